@@ -1,0 +1,109 @@
+#pragma once
+// Operating-system services: folders, single instance, libraries, programs, registry,
+// file versions and the clock. Paths are Windows-1252 texts (see Arquivos.h).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Folder of the running executable, ending with '/'. A library finds its own folder with
+// PastaDoModulo(address of any of its functions).
+std::string PastaPrograma();
+std::string PastaDoModulo(const void* enderecoNoModulo);
+// Tests and batch runs may point the program folder elsewhere ("" restores the default).
+void DefinirPastaPrograma(std::string_view pasta);
+// Where settings beside the program live: the program folder when writable, else
+// $XDG_CONFIG_HOME/quelmar3d/ (created), ending with '/'.
+std::string PastaConfiguracao();
+
+// The private per-user work folder (the original's temporary folder): $XDG_RUNTIME_DIR/quelmar3d,
+// else ${TMPDIR:-/tmp}/quelmar3d-<uid>; created 0700, owner checked, never a symbolic link.
+// Answers "" (and fills erro) when it cannot be made safe. Ends with '/'.
+std::string PastaTrabalho(std::string* erro = nullptr);
+// Tests point the work folder at their own folder ("" restores the default).
+void DefinirPastaTrabalho(std::string_view pasta);
+// Makes sure `pasta` is a private folder: created 0700 when missing; refused when it is a
+// symbolic link, not a folder, owned by another user or open to group/others.
+bool GarantirPastaPrivada(std::string_view pasta, std::string* erro = nullptr);
+
+// Single-instance lock by name (the original's named mutex). Held while the object lives.
+class TravaInstancia {
+public:
+    explicit TravaInstancia(std::string_view nome);
+    ~TravaInstancia();
+    TravaInstancia(const TravaInstancia&) = delete;
+    TravaInstancia& operator=(const TravaInstancia&) = delete;
+    bool Obtida() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Library loader. `nome` is the original's name ("segora.dll", "zefira\\zefira.dll",
+// "Perfis\\bwPerfis.dll"): ".dll" becomes ".so", the file is looked up in `pasta` (default:
+// the program folder) without regard to case. Only plain names are accepted: letters,
+// digits, '_', '-', '.', and folder separators between plain parts; no "..", no absolute path.
+class Biblioteca {
+public:
+    Biblioteca() = default;
+    ~Biblioteca();
+    Biblioteca(const Biblioteca&) = delete;
+    Biblioteca& operator=(const Biblioteca&) = delete;
+    Biblioteca(Biblioteca&& o) noexcept;
+    Biblioteca& operator=(Biblioteca&& o) noexcept;
+
+    bool Carregar(std::string_view nome, std::string_view pasta = {});
+    void Liberar();
+    bool Carregada() const { return handle_ != nullptr; }
+    void* Simbolo(const char* nome) const;
+    const std::string& Erro() const { return erro_; }
+    const std::string& Caminho() const { return caminho_; }
+
+private:
+    void* handle_ = nullptr;
+    std::string erro_;
+    std::string caminho_;
+};
+// The checks of Biblioteca::Carregar, for callers that only need the path.
+bool NomeBibliotecaValido(std::string_view nome);
+// Resolved full path of a library name in `pasta` ("" when invalid or not found).
+std::string ResolverBiblioteca(std::string_view nome, std::string_view pasta = {});
+// Same rules for programs: "x.exe" -> "x" in the folder, case-insensitive lookup.
+std::string ResolverPrograma(std::string_view nome, std::string_view pasta = {});
+
+// Starts a program with an argument list, never through a shell. Answers the process id,
+// or -1 on failure. With `esperar` it waits and answers the exit code instead.
+long long IniciarPrograma(std::string_view caminho, const std::vector<std::string>& argumentos,
+                          bool esperar = false);
+// Opens a document or folder with the desktop's opener. Replaceable for tests.
+bool AbrirDocumento(std::string_view caminho);
+using AbridorDocumentos = std::function<bool(const std::string&)>;
+void DefinirAbridorDocumentos(AbridorDocumentos f);   // empty restores the default
+
+// Registry stand-in: read-only INI at $XDG_CONFIG_HOME/Brenhal/registro.ini, section = key
+// path (as given, compared without regard to case, leading '\' ignored), key = value name.
+std::string LerRegistro(std::string_view chave, std::string_view valor, std::string_view padrao = {});
+void DefinirArquivoRegistro(std::string_view caminho);   // tests; "" restores the default
+
+// File version from "<file>.versao" ("a.b.c.d"); all zeros when absent or unreadable.
+struct VersaoArquivo {
+    int Maior = 0, Menor = 0, Revisao = 0, Compilacao = 0;
+};
+VersaoArquivo LerVersaoArquivo(std::string_view caminho);
+
+// Injectable clock: milliseconds of the day (local time) and the current date-time.
+class Relogio {
+public:
+    virtual ~Relogio() = default;
+    virtual std::int64_t MilissegundosDoDia() = 0;   // 0 .. 86 399 999
+    virtual std::int64_t MilissegundosEpoca() = 0;
+};
+Relogio& RelogioAtual();
+// Replaces the clock (tests); nullptr restores the system clock. Not owned.
+void DefinirRelogio(Relogio* relogio);
+
+} // namespace plat

@@ -1,0 +1,30 @@
+#pragma once
+// Windows-1252 text: the one encoding of text in memory and in files.
+// Conversion to UTF-8 and QString happens only at the edges (widgets, file names).
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Windows-1252 bytes -> UTF-8. Undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
+// C1 control code points of the same value, so every byte round-trips.
+std::string AnsiParaUtf8(std::string_view ansi);
+// UTF-8 -> Windows-1252; characters the code page lacks become '?'; invalid UTF-8 bytes
+// are taken as Windows-1252 bytes themselves.
+std::string Utf8ParaAnsi(std::string_view utf8);
+QString AnsiParaQString(std::string_view ansi);
+std::string QStringParaAnsi(const QString& s);
+
+// Case fold of the code page (ç/Ç, ã/Ã, ...), byte by byte.
+char MaiusculaAnsi(char c);
+char MinusculaAnsi(char c);
+std::string MaiusculasAnsi(std::string_view s);
+std::string MinusculasAnsi(std::string_view s);
+// <0, 0, >0 as the folded texts compare (upper-case fold, then byte order).
+int CompararSemCaixa(std::string_view a, std::string_view b);
+bool IguaisSemCaixa(std::string_view a, std::string_view b);
+// Trims blanks and control characters (bytes <= ' ') at both ends.
+std::string Aparar(std::string_view s);
+
+} // namespace plat
