@@ -1,0 +1,172 @@
+#pragma once
+// Entities of the structural model: the base CEntidade with its identity scheme and six
+// virtual operations, the node CPonto and the bar CLinha, their native-stream blocks and the
+// multi-selection editing protocol built on ValorIndefinido.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "S_DadosDimensionamento.h"
+
+class CNativeOut;
+class CNativeIn;
+class CLayer;
+class CGrupo;
+namespace plat {
+class ListaTextos;
+}
+
+// Marks, in multi-selection editing, a property in which the selected entities differ.
+// Compared exactly in single precision; an integer property never equals it.
+inline constexpr float ValorIndefinido = -9.0e30f;
+
+class CEntidade {
+public:
+    // The plain constructor draws a new identity; with `gerarId` false Id stays 0 (list
+    // readers build entities that way and read the saved identity).
+    CEntidade();
+    explicit CEntidade(bool gerarId);
+    virtual ~CEntidade();
+
+    // Writes the entity's blocks ("Entidade" first); returns 0.
+    virtual int Salvar(CNativeOut& saida);
+    // Reads them back; true when every block and its end mark were read.
+    virtual bool Carregar(CNativeIn& entrada);
+    // The class's defaults; constructors call it. The base does nothing.
+    virtual void Inicializar();
+    // Copies properties into another entity of the same class; the base copies Numero,
+    // Selecionado and Aux.
+    virtual void CopiarPara(CEntidade* destino);
+    // Marks every property that multi-selection editing can change as undefined.
+    virtual void Indefinir();
+    // Appends description lines ("Numero:", "Selecionado:" here); nothing when null.
+    virtual void Descrever(plat::ListaTextos* lista);
+
+    // Draws an identity from the time of day in milliseconds, never equal to one drawn
+    // before in this process (see the .cpp).
+    static std::int32_t GerarId();
+
+    // Base block "Entidade" (version 2), shared by every entity's Salvar/Carregar.
+    void SalvarEntidade(CNativeOut& saida) const;
+    bool CarregarEntidade(CNativeIn& entrada);
+
+    std::int32_t PalavraReservaA = 0;   // spare words kept by the undo snapshots
+    std::int32_t Aux = 0;               // scratch value of algorithms; saved
+    std::int32_t Numero = 0;            // 0-based position in its list (shown plus one)
+    std::int32_t Id = 0;                // identity; never changes after construction or reading
+    bool Selecionado = false;
+    bool Visivel = true;
+    bool Habilitado = true;             // derived classes set it where they use it
+    std::int32_t PalavraReservaB = 0;
+    std::int32_t Marca = 0;             // colour marking code; -1 none
+};
+
+class CPonto : public CEntidade {
+public:
+    CPonto();
+    explicit CPonto(bool gerarId);
+    CPonto(float x, float y, float z);
+
+    int Salvar(CNativeOut& saida) override;
+    bool Carregar(CNativeIn& entrada) override;
+    void Inicializar() override;
+    void CopiarPara(CEntidade* destino) override;
+    void Indefinir() override;
+    void Descrever(plat::ListaTextos* lista) override;
+
+    float Distancia(const CPonto& outro) const;
+    // Copies each of X, Y, Z that is not ValorIndefinido.
+    void CopiarCoordenadasPara(CPonto& destino) const;
+    // Restraints, bracing marks and MarcaAnalise unconditionally; springs and settlements
+    // only where defined.
+    void CopiarVinculacaoPara(CPonto& destino) const;
+    // Template protocol: this node is merged into / applied from the template node.
+    void MesclarEdicao(CPonto& modelo) const;
+    void AplicarEdicao(const CPonto& modelo);
+
+    std::int32_t MarcaAnalise = 0;   // 1 = central node of a rigid diaphragm
+    float X = 0, Y = 0, Z = 0;
+    bool TravadoY = false, TravadoZ = false;
+    std::int32_t Restricoes[6] = {};   // tx, ty, tz, rx, ry, rz; 0 free
+    float Molas[6] = {};
+    float Cedimentos[6] = {};
+    float Deslocamentos[6] = {};       // derived: shown displacements / deformed screen position
+    bool TravamentoLateral = false;
+    float TelaX = 0, TelaY = 0, TelaZ = 0;   // derived: projected position and depth
+    std::uint8_t RegiaoTela = 0;             // derived: clipping outcode, 0 inside the drawing
+};
+
+class CLinha : public CEntidade {
+public:
+    CLinha();
+    explicit CLinha(bool gerarId);
+    CLinha(CPonto* noInicial, CPonto* noFinal);
+    ~CLinha() override;
+
+    int Salvar(CNativeOut& saida) override;
+    bool Carregar(CNativeIn& entrada) override;
+    void Inicializar() override;   // also creates the design record
+    void CopiarPara(CEntidade* destino) override;
+    void Indefinir() override;
+    void Descrever(plat::ListaTextos* lista) override;
+
+    float Comprimento() const;   // 0 while an end node is missing
+    void DefinirNos(CPonto* noInicial, CPonto* noFinal);
+    void CopiarDimensionamentoPara(CLinha& destino) const;
+    // Copies the profile, steel and section data; unless `semComprimentos` also the four
+    // unbraced lengths and the three moment coefficients.
+    static void CopiarDadosDimensionamento(const S_DadosDimensionamento& origem,
+                                           S_DadosDimensionamento& destino, bool semComprimentos);
+    // Replaces non-positive section and material values by 1.0 for the types that use them.
+    bool CorrigirPropriedades();
+    void Atualizar() {}
+    void MesclarEdicao(CLinha& modelo) const;
+    void AplicarEdicao(const CLinha& modelo);
+
+    // Name, truncated to 19 characters.
+    void DefinirNome(std::string_view nome);
+    // The release word of the file: bit i = Liberacoes[i].
+    std::int32_t PalavraLiberacoes() const;
+    void DefinirLiberacoes(std::int32_t palavra);
+
+    bool Liberacoes[12] = {};   // 0..5 start, 6..11 end: tx, ty, tz, rx, ry, rz (local axes)
+    std::int32_t NumeroNoInicial = -1, NumeroNoFinal = -1;   // as read, before resolving
+    CPonto* NoInicial = nullptr;   // not owned
+    CPonto* NoFinal = nullptr;     // not owned
+    CLayer* Layer = nullptr;       // not owned
+    std::int32_t NumeroLayer = -1; // layer number as read, until the bar list resolves Layer
+    float ModuloElasticidade = 1.0f;
+    float ModuloCisalhamento = 1.0f;
+    float CoeficienteDilatacao = 0.0f;
+    float Poisson = 0.3f;
+    float SemiRigidezInicial = 0.0f, SemiRigidezFinal = 0.0f;
+    float DeltaT = 0.0f;
+    std::int32_t TemperaturaIsolada = 0;
+    // Section and design record, owned; never null after construction. Its pointer slots
+    // stay zero: the per-combination entries live in EsforcosCombinacoes.
+    std::unique_ptr<S_DadosDimensionamento> Dimensionamento;
+    std::vector<S_EsforcosCombinacao> EsforcosCombinacoes;
+    CGrupo* Grupo = nullptr;       // derived from IdGrupo by the model update
+    std::int32_t IdGrupo = -1;
+    std::int32_t IdCombinada = -1;
+    std::int32_t MarcaCombinada = -1;   // 0 once put into a combined member
+    std::int32_t IdVigaMista = -1;
+    std::int32_t Reservado = 0;
+    std::int32_t Tipo = 3;
+    char Nome[20] = {};
+    std::vector<std::uint8_t> DadosExtras;   // opaque, written back unchanged
+    std::int32_t TamanhoDadosExtras() const { return static_cast<std::int32_t>(DadosExtras.size()); }
+
+    // Working values, never saved.
+    // Computed unbraced lengths and moment coefficients (structure test of the analysis).
+    double CompDestravado1 = 0, CompDestravado2 = 0, CompDestravado3 = 0, CompDestravadoLb = 0;
+    double CbCalculado = 0, CmyCalculado = 0, CmzCalculado = 0;
+    // Section symbol polylines (model coordinates) and the last point used in each.
+    float SecaoPontos1[25][3] = {};
+    float SecaoPontos2[25][3] = {};
+    std::int32_t SecaoUltimo1 = 0, SecaoUltimo2 = 0;
+
+private:
+    void Construir();
+};
