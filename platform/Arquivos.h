@@ -26,23 +26,25 @@ using ArquivoPtr = std::unique_ptr<std::FILE, FechaArquivo>;
 bool ArquivoExiste(std::string_view caminhoAnsi);
 bool PastaExiste(std::string_view caminhoAnsi);
 bool ApagarArquivo(std::string_view caminhoAnsi);
-bool RenomearArquivo(std::string_view de, std::string_view para);   // replaces the target
-bool CopiarArquivo(std::string_view de, std::string_view para);     // replaces, via GravacaoSegura
+bool RenomearArquivo(std::string_view de, std::string_view para); // replaces the target
+bool CopiarArquivo(std::string_view de, std::string_view para);   // replaces, via GravacaoSegura
 bool CriarPastas(std::string_view caminhoAnsi);
 bool LerArquivoInteiro(std::string_view caminhoAnsi, std::string& conteudo);
 // Writes the whole content through GravacaoSegura.
 bool GravarArquivoInteiro(std::string_view caminhoAnsi, std::string_view conteudo);
 
 // Path pieces on Windows-1252 texts (either separator).
-std::string ExtrairNomeArquivo(std::string_view caminho);   // "a/b/c.bw3" -> "c.bw3"
-std::string ExtrairPasta(std::string_view caminho);         // "a/b/c.bw3" -> "a/b/"
-std::string ExtrairExtensao(std::string_view caminho);      // "c.bw3" -> ".bw3", "" when none
+std::string ExtrairNomeArquivo(std::string_view caminho);                   // "a/b/c.bw3" -> "c.bw3"
+std::string ExtrairPasta(std::string_view caminho);                         // "a/b/c.bw3" -> "a/b/"
+std::string ExtrairExtensao(std::string_view caminho);                      // "c.bw3" -> ".bw3", "" when none
 std::string TrocarExtensao(std::string_view caminho, std::string_view ext); // ext with '.'
 std::string JuntarCaminho(std::string_view pasta, std::string_view nome);
 
-// Safe replacement: writes go to a temporary file in the target's folder; every write is
-// checked; Confirmar() flushes, closes and renames over the target. Without Confirmar the
-// temporary file is removed and the target stays as it was.
+// Safe replacement: writes go to a temporary file in the target's folder (created
+// exclusively, never through a link); every write is checked; Confirmar() flushes, syncs,
+// closes and renames over the target, keeping the target's permission bits. Without
+// Confirmar the temporary file is removed and the target stays as it was. A target that is
+// a symbolic link is replaced at the file the link points to, so the link survives.
 class GravacaoSegura {
 public:
     explicit GravacaoSegura(std::string_view caminhoAnsi);
@@ -51,7 +53,7 @@ public:
     GravacaoSegura& operator=(const GravacaoSegura&) = delete;
 
     bool Aberto() const { return arquivo_ != nullptr && !falhou_; }
-    std::FILE* Arquivo() { return arquivo_; }   // for writers that need a FILE*
+    std::FILE* Arquivo() { return arquivo_; } // for writers that need a FILE*
     bool Escrever(const void* dados, std::size_t n);
     bool Escrever(std::string_view texto) { return Escrever(texto.data(), texto.size()); }
     // Marks the write as failed (a writer that checked a fprintf itself).
@@ -62,8 +64,8 @@ public:
     void Descartar();
 
 private:
-    std::string destino_;
-    std::string temporario_;
+    std::filesystem::path destino_;    // native
+    std::filesystem::path temporario_; // native; empty when none was created
     std::FILE* arquivo_ = nullptr;
     bool falhou_ = false;
 };

@@ -1,0 +1,273 @@
+// Files and folders on Windows-1252 paths. This is the only place where a path in memory
+// becomes a name the operating system sees.
+#include "Arquivos.h"
+
+#include "Texto.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EhSeparador(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Position just after the last folder separator (0 when none).
+std::size_t InicioNome(std::string_view caminho) {
+    for (std::size_t i = caminho.size(); i > 0; --i)
+        if (EhSeparador(caminho[i - 1])) return i;
+    return 0;
+}
+
+// Position of the extension's '.' inside the name part, npos when the name has none.
+std::size_t PosicaoExtensao(std::string_view caminho) {
+    const std::size_t inicio = InicioNome(caminho);
+    for (std::size_t i = caminho.size(); i > inicio; --i)
+        if (caminho[i - 1] == '.') return i - 1;
+    return std::string_view::npos;
+}
+
+// Temporary names only need to be unlikely; the exclusive creation makes them safe.
+std::string SufixoAleatorio() {
+    static thread_local std::mt19937_64 gerador{std::random_device{}() ^
+                                                (static_cast<std::uint64_t>(::getpid()) << 32)};
+    static const char letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s(8, 'x');
+    for (char& c : s)
+        c = letras[gerador() % (sizeof(letras) - 1)];
+    return s;
+}
+
+void SincronizarPasta(const fs::path& pasta) {
+    const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // best effort: the rename is already done
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+fs::path CaminhoNativo(std::string_view caminhoAnsi) {
+    std::string barras(caminhoAnsi);
+    for (char& c : barras)
+        if (c == '\\') c = '/';
+    return fs::path(AnsiParaUtf8(barras));
+}
+
+std::string CaminhoAnsi(const fs::path& p) {
+    return Utf8ParaAnsi(p.generic_string());
+}
+
+std::FILE* AbrirArquivo(std::string_view caminhoAnsi, const char* modo) {
+    if (caminhoAnsi.empty() || modo == nullptr) return nullptr;
+    // 'e' keeps the descriptor out of the programs we start.
+    std::string m(modo);
+    if (m.find('e') == std::string::npos) m += 'e';
+    return std::fopen(CaminhoNativo(caminhoAnsi).c_str(), m.c_str());
+}
+
+bool ArquivoExiste(std::string_view caminhoAnsi) {
+    if (caminhoAnsi.empty()) return false;
+    struct stat st;
+    return ::stat(CaminhoNativo(caminhoAnsi).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool PastaExiste(std::string_view caminhoAnsi) {
+    if (caminhoAnsi.empty()) return false;
+    struct stat st;
+    return ::stat(CaminhoNativo(caminhoAnsi).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ApagarArquivo(std::string_view caminhoAnsi) {
+    if (caminhoAnsi.empty()) return false;
+    const fs::path p = CaminhoNativo(caminhoAnsi);
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(p.c_str()) == 0;
+}
+
+bool RenomearArquivo(std::string_view de, std::string_view para) {
+    if (de.empty() || para.empty()) return false;
+    const fs::path origem = CaminhoNativo(de);
+    const fs::path destino = CaminhoNativo(para);
+    if (::rename(origem.c_str(), destino.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    // Another file system: copy safely, then remove the original.
+    return CopiarArquivo(de, para) && ::unlink(origem.c_str()) == 0;
+}
+
+bool CopiarArquivo(std::string_view de, std::string_view para) {
+    ArquivoPtr origem(AbrirArquivo(de, "rb"));
+    if (!origem) return false;
+    GravacaoSegura saida(para);
+    if (!saida.Aberto()) return false;
+    char bloco[65536];
+    for (;;) {
+        const std::size_t n = std::fread(bloco, 1, sizeof bloco, origem.get());
+        if (n > 0 && !saida.Escrever(bloco, n)) return false;
+        if (n < sizeof bloco) break;
+    }
+    if (std::ferror(origem.get())) return false;
+    return saida.Confirmar();
+}
+
+bool CriarPastas(std::string_view caminhoAnsi) {
+    if (caminhoAnsi.empty()) return false;
+    const fs::path p = CaminhoNativo(caminhoAnsi);
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    return fs::is_directory(p, ec);
+}
+
+bool LerArquivoInteiro(std::string_view caminhoAnsi, std::string& conteudo) {
+    conteudo.clear();
+    ArquivoPtr f(AbrirArquivo(caminhoAnsi, "rb"));
+    if (!f) return false;
+    char bloco[65536];
+    for (;;) {
+        const std::size_t n = std::fread(bloco, 1, sizeof bloco, f.get());
+        conteudo.append(bloco, n);
+        if (n < sizeof bloco) break;
+    }
+    if (std::ferror(f.get())) {
+        conteudo.clear();
+        return false;
+    }
+    return true;
+}
+
+bool GravarArquivoInteiro(std::string_view caminhoAnsi, std::string_view conteudo) {
+    GravacaoSegura g(caminhoAnsi);
+    return g.Escrever(conteudo) && g.Confirmar();
+}
+
+std::string ExtrairNomeArquivo(std::string_view caminho) {
+    return std::string(caminho.substr(InicioNome(caminho)));
+}
+
+std::string ExtrairPasta(std::string_view caminho) {
+    return std::string(caminho.substr(0, InicioNome(caminho)));
+}
+
+std::string ExtrairExtensao(std::string_view caminho) {
+    const std::size_t p = PosicaoExtensao(caminho);
+    return p == std::string_view::npos ? std::string() : std::string(caminho.substr(p));
+}
+
+std::string TrocarExtensao(std::string_view caminho, std::string_view ext) {
+    const std::size_t p = PosicaoExtensao(caminho);
+    std::string r(caminho.substr(0, p == std::string_view::npos ? caminho.size() : p));
+    r += ext;
+    return r;
+}
+
+std::string JuntarCaminho(std::string_view pasta, std::string_view nome) {
+    if (pasta.empty()) return std::string(nome);
+    std::string r(pasta);
+    if (!EhSeparador(r.back())) r += '/';
+    while (!nome.empty() && EhSeparador(nome.front()))
+        nome.remove_prefix(1);
+    r += nome;
+    return r;
+}
+
+// ---- GravacaoSegura ----
+
+GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi) {
+    if (caminhoAnsi.empty()) {
+        falhou_ = true;
+        return;
+    }
+    destino_ = CaminhoNativo(caminhoAnsi);
+    struct stat st;
+    if (::lstat(destino_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        fs::path real = fs::canonical(destino_, ec);
+        if (!ec) destino_ = real;
+    }
+    const bool existe = ::stat(destino_.c_str(), &st) == 0;
+
+    const fs::path pasta = destino_.parent_path();
+    // Short enough that the temporary name stays within the file-name limit.
+    const std::string base = "." + destino_.filename().string().substr(0, 200) + ".";
+    int fd = -1;
+    for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+        fs::path candidato = pasta / (base + SufixoAleatorio() + ".tmp");
+        // 0666 lets the umask decide the bits of a new file, as a plain create would.
+        fd = ::open(candidato.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            temporario_ = std::move(candidato);
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        falhou_ = true;
+        return;
+    }
+    if (existe && S_ISREG(st.st_mode)) {
+        ::fchmod(fd, st.st_mode & 07777);
+        if (::geteuid() == 0) (void)!::fchown(fd, st.st_uid, st.st_gid);
+    }
+    arquivo_ = ::fdopen(fd, "wb");
+    if (!arquivo_) {
+        ::close(fd);
+        ::unlink(temporario_.c_str());
+        temporario_.clear();
+        falhou_ = true;
+    }
+}
+
+GravacaoSegura::~GravacaoSegura() {
+    Descartar();
+}
+
+bool GravacaoSegura::Escrever(const void* dados, std::size_t n) {
+    if (!Aberto()) return false;
+    if (n == 0) return true;
+    if (std::fwrite(dados, 1, n, arquivo_) != n) falhou_ = true;
+    return !falhou_;
+}
+
+bool GravacaoSegura::Confirmar() {
+    if (!Aberto()) {
+        Descartar();
+        return false;
+    }
+    bool ok = std::fflush(arquivo_) == 0;
+    ok = ok && ::fsync(::fileno(arquivo_)) == 0;
+    ok = (std::fclose(arquivo_) == 0) && ok;
+    arquivo_ = nullptr;
+    ok = ok && ::rename(temporario_.c_str(), destino_.c_str()) == 0;
+    if (!ok) {
+        falhou_ = true;
+        Descartar();
+        return false;
+    }
+    temporario_.clear();
+    SincronizarPasta(destino_.parent_path());
+    return true;
+}
+
+void GravacaoSegura::Descartar() {
+    if (arquivo_) {
+        std::fclose(arquivo_);
+        arquivo_ = nullptr;
+    }
+    if (!temporario_.empty()) {
+        ::unlink(temporario_.c_str());
+        temporario_.clear();
+    }
+    falhou_ = true;
+}
+
+} // namespace plat
