@@ -4,6 +4,7 @@
 // multi-selection editing protocol built on ValorIndefinido.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,16 @@ public:
     float TelaX = 0, TelaY = 0, TelaZ = 0;   // derived: projected position and depth
     std::uint8_t RegiaoTela = 0;             // derived: clipping outcode, 0 inside the drawing
 };
+
+// Bars point at layers, which are defined with the layer list. A bar reaches its layer's
+// number (for the "Linha" block) and name (for its description) through these two
+// functions, bound once by the layer unit. Unbound, a bar writes NumeroLayer and describes
+// its layer with an empty name.
+struct AcessoLayer {
+    std::int32_t (*Numero)(const CLayer* layer) = nullptr;
+    std::string (*Nome)(const CLayer* layer) = nullptr;
+};
+void DefinirAcessoLayer(const AcessoLayer& acesso);
 
 class CLinha : public CEntidade {
 public:
