@@ -1,0 +1,206 @@
+#include "Texto.h"
+
+#include <array>
+#include <cstdint>
+
+namespace plat {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F; the five bytes the code page leaves undefined map to
+// the C1 control of the same value so that every byte survives a round trip.
+constexpr std::array<char16_t, 32> kAlto = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98
+};
+
+char16_t ParaUnicode(unsigned char b) {
+    if (b >= 0x80 && b <= 0x9F) return kAlto[b - 0x80];
+    return b;
+}
+
+// Code point -> byte of the code page, or -1 when the code page lacks it.
+int ParaAnsi(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kAlto[i] == cp) return 0x80 + i;
+    return -1;
+}
+
+void AcrescentarUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one well-formed UTF-8 sequence at s[i]; answers its length, 0 when malformed
+// (overlong forms, surrogates and values above U+10FFFF are malformed).
+std::size_t DecodificarUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t n;
+    char32_t minimo;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2, cp = b0 & 0x1F, minimo = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3, cp = b0 & 0x0F, minimo = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4, cp = b0 & 0x07, minimo = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+} // namespace
+
+std::string AnsiParaUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size() + ansi.size() / 4);
+    for (char c : ansi)
+        AcrescentarUtf8(out, ParaUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Utf8ParaAnsi(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t n = DecodificarUtf8(utf8, i, cp);
+        if (n == 0) {
+            // Not UTF-8: the byte is taken as a Windows-1252 byte already.
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const int a = ParaAnsi(cp);
+        out += a < 0 ? '?' : static_cast<char>(a);
+        i += n;
+    }
+    return out;
+}
+
+QString AnsiParaQString(std::string_view ansi) {
+    QString s(static_cast<qsizetype>(ansi.size()), Qt::Uninitialized);
+    QChar* d = s.data();
+    for (std::size_t i = 0; i < ansi.size(); ++i)
+        d[i] = QChar(ParaUnicode(static_cast<unsigned char>(ansi[i])));
+    return s;
+}
+
+std::string QStringParaAnsi(const QString& s) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(s.size()));
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s.at(i).unicode();
+        if (QChar::isHighSurrogate(u)) {
+            // A character outside the basic plane is never in the code page: one '?'.
+            if (i + 1 < n && QChar::isLowSurrogate(s.at(i + 1).unicode())) ++i;
+            out += '?';
+            continue;
+        }
+        const int a = QChar::isLowSurrogate(u) ? -1 : ParaAnsi(u);
+        out += a < 0 ? '?' : static_cast<char>(a);
+    }
+    return out;
+}
+
+char MaiusculaAnsi(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
+    switch (b) {
+    case 0x9A:
+        return static_cast<char>(0x8A); // š Š
+    case 0x9C:
+        return static_cast<char>(0x8C); // œ Œ
+    case 0x9E:
+        return static_cast<char>(0x8E); // ž Ž
+    case 0xFF:
+        return static_cast<char>(0x9F); // ÿ Ÿ
+    default:
+        return c;
+    }
+}
+
+char MinusculaAnsi(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
+    switch (b) {
+    case 0x8A:
+        return static_cast<char>(0x9A);
+    case 0x8C:
+        return static_cast<char>(0x9C);
+    case 0x8E:
+        return static_cast<char>(0x9E);
+    case 0x9F:
+        return static_cast<char>(0xFF);
+    default:
+        return c;
+    }
+}
+
+std::string MaiusculasAnsi(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = MaiusculaAnsi(c);
+    return out;
+}
+
+std::string MinusculasAnsi(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = MinusculaAnsi(c);
+    return out;
+}
+
+int CompararSemCaixa(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(MaiusculaAnsi(a[i]));
+        const auto y = static_cast<unsigned char>(MaiusculaAnsi(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompararSemCaixa(a, b) == 0;
+}
+
+std::string Aparar(std::string_view s) {
+    std::size_t i = 0, j = s.size();
+    while (i < j && static_cast<unsigned char>(s[i]) <= ' ')
+        ++i;
+    while (j > i && static_cast<unsigned char>(s[j - 1]) <= ' ')
+        --j;
+    return std::string(s.substr(i, j - i));
+}
+
+} // namespace plat

@@ -1,0 +1,117 @@
+// Windows-1252 codec, case fold and trimming.
+#include "Texto.h"
+
+#include <gtest/gtest.h>
+
+#include <QChar>
+#include <QString>
+
+using namespace plat;
+
+namespace {
+
+std::string TodosOsBytes() {
+    std::string s;
+    for (int b = 0; b < 256; ++b)
+        s += static_cast<char>(b);
+    return s;
+}
+
+} // namespace
+
+TEST(Texto, TodosOsBytesVoltamIguaisPorUtf8EQString) {
+    const std::string todos = TodosOsBytes();
+    EXPECT_EQ(Utf8ParaAnsi(AnsiParaUtf8(todos)), todos);
+    EXPECT_EQ(QStringParaAnsi(AnsiParaQString(todos)), todos);
+    // Both edges agree on every character.
+    EXPECT_EQ(AnsiParaQString(todos), QString::fromUtf8(AnsiParaUtf8(todos)));
+}
+
+TEST(Texto, BytesDoCodigoViramOsCaracteresCertos) {
+    struct Caso {
+        unsigned char byte;
+        char16_t unicode;
+    } casos[] = {{0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160},
+                 {0x8C, 0x0152}, {0x8E, 0x017D}, {0x96, 0x2013}, {0x9F, 0x0178},
+                 {0xA0, 0x00A0}, {0xE7, 0x00E7}, {0xFF, 0x00FF}};
+    for (const auto& c : casos) {
+        const std::string b(1, static_cast<char>(c.byte));
+        const QString q = AnsiParaQString(b);
+        ASSERT_EQ(q.size(), 1);
+        EXPECT_EQ(q.at(0).unicode(), c.unicode) << std::hex << int(c.byte);
+        EXPECT_EQ(AnsiParaUtf8(b), QString(QChar(c.unicode)).toUtf8().toStdString())
+            << std::hex << int(c.byte);
+    }
+    // Literals of the sources are already Windows-1252.
+    EXPECT_EQ(AnsiParaUtf8("Galpão €"), "Galp\xC3\xA3o \xE2\x82\xAC");
+}
+
+TEST(Texto, Utf8ForaDoCodigoOuInvalido) {
+    // A character the code page lacks becomes one '?', whatever its length.
+    EXPECT_EQ(Utf8ParaAnsi("a\xE4\xB8\xAD"
+                           "b\xF0\x9F\x98\x80"
+                           "c"),
+              "a?b?c");
+    // Bytes that are not UTF-8 are Windows-1252 already (a file that was never converted).
+    EXPECT_EQ(Utf8ParaAnsi("Galp\xE3o"), "Galp\xE3o");
+    EXPECT_EQ(Utf8ParaAnsi("\xC0\xAF"), "\xC0\xAF");         // overlong '/'
+    EXPECT_EQ(Utf8ParaAnsi("\xED\xA0\x80"), "\xED\xA0\x80"); // encoded surrogate
+    EXPECT_EQ(Utf8ParaAnsi("x\xC3"), "x\xC3");               // cut sequence
+    EXPECT_EQ(Utf8ParaAnsi("\xC2\x80"), "?");                // U+0080 is not byte 0x80 (that is €)
+
+    EXPECT_EQ(QStringParaAnsi(QString::fromUtf16(u"a\U0001F600b\u4E2D")), "a?b?");
+    const char16_t sozinho[] = {u'x', 0xD800, u'y', 0xDC00, 0};
+    EXPECT_EQ(QStringParaAnsi(QString::fromUtf16(sozinho)), "x?y?");
+}
+
+TEST(Texto, CaixaDoCodigo) {
+    const struct {
+        char minuscula, maiuscula;
+    } pares[] = {{'a', 'A'}, {'z', 'Z'}, {'ç', 'Ç'}, {'ã', 'Ã'}, {'é', 'É'},
+                 {'þ', 'Þ'}, {'ÿ', 'Ÿ'}, {'š', 'Š'}, {'œ', 'Œ'}, {'ž', 'Ž'}};
+    for (const auto& p : pares) {
+        EXPECT_EQ(MaiusculaAnsi(p.minuscula), p.maiuscula) << int(p.minuscula);
+        EXPECT_EQ(MinusculaAnsi(p.maiuscula), p.minuscula) << int(p.maiuscula);
+    }
+    for (char semCaixa : {'1', '_', 'ß', '×', '÷', 'µ', 'ƒ', '€'}) {
+        EXPECT_EQ(MaiusculaAnsi(semCaixa), semCaixa) << int(semCaixa);
+        EXPECT_EQ(MinusculaAnsi(semCaixa), semCaixa) << int(semCaixa);
+    }
+    EXPECT_EQ(MaiusculasAnsi("Ações e Combinações"), "AÇÕES E COMBINAÇÕES");
+    EXPECT_EQ(MinusculasAnsi("ÂNGULO Œ"), "ângulo œ");
+}
+
+TEST(Texto, CaixaConcordaComUnicodeEmTodoByte) {
+    // Wherever Unicode's simple case mapping stays inside the code page, the fold must agree.
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const QChar q = AnsiParaQString(std::string(1, c)).at(0);
+        for (const auto& [esperado, obtido] : {std::pair{QString(q.toUpper()), MaiusculaAnsi(c)},
+                                               std::pair{QString(q.toLower()), MinusculaAnsi(c)}}) {
+            const std::string volta = QStringParaAnsi(esperado);
+            if (volta == "?") continue; // no single-byte counterpart (µ, ƒ)
+            EXPECT_EQ(volta, std::string(1, obtido)) << "byte " << b;
+        }
+    }
+}
+
+TEST(Texto, ComparacaoSemCaixa) {
+    EXPECT_TRUE(IguaisSemCaixa("GALPÃO", "galpão"));
+    EXPECT_TRUE(IguaisSemCaixa("Ÿ", "ÿ"));
+    EXPECT_FALSE(IguaisSemCaixa("galpao", "galpão"));
+    EXPECT_FALSE(IguaisSemCaixa("abc", "abcd"));
+    EXPECT_EQ(CompararSemCaixa("abc", "ABC"), 0);
+    EXPECT_LT(CompararSemCaixa("abc", "ABD"), 0);
+    EXPECT_LT(CompararSemCaixa("ab", "ABC"), 0);
+    EXPECT_GT(CompararSemCaixa("b", "A"), 0);
+    // Byte order after the fold: accented letters after 'Z'.
+    EXPECT_LT(CompararSemCaixa("z", "é"), 0);
+}
+
+TEST(Texto, Aparar) {
+    EXPECT_EQ(Aparar(" \t x y \r\n"), "x y");
+    EXPECT_EQ(Aparar(std::string_view("\0a\x1f", 3)), "a");
+    EXPECT_EQ(Aparar("   "), "");
+    EXPECT_EQ(Aparar(""), "");
+    EXPECT_EQ(Aparar("\xA0x\xA0"), "\xA0x\xA0"); // no-break space is not a blank byte
+}
