@@ -24,13 +24,17 @@ std::string PastaConfiguracao();
 // else ${TMPDIR:-/tmp}/quelmar3d-<uid>; created 0700, owner checked, never a symbolic link.
 // Answers "" (and fills erro) when it cannot be made safe. Ends with '/'.
 std::string PastaTrabalho(std::string* erro = nullptr);
-// Tests point the work folder at their own folder ("" restores the default).
+// Tests point the work folder at their own folder ("" restores the default). It is checked
+// like the default one, so give a folder that does not exist yet or one that is already 0700.
 void DefinirPastaTrabalho(std::string_view pasta);
-// Makes sure `pasta` is a private folder: created 0700 when missing; refused when it is a
-// symbolic link, not a folder, owned by another user or open to group/others.
+// Makes sure `pasta` is a private folder: created 0700 when missing (missing parents too);
+// refused when it is a symbolic link, not a folder, owned by another user or open to
+// group/others. Only a folder we have just created gets its mode tightened.
 bool GarantirPastaPrivada(std::string_view pasta, std::string* erro = nullptr);
 
 // Single-instance lock by name (the original's named mutex). Held while the object lives.
+// A lock file "<nome>.lock" in the work folder, taken with flock: a second TravaInstancia of
+// the same name fails, in this process or in another one. Programs we start do not inherit it.
 class TravaInstancia {
 public:
     explicit TravaInstancia(std::string_view nome);
@@ -38,9 +42,15 @@ public:
     TravaInstancia(const TravaInstancia&) = delete;
     TravaInstancia& operator=(const TravaInstancia&) = delete;
     bool Obtida() const { return fd_ >= 0; }
+    // Not obtained because another holder has it (the "already running" case).
+    bool EmUso() const { return emUso_; }
+    // Why the lock could not even be tried (bad name, unsafe work folder); "" otherwise.
+    const std::string& Erro() const { return erro_; }
 
 private:
     int fd_ = -1;
+    bool emUso_ = false;
+    std::string erro_;
 };
 
 // Library loader. `nome` is the original's name ("segora.dll", "zefira\\zefira.dll",
@@ -75,19 +85,26 @@ std::string ResolverBiblioteca(std::string_view nome, std::string_view pasta = {
 // Same rules for programs: "x.exe" -> "x" in the folder, case-insensitive lookup.
 std::string ResolverPrograma(std::string_view nome, std::string_view pasta = {});
 
-// Starts a program with an argument list, never through a shell. Answers the process id,
-// or -1 on failure. With `esperar` it waits and answers the exit code instead.
+// Starts a program with an argument list, never through a shell. `caminho` is a full path,
+// or a program name in the program folder resolved by ResolverPrograma ("update.exe"); a
+// full path to a missing "x.exe" is looked up as "x" in its folder. The arguments are
+// Windows-1252 texts and reach the program as UTF-8, each one literally. Answers the process
+// id, or -1 when it could not be started. With `esperar` it waits and answers the exit code
+// instead (128 + signal number when the program was killed). A program started without
+// waiting is detached: it is never left behind as a zombie.
 long long IniciarPrograma(std::string_view caminho, const std::vector<std::string>& argumentos,
                           bool esperar = false);
-// Opens a document or folder with the desktop's opener. Replaceable for tests.
+// Opens a document or folder with the desktop's opener ("xdg-open" from PATH, started with
+// an argument list). false when the path does not exist or the opener could not be started.
+// Replaceable for tests.
 bool AbrirDocumento(std::string_view caminho);
 using AbridorDocumentos = std::function<bool(const std::string&)>;
-void DefinirAbridorDocumentos(AbridorDocumentos f);   // empty restores the default
+void DefinirAbridorDocumentos(AbridorDocumentos f); // empty restores the default
 
 // Registry stand-in: read-only INI at $XDG_CONFIG_HOME/Brenhal/registro.ini, section = key
 // path (as given, compared without regard to case, leading '\' ignored), key = value name.
 std::string LerRegistro(std::string_view chave, std::string_view valor, std::string_view padrao = {});
-void DefinirArquivoRegistro(std::string_view caminho);   // tests; "" restores the default
+void DefinirArquivoRegistro(std::string_view caminho); // tests; "" restores the default
 
 // File version from "<file>.versao" ("a.b.c.d"); all zeros when absent or unreadable.
 struct VersaoArquivo {
@@ -99,7 +116,7 @@ VersaoArquivo LerVersaoArquivo(std::string_view caminho);
 class Relogio {
 public:
     virtual ~Relogio() = default;
-    virtual std::int64_t MilissegundosDoDia() = 0;   // 0 .. 86 399 999
+    virtual std::int64_t MilissegundosDoDia() = 0; // 0 .. 86 399 999
     virtual std::int64_t MilissegundosEpoca() = 0;
 };
 Relogio& RelogioAtual();
