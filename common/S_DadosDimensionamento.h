@@ -10,57 +10,57 @@
 #include <cstring>
 
 struct S_DadosDimensionamento {
-    std::int32_t NumeroBarra;       // 1-based position of the bar, written before each design run
-    float DestravadoLateral;        // lateral unbraced length; -1 = not set
-    float DestravadoZ;              // Z unbraced length (Y when the section is turned)
-    float DestravadoY;              // Y unbraced length (Z when the section is turned)
-    float ComprimentoMembro;        // design length of the member; -1 = not set
-    float SolNMax;                  // design forces
+    std::int32_t NumeroBarra; // 1-based position of the bar, written before each design run
+    float DestravadoLateral;  // lateral unbraced length; -1 = not set
+    float DestravadoZ;        // Z unbraced length (Y when the section is turned)
+    float DestravadoY;        // Y unbraced length (Z when the section is turned)
+    float ComprimentoMembro;  // design length of the member; -1 = not set
+    float SolNMax;            // design forces
     float SolNMin;
     float SolVy;
     float SolVz;
     float SolMy;
     float SolMz;
-    float ValorAco1;                // steel values (fy, fu); 250 and 400 when reset
+    float ValorAco1; // steel values (fy, fu); 250 and 400 when reset
     float ValorAco2;
-    char Aco[16];                   // steel name
-    float Cb;                       // moment coefficients; -1 = not set
+    char Aco[16]; // steel name
+    float Cb;     // moment coefficients; -1 = not set
     float Cmy;
     float Cmz;
-    char Perfil[48];                // profile name; "Não definido" = no profile
-    std::int32_t GiroPerfil;        // section rotation about the bar axis, quarter turns
-    float ResNMax;                  // resistances that go with the design forces
+    char Perfil[48];         // profile name; "Não definido" = no profile
+    std::int32_t GiroPerfil; // section rotation about the bar axis, quarter turns
+    float ResNMax;           // resistances that go with the design forces
     float ResNMin;
     float ResVy;
     float ResVz;
     float ResMy;
     float ResMz;
-    float Razoes[4];                // packed ratios: k-th value = k-th set bit of MascaraRazoes
-    std::int32_t MascaraRazoes;     // ratio kinds computed; designed when above 0
+    float Razoes[4];            // packed ratios: k-th value = k-th set bit of MascaraRazoes
+    std::int32_t MascaraRazoes; // ratio kinds computed; designed when above 0
     float Area;
     float Iy;
     float Iz;
-    float Ix;                       // torsion constant
-    std::uint8_t Biblioteca1[4];    // owned by the profiles library
-    float MedidaExtra1;             // section lengths in mm for the viewer file
+    float Ix;                    // torsion constant
+    std::uint8_t Biblioteca1[4]; // owned by the profiles library
+    float MedidaExtra1;          // section lengths in mm for the viewer file
     float MedidaExtra2;
-    std::uint8_t Biblioteca2[16];   // owned by the profiles library
-    float PesoLinear;               // weight per length, kgf/m
-    std::uint32_t ProximoRegistro;  // 32-bit pointer slot; always 0 here
-    std::uint32_t Esforcos;         // 32-bit pointer slot; always 0 here
-    std::int32_t DadoPerfil;        // kept and copied with the profile
-    std::uint8_t Biblioteca3[52];   // owned by the profiles library
+    std::uint8_t Biblioteca2[16];  // owned by the profiles library
+    float PesoLinear;              // weight per length, kgf/m
+    std::uint32_t ProximoRegistro; // 32-bit pointer slot; always 0 here
+    std::uint32_t Esforcos;        // 32-bit pointer slot; always 0 here
+    std::int32_t DadoPerfil;       // kept and copied with the profile
+    std::uint8_t Biblioteca3[52];  // owned by the profiles library
 };
 
 struct S_EsforcosCombinacao {
-    float NMax;                     // axial force when positive, else 0
-    float NMin;                     // axial force when 0 or negative, else 0
+    float NMax; // axial force when positive, else 0
+    float NMin; // axial force when 0 or negative, else 0
     float Vy;
     float Vz;
     float My;
     float Mz;
-    std::uint8_t Biblioteca[44];    // owned by the profiles library
-    std::uint32_t ProximaEntrada;   // 32-bit pointer slot; always 0 here
+    std::uint8_t Biblioteca[44];  // owned by the profiles library
+    std::uint32_t ProximaEntrada; // 32-bit pointer slot; always 0 here
 };
 
 static_assert(sizeof(S_DadosDimensionamento) == 288);

@@ -52,15 +52,15 @@ public:
     void SalvarEntidade(CNativeOut& saida) const;
     bool CarregarEntidade(CNativeIn& entrada);
 
-    std::int32_t PalavraReservaA = 0;   // spare words kept by the undo snapshots
-    std::int32_t Aux = 0;               // scratch value of algorithms; saved
-    std::int32_t Numero = 0;            // 0-based position in its list (shown plus one)
-    std::int32_t Id = 0;                // identity; never changes after construction or reading
+    std::int32_t PalavraReservaA = 0; // spare words kept by the undo snapshots
+    std::int32_t Aux = 0;             // scratch value of algorithms; saved
+    std::int32_t Numero = 0;          // 0-based position in its list (shown plus one)
+    std::int32_t Id = 0;              // identity; never changes after construction or reading
     bool Selecionado = false;
     bool Visivel = true;
-    bool Habilitado = true;             // derived classes set it where they use it
+    bool Habilitado = true; // derived classes set it where they use it
     std::int32_t PalavraReservaB = 0;
-    std::int32_t Marca = 0;             // colour marking code; -1 none
+    std::int32_t Marca = 0; // colour marking code; -1 none
 };
 
 class CPonto : public CEntidade {
@@ -86,16 +86,16 @@ public:
     void MesclarEdicao(CPonto& modelo) const;
     void AplicarEdicao(const CPonto& modelo);
 
-    std::int32_t MarcaAnalise = 0;   // 1 = central node of a rigid diaphragm
+    std::int32_t MarcaAnalise = 0; // 1 = central node of a rigid diaphragm
     float X = 0, Y = 0, Z = 0;
     bool TravadoY = false, TravadoZ = false;
-    std::int32_t Restricoes[6] = {};   // tx, ty, tz, rx, ry, rz; 0 free
+    std::int32_t Restricoes[6] = {}; // tx, ty, tz, rx, ry, rz; 0 free
     float Molas[6] = {};
     float Cedimentos[6] = {};
-    float Deslocamentos[6] = {};       // derived: shown displacements / deformed screen position
+    float Deslocamentos[6] = {}; // derived: shown displacements / deformed screen position
     bool TravamentoLateral = false;
-    float TelaX = 0, TelaY = 0, TelaZ = 0;   // derived: projected position and depth
-    std::uint8_t RegiaoTela = 0;             // derived: clipping outcode, 0 inside the drawing
+    float TelaX = 0, TelaY = 0, TelaZ = 0; // derived: projected position and depth
+    std::uint8_t RegiaoTela = 0;           // derived: clipping outcode, 0 inside the drawing
 };
 
 // Bars point at layers, which are defined with the layer list. A bar reaches its layer's
@@ -107,6 +107,7 @@ struct AcessoLayer {
     std::string (*Nome)(const CLayer* layer) = nullptr;
 };
 void DefinirAcessoLayer(const AcessoLayer& acesso);
+AcessoLayer AcessoLayerDefinido();
 
 class CLinha : public CEntidade {
 public:
@@ -117,12 +118,12 @@ public:
 
     int Salvar(CNativeOut& saida) override;
     bool Carregar(CNativeIn& entrada) override;
-    void Inicializar() override;   // also creates the design record
+    void Inicializar() override; // also creates the design record
     void CopiarPara(CEntidade* destino) override;
     void Indefinir() override;
     void Descrever(plat::ListaTextos* lista) override;
 
-    float Comprimento() const;   // 0 while an end node is missing
+    float Comprimento() const; // 0 while an end node is missing
     void DefinirNos(CPonto* noInicial, CPonto* noFinal);
     void CopiarDimensionamentoPara(CLinha& destino) const;
     // Copies the profile, steel and section data; unless `semComprimentos` also the four
@@ -141,11 +142,11 @@ public:
     std::int32_t PalavraLiberacoes() const;
     void DefinirLiberacoes(std::int32_t palavra);
 
-    bool Liberacoes[12] = {};   // 0..5 start, 6..11 end: tx, ty, tz, rx, ry, rz (local axes)
-    std::int32_t NumeroNoInicial = -1, NumeroNoFinal = -1;   // as read, before resolving
-    CPonto* NoInicial = nullptr;   // not owned
-    CPonto* NoFinal = nullptr;     // not owned
-    CLayer* Layer = nullptr;       // not owned
+    bool Liberacoes[12] = {}; // 0..5 start, 6..11 end: tx, ty, tz, rx, ry, rz (local axes)
+    std::int32_t NumeroNoInicial = -1, NumeroNoFinal = -1; // as read, before resolving
+    CPonto* NoInicial = nullptr;                           // not owned
+    CPonto* NoFinal = nullptr;                             // not owned
+    CLayer* Layer = nullptr;                               // not owned
     std::int32_t NumeroLayer = -1; // layer number as read, until the bar list resolves Layer
     float ModuloElasticidade = 1.0f;
     float ModuloCisalhamento = 1.0f;
@@ -158,15 +159,15 @@ public:
     // stay zero: the per-combination entries live in EsforcosCombinacoes.
     std::unique_ptr<S_DadosDimensionamento> Dimensionamento;
     std::vector<S_EsforcosCombinacao> EsforcosCombinacoes;
-    CGrupo* Grupo = nullptr;       // derived from IdGrupo by the model update
+    CGrupo* Grupo = nullptr; // derived from IdGrupo by the model update
     std::int32_t IdGrupo = -1;
     std::int32_t IdCombinada = -1;
-    std::int32_t MarcaCombinada = -1;   // 0 once put into a combined member
+    std::int32_t MarcaCombinada = -1; // 0 once put into a combined member
     std::int32_t IdVigaMista = -1;
     std::int32_t Reservado = 0;
     std::int32_t Tipo = 3;
     char Nome[20] = {};
-    std::vector<std::uint8_t> DadosExtras;   // opaque, written back unchanged
+    std::vector<std::uint8_t> DadosExtras; // opaque, written back unchanged
     std::int32_t TamanhoDadosExtras() const { return static_cast<std::int32_t>(DadosExtras.size()); }
 
     // Working values, never saved.
