@@ -1,0 +1,85 @@
+#include "Aplicacao.h"
+
+#include "Numeros.h"
+#include "Texto.h"
+#include "Ui.h"
+
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_mutexTitulo;
+std::string g_titulo;
+bool g_tituloDefinido = false;
+
+thread_local int t_reportando = 0;
+
+void EscreverErro(const std::string& texto) {
+    const std::string utf8 = AnsiParaUtf8(texto) + "\n";
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+std::string TituloAplicacao() {
+    {
+        std::lock_guard<std::mutex> trava(g_mutexTitulo);
+        if (g_tituloDefinido) return g_titulo;
+    }
+    if (QCoreApplication::instance()) return QStringParaAnsi(QCoreApplication::applicationName());
+    return {};
+}
+
+void DefinirTituloAplicacao(std::string_view titulo) {
+    std::lock_guard<std::mutex> trava(g_mutexTitulo);
+    g_titulo = std::string(titulo);
+    g_tituloDefinido = true;
+}
+
+std::string TextoDaExcecao(std::exception_ptr e) {
+    if (!e) return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "Ocorreu um erro não especificado";
+    }
+}
+
+void ReportarExcecao(std::exception_ptr e) {
+    const std::string texto = TextoDaExcecao(e);
+    if (t_reportando > 0) {
+        EscreverErro(TituloAplicacao() + ": " + texto);
+        return;
+    }
+    ++t_reportando;
+    try {
+        Ui().CaixaMensagem(texto, TituloAplicacao(), BotoesMsg::OK, IconeMsg::Erro);
+    } catch (...) {
+        EscreverErro(TituloAplicacao() + ": " + texto);
+        EscreverErro(TextoDaExcecao(std::current_exception()));
+    }
+    --t_reportando;
+}
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt sets the locale from the environment; numbers must keep '.' as separator.
+    FixarLocaleNumerico();
+}
+
+bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        ReportarExcecao(std::current_exception());
+    }
+    return false;
+}
+
+} // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+// The application object: no exception leaves an event handler. Whatever a handler lets out
+// is shown through the UI service and the program goes on, as the original's framework did.
+#include <QApplication>
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The application title (Windows-1252): the caption of plain messages and of reported errors.
+// Until it is set it is the program's name.
+std::string TituloAplicacao();
+void DefinirTituloAplicacao(std::string_view titulo);
+
+// The text an exception shows: what() of a std::exception, else a fixed text.
+std::string TextoDaExcecao(std::exception_ptr e);
+// Shows an exception in a message box (caption = application title, error icon). An exception
+// raised while an earlier one is being shown goes to stderr instead, so a handler that fails
+// on every repaint cannot stack boxes without end.
+void ReportarExcecao(std::exception_ptr e);
+
+class Aplicacao : public QApplication {
+public:
+    // Creates the application and sets LC_NUMERIC back to "C" (Qt may have changed it).
+    Aplicacao(int& argc, char** argv);
+    bool notify(QObject* receptor, QEvent* evento) override;
+};
+
+} // namespace plat

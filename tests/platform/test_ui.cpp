@@ -1,0 +1,474 @@
+// User-interface services: the scripted service, the Qt service (answered from timers so
+// nothing blocks), the service accessor and the application's exception guard.
+#include "AplicacaoTeste.h"
+#include "Texto.h"
+#include "Ui.h"
+#include "UiQt.h"
+#include "UiRoteiro.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+using namespace plat;
+
+namespace {
+
+// Installs a scripted service for one test and restores the default after it.
+class UiTeste : public ::testing::Test {
+protected:
+    void SetUp() override { DefinirUi(&roteiro_); }
+    void TearDown() override { DefinirUi(nullptr); }
+    UiRoteiro roteiro_;
+};
+
+struct CasoMensagem {
+    BotoesMsg botoes;
+    Botao padrao;
+    std::optional<UiRoteiro::Resposta> resposta;
+    Botao esperado;
+};
+
+TEST_F(UiTeste, CaixaDeMensagemRespondePeloRoteiroOuPeloBotaoPadrao) {
+    const CasoMensagem casos[] = {
+        // Empty queue: the default button, which is the set's first unless one is named.
+        {BotoesMsg::OK, IDNENHUM, std::nullopt, IDOK},
+        {BotoesMsg::YesNo, IDNENHUM, std::nullopt, IDYES},
+        {BotoesMsg::YesNoCancel, IDNENHUM, std::nullopt, IDYES},
+        {BotoesMsg::YesNoCancel, IDNO, std::nullopt, IDNO},
+        {BotoesMsg::YesNo, IDCANCEL, std::nullopt, IDYES}, // a default the set lacks
+        {BotoesMsg::AbortRetryIgnore, IDNENHUM, std::nullopt, IDABORT},
+        {BotoesMsg::RetryCancel, IDCANCEL, std::nullopt, IDCANCEL},
+        // Queued button ids.
+        {BotoesMsg::YesNoCancel, IDNENHUM, Botao{IDCANCEL}, IDCANCEL},
+        {BotoesMsg::AbortRetryIgnore, IDNENHUM, Botao{IDIGNORE}, IDIGNORE},
+        // Queued bool: true takes the default button, false the box's escape answer.
+        {BotoesMsg::YesNo, IDNO, true, IDNO},
+        {BotoesMsg::YesNo, IDNENHUM, false, IDNO},
+        {BotoesMsg::YesNoCancel, IDNENHUM, false, IDCANCEL},
+        {BotoesMsg::OKCancel, IDNENHUM, false, IDCANCEL},
+        {BotoesMsg::OK, IDNENHUM, false, IDOK},
+    };
+    for (const auto& c : casos) {
+        if (c.resposta) roteiro_.Responder(*c.resposta);
+        EXPECT_EQ(Ui().CaixaMensagem("Texto", "Quelmar", c.botoes, IconeMsg::Pergunta, c.padrao), c.esperado)
+            << "botoes " << static_cast<int>(c.botoes) << ", padrao " << c.padrao;
+    }
+    EXPECT_EQ(roteiro_.RespostasPendentes(), 0u);
+}
+
+TEST_F(UiTeste, FilaAtendeCadaCaixaNaOrdemERegistraOQueFoiMostrado) {
+    DefinirTituloAplicacao("Quelmar3D");
+    roteiro_.ResponderTexto("Vista Frontal");
+    roteiro_.Responder(IDNO);
+    roteiro_.ResponderArquivo("Galpão");
+    roteiro_.ResponderConfirmacao(false);
+
+    const ResultadoTexto nome = Ui().PedirTexto("Criar Vista", "Vista", "Nome");
+    EXPECT_TRUE(nome.ok);
+    EXPECT_EQ(nome.texto, "Vista Frontal");
+    EXPECT_EQ(Ui().Perguntar("A estrutura foi alterada.\n\nDeseja salvar as alterações?", "Quelmar",
+                             BotoesMsg::YesNoCancel),
+              IDNO);
+
+    DialogoArquivo salvar;
+    salvar.Titulo = "Salvar como";
+    salvar.Filtro = "Projetos (*.bw3)|*.bw3|Todos (*.*)|*.*";
+    salvar.IndiceFiltro = 2;
+    salvar.PastaInicial = "/tmp/obras\\";
+    salvar.ExtensaoPadrao = "bw3";
+    const ResultadoArquivo arquivo = Ui().DialogoSalvar(salvar);
+    EXPECT_TRUE(arquivo.ok);
+    EXPECT_EQ(arquivo.caminho, "/tmp/obras/Galpão.bw3"); // in the dialog's folder, with the extension
+    EXPECT_EQ(arquivo.indiceFiltro, 2);
+
+    EXPECT_EQ(Ui().CaixaEntrada("Localizar barra", "Número da barra:", "7"), "7"); // cancelled: the default
+
+    // The queue is spent: an input box takes its default text, a file dialog is cancelled.
+    const ResultadoTexto padrao = Ui().PedirTexto("Criar Grupo", "Nome", "Grupo 3");
+    EXPECT_TRUE(padrao.ok);
+    EXPECT_EQ(padrao.texto, "Grupo 3");
+    DialogoArquivo abrir;
+    abrir.Titulo = "Abrir";
+    abrir.NomeArquivo = "exemplo.bw3";
+    EXPECT_FALSE(Ui().DialogoAbrir(abrir).ok);
+    Ui().MostrarMensagem("Nome já existente. Abortando");
+    Ui().CaixaMensagem("O módulo de cálculo não foi encontrado", "", BotoesMsg::OK, IconeMsg::Erro);
+
+    const auto m = roteiro_.Mostrados();
+    ASSERT_EQ(m.size(), 8u);
+    EXPECT_EQ(m[0].tipo, TipoTexto::Entrada);
+    EXPECT_EQ(m[0].titulo, "Criar Vista");
+    EXPECT_EQ(m[0].texto, "Vista");
+    EXPECT_EQ(m[0].resposta, "Vista Frontal");
+    EXPECT_EQ(m[1].tipo, TipoTexto::Mensagem);
+    EXPECT_EQ(m[1].titulo, "Quelmar");
+    EXPECT_EQ(m[1].texto, "A estrutura foi alterada.\n\nDeseja salvar as alterações?");
+    EXPECT_EQ(m[1].botoes, BotoesMsg::YesNoCancel);
+    EXPECT_EQ(m[1].icone, IconeMsg::Pergunta);
+    EXPECT_EQ(m[1].resposta, "No");
+    EXPECT_EQ(m[2].tipo, TipoTexto::SalvarArquivo);
+    EXPECT_EQ(m[2].titulo, "Salvar como");
+    EXPECT_EQ(m[3].resposta, "Cancel");
+    EXPECT_EQ(m[5].tipo, TipoTexto::AbrirArquivo);
+    EXPECT_EQ(m[5].resposta, "Cancel");
+    // ShowMessage and an empty caption both show the application title.
+    EXPECT_EQ(m[6].titulo, "Quelmar3D");
+    EXPECT_EQ(m[6].texto, "Nome já existente. Abortando");
+    EXPECT_EQ(m[7].titulo, "Quelmar3D");
+    EXPECT_EQ(m[7].icone, IconeMsg::Erro);
+
+    roteiro_.LimparMostrados();
+    EXPECT_TRUE(roteiro_.Mostrados().empty());
+}
+
+TEST_F(UiTeste, DialogosDeCorEFonteDevolvemORespondidoOuCancelam) {
+    roteiro_.ResponderCor(0x00FF8040);
+    DadosFonte arial;
+    arial.Nome = "Arial";
+    arial.Tamanho = 12;
+    arial.Negrito = true;
+    roteiro_.ResponderFonte(arial);
+    roteiro_.Responder(IDOK);
+    EXPECT_EQ(Ui().DialogoCor(0x123456), std::optional<std::uint32_t>(0x00FF8040));
+    const auto fonte = Ui().DialogoFonte(DadosFonte{});
+    ASSERT_TRUE(fonte);
+    EXPECT_EQ(fonte->Tamanho, 12);
+    EXPECT_TRUE(fonte->Negrito);
+    EXPECT_EQ(Ui().DialogoCor(0x123456), std::optional<std::uint32_t>(0x123456)); // OK keeps the colour
+    EXPECT_FALSE(Ui().DialogoCor(0x123456));                                      // empty queue: cancelled
+    EXPECT_FALSE(Ui().DialogoFonte(DadosFonte{}));
+}
+
+TEST_F(UiTeste, RespostaQueNaoServeParaACaixaFalhaAlto) {
+    roteiro_.ResponderTexto("Sim");
+    EXPECT_THROW(Ui().Perguntar("Continuar?"), ErroRoteiro);
+    roteiro_.Responder(IDYES);
+    EXPECT_THROW(Ui().CaixaMensagem("Pronto", "Quelmar", BotoesMsg::OK), ErroRoteiro);
+    roteiro_.ResponderCor(0);
+    EXPECT_THROW(Ui().PedirTexto("Nome", "Nome", ""), ErroRoteiro);
+}
+
+TEST_F(UiTeste, EcoEscreveCadaTextoEmUtf8) {
+    std::FILE* eco = std::tmpfile();
+    ASSERT_NE(eco, nullptr);
+    roteiro_.DefinirEco(eco);
+    Ui().Perguntar("Deseja salvar as alterações?", "Atenção!", BotoesMsg::YesNo);
+    roteiro_.DefinirEco(nullptr);
+    Ui().MostrarMensagem("não ecoado");
+
+    std::rewind(eco);
+    std::string saida(256, '\0');
+    saida.resize(std::fread(saida.data(), 1, saida.size(), eco));
+    std::fclose(eco);
+    // Windows-1252 in memory, UTF-8 on the stream: "ç" is C3 A7, "õ" C3 B5, "ç" of Atenção too.
+    EXPECT_NE(saida.find("Aten\xC3\xA7\xC3\xA3o!"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("altera\xC3\xA7\xC3\xB5"
+                         "es?"),
+              std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("Yes"), std::string::npos) << saida;
+    EXPECT_EQ(saida.find("ecoado"), std::string::npos);
+    EXPECT_EQ(saida.find('\xE7'), std::string::npos); // no raw Windows-1252 byte left
+}
+
+TEST(FiltroArquivos, DivideNoFormatoDoOriginal) {
+    const auto f = DividirFiltro(
+        "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange Format|*.dxf|Todos os arquivos|*.*");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].descricao, "Arquivos Suportados");
+    EXPECT_EQ(f[0].padroes, (std::vector<std::string>{"*.dxf", "*.bw3", "*.em", "*.s2k"}));
+    EXPECT_EQ(f[2].padroes, (std::vector<std::string>{"*.*"}));
+    EXPECT_TRUE(DividirFiltro("").empty());
+    const auto sozinha = DividirFiltro("Planilha");
+    ASSERT_EQ(sozinha.size(), 1u);
+    EXPECT_EQ(sozinha[0].padroes, (std::vector<std::string>{"*"}));
+
+    // Qt filters: patterns joined by blanks; "*.*" means every file, with or without extension.
+    const QStringList qt = FiltrosQt("Projetos (*.bw3)|*.bw3|Todos (*.*)|*.*|Modelos|*.dxf; *.s2k");
+    EXPECT_EQ(qt, (QStringList{QStringLiteral("Projetos (*.bw3) (*.bw3)"), QStringLiteral("Todos (*.*) (*)"),
+                               QStringLiteral("Modelos (*.dxf *.s2k)")}));
+}
+
+TEST(FiltroArquivos, ExtensaoPadraoSoQuandoONomeNaoTemExtensao) {
+    const struct {
+        const char* caminho;
+        const char* ext;
+        const char* esperado;
+    } casos[] = {
+        {"a/b/proj", "bw3", "a/b/proj.bw3"},
+        {"a/b/proj", ".bw3", "a/b/proj.bw3"},
+        {"obra.v2/proj", "bw3", "obra.v2/proj.bw3"}, // a dot in a folder is no extension
+        {"c:\\obra.v2\\proj", "csv", "c:\\obra.v2\\proj.csv"},
+        {"a/proj.dxf", "bw3", "a/proj.dxf"},
+        {"a/proj", "", "a/proj"},
+        {"a/", "bw3", "a/"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AplicarExtensaoPadrao(c.caminho, c.ext), c.esperado) << c.caminho;
+}
+
+TEST_F(UiTeste, FormularioModalTomaOBotaoPadraoSemRoteiro) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+
+    // A default button whose handler accepts.
+    QDialog aceita;
+    aceita.setObjectName("Frm_Aceita");
+    auto* ok = new QPushButton("OK", &aceita);
+    auto* cancela = new QPushButton("Cancelar", &aceita);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &aceita, &QDialog::accept);
+    QObject::connect(cancela, &QPushButton::clicked, &aceita, &QDialog::reject);
+    EXPECT_EQ(Ui().ExecutarModal(aceita), IDOK);
+
+    // A default button whose check refuses: the form stays open, so the batch answer is Cancel.
+    QDialog recusa;
+    recusa.setWindowTitle(AnsiParaQString("Configurações"));
+    auto* confirma = new QPushButton("OK", &recusa);
+    confirma->setDefault(true);
+    QObject::connect(confirma, &QPushButton::clicked, &recusa,
+                     [] { Ui().MostrarMensagem("O valor de Comprimento deve ser diferente de zero"); });
+    EXPECT_EQ(Ui().ExecutarModal(recusa), IDCANCEL);
+
+    // A button box: its accepting button answers.
+    QDialog caixa;
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &caixa);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &caixa, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &caixa, &QDialog::reject);
+    EXPECT_EQ(Ui().ExecutarModal(caixa), IDOK);
+
+    // A script step fills the form.
+    QDialog nome;
+    auto* edit = new QLineEdit(&nome);
+    roteiro_.ResponderModal([edit](QDialog&) {
+        edit->setText("Pilar 1");
+        return static_cast<int>(IDOK);
+    });
+    EXPECT_EQ(Ui().ExecutarModal(nome), IDOK);
+    EXPECT_EQ(edit->text(), QStringLiteral("Pilar 1"));
+
+    const auto m = roteiro_.Mostrados();
+    ASSERT_EQ(m.size(), 5u);
+    EXPECT_EQ(m[0].tipo, TipoTexto::Formulario);
+    EXPECT_EQ(m[0].texto, "Frm_Aceita");
+    EXPECT_EQ(m[1].tipo, TipoTexto::Mensagem); // the refusal shown by the form's handler
+    EXPECT_EQ(m[2].titulo, "Configurações");
+    EXPECT_EQ(m[2].resposta, "Cancel");
+}
+
+TEST(ServicoUiAtual, PadraoSemTelaEOScriptadoEInstalarSubstitui) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DefinirUi(nullptr);
+    // Off-screen nobody could press a button: the default service must never block.
+    EXPECT_NE(dynamic_cast<UiRoteiro*>(&Ui()), nullptr);
+    EXPECT_EQ(Ui().CaixaMensagem("?", "Quelmar", BotoesMsg::YesNo), IDYES);
+
+    auto proprio = std::make_unique<UiRoteiro>();
+    UiRoteiro* p = proprio.get();
+    DefinirUi(std::move(proprio));
+    EXPECT_EQ(&Ui(), p);
+    UiRoteiro externo;
+    DefinirUi(&externo);
+    EXPECT_EQ(&Ui(), &externo);
+    DefinirUi(nullptr);
+    EXPECT_NE(&Ui(), &externo);
+}
+
+// Answers the Qt service's boxes from a timer, so its dialogs run for real without blocking.
+template <class T, class F> void AoAbrir(F responder) {
+    auto* relogio = new QTimer;
+    relogio->setInterval(5);
+    QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, responder] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* caixa = qobject_cast<T*>(w); caixa && caixa->isVisible()) {
+                relogio->stop();
+                relogio->deleteLater();
+                responder(*caixa);
+                return;
+            }
+    });
+    relogio->start();
+}
+
+TEST(UiQtTeste, CaixasDoQtMostramOTextoEDevolvemOBotaoEscolhido) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    UiQt qt;
+
+    QStringList textos;
+    QString titulo, padrao, texto;
+    Qt::TextFormat formato = Qt::AutoText;
+    AoAbrir<QMessageBox>([&](QMessageBox& caixa) {
+        titulo = caixa.windowTitle();
+        texto = caixa.text();
+        formato = caixa.textFormat();
+        for (QAbstractButton* b : caixa.buttons())
+            textos << b->text();
+        padrao = caixa.defaultButton()->text();
+        caixa.defaultButton()->click();
+    });
+    EXPECT_EQ(qt.CaixaMensagem("<F4> Localizar", "Atenção", BotoesMsg::YesNoCancel, IconeMsg::Aviso, IDNO),
+              IDNO);
+    EXPECT_EQ(titulo, AnsiParaQString("Atenção"));
+    EXPECT_EQ(texto, QStringLiteral("<F4> Localizar"));
+    EXPECT_EQ(formato, Qt::PlainText); // never read as markup
+    textos.sort();
+    EXPECT_EQ(textos,
+              (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim"), QStringLiteral("Cancelar")}));
+    EXPECT_EQ(padrao, QStringLiteral("&Não"));
+
+    // Closing the box without a choice answers its escape button.
+    AoAbrir<QMessageBox>([](QMessageBox& caixa) { caixa.close(); });
+    EXPECT_EQ(qt.CaixaMensagem("Salvar?", "Quelmar", BotoesMsg::YesNoCancel), IDCANCEL);
+
+    // The input box converts both ways: the default shown as Unicode, the answer back in Windows-1252.
+    QString mostrado;
+    AoAbrir<QInputDialog>([&](QInputDialog& caixa) {
+        mostrado = caixa.textValue();
+        caixa.setTextValue(QStringLiteral("Galpão"));
+        caixa.accept();
+    });
+    const ResultadoTexto r = qt.PedirTexto("Criar Vista", "Vista", "Ação");
+    EXPECT_EQ(mostrado, QStringLiteral("Ação"));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.texto, "Galpão");
+    AoAbrir<QInputDialog>([](QInputDialog& caixa) { caixa.reject(); });
+    EXPECT_FALSE(qt.PedirTexto("Criar Vista", "Vista", "Nome").ok);
+}
+
+// An object whose event handler throws, to prove the application reports and goes on.
+class Lancador : public QObject {
+public:
+    static inline const QEvent::Type kLancarPadrao = static_cast<QEvent::Type>(QEvent::registerEventType());
+    static inline const QEvent::Type kLancarOutro = static_cast<QEvent::Type>(QEvent::registerEventType());
+    static inline const QEvent::Type kNormal = static_cast<QEvent::Type>(QEvent::registerEventType());
+    int normais = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == kLancarPadrao) throw std::runtime_error("Falha no cálculo da barra 3");
+        if (e->type() == kLancarOutro) throw 42;
+        if (e->type() == kNormal) {
+            ++normais;
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+TEST_F(UiTeste, ExcecaoEmTratadorDeEventoViraMensagemEOProgramaSegue) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DefinirTituloAplicacao("Quelmar3D");
+    Lancador alvo;
+    QCoreApplication::postEvent(&alvo, new QEvent(Lancador::kLancarPadrao));
+    QCoreApplication::postEvent(&alvo, new QEvent(Lancador::kLancarOutro));
+    QCoreApplication::postEvent(&alvo, new QEvent(Lancador::kNormal));
+    QCoreApplication::sendPostedEvents(&alvo);
+    EXPECT_EQ(alvo.normais, 1); // the events after the failures were still handled
+
+    const auto m = roteiro_.Mostrados();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].titulo, "Quelmar3D");
+    EXPECT_EQ(m[0].texto, "Falha no cálculo da barra 3");
+    EXPECT_EQ(m[0].icone, IconeMsg::Erro);
+    EXPECT_EQ(m[1].texto, "Ocorreu um erro não especificado");
+
+    // The report itself fails (a wrong script step): the text goes to stderr, nothing escapes.
+    roteiro_.ResponderTexto("resposta errada");
+    QCoreApplication::postEvent(&alvo, new QEvent(Lancador::kLancarPadrao));
+    QCoreApplication::postEvent(&alvo, new QEvent(Lancador::kNormal));
+    ::testing::internal::CaptureStderr();
+    QCoreApplication::sendPostedEvents(&alvo);
+    const std::string erro = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(erro.find("Falha no c\xC3\xA1lculo da barra 3"), std::string::npos) << erro;
+    EXPECT_EQ(alvo.normais, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UiQtTeste, DialogoSalvarUsaFiltroExtensaoEPerguntaAntesDeSubstituir) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    namespace fs = std::filesystem;
+    std::string modelo = (fs::temp_directory_path() / "qm_ui_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    const std::string pasta = modelo; // ASCII, the same in both encodings
+    std::ofstream(fs::path(pasta) / fs::u8path("Galp\xC3\xA3o.dxf")) << "0\n";
+
+    DialogoArquivo d;
+    d.Titulo = "Exportar";
+    d.Filtro = "Arquivo Nativo|*.bw3|Drawing Interchange Format|*.dxf|Todos os arquivos|*.*";
+    d.IndiceFiltro = 2;
+    d.PastaInicial = pasta;
+    d.ExtensaoPadrao = ".dxf";
+    d.ConfirmarSobrescrever = true;
+
+    QString filtroInicial, pergunta;
+    UiQt qt;
+    AoAbrir<QFileDialog>([&](QFileDialog& caixa) {
+        filtroInicial = caixa.selectedNameFilter();
+        AoAbrir<QMessageBox>([&](QMessageBox& questao) {
+            pergunta = questao.text();
+            AoAbrir<QFileDialog>([](QFileDialog& denovo) {
+                denovo.selectFile(QStringLiteral("Ação"));
+                static_cast<QDialog&>(denovo).accept(); // as the Save button does
+            });
+            questao.button(QMessageBox::No)->click(); // keep the file: the dialog comes back
+        });
+        caixa.selectFile(QStringLiteral("Galpão"));
+        static_cast<QDialog&>(caixa).accept();
+    });
+    const ResultadoArquivo r = qt.DialogoSalvar(d);
+    EXPECT_TRUE(filtroInicial.startsWith(QStringLiteral("Drawing Interchange Format")))
+        << filtroInicial.toStdString();
+    EXPECT_EQ(pergunta, QStringLiteral("Galpão.dxf já existe.\nDeseja substituí-lo?"));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.caminho, pasta + "/Ação.dxf");
+    EXPECT_EQ(r.indiceFiltro, 2);
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
+}
+
+TEST(UiQtTeste, ChamadaDeOutraThreadRodaNaThreadDaInterface) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    UiQt qt;
+    bool naThreadDaInterface = false;
+    AoAbrir<QMessageBox>([&](QMessageBox& caixa) {
+        naThreadDaInterface = caixa.thread() == QCoreApplication::instance()->thread();
+        caixa.button(QMessageBox::Retry)->click();
+    });
+    std::atomic<int> resposta{-1};
+    std::thread trabalhador(
+        [&] { resposta = qt.CaixaMensagem("Tentar de novo?", "Análise 3D", BotoesMsg::RetryCancel); });
+    QElapsedTimer limite;
+    limite.start();
+    while (resposta == -1) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (limite.elapsed() > 20000) // the box was never answered: close it so the worker can end
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(w)) w->close();
+    }
+    trabalhador.join();
+    EXPECT_EQ(resposta, IDRETRY);
+    EXPECT_TRUE(naThreadDaInterface);
+}
+
+} // namespace
