@@ -397,37 +397,44 @@ TEST_F(EntidadesTeste, SeveralEntitiesReadInSequence) {
 // ---------------------------------------------------------------------------------------
 // Older blocks, built item by item
 
-TEST_F(EntidadesTeste, NodeOfVersionOneReadsWithFreeRestraints) {
-    const std::string nome = Escrever(30, [](CNativeOut& s) {
-        EscreverEntidade(s, 1, 4, 0);
-        s.IniciarEntidade("Ponto");
-        s.EscreverInt(1);
-        s.EscreverDouble(10.5);
-        s.EscreverDouble(-1);
-        s.EscreverDouble(2);
-        s.EscreverInt(6);
-        for (int i = 0; i < 6; ++i) {
-            s.EscreverDouble(i);
-            s.EscreverDouble(-i);
-        }
-        s.FinalizarEntidade();
-    });
-    CNativeIn entrada(nome);
-    entrada.VersaoArquivo = 30;
-    CPonto r(false);
-    for (auto& v : r.Restricoes)
-        v = 1;
-    r.MarcaAnalise = 1;
-    ASSERT_TRUE(r.Carregar(entrada));
-    EXPECT_EQ(r.Id, 0); // version 1 of "Entidade" carries no identity
-    EXPECT_EQ(r.Numero, 4);
-    EXPECT_EQ(r.X, 10.5f);
-    EXPECT_EQ(r.Molas[5], 5.0f);
-    EXPECT_EQ(r.Cedimentos[5], -5.0f);
-    for (int v : r.Restricoes)
-        EXPECT_EQ(v, 0);
-    EXPECT_FALSE(r.TravamentoLateral);
-    EXPECT_EQ(r.MarcaAnalise, 0); // format before 39
+TEST_F(EntidadesTeste, OlderNodeBlocks) {
+    // Version 1 has no restraints (all free), version 2 no lateral-bracing mark.
+    for (std::int32_t versao : {1, 2}) {
+        SCOPED_TRACE(versao);
+        const std::string nome = Escrever(30, [&](CNativeOut& s) {
+            EscreverEntidade(s, 1, 4, 0);
+            s.IniciarEntidade("Ponto");
+            s.EscreverInt(versao);
+            s.EscreverDouble(10.5);
+            s.EscreverDouble(-1);
+            s.EscreverDouble(2);
+            s.EscreverInt(6);
+            for (int i = 0; i < 6; ++i) {
+                s.EscreverDouble(i);
+                s.EscreverDouble(-i);
+            }
+            if (versao >= 2)
+                for (int i = 0; i < 6; ++i)
+                    s.EscreverInt(i % 2);
+            s.FinalizarEntidade();
+        });
+        CNativeIn entrada(nome);
+        entrada.VersaoArquivo = 30;
+        CPonto r(false);
+        for (auto& v : r.Restricoes)
+            v = 1;
+        r.MarcaAnalise = 1;
+        ASSERT_TRUE(r.Carregar(entrada));
+        EXPECT_EQ(r.Id, 0); // version 1 of "Entidade" carries no identity
+        EXPECT_EQ(r.Numero, 4);
+        EXPECT_EQ(r.X, 10.5f);
+        EXPECT_EQ(r.Molas[5], 5.0f);
+        EXPECT_EQ(r.Cedimentos[5], -5.0f);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(r.Restricoes[i], versao == 1 ? 0 : i % 2);
+        EXPECT_FALSE(r.TravamentoLateral);
+        EXPECT_EQ(r.MarcaAnalise, 0); // format before 39
+    }
 }
 
 TEST_F(EntidadesTeste, NodePairsBeyondSixAreDropped) {
