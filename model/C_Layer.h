@@ -1,0 +1,81 @@
+#pragma once
+// Layers: bars and alignment axes belong to a layer, which gives them a colour and a line
+// type and can hide them or keep them from being picked. The layer list always holds a
+// layer named "0".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "C_ListaEntidades.h"
+
+class QWidget;
+
+class CLayer : public CEntidade {
+public:
+    CLayer();
+    explicit CLayer(bool gerarId);
+
+    int Salvar(CNativeOut& saida) override;
+    bool Carregar(CNativeIn& entrada) override;
+    void Inicializar() override;
+    // Base part, colour, line type, fill and name; not the switches, not Protegido.
+    void CopiarPara(CEntidade* destino) override;
+    void Descrever(plat::ListaTextos* lista) override;
+
+    // Visivel and Habilitado of the entity are the layer's visibility and enabled switches.
+    std::string Nome = "Novo_Layer";
+    std::int32_t Cor = 0;           // 0x00BBGGRR
+    std::uint8_t TipoLinha = 0;     // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+    std::uint8_t Preenchimento = 0; // brush style code
+    // A protected layer is not removed by the layer dialog. The bar list sets it on every
+    // layer that holds a bar (its in-use mark) and clears it on the others.
+    bool Protegido = false;
+};
+
+class CListaLayer : public CListaEntidades {
+public:
+    // Creates the template layer and layer "0".
+    CListaLayer();
+    ~CListaLayer() override;
+
+    int Salvar(CNativeOut& saida) override;
+    // Appends the layers of the block "Layers". The project reader empties the list (and
+    // its layer "0") before and ensures layer "0" after.
+    bool Carregar(CNativeIn& entrada) override;
+    // Frees the selected layers; a list left empty gets layer "0" again.
+    void ExcluirSelecionados() override;
+
+    CLayer* Layer(int posicao) const { return static_cast<CLayer*>(Item(posicao)); }
+    // The layer of that name, or a new one of that name appended at the end.
+    CLayer* Adicionar(std::string_view nome);
+    // The first layer whose name equals the text exactly (case counts); null when none.
+    CLayer* Buscar(std::string_view nome) const;
+
+    // Stores the position, or 0 when it is outside the list.
+    void SetLayerAtual(int posicao);
+    // The stored position when it is valid, else 0.
+    int GetLayerAtual() const;
+    // After layers were hidden or disabled: the nearest layer at or below the current one
+    // that is visible and enabled becomes current (0 when none).
+    void AjustarLayerAtual();
+    // Adds layer "0" (colour 0) when the list is empty.
+    void GarantirLayerZero();
+    // Frees every layer, makes layer 0 current and adds layer "0".
+    void Limpar();
+
+    // Position at which the last Carregar began appending (bars read in the same stream
+    // refer to the layers read with them).
+    int PrimeiroLido() const { return primeiroLido_; }
+
+    std::int32_t LayerAtual = 0;
+    std::unique_ptr<CLayer> Modelo; // template of the layer dialog
+
+private:
+    int primeiroLido_ = 0;
+};
+
+// Shows a control as enabled or disabled: its enabled state, the window colour as its
+// background when enabled and the button-face colour when disabled, the window-text colour
+// for its text.
+void HabilitarControle(QWidget* controle, bool habilitado);

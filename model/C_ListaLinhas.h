@@ -1,0 +1,139 @@
+#pragma once
+// The bar list: owns the model's bars, creates bars with the default material, removes bars
+// and the nodes no bar uses any more, reads and writes the block "Linhas", enumerates bars
+// for the exporters, selects bars on the screen and in a plane, keeps the edit template of
+// multi-bar editing, and names and renumbers bars.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BibliotecaPerfis.h"
+#include "C_Layer.h"
+#include "C_ListaEntidades.h"
+#include "C_ListaPontos.h"
+#include "C_RegiaoTela.h"
+
+struct S_Plano;
+
+// The node tolerance with which bar ends become nodes: fixed, in the model's length unit
+// (plug-ins receive the same value).
+inline constexpr float ToleranciaNos = 0.01f;
+
+// The part of the text before its first digit; `numero` is the rest read as a whole number,
+// 0 when the rest is not a plain number or there is no digit.
+std::string SepararNumeroFinal(std::string_view texto, long& numero);
+
+class CListaLinhas : public CListaEntidades {
+public:
+    CListaLinhas();
+    ~CListaLinhas() override;
+
+    // Block "Linhas". Nodes and layers are written by Numero: the caller renumbers both
+    // lists before saving.
+    int Salvar(CNativeOut& saida) override;
+    // Appends the bars of the block and links them to the nodes and layers read in the
+    // same stream. A bar that names a node that does not exist fails the read: it is
+    // dropped, ErroLeitura tells which, and the message window hears of it.
+    bool Carregar(CNativeIn& entrada) override;
+    // Deletes the selected bars and then the nodes left without bars.
+    void ExcluirSelecionados() override;
+
+    CLinha* Barra(int posicao) const { return static_cast<CLinha*>(Item(posicao)); }
+    int Quantidade() const { return Count(); }
+    int ContarSelecionadas() const { return ContarSelecionados(); }
+
+    // Frees every bar.
+    void Limpar();
+
+    // With -1: the bar that already joins the two nodes, or a new bar between them. With a
+    // bar position: that bar is reconnected to the two nodes. The bar then goes on the first
+    // layer and the list is renumbered. Answers the bar's Numero; -1 when a node position
+    // or the bar position lies outside its list.
+    int AdicionarBarra(int barra, int no1, int no2);
+    // Finds or adds a node at each end and appends a new bar between them. Answers its
+    // position, -1 when a node could not be had.
+    int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
+    // Frees the bar at the position: 1, or 0 for a position outside the list.
+    int Excluir(int posicao);
+    // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido)
+    // and renumbers bars and nodes.
+    void RemoverNosSoltos();
+    // Frees every bar that joins the same two nodes as an earlier bar; answers the count left.
+    int RemoverDuplicadas();
+    // Selects the nodes no bar uses and deselects the others.
+    void SelecionarNosLivres();
+    // Puts the rigid-diaphragm bars (type 10) after all others; each group keeps its order.
+    void MoverDiafragmasParaFim();
+    void OcultarSelecionadas();
+    // Every selected bar goes on the layer at that position; then the loose-node pass.
+    void DefinirLayerSelecionadas(int posicaoLayer);
+
+    // The Numero of the first bar whose end nodes have the numbers a and b (either order).
+    int BuscarPorNos(int a, int b) const;
+    // Bar enumerator of the exporters (renumbers the nodes first): -1 gives the bar count;
+    // a position gives its end nodes' numbers and the count; a position outside gives -1.
+    int EnumerarBarras(int indice, int& noInicial, int& noFinal) const;
+    CLinha* BuscarPorId(std::int32_t id) const;
+    // The bar and its layer are visible.
+    static bool BarraVisivel(const CLinha& barra);
+    // Every bar is a truss, cable or rigid-diaphragm bar (true for no bars).
+    bool ApenasArticuladas() const;
+
+    // Links every bar to the nodes at its NumeroNoInicial and NumeroNoFinal (plus `base`,
+    // the position of the first node read with it), from bar `primeira` on; a bar whose
+    // node does not exist is dropped. Then the loose-node pass. False when a bar was dropped.
+    bool ReligarNos(int primeira = 0, int base = 0);
+
+    // Screen selection; only visible bars on visible, enabled layers are considered, by the
+    // screen positions of their end nodes. Every operation toggles Selecionado.
+    // Window (drawn left to right) or crossing (right to left); a rectangle smaller than the
+    // pick size is a crossing square around the first corner. A positive limit stops at the
+    // first bar toggled. Answers the position of the last bar toggled, -1 when none.
+    int SelecionarPorJanela(int limite, int tamanho, int x1, int y1, int x2, int y2);
+    // Bars with both end points in the region.
+    int SelecionarPorRegiao(const CRegiaoTela& regiao);
+    // Bars crossed by the polyline through the points, each at most once.
+    int SelecionarPorCerca(std::span<const PontoTela> pontos);
+    // Bars with both end nodes within the distance of the plane; the template stays.
+    void SelecionarPorPlano(const S_Plano& plano, double distancia);
+    // Template protocol on the selected bars; answers the number of selected bars.
+    int PrepararEdicao();
+    // Writes the template's defined values into every selected bar; then the loose-node pass.
+    void AplicarEdicao();
+
+    // "PLANILHA" renames every bar by its prefix and a counter per prefix (answer 0); any
+    // other text names the selected bars and the bars already named with its prefix
+    // (answer: the next counter).
+    int NomearBarras(std::string_view texto);
+    using CListaEntidades::Renumerar;
+    // Moves the selected bars, in key order, to the positions p, p + d, ... and deselects
+    // them. Stops at a target outside the list.
+    void Renumerar(std::int32_t chave1, std::int32_t chave2, std::int32_t chave3, int primeira, int passo);
+    // <0, 0, >0 as bar a comes before, with or after bar b (by twice the midpoint).
+    static int CompararRenumeracao(const CLinha& a, const CLinha& b, const std::int32_t chaves[3]);
+
+    // The system's default material on the bar: E = 2 000 000 kgf/cm² in the current units
+    // (asked of the host), β 0.000012, ν 0.3, G = E / 2.6, the first layer.
+    void AplicarMaterialPadrao(CLinha& barra) const;
+
+    // Why the last Carregar failed, "" when it did not.
+    const std::string& ErroLeitura() const { return erroLeitura_; }
+
+    CListaPontos* Pontos = nullptr; // the model's nodes, not owned
+    CListaLayer* Layers = nullptr;  // the model's layers, not owned; may be null
+    std::unique_ptr<CLinha> ModeloEdicao;
+    // Identities of the combined members; member design fills and reads it.
+    std::vector<std::int32_t> Combinadas;
+    // Profiles library's orientation entry; null without the library.
+    FuncaoBwOrientacao OrientacaoPerfil = nullptr;
+
+private:
+    bool Considerada(const CLinha& barra) const;
+    CLayer* PrimeiroLayer() const;
+    void Mensagem(const std::string& texto) const;
+
+    std::string erroLeitura_;
+};

@@ -1,0 +1,315 @@
+#include "C_ListaPontos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "C_NativeIO.h"
+
+namespace {
+
+constexpr std::int32_t VersaoListaPontos = 1;
+constexpr std::int32_t VersaoRecusada = 45;
+// Keys closer than this count as equal when renumbering.
+constexpr double FolgaRenumeracao = 0.001;
+// A quotient this close to a whole number is that number (float coordinates carry small
+// representation errors that must not cost a whole step).
+constexpr double FolgaArredondamento = 1e-4;
+
+double DistanciaPonto(const CPonto& no, float x, float y, float z) {
+    const double dx = double(no.X) - x, dy = double(no.Y) - y, dz = double(no.Z) - z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float Arredondar(float valor, double passo) {
+    double q = double(valor) / passo;
+    const double inteiro = std::round(q);
+    q = std::fabs(q - inteiro) <= FolgaArredondamento ? inteiro : std::trunc(q);
+    return static_cast<float>(q * passo);
+}
+
+double Coordenada(const CPonto& no, int eixo) {
+    switch (eixo) {
+    case 0:
+        return no.X;
+    case 1:
+        return no.Y;
+    default:
+        return no.Z;
+    }
+}
+
+} // namespace
+
+CListaPontos::CListaPontos() : Modelo(std::make_unique<CPonto>(false)) {}
+
+CListaPontos::~CListaPontos() = default;
+
+int CListaPontos::Salvar(CNativeOut& saida) {
+    saida.IniciarBloco("Pontos");
+    saida.EscreverInt(VersaoListaPontos);
+    saida.EscreverInt(Count());
+    for (CEntidade* e : itens_)
+        e->Salvar(saida);
+    saida.FinalizarBloco();
+    return 1;
+}
+
+bool CListaPontos::Carregar(CNativeIn& entrada) {
+    primeiroLido_ = Count();
+    if (!entrada.LerInicioBloco("Pontos")) return false;
+    std::int32_t versao = 0;
+    if (!entrada.LerInt(versao) || versao >= VersaoRecusada) return false;
+    std::int32_t n = 0;
+    if (!entrada.LerInt(n)) return false;
+    // Files from format 33 on carry each node's identity.
+    const bool gerarId = entrada.VersaoArquivo <= 32;
+    bool ok = true;
+    for (std::int32_t i = 0; i < n; ++i) {
+        auto no = std::make_unique<CPonto>(gerarId);
+        if (!no->Carregar(entrada)) {
+            ok = false;
+            break;
+        }
+        Add(no.release());
+    }
+    // Appending renumbers the list; once for the whole block gives the same numbers.
+    Renumerar();
+    return ok && entrada.LerFimBloco();
+}
+
+void CListaPontos::Adicionar(CPonto* no) {
+    if (!no) return;
+    Add(no);
+    Renumerar();
+}
+
+CPonto* CListaPontos::BuscarNo(float x, float y, float z, float tolerancia) const {
+    if (Vazia()) return nullptr;
+    if (PrimeiraOcorrencia) {
+        for (CEntidade* e : itens_) {
+            auto* no = static_cast<CPonto*>(e);
+            if (DistanciaPonto(*no, x, y, z) <= tolerancia) return no;
+        }
+        return nullptr;
+    }
+    CPonto* melhor = nullptr;
+    double menor = std::numeric_limits<double>::infinity();
+    for (CEntidade* e : itens_) {
+        auto* no = static_cast<CPonto*>(e);
+        const double d = DistanciaPonto(*no, x, y, z);
+        if (!melhor || d < menor) {
+            melhor = no;
+            menor = d;
+        }
+    }
+    return menor <= tolerancia ? melhor : nullptr;
+}
+
+int CListaPontos::DefinirOuAdicionarNo(int indice, float x, float y, float z, float tolerancia) {
+    if (indice != -1) {
+        CPonto* no = No(indice);
+        if (!no) return -1;
+        no->X = x;
+        no->Y = y;
+        no->Z = z;
+        return no->Numero;
+    }
+    return BuscarOuAdicionarNo(x, y, z, tolerancia)->Numero;
+}
+
+CPonto* CListaPontos::BuscarOuAdicionarNo(float x, float y, float z, float tolerancia) {
+    if (CPonto* existente = BuscarNo(x, y, z, tolerancia)) return existente;
+    auto* no = new CPonto(x, y, z);
+    Adicionar(no);
+    return no;
+}
+
+int CListaPontos::EnumerarNos(int indice, float& x, float& y, float& z) const {
+    if (indice == -1) return Count();
+    const CPonto* no = No(indice);
+    if (!no) return -1;
+    x = no->X;
+    y = no->Y;
+    z = no->Z;
+    return Count();
+}
+
+void CListaPontos::Limites(CPonto& minimo, CPonto& maximo) const {
+    if (Vazia()) return;
+    const CPonto* p = No(0);
+    float mn[3] = {p->X, p->Y, p->Z}, mx[3] = {p->X, p->Y, p->Z};
+    for (CEntidade* e : itens_) {
+        const auto* no = static_cast<const CPonto*>(e);
+        const float c[3] = {no->X, no->Y, no->Z};
+        for (int i = 0; i < 3; ++i) {
+            mn[i] = std::min(mn[i], c[i]);
+            mx[i] = std::max(mx[i], c[i]);
+        }
+    }
+    minimo.X = mn[0];
+    minimo.Y = mn[1];
+    minimo.Z = mn[2];
+    maximo.X = mx[0];
+    maximo.Y = mx[1];
+    maximo.Z = mx[2];
+}
+
+void CListaPontos::AtualizarLimites() {
+    std::fill(std::begin(LimitesModelo), std::end(LimitesModelo), 0.0);
+    if (Vazia()) return;
+    CPonto minimo(false), maximo(false);
+    Limites(minimo, maximo);
+    const double valores[6] = {minimo.X, minimo.Y, minimo.Z, maximo.X, maximo.Y, maximo.Z};
+    std::copy(std::begin(valores), std::end(valores), LimitesModelo);
+}
+
+void CListaPontos::AtualizarLimitesTela() {
+    std::fill(std::begin(LimitesTela), std::end(LimitesTela), 0.0);
+    bool primeiro = true;
+    for (CEntidade* e : itens_) {
+        const auto* no = static_cast<const CPonto*>(e);
+        if (!no->Visivel) continue;
+        const double c[3] = {no->TelaX, no->TelaY, no->TelaZ};
+        for (int i = 0; i < 3; ++i) {
+            LimitesTela[i] = primeiro ? c[i] : std::min(LimitesTela[i], c[i]);
+            LimitesTela[i + 3] = primeiro ? c[i] : std::max(LimitesTela[i + 3], c[i]);
+        }
+        primeiro = false;
+    }
+}
+
+void CListaPontos::RenumerarEAtualizarLimites() {
+    Renumerar();
+    AtualizarLimites();
+}
+
+float CListaPontos::Distancia(const CPonto& a, const CPonto& b) {
+    return a.Distancia(b);
+}
+
+int CListaPontos::ContarApoios() const {
+    return static_cast<int>(std::count_if(itens_.begin(), itens_.end(), [](const CEntidade* e) {
+        const auto* no = static_cast<const CPonto*>(e);
+        return std::any_of(std::begin(no->Restricoes), std::end(no->Restricoes),
+                           [](int r) { return r != 0; });
+    }));
+}
+
+void CListaPontos::MoverSelecionados(float dx, float dy, float dz) {
+    for (CEntidade* e : itens_) {
+        auto* no = static_cast<CPonto*>(e);
+        if (!no->Selecionado) continue;
+        no->X += dx;
+        no->Y += dy;
+        no->Z += dz;
+    }
+}
+
+void CListaPontos::ArredondarCoordenadas(float passo) {
+    if (!(passo > 0.0f)) return;
+    for (CEntidade* e : itens_) {
+        auto* no = static_cast<CPonto*>(e);
+        no->X = Arredondar(no->X, passo);
+        no->Y = Arredondar(no->Y, passo);
+        no->Z = Arredondar(no->Z, passo);
+    }
+}
+
+int CListaPontos::SelecionarPorJanela(int maximo, int raio, int x1, int y1, int x2, int y2) {
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    if (std::sqrt(dx * dx + dy * dy) < raio) {
+        x2 = x1 + raio;
+        y2 = y1 + raio;
+        x1 -= raio;
+        y1 -= raio;
+    }
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    Modelo->Inicializar();
+    int ultimo = -1, contados = 0;
+    for (int i = 0; i < Count(); ++i) {
+        CPonto* no = No(i);
+        if (no->Aux == 0) continue;
+        if (!(no->TelaX > x1 && no->TelaX < x2 && no->TelaY > y1 && no->TelaY < y2)) continue;
+        no->Selecionado = !no->Selecionado;
+        if (!no->Selecionado) continue;
+        ++contados;
+        ultimo = i;
+        if (maximo > 0 && contados >= maximo) break;
+    }
+    PrepararEdicao();
+    return ultimo;
+}
+
+int CListaPontos::SelecionarPorRegiao(const CRegiaoTela& regiao) {
+    for (CEntidade* e : itens_) {
+        auto* no = static_cast<CPonto*>(e);
+        if (no->Aux == 0) continue;
+        if (regiao.Contem(static_cast<int>(no->TelaX), static_cast<int>(no->TelaY)))
+            no->Selecionado = !no->Selecionado;
+    }
+    return PrepararEdicao();
+}
+
+int CListaPontos::PrepararEdicao() {
+    Modelo->Indefinir();
+    int selecionados = 0;
+    for (CEntidade* e : itens_) {
+        auto* no = static_cast<CPonto*>(e);
+        if (!no->Selecionado) continue;
+        if (selecionados++ == 0)
+            no->CopiarPara(Modelo.get());
+        else
+            no->MesclarEdicao(*Modelo);
+    }
+    return selecionados;
+}
+
+void CListaPontos::AplicarEdicao() {
+    for (CEntidade* e : itens_) {
+        auto* no = static_cast<CPonto*>(e);
+        if (no->Selecionado) no->AplicarEdicao(*Modelo);
+    }
+}
+
+int CListaPontos::CompararRenumeracao(const CPonto& a, const CPonto& b, const std::int32_t chaves[3]) {
+    for (int k = 0; k < 3; ++k) {
+        const int eixo = (chaves[k] & 0xF0) >> 4;
+        const int sentido = chaves[k] & 0x0F;
+        if (eixo > 2 || sentido > 1 || (chaves[k] & ~0xFF) != 0) continue;
+        double d = Coordenada(a, eixo) - Coordenada(b, eixo);
+        if (sentido == 1) d = -d;
+        if (std::fabs(d) > FolgaRenumeracao) return d > 0 ? 1 : -1;
+    }
+    return 0;
+}
+
+void CListaPontos::Renumerar(const S_Renumeracao& r) {
+    int destino = r.Inicio;
+    while (true) {
+        // The first selected node in key order (the earliest of equals).
+        int escolhido = -1;
+        for (int i = 0; i < Count(); ++i) {
+            const CPonto* no = No(i);
+            if (!no->Selecionado) continue;
+            if (escolhido < 0 || CompararRenumeracao(*no, *No(escolhido), r.Chaves) < 0) escolhido = i;
+        }
+        if (escolhido < 0) break;
+        // A target outside the list ends the renumbering; the nodes stay where they are.
+        if (destino < 0 || destino >= Count()) break;
+        Exchange(escolhido, destino);
+        No(destino)->Selecionado = false;
+        destino += r.Passo;
+    }
+}
+
+CPonto* CListaPontos::BuscarPorId(std::int32_t id) const {
+    for (CEntidade* e : itens_)
+        if (e->Id == id) return static_cast<CPonto*>(e);
+    return nullptr;
+}
+
+void CListaPontos::Limpar() {
+    LiberarTodas();
+}
