@@ -845,7 +845,6 @@ TEST(EntidadesDescricao, NodeAndBarLines) {
     DefinirAcessoLayer({nullptr, [](const CLayer*) { return std::string("Vigas"); }});
     l.Clear();
     b.Descrever(&l);
-    DefinirAcessoLayer(anterior);
     EXPECT_EQ(l.Linhas(),
               (std::vector<std::string>{"Numero:      10", "Selecionado: Não", "Nome:        V1",
                                         "Tipo:        Diafragma Rígido", "Módulo de Elasticidade:2000000.00",
@@ -858,6 +857,7 @@ TEST(EntidadesDescricao, NodeAndBarLines) {
     b.Descrever(&l);
     EXPECT_EQ(l[3], "Tipo:        <tipo indefinido>");
     b.Descrever(nullptr); // nothing to append to
+    DefinirAcessoLayer(anterior);
 }
 
 } // namespace
