@@ -15,6 +15,7 @@
 #include "C_ListaEntidades.h"
 #include "C_ListaPontos.h"
 #include "C_RegiaoTela.h"
+#include "ServicosShell.h"
 
 struct S_Plano;
 
@@ -114,6 +115,26 @@ public:
     void Renumerar(std::int32_t chave1, std::int32_t chave2, std::int32_t chave3, int primeira, int passo);
     // <0, 0, >0 as bar a comes before, with or after bar b (by twice the midpoint).
     static int CompararRenumeracao(const CLinha& a, const CLinha& b, const std::int32_t chaves[3]);
+
+    // Checks and design-length update (C_ListaLinhasVerificacao.cpp).
+    // The structure check run before every analysis: bar types that cannot be mixed,
+    // zero-length bars (deleted), overlapping bars, section values (repaired) and
+    // connectivity. Findings go to `mensagem`; unbound, the check runs silently. Leaves
+    // every bar and node deselected. True when the structure passed.
+    bool VerificarConsistencia(const EscritorMensagem& mensagem);
+    // True when every bar is strictly longer than the minimum (model length unit). With
+    // `relatar` each short bar is written to the message window (host operation 0x70007);
+    // with `selecionar` each short bar is selected.
+    bool VerificarComprimentoMinimo(double minimo, bool relatar, bool selecionar);
+    // Matches the bars of each chain to the reference chain lying in a parallel plane: a
+    // matched bar gets in Aux the position of its reference bar, every other bar -1.
+    // True when at least one bar was matched.
+    bool AssociarBarrasCoincidentes(const std::vector<CLinha*>& referencia,
+                                    const std::vector<std::vector<CLinha*>>& cadeias);
+    // Brings the design records (all bars, or the selected ones) up to date from the bars'
+    // computed unbraced lengths and moment coefficients; with `atualizarComprimentos` the
+    // user is asked before values that differ are overwritten.
+    void AtualizarFlambagem(bool apenasSelecionadas, bool atualizarComprimentos);
 
     // The system's default material on the bar: E = 2 000 000 kgf/cm² in the current units
     // (asked of the host), β 0.000012, ν 0.3, G = E / 2.6, the first layer.
