@@ -1,0 +1,202 @@
+#include "C_Modelo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Texto.h"
+#include "U_TiposBarra.h"
+#include "U_unidades.h"
+
+namespace {
+
+FuncaoGerarContorno geradorContorno = nullptr;
+
+// The axes take two options from the model they are handed by the host.
+S_OpcoesEixos LerOpcoesEixos(const void* modelo) {
+    S_OpcoesEixos opcoes;
+    if (modelo) {
+        const S_OpcoesModelo& o = static_cast<const CModelo*>(modelo)->Opcoes;
+        opcoes.EixosNumeradosParalelosX = o.EixosNumeradosParalelosX;
+        opcoes.PercentualProlongamento = o.PercentualProlongamento;
+    }
+    return opcoes;
+}
+
+// Fixed section and material of a rigid-diaphragm bar, in kgf and cm.
+constexpr long double InerciaDiafragmaCm4 = 100.0L * 100.0L * 100.0L * 100.0L / 12.0L;
+constexpr long double AreaDiafragmaCm2 = 20.0L;
+constexpr long double ElasticidadeDiafragmaKgfCm2 = 2000000.0L;
+constexpr float DilatacaoDiafragma = 1.2e-5f;
+constexpr float PoissonDiafragma = 0.3f;
+
+} // namespace
+
+void DefinirGeradorContorno(FuncaoGerarContorno gerador) {
+    geradorContorno = gerador;
+}
+
+FuncaoGerarContorno GeradorContorno() {
+    return geradorContorno;
+}
+
+CModelo::CModelo() : Carregamentos(&Geometria.Nos, &Geometria.Barras) {
+    DefinirLeituraOpcoesEixos(&LerOpcoesEixos);
+    Geometria.Carregamentos = &Carregamentos;
+    Travamentos.Modelo = this;
+    Travamentos.Geometria = &Geometria;
+    SetCasasDecimais(2);
+}
+
+CModelo::~CModelo() {
+    // The design manager's adjacency points at bars, which the geometry frees.
+    Travamentos.LimparAdjacencia();
+    LimparDiagramasCombinacoes(DiagramasTipo4);
+    LimparDiagramasCombinacoes(DiagramasTipo5);
+    LimparDiagramasCombinacoes(DiagramasTipo6);
+    DiagramaAtual.Limpar();
+    // Loads point at nodes and bars: they go before the geometry.
+    Carregamentos.Limpar();
+    Combinacoes.Limpar();
+}
+
+void CModelo::Limpar() {
+    LimparDiagramasCombinacoes(DiagramasTipo4);
+    LimparDiagramasCombinacoes(DiagramasTipo5);
+    LimparDiagramasCombinacoes(DiagramasTipo6);
+    Travamentos.LimparAdjacencia();
+    Carregamentos.Limpar();
+    Geometria.Limpar();
+    Grupos.Limpar();
+    Pilares.Limpar();
+    NomeArquivo.clear();
+    DiagramaAtual.Limpar();
+    ProximoNumeroBarra = -1;
+    ProximoNumeroNo = -1;
+    Combinacoes.Limpar();
+    Analisado = false;
+    Analisado2Ordem = false;
+    Opcoes.AtualizarPesoProprio = false;
+    NomeEstadoPesoProprio.clear();
+    Opcoes.ToleranciaConvergencia = 0.01f;
+    Opcoes.Reservado1 = 10;
+    Opcoes.MaxCiclos = 10;
+    Opcoes.Reservado2 = 1;
+}
+
+void CModelo::Atualizar(bool estruturaAlterada) {
+    // Edits free bars and nodes directly; loads still pointing at them go first, before
+    // anything below looks at a load's bar or node.
+    Carregamentos.Distribuidas.RemoverOrfas();
+    Carregamentos.Concentradas.RemoverOrfas();
+    Travamentos.LimparAdjacencia();
+
+    PrepararDiafragmasRigidos();
+
+    Geometria.RemoverNosSoltos();
+    Geometria.Barras.Renumerar();
+    Geometria.Nos.Renumerar();
+
+    if (estruturaAlterada) {
+        Analisado = false;
+        Analisado2Ordem = false;
+    }
+
+    Pilares.Validar(Geometria.Nos);
+    Geometria.Ligacoes.RemoverInvalidas(Geometria.Barras, Geometria.Nos);
+
+    Geometria.Nos.AtualizarLimites();
+    Geometria.Eixos.AtualizarExtensao();
+
+    Carregamentos.Distribuidas.RemoverEstadosInvalidos(true, Carregamentos.NumeroEstados());
+
+    Carregamentos.Distribuidas.Renumerar();
+    Carregamentos.Concentradas.Renumerar();
+    Geometria.Layers.Renumerar();
+
+    GerarPesoProprio();
+
+    for (CEntidade* e : Geometria.Barras) {
+        auto* barra = static_cast<CLinha*>(e);
+        if (geradorContorno) geradorContorno(*barra);
+        barra->Grupo = Grupos.BuscarPorId(barra->IdGrupo);
+        if (!barra->Grupo) barra->IdGrupo = -1;
+    }
+}
+
+void CModelo::RenumerarListas() {
+    Geometria.Eixos.Renumerar();
+    Geometria.Ligacoes.Renumerar();
+    Geometria.Layers.Renumerar();
+    Geometria.Barras.Renumerar();
+    Geometria.Nos.Renumerar();
+    Carregamentos.Concentradas.Renumerar();
+    Carregamentos.Distribuidas.Renumerar();
+}
+
+void CModelo::PrepararDiafragmasRigidos() {
+    Carregamentos.Distribuidas.LiberarSe([](CEntidade* e) {
+        const CLinha* barra = static_cast<CCDistribuida*>(e)->Barra;
+        return barra && barra->Tipo == TIPO_DIAFRAGMA_RIGIDO;
+    });
+
+    int comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+    LerUnidadesHost(Operacao, comprimento, forca);
+    const std::string nomeComprimento = UnidadeParaTexto(static_cast<std::int16_t>(comprimento));
+    const std::string nomeForca = UnidadeParaTexto(static_cast<std::int16_t>(forca));
+    const auto inercia =
+        static_cast<float>(ConverterUnidades("", "cm4", "", nomeComprimento + "4", InerciaDiafragmaCm4));
+    const auto area =
+        static_cast<float>(ConverterUnidades("", "cm2", "", nomeComprimento + "2", AreaDiafragmaCm2));
+    const long double elasticidade =
+        ConverterUnidades("kgf", "cm2", nomeForca, nomeComprimento + "2", ElasticidadeDiafragmaKgfCm2);
+
+    for (CEntidade* e : Geometria.Barras) {
+        auto* barra = static_cast<CLinha*>(e);
+        if (barra->Tipo != TIPO_DIAFRAGMA_RIGIDO) continue;
+        S_DadosDimensionamento& d = *barra->Dimensionamento;
+        std::memset(d.Perfil, 0, sizeof d.Perfil);
+        d.Ix = inercia;
+        d.Iy = inercia;
+        d.Iz = inercia;
+        d.Area = area;
+        barra->ModuloElasticidade = static_cast<float>(elasticidade);
+        barra->CoeficienteDilatacao = DilatacaoDiafragma;
+        barra->Poisson = PoissonDiafragma;
+        barra->ModuloCisalhamento = static_cast<float>(elasticidade / (2.0L * (1.0L + PoissonDiafragma)));
+    }
+}
+
+void CModelo::SetCasasDecimais(std::int32_t casas) {
+    CasasDecimais = casas;
+    FormatoNumero = "0." + std::string(static_cast<std::size_t>(std::max(casas, 0)), '#');
+}
+
+void CModelo::AplicarPerfilPadrao(CLinha& barra) {
+    char* perfil = barra.Dimensionamento->Perfil;
+    const std::string_view nome(perfil, strnlen(perfil, sizeof barra.Dimensionamento->Perfil));
+    if (nome.size() > 3 && !plat::IguaisSemCaixa(nome, "Não definido")) return;
+    std::memset(perfil, 0, sizeof barra.Dimensionamento->Perfil);
+    std::memcpy(perfil, PerfilPadrao, std::strlen(PerfilPadrao));
+}
+
+bool CModelo::DefinirEstadoPesoProprio(std::string_view nome, bool ligar) {
+    return Carregamentos.DefinirEstadoPesoProprio(NomeEstadoPesoProprio, Opcoes.AtualizarPesoProprio, nome,
+                                                  ligar);
+}
+
+void CModelo::GerarPesoProprio() {
+    if (Opcoes.AtualizarPesoProprio) Carregamentos.GerarPesoProprio(NomeEstadoPesoProprio);
+}
+
+void CModelo::LimparDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista) {
+    lista.clear();
+}
+
+void CModelo::DefinirOperacao(const OperacaoHost& operacao) {
+    Operacao = operacao;
+    Travamentos.Operacao = operacao;
+    Geometria.Nos.Operacao = operacao;
+    Geometria.Barras.Operacao = operacao;
+    Geometria.Eixos.Operacao = operacao;
+    Carregamentos.DefinirOperacao(operacao);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The structural model of the open project: the model options, the geometry, the load
+// states and loads, the groups and columns, the load combinations, the analysis results,
+// the member-design manager, the job texts and the report number format. One per view; a
+// new model empties it in place (Limpar), and every edit ends with Atualizar.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "C_Carregamentos.h"
+#include "C_Combinacoes.h"
+#include "C_Geometria.h"
+#include "C_Travamentos.h"
+#include "OperacoesHost.h"
+#include "S_Diagrama.h"
+#include "S_OpcoesModelo.h"
+#include "ServicosShell.h"
+#include "Sistema.h"
+#include "c_ListaGrupos.h"
+#include "c_ListaPilares1.h"
+
+// Profile that a bar without a usable profile name gets.
+inline constexpr const char* PerfilPadrao = "ILAM 76.2 8.45";
+
+// Builds a bar's section symbol (its SecaoPontos), the drawing side's part of the model
+// update. Bound once by the view's section-symbol unit; unbound, the update leaves the
+// symbols as they are.
+using FuncaoGerarContorno = void (*)(CLinha& barra);
+void DefinirGeradorContorno(FuncaoGerarContorno gerador);
+FuncaoGerarContorno GeradorContorno();
+
+class CModelo {
+public:
+    CModelo();
+    ~CModelo();
+    CModelo(const CModelo&) = delete;
+    CModelo& operator=(const CModelo&) = delete;
+
+    // Back to a new model: results, geometry, loads and states, groups, columns and
+    // combinations emptied; the file name and the self-weight state name emptied; the
+    // analysis flags and the self-weight switch off; the second-order options to their
+    // values after clearing. Other options keep their values.
+    void Limpar();
+    // The update after edits, after loading and before analysis. `estruturaAlterada` makes
+    // the analysis results out of date.
+    void Atualizar(bool estruturaAlterada);
+    // Numero of every axis, connection, layer, bar, node and load becomes its position.
+    void RenumerarListas();
+    // Rigid-diaphragm bars (type 10) lose their distributed loads and get their fixed section
+    // and material in the current units.
+    void PrepararDiafragmasRigidos();
+
+    // Report decimal places; the number format becomes "0." followed by one "#" per place.
+    void SetCasasDecimais(std::int32_t casas);
+    std::int32_t GetCasasDecimais() const { return CasasDecimais; }
+    // A bar whose profile name has at most 3 characters, or is "Não definido" in any letter
+    // case, gets the default profile.
+    static void AplicarPerfilPadrao(CLinha& barra);
+
+    // Combinations.
+    // True only with second-order results and a valid position that holds a copy made by
+    // the second-order analysis.
+    bool CombinacaoGerada(int posicao) const {
+        return Combinacoes.CombinacaoGerada(posicao, Analisado2Ordem);
+    }
+    // The usable combinations: all with second-order results, else those not generated.
+    int NumeroCombinacoes() const { return Combinacoes.NumeroCombinacoes(Analisado2Ordem); }
+    S_Combinacao* Combinacao(int posicao) const { return Combinacoes.Combinacao(posicao); }
+    S_Combinacao* AdicionarCombinacao(std::string_view nome) { return Combinacoes.Adicionar(nome); }
+
+    // Self-weight: switches the self-weight state on under that name (renaming or adding and
+    // locking it) or off (unlocking it). False, and nothing changes, when it cannot be done.
+    bool DefinirEstadoPesoProprio(std::string_view nome, bool ligar);
+    // Regenerates the self-weight loads when the switch is on.
+    void GerarPesoProprio();
+
+    // Frees every diagram set of a per-combination list and empties it.
+    static void LimparDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista);
+
+    // Binds the host operation service into the model, its lists and the design manager.
+    void DefinirOperacao(const OperacaoHost& operacao);
+
+    // The analysis library reads and writes these in place at the model's address, so they
+    // come first (CModelo has no virtual functions: its address is that of Opcoes).
+    S_OpcoesModelo Opcoes;
+
+    // Outside libraries, declared before everything that may hold their entries so that
+    // they are unloaded last, the profiles library before the connection library.
+    plat::Biblioteca ModuloLigacoes;
+    plat::Biblioteca ModuloPerfis;
+
+    S_Diagrama DiagramaAtual; // the diagram set the results page shows
+    std::vector<std::unique_ptr<S_Diagrama>> DiagramasTipo4, DiagramasTipo5, DiagramasTipo6;
+    CListaGrupos Grupos;
+    CListaPilares1 Pilares;
+    CGeometria Geometria;
+    CCarregamentos Carregamentos;             // on the geometry's nodes and bars
+    std::vector<std::uint8_t> DadosPavimento; // floor-data stream of the floor plug-ins
+    std::string NomeArquivo;
+    OperacaoHost Operacao; // bound by the view
+    bool Analisado = false;
+    bool Analisado2Ordem = false;
+    std::int32_t Reservado3 = 0;
+    CListaCombinacoes Combinacoes;
+    // Report switches: 50 analysis-report sections ('1'/'0'), then 50 design-report items
+    // (1/0). Filled by the settings file.
+    char TextoRelatorio[100] = {};
+    char Cliente[100] = {};
+    char Obra[100] = {};
+    char Trabalho[100] = {};
+    char Responsavel[100] = {};
+    double PressaoDinamica = 1.0;
+    std::int32_t CasasDecimais = 2;
+    std::string FormatoNumero = "0.##";
+    std::int32_t ProximoNumeroBarra = -1;
+    std::int32_t ProximoNumeroNo = -1;
+    EscritorMensagem Mensagem; // the message window's line writer; unbound = no messages
+    // Name of the self-weight load state (the options record keeps only its slot).
+    std::string NomeEstadoPesoProprio;
+    CTravamentos Travamentos; // linked to this model and its geometry
+};
+
+static_assert(!std::is_polymorphic_v<CModelo>);
