@@ -1,0 +1,180 @@
+#pragma once
+// The view: the one object between the main window and the structural model. It owns the
+// model, the display options, the view transform, the back buffer and the state of the
+// command interpreter, and reaches the main window only through the four callbacks the
+// window binds into it. A second, short-lived view (never shown) reads the file of a
+// structure merge.
+//
+// The class is split over several sources by concern: C_Gfx3D.cpp (construction, teardown,
+// host operations), C_Gfx3DOpcoes.cpp (keyed display options), C_Gfx3DArquivo.cpp (project
+// file), C_Gfx3DConfiguracao.cpp (settings file).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "C_Exibir.h"
+#include "C_Math.h"
+#include "C_Modelo.h"
+#include "CanvasImagem.h"
+#include "ListaTextos.h"
+#include "ServicosShell.h"
+#include "Sistema.h"
+#include "sComando.h"
+
+class TFrm_Main; // the main window
+class QObject;
+class QWidget;
+class QTableWidget;
+class CPonto;
+struct S_ContextoHost;
+struct S_PlugInModule;
+
+// A text that a strict reading of a display option does not take as a number.
+class ErroConversao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CGfx3D {
+public:
+    // Four bytes, in this order.
+    struct CFlags {
+        std::uint8_t Silencioso = 0;     // message-window lines are not written
+        std::uint8_t AceitaComandos = 1; // with 0 every command text is ignored
+        std::uint8_t Reservado = 0;      // nothing reads it
+        std::uint8_t PluginAtivo = 0;    // a plug-in's run entry is executing
+    };
+
+    // Callbacks of the main window; unbound (empty) in the merge view, and every caller
+    // checks before calling.
+    // Runs a form-level command text; the result is not used by the view.
+    using FuncaoExecutarComando = std::function<int(const std::string& texto)>;
+    // Named request: name matched with regard to case, argument a zero-terminated text or
+    // the address of a byte (the request says which), or null.
+    using FuncaoMensagemGfx = std::function<int(const std::string& nome, const void* argumento)>;
+    // Component of the main window by its exact name, the window itself for "FORM";
+    // null when there is none.
+    using FuncaoProcurarComponente = std::function<QObject*(const std::string& nome)>;
+
+    // Main view: origin x and y of the drawing, zoom value (negative).
+    CGfx3D(int origemX, int origemY, int escala, TFrm_Main* formulario);
+    // Merge view: the caller sets origin, zoom, viewport and callbacks itself.
+    explicit CGfx3D(TFrm_Main* formulario);
+    ~CGfx3D();
+    CGfx3D(const CGfx3D&) = delete;
+    CGfx3D& operator=(const CGfx3D&) = delete;
+
+    // Host operation service bound into the model, its lists and the design manager, with
+    // this view as context. Answers 1 when the code was handled.
+    static int ExecutarOperacao(void* vista, int indice, int codigo, void* buffer);
+    int ExecutarOperacao(int indice, int codigo, void* buffer);
+    // The pair that binds the service to this view.
+    OperacaoHost Operacao() { return {&CGfx3D::ExecutarOperacao, this}; }
+    // Fills the host part of the program's own record with this view's services.
+    void PreencherServicos(S_ContextoHost& registro);
+
+    // One line to the message window: kept as the last message, written when the callback is
+    // bound and the view is not silenced.
+    void EscreverMensagem(const std::string& texto);
+
+    // Keyed display options for the preferences and layer forms. Keys match exactly; an
+    // unknown key changes and writes nothing. Both answer 0. For the keys read strictly a
+    // value that is not a number throws ErroConversao to the caller and changes nothing.
+    int DefinirOpcao(std::string_view chave, std::string_view valor);
+    // Writes the value zero-terminated into `buffer` (cut to `tamanho` - 1 characters);
+    // "DesenharDiagramaPlanoTela" writes its single raw byte 0 or 1 and nothing else.
+    int ObterOpcao(std::string_view chave, char* buffer, std::size_t tamanho);
+    // The same value as a text; nullopt for an unknown key.
+    std::optional<std::string> ObterOpcao(std::string_view chave);
+
+    // Empties the model for the user: the model, its floor-data stream, its file name and
+    // the work folder; tells the main window to refresh ("UPDATE_IHM").
+    void NovoModelo();
+    // The work folder (the private work folder followed by "WorkSpace/"), ending with '/'.
+    static std::string PastaWorkSpace();
+    // Deletes every file of the work folder; failures are ignored.
+    void LimparWorkSpace();
+    // Deletes the snapshot files ("_*") left in the undo folder; failures are ignored.
+    void ApagarArquivosDesfazer();
+
+    // ---------------------------------------------------------------- Project file
+
+    // ---------------------------------------------------------------- Settings file
+
+    // ---------------------------------------------------------------- Fields
+    FuncaoExecutarComando OnExecutarComando;
+    sComando Comando{};         // the command in progress
+    std::string NomeComando;    // name of the running command (beside its record)
+    sComando ComandoSuspenso{}; // parked under a transparent view command
+    std::string NomeComandoSuspenso;
+    char TextoResposta[256] = {}; // answer of the text and keyword prompts
+    std::uint8_t VigaMistaInstalada = 0;
+    std::int32_t OrigemX = 0, OrigemY = 0; // pixel of the model origin
+    float Escala = -256.0f;                // zoom value, negative; magnitude at least 0.01
+    std::int32_t JanelaTopo = 0, JanelaBase = 0, JanelaEsquerda = 0, JanelaDireita = 0;
+    std::uint8_t DesenhoAtivo = 0; // while 0 nothing is projected, drawn or copied
+    std::uint8_t Pronto = 0;       // back buffer and view matrix exist
+    std::int32_t ProfundidadeRecorte = 11;
+    float MaxPerc = 1.0f;
+    std::unique_ptr<plat::CanvasImagem> Buffer; // the back buffer, with its canvas
+    plat::Canvas* CanvasBuffer = nullptr;       // what scenes draw on (the printer's while printing)
+    plat::Canvas* CanvasTela = nullptr;         // the drawing box on screen (main window's)
+    TFrm_Main* Formulario = nullptr;
+    std::unique_ptr<CExibir> Exibir;
+    // Colours 0x00BBGGRR, named by their settings keys; the settings file gives them their
+    // values right after construction.
+    std::int32_t clFundo = 0, clBarra = 0, clEixoX = 0, clEixoY = 0, clEixoZ = 0, clSelect = 0,
+                 clPontoTxt = 0, clPonto = 0, clBarraTxt = 0, clConcentrada = 0, clDistribuida = 0,
+                 clLig = 0;
+    std::int32_t clDim0 = 0, clDim20 = 0, clDim40 = 0, clDim60 = 0, clDim80 = 0, clDim100 = 0,
+                 clDim101 = 0; // usage colours
+    std::int32_t clDeform = 0, clDiagP = 0, clDiagN = 0;
+    CFlags Flags;
+    CPonto* NoCursor = nullptr; // snap node under the mouse
+    CMath MatrizVista;          // view transform
+    std::uint8_t Pagina = 0;    // 0 "HOME" .. 6 "Resultados"
+    std::unique_ptr<CModelo> Modelo;
+    std::string UltimoComando;
+    plat::ListaTextos FilaComandos;
+    std::int32_t ModoSelecao = 0; // 0 rectangle, 1 polygon, 2 fence
+    plat::Ponto VerticesSelecao[100] = {};
+    std::int32_t NumVertices = 0;
+    std::uint8_t Orto = 0;
+    std::uint8_t SemLinhaElastica = 1;
+    std::int32_t PlanoOrto = 1; // 1 XY, 2 XZ, 3 YZ
+    S_PlugInModule* ModuloPlugin = nullptr;
+    plat::Biblioteca BibliotecaPlugin; // loaded by "PLUGIN$"; not loaded when none
+    EscritorMensagem OnEscreverMensagem;
+    FuncaoMensagemGfx OnMensagemGfx;
+    FuncaoProcurarComponente OnProcurarComponente;
+    QTableWidget* Grid = nullptr; // the main window's spreadsheet grid
+    std::uint8_t DesfazerAtivo = 0;
+    std::string PastaDesfazer;
+    plat::ListaTextos ListaDesfazer;
+    plat::ListaTextos ListaRefazer;
+    std::string MensagemSuspensa;
+    std::string UltimaMensagem;
+    struct SElasticoSuspenso {
+        std::uint8_t Modo = 0;
+        std::int32_t AncoraX = 0, AncoraY = 0, AtualX = 0, AtualY = 0;
+        std::uint8_t Desenhado = 0;
+    } ElasticoSuspenso;
+    plat::Ponto UltimoMouse;
+    std::int32_t CursorSuspenso = 0;
+    std::uint8_t Modificado = 0;
+    QWidget* Janela = nullptr; // the main window's drawing box
+    std::int32_t IndiceCursor = 0;
+    float FatorAnimacao = 1.0f;
+    float PassoAnimacao = 0.0f;
+    std::uint8_t Imprimindo = 0;
+
+private:
+    void Inicializar();
+};
+
+static_assert(sizeof(CGfx3D::CFlags) == 4);
