@@ -430,3 +430,19 @@ TEST(ListaLigacoes, BlocoVazioIdaEVoltaEBlocoComLigacoesRecusado) {
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
 }
+
+TEST_F(ModeloTeste, EixosLeemAsOpcoesDoModeloQueOHostEntrega) {
+    struct Host {
+        static int Executar(void* contexto, int, int codigo, void* buffer) {
+            if (codigo != (OP_LEITURA | OP_ENDERECO_MODELO)) return 0;
+            *static_cast<void**>(buffer) = contexto;
+            return 1;
+        }
+    };
+    m.DefinirOperacao(OperacaoHost{&Host::Executar, &m});
+    m.Opcoes.EixosNumeradosParalelosX = false;
+    m.Opcoes.PercentualProlongamento = 40.0f;
+    const S_OpcoesEixos opcoes = m.Geometria.Eixos.OpcoesModelo();
+    EXPECT_FALSE(opcoes.EixosNumeradosParalelosX);
+    EXPECT_FLOAT_EQ(opcoes.PercentualProlongamento, 40.0f);
+}
