@@ -172,6 +172,7 @@ void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
 
 void CanvasImagem::FillRect(const Retangulo& r) {
     if (Brush.Style() == EstiloPincel::Clear) return;
+    GarantirFormato();
     const Retangulo a = Intersecao(r, ClipRect());
     if (a.Vazio()) return;
     for (int y = a.Top; y < a.Bottom; ++y)
@@ -181,6 +182,7 @@ void CanvasImagem::FillRect(const Retangulo& r) {
 
 void CanvasImagem::FrameRect(const Retangulo& r) {
     if (Brush.Style() == EstiloPincel::Clear || r.Vazio()) return;
+    GarantirFormato();
     const Retangulo c = ClipRect();
     auto faixa = [&](const Retangulo& f) {
         const Retangulo a = Intersecao(f, c);
@@ -240,12 +242,13 @@ void CanvasImagem::Polyline(std::span<const Ponto> pontos) {
 
 Cor CanvasImagem::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= imagem_->width() || y >= imagem_->height()) return CorInvalida;
-    return DePixel(reinterpret_cast<const QRgb*>(imagem_->constScanLine(y))[x]);
+    return DePixel(imagem_->pixel(x, y));
 }
 
 void CanvasImagem::SetPixel(int x, int y, Cor c) {
     const Retangulo r = ClipRect();
     if (x < r.Left || y < r.Top || x >= r.Right || y >= r.Bottom) return;
+    GarantirFormato();
     reinterpret_cast<QRgb*>(imagem_->scanLine(y))[x] = 0xFF000000u | ParaPixel(c);
     Alterado();
 }
@@ -288,6 +291,7 @@ void CanvasImagem::DesenharTexto(int x, int y, std::string_view texto, unsigned 
 void CanvasImagem::CopyRect(const Retangulo& destino, const QImage& origem, const Retangulo& fonte) {
     const int dw = destino.Width(), dh = destino.Height(), sw = fonte.Width(), sh = fonte.Height();
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0 || origem.isNull()) return;
+    GarantirFormato();
     // A copy within the same picture reads from a snapshot, so overlapping areas copy right.
     QImage fonteCopia;
     const QImage* src = &origem;

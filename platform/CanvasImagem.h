@@ -20,7 +20,7 @@ public:
     // A picture of its own, filled with the colour given.
     CanvasImagem(int largura, int altura, Cor fundo = clWhite);
     // A picture owned by the caller, which must outlive the canvas; converted to RGB32 when
-    // it has another format.
+    // it has another format (also when the caller later puts another format in it).
     explicit CanvasImagem(QImage& imagem);
 
     QImage& Imagem() { return *imagem_; }

@@ -17,6 +17,17 @@
 
 namespace plat {
 
+namespace {
+// Device coordinates name pixels; the painter's points are their corners.
+QPointF Centro(Ponto p) {
+    return QPointF(p.X + 0.5, p.Y + 0.5);
+}
+QRect Normalizado(const Retangulo& r) {
+    return QRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::abs(r.Width()),
+                 std::abs(r.Height()));
+}
+} // namespace
+
 bool SemTela() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
     const QString p = QGuiApplication::platformName();
@@ -180,7 +191,7 @@ QPainter* CanvasImpressora::Preparar(bool comCaneta, bool comPincel) {
 
 void CanvasImpressora::DesenharLinha(Ponto a, Ponto b) {
     if (a == b) return;
-    if (QPainter* p = Preparar(true, false)) p->drawLine(QPointF(a.X, a.Y), QPointF(b.X, b.Y));
+    if (QPainter* p = Preparar(true, false)) p->drawLine(Centro(a), Centro(b));
 }
 
 void CanvasImpressora::Rectangle(int x1, int y1, int x2, int y2) {
@@ -242,7 +253,7 @@ void CanvasImpressora::Polygon(std::span<const Ponto> pontos) {
     if (!p) return;
     QPolygonF poli;
     for (const Ponto& q : pontos)
-        poli << QPointF(q.X, q.Y);
+        poli << Centro(q);
     p->drawPolygon(poli, Qt::OddEvenFill);
 }
 
@@ -252,7 +263,7 @@ void CanvasImpressora::Polyline(std::span<const Ponto> pontos) {
     if (!p) return;
     QPolygonF poli;
     for (const Ponto& q : pontos)
-        poli << QPointF(q.X, q.Y);
+        poli << Centro(q);
     p->drawPolyline(poli);
 }
 
@@ -303,10 +314,8 @@ void CanvasImpressora::CopyRect(const Retangulo& destino, const QImage& origem, 
         return;
     QPainter* p = Preparar(false, false);
     if (!p) return;
-    const QRect d =
-        QRect(QPoint(destino.Left, destino.Top), QPoint(destino.Right - 1, destino.Bottom - 1)).normalized();
-    const QRect s =
-        QRect(QPoint(fonte.Left, fonte.Top), QPoint(fonte.Right - 1, fonte.Bottom - 1)).normalized();
+    const QRect d = Normalizado(destino);
+    const QRect s = Normalizado(fonte);
     const bool espelhoX = (destino.Width() < 0) != (fonte.Width() < 0);
     const bool espelhoY = (destino.Height() < 0) != (fonte.Height() < 0);
     QImage parte = origem.copy(s);

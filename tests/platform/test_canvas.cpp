@@ -246,6 +246,18 @@ TEST(CanvasImagem, PixelsDasPrimitivasLongeDasBordas) {
         EXPECT_EQ(c.Pixel(11, 6), fundo); // corner of the box, outside the ellipse
     }
     {
+        // Arcs run counter-clockwise from the first ray to the second.
+        CanvasImagem c(41, 41, fundo);
+        c.Brush.Color(clLime);
+        c.Pie(0, 0, 41, 41, 41, 20, 20, 0); // from the right to the top
+        EXPECT_EQ(c.Pixel(28, 12), clLime);
+        EXPECT_EQ(c.Pixel(12, 12), fundo);
+        EXPECT_EQ(c.Pixel(28, 28), fundo);
+        c.Arc(0, 0, 41, 41, 20, 0, 41, 20); // from the top round the left and bottom to the right
+        EXPECT_EQ(c.Pixel(0, 20), clBlack);
+        EXPECT_EQ(c.Pixel(20, 40), clBlack);
+    }
+    {
         // Broken styles: a dash of 18 pixels, then a gap of 6; a dot of 3, a gap of 3.
         CanvasImagem c(60, 10, fundo);
         c.Pen.Style = EstiloCaneta::Dash;
