@@ -65,10 +65,10 @@ public:
     float FatorDiagrama = 0.1f;
     float ElasticoModeloX = 0, ElasticoModeloY = 0, ElasticoModeloZ = 0;
     float ElasticoFimX = 0, ElasticoFimY = 0;
-    float TamanhoDiagrama = 0;                           // settings
-    std::uint8_t ExibirValoresDosDiagramasPequenos = 0;  // settings
-    std::uint8_t DesenharDiagramaPlanoTela = 0;          // settings
-    float FatorParaExibirValorDiagramaPequeno = 0;       // settings
+    float TamanhoDiagrama = 0;                                   // settings
+    std::uint8_t ExibirValoresDosDiagramasPequenos = 0;          // settings
+    std::uint8_t DesenharDiagramaPlanoTela = 0;                  // settings
+    float FatorParaExibirValorDiagramaPequeno = 0;               // settings
     std::uint8_t DesenharDeformadaIgnorandoLayersInvisiveis = 0; // settings
-    std::uint8_t DesenharTextos = 1; // cleared during orbit drags and wheel zooms
+    std::uint8_t DesenharTextos = 1;                             // cleared during orbit drags and wheel zooms
 };

@@ -42,13 +42,13 @@ enum : std::uint32_t {
 }
 
 struct sComando {
-    std::int32_t Estado;           // EstadoComando
-    std::int32_t Passo;            // 10: the answer is ready
-    std::uint32_t MascaraEntrada;  // EntradaComando bits
-    std::int32_t TipoResposta;     // 1 integer, 2 real, 3 text, 4 point, 5 selection; 0 none
+    std::int32_t Estado;          // EstadoComando
+    std::int32_t Passo;           // 10: the answer is ready
+    std::uint32_t MascaraEntrada; // EntradaComando bits
+    std::int32_t TipoResposta;    // 1 integer, 2 real, 3 text, 4 point, 5 selection; 0 none
     std::int32_t RespostaInteira;
     std::int32_t Parametros[4];
-    std::int32_t ContadorPrompts;  // prompt nesting counter
+    std::int32_t ContadorPrompts; // prompt nesting counter
     std::uint8_t BarrasSelecionaveis;
     std::uint8_t Preenchimento1[3];
     std::uint32_t MascaraTiposBarra; // bit (1 << type) plus filter bits 20 to 23
@@ -59,8 +59,8 @@ struct sComando {
     float RespostaY;
     float RespostaZ;
     float Reais[7];
-    std::int32_t BotaoMouse; // 16 right, 32 left
-    std::int32_t Reservado2; // 2 when a pan starts; nothing reads it
+    std::int32_t BotaoMouse;       // 16 right, 32 left
+    std::int32_t Reservado2;       // 2 when a pan starts; nothing reads it
     std::uint32_t NomeComandoSlot; // always 0: see CGfx3D::NomeComando
     std::uint8_t Suspenso;
     std::uint8_t Preenchimento3[3];

@@ -1,0 +1,3 @@
+#include "C_Exibir.h"
+
+CExibir::CExibir() = default;

@@ -1,0 +1,242 @@
+// Construction, initialisation and teardown of the view, its host operation service and
+// the work folder.
+#include "C_Gfx3D.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "Arquivos.h"
+#include "ContextoGlobal.h"
+#include "U_unidades.h"
+#include "Ui.h"
+
+namespace {
+
+void MensagemHost(void* vista, const char* texto) {
+    if (vista && texto) static_cast<CGfx3D*>(vista)->EscreverMensagem(texto);
+}
+
+// Deletes the entries of `pasta` that are not folders and whose name passes `aceitar`.
+// Links are removed themselves, never followed; failures are ignored.
+template <class Filtro> void ApagarArquivosDaPasta(const std::string& pasta, Filtro aceitar) {
+    if (pasta.empty()) return; // never the current folder
+    std::error_code ec;
+    const std::filesystem::path nativo = plat::CaminhoNativo(pasta);
+    std::filesystem::directory_iterator it(nativo, ec), fim;
+    for (; !ec && it != fim; it.increment(ec)) {
+        std::error_code ecTipo;
+        if (it->is_directory(ecTipo) && !it->is_symlink(ecTipo)) continue;
+        if (!aceitar(plat::CaminhoAnsi(it->path().filename()))) continue;
+        std::error_code ecApagar;
+        std::filesystem::remove(it->path(), ecApagar);
+    }
+}
+
+} // namespace
+
+CGfx3D::CGfx3D(int origemX, int origemY, int escala, TFrm_Main* formulario) : Formulario(formulario) {
+    Inicializar();
+    OrigemX = origemX;
+    OrigemY = origemY;
+    Escala = static_cast<float>(escala);
+}
+
+CGfx3D::CGfx3D(TFrm_Main* formulario) : Formulario(formulario) {
+    Inicializar();
+}
+
+void CGfx3D::Inicializar() {
+    DesenhoAtivo = 0;
+    Imprimindo = 0;
+    FatorAnimacao = 1.0f;
+
+    ListaDesfazer.Clear();
+    ListaRefazer.Clear();
+
+    Modelo = std::make_unique<CModelo>();
+    Modelo->DefinirOperacao(Operacao());
+
+    Buffer = std::make_unique<plat::CanvasImagem>(100, 100);
+    CanvasBuffer = Buffer.get();
+
+    // Model code without a view at hand reaches the host services through this record.
+    PreencherServicos(ContextoGlobal());
+
+    // The composite-beam program check belongs to the member-design manager, which does not
+    // offer it yet: until it does, the program counts as not installed.
+    VigaMistaInstalada = 0;
+
+    UnidadeComprimentoAtual = 1; // cm
+    UnidadeForcaAtual = 256;     // kgf
+
+    MatrizVista = CMath(4, 4);
+    MatrizVista.Identidade();
+    MatrizVista(1, 1) = -1.0f; // screen y grows downwards
+    Pronto = 1;
+
+    Exibir = std::make_unique<CExibir>();
+    Flags = CFlags{};
+
+    ProfundidadeRecorte = 11;
+    Comando = sComando{};
+    NomeComando.clear();
+    MaxPerc = 1.0f;
+    OnEscreverMensagem = nullptr;
+    OnMensagemGfx = nullptr;
+    OnProcurarComponente = nullptr;
+    NoCursor = nullptr;
+    Pagina = 0;
+    ModuloPlugin = nullptr;
+    BibliotecaPlugin.Liberar();
+
+    FilaComandos.Clear();
+
+    // The tools exchange their files through the work folder: without it the program
+    // cannot work, so it ends once control is back in the message loop.
+    std::string erro;
+    const std::string base = plat::PastaTrabalho(&erro);
+    const std::string pasta = base.empty() ? std::string() : base + "WorkSpace/";
+    const bool existe = !pasta.empty() && (plat::PastaExiste(pasta) || plat::CriarPastas(pasta));
+    if (!existe) {
+        // When the private folder itself is refused, the platform's reason names it.
+        const std::string caminho = pasta.empty() ? erro : pasta;
+        plat::Ui().MostrarMensagem(
+            "Não foi possível criar a pasta:" + caminho +
+            "\n\nEsta pasta é essencial para o funcionamento das ferramentas do Quelmar3D");
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+
+    ModoSelecao = 0;
+    NumVertices = 0;
+    Orto = 0;
+    SemLinhaElastica = 1;
+    PlanoOrto = 1;
+    Modificado = 0;
+
+    // The profiles and connection libraries are loaded by the model once the model offers
+    // their loaders; the view works without them.
+}
+
+CGfx3D::~CGfx3D() {
+    // End whatever command is running before anything is freed: a waiting prompt sees its
+    // state gone and returns as interrupted.
+    Comando = sComando{};
+    NomeComando.clear();
+    ComandoSuspenso = sComando{};
+    NomeComandoSuspenso.clear();
+
+    NovoModelo();
+
+    Pronto = 0;
+    MatrizVista = CMath();
+    if (CanvasBuffer == Buffer.get()) CanvasBuffer = nullptr;
+    Buffer.reset();
+    DesenhoAtivo = 0;
+    FilaComandos.Clear();
+
+    LimparWorkSpace();
+
+    if (BibliotecaPlugin.Carregada()) {
+        ModuloPlugin = nullptr;
+        BibliotecaPlugin.Liberar();
+    }
+
+    ApagarArquivosDesfazer();
+    ListaDesfazer.Clear();
+    ListaRefazer.Clear();
+
+    Exibir.reset();
+    Flags = CFlags{};
+
+    // No host record may keep pointing at a view that is gone.
+    S_ContextoHost& global = ContextoGlobal();
+    if (global.HostOperacao.Contexto == this) global.HostOperacao = {};
+    if (global.HostMensagem.Contexto == this) global.HostMensagem = {};
+
+    Modelo.reset();
+
+    UltimoComando.clear();
+    PastaDesfazer.clear();
+    MensagemSuspensa.clear();
+    UltimaMensagem.clear();
+}
+
+void CGfx3D::PreencherServicos(S_ContextoHost& registro) {
+    registro.HostOperacao = Operacao();
+    registro.HostMensagem = {&MensagemHost, this};
+    registro.ToleranciaNos = 0.01f;
+    registro.UnidadeComprimento = UnidadeComprimentoAtual;
+    registro.UnidadeForca = UnidadeForcaAtual;
+}
+
+void CGfx3D::EscreverMensagem(const std::string& texto) {
+    UltimaMensagem = texto;
+    if (OnEscreverMensagem && !Flags.Silencioso) OnEscreverMensagem(texto);
+}
+
+int CGfx3D::ExecutarOperacao(void* vista, int indice, int codigo, void* buffer) {
+    return vista ? static_cast<CGfx3D*>(vista)->ExecutarOperacao(indice, codigo, buffer) : 0;
+}
+
+int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
+    if (!buffer) return 0;
+    switch (codigo) {
+    case OP_LEITURA | OP_UNIDADES: {
+        const std::int32_t v[2] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+        std::memcpy(buffer, v, sizeof v);
+        return 1;
+    }
+    case OP_LEITURA | OP_ANGULO_FOLGA_COMBINADAS: {
+        if (!Modelo) return 0;
+        const double angulo = Modelo->Opcoes.AnguloFolgaCombinadas;
+        std::memcpy(buffer, &angulo, sizeof angulo);
+        return 1;
+    }
+    case OP_LEITURA | OP_ENDERECO_MODELO: {
+        CModelo* modelo = Modelo.get();
+        std::memcpy(buffer, &modelo, sizeof modelo);
+        return modelo ? 1 : 0;
+    }
+    case OP_LEITURA | OP_POR_ID | OP_NO_ENDERECO: {
+        if (!Modelo) return 0;
+        CPonto* no = Modelo->Geometria.Nos.BuscarPorId(indice);
+        std::memcpy(buffer, &no, sizeof no);
+        return 1;
+    }
+    case OP_MENSAGEM:
+        // Straight to the main window: the view's mute flag does not apply.
+        if (OnEscreverMensagem) OnEscreverMensagem(static_cast<const char*>(buffer));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CGfx3D::NovoModelo() {
+    if (Modelo) {
+        Modelo->Limpar();
+        Modelo->DadosPavimento.clear();
+        Modelo->NomeArquivo.clear();
+    }
+    LimparWorkSpace();
+    if (OnMensagemGfx) OnMensagemGfx("UPDATE_IHM", nullptr);
+}
+
+std::string CGfx3D::PastaWorkSpace() {
+    const std::string base = plat::PastaTrabalho();
+    return base.empty() ? std::string() : base + "WorkSpace/";
+}
+
+void CGfx3D::LimparWorkSpace() {
+    ApagarArquivosDaPasta(PastaWorkSpace(), [](const std::string&) { return true; });
+}
+
+void CGfx3D::ApagarArquivosDesfazer() {
+    ApagarArquivosDaPasta(PastaDesfazer,
+                          [](const std::string& nome) { return !nome.empty() && nome[0] == '_'; });
+}
