@@ -25,7 +25,10 @@ void MensagemHost(void* vista, const char* texto) {
 template <class Filtro> void ApagarArquivosDaPasta(const std::string& pasta, Filtro aceitar) {
     if (pasta.empty()) return; // never the current folder
     std::error_code ec;
-    const std::filesystem::path nativo = plat::CaminhoNativo(pasta);
+    std::filesystem::path nativo = plat::CaminhoNativo(pasta);
+    // A folder that is a link would lead the deletions somewhere else.
+    if (nativo.filename().empty()) nativo = nativo.parent_path();
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(nativo, ec))) return;
     std::filesystem::directory_iterator it(nativo, ec), fim;
     for (; !ec && it != fim; it.increment(ec)) {
         std::error_code ecTipo;
@@ -59,6 +62,8 @@ void CGfx3D::Inicializar() {
 
     Modelo = std::make_unique<CModelo>();
     Modelo->DefinirOperacao(Operacao());
+    // The model update builds the bars' section symbols through the view's generator.
+    DefinirGeradorContorno(&CGfx3D::GerarContornoBarra);
 
     Buffer = std::make_unique<plat::CanvasImagem>(100, 100);
     CanvasBuffer = Buffer.get();

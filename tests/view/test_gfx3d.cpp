@@ -264,6 +264,14 @@ TEST_F(Gfx3DTeste, LimparWorkSpaceApagaLinksSemSegui_los) {
     v.LimparWorkSpace();
     EXPECT_FALSE(fs::exists(fs::symlink_status(WorkSpace() + "link")));
     EXPECT_TRUE(fs::exists(fora));
+
+    // An undo folder given as a link is not followed either.
+    fs::create_directory(raiz + "/alvo");
+    Tocar(raiz + "/alvo/_1.snp");
+    fs::create_directory_symlink(raiz + "/alvo", raiz + "/desfazer");
+    v.PastaDesfazer = raiz + "/desfazer/";
+    v.ApagarArquivosDesfazer();
+    EXPECT_TRUE(fs::exists(raiz + "/alvo/_1.snp"));
 }
 
 TEST_F(Gfx3DTeste, DestruicaoNaOrdem) {
