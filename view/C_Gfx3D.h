@@ -103,6 +103,34 @@ public:
     void ApagarArquivosDesfazer();
 
     // ---------------------------------------------------------------- Project file
+    // Writes the model to a project file (".bw3"): the stream goes to the name with ".save",
+    // the previous file is copied to ".bak" when Exibir->Backup is on, and only then does the
+    // complete new file take the name. True when it did; otherwise the previous file is left
+    // as it was, the user is told, and the model stays marked modified.
+    bool SalvarNativo(std::string_view nomeArquivo);
+    // Reads a project file. With `substituir` (open) its layers and floor data replace the
+    // model's; without it (read into the current model) the model takes the file's name
+    // first, the layers are added and floor data only on the user's answer. A file that
+    // cannot be read is reported, the model is brought back as it was before the read, and
+    // the answer is false.
+    bool LerNativo(std::string_view nomeArquivo, bool substituir);
+
+    // A composite beam as the project file keeps it (block "VigaMista"). Member design owns
+    // composite beams; until it lands, the entries read from a file are kept here and written
+    // back unchanged for every beam that a bar still belongs to (CLinha::IdVigaMista).
+    struct SVigaMistaArquivo {
+        std::int32_t Bloqueada = 1; // state word; 1 for files that do not store it
+        std::int32_t Id = 0;
+        // The floats the file keeps, in file order: MySd, VzSd, Vao, mrd, vrd, itra, itrd,
+        // pesoT, pesoC, iconec, nconec, Ix, Iy, ValorEdit18, ValorEdit22.
+        float Valores[15] = {};
+        std::string Perfil = "Não definido";   // at most 49 characters
+        std::string Conector = "Não definido"; // at most 49 characters
+        std::string Aco = "Não definido";      // at most 51 characters
+        std::int32_t Analisado = 0;
+        std::vector<std::uint8_t> Arquivo; // the composite-beam program's data file
+    };
+    std::vector<SVigaMistaArquivo> VigasMistasArquivo;
 
     // ---------------------------------------------------------------- Settings file
     // Display options, view colours, the drawing font, model options and report switches
