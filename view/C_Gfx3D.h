@@ -153,6 +153,72 @@ public:
     // the file then stays as it was.
     bool GravarConfiguracao(std::string_view caminho = {});
 
+    // ---------------------------------------------------------------- Projection and navigation
+    // A model point maps to the screen through MatrizVista and then the pixel origin
+    // (OrigemX, OrigemY); the matrix scale is always EscalaDaMatriz(Escala).
+    static float EscalaDaMatriz(float escala);
+    // The screen cursor is the hourglass (the application's override cursor is the wait
+    // cursor): no project is open and the view commands refuse to run.
+    static bool CursorAmpulheta();
+    // New viewport from the box extent (right and bottom become one past the values given)
+    // and back buffer of its size + 15; keeps the picture centred and sets the clip depth.
+    // Nothing unless Pronto and the back buffer exists.
+    void Redimensionar(int esquerda, int direita, int topo, int base);
+    // The origin at the centre of the viewport.
+    void CentralizarOrigem();
+    // Model point to screen point in place; unchanged while DesenhoAtivo is 0.
+    void Projetar(float& x, float& y, float& z);
+    // Every node into TelaX/Y/Z (and its deformed position into Deslocamentos[3..5] while
+    // the deformed shape is shown), the node list's screen bounds, every axis's Tela.
+    void ProjetarModelo();
+    // Screen point back to a model point: on the plane of the preset (z = 0, y = 0, x = 0)
+    // for the presets 0 to 2, by the isometric formulas on z = 0 for 3 to 6.
+    void Desprojetar(float& x, float& y, float& z);
+    // Zoom value times the factor, keeping the pixel (px, py) of the viewport on its model
+    // point; the magnitude stops at 0.01. A factor that is not above 0 is ignored. The
+    // caller re-projects.
+    void ZoomPonto(int px, int py, float fator);
+    // Fits a screen rectangle into the viewport and re-projects; ignored when both sides
+    // are under 10 pixels or the rectangle gives no zoom factor.
+    void ZoomJanela(double x1, double y1, double x2, double y2);
+    // The same with the rectangle enlarged by margem times its size on each side.
+    void ZoomJanelaMargem(double x1, double y1, double x2, double y2, double margem);
+    // Fits the shown structure (nodes whose Aux is not 0) into 90 % of the viewport.
+    // Ignored without Pronto, nodes or a viewport, and when the structure is a single point
+    // on the screen.
+    void ZoomExtensao();
+    // Fits the selected bars, else the selected nodes, with a margin of 0.1; then redraws.
+    void ZoomSelecao();
+    // "PROJ_XY", "PROJ_XZ", "PROJ_YZ", "ZIN_W", "ZOUT_W", "ZIN", "ZOUT", "ZEN", "VISTA_3D"
+    // (any case); every text then refreshes the screen and answers 1. While the hourglass
+    // shows the running command is ended instead and the answer is 0.
+    int ComandoVista(std::string_view texto);
+    // Turns the view by the angle (radians): types 1, 2, 3 about the model axis X, Y, Z
+    // through the model point p; types 5, 6, 7 about the screen axis X, Y, Z through p in
+    // view coordinates without the origin. Other types change nothing.
+    void GirarVista(int tipo, float angulo, float px, float py, float pz);
+    // One step of the orbit drag (plat::EstadoShift::Left held: one degree per pixel, the
+    // turn chosen by the zone of the press point), else the cursor of the zone under the
+    // pointer (IndiceCursor 8 circle, 9 outside, 10 side markers, 11 top and bottom).
+    void OrbitarMouse(unsigned shift, int xPressionado, int yPressionado, int xAnterior, int yAnterior, int x,
+                      int y);
+    // The orbit circle and its four markers on CanvasBuffer.
+    void DesenharMarcadoresOrbita();
+    // Hidden bars plus hidden alignment axes.
+    int ContarOcultos() const;
+    // Tells the main window ("SHOWLINES_HABILITAR") whether something is hidden; its answer.
+    int HabilitarShowLines();
+    // Toggles the selection of every bar, then refreshes.
+    void InverterSelecao();
+    // Centre of the box of the end nodes of the selected bars; false (0, 0, 0) when none.
+    bool CentroBarrasSelecionadas(double& x, double& y, double& z) const;
+    // Centre of the box of the selected nodes (modo 0) or of the nodes whose Aux is 1
+    // (modo 1); false (0, 0, 0) when none.
+    bool CentroNosSelecionados(int modo, double& x, double& y, double& z) const;
+    // Largest / smallest x, y and z over all nodes; 0, 0, 0 without nodes.
+    void MaximoCoordenadas(float& x, float& y, float& z) const;
+    void MinimoCoordenadas(float& x, float& y, float& z) const;
+
     // ---------------------------------------------------------------- Fields
     FuncaoExecutarComando OnExecutarComando;
     sComando Comando{};         // the command in progress
