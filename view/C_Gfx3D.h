@@ -219,6 +219,25 @@ public:
     void MaximoCoordenadas(float& x, float& y, float& z) const;
     void MinimoCoordenadas(float& x, float& y, float& z) const;
 
+    // ---------------------------------------------------------------- Nodes, supports and axes
+    // Every node that is on screen and on a drawn bar (or selected): number, marker, bracing
+    // marks on the design page, springs and the support symbol of its restraint pattern.
+    // Runs after the bars, whose drawing leaves Visivel, Aux and RegiaoTela on the nodes.
+    void DesenharNos();
+    // The global axis tripod in the lower left corner, of a fixed size on screen; not while
+    // printing, not with texts off.
+    void DesenharEixosGlobais();
+    // Every visible alignment axis on a visible layer, with its name in a circle at the
+    // first end (and at the second with the model's secondary circles on).
+    void DesenharEixosAlinhamento();
+    // Sizes of the node symbols in pixels of CanvasBuffer: ceil(1 mm) and ceil(1.6 mm).
+    int PixelsMilimetro(double milimetros) const;
+
+    // ---------------------------------------------------------------- Section symbols
+    // Builds one bar's section symbol (TDesenhoPerfil, C_DesenhoPerfil.h); the initialiser
+    // binds it into the model update (DefinirGeradorContorno).
+    static void GerarContornoBarra(CLinha& barra);
+
     // ---------------------------------------------------------------- Fields
     FuncaoExecutarComando OnExecutarComando;
     sComando Comando{};         // the command in progress
