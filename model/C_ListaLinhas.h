@@ -57,6 +57,12 @@ public:
     // Finds or adds a node at each end and appends a new bar between them. Answers its
     // position, -1 when a node could not be had.
     int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
+    // One clipboard record (C_ModeloEdicao.cpp): with the command word "ADDLINHA", the six
+    // numbers after the record's second tab (millimetres; a comma is a decimal point, a number
+    // that cannot be read is 0) become a bar between nodes found or added within the node
+    // tolerance. Answers the bar's position; -1 for another word and for a record whose two
+    // ends fall on one node.
+    int AdicionarLinhaTexto(std::string_view comando, std::string_view texto);
     // Frees the bar at the position: 1, or 0 for a position outside the list.
     int Excluir(int posicao);
     // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido)

@@ -14,6 +14,7 @@
 #include "C_Combinacoes.h"
 #include "C_Geometria.h"
 #include "C_Travamentos.h"
+#include "ListaTextos.h"
 #include "OperacoesHost.h"
 #include "S_Diagrama.h"
 #include "S_OpcoesModelo.h"
@@ -82,6 +83,32 @@ public:
 
     // Binds the host operation service into the model, its lists and the design manager.
     void DefinirOperacao(const OperacaoHost& operacao);
+
+    // ---- Model-level editing (C_ModeloEdicao.cpp)
+    // The clipboard holds bars as text records, one per bar: "LINE", tab, the bar's Numero,
+    // then a tab before each of the six end coordinates (start x, y, z, end x, y, z) in
+    // millimetres, in the general number format; every record ends with CR LF.
+    // Adds one bar for each record in the clipboard text; nothing without a clipboard or text.
+    void ColarBarrasDaAreaTransferencia();
+    // Replaces the clipboard text by the records of the selected bars, in list order.
+    void CopiarBarrasParaAreaTransferencia();
+    // The records of the selected bars, as the copy puts them on the clipboard.
+    std::string TextoBarrasSelecionadas() const;
+    // The paste on a text: one bar for each occurrence of "LINE". Answers the bars added.
+    int ColarBarrasTexto(std::string_view texto);
+    // Merges every pair of nodes closer than the minimum node distance (millimetres, 1 when
+    // outside 0 to 500) into one node, with its bars, loads and support data; a bar that
+    // joined the two is freed with its loads. The nodes without bars end up selected and the
+    // concentrated loads consolidated.
+    void UnirNosCoincidentes();
+    // Copies the selected bars by the vector (current length unit) with their properties,
+    // the support data of their nodes and their node and bar loads of every state. The
+    // sources stay selected, the copies are not. Nothing for a vector under 1 cm.
+    void CopiarSelecao(double dx, double dy, double dz);
+    // The bars for the detailing module: "Linha<i>_x0", "_y0", "_x1", "_y1" with the screen
+    // positions of the end nodes of bar i, and "nLinhas".
+    void ExportarLinhas2D(plat::ListaTextos& linhas) const;
+    void BarrasParaDetalhamento(plat::ListaTextos& linhas) const { ExportarLinhas2D(linhas); }
 
     // The analysis library reads and writes these in place at the model's address, so they
     // come first (CModelo has no virtual functions: its address is that of Opcoes).

@@ -1,0 +1,342 @@
+// Model-level editing: the clipboard records of bars, the merge of coincident nodes, the copy
+// of the selection by a vector and the lines of the detailing module.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../platform/AplicacaoTeste.h"
+#include "C_Modelo.h"
+#include "ServicosShell.h"
+#include "Texto.h"
+#include "U_TiposBarra.h"
+#include "U_unidades.h"
+
+namespace {
+
+class UnidadesEdicao {
+public:
+    UnidadesEdicao(std::int16_t comprimento, std::int16_t forca)
+        : comprimento_(UnidadeComprimentoAtual), forca_(UnidadeForcaAtual) {
+        UnidadeComprimentoAtual = comprimento;
+        UnidadeForcaAtual = forca;
+    }
+    ~UnidadesEdicao() {
+        UnidadeComprimentoAtual = comprimento_;
+        UnidadeForcaAtual = forca_;
+    }
+
+private:
+    std::int16_t comprimento_, forca_;
+};
+
+class EdicaoTeste : public ::testing::Test {
+protected:
+    void SetUp() override { m.Mensagem = mensagens.Escritor(); }
+
+    CListaLinhas& Barras() { return m.Geometria.Barras; }
+    CListaPontos& Nos() { return m.Geometria.Nos; }
+    CLinha* Barra(float x1, float y1, float z1, float x2, float y2, float z2,
+                  int tipo = TIPO_PORTICO_ESPACIAL) {
+        CLinha* b = Barras().Barra(Barras().AdicionarBarraCoordenadas(x1, y1, z1, x2, y2, z2));
+        b->Tipo = tipo;
+        return b;
+    }
+    CPonto* No(float x, float y, float z) { return Nos().BuscarNo(x, y, z, 0.001f); }
+    CCConcentrada* Concentrada(CPonto* no, int estado, float fz, float mx = 0) {
+        auto* c = new CCConcentrada(no);
+        c->Estado = estado;
+        c->F[2] = fz;
+        c->M[0] = mx;
+        c->Numero = m.Carregamentos.Concentradas.Add(c);
+        return c;
+    }
+    std::vector<CCConcentrada*> CargasDoNo(const CPonto* no) {
+        std::vector<CCConcentrada*> r;
+        for (CEntidade* e : m.Carregamentos.Concentradas)
+            if (static_cast<CCConcentrada*>(e)->No == no) r.push_back(static_cast<CCConcentrada*>(e));
+        return r;
+    }
+    std::vector<CCDistribuida*> CargasDaBarra(const CLinha* barra) {
+        std::vector<CCDistribuida*> r;
+        for (CEntidade* e : m.Carregamentos.Distribuidas)
+            if (static_cast<CCDistribuida*>(e)->Barra == barra) r.push_back(static_cast<CCDistribuida*>(e));
+        return r;
+    }
+
+    UnidadesEdicao unidades{UNID_CM, UNID_KGF};
+    CGravadorMensagens mensagens;
+    CModelo m;
+};
+
+} // namespace
+
+// ---- Clipboard --------------------------------------------------------------------------------
+
+TEST_F(EdicaoTeste, CopiaVaiParaAreaTransferenciaEmMilimetrosEColarCompartilhaNos) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    CLinha* a = Barra(0, 0, 0, 250, 0, 0);
+    a->ModuloElasticidade = 123.0f;
+    Barra(250, 0, 0, 250, 1.25f, -40);
+    CLinha* c = Barra(0, 0, 0, 0, 0, 300);
+    a->Selecionado = true;
+    c->Selecionado = true;
+
+    m.CopiarBarrasParaAreaTransferencia();
+    const std::string esperado = "LINE\t0\t0\t0\t0\t2500\t0\t0\r\n"
+                                 "LINE\t2\t0\t0\t0\t0\t0\t3000\r\n";
+    EXPECT_EQ(plat::QStringParaAnsi(QGuiApplication::clipboard()->text()), esperado);
+    EXPECT_EQ(m.TextoBarrasSelecionadas(), esperado);
+
+    // Back in the same model: bars between the same nodes, with default properties.
+    m.ColarBarrasDaAreaTransferencia();
+    ASSERT_EQ(Barras().Count(), 5);
+    EXPECT_EQ(Nos().Count(), 4);
+    CLinha* colada = Barras().Barra(3);
+    EXPECT_EQ(colada->NoInicial, a->NoInicial);
+    EXPECT_EQ(colada->NoFinal, a->NoFinal);
+    EXPECT_NE(colada->ModuloElasticidade, 123.0f);
+    EXPECT_FALSE(colada->Selecionado);
+    EXPECT_EQ(Barras().Barra(4)->NoFinal, c->NoFinal);
+
+    // The other bar's fractional coordinates survive the text.
+    Barras().DefinirSelecao(false);
+    Barras().Barra(1)->Selecionado = true;
+    EXPECT_EQ(m.TextoBarrasSelecionadas(), "LINE\t1\t2500\t0\t0\t2500\t12.5\t-400\r\n");
+
+    // Nothing selected: the clipboard ends empty.
+    Barras().DefinirSelecao(false);
+    m.CopiarBarrasParaAreaTransferencia();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    m.ColarBarrasDaAreaTransferencia();
+    EXPECT_EQ(Barras().Count(), 5);
+}
+
+TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        std::int16_t unidade;
+        int barras;                          // bars added
+        std::vector<float> coordenadas = {}; // of the first bar added
+    };
+    const std::vector<Caso> casos = {
+        {"virgula decimal",
+         "LINE\t7\t0\t0\t0\t1250,5\t0\t-10,25\r\n",
+         UNID_CM,
+         1,
+         {0, 0, 0, 125.05f, 0, -1.025f}},
+        {"metros", "LINE\t0\t0\t0\t0\t2500\t0\t0", UNID_M, 1, {0, 0, 0, 2.5f, 0, 0}},
+        {"dois registros",
+         "LINE\t0\t0\t0\t0\t10\t0\t0\r\nLINE\t1\t10\t0\t0\t10\t20\t0\r\n",
+         UNID_MM,
+         2,
+         {0, 0, 0, 10, 0, 0}},
+        {"sem LINE", "linha\t0\t0\t0\t0\t10\t0\t0\r\n", UNID_CM, 0},
+        {"numero ilegivel vale 0", "LINE\t0\t100\tx\t0\t0\t0\t0", UNID_CM, 1, {10, 0, 0, 0, 0, 0}},
+        // The numbers of a record end with its line: the next record is not read into it.
+        {"registro curto", "LINE\t0\t100\t0\nLINE\t1\t0\t0\t0\t0\t0\t50", UNID_CM, 2, {10, 0, 0, 0, 0, 0}},
+        // Only the word, or a word inside other text: both ends on one node, nothing added.
+        {"so a palavra", "OUTLINE of the text", UNID_CM, 0},
+        {"numeros absurdos", "LINE\t0\tnan\tinf\t1e400\t10\t0\t0", UNID_CM, 1, {0, 0, 0, 1, 0, 0}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        CModelo modelo;
+        UnidadesEdicao u(c.unidade, UNID_KGF);
+        EXPECT_EQ(modelo.ColarBarrasTexto(c.texto), c.barras);
+        EXPECT_EQ(modelo.Geometria.Barras.Count(), c.barras);
+        if (c.barras == 0) {
+            EXPECT_EQ(modelo.Geometria.Nos.Count(), 0);
+            continue;
+        }
+        const CLinha* b = modelo.Geometria.Barras.Barra(0);
+        const float lido[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
+                               b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_FLOAT_EQ(lido[k], c.coordenadas[k]) << k;
+    }
+    EXPECT_EQ(Barras().AdicionarLinhaTexto("ADDLINE", "LINE\t0\t0\t0\t0\t10\t0\t0"), -1);
+    EXPECT_EQ(Barras().AdicionarLinhaTexto("ADDLINHA", "LINE\t0\t0\t0\t0\t10\t0\t0"), 0);
+}
+
+// ---- Coincident nodes --------------------------------------------------------------------------
+
+TEST_F(EdicaoTeste, NosCoincidentesViramUmComBarrasCargasEVinculos) {
+    // 0.5 mm apart with the default merge distance of 1 mm.
+    CLinha* a = Barra(0, 0, 0, 100, 0, 0);
+    CLinha* b = Barra(100.05f, 0, 0, 200, 0, 0);
+    CPonto* mantido = a->NoFinal;
+    CPonto* removido = b->NoInicial;
+    mantido->Restricoes[0] = 1;
+    removido->Restricoes[0] = 2; // both set: the kept node's stays
+    removido->Restricoes[4] = 1; // only on the removed node: it comes over
+    removido->Molas[2] = 50.0f;
+    removido->TravadoZ = true;
+    Concentrada(mantido, 0, -10.0f);
+    Concentrada(removido, 0, -5.0f, 3.0f);
+    Concentrada(removido, 1, -7.0f);
+
+    m.UnirNosCoincidentes();
+
+    ASSERT_EQ(Nos().Count(), 3);
+    EXPECT_EQ(b->NoInicial, mantido);
+    EXPECT_EQ(mensagens.Textos, std::vector<std::string>{"O nó 3 foi substituido pelo nó 2"});
+    EXPECT_EQ(mantido->Restricoes[0], 1);
+    EXPECT_EQ(mantido->Restricoes[4], 1);
+    EXPECT_FLOAT_EQ(mantido->Molas[2], 50.0f);
+    EXPECT_TRUE(mantido->TravadoZ);
+    // The loads follow and those of one state are summed.
+    const auto cargas = CargasDoNo(mantido);
+    ASSERT_EQ(cargas.size(), 2u);
+    EXPECT_FLOAT_EQ(cargas[0]->F[2], -15.0f);
+    EXPECT_FLOAT_EQ(cargas[0]->M[0], 3.0f);
+    EXPECT_EQ(cargas[1]->Estado, 1);
+    // Nodes in use end deselected.
+    for (CEntidade* e : Nos())
+        EXPECT_FALSE(e->Selecionado);
+}
+
+TEST_F(EdicaoTeste, NoSoDeTrelicaCedeLugarETrechoSemComprimentoSome) {
+    // Node 1 carries only a truss bar; node 3, 0.5 mm away, a frame bar: node 3 stays.
+    CLinha* trelica = Barra(0, 0, 0, 0, 100, 0, TIPO_TRELICA_ESPACIAL);
+    CLinha* portico = Barra(0.05f, 0, 0, 100, 0, 0, TIPO_PORTICO_ESPACIAL);
+    CPonto* noPortico = portico->NoInicial;
+    m.UnirNosCoincidentes();
+    EXPECT_EQ(mensagens.Textos, std::vector<std::string>{"O nó 1 foi substituido pelo nó 3"});
+    EXPECT_EQ(trelica->NoInicial, noPortico);
+
+    // Three nodes within the distance of each other become one; a bar between two of them
+    // has no length left and goes with its load.
+    CModelo m2;
+    CListaLinhas& barras = m2.Geometria.Barras;
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 0.04f, 0, 0);
+    barras.AdicionarBarraCoordenadas(0.08f, 0, 0, 50, 0, 0);
+    barras.AdicionarBarraCoordenadas(0.02f, 0.02f, 0, 0, 50, 0);
+    m2.Carregamentos.Distribuidas.AdicionarForca(-1, 0, EIXO_GLOBAL_Z, 1, 0, barras.Barra(0));
+    ASSERT_EQ(m2.Geometria.Nos.Count(), 6);
+    m2.UnirNosCoincidentes();
+    EXPECT_EQ(m2.Geometria.Nos.Count(), 3);
+    ASSERT_EQ(barras.Count(), 2);
+    EXPECT_EQ(barras.Barra(0)->NoInicial, barras.Barra(1)->NoInicial);
+    EXPECT_EQ(m2.Carregamentos.Distribuidas.Count(), 0);
+}
+
+TEST_F(EdicaoTeste, DistanciaDeUniaoForaDaFaixaVale1mm) {
+    for (const float distancia : {-3.0f, 600.0f, 100.0f}) {
+        SCOPED_TRACE(distancia);
+        CModelo modelo;
+        modelo.Geometria.DistanciaMinimaEntre2Nos = distancia;
+        modelo.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 100, 0, 0);
+        modelo.Geometria.Barras.AdicionarBarraCoordenadas(100.5f, 0, 0, 200, 0, 0); // 5 mm apart
+        modelo.UnirNosCoincidentes();
+        const bool uniu = distancia == 100.0f;
+        EXPECT_EQ(modelo.Geometria.Nos.Count(), uniu ? 3 : 4);
+        EXPECT_FLOAT_EQ(modelo.Geometria.DistanciaMinimaEntre2Nos, uniu ? 100.0f : 1.0f);
+    }
+}
+
+// ---- Copy by a vector -----------------------------------------------------------------------------
+
+TEST_F(EdicaoTeste, CopiaPorVetorLevaBarrasVinculosECargasDeTodosOsEstados) {
+    ASSERT_GE(m.Carregamentos.AdicionarEstado("Vento"), 1);
+    CLinha* b = Barra(0, 0, 0, 300, 0, 0);
+    b->ModuloElasticidade = 777.0f;
+    b->IdVigaMista = 12;
+    std::strcpy(b->Dimensionamento->Perfil, "W 150 x 13");
+    b->NoInicial->Restricoes[0] = b->NoInicial->Restricoes[1] = 1;
+    Concentrada(b->NoInicial, 0, -10.0f);
+    Concentrada(b->NoFinal, 1, -4.0f);
+    CListaCDistribuidas& d = m.Carregamentos.Distribuidas;
+    ASSERT_TRUE(d.AdicionarForca(-2, 0, EIXO_GRAVIDADE, 1, 1, b));
+    auto* torsor = new CCDistribuida();
+    torsor->Barra = b;
+    torsor->Qi = 5.0;
+    torsor->Estado = 0;
+    d.Add(torsor);
+    b->Selecionado = true;
+
+    m.CopiarSelecao(0, 0.9, 0); // below 1 cm: nothing
+    EXPECT_EQ(Barras().Count(), 1);
+
+    m.CopiarSelecao(0, 200, 0);
+    ASSERT_EQ(Barras().Count(), 2);
+    CLinha* copia = Barras().Barra(1);
+    EXPECT_FLOAT_EQ(copia->NoInicial->Y, 200.0f);
+    EXPECT_FLOAT_EQ(copia->ModuloElasticidade, 777.0f);
+    EXPECT_STREQ(copia->Dimensionamento->Perfil, "W 150 x 13");
+    EXPECT_EQ(copia->IdVigaMista, -1);
+    EXPECT_TRUE(b->Selecionado);
+    EXPECT_FALSE(copia->Selecionado);
+    EXPECT_EQ(copia->NoInicial->Restricoes[1], 1);
+    EXPECT_EQ(copia->NoFinal->Restricoes[1], 0);
+    ASSERT_EQ(CargasDoNo(copia->NoInicial).size(), 1u);
+    EXPECT_FLOAT_EQ(CargasDoNo(copia->NoInicial)[0]->F[2], -10.0f);
+    ASSERT_EQ(CargasDoNo(copia->NoFinal).size(), 1u);
+    EXPECT_EQ(CargasDoNo(copia->NoFinal)[0]->Estado, 1);
+    const auto distribuidas = CargasDaBarra(copia);
+    ASSERT_EQ(distribuidas.size(), 2u);
+    EXPECT_TRUE(distribuidas[0]->DeForca);
+    EXPECT_EQ(distribuidas[0]->Eixo, EIXO_GRAVIDADE);
+    EXPECT_EQ(distribuidas[0]->Estado, 1);
+    // A torsion moment stays one.
+    EXPECT_FALSE(distribuidas[1]->DeForca);
+    EXPECT_EQ(distribuidas[1]->Eixo, EIXO_MOMENTO_TORSOR);
+    EXPECT_DOUBLE_EQ(distribuidas[1]->Qi, 5.0);
+}
+
+TEST_F(EdicaoTeste, CopiaSobreBarraExistenteSomaSoCargasDiferentes) {
+    CLinha* b = Barra(0, 0, 0, 300, 0, 0);
+    // The bar already at the target runs the other way.
+    CLinha* existente = Barra(300, 100, 0, 0, 100, 0);
+    b->NoInicial->Restricoes[2] = 1;
+    Concentrada(b->NoInicial, 0, -10.0f);
+    Concentrada(b->NoFinal, 0, -10.0f);
+    Concentrada(existente->NoFinal, 0, -10.0f);  // equal to the start's: unchanged
+    Concentrada(existente->NoInicial, 0, -3.0f); // differs from the end's: summed
+    b->Selecionado = true;
+
+    m.CopiarSelecao(0, 100, 0);
+
+    EXPECT_EQ(Barras().Count(), 2);
+    EXPECT_EQ(existente->NoFinal->Restricoes[2], 1); // the node at the start moved by the vector
+    EXPECT_EQ(existente->NoInicial->Restricoes[2], 0);
+    EXPECT_FLOAT_EQ(CargasDoNo(existente->NoFinal)[0]->F[2], -10.0f);
+    EXPECT_FLOAT_EQ(CargasDoNo(existente->NoInicial)[0]->F[2], -13.0f);
+}
+
+TEST_F(EdicaoTeste, CopiaDeMuitasBarrasMostraProgresso) {
+    CProgressoGravador progresso;
+    DefinirProgressoAtual(&progresso);
+    for (int i = 0; i < 201; ++i)
+        Barra(static_cast<float>(i) * 10, 0, 0, static_cast<float>(i) * 10 + 10, 0, 0)->Selecionado = true;
+    m.CopiarSelecao(0, 0, 100);
+    DefinirProgressoAtual(nullptr);
+    EXPECT_EQ(Barras().Count(), 402);
+    ASSERT_FALSE(progresso.Eventos.empty());
+    EXPECT_EQ(progresso.Eventos.front(), "Iniciar Aguarde...");
+    EXPECT_EQ(progresso.Eventos.back(), "Fechar");
+}
+
+// ---- Detailing module ------------------------------------------------------------------------
+
+TEST_F(EdicaoTeste, LinhasDoDetalhamentoTemAsPosicoesDeTela) {
+    CLinha* b = Barra(0, 0, 0, 10, 0, 0);
+    b->NoInicial->TelaX = 12.5f;
+    b->NoInicial->TelaY = 40;
+    b->NoFinal->TelaX = 80;
+    b->NoFinal->TelaY = -3;
+    plat::ListaTextos linhas;
+    m.BarrasParaDetalhamento(linhas);
+    EXPECT_EQ(linhas.Text(),
+              "Linha0_x0=12.5\r\nLinha0_y0=40\r\nLinha0_x1=80\r\nLinha0_y1=-3\r\nnLinhas=1\r\n");
+    // A list that has the entries gets them replaced.
+    b->NoFinal->TelaX = 81;
+    m.ExportarLinhas2D(linhas);
+    EXPECT_EQ(linhas.Value("Linha0_x1"), "81");
+    EXPECT_EQ(linhas.Count(), 5);
+}
