@@ -219,6 +219,43 @@ public:
     void MaximoCoordenadas(float& x, float& y, float& z) const;
     void MinimoCoordenadas(float& x, float& y, float& z) const;
 
+    // ---------------------------------------------------------------- Drawing pipeline
+    // The scene of the current page is composed in the back buffer and shown by one
+    // rectangle copy; rubber bands and the snap marker are then drawn on the screen image in
+    // exclusive-or modes, so they never touch the back buffer and mouse moves need no redraw.
+    // Outcode of a point against the viewport (a node's RegiaoTela); 0 inside.
+    static constexpr std::uint8_t RegiaoAbaixo = 1, RegiaoAcima = 2, RegiaoDireita = 4, RegiaoEsquerda = 8;
+    static constexpr std::uint8_t RegiaoNaoCalculada = 255;
+    // The clipper never subdivides deeper than this, whatever the viewport or the segment.
+    static constexpr int LimiteProfundidadeRecorte = 160;
+    // Full refresh: re-projects and redraws. Only while drawing is on and the screen canvas
+    // is bound; every exception is discarded and the screen keeps its last picture.
+    void AtualizarTela();
+    // Redraws from the current projection: fonts, background, scene, copy to the screen.
+    void Redesenhar();
+    // Composes the current page into CanvasBuffer; nothing while DesenhoAtivo is 0.
+    void DesenharCena();
+    // The usage-colour strip with its labels at the left edge (design and connection pages).
+    void DesenharLegendaUtilizacao();
+    // The back buffer to the screen, then the rubber band at UltimoMouse.
+    void ExibirBuffer();
+    // The rectangle copy alone.
+    void CopiarBuffer();
+    // Rubber band of Exibir->ModoElastico and the snap marker at NoCursor, on CanvasTela.
+    void DesenharElastico(int x, int y);
+    // New rubber band anchored at a pixel (modes 1, 2, 3) or at a model point (modes 4, 7).
+    void DefinirElastico(std::uint8_t modo, int x, int y);
+    void DefinirElastico3D(std::uint8_t modo, float x, float y, float z);
+    // Outcode of a screen point; a point with a NaN coordinate is outside on every side.
+    std::uint8_t RegiaoDoPonto(float x, float y) const;
+    // Draws the visible parts of a segment on CanvasBuffer by midpoint subdivision.
+    // `regioes` holds the outcodes of both ends (RegiaoNaoCalculada = not computed yet) and
+    // receives them; the first call passes depth 0 and maximum -1. A segment with a
+    // non-finite end draws nothing.
+    void RecortarLinha(float x1, float y1, float x2, float y2, std::uint8_t regioes[2], int profundidade = 0,
+                       int profundidadeMaxima = -1);
+    void RecortarLinha(float x1, float y1, float x2, float y2);
+
     // ---------------------------------------------------------------- Nodes, supports and axes
     // Every node that is on screen and on a drawn bar (or selected): number, marker, bracing
     // marks on the design page, springs and the support symbol of its restraint pattern.
