@@ -219,6 +219,40 @@ public:
     void MaximoCoordenadas(float& x, float& y, float& z) const;
     void MinimoCoordenadas(float& x, float& y, float& z) const;
 
+    // ---------------------------------------------------------------- Drawing primitives and bars
+    // Arrow from start to end (pixels) in the pen colour, its head filled with the pen
+    // colour; nothing when the start lies outside the viewport or both points coincide.
+    void DesenharSeta(float x1, float y1, float x2, float y2);
+    // Text at (x, y) with the alignment flags (plat::AlinhaTexto) turned by the angle
+    // (radians, counter-clockwise) in the canvas font, on a clear brush; nothing while
+    // DesenharTextos is off. `tamanho` is not used: the canvas font's size is.
+    void TextoRotacionado(plat::Canvas& canvas, float x, float y, unsigned alinhamento, int tamanho,
+                          float angulo, std::string_view texto);
+    // Usage colour of a percentage: blend of clDim0..clDim100 in bands of 20, clDim101
+    // below 0 and above 100.
+    std::int32_t CorPorPercentual(int percentual) const;
+    // The pages "Geometria" and "Ações".
+    bool PaginaDeEdicao() const;
+    // One bar of the bar list (the pipeline passes its index as both arguments; `ordem`
+    // gives the grey of the shading). Marks the scene on its end nodes: Visivel, Aux + 1
+    // and the clipping outcodes in RegiaoTela.
+    void DesenharBarra(int indice, int ordem);
+    // Release and semi-rigid end marks of a bar, drawn after its line.
+    void DesenharLiberacoes(const CLinha& barra);
+    void DesenharSemiRigidos(const CLinha& barra);
+    // What the bar drawing asks of member design and results. Member design binds them;
+    // an unbound entry reads the bar's own data: a design record counts as designed when
+    // it holds computed ratios and its ratio is the largest of them, the combined member's
+    // position is that of the bar's id in the bar list's Combinadas, and there is neither a
+    // composite-beam ratio nor an allowed deflection (-1).
+    struct SConsultasDesenho {
+        std::function<bool(const CLinha& barra)> BarraDimensionada;
+        std::function<float(const S_DadosDimensionamento& dados)> MaiorRazaoDimensionamento;
+        std::function<float(std::int32_t idVigaMista)> RazaoVigaMista;
+        std::function<int(const CLinha& barra)> IndiceCombinada;
+        std::function<float(const CLinha& barra)> RazaoFlecha; // deflection / allowed, -1 none
+    } ConsultasDesenho;
+
     // ---------------------------------------------------------------- Drawing pipeline
     // The scene of the current page is composed in the back buffer and shown by one
     // rectangle copy; rubber bands and the snap marker are then drawn on the screen image in
@@ -345,5 +379,17 @@ public:
 private:
     void Inicializar();
 };
+
+// Drawing primitives and bars: free helpers of the drawing and of the prompts.
+// left <= x <= right and top <= y <= bottom.
+bool PontoNoRetangulo(float x, float y, float esquerda, float topo, float direita, float base);
+// Every character of the text occurs in `permitidos` (an empty text passes).
+bool ValidarCaracteres(std::string_view texto, std::string_view permitidos);
+// The text as a decimal integer when it is not empty and made only of "1234567890+-",
+// else the default (a lone sign reads as 0).
+int TextoParaInteiro(std::string_view texto, int padrao);
+// The text as a number when it is not empty and made only of "1234567890.eE+-", else the
+// default (so a comma as decimal separator gives the default).
+float TextoParaReal(std::string_view texto, float padrao);
 
 static_assert(sizeof(CGfx3D::CFlags) == 4);
