@@ -1,0 +1,68 @@
+// Sample plug-in: what a sibling library run by "PLUGIN$exemplo.dll$<estado>$<passo>" can do
+// with the host services. It reports the two numbers the command gave it, adds a node at
+// (estado, passo, 0) in model units and tells its number; with estado 1 it first asks the
+// user for a name through the host's text prompt and echoes it. Typed input while it owns
+// the input (state -1) is echoed and taken.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "S_PlugInModule.h"
+
+namespace {
+
+S_PlugInModule Modulo;
+
+void Mensagem(const char* texto) {
+    if (Modulo.HostMensagem.Funcao) Modulo.HostMensagem.Funcao(Modulo.HostMensagem.Contexto, texto);
+}
+
+std::int32_t Executar() {
+    // The first two 32-bit fields of the host's command record are the state and the step.
+    std::int32_t estado = 0, passo = 0;
+    if (Modulo.ComandoHost) {
+        std::memcpy(&estado, Modulo.ComandoHost, sizeof estado);
+        std::memcpy(&passo, reinterpret_cast<const char*>(Modulo.ComandoHost) + sizeof estado, sizeof passo);
+    }
+    char linha[400];
+    std::snprintf(linha, sizeof linha, "Plugin exemplo: Estado %d, Passo %d", estado, passo);
+    Mensagem(linha);
+
+    if (estado == 1 && Modulo.HostPedirTexto.Funcao) {
+        char nome[TamanhoRespostaTextoHost] = {};
+        if (Modulo.HostPedirTexto.Funcao(Modulo.HostPedirTexto.Contexto, "Nome", nome) != 0) {
+            Mensagem("Plugin exemplo: cancelado");
+            return 0;
+        }
+        std::snprintf(linha, sizeof linha, "Plugin exemplo: nome %s", nome);
+        Mensagem(linha);
+    }
+
+    if (Modulo.HostAdicionarNo.Funcao) {
+        const std::int32_t no =
+            Modulo.HostAdicionarNo.Funcao(Modulo.HostAdicionarNo.Contexto, -1, static_cast<float>(estado),
+                                          static_cast<float>(passo), 0.0f, Modulo.ToleranciaNos);
+        std::snprintf(linha, sizeof linha, "Plugin exemplo: nó %d", no);
+        Mensagem(linha);
+    }
+    return 1;
+}
+
+std::int32_t ProcessarEntrada(std::int32_t inteiro, float* ponto, const char* texto) {
+    char linha[400];
+    std::snprintf(linha, sizeof linha, "Plugin exemplo: entrada %d (%g, %g, %g) %s", inteiro,
+                  ponto ? double(ponto[0]) : 0.0, ponto ? double(ponto[1]) : 0.0, ponto ? double(ponto[2]) : 0.0,
+                  texto ? texto : "");
+    Mensagem(linha);
+    return 1;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) S_PlugInModule* GetPlugInModule() {
+    Modulo.VersaoModulo = 1;
+    Modulo.NomeModulo = "Exemplo";
+    Modulo.Executar = &Executar;
+    Modulo.ProcessarEntrada = &ProcessarEntrada;
+    return &Modulo;
+}
