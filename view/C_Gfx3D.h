@@ -309,6 +309,81 @@ public:
     // binds it into the model update (DefinirGeradorContorno).
     static void GerarContornoBarra(CLinha& barra);
 
+    // ---------------------------------------------------------------- Command state and prompts
+    // The command in progress lives in Comando; a transparent view command (zoom window, pan,
+    // orbit) parks it in ComandoSuspenso until "CANCELAR" or the end of the view command
+    // brings it back. The prompts block: each waits in turns of the input pump (one input per
+    // turn, plat::Entradas()) until its answer is ready (Passo 10), or until a newer prompt,
+    // the end of a command or a change of state interrupts it. They answer 0 when answered
+    // and 1 when interrupted; a command that gets 1 returns at once and changes nothing.
+    // Sets Estado, Passo, MascaraEntrada and TipoResposta and the pickable flags; all four 0
+    // also switch the rubber band off.
+    void DefinirEstado(std::int32_t estado, std::int32_t passo, std::uint32_t mascara, std::int32_t tipo);
+    int PedirInteiro(std::string_view pergunta, std::int32_t& resposta);
+    int PedirReal(std::string_view pergunta, float& resposta);
+    // The answer has at most MaximoTextoResposta characters.
+    int PedirTexto(std::string_view pergunta, std::string& resposta);
+    // A point in model coordinates. The rubber line starts at the command's previous point
+    // (RespostaX/Y/Z) unless SemLinhaElastica. "ENTER" interrupts it with RespostaInteira 1.
+    int PedirPonto(std::string_view pergunta, float resposta[3]);
+    // Entity kinds as EntradaComando bits; bar types as bits 1 << type (0: types 0 to 9)
+    // plus the filter bits 20 to 23. The selection stays in the entities' Selecionado flags.
+    int SelecionarEntidades(std::string_view pergunta, std::uint32_t tipos, std::uint32_t tiposBarra);
+    // One keyword of a list separated by blanks, the default marked by a leading "*"
+    // ("*X Y Z"); RespostaInteira receives its index and `escolha`, when given, the keyword.
+    int PedirOpcao(std::string_view pergunta, std::string_view lista, std::string* escolha);
+    // Index of the keyword the answer names ("ENTER" names the default), -1 when none.
+    static int CompararOpcao(std::string_view resposta, std::string_view lista, std::string* escolha);
+    // The prompt label ("CMD_CONSOLE"): the text ending in exactly one ":".
+    void DefinirPrompt(std::string_view texto);
+    // A named request to the main window; its result is dropped.
+    void EnviarMensagemGfx(const std::string& nome, const void* argumento);
+    // One turn of the input pump.
+    void ProcessarMensagem();
+    // One turn, then the first text of FilaComandos when the interpreter is idle.
+    void ProcessarFilaComandos();
+    // Park the running command under a transparent view command, and bring it back.
+    void SuspenderComando();
+    void ReativarComando();
+    // Deselects everything, returns to idle and clears the answers and the parked command.
+    void FinalizarComando();
+    void DefinirCursor(std::int32_t indice);
+    std::int32_t ObterCursor() const { return IndiceCursor; }
+    // The modified flag; setting it asks the main window to enable its save button.
+    void DefinirAlterado(bool alterado);
+    bool Alterado() const { return Modificado != 0; }
+    static std::uint32_t MascaraTipo(int tipo);
+    static std::uint32_t MascaraExcetoTipo(int tipo);
+    // Estado, Passo, MascaraEntrada and TipoResposta all 0.
+    bool Ocioso() const;
+    // The interpreter's one entry (source: plat::OrigemComando). 1 when the text was taken,
+    // including texts ignored and commands that ended in an error message; 0 when nothing
+    // understood it. A text no command takes answers the pending prompt.
+    int ExecutarComando(const std::string& texto, int origem);
+    // Commands tried after the general ones and the "LIG_" texts, before the page handler:
+    // non-zero when taken.
+    std::function<int(const std::string& texto, int origem)> ComandosAdicionais;
+
+    // ---------------------------------------------------------------- Answer parsing
+    static constexpr std::size_t MaximoTextoResposta = 255;
+    static constexpr int MaximoVerticesSelecao = 99;
+    // Validates, parses and stores an answer for the pending prompt, or drives the two-click
+    // states. 1 when the text was taken (stored, a gesture step done, ignored, or refused with
+    // a message); 0 when it is no answer for the current state.
+    int ProcessarResposta(const std::string& texto, int origem);
+    // Two-click inputs: window selection at idle, zoom window, print area (states 0, 15, 25);
+    // pan (state 3); UCS (state 9). x, y are pixels of the viewport.
+    void EntradaRetangulo(std::int32_t a, float x, float y, const std::string& texto);
+    void EntradaPan(std::int32_t a, float x, float y, const std::string& texto);
+    void EntradaUCS(std::int32_t a, float x, float y, float z, const std::string& texto);
+    // Selection of every node, bar, alignment axis and load.
+    void SelecionarTudo(bool valor);
+    // Drops the bars that join the same two nodes as an earlier bar; the count left.
+    int RemoverBarrasSobrepostas();
+    // Prints the area picked in state 25, given its second corner (the first is in
+    // RespostaX, RespostaY); bound by the printing of the drawing.
+    std::function<void(float x2, float y2)> OnImprimirArea;
+
     // ---------------------------------------------------------------- Fields
     FuncaoExecutarComando OnExecutarComando;
     sComando Comando{};         // the command in progress
