@@ -8,6 +8,7 @@
 // The class is split over several sources by concern: C_Gfx3D.cpp (construction, teardown,
 // host operations), C_Gfx3DOpcoes.cpp (keyed display options), C_Gfx3DArquivo.cpp (project
 // file), C_Gfx3DConfiguracao.cpp (settings file).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -383,6 +384,31 @@ public:
     // Prints the area picked in state 25, given its second corner (the first is in
     // RespostaX, RespostaY); bound by the printing of the drawing.
     std::function<void(float x2, float y2)> OnImprimirArea;
+
+    // ---------------------------------------------------------------- Command dispatcher
+    // (C_Gfx3DComandos.cpp; the view commands the prompts rely on in C_Gfx3DInterpretador.cpp)
+    // The view commands the prompts rely on: the zooms and presets, "Imprimir",
+    // "PAN_MOUSE_ATIVAR", "PAN_MOUSE_DESATIVAR", "CANCELAR", "PAN", "ORBIT", "UCS", "ZBOX".
+    // 1 when the text was one of them, else 0.
+    int ComandoInterativo(const std::string& texto);
+    // Command handlers of the pages (by Pagina), non-zero when they took the text: 1
+    // "Geometria", 2 "Ações", 4 "Dimensionamento", 5 "Ligações" (which also takes the "LIG_"
+    // texts on every page), 6 "Resultados". Pages 0 and 3 have none.
+    std::array<std::function<int(const std::string& texto, int origem)>, 7> ComandosPagina;
+    // The analysis link as the model will offer it: the module record of the analysis
+    // library (null without one), the run, the consistency test. Unbound, "ANAL" reports the
+    // module as missing and "CONSISTENCIA" only takes its snapshot and refreshes.
+    struct SServicosAnalise {
+        std::function<S_PlugInModule*()> ObterModuloAnalise;
+        std::function<int(std::string_view nome)> Analisar;
+        std::function<bool()> TestarConsistencia;
+    } ServicosAnalise;
+    // Host part of a plug-in's module record (nothing for null): state, command, node and
+    // bar services, operations, messages, the six prompts, tolerance, units and windows.
+    void PreencherServicos(S_PlugInModule* registro);
+    // Data query of the plug-ins: the address of the structure-generation record for
+    // category 5 operation 0x50022, else 0.
+    static std::intptr_t ConsultarDados(void* vista, std::int32_t codigo) noexcept;
 
     // ---------------------------------------------------------------- Fields
     FuncaoExecutarComando OnExecutarComando;

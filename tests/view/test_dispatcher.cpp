@@ -1,0 +1,298 @@
+// The interpreter's entry: guards, the matching forms of the general commands, "CANCELAR",
+// "ENTER", "DIST", "PLUGIN$" with the sample plug-in, the typed input of a plug-in, the page
+// handlers, and the commands that end a waiting prompt.
+#include <filesystem>
+
+#include "HarnessComandos.h"
+#include "S_PlugInModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DespachoTeste : public HarnessComandos {
+protected:
+    void SetUp() override {
+        HarnessComandos::SetUp();
+        programa = raiz + "/programa/";
+        fs::create_directories(programa);
+        const fs::path exemplo = fs::path(QM_BIN_DIR) / "exemplo.so";
+        ASSERT_TRUE(fs::exists(exemplo)) << exemplo;
+        fs::copy_file(exemplo, programa + "exemplo.so");
+        // Beside the program folder, where "../x.dll" would lead.
+        fs::copy_file(exemplo, raiz + "/x.so");
+        plat::DefinirPastaPrograma(programa);
+    }
+    void TearDown() override {
+        HarnessComandos::TearDown();
+        plat::DefinirPastaPrograma("");
+    }
+
+    int Resultado(const std::string& texto) const {
+        for (auto it = Resultados.rbegin(); it != Resultados.rend(); ++it)
+            if (it->first == texto) return it->second;
+        return -1;
+    }
+    int ContarLinhas(std::string_view linha) const {
+        int n = 0;
+        for (const std::string& l : Mensagens.Linhas)
+            n += l == linha;
+        return n;
+    }
+
+    std::string programa;
+};
+
+TEST_F(DespachoTeste, ComandosCasamSemCaixaNaFormaDaTabela) {
+    const float escala = v->Escala;
+    Executar({"zout"});
+    const float depoisMinusculo = v->Escala;
+    EXPECT_NE(depoisMinusculo, escala);
+    v->Escala = escala;
+    Executar({"ZoUt"});
+    EXPECT_FLOAT_EQ(v->Escala, depoisMinusculo);
+
+    // (text, answer at idle, written "Comando fora de contexto")
+    const struct {
+        const char* texto;
+        int resultado;
+        bool foraDeContexto;
+    } casos[] = {
+        {"x**y", 1, false},     // contains "**": ignored
+        {"Imprimir2", 0, true}, // whole-text commands do not match a longer text
+        {"FOOBAR", 0, true},
+        {"plugin$nada.dll", 1, false}, // the first seven characters, any case
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        Mensagens.Limpar();
+        Executar({caso.texto});
+        EXPECT_EQ(Resultado(caso.texto), caso.resultado);
+        EXPECT_EQ(Mensagens.Contem("Comando fora de contexto: " + plat::MaiusculasAnsi(caso.texto)),
+                  caso.foraDeContexto);
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
+TEST_F(DespachoTeste, GuardasDaEntrada) {
+    // A click while nothing waits, and an empty text, are taken without effect.
+    Barra(0, 0, 0, 100, 0, 0);
+    EXPECT_EQ(v->ExecutarComando("120,45", plat::OrigemMouse), 1);
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_EQ(v->ExecutarComando("", plat::OrigemTeclado), 1);
+    // With commands not accepted every text is ignored.
+    v->Flags.AceitaComandos = 0;
+    EXPECT_EQ(v->ExecutarComando("FOOBAR", plat::OrigemTeclado), 1);
+    EXPECT_EQ(v->ExecutarComando("ZOUT", plat::OrigemTeclado), 1);
+    v->Flags.AceitaComandos = 1;
+    // "ENTER" with no last command reaches the answer parser as an empty text.
+    EXPECT_EQ(v->ExecutarComando("enter", plat::OrigemTeclado), 0);
+}
+
+TEST_F(DespachoTeste, CancelarDuasVezesNoOcio) {
+    const int b = Barra(0, 0, 0, 100, 0, 0);
+    Geo().Barras.Barra(b)->Selecionado = 1;
+    Executar({"CANCELAR"});
+    EXPECT_FALSE(Mensagens.Contem("Cancelar"));
+    EXPECT_FALSE(Geo().Barras.Barra(b)->Selecionado);
+    EXPECT_EQ(v->Comando.Passo, 1);
+    Executar({"CANCELAR"});
+    EXPECT_EQ(ContarLinhas("Cancelar"), 1);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+TEST_F(DespachoTeste, DistanciaEEnterRepeteOUltimoComando) {
+    Executar({"DIST", "0,0,0", "3,4,0"});
+    EXPECT_TRUE(Mensagens.Contem("Distância = 5.0000,  dx = 3.0000,  dy = 4.0000,  dz = 0.0000"));
+    EXPECT_EQ(v->UltimoComando, "DIST");
+
+    // At idle "ENTER" (any case) runs "DIST" again.
+    Executar({"enter", "1,1,1", "1,1,-11"});
+    EXPECT_TRUE(Mensagens.Contem("Distância = 12.0000,  dx = 0.0000,  dy = 0.0000,  dz = -12.0000"));
+
+    // While a point prompt waits "ENTER" answers it (the command ends without a line), and
+    // after one "CANCELAR" at idle the interpreter is not idle, so "ENTER" repeats nothing.
+    const std::size_t marca = Mensagens.Linhas.size();
+    Executar({"DIST", "ENTER", "CANCELAR", "ENTER"});
+    for (const std::string& l : Mensagens.Desde(marca))
+        EXPECT_EQ(l.rfind("Distância =", 0), std::string::npos) << l;
+    EXPECT_EQ(Prompt, "Comando:");
+    // A prompt interrupted by Esc writes no line either.
+    Executar({"DIST", "5,5,0", Esc()});
+    for (const std::string& l : Mensagens.Desde(marca))
+        EXPECT_EQ(l.rfind("Distância =", 0), std::string::npos) << l;
+}
+
+TEST_F(DespachoTeste, PluginExemploRecebeEstadoEPasso) {
+    Executar({"PLUGIN$exemplo.dll$3$7"});
+    EXPECT_EQ(Resultado("PLUGIN$exemplo.dll$3$7"), 1);
+    ASSERT_TRUE(Mensagens.Contem("Cancelar"));
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: Estado 3, Passo 7"));
+    // The node the plug-in added through the host.
+    ASSERT_EQ(Geo().Nos.Quantidade(), 1);
+    const auto* no = static_cast<const CPonto*>(*Geo().Nos.begin());
+    EXPECT_FLOAT_EQ(static_cast<float>(no->X), 3.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(no->Y), 7.0f);
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: nó " + std::to_string(no->Numero)));
+    // Afterwards: idle, no last command, the library freed, the main window told.
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_EQ(v->UltimoComando, "");
+    EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+    EXPECT_EQ(v->ModuloPlugin, nullptr);
+    EXPECT_EQ(v->Flags.PluginAtivo, 0);
+    EXPECT_NE(std::find(Pedidos.begin(), Pedidos.end(), "UPDATE_IHM"), Pedidos.end());
+
+    // A negative first number and no second one; the library name in any case.
+    Mensagens.Limpar();
+    Executar({"PLUGIN$Exemplo.DLL$-2"});
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: Estado -2, Passo 0"));
+}
+
+TEST_F(DespachoTeste, PluginQueNaoCarrega) {
+    const struct {
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {"PLUGIN$nada.dll", "Erro carregando plugin: NADA.DLL"},
+        // Only plain names in the program folder: the copy beside it is never loaded.
+        {"PLUGIN$../x.dll", "Erro carregando plugin: ../X.DLL"},
+        {"PLUGIN$/tmp/x.dll$1", "Erro carregando plugin: /TMP/X.DLL$1"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        Mensagens.Limpar();
+        Executar({caso.texto});
+        EXPECT_EQ(Resultado(caso.texto), 1);
+        EXPECT_TRUE(Mensagens.Contem(caso.mensagem));
+        EXPECT_FALSE(Mensagens.Contem("Plugin exemplo: Estado 0, Passo 0"));
+        EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+        EXPECT_EQ(v->UltimoComando, "");
+        EXPECT_EQ(Geo().Nos.Quantidade(), 0);
+    }
+}
+
+TEST_F(DespachoTeste, PluginEmExecucaoPerguntaERecusaOutroPlugin) {
+    bool ativoDuranteAPergunta = false;
+    Executar({"PLUGIN$exemplo.dll$1", Tarefa([&] { ativoDuranteAPergunta = v->Flags.PluginAtivo != 0; }),
+              "PLUGIN$exemplo.dll$5$5", "Fulano"});
+    EXPECT_TRUE(ativoDuranteAPergunta);
+    EXPECT_TRUE(Mensagens.Contem("Um plugin já está em execução"));
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: nome Fulano"));
+    EXPECT_FALSE(Mensagens.Contem("Plugin exemplo: Estado 5, Passo 5"));
+    EXPECT_EQ(Geo().Nos.Quantidade(), 1);
+    EXPECT_EQ(v->Flags.PluginAtivo, 0);
+    EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+}
+
+// A plug-in that owns the input: what no command takes goes to its typed-input hook.
+struct EntradaPluginTeste {
+    static inline std::vector<std::string> Recebidas;
+    static inline std::int32_t Aceitar = 1;
+    static std::int32_t Processar(std::int32_t inteiro, float* ponto, const char* texto) {
+        Recebidas.push_back(std::to_string(inteiro) + " " + std::to_string(static_cast<int>(ponto[0])) + " " +
+                            texto);
+        return Aceitar;
+    }
+};
+
+TEST_F(DespachoTeste, EstadoDoPluginLevaEntradaAoModulo) {
+    S_PlugInModule modulo;
+    modulo.VersaoModulo = 1;
+    modulo.ProcessarEntrada = &EntradaPluginTeste::Processar;
+    v->ModuloPlugin = &modulo;
+    EntradaPluginTeste::Recebidas.clear();
+
+    v->DefinirEstado(ecPlugin, 0, EntradaComando::Mouse | EntradaComando::Teclado, 1);
+    EXPECT_EQ(v->ExecutarComando("12", plat::OrigemTeclado), 1);
+    EXPECT_EQ(v->Comando.Estado, ecPlugin);
+    // Commands still come first.
+    EXPECT_EQ(v->ExecutarComando("ZIN", plat::OrigemTeclado), 1);
+    EntradaPluginTeste::Aceitar = 0;
+    EXPECT_EQ(v->ExecutarComando("7", plat::OrigemTeclado), 0);
+    EXPECT_TRUE(v->Ocioso());
+    EntradaPluginTeste::Aceitar = 1;
+    EXPECT_EQ(EntradaPluginTeste::Recebidas, (std::vector<std::string>{"12 0 12", "7 0 7"}));
+    v->ModuloPlugin = nullptr;
+}
+
+TEST_F(DespachoTeste, RegistroDoPluginPreenchidoPeloHost) {
+    S_PlugInModule modulo;
+    v->PreencherServicos(&modulo);
+    EXPECT_EQ(modulo.ComandoHost, &v->Comando);
+    EXPECT_FLOAT_EQ(modulo.ToleranciaNos, 0.01f);
+    EXPECT_EQ(modulo.UnidadeComprimento, 1);
+    EXPECT_EQ(modulo.UnidadeForca, 256);
+    ASSERT_NE(modulo.HostAdicionarBarra.Funcao, nullptr);
+    ASSERT_NE(modulo.HostAdicionarNo.Funcao, nullptr);
+    const int a = modulo.HostAdicionarNo.Funcao(modulo.HostAdicionarNo.Contexto, -1, 0, 0, 0, 0.01f);
+    const int b = modulo.HostAdicionarNo.Funcao(modulo.HostAdicionarNo.Contexto, -1, 100, 0, 0, 0.01f);
+    EXPECT_NE(a, b);
+    EXPECT_GE(modulo.HostAdicionarBarra.Funcao(modulo.HostAdicionarBarra.Contexto, -1, 0, 1), 0);
+    EXPECT_EQ(modulo.HostAdicionarBarra.Funcao(modulo.HostAdicionarBarra.Contexto, -1, 0, 9), -1);
+    EXPECT_EQ(Geo().Barras.Quantidade(), 1);
+    modulo.HostMensagem.Funcao(modulo.HostMensagem.Contexto, "do plugin");
+    EXPECT_TRUE(Mensagens.Contem("do plugin"));
+    // The data query answers only the structure-generation record.
+    EXPECT_EQ(CGfx3D::ConsultarDados(v.get(), 0x50022),
+              reinterpret_cast<std::intptr_t>(&v->Modelo->Geometria.DadosGeracao));
+    EXPECT_EQ(CGfx3D::ConsultarDados(v.get(), 0x250022),
+              reinterpret_cast<std::intptr_t>(&v->Modelo->Geometria.DadosGeracao));
+    EXPECT_EQ(CGfx3D::ConsultarDados(v.get(), 0x50023), 0);
+    EXPECT_EQ(CGfx3D::ConsultarDados(v.get(), 0x60022), 0);
+}
+
+TEST_F(DespachoTeste, ManipuladoresDasPaginas) {
+    std::vector<std::string> vistos;
+    const auto manipulador = [&](int pagina) {
+        return [&vistos, this, pagina](const std::string& texto, int) {
+            vistos.push_back(std::to_string(pagina) + ":" + texto);
+            if (texto != "TOMAR" && texto != "LIG_X") return 0;
+            v->DefinirEstado(ecCriarBarra, 2, EntradaComando::Teclado, 0);
+            return 1;
+        };
+    };
+    for (int p : {1, 2, 5})
+        v->ComandosPagina[p] = manipulador(p);
+
+    v->Pagina = 2; // "Ações": a taken text leaves the interpreter idle
+    EXPECT_EQ(v->ExecutarComando("TOMAR", plat::OrigemTeclado), 1);
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_EQ(v->ExecutarComando("OUTRO", plat::OrigemTeclado), 0);
+
+    v->Pagina = 1; // "Geometria": the state is what the command left
+    EXPECT_EQ(v->ExecutarComando("TOMAR", plat::OrigemTeclado), 1);
+    EXPECT_EQ(v->Comando.Estado, ecCriarBarra);
+    v->DefinirEstado(0, 0, 0, 0);
+
+    v->Pagina = 0; // "LIG_" reaches the connection handler on every page
+    EXPECT_EQ(v->ExecutarComando("lig_x", plat::OrigemTeclado), 0);
+    EXPECT_EQ(v->ExecutarComando("LIG_X", plat::OrigemTeclado), 1);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"2:TOMAR", "2:OUTRO", "1:TOMAR", "5:lig_x", "5:LIG_X"}));
+}
+
+TEST_F(DespachoTeste, DesfazerInterrompeOPromptQueEspera) {
+    bool interrompido = false;
+    Executar({"DIST", "1,1,0", "UNDO", Tarefa([&] { interrompido = v->Ocioso() && Prompt == "Comando:"; }),
+              "5,5,0"});
+    EXPECT_TRUE(interrompido);
+    for (const std::string& l : Mensagens.Linhas)
+        EXPECT_EQ(l.rfind("Distância =", 0), std::string::npos) << l;
+}
+
+TEST_F(DespachoTeste, NovoModeloPerguntaAntesDeDescartar) {
+    Barra(0, 0, 0, 100, 0, 0);
+    v->DefinirAlterado(true);
+    ui.Responder(plat::IDCANCEL);
+    Executar({"NEW"});
+    EXPECT_EQ(Geo().Barras.Quantidade(), 1);
+    EXPECT_FALSE(Mensagens.Contem("Nova Estrutura"));
+
+    ui.Responder(plat::IDNO);
+    Executar({"NEW"});
+    EXPECT_EQ(Geo().Barras.Quantidade(), 0);
+    EXPECT_TRUE(Mensagens.Contem("Nova Estrutura"));
+    EXPECT_FALSE(v->Alterado());
+    EXPECT_NE(std::find(Pedidos.begin(), Pedidos.end(), "PAGINA"), Pedidos.end());
+}
+
+} // namespace

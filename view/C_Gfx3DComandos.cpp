@@ -1,0 +1,590 @@
+// The interpreter's entry and the general commands: the guards, the fixed order of the
+// general commands, the connection prefix, the page handlers and last the answer parser of
+// the pending prompt. The view commands the prompts rely on live in C_Gfx3DInterpretador.cpp.
+#include "C_Gfx3D.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iterator>
+
+#include "FilaEntrada.h"
+#include "Numeros.h"
+#include "S_PlugInModule.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "U_unidades.h"
+#include "Ui.h"
+
+namespace {
+
+// How a row of the command table matches the text; every form ignores case.
+enum class Casamento { Inteiro, Contem, Prefixo };
+
+// An action answers 1 when the text was taken, and -1 when the text goes on through the
+// rows from the row's continuation.
+using AcaoGeral = int (*)(CGfx3D& v, const std::string& texto, int origem);
+
+struct LinhaComando {
+    const char* Nome;
+    Casamento Forma;
+    AcaoGeral Acao;                 // null: the command is not offered by this build; the text goes on
+    const char* Continua = nullptr; // the row (by name) the text goes on from after the action
+};
+
+bool Casa(const LinhaComando& linha, const std::string& texto, const std::string& maiusculo) {
+    switch (linha.Forma) {
+    case Casamento::Inteiro:
+        return plat::IguaisSemCaixa(texto, linha.Nome);
+    case Casamento::Contem:
+        return maiusculo.find(plat::MaiusculasAnsi(linha.Nome)) != std::string::npos;
+    case Casamento::Prefixo: {
+        const std::string nome = plat::MaiusculasAnsi(linha.Nome);
+        return maiusculo.compare(0, nome.size(), nome) == 0;
+    }
+    }
+    return false;
+}
+
+// Commands that delete or replace entities first end a waiting prompt, which could otherwise
+// go on with pointers to what they free. The prompt returns as interrupted when its turn
+// comes back.
+void InterromperComando(CGfx3D& v) {
+    v.Comando.Suspenso = 0;
+    v.ComandoSuspenso.Estado = 0;
+    v.MensagemSuspensa.clear();
+    v.Comando.ContadorPrompts = 0;
+    v.DefinirEstado(0, 0, 0, 0);
+}
+
+int Ignorar(CGfx3D&, const std::string&, int) {
+    return 1;
+}
+
+int Continuar(CGfx3D&, const std::string&, int) {
+    return -1;
+}
+
+int Interativo(CGfx3D& v, const std::string& texto, int) {
+    return v.ComandoInterativo(texto) ? 1 : -1;
+}
+
+int Colar(CGfx3D& v, const std::string&, int) {
+    v.SalvarDesfazer();
+    v.Modelo->ColarBarrasDaAreaTransferencia();
+    v.ModeloAlterado(1);
+    v.ExecutarComando("ZEN", plat::OrigemTeclado);
+    v.DefinirEstado(0, 0, 0, 0);
+    return 1;
+}
+
+int Copiar(CGfx3D& v, const std::string& texto, int) {
+    v.UltimoComando = texto;
+    if (v.SelecionarEntidades("Selecione barras para copiar", EntradaComando::Barras,
+                              CGfx3D::MascaraExcetoTipo(8)))
+        return 1;
+    // The selection stays.
+    v.Modelo->CopiarBarrasParaAreaTransferencia();
+    v.DefinirEstado(0, 0, 0, 0);
+    return 1;
+}
+
+int DesfazerRefazer(CGfx3D& v, const std::string& texto, int) {
+    InterromperComando(v);
+    if (plat::IguaisSemCaixa(texto, "UNDO"))
+        v.Desfazer();
+    else
+        v.Refazer();
+    return 1;
+}
+
+// Asks to save a modified model before it is emptied. false when the user gave up, or when
+// the save failed: the model is then kept, so nothing is lost behind the user's back.
+bool SalvarAntesDeDescartar(CGfx3D& v) {
+    if (!v.Alterado()) return true;
+    const plat::Botao r = plat::Ui().CaixaMensagem(
+        "A estrutura foi alterada.\n\nDeseja salvar as alterações?", "Quelmar", plat::BotoesMsg::YesNoCancel);
+    if (r == plat::IDCANCEL || r == plat::IDNENHUM) return false;
+    if (r != plat::IDYES) return true;
+    std::string nome = v.Modelo->NomeArquivo;
+    if (nome.empty()) {
+        plat::DialogoArquivo d;
+        d.Titulo = "Salvar Como...";
+        d.Filtro = "Arquivo Nativo (bw3)|*.bw3";
+        d.IndiceFiltro = 1;
+        d.NomeArquivo = "projeto.bw3";
+        const plat::ResultadoArquivo escolhido = plat::Ui().DialogoSalvar(d);
+        if (!escolhido.ok) return false;
+        nome = escolhido.caminho;
+    }
+    return v.SalvarNativo(nome);
+}
+
+int Novo(CGfx3D& v, const std::string&, int) {
+    if (!SalvarAntesDeDescartar(v)) return 1;
+    InterromperComando(v);
+    v.EscreverMensagem("Nova Estrutura");
+    v.NovoModelo();
+    v.DefinirEstado(0, 0, 0, 0);
+    v.EnviarMensagemGfx("PAGINA", "0");
+    v.AtualizarTitulo("");
+    v.DefinirAlterado(false);
+    return 1;
+}
+
+int Consistencia(CGfx3D& v, const std::string&, int) {
+    InterromperComando(v);
+    v.SalvarDesfazer();
+    if (v.ServicosAnalise.TestarConsistencia) v.ServicosAnalise.TestarConsistencia();
+    v.AtualizarTela();
+    return 1;
+}
+
+// The number at the start of a text: decimal with an optional sign, 0 when there is none.
+std::int32_t NumeroInicial(std::string_view s) {
+    std::size_t i = 0;
+    bool negativo = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativo = s[i++] == '-';
+    long long n = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (n < 0x80000000LL) n = n * 10 + (s[i] - '0');
+    if (negativo) n = -n;
+    if (n > 0x7FFFFFFFLL) n = 0x7FFFFFFFLL;
+    if (n < -0x80000000LL) n = -0x80000000LL;
+    return static_cast<std::int32_t>(n);
+}
+
+void LiberarPlugin(CGfx3D& v) {
+    v.ModuloPlugin = nullptr;
+    v.BibliotecaPlugin.Liberar();
+}
+
+// The plug-in's module record from a loaded library; null when the library does not offer
+// one (it then counts as a library that cannot be loaded).
+S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {
+    auto obter = reinterpret_cast<FuncaoGetPlugInModule>(b.Simbolo(NomeExportacaoPlugin));
+    if (!obter) return nullptr;
+    try {
+        return obter();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int Plugin(CGfx3D& v, const std::string& texto, int) {
+    // The running plug-in's code is on the stack: its library must stay loaded until it returns.
+    if (v.Flags.PluginAtivo) {
+        v.EscreverMensagem("Um plugin já está em execução");
+        return 1;
+    }
+    // The numbers of the text become the command state: no prompt may go on waiting on it.
+    InterromperComando(v);
+    v.DefinirEstado(ecPlugin, 0, 0, 0);
+    v.ExecutarComando("CANCELAR", plat::OrigemTeclado);
+    v.Comando.Estado = 0;
+
+    std::string copia = plat::MinusculasAnsi(texto);
+    const std::size_t cifrao = copia.find('$', 7);
+    if (cifrao != std::string::npos) {
+        const std::string numeros = copia.substr(cifrao + 1);
+        copia.resize(cifrao);
+        v.Comando.Estado = NumeroInicial(numeros);
+        const std::size_t segundo = numeros.find('$');
+        if (segundo != std::string::npos)
+            v.Comando.Passo = NumeroInicial(std::string_view(numeros).substr(segundo + 1));
+    }
+
+    if (v.BibliotecaPlugin.Carregada()) LiberarPlugin(v);
+    v.UltimoComando = texto;
+
+    S_PlugInModule* modulo = nullptr;
+    if (v.BibliotecaPlugin.Carregar(copia.substr(7))) {
+        modulo = ModuloDaBiblioteca(v.BibliotecaPlugin);
+        if (!modulo) LiberarPlugin(v);
+    }
+    if (modulo) {
+        v.ModuloPlugin = modulo;
+        if (modulo->VersaoModulo > 0) {
+            v.PreencherServicos(modulo);
+            modulo->HostConsultarDados = {&CGfx3D::ConsultarDados, &v};
+            struct Ativo {
+                CGfx3D& v;
+                explicit Ativo(CGfx3D& vista) : v(vista) { v.Flags.PluginAtivo = 1; }
+                ~Ativo() { v.Flags.PluginAtivo = 0; }
+            };
+            try {
+                Ativo ativo(v);
+                if (modulo->Executar) modulo->Executar();
+            } catch (const std::exception& e) {
+                v.EscreverMensagem(std::string("Erro no plugin: ") + e.what());
+            } catch (...) {
+                v.EscreverMensagem("Erro no plugin");
+            }
+            LiberarPlugin(v);
+            v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
+            v.DefinirEstado(0, 0, 0, 0);
+            v.AtualizarTela();
+        }
+    } else {
+        v.EscreverMensagem("Erro carregando plugin: " +
+                           plat::MaiusculasAnsi(std::string_view(texto).substr(7)));
+    }
+    v.UltimoComando.clear();
+    return 1;
+}
+
+int Analisar(CGfx3D& v, const std::string&, int) {
+    InterromperComando(v);
+    CGfx3D::SServicosAnalise& s = v.ServicosAnalise;
+    if (s.ObterModuloAnalise) v.PreencherServicos(s.ObterModuloAnalise());
+    const std::uint8_t textos = v.Exibir->DesenharTextos;
+    v.Exibir->DesenharTextos = 0;
+    v.Redesenhar();
+    if (s.Analisar) {
+        s.Analisar("");
+    } else if (plat::ResolverBiblioteca("segora.dll").empty()) {
+        plat::Ui().CaixaMensagem("O módulo de cálculo não foi encontrado", "Quelmar", plat::BotoesMsg::OK,
+                                 plat::IconeMsg::Erro);
+    } else {
+        plat::Ui().MostrarMensagem("O módulo de cálculo não foi carregado");
+    }
+    v.DefinirEstado(0, 0, 0, 0);
+    if (v.OnExecutarComando) v.OnExecutarComando("SAVE");
+    if (v.Exibir) v.Exibir->DesenharTextos = textos;
+    return 1;
+}
+
+int UltimoComandoUsado(CGfx3D& v, const std::string&, int) {
+    v.EscreverMensagem("Último comando usado: " + v.UltimoComando);
+    if (v.OnProcurarComponente)
+        if (QObject* linha = v.OnProcurarComponente("Edi_Console"))
+            linha->setProperty("text", plat::AnsiParaQString(v.UltimoComando));
+    v.DefinirEstado(0, 0, 0, 0);
+    return 1;
+}
+
+int PesoProprio(CGfx3D& v, const std::string&, int) {
+    InterromperComando(v);
+    v.Modelo->GerarPesoProprio();
+    v.EscreverMensagem("Estado de Peso Próprio/Ação Permanente atualizado.");
+    return 1;
+}
+
+int Distancia(CGfx3D& v, const std::string& texto, int) {
+    v.UltimoComando = texto;
+    float a[3] = {}, b[3] = {};
+    if (v.PedirPonto("Distância do ponto:", a)) return 1;
+    v.DefinirElastico3D(4, a[0], a[1], a[2]);
+    if (v.PedirPonto("Até o ponto:", b)) return 1;
+    const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1], dz = double(b[2]) - a[2];
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    v.EscreverMensagem(
+        plat::FormatarC("Distância = %.4f,  dx = %.4f,  dy = %.4f,  dz = %.4f", d, dx, dy, dz));
+    return 1;
+}
+
+// The general commands in the order they are tried. Rows without an action belong to
+// commands this build does not offer yet (maintenance, viewer file, views, layers and
+// stored views): they keep their place, and their texts go on to the rows below.
+const LinhaComando TabelaGeral[] = {
+    {"???", Casamento::Inteiro, nullptr},
+    {"cursor#", Casamento::Contem, nullptr, "Imprimir"},
+    {"QORVIN", Casamento::Inteiro, nullptr},
+    {"b2", Casamento::Inteiro, nullptr},
+    {"SE", Casamento::Inteiro, nullptr},
+    {"BS", Casamento::Inteiro, nullptr},
+    {"DRtote", Casamento::Inteiro, nullptr},
+    {"DRFIM", Casamento::Inteiro, nullptr},
+    {"Set1", Casamento::Inteiro, nullptr},
+    {"pasta", Casamento::Inteiro, nullptr},
+    {"executavel", Casamento::Inteiro, nullptr},
+    {"teste", Casamento::Inteiro, nullptr},
+    {"ident", Casamento::Inteiro, nullptr},
+    {"girar", Casamento::Inteiro, nullptr},
+    {"limparlig", Casamento::Inteiro, nullptr},
+    {"locbarra", Casamento::Inteiro, nullptr},
+    {"locponto", Casamento::Inteiro, nullptr},
+    {"scaleby", Casamento::Inteiro, nullptr},
+    {"unlockhipoteses", Casamento::Inteiro, nullptr},
+    {"unlockvm", Casamento::Inteiro, nullptr},
+    {"arredondarxyz", Casamento::Inteiro, nullptr},
+    {"LimparModelo", Casamento::Inteiro, nullptr},
+    {"unlockpav", Casamento::Inteiro, nullptr},
+    {"**", Casamento::Contem, &Ignorar},
+    {"purge", Casamento::Inteiro, nullptr},
+    {"V3D", Casamento::Inteiro, nullptr},
+    {"VERSAO", Casamento::Inteiro, nullptr},
+    {"PAV_CLEAR", Casamento::Inteiro, nullptr},
+    {"ZOUT", Casamento::Inteiro, &Interativo},
+    {"ZIN", Casamento::Inteiro, &Interativo},
+    {"ZOUT_W", Casamento::Inteiro, &Interativo},
+    {"ZIN_W", Casamento::Inteiro, &Interativo},
+    {"ZEN", Casamento::Inteiro, &Interativo},
+    {"PROJ_XY", Casamento::Inteiro, &Interativo},
+    {"PROJ_XZ", Casamento::Inteiro, &Interativo},
+    {"PROJ_YZ", Casamento::Inteiro, &Interativo},
+    {"VISTA_3D", Casamento::Inteiro, &Interativo},
+    {"Imprimir", Casamento::Inteiro, &Interativo},
+    {"_SET_LAYER", Casamento::Contem, nullptr},
+    {"ALINHAR_", Casamento::Inteiro, nullptr},
+    {"ADICIONAPRIMEIRAVISTA", Casamento::Inteiro, nullptr, "CANCELAR"},
+    {"ADICIONAVISTA", Casamento::Inteiro, nullptr},
+    {"SOBRESCREVERVISTA_", Casamento::Contem, nullptr, "CANCELAR"},
+    {"REMOVERVISTA_", Casamento::Contem, nullptr},
+    {"CARREGARVISTA", Casamento::Contem, nullptr},
+    {"SEL_PLANO", Casamento::Inteiro, nullptr},
+    {"IsolaLayer", Casamento::Inteiro, nullptr},
+    {"CongelaLayer", Casamento::Inteiro, nullptr},
+    {"DescongelarTodosLayer", Casamento::Inteiro, nullptr},
+    {"AliPla", Casamento::Inteiro, nullptr},
+    {"NLY", Casamento::Inteiro, nullptr},
+    {"gir", Casamento::Inteiro, nullptr},
+    {"PAN_MOUSE_ATIVAR", Casamento::Inteiro, &Interativo},
+    {"PAN_MOUSE_DESATIVAR", Casamento::Inteiro, &Interativo},
+    {"_F1", Casamento::Inteiro, &Continuar, "CANCELAR"},
+    {"_F9", Casamento::Inteiro, nullptr},
+    {"PASTE", Casamento::Inteiro, &Colar},
+    {"COPY", Casamento::Inteiro, &Copiar},
+    {"UNDO", Casamento::Inteiro, &DesfazerRefazer},
+    {"REDO", Casamento::Inteiro, &DesfazerRefazer},
+    {"CANCELAR", Casamento::Inteiro, &Interativo},
+    {"REDRAW", Casamento::Inteiro, nullptr},
+    {"__CENTER", Casamento::Inteiro, nullptr},
+    {"ISO_SW", Casamento::Inteiro, nullptr},
+    {"ISO_SE", Casamento::Inteiro, nullptr},
+    {"ISO_NE", Casamento::Inteiro, nullptr},
+    {"ISO_NW", Casamento::Inteiro, nullptr},
+    {"PAN", Casamento::Inteiro, &Interativo},
+    {"ORBIT", Casamento::Inteiro, &Interativo},
+    {"visivel", Casamento::Inteiro, nullptr},
+    {"ESCONDER", Casamento::Inteiro, nullptr},
+    {"CORTAR", Casamento::Inteiro, nullptr},
+    {"SHOWLINES", Casamento::Inteiro, nullptr},
+    {"UCS", Casamento::Inteiro, &Interativo},
+    {"ZBOX", Casamento::Inteiro, &Interativo},
+    {"NEW", Casamento::Inteiro, &Novo},
+    {"CONSISTENCIA", Casamento::Inteiro, &Consistencia},
+    {"PLUGIN$", Casamento::Prefixo, &Plugin},
+    {"ANAL", Casamento::Inteiro, &Analisar},
+    {"LC", Casamento::Inteiro, &UltimoComandoUsado},
+    {"Janela_LAYER", Casamento::Inteiro, nullptr},
+    {"APP", Casamento::Inteiro, &PesoProprio},
+    {"DIST", Casamento::Inteiro, &Distancia},
+};
+
+constexpr std::size_t NumeroLinhas = std::size(TabelaGeral);
+
+std::size_t LinhaDe(const char* nome) {
+    for (std::size_t i = 0; i < NumeroLinhas; ++i)
+        if (std::strcmp(TabelaGeral[i].Nome, nome) == 0) return i;
+    return NumeroLinhas;
+}
+
+// Pages whose handler's success also returns the interpreter to idle.
+bool PaginaVoltaAoOcio(int pagina) {
+    return pagina == 2 || pagina == 4 || pagina == 5 || pagina == 6;
+}
+
+} // namespace
+
+int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
+    if (!Flags.AceitaComandos) return 1;
+    if (textoRecebido.empty()) return 1;
+    std::string texto = textoRecebido;
+    if (Ocioso()) {
+        // At the idle prompt "ENTER" runs the last command again and a click does nothing.
+        if (plat::IguaisSemCaixa(texto, "ENTER"))
+            texto = UltimoComando;
+        else if (origem == plat::OrigemMouse)
+            return 1;
+    }
+    const std::string maiusculo = plat::MaiusculasAnsi(texto);
+
+    for (std::size_t i = 0; i < NumeroLinhas; ++i) {
+        const LinhaComando& linha = TabelaGeral[i];
+        if (!linha.Acao || !Casa(linha, texto, maiusculo)) continue;
+        const int r = linha.Acao(*this, texto, origem);
+        if (r > 0) return 1;
+        // The text goes on from the row named, or from the next one.
+        if (linha.Continua) i = LinhaDe(linha.Continua) - 1;
+    }
+
+    // The connection commands answer on every page.
+    if (maiusculo.rfind("LIG_", 0) == 0 && ComandosPagina[5] && ComandosPagina[5](texto, origem)) return 1;
+
+    if (ComandosAdicionais && ComandosAdicionais(texto, origem)) return 1;
+
+    const int pagina = Pagina;
+    if ((pagina == 1 || PaginaVoltaAoOcio(pagina)) && ComandosPagina[pagina]) {
+        if (ComandosPagina[pagina](texto, origem)) {
+            if (PaginaVoltaAoOcio(pagina)) DefinirEstado(0, 0, 0, 0);
+            return 1;
+        }
+    }
+
+    if (ProcessarResposta(texto, origem)) return 1;
+    DefinirEstado(0, 0, 0, 0);
+    return 0;
+}
+
+// ---------------------------------------------------------------- Host part of module records
+
+namespace {
+
+CGfx3D* Vista(void* contexto) {
+    return static_cast<CGfx3D*>(contexto);
+}
+
+// Every service catches everything: no exception may cross into a plug-in.
+template <class F> auto Protegido(F f, decltype(f()) falha) noexcept -> decltype(f()) {
+    try {
+        return f();
+    } catch (...) {
+        return falha;
+    }
+}
+
+void SvcDefinirEstado(void* c, std::int32_t e, std::int32_t p, std::int32_t m, std::int32_t t) {
+    Protegido(
+        [&] {
+            Vista(c)->DefinirEstado(e, p, static_cast<std::uint32_t>(m), t);
+            return 0;
+        },
+        0);
+}
+
+std::int32_t SvcAdicionarNo(void* c, std::int32_t i, float x, float y, float z, float tolerancia) {
+    return Protegido(
+        [&] { return static_cast<CListaPontos*>(c)->DefinirOuAdicionarNo(i, x, y, z, tolerancia); }, -1);
+}
+
+std::int32_t SvcAdicionarBarra(void* c, std::int32_t barra, std::int32_t no1, std::int32_t no2) {
+    return Protegido([&] { return static_cast<CListaLinhas*>(c)->AdicionarBarra(barra, no1, no2); }, -1);
+}
+
+std::int32_t SvcOperacao(void* c, std::int32_t indice, std::int32_t codigo, void* buffer) {
+    return Protegido([&] { return CGfx3D::ExecutarOperacao(c, indice, codigo, buffer); }, 0);
+}
+
+void SvcMensagem(void* c, const char* texto) {
+    Protegido(
+        [&] {
+            if (texto) Vista(c)->EscreverMensagem(texto);
+            return 0;
+        },
+        0);
+}
+
+std::int32_t SvcPedirInteiro(void* c, const char* pergunta, std::int32_t* resposta) {
+    return Protegido(
+        [&] {
+            std::int32_t n = resposta ? *resposta : 0;
+            const int r = Vista(c)->PedirInteiro(pergunta ? pergunta : "", n);
+            if (r == 0 && resposta) *resposta = n;
+            return r;
+        },
+        1);
+}
+
+std::int32_t SvcPedirReal(void* c, const char* pergunta, float* resposta) {
+    return Protegido(
+        [&] {
+            float x = resposta ? *resposta : 0.0f;
+            const int r = Vista(c)->PedirReal(pergunta ? pergunta : "", x);
+            if (r == 0 && resposta) *resposta = x;
+            return r;
+        },
+        1);
+}
+
+void CopiarResposta(const std::string& s, char* destino) {
+    if (!destino) return;
+    const std::size_t n = std::min(s.size(), TamanhoRespostaTextoHost - 1);
+    std::memcpy(destino, s.data(), n);
+    destino[n] = '\0';
+}
+
+std::int32_t SvcPedirTexto(void* c, const char* pergunta, char* resposta) {
+    return Protegido(
+        [&] {
+            std::string s;
+            const int r = Vista(c)->PedirTexto(pergunta ? pergunta : "", s);
+            if (r == 0) CopiarResposta(s, resposta);
+            return r;
+        },
+        1);
+}
+
+std::int32_t SvcPedirPonto(void* c, const char* pergunta, float* resposta) {
+    return Protegido(
+        [&] {
+            float p[3] = {};
+            const int r = Vista(c)->PedirPonto(pergunta ? pergunta : "", p);
+            if (r == 0 && resposta) std::memcpy(resposta, p, sizeof p);
+            return r;
+        },
+        1);
+}
+
+std::int32_t SvcSelecionar(void* c, const char* pergunta, std::int32_t tipos, std::int32_t tiposBarra) {
+    return Protegido(
+        [&] {
+            return Vista(c)->SelecionarEntidades(pergunta ? pergunta : "", static_cast<std::uint32_t>(tipos),
+                                                 static_cast<std::uint32_t>(tiposBarra));
+        },
+        1);
+}
+
+std::int32_t SvcPedirOpcao(void* c, const char* pergunta, const char* lista, char* escolha) {
+    return Protegido(
+        [&] {
+            std::string s;
+            const int r = Vista(c)->PedirOpcao(pergunta ? pergunta : "", lista ? lista : "", &s);
+            if (r == 0) CopiarResposta(s, escolha);
+            return r;
+        },
+        1);
+}
+
+} // namespace
+
+void CGfx3D::PreencherServicos(S_PlugInModule* registro) {
+    if (!registro) return;
+    registro->HostDefinirEstado = {&SvcDefinirEstado, this};
+    registro->ComandoHost = &Comando;
+    registro->HostAdicionarNo = {&SvcAdicionarNo, &Modelo->Geometria.Nos};
+    registro->HostAdicionarBarra = {&SvcAdicionarBarra, &Modelo->Geometria.Barras};
+    registro->HostOperacao = {&SvcOperacao, this};
+    registro->HostMensagem = {&SvcMensagem, this};
+    registro->HostPedirInteiro = {&SvcPedirInteiro, this};
+    registro->HostPedirReal = {&SvcPedirReal, this};
+    registro->HostPedirTexto = {&SvcPedirTexto, this};
+    registro->HostPedirPonto = {&SvcPedirPonto, this};
+    registro->HostSelecionar = {&SvcSelecionar, this};
+    registro->HostPedirOpcao = {&SvcPedirOpcao, this};
+    registro->ToleranciaNos = 0.01f;
+    registro->UnidadeComprimento = UnidadeComprimentoAtual;
+    registro->UnidadeForca = UnidadeForcaAtual;
+    registro->JanelaHost = Janela ? Janela->window() : nullptr;
+    registro->FormHost = Formulario;
+}
+
+std::intptr_t CGfx3D::ConsultarDados(void* vista, std::int32_t codigo) noexcept {
+    auto* v = static_cast<CGfx3D*>(vista);
+    try {
+        const std::int32_t categoria = (codigo >> 16) & 0xF;
+        if (v && v->Modelo && categoria == 5 && (codigo & 0xFFFFF) == 0x50022)
+            return reinterpret_cast<std::intptr_t>(&v->Modelo->Geometria.DadosGeracao);
+    } catch (...) {
+        try {
+            plat::Ui().MostrarMensagem(plat::FormatarC("Erro na operação %x", static_cast<unsigned>(codigo)));
+        } catch (...) {
+        }
+    }
+    return 0;
+}
