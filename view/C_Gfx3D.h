@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include <string_view>
 
 #include "C_Exibir.h"
+#include "C_InstantaneoDesfazer.h"
 #include "C_Math.h"
 #include "C_Modelo.h"
 #include "CanvasImagem.h"
@@ -384,6 +386,50 @@ public:
     // Prints the area picked in state 25, given its second corner (the first is in
     // RespostaX, RespostaY); bound by the printing of the drawing.
     std::function<void(float x2, float y2)> OnImprimirArea;
+
+    // ---------------------------------------------------------------- Undo and redo
+    // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the
+    // milliseconds of the day (+ "_" + a counter when that name is taken) + ".dez" (undo) or
+    // ".rez" (redo); the lists hold their paths, newest first.
+    // A new change keeps at most 24 undo snapshots, redo at most 25; undo keeps at most 25
+    // redo snapshots.
+    // Once at start: the folder (created when missing; undo is switched off for the run,
+    // with a message, when it cannot be), empty lists, no files of an earlier run.
+    void IniciarDesfazer();
+    // Before a model change: drops the redo history, takes an undo snapshot and marks the
+    // model modified.
+    void SalvarDesfazer();
+    // "UNDO" and "REDO": the current model goes into a snapshot of the other list and the
+    // newest snapshot of this one is read back. A counterpart snapshot that cannot be written
+    // cancels the operation (with a message) and the model stays as it is. True when a
+    // snapshot was read back.
+    bool Desfazer();
+    bool Refazer();
+    // Every snapshot deleted; the model counts as not modified.
+    void LimparDesfazer();
+    // Sends "UNDO_HABILITAR" with the flags byte (1 undo, 2 redo, 8 undo switched on);
+    // the main window's answer.
+    int AtualizarBotoesDesfazer();
+    // Deletes every file named in the list and empties it.
+    void ApagarLista(plat::ListaTextos& lista);
+    // The current model as a snapshot file, written through a safe replacement; false when
+    // it could not be written (no file is left then).
+    bool GravarInstantaneo(const std::string& caminho);
+    // Replaces the model's content by the snapshot's, converting its values from the units
+    // it was written in to the current units. A file that cannot be opened changes nothing
+    // (false); a damaged one is refused with a message and changes nothing (false).
+    bool LerInstantaneo(const std::string& caminho);
+    // Unit codes each snapshot was written in, by path.
+    struct SUnidadesInstantaneo {
+        std::int16_t Comprimento = 1;
+        std::int16_t Forca = 256;
+    };
+    std::map<std::string, SUnidadesInstantaneo> UnidadesInstantaneos;
+    // The connection code's part of the snapshots; unbound, connections are not stored.
+    SServicosLigacaoInstantaneo LigacoesInstantaneo;
+    // The spreadsheet's sub-commands (text, argument), refreshed after undo and redo; the
+    // sheet kind is the grid's "Tag" property.
+    std::function<int(const std::string& texto, void* argumento)> OnComandoPlanilha;
 
     // ---------------------------------------------------------------- Command dispatcher
     // (C_Gfx3DComandos.cpp; the view commands the prompts rely on in C_Gfx3DInterpretador.cpp)

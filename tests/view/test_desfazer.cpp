@@ -1,0 +1,486 @@
+// Undo and redo snapshots: round trip of every kind of entity, the list limits and button
+// flags, names within one millisecond, damaged files refused without touching the model,
+// and snapshots read back in other units.
+#include <QTableWidget>
+#include <QVariant>
+
+#include <cstring>
+#include <map>
+
+#include "../platform/AplicacaoTeste.h"
+#include "Arquivos.h"
+#include "C_Carga.h"
+#include "C_Eixo.h"
+#include "Gfx3DTeste.h"
+#include "U_unidades.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RelogioParado : public plat::Relogio {
+public:
+    explicit RelogioParado(std::int64_t ms) : ms_(ms) {}
+    std::int64_t MilissegundosDoDia() override { return ms_; }
+    std::int64_t MilissegundosEpoca() override { return ms_; }
+
+private:
+    std::int64_t ms_;
+};
+
+class DesfazerTeste : public Gfx3DTeste {
+protected:
+    void SetUp() override {
+        Gfx3DTeste::SetUp();
+        comprimento_ = UnidadeComprimentoAtual;
+        forca_ = UnidadeForcaAtual;
+        v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
+        v->OnMensagemGfx = [this](const std::string& nome, const void* arg) -> int {
+            if (nome == "UNDO_HABILITAR") botoes.push_back(*static_cast<const std::uint8_t*>(arg));
+            if (nome == "BOTAO_SALVAR") salvar.push_back(*static_cast<const std::uint8_t*>(arg));
+            if (nome == "SETAR_CMB_INDEX") indiceCombinada = static_cast<const char*>(arg);
+            if (nome == "UPDATE_IHM") ++atualizacoes;
+            if (nome == "PEGAR_CMB_INDEX") return 1;
+            if (nome == "PLANILHA_VISIVEL") return planilhaVisivel;
+            return 0;
+        };
+        v->IniciarDesfazer();
+    }
+    void TearDown() override {
+        v.reset();
+        plat::DefinirRelogio(nullptr);
+        UnidadeComprimentoAtual = comprimento_;
+        UnidadeForcaAtual = forca_;
+        Gfx3DTeste::TearDown();
+    }
+
+    CModelo& M() { return *v->Modelo; }
+    CGeometria& G() { return v->Modelo->Geometria; }
+
+    // Everything a snapshot holds, as the bytes of one.
+    std::string Retrato() {
+        const std::string caminho = raiz + "/retrato.bin";
+        EXPECT_TRUE(v->GravarInstantaneo(caminho));
+        std::string dados;
+        EXPECT_TRUE(plat::LerArquivoInteiro(caminho, dados));
+        plat::ApagarArquivo(caminho);
+        return dados;
+    }
+
+    // A model with every kind of entity and the odd fields set.
+    void MontarModelo() {
+        CListaLinhas& barras = G().Barras;
+        G().Layers.Adicionar("Cobertura")->Cor = 0x00FF00;
+        ASSERT_EQ(barras.AdicionarBarraCoordenadas(0, 0, 0, 250, 0, 0), 0);
+        ASSERT_EQ(barras.AdicionarBarraCoordenadas(250, 0, 0, 250, 0, 300), 1);
+        CLinha* b0 = barras.Barra(0);
+        CLinha* b1 = barras.Barra(1);
+        b1->Layer = G().Layers.Layer(1);
+        b0->Tipo = 4;
+        b0->DefinirNome("V1");
+        b0->Liberacoes[4] = b0->Liberacoes[11] = true;
+        b0->SemiRigidezFinal = 0.5f;
+        b0->DeltaT = 15;
+        b0->TemperaturaIsolada = 1;
+        b0->IdCombinada = 77;
+        b0->MarcaCombinada = 0;
+        std::strcpy(b0->Dimensionamento->Perfil, "W 200 x 15");
+        b0->Dimensionamento->Area = 19.4f;
+        b0->Dimensionamento->Iy = 1305;
+        b0->Dimensionamento->Biblioteca3[51] = 0xAB;
+        S_EsforcosCombinacao e{};
+        e.NMax = 12;
+        e.Biblioteca[0] = 9;
+        b0->EsforcosCombinacoes = {e, e};
+        b0->EsforcosCombinacoes[1].Mz = -3;
+        barras.Combinadas = {b0->Id, 77};
+
+        CPonto* n0 = G().Nos.No(0);
+        n0->Restricoes[0] = n0->Restricoes[5] = 1;
+        n0->Molas[1] = 50;
+        n0->Cedimentos[2] = -0.5f;
+        n0->TravamentoLateral = true;
+        n0->TravadoZ = true;
+        n0->MarcaAnalise = 1;
+
+        ASSERT_EQ(G().Eixos.AdicionarEixo(EixoParaleloX, 0, 100, 0), 0);
+        CEixo* eixo = G().Eixos.Eixo(0);
+        eixo->DefinirNome("A");
+        eixo->PalavraReservaA = 5;
+        eixo->Marca = 3;
+        eixo->SetLayer(G().Layers.Layer(1));
+
+        CCarregamentos& c = M().Carregamentos;
+        ASSERT_EQ(c.AdicionarEstado("Vento"), 1);
+        ASSERT_EQ(c.AdicionarEstado(std::string(199, 'n')), 2);
+        ASSERT_TRUE(c.Distribuidas.AdicionarForca(-2, -3, EIXO_GLOBAL_Z, 4, 1, b0));
+        c.Distribuidas.Carga(0)->PalavrasReserva[7] = 42;
+        c.Distribuidas.AdicionarMomento(7, b1, true);
+        auto* p = new CCConcentrada(G().Nos.No(2));
+        p->F[2] = -1000;
+        p->M[0] = 100;
+        p->Estado = 1;
+        c.Concentradas.Add(p);
+    }
+
+    std::unique_ptr<CGfx3D> v;
+    std::vector<std::uint8_t> botoes, salvar;
+    std::string indiceCombinada;
+    int atualizacoes = 0;
+    int planilhaVisivel = 0;
+    RelogioParado relogio{4321}; // outlives the view: TearDown restores the clock after it
+
+private:
+    std::int16_t comprimento_ = 1, forca_ = 256;
+};
+
+int ArquivosDesfazer(const std::string& pasta) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(plat::CaminhoNativo(pasta)))
+        if (e.path().filename().string().starts_with("_")) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(DesfazerTeste, DesfazerERefazerDevolvemCadaEntidade) {
+    MontarModelo();
+    const std::string inicial = Retrato();
+    G().Nos.No(1)->Selecionado = true; // stored, but undo leaves everything unselected
+    v->SalvarDesfazer();
+    G().Nos.No(1)->Selecionado = false;
+
+    // A change of every kind: moved, added and removed entities, renamed states.
+    CListaLinhas& barras = G().Barras;
+    G().Nos.No(0)->X = -10;
+    barras.Barra(0)->Dimensionamento->Area = 1;
+    barras.Barra(0)->EsforcosCombinacoes.clear();
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 500, 0);
+    barras.AdicionarBarraCoordenadas(0, 500, 0, 0, 900, 0);
+    barras.Combinadas.clear();
+    G().Eixos.AdicionarEixo(EixoParaleloY, 40, 0, 0);
+    M().Carregamentos.NomesEstados[1] = "Sobrecarga";
+    M().Carregamentos.Distribuidas.AdicionarForca(-1, -1, EIXO_GLOBAL_Z, 1, 0, barras.Barra(3));
+    M().Carregamentos.Concentradas.Add(new CCConcentrada(G().Nos.No(4)));
+    const int nosDepois = G().Nos.Count();
+    const std::string alterado = Retrato();
+
+    EXPECT_TRUE(v->Desfazer());
+    EXPECT_EQ(Retrato(), inicial);
+    EXPECT_EQ(G().Nos.Count(), 3);
+    EXPECT_EQ(G().Barras.Count(), 2);
+    EXPECT_EQ(M().Carregamentos.NomeEstado(2), std::string(199, 'n'));
+    EXPECT_EQ(indiceCombinada, "1");
+    EXPECT_FALSE(v->Alterado()); // the flag the snapshot holds
+    EXPECT_GT(atualizacoes, 0);
+    for (CEntidade* n : G().Nos)
+        EXPECT_FALSE(n->Selecionado);
+
+    EXPECT_TRUE(v->Refazer());
+    EXPECT_EQ(G().Nos.Count(), nosDepois);
+    EXPECT_EQ(Retrato(), alterado);
+    EXPECT_TRUE(v->Alterado());
+}
+
+TEST_F(DesfazerTeste, BarrasNaoHerdamGrupoDaBarraQueOcupaSeuLugar) {
+    CListaLinhas& barras = G().Barras;
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 100, 0, 0);
+    barras.AdicionarBarraCoordenadas(100, 0, 0, 200, 0, 0);
+    barras.Barra(0)->IdGrupo = 11;
+    barras.Barra(1)->IdGrupo = 22;
+    const std::int32_t id0 = barras.Barra(0)->Id;
+    v->SalvarDesfazer();
+    barras.Excluir(0);
+    v->Desfazer();
+    ASSERT_EQ(barras.Count(), 2);
+    EXPECT_EQ(barras.Barra(0)->Id, id0);
+    EXPECT_EQ(barras.Barra(0)->IdGrupo, -1); // its group went with the deleted bar
+    EXPECT_EQ(barras.Barra(1)->IdGrupo, 22);
+}
+
+TEST_F(DesfazerTeste, LayersAlemDoInstantaneoFicamLigacoesAlemSaem) {
+    std::map<const CEntidade*, SInstantaneoLigacao> descritas;
+    std::vector<std::pair<int, SInstantaneoLigacao>> aplicadas;
+    v->LigacoesInstantaneo.Descrever = [&](const CEntidade& e, SInstantaneoLigacao& d) {
+        auto it = descritas.find(&e);
+        if (it == descritas.end()) return false;
+        d = it->second;
+        return true;
+    };
+    v->LigacoesInstantaneo.Aplicar = [&](CListaLigacoes& lista, int posicao, const SInstantaneoLigacao& d) {
+        if (posicao == lista.Count()) lista.Add(new CEntidade());
+        aplicadas.emplace_back(posicao, d);
+    };
+    CListaLinhas& barras = G().Barras;
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 100, 0, 0);
+    barras.AdicionarBarraCoordenadas(100, 0, 0, 200, 0, 0);
+    auto* lig = new CEntidade();
+    G().Ligacoes.Add(lig);
+    SInstantaneoLigacao& d = descritas[lig];
+    d.Barras = {barras.Barra(1), barras.Barra(0)};
+    d.No = G().Nos.No(1);
+    d.Familia = 2;
+    d.Dados[0] = 51;
+    d.Razoes = {0.25f, 1.5f};
+    d.Acos = {{"Chapa", "A36", 250, 400}};
+    d.Linhas = {"parafuso=M16", std::string(250, 'x')};
+
+    v->SalvarDesfazer();
+    G().Layers.Adicionar("Novo");
+    G().Ligacoes.Add(new CEntidade());
+    G().Ligacoes.Add(new CEntidade());
+    v->Desfazer();
+
+    EXPECT_EQ(G().Layers.Count(), 2); // the layer added later stays
+    EXPECT_EQ(G().Ligacoes.Count(), 1);
+    ASSERT_EQ(aplicadas.size(), 1u);
+    const SInstantaneoLigacao& a = aplicadas[0].second;
+    EXPECT_EQ(aplicadas[0].first, 0);
+    EXPECT_EQ(a.Barras, (std::vector<CLinha*>{barras.Barra(1), barras.Barra(0)}));
+    EXPECT_EQ(a.No, G().Nos.No(1));
+    EXPECT_EQ(a.Familia, 2);
+    EXPECT_EQ(a.Dados[0], 51);
+    EXPECT_EQ(a.Razoes, (std::vector<float>{0.25f, 1.5f}));
+    ASSERT_EQ(a.Acos.size(), 1u);
+    EXPECT_EQ(a.Acos[0].Grau, "A36");
+    EXPECT_EQ(a.Acos[0].Fu, 400.0f);
+    EXPECT_EQ(a.Linhas[1], std::string(199, 'x'));
+
+    // Without the connection code's part a snapshot holds no connection; undo drops them.
+    v->LigacoesInstantaneo = {};
+    v->SalvarDesfazer();
+    G().Ligacoes.Add(new CEntidade());
+    v->Desfazer();
+    EXPECT_EQ(G().Ligacoes.Count(), 0);
+}
+
+TEST_F(DesfazerTeste, LimitesEBotoes) {
+    G().Barras.AdicionarBarraCoordenadas(0, 0, 0, 1, 0, 0);
+    EXPECT_EQ(botoes.back(), 8); // after start: nothing to undo, undo switched on
+
+    // Undo with nothing to undo still keeps the current model for redo.
+    const std::string vazio = Retrato();
+    EXPECT_FALSE(v->Desfazer());
+    EXPECT_EQ(Retrato(), vazio);
+    EXPECT_EQ(v->ListaRefazer.Count(), 1);
+    EXPECT_EQ(botoes.back(), 2 | 8);
+
+    for (int i = 0; i < 30; ++i) {
+        v->SalvarDesfazer();
+        G().Nos.No(0)->X = static_cast<float>(i + 1);
+    }
+    EXPECT_EQ(v->ListaDesfazer.Count(), 24);
+    EXPECT_EQ(v->ListaRefazer.Count(), 0); // a new change drops the redo history
+    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 24);
+    EXPECT_EQ(botoes.back(), 1 | 8);
+    EXPECT_EQ(salvar.back(), 1);
+    EXPECT_TRUE(v->Alterado());
+
+    EXPECT_TRUE(v->Desfazer());
+    EXPECT_EQ(G().Nos.No(0)->X, 29.0f);
+    EXPECT_EQ(botoes.back(), 1 | 2 | 8);
+    EXPECT_TRUE(v->Refazer());
+    EXPECT_EQ(G().Nos.No(0)->X, 30.0f);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 24);
+    EXPECT_EQ(v->ListaRefazer.Count(), 0);
+
+    for (int i = 0; i < 27; ++i)
+        v->Desfazer();
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EXPECT_EQ(v->ListaRefazer.Count(), 25);
+    EXPECT_EQ(G().Nos.No(0)->X, 6.0f); // the oldest change kept
+    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 25);
+
+    v->LimparDesfazer();
+    EXPECT_EQ(v->ListaRefazer.Count(), 0);
+    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 0);
+    EXPECT_EQ(botoes.back(), 8);
+    EXPECT_EQ(salvar.back(), 0);
+    EXPECT_FALSE(v->Alterado());
+}
+
+TEST_F(DesfazerTeste, DesligadoNaoGuardaMasMarcaAlterado) {
+    v->DesfazerAtivo = 0;
+    v->SalvarDesfazer();
+    EXPECT_FALSE(v->Desfazer());
+    EXPECT_FALSE(v->Refazer());
+    EXPECT_EQ(v->ListaDesfazer.Count() + v->ListaRefazer.Count(), 0);
+    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 0);
+    EXPECT_EQ(botoes.back(), 0);
+    EXPECT_TRUE(v->Alterado()); // the change counts all the same
+}
+
+TEST_F(DesfazerTeste, PastaQueNaoPodeSerCriadaDesligaODesfazer) {
+    const std::string pasta = plat::PastaTrabalho() + "qm3d_desfaz";
+    fs::remove_all(plat::CaminhoNativo(pasta));
+    fs::create_symlink(raiz, plat::CaminhoNativo(pasta)); // never followed
+    ui.LimparMostrados();
+    v->IniciarDesfazer();
+    EXPECT_EQ(v->DesfazerAtivo, 0);
+    ASSERT_FALSE(ui.Mostrados().empty());
+    EXPECT_EQ(ui.Mostrados().back().texto, "Não foi possível criar uma pasta temporária.\nO recurso de "
+                                           "Desfazer e Refazer ficaram desabilitados.");
+    EXPECT_EQ(botoes.back(), 0);
+}
+
+TEST_F(DesfazerTeste, NomesDistintosNoMesmoMilissegundo) {
+    plat::DefinirRelogio(&relogio);
+    for (int i = 0; i < 3; ++i)
+        v->SalvarDesfazer();
+    const std::string p = v->PastaDesfazer;
+    EXPECT_EQ(v->ListaDesfazer.Linhas(),
+              (std::vector<std::string>{p + "_4321_2.dez", p + "_4321_1.dez", p + "_4321.dez"}));
+    EXPECT_EQ(ArquivosDesfazer(p), 3);
+    v->Desfazer();
+    v->Desfazer();
+    EXPECT_EQ(v->ListaRefazer.Linhas(), (std::vector<std::string>{p + "_4321_1.rez", p + "_4321.rez"}));
+    v->Refazer(); // a name freed by an undo is taken again
+    EXPECT_EQ(v->ListaDesfazer.Linhas(), (std::vector<std::string>{p + "_4321_1.dez", p + "_4321.dez"}));
+    EXPECT_EQ(ArquivosDesfazer(p), 3);
+}
+
+TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
+    MontarModelo();
+    const std::string caminho = raiz + "/instantaneo.dez";
+    ASSERT_TRUE(v->GravarInstantaneo(caminho));
+    std::string bom;
+    ASSERT_TRUE(plat::LerArquivoInteiro(caminho, bom));
+
+    // Offsets in the layout: header, nodes, states, layers, axes, then the first bar.
+    const std::size_t nos = 8, estados = nos + 4 + 3 * 147, layers = estados + 4 + 3 * 200;
+    const std::size_t barra = layers + 4 + 2 * 232 + 4 + 355 + 4;
+    auto inteiro = [](std::string& d, std::size_t pos, std::int32_t valor) {
+        std::memcpy(&d[pos], &valor, 4);
+    };
+
+    G().Nos.No(0)->X = 99; // the model the refused snapshots must leave alone
+    G().Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 50);
+    const std::string modelo = Retrato();
+
+    const std::vector<std::pair<const char*, std::function<void(std::string&)>>> danos = {
+        {"cortado", [](std::string& d) { d.resize(d.size() / 2); }},
+        {"sem o último byte", [](std::string& d) { d.pop_back(); }},
+        {"byte a mais", [](std::string& d) { d.push_back(0); }},
+        {"contagem de nós enorme", [&](std::string& d) { inteiro(d, nos, 0x7FFFFFFF); }},
+        {"contagem negativa", [&](std::string& d) { inteiro(d, layers, -1); }},
+        {"nenhum estado", [&](std::string& d) { inteiro(d, estados, 0); }},
+        {"texto sem terminador", [&](std::string& d) { std::memset(&d[estados + 4], 'x', 200); }},
+        {"nó inexistente", [&](std::string& d) { inteiro(d, barra + 35, 3); }},
+        {"nó negativo", [&](std::string& d) { inteiro(d, barra + 43, -1); }},
+        {"tamanho do registro", [&](std::string& d) { inteiro(d, barra + 131, 287); }},
+        {"vazio", [](std::string& d) { d.clear(); }},
+    };
+    for (const auto& [nome, danificar] : danos) {
+        SCOPED_TRACE(nome);
+        std::string d = bom;
+        danificar(d);
+        ASSERT_TRUE(plat::GravarArquivoInteiro(caminho, d));
+        ui.LimparMostrados();
+        EXPECT_FALSE(v->LerInstantaneo(caminho));
+        EXPECT_EQ(Retrato(), modelo);
+        ASSERT_EQ(ui.Mostrados().size(), 1u);
+        EXPECT_EQ(ui.Mostrados()[0].texto, "O arquivo de desfazer está danificado e não pôde ser lido:\n" +
+                                               caminho + "\n\nA estrutura não foi alterada.");
+    }
+
+    // Undo of a damaged snapshot keeps the model and drops the snapshot.
+    v->SalvarDesfazer();
+    G().Nos.No(0)->X = 5;
+    const std::string atual = Retrato();
+    std::string d;
+    ASSERT_TRUE(plat::LerArquivoInteiro(v->ListaDesfazer[0], d));
+    d.resize(d.size() - 10);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(v->ListaDesfazer[0], d));
+    EXPECT_FALSE(v->Desfazer());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EXPECT_EQ(Retrato(), atual);
+
+    // A file that is not there changes nothing and says nothing.
+    ui.LimparMostrados();
+    EXPECT_FALSE(v->LerInstantaneo(raiz + "/nada.dez"));
+    EXPECT_TRUE(ui.Mostrados().empty());
+}
+
+TEST_F(DesfazerTeste, LidoEmOutrasUnidades) {
+    // Taken in centimetres and kilogram-force, read back in metres and kilonewtons.
+    CListaLinhas& barras = G().Barras;
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 250, 0, 0);
+    CLinha* b = barras.Barra(0);
+    b->ModuloElasticidade = 2.0e6f;
+    b->Dimensionamento->Area = 10;
+    b->Dimensionamento->Iy = 100;
+    b->Dimensionamento->DestravadoZ = 300;
+    b->Dimensionamento->DestravadoY = -1;
+    G().Nos.No(0)->Molas[0] = 5;
+    G().Nos.No(0)->Molas[3] = 200;
+    G().Eixos.AdicionarEixo(EixoParaleloY, 50, 0, 0);
+    CCarregamentos& c = M().Carregamentos;
+    c.Distribuidas.AdicionarForca(10, 20, EIXO_GLOBAL_Z, 4, 0, b);
+    c.Distribuidas.AdicionarMomento(300, b, true);
+    auto* p = new CCConcentrada(G().Nos.No(1));
+    p->F[2] = 1000;
+    p->M[1] = 100;
+    c.Concentradas.Add(p);
+    v->SalvarDesfazer();
+
+    UnidadeComprimentoAtual = UNID_M;
+    UnidadeForcaAtual = UNID_KN;
+    ASSERT_TRUE(v->Desfazer());
+    b = barras.Barra(0);
+    EXPECT_FLOAT_EQ(G().Nos.No(1)->X, 2.5f);
+    EXPECT_FLOAT_EQ(G().Eixos.Eixo(0)->GetX(), 0.5f);
+    EXPECT_FLOAT_EQ(b->ModuloElasticidade, 2.0e8f);          // kN/m²
+    EXPECT_FLOAT_EQ(b->Dimensionamento->Area, 0.001f);       // m²
+    EXPECT_FLOAT_EQ(b->Dimensionamento->Iy, 1.0e-6f);        // m⁴
+    EXPECT_FLOAT_EQ(b->Dimensionamento->DestravadoZ, 3.0f);  // m
+    EXPECT_FLOAT_EQ(b->Dimensionamento->DestravadoY, -1.0f); // unset stays unset
+    EXPECT_FLOAT_EQ(G().Nos.No(0)->Molas[0], 5.0f);          // kgf/cm = kN/m
+    EXPECT_FLOAT_EQ(G().Nos.No(0)->Molas[3], 0.02f);         // kgf·cm to kN·m
+    EXPECT_DOUBLE_EQ(c.Distribuidas.Carga(0)->Qi, 10.0);     // kgf/cm = kN/m
+    EXPECT_DOUBLE_EQ(c.Distribuidas.Carga(0)->Qf, 20.0);
+    EXPECT_DOUBLE_EQ(c.Distribuidas.Carga(1)->Qi, 3.0);    // torsion per length: a force
+    EXPECT_FLOAT_EQ(c.Concentradas.Carga(0)->F[2], 10.0f); // kN
+    EXPECT_FLOAT_EQ(c.Concentradas.Carga(0)->M[1], 0.01f); // kN·m
+
+    // And back: a snapshot taken in metres read in centimetres.
+    v->SalvarDesfazer();
+    UnidadeComprimentoAtual = UNID_CM;
+    UnidadeForcaAtual = UNID_KGF;
+    ASSERT_TRUE(v->Desfazer());
+    EXPECT_FLOAT_EQ(G().Nos.No(1)->X, 250.0f);
+    EXPECT_FLOAT_EQ(barras.Barra(0)->ModuloElasticidade, 2.0e6f);
+    EXPECT_FLOAT_EQ(c.Concentradas.Carga(0)->M[1], 100.0f);
+}
+
+TEST_F(DesfazerTeste, PlanilhaVisivelRecarregada) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    QTableWidget grade;
+    v->Grid = &grade;
+    std::vector<std::string> comandos;
+    v->OnComandoPlanilha = [&](const std::string& texto, void*) {
+        comandos.push_back(texto);
+        return 1;
+    };
+    planilhaVisivel = 1;
+    const std::vector<std::tuple<int, const char*, const char*>> casos = {
+        {1, "PLAN_PROP", "PLAN_PROP"}, {3, "PLAN_CONET", "PLAN_CONET"}, {4, "PLAN_COORD", "PLAN_COORD"},
+        {6, "PLAN_CD", nullptr},       {2, nullptr, nullptr},
+    };
+    for (const auto& [tag, aoDesfazer, aoRefazer] : casos) {
+        SCOPED_TRACE(tag);
+        grade.setProperty("Tag", tag);
+        comandos.clear();
+        v->SalvarDesfazer();
+        v->Desfazer();
+        v->Refazer();
+        std::vector<std::string> esperado;
+        if (aoDesfazer) esperado.push_back(aoDesfazer);
+        if (aoRefazer) esperado.push_back(aoRefazer);
+        EXPECT_EQ(comandos, esperado);
+    }
+    planilhaVisivel = 0;
+    comandos.clear();
+    v->Desfazer();
+    EXPECT_TRUE(comandos.empty());
+    v->Grid = nullptr;
+}

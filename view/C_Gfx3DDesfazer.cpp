@@ -1,0 +1,962 @@
+// Undo and redo: whole-model snapshots in files of a folder of their own. A snapshot is a
+// raw dump of the entity fields (not the project stream), so that taking one before every
+// command costs little next to the command itself.
+//
+// Each record is described once, by a function over a "visitor" that either writes the
+// fields or reads them, so the writer and the reader cannot drift apart. A snapshot is read
+// twice: first into scratch entities, checking every count and reference, and only when the
+// whole file passed, into the model. A damaged file thus never leaves a half-restored model.
+#include "C_Gfx3D.h"
+
+#include <QTableWidget>
+#include <QVariant>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "Arquivos.h"
+#include "C_Carga.h"
+#include "C_Eixo.h"
+#include "C_Layer.h"
+#include "U_unidades.h"
+#include "Ui.h"
+
+namespace {
+
+// Widths of the text fields.
+constexpr std::size_t TextoLongo = 200; // state, layer, steel-part and data-line texts
+constexpr std::size_t TextoNomeEixo = 256;
+constexpr std::size_t TextoNomeBarra = 20;
+
+// Smallest size of each stored record: a count that the rest of the file could not hold is
+// refused before anything is allocated for it.
+constexpr std::size_t MinimoNo = 147;
+constexpr std::size_t MinimoEstado = TextoLongo;
+constexpr std::size_t MinimoLayer = 232;
+constexpr std::size_t MinimoEixo = 355;
+constexpr std::size_t MinimoBarra = 439;
+constexpr std::size_t MinimoEsforco = 4 + sizeof(S_EsforcosCombinacao);
+constexpr std::size_t MinimoDistribuida = 84;
+constexpr std::size_t MinimoConcentrada = 51;
+constexpr std::size_t MinimoLigacao = 48;
+constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
+
+// The lists a reference may point into.
+enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
+
+// ---------------------------------------------------------------- Visitors
+
+// Writes the fields, little-endian, into memory; the file is written in one go afterwards.
+class Gravador {
+public:
+    std::string Dados;
+
+    void I32(const std::int32_t& v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                           static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+        Dados.append(b, 4);
+    }
+    void F32(const float& v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        I32(static_cast<std::int32_t>(u));
+    }
+    void F64(const double& v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, 8);
+        I32(static_cast<std::int32_t>(u & 0xFFFFFFFFu));
+        I32(static_cast<std::int32_t>(u >> 32));
+    }
+    void U8(const std::uint8_t& v) { Dados.push_back(static_cast<char>(v)); }
+    void Bool(const bool& v) { Dados.push_back(v ? 1 : 0); }
+    // A byte kept in an int32 field.
+    void ByteI32(const std::uint8_t& v) { I32(v); }
+    // Cut to the width less the terminator, zero-filled.
+    void Texto(std::string_view t, std::size_t largura) {
+        const std::size_t n = std::min(t.size(), largura - 1);
+        const std::size_t fim = std::min(t.find('\0'), n);
+        Dados.append(t.data(), fim);
+        Dados.append(largura - fim, '\0');
+    }
+    void Texto(std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
+    void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
+        Texto(std::string_view(t, strnlen(t, capacidade)), largura);
+    }
+    void Contagem(std::int32_t& n, std::size_t) { I32(n); }
+    template <class T> void Ref(T*& e, TipoRef, bool) {
+        I32(e ? e->Numero : -1);
+        I32(e ? e->Id : 0);
+    }
+    void Registro(S_DadosDimensionamento& d) {
+        S_DadosDimensionamento copia = d;
+        copia.ProximoRegistro = 0; // the chain is rebuilt on reading
+        copia.Esforcos = 0;
+        I32(static_cast<std::int32_t>(sizeof copia));
+        Dados.append(reinterpret_cast<const char*>(&copia), sizeof copia);
+    }
+    void Esforcos(std::vector<S_EsforcosCombinacao>& lista) {
+        I32(static_cast<std::int32_t>(lista.size()));
+        for (S_EsforcosCombinacao e : lista) {
+            e.ProximaEntrada = 0;
+            I32(static_cast<std::int32_t>(sizeof e));
+            Dados.append(reinterpret_cast<const char*>(&e), sizeof e);
+        }
+    }
+    void Falhar() {}
+};
+
+// Reads the fields back. Any shortfall, missing terminator, impossible count or reference
+// outside its list marks the read as failed; later fields then read as zero.
+class Leitor {
+public:
+    Leitor(const std::string& dados, CModelo* modelo) : d_(dados), modelo_(modelo) {}
+
+    bool Ok() const { return ok_; }
+    bool NoFim() const { return p_ == d_.size(); }
+    void Falhar() { ok_ = false; }
+    // The stored count of a list, against which references into it are checked.
+    void DefinirContagem(TipoRef tipo, std::int32_t n) { contagens_[tipo] = n; }
+    // Entities are resolved only while applying (with a model); checking resolves to null.
+    bool Aplicando() const { return modelo_ != nullptr; }
+
+    void I32(std::int32_t& v) {
+        v = 0;
+        if (!Tem(4)) return;
+        const auto* b = reinterpret_cast<const unsigned char*>(d_.data() + p_);
+        v = static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                      std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+        p_ += 4;
+    }
+    void F32(float& v) {
+        std::int32_t i;
+        I32(i);
+        const auto u = static_cast<std::uint32_t>(i);
+        std::memcpy(&v, &u, 4);
+    }
+    void F64(double& v) {
+        std::int32_t baixo, alto;
+        I32(baixo);
+        I32(alto);
+        const std::uint64_t u =
+            std::uint64_t(static_cast<std::uint32_t>(alto)) << 32 | static_cast<std::uint32_t>(baixo);
+        std::memcpy(&v, &u, 8);
+    }
+    void U8(std::uint8_t& v) {
+        v = 0;
+        if (!Tem(1)) return;
+        v = static_cast<std::uint8_t>(d_[p_++]);
+    }
+    void Bool(bool& v) {
+        std::uint8_t b;
+        U8(b);
+        v = b != 0;
+    }
+    void ByteI32(std::uint8_t& v) {
+        std::int32_t i;
+        I32(i);
+        v = static_cast<std::uint8_t>(i);
+    }
+    void Texto(std::string& t, std::size_t largura) {
+        t.clear();
+        if (!Tem(largura)) return;
+        const char* inicio = d_.data() + p_;
+        const void* zero = std::memchr(inicio, 0, largura);
+        if (!zero) {
+            ok_ = false;
+            return;
+        }
+        t.assign(inicio, static_cast<const char*>(zero));
+        p_ += largura;
+    }
+    void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
+        std::string s;
+        Texto(s, largura);
+        const std::size_t n = std::min(s.size(), capacidade - 1);
+        std::memcpy(t, s.data(), n);
+        std::memset(t + n, 0, capacidade - n);
+    }
+    void Contagem(std::int32_t& n, std::size_t minimo) {
+        I32(n);
+        if (n < 0 || static_cast<std::size_t>(n) > (d_.size() - p_) / minimo) {
+            ok_ = false;
+            n = 0;
+        }
+    }
+    template <class T> void Ref(T*& e, TipoRef tipo, bool podeSerNulo) {
+        std::int32_t numero, id;
+        I32(numero);
+        I32(id);
+        e = nullptr;
+        if (!ok_) return;
+        if (numero == -1 && podeSerNulo) return;
+        if (numero < 0 || numero >= contagens_[tipo]) {
+            ok_ = false;
+            return;
+        }
+        if (Aplicando()) e = static_cast<T*>(Lista(tipo).Item(numero));
+    }
+    void Registro(S_DadosDimensionamento& d) {
+        std::int32_t tamanho;
+        I32(tamanho);
+        if (tamanho != static_cast<std::int32_t>(sizeof d)) ok_ = false;
+        if (!Tem(sizeof d)) return;
+        std::memcpy(&d, d_.data() + p_, sizeof d);
+        p_ += sizeof d;
+        d.ProximoRegistro = 0;
+        d.Esforcos = 0;
+    }
+    void Esforcos(std::vector<S_EsforcosCombinacao>& lista) {
+        std::int32_t n;
+        Contagem(n, MinimoEsforco);
+        lista.assign(static_cast<std::size_t>(n), S_EsforcosCombinacao{});
+        for (S_EsforcosCombinacao& e : lista) {
+            std::int32_t tamanho;
+            I32(tamanho);
+            if (tamanho != static_cast<std::int32_t>(sizeof e)) ok_ = false;
+            if (!Tem(sizeof e)) return;
+            std::memcpy(&e, d_.data() + p_, sizeof e);
+            p_ += sizeof e;
+            e.ProximaEntrada = 0;
+        }
+    }
+
+private:
+    bool Tem(std::size_t n) {
+        if (ok_ && d_.size() - p_ >= n) return true;
+        ok_ = false;
+        return false;
+    }
+    CListaEntidades& Lista(TipoRef tipo) const {
+        CGeometria& g = modelo_->Geometria;
+        switch (tipo) {
+        case RefNo:
+            return g.Nos;
+        case RefLayer:
+            return g.Layers;
+        default:
+            return g.Barras;
+        }
+    }
+
+    const std::string& d_;
+    std::size_t p_ = 0;
+    bool ok_ = true;
+    CModelo* modelo_;
+    std::int32_t contagens_[NumTiposRef] = {};
+};
+
+// ---------------------------------------------------------------- Records
+
+template <class V> void CamposNo(V& v, CPonto& n) {
+    v.I32(n.Aux);
+    v.I32(n.Numero);
+    v.I32(n.MarcaAnalise);
+    v.I32(n.Id);
+    v.I32(n.PalavraReservaB);
+    v.Bool(n.Selecionado);
+    v.Bool(n.Visivel);
+    v.Bool(n.Habilitado);
+    v.F32(n.X);
+    v.F32(n.Y);
+    v.F32(n.Z);
+    for (std::int32_t& r : n.Restricoes)
+        v.I32(r);
+    for (float& m : n.Molas)
+        v.F32(m);
+    for (float& c : n.Cedimentos)
+        v.F32(c);
+    for (float& d : n.Deslocamentos)
+        v.F32(d);
+    v.Bool(n.TravamentoLateral);
+    v.F32(n.TelaX);
+    v.F32(n.TelaY);
+    v.F32(n.TelaZ);
+    v.U8(n.RegiaoTela);
+    v.Bool(n.TravadoY);
+    v.Bool(n.TravadoZ);
+}
+
+template <class V> void CamposLayer(V& v, CLayer& l) {
+    v.I32(l.Aux);
+    v.I32(l.Numero);
+    v.I32(l.Id);
+    v.I32(l.PalavraReservaB);
+    v.Bool(l.Selecionado);
+    v.Bool(l.Visivel);
+    v.Bool(l.Habilitado);
+    v.Texto(l.Nome, TextoLongo);
+    v.I32(l.Cor);
+    v.ByteI32(l.TipoLinha);
+    v.ByteI32(l.Preenchimento);
+    v.Bool(l.Protegido);
+}
+
+// Tela and Extremos hold start (x, y, z) then end (x, y, z); the file keeps them by axis.
+template <class V> void CamposEixo(V& v, CEixo& e) {
+    for (float* pontos : {e.Tela, e.Extremos})
+        for (int eixo = 0; eixo < 3; ++eixo) {
+            v.F32(pontos[eixo]);
+            v.F32(pontos[eixo + 3]);
+        }
+    v.I32(e.PalavraReservaA);
+    v.I32(e.Aux);
+    v.I32(e.Numero);
+    v.I32(e.Id);
+    v.I32(e.PalavraReservaB);
+    v.Bool(e.Selecionado);
+    v.Bool(e.Visivel);
+    v.Bool(e.Habilitado);
+    v.I32(e.Marca);
+    v.I32(e.Tipo);
+    v.TextoC(e.Nome, sizeof e.Nome, TextoNomeEixo);
+    for (float& p : e.Posicao)
+        v.F32(p);
+    v.Ref(e.Layer, RefLayer, true);
+}
+
+template <class V> void CamposBarra(V& v, CLinha& b) {
+    v.I32(b.IdCombinada);
+    v.I32(b.MarcaCombinada);
+    v.I32(b.Aux);
+    v.I32(b.Numero);
+    v.I32(b.Id);
+    v.I32(b.PalavraReservaB);
+    v.Bool(b.Selecionado);
+    v.Bool(b.Visivel);
+    v.Bool(b.Habilitado);
+    v.I32(b.NumeroNoInicial);
+    v.I32(b.NumeroNoFinal);
+    v.Ref(b.NoInicial, RefNo, false);
+    v.Ref(b.NoFinal, RefNo, false);
+    v.Ref(b.Layer, RefLayer, true);
+    S_DadosDimensionamento& d = *b.Dimensionamento;
+    // The section values ahead of the record repeat the record's; the record read after
+    // them has the last word.
+    v.F32(d.Area);
+    v.F32(b.ModuloElasticidade);
+    v.F32(d.Ix);
+    v.F32(b.ModuloCisalhamento);
+    v.F32(d.Iz);
+    v.F32(d.Iy);
+    v.F32(b.CoeficienteDilatacao);
+    v.F32(b.Poisson);
+    v.F32(b.SemiRigidezInicial);
+    v.F32(b.SemiRigidezFinal);
+    v.I32(b.Tipo);
+    v.TextoC(b.Nome, sizeof b.Nome, TextoNomeBarra);
+    v.F32(b.DeltaT);
+    v.I32(b.TemperaturaIsolada);
+    v.Registro(d);
+    v.Esforcos(b.EsforcosCombinacoes);
+    for (bool& l : b.Liberacoes)
+        v.Bool(l);
+}
+
+template <class V> void CamposDistribuida(V& v, CCDistribuida& c) {
+    v.Ref(c.Barra, RefBarra, false);
+    v.I32(c.Numero);
+    v.I32(c.Id);
+    v.I32(c.PalavraReservaB);
+    v.Bool(c.Selecionado);
+    v.Bool(c.Visivel);
+    v.Bool(c.Habilitado);
+    v.I32(c.Estado);
+    for (std::int32_t& p : c.PalavrasReserva)
+        v.I32(p);
+    v.I32(c.Forma);
+    v.Bool(c.DeForca);
+    v.F64(c.Qi);
+    v.F64(c.Qf);
+    v.I32(c.Eixo);
+}
+
+template <class V> void CamposConcentrada(V& v, CCConcentrada& c) {
+    v.Ref(c.No, RefNo, false);
+    v.I32(c.Numero);
+    v.I32(c.Id);
+    v.I32(c.PalavraReservaB);
+    v.Bool(c.Selecionado);
+    v.Bool(c.Visivel);
+    v.Bool(c.Habilitado);
+    v.I32(c.Estado);
+    for (float& f : c.F)
+        v.F32(f);
+    for (float& m : c.M)
+        v.F32(m);
+}
+
+template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
+    auto n = static_cast<std::int32_t>(l.Barras.size());
+    v.Contagem(n, 8);
+    if (n > SInstantaneoLigacao::MaximoBarras) {
+        v.Falhar();
+        n = 0;
+    }
+    l.Barras.resize(static_cast<std::size_t>(n));
+    for (CLinha*& b : l.Barras)
+        v.Ref(b, RefBarra, false);
+    v.Ref(l.No, RefNo, false);
+    v.I32(l.Familia);
+    for (std::int32_t& d : l.Dados)
+        v.I32(d);
+    n = static_cast<std::int32_t>(l.Razoes.size());
+    v.Contagem(n, 4);
+    l.Razoes.resize(static_cast<std::size_t>(n));
+    for (float& r : l.Razoes)
+        v.F32(r);
+    n = static_cast<std::int32_t>(l.Acos.size());
+    v.Contagem(n, MinimoAco);
+    l.Acos.resize(static_cast<std::size_t>(n));
+    for (SInstantaneoLigacao::SAco& a : l.Acos) {
+        v.Texto(a.Nome, TextoLongo);
+        v.Texto(a.Grau, TextoLongo);
+        v.F32(a.Fy);
+        v.F32(a.Fu);
+    }
+    n = static_cast<std::int32_t>(l.Linhas.size());
+    v.Contagem(n, TextoLongo);
+    l.Linhas.resize(static_cast<std::size_t>(n));
+    for (std::string& t : l.Linhas)
+        v.Texto(t, TextoLongo);
+}
+
+// ---------------------------------------------------------------- Units
+
+// From the units a snapshot was written in to the current ones. Every conversion is linear,
+// so each kind of value has one factor.
+class Conversao {
+public:
+    explicit Conversao(CGfx3D::SUnidadesInstantaneo de) {
+        const std::int16_t cDe = de.Comprimento, fDe = de.Forca;
+        const std::int16_t cPara = UnidadeComprimentoAtual, fPara = UnidadeForcaAtual;
+        ativa_ = cDe != cPara || fDe != fPara;
+        if (!ativa_) return;
+        const std::string lDe = UnidadeParaTexto(cDe), lPara = UnidadeParaTexto(cPara);
+        const std::string nDe = UnidadeParaTexto(fDe), nPara = UnidadeParaTexto(fPara);
+        comprimento_ = ConverterUnidadesCod(UNID_SEM_FORCA, cDe, UNID_SEM_FORCA, cPara, 1);
+        area_ = ConverterUnidades("", lDe + "2", "", lPara + "2", 1);
+        quarta_ = ConverterUnidades("", lDe + "4", "", lPara + "4", 1);
+        forca_ = ConverterUnidadesCod(fDe, UNID_SEM_COMPRIMENTO, fPara, UNID_SEM_COMPRIMENTO, 1);
+        forcaPorComprimento_ = ConverterUnidadesCod(fDe, cDe, fPara, cPara, 1);
+        forcaPorArea_ = ConverterUnidadesArea(fDe, cDe, fPara, cPara, 1);
+        momento_ = ConverterUnidades(nDe, "." + lDe, nPara, "." + lPara, 1);
+    }
+    bool Ativa() const { return ativa_; }
+
+    void No(CPonto& n) const {
+        Aplicar(n.X, comprimento_);
+        Aplicar(n.Y, comprimento_);
+        Aplicar(n.Z, comprimento_);
+        for (int i = 0; i < 3; ++i) {
+            Aplicar(n.Molas[i], forcaPorComprimento_);
+            Aplicar(n.Molas[i + 3], momento_);
+            Aplicar(n.Cedimentos[i], comprimento_); // the rotations are angles
+            Aplicar(n.Deslocamentos[i], comprimento_);
+        }
+    }
+    void Eixo(CEixo& e) const {
+        for (float& x : e.Extremos)
+            Aplicar(x, comprimento_);
+        for (float& x : e.Posicao)
+            Aplicar(x, comprimento_);
+    }
+    void Barra(CLinha& b) const {
+        Aplicar(b.ModuloElasticidade, forcaPorArea_);
+        Aplicar(b.ModuloCisalhamento, forcaPorArea_);
+        S_DadosDimensionamento& d = *b.Dimensionamento;
+        Aplicar(d.Area, area_);
+        Aplicar(d.Iy, quarta_);
+        Aplicar(d.Iz, quarta_);
+        Aplicar(d.Ix, quarta_);
+        // Unbraced lengths hold -1 while unset.
+        for (float* c : {&d.DestravadoLateral, &d.DestravadoZ, &d.DestravadoY, &d.ComprimentoMembro})
+            if (*c > 0) Aplicar(*c, comprimento_);
+    }
+    void Distribuida(CCDistribuida& c) const {
+        // A torsion moment per length is a force.
+        const long double f = c.DeForca ? forcaPorComprimento_ : forca_;
+        c.Qi = static_cast<double>(c.Qi * f);
+        c.Qf = static_cast<double>(c.Qf * f);
+    }
+    void Concentrada(CCConcentrada& c) const {
+        for (float& f : c.F)
+            Aplicar(f, forca_);
+        for (float& m : c.M)
+            Aplicar(m, momento_);
+    }
+
+private:
+    static void Aplicar(float& v, long double fator) { v = static_cast<float>(v * fator); }
+
+    bool ativa_ = false;
+    long double comprimento_ = 1, area_ = 1, quarta_ = 1, forca_ = 1, forcaPorComprimento_ = 1,
+                forcaPorArea_ = 1, momento_ = 1;
+};
+
+// ---------------------------------------------------------------- Reading
+
+// Reads a whole snapshot: with `aplicar` false into scratch entities, only to check it;
+// with `aplicar` true into the model (the file has passed the check already).
+class LeitorInstantaneo {
+public:
+    LeitorInstantaneo(CGfx3D& vista, const std::string& dados, bool aplicar, const Conversao& conversao)
+        : vista_(vista), m_(*vista.Modelo), l_(dados, aplicar ? vista.Modelo.get() : nullptr),
+          aplicar_(aplicar), conversao_(conversao) {}
+
+    // Why the check failed, "" when it passed.
+    bool Ler() {
+        std::int32_t modificado, analisado;
+        l_.I32(modificado);
+        l_.I32(analisado);
+        if (aplicar_) {
+            vista_.DefinirAlterado(modificado != 0);
+            m_.Analisado = analisado != 0;
+        }
+        LerNos();
+        LerEstados();
+        LerLayers();
+        LerEixos();
+        LerBarras();
+        LerCombinadas();
+        LerDistribuidas();
+        LerConcentradas();
+        LerLigacoes();
+        return l_.Ok() && l_.NoFim();
+    }
+
+private:
+    // The i-th record goes into the entity at position i, or into a new one appended; the
+    // entities past the stored count are freed when `removerExcedentes`.
+    template <class T, class Criar, class Campos>
+    void LerLista(TipoRef tipo, std::size_t minimo, CListaEntidades& lista, bool removerExcedentes,
+                  Criar criar, Campos campos) {
+        std::int32_t n;
+        l_.Contagem(n, minimo);
+        if (tipo != NumTiposRef) l_.DefinirContagem(tipo, n);
+        std::unique_ptr<T> rascunho;
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            T* e = nullptr;
+            if (!aplicar_) {
+                if (!rascunho) rascunho = criar();
+                e = rascunho.get();
+            } else if (i < lista.Count()) {
+                e = static_cast<T*>(lista.Item(i));
+            } else {
+                auto novo = criar();
+                e = novo.get();
+                lista.Add(novo.release());
+            }
+            campos(*e);
+            e->Selecionado = false;
+        }
+        if (aplicar_ && removerExcedentes)
+            while (lista.Count() > n)
+                lista.Liberar(lista.Count() - 1);
+    }
+
+    void LerNos() {
+        LerLista<CPonto>(
+            RefNo, MinimoNo, m_.Geometria.Nos, true, [] { return std::make_unique<CPonto>(false); },
+            [&](CPonto& n) {
+                CamposNo(l_, n);
+                if (aplicar_ && conversao_.Ativa()) conversao_.No(n);
+            });
+    }
+
+    void LerEstados() {
+        std::int32_t n;
+        l_.Contagem(n, MinimoEstado);
+        // The state list is never empty.
+        if (n < 1) l_.Falhar();
+        std::vector<std::string> nomes(static_cast<std::size_t>(n));
+        for (std::string& nome : nomes)
+            l_.Texto(nome, TextoLongo);
+        if (!aplicar_) return;
+        CCarregamentos& c = m_.Carregamentos;
+        c.NomesEstados.Clear();
+        for (const std::string& nome : nomes)
+            c.NomesEstados.Add(nome);
+        if (c.GetEstadoAtual() >= n) c.SetEstadoAtual(n - 1);
+    }
+
+    void LerLayers() {
+        // Layers past the stored count stay: bars and axes may keep pointing at them.
+        LerLista<CLayer>(
+            RefLayer, MinimoLayer, m_.Geometria.Layers, false, [] { return std::make_unique<CLayer>(false); },
+            [&](CLayer& l) { CamposLayer(l_, l); });
+    }
+
+    void LerEixos() {
+        LerLista<CEixo>(
+            NumTiposRef, MinimoEixo, m_.Geometria.Eixos, true, [] { return std::make_unique<CEixo>(false); },
+            [&](CEixo& e) {
+                CamposEixo(l_, e);
+                if (aplicar_ && conversao_.Ativa()) conversao_.Eixo(e);
+            });
+    }
+
+    void LerBarras() {
+        CListaLinhas& barras = m_.Geometria.Barras;
+        // What the snapshot does not hold stays with the bar of the same identity, wherever
+        // it stands now, rather than with whatever bar takes its position.
+        struct SFora {
+            std::int32_t IdGrupo, IdVigaMista, Reservado;
+            std::vector<std::uint8_t> DadosExtras;
+        };
+        std::unordered_map<std::int32_t, SFora> fora;
+        if (aplicar_)
+            for (CEntidade* e : barras) {
+                auto* b = static_cast<CLinha*>(e);
+                fora[b->Id] = {b->IdGrupo, b->IdVigaMista, b->Reservado, b->DadosExtras};
+            }
+        LerLista<CLinha>(
+            RefBarra, MinimoBarra, barras, true,
+            [&] {
+                auto b = std::make_unique<CLinha>(false);
+                barras.AplicarMaterialPadrao(*b);
+                return b;
+            },
+            [&](CLinha& b) {
+                const std::int32_t idAnterior = b.Id;
+                CamposBarra(l_, b);
+                if (!aplicar_) return;
+                if (b.Id != idAnterior) {
+                    auto it = fora.find(b.Id);
+                    const SFora vazio{-1, -1, 0, {}};
+                    const SFora& f = it != fora.end() ? it->second : vazio;
+                    b.IdGrupo = f.IdGrupo;
+                    b.IdVigaMista = f.IdVigaMista;
+                    b.Reservado = f.Reservado;
+                    b.DadosExtras = f.DadosExtras;
+                }
+                if (conversao_.Ativa()) conversao_.Barra(b);
+            });
+    }
+
+    void LerCombinadas() {
+        std::int32_t n, indice;
+        l_.Contagem(n, 4);
+        l_.I32(indice);
+        std::vector<std::int32_t> ids(static_cast<std::size_t>(n));
+        for (std::int32_t& id : ids)
+            l_.I32(id);
+        if (!aplicar_) return;
+        m_.Geometria.Barras.Combinadas = std::move(ids);
+        vista_.EnviarMensagemGfx("SETAR_CMB_INDEX", std::to_string(indice).c_str());
+    }
+
+    void LerDistribuidas() {
+        LerLista<CCDistribuida>(
+            NumTiposRef, MinimoDistribuida, m_.Carregamentos.Distribuidas, true,
+            [] { return std::make_unique<CCDistribuida>(false); },
+            [&](CCDistribuida& c) {
+                CamposDistribuida(l_, c);
+                if (aplicar_ && conversao_.Ativa()) conversao_.Distribuida(c);
+            });
+    }
+
+    void LerConcentradas() {
+        LerLista<CCConcentrada>(
+            NumTiposRef, MinimoConcentrada, m_.Carregamentos.Concentradas, true,
+            [] { return std::make_unique<CCConcentrada>(false); },
+            [&](CCConcentrada& c) {
+                CamposConcentrada(l_, c);
+                if (aplicar_ && conversao_.Ativa()) conversao_.Concentrada(c);
+            });
+    }
+
+    void LerLigacoes() {
+        CListaLigacoes& lista = m_.Geometria.Ligacoes;
+        std::int32_t n;
+        l_.Contagem(n, MinimoLigacao);
+        // Without the connection code's part no stored connection can be put back.
+        if (n > 0 && !vista_.LigacoesInstantaneo.Aplicar) l_.Falhar();
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            SInstantaneoLigacao dados;
+            CamposLigacao(l_, dados);
+            if (aplicar_) vista_.LigacoesInstantaneo.Aplicar(lista, std::min(i, lista.Count()), dados);
+        }
+        // Connections past the stored count point at bars and nodes that may be gone.
+        if (aplicar_)
+            while (lista.Count() > n)
+                lista.Liberar(lista.Count() - 1);
+    }
+
+    CGfx3D& vista_;
+    CModelo& m_;
+    Leitor l_;
+    bool aplicar_;
+    const Conversao& conversao_;
+};
+
+// ---------------------------------------------------------------- Helpers
+
+bool NomeEmUso(const CGfx3D& v, const std::string& nome) {
+    return v.ListaDesfazer.IndexOf(nome) >= 0 || v.ListaRefazer.IndexOf(nome) >= 0 ||
+           plat::ArquivoExiste(nome);
+}
+
+// "_" + milliseconds of the day + extension; a name already taken (a second snapshot in the
+// same millisecond) gets "_" and a counter before the extension.
+std::string NovoNome(const CGfx3D& v, const char* extensao) {
+    const std::string base =
+        v.PastaDesfazer + "_" + std::to_string(plat::RelogioAtual().MilissegundosDoDia());
+    std::string nome = base + extensao;
+    for (int k = 1; NomeEmUso(v, nome); ++k)
+        nome = base + "_" + std::to_string(k) + extensao;
+    return nome;
+}
+
+void RemoverUltimo(CGfx3D& v, plat::ListaTextos& lista) {
+    const int ultimo = lista.Count() - 1;
+    plat::ApagarArquivo(lista[ultimo]);
+    v.UnidadesInstantaneos.erase(lista[ultimo]);
+    lista.Delete(ultimo);
+}
+
+// Reads the newest snapshot of the list back and drops it, whatever the read gave.
+bool LerPrimeiro(CGfx3D& v, plat::ListaTextos& lista) {
+    if (lista.Count() == 0) return false;
+    const std::string nome = lista[0];
+    const bool lido = v.LerInstantaneo(nome);
+    plat::ApagarArquivo(nome);
+    v.UnidadesInstantaneos.erase(nome);
+    lista.Delete(0);
+    return lido;
+}
+
+void AtualizarPlanilha(CGfx3D& v, bool cargas) {
+    if (!v.OnMensagemGfx || v.OnMensagemGfx("PLANILHA_VISIVEL", nullptr) == 0) return;
+    if (!v.Grid || !v.OnComandoPlanilha) return;
+    const char* texto = nullptr;
+    switch (v.Grid->property("Tag").toInt()) {
+    case 1:
+        texto = "PLAN_PROP";
+        break;
+    case 3:
+        texto = "PLAN_CONET";
+        break;
+    case 4:
+        texto = "PLAN_COORD";
+        break;
+    case 6:
+        if (cargas) texto = "PLAN_CD";
+        break;
+    default:
+        break;
+    }
+    if (texto) v.OnComandoPlanilha(texto, v.Grid);
+}
+
+void AvisarFalhaGravacao(const std::string& nome) {
+    plat::Ui().MostrarMensagem("Não foi possível gravar o arquivo de desfazer:\n" + nome +
+                               "\n\nA operação foi cancelada e a estrutura não foi alterada.");
+}
+
+} // namespace
+
+void CGfx3D::IniciarDesfazer() {
+    ComandoSuspenso = sComando{};
+    NomeComandoSuspenso.clear();
+    ListaDesfazer.Clear();
+    ListaRefazer.Clear();
+    UnidadesInstantaneos.clear();
+    DesfazerAtivo = 1;
+
+    const std::string base = plat::PastaTrabalho();
+    PastaDesfazer = base.empty() ? std::string() : base + "qm3d_desfaz/";
+    bool pronta = false;
+    if (!PastaDesfazer.empty()) {
+        // Only a real folder: a link there would send the deletions elsewhere.
+        std::error_code ec;
+        std::filesystem::path nativo = plat::CaminhoNativo(PastaDesfazer).parent_path();
+        const auto estado = std::filesystem::symlink_status(nativo, ec);
+        if (std::filesystem::is_directory(estado))
+            pronta = true;
+        else if (!std::filesystem::exists(estado))
+            pronta = plat::CriarPastas(PastaDesfazer);
+    }
+    if (!pronta) {
+        plat::Ui().MostrarMensagem(
+            "Não foi possível criar uma pasta temporária.\nO recurso de Desfazer e Refazer "
+            "ficaram desabilitados.");
+        DesfazerAtivo = 0;
+    }
+    ApagarArquivosDesfazer();
+    AtualizarBotoesDesfazer();
+}
+
+void CGfx3D::SalvarDesfazer() {
+    if (!DesfazerAtivo) {
+        AtualizarBotoesDesfazer();
+        // The change still has to count, or closing would not offer to save it.
+        DefinirAlterado(true);
+        return;
+    }
+    ApagarLista(ListaRefazer);
+    const std::string nome = NovoNome(*this, ".dez");
+    // The command goes on without an undo point rather than not at all.
+    if (GravarInstantaneo(nome))
+        ListaDesfazer.Insert(0, nome);
+    else
+        EscreverMensagem("Não foi possível gravar o arquivo de desfazer: " + nome);
+    while (ListaDesfazer.Count() >= 25)
+        RemoverUltimo(*this, ListaDesfazer);
+    AtualizarBotoesDesfazer();
+    DefinirAlterado(true);
+}
+
+bool CGfx3D::Desfazer() {
+    if (!DesfazerAtivo) {
+        AtualizarBotoesDesfazer();
+        return false;
+    }
+    const std::string nome = NovoNome(*this, ".rez");
+    if (!GravarInstantaneo(nome)) {
+        AvisarFalhaGravacao(nome);
+        AtualizarBotoesDesfazer();
+        return false;
+    }
+    ListaRefazer.Insert(0, nome);
+    while (ListaRefazer.Count() >= 26)
+        RemoverUltimo(*this, ListaRefazer);
+    const bool lido = LerPrimeiro(*this, ListaDesfazer);
+    AtualizarBotoesDesfazer();
+    AtualizarPlanilha(*this, true);
+    Redesenhar();
+    return lido;
+}
+
+bool CGfx3D::Refazer() {
+    if (!DesfazerAtivo) {
+        AtualizarBotoesDesfazer();
+        return false;
+    }
+    const std::string nome = NovoNome(*this, ".dez");
+    if (!GravarInstantaneo(nome)) {
+        AvisarFalhaGravacao(nome);
+        AtualizarBotoesDesfazer();
+        return false;
+    }
+    ListaDesfazer.Insert(0, nome);
+    while (ListaDesfazer.Count() > 25)
+        RemoverUltimo(*this, ListaDesfazer);
+    const bool lido = LerPrimeiro(*this, ListaRefazer);
+    AtualizarBotoesDesfazer();
+    AtualizarPlanilha(*this, false);
+    Redesenhar();
+    return lido;
+}
+
+void CGfx3D::LimparDesfazer() {
+    ApagarLista(ListaDesfazer);
+    ApagarLista(ListaRefazer);
+    AtualizarBotoesDesfazer();
+    DefinirAlterado(false);
+}
+
+int CGfx3D::AtualizarBotoesDesfazer() {
+    std::uint8_t flags = 0;
+    if (ListaDesfazer.Count() > 0) flags |= 1;
+    if (ListaRefazer.Count() > 0) flags |= 2;
+    if (DesfazerAtivo) flags |= 8;
+    HabilitarShowLines();
+    return OnMensagemGfx ? OnMensagemGfx("UNDO_HABILITAR", &flags) : 0;
+}
+
+void CGfx3D::ApagarLista(plat::ListaTextos& lista) {
+    for (const std::string& nome : lista.Linhas()) {
+        plat::ApagarArquivo(nome);
+        UnidadesInstantaneos.erase(nome);
+    }
+    lista.Clear();
+}
+
+bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
+    if (!Modelo || caminho.empty()) return false;
+    CModelo& m = *Modelo;
+    // References are written by Numero: every Numero must be the list position.
+    m.RenumerarListas();
+
+    Gravador g;
+    std::int32_t modificado = Modificado ? 1 : 0, analisado = m.Analisado ? 1 : 0;
+    g.I32(modificado);
+    g.I32(analisado);
+
+    auto lista = [&g](CListaEntidades& l, auto campos) {
+        g.I32(l.Count());
+        for (CEntidade* e : l)
+            campos(*e);
+    };
+    lista(m.Geometria.Nos, [&](CEntidade& e) { CamposNo(g, static_cast<CPonto&>(e)); });
+    const plat::ListaTextos& estados = m.Carregamentos.NomesEstados;
+    g.I32(estados.Count());
+    for (const std::string& nome : estados.Linhas())
+        g.Texto(nome, TextoLongo);
+    lista(m.Geometria.Layers, [&](CEntidade& e) { CamposLayer(g, static_cast<CLayer&>(e)); });
+    lista(m.Geometria.Eixos, [&](CEntidade& e) { CamposEixo(g, static_cast<CEixo&>(e)); });
+    lista(m.Geometria.Barras, [&](CEntidade& e) { CamposBarra(g, static_cast<CLinha&>(e)); });
+
+    const std::vector<std::int32_t>& combinadas = m.Geometria.Barras.Combinadas;
+    g.I32(static_cast<std::int32_t>(combinadas.size()));
+    g.I32(OnMensagemGfx ? OnMensagemGfx("PEGAR_CMB_INDEX", nullptr) : -1);
+    for (std::int32_t id : combinadas)
+        g.I32(id);
+
+    lista(m.Carregamentos.Distribuidas,
+          [&](CEntidade& e) { CamposDistribuida(g, static_cast<CCDistribuida&>(e)); });
+    lista(m.Carregamentos.Concentradas,
+          [&](CEntidade& e) { CamposConcentrada(g, static_cast<CCConcentrada&>(e)); });
+
+    std::vector<SInstantaneoLigacao> ligacoes;
+    if (LigacoesInstantaneo.Descrever)
+        for (CEntidade* e : m.Geometria.Ligacoes) {
+            SInstantaneoLigacao dados;
+            if (!LigacoesInstantaneo.Descrever(*e, dados)) continue;
+            if (dados.Barras.size() > SInstantaneoLigacao::MaximoBarras)
+                dados.Barras.resize(SInstantaneoLigacao::MaximoBarras);
+            ligacoes.push_back(std::move(dados));
+        }
+    g.I32(static_cast<std::int32_t>(ligacoes.size()));
+    for (SInstantaneoLigacao& l : ligacoes)
+        CamposLigacao(g, l);
+
+    plat::GravacaoSegura arquivo(caminho);
+    if (!arquivo.Aberto() || !arquivo.Escrever(g.Dados) || !arquivo.Confirmar()) return false;
+    UnidadesInstantaneos[caminho] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+    return true;
+}
+
+bool CGfx3D::LerInstantaneo(const std::string& caminho) {
+    std::string dados;
+    if (!Modelo || !plat::LerArquivoInteiro(caminho, dados)) return false;
+
+    const auto it = UnidadesInstantaneos.find(caminho);
+    const Conversao conversao(it != UnidadesInstantaneos.end()
+                                  ? it->second
+                                  : SUnidadesInstantaneo{UnidadeComprimentoAtual, UnidadeForcaAtual});
+    if (!LeitorInstantaneo(*this, dados, false, conversao).Ler()) {
+        plat::Ui().MostrarMensagem("O arquivo de desfazer está danificado e não pôde ser lido:\n" + caminho +
+                                   "\n\nA estrutura não foi alterada.");
+        return false;
+    }
+    // Nothing may keep pointing at entities the snapshot frees.
+    NoCursor = nullptr;
+    Modelo->Travamentos.LimparAdjacencia();
+    LeitorInstantaneo(*this, dados, true, conversao).Ler();
+
+    CModelo& m = *Modelo;
+    m.Geometria.Barras.Renumerar();
+    m.Geometria.Nos.Renumerar();
+    const FuncaoGerarContorno contorno = GeradorContorno();
+    for (CEntidade* e : m.Geometria.Barras) {
+        auto* b = static_cast<CLinha*>(e);
+        b->Grupo = b->IdGrupo >= 0 ? m.Grupos.BuscarPorId(b->IdGrupo) : nullptr;
+        if (contorno) contorno(*b);
+    }
+    EnviarMensagemGfx("UPDATE_IHM", nullptr);
+    return true;
+}
