@@ -3,6 +3,7 @@
 // and the nodes no bar uses any more, reads and writes the block "Linhas", enumerates bars
 // for the exporters, selects bars on the screen and in a plane, keeps the edit template of
 // multi-bar editing, and names and renumbers bars.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,6 +27,18 @@ inline constexpr float ToleranciaNos = 0.01f;
 // The part of the text before its first digit; `numero` is the rest read as a whole number,
 // 0 when the rest is not a plain number or there is no digit.
 std::string SepararNumeroFinal(std::string_view texto, long& numero);
+
+// Parameters of a bar array, as the array command gathers them (angles in degrees).
+struct S_ParametrosArray {
+    std::int32_t Tipo = 1;             // 1 rectangular, 2 polar
+    std::int32_t Linhas = 0;           // rows (rectangular)
+    std::int32_t Colunas = 0;          // columns (rectangular) or items (polar)
+    std::int32_t RotacionarCopias = 0; // rotate-copies flag (polar)
+    std::int32_t Plano = 0;            // 0 xz, 1 xy, 2 yz
+    float DistanciaLinhas = 0, DistanciaColunas = 0;
+    float CentroX = 0, CentroY = 0, CentroZ = 0;
+    float AnguloPreencher = 0, AnguloEntreItens = 0;
+};
 
 class CListaLinhas : public CListaEntidades {
 public:
@@ -141,6 +154,38 @@ public:
     // computed unbraced lengths and moment coefficients; with `atualizarComprimentos` the
     // user is asked before values that differ are overwritten.
     void AtualizarFlambagem(bool apenasSelecionadas, bool atualizarComprimentos);
+
+    // Editing operations (C_ListaLinhasEdicao.cpp) on the selected bars. Bar ends go
+    // through the node list with the node tolerance, copies take the source's properties
+    // and design data, and nodes left without bars are removed. Angles in radians.
+    using Ponto3 = std::array<float, 3>;
+    // Divides the bar into equal parts (fewer than 2: nothing); the start releases stay on
+    // the first part, the end releases go to the last.
+    void DividirBarra(int posicao, int partes);
+    // DividirBarra on every selected bar that was in the list when it began.
+    void DividirSelecionadas(int partes);
+    // 1 when the selected bars form one straight chain (within 5 degrees); then, unless only
+    // testing, the first bar runs from one chain end to the other and the others go. A
+    // failure shows its message box and answers 0.
+    int UnirColineares(bool apenasTestar);
+    // Moves the bar's ends to the two points; each end node's restraints and concentrated
+    // loads go with it to the node there.
+    void MoverBarra(int posicao, float x1, float y1, float z1, float x2, float y2, float z2);
+    // Moves the selected bars by the vector, or copies them (copies deselected).
+    void MoverSelecionadas(bool copiar, float dx, float dy, float dz);
+    // Rectangular or polar copies of the selected bars. A polar array whose step comes to
+    // 0 makes no copies.
+    void Array(const S_ParametrosArray& parametros);
+    // Mirror about the line P1-P2 of the xy plane; all bars end deselected.
+    void Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais);
+    // Mirror about a plane: 1 through P1 normal to P1-P2, 2 xy, 3 yz, 4 zx, 5 through the
+    // three points; another code leaves the bars where they are.
+    void Espelhar3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3, bool excluirOriginais);
+    // Rotation by the angle about the axis through the base point: code 1 x, 2 y, 3 z, 4 the
+    // direction; the code is the whole part of `eixo`. All bars end deselected.
+    void Rotacionar(bool copiar, const Ponto3& base, const Ponto3& direcao, double angulo, double eixo);
+    // Scaling about the base point; all bars end deselected.
+    void Escalar(bool copiar, const Ponto3& base, float fator);
 
     // The system's default material on the bar: E = 2 000 000 kgf/cm² in the current units
     // (asked of the host), β 0.000012, ν 0.3, G = E / 2.6, the first layer.

@@ -1,0 +1,461 @@
+// Geometric editing of the bar list: dividing, joining collinear bars, moving and copying,
+// arrays, mirrors, rotation and scaling of the selected bars.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "C_ListaLinhas.h"
+#include "C_Math.h"
+#include "Ui.h"
+
+namespace {
+
+// Host operations that carry concentrated loads from one node to another.
+constexpr int OP_LER_PRIMEIRA_CARGA_NO = OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO;
+
+// Within this, the two points of a mirror line are one point.
+constexpr long double FolgaLinhaEspelho = 1e-10L;
+// Largest angle, in degrees, between bars that still count as one straight line.
+constexpr double AnguloMaximoColineares = 5.0;
+
+// A bar and the six coordinates its ends go to.
+struct DestinoBarra {
+    CLinha* Barra;
+    float P[6];
+};
+
+// Copies the bar to the two points: a new bar between nodes found or added there, with the
+// source's properties and design data. With `comMarca` the new end nodes also take the
+// source ends' MarcaAnalise. The copy keeps the source's selection.
+CLinha* CopiarBarra(CListaLinhas& lista, CLinha& origem, const float* p, bool comMarca) {
+    const int posicao = lista.AdicionarBarraCoordenadas(p[0], p[1], p[2], p[3], p[4], p[5]);
+    CLinha* nova = lista.Barra(posicao);
+    if (!nova) return nullptr;
+    origem.CopiarPara(nova);
+    origem.CopiarDimensionamentoPara(*nova);
+    nova->Numero = posicao;
+    if (comMarca && origem.NoInicial && origem.NoFinal) {
+        nova->NoInicial->MarcaAnalise = origem.NoInicial->MarcaAnalise;
+        nova->NoFinal->MarcaAnalise = origem.NoFinal->MarcaAnalise;
+    }
+    return nova;
+}
+
+// Moves bars to new end points. Each old end node hands its restraint data and its
+// concentrated loads to the node found or added at its new place, as a moved bar end
+// carries its support and loads with it. The data are read from every old node before
+// any is written, and the loads are first parked on a spare node, so that a node which is
+// both an old end and a new end (a chain moved along itself, a ring rotated onto itself)
+// hands over what it had and not what it has just received.
+void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos) {
+    CListaPontos* pontos = lista.Pontos;
+    if (!pontos || destinos.empty()) return;
+    pontos->Renumerar();
+
+    struct Passagem {
+        CPonto* Antigo;
+        CPonto* Novo;
+        float X, Y, Z;
+    };
+    std::vector<Passagem> passagens;
+    std::vector<std::pair<CPonto*, CPonto*>> nosNovos; // per bar: start and end
+    for (const DestinoBarra& d : destinos) {
+        CPonto* n1 = pontos->BuscarOuAdicionarNo(d.P[0], d.P[1], d.P[2], ToleranciaNos);
+        CPonto* n2 = pontos->BuscarOuAdicionarNo(d.P[3], d.P[4], d.P[5], ToleranciaNos);
+        nosNovos.emplace_back(n1, n2);
+        if (d.Barra->NoInicial) passagens.push_back({d.Barra->NoInicial, n1, d.P[0], d.P[1], d.P[2]});
+        if (d.Barra->NoFinal) passagens.push_back({d.Barra->NoFinal, n2, d.P[3], d.P[4], d.P[5]});
+    }
+
+    std::map<CPonto*, std::unique_ptr<CPonto>> copias;
+    for (const Passagem& p : passagens) {
+        auto& copia = copias[p.Antigo];
+        if (copia) continue;
+        copia = std::make_unique<CPonto>(false);
+        p.Antigo->CopiarPara(copia.get());
+    }
+
+    // Loads: every load of an old node whose place changes is parked on a spare node and
+    // remembered with its new node; then each goes to its new node.
+    const OperacaoHost& host = lista.Operacao;
+    CPonto* estacionamento = nullptr;
+    std::vector<std::pair<std::int32_t, CPonto*>> cargas;
+    std::map<CPonto*, bool> esvaziados;
+    if (host.Ligada()) {
+        for (const Passagem& p : passagens) {
+            if (p.Antigo == p.Novo || esvaziados[p.Antigo]) continue;
+            esvaziados[p.Antigo] = true;
+            std::int32_t anterior = -1;
+            while (true) {
+                std::int32_t carga = -1;
+                if (!host.Executar(p.Antigo->Numero, OP_LER_PRIMEIRA_CARGA_NO, &carga) || carga < 0) break;
+                // A host that did not move the last load would keep answering it.
+                if (carga == anterior) break;
+                if (!estacionamento) {
+                    estacionamento = new CPonto(p.Antigo->X, p.Antigo->Y, p.Antigo->Z);
+                    pontos->Adicionar(estacionamento);
+                }
+                std::int32_t posicao = estacionamento->Numero;
+                if (!host.Executar(carga, OP_CARGA_NO, &posicao)) break;
+                cargas.emplace_back(carga, p.Novo);
+                anterior = carga;
+            }
+        }
+    }
+
+    for (const Passagem& p : passagens) {
+        if (p.Antigo != p.Novo) copias[p.Antigo]->CopiarPara(p.Novo);
+        p.Novo->Numero = pontos->IndexOf(p.Novo);
+        p.Novo->X = p.X;
+        p.Novo->Y = p.Y;
+        p.Novo->Z = p.Z;
+    }
+    for (auto& [carga, no] : cargas) {
+        std::int32_t posicao = no->Numero;
+        host.Executar(carga, OP_CARGA_NO, &posicao);
+    }
+    for (std::size_t i = 0; i < destinos.size(); ++i)
+        destinos[i].Barra->DefinirNos(nosNovos[i].first, nosNovos[i].second);
+
+    if (estacionamento) {
+        pontos->Liberar(pontos->IndexOf(estacionamento));
+        pontos->Renumerar();
+    }
+}
+
+std::vector<CLinha*> Selecionadas(const CListaLinhas& lista) {
+    std::vector<CLinha*> barras;
+    for (CEntidade* e : lista)
+        if (e->Selecionado) barras.push_back(static_cast<CLinha*>(e));
+    return barras;
+}
+
+// The point (x, y, z, 1) times the matrix, as a column.
+template <class Matriz> void Transformar(const Matriz& m, float x, float y, float z, float* saida) {
+    using T = std::remove_cvref_t<decltype(m(0, 0))>;
+    for (int i = 0; i < 3; ++i)
+        saida[i] = static_cast<float>(m(i, 0) * T(x) + m(i, 1) * T(y) + m(i, 2) * T(z) + m(i, 3));
+}
+
+// Moves the selected bars to their images under the matrix, or copies them there.
+template <class Matriz>
+void TransformarSelecionadas(CListaLinhas& lista, const Matriz& m, bool mover, bool comMarca) {
+    const std::vector<CLinha*> barras = Selecionadas(lista);
+    lista.Renumerar();
+    std::vector<DestinoBarra> destinos;
+    for (CLinha* b : barras) {
+        if (!b->NoInicial || !b->NoFinal) continue;
+        DestinoBarra d{b, {}};
+        Transformar(m, b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z, d.P);
+        Transformar(m, b->NoFinal->X, b->NoFinal->Y, b->NoFinal->Z, d.P + 3);
+        destinos.push_back(d);
+    }
+    if (mover) {
+        MoverBarras(lista, destinos);
+    } else {
+        for (const DestinoBarra& d : destinos)
+            CopiarBarra(lista, *d.Barra, d.P, comMarca);
+    }
+    lista.RemoverNosSoltos();
+}
+
+CMath Matriz4() {
+    CMath m(4, 4);
+    m.Identidade();
+    return m;
+}
+
+} // namespace
+
+void CListaLinhas::DividirBarra(int posicao, int partes) {
+    CLinha* b = Barra(posicao);
+    if (!b || partes < 2 || !Pontos || !b->NoInicial || !b->NoFinal) return;
+    bool liberacoes[12];
+    std::copy(std::begin(b->Liberacoes), std::end(b->Liberacoes), liberacoes);
+    std::fill(std::begin(b->Liberacoes), std::end(b->Liberacoes), false);
+
+    CPonto* fim = b->NoFinal;
+    const float sx = b->NoInicial->X, sy = b->NoInicial->Y, sz = b->NoInicial->Z;
+    const float px = (fim->X - sx) / partes, py = (fim->Y - sy) / partes, pz = (fim->Z - sz) / partes;
+    auto noEm = [&](int k) {
+        return Pontos->BuscarOuAdicionarNo(sx + k * px, sy + k * py, sz + k * pz, ToleranciaNos);
+    };
+    // Each further part is a bar between two nodes that takes B's properties.
+    auto parte = [&](CPonto* a, CPonto* f) -> CLinha* {
+        CLinha* nova = Barra(AdicionarBarra(-1, a->Numero, f->Numero));
+        if (!nova || nova == b) return nullptr;
+        b->CopiarPara(nova);
+        b->CopiarDimensionamentoPara(*nova);
+        Renumerar();
+        return nova;
+    };
+
+    CPonto* anterior = noEm(1);
+    b->DefinirNos(b->NoInicial, anterior);
+    for (int k = 2; k < partes; ++k) {
+        CPonto* no = noEm(k);
+        parte(anterior, no);
+        anterior = no;
+    }
+    if (CLinha* ultima = parte(anterior, fim))
+        std::copy(liberacoes + 6, liberacoes + 12, ultima->Liberacoes + 6);
+    std::copy(liberacoes, liberacoes + 6, b->Liberacoes);
+    RemoverNosSoltos();
+}
+
+void CListaLinhas::DividirSelecionadas(int partes) {
+    const int quantidade = Count();
+    for (int i = 0; i < quantidade; ++i)
+        if (Barra(i)->Selecionado) DividirBarra(i, partes);
+}
+
+int CListaLinhas::UnirColineares(bool apenasTestar) {
+    std::vector<CLinha*> barras = Selecionadas(*this);
+    std::erase_if(barras, [](const CLinha* b) { return !b->NoInicial || !b->NoFinal; });
+    if (barras.size() < 2 || !Pontos) return 0;
+
+    for (CEntidade* e : *Pontos) {
+        e->Selecionado = false;
+        e->Aux = 0;
+    }
+    for (CLinha* b : barras) {
+        for (CPonto* no : {b->NoInicial, b->NoFinal}) {
+            no->Selecionado = true;
+            ++no->Aux;
+        }
+    }
+    std::vector<CPonto*> pontas;
+    for (CEntidade* e : *Pontos)
+        if (e->Aux == 1) pontas.push_back(static_cast<CPonto*>(e));
+
+    auto falhar = [this](const char* texto) {
+        plat::Ui().MostrarMensagem(texto);
+        DefinirSelecao(false);
+        return 0;
+    };
+    if (pontas.size() >= 3) return falhar("As barras estão dispersas");
+    if (pontas.size() < 2) return falhar("Não existem barras selecionadas");
+
+    auto vetor = [](const CLinha* b, double* v) {
+        v[0] = double(b->NoFinal->X) - b->NoInicial->X;
+        v[1] = double(b->NoFinal->Y) - b->NoInicial->Y;
+        v[2] = double(b->NoFinal->Z) - b->NoInicial->Z;
+    };
+    double d0[3];
+    vetor(barras[0], d0);
+    for (std::size_t i = 1; i < barras.size(); ++i) {
+        double d[3];
+        vetor(barras[i], d);
+        double angulo =
+            AnguloEntreVetores3D(d0[0], d0[1], d0[2], d[0], d[1], d[2]) * 180.0 / std::numbers::pi;
+        // A bar that runs the other way is still on the line.
+        if (angulo > 135.0) angulo = 180.0 - angulo;
+        if (angulo > AnguloMaximoColineares) return falhar("As barras selecionadas devem formar uma reta!");
+    }
+
+    DefinirSelecao(false);
+    if (apenasTestar) {
+        for (CLinha* b : barras)
+            b->Selecionado = true;
+        return 1;
+    }
+    for (std::size_t i = 1; i < barras.size(); ++i)
+        barras[i]->Selecionado = true;
+    CPonto* p = pontas[0];
+    CPonto* q = pontas[1];
+    barras[0]->DefinirNos(Pontos->BuscarOuAdicionarNo(p->X, p->Y, p->Z, ToleranciaNos),
+                          Pontos->BuscarOuAdicionarNo(q->X, q->Y, q->Z, ToleranciaNos));
+    ExcluirSelecionados();
+    DefinirSelecao(false);
+    return 1;
+}
+
+void CListaLinhas::MoverBarra(int posicao, float x1, float y1, float z1, float x2, float y2, float z2) {
+    CLinha* b = Barra(posicao);
+    if (!b) return;
+    MoverBarras(*this, {DestinoBarra{b, {x1, y1, z1, x2, y2, z2}}});
+}
+
+void CListaLinhas::MoverSelecionadas(bool copiar, float dx, float dy, float dz) {
+    const int quantidade = Count();
+    std::vector<DestinoBarra> destinos;
+    for (int i = 0; i < quantidade; ++i) {
+        CLinha* b = Barra(i);
+        if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
+        const CPonto& a = *b->NoInicial;
+        const CPonto& f = *b->NoFinal;
+        const DestinoBarra d{b, {a.X + dx, a.Y + dy, a.Z + dz, f.X + dx, f.Y + dy, f.Z + dz}};
+        if (copiar) {
+            if (CLinha* nova = CopiarBarra(*this, *b, d.P, true)) nova->Selecionado = false;
+        } else {
+            destinos.push_back(d);
+        }
+    }
+    // The moves go together, so nodes shared between moved bars hand over their own data.
+    MoverBarras(*this, destinos);
+    RemoverNosSoltos();
+}
+
+void CListaLinhas::Array(const S_ParametrosArray& p) {
+    const std::vector<CLinha*> conjunto = Selecionadas(*this);
+    if (conjunto.empty()) return;
+    DefinirSelecao(false);
+
+    if (p.Tipo == 1) {
+        for (int r = 0; r < p.Linhas; ++r) {
+            for (int c = 0; c < p.Colunas; ++c) {
+                if (r == 0 && c == 0) continue;
+                const float dc = c * p.DistanciaColunas, dr = r * p.DistanciaLinhas;
+                DefinirSelecao(false);
+                for (CLinha* b : conjunto)
+                    b->Selecionado = true;
+                if (p.Plano == 1)
+                    MoverSelecionadas(true, dc, dr, 0);
+                else if (p.Plano == 2)
+                    MoverSelecionadas(true, 0, dc, dr);
+                else
+                    MoverSelecionadas(true, dc, 0, dr);
+            }
+        }
+        return;
+    }
+    if (p.Tipo != 2) return;
+
+    int itens = p.Colunas;
+    if (itens == 1) return;
+    double passo = 0;
+    if (itens < 2) {
+        passo = p.AnguloEntreItens;
+        // No angle between items gives no copies, not a division by zero.
+        if (passo == 0) return;
+        itens = static_cast<int>(std::trunc(std::fabs(double(p.AnguloPreencher) / passo)));
+    } else {
+        double preencher = p.AnguloPreencher;
+        if (preencher > 360.0 || preencher < 0.0) preencher -= std::trunc(preencher / 360.0) * 360.0;
+        // A full turn does not repeat the starting position; an arc ends on its last item.
+        passo = std::trunc(preencher) == 360.0 ? preencher / itens : preencher / (itens - 1);
+    }
+    // A fill that reduces to nothing would stack copies on the originals.
+    if (passo == 0 || !std::isfinite(passo)) return;
+    passo *= std::numbers::pi / 180.0;
+    Renumerar();
+
+    for (int k = 1; k < itens; ++k) {
+        const float angulo = static_cast<float>(k * passo);
+        for (CLinha* b : conjunto) {
+            if (!b->NoInicial || !b->NoFinal) continue;
+            float e[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
+                          b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
+            for (float* q : {e, e + 3}) {
+                if (p.Plano == 1)
+                    RotacionarPontoEmTorno(q[0], q[1], p.CentroX, p.CentroY, angulo);
+                else if (p.Plano == 2)
+                    RotacionarPontoEmTorno(q[1], q[2], p.CentroY, p.CentroZ, angulo);
+                else
+                    RotacionarPontoEmTorno(q[0], q[2], p.CentroX, p.CentroZ, angulo);
+            }
+            if (CLinha* nova = CopiarBarra(*this, *b, e, true)) nova->Selecionado = false;
+        }
+    }
+    RemoverNosSoltos();
+}
+
+void CListaLinhas::Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais) {
+    if (ContarSelecionados() == 0) return;
+    long double a = std::numbers::pi_v<long double> / 2;
+    if (std::fabs((long double)x2 - x1) >= FolgaLinhaEspelho ||
+        std::fabs((long double)y2 - y1) >= FolgaLinhaEspelho)
+        a = AnguloVetor2DPf(x1, y1, x2, y2);
+    CMathPf m(4, 4);
+    m.Identidade();
+    m.Transladar(-x1, -y1, 0);
+    m.RotacionarZ(-a);
+    m.Escalar(1, -1, 1);
+    m.RotacionarZ(a);
+    m.Transladar(x1, y1, 0);
+    TransformarSelecionadas(*this, m, excluirOriginais, true);
+    DefinirSelecao(false);
+}
+
+void CListaLinhas::Espelhar3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3,
+                              bool excluirOriginais) {
+    CMath m = Matriz4();
+    auto pelaNormal = [&](const float* normal) {
+        m.Transladar(-p1[0], -p1[1], -p1[2]);
+        m.AlinharComVetor(normal);
+        m.Escalar(1, 1, -1);
+        m.DesalinharDeVetor(normal);
+        m.Transladar(p1[0], p1[1], p1[2]);
+    };
+    switch (plano) {
+    case 1: {
+        const float normal[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+        pelaNormal(normal);
+        break;
+    }
+    case 2:
+        m.Escalar(1, 1, -1);
+        break;
+    case 3:
+        m.Escalar(-1, 1, 1);
+        break;
+    case 4:
+        m.Escalar(1, -1, 1);
+        break;
+    case 5: {
+        const float pontos[9] = {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], p3[0], p3[1], p3[2]};
+        float normal[3];
+        NormalPor3Pontos(pontos, normal);
+        pelaNormal(normal);
+        break;
+    }
+    default:
+        break;
+    }
+    TransformarSelecionadas(*this, m, excluirOriginais, false);
+}
+
+void CListaLinhas::Rotacionar(bool copiar, const Ponto3& base, const Ponto3& direcao, double angulo,
+                              double eixo) {
+    CMath m = Matriz4();
+    const float t = static_cast<float>(angulo);
+    auto emTorno = [&](auto girar) {
+        m.Transladar(-base[0], -base[1], -base[2]);
+        girar();
+        m.Transladar(base[0], base[1], base[2]);
+    };
+    switch (static_cast<int>(std::trunc(eixo))) {
+    case 1:
+        emTorno([&] { m.RotacionarX(t); });
+        break;
+    case 2:
+        emTorno([&] { m.RotacionarY(t); });
+        break;
+    case 3:
+        emTorno([&] { m.RotacionarZ(t); });
+        break;
+    case 4:
+        emTorno([&] {
+            m.AlinharComVetor(direcao.data());
+            m.RotacionarZ(t);
+            m.DesalinharDeVetor(direcao.data());
+        });
+        break;
+    default:
+        break;
+    }
+    TransformarSelecionadas(*this, m, !copiar, false);
+    DefinirSelecao(false);
+}
+
+void CListaLinhas::Escalar(bool copiar, const Ponto3& base, float fator) {
+    CMath m = Matriz4();
+    m.Transladar(-base[0], -base[1], -base[2]);
+    m.Escalar(fator, fator, fator);
+    m.Transladar(base[0], base[1], base[2]);
+    TransformarSelecionadas(*this, m, !copiar, false);
+    DefinirSelecao(false);
+}
