@@ -456,6 +456,46 @@ public:
     // category 5 operation 0x50022, else 0.
     static std::intptr_t ConsultarDados(void* vista, std::int32_t codigo) noexcept;
 
+    // ---------------------------------------------------------------- Structure merge and view services
+    // C_Gfx3DMesclar.cpp. The merge reads another project into a second view, built with the
+    // form-only constructor, and copies it into this one beside the present structure.
+    // Adds to the target every layer of the source whose name (without regard to case) it
+    // lacks, with the source layer's colour.
+    static void ImportarLayers(CGfx3D& origem, CGfx3D& destino);
+    // Whether the target can take every load state of the source (at most 250 in all).
+    static bool CabemEstados(const CGfx3D& origem, const CGfx3D& destino);
+    // Copies nodes, bars, load states and loads of the source into the target. The source's
+    // values are in the current units (reading its file set them); coordinates, material,
+    // section and load values are converted into the target's units, given by their codes.
+    // Nodes within the node tolerance of a target node join it; states whose name the
+    // target has come in as "name(n)". false, and nothing changes, when the states would not
+    // fit.
+    static bool ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t comprimento,
+                                  std::int16_t forca);
+    // The whole merge of a project file into this view's model, as the main window's
+    // sub-structure import runs it: a waiting prompt is ended first, an undo snapshot
+    // precedes the change, the model is refreshed after it, and the title, the zoom and the
+    // messages follow. false when nothing was merged (the file could not be read, its states
+    // would not fit, or a merge is already running).
+    bool MesclarArquivo(std::string_view arquivo);
+    // Refresh after a change of the model: composite beams, the model update (with
+    // `atualizar` the analysis results go out of date), the drawing and the sheet of the
+    // grid's kind (whether shown or not).
+    void ModeloAlterado(std::uint8_t atualizar);
+    // Runs the structure-generation plug-in for a new project ("PLUGIN$ORBISTEL.DLL$-2"),
+    // then consolidates the node loads; the interpreter's answer.
+    int AbrirGeradorEstrutura();
+    // The application title becomes "Quelmar 3D :: " and the path with the extension
+    // ".bw3"; then "CAPTION" to the main window.
+    void AtualizarTitulo(std::string_view caminho);
+    // The main window's "TimerAutoSave" runs when AutoSave is on, every AutoSaveTempo
+    // minutes; nothing without that component.
+    void ConfigurarAutoSave();
+    // "Versão: a.b.c.d-Mmm dd yyyy" (the build date) to the message window; nothing when the
+    // program has no version information.
+    void VersaoPrograma();
+    std::uint8_t Mesclando = 0; // a merge is reading or copying its file
+
     // ---------------------------------------------------------------- Fields
     FuncaoExecutarComando OnExecutarComando;
     sComando Comando{};         // the command in progress
