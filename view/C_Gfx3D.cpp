@@ -99,6 +99,7 @@ void CGfx3D::Inicializar() {
     BibliotecaPlugin.Liberar();
 
     FilaComandos.Clear();
+    ComandosPagina[1] = [this](const std::string& texto, int) { return ComandoGeometria(texto); };
 
     // The tools exchange their files through the work folder: without it the program
     // cannot work, so it ends once control is back in the message loop.

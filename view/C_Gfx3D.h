@@ -387,6 +387,24 @@ public:
     // RespostaX, RespostaY); bound by the printing of the drawing.
     std::function<void(float x2, float y2)> OnImprimirArea;
 
+    // ---------------------------------------------------------------- Geometry page
+    // (C_Gfx3DGeometria.cpp) The handler of page 1 "Geometria", bound into ComandosPagina[1]:
+    // the whole text, without regard to case, against the page's commands in their fixed
+    // order. 1 when it is one of them (whatever became of it), 0 for any other text and, with
+    // the running command ended, whenever the busy cursor shows.
+    int ComandoGeometria(const std::string& texto);
+    // "LINE": chains of bars between picked or typed points, on the current layer. ENTER at
+    // the final point starts a new chain; any other interruption ends the command.
+    int ComandoLinha();
+    // "xza": a stiff truss bar (type 3, E 2e7 kgf/cm², A 100 cm²) between every pair of
+    // selected nodes that no bar joins yet.
+    int ComandoUnirNos();
+    // "ERASE" (floor bars cannot be picked) and "SUPERERASE" (every bar): the selected bars
+    // with their loose nodes and their loads, and the selected alignment axes.
+    int ComandoApagar(const std::string& texto, bool todasAsBarras);
+    // "_F8": orthogonal mode on or off; switched on, the view turns to the orthogonal plane.
+    int ComandoOrtogonal();
+
     // ---------------------------------------------------------------- Undo and redo
     // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the
     // milliseconds of the day (+ "_" + a counter when that name is taken) + ".dez" (undo) or

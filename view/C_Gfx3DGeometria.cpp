@@ -1,0 +1,257 @@
+// The geometry page's command handler and its drawing and deleting commands. Every command
+// stores itself as the last command, asks through the blocking prompts, takes its one undo
+// snapshot only once every answer is in, changes the model, refreshes it and ends.
+#include "C_Gfx3D.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Texto.h"
+#include "U_unidades.h"
+
+namespace {
+
+using AcaoGeometria = int (*)(CGfx3D& v, const std::string& texto);
+
+struct LinhaGeometria {
+    const char* Nome;
+    AcaoGeometria Acao; // null: the command is not offered by this build; the text goes on
+};
+
+int Linha(CGfx3D& v, const std::string&) {
+    return v.ComandoLinha();
+}
+int UnirNos(CGfx3D& v, const std::string&) {
+    return v.ComandoUnirNos();
+}
+int Apagar(CGfx3D& v, const std::string& t) {
+    return v.ComandoApagar(t, false);
+}
+int SuperApagar(CGfx3D& v, const std::string& t) {
+    return v.ComandoApagar(t, true);
+}
+int Ortogonal(CGfx3D& v, const std::string&) {
+    return v.ComandoOrtogonal();
+}
+
+// The page's commands in the order of their tests.
+constexpr LinhaGeometria TabelaGeometria[] = {
+    {"xza", &UnirNos},
+    {"NovoDR", nullptr},
+    {"DRTREL", nullptr},
+    {"DR_PontoMedio", nullptr},
+    {"DR_AddLinha", nullptr},
+    {"COPY_PLANO", nullptr},
+    {"FILLET", nullptr},
+    {"BREAK", nullptr},
+    {"TRIM_", nullptr},
+    {"TRIM", nullptr},
+    {"LINE", &Linha},
+    {"NSR", nullptr},
+    {"ERASE", &Apagar},
+    {"SUPERERASE", &SuperApagar},
+    {"ADDPONTO", nullptr},
+    {"DIV", nullptr},
+    {"UNIR", nullptr},
+    {"MOVE", nullptr},
+    {"DUP", nullptr},
+    {"ROTATE", nullptr},
+    {"ROTATE3D", nullptr},
+    {"PRO", nullptr},
+    {"STRETCH", nullptr},
+    {"NOS", nullptr},
+    {"VINC", nullptr},
+    {"ARRAY", nullptr},
+    {"MIRROR", nullptr},
+    {"MIRROR3D", nullptr},
+    {"SCALE", nullptr},
+    {"INVERT", nullptr},
+    {"OFFSET", nullptr},
+    {"CP", nullptr},
+    {"RENUM", nullptr},
+    {"RENUMN", nullptr},
+    {"DESCON", nullptr},
+    {"_F8", &Ortogonal},
+    {"ADDEIXO", nullptr},
+    {"RENOMEAREIXO", nullptr},
+    {"ALTURADOSEIXOS", nullptr},
+    {"RENOMEARTODOSEIXOS", nullptr},
+};
+
+// Bar kinds of the pickers (bit 1 << type).
+constexpr std::uint32_t TodasAsBarras = 2047;
+constexpr std::uint32_t BarrasExcetoPiso = 1791; // floor bars (type 8) cannot be picked
+
+constexpr std::uint32_t SelecaoNos = EntradaComando::Nos;
+constexpr std::uint32_t SelecaoBarrasEixos = EntradaComando::Barras | EntradaComando::Eixos;
+
+CLayer* LayerAtual(CGeometria& g) {
+    return g.Layers.Layer(g.Layers.GetLayerAtual());
+}
+
+double Distancia(float x1, float y1, float z1, float x2, float y2, float z2) {
+    const double dx = double(x2) - x1, dy = double(y2) - y1, dz = double(z2) - z1;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+} // namespace
+
+int CGfx3D::ComandoGeometria(const std::string& texto) {
+    if (CursorAmpulheta()) {
+        FinalizarComando();
+        return 0;
+    }
+    for (const LinhaGeometria& linha : TabelaGeometria)
+        if (linha.Acao && plat::IguaisSemCaixa(texto, linha.Nome)) return linha.Acao(*this, texto);
+    return 0;
+}
+
+int CGfx3D::ComandoLinha() {
+    Comando.Suspenso = 0;
+    NomeComando = "LINE";
+    UltimoComando = "LINE";
+    CGeometria& g = Modelo->Geometria;
+
+    // The rubber line follows the pointer only while the final point is asked; other
+    // commands' prompts must not inherit it.
+    struct RestaurarElastico {
+        std::uint8_t& sem;
+        ~RestaurarElastico() { sem = 1; }
+    } restaurar{SemLinhaElastica};
+
+    for (;;) {
+        // A new chain.
+        SemLinhaElastica = 1;
+        float p1[3] = {};
+        if (PedirPonto("Criar Barra: Ponto Inicial", p1)) return 1;
+        // The chain's first node, by identity: a refresh may renumber the nodes.
+        std::int32_t idPrimeiro = -1;
+        for (;;) {
+            SemLinhaElastica = 0;
+            Comando.RespostaX = p1[0];
+            Comando.RespostaY = p1[1];
+            Comando.RespostaZ = p1[2];
+            float p2[3] = {};
+            if (PedirPonto("Criar Barra - Ponto Final:", p2)) {
+                if (Comando.RespostaInteira != 1) return 1;
+                DefinirElastico(0, 0, 0);
+                AtualizarTela();
+                break;
+            }
+
+            // Whether both answers give one node is told before anything is made, so that
+            // the snapshot comes before the first change and a refused pair leaves no node.
+            CPonto* a = idPrimeiro != -1 ? g.Nos.BuscarPorId(idPrimeiro) : nullptr;
+            if (!a) a = g.Nos.BuscarNo(p1[0], p1[1], p1[2], ToleranciaNos);
+            CPonto* b = g.Nos.BuscarNo(p2[0], p2[1], p2[2], ToleranciaNos);
+            bool mesmoNo;
+            if (a && b)
+                mesmoNo = a == b;
+            else if (!a && !b)
+                mesmoNo = Distancia(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]) <= ToleranciaNos;
+            else
+                mesmoNo = false;
+
+            if (!mesmoNo) {
+                SalvarDesfazer();
+                const int no1 =
+                    a ? a->Numero : g.Nos.DefinirOuAdicionarNo(-1, p1[0], p1[1], p1[2], ToleranciaNos);
+                const int no2 = g.Nos.DefinirOuAdicionarNo(-1, p2[0], p2[1], p2[2], ToleranciaNos);
+                const std::int32_t idSegundo = g.Nos.No(no2)->Id;
+                const int numero = g.Barras.AdicionarBarra(-1, no1, no2);
+                if (CLinha* barra = g.Barras.Barra(numero)) {
+                    if (CLayer* layer = LayerAtual(g)) barra->Layer = layer;
+                }
+                ModeloAlterado(1);
+                idPrimeiro = idSegundo;
+            }
+            DefinirElastico(0, 0, 0);
+            AtualizarTela();
+            p1[0] = p2[0];
+            p1[1] = p2[1];
+            p1[2] = p2[2];
+        }
+    }
+}
+
+int CGfx3D::ComandoUnirNos() {
+    UltimoComando = "xza";
+    if (SelecionarEntidades("Selecione nós", SelecaoNos, TodasAsBarras)) return 1;
+    CGeometria& g = Modelo->Geometria;
+    g.Nos.PrepararEdicao();
+    SalvarDesfazer();
+
+    const std::string forca = UnidadeParaTexto(UnidadeForcaAtual);
+    const std::string area = UnidadeParaTexto(UnidadeComprimentoAtual) + "2";
+    const auto modulo = static_cast<float>(ConverterUnidades("kgf", "cm2", forca, area, 20000000.0L));
+    const auto secao = static_cast<float>(ConverterUnidades("", "cm2", "", area, 100.0L));
+    CLayer* layer = LayerAtual(g);
+
+    std::vector<CPonto*> selecionados;
+    for (CEntidade* e : g.Nos)
+        if (e->Selecionado) selecionados.push_back(static_cast<CPonto*>(e));
+    for (std::size_t i = 0; i < selecionados.size(); ++i) {
+        for (std::size_t j = i + 1; j < selecionados.size(); ++j) {
+            const int ni = selecionados[i]->Numero, nj = selecionados[j]->Numero;
+            if (g.Barras.BuscarPorNos(ni, nj) != -1) continue;
+            CLinha* barra = g.Barras.Barra(g.Barras.AdicionarBarra(-1, ni, nj));
+            if (!barra) continue;
+            barra->Tipo = 3;
+            barra->ModuloElasticidade = modulo;
+            barra->Dimensionamento->Area = secao;
+            if (layer) barra->Layer = layer;
+        }
+    }
+    ModeloAlterado(0);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoApagar(const std::string& texto, bool todasAsBarras) {
+    UltimoComando = texto;
+    if (SelecionarEntidades("Selecione barras para apagar", SelecaoBarrasEixos,
+                            todasAsBarras ? TodasAsBarras : BarrasExcetoPiso))
+        return 1;
+    CGeometria& g = Modelo->Geometria;
+    bool apagou = false;
+    if (g.Barras.ContarSelecionados() > 0) {
+        SalvarDesfazer();
+        g.Barras.ExcluirSelecionados();
+        // The loads go with their bar and with the loose nodes freed after it.
+        Modelo->Carregamentos.Concentradas.RemoverOrfas();
+        Modelo->Carregamentos.Distribuidas.RemoverOrfas();
+        apagou = true;
+    }
+    if (g.Eixos.ContarSelecionados() > 0) {
+        SalvarDesfazer();
+        g.Eixos.ExcluirSelecionados();
+        apagou = true;
+    }
+    if (apagou) ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoOrtogonal() {
+    Orto = Orto ? 0 : 1;
+    if (!Orto) {
+        EscreverMensagem("Desabilitado o modo ortogonal");
+    } else {
+        EscreverMensagem("Habilitado o modo ortogonal");
+        switch (PlanoOrto) {
+        case 1:
+            ComandoVista("PROJ_XY");
+            break;
+        case 2:
+            ComandoVista("PROJ_XZ");
+            break;
+        case 3:
+            ComandoVista("PROJ_YZ");
+            break;
+        default:
+            break;
+        }
+    }
+    EnviarMensagemGfx("UPDATE_ORTHO", nullptr);
+    return 1;
+}
