@@ -474,6 +474,23 @@ public:
     // category 5 operation 0x50022, else 0.
     static std::intptr_t ConsultarDados(void* vista, std::int32_t codigo) noexcept;
 
+    // ---------------------------------------------------------------- View, layer and stored-view commands
+    // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer
+    // bars belong to: isometric presets, "REDRAW", "_F9", layer assignment, isolation and
+    // freezing, hiding and showing, cutting by a plane, the planes of two bars, the layer
+    // editor and the stored views. The dispatcher calls it for a row it matched; the text is
+    // matched again here in the same forms. 1 when taken, -1 when the text goes on through the
+    // rows ("ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_"), 0 when the command decides that
+    // nothing took it ("CARREGARVISTA_" with a number outside the list).
+    int ComandoVistaLayer(const std::string& texto);
+    // "PAN_MOUSE_DESATIVAR": the end of a middle-button pan; a pan started at idle returns
+    // the interpreter to idle.
+    int FinalizarPanMouse();
+    // The layer editor, run modally with the model's layers and this view (whose keyed
+    // display options it reads and sets); true when the user confirmed. Unbound, "Janela_LAYER"
+    // changes nothing.
+    std::function<bool(CListaLayer& layers, CGfx3D& vista)> OnEditarLayers;
+
     // ---------------------------------------------------------------- Structure merge and view services
     // C_Gfx3DMesclar.cpp. The merge reads another project into a second view, built with the
     // form-only constructor, and copies it into this one beside the present structure.

@@ -26,8 +26,8 @@ namespace {
 // How a row of the command table matches the text; every form ignores case.
 enum class Casamento { Inteiro, Contem, Prefixo };
 
-// An action answers 1 when the text was taken, and -1 when the text goes on through the
-// rows from the row's continuation.
+// An action answers 1 when the text was taken, 0 when it decides that nothing took it, and
+// -1 when the text goes on through the rows from the row's continuation.
 using AcaoGeral = int (*)(CGfx3D& v, const std::string& texto, int origem);
 
 struct LinhaComando {
@@ -72,6 +72,14 @@ int Continuar(CGfx3D&, const std::string&, int) {
 
 int Interativo(CGfx3D& v, const std::string& texto, int) {
     return v.ComandoInterativo(texto) ? 1 : -1;
+}
+
+int VistaLayer(CGfx3D& v, const std::string& texto, int) {
+    return v.ComandoVistaLayer(texto);
+}
+
+int FimPanMouse(CGfx3D& v, const std::string&, int) {
+    return v.FinalizarPanMouse();
 }
 
 int Colar(CGfx3D& v, const std::string&, int) {
@@ -289,8 +297,8 @@ int Distancia(CGfx3D& v, const std::string& texto, int) {
 }
 
 // The general commands in the order they are tried. Rows without an action belong to
-// commands this build does not offer yet (maintenance, viewer file, views, layers and
-// stored views): they keep their place, and their texts go on to the rows below.
+// commands this build does not offer yet (maintenance, viewer file, centring the model):
+// they keep their place, and their texts go on to the rows below.
 const LinhaComando TabelaGeral[] = {
     {"???", Casamento::Inteiro, nullptr},
     {"cursor#", Casamento::Contem, nullptr, "Imprimir"},
@@ -330,41 +338,41 @@ const LinhaComando TabelaGeral[] = {
     {"PROJ_YZ", Casamento::Inteiro, &Interativo},
     {"VISTA_3D", Casamento::Inteiro, &Interativo},
     {"Imprimir", Casamento::Inteiro, &Interativo},
-    {"_SET_LAYER", Casamento::Contem, nullptr},
-    {"ALINHAR_", Casamento::Inteiro, nullptr},
-    {"ADICIONAPRIMEIRAVISTA", Casamento::Inteiro, nullptr, "CANCELAR"},
-    {"ADICIONAVISTA", Casamento::Inteiro, nullptr},
-    {"SOBRESCREVERVISTA_", Casamento::Contem, nullptr, "CANCELAR"},
-    {"REMOVERVISTA_", Casamento::Contem, nullptr},
-    {"CARREGARVISTA", Casamento::Contem, nullptr},
-    {"SEL_PLANO", Casamento::Inteiro, nullptr},
-    {"IsolaLayer", Casamento::Inteiro, nullptr},
-    {"CongelaLayer", Casamento::Inteiro, nullptr},
-    {"DescongelarTodosLayer", Casamento::Inteiro, nullptr},
-    {"AliPla", Casamento::Inteiro, nullptr},
-    {"NLY", Casamento::Inteiro, nullptr},
+    {"_SET_LAYER", Casamento::Contem, &VistaLayer},
+    {"ALINHAR_", Casamento::Inteiro, &VistaLayer},
+    {"ADICIONAPRIMEIRAVISTA", Casamento::Inteiro, &VistaLayer, "CANCELAR"},
+    {"ADICIONAVISTA", Casamento::Inteiro, &VistaLayer},
+    {"SOBRESCREVERVISTA_", Casamento::Contem, &VistaLayer, "CANCELAR"},
+    {"REMOVERVISTA_", Casamento::Contem, &VistaLayer},
+    {"CARREGARVISTA", Casamento::Contem, &VistaLayer},
+    {"SEL_PLANO", Casamento::Inteiro, &VistaLayer},
+    {"IsolaLayer", Casamento::Inteiro, &VistaLayer},
+    {"CongelaLayer", Casamento::Inteiro, &VistaLayer},
+    {"DescongelarTodosLayer", Casamento::Inteiro, &VistaLayer},
+    {"AliPla", Casamento::Inteiro, &VistaLayer},
+    {"NLY", Casamento::Inteiro, &VistaLayer},
     {"gir", Casamento::Inteiro, nullptr},
     {"PAN_MOUSE_ATIVAR", Casamento::Inteiro, &Interativo},
-    {"PAN_MOUSE_DESATIVAR", Casamento::Inteiro, &Interativo},
+    {"PAN_MOUSE_DESATIVAR", Casamento::Inteiro, &FimPanMouse},
     {"_F1", Casamento::Inteiro, &Continuar, "CANCELAR"},
-    {"_F9", Casamento::Inteiro, nullptr},
+    {"_F9", Casamento::Inteiro, &VistaLayer},
     {"PASTE", Casamento::Inteiro, &Colar},
     {"COPY", Casamento::Inteiro, &Copiar},
     {"UNDO", Casamento::Inteiro, &DesfazerRefazer},
     {"REDO", Casamento::Inteiro, &DesfazerRefazer},
     {"CANCELAR", Casamento::Inteiro, &Interativo},
-    {"REDRAW", Casamento::Inteiro, nullptr},
+    {"REDRAW", Casamento::Inteiro, &VistaLayer},
     {"__CENTER", Casamento::Inteiro, nullptr},
-    {"ISO_SW", Casamento::Inteiro, nullptr},
-    {"ISO_SE", Casamento::Inteiro, nullptr},
-    {"ISO_NE", Casamento::Inteiro, nullptr},
-    {"ISO_NW", Casamento::Inteiro, nullptr},
+    {"ISO_SW", Casamento::Inteiro, &VistaLayer},
+    {"ISO_SE", Casamento::Inteiro, &VistaLayer},
+    {"ISO_NE", Casamento::Inteiro, &VistaLayer},
+    {"ISO_NW", Casamento::Inteiro, &VistaLayer},
     {"PAN", Casamento::Inteiro, &Interativo},
     {"ORBIT", Casamento::Inteiro, &Interativo},
-    {"visivel", Casamento::Inteiro, nullptr},
-    {"ESCONDER", Casamento::Inteiro, nullptr},
-    {"CORTAR", Casamento::Inteiro, nullptr},
-    {"SHOWLINES", Casamento::Inteiro, nullptr},
+    {"visivel", Casamento::Inteiro, &VistaLayer},
+    {"ESCONDER", Casamento::Inteiro, &VistaLayer},
+    {"CORTAR", Casamento::Inteiro, &VistaLayer},
+    {"SHOWLINES", Casamento::Inteiro, &VistaLayer},
     {"UCS", Casamento::Inteiro, &Interativo},
     {"ZBOX", Casamento::Inteiro, &Interativo},
     {"NEW", Casamento::Inteiro, &Novo},
@@ -372,7 +380,7 @@ const LinhaComando TabelaGeral[] = {
     {"PLUGIN$", Casamento::Prefixo, &Plugin},
     {"ANAL", Casamento::Inteiro, &Analisar},
     {"LC", Casamento::Inteiro, &UltimoComandoUsado},
-    {"Janela_LAYER", Casamento::Inteiro, nullptr},
+    {"Janela_LAYER", Casamento::Inteiro, &VistaLayer},
     {"APP", Casamento::Inteiro, &PesoProprio},
     {"DIST", Casamento::Inteiro, &Distancia},
 };
@@ -410,6 +418,7 @@ int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
         if (!linha.Acao || !Casa(linha, texto, maiusculo)) continue;
         const int r = linha.Acao(*this, texto, origem);
         if (r > 0) return 1;
+        if (r == 0) return 0; // the command decided that nothing took the text
         // The text goes on from the row named, or from the next one.
         if (linha.Continua) i = LinhaDe(linha.Continua) - 1;
     }
