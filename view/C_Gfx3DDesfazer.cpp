@@ -7,6 +7,7 @@
 // twice: first into scratch entities, checking every count and reference, and only when the
 // whole file passed, into the model. A damaged file thus never leaves a half-restored model.
 #include "C_Gfx3D.h"
+#include "C_ConversaoUnidades.h"
 
 #include <QTableWidget>
 #include <QVariant>
@@ -423,86 +424,13 @@ template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
         v.Texto(t, TextoLongo);
 }
 
-// ---------------------------------------------------------------- Units
-
-// From the units a snapshot was written in to the current ones. Every conversion is linear,
-// so each kind of value has one factor.
-class Conversao {
-public:
-    explicit Conversao(CGfx3D::SUnidadesInstantaneo de) {
-        const std::int16_t cDe = de.Comprimento, fDe = de.Forca;
-        const std::int16_t cPara = UnidadeComprimentoAtual, fPara = UnidadeForcaAtual;
-        ativa_ = cDe != cPara || fDe != fPara;
-        if (!ativa_) return;
-        const std::string lDe = UnidadeParaTexto(cDe), lPara = UnidadeParaTexto(cPara);
-        const std::string nDe = UnidadeParaTexto(fDe), nPara = UnidadeParaTexto(fPara);
-        comprimento_ = ConverterUnidadesCod(UNID_SEM_FORCA, cDe, UNID_SEM_FORCA, cPara, 1);
-        area_ = ConverterUnidades("", lDe + "2", "", lPara + "2", 1);
-        quarta_ = ConverterUnidades("", lDe + "4", "", lPara + "4", 1);
-        forca_ = ConverterUnidadesCod(fDe, UNID_SEM_COMPRIMENTO, fPara, UNID_SEM_COMPRIMENTO, 1);
-        forcaPorComprimento_ = ConverterUnidadesCod(fDe, cDe, fPara, cPara, 1);
-        forcaPorArea_ = ConverterUnidadesArea(fDe, cDe, fPara, cPara, 1);
-        momento_ = ConverterUnidades(nDe, "." + lDe, nPara, "." + lPara, 1);
-    }
-    bool Ativa() const { return ativa_; }
-
-    void No(CPonto& n) const {
-        Aplicar(n.X, comprimento_);
-        Aplicar(n.Y, comprimento_);
-        Aplicar(n.Z, comprimento_);
-        for (int i = 0; i < 3; ++i) {
-            Aplicar(n.Molas[i], forcaPorComprimento_);
-            Aplicar(n.Molas[i + 3], momento_);
-            Aplicar(n.Cedimentos[i], comprimento_); // the rotations are angles
-            Aplicar(n.Deslocamentos[i], comprimento_);
-        }
-    }
-    void Eixo(CEixo& e) const {
-        for (float& x : e.Extremos)
-            Aplicar(x, comprimento_);
-        for (float& x : e.Posicao)
-            Aplicar(x, comprimento_);
-    }
-    void Barra(CLinha& b) const {
-        Aplicar(b.ModuloElasticidade, forcaPorArea_);
-        Aplicar(b.ModuloCisalhamento, forcaPorArea_);
-        S_DadosDimensionamento& d = *b.Dimensionamento;
-        Aplicar(d.Area, area_);
-        Aplicar(d.Iy, quarta_);
-        Aplicar(d.Iz, quarta_);
-        Aplicar(d.Ix, quarta_);
-        // Unbraced lengths hold -1 while unset.
-        for (float* c : {&d.DestravadoLateral, &d.DestravadoZ, &d.DestravadoY, &d.ComprimentoMembro})
-            if (*c > 0) Aplicar(*c, comprimento_);
-    }
-    void Distribuida(CCDistribuida& c) const {
-        // A torsion moment per length is a force.
-        const long double f = c.DeForca ? forcaPorComprimento_ : forca_;
-        c.Qi = static_cast<double>(c.Qi * f);
-        c.Qf = static_cast<double>(c.Qf * f);
-    }
-    void Concentrada(CCConcentrada& c) const {
-        for (float& f : c.F)
-            Aplicar(f, forca_);
-        for (float& m : c.M)
-            Aplicar(m, momento_);
-    }
-
-private:
-    static void Aplicar(float& v, long double fator) { v = static_cast<float>(v * fator); }
-
-    bool ativa_ = false;
-    long double comprimento_ = 1, area_ = 1, quarta_ = 1, forca_ = 1, forcaPorComprimento_ = 1,
-                forcaPorArea_ = 1, momento_ = 1;
-};
-
 // ---------------------------------------------------------------- Reading
 
 // Reads a whole snapshot: with `aplicar` false into scratch entities, only to check it;
 // with `aplicar` true into the model (the file has passed the check already).
 class LeitorInstantaneo {
 public:
-    LeitorInstantaneo(CGfx3D& vista, const std::string& dados, bool aplicar, const Conversao& conversao)
+    LeitorInstantaneo(CGfx3D& vista, const std::string& dados, bool aplicar, const CConversaoUnidades& conversao)
         : vista_(vista), m_(*vista.Modelo), l_(dados, aplicar ? vista.Modelo.get() : nullptr),
           aplicar_(aplicar), conversao_(conversao) {}
 
@@ -689,7 +617,7 @@ private:
     CModelo& m_;
     Leitor l_;
     bool aplicar_;
-    const Conversao& conversao_;
+    const CConversaoUnidades& conversao_;
 };
 
 // ---------------------------------------------------------------- Helpers
@@ -935,9 +863,10 @@ bool CGfx3D::LerInstantaneo(const std::string& caminho) {
     if (!Modelo || !plat::LerArquivoInteiro(caminho, dados)) return false;
 
     const auto it = UnidadesInstantaneos.find(caminho);
-    const Conversao conversao(it != UnidadesInstantaneos.end()
-                                  ? it->second
-                                  : SUnidadesInstantaneo{UnidadeComprimentoAtual, UnidadeForcaAtual});
+    const SUnidadesInstantaneo de = it != UnidadesInstantaneos.end()
+                                        ? it->second
+                                        : SUnidadesInstantaneo{UnidadeComprimentoAtual, UnidadeForcaAtual};
+    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
     if (!LeitorInstantaneo(*this, dados, false, conversao).Ler()) {
         plat::Ui().MostrarMensagem("O arquivo de desfazer está danificado e não pôde ser lido:\n" + caminho +
                                    "\n\nA estrutura não foi alterada.");

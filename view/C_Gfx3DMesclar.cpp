@@ -15,6 +15,7 @@
 #include "Aplicacao.h"
 #include "Arquivos.h"
 #include "C_Gfx3D.h"
+#include "C_ConversaoUnidades.h"
 #include "C_ModeloEdicao.h"
 #include "ContextoGlobal.h"
 #include "FilaEntrada.h"
@@ -29,77 +30,6 @@ constexpr std::int32_t CursorNormal = 2;
 constexpr const char* PrefixoTitulo = "Quelmar 3D :: ";
 constexpr const char* ComandoGeradorEstrutura = "PLUGIN$ORBISTEL.DLL$-2";
 constexpr int MinutoEmMilissegundos = 60000;
-
-// From the units of the merged project to those of the model. Material, section and load
-// values are stored in the units of their model, so each kind of value has its own factor;
-// copying them raw between, say, kN and m and kgf and cm would be off by up to 10^4.
-class ConversaoMesclagem {
-public:
-    ConversaoMesclagem(std::int16_t cDe, std::int16_t fDe, std::int16_t cPara, std::int16_t fPara) {
-        // The factor of coordinates, by codes without a force unit.
-        comprimento_ = ConverterUnidadesInt(UNID_SEM_FORCA, cDe, UNID_SEM_FORCA, cPara, 1);
-        ativa_ = cDe != cPara || fDe != fPara;
-        if (!ativa_) return;
-        const std::string lDe = UnidadeParaTexto(cDe), lPara = UnidadeParaTexto(cPara);
-        const std::string nDe = UnidadeParaTexto(fDe), nPara = UnidadeParaTexto(fPara);
-        area_ = ConverterUnidades("", lDe + "2", "", lPara + "2", 1);
-        quarta_ = ConverterUnidades("", lDe + "4", "", lPara + "4", 1);
-        forca_ = ConverterUnidadesCod(fDe, UNID_SEM_COMPRIMENTO, fPara, UNID_SEM_COMPRIMENTO, 1);
-        forcaPorComprimento_ = ConverterUnidadesCod(fDe, cDe, fPara, cPara, 1);
-        forcaPorArea_ = ConverterUnidadesArea(fDe, cDe, fPara, cPara, 1);
-        momento_ = ConverterUnidades(nDe, "." + lDe, nPara, "." + lPara, 1);
-    }
-
-    long double Comprimento() const { return comprimento_; }
-
-    // Springs: along x, y, z force per length, about them moment per radian; settlements:
-    // lengths, then angles. Undefined values stay undefined.
-    void Vinculacao(CPonto& n) const {
-        if (!ativa_) return;
-        for (int i = 0; i < 3; ++i) {
-            Aplicar(n.Molas[i], forcaPorComprimento_);
-            Aplicar(n.Molas[i + 3], momento_);
-            Aplicar(n.Cedimentos[i], comprimento_);
-        }
-    }
-    // The values the bar copy brings (the design forces and resistances it leaves; weight per
-    // length, steel values and the viewer's millimetres have fixed units).
-    void Barra(CLinha& b) const {
-        if (!ativa_) return;
-        Aplicar(b.ModuloElasticidade, forcaPorArea_);
-        Aplicar(b.ModuloCisalhamento, forcaPorArea_);
-        S_DadosDimensionamento& d = *b.Dimensionamento;
-        Aplicar(d.Area, area_);
-        Aplicar(d.Iy, quarta_);
-        Aplicar(d.Iz, quarta_);
-        Aplicar(d.Ix, quarta_);
-        // Unset lengths hold -1.
-        for (float* c : {&d.DestravadoLateral, &d.DestravadoZ, &d.DestravadoY, &d.ComprimentoMembro})
-            if (*c > 0) Aplicar(*c, comprimento_);
-    }
-    void Concentrada(CCConcentrada& c) const {
-        if (!ativa_) return;
-        for (float& f : c.F)
-            Aplicar(f, forca_);
-        for (float& m : c.M)
-            Aplicar(m, momento_);
-    }
-    // A distributed force is a force per length; a distributed torsion moment, a moment per
-    // length, is a force.
-    double Distribuida(const CCDistribuida& c, double valor) const {
-        if (!ativa_) return valor;
-        return static_cast<double>(valor * (c.DeForca ? forcaPorComprimento_ : forca_));
-    }
-
-private:
-    static void Aplicar(float& v, long double fator) {
-        if (v != ValorIndefinido) v = static_cast<float>(v * fator);
-    }
-
-    bool ativa_ = false;
-    long double comprimento_ = 1, area_ = 1, quarta_ = 1, forca_ = 1, forcaPorComprimento_ = 1,
-                forcaPorArea_ = 1, momento_ = 1;
-};
 
 // The first name made of the state's name, "(", n = 1, 2, ... and ")" that the target lacks.
 std::string NomeEstadoLivre(const CCarregamentos& alvo, const std::string& nome) {
@@ -158,7 +88,7 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
     const CCarregamentos& cargasS = s.Carregamentos;
 
     // The source's units are the current ones: reading its file set them.
-    const ConversaoMesclagem conversao(UnidadeComprimentoAtual, UnidadeForcaAtual, comprimento, forca);
+    const CConversaoUnidades conversao(UnidadeComprimentoAtual, UnidadeForcaAtual, comprimento, forca);
     const double f = static_cast<double>(conversao.Comprimento());
 
     // Beside the present structure: 10 % of its X extent past its largest X, level with its
