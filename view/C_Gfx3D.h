@@ -268,6 +268,8 @@ public:
     // Full refresh: re-projects and redraws. Only while drawing is on and the screen canvas
     // is bound; every exception is discarded and the screen keeps its last picture.
     void AtualizarTela();
+    // The main window (and the drawing box) take the background colour clFundo.
+    void PintarJanelaFundo();
     // Redraws from the current projection: fonts, background, scene, copy to the screen.
     void Redesenhar();
     // Composes the current page into CanvasBuffer; nothing while DesenhoAtivo is 0.

@@ -180,16 +180,6 @@ private:
     plat::ArquivoIni& ini_;
 };
 
-// The main window takes the background colour as its own.
-void PintarFormulario(const CGfx3D::FuncaoProcurarComponente& procurar, std::int32_t cor) {
-    if (!procurar) return;
-    auto* janela = qobject_cast<QWidget*>(procurar("FORM"));
-    if (!janela) return;
-    QPalette paleta = janela->palette();
-    paleta.setColor(QPalette::Window, plat::ParaQColor(static_cast<plat::Cor>(cor)));
-    janela->setPalette(paleta);
-}
-
 } // namespace
 
 std::string CGfx3D::CaminhoConfiguracao() {
@@ -214,7 +204,7 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
 
     for (const ChaveCor& c : coresVista)
         this->*c.campo = l.Inteiro("Cores", c.chave, c.padrao);
-    PintarFormulario(OnProcurarComponente, clFundo);
+    PintarJanelaFundo();
 
     for (const ChaveSwitch& s : switchesExibir)
         e.*s.campo = l.Switch("Exibir", s.chave, s.padrao);

@@ -42,13 +42,15 @@ int Pixel(double v) {
     return static_cast<int>(std::clamp(v, -limite, limite));
 }
 
+} // namespace
+
 // The main window's colour follows the background, so the parts of the window the picture
 // does not cover match it.
-void PintarJanela(CGfx3D& v) {
-    const plat::Cor fundo = Cor(v.clFundo);
-    if (auto* caixa = dynamic_cast<plat::CaixaDesenho*>(v.Janela)) caixa->DefinirCorFundo(fundo);
-    if (!v.OnProcurarComponente) return;
-    auto* janela = qobject_cast<QWidget*>(v.OnProcurarComponente("FORM"));
+void CGfx3D::PintarJanelaFundo() {
+    const plat::Cor fundo = Cor(clFundo);
+    if (auto* caixa = dynamic_cast<plat::CaixaDesenho*>(Janela)) caixa->DefinirCorFundo(fundo);
+    if (!OnProcurarComponente) return;
+    auto* janela = qobject_cast<QWidget*>(OnProcurarComponente("FORM"));
     if (!janela) return;
     const QColor cor = plat::ParaQColor(fundo);
     if (janela->palette().color(QPalette::Window) == cor) return; // no repaint for nothing
@@ -56,6 +58,8 @@ void PintarJanela(CGfx3D& v) {
     paleta.setColor(QPalette::Window, cor);
     janela->setPalette(paleta);
 }
+
+namespace {
 
 // The counters of the start page: bars, nodes and the current units.
 void DesenharTextosInicio(CGfx3D& v) {
@@ -103,7 +107,7 @@ void Recortar(CGfx3D& v, float x1, float y1, float x2, float y2, std::uint8_t re
 void CGfx3D::AtualizarTela() {
     if (!DesenhoAtivo || !CanvasTela) return;
     try {
-        PintarJanela(*this);
+        PintarJanelaFundo();
         ProjetarModelo();
         Redesenhar();
     } catch (...) {

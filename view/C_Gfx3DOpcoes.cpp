@@ -82,17 +82,6 @@ struct Opcao {
     std::string (*obter)(CGfx3D& v);
 };
 
-// The colour of the main window follows the background colour at once, when the window
-// can be reached.
-void PintarFormulario(CGfx3D& v) {
-    if (!v.OnProcurarComponente) return;
-    QWidget* janela = qobject_cast<QWidget*>(v.OnProcurarComponente("FORM"));
-    if (!janela) return;
-    QPalette paleta = janela->palette();
-    paleta.setColor(QPalette::Window, plat::ParaQColor(static_cast<plat::Cor>(v.clFundo)));
-    janela->setPalette(paleta);
-}
-
 #define COR(nome, campo)                                                                                     \
     Opcao {                                                                                                  \
         nome, [](CGfx3D& v, std::string_view s) { v.campo = InteiroInicial(s); },                            \
@@ -166,7 +155,7 @@ const Opcao Opcoes[] = {
     {"Cor.Fundo",
      [](CGfx3D& v, std::string_view s) {
          v.clFundo = InteiroInicial(s);
-         PintarFormulario(v);
+         v.PintarJanelaFundo();
      },
      [](CGfx3D& v) { return Decimal(v.clFundo); }},
     COR("Cor.Barra", clBarra),
