@@ -134,10 +134,12 @@ void CListaCombinacoes::TrocarEstados(int a, int b) {
     }
 }
 
-void CListaCombinacoes::Salvar(CNativeOut& saida, std::int32_t estadoTemperatura, int numeroEstados) const {
+// The project block and the combinations file share one layout under their own name and version.
+void CListaCombinacoes::SalvarBloco(CNativeOut& saida, const char* nome, std::int32_t versao,
+                                    std::int32_t estadoTemperatura, int numeroEstados) const {
     const int n = EstadosGravaveis(numeroEstados);
-    saida.IniciarBloco("Combinacoes");
-    saida.EscreverInt(VersaoBlocoCombinacoes);
+    saida.IniciarBloco(nome);
+    saida.EscreverInt(versao);
     saida.EscreverInt(Count());
     saida.EscreverInt(estadoTemperatura);
     saida.EscreverInt(n);
@@ -147,6 +149,10 @@ void CListaCombinacoes::Salvar(CNativeOut& saida, std::int32_t estadoTemperatura
         SalvarOpcoes(saida, *c);
     }
     saida.FinalizarBloco();
+}
+
+void CListaCombinacoes::Salvar(CNativeOut& saida, std::int32_t estadoTemperatura, int numeroEstados) const {
+    SalvarBloco(saida, "Combinacoes", VersaoBlocoCombinacoes, estadoTemperatura, numeroEstados);
 }
 
 bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTemperatura) {
@@ -177,20 +183,9 @@ bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTempera
 
 bool CListaCombinacoes::GravarArquivo(std::string_view caminho, std::int32_t estadoTemperatura,
                                       int numeroEstados) const {
-    const int n = EstadosGravaveis(numeroEstados);
     CNativeOut saida(caminho, true, false);
     saida.VersaoArquivo = VersaoArquivoCmb;
-    saida.IniciarBloco("COMBINACOES");
-    saida.EscreverInt(VersaoArquivoCmb);
-    saida.EscreverInt(Count());
-    saida.EscreverInt(estadoTemperatura);
-    saida.EscreverInt(n);
-    for (const auto& c : itens_) {
-        saida.EscreverTexto(NomeCombinacao(*c));
-        SalvarEstados(saida, *c, n);
-        SalvarOpcoes(saida, *c);
-    }
-    saida.FinalizarBloco();
+    SalvarBloco(saida, "COMBINACOES", VersaoArquivoCmb, estadoTemperatura, numeroEstados);
     saida.FinalizarArquivo();
     return saida.Fechar();
 }

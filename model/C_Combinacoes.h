@@ -56,5 +56,7 @@ public:
     LeituraArquivo LerArquivo(std::string_view caminho);
 
 private:
+    void SalvarBloco(CNativeOut& saida, const char* nome, std::int32_t versao, std::int32_t estadoTemperatura,
+                     int numeroEstados) const;
     std::vector<std::unique_ptr<S_Combinacao>> itens_;
 };

@@ -519,6 +519,9 @@ public:
     // `atualizar` the analysis results go out of date), the drawing and the sheet of the
     // grid's kind (whether shown or not).
     void ModeloAlterado(std::uint8_t atualizar);
+    // Refills the open sheet through OnComandoPlanilha: properties, connectivity and coordinates
+    // always, design results (kind 5) and distributed loads (kind 6) when asked.
+    void RecarregarPlanilha(bool resultados, bool cargas);
     // Runs the structure-generation plug-in for a new project ("PLUGIN$ORBISTEL.DLL$-2"),
     // then consolidates the node loads; the interpreter's answer.
     int AbrirGeradorEstrutura();

@@ -658,25 +658,7 @@ bool LerPrimeiro(CGfx3D& v, plat::ListaTextos& lista) {
 
 void AtualizarPlanilha(CGfx3D& v, bool cargas) {
     if (!v.OnMensagemGfx || v.OnMensagemGfx("PLANILHA_VISIVEL", nullptr) == 0) return;
-    if (!v.Grid || !v.OnComandoPlanilha) return;
-    const char* texto = nullptr;
-    switch (v.Grid->property("Tag").toInt()) {
-    case 1:
-        texto = "PLAN_PROP";
-        break;
-    case 3:
-        texto = "PLAN_CONET";
-        break;
-    case 4:
-        texto = "PLAN_COORD";
-        break;
-    case 6:
-        if (cargas) texto = "PLAN_CD";
-        break;
-    default:
-        break;
-    }
-    if (texto) v.OnComandoPlanilha(texto, v.Grid);
+    v.RecarregarPlanilha(false, cargas);
 }
 
 void AvisarFalhaGravacao(const std::string& nome) {
@@ -737,47 +719,37 @@ void CGfx3D::SalvarDesfazer() {
     DefinirAlterado(true);
 }
 
-bool CGfx3D::Desfazer() {
-    if (!DesfazerAtivo) {
-        AtualizarBotoesDesfazer();
+namespace {
+
+// Undo and redo are one move: the current model goes to the front of one list (at most 25
+// kept) and the first snapshot of the other list is read back.
+bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& destino, plat::ListaTextos& origem,
+                       bool cargas) {
+    if (!v.DesfazerAtivo) {
+        v.AtualizarBotoesDesfazer();
         return false;
     }
-    const std::string nome = NovoNome(*this, ".rez");
-    if (!GravarInstantaneo(nome)) {
+    const std::string nome = NovoNome(v, extensao);
+    if (!v.GravarInstantaneo(nome)) {
         AvisarFalhaGravacao(nome);
-        AtualizarBotoesDesfazer();
+        v.AtualizarBotoesDesfazer();
         return false;
     }
-    ListaRefazer.Insert(0, nome);
-    while (ListaRefazer.Count() >= 26)
-        RemoverUltimo(*this, ListaRefazer);
-    const bool lido = LerPrimeiro(*this, ListaDesfazer);
-    AtualizarBotoesDesfazer();
-    AtualizarPlanilha(*this, true);
-    Redesenhar();
+    destino.Insert(0, nome);
+    while (destino.Count() > 25)
+        RemoverUltimo(v, destino);
+    const bool lido = LerPrimeiro(v, origem);
+    v.AtualizarBotoesDesfazer();
+    AtualizarPlanilha(v, cargas);
+    v.Redesenhar();
     return lido;
 }
 
-bool CGfx3D::Refazer() {
-    if (!DesfazerAtivo) {
-        AtualizarBotoesDesfazer();
-        return false;
-    }
-    const std::string nome = NovoNome(*this, ".dez");
-    if (!GravarInstantaneo(nome)) {
-        AvisarFalhaGravacao(nome);
-        AtualizarBotoesDesfazer();
-        return false;
-    }
-    ListaDesfazer.Insert(0, nome);
-    while (ListaDesfazer.Count() > 25)
-        RemoverUltimo(*this, ListaDesfazer);
-    const bool lido = LerPrimeiro(*this, ListaRefazer);
-    AtualizarBotoesDesfazer();
-    AtualizarPlanilha(*this, false);
-    Redesenhar();
-    return lido;
-}
+} // namespace
+
+bool CGfx3D::Desfazer() { return TrocarInstantaneo(*this, ".rez", ListaRefazer, ListaDesfazer, true); }
+
+bool CGfx3D::Refazer() { return TrocarInstantaneo(*this, ".dez", ListaDesfazer, ListaRefazer, false); }
 
 void CGfx3D::LimparDesfazer() {
     ApagarLista(ListaDesfazer);

@@ -285,6 +285,10 @@ void CGfx3D::ModeloAlterado(std::uint8_t atualizar) {
     Modelo->Atualizar(atualizar != 0);
     AtualizarTela();
     // The sheet is refilled whether it is shown or not.
+    RecarregarPlanilha(true, false);
+}
+
+void CGfx3D::RecarregarPlanilha(bool resultados, bool cargas) {
     if (!Grid || !OnComandoPlanilha) return;
     const char* texto = nullptr;
     switch (Grid->property("Tag").toInt()) {
@@ -298,7 +302,10 @@ void CGfx3D::ModeloAlterado(std::uint8_t atualizar) {
         texto = "PLAN_COORD";
         break;
     case 5:
-        texto = "PLAN_DIM";
+        if (resultados) texto = "PLAN_DIM";
+        break;
+    case 6:
+        if (cargas) texto = "PLAN_CD";
         break;
     default:
         break;
