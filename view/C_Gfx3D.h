@@ -406,6 +406,21 @@ public:
     int ComandoApagar(const std::string& texto, bool todasAsBarras);
     // "_F8": orthogonal mode on or off; switched on, the view turns to the orthogonal plane.
     int ComandoOrtogonal();
+    // (C_Gfx3DTransformar.cpp) Moving, copying and transforming the selection; each returns 1.
+    // "MOVE" and "STRETCH": the selected bars, or the selected nodes with the bars on them,
+    // by the vector from a base point to a final point.
+    int ComandoMover(bool nos);
+    // "DUP": one copy of the selected bars for every final point answered, until interrupted.
+    int ComandoCopiar();
+    // "ROTATE" (degrees typed, about a global axis or a two-point axis, copy or move) and
+    // "ROTATE3D", which asks the same and changes nothing.
+    int ComandoRotacionar(bool tresD);
+    // "SCALE": about a base point by a factor.
+    int ComandoEscalar();
+    // "MIRROR" about a line of the xy plane; "MIRROR3D" about a plane.
+    int ComandoEspelhar(bool tresD);
+    // "ARRAY": rectangular (rows by columns) or polar (items over a fill angle in degrees).
+    int ComandoArray();
 
     // ---------------------------------------------------------------- Undo and redo
     // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the

@@ -33,6 +33,33 @@ int SuperApagar(CGfx3D& v, const std::string& t) {
 int Ortogonal(CGfx3D& v, const std::string&) {
     return v.ComandoOrtogonal();
 }
+int Mover(CGfx3D& v, const std::string&) {
+    return v.ComandoMover(false);
+}
+int Esticar(CGfx3D& v, const std::string&) {
+    return v.ComandoMover(true);
+}
+int Copiar(CGfx3D& v, const std::string&) {
+    return v.ComandoCopiar();
+}
+int Rotacionar(CGfx3D& v, const std::string&) {
+    return v.ComandoRotacionar(false);
+}
+int Rotacionar3D(CGfx3D& v, const std::string&) {
+    return v.ComandoRotacionar(true);
+}
+int Escalar(CGfx3D& v, const std::string&) {
+    return v.ComandoEscalar();
+}
+int Espelhar(CGfx3D& v, const std::string&) {
+    return v.ComandoEspelhar(false);
+}
+int Espelhar3D(CGfx3D& v, const std::string&) {
+    return v.ComandoEspelhar(true);
+}
+int ArrayBarras(CGfx3D& v, const std::string&) {
+    return v.ComandoArray();
+}
 
 // The page's commands in the order of their tests.
 constexpr LinhaGeometria TabelaGeometria[] = {
@@ -53,18 +80,18 @@ constexpr LinhaGeometria TabelaGeometria[] = {
     {"ADDPONTO", nullptr},
     {"DIV", nullptr},
     {"UNIR", nullptr},
-    {"MOVE", nullptr},
-    {"DUP", nullptr},
-    {"ROTATE", nullptr},
-    {"ROTATE3D", nullptr},
+    {"MOVE", &Mover},
+    {"DUP", &Copiar},
+    {"ROTATE", &Rotacionar},
+    {"ROTATE3D", &Rotacionar3D},
     {"PRO", nullptr},
-    {"STRETCH", nullptr},
+    {"STRETCH", &Esticar},
     {"NOS", nullptr},
     {"VINC", nullptr},
-    {"ARRAY", nullptr},
-    {"MIRROR", nullptr},
-    {"MIRROR3D", nullptr},
-    {"SCALE", nullptr},
+    {"ARRAY", &ArrayBarras},
+    {"MIRROR", &Espelhar},
+    {"MIRROR3D", &Espelhar3D},
+    {"SCALE", &Escalar},
     {"INVERT", nullptr},
     {"OFFSET", nullptr},
     {"CP", nullptr},

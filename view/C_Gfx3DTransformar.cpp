@@ -1,0 +1,204 @@
+// The geometry page's commands that move, copy, rotate, scale, mirror and array the
+// selection. Each asks through the blocking prompts and hands the geometry to the list
+// operations; the undo snapshot is taken only once every answer is in, so an interrupted
+// command changes nothing.
+#include "C_Gfx3D.h"
+
+#include <numbers>
+#include <string>
+
+namespace {
+
+// Bar kinds of the pickers (bit 1 << type).
+constexpr std::uint32_t TodasAsBarras = 2047;
+constexpr std::uint32_t BarrasExcetoPiso = 1791;         // floor bars (type 8) cannot be picked
+constexpr std::uint32_t BarrasSemPisoNemDiafragma = 767; // nor rigid-diaphragm bars (type 9)
+
+constexpr std::uint32_t SelecaoBarras = EntradaComando::Barras;
+constexpr std::uint32_t SelecaoNos = EntradaComando::Nos;
+
+constexpr double GrausParaRadianos = std::numbers::pi / 180.0;
+
+} // namespace
+
+int CGfx3D::ComandoMover(bool nos) {
+    UltimoComando = nos ? "STRETCH" : "MOVE";
+    if (nos ? SelecionarEntidades("Selecione nós para mover", SelecaoNos, TodasAsBarras)
+            : SelecionarEntidades("Selecione barras para mover", SelecaoBarras, BarrasExcetoPiso))
+        return 1;
+    float base[3] = {};
+    if (PedirPonto("Ponto Base:", base)) return 1;
+    DefinirElastico3D(4, base[0], base[1], base[2]);
+    float fim[3] = {};
+    if (PedirPonto("Ponto Final:", fim)) return 1;
+    DefinirElastico(0, 0, 0);
+
+    SalvarDesfazer();
+    const float dx = fim[0] - base[0], dy = fim[1] - base[1], dz = fim[2] - base[2];
+    CGeometria& g = Modelo->Geometria;
+    if (nos)
+        g.Nos.MoverSelecionados(dx, dy, dz);
+    else
+        g.Barras.MoverSelecionadas(false, dx, dy, dz);
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoCopiar() {
+    UltimoComando = "DUP";
+    if (SelecionarEntidades("Selecione barras para copiar", SelecaoBarras, BarrasExcetoPiso)) return 1;
+    float base[3] = {};
+    if (PedirPonto("Ponto Base:", base)) return 1;
+    // Every answer copies the same selection again; the copies come out unselected, so the
+    // originals stay the ones copied.
+    for (;;) {
+        DefinirElastico3D(4, base[0], base[1], base[2]);
+        float fim[3] = {};
+        if (PedirPonto("Ponto Final:", fim)) {
+            DefinirElastico(0, 0, 0);
+            return 1;
+        }
+        SalvarDesfazer();
+        Modelo->CopiarSelecao(double(fim[0]) - base[0], double(fim[1]) - base[1], double(fim[2]) - base[2]);
+        ModeloAlterado(1);
+        AtualizarTela();
+    }
+}
+
+int CGfx3D::ComandoRotacionar(bool tresD) {
+    UltimoComando = tresD ? "ROTATE3D" : "ROTATE";
+    if (SelecionarEntidades("Selecione barras para rotacionar", SelecaoBarras, BarrasSemPisoNemDiafragma))
+        return 1;
+    constexpr const char* PerguntaEixo = "Rotar em torno de X/Y/Z/2 Pontos (X/<Y>/Z/2):";
+    int eixo; // 1 x, 2 y, 3 z, 4 two points
+    if (tresD) {
+        if (PedirOpcao(PerguntaEixo, "L X Y Z *2", nullptr)) return 1;
+        if (Comando.RespostaInteira == 0) {
+            EscreverMensagem("Recurso não implementado");
+            return 1;
+        }
+        eixo = Comando.RespostaInteira;
+    } else {
+        if (PedirOpcao(PerguntaEixo, "X *Y Z 2", nullptr)) return 1;
+        eixo = Comando.RespostaInteira + 1;
+    }
+
+    CListaLinhas::Ponto3 base{}, direcao{};
+    if (PedirPonto("Ponto Base:", base.data())) return 1;
+    if (eixo == 4) {
+        float x = base[0], y = base[1], z = base[2];
+        Projetar(x, y, z);
+        DefinirElastico(1, JanelaEsquerda + static_cast<int>(x), JanelaTopo + static_cast<int>(y));
+        float fim[3] = {};
+        const int interrompido = PedirPonto("Ponto Final:", fim);
+        DefinirElastico(0, 0, 0);
+        if (interrompido) return 1;
+        direcao = {fim[0] - base[0], fim[1] - base[1], fim[2] - base[2]};
+    }
+    float graus = 0;
+    if (PedirReal("Ângulo de rotação:", graus)) return 1;
+    // The spatial rotation gathers its answers and applies nothing: the two-point axis of
+    // "ROTATE" already turns about any axis.
+    if (tresD) {
+        FinalizarComando();
+        return 1;
+    }
+    std::string escolha;
+    if (PedirOpcao("Copiar ou Mover (C/<M>):", "C *M", &escolha)) return 1;
+    const bool copiar = Comando.RespostaInteira == 0;
+
+    SalvarDesfazer();
+    Modelo->Geometria.Barras.Rotacionar(copiar, base, direcao, graus * GrausParaRadianos, eixo);
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoEscalar() {
+    UltimoComando = "SCALE";
+    if (SelecionarEntidades("Selecione barras para escalar", SelecaoBarras, BarrasSemPisoNemDiafragma))
+        return 1;
+    CListaLinhas::Ponto3 base{};
+    if (PedirPonto("Ponto Base:", base.data())) return 1;
+    float fator = 0;
+    if (PedirReal("Fator de escala:", fator)) return 1;
+    SalvarDesfazer();
+    Modelo->Geometria.Barras.Escalar(false, base, fator);
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoEspelhar(bool tresD) {
+    UltimoComando = tresD ? "MIRROR3D" : "MIRROR";
+    if (SelecionarEntidades("Selecione barras para espelhar", SelecaoBarras,
+                            tresD ? BarrasSemPisoNemDiafragma : BarrasExcetoPiso))
+        return 1;
+    CListaLinhas::Ponto3 p1{}, p2{}, p3{};
+    int plano = 0;
+    if (tresD) {
+        if (PedirOpcao("Plano: Z(Eixo)/XY/YZ/ZX/3pontos (Z/XY/YZ/ZX/<3>):", "Z XY YZ ZX *3", nullptr))
+            return 1;
+        plano = Comando.RespostaInteira + 1;
+        if (plano == 1) {
+            if (PedirPonto("Ponto no plano:", p1.data())) return 1;
+            if (PedirPonto("Ponto no eixo Z (normal do plano):", p2.data())) return 1;
+        } else if (plano == 5) {
+            if (PedirPonto("Primeiro ponto:", p1.data())) return 1;
+            if (PedirPonto("Segundo ponto:", p2.data())) return 1;
+            if (PedirPonto("Terceiro ponto:", p3.data())) return 1;
+        }
+    } else {
+        if (PedirPonto("Primeiro ponto da linha do espelho:", p1.data())) return 1;
+        if (PedirPonto("Segundo ponto:", p2.data())) return 1;
+    }
+    if (PedirOpcao("Deseja apagar as barras originais (S/<N>):", "S *N", nullptr)) return 1;
+    const bool apagar = Comando.RespostaInteira == 0;
+
+    SalvarDesfazer();
+    CListaLinhas& barras = Modelo->Geometria.Barras;
+    if (tresD)
+        barras.Espelhar3D(plano, p1, p2, p3, apagar);
+    else
+        barras.Espelhar2D(p1[0], p1[1], p2[0], p2[1], apagar);
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoArray() {
+    UltimoComando = "ARRAY";
+    if (SelecionarEntidades("Selecione barras para cópia em lote", SelecaoBarras, BarrasExcetoPiso)) return 1;
+    S_ParametrosArray p;
+    if (PedirOpcao("Plano referência(<XZ>/XY/YZ):", "*XZ XY YZ", nullptr)) return 1;
+    p.Plano = Comando.RespostaInteira;
+    if (PedirOpcao("Array Retangular ou Polar (<R>/P):", "*R P", nullptr)) return 1;
+    if (Comando.RespostaInteira == 0) {
+        p.Tipo = 1;
+        if (PedirInteiro("Número de linhas:", p.Linhas)) return 1;
+        if (PedirInteiro("Número de colunas:", p.Colunas)) return 1;
+        if (PedirReal("Distância entre as linhas:", p.DistanciaLinhas)) return 1;
+        if (PedirReal("Distância entre as colunas:", p.DistanciaColunas)) return 1;
+    } else {
+        // The array operation takes its angles in degrees.
+        p.Tipo = 2;
+        p.Linhas = 0;
+        p.RotacionarCopias = 1;
+        float centro[3] = {};
+        if (PedirPonto("Ponto central do Array:", centro)) return 1;
+        p.CentroX = centro[0];
+        p.CentroY = centro[1];
+        p.CentroZ = centro[2];
+        if (PedirInteiro("Número de itens:", p.Colunas)) return 1;
+        if (PedirReal("Ângulo para preencher:", p.AnguloPreencher)) return 1;
+        if (p.Colunas == 0 || p.AnguloPreencher == 0) {
+            if (PedirReal("Ângulo entre ítens:", p.AnguloEntreItens)) return 1;
+        }
+    }
+    SalvarDesfazer();
+    Modelo->Geometria.Barras.Array(p);
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
