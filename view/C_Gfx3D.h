@@ -421,6 +421,8 @@ public:
     int ComandoEspelhar(bool tresD);
     // "ARRAY": rectangular (rows by columns) or polar (items over a fill angle in degrees).
     int ComandoArray();
+    // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
+    int ComandoInverter();
 
     // ---------------------------------------------------------------- Undo and redo
     // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the

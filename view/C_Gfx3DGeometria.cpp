@@ -60,6 +60,9 @@ int Espelhar3D(CGfx3D& v, const std::string&) {
 int ArrayBarras(CGfx3D& v, const std::string&) {
     return v.ComandoArray();
 }
+int Inverter(CGfx3D& v, const std::string&) {
+    return v.ComandoInverter();
+}
 
 // The page's commands in the order of their tests.
 constexpr LinhaGeometria TabelaGeometria[] = {
@@ -92,7 +95,7 @@ constexpr LinhaGeometria TabelaGeometria[] = {
     {"MIRROR", &Espelhar},
     {"MIRROR3D", &Espelhar3D},
     {"SCALE", &Escalar},
-    {"INVERT", nullptr},
+    {"INVERT", &Inverter},
     {"OFFSET", nullptr},
     {"CP", nullptr},
     {"RENUM", nullptr},

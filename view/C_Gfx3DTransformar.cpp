@@ -5,6 +5,7 @@
 #include "C_Gfx3D.h"
 
 #include <numbers>
+#include <utility>
 #include <string>
 
 namespace {
@@ -198,6 +199,24 @@ int CGfx3D::ComandoArray() {
     }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Array(p);
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoInverter() {
+    UltimoComando = "INVERT";
+    if (SelecionarEntidades("Selecione as barras para inverter", SelecaoBarras, BarrasSemPisoNemDiafragma))
+        return 1;
+    SalvarDesfazer();
+    for (CEntidade* e : Modelo->Geometria.Barras) {
+        if (!e->Selecionado) continue;
+        auto* barra = static_cast<CLinha*>(e);
+        barra->DefinirNos(barra->NoFinal, barra->NoInicial);
+        // A release belongs to its node, not to the bar's direction.
+        for (int i = 0; i < 6; ++i)
+            std::swap(barra->Liberacoes[i], barra->Liberacoes[i + 6]);
+    }
     ModeloAlterado(1);
     FinalizarComando();
     return 1;

@@ -164,6 +164,19 @@ TEST_F(TransformarTeste, ArrayRetangularEPolar) {
     EXPECT_TRUE(Mensagens.Contem("Ângulo entre ítens: (90)"));
 }
 
+TEST_F(TransformarTeste, InvertTrocaOsNosEAsLiberacoes) {
+    const int b = Barra(0, 0, 0, 100, 0, 0);
+    CLinha* barra = Geo().Barras.Barra(b);
+    barra->Liberacoes[4] = true; // rotation y at the start only
+    Desenhar();
+    Executar({"INVERT", Selecionar(-10, -10, 110, 10)});
+    EXPECT_EQ(Barras(), std::vector<std::string>{"100 0 0 - 0 0 0"});
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(barra->Liberacoes[i], i == 10) << i;
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EsperarFimDeComando("INVERT");
+}
+
 TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
     struct Caso {
         const char* Nome;
