@@ -423,6 +423,9 @@ public:
     int ComandoArray();
     // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
     int ComandoInverter();
+    // "__CENTER": every node moves so that the centre of the nodes' bounding box becomes the
+    // origin; nothing without nodes. No undo snapshot.
+    void CentralizarModelo();
 
     // ---------------------------------------------------------------- Undo and redo
     // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the

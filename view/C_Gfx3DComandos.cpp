@@ -82,6 +82,14 @@ int FimPanMouse(CGfx3D& v, const std::string&, int) {
     return v.FinalizarPanMouse();
 }
 
+int Centralizar(CGfx3D& v, const std::string&, int) {
+    v.CentralizarModelo();
+    v.AtualizarTela();
+    v.EscreverMensagem("Centralizar estrutura");
+    v.DefinirEstado(0, 0, 0, 0);
+    return 1;
+}
+
 int Colar(CGfx3D& v, const std::string&, int) {
     v.SalvarDesfazer();
     v.Modelo->ColarBarrasDaAreaTransferencia();
@@ -362,7 +370,7 @@ const LinhaComando TabelaGeral[] = {
     {"REDO", Casamento::Inteiro, &DesfazerRefazer},
     {"CANCELAR", Casamento::Inteiro, &Interativo},
     {"REDRAW", Casamento::Inteiro, &VistaLayer},
-    {"__CENTER", Casamento::Inteiro, nullptr},
+    {"__CENTER", Casamento::Inteiro, &Centralizar},
     {"ISO_SW", Casamento::Inteiro, &VistaLayer},
     {"ISO_SE", Casamento::Inteiro, &VistaLayer},
     {"ISO_NE", Casamento::Inteiro, &VistaLayer},

@@ -221,3 +221,18 @@ int CGfx3D::ComandoInverter() {
     FinalizarComando();
     return 1;
 }
+
+void CGfx3D::CentralizarModelo() {
+    CListaPontos& nos = Modelo->Geometria.Nos;
+    if (nos.Vazia()) return;
+    CPonto minimo(false), maximo(false);
+    nos.Limites(minimo, maximo);
+    const float cx = (minimo.X + maximo.X) * 0.5f, cy = (minimo.Y + maximo.Y) * 0.5f,
+                cz = (minimo.Z + maximo.Z) * 0.5f;
+    for (CEntidade* e : nos) {
+        auto* no = static_cast<CPonto*>(e);
+        no->X -= cx;
+        no->Y -= cy;
+        no->Z -= cz;
+    }
+}

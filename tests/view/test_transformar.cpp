@@ -177,6 +177,16 @@ TEST_F(TransformarTeste, InvertTrocaOsNosEAsLiberacoes) {
     EsperarFimDeComando("INVERT");
 }
 
+TEST_F(TransformarTeste, CenterLevaOCentroDosNosParaAOrigem) {
+    Executar({"__CENTER"}); // no nodes: nothing
+    Barra(2, 1, 0, 10, 5, 4);
+    Executar({"__CENTER"});
+    EXPECT_EQ(Barras(), std::vector<std::string>{"-4 -2 -2 - 4 2 2"});
+    EXPECT_TRUE(Mensagens.Contem("Centralizar estrutura"));
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EXPECT_TRUE(v->Ocioso());
+}
+
 TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
     struct Caso {
         const char* Nome;
