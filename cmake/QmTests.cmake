@@ -10,6 +10,7 @@ function(qm_add_test_area area)
   add_executable(${_target} ${_srcs})
   set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   # gtest_main gives main() to areas that do not bring their own (theirs wins at link time).
+  target_include_directories(${_target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${_target} PRIVATE ${ARGN} GTest::gtest_main GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${_target} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"

@@ -2,6 +2,7 @@
 // Shared fixture of the entity-list tests: a private folder for stream files, a host
 // operation service that answers the unit codes and records messages, and a small model
 // of nodes, bars and layers linked as the geometry links them.
+#include "PastaTemporaria.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,9 +42,7 @@ struct HostTeste {
 class ListasTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modelo = (std::filesystem::temp_directory_path() / "qm_listas_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
+        pasta_ = CriarPastaTemporaria("qm_listas");
         barras.Pontos = &nos;
         barras.Layers = &layers;
         barras.Operacao = host.Par();

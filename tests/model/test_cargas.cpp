@@ -1,6 +1,7 @@
 // Load states, loads and combinations: state bookkeeping (limits, deletion and reordering
 // with loads and combinations, locked states), the load lists' operations, self-weight
 // generation in two unit systems, and the load, state and combination blocks.
+#include "PastaTemporaria.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,9 +39,7 @@ struct HostUnidades {
 class Cargas : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modelo = (std::filesystem::temp_directory_path() / "qm_cargas_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
+        pasta_ = CriarPastaTemporaria("qm_cargas");
         barras.Pontos = &nos;
         barras.Operacao = host.Par();
         cargas.DefinirOperacao(host.Par());

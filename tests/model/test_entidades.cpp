@@ -1,6 +1,7 @@
 // Entities, nodes and bars: identities, the "Entidade", "Ponto" and "Linha" blocks at the
 // current and older versions, the multi-selection template, property correction,
 // descriptions, bar-type names and the design records' layout.
+#include "PastaTemporaria.h"
 #include "BibliotecaPerfis.h"
 #include "C_Entidade.h"
 #include "C_NativeIO.h"
@@ -32,9 +33,7 @@ public:
 class EntidadesTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "qm_entidades_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
+        pasta_ = CriarPastaTemporaria("qm_entidades");
     }
     void TearDown() override {
         plat::DefinirRelogio(nullptr);

@@ -1,5 +1,6 @@
 // The native tagged stream: exact text form, both forms read back, block lookup, version
 // windows, the mismatch log, and damaged or truncated files.
+#include "PastaTemporaria.h"
 #include "C_NativeIO.h"
 #include "ServicosShell.h"
 
@@ -21,9 +22,7 @@ namespace {
 class NativeTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "qm_native_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
+        pasta_ = CriarPastaTemporaria("qm_native");
         DefinirProgressoAtual(&progresso_);
     }
     void TearDown() override {

@@ -1,4 +1,5 @@
 // Files and paths: Windows-1252 names on a UTF-8 file system, and safe replacement.
+#include "PastaTemporaria.h"
 #include "Arquivos.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,7 @@ namespace {
 class ArquivosTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "qm_arquivos_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
+        pasta_ = CriarPastaTemporaria("qm_arquivos");
         pastaAnsi_ = CaminhoAnsi(pasta_) + "/";
     }
     void TearDown() override {

@@ -1,4 +1,5 @@
 // INI files: what is not touched stays, lookups ignore case, writes are safe.
+#include "PastaTemporaria.h"
 #include "Arquivos.h"
 #include "Ini.h"
 
@@ -18,9 +19,7 @@ namespace {
 class IniTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string modelo = (fs::temp_directory_path() / "qm_ini_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-        pasta_ = modelo;
+        pasta_ = CriarPastaTemporaria("qm_ini");
         caminho_ = CaminhoAnsi(pasta_ / "teste.cfg");
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 // Operating-system services: private work folder, single-instance lock, library loader,
 // program starter, document opener, registry stand-in, file versions and the clock.
+#include "PastaTemporaria.h"
 #include "Sistema.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,7 @@ private:
 class SistemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modelo[] = "/tmp/qm_sistema_XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        pasta_ = modelo; // ASCII, so the same text is the native and the Windows-1252 path
+        pasta_ = CriarPastaTemporaria("qm_sistema").string();
         plat::DefinirPastaTrabalho(pasta_ + "/trabalho");
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 // User-interface services: the scripted service, the Qt service (answered from timers so
 // nothing blocks), the service accessor and the application's exception guard.
+#include "PastaTemporaria.h"
 #include "AplicacaoTeste.h"
 #include "Texto.h"
 #include "Ui.h"
@@ -408,9 +409,7 @@ namespace {
 TEST(UiQtTeste, DialogoSalvarUsaFiltroExtensaoEPerguntaAntesDeSubstituir) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     namespace fs = std::filesystem;
-    std::string modelo = (fs::temp_directory_path() / "qm_ui_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
-    const std::string pasta = modelo; // ASCII, the same in both encodings
+    const std::string pasta = CriarPastaTemporaria("qm_ui").string();
     std::ofstream(fs::path(pasta) / fs::u8path("Galp\xC3\xA3o.dxf")) << "0\n";
 
     DialogoArquivo d;

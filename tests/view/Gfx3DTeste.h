@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of the view tests: a work folder and a scripted user interface of the test's own,
 // both restored afterwards.
+#include "PastaTemporaria.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,9 +16,7 @@
 class Gfx3DTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modelo[] = "/tmp/qm-gfx3d-XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        raiz = modelo;
+        raiz = CriarPastaTemporaria("qm-gfx3d").string();
         trabalho = raiz + "/trabalho"; // made by the platform, private
         plat::DefinirPastaTrabalho(trabalho);
         plat::DefinirUi(&ui);
