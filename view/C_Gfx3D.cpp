@@ -219,7 +219,7 @@ int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
         if (OnEscreverMensagem) OnEscreverMensagem(static_cast<const char*>(buffer));
         return 1;
     default:
-        return 0;
+        return ExecutarOperacaoModelo(indice, codigo, buffer);
     }
 }
 

@@ -76,6 +76,8 @@ public:
     // this view as context. Answers 1 when the code was handled.
     static int ExecutarOperacao(void* vista, int indice, int codigo, void* buffer);
     int ExecutarOperacao(int indice, int codigo, void* buffer);
+    // The codes on nodes, bars and layers (C_Gfx3DAbrir.cpp); 0 for any other code.
+    int ExecutarOperacaoModelo(int indice, int codigo, void* buffer);
     // The pair that binds the service to this view.
     OperacaoHost Operacao() { return {&CGfx3D::ExecutarOperacao, this}; }
     // Fills the host part of the program's own record with this view's services.
@@ -134,6 +136,21 @@ public:
         std::vector<std::uint8_t> Arquivo; // the composite-beam program's data file
     };
     std::vector<SVigaMistaArquivo> VigasMistasArquivo;
+
+    // ---------------------------------------------------------------- Opening and saving by type
+    // (C_Gfx3DAbrir.cpp) Opens a file by its extension: an import plug-in "imp_" + extension
+    // beside the program (the buffer then ends in ".bw3"), ".dxf", ".mcr" (a macro), ".s2k",
+    // else a project. With `substituir` the model is emptied first and named after the file
+    // afterwards. 1 when the file does not exist, else 0, whatever the reading gave.
+    int AbrirArquivo(std::string& arquivo, int substituir);
+    // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
+    // and modified flag as they were; any other name is saved as a project with the extension
+    // ".bw3", which becomes the model's name. 0.
+    int SalvarComo(const std::string& arquivo);
+    // Runs each line of a macro file as a typed command; false when it cannot be opened.
+    bool ExecutarMacro(const std::string& arquivo);
+    // The governing design ratio of the bar when it has a valid design, else -1.
+    float RazaoDimensionamento(const CLinha& barra) const;
 
     // ---------------------------------------------------------------- Settings file
     // Display options, view colours, the drawing font, model options and report switches

@@ -66,6 +66,15 @@ std::string NomePerfilDe(const S_DadosDimensionamento& d) {
 
 } // namespace
 
+float CGfx3D::RazaoDimensionamento(const CLinha& barra) const {
+    const bool dimensionada =
+        ConsultasDesenho.BarraDimensionada ? ConsultasDesenho.BarraDimensionada(barra) : RegistroDimensionado(barra);
+    if (!dimensionada || !barra.Dimensionamento) return -1.0f;
+    return ConsultasDesenho.MaiorRazaoDimensionamento
+               ? ConsultasDesenho.MaiorRazaoDimensionamento(*barra.Dimensionamento)
+               : MaiorRazaoDoRegistro(*barra.Dimensionamento);
+}
+
 void CGfx3D::DesenharBarra(int indice, int ordem) {
     if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
     plat::Canvas& c = *CanvasBuffer;
@@ -94,13 +103,7 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
             razao =
                 ConsultasDesenho.RazaoVigaMista ? ConsultasDesenho.RazaoVigaMista(barra->IdVigaMista) : -1.0f;
         } else {
-            const bool dimensionada = ConsultasDesenho.BarraDimensionada
-                                          ? ConsultasDesenho.BarraDimensionada(*barra)
-                                          : RegistroDimensionado(*barra);
-            if (dimensionada && barra->Dimensionamento)
-                razao = ConsultasDesenho.MaiorRazaoDimensionamento
-                            ? ConsultasDesenho.MaiorRazaoDimensionamento(*barra->Dimensionamento)
-                            : MaiorRazaoDoRegistro(*barra->Dimensionamento);
+            razao = RazaoDimensionamento(*barra);
         }
     }
 

@@ -1,0 +1,187 @@
+#include "C_S2KImport.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "Numeros.h"
+#include "Texto.h"
+#include "U_unidades.h"
+
+namespace {
+
+constexpr float ToleranciaNos = 0.01f;
+const char* const GrausLiberdade[6] = {"U1", "U2", "U3", "R1", "R2", "R3"};
+
+struct SJunta {
+    long long Nome = 0;
+    double X = 0, Y = 0, Z = 0;
+};
+struct SRestricao {
+    long long Junta = 0;
+    float Codigos[6] = {};
+};
+struct SBarra {
+    long long J1 = 0, J2 = 0;
+};
+
+// The longest number at the start of the text (blanks before it skipped); nullopt when none.
+std::optional<double> NumeroNoInicio(std::string_view texto) {
+    std::size_t i = 0;
+    while (i < texto.size() && (texto[i] == ' ' || texto[i] == '\t'))
+        ++i;
+    std::size_t fim = i;
+    while (fim < texto.size() && std::strchr("0123456789.+-eE", texto[fim]))
+        ++fim;
+    for (; fim > i; --fim) {
+        const auto v = plat::LerRealEstrito(texto.substr(i, fim - i));
+        if (v && std::isfinite(*v)) return v;
+    }
+    return std::nullopt;
+}
+
+// The number right after the key ("X=") in the line; nullopt when the key or the number is
+// missing.
+std::optional<double> NumeroApos(const std::string& linha, const char* chave) {
+    const std::size_t p = linha.find(chave);
+    if (p == std::string::npos) return std::nullopt;
+    return NumeroNoInicio(std::string_view(linha).substr(p + std::strlen(chave)));
+}
+
+std::optional<long long> Inteiro(std::optional<double> v) {
+    if (!v || std::fabs(*v) > 1e15) return std::nullopt;
+    return std::llround(*v);
+}
+
+bool Vazia(const std::string& linha) {
+    return plat::Aparar(linha).empty();
+}
+
+} // namespace
+
+double CS2KImport::FatorComprimento(const std::string& linha) {
+    const std::size_t p = linha.find("LENGTH=");
+    if (p == std::string::npos) return 1.0;
+    std::string unidade;
+    for (std::size_t i = p + 7; i < linha.size() && linha[i] != ' ' && linha[i] != '\t'; ++i)
+        unidade.push_back(linha[i]);
+    if (plat::IguaisSemCaixa(unidade, "mm")) return 0.1;
+    if (plat::IguaisSemCaixa(unidade, "m")) return 100.0;
+    return 1.0;
+}
+
+int CS2KImport::Importar(const std::string& arquivo) {
+    DefinirErro({});
+    if (!ServicosLigados()) {
+        DefinirErro("Importação de S2K sem acesso ao modelo.");
+        return 0;
+    }
+    CLeitorLinhas leitor(arquivo);
+    if (!leitor.Aberto()) {
+        DefinirErro("Não foi possível abrir o arquivo " + arquivo);
+        return 0;
+    }
+    const auto danificado = [&](const std::string& motivo) {
+        DefinirErro("O arquivo S2K está danificado (" + motivo + "): nada foi importado.");
+        return 0;
+    };
+    const auto naLinha = [&](const char* oque) {
+        return std::string(oque) + " na linha " + std::to_string(leitor.Numero());
+    };
+
+    // Every block is read and checked before anything is added.
+    std::string linha;
+    double fator = 1.0;
+    bool sistema = false, juntas = false;
+    std::vector<SJunta> tabela;
+    std::vector<SRestricao> restricoes;
+    std::vector<SBarra> barras;
+    // The lines of a block, up to an empty line or the end of the file.
+    const auto lerBloco = [&](auto&& linhaDoBloco) -> bool {
+        while (leitor.Ler(linha) && !Vazia(linha))
+            if (!linhaDoBloco(linha)) return false;
+        return true;
+    };
+    while (leitor.Ler(linha)) {
+        if (linha == "SYSTEM" && !sistema) {
+            sistema = true;
+            if (leitor.Ler(linha)) fator = FatorComprimento(linha);
+        } else if (linha == "JOINT" && sistema && !juntas) {
+            juntas = true;
+            const bool ok = lerBloco([&](const std::string& l) {
+                const auto nome = Inteiro(NumeroNoInicio(l));
+                const auto x = NumeroApos(l, "X="), y = NumeroApos(l, "Y="), z = NumeroApos(l, "Z=");
+                if (!nome || !x || !y || !z) return false;
+                tabela.push_back({*nome, *x, *y, *z});
+                return true;
+            });
+            if (!ok) return danificado(naLinha("junta ilegível"));
+        } else if (linha == "RESTRAINT" && juntas) {
+            const bool ok = lerBloco([&](const std::string& l) {
+                const std::size_t p = l.find("ADD=");
+                if (p == std::string::npos) return true; // sets nothing
+                const auto junta = Inteiro(NumeroNoInicio(std::string_view(l).substr(p + 4)));
+                if (!junta) return false;
+                SRestricao r;
+                r.Junta = *junta;
+                for (int i = 0; i < 6; ++i)
+                    r.Codigos[i] = l.find(GrausLiberdade[i]) != std::string::npos ? 1.0f : 0.0f;
+                restricoes.push_back(r);
+                return true;
+            });
+            if (!ok) return danificado(naLinha("restrição ilegível"));
+        } else if (linha == "FRAME" && juntas) {
+            const bool ok = lerBloco([&](const std::string& l) {
+                const std::size_t p = l.find("J=");
+                if (p == std::string::npos) return false;
+                const auto j1 = Inteiro(NumeroNoInicio(std::string_view(l).substr(p + 2)));
+                const std::size_t virgula = l.find(',', p);
+                if (!j1 || virgula == std::string::npos) return false;
+                const auto j2 = Inteiro(NumeroNoInicio(std::string_view(l).substr(virgula + 1)));
+                if (!j2) return false;
+                barras.push_back({*j1, *j2});
+                return true;
+            });
+            if (!ok) return danificado(naLinha("barra ilegível"));
+        }
+    }
+    if (leitor.Falhou()) {
+        DefinirErro("Não foi possível ler o arquivo " + arquivo);
+        return 0;
+    }
+    if (!sistema) return danificado("falta o bloco SYSTEM");
+    if (!juntas) return danificado("falta o bloco JOINT");
+
+    // Joint names must be known before anything is made.
+    std::map<long long, std::size_t> posicaoDaJunta;
+    for (std::size_t i = 0; i < tabela.size(); ++i)
+        posicaoDaJunta.emplace(tabela[i].Nome, i);
+    const auto conhecida = [&](long long nome) { return posicaoDaJunta.count(nome) != 0; };
+    for (const SRestricao& r : restricoes)
+        if (!conhecida(r.Junta))
+            return danificado("restrição da junta " + std::to_string(r.Junta) + ", que não existe");
+    for (const SBarra& b : barras)
+        if (!conhecida(b.J1) || !conhecida(b.J2))
+            return danificado("barra da junta " + std::to_string(conhecida(b.J1) ? b.J2 : b.J1) +
+                              ", que não existe");
+
+    // Centimetres of the file, then the model's length unit.
+    int comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+    LerUnidadesHost(OperacaoHost{HostOperacao.Funcao, HostOperacao.Contexto}, comprimento, forca);
+    const auto converter = [&](double v) {
+        return static_cast<float>(ConverterUnidadesInt(UNID_SEM_FORCA, UNID_CM, UNID_SEM_FORCA, comprimento,
+                                                       static_cast<long double>(v * fator)));
+    };
+    // A joint is the node that adding it answered, wherever the list put it.
+    std::vector<int> no(tabela.size(), -1);
+    for (std::size_t i = 0; i < tabela.size(); ++i)
+        no[i] = AdicionarNo(converter(tabela[i].X), converter(tabela[i].Y), converter(tabela[i].Z),
+                            ToleranciaNos);
+    for (SRestricao& r : restricoes)
+        Operacao(no[posicaoDaJunta[r.Junta]], OP_NO_VINCULOS, r.Codigos);
+    for (const SBarra& b : barras)
+        AdicionarBarra(no[posicaoDaJunta[b.J1]], no[posicaoDaJunta[b.J2]]);
+    return 1;
+}

@@ -1,0 +1,321 @@
+// Opening and saving by file type: the project reader and writer, the DXF and S2K importers,
+// import plug-ins "imp_" + extension beside the program, macro files and the DXF export; and
+// the host operations on nodes, bars and layers through which importers, exporters and
+// plug-ins reach the model.
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "Arquivos.h"
+#include "C_DxfExport.h"
+#include "C_DxfImport.h"
+#include "C_Gfx3D.h"
+#include "C_S2KImport.h"
+#include "FilaEntrada.h"
+#include "S_ImportModule.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "Ui.h"
+#include "U_unidades.h"
+
+namespace {
+
+constexpr const char* PluginDxf = "KADRINO.dll";
+constexpr std::size_t MaximoLinhaMacro = 255;
+// Layer names the host copies into a caller's buffer: at most this many characters.
+constexpr std::size_t MaximoNomeLayerCopiado = 255;
+
+// Member design adds the recount of composite beams to its manager; until then there is
+// nothing to recount.
+template <class Travamentos> void VerificarVigasMistas(Travamentos& t) {
+    if constexpr (requires { t.VerificarVigasMistas(false); }) t.VerificarVigasMistas(false);
+}
+
+// An extension that may name a library: letters and digits only, so that the name can never
+// reach another folder or file.
+bool ExtensaoSimples(std::string_view extensao) {
+    return !extensao.empty() && std::all_of(extensao.begin(), extensao.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+bool CopiarCampo(char (&campo)[TamanhoCaminhoImportacao], const std::string& texto) {
+    if (texto.size() >= sizeof campo) return false;
+    std::memset(campo, 0, sizeof campo);
+    std::memcpy(campo, texto.data(), texto.size());
+    return true;
+}
+
+std::int32_t EnumerarNosDaLista(void* contexto, std::int32_t indice, float* x, float* y, float* z) {
+    try {
+        float a = 0, b = 0, c = 0;
+        const int r = static_cast<const CListaPontos*>(contexto)->EnumerarNos(indice, a, b, c);
+        if (indice >= 0) *x = a, *y = b, *z = c;
+        return r;
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::int32_t EnumerarBarrasDaLista(void* contexto, std::int32_t indice, std::int32_t* n1, std::int32_t* n2) {
+    try {
+        int a = -1, b = -1;
+        const int r = static_cast<const CListaLinhas*>(contexto)->EnumerarBarras(indice, a, b);
+        if (indice >= 0) *n1 = a, *n2 = b;
+        return r;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
+    if (!plat::ArquivoExiste(arquivo)) {
+        plat::Ui().MostrarMensagem("Este arquivo não existe");
+        return 1;
+    }
+    if (substituir) NovoModelo();
+
+    const std::string extensao = plat::ExtrairExtensao(arquivo);
+    const std::string semPonto = extensao.empty() ? std::string() : extensao.substr(1);
+    const std::string bibliotecaImportacao =
+        ExtensaoSimples(semPonto) ? plat::ResolverBiblioteca("imp_" + semPonto + ".dll") : std::string();
+
+    // The importers and plug-ins reach the model through the services of a plug-in record.
+    S_PlugInModule servicos{};
+    PreencherServicos(&servicos);
+    const auto ligar = [&](CImport& importador) {
+        importador.HostAdicionarNo = servicos.HostAdicionarNo;
+        importador.HostAdicionarBarra = servicos.HostAdicionarBarra;
+        importador.HostOperacao = servicos.HostOperacao;
+    };
+    const auto importar = [&](CImport& importador) {
+        ligar(importador);
+        const bool ok = importador.Importar(arquivo) != 0;
+        if (!ok) EscreverMensagem(importador.Erro());
+        return ok;
+    };
+
+    bool lidoPorPlugin = false;
+    bool projetoFalhou = false;
+    if (!bibliotecaImportacao.empty()) {
+        plat::Biblioteca biblioteca;
+        FuncaoGetImportModule obter = nullptr;
+        if (biblioteca.Carregar(plat::ExtrairNomeArquivo(bibliotecaImportacao),
+                                plat::ExtrairPasta(bibliotecaImportacao)))
+            obter = reinterpret_cast<FuncaoGetImportModule>(biblioteca.Simbolo(NomeExportacaoImportacao));
+        S_ImportModule* registro = obter ? obter() : nullptr;
+        if (!registro) {
+            EscreverMensagem("Não foi possível carregar o módulo de importação " +
+                             plat::ExtrairNomeArquivo(bibliotecaImportacao) + ".");
+        } else {
+            lidoPorPlugin = true;
+            if (registro->VersaoModulo >= 1) {
+                const std::string pasta = PastaWorkSpace();
+                // The work folder lies inside the private folder of the user.
+                if (pasta.empty() || (!plat::PastaExiste(pasta) && !plat::CriarPastas(pasta))) {
+                    plat::Ui().MostrarMensagem("Não foi possível criar o diretório \"" + pasta + "\"");
+                    return 0;
+                }
+                if (!CopiarCampo(registro->ArquivoImportado, arquivo) ||
+                    !CopiarCampo(registro->PastaTrabalho, pasta)) {
+                    EscreverMensagem("O nome do arquivo é longo demais para o módulo de importação.");
+                } else {
+                    registro->HostAdicionarNo = servicos.HostAdicionarNo;
+                    registro->HostAdicionarBarra = servicos.HostAdicionarBarra;
+                    registro->HostOperacao = servicos.HostOperacao;
+                    registro->ToleranciaNos = servicos.ToleranciaNos;
+                    registro->UnidadeComprimento = servicos.UnidadeComprimento;
+                    registro->UnidadeForca = servicos.UnidadeForca;
+                    registro->JanelaHost = servicos.JanelaHost;
+                    registro->FormHost = servicos.FormHost;
+                    if (registro->ExecutarImportacao) registro->ExecutarImportacao(registro);
+                    arquivo = plat::TrocarExtensao(arquivo, ".bw3");
+                }
+            }
+            biblioteca.Liberar();
+            if (Modelo) Modelo->Carregamentos.Concentradas.Consolidar();
+        }
+    }
+
+    if (!lidoPorPlugin) {
+        if (plat::IguaisSemCaixa(extensao, ".dxf")) {
+            if (!plat::ResolverBiblioteca(PluginDxf).empty()) {
+                ExecutarComando("PLUGIN$KADRINO.DLL", plat::OrigemTeclado);
+            } else {
+                EscreverMensagem("Lendo arquivo DXF.");
+                CDxfImport importador;
+                if (importar(importador)) EscreverMensagem("Leitura finalizada.");
+            }
+            // Saving a model read from a drawing writes a project, never over the drawing.
+            arquivo = plat::TrocarExtensao(arquivo, ".bw3");
+        } else if (plat::IguaisSemCaixa(extensao, ".mcr")) {
+            if (!ExecutarMacro(arquivo)) plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo");
+        } else if (plat::IguaisSemCaixa(extensao, ".s2k")) {
+            CS2KImport importador;
+            importar(importador);
+        } else {
+            projetoFalhou = !LerNativo(arquivo, substituir != 0);
+            LimparDesfazer();
+        }
+    }
+
+    if (substituir && Modelo)
+        Modelo->NomeArquivo = projetoFalhou ? plat::TrocarExtensao(arquivo, "_novo.bw3") : arquivo;
+
+    EnviarMensagemGfx("UPDATE_IHM", nullptr);
+    ExecutarComando("ZEN", plat::OrigemTeclado);
+    if (Modelo) VerificarVigasMistas(Modelo->Travamentos);
+    AtualizarBotoesDesfazer();
+    if (Modelo) AtualizarTitulo(Modelo->NomeArquivo);
+    if (Modelo) Modelo->Atualizar(true);
+    return 0;
+}
+
+bool CGfx3D::ExecutarMacro(const std::string& arquivo) {
+    CLeitorLinhas leitor(arquivo);
+    if (!leitor.Aberto()) return false;
+    std::string linha;
+    while (leitor.Ler(linha)) {
+        // A command is at most 255 characters; a longer line is no command, and running it
+        // in pieces would run texts nobody wrote.
+        if (linha.size() > MaximoLinhaMacro) {
+            EscreverMensagem("Linha " + std::to_string(leitor.Numero()) + " da macro com mais de " +
+                             std::to_string(MaximoLinhaMacro) + " caracteres: não executada.");
+            continue;
+        }
+        ExecutarComando(linha, plat::OrigemTeclado);
+    }
+    return true;
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+int CGfx3D::SalvarComo(const std::string& arquivo) {
+    if (!Modelo) return 0;
+    CGeometria& g = Modelo->Geometria;
+    g.Barras.Renumerar();
+    g.Nos.Renumerar();
+    g.Layers.Renumerar();
+    Modelo->Carregamentos.Concentradas.Renumerar();
+    Modelo->Carregamentos.Distribuidas.Renumerar();
+
+    if (!plat::IguaisSemCaixa(plat::ExtrairExtensao(arquivo), ".dxf")) {
+        Modelo->NomeArquivo = plat::TrocarExtensao(arquivo, ".bw3");
+        // The writer clears the modified flag only when the file was written.
+        SalvarNativo(Modelo->NomeArquivo);
+        return 0;
+    }
+    // A drawing is no save of the project: the model keeps its name and its modified flag.
+    CDxfExport exportador;
+    exportador.EnumerarNos = {&EnumerarNosDaLista, &g.Nos};
+    exportador.EnumerarBarras = {&EnumerarBarrasDaLista, &g.Barras};
+    S_PlugInModule servicos{};
+    PreencherServicos(&servicos);
+    exportador.HostOperacao = servicos.HostOperacao;
+    if (exportador.Exportar(arquivo) != 0 && !exportador.Erro().empty())
+        plat::Ui().MostrarMensagem(exportador.Erro());
+    return 0;
+}
+
+// ---- Host operations on nodes, bars and layers -------------------------------------------------
+
+int CGfx3D::ExecutarOperacaoModelo(int indice, int codigo, void* buffer) {
+    if (!Modelo || !buffer) return 0;
+    CGeometria& g = Modelo->Geometria;
+    CListaLayer& layers = g.Layers;
+    switch (codigo) {
+    case OP_LEITURA | OP_NUMERO_LAYERS: {
+        const std::int32_t n = layers.Count();
+        std::memcpy(buffer, &n, sizeof n);
+        return 1;
+    }
+    case OP_NO_VINCULOS: {
+        CPonto* no = g.Nos.No(indice);
+        if (!no) return 0;
+        float v[6];
+        std::memcpy(v, buffer, sizeof v);
+        for (int k = 0; k < 6; ++k) {
+            no->Restricoes[k] = std::isfinite(v[k]) && std::fabs(v[k]) < 1e9f
+                                    ? static_cast<std::int32_t>(std::lround(v[k]))
+                                    : 0;
+            no->Molas[k] = v[k];
+        }
+        return 1;
+    }
+    case OP_BARRA_LAYER: {
+        CLinha* barra = g.Barras.Barra(indice);
+        if (!barra) return 0;
+        std::int32_t posicao;
+        std::memcpy(&posicao, buffer, sizeof posicao);
+        CLayer* layer = layers.Layer(posicao);
+        barra->Layer = layer ? layer : layers.Layer(0);
+        return 1;
+    }
+    case OP_LEITURA | OP_BARRA_DIMENSIONAMENTO: {
+        CLinha* barra = g.Barras.Barra(indice);
+        if (!barra) return 0;
+        S_DadosDimensionamento* dados = barra->Dimensionamento.get();
+        std::memcpy(buffer, &dados, sizeof dados);
+        return 1;
+    }
+    case OP_LEITURA | OP_BARRA_LAYER: {
+        CLinha* barra = g.Barras.Barra(indice);
+        if (!barra) return 0;
+        const std::int32_t posicao = barra->Layer ? layers.IndexOf(barra->Layer) : 0;
+        std::memcpy(buffer, &posicao, sizeof posicao);
+        return 1;
+    }
+    case OP_LEITURA | OP_BARRA_RAZAO: {
+        CLinha* barra = g.Barras.Barra(indice);
+        if (!barra) return 0;
+        const float razao = std::max(0.0f, RazaoDimensionamento(*barra));
+        std::memcpy(buffer, &razao, sizeof razao);
+        return 1;
+    }
+    case OP_LEITURA | OP_LAYER_NOME: {
+        CLayer* layer = layers.Layer(indice);
+        if (!layer) return 0;
+        const std::size_t n = std::min(layer->Nome.size(), MaximoNomeLayerCopiado);
+        std::memcpy(buffer, layer->Nome.data(), n);
+        static_cast<char*>(buffer)[n] = '\0';
+        return 1;
+    }
+    case OP_LEITURA | OP_LAYER_COR: {
+        CLayer* layer = layers.Layer(indice);
+        if (!layer) return 0;
+        std::memcpy(buffer, &layer->Cor, sizeof layer->Cor);
+        return 1;
+    }
+    case OP_LAYER_COR:
+    case OP_LAYER_HABILITADO:
+    case OP_LAYER_VISIVEL: {
+        CLayer* layer = layers.Layer(indice);
+        if (!layer) return 0;
+        std::int32_t valor;
+        std::memcpy(&valor, buffer, sizeof valor);
+        if (codigo == OP_LAYER_COR)
+            layer->Cor = valor;
+        else if (codigo == OP_LAYER_HABILITADO)
+            layer->Habilitado = valor != 0;
+        else
+            layer->Visivel = valor != 0;
+        return 1;
+    }
+    case OP_LAYER_OBTER: {
+        const std::string nome(static_cast<const char*>(buffer));
+        for (int i = 0; i < layers.Count(); ++i)
+            if (plat::IguaisSemCaixa(layers.Layer(i)->Nome, nome)) return i;
+        CLayer* novo = layers.Adicionar(nome);
+        return novo ? layers.IndexOf(novo) : 0;
+    }
+    default:
+        return 0;
+    }
+}
