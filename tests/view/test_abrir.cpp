@@ -362,6 +362,17 @@ TEST_F(AbrirTeste, PluginDeImportacaoPelaExtensao) {
     EXPECT_EQ(Abrir(Arquivo("x.t-t", barras)), 0);
     EXPECT_EQ(Geo().Barras.Count(), 0);
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/x_novo.bw3");
+
+    // A library without the import entry is reported, and the file is read as without one.
+    const fs::path outra = fs::path(QM_BIN_DIR) / "exemplo.so";
+    ASSERT_TRUE(fs::exists(outra)) << outra;
+    fs::copy_file(outra, programa + "imp_s2k.so");
+    Mensagens.Limpar();
+    EXPECT_EQ(Abrir(Arquivo("p.s2k", "SYSTEM\r\nLENGTH=m\r\n\r\nJOINT\r\n 1 X=1 Y=0 Z=0\r\n 2 X=2 Y=0 "
+                                     "Z=0\r\n\r\nFRAME\r\n 1 J=1,2\r\n")),
+              0);
+    EXPECT_TRUE(Mensagens.Contem("Não foi possível carregar o módulo de importação imp_s2k.so."));
+    EXPECT_TRUE(BarraEntre(No(100, 0, 0), No(200, 0, 0)));
 }
 
 // ---- Saving and the DXF export ----------------------------------------------------------------
