@@ -151,9 +151,19 @@ TEST_F(Gfx3DTeste, ExecutarOperacaoAtendeOsCodigosDoModeloEZeroNosOutros) {
     ASSERT_EQ(janela.Textos.size(), 1u);
     EXPECT_EQ(janela.Textos[0], "Linha do modelo");
 
-    // Codes of the host issue still to come, and write forms, are not handled.
+    // Layers: the count, and "0" found without regard to case before any is added.
+    std::int32_t n = 0;
+    EXPECT_EQ(v.ExecutarOperacao(0, OP_LEITURA | OP_NUMERO_LAYERS, &n), 1);
+    EXPECT_EQ(n, 1);
+    char zero[] = "0", nova[] = "Nova";
+    EXPECT_EQ(v.ExecutarOperacao(0, OP_LAYER_OBTER, zero), 0);
+    EXPECT_EQ(v.ExecutarOperacao(0, OP_LAYER_OBTER, nova), 1);
+    EXPECT_EQ(v.Modelo->Geometria.Layers.Count(), 2);
+
+    // Codes of the host issue still to come, write forms, and entities that are not there are
+    // not handled.
     const int naoTratados[] = {
-        OP_UNIDADES,    OP_LEITURA | OP_NUMERO_LAYERS,        OP_LEITURA | OP_LAYER_COR,
+        OP_UNIDADES,    OP_LEITURA | OP_BARRA_LAYER,          OP_LEITURA | OP_BARRA_RAZAO,
         OP_BARRA_LAYER, OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO, 0x7FFFF};
     for (int codigo : naoTratados) {
         unsigned char buffer[16];
