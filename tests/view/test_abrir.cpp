@@ -181,7 +181,12 @@ TEST_F(AbrirTeste, DxfLeLayersELinhasPorCodigosDeGrupo) {
         Dxf({{0, "ENDSEC"}, {0, "EOF"}});
     // Capital extension: still a drawing.
     const std::string caminho = Arquivo("planta.DXF", dxf);
+    CProgressoGravador progresso;
+    DefinirProgressoAtual(&progresso);
     EXPECT_EQ(Abrir(caminho), 0);
+    DefinirProgressoAtual(nullptr);
+    EXPECT_EQ(progresso.Eventos,
+              (std::vector<std::string>{"Iniciar Importando DXF...", "Gauge 0", "Gauge 100", "Fechar"}));
 
     EXPECT_EQ(Geo().Nos.Count(), 4);
     ASSERT_EQ(Geo().Barras.Count(), 4);
@@ -373,6 +378,19 @@ TEST_F(AbrirTeste, PluginDeImportacaoPelaExtensao) {
               0);
     EXPECT_TRUE(Mensagens.Contem("Não foi possível carregar o módulo de importação imp_s2k.so."));
     EXPECT_TRUE(BarraEntre(No(100, 0, 0), No(200, 0, 0)));
+}
+
+TEST_F(AbrirTeste, DxfVaiAoPluginKadrinoQuandoEleEstaAoLadoDoPrograma) {
+    const fs::path exemplo = fs::path(QM_BIN_DIR) / "exemplo.so";
+    ASSERT_TRUE(fs::exists(exemplo)) << exemplo;
+    fs::copy_file(exemplo, programa + "kadrino.so");
+    const std::string dxf =
+        Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + Linha(0, 0, 0, 100, 0, 0) + Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    EXPECT_EQ(Abrir(Arquivo("k.dxf", dxf)), 0);
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: Estado 0, Passo 0"));
+    EXPECT_FALSE(Mensagens.Contem("Lendo arquivo DXF."));
+    EXPECT_EQ(Geo().Barras.Count(), 0);
+    EXPECT_TRUE(v->Ocioso());
 }
 
 // ---- Saving and the DXF export ----------------------------------------------------------------
