@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -420,6 +424,34 @@ TEST_F(AbrirTeste, SalvarComoProjetoOuDesenho) {
     EXPECT_TRUE(fs::exists(raiz + "/copia.bw3"));
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/copia.bw3");
     EXPECT_FALSE(v->Alterado());
+}
+
+TEST_F(AbrirTeste, DesenhoQueNaoCabeNoDiscoNaoDeixaArquivoPelaMetade) {
+    for (int i = 0; i < 40; ++i)
+        Barra(0, 0, 100.0f * i, 100, 0, 100.0f * i);
+    const std::string arquivo = raiz + "/cheio.dxf";
+    Gravar(arquivo, "desenho anterior");
+    // The disk fills up while the drawing is written: a file-size limit in a child process.
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{2048, 2048};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        ResponderOpcoes(true, true, true, true, true);
+        v->SalvarComo(arquivo);
+        const auto caixas = CaixasMostradas();
+        std::_Exit(caixas.size() == 1 && caixas[0] == "Não foi possível gravar o arquivo " + arquivo ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(Ler(arquivo), "desenho anterior");
+    int arquivos = 0;
+    for (const auto& e : fs::directory_iterator(raiz))
+        arquivos += e.is_regular_file() && e.path().filename() != "opcoes_dxf.cfg";
+    EXPECT_EQ(arquivos, 1); // no temporary file left behind
 }
 
 TEST_F(AbrirTeste, DxfExportadoComCadaOpcao) {
