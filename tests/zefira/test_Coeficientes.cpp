@@ -11,7 +11,8 @@ namespace {
 using ValoresParedes = std::array<double, 10>; // A1B1 A2B2 A3B3 C D A B C1D1 C2D2 mean
 
 void EsperaParedes(const ValoresParedes& obtido, const ValoresParedes& esperado) {
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(obtido[i], esperado[i], 1e-12) << "zona " << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(obtido[i], esperado[i], 1e-12) << "zona " << i;
 }
 
 CoeficientesExternos ComParedes(double a, double b, double h) {
@@ -47,11 +48,14 @@ TEST(CeParedes, BlocosPorHBELinhasPorAB) {
 TEST(CeParedes, ForaDaTabelaERecusadoSemMexerNosValores) {
     CoeficientesExternos ce;
     ce.CeParede.fill(9.0);
-    EXPECT_EQ(CalculaCeParedes(10, 1, 6.5, ce), "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)");
+    EXPECT_EQ(CalculaCeParedes(10, 1, 6.5, ce),
+              "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)");
     EXPECT_EQ(CalculaCeParedes(10, 0, 5, ce), "As dimensões da edificação precisam ser declaradas");
     EXPECT_EQ(CalculaCeParedes(10, 10, 0, ce), "As dimensões da edificação precisam ser declaradas");
-    EXPECT_EQ(CalculaCeParedes(8, 10, 5, ce), "A dimensão a precisa ser a maior dimensão horizontal (a/b a partir de 1)");
-    for (double v : ce.CeParede) EXPECT_EQ(v, 9.0);
+    EXPECT_EQ(CalculaCeParedes(8, 10, 5, ce),
+              "A dimensão a precisa ser a maior dimensão horizontal (a/b a partir de 1)");
+    for (double v : ce.CeParede)
+        EXPECT_EQ(v, 9.0);
 }
 
 TEST(CeTelhado, DuasAguas) {
@@ -87,7 +91,8 @@ TEST(CeTelhado, UmaAguaLimitaAInclinacaoDaTabela) {
     EXPECT_NEAR(ce.CeTelhado0, -1.0, 1e-12);
     ASSERT_EQ(CalculaCeTelhado(TipoUmaAgua, 30, 10, 4, 40, 0, ce), ""); // taken as 30°
     const double esperado[] = {-0.5, -0.5, 0, -0.6, -0.8, -0.5, -0.2};
-    for (int i = 0; i < 7; ++i) EXPECT_NEAR(ce.CeTelhado[9 + i], esperado[i], 1e-12) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(ce.CeTelhado[9 + i], esperado[i], 1e-12) << i;
     EXPECT_NEAR(ce.CeTelhado90, -0.6, 1e-12);
     EXPECT_NEAR(ce.CeTelhado0, -0.8, 1e-12);
     ASSERT_EQ(CalculaCeTelhado(TipoUmaAgua, 10, 10, 4, 17.5, 0, ce), "");
@@ -134,15 +139,19 @@ TEST(CeTelhado, ForaDaTabelaERecusadoSemMexerNosValores) {
     } casos[] = {
         {TipoDuasAguas, 15, 10, 4, -1, 0, "A inclinação do telhado precisa estar entre 0° e 90°"},
         {TipoDuasAguas, 15, 10, 4, 91, 0, "A inclinação do telhado precisa estar entre 0° e 90°"},
-        {TipoDuasAguas, 15, 10, 61, 10, 0, "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)"},
+        {TipoDuasAguas, 15, 10, 61, 10, 0,
+         "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)"},
         {TipoUmaAgua, 15, 10, 4, -3, 0, "A inclinação do telhado não pode ser negativa"},
         {TipoArco, 15, 10, 4, 0, -1, "A flecha do telhado não pode ser negativa"},
-        {TipoArco, 15, 10, 10000, 0, 1, "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)"},
-        {TipoMultiplosPavimentos, 15, 10, 4, 0, 0, "Prédios de múltiplos pavimentos não têm coeficientes de telhado"},
+        {TipoArco, 15, 10, 10000, 0, 1,
+         "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)"},
+        {TipoMultiplosPavimentos, 15, 10, 4, 0, 0,
+         "Prédios de múltiplos pavimentos não têm coeficientes de telhado"},
         {TipoDuasAguas, 15, 0, 4, 10, 0, "As dimensões da edificação precisam ser declaradas"},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(CalculaCeTelhado(c.tipo, c.a, c.b, c.h, c.teta, c.h1, ce), c.erro) << c.tipo << " " << c.teta;
+        EXPECT_EQ(CalculaCeTelhado(c.tipo, c.a, c.b, c.h, c.teta, c.h1, ce), c.erro)
+            << c.tipo << " " << c.teta;
         EXPECT_EQ(ce.CeTelhado, antes.CeTelhado);
         EXPECT_EQ(ce.CeTelhado0, antes.CeTelhado0);
         EXPECT_EQ(ce.CeTelhado90, antes.CeTelhado90);
@@ -152,13 +161,15 @@ TEST(CeTelhado, ForaDaTabelaERecusadoSemMexerNosValores) {
 TEST(Cpi, AberturaDominanteNaFaceDeBarlavento) {
     struct Caso {
         double r, cpi;
-    } casos[] = {{0, 0.1}, {1, 0.1}, {1.25, 0.2}, {1.5, 0.3}, {2, 0.5}, {3, 0.6}, {4.5, 0.7}, {6, 0.8}, {7, 0.8}};
-    for (const auto& c : casos) EXPECT_NEAR(CpiBarlavento(c.r), c.cpi, 1e-12) << c.r;
+    } casos[] = {{0, 0.1}, {1, 0.1},   {1.25, 0.2}, {1.5, 0.3}, {2, 0.5},
+                 {3, 0.6}, {4.5, 0.7}, {6, 0.8},    {7, 0.8}};
+    for (const auto& c : casos)
+        EXPECT_NEAR(CpiBarlavento(c.r), c.cpi, 1e-12) << c.r;
 
     AreasAberturas areas{};
-    areas[0] = 1; // A1
-    areas[3] = 1; // B1
-    areas[6] = 3; // C1
+    areas[0] = 1;   // A1
+    areas[3] = 1;   // B1
+    areas[6] = 3;   // C1
     areas[10] = 50; // roof openings take no part
     const ParCpi p = CpiAberturaDominante(0, areas, {});
     EXPECT_NEAR(p[0], 0.3, 1e-12); // 3 / (1 + 1)
@@ -205,7 +216,7 @@ TEST(Cpi, FacesDoTelhadoDeCadaTipo) {
     CoeficientesExternos ce = ComParedes(30, 10, 4);
     ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 12, 0, ce), "");
     auto f = CpeDasFaces(TipoDuasAguas, ce);
-    EXPECT_EQ(f[10], (ParCpi{ce.CeTelhado0, ce.CeTelhado90}));     // E: EG, EF
+    EXPECT_EQ(f[10], (ParCpi{ce.CeTelhado0, ce.CeTelhado90}));    // E: EG, EF
     EXPECT_EQ(f[13], (ParCpi{ce.CeTelhado[3], ce.CeTelhado[0]})); // H: FH, GH
     EXPECT_EQ(f[15], (ParCpi{ce.CeTelhado[4], ce.CeTelhado[2]})); // J: IJ, GH
     // The one-slope roof's openings take its own zones, not the two-slope slots.
@@ -230,7 +241,8 @@ TEST(Cpi, SemAberturasOuComAreaNegativaNaoECalculado) {
     EXPECT_EQ(CpiPorAberturas(TipoDuasAguas, areas, ce).Erro, "Nenhuma abertura declarada");
     areas[2] = 3;
     areas[5] = -1;
-    EXPECT_EQ(CpiPorAberturas(TipoDuasAguas, areas, ce).Erro, "As áreas das aberturas não podem ser negativas");
+    EXPECT_EQ(CpiPorAberturas(TipoDuasAguas, areas, ce).Erro,
+              "As áreas das aberturas não podem ser negativas");
 }
 
 TEST(Ca, PosicaoNoGraficoLimitadaAsFaixas) {
@@ -241,11 +253,11 @@ TEST(Ca, PosicaoNoGraficoLimitadaAsFaixas) {
     // Corners worked out by hand: x = trunc(trunc(X - Kx log r2) s), y likewise.
     EXPECT_EQ(PosicaoGraficoCa('b', 10, 10, 10)->x, 185); // trunc(309 * 0.6)
     EXPECT_EQ(PosicaoGraficoCa('b', 10, 10, 10)->y, 316); // trunc(528 * 0.6)
-    EXPECT_EQ(PosicaoGraficoCa('b', 40, 1, 0.25)->x, 13);  // l1/l2 4, h/l1 40
+    EXPECT_EQ(PosicaoGraficoCa('b', 40, 1, 0.25)->x, 13); // l1/l2 4, h/l1 40
     EXPECT_EQ(PosicaoGraficoCa('b', 40, 1, 0.25)->y, 28);
     EXPECT_EQ(PosicaoGraficoCa('a', 10, 10, 10)->x, 196); // trunc(281 * 0.7)
     EXPECT_EQ(PosicaoGraficoCa('a', 5, 10, 50)->x, 390);  // l1/l2 0.2, h/l1 0.5
-    EXPECT_EQ(PosicaoGraficoCa('a', 5, 10, 50)->y, 277); // trunc(397.99) x 0.7
+    EXPECT_EQ(PosicaoGraficoCa('a', 5, 10, 50)->y, 277);  // trunc(397.99) x 0.7
     EXPECT_FALSE(PosicaoGraficoCa('c', 10, 10, 10).has_value());
     EXPECT_FALSE(PosicaoGraficoCa('a', 10, 0, 10).has_value());
 }

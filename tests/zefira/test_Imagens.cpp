@@ -28,7 +28,8 @@ struct Bitmap {
 };
 
 std::int32_t Le32(const std::vector<std::uint8_t>& b, std::size_t i) {
-    return static_cast<std::int32_t>(b[i] | b[i + 1] << 8 | b[i + 2] << 16 | static_cast<std::uint32_t>(b[i + 3]) << 24);
+    return static_cast<std::int32_t>(b[i] | b[i + 1] << 8 | b[i + 2] << 16 |
+                                     static_cast<std::uint32_t>(b[i + 3]) << 24);
 }
 
 Bitmap Carrega(const std::string& nome) {
@@ -51,7 +52,8 @@ Bitmap Carrega(const std::string& nome) {
     bmp.Bgr.resize(static_cast<std::size_t>(bmp.Largura) * bmp.Altura * 3);
     for (int y = 0; y < bmp.Altura; ++y) {
         const int origem = altura > 0 ? bmp.Altura - 1 - y : y;
-        std::copy_n(&b[inicio + passo * origem], bmp.Largura * 3, &bmp.Bgr[static_cast<std::size_t>(y) * bmp.Largura * 3]);
+        std::copy_n(&b[inicio + passo * origem], bmp.Largura * 3,
+                    &bmp.Bgr[static_cast<std::size_t>(y) * bmp.Largura * 3]);
     }
     return bmp;
 }
@@ -71,7 +73,7 @@ TEST(ImagensZefira, MapaDeVelocidadesEMapaDeValores) {
     ASSERT_GT(mapa.Largura, 0);
     ASSERT_EQ(valores.Largura, mapa.Largura); // the pointer over one addresses the other
     ASSERT_EQ(valores.Altura, mapa.Altura);
-    EXPECT_EQ(VelocidadeEm(valores, -74.0, 5.0), -1); // outside the country: no speed
+    EXPECT_EQ(VelocidadeEm(valores, -74.0, 5.0), -1);   // outside the country: no speed
     EXPECT_EQ(VelocidadeEm(valores, -36.0, -30.0), -1); // the ocean
     // Every point of the country reads a whole speed of the map's range.
     int dentro = 0;
@@ -87,7 +89,8 @@ TEST(ImagensZefira, MapaDeVelocidadesEMapaDeValores) {
     EXPECT_GT(dentro, 50000);
     // The speed grows from the Amazon to the far south.
     const int manaus = VelocidadeEm(valores, -60.0, -3.1), brasilia = VelocidadeEm(valores, -47.9, -15.8);
-    const int saoPaulo = VelocidadeEm(valores, -46.6, -23.5), uruguaiana = VelocidadeEm(valores, -57.1, -29.8);
+    const int saoPaulo = VelocidadeEm(valores, -46.6, -23.5),
+              uruguaiana = VelocidadeEm(valores, -57.1, -29.8);
     EXPECT_EQ(manaus, 30);
     EXPECT_LT(manaus, brasilia);
     EXPECT_LT(brasilia, saoPaulo);
@@ -114,7 +117,11 @@ TEST(ImagensZefira, GraficosDeArrasto) {
         std::vector<std::array<double, 3>> pontos;
     } graficos[] = {
         {'a', 426, 314, 6.0, {{1, 1, 0.95}, {4, 4, 1.35}, {0.5, 0.2, 0.70}, {6, 2, 1.25}}},
-        {'b', 434, 401, 40.0, {{1, 1, 1.05}, {10, 1, 1.35}, {40, 4, 2.20}, {0.5, 0.2, 0.70}, {20, 0.5, 1.20}}},
+        {'b',
+         434,
+         401,
+         40.0,
+         {{1, 1, 1.05}, {10, 1, 1.35}, {40, 4, 2.20}, {0.5, 0.2, 0.70}, {20, 0.5, 1.20}}},
     };
     for (const auto& g : graficos) {
         SCOPED_TRACE(g.letra);

@@ -8,9 +8,12 @@
 TEST(VelocidadeMapa, VermelhoDaVelocidadeEBrancoSemVelocidade) {
     struct Caso {
         int r, g, b, v;
-    } casos[] = {{0, 0, 0, 30}, {10, 0, 0, 31}, {209, 40, 40, 50}, {210, 0, 0, -1}, {255, 255, 255, -1},
-                 {255, 255, 254, -1} /* red 255 is 55 m/s, past the map */, {95, 255, 255, 39}};
-    for (const auto& c : casos) EXPECT_EQ(VelocidadeDoMapa(c.r, c.g, c.b), c.v) << c.r << "," << c.g << "," << c.b;
+    } casos[] = {{0, 0, 0, 30},       {10, 0, 0, 31},
+                 {209, 40, 40, 50},   {210, 0, 0, -1},
+                 {255, 255, 255, -1}, {255, 255, 254, -1} /* red 255 is 55 m/s, past the map */,
+                 {95, 255, 255, 39}};
+    for (const auto& c : casos)
+        EXPECT_EQ(VelocidadeDoMapa(c.r, c.g, c.b), c.v) << c.r << "," << c.g << "," << c.b;
 }
 
 TEST(VelocidadeMapa, VelocidadeDigitadaPrecisaSerPositiva) {
@@ -26,17 +29,17 @@ TEST(FatorS1, TresCasosETaludesPorInclinacao) {
         int caso;
         double z, d, teta, s1;
     } casos[] = {
-        {1, 0, 0, 0, 1.0},                                      // flat terrain needs no inputs
-        {3, 0, 0, 0, 0.9},                                      // deep valley
-        {2, 10, 20, 2, 1.0},                                    // gentle slope
-        {2, 10, 20, 4.5, 1.0 + 0.5 * 2 * tan3},                 // halfway from 3° to 6°
-        {2, 10, 20, 6, 1.0 + 2 * tan3},                         // continuous at 6°
-        {2, 10, 20, 10, 1.0 + 2 * std::tan(7 * M_PI / 180.0)},  // 1.2456
-        {2, 10, 20, 17, 1.0 + 2 * tan14},                       // continuous at 17°
+        {1, 0, 0, 0, 1.0},                                                 // flat terrain needs no inputs
+        {3, 0, 0, 0, 0.9},                                                 // deep valley
+        {2, 10, 20, 2, 1.0},                                               // gentle slope
+        {2, 10, 20, 4.5, 1.0 + 0.5 * 2 * tan3},                            // halfway from 3° to 6°
+        {2, 10, 20, 6, 1.0 + 2 * tan3},                                    // continuous at 6°
+        {2, 10, 20, 10, 1.0 + 2 * std::tan(7 * M_PI / 180.0)},             // 1.2456
+        {2, 10, 20, 17, 1.0 + 2 * tan14},                                  // continuous at 17°
         {2, 10, 20, 30, 1.0 + 2 * (tan14 + (0.31 - tan14) * 13.0 / 28.0)}, // about 1.555
-        {2, 10, 20, 60, 1.62},                                  // steep: 1 + 2 x 0.31
-        {2, 50, 20, 30, 1.0},                                   // z/d >= 2.5 never lowers S1
-        {2, 0, 20, 60, 1.0 + 2.5 * 0.31},                       // at the foot of the hill
+        {2, 10, 20, 60, 1.62},                                             // steep: 1 + 2 x 0.31
+        {2, 50, 20, 30, 1.0},                                              // z/d >= 2.5 never lowers S1
+        {2, 0, 20, 60, 1.0 + 2.5 * 0.31},                                  // at the foot of the hill
     };
     for (const auto& c : casos) {
         const ResultadoVento r = FatorS1(c.caso, c.z, c.d, c.teta);
@@ -91,7 +94,8 @@ TEST(FatorS2, CadaCategoriaEClasseEmVariasAlturas) {
     for (const auto& c : casos) {
         const ResultadoVento r = FatorS2(c.categoria, c.classe, c.z);
         ASSERT_TRUE(r.Ok()) << r.Erro;
-        EXPECT_NEAR(r.Valor, c.s2, 5e-7) << "categoria " << c.categoria << " classe " << c.classe << " z " << c.z;
+        EXPECT_NEAR(r.Valor, c.s2, 5e-7)
+            << "categoria " << c.categoria << " classe " << c.classe << " z " << c.z;
     }
 }
 
@@ -110,7 +114,8 @@ TEST(FatorS2, ForaDaTabelaERecusado) {
 
 TEST(FatorS3, GruposUmACinco) {
     const double s3[] = {1.10, 1.00, 0.95, 0.88, 0.83};
-    for (int g = 1; g <= 5; ++g) EXPECT_EQ(FatorS3(g).Valor, s3[g - 1]);
+    for (int g = 1; g <= 5; ++g)
+        EXPECT_EQ(FatorS3(g).Valor, s3[g - 1]);
     EXPECT_FALSE(FatorS3(0).Ok());
     EXPECT_FALSE(FatorS3(6).Ok());
 }

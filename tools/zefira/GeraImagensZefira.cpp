@@ -29,7 +29,7 @@ namespace {
 // ---------------------------------------------------------------- text tables
 
 struct Poligono {
-    std::string Tipo; // "pais" or "estado XX"
+    std::string Tipo;            // "pais" or "estado XX"
     std::vector<QPointF> Pontos; // longitude, latitude
 };
 
@@ -39,8 +39,8 @@ struct Isopleta {
 };
 
 struct TabelaCa {
-    std::vector<double> R2;             // l1/l2 of the columns
-    std::vector<double> R1;             // h/l1 of the rows
+    std::vector<double> R2;              // l1/l2 of the columns
+    std::vector<double> R1;              // h/l1 of the rows
     std::vector<std::vector<double>> Ca; // [row][column]
 };
 
@@ -99,13 +99,16 @@ TabelaCa LerTabelaCa(const QString& arquivo) {
     for (const QString& l : linhas) {
         QStringList c = l.split(' ', Qt::SkipEmptyParts);
         if (c.value(0) == "l1/l2") {
-            for (int i = 1; i < c.size(); ++i) t.R2.push_back(c[i].toDouble());
+            for (int i = 1; i < c.size(); ++i)
+                t.R2.push_back(c[i].toDouble());
             continue;
         }
         t.R1.push_back(c.value(0).toDouble());
         std::vector<double> linha;
-        for (int i = 1; i < c.size(); ++i) linha.push_back(c[i].toDouble());
-        if (linha.size() != t.R2.size()) throw std::runtime_error("linha de Ca incompleta: " + l.toStdString());
+        for (int i = 1; i < c.size(); ++i)
+            linha.push_back(c[i].toDouble());
+        if (linha.size() != t.R2.size())
+            throw std::runtime_error("linha de Ca incompleta: " + l.toStdString());
         t.Ca.push_back(linha);
     }
     if (t.R1.size() < 2 || t.R2.size() < 2) throw std::runtime_error("tabela de Ca vazia");
@@ -145,7 +148,8 @@ struct Projecao {
     }
     QPolygonF operator()(const std::vector<QPointF>& g) const {
         QPolygonF p;
-        for (const auto& q : g) p << (*this)(q);
+        for (const auto& q : g)
+            p << (*this)(q);
         return p;
     }
 };
@@ -181,7 +185,8 @@ std::vector<char> LadoBaixo(const QPolygonF& linha, int w, int h) {
     while (!fila.empty()) {
         const QPoint q = fila.front();
         fila.pop_front();
-        const QPoint viz[4] = {{q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}};
+        const QPoint viz[4] = {
+            {q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}};
         for (const QPoint& v : viz)
             if (livre(v.x(), v.y())) {
                 baixo[v.y() * w + v.x()] = 1;
@@ -237,7 +242,8 @@ void GerarMapa(const QString& dados, const QString& saida) {
             if (qRed(mascara.pixel(x, y)) != 0) continue;
             const QPointF c(x + 0.5, y + 0.5);
             int k = 0; // isopleths whose high side holds the pixel
-            while (k < n && !baixo[k][y * w + x]) ++k;
+            while (k < n && !baixo[k][y * w + x])
+                ++k;
             double v;
             if (k == 0)
                 v = isopletas[0].V;
@@ -270,7 +276,8 @@ void GerarMapa(const QString& dados, const QString& saida) {
         p.save();
         p.setClipPath(pais);
         p.setPen(QPen(QColor(20, 60, 160), 2.0));
-        for (const auto& l : linhas) p.drawPolyline(l);
+        for (const auto& l : linhas)
+            p.drawPolyline(l);
         p.restore();
         p.setPen(QPen(QColor(60, 60, 60), 1.2));
         p.setBrush(Qt::NoBrush);
@@ -382,7 +389,8 @@ void GerarFiguraS1(const QString& saida) {
     p.setBrush(terra);
     p.drawPolygon(QPolygonF() << QPointF(20, 100) << QPointF(110, 96) << QPointF(200, 101) << QPointF(340, 98)
                               << QPointF(340, 118) << QPointF(20, 118));
-    for (int i = 0; i < 3; ++i) seta(QPointF(40, 45 + i * 16), 60 + i * 10);
+    for (int i = 0; i < 3; ++i)
+        seta(QPointF(40, 45 + i * 16), 60 + i * 10);
     p.setFont(normal);
     p.setPen(Qt::black);
     p.drawText(QPointF(200, 70), QString::fromUtf8("S1 = 1,0"));
@@ -401,7 +409,8 @@ void GerarFiguraS1(const QString& saida) {
     p.setPen(QPen(linha, 1.5));
     p.setBrush(terra);
     p.drawPath(morro);
-    for (int i = 0; i < 2; ++i) seta(QPointF(20, 200 + i * 18), 45);
+    for (int i = 0; i < 2; ++i)
+        seta(QPointF(20, 200 + i * 18), 45);
     p.setFont(normal);
     p.setPen(QPen(Qt::black, 1));
     // theta: mean slope at the foot; d: distance from the crest; z: height above the terrain.
@@ -422,9 +431,11 @@ void GerarFiguraS1(const QString& saida) {
     titulo(306, QString::fromUtf8("Caso 3 - Vale profundo protegido"));
     p.setPen(QPen(linha, 1.5));
     p.setBrush(terra);
-    p.drawPolygon(QPolygonF() << QPointF(20, 340) << QPointF(90, 345) << QPointF(140, 395) << QPointF(220, 398)
-                              << QPointF(270, 345) << QPointF(340, 338) << QPointF(340, 412) << QPointF(20, 412));
-    for (int i = 0; i < 2; ++i) seta(QPointF(40 + i * 200, 328 - i * 4), 45);
+    p.drawPolygon(QPolygonF() << QPointF(20, 340) << QPointF(90, 345) << QPointF(140, 395)
+                              << QPointF(220, 398) << QPointF(270, 345) << QPointF(340, 338)
+                              << QPointF(340, 412) << QPointF(20, 412));
+    for (int i = 0; i < 2; ++i)
+        seta(QPointF(40 + i * 200, 328 - i * 4), 45);
     p.setFont(normal);
     p.setPen(Qt::black);
     p.drawText(QRectF(110, 350, 140, 36), Qt::AlignCenter,
@@ -448,7 +459,8 @@ struct GeometriaCa {
 double InterpolaCa(const TabelaCa& t, double lr1, double lr2) {
     auto indice = [](const std::vector<double>& eixo, double lv, double& f) {
         std::size_t i = 0;
-        while (i + 2 < eixo.size() && lv > std::log10(eixo[i + 1])) ++i;
+        while (i + 2 < eixo.size() && lv > std::log10(eixo[i + 1]))
+            ++i;
         const double a = std::log10(eixo[i]), b = std::log10(eixo[i + 1]);
         f = std::clamp((lv - a) / (b - a), 0.0, 1.0);
         return i;
@@ -476,7 +488,8 @@ void GerarGraficoCa(const QString& dados, const QString& saida, const GeometriaC
     QImage valores(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double v = InterpolaCa(t, std::clamp(lr1(y), lr1Min, lr1Max), std::clamp(lr2(x), lr2Min, lr2Max));
+            const double v =
+                InterpolaCa(t, std::clamp(lr1(y), lr1Min, lr1Max), std::clamp(lr2(x), lr2Min, lr2Max));
             ca[y * w + x] = v;
             valores.setPixel(x, y, qRgb(std::clamp(static_cast<int>(std::lround(v * 100.0)), 1, 255), 0, 0));
         }
@@ -502,7 +515,8 @@ void GerarGraficoCa(const QString& dados, const QString& saida, const GeometriaC
             const double vd = x < x1 ? ca[y * w + x + 1] : v, vb = y < y1 ? ca[(y + 1) * w + x] : v;
             for (int k = 5; k < 40; ++k) {
                 const double c = k / 10.0;
-                if ((std::min(v, vd) < c && c <= std::max(v, vd)) || (std::min(v, vb) < c && c <= std::max(v, vb))) {
+                if ((std::min(v, vd) < c && c <= std::max(v, vd)) ||
+                    (std::min(v, vb) < c && c <= std::max(v, vb))) {
                     img.setPixel(x, y, qRgb(30, 60, 150));
                     curvas[k].push_back({x, y});
                 }
@@ -572,11 +586,31 @@ int main(int argc, char** argv) {
         GerarPino(saida);
         GerarFiguraS1(saida);
         GerarGraficoCa(dados, saida,
-                       {'a', 426, 314, 6.0, 281.0, 396.97, 295.0, 342.12, 0.7, "ca_alta_turbulencia.txt",
-                        "Ca - vento de alta turbulência", {0.5, 1, 2, 3, 4, 5, 6}});
+                       {'a',
+                        426,
+                        314,
+                        6.0,
+                        281.0,
+                        396.97,
+                        295.0,
+                        342.12,
+                        0.7,
+                        "ca_alta_turbulencia.txt",
+                        "Ca - vento de alta turbulência",
+                        {0.5, 1, 2, 3, 4, 5, 6}});
         GerarGraficoCa(dados, saida,
-                       {'b', 434, 401, 40.0, 309.0, 475.0, 528.0, 300.0, 0.6, "ca_baixa_turbulencia.txt",
-                        "Ca - vento de baixa turbulência", {0.5, 1, 2, 5, 10, 20, 40}});
+                       {'b',
+                        434,
+                        401,
+                        40.0,
+                        309.0,
+                        475.0,
+                        528.0,
+                        300.0,
+                        0.6,
+                        "ca_baixa_turbulencia.txt",
+                        "Ca - vento de baixa turbulência",
+                        {0.5, 1, 2, 5, 10, 20, 40}});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gera_imagens_zefira: %s\n", e.what());
         return 1;

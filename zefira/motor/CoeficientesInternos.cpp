@@ -12,7 +12,8 @@ enum Face { A1, A2, A3, B1, B2, B3, C1, C2, D1, D2, E, F, G, H, I, J };
 // Sum of the opening areas of the faces from..to (inclusive).
 double Soma(const AreasAberturas& areas, int de, int ate) {
     double s = 0.0;
-    for (int i = de; i <= ate; ++i) s += areas[i];
+    for (int i = de; i <= ate; ++i)
+        s += areas[i];
     return s;
 }
 
@@ -52,9 +53,12 @@ ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const Coefici
         const double sc = Soma(areas, C1, C2), sd = Soma(areas, D1, D2);
         return {CpiBarlavento(Razao(sc, sa + sb + sd)), CpiBarlavento(Razao(sa, sb + sc + sd))};
     }
-    case 1: return {ce.CeParede[4], ce.CeParede[6]};
-    case 2: return {ce.CeParede[0], ce.CeParede[7]};
-    default: return {-0.4, -0.4};
+    case 1:
+        return {ce.CeParede[4], ce.CeParede[6]};
+    case 2:
+        return {ce.CeParede[0], ce.CeParede[7]};
+    default:
+        return {-0.4, -0.4};
     }
 }
 
@@ -103,7 +107,8 @@ std::array<ParCpi, NumeroFacesAberturas> CpeDasFaces(int tipoEdificacao, const C
     return f;
 }
 
-double BalancoVazao(double x, const AreasAberturas& areas, const std::array<double, NumeroFacesAberturas>& cpe) {
+double BalancoVazao(double x, const AreasAberturas& areas,
+                    const std::array<double, NumeroFacesAberturas>& cpe) {
     double soma = 0.0;
     for (int i = 0; i < NumeroFacesAberturas; ++i) {
         const double d = cpe[i] - x;
@@ -113,7 +118,8 @@ double BalancoVazao(double x, const AreasAberturas& areas, const std::array<doub
     return soma;
 }
 
-ResultadoCpi CpiPorAberturas(int tipoEdificacao, const AreasAberturas& areas, const CoeficientesExternos& ce) {
+ResultadoCpi CpiPorAberturas(int tipoEdificacao, const AreasAberturas& areas,
+                             const CoeficientesExternos& ce) {
     ResultadoCpi r;
     double total = 0.0;
     for (double a : areas) {
@@ -131,7 +137,8 @@ ResultadoCpi CpiPorAberturas(int tipoEdificacao, const AreasAberturas& areas, co
     const auto faces = CpeDasFaces(tipoEdificacao, ce);
     for (int direcao = 0; direcao < 2; ++direcao) {
         std::array<double, NumeroFacesAberturas> cpe{};
-        for (int i = 0; i < NumeroFacesAberturas; ++i) cpe[i] = faces[i][direcao];
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            cpe[i] = faces[i][direcao];
         r.Cpi[direcao] = RaizBalanco(areas, cpe);
     }
     return r;
@@ -151,7 +158,8 @@ constexpr GeometriaGraficoCa GraficoBaixa = {40.0, 309.0, 475.0, 528.0, 300.0, 0
 
 std::optional<PontoGraficoCa> PosicaoGraficoCa(char turbulencia, double h, double l1, double l2) {
     if (turbulencia != 'a' && turbulencia != 'b') return std::nullopt;
-    if (!(h > 0.0) || !(l1 > 0.0) || !(l2 > 0.0) || !std::isfinite(h) || !std::isfinite(l1) || !std::isfinite(l2))
+    if (!(h > 0.0) || !(l1 > 0.0) || !(l2 > 0.0) || !std::isfinite(h) || !std::isfinite(l1) ||
+        !std::isfinite(l2))
         return std::nullopt;
     const GeometriaGraficoCa& g = turbulencia == 'a' ? GraficoAlta : GraficoBaixa;
     // The charts cover only these ranges; beyond them the nearest edge is read.

@@ -102,7 +102,7 @@ std::string CalculaCeTelhado(int tipo, double a, double b, double h, double thet
 double LarguraZonasLocais(double b, double h);
 
 // ---- Internal pressure coefficients ----
-using ParCpi = std::array<double, 2>; // [0] wind 0°, [1] wind 90°
+using ParCpi = std::array<double, 2>;           // [0] wind 0°, [1] wind 90°
 inline constexpr int NumeroFacesAberturas = 16; // A1 A2 A3 B1 B2 B3 C1 C2 D1 D2 E F G H I J
 using AreasAberturas = std::array<double, NumeroFacesAberturas>;
 
@@ -114,7 +114,8 @@ ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const Coefici
 // The external coefficient each of the sixteen faces has for wind at 0° and at 90°.
 std::array<ParCpi, NumeroFacesAberturas> CpeDasFaces(int tipoEdificacao, const CoeficientesExternos& ce);
 // Flow balance sum(area sqrt|Cpe - x|, signed by Cpe - x) for one wind direction.
-double BalancoVazao(double x, const AreasAberturas& areas, const std::array<double, NumeroFacesAberturas>& cpe);
+double BalancoVazao(double x, const AreasAberturas& areas,
+                    const std::array<double, NumeroFacesAberturas>& cpe);
 
 struct ResultadoCpi {
     ParCpi Cpi{};

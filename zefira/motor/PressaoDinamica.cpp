@@ -44,10 +44,14 @@ ResultadoVento V0Digitada(double v0) {
 
 ResultadoVento FatorS1(int caso, double z, double d, double thetaGraus) {
     switch (caso) {
-    case 1: return Valor(1.0);
-    case 2: return FatorS1Taludes(z, d, thetaGraus);
-    case 3: return Valor(0.9);
-    default: return Recusa("O caso de topografia do fator S1 precisa ser 1, 2 ou 3");
+    case 1:
+        return Valor(1.0);
+    case 2:
+        return FatorS1Taludes(z, d, thetaGraus);
+    case 3:
+        return Valor(0.9);
+    default:
+        return Recusa("O caso de topografia do fator S1 precisa ser 1, 2 ou 3");
     }
 }
 
