@@ -1,0 +1,293 @@
+// External, internal and drag coefficients: table look-ups, interpolation, the flow balance
+// and the refusals outside the tables.
+#include "MotorVento.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using ValoresParedes = std::array<double, 10>; // A1B1 A2B2 A3B3 C D A B C1D1 C2D2 mean
+
+void EsperaParedes(const ValoresParedes& obtido, const ValoresParedes& esperado) {
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(obtido[i], esperado[i], 1e-12) << "zona " << i;
+}
+
+CoeficientesExternos ComParedes(double a, double b, double h) {
+    CoeficientesExternos ce;
+    EXPECT_EQ(CalculaCeParedes(a, b, h, ce), "");
+    return ce;
+}
+
+} // namespace
+
+TEST(CeParedes, BlocosPorHBELinhasPorAB) {
+    struct Caso {
+        double a, b, h;
+        ValoresParedes ce;
+    } casos[] = {
+        // h/b 0.4, a/b 3: second row of the first block; A3B3 -0.2 beyond a/b 2.
+        {30, 10, 4, {-0.8, -0.4, -0.2, 0.7, -0.3, 0.7, -0.5, -0.9, -0.5, -1.0}},
+        // h/b 0.8, a/b 1.75: halfway between the rows of the second block.
+        {17.5, 10, 8, {-0.9, -0.45, -0.2625, 0.7, -0.4, 0.7, -0.55, -0.9, -0.5, -1.1}},
+        // h/b exactly 1/2 and 3/2 belong to the lower block; square plan keeps A3B3 = A2B2.
+        {10, 10, 5, {-0.8, -0.5, -0.5, 0.7, -0.4, 0.7, -0.4, -0.8, -0.4, -0.9}},
+        {10, 10, 15, {-0.9, -0.5, -0.5, 0.7, -0.5, 0.7, -0.5, -0.9, -0.5, -1.1}},
+        {10, 10, 15.01, {-1.0, -0.6, -0.6, 0.8, -0.6, 0.8, -0.6, -1.0, -0.6, -1.2}},
+        // h/b 6 is still in the table; a/b 1.2 interpolates A3B3 only.
+        {12, 10, 60, {-1.0, -0.6, -0.6 + 0.2 * 0.4, 0.8, -0.6, 0.8, -0.6, -1.0, -0.6, -1.2}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.a << " x " << c.b << " x " << c.h);
+        EsperaParedes(ComParedes(c.a, c.b, c.h).CeParede, c.ce);
+    }
+}
+
+TEST(CeParedes, ForaDaTabelaERecusadoSemMexerNosValores) {
+    CoeficientesExternos ce;
+    ce.CeParede.fill(9.0);
+    EXPECT_EQ(CalculaCeParedes(10, 1, 6.5, ce),
+              "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)");
+    EXPECT_EQ(CalculaCeParedes(10, 0, 5, ce), "As dimensões da edificação precisam ser declaradas");
+    EXPECT_EQ(CalculaCeParedes(10, 10, 0, ce), "As dimensões da edificação precisam ser declaradas");
+    EXPECT_EQ(CalculaCeParedes(8, 10, 5, ce),
+              "A dimensão a precisa ser a maior dimensão horizontal (a/b a partir de 1)");
+    for (double v : ce.CeParede)
+        EXPECT_EQ(v, 9.0);
+}
+
+TEST(CeTelhado, DuasAguas) {
+    CoeficientesExternos ce = ComParedes(15, 10, 4);
+    // h/b 0.4, theta 12: 0.4 of the way from 10° to 15°.
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 15, 10, 4, 12, 0, ce), "");
+    EXPECT_NEAR(ce.CeTelhado90, -1.12, 1e-12); // EF
+    EXPECT_NEAR(ce.CeTelhado[0], -0.4, 1e-12); // GH
+    EXPECT_NEAR(ce.CeTelhado0, -0.8, 1e-12);   // EG
+    EXPECT_NEAR(ce.CeTelhado[3], -0.6, 1e-12); // FH
+    EXPECT_NEAR(ce.CeTelhado[4], -0.4, 1e-12); // IJ at a/b 1.5
+    EXPECT_EQ(ce.CeTelhado[1], ce.CeTelhado90);
+    EXPECT_EQ(ce.CeTelhado[2], ce.CeTelhado[0]);
+    EXPECT_NEAR(ce.CeTelhado[5], -1.4, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[8], -1.2, 1e-12);
+    // 60° and 90° rows are equal: a steep roof reads +0.7 windward.
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 15, 10, 4, 75, 0, ce), "");
+    EXPECT_NEAR(ce.CeTelhado90, 0.7, 1e-12);
+    // Tallest block, 45° between the 40° and 50° rows.
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 40, 45, 0, ce), "");
+    EXPECT_NEAR(ce.CeTelhado90, 0.0, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[4], -0.2, 1e-12);
+    EXPECT_NEAR(LarguraZonasLocais(10, 4), 1.5, 1e-12);
+    EXPECT_NEAR(LarguraZonasLocais(10, 1), 1.0, 1e-12);
+}
+
+TEST(CeTelhado, UmaAguaLimitaAInclinacaoDaTabela) {
+    CoeficientesExternos ce;
+    ASSERT_EQ(CalculaCeTelhado(TipoUmaAgua, 10, 10, 4, 2, 0, ce), ""); // taken as 5°
+    EXPECT_NEAR(ce.CeTelhado[9], -1.0, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[11], -0.5, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[15], -0.5, 1e-12); // a/b 1: third zone = second part
+    EXPECT_NEAR(ce.CeTelhado0, -1.0, 1e-12);
+    ASSERT_EQ(CalculaCeTelhado(TipoUmaAgua, 30, 10, 4, 40, 0, ce), ""); // taken as 30°
+    const double esperado[] = {-0.5, -0.5, 0, -0.6, -0.8, -0.5, -0.2};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(ce.CeTelhado[9 + i], esperado[i], 1e-12) << i;
+    EXPECT_NEAR(ce.CeTelhado90, -0.6, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado0, -0.8, 1e-12);
+    ASSERT_EQ(CalculaCeTelhado(TipoUmaAgua, 10, 10, 4, 17.5, 0, ce), "");
+    EXPECT_NEAR(ce.CeTelhado[9], -0.85, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[13], -0.95, 1e-12);
+}
+
+TEST(CeTelhado, ArcoPelaFlechaEPelaAltura) {
+    CoeficientesExternos ce;
+    // Flat arch (h1/b 0.1), h/b 0.375: halfway between the rows for 0.25 and 0.5.
+    ASSERT_EQ(CalculaCeTelhado(TipoArco, 30, 10, 3.75, 0, 1.0, ce), "");
+    const double col[] = {-1.35, -0.75, -0.55, -0.45, -0.4, -0.3}; // columns 2 to 7
+    EXPECT_NEAR(ce.CeTelhado[18], col[0], 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[17], col[1], 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[16], col[2], 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[19], col[3], 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[20], col[4], 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[21], col[5], 1e-12);
+    EXPECT_NEAR(ce.CeTelhado90, -1.35, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[22], -0.85, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[23], -0.5, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[24], -0.3, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[25], -0.2, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado0, -0.85, 1e-12);
+    ASSERT_EQ(CalculaCeTelhado(TipoArco, 50, 10, 3.75, 0, 1.0, ce), ""); // a/b 5
+    EXPECT_NEAR(ce.CeTelhado[22], -0.8, 1e-12);
+    EXPECT_NEAR(ce.CeTelhado[23], -0.4, 1e-12);
+    // A high arch springing from the ground (h1/b 0.2, h/b near 0) takes pressure on its
+    // windward strip, the flat one suction.
+    ASSERT_EQ(CalculaCeTelhado(TipoArco, 30, 10, 0.001, 0, 2.0, ce), "");
+    EXPECT_NEAR(ce.CeTelhado[18], 0.3, 0.01);
+    ASSERT_EQ(CalculaCeTelhado(TipoArco, 30, 10, 0.001, 0, 1.0, ce), "");
+    EXPECT_NEAR(ce.CeTelhado[18], -1.0, 1e-9);
+}
+
+TEST(CeTelhado, ForaDaTabelaERecusadoSemMexerNosValores) {
+    CoeficientesExternos ce;
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 15, 10, 4, 12, 0, ce), "");
+    const CoeficientesExternos antes = ce;
+    struct Caso {
+        int tipo;
+        double a, b, h, teta, h1;
+        const char* erro;
+    } casos[] = {
+        {TipoDuasAguas, 15, 10, 4, -1, 0, "A inclinação do telhado precisa estar entre 0° e 90°"},
+        {TipoDuasAguas, 15, 10, 4, 91, 0, "A inclinação do telhado precisa estar entre 0° e 90°"},
+        {TipoDuasAguas, 15, 10, 61, 10, 0,
+         "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)"},
+        {TipoUmaAgua, 15, 10, 4, -3, 0, "A inclinação do telhado não pode ser negativa"},
+        {TipoArco, 15, 10, 4, 0, -1, "A flecha do telhado não pode ser negativa"},
+        {TipoArco, 15, 10, 10000, 0, 1,
+         "A relação h/b está fora da tabela de coeficientes de forma (h/b até 6)"},
+        {TipoMultiplosPavimentos, 15, 10, 4, 0, 0,
+         "Prédios de múltiplos pavimentos não têm coeficientes de telhado"},
+        {TipoDuasAguas, 15, 0, 4, 10, 0, "As dimensões da edificação precisam ser declaradas"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(CalculaCeTelhado(c.tipo, c.a, c.b, c.h, c.teta, c.h1, ce), c.erro)
+            << c.tipo << " " << c.teta;
+        EXPECT_EQ(ce.CeTelhado, antes.CeTelhado);
+        EXPECT_EQ(ce.CeTelhado0, antes.CeTelhado0);
+        EXPECT_EQ(ce.CeTelhado90, antes.CeTelhado90);
+    }
+}
+
+TEST(Cpi, AberturaDominanteNaFaceDeBarlavento) {
+    struct Caso {
+        double r, cpi;
+    } casos[] = {{0, 0.1}, {1, 0.1},   {1.25, 0.2}, {1.5, 0.3}, {2, 0.5},
+                 {3, 0.6}, {4.5, 0.7}, {6, 0.8},    {7, 0.8}};
+    for (const auto& c : casos)
+        EXPECT_NEAR(CpiBarlavento(c.r), c.cpi, 1e-12) << c.r;
+
+    AreasAberturas areas{};
+    areas[0] = 1;   // A1
+    areas[3] = 1;   // B1
+    areas[6] = 3;   // C1
+    areas[10] = 50; // roof openings take no part
+    const ParCpi p = CpiAberturaDominante(0, areas, {});
+    EXPECT_NEAR(p[0], 0.3, 1e-12); // 3 / (1 + 1)
+    EXPECT_NEAR(p[1], 0.1, 1e-12); // 1 / (1 + 3)
+    // No other wall open: the ratio is 0, never a division by zero.
+    AreasAberturas so{};
+    so[6] = 2;
+    EXPECT_NEAR(CpiAberturaDominante(0, so, {})[0], 0.1, 1e-12);
+}
+
+TEST(Cpi, AberturaDominanteDasOutrasFaces) {
+    CoeficientesExternos ce = ComParedes(12, 10, 4); // C 0.7, D -0.4, A 0.7, B -0.4
+    ce.CeParede[6] = -0.5;
+    AreasAberturas nada{};
+    EXPECT_EQ(CpiAberturaDominante(1, nada, ce), (ParCpi{-0.4, -0.5}));
+    EXPECT_EQ(CpiAberturaDominante(2, nada, ce), (ParCpi{ce.CeParede[0], ce.CeParede[7]}));
+    EXPECT_EQ(CpiAberturaDominante(3, nada, ce), (ParCpi{-0.4, -0.4}));
+}
+
+TEST(Cpi, BalancoDeVazaoPelasAberturas) {
+    CoeficientesExternos ce = ComParedes(30, 10, 4);
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 12, 0, ce), "");
+    const auto faces = CpeDasFaces(TipoDuasAguas, ce);
+    // One open face: the inside takes that face's pressure, for every face and direction.
+    for (int f = 0; f < NumeroFacesAberturas; ++f) {
+        AreasAberturas areas{};
+        areas[f] = 2.0;
+        const ResultadoCpi r = CpiPorAberturas(TipoDuasAguas, areas, ce);
+        ASSERT_TRUE(r.Ok());
+        EXPECT_NEAR(r.Cpi[0], faces[f][0], 1.2e-8) << f;
+        EXPECT_NEAR(r.Cpi[1], faces[f][1], 1.2e-8) << f;
+    }
+    // A1 and B1 equally open: at 90° A is +0.7 and B -0.5, so the flow balances at 0.1; at 0°
+    // both are -0.8.
+    AreasAberturas areas{};
+    areas[0] = areas[3] = 1.5;
+    const ResultadoCpi r = CpiPorAberturas(TipoDuasAguas, areas, ce);
+    EXPECT_NEAR(r.Cpi[0], -0.8, 1.2e-8);
+    EXPECT_NEAR(r.Cpi[1], 0.1, 1.2e-8);
+    EXPECT_NEAR(BalancoVazao(0.1, areas, {0.7, 0, 0, -0.5}), 0.0, 1e-12);
+}
+
+TEST(Cpi, FacesDoTelhadoDeCadaTipo) {
+    CoeficientesExternos ce = ComParedes(30, 10, 4);
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 12, 0, ce), "");
+    auto f = CpeDasFaces(TipoDuasAguas, ce);
+    EXPECT_EQ(f[10], (ParCpi{ce.CeTelhado0, ce.CeTelhado90}));    // E: EG, EF
+    EXPECT_EQ(f[13], (ParCpi{ce.CeTelhado[3], ce.CeTelhado[0]})); // H: FH, GH
+    EXPECT_EQ(f[15], (ParCpi{ce.CeTelhado[4], ce.CeTelhado[2]})); // J: IJ, GH
+    // The one-slope roof's openings take its own zones, not the two-slope slots.
+    CoeficientesExternos um = ComParedes(30, 10, 4);
+    ASSERT_EQ(CalculaCeTelhado(TipoUmaAgua, 30, 10, 4, 10, 0, um), "");
+    f = CpeDasFaces(TipoUmaAgua, um);
+    EXPECT_EQ(f[10], (ParCpi{-1.0, -1.0})); // E: first part at 0°, high half at 90°
+    EXPECT_EQ(f[13], (ParCpi{-0.5, -0.5})); // H: second part, low half
+    EXPECT_EQ(f[14], (ParCpi{-0.2, -1.0})); // I: third zone at a/b 3
+    // The arched roof's: windward strips on E, F, I; leeward on G, H, J.
+    CoeficientesExternos arco = ComParedes(30, 10, 4);
+    ASSERT_EQ(CalculaCeTelhado(TipoArco, 30, 10, 3.75, 0, 1.0, arco), "");
+    f = CpeDasFaces(TipoArco, arco);
+    EXPECT_NEAR(f[10][1], -1.35, 1e-12);
+    EXPECT_NEAR(f[12][1], -0.45, 1e-12);
+    EXPECT_NEAR(f[10][0], -0.85, 1e-12);
+}
+
+TEST(Cpi, SemAberturasOuComAreaNegativaNaoECalculado) {
+    const CoeficientesExternos ce = ComParedes(30, 10, 4);
+    AreasAberturas areas{};
+    EXPECT_EQ(CpiPorAberturas(TipoDuasAguas, areas, ce).Erro, "Nenhuma abertura declarada");
+    areas[2] = 3;
+    areas[5] = -1;
+    EXPECT_EQ(CpiPorAberturas(TipoDuasAguas, areas, ce).Erro,
+              "As áreas das aberturas não podem ser negativas");
+}
+
+TEST(Ca, PosicaoNoGraficoLimitadaAsFaixas) {
+    // Low turbulence: h/l1 100 reads the row of 40, l1/l2 0.1 the column of 0.2.
+    EXPECT_EQ(PosicaoGraficoCa('b', 1000, 10, 20)->y, PosicaoGraficoCa('b', 400, 10, 20)->y);
+    EXPECT_EQ(PosicaoGraficoCa('b', 30, 1, 10)->x, PosicaoGraficoCa('b', 30, 2, 10)->x);
+    EXPECT_EQ(PosicaoGraficoCa('a', 100, 10, 20)->y, PosicaoGraficoCa('a', 60, 10, 20)->y);
+    // Corners worked out by hand: x = trunc(trunc(X - Kx log r2) s), y likewise.
+    EXPECT_EQ(PosicaoGraficoCa('b', 10, 10, 10)->x, 185); // trunc(309 * 0.6)
+    EXPECT_EQ(PosicaoGraficoCa('b', 10, 10, 10)->y, 316); // trunc(528 * 0.6)
+    EXPECT_EQ(PosicaoGraficoCa('b', 40, 1, 0.25)->x, 13); // l1/l2 4, h/l1 40
+    EXPECT_EQ(PosicaoGraficoCa('b', 40, 1, 0.25)->y, 28);
+    EXPECT_EQ(PosicaoGraficoCa('a', 10, 10, 10)->x, 196); // trunc(281 * 0.7)
+    EXPECT_EQ(PosicaoGraficoCa('a', 5, 10, 50)->x, 390);  // l1/l2 0.2, h/l1 0.5
+    EXPECT_EQ(PosicaoGraficoCa('a', 5, 10, 50)->y, 277);  // trunc(397.99) x 0.7
+    EXPECT_FALSE(PosicaoGraficoCa('c', 10, 10, 10).has_value());
+    EXPECT_FALSE(PosicaoGraficoCa('a', 10, 0, 10).has_value());
+}
+
+TEST(Ca, LeituraDoVermelhoEDasDuasDirecoes) {
+    EXPECT_NEAR(CaDoVermelho(124), 1.2, 1e-12);
+    EXPECT_NEAR(CaDoVermelho(125), 1.3, 1e-12);
+    EXPECT_EQ(CaDoVermelho(0), 0.0);
+
+    std::vector<std::pair<int, int>> lidos;
+    auto grafico = [&](int x, int y) {
+        lidos.emplace_back(x, y);
+        return x < 200 ? 140 : 90;
+    };
+    // a = 40, b = 10, h = 30: at 0° l1 = b (wide face across the wind) and at 90° l1 = a.
+    const ResultadoCa r = CalculaCa('b', 30, 40, 10, grafico);
+    ASSERT_TRUE(r.Ok()) << r.Erro;
+    EXPECT_EQ(r.Ponto0.x, PosicaoGraficoCa('b', 30, 10, 40)->x);
+    EXPECT_EQ(r.Ponto90.x, PosicaoGraficoCa('b', 30, 40, 10)->x);
+    EXPECT_EQ(r.Ponto0.y, PosicaoGraficoCa('b', 30, 10, 40)->y);
+    EXPECT_GT(r.Ponto0.x, 200);
+    EXPECT_NEAR(r.Ca0, 0.9, 1e-12);
+    EXPECT_NEAR(r.Ca90, 1.4, 1e-12);
+    EXPECT_EQ(lidos.size(), 2u);
+
+    EXPECT_EQ(CalculaCa('x', 30, 40, 10, grafico).Erro,
+              "Uso incorreto da função GetRedadCA\nturbulência pode ser somente 'a' ou 'b'.");
+    EXPECT_EQ(CalculaCa('a', 30, 0, 10, grafico).Erro, "As dimensões a, b e h precisam ser maiores que zero");
+    EXPECT_EQ(CalculaCa('a', 30, 40, 10, [](int, int) { return 0; }).Erro,
+              "O gráfico de coeficientes de arrasto não tem valor neste ponto");
+    EXPECT_EQ(CalculaCa('a', 30, 40, 10, [](int, int) { return -1; }).Erro,
+              "O gráfico de coeficientes de arrasto não tem valor neste ponto");
+}

@@ -1,0 +1,203 @@
+// Internal pressure coefficients (dominant openings and the flow balance through the openings)
+// and the drag coefficients read from their value charts.
+#include "MotorVento.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+enum Face { A1, A2, A3, B1, B2, B3, C1, C2, D1, D2, E, F, G, H, I, J };
+
+// Sum of the opening areas of the faces from..to (inclusive).
+double Soma(const AreasAberturas& areas, int de, int ate) {
+    double s = 0.0;
+    for (int i = de; i <= ate; ++i)
+        s += areas[i];
+    return s;
+}
+
+double Razao(double numerador, double denominador) {
+    return denominador <= 0.001 ? 0.0 : numerador / denominador;
+}
+
+// Cpi that balances the flow of one wind direction: bisection on [-50, 50]; the balance falls
+// as the trial value grows.
+double RaizBalanco(const AreasAberturas& areas, const std::array<double, NumeroFacesAberturas>& cpe) {
+    double baixo = -50.0, alto = 50.0;
+    for (int i = 0; i < 32; ++i) {
+        const double meio = (baixo + alto) / 2.0;
+        if (BalancoVazao(meio, areas, cpe) > 0.0)
+            baixo = meio;
+        else
+            alto = meio;
+    }
+    return (baixo + alto) / 2.0;
+}
+
+} // namespace
+
+double CpiBarlavento(double r) {
+    if (r <= 1.0) return 0.1;
+    if (r <= 1.5) return Interpola(1.0, 0.1, 1.5, 0.3, r);
+    if (r <= 2.0) return Interpola(1.5, 0.3, 2.0, 0.5, r);
+    if (r <= 3.0) return Interpola(2.0, 0.5, 3.0, 0.6, r);
+    if (r <= 6.0) return Interpola(3.0, 0.6, 6.0, 0.8, r);
+    return 0.8;
+}
+
+ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce) {
+    switch (tipo) {
+    case 0: {
+        const double sa = Soma(areas, A1, A3), sb = Soma(areas, B1, B3);
+        const double sc = Soma(areas, C1, C2), sd = Soma(areas, D1, D2);
+        return {CpiBarlavento(Razao(sc, sa + sb + sd)), CpiBarlavento(Razao(sa, sb + sc + sd))};
+    }
+    case 1:
+        return {ce.CeParede[4], ce.CeParede[6]};
+    case 2:
+        return {ce.CeParede[0], ce.CeParede[7]};
+    default:
+        return {-0.4, -0.4};
+    }
+}
+
+std::array<ParCpi, NumeroFacesAberturas> CpeDasFaces(int tipoEdificacao, const CoeficientesExternos& ce) {
+    const auto& p = ce.CeParede;
+    const auto& t = ce.CeTelhado;
+    std::array<ParCpi, NumeroFacesAberturas> f{};
+    f[A1] = {p[0], p[5]};
+    f[A2] = {p[1], p[5]};
+    f[A3] = {p[2], p[5]};
+    f[B1] = {p[0], p[6]};
+    f[B2] = {p[1], p[6]};
+    f[B3] = {p[2], p[6]};
+    f[C1] = {p[3], p[7]};
+    f[C2] = {p[3], p[8]};
+    f[D1] = {p[4], p[7]};
+    f[D2] = {p[4], p[8]};
+    if (tipoEdificacao == TipoUmaAgua) {
+        // E, F, I lie on the first half and G, H, J on the second; at 0° E and G are the
+        // windward part, F and H the next, I and J the third zone.
+        f[E] = {t[13], t[9]};
+        f[F] = {t[14], t[9]};
+        f[G] = {t[13], t[10]};
+        f[H] = {t[14], t[10]};
+        f[I] = {t[15], t[9]};
+        f[J] = {t[15], t[10]};
+    } else if (tipoEdificacao == TipoArco) {
+        // The windward half takes the strongest of its three strips, the leeward half likewise;
+        // at 0° the zones follow from the windward end.
+        const double barlavento = MaiorEmModulo(MaiorEmModulo(t[18], t[17]), t[16]);
+        const double sotavento = MaiorEmModulo(MaiorEmModulo(t[19], t[20]), t[21]);
+        f[E] = {t[22], barlavento};
+        f[F] = {t[23], barlavento};
+        f[G] = {t[22], sotavento};
+        f[H] = {t[23], sotavento};
+        f[I] = {t[24], barlavento};
+        f[J] = {t[24], sotavento};
+    } else {
+        f[E] = {ce.CeTelhado0, ce.CeTelhado90};
+        f[F] = {t[3], ce.CeTelhado90};
+        f[G] = {ce.CeTelhado0, t[0]};
+        f[H] = {t[3], t[0]};
+        f[I] = {t[4], t[1]};
+        f[J] = {t[4], t[2]};
+    }
+    return f;
+}
+
+double BalancoVazao(double x, const AreasAberturas& areas,
+                    const std::array<double, NumeroFacesAberturas>& cpe) {
+    double soma = 0.0;
+    for (int i = 0; i < NumeroFacesAberturas; ++i) {
+        const double d = cpe[i] - x;
+        const double termo = areas[i] * std::sqrt(std::fabs(d));
+        soma += d >= 0.0 ? termo : -termo;
+    }
+    return soma;
+}
+
+ResultadoCpi CpiPorAberturas(int tipoEdificacao, const AreasAberturas& areas,
+                             const CoeficientesExternos& ce) {
+    ResultadoCpi r;
+    double total = 0.0;
+    for (double a : areas) {
+        if (!std::isfinite(a) || a < 0.0) {
+            r.Erro = "As áreas das aberturas não podem ser negativas";
+            return r;
+        }
+        total += a;
+    }
+    // Without any opening no flow can balance: the bisection would end at its bound.
+    if (total <= 0.0) {
+        r.Erro = "Nenhuma abertura declarada";
+        return r;
+    }
+    const auto faces = CpeDasFaces(tipoEdificacao, ce);
+    for (int direcao = 0; direcao < 2; ++direcao) {
+        std::array<double, NumeroFacesAberturas> cpe{};
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            cpe[i] = faces[i][direcao];
+        r.Cpi[direcao] = RaizBalanco(areas, cpe);
+    }
+    return r;
+}
+
+namespace {
+
+struct GeometriaGraficoCa {
+    double r1Max; // h/l1 from 0.5 to r1Max
+    double X, Kx, Y, Ky, s;
+};
+
+constexpr GeometriaGraficoCa GraficoAlta = {6.0, 281.0, 396.97, 295.0, 342.12, 0.7};
+constexpr GeometriaGraficoCa GraficoBaixa = {40.0, 309.0, 475.0, 528.0, 300.0, 0.6};
+
+} // namespace
+
+std::optional<PontoGraficoCa> PosicaoGraficoCa(char turbulencia, double h, double l1, double l2) {
+    if (turbulencia != 'a' && turbulencia != 'b') return std::nullopt;
+    if (!(h > 0.0) || !(l1 > 0.0) || !(l2 > 0.0) || !std::isfinite(h) || !std::isfinite(l1) ||
+        !std::isfinite(l2))
+        return std::nullopt;
+    const GeometriaGraficoCa& g = turbulencia == 'a' ? GraficoAlta : GraficoBaixa;
+    // The charts cover only these ranges; beyond them the nearest edge is read.
+    const double r1 = Limita(0.5, h / l1, g.r1Max);
+    const double r2 = Limita(0.2, l1 / l2, 4.0);
+    PontoGraficoCa p;
+    p.x = static_cast<int>(std::trunc(std::trunc(g.X - g.Kx * std::log10(r2)) * g.s));
+    p.y = static_cast<int>(std::trunc(std::trunc(g.Y - g.Ky * std::log10(r1)) * g.s));
+    return p;
+}
+
+double CaDoVermelho(int vermelho) {
+    return 0.1 * ((vermelho + 5) / 10);
+}
+
+ResultadoCa CalculaCa(char turbulencia, double h, double a, double b,
+                      const std::function<int(int x, int y)>& vermelho) {
+    ResultadoCa r;
+    if (turbulencia != 'a' && turbulencia != 'b') {
+        r.Erro = "Uso incorreto da função GetRedadCA\nturbulência pode ser somente 'a' ou 'b'.";
+        return r;
+    }
+    const auto p0 = PosicaoGraficoCa(turbulencia, h, b, a);
+    const auto p90 = PosicaoGraficoCa(turbulencia, h, a, b);
+    if (!p0 || !p90) {
+        r.Erro = "As dimensões a, b e h precisam ser maiores que zero";
+        return r;
+    }
+    const int v0 = vermelho ? vermelho(p0->x, p0->y) : -1;
+    const int v90 = vermelho ? vermelho(p90->x, p90->y) : -1;
+    // A reading of 0 is a point the chart does not cover, never a drag coefficient.
+    if (v0 <= 0 || v90 <= 0) {
+        r.Erro = "O gráfico de coeficientes de arrasto não tem valor neste ponto";
+        return r;
+    }
+    r.Ca0 = CaDoVermelho(v0);
+    r.Ca90 = CaDoVermelho(v90);
+    r.Ponto0 = *p0;
+    r.Ponto90 = *p90;
+    return r;
+}
