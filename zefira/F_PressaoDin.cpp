@@ -3,6 +3,7 @@
 // computations behind the pages in F_PressaoDinPaginas.cpp.
 #include "F_PressaoDin.h"
 
+#include "MotorVento.h"
 #include "Numeros.h"
 #include "Texto.h"
 #include "U_Redad.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -320,15 +322,8 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
 }
 
 void TFrm_PDin::CriarPaginaV0(QWidget* p) {
-    auto* l = new QVBoxLayout(p);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(Rotulo(p, "Velocidade básica do vento Vo ="));
-    txtV0 = Edit(p, "txtV0");
-    linha->addWidget(txtV0);
-    linha->addWidget(Rotulo(p, "m/s"));
-    linha->addStretch(1);
-    l->addLayout(linha);
-    auto* mapa = new RotuloClicavel(p);
+    auto* l = new QHBoxLayout(p);
+    auto* mapa = new RotuloClicavel;
     imgMapa = Nomeado(mapa, "imgMapa");
     imgMapa->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgMapa->setMouseTracking(true);
@@ -338,11 +333,26 @@ void TFrm_PDin::CriarPaginaV0(QWidget* p) {
         imgMapaMouseMove(x, y);
         imgMapaClick();
     };
-    l->addWidget(imgMapa, 1);
+    auto* rolagem = new QScrollArea(p);
+    rolagem->setWidget(imgMapa);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    l->addWidget(rolagem, 1);
+    auto* direita = new QVBoxLayout;
+    l->addLayout(direita);
+    direita->addWidget(Rotulo(p, "Velocidade básica do vento"));
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(Rotulo(p, "Vo ="));
+    txtV0 = Edit(p, "txtV0");
+    txtV0->setMaximumWidth(80);
+    linha->addWidget(txtV0);
+    linha->addWidget(Rotulo(p, "m/s"));
+    direita->addLayout(linha);
+    L_Vel = Rotulo(p, "Clique no mapa para marcar a localidade", "L_Vel");
+    L_Vel->setWordWrap(true);
+    direita->addWidget(L_Vel);
+    direita->addStretch(1);
     imgMapaMask = Nomeado(new QLabel(p), "imgMapaMask");
     imgMapaMask->hide();
-    L_Vel = Rotulo(p, "Clique no mapa para marcar a localidade", "L_Vel");
-    l->addWidget(L_Vel);
 }
 
 void TFrm_PDin::CriarPaginaS1(QWidget* p) {
@@ -352,8 +362,15 @@ void TFrm_PDin::CriarPaginaS1(QWidget* p) {
     const char* const textos[3] = {"Terreno plano ou fracamente acidentado", "Taludes e morros",
                                    "Vale profundo protegido de ventos de qualquer direção"};
     for (int i = 1; i <= 3; ++i) {
-        RadioButton[i] = new QRadioButton(Q(textos[i - 1]), p);
-        esq->addWidget(RadioButton[i]);
+        // The option's text is the label beside its button (clicking it selects the option).
+        auto* linha = new QHBoxLayout;
+        RadioButton[i] = new QRadioButton(p);
+        linha->addWidget(RadioButton[i], 0, Qt::AlignTop);
+        auto* r = new RotuloClicavel(Q(textos[i - 1]), p);
+        r->setWordWrap(true);
+        r->AoPressionar = [this, i](int, int) { Label2Click(i); };
+        linha->addWidget(r, 1);
+        esq->addLayout(linha);
     }
     GBx_Taludes = Nomeado(new QGroupBox(Q("Taludes e morros"), p), "GBx_Taludes");
     auto* g = new QGridLayout(GBx_Taludes);
@@ -581,11 +598,14 @@ void TFrm_PDin::FormCreate() {
         });
     }
     // Pictures of the module folder.
-    MapaValores = CarregarImagemModulo("Imagens\\mapa_gradiente.bmp");
+    MapaValores = CarregarImagemModulo(ArquivoMapaValores);
     CarregarMapaVisivel();
-    Pino = CarregarImagemModulo("Imagens\\zfr_pin.bmp");
-    const QImage s1 = CarregarImagemModulo("Imagens\\fator_s1.bmp");
-    if (!s1.isNull()) imgS1->setPixmap(QPixmap::fromImage(s1));
+    Pino = CarregarImagemModulo(ArquivoMapaPino);
+    const QImage s1 = CarregarImagemModulo(ArquivoFiguraS1);
+    if (!s1.isNull()) {
+        imgS1->setPixmap(QPixmap::fromImage(s1));
+        imgS1->setFixedSize(s1.size());
+    }
     V0 = S1 = S2 = S3 = 1.0;
     PdinKgf = PdinKN = PdinTf = 1.0;
 
@@ -604,8 +624,9 @@ void TFrm_PDin::FormCreate() {
 }
 
 void TFrm_PDin::CarregarMapaVisivel() {
-    MapaVisivel = CarregarImagemModulo("Imagens\\mapa.bmp");
+    MapaVisivel = CarregarImagemModulo(ArquivoMapaVento);
     imgMapa->setPixmap(MapaVisivel.isNull() ? QPixmap() : QPixmap::fromImage(MapaVisivel));
+    imgMapa->adjustSize();
 }
 
 bool TFrm_PDin::Opcao(int n) const {

@@ -90,6 +90,7 @@ void TFrm_PDin::imgMapaClick() {
         }
         MapaVisivel = marcado;
         imgMapa->setPixmap(QPixmap::fromImage(MapaVisivel));
+        imgMapa->adjustSize();
     }
 }
 
