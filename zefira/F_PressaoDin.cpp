@@ -290,8 +290,10 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
           &uniDimB1);
     for (QLineEdit* e : {txtDimA1, txtDimA2, txtDimB1})
         e->setReadOnly(true);
-    for (QLineEdit* e : {txtDimA, txtDimB, txtDimH, txtDimTeta, txtDimH1, txtDimP})
+    for (QLineEdit* e : {txtDimA, txtDimB, txtDimH, txtDimTeta, txtDimH1, txtDimP}) {
         connect(e, &QLineEdit::textChanged, this, [this, e] { txtDimAChange(e); });
+        e->installEventFilter(this);
+    }
     direita->addWidget(GroupBox3);
 
     lblAberturas = Rotulo(p, "Área das Aberturas", "lblAberturas");
@@ -315,6 +317,7 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
         grid->setItem(i, 0, fixa(Q(kFaces[i - 1])));
         grid->setItem(i, 1, new QTableWidgetItem(QStringLiteral("0")));
     }
+    grid->installEventFilter(this);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int linha, int, int, int) { gridSelectCell(linha); });
     direita->addWidget(grid, 1);
     txtHelper = Edit(p, "txtHelper");

@@ -174,6 +174,8 @@ public:
     void radCaRedadClick();
     bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90, QImage* grafico);
     void gridSelectCell(int linha);
+    // Focus entering a dimension edit turns the figure to that dimension.
+    void txtDimEnter(QLineEdit* editor);
     // --- figure ---
     void AnimaFigura(double elevacao, double azimute, double distancia, double opacidade, double deslocamento,
                      int item);
@@ -193,6 +195,10 @@ public:
     std::string TextoCelula(int linha) const;
     void DefinirCelula(int linha, const std::string& texto);
     double LeCelula(int linha);
+
+protected:
+    // Focus changes of the grid and the dimension edits (their Enter and Exit handlers).
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void CriarComponentes();

@@ -8,6 +8,7 @@
 #include "U_Redad.h"
 #include "Ui.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -449,6 +450,34 @@ void TFrm_PDin::gridSelectCell(int linha) {
             AnimaFigura(64, 0, -10, 1, 0, linha + 3);
     } else if (linha == 13 || linha == 14 || linha == 16)
         AnimaFigura(64, 180, -10, 1, 0, linha + 3);
+}
+
+void TFrm_PDin::txtDimEnter(QLineEdit* editor) {
+    const bool m = TipoEdificacao() == TipoMultiplosPavimentos;
+    if (editor == txtDimA)
+        m ? AnimaFigura(70, 0, -23, 1, -0.2, 0) : AnimaFigura(90, 0, -20, 1, 0, 0);
+    else if (editor == txtDimB)
+        m ? AnimaFigura(60, 90, -23, 1, -1.9, 4) : AnimaFigura(90, 90, -20, 1, 0, 4);
+    else if (editor == txtDimH)
+        m ? AnimaFigura(30, 90, -20.3, 1, -2.8, 12) : AnimaFigura(30, 90, -15, 1, 0, 12);
+    else if (editor == txtDimH1)
+        AnimaFigura(40, 90, -10, 1, 0, 13);
+    else if (editor == txtDimTeta)
+        AnimaFigura(32, 90, -7.5, 1, 0, 21);
+    else if (editor == txtDimP)
+        AnimaFigura(40, 0, -10, 0, 0, 20); // see-through while the frame spacing is edited
+}
+
+bool TFrm_PDin::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        const bool entra = evento->type() == QEvent::FocusIn;
+        if (objeto == grid)
+            grid->setToolTip(Q(entra ? "Somatório das áreas das aberturas na face (m²)"
+                                     : "Somatório das áreas das aberturas (m²)"));
+        else if (entra)
+            if (auto* e = qobject_cast<QLineEdit*>(objeto)) txtDimEnter(e);
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 // ---------------------------------------------------------------- report seam
