@@ -587,17 +587,7 @@ void TFrm_PDin::FormCreate() {
         if (!RadioButton[n]) continue;
         RadioButton[n]->setObjectName(QStringLiteral("RadioButton%1").arg(n));
         connect(RadioButton[n], &QRadioButton::toggled, this, [this, n](bool marcado) {
-            if (!marcado) return;
-            if (n <= 3)
-                RadioButton1Click();
-            else if (n <= 8)
-                RadioButton4Click();
-            else if (n <= 11)
-                RadioButton9Click();
-            else if (n <= 16)
-                RadioButton12Click();
-            else
-                RadioButton17Click();
+            if (marcado) ClickOpcao(n);
         });
     }
     // Pictures of the module folder.

@@ -140,6 +140,8 @@ public:
     void butCalculaCamposClick();
     void txtDimAChange(QLineEdit* editor);
     void Label2Click(int tag);
+    // The click handler of option n's group.
+    void ClickOpcao(int n);
     // Makes a page active without running its entry (the framework's ActivePage assignment).
     void AtivarPagina(int pagina);
     int PaginaAtiva() const;

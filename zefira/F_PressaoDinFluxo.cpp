@@ -568,14 +568,20 @@ void TFrm_PDin::txtDimAChange(QLineEdit* editor) {
 void TFrm_PDin::Label2Click(int tag) {
     if (tag < 1 || tag > 25) return;
     SelecionarOpcao(tag);
-    if (tag <= 3)
+    if (tag <= 16) ClickOpcao(tag); // the Cpi options only select
+}
+
+void TFrm_PDin::ClickOpcao(int n) {
+    if (n <= 3)
         RadioButton1Click();
-    else if (tag <= 8)
+    else if (n <= 8)
         RadioButton4Click();
-    else if (tag <= 11)
+    else if (n <= 11)
         RadioButton9Click();
-    else if (tag <= 16)
+    else if (n <= 16)
         RadioButton12Click();
+    else
+        RadioButton17Click();
 }
 
 } // namespace zefira
