@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QGroupBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,9 @@ TEST_F(ZefiraModulo, RegistroDoEditorAbreODimensoesComOsTiposLivres) {
         EXPECT_EQ(Pagina(f), 0);
         for (const char* e : {"txtDimA", "txtDimB", "txtDimH", "txtDimTeta", "txtDimP"})
             EXPECT_EQ(A(Filho<QLineEdit>(f, e)->text()), "0.00") << e;
+        // The pictures come from the library's own folder.
+        EXPECT_FALSE(Filho<QLabel>(f, "imgMapa")->pixmap().isNull());
+        EXPECT_FALSE(Filho<QLabel>(f, "imgS1")->pixmap().isNull());
         auto* tipos = Filho<QTabBar>(f, "tabTipoEdificacao");
         EXPECT_FALSE(tipos->isHidden());
         EXPECT_TRUE(tipos->isEnabled());
