@@ -2,6 +2,7 @@
 // the building type and dimensions with their derived values, and the numeric reader.
 #include "F_PressaoDin.h"
 
+#include "MotorVento.h"
 #include "Texto.h"
 #include "U_Redad.h"
 #include "Ui.h"
@@ -204,6 +205,12 @@ void TFrm_PDin::PageControl1Change() {
             Focar(txtS2Z);
             return;
         }
+        if (const ResultadoVento v0 = V0Digitada(V0); !v0.Ok()) {
+            Mensagem(v0.Erro);
+            AtivarPagina(pgV0);
+            Focar(txtV0);
+            return;
+        }
         // S2 and S3 follow their inputs even when their pages were skipped by a tab.
         CalculaS2();
         RadioButton12Click();
@@ -279,6 +286,16 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
                 if (!ValidaFaixasDimensoes(a, b, h)) return false;
             } catch (const ErroConversao& e) {
                 CaixaErro(e);
+                return false;
+            }
+            return true;
+        }
+        case pgV0: {
+            // A speed of zero would carry a zero pressure to the caller.
+            const ResultadoVento v0 = V0Digitada(LeValorNumerico(txtV0, false, 0.0, false));
+            if (!v0.Ok()) {
+                Mensagem(v0.Erro);
+                Focar(txtV0);
                 return false;
             }
             return true;

@@ -395,6 +395,26 @@ TEST_F(Pdin, PaginaPdinCalculaComFatoresAtuaisEEscreveOMemorial) {
     EXPECT_NE(A(F().MemoCalc->toPlainText()).find(" N/m²"), std::string::npos);
 }
 
+TEST_F(Pdin, VelocidadeBasicaNulaNaoChegaAPressao) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgV0);
+    for (const char* v0 : {"0", "-0"}) {
+        Digitar(F(), "txtV0", v0);
+        roteiro_.ui.LimparMostrados();
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgV0) << v0;
+        ASSERT_EQ(roteiro_.Mensagens().size(), 1u) << v0;
+        EXPECT_EQ(roteiro_.Mensagens()[0], "A velocidade básica V0 precisa ser maior que zero");
+    }
+    // Through the tabs: S1 takes the zero, pdin sends the user back to V0.
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS1);
+    F().AtivarPagina(TFrm_PDin::pgS3);
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgPDin);
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgV0);
+    EXPECT_EQ(roteiro_.Mensagens().size(), 1u);
+}
+
 TEST_F(Pdin, AlturaVaziaAoEntrarEmPdinVoltaParaS2) {
     DimensoesGalpao();
     AvancarAte(TFrm_PDin::pgS3);
