@@ -325,6 +325,10 @@ int ExecutaRedad(S_DadosRedad* dados, int modoRedad) {
         return 0;
     }
     int resultado = 0;
+    // Frm_PDin names the wizard only while this call runs, however the call ends.
+    struct LimpaGlobal {
+        ~LimpaGlobal() { g_formulario = nullptr; }
+    } limpa;
     std::unique_ptr<TFrm_PDin> formulario;
     try {
         formulario = std::make_unique<TFrm_PDin>();
@@ -348,7 +352,6 @@ int ExecutaRedad(S_DadosRedad* dados, int modoRedad) {
         plat::Ui().CaixaMensagem("Ocorreu um erro não especificado", "Redad - Erro", plat::BotoesMsg::OK,
                                  plat::IconeMsg::Nenhum);
     }
-    g_formulario = nullptr;
     formulario.reset();
     return resultado;
 }
