@@ -256,7 +256,16 @@ TEST_F(Pdin, ProximoNaPaginaDimensoesRecusaComAMensagemDoLeitor) {
     F().PageControl1->setCurrentIndex(TFrm_PDin::pgS1);
     EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1);
     EXPECT_TRUE(roteiro_.Mensagens().empty());
+    // An empty V0 reached by the S1 tab is shown in the error box, not thrown at the toolkit.
+    F().AtivarPagina(TFrm_PDin::pgDimensoes);
+    F().txtV0->clear();
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS1);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "V0 deve ter um valor definido.");
+    EXPECT_EQ(roteiro_.ui.Mostrados()[0].icone, plat::IconeMsg::Erro);
     // ... while an empty h keeps the wizard where it is, silently.
+    roteiro_.ui.LimparMostrados();
     F().AtivarPagina(TFrm_PDin::pgDimensoes);
     F().txtDimH->clear();
     F().PageControl1->setCurrentIndex(TFrm_PDin::pgV0);
