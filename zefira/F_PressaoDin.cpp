@@ -294,7 +294,8 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
         connect(e, &QLineEdit::textChanged, this, [this, e] { txtDimAChange(e); });
         e->installEventFilter(this);
     }
-    direita->addWidget(GroupBox3);
+    GroupBox3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    direita->addWidget(GroupBox3, 0, Qt::AlignTop);
 
     lblAberturas = Rotulo(p, "Área das Aberturas", "lblAberturas");
     direita->addWidget(lblAberturas);

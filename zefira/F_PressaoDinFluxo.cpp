@@ -145,7 +145,13 @@ void TFrm_PDin::FormShow() {
     PageControl1Change();
     tabTipoEdificacaoChange();
     const bool aberturas = OpcoesModulo().AberturasHabilitadas;
-    pnlTipoFigura->setFixedWidth(aberturas ? 481 : 657);
+    // Without the grid the figure takes the room it leaves; the dimension group keeps its own.
+    if (aberturas) {
+        pnlTipoFigura->setFixedWidth(481);
+    } else {
+        pnlTipoFigura->setMinimumWidth(0);
+        pnlTipoFigura->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     grid->setEnabled(aberturas);
     grid->setVisible(aberturas);
     lblAberturas->setVisible(aberturas);
