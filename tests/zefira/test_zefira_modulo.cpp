@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,49 @@ TEST_F(ZefiraModulo, OkDevolveOsResultadosNoRegistro) {
     EXPECT_DOUBLE_EQ(d.CeTelhado90, -1.2);
     EXPECT_DOUBLE_EQ(d.CeTelhado90Lado1, -1.2);
     EXPECT_DOUBLE_EQ(d.CeTelhado90Lado2, -0.4);
+}
+
+// Moves the pointer over the shown map and releases the left button there.
+void ClicarNoMapa(QDialog& f, int x, int y) {
+    auto* mapa = Filho<QLabel>(f, "imgMapa");
+    QMouseEvent mover(QEvent::MouseMove, QPointF(x, y), mapa->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mapa, &mover);
+    QMouseEvent soltar(QEvent::MouseButtonRelease, QPointF(x, y), mapa->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mapa, &soltar);
+}
+
+TEST_F(ZefiraModulo, CliqueNoMapaDaLibraryDaV0EAReproducaoOReencontra) {
+    S_DadosRedad d = RegistroEditor();
+    d.DimH = 4;
+    d.DimTetaH1 = 10;
+    d.DimP = 5;
+    std::string velocidade, rotulo;
+    roteiro_.ui.ResponderModal([&](QDialog& f) {
+        Digitar(f, "txtDimA", "30");
+        Digitar(f, "txtDimB", "10");
+        Clicar(f, "butProximo");
+        EXPECT_EQ(Pagina(f), 1);
+        ClicarNoMapa(f, 300, 300);
+        velocidade = A(Filho<QLineEdit>(f, "txtV0")->text());
+        rotulo = A(Filho<QLabel>(f, "L_Vel")->text());
+        for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i)
+            Clicar(f, "butProximo");
+        return f.result();
+    });
+    ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
+    // The value map beside the library gives a speed of the map's range at that point.
+    const int v0 = std::atoi(velocidade.c_str());
+    EXPECT_GE(v0, 30);
+    EXPECT_LE(v0, 50);
+    EXPECT_EQ(rotulo, velocidade + " m/s");
+    EXPECT_EQ(d.MapaCliqueX, 300);
+    EXPECT_EQ(d.MapaCliqueY, 300);
+    EXPECT_DOUBLE_EQ(d.VelocidadeV0, v0);
+    roteiro_.ui.LimparMostrados();
+    EXPECT_EQ(Lib().ZefiraEx(&d, 1), 1);
+    EXPECT_TRUE(roteiro_.Mensagens().empty());
 }
 
 TEST_F(ZefiraModulo, ReproducaoSemJanela) {
