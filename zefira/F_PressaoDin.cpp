@@ -3,6 +3,8 @@
 // computations behind the pages in F_PressaoDinPaginas.cpp.
 #include "F_PressaoDin.h"
 
+#include "FRA_FiguraOGL.h"
+
 #include "MotorVento.h"
 #include "Numeros.h"
 #include "Texto.h"
@@ -142,7 +144,9 @@ TFrm_PDin::TFrm_PDin(QWidget* dono) : QDialog(dono) {
     FormCreate();
 }
 
-TFrm_PDin::~TFrm_PDin() = default;
+TFrm_PDin::~TFrm_PDin() {
+    FormDestroy();
+}
 
 void TFrm_PDin::CriarComponentes() {
     auto* raiz = new QVBoxLayout(this);
@@ -240,7 +244,7 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
     connect(tabTipoEdificacao, &QTabBar::currentChanged, this, [this](int) { tabTipoEdificacaoChange(); });
     lf->addWidget(tabTipoEdificacao);
     // The 3D building figure is drawn into this frame.
-    fraFiguraDim = Nomeado(new QFrame(pnlTipoFigura), "fraFiguraDim");
+    fraFiguraDim = Nomeado(new TfraOpenGL(pnlTipoFigura), "fraFiguraDim");
     fraFiguraDim->setFrameShape(QFrame::StyledPanel);
     lf->addWidget(fraFiguraDim, 1);
     l->addWidget(pnlTipoFigura, 1);
@@ -584,6 +588,7 @@ void TFrm_PDin::CriarPaginaCa(QWidget* p) {
 }
 
 void TFrm_PDin::FormCreate() {
+    CriarFigura();
     for (int n = 1; n <= 25; ++n) {
         if (!RadioButton[n]) continue;
         RadioButton[n]->setObjectName(QStringLiteral("RadioButton%1").arg(n));

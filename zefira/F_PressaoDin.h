@@ -24,8 +24,12 @@ class QGroupBox;
 class QFrame;
 class QMenuBar;
 class QWidget;
+class QTimer;
 
 namespace zefira {
+
+class TfraOpenGL;
+class CThreadAnimator;
 
 // The reader's conversion error; its text is the one the user sees.
 class ErroConversao : public std::runtime_error {
@@ -81,7 +85,9 @@ public:
     // Dimensões
     QTabBar* tabTipoEdificacao = nullptr;
     int TagTipoEdificacao = -1; // the type fixed by the caller's record; negative: none
-    QFrame* fraFiguraDim = nullptr;
+    TfraOpenGL* fraFiguraDim = nullptr;
+    CThreadAnimator* Animador = nullptr; // the camera animation running, if any
+    QTimer* Timer1 = nullptr;            // repaints the figure
     QWidget* pnlTipoFigura = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     QLineEdit *txtDimA = nullptr, *txtDimB = nullptr, *txtDimH = nullptr, *txtDimTeta = nullptr,
@@ -181,6 +187,14 @@ public:
     // --- figure ---
     void AnimaFigura(double elevacao, double azimute, double distancia, double opacidade, double deslocamento,
                      int item);
+    void Timer1Timer();
+    // Wheel turns over the wizard zoom the figure while page Dimensões is shown.
+    void FormMouseWheel(int delta);
+    void FormDestroy();
+    // --- coefficient diagrams into the pictures of pages Ce Paredes and Ce Telhado ---
+    void DesenhaDiagramasParedes();
+    // larguraLocal: the size of the two-slope roof's local zones, in metres.
+    void DesenhaDiagramasTelhado(double larguraLocal);
 
     // --- report: the wind report is built on entering Resultados and saved to the record's file ---
     // Until the report writer exists the seam builds nothing and saving fails with a message.
@@ -214,6 +228,7 @@ private:
     void CriarPaginaCpi(QWidget* pagina);
     void CriarPaginaCa(QWidget* pagina);
     void FormCreate();
+    void CriarFigura();
     void CarregarMapaVisivel();
     void AoMudarAba(int nova);
     // Validates the page and reports reader errors with the error box; false: stay.

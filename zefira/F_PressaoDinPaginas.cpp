@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zefira {
@@ -254,7 +255,7 @@ void TFrm_PDin::CalculaCpeParedes() {
         return;
     }
     Guardar(*this, ce);
-    // The wall plans are drawn into imgCpePar0 and imgCpePar90 by the diagram routines.
+    DesenhaDiagramasParedes();
 }
 
 void TFrm_PDin::CalculaCpeTelhado() {
@@ -274,6 +275,7 @@ void TFrm_PDin::CalculaCpeTelhado() {
         return;
     }
     Guardar(*this, ce);
+    DesenhaDiagramasTelhado(std::min(0.15 * b, h));
 }
 
 // ---------------------------------------------------------------- internal pressure
@@ -422,17 +424,6 @@ bool TFrm_PDin::GetRedadCA(char turbulencia, double h, double a, double b, doubl
 }
 
 // ---------------------------------------------------------------- figure
-
-void TFrm_PDin::AnimaFigura(double elevacao, double azimute, double distancia, double opacidade,
-                            double deslocamento, int item) {
-    // No camera animation runs yet, so every target is taken at once.
-    Figura.Elevacao = elevacao;
-    Figura.Azimute = azimute;
-    Figura.Distancia = distancia;
-    Figura.Opacidade = opacidade;
-    Figura.Deslocamento = deslocamento;
-    Figura.Destaque = item;
-}
 
 void TFrm_PDin::gridSelectCell(int linha) {
     if (linha >= 1 && linha <= 3)

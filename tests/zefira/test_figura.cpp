@@ -1,0 +1,286 @@
+// The building figure rendered headless through the off-screen GL panel, its label fonts and
+// text measuring, the mouse and wheel limits, and the camera animation stepped by its timer.
+#include "FRA_FiguraOGL.h"
+#include "F_PressaoDin.h"
+#include "OpenGLPanel.h"
+#include "PastaTemporaria.h"
+#include "ThreadAnimator.h"
+#include "ZefiraTeste.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+using namespace zefira;
+using namespace zefira_teste;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Colours of the scene, as the panel renders them.
+bool Ceu(QRgb p) {
+    return std::abs(qRed(p) - 155) < 6 && std::abs(qGreen(p) - 222) < 6 && std::abs(qBlue(p) - 240) < 6;
+}
+bool Chao(QRgb p) {
+    return qRed(p) < 10 && std::abs(qGreen(p) - 128) < 6 && qBlue(p) < 10;
+}
+// Walls are grey, roofs reddish, end faces white: neither sky nor ground nor arrow blue, nor
+// the black of lines and labels.
+bool Edificio(QRgb p) {
+    return !Ceu(p) && !Chao(p) && !(qBlue(p) > qRed(p) + 40) && qGray(p) > 60;
+}
+
+// Widest run of building pixels on a row.
+int Largura(const QImage& img, int y) {
+    int melhor = 0, atual = 0;
+    for (int x = 0; x < img.width(); ++x) {
+        atual = Edificio(img.pixel(x, y)) ? atual + 1 : 0;
+        melhor = std::max(melhor, atual);
+    }
+    return melhor;
+}
+
+class Figura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(AplicacaoDeTeste(), nullptr);
+        fra_ = std::make_unique<TfraOpenGL>();
+        fra_->Inicializa();
+        fra_->resize(400, 300);
+        fra_->OpenGLPanel1->resize(400, 300);
+    }
+    void TearDown() override {
+        fra_.reset();
+        if (!pasta_.empty()) fs::remove_all(pasta_);
+    }
+
+    // Renders at the camera and keeps a PNG of it in the test's folder (and, when asked, where
+    // ZEFIRA_FIGURAS points, for looking at).
+    QImage Render(const char* nome) {
+        const QImage img = fra_->OpenGLPanel1->Capturar();
+        if (pasta_.empty()) pasta_ = CriarPastaTemporaria("zefira_figura");
+        const fs::path png = pasta_ / (std::string(nome) + ".png");
+        EXPECT_TRUE(img.save(QString::fromStdString(png.string()), "PNG"));
+        EXPECT_FALSE(QImage(QString::fromStdString(png.string())).isNull());
+        if (const char* d = std::getenv("ZEFIRA_FIGURAS"))
+            img.save(QString::fromStdString((fs::path(d) / (std::string(nome) + ".png")).string()), "PNG");
+        return img;
+    }
+
+    RoteiroUi roteiro_;
+    std::unique_ptr<TfraOpenGL> fra_;
+    fs::path pasta_;
+};
+
+TEST_F(Figura, EdificioAparecePelaLateralEPelaTestadaConformeOVento) {
+    // Wind at 0° looks at the long wall (length a); wind at 90° at the end wall. The first
+    // render sets the panel up, which puts the camera at its starting view.
+    fra_->OpenGLPanel1->Capturar();
+    fra_->DefineCamera(20, 0, -15, 1, 0);
+    fra_->ItemDestacado = 23;
+    const QImage a0 = Render("figura_0");
+    ASSERT_FALSE(a0.isNull());
+    ASSERT_EQ(a0.size(), QSize(400, 300));
+    ASSERT_EQ(fra_->Fontes.size(), 1u) << "label font made at the first resize";
+    EXPECT_TRUE(roteiro_.Mensagens().empty());
+
+    fra_->DefineCamera(20, 90, -15, 1, 0);
+    const QImage a90 = Render("figura_90");
+
+    for (const QImage* img : {&a0, &a90}) {
+        EXPECT_TRUE(Ceu(img->pixel(5, 5)));         // sky at the top
+        int chao = 0; // ground below the middle
+        for (int y = 150; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) chao += Chao(img->pixel(x, y));
+        EXPECT_GT(chao, 10000);
+        EXPECT_TRUE(Edificio(img->pixel(200, 100))); // the building in the middle
+    }
+    // The long side (6 units) is about 1.5 times as wide on screen as the end (4 units).
+    const int w0 = Largura(a0, 100), w90 = Largura(a90, 100);
+    EXPECT_GT(w0, 100);
+    EXPECT_GT(w90, 60);
+    EXPECT_GT(w0, w90 * 5 / 4);
+    EXPECT_LT(w0, w90 * 2);
+    // The two-slope roof: at 90° the gable's peak stands above the eaves in the middle column.
+    int topo90 = 0, beiral90 = 0;
+    for (int y = 0; y < 300 && !topo90; ++y)
+        if (Edificio(a90.pixel(200, y))) topo90 = y;
+    for (int y = 0; y < 300 && !beiral90; ++y)
+        if (Edificio(a90.pixel(200 - w90 / 2 + 3, y))) beiral90 = y;
+    EXPECT_LT(topo90, beiral90 - 10);
+}
+
+TEST_F(Figura, TiposMudamOPerfilEOpacidadeZeroMostraSoOsPorticosDestacados) {
+    fra_->OpenGLPanel1->Capturar();
+    fra_->DefineCamera(20, 90, -15, 1, 0);
+    std::vector<int> alturas;
+    for (int tipo : {0, 3}) {
+        fra_->TipoEdificacao = tipo;
+        const QImage img = Render(tipo == 0 ? "tipo0" : "tipo3");
+        int topo = 0;
+        for (int y = 0; y < 300 && !topo; ++y)
+            if (Edificio(img.pixel(200, y))) topo = y;
+        alturas.push_back(topo);
+    }
+    EXPECT_LT(alturas[1] + 40, alturas[0]) << "the multi-storey building stands much higher";
+
+    // See-through: the building vanishes; the frames (dark lines) show only when highlighted.
+    fra_->TipoEdificacao = 0;
+    fra_->DefineCamera(20, 60, -15, 0, 0);
+    auto escuros = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 60;
+        return n;
+    };
+    fra_->ItemDestacado = 20;
+    const QImage comPorticos = Render("porticos");
+    fra_->ItemDestacado = 0;
+    const QImage semPorticos = Render("sem_porticos");
+    EXPECT_FALSE(Edificio(semPorticos.pixel(200, 100)));
+    EXPECT_GT(escuros(comPorticos), escuros(semPorticos) + 100);
+}
+
+TEST_F(Figura, FonteDeContornosMedeEDesenhaComoDiz) {
+    fra_->OpenGLPanel1->Capturar();
+    ASSERT_EQ(fra_->Fontes.size(), 1u);
+    TOpenGLPanel& p = *fra_->OpenGLPanel1;
+    const OpenGLFont3D* f = fra_->Fontes[0].get();
+    ASSERT_EQ(f->FirstGlyph, 32);
+    ASSERT_EQ(f->NumGlyphs, 192);
+    const MetricaGlifo& A = f->Metrics['A' - 32];
+    const MetricaGlifo& B = f->Metrics['B' - 32];
+    EXPECT_GT(A.gmfCellIncX, 0.4f); // em units: a capital is about two thirds of the height
+    EXPECT_LT(A.gmfCellIncX, 1.0f);
+    struct Caso {
+        const char* texto;
+        double largura, altura, profundidade;
+    } casos[] = {
+        {"", 0, 0, 0},
+        {"AB", A.gmfCellIncX + B.gmfBlackBoxX, A.gmfCellIncY + B.gmfBlackBoxY, 1},
+        {"A\x01", 0, 0, 0}, // a character outside the font: all three 0
+    };
+    for (const Caso& c : casos) {
+        double w = -1, h = -1, d = -1;
+        p.Get3DTextSize(f, c.texto, &w, &h, &d);
+        EXPECT_NEAR(w, c.largura, 1e-6) << c.texto;
+        EXPECT_NEAR(h, c.altura, 1e-6) << c.texto;
+        EXPECT_NEAR(d, c.profundidade, 1e-6) << c.texto;
+    }
+    // One character is not measured: the outputs keep what they held.
+    double w = 7, h = 8, d = 9;
+    p.Get3DTextSize(f, "A", &w, &h, &d);
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(d, 9);
+}
+
+TEST_F(Figura, ArrastoEERodaFicamNosLimites) {
+    TfraOpenGL& f = *fra_;
+    f.DefineCamera(30, 45, -15, 1, 0);
+    f.OpenGLPanel1MouseDown(100, 100);
+    f.OpenGLPanel1MouseMove(Qt::LeftButton, 100, -1000);
+    EXPECT_EQ(f.Elevacao, 6);
+    f.OpenGLPanel1MouseMove(Qt::LeftButton, 100, 1000);
+    EXPECT_EQ(f.Elevacao, 90);
+    f.OpenGLPanel1MouseMove(Qt::LeftButton, 500, 100); // one panel width: a whole turn
+    EXPECT_DOUBLE_EQ(f.Azimute, 45);
+    f.OpenGLPanel1MouseMove(Qt::LeftButton, 100 + 320 * 400 / 360, 100);
+    EXPECT_NEAR(f.Azimute, 5, 1); // 365 becomes 5
+    f.OpenGLPanel1MouseMove(Qt::LeftButton, 100 - 55 * 400 / 360, 100);
+    EXPECT_NEAR(f.Azimute, 350, 1); // -10 becomes 350
+    f.OpenGLPanel1MouseMove(Qt::RightButton, 0, 90);
+    EXPECT_DOUBLE_EQ(f.Altura, 1.0);
+
+    for (int i = 0; i < 23; ++i) f.FrameMouseWheel(-120);
+    EXPECT_DOUBLE_EQ(f.Distancia, -30);
+    for (int i = 0; i < 100; ++i) f.FrameMouseWheel(120);
+    EXPECT_DOUBLE_EQ(f.Distancia, -6);
+}
+
+TEST(OpenGLPanel, BitsDeGdiEBufferDuploSeExcluem) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    TOpenGLPanel p;
+    const std::uint16_t base = f_PFD_DRAW_TO_WINDOW | f_PFD_SUPPORT_OPENGL;
+    EXPECT_EQ(p.PFDFlags(), base | f_PFD_DOUBLEBUFFER);
+    p.SetPFDFlags(base | f_PFD_DOUBLEBUFFER | f_PFD_SUPPORT_GDI); // both: the old one goes
+    EXPECT_EQ(p.PFDFlags(), base | f_PFD_SUPPORT_GDI);
+    p.SetPFDFlags(base); // neither: the one not held before comes
+    EXPECT_EQ(p.PFDFlags(), base | f_PFD_DOUBLEBUFFER);
+}
+
+// ------------------------------------------------------------------ camera animation
+
+// Runs the event loop until the slot is cleared (at most a few seconds).
+void EsperarFim(CThreadAnimator*& slot) {
+    QElapsedTimer t;
+    t.start();
+    while (slot && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(Animador, PassosInterpolamAteChegarPertoDoAlvo) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    struct Caso {
+        CameraFigura inicio, alvo;
+        int passos;
+        int esperados; // steps reported
+    } casos[] = {
+        {{30, 0, -15, 1, 0}, {30, 90, -15, 1, 0}, 25, 25},  // 3.6° a step: only the last is within 1
+        {{30, 0, -15, 1, 0}, {30, 0, -15, 0, -2}, 25, 1},   // opacity and height are not compared
+        {{30, 0, -15, 1, 0}, {30, 10, -15, 1, 0}, 5, 5},    // 2° a step: 8° after four is still 2 away
+        {{30, 0, -15, 1, 0}, {90, 0, -15, 1, 0}, 0, 0},     // no steps: ends at once
+    };
+    for (const Caso& c : casos) {
+        std::vector<CameraFigura> vistos;
+        CThreadAnimator* slot = nullptr;
+        QObject dono;
+        auto* a = new CThreadAnimator(&dono, c.inicio, c.alvo, c.passos, 1,
+                                      [&](const CameraFigura& cam) { vistos.push_back(cam); }, &slot);
+        EXPECT_EQ(slot, a);
+        EXPECT_TRUE(vistos.empty()) << "the steps come from the timer, not from the constructor";
+        EsperarFim(slot);
+        EXPECT_EQ(slot, nullptr);
+        ASSERT_EQ(static_cast<int>(vistos.size()), c.esperados);
+        for (int i = 0; i < c.esperados; ++i) {
+            const double f = (i + 1.0) / c.passos;
+            EXPECT_NEAR(vistos[i].Azimute, c.inicio.Azimute + f * (c.alvo.Azimute - c.inicio.Azimute), 1e-9);
+            EXPECT_NEAR(vistos[i].Opacidade, c.inicio.Opacidade + f * (c.alvo.Opacidade - c.inicio.Opacidade), 1e-9);
+        }
+    }
+}
+
+TEST(Animador, AssistenteViraPeloCaminhoCurtoEIgnoraAlvoDuranteOGiro) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    RoteiroUi roteiro;
+    TFrm_PDin f;
+    f.IntervaloAnimacao = 1;
+    f.fraFiguraDim->DefineCamera(30, 350, -15, 1, 0);
+    std::vector<double> azimutes;
+    f.AnimaFigura(30, 0, -15, 1, 0, 5);
+    ASSERT_NE(f.Animador, nullptr);
+    // a second target while it turns: dropped, but the highlight follows
+    f.AnimaFigura(90, 90, -20, 1, 0, 0);
+    EXPECT_EQ(f.fraFiguraDim->ItemDestacado, 0);
+    EXPECT_EQ(f.Figura.Destaque, 0);
+    QElapsedTimer t;
+    t.start();
+    while (f.Animador && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        azimutes.push_back(f.fraFiguraDim->Azimute);
+    }
+    EXPECT_EQ(f.Animador, nullptr);
+    // 350 -> 360 forward, not 350 degrees back
+    EXPECT_NEAR(f.fraFiguraDim->Azimute, 0, 1);
+    for (double a : azimutes) EXPECT_LE(std::fabs(a), 10.0 + 1e-9) << a;
+    EXPECT_DOUBLE_EQ(f.fraFiguraDim->Elevacao, 30);
+    EXPECT_DOUBLE_EQ(f.fraFiguraDim->Distancia, -15);
+}
+
+} // namespace
