@@ -1,5 +1,6 @@
 #include "OpenGLPanel.h"
 
+#include "CanvasImpressora.h"
 #include "FuncoesGL.h"
 #include "Texto.h"
 #include "Ui.h"
@@ -482,6 +483,43 @@ std::unique_ptr<BMPTexture> TOpenGLPanel::LoadBMPTexture(const std::string& arqu
 bool TOpenGLPanel::SaveOpenGLPanelToFile(const std::string& arquivo) {
     const QImage imagem = Capturar();
     return !imagem.isNull() && imagem.save(QString::fromUtf8(arquivo.c_str()), "BMP");
+}
+
+plat::Retangulo AreaImpressao(EscalaImpressao escala, int& pixelsPorPolegada, int largura, int altura,
+                              int larguraPagina, int alturaPagina, int ppiImpressora) {
+    const int margem = static_cast<int>(0.18 * ppiImpressora);
+    int w = largura, h = altura;
+    if (escala == EscalaImpressao::pglPrintToFit && largura > 0 && altura > 0) {
+        const int areaW = larguraPagina - 2 * margem, areaH = alturaPagina - 2 * margem;
+        if (areaH < areaW) {
+            h = areaH;
+            w = (areaH / altura) * largura;
+        } else {
+            w = areaW;
+            h = (areaW / largura) * altura;
+        }
+        if (w <= 0 || h <= 0) { // larger than the page: shrink to fit
+            const double f = std::min(static_cast<double>(areaW) / largura, static_cast<double>(areaH) / altura);
+            w = static_cast<int>(largura * f);
+            h = static_cast<int>(altura * f);
+        }
+    } else if (escala == EscalaImpressao::pglProportional) {
+        if (pixelsPorPolegada < 1) pixelsPorPolegada = 96;
+        w = static_cast<int>(static_cast<double>(largura) * ppiImpressora / pixelsPorPolegada);
+        h = static_cast<int>(static_cast<double>(altura) * ppiImpressora / pixelsPorPolegada);
+    }
+    return {margem, margem, margem + w, margem + h};
+}
+
+bool TOpenGLPanel::PrintOpenGLPanel(plat::CanvasImpressora& impressora) {
+    const QImage imagem = Capturar();
+    if (imagem.isNull()) return false;
+    if (!impressora.Iniciar()) return false;
+    const plat::Retangulo destino =
+        AreaImpressao(PrintScale, PixelsPerInch, imagem.width(), imagem.height(), impressora.LarguraPagina(),
+                      impressora.AlturaPagina(), impressora.PixelsPerInch());
+    impressora.CopyRect(destino, imagem, {0, 0, imagem.width(), imagem.height()});
+    return impressora.Finalizar();
 }
 
 int TOpenGLPanel::GetDisplayBPP() const {

@@ -16,6 +16,11 @@
 
 struct osmesa_context;
 
+namespace plat {
+class CanvasImpressora;
+struct Retangulo;
+}
+
 namespace zefira {
 
 // Glyph metrics in em units (the font's height is 1): black box, origin, advance.
@@ -137,6 +142,9 @@ public:
     bool QueryOpenGLExtention(std::string_view nome) const;
     static std::unique_ptr<BMPTexture> LoadBMPTexture(const std::string& arquivo, bool alfa);
     bool SaveOpenGLPanelToFile(const std::string& arquivo);
+    // Prints the panel's picture on one page of the document, at the margins and in the size
+    // PrintScale asks for; false when nothing could be rendered or printed.
+    bool PrintOpenGLPanel(plat::CanvasImpressora& impressora);
     int GetDisplayBPP() const;
     // The display's depth is not ours to change.
     bool SetDisplayBPP(int) { return false; }
@@ -166,5 +174,11 @@ private:
     bool falhou_ = false;
     bool preIniciado_ = false;
 };
+
+// Where a picture of largura × altura screen pixels goes on a page (printer pixels), margins
+// included. A PixelsPerInch below 1 is first set to 96. A picture larger than the page area
+// is shrunk to fit when asked to fit, instead of vanishing at a whole-number scale of 0.
+plat::Retangulo AreaImpressao(EscalaImpressao escala, int& pixelsPorPolegada, int largura, int altura,
+                              int larguraPagina, int alturaPagina, int ppiImpressora);
 
 } // namespace zefira

@@ -1,5 +1,7 @@
 // The building figure rendered headless through the off-screen GL panel, its label fonts and
 // text measuring, the mouse and wheel limits, and the camera animation stepped by its timer.
+#include "CanvasImpressora.h"
+#include "DiagramasCoef.h"
 #include "FRA_FiguraOGL.h"
 #include "F_PressaoDin.h"
 #include "OpenGLPanel.h"
@@ -10,6 +12,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +218,89 @@ TEST(OpenGLPanel, BitsDeGdiEBufferDuploSeExcluem) {
     EXPECT_EQ(p.PFDFlags(), base | f_PFD_SUPPORT_GDI);
     p.SetPFDFlags(base); // neither: the one not held before comes
     EXPECT_EQ(p.PFDFlags(), base | f_PFD_DOUBLEBUFFER);
+}
+
+TEST(OpenGLPanel, FalhaDoContextoEAvisadaUmaVezEAPinturaPara) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    RoteiroUi roteiro;
+    TOpenGLPanel p;
+    int pinturas = 0;
+    p.OnPaint = [&](TOpenGLPanel*) { ++pinturas; };
+    // No context yet: making it current fails, and says so once however often it is tried.
+    EXPECT_FALSE(p.MakeOpenGLPanelCurrent());
+    EXPECT_FALSE(p.MakeOpenGLPanelCurrent());
+    EXPECT_TRUE(p.Capturar().isNull());
+    p.repaint();
+    EXPECT_EQ(pinturas, 0);
+    EXPECT_TRUE(p.Falhou());
+    ASSERT_EQ(roteiro.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro.Mensagens()[0].rfind("wglMakeCurrent:", 0), 0u);
+}
+
+TEST_F(Figura, FonteDosRotulosTemTentativasContadas) {
+    // Without a current context no font can be made: each resize spends one attempt, and once
+    // they are gone the figure stops asking and draws without labels.
+    for (int i = 0; i < 10; ++i) fra_->OpenGLPanel1Resize();
+    EXPECT_TRUE(fra_->Fontes.empty());
+    EXPECT_EQ(fra_->TentativasFonte, 0);
+    const QImage img = fra_->OpenGLPanel1->Capturar();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(fra_->Fontes.empty());
+    EXPECT_TRUE(roteiro_.Mensagens().empty());
+}
+
+TEST(DiagramasAssistente, DesenhaOsCoeficientesQueCalculou) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    RoteiroUi roteiro;
+    TFrm_PDin f;
+    Digitar(f, "txtDimA", "30");
+    Digitar(f, "txtDimB", "10");
+    Digitar(f, "txtDimH", "4");
+    Digitar(f, "txtDimTeta", "10");
+    f.CalculaCpeParedes();
+    QImage esperado;
+    DesenhaCpeParedes0(esperado, f.CeParede[0], f.CeParede[1], f.CeParede[2], f.CeParede[3], f.CeParede[4]);
+    EXPECT_EQ(f.imgCpePar0->pixmap().toImage().convertToFormat(QImage::Format_RGB32), esperado);
+    EXPECT_EQ(f.imgCpePar90->pixmap().size(), QSize(273, 289));
+    f.CalculaCpeTelhado();
+    DesenhaCpeTelhado(esperado, 0, 0, {f.CeTelhado0, f.CeTelhado0, f.CeTelhado[3], f.CeTelhado[3], f.CeTelhado[4], f.CeTelhado[4]});
+    EXPECT_EQ(f.imgCpeTelha0->pixmap().toImage().convertToFormat(QImage::Format_RGB32), esperado);
+    EXPECT_EQ(f.imgCpeTelhaCpeMed->pixmap().size(), QSize(201, 257));
+}
+
+TEST(OpenGLPanel, AreaImpressaoPorEscala) {
+    struct Caso {
+        EscalaImpressao escala;
+        int ppi, largura, altura, pagW, pagH;
+        plat::Retangulo esperado;
+        int ppiDepois;
+    } casos[] = {
+        {EscalaImpressao::pglNone, 96, 400, 300, 4960, 7016, {108, 108, 508, 408}, 96},
+        {EscalaImpressao::pglProportional, 96, 400, 300, 4960, 7016, {108, 108, 2608, 1983}, 96},
+        {EscalaImpressao::pglProportional, 0, 400, 300, 4960, 7016, {108, 108, 2608, 1983}, 96},
+        {EscalaImpressao::pglPrintToFit, 96, 400, 300, 4960, 7016, {108, 108, 4852, 3408}, 96},
+        {EscalaImpressao::pglPrintToFit, 96, 400, 300, 7016, 4960, {108, 108, 6108, 4852}, 96},
+        // larger than the page: shrunk to fit rather than printed at size 0
+        {EscalaImpressao::pglPrintToFit, 96, 6000, 5000, 4960, 7016, {108, 108, 4852, 4061}, 96},
+    };
+    for (const Caso& c : casos) {
+        int ppi = c.ppi;
+        EXPECT_EQ(AreaImpressao(c.escala, ppi, c.largura, c.altura, c.pagW, c.pagH, 600), c.esperado)
+            << static_cast<int>(c.escala) << " " << c.largura;
+        EXPECT_EQ(ppi, c.ppiDepois);
+    }
+}
+
+TEST_F(Figura, ImprimeEGravaAFigura) {
+    if (pasta_.empty()) pasta_ = CriarPastaTemporaria("zefira_figura");
+    const fs::path pdf = pasta_ / "figura.pdf", bmp = pasta_ / "figura.bmp";
+    auto impressora = plat::CanvasImpressora::ParaPdf(pdf.string());
+    ASSERT_NE(impressora, nullptr);
+    EXPECT_TRUE(fra_->OpenGLPanel1->PrintOpenGLPanel(*impressora));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    EXPECT_TRUE(fra_->OpenGLPanel1->SaveOpenGLPanelToFile(bmp.string()));
+    const QImage lida(QString::fromStdString(bmp.string()));
+    EXPECT_EQ(lida.size(), QSize(400, 300));
 }
 
 // ------------------------------------------------------------------ camera animation
