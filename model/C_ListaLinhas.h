@@ -19,6 +19,8 @@
 #include "ServicosShell.h"
 
 struct S_Plano;
+class CListaEixos;
+class CListaCDistribuidas;
 
 // The node tolerance with which bar ends become nodes: fixed, in the model's length unit
 // (plug-ins receive the same value).
@@ -78,8 +80,9 @@ public:
     int AdicionarLinhaTexto(std::string_view comando, std::string_view texto);
     // Frees the bar at the position: 1, or 0 for a position outside the list.
     int Excluir(int posicao);
-    // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido)
-    // and renumbers bars and nodes.
+    // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido: a
+    // layer holds a bar or, when the list knows the axes, an axis) and renumbers bars and
+    // nodes.
     void RemoverNosSoltos();
     // Frees every bar that joins the same two nodes as an earlier bar; answers the count left.
     int RemoverDuplicadas();
@@ -137,7 +140,7 @@ public:
 
     // Checks and design-length update (C_ListaLinhasVerificacao.cpp).
     // The structure check run before every analysis: bar types that cannot be mixed,
-    // zero-length bars (deleted), overlapping bars, section values (repaired) and
+    // zero-length bars (deleted, with their distributed loads), overlapping bars, section values (repaired) and
     // connectivity. Findings go to `mensagem`; unbound, the check runs silently. Leaves
     // every bar and node deselected. True when the structure passed.
     bool VerificarConsistencia(const EscritorMensagem& mensagem);
@@ -193,9 +196,15 @@ public:
 
     // Why the last Carregar failed, "" when it did not.
     const std::string& ErroLeitura() const { return erroLeitura_; }
+    // Position at which the last Carregar began appending (loads read in the same stream
+    // refer to the bars read with them).
+    int PrimeiroLido() const { return primeiroLido_; }
 
     CListaPontos* Pontos = nullptr; // the model's nodes, not owned
     CListaLayer* Layers = nullptr;  // the model's layers, not owned; may be null
+    // The model's alignment axes and the distributed loads on these bars, not owned; may be null.
+    const CListaEixos* Eixos = nullptr;
+    CListaCDistribuidas* Distribuidas = nullptr;
     std::unique_ptr<CLinha> ModeloEdicao;
     // Identities of the combined members; member design fills and reads it.
     std::vector<std::int32_t> Combinadas;
@@ -208,4 +217,5 @@ private:
     void Mensagem(const std::string& texto) const;
 
     std::string erroLeitura_;
+    int primeiroLido_ = 0;
 };

@@ -156,6 +156,9 @@ public:
     bool LerFimEntidade();
     // Text form only: skips past the end of the block or entity whose begin was read last.
     bool PularBloco();
+    // True when the stream holds its end-of-file item, that is, it was written to its end. The
+    // text form looks the item up as blocks are looked up; the binary form reads it next.
+    bool LerFimArquivo();
 
 private:
     // Text form.
@@ -163,6 +166,8 @@ private:
     bool LerTagTexto(int tag, std::string& tagLinha, bool janela);
     bool LerValorTexto(std::string& valor, std::size_t limite = 4096);
     bool ProcurarBloco(std::string_view nome);
+    // Positions before the first pair of lines `tag`, `valor`; false at the end of the file.
+    bool ProcurarItem(std::string_view tag, std::string_view valor);
     bool TratarJanelaVersao(std::string& tagLinha);
     // Binary form.
     bool LerBytes(void* destino, std::size_t n);

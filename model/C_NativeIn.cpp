@@ -231,23 +231,40 @@ bool CNativeIn::LerValorTexto(std::string& valor, std::size_t limite) {
     return false;
 }
 
-bool CNativeIn::ProcurarBloco(std::string_view nome) {
+bool CNativeIn::ProcurarItem(std::string_view tag, std::string_view valor) {
     std::FILE* f = fluxo_.get();
     if (fseeko(f, 0, SEEK_SET) != 0) return false;
     linhaAtual_ = 0;
-    const std::string alvo = CNativeOut::TextoGravavel(nome);
-    std::string linha, candidato;
+    // Every line is a possible tag line: a value line that reads like the tag (an integer 5
+    // before a nested begin) must not hide the item that follows it.
+    std::string anterior, linha;
+    std::int64_t inicioAnterior = -1;
     for (;;) {
         const std::int64_t inicio = ftello(f);
-        if (!LerLinha(linha, 8)) return false;
-        if (linha != "5") continue;
-        if (!LerLinha(candidato, TamanhoMaximoTextoNativo + 1)) return false;
-        if (candidato == alvo) {
-            if (fseeko(f, inicio, SEEK_SET) != 0) return false;
+        if (!LerLinha(linha, TamanhoMaximoTextoNativo + 1)) return false;
+        if (inicioAnterior >= 0 && anterior == tag && linha == valor) {
+            if (fseeko(f, inicioAnterior, SEEK_SET) != 0) return false;
             linhaAtual_ -= 2;
             return true;
         }
+        anterior.swap(linha);
+        inicioAnterior = inicio;
     }
+}
+
+bool CNativeIn::ProcurarBloco(std::string_view nome) {
+    return ProcurarItem("5", CNativeOut::TextoGravavel(nome));
+}
+
+bool CNativeIn::LerFimArquivo() {
+    if (!fluxo_) return false;
+    if (modoTexto_) {
+        if (!ProcurarItem("255", "EOF")) return false;
+        std::string linha;
+        return LerLinha(linha) && LerLinha(linha);
+    }
+    int lida = 0;
+    return LerTagBinaria(TAG_FIM_ARQUIVO, lida) && lida == TAG_FIM_ARQUIVO;
 }
 
 // ---- binary form ---------------------------------------------------------------------------
@@ -475,6 +492,12 @@ std::vector<std::uint8_t> CNativeIn::LerDados(std::int32_t& tamanho) {
             return {};
         }
         guardados += n;
+    }
+    // A header that gives fewer lines than the size needs: the rest was never written.
+    if (guardados < dados.size()) {
+        RegistrarDanificado("Dados incompletos: " + Decimal(static_cast<long long>(guardados)) + " de " +
+                            Decimal(s) + " bytes");
+        return {};
     }
     tamanho = static_cast<std::int32_t>(s);
     return dados;

@@ -402,6 +402,9 @@ public:
     bool VersaoNova() const { return versaoNova_; }
     // Connections in the file that were passed over.
     std::int32_t LigacoesIgnoradas() const { return ligacoesIgnoradas_; }
+    // Writes the embedded work files into the work folder; called once the whole file was
+    // read, so that a file that fails leaves the folder as it was.
+    void GravarArquivosTrabalho() const;
 
 private:
     bool LerVersao();
@@ -440,6 +443,7 @@ private:
     std::int32_t v_ = 0;
     bool versaoNova_ = false;
     std::int32_t ligacoesIgnoradas_ = 0;
+    std::vector<ArquivoTrabalho> arquivosTrabalho_; // file names and bytes, not yet written
 };
 
 bool LeitorProjeto::Ler() {
@@ -478,6 +482,9 @@ bool LeitorProjeto::Ler() {
     // The optional blocks do not stop the read when missing, but an item that could not be
     // read closes the stream: the file is damaged then.
     if (!e_.Aberto()) return false;
+    // Their absence alone cannot tell a file cut short from an older one: a file of the
+    // current format that lacks its end item is damaged.
+    if (v_ >= VersaoProjeto && !e_.LerFimArquivo()) return false;
 
     // Combined members: the identities the bars carry, ascending.
     std::vector<std::int32_t>& combinadas = g.Barras.Combinadas;
@@ -564,8 +571,7 @@ bool LeitorProjeto::LerArquivos() {
     if (!e_.LerInicioBloco("Arquivos")) return true;
     std::int32_t versao = 0, n = 0;
     if (!e_.LerInt(versao) || !e_.LerInt(n) || n < 0) return false;
-    const std::string pasta = CGfx3D::PastaWorkSpace();
-    if (!pasta.empty() && !plat::PastaExiste(pasta)) plat::CriarPastas(pasta);
+    arquivosTrabalho_.clear();
     for (std::int32_t i = 0; i < n; ++i) {
         std::string caminho;
         std::int32_t tamanho = 0;
@@ -576,14 +582,20 @@ bool LeitorProjeto::LerArquivos() {
         if (!e_.Aberto()) return false;
         // A file whose bytes do not match its stored size, or whose name is not a plain
         // file name, is not written; the others still are.
-        const std::string nome = NomeArquivoSeguro(caminho);
-        if (lido != tamanho || dados.size() != static_cast<std::size_t>(tamanho) || nome.empty() ||
-            pasta.empty())
-            continue;
-        plat::GravarArquivoInteiro(
-            pasta + nome, std::string_view(reinterpret_cast<const char*>(dados.data()), dados.size()));
+        std::string nome = NomeArquivoSeguro(caminho);
+        if (lido != tamanho || dados.size() != static_cast<std::size_t>(tamanho) || nome.empty()) continue;
+        arquivosTrabalho_.push_back({std::move(nome), std::string(dados.begin(), dados.end())});
     }
     return e_.LerFimBloco();
+}
+
+void LeitorProjeto::GravarArquivosTrabalho() const {
+    if (arquivosTrabalho_.empty()) return;
+    const std::string pasta = CGfx3D::PastaWorkSpace();
+    if (pasta.empty()) return;
+    if (!plat::PastaExiste(pasta)) plat::CriarPastas(pasta);
+    for (const ArquivoTrabalho& a : arquivosTrabalho_)
+        plat::GravarArquivoInteiro(pasta + a.Caminho, a.Conteudo);
 }
 
 bool LeitorProjeto::LerTemperatura() {
@@ -834,6 +846,9 @@ public:
     CopiaModelo(const CopiaModelo&) = delete;
     CopiaModelo& operator=(const CopiaModelo&) = delete;
 
+    // The copy was written whole; without it a failed read could not give the model back.
+    bool Guardada() const { return !caminho_.empty(); }
+
     // Empties the model and reads the copy back into it.
     void Restaurar() {
         CModelo& m = *vista_.Modelo;
@@ -906,6 +921,13 @@ bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
 bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
     const std::string nome(nomeArquivo);
     CopiaModelo copia(*this);
+    if (!copia.Guardada()) {
+        plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo:\n" + nome +
+                                   "\n\nNão foi possível guardar na pasta temporária a cópia do modelo atual "
+                                   "que o protege de uma falha na leitura (disco cheio?). O modelo não foi "
+                                   "alterado.");
+        return false;
+    }
     if (substituir) {
         // The caller empties the model before opening; emptied here as well, so that no bar
         // can keep a layer that the file's layers replace.
@@ -924,6 +946,7 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         lido = leitor.Ler();
         versaoNova = leitor.VersaoNova();
         ligacoesIgnoradas = leitor.LigacoesIgnoradas();
+        if (lido) leitor.GravarArquivosTrabalho();
     }
     if (!lido) {
         if (versaoNova) plat::Ui().MostrarMensagem(MensagemVersaoNova);

@@ -211,6 +211,37 @@ TEST_F(NativeTeste, MissingBlockReturnsFalseAndLaterBlocksStillRead) {
     EXPECT_FALSE(fs::exists(nome + "_elog"));
 }
 
+TEST_F(NativeTeste, BlockAfterAValueFiveIsFound) {
+    // A begin line right after a value line "5": the value looks like a begin tag, so the
+    // lookup must still try the line after it as a begin of its own.
+    const std::string nome = Caminho("cinco.bw3");
+    {
+        CNativeOut saida(nome);
+        saida.IniciarBloco("Externo");
+        saida.EscreverInt(5);
+        saida.IniciarBloco("Interno");
+        saida.EscreverInt(7);
+        saida.FinalizarBloco();
+        saida.EscreverTexto("5");
+        saida.IniciarBloco("Depois");
+        saida.FinalizarBloco();
+        saida.FinalizarBloco();
+        saida.FinalizarArquivo();
+    }
+    CNativeIn entrada(nome);
+    std::int32_t v = 0;
+    ASSERT_TRUE(entrada.LerInicioBloco("Interno"));
+    EXPECT_EQ(entrada.LinhaAtual(), 8);
+    EXPECT_TRUE(entrada.LerInt(v));
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(entrada.LerFimBloco());
+    ASSERT_TRUE(entrada.LerInicioBloco("Depois"));
+    EXPECT_TRUE(entrada.LerFimBloco());
+    ASSERT_TRUE(entrada.LerInicioBloco("Externo"));
+    EXPECT_TRUE(entrada.LerInt(v));
+    EXPECT_EQ(v, 5);
+}
+
 TEST_F(NativeTeste, BinaryBlocksReadInOrderOnly) {
     const std::string nome = Caminho("d.bin");
     {
@@ -541,7 +572,9 @@ TEST_F(NativeTeste, TruncatedAndDamagedFilesFailCleanly) {
                                                {"9", "S=-5 L=1", linhaBoa},
                                                {"9", "L=1", linhaBoa},
                                                {"9", "S=3 L=1", "AB!D" + linhaBoa.substr(4)},
-                                               {"9", "S=6 L=1", "ABC"}}) {
+                                               {"9", "S=6 L=1", "ABC"},
+                                               // fewer lines than the size needs
+                                               {"9", "S=70 L=1", linhaBoa, linhaBoa}}) {
         SCOPED_TRACE(linhas[1]);
         const std::string nome = ArquivoTexto("dano.bw3", linhas);
         CNativeIn entrada(nome);
