@@ -212,6 +212,10 @@ int CListaLinhas::AdicionarBarraCoordenadas(float x1, float y1, float z1, float 
     CPonto* a = Pontos->No(n1);
     CPonto* b = Pontos->No(n2);
     if (!a || !b) return -1;
+    return AdicionarBarraNos(a, b);
+}
+
+int CListaLinhas::AdicionarBarraNos(CPonto* a, CPonto* b) {
     auto* barra = new CLinha(a, b);
     AplicarMaterialPadrao(*barra);
     barra->Numero = Count();

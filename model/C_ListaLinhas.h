@@ -72,6 +72,9 @@ public:
     // Finds or adds a node at each end and appends a new bar between them. Answers its
     // position, -1 when a node could not be had.
     int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
+    // Appends a new bar with the default material between two nodes of the node list.
+    // Answers its position.
+    int AdicionarBarraNos(CPonto* a, CPonto* b);
     // One clipboard record (C_ModeloEdicao.cpp): with the command word "ADDLINHA", the six
     // numbers after the record's second tab (millimetres; a comma is a decimal point, a number
     // that cannot be read is 0) become a bar between nodes found or added within the node

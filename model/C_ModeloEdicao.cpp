@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -151,43 +152,68 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
 
 // ---- Clipboard ---------------------------------------------------------------------------------
 
-int CListaLinhas::AdicionarLinhaTexto(std::string_view comando, std::string_view texto) {
-    if (comando != ComandoAdicionarLinha || !Pontos) return -1;
-    std::string linha(texto.substr(0, texto.find('\n')));
-    float v[6] = {};
+namespace {
+
+// The six end coordinates of a clipboard record, in the model's length unit: the numbers
+// after the record's second tab, in millimetres (a comma is a decimal point, a number that
+// cannot be read is 0). The record ends at its line's end.
+void LerRegistroBarra(std::string_view registro, std::int16_t unidade, float v[6]) {
+    std::string linha(registro.substr(0, registro.find('\n')));
+    std::fill(v, v + 6, 0.0f);
     // The word and the bar number come before the second tab; the record's number is not used.
     std::size_t tab = linha.find('\t');
     if (tab != std::string::npos) tab = linha.find('\t', tab + 1);
-    if (tab != std::string::npos) {
-        std::string numeros = linha.substr(tab + 1);
-        for (char& c : numeros) {
-            if (c == ',')
-                c = '.';
-            else if (c == '\t')
-                c = ' ';
-        }
-        const std::int16_t unidade = UnidadeComprimento(Operacao);
-        std::size_t pos = 0;
-        for (float& x : v)
-            x = static_cast<float>(ConverterComprimento(LerNumero(numeros, pos), UNID_MM, unidade));
+    if (tab == std::string::npos) return;
+    std::string numeros = linha.substr(tab + 1);
+    for (char& c : numeros) {
+        if (c == ',')
+            c = '.';
+        else if (c == '\t')
+            c = ' ';
     }
-    // A record whose ends fall on one node (text that only holds the word, for one) would
-    // make a bar without length: it adds nothing, not even its node.
-    const int nos = Pontos->Count();
-    const CPonto* inicio = Pontos->BuscarOuAdicionarNo(v[0], v[1], v[2], ToleranciaNos);
-    if (Pontos->BuscarNo(v[3], v[4], v[5], ToleranciaNos) == inicio) {
-        if (Pontos->Count() > nos) Pontos->Liberar(Pontos->Count() - 1);
+    std::size_t pos = 0;
+    for (int i = 0; i < 6; ++i)
+        v[i] = static_cast<float>(ConverterComprimento(LerNumero(numeros, pos), UNID_MM, unidade));
+}
+
+// One record's bar, its nodes looked up in `indice`. A record whose ends fall on one node
+// (text that only holds the word, for one) would make a bar without length: it adds
+// nothing, not even its node. Answers the bar's position, -1 when none was added.
+int AdicionarBarraRegistro(CListaLinhas& barras, CIndiceNos& indice, const float v[6]) {
+    bool novo = false;
+    CPonto* inicio = indice.BuscarOuAdicionar(v[0], v[1], v[2], &novo);
+    if (indice.Buscar(v[3], v[4], v[5]) == inicio) {
+        if (novo) indice.LiberarUltimo();
         return -1;
     }
-    return AdicionarBarraCoordenadas(v[0], v[1], v[2], v[3], v[4], v[5]);
+    CPonto* fim = indice.BuscarOuAdicionar(v[3], v[4], v[5]);
+    return barras.AdicionarBarraNos(inicio, fim);
+}
+
+} // namespace
+
+int CListaLinhas::AdicionarLinhaTexto(std::string_view comando, std::string_view texto) {
+    if (comando != ComandoAdicionarLinha || !Pontos) return -1;
+    float v[6];
+    LerRegistroBarra(texto, UnidadeComprimento(Operacao), v);
+    CIndiceNos indice(*Pontos, ToleranciaNos, false);
+    return AdicionarBarraRegistro(*this, indice, v);
 }
 
 int CModelo::ColarBarrasTexto(std::string_view texto) {
+    CListaLinhas& barras = Geometria.Barras;
+    if (!barras.Pontos) return 0;
+    const std::int16_t unidade = UnidadeComprimento(barras.Operacao);
+    // One index for the whole paste, so each record finds its nodes without a scan of the
+    // list; a record ends at the next record's mark too, so no text is read twice.
+    CIndiceNos indice(*barras.Pontos, ToleranciaNos);
     int adicionadas = 0;
-    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;
-         pos = texto.find(MarcaRegistro, pos + 1)) {
-        if (Geometria.Barras.AdicionarLinhaTexto(ComandoAdicionarLinha, texto.substr(pos)) >= 0)
-            ++adicionadas;
+    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;) {
+        const std::size_t proximo = texto.find(MarcaRegistro, pos + 1);
+        float v[6];
+        LerRegistroBarra(texto.substr(pos, proximo == std::string_view::npos ? proximo : proximo - pos), unidade, v);
+        if (AdicionarBarraRegistro(barras, indice, v) >= 0) ++adicionadas;
+        pos = proximo;
     }
     return adicionadas;
 }

@@ -83,6 +83,9 @@ public:
     // Ends the stream; nothing is written after it.
     void FinalizarArquivo();
 
+    // Ends the writing without replacing the target: true when the whole stream is complete
+    // on disk beside it, so the caller can act before Fechar moves it into place.
+    bool Concluir();
     // Closes the progress window and the file. The file takes the target's name only when
     // the end-of-file item was written and every write succeeded; otherwise the target
     // stays as it was. True when the file was written whole. Called by the destructor too.
@@ -131,6 +134,9 @@ public:
     // binary form: entity begins read.
     std::int32_t LinhaAtual() const { return linhaAtual_; }
     std::int64_t TamanhoArquivo() const { return tamanhoArquivo_; }
+    // Bytes from the read position to the end of the file (0 once closed): a bound on what
+    // a count read from the file can stand for.
+    std::int64_t BytesRestantes() const;
     const std::string& Banner() const { return banner_; }
     // The last line written to the "_elog" file by this reader ("" when none).
     const std::string& UltimoErro() const { return ultimoErro_; }
@@ -182,6 +188,7 @@ private:
     bool LerInicio(int tag, std::string_view nome);
     bool LerFim(int tag, std::string_view valorEsperado);
     void RegistrarErro(int requisitado, const std::string& lido, std::int64_t offset);
+    static std::string TextoRegistravel(std::string_view lido);
     void RegistrarDanificado(const std::string& detalhe);
     void Registrar(const std::string& mensagem);
     void Fechar();

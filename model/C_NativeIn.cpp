@@ -120,6 +120,10 @@ std::int64_t CNativeIn::Posicao() const {
     return fluxo_ ? ftello(fluxo_.get()) : 0;
 }
 
+std::int64_t CNativeIn::BytesRestantes() const {
+    return fluxo_ ? std::max<std::int64_t>(tamanhoArquivo_ - Posicao(), 0) : 0;
+}
+
 void CNativeIn::AtualizarProgresso() {
     if (tamanhoArquivo_ <= 0 || !fluxo_) return;
     const std::int64_t percentual = Posicao() * 100 / tamanhoArquivo_;
@@ -130,15 +134,23 @@ void CNativeIn::AtualizarProgresso() {
 
 void CNativeIn::Registrar(const std::string& mensagem) {
     ultimoErro_ = mensagem;
-    plat::ArquivoPtr log(plat::AbrirArquivo(nomeArquivo_ + "_elog", "ab"));
-    if (!log) return;
     // Text file: CR LF line ends.
     std::string texto;
     for (char c : mensagem) {
         if (c == '\n') texto += '\r';
         texto += c;
     }
-    std::fwrite(texto.data(), 1, texto.size(), log.get());
+    // A side file of the user's data file: never through a link, nothing logged when refused.
+    plat::AcrescentarArquivoLateral(nomeArquivo_ + "_elog", texto);
+}
+
+// A line read from a damaged file, fit for a line of the log: its control characters could
+// make lines or terminal commands of their own there.
+std::string CNativeIn::TextoRegistravel(std::string_view lido) {
+    std::string s(lido);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
 }
 
 void CNativeIn::RegistrarErro(int requisitado, const std::string& lido, std::int64_t offset) {
@@ -147,7 +159,7 @@ void CNativeIn::RegistrarErro(int requisitado, const std::string& lido, std::int
         m += "na linha " + Decimal(linhaAtual_);
     else
         m += "no offset " + Decimal(offset);
-    m += ". \n\tTipo de dado requisitado: " + Decimal(requisitado) + "\n\tTipo de dado lido: " + lido + "\n";
+    m += ". \n\tTipo de dado requisitado: " + Decimal(requisitado) + "\n\tTipo de dado lido: " + TextoRegistravel(lido) + "\n";
     Registrar(m);
     Fechar();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace plat {
 
@@ -345,15 +346,12 @@ std::vector<std::string> ArquivoIni::LerValoresSecao(std::string_view secao) {
     const int cabecalho = AcharSecao(secao);
     if (cabecalho < 0) return pares;
     const int fim = FimSecao(cabecalho);
-    std::vector<std::string> vistas;
+    // Names folded as IguaisSemCaixa compares them.
+    std::unordered_set<std::string> vistas;
     std::string_view k, v;
     for (int i = cabecalho + 1; i < fim; ++i) {
         if (!Entrada(linhas_[i], k, v)) continue;
-        bool repetida = false;
-        for (const std::string& n : vistas)
-            repetida = repetida || IguaisSemCaixa(n, k);
-        if (repetida) continue; // the first of a name is the one that is read
-        vistas.emplace_back(k);
+        if (!vistas.insert(MaiusculasAnsi(k)).second) continue; // the first of a name is the one read
         pares.push_back(std::string(k) + "=" + Aparar(v));
     }
     return pares;
@@ -362,13 +360,11 @@ std::vector<std::string> ArquivoIni::LerValoresSecao(std::string_view secao) {
 std::vector<std::string> ArquivoIni::LerSecoes() {
     Sincronizar();
     std::vector<std::string> nomes;
+    std::unordered_set<std::string> vistas; // folded as IguaisSemCaixa compares them
     std::string nome;
     for (const std::string& l : linhas_) {
         if (!NomeCabecalho(l, nome)) continue;
-        bool repetida = false;
-        for (const std::string& n : nomes)
-            repetida = repetida || IguaisSemCaixa(n, nome);
-        if (!repetida) nomes.push_back(nome);
+        if (vistas.insert(MaiusculasAnsi(nome)).second) nomes.push_back(nome);
     }
     return nomes;
 }

@@ -103,13 +103,13 @@ void CGfx3D::Inicializar() {
 
     // The tools exchange their files through the work folder: without it the program
     // cannot work, so it ends once control is back in the message loop.
-    std::string erro;
-    const std::string base = plat::PastaTrabalho(&erro);
+    std::string recusada;
+    const std::string base = plat::PastaTrabalho(nullptr, &recusada);
     const std::string pasta = base.empty() ? std::string() : base + "WorkSpace/";
     const bool existe = !pasta.empty() && (plat::PastaExiste(pasta) || plat::CriarPastas(pasta));
     if (!existe) {
-        // When the private folder itself is refused, the platform's reason names it.
-        const std::string caminho = pasta.empty() ? erro : pasta;
+        // The folder named is the private folder itself when that was refused.
+        const std::string caminho = pasta.empty() ? recusada : pasta;
         plat::Ui().MostrarMensagem(
             "Não foi possível criar a pasta:" + caminho +
             "\n\nEsta pasta é essencial para o funcionamento das ferramentas do Quelmar3D");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -351,8 +352,10 @@ void GravarProjeto(CGfx3D& vista, CNativeOut& s, bool incluirArquivos) {
 }
 
 // Renumbers what the blocks refer to by Numero and writes the whole project to `caminho`.
-// True when the file was written whole.
-bool GravarArquivoProjeto(CGfx3D& vista, const std::string& caminho, bool incluirArquivos, bool progresso) {
+// `antesDeSubstituir` runs once the complete new file waits beside the target, before it
+// takes the target's place. True when the file was written whole and is in place.
+bool GravarArquivoProjeto(CGfx3D& vista, const std::string& caminho, bool incluirArquivos, bool progresso,
+                          const std::function<void()>& antesDeSubstituir = {}) {
     CModelo& m = *vista.Modelo;
     CGeometria& g = m.Geometria;
     CCarregamentos& c = m.Carregamentos;
@@ -369,6 +372,7 @@ bool GravarArquivoProjeto(CGfx3D& vista, const std::string& caminho, bool inclui
     c.Concentradas.Renumerar();
     c.Distribuidas.Renumerar();
     GravarProjeto(vista, saida, incluirArquivos);
+    if (antesDeSubstituir && saida.Concluir()) antesDeSubstituir();
     return saida.Fechar();
 }
 
@@ -893,21 +897,19 @@ private:
 
 bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
     const std::string alvo(nomeArquivo);
-    const std::string temporario = plat::TrocarExtensao(alvo, ".save");
     CModelo& m = *Modelo;
     m.NomeArquivo = alvo;
 
-    bool gravado = GravarArquivoProjeto(*this, temporario, true, m.Geometria.Barras.Count() > 500);
-    if (gravado) {
-        // The previous file is kept as ".bak" by a copy, so the target is never missing;
-        // the complete new file then replaces it in one step.
-        const std::string copia = plat::TrocarExtensao(alvo, ".bak");
-        if (Exibir && Exibir->Backup && copia != alvo && plat::ArquivoExiste(alvo)) {
-            plat::ApagarArquivo(copia);
-            plat::CopiarArquivo(alvo, copia);
-        }
-        gravado = plat::RenomearArquivo(temporario, alvo);
-    }
+    // The new file is written under a fresh name beside the target and replaces it in one
+    // step; a project name that is a link keeps the link. The previous file is copied to
+    // ".bak" only once the new one is complete, and that copy replaces the old backup only
+    // when it is complete itself.
+    const std::string copia = plat::TrocarExtensao(alvo, ".bak");
+    bool semCopia = false;
+    const bool gravado = GravarArquivoProjeto(*this, alvo, true, m.Geometria.Barras.Count() > 500, [&] {
+        if (Exibir && Exibir->Backup && copia != alvo && plat::ArquivoExiste(alvo))
+            semCopia = !plat::CopiarArquivo(alvo, copia, plat::AlvoLink::Substituir);
+    });
     if (!gravado) {
         DefinirModificado(*this, true);
         plat::Ui().MostrarMensagem("Não foi possível salvar o arquivo:\n" + alvo +
@@ -915,6 +917,9 @@ bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
         return false;
     }
     DefinirModificado(*this, false);
+    if (semCopia)
+        plat::Ui().MostrarMensagem("O arquivo foi salvo, mas não foi possível criar a cópia de segurança:\n" +
+                                   copia + "\n\nNenhuma cópia da versão anterior foi mantida.");
     return true;
 }
 

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -611,7 +613,6 @@ TEST_F(NativeTeste, WriterKeepsTheTargetUnlessTheWholeStreamWasWritten) {
         // A write that fails (the file-size limit stands in for a full disk).
         rlimit antigo{};
         ::getrlimit(RLIMIT_FSIZE, &antigo);
-        auto sinal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit novo = antigo;
         novo.rlim_cur = 200;
         ::setrlimit(RLIMIT_FSIZE, &novo);
@@ -621,7 +622,6 @@ TEST_F(NativeTeste, WriterKeepsTheTargetUnlessTheWholeStreamWasWritten) {
         saida.FinalizarArquivo();
         EXPECT_FALSE(saida.Fechar());
         ::setrlimit(RLIMIT_FSIZE, &antigo);
-        std::signal(SIGXFSZ, sinal);
     }
     EXPECT_EQ(Conteudo(nome), "anterior");
 
@@ -693,6 +693,55 @@ TEST(MensagensTeste, BackspaceAppendsToTheLastLine) {
     EscreverMensagem(escritor, "\b(3)");
     EXPECT_EQ(g.Linhas, (std::vector<std::string>{"sozinha", "Altura:(3)"}));
     EXPECT_EQ(g.Textos.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// The log beside a damaged file is someone else's to plant: a link, a FIFO or a second name
+// of another file gets nothing, and the line read from the file reaches the log without its
+// control characters.
+TEST_F(NativeTeste, MismatchLogIsNeverWrittenThroughALinkAndHoldsNoControlCharacters) {
+    const std::string alheio = Caminho("alheio.txt");
+    struct Caso {
+        const char* nome;
+        std::function<void(const std::string&)> plantar;
+    };
+    const Caso casos[] = {
+        {"link", [&](const std::string& log) { fs::create_symlink(alheio, log); }},
+        {"link para nada", [&](const std::string& log) { fs::create_symlink(Caminho("nada"), log); }},
+        {"fifo", [](const std::string& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"outro nome", [&](const std::string& log) { fs::create_hard_link(alheio, log); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Gravar(alheio, "de outra pessoa");
+        const std::string nome = ArquivoTexto("p.bw3", {"5", "Dados", "4", "abc"});
+        const std::string log = nome + "_elog";
+        fs::remove(log);
+        caso.plantar(log);
+        {
+            CNativeIn entrada(nome);
+            ASSERT_TRUE(entrada.LerInicioBloco("Dados"));
+            std::int32_t v = 0;
+            EXPECT_FALSE(entrada.LerInt(v));
+            EXPECT_FALSE(entrada.Aberto());
+        }
+        EXPECT_EQ(Conteudo(alheio), "de outra pessoa");
+        EXPECT_FALSE(fs::exists(Caminho("nada")));
+        fs::remove(log);
+    }
+
+    const std::string nome = ArquivoTexto("c.bw3", {"5", "Dados", "4\x1b]0;x\x07\r\x7f\tfim"});
+    {
+        CNativeIn entrada(nome);
+        ASSERT_TRUE(entrada.LerInicioBloco("Dados"));
+        std::int32_t v = 0;
+        EXPECT_FALSE(entrada.LerInt(v));
+    }
+    EXPECT_EQ(Conteudo(nome + "_elog"), "Tipo de dado incompatível na linha 5. \r\n\tTipo de dado requisitado: 2\r\n"
+                                        "\tTipo de dado lido: 4?]0;x????fim\r\n");
 }
 
 } // namespace

@@ -278,14 +278,12 @@ TEST_F(IniTeste, FalhaDeGravacaoDeixaOArquivoAntigo) {
         // The file-size limit makes the write fail even as root.
         rlimit antigo{};
         ::getrlimit(RLIMIT_FSIZE, &antigo);
-        auto sinal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit novo = antigo;
         novo.rlim_cur = 4096;
         ::setrlimit(RLIMIT_FSIZE, &novo);
         ArquivoIni ini(caminho_);
         const bool ok = ini.GravarTexto("S", "k", std::string(100000, 'v'));
         ::setrlimit(RLIMIT_FSIZE, &antigo);
-        std::signal(SIGXFSZ, sinal);
         EXPECT_FALSE(ok);
         EXPECT_EQ(Disco(), "[S]\r\nk=antigo\r\n");
         ini.ApagarChave("S", "k"); // the file is fine again: this write goes through

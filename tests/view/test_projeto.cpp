@@ -398,7 +398,7 @@ TEST_F(ProjetoTeste, FalhaDeGravacaoPreservaOArquivoEMantemModificado) {
     const pid_t filho = fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        // The signal is left as the program sets it: its default would kill the child.
         const rlimit limite{2048, 2048};
         setrlimit(RLIMIT_FSIZE, &limite);
         plat::UiRoteiro uiFilho;
@@ -422,6 +422,102 @@ TEST_F(ProjetoTeste, FalhaDeGravacaoPreservaOArquivoEMantemModificado) {
     EXPECT_EQ(LerArquivo(arquivo), "projeto anterior intacto");
     EXPECT_FALSE(fs::exists(Caminho("cheio.save")));
     EXPECT_FALSE(fs::exists(Caminho("cheio.bak")));
+}
+
+// The names beside the project that a save writes through, each planted as a link by
+// someone else, and the project name itself a link of the user's.
+TEST_F(ProjetoTeste, SalvarNaoEscreveAtravesDeLinksEMantemOLinkDoProjeto) {
+    const std::string alheio = Caminho("alheio.txt");
+    struct Caso {
+        const char* nome;   // the link planted, beside obra.bw3
+        const char* efeito; // what the save must leave there
+    };
+    for (const Caso& caso : {Caso{"obra.save", "link"}, Caso{"obra.bak", "bak"}}) {
+        SCOPED_TRACE(caso.nome);
+        const std::string arquivo = Caminho("obra.bw3");
+        GravarArquivo(arquivo, "versão anterior");
+        GravarArquivo(alheio, "de outra pessoa");
+        const std::string link = Caminho(caso.nome);
+        fs::remove(link);
+        fs::create_symlink(alheio, link);
+        {
+            CGfx3D v(nullptr);
+            MontarModelo(v);
+            ASSERT_TRUE(v.SalvarNativo(arquivo)) << ::testing::PrintToString(Mensagens(ui));
+        }
+        EXPECT_EQ(LerArquivo(alheio), "de outra pessoa");
+        EXPECT_FALSE(fs::is_symlink(arquivo));
+        EXPECT_EQ(LerArquivo(arquivo).rfind("TEXT", 0), 0u);
+        if (std::string(caso.efeito) == "link") {
+            EXPECT_TRUE(fs::is_symlink(link));
+        } else {
+            // The backup replaces the link itself.
+            EXPECT_FALSE(fs::is_symlink(link));
+            EXPECT_EQ(LerArquivo(link), "versão anterior");
+        }
+        fs::remove(link);
+    }
+
+    // A project opened through a link of the user's: the file it points to takes the new
+    // project and the link stays.
+    fs::create_directories(Caminho("real"));
+    const std::string real = Caminho("real/obra.bw3");
+    GravarArquivo(real, "versão anterior");
+    const std::string atalho = Caminho("atalho.bw3");
+    fs::create_symlink(real, atalho);
+    {
+        CGfx3D v(nullptr);
+        MontarModelo(v);
+        ASSERT_TRUE(v.SalvarNativo(atalho));
+    }
+    EXPECT_TRUE(fs::is_symlink(atalho));
+    EXPECT_EQ(fs::read_symlink(atalho), fs::path(real));
+    EXPECT_EQ(LerArquivo(real).rfind("TEXT", 0), 0u);
+    EXPECT_EQ(LerArquivo(Caminho("atalho.bak")), "versão anterior");
+    for (const auto& e : fs::recursive_directory_iterator(raiz))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// The disk fills up at the backup step, after the new file was written whole: a file-size
+// limit in a child process that the new file stays under and a copy of the previous file
+// would not.
+TEST_F(ProjetoTeste, CopiaBakQueNaoCabeMantemABakAntigaEAvisa) {
+    const std::string arquivo = Caminho("grande.bw3");
+    const std::string bak = Caminho("grande.bak");
+    const std::string anterior(64 * 1024, 'a');
+    GravarArquivo(arquivo, anterior);
+    GravarArquivo(bak, "cópia antiga");
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const rlimit limite{32 * 1024, 32 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        plat::UiRoteiro uiFilho;
+        plat::DefinirUi(&uiFilho);
+        int codigo = 0;
+        {
+            CGfx3D v(nullptr);
+            v.Modificado = 1;
+            if (!v.SalvarNativo(arquivo)) codigo |= 1;
+            if (v.Modificado != 0) codigo |= 2;
+            const auto& mostrados = uiFilho.Mostrados();
+            if (mostrados.size() != 1 || mostrados[0].texto.find("cópia de segurança") == std::string::npos ||
+                mostrados[0].texto.find(bak) == std::string::npos)
+                codigo |= 4;
+        }
+        plat::DefinirUi(nullptr);
+        std::_Exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado)) << "killed by signal " << (WIFSIGNALED(estado) ? WTERMSIG(estado) : 0);
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    const std::string novo = LerArquivo(arquivo);
+    EXPECT_EQ(novo.rfind("TEXT", 0), 0u);
+    EXPECT_NE(novo.find("255\r\nEOF\r\n"), std::string::npos);
+    EXPECT_EQ(LerArquivo(bak), "cópia antiga");
+    for (const auto& e : fs::directory_iterator(raiz))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 TEST_F(ProjetoTeste, ArquivoAntigoAbreComOsValoresPadrao) {
