@@ -1,0 +1,660 @@
+// The wind wizard driven headless: the numeric reader, the building dimensions and their
+// derived values, the page flow with its checks and messages, the pages that gather the
+// inputs of the pressure and the coefficients, the copy-back into the record and the replay
+// of stored answers. The form runs off-screen with the scripted UI; its pictures come from a
+// small fixture folder made by each test.
+#include "F_PressaoDin.h"
+#include "MotorVento.h"
+#include "Numeros.h"
+#include "PastaTemporaria.h"
+#include "U_Redad.h"
+#include "ZefiraTeste.h"
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace zefira;
+using namespace zefira_teste;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Module folder with the pictures the pages read: a 200 x 150 value map whose square
+// (40..59, 40..59) has red 150 (45 m/s) and is white elsewhere, and uniform drag charts
+// holding 100 Ca = 124 (Ca 1.2).
+class PastaModulo {
+public:
+    PastaModulo() : pasta_(CriarPastaTemporaria("zefira_pdin")) {
+        fs::create_directories(pasta_ / "Imagens");
+        QImage valores(200, 150, QImage::Format_RGB32);
+        valores.fill(Qt::white);
+        for (int y = 40; y < 60; ++y)
+            for (int x = 40; x < 60; ++x)
+                valores.setPixel(x, y, qRgb(150, 10, 10));
+        Gravar(valores, "mapa_gradiente.bmp");
+        QImage mapa(200, 150, QImage::Format_RGB32);
+        mapa.fill(Qt::gray);
+        Gravar(mapa, "mapa.bmp");
+        QImage pino(20, 35, QImage::Format_RGB32);
+        pino.fill(Qt::white);
+        Gravar(pino, "zfr_pin.bmp");
+        for (char letra : {'a', 'b'}) {
+            QImage val(600, 600, QImage::Format_RGB32);
+            val.fill(qRgb(124, 0, 0));
+            Gravar(val, std::string("zfr_v") + letra + "tval.bmp");
+            QImage mostrado(600, 600, QImage::Format_RGB32);
+            mostrado.fill(Qt::white);
+            Gravar(mostrado, std::string("zfr_v") + letra + "t.bmp");
+        }
+        DefinirPastaDoModulo(pasta_.string());
+    }
+    ~PastaModulo() {
+        DefinirPastaDoModulo("");
+        std::error_code ec;
+        fs::remove_all(pasta_, ec);
+    }
+
+private:
+    void Gravar(const QImage& img, const std::string& nome) {
+        ASSERT_TRUE(img.save(QString::fromStdString((pasta_ / "Imagens" / nome).string()), "BMP"));
+    }
+    fs::path pasta_;
+};
+
+class Pdin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(AplicacaoDeTeste(), nullptr);
+        OpcoesModulo() = OpcoesModuloZefira{};
+        pasta_ = std::make_unique<PastaModulo>();
+        f_ = std::make_unique<TFrm_PDin>();
+        f_->FormShow();
+        roteiro_.ui.LimparMostrados();
+    }
+    void TearDown() override {
+        f_.reset();
+        pasta_.reset();
+        OpcoesModulo() = OpcoesModuloZefira{};
+    }
+
+    TFrm_PDin& F() { return *f_; }
+
+    void Tipo(int tipo) { F().tabTipoEdificacao->setCurrentIndex(tipo); }
+
+    // Dimensions of a shed that every table takes: a 30, b 10, h 4, theta 10, p 5.
+    void DimensoesGalpao(int tipo = 0) {
+        Tipo(tipo);
+        Digitar(F(), "txtDimA", "30");
+        Digitar(F(), "txtDimB", "10");
+        Digitar(F(), "txtDimH", "4");
+        if (tipo == 2)
+            Digitar(F(), "txtDimH1", "2");
+        else if (tipo != 3)
+            Digitar(F(), "txtDimTeta", "10");
+        if (tipo != 3) Digitar(F(), "txtDimP", "5");
+    }
+
+    // Next until the page is reached; fails when the wizard stops on the way.
+    void AvancarAte(int pagina) {
+        for (int i = 0; i < 12 && F().PaginaAtiva() != pagina; ++i) {
+            const int antes = F().PaginaAtiva();
+            F().butProximoClick();
+            ASSERT_NE(F().PaginaAtiva(), antes) << "parou na página " << antes;
+        }
+        ASSERT_EQ(F().PaginaAtiva(), pagina);
+    }
+
+    RoteiroUi roteiro_;
+    std::unique_ptr<PastaModulo> pasta_;
+    std::unique_ptr<TFrm_PDin> f_;
+};
+
+// ------------------------------------------------------------------ numeric reader
+
+TEST_F(Pdin, LeitorNumericoAceitaVirgulaNanESinalComoDiz) {
+    struct Caso {
+        const char* texto;
+        bool negativo;
+        double esperado;
+    } casos[] = {
+        {"12,5", true, 12.5}, {"1,2,3", true, 1.2}, {"-3", true, -3.0}, {"-3", false, 3.0},
+        {"nan", true, 0.0},   {"-NaN", true, 0.0},  {"  7.25 ", true, 7.25}, {"1e2", true, 100.0},
+    };
+    for (const Caso& c : casos) {
+        F().txtDimA->setText(Q(c.texto));
+        EXPECT_DOUBLE_EQ(F().LeValorNumerico(F().txtDimA, false, 0.0, c.negativo), c.esperado) << c.texto;
+    }
+}
+
+TEST_F(Pdin, LeitorNumericoRecusaComMensagensQueNomeiamOCampo) {
+    struct Caso {
+        const char* edit;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {"txtDimA", "12m", "O valor \"12m\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtDimA", " x1 ", "O valor \" x1 \" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtS2Z", "", "S2Z deve ter um valor definido."},
+        {"txtDimP", "   ", "DIMP deve ter um valor definido."},
+    };
+    for (const Caso& c : casos) {
+        auto* e = Filho<QLineEdit>(F(), c.edit);
+        e->setText(Q(c.texto));
+        try {
+            F().LeValorNumerico(e, false, 0.0, true);
+            ADD_FAILURE() << c.texto;
+        } catch (const ErroConversao& erro) {
+            EXPECT_EQ(std::string(erro.what()), c.mensagem);
+        }
+        // With a default the same texts give the default.
+        EXPECT_EQ(F().LeValorNumerico(e, true, -1.0, true), -1.0);
+    }
+    // A disabled control without text takes the default even without the flag.
+    F().txtDimP->clear();
+    F().txtDimP->setEnabled(false);
+    EXPECT_EQ(F().LeValorNumerico(F().txtDimP, false, 4.0, true), 4.0);
+}
+
+// ------------------------------------------------------------------ dimensions
+
+TEST_F(Pdin, DimensoesDerivadasPorTipo) {
+    struct Caso {
+        int tipo;
+        const char *a, *b, *h;
+        bool porTeta;
+        const char* roof; // theta or h1 typed
+        const char *h1, *teta, *a1, *a2, *b1, *z;
+    } casos[] = {
+        {0, "30", "10", "4", true, "15", "1.34", "15", "7.50", "7.50", "5.00", "5.34"},
+        {0, "30", "10", "4", false, "1.34", "1.34", "15.00", "7.50", "7.50", "5.00", "5.34"},
+        {1, "30", "10", "4", true, "15", "2.68", "15", "7.50", "7.50", "5.00", "6.68"},
+        {1, "30", "10", "4", false, "2.68", "2.68", "15.00", "7.50", "7.50", "5.00", "6.68"},
+        {0, "30", "12", "1", true, "0", "0.00", "0", "2.00", "13.00", "2.00", "1.00"},
+        {3, "30", "12", "20", true, "", "", "", "", "", "", "20.00"},
+    };
+    for (const Caso& c : casos) {
+        Tipo(c.tipo);
+        F().txtDimTeta->clear();
+        F().txtDimH1->clear();
+        if (c.tipo != 3) {
+            (c.porTeta ? F().radDimTeta : F().radDimH1)->click();
+            Digitar(F(), c.porTeta ? "txtDimTeta" : "txtDimH1", c.roof);
+        }
+        Digitar(F(), "txtDimA", c.a);
+        Digitar(F(), "txtDimB", c.b);
+        Digitar(F(), "txtDimH", c.h);
+        EXPECT_EQ(A(F().txtDimH1->text()), c.h1) << c.tipo << c.roof;
+        EXPECT_EQ(A(F().txtDimTeta->text()), c.teta) << c.tipo << c.roof;
+        EXPECT_EQ(A(F().txtDimA1->text()), c.a1);
+        EXPECT_EQ(A(F().txtDimA2->text()), c.a2);
+        EXPECT_EQ(A(F().txtDimB1->text()), c.b1);
+        EXPECT_EQ(A(F().txtS2Z->text()), c.z);
+        EXPECT_EQ(F().txtS1Z->text(), F().txtS2Z->text());
+    }
+}
+
+TEST_F(Pdin, TipoDaEdificacaoMostraAsPaginasEOsCamposQueLheCabem) {
+    auto* abas = F().PageControl1;
+    for (int tipo : {0, 1, 2, 3}) {
+        Tipo(tipo);
+        const bool m = tipo == 3;
+        EXPECT_EQ(abas->isTabVisible(TFrm_PDin::pgCpi), !m);
+        EXPECT_EQ(abas->isTabVisible(TFrm_PDin::pgCpeParedes), !m);
+        EXPECT_EQ(abas->isTabVisible(TFrm_PDin::pgCpeTelhado), !m);
+        EXPECT_EQ(abas->isTabVisible(TFrm_PDin::pgCa), m);
+        EXPECT_EQ(F().grid->isEnabled(), !m);
+        EXPECT_EQ(F().txtDimP->isEnabled(), !m);
+        EXPECT_EQ(F().txtDimA1->isEnabled(), !m);
+        EXPECT_EQ(F().radDimH1->isChecked(), tipo == 2);
+        EXPECT_EQ(F().radDimTeta->isChecked(), tipo == 0 || tipo == 1);
+        EXPECT_EQ(F().txtDimTeta->isEnabled(), tipo == 0 || tipo == 1);
+        EXPECT_EQ(F().txtDimH1->isEnabled(), tipo == 2);
+        EXPECT_EQ(F().Figura.TipoEdificacao, tipo);
+        EXPECT_EQ(F().Figura.Destaque, 22);
+        EXPECT_TRUE(F().butCancelar->isHidden());
+    }
+}
+
+// ------------------------------------------------------------------ flow and checks
+
+TEST_F(Pdin, ProximoNaPaginaDimensoesRecusaComAMensagemDoLeitor) {
+    struct Caso {
+        const char* edit;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {"txtDimA", "12m", "O valor \"12m\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtDimP", "", "DIMP deve ter um valor definido."},
+        {"txtDimH", "0", "As dimensões da edificação precisam ser declaradas"},
+        {"txtDimH", "70", "A relação h/b = 7.00 está fora das tabelas de coeficientes de forma (0 < h/b <= 6)"},
+        {"txtDimTeta", "95", "O ângulo de inclinação do telhado precisa estar entre 0 e 90 graus"},
+    };
+    for (const Caso& c : casos) {
+        DimensoesGalpao();
+        Digitar(F(), c.edit, c.texto);
+        roteiro_.ui.LimparMostrados();
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgDimensoes) << c.edit << c.texto;
+        ASSERT_EQ(roteiro_.Mensagens().size(), 1u) << c.edit << c.texto;
+        EXPECT_EQ(roteiro_.Mensagens()[0], c.mensagem);
+    }
+    // Clicking a tab checks a, b and h only, without a message: an empty p goes on.
+    DimensoesGalpao();
+    F().txtDimP->clear();
+    Digitar(F(), "txtV0", "30");
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS1);
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1);
+    EXPECT_TRUE(roteiro_.Mensagens().empty());
+    // An empty V0 reached by the S1 tab is shown in the error box, not thrown at the toolkit.
+    F().AtivarPagina(TFrm_PDin::pgDimensoes);
+    F().txtV0->clear();
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS1);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "V0 deve ter um valor definido.");
+    EXPECT_EQ(roteiro_.ui.Mostrados()[0].icone, plat::IconeMsg::Erro);
+    // ... while an empty h keeps the wizard where it is, silently.
+    roteiro_.ui.LimparMostrados();
+    F().AtivarPagina(TFrm_PDin::pgDimensoes);
+    F().txtDimH->clear();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgV0);
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgDimensoes);
+    EXPECT_TRUE(roteiro_.Mensagens().empty());
+}
+
+TEST_F(Pdin, PaginasDoGalpaoEDoPredioEmOrdemAteConcluir) {
+    const std::vector<int> galpao = {TFrm_PDin::pgV0,         TFrm_PDin::pgS1,  TFrm_PDin::pgS2,
+                                     TFrm_PDin::pgS3,         TFrm_PDin::pgPDin, TFrm_PDin::pgCpeParedes,
+                                     TFrm_PDin::pgCpeTelhado, TFrm_PDin::pgCpi, TFrm_PDin::pgResultados};
+    const std::vector<int> predio = {TFrm_PDin::pgV0, TFrm_PDin::pgS1,   TFrm_PDin::pgS2,
+                                     TFrm_PDin::pgS3, TFrm_PDin::pgPDin, TFrm_PDin::pgCa,
+                                     TFrm_PDin::pgResultados};
+    for (int tipo : {0, 3}) {
+        f_ = std::make_unique<TFrm_PDin>();
+        f_->FormShow();
+        DimensoesGalpao(tipo);
+        if (tipo == 3) Digitar(F(), "txtDimH", "40");
+        std::vector<int> visitadas;
+        while (F().PaginaAtiva() != TFrm_PDin::pgResultados) {
+            const int antes = F().PaginaAtiva();
+            F().butProximoClick();
+            ASSERT_NE(F().PaginaAtiva(), antes);
+            visitadas.push_back(F().PaginaAtiva());
+        }
+        EXPECT_EQ(visitadas, tipo == 3 ? predio : galpao);
+        EXPECT_EQ(A(F().butProximo->text()), "C&oncluir");
+        EXPECT_TRUE(F().butOk->isEnabled());
+        EXPECT_TRUE(F().BB_Anter->isEnabled());
+        // Anterior skips the hidden pages back.
+        F().BB_AnterClick();
+        EXPECT_EQ(F().PaginaAtiva(), tipo == 3 ? TFrm_PDin::pgCa : TFrm_PDin::pgCpi);
+        F().butProximoClick();
+        F().setResult(-1);
+        F().butProximoClick(); // Concluir
+        EXPECT_EQ(F().result(), plat::IDOK);
+        EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+    }
+}
+
+TEST_F(Pdin, PaginaS1ExigeOsDadosDosTaludesEMostraOFator) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgS1);
+    F().SelecionarOpcao(2);
+    EXPECT_TRUE(F().GBx_Taludes->isVisibleTo(&F()));
+    F().txtS1Z->clear();
+    roteiro_.ui.LimparMostrados();
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "S1Z deve ter um valor definido.");
+    Digitar(F(), "txtS1Z", "10");
+    roteiro_.ui.LimparMostrados();
+    F().butProximoClick();
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "S1D deve ter um valor definido.");
+    EXPECT_EQ(A(F().lblS1Resultado->text()), "Faltam dados para computar a resposta");
+
+    // A zero distance has no factor: the page stays, and so does a negative slope.
+    Digitar(F(), "txtS1Theta", "10");
+    for (const char* d : {"0", "-5"}) {
+        Digitar(F(), "txtS1D", d);
+        EXPECT_EQ(F().TagS1Resultado, 0) << d;
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1) << d;
+    }
+    Digitar(F(), "txtS1D", "20");
+    Digitar(F(), "txtS1Theta", "-1");
+    EXPECT_EQ(A(F().lblS1Resultado->text()), "Theta não pode ser negativo");
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1);
+    // Jumping to pdin by its tab cannot pass the refused slope either.
+    F().AtivarPagina(TFrm_PDin::pgS3);
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgPDin);
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "Faltam dados para calcular o fator estatístico S1");
+
+    Digitar(F(), "txtS1Theta", "10");
+    EXPECT_EQ(A(F().lblS1Resultado->text()), "1.25"); // 1 + (2.5 - 10/20) tan 7°
+    EXPECT_NEAR(F().S1, 1 + 2 * std::tan(7 * M_PI / 180), 1e-12);
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS2);
+
+    // The picture picks the topography by band.
+    struct Clique {
+        int x, y, opcao;
+    } cliques[] = {{200, 100, 1}, {100, 200, 2}, {20, 200, 1}, {100, 301, 3}};
+    for (const Clique& c : cliques) {
+        F().imgS1MouseDown(c.x, c.y);
+        EXPECT_TRUE(F().Opcao(c.opcao)) << c.x << "," << c.y;
+    }
+    EXPECT_DOUBLE_EQ(F().S1, 0.9);
+}
+
+TEST_F(Pdin, PaginaPdinCalculaComFatoresAtuaisEEscreveOMemorial) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgV0);
+    Digitar(F(), "txtV0", "45");
+    F().butProximoClick();
+    EXPECT_DOUBLE_EQ(F().V0, 45.0);
+    F().butProximoClick();                  // S1 -> S2
+    F().SelecionarOpcao(6);                 // category III
+    F().SelecionarOpcao(11);                // class C
+    Digitar(F(), "txtS2Z", "10");
+    F().butProximoClick();                  // S2 -> S3
+    EXPECT_DOUBLE_EQ(F().S2, 0.93 * 0.95);
+    F().SelecionarOpcao(13);                // group 2
+    F().butProximoClick();                  // S3 -> pdin
+    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgPDin);
+    EXPECT_NEAR(F().Vk, 39.7575, 1e-9);
+    EXPECT_NEAR(F().PdinKgf, 39.7575 * 39.7575 / 16, 1e-9);
+    EXPECT_NEAR(F().PdinKN, 0.613 * 39.7575 * 39.7575 / 1000, 1e-12);
+    EXPECT_NEAR(F().PdinTf, F().PdinKgf / 1000, 1e-12);
+    const std::string memo = A(F().MemoCalc->toPlainText());
+    for (const char* linha : {"\t Vo = 45 m/s", "\t S1 = 1.00       Caso 1",
+                              "\t S2 = 0.88       Rugosidade III, Classe C, Z = 10m", "\t S3 = 1.00       Grupo 2",
+                              "\t Vk = 39.76 m/s", "\t Pdin = 99 kgf/m²"})
+        EXPECT_NE(memo.find(linha), std::string::npos) << linha << "\n" << memo;
+
+    // The height changes on page Dimensões and pdin is reached by its tab: the pressure
+    // follows the new height instead of the factor of the last visit to S2.
+    F().AtivarPagina(TFrm_PDin::pgDimensoes);
+    Digitar(F(), "txtDimH", "30");         // z = h + h1 = 30.88; the class goes back to A
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgPDin);
+    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgPDin);
+    const double z = plat::LerRealOu(A(F().txtS2Z->text()), -1);
+    EXPECT_NEAR(F().S2, 0.94 * 1.00 * std::pow(z / 10, 0.10), 1e-12);
+    EXPECT_NEAR(F().Vk, 45 * F().S2, 1e-9);
+
+    // Any force unit other than kgf, tf and kN prints N/m².
+    F().UnidadeForca = "N";
+    F().MostraCalculoPDin();
+    EXPECT_NE(A(F().MemoCalc->toPlainText()).find(" N/m²"), std::string::npos);
+}
+
+TEST_F(Pdin, VelocidadeBasicaNulaNaoChegaAPressao) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgV0);
+    for (const char* v0 : {"0", "-0"}) {
+        Digitar(F(), "txtV0", v0);
+        roteiro_.ui.LimparMostrados();
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgV0) << v0;
+        ASSERT_EQ(roteiro_.Mensagens().size(), 1u) << v0;
+        EXPECT_EQ(roteiro_.Mensagens()[0], "A velocidade básica V0 precisa ser maior que zero");
+    }
+    // Through the tabs: S1 takes the zero, pdin sends the user back to V0.
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS1);
+    F().AtivarPagina(TFrm_PDin::pgS3);
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgPDin);
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgV0);
+    EXPECT_EQ(roteiro_.Mensagens().size(), 1u);
+}
+
+TEST_F(Pdin, AlturaVaziaAoEntrarEmPdinVoltaParaS2) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgS3);
+    F().txtS2Z->clear();
+    roteiro_.ui.LimparMostrados();
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgPDin);
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS2);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "A altura sobre o terreno precisa ser declarada");
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS2);
+}
+
+TEST_F(Pdin, MapaDeVelocidadesLeV0DoMapaDeValores) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgV0);
+    // Before any pick the start speed is shown.
+    EXPECT_EQ(A(F().txtV0->text()), "50");
+    EXPECT_EQ(A(F().L_Vel->text()), "50 m/s");
+    F().imgMapaMouseMove(45, 45);
+    EXPECT_EQ(A(F().L_Vel->text()), "45 m/s");
+    F().imgMapaClick();
+    EXPECT_EQ(F().MapaCliqueX, 45);
+    EXPECT_EQ(A(F().txtV0->text()), "45");
+    // White has no speed: the label asks for a pick and V0 stays.
+    F().imgMapaMouseMove(100, 100);
+    F().imgMapaClick();
+    EXPECT_EQ(A(F().L_Vel->text()), "Clique no mapa para marcar a localidade");
+    EXPECT_EQ(A(F().txtV0->text()), "45");
+    // A zero coordinate shows the previous speed without reading the map.
+    F().imgMapaMouseMove(0, 45);
+    F().imgMapaClick();
+    EXPECT_EQ(A(F().L_Vel->text()), "-1 m/s");
+}
+
+// ------------------------------------------------------------------ internal pressure and drag
+
+TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
+    DimensoesGalpao();
+    // Areas A1 = 1, B1 = 1, C1 = 3: windward ratios 1.5 (0°) and 0.25 (90°).
+    F().DefinirCelula(1, "1");
+    F().DefinirCelula(4, "1");
+    F().DefinirCelula(7, "3");
+    AvancarAte(TFrm_PDin::pgCpi);
+    EXPECT_EQ(A(F().LabelCpi[58]->text()), "Abertura dominante na face de barlavento: Cpi = 0.30 ou Cpi = 0.10");
+    const auto& ce = F().CeParede;
+    struct Caso {
+        int opcao;
+        double cpi0, cpi90;
+    } casos[] = {
+        {17, 0.2, -0.3}, {18, -0.3, 0.0},          {19, 0.3, 0.1},  {20, ce[4], ce[6]},
+        {21, ce[0], ce[7]}, {22, -0.4, -0.4},      {23, -0.2, 0.0},
+    };
+    for (const Caso& c : casos) {
+        F().AtivarPagina(TFrm_PDin::pgCpi);
+        F().PageControl1Change();
+        F().SelecionarOpcao(c.opcao);
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados) << c.opcao;
+        EXPECT_DOUBLE_EQ(F().Cpi[0], c.cpi0) << c.opcao;
+        EXPECT_DOUBLE_EQ(F().Cpi[1], c.cpi90) << c.opcao;
+    }
+    // Option 22 left by a tab keeps its provisional pair.
+    F().AtivarPagina(TFrm_PDin::pgCpi);
+    F().PageControl1Change();
+    F().SelecionarOpcao(17);
+    F().SelecionarOpcao(22);
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+    EXPECT_DOUBLE_EQ(F().Cpi[0], -0.7);
+    // User values: typed 0,25 and nothing give the provisional pair (0.25, 0).
+    F().AtivarPagina(TFrm_PDin::pgCpi);
+    F().PageControl1Change();
+    Digitar(F(), "txtCpi1", "0,25");
+    F().txtCpi2->clear();
+    F().SelecionarOpcao(25);
+    EXPECT_TRUE(F().txtCpi1->isEnabled());
+    EXPECT_DOUBLE_EQ(F().Cpi[0], 0.25);
+    EXPECT_DOUBLE_EQ(F().Cpi[1], 0.0);
+    // Next requires both user values.
+    roteiro_.ui.LimparMostrados();
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCpi);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "CPI2 deve ter um valor definido.");
+}
+
+TEST_F(Pdin, CpiPelasAberturas) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgCpi);
+    // No opening at all: not computed, and Next does not pass zeros on.
+    F().SelecionarOpcao(24);
+    F().butCalcularClick();
+    EXPECT_FALSE(F().CpiAberturasCalculado);
+    EXPECT_NE(A(F().LabelCpi[66]->text()).find("NÃO CALCULADO"), std::string::npos);
+    roteiro_.ui.LimparMostrados();
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCpi);
+    EXPECT_EQ(roteiro_.Mensagens().size(), 1u);
+
+    // One face with openings: Cpi is that face's external coefficient for each direction.
+    F().DefinirCelula(7, "2"); // C1: C at 0°, C1D1 at 90°
+    F().butCalcularClick();
+    ASSERT_TRUE(F().CpiAberturasCalculado);
+    EXPECT_NEAR(F().CpiAberturas[0], F().CeParede[3], 1e-6);
+    EXPECT_NEAR(F().CpiAberturas[1], F().CeParede[7], 1e-6);
+    EXPECT_EQ(A(F().LabelCpi[66]->text()),
+              FormataC("- vento a 0º: Cpi = %0.2f", F().CeParede[3]) + "\n" +
+                  FormataC("- vento a 90°: Cpi = %0.2f", F().CeParede[7]));
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+    EXPECT_NEAR(F().Cpi[0], F().CeParede[3], 1e-6);
+    // Entering the page again with option 24 selected computes at once.
+    F().AtivarPagina(TFrm_PDin::pgCpi);
+    F().PageControl1Change();
+    EXPECT_TRUE(F().CpiAberturasCalculado);
+}
+
+TEST_F(Pdin, CoeficienteDeArrastoDaCartaDeValores) {
+    DimensoesGalpao(3);
+    Digitar(F(), "txtDimH", "40");
+    AvancarAte(TFrm_PDin::pgCa);
+    EXPECT_DOUBLE_EQ(F().Ca[0], 1.2);
+    EXPECT_DOUBLE_EQ(F().Ca[1], 1.2);
+    EXPECT_TRUE(F().imgCaVBT->isVisibleTo(&F()));
+    EXPECT_FALSE(F().imgCaVBT->pixmap().isNull());
+    F().radCaRedad[1]->setChecked(true);
+    EXPECT_TRUE(F().imgCaVAT->isVisibleTo(&F()));
+    EXPECT_FALSE(F().imgCaVBT->isVisibleTo(&F()));
+    double ca0 = 7, ca90 = 7;
+    roteiro_.ui.LimparMostrados();
+    EXPECT_FALSE(F().GetRedadCA('x', 40, 30, 10, ca0, ca90, nullptr));
+    EXPECT_EQ(ca0, 7);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "Uso incorreto da função GetRedadCA\nturbulência pode ser somente 'a' ou 'b'.");
+    // A missing chart leaves the values as they were, without a message.
+    DefinirPastaDoModulo("/nao/existe/");
+    EXPECT_FALSE(F().GetRedadCA('a', 40, 30, 10, ca0, ca90, nullptr));
+    EXPECT_EQ(ca0, 7);
+}
+
+// ------------------------------------------------------------------ record
+
+TEST_F(Pdin, CopiaParaORegistroSegueAsRegrasDeCadaCampo) {
+    S_DadosRedad d = RegistroEditor();
+    F().CeParede = {-0.8, -0.5, -0.2, 0.7, -0.4, 0.7, -0.5, -0.9, 0.9, -1.0};
+    F().Cpi = {-0.3, 0.0};
+    F().SelecionarOpcao(18);
+    F().PdinKgf = 100.0;
+    GravaResultados(F(), d);
+    EXPECT_DOUBLE_EQ(d.Cpi0, -0.3);
+    EXPECT_DOUBLE_EQ(d.Cpi90, -0.3);
+    EXPECT_DOUBLE_EQ(d.PressaoDinamica, 1.0);
+    EXPECT_DOUBLE_EQ(d.CeParedeA0, -0.8);
+    EXPECT_DOUBLE_EQ(d.CeParedeB0, -0.8);
+    EXPECT_DOUBLE_EQ(d.CeParedeC90, 0.9); // equal magnitudes: the later one
+    EXPECT_EQ(d.OpcaoCpi, 18);
+    EXPECT_EQ(d.OpcaoS1, 1);
+    EXPECT_EQ(d.OpcaoRugosidade, 4);
+    EXPECT_EQ(d.OpcaoS3, 15);
+
+    F().SelecionarOpcao(25);
+    F().Cpi = {0.2, -0.5};
+    GravaResultados(F(), d);
+    EXPECT_DOUBLE_EQ(d.Cpi0, 0.2);
+    EXPECT_DOUBLE_EQ(d.Cpi90, -0.5);
+
+    // The multi-storey building leaves the six roof-side fields as the caller put them.
+    Tipo(3);
+    d.CeTelhado0Lado1 = d.CeTelhado0Lado2 = d.CeTelhado90Lado1 = d.CeTelhado90Lado2 = 42.0;
+    GravaResultados(F(), d);
+    EXPECT_EQ(d.CeTelhado0Lado1, 42.0);
+    EXPECT_EQ(d.CeTelhado90Lado2, 42.0);
+}
+
+// A run through every page with OK, then the replay of what it stored: the same numbers.
+TEST_F(Pdin, ReproducaoDoRegistroDaOsMesmosNumeros) {
+    for (int tipo : {0, 1, 2, 3}) {
+        S_DadosRedad d = RegistroEditor();
+        d.TipoEdificacao = tipo;
+        d.DimA = 30;
+        d.DimB = 10;
+        d.DimH = tipo == 3 ? 40 : 4;
+        d.DimTetaH1 = tipo == 2 ? 2 : 10;
+        d.DimP = 5;
+        f_ = std::make_unique<TFrm_PDin>();
+        CarregaRegistro(F(), d);
+        F().FormShow();
+        if (tipo != 3) F().DefinirCelula(7, "2");
+        AvancarAte(TFrm_PDin::pgV0);
+        Digitar(F(), "txtV0", "42.5"); // typed over the map, with decimals
+        AvancarAte(TFrm_PDin::pgS1);
+        F().SelecionarOpcao(2);
+        Digitar(F(), "txtS1D", "40");
+        Digitar(F(), "txtS1Theta", "12");
+        AvancarAte(TFrm_PDin::pgS2);
+        F().SelecionarOpcao(7);
+        F().SelecionarOpcao(10);
+        AvancarAte(TFrm_PDin::pgS3);
+        F().SelecionarOpcao(12);
+        if (tipo != 3) {
+            AvancarAte(TFrm_PDin::pgCpi);
+            F().SelecionarOpcao(24);
+        }
+        AvancarAte(TFrm_PDin::pgResultados);
+        F().butProximoClick();
+        ASSERT_EQ(F().result(), plat::IDOK);
+        GravaResultados(F(), d);
+        EXPECT_EQ(d.OpcaoClasse, 10) << "OK keeps the class the factor was computed with";
+        const auto ceParede = F().CeParede;
+        const auto ceTelhado = F().CeTelhado;
+        const auto pdinKN = F().PdinKN;
+        const auto ca = F().Ca;
+        const auto cpi = F().Cpi;
+
+        f_ = std::make_unique<TFrm_PDin>();
+        CarregaRegistro(F(), d);
+        roteiro_.ui.LimparMostrados();
+        ReproduzRespostas(F(), d);
+        EXPECT_TRUE(roteiro_.Mensagens().empty()) << tipo << ": " << roteiro_.Mensagens()[0];
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        EXPECT_DOUBLE_EQ(F().V0, 42.5) << tipo;
+        EXPECT_DOUBLE_EQ(F().S1, d.FatorS1) << tipo;
+        EXPECT_DOUBLE_EQ(F().S2, d.FatorS2) << tipo;
+        EXPECT_DOUBLE_EQ(F().S3, 1.10) << tipo;
+        EXPECT_DOUBLE_EQ(F().PdinKN, pdinKN) << tipo;
+        EXPECT_EQ(F().CeParede, ceParede) << tipo;
+        EXPECT_EQ(F().CeTelhado, ceTelhado) << tipo;
+        EXPECT_EQ(F().Ca, ca) << tipo;
+        EXPECT_NEAR(F().Cpi[0], cpi[0], 1e-9) << tipo;
+        EXPECT_NEAR(F().Cpi[1], cpi[1], 1e-9) << tipo;
+    }
+}
+
+} // namespace
