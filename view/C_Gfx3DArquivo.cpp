@@ -564,7 +564,7 @@ bool LeitorProjeto::LerArquivos() {
     if (!e_.LerInicioBloco("Arquivos")) return true;
     std::int32_t versao = 0, n = 0;
     if (!e_.LerInt(versao) || !e_.LerInt(n) || n < 0) return false;
-    const std::string pasta = CGfx3D::PastaWorkSpace();
+    const std::string pasta = vista_.PastaWorkSpaceVista();
     if (!pasta.empty() && !plat::PastaExiste(pasta)) plat::CriarPastas(pasta);
     for (std::int32_t i = 0; i < n; ++i) {
         std::string caminho;

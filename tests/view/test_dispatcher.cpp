@@ -19,6 +19,7 @@ protected:
         const fs::path exemplo = fs::path(QM_BIN_DIR) / "exemplo.so";
         ASSERT_TRUE(fs::exists(exemplo)) << exemplo;
         fs::copy_file(exemplo, programa + "exemplo.so");
+        fs::copy_file(fs::path(QM_BIN_DIR) / "versaozero.so", programa + "versaozero.so");
         // Beside the program folder, where "../x.dll" would lead.
         fs::copy_file(exemplo, raiz + "/x.so");
         plat::DefinirPastaPrograma(programa);
@@ -157,6 +158,8 @@ TEST_F(DespachoTeste, PluginQueNaoCarrega) {
         // Only plain names in the program folder: the copy beside it is never loaded.
         {"PLUGIN$../x.dll", "Erro carregando plugin: ../X.DLL"},
         {"PLUGIN$/tmp/x.dll$1", "Erro carregando plugin: /TMP/X.DLL$1"},
+        // The numbers of the text must not stay behind as the command state.
+        {"PLUGIN$nada.dll$4$9", "Erro carregando plugin: NADA.DLL$4$9"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -168,7 +171,26 @@ TEST_F(DespachoTeste, PluginQueNaoCarrega) {
         EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
         EXPECT_EQ(v->UltimoComando, "");
         EXPECT_EQ(Geo().Nos.Quantidade(), 0);
+        EXPECT_TRUE(v->Ocioso());
     }
+}
+
+TEST_F(DespachoTeste, PluginDeVersaoZeroNaoRodaEDeixaOInterpretadorOcioso) {
+    Executar({"PLUGIN$versaozero.dll$4$9"});
+    EXPECT_EQ(Resultado("PLUGIN$versaozero.dll$4$9"), 1);
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_FALSE(Mensagens.Contem("Erro carregando plugin: VERSAOZERO.DLL$4$9"));
+    // Kept loaded until the next "PLUGIN$" or the end of the view.
+    EXPECT_TRUE(v->BibliotecaPlugin.Carregada());
+    // Typed input afterwards is a plain idle text again, not the plug-in's.
+    Executar({"PINT"});
+    EXPECT_TRUE(Mensagens.Contem("Comando fora de contexto: PINT"));
+}
+
+TEST_F(DespachoTeste, GeradorDeEstruturaAusenteDeixaOInterpretadorOcioso) {
+    EXPECT_EQ(v->AbrirGeradorEstrutura(), 1);
+    EXPECT_TRUE(Mensagens.Contem("Erro carregando plugin: ORBISTEL.DLL$-2"));
+    EXPECT_TRUE(v->Ocioso());
 }
 
 TEST_F(DespachoTeste, PluginEmExecucaoPerguntaERecusaOutroPlugin) {
