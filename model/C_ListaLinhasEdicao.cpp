@@ -322,10 +322,12 @@ int CListaLinhas::UnirColineares(bool apenasTestar) {
                 nosCadeia.push_back(no);
     }
     const auto ao = [p, q](const CPonto* no) {
-        return (double(no->X) - p->X) * (double(q->X) - p->X) + (double(no->Y) - p->Y) * (double(q->Y) - p->Y) +
+        return (double(no->X) - p->X) * (double(q->X) - p->X) +
+               (double(no->Y) - p->Y) * (double(q->Y) - p->Y) +
                (double(no->Z) - p->Z) * (double(q->Z) - p->Z);
     };
-    std::sort(nosCadeia.begin(), nosCadeia.end(), [&](const CPonto* a, const CPonto* b) { return ao(a) < ao(b); });
+    std::sort(nosCadeia.begin(), nosCadeia.end(),
+              [&](const CPonto* a, const CPonto* b) { return ao(a) < ao(b); });
     nosCadeia.insert(nosCadeia.begin(), p);
     nosCadeia.push_back(q);
     const std::size_t trechos = nosCadeia.size() - 1; // never more than the chain's bars
@@ -384,7 +386,8 @@ long long CListaLinhas::ItensPolares(const S_ParametrosArray& p, double& passo) 
             passo = p.AnguloEntreItens;
         else
             // A full turn does not repeat the starting position; an arc ends on its last item.
-            passo = std::trunc(preencher) == 360.0 ? preencher / double(itens) : preencher / double(itens - 1);
+            passo =
+                std::trunc(preencher) == 360.0 ? preencher / double(itens) : preencher / double(itens - 1);
     }
     // A step that reduces to nothing would stack copies on the originals.
     if (passo == 0 || !std::isfinite(passo)) return 0;

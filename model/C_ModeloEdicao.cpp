@@ -445,7 +445,8 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
         if (!barra->Selecionado) continue;
         std::vector<CCDistribuida*> cargas;
         for (CEntidade* e : distribuidas)
-            if (static_cast<CCDistribuida*>(e)->Barra == barra) cargas.push_back(static_cast<CCDistribuida*>(e));
+            if (static_cast<CCDistribuida*>(e)->Barra == barra)
+                cargas.push_back(static_cast<CCDistribuida*>(e));
         const std::vector<CLinha*> pecas = barras.DividirBarra(i, partes);
         if (pecas.empty()) {
             todas = todas && partes < 2;
@@ -456,7 +457,9 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
             const double qi = carga->Qi, qf = carga->Qf;
             // A varying load takes at each part's ends its value at that point of the span.
             const bool variavel = carga->DeForca && carga->Forma > 3;
-            const auto valor = [&](std::size_t k) { return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0; };
+            const auto valor = [&](std::size_t k) {
+                return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0;
+            };
             for (std::size_t k = 1; k < pecas.size(); ++k) {
                 if (!pecas[k]) continue;
                 auto* nova = new CCDistribuida();

@@ -296,7 +296,8 @@ int CGfx3D::ComandoOrtogonal() {
 
 int CGfx3D::ComandoDividir() {
     UltimoComando = "DIV";
-    if (SelecionarEntidades("Selecione barras para Dividir", SelecaoBarras, BarrasSemPisoNemDiafragma)) return 1;
+    if (SelecionarEntidades("Selecione barras para Dividir", SelecaoBarras, BarrasSemPisoNemDiafragma))
+        return 1;
     std::int32_t partes = 0;
     if (PedirInteiro("Dividir em N partes", partes)) return 1;
     CGeometria& g = Modelo->Geometria;

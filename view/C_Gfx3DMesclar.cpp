@@ -135,7 +135,8 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
     for (const SVigaMistaArquivo& viga : destino.VigasMistasArquivo)
         vigasMistas.insert(viga.Id);
     for (CEntidade* e : barrasT)
-        if (static_cast<CLinha*>(e)->IdVigaMista > 0) vigasMistas.insert(static_cast<CLinha*>(e)->IdVigaMista);
+        if (static_cast<CLinha*>(e)->IdVigaMista > 0)
+            vigasMistas.insert(static_cast<CLinha*>(e)->IdVigaMista);
 
     // Bars: between the nodes their ends became (the bar already there, when there is one).
     std::unordered_map<const CLinha*, CLinha*> barras;

@@ -327,8 +327,8 @@ TEST_F(DespachoTeste, TabelaDosComandosGerais) {
     struct Caso {
         const char* texto;
         int resultado;
-        const char* rastro = "";  // the beginning of a line of the trace; "" none asked
-        bool espera = false;      // a prompt waits: Esc ends it
+        const char* rastro = ""; // the beginning of a line of the trace; "" none asked
+        bool espera = false;     // a prompt waits: Esc ends it
         std::function<bool()> depois = nullptr;
     };
     float escala = 0;
@@ -337,11 +337,33 @@ TEST_F(DespachoTeste, TabelaDosComandosGerais) {
     constexpr const char* Plano = "Selecione 2 barras para formar um plano de referência";
     const std::vector<Caso> casos = {
         // Rows that this build does not offer: the text goes on and nothing takes it.
-        {"???", 0}, {"QORVIN", 0}, {"b2", 0}, {"SE", 0}, {"BS", 0}, {"DRtote", 0}, {"DRFIM", 0}, {"Set1", 0},
-        {"pasta", 0}, {"executavel", 0}, {"teste", 0}, {"ident", 0}, {"girar", 0}, {"limparlig", 0},
-        {"locbarra", 0}, {"locponto", 0}, {"scaleby", 0}, {"unlockhipoteses", 0}, {"unlockvm", 0},
-        {"arredondarxyz", 0}, {"LimparModelo", 0}, {"unlockpav", 0}, {"purge", 0}, {"V3D", 0}, {"VERSAO", 0},
-        {"PAV_CLEAR", 0}, {"gir", 0},
+        {"???", 0},
+        {"QORVIN", 0},
+        {"b2", 0},
+        {"SE", 0},
+        {"BS", 0},
+        {"DRtote", 0},
+        {"DRFIM", 0},
+        {"Set1", 0},
+        {"pasta", 0},
+        {"executavel", 0},
+        {"teste", 0},
+        {"ident", 0},
+        {"girar", 0},
+        {"limparlig", 0},
+        {"locbarra", 0},
+        {"locponto", 0},
+        {"scaleby", 0},
+        {"unlockhipoteses", 0},
+        {"unlockvm", 0},
+        {"arredondarxyz", 0},
+        {"LimparModelo", 0},
+        {"unlockpav", 0},
+        {"purge", 0},
+        {"V3D", 0},
+        {"VERSAO", 0},
+        {"PAV_CLEAR", 0},
+        {"gir", 0},
         // Contained without an action: goes on from "Imprimir", which a longer text does not match.
         {"ver cursor# aqui", 0},
         // An action that passes the text on from "CANCELAR".
@@ -431,9 +453,9 @@ TEST_F(DespachoTeste, TabelaDosComandosGerais) {
             rastro.insert(rastro.end(), Pedidos.begin(), Pedidos.end());
             for (const auto& m : ui.Mostrados())
                 rastro.push_back(m.texto);
-            EXPECT_TRUE(std::any_of(rastro.begin(), rastro.end(),
-                                    [&](const std::string& l) { return l.rfind(caso.rastro, 0) == 0; }))
-                << caso.rastro;
+            EXPECT_TRUE(std::any_of(rastro.begin(), rastro.end(), [&](const std::string& l) {
+                return l.rfind(caso.rastro, 0) == 0;
+            })) << caso.rastro;
         }
         if (caso.depois) {
             EXPECT_TRUE(caso.depois());

@@ -294,7 +294,8 @@ TEST_F(MesclarTeste, MesclagemDeixaAPastaDeTrabalhoComoEstava) {
         EXPECT_EQ(al1, "primeiro");
         // The source view's private folder went with it.
         for (const auto& e : fs::directory_iterator(trabalho))
-            EXPECT_EQ(e.path().filename().string().find("WorkSpaceImportacao"), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().filename().string().find("WorkSpaceImportacao"), std::string::npos)
+                << e.path();
     };
     EXPECT_FALSE(v->MesclarArquivo(ruim));
     pastaIntacta();
@@ -374,7 +375,8 @@ TEST_F(MesclarTeste, TituloAutoSaveGeradorEVersao) {
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 7 * 60000);
     // Out of 1 to 30 minutes: the default 5.
-    for (const auto& [minutos, esperado] : {std::pair{1, 1}, {30, 30}, {0, 5}, {-3, 5}, {31, 5}, {40000, 5}}) {
+    for (const auto& [minutos, esperado] :
+         {std::pair{1, 1}, {30, 30}, {0, 5}, {-3, 5}, {31, 5}, {40000, 5}}) {
         M().Opcoes.AutoSaveTempo = minutos;
         v->ConfigurarAutoSave();
         EXPECT_EQ(timer.interval(), esperado * 60000) << minutos;

@@ -244,9 +244,12 @@ TEST_F(PromptsTeste, VistaTransparenteSobreQualquerPromptDeixaOPromptEsperando) 
         const char* resposta;
         const char* log;
     };
-    const Prompt prompts[] = {{"PINT", "12", "PINT 12"},         {"PREAL", "2.5", "PREAL 2.5"},
-                              {"PTEXTO", "Pórtico", "PTEXTO Pórtico"}, {"POPCAO", "y", "POPCAO Y 1"},
-                              {"PPONTO", "1,2,3", "PPONTO 1 2 3"}, {"PSEL:8:0", "ENTER", "PSEL barras  nos "}};
+    const Prompt prompts[] = {{"PINT", "12", "PINT 12"},
+                              {"PREAL", "2.5", "PREAL 2.5"},
+                              {"PTEXTO", "Pórtico", "PTEXTO Pórtico"},
+                              {"POPCAO", "y", "POPCAO Y 1"},
+                              {"PPONTO", "1,2,3", "PPONTO 1 2 3"},
+                              {"PSEL:8:0", "ENTER", "PSEL barras  nos "}};
     struct Vista {
         const char* nome;
         std::function<ItemRoteiro()> gesto;

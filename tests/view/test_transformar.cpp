@@ -61,8 +61,8 @@ protected:
         for (CEntidade* e : v->Modelo->Carregamentos.Concentradas) {
             auto* c = static_cast<CCConcentrada*>(e);
             r.push_back(c->No ? plat::FormatarC("%g %g %g: %g", std::round(double(c->No->X)) + 0.0,
-                                                std::round(double(c->No->Y)) + 0.0, std::round(double(c->No->Z)) + 0.0,
-                                                double(c->F[2]))
+                                                std::round(double(c->No->Y)) + 0.0,
+                                                std::round(double(c->No->Z)) + 0.0, double(c->F[2]))
                               : std::string("sem nó"));
         }
         return r;
@@ -531,7 +531,8 @@ TEST_F(TransformarTeste, UnirColinearesMantemABarraQueEncontraACadeia) {
     Barra(100, 0, 0, 100, 100, 0); // meets the chain; outside the window
     Desenhar();
     Executar({"UNIR", Selecionar(-10, -10, 310, 10)});
-    EXPECT_EQ(Barras(), (std::vector<std::string>{"0 0 0 - 100 0 0", "100 0 0 - 300 0 0", "100 0 0 - 100 100 0"}));
+    EXPECT_EQ(Barras(),
+              (std::vector<std::string>{"0 0 0 - 100 0 0", "100 0 0 - 300 0 0", "100 0 0 - 100 100 0"}));
     EXPECT_EQ(Geo().Nos.Quantidade(), 4);
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     EsperarFimDeComando("UNIR");

@@ -97,7 +97,8 @@ TEST_F(VistaComandosTeste, VistasDaAberturaRespondemUmESoMostramBarrasEscondidas
     B(0)->Layer = congelado;
     congelado->Visivel = false; // frozen: bar 0 is not shown, but its own flag is set
     B(1)->Visivel = false;      // hidden by its own flag
-    Executar({"ADICIONAPRIMEIRAVISTA", "ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_0", "SOBRESCREVERVISTA_7"});
+    Executar(
+        {"ADICIONAPRIMEIRAVISTA", "ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_0", "SOBRESCREVERVISTA_7"});
     for (const char* texto : {"ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_0", "SOBRESCREVERVISTA_7"})
         EXPECT_EQ(Resultado(texto), 1) << texto;
     for (const std::string& l : Mensagens.Linhas)
