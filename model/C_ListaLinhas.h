@@ -165,11 +165,14 @@ public:
     // through the node list with the node tolerance, copies take the source's properties
     // and design data, and nodes left without bars are removed. Angles in radians.
     using Ponto3 = std::array<float, 3>;
-    // Divides the bar into equal parts (fewer than 2: nothing); the start releases stay on
-    // the first part, the end releases go to the last.
-    void DividirBarra(int posicao, int partes);
-    // DividirBarra on every selected bar that was in the list when it began.
-    void DividirSelecionadas(int partes);
+    // Divides the bar into equal parts (fewer than 2, or parts within the node tolerance:
+    // nothing); the start releases and semi-rigid factor stay on the first part, the end ones
+    // go to the last. The parts from the start on (the bar itself first; null for a part
+    // that could not be added); empty when nothing was divided.
+    std::vector<CLinha*> DividirBarra(int posicao, int partes);
+    // DividirBarra on every selected bar that was in the list when it began; false when a
+    // selected bar was too short to divide.
+    bool DividirSelecionadas(int partes);
     // 1 when the selected bars form one straight chain (within 5 degrees); then, unless only
     // testing, the first bar runs from one chain end to the other and the others go. A
     // failure shows its message box and answers 0.
@@ -180,8 +183,13 @@ public:
     // Moves the selected bars by the vector, or copies them (copies deselected).
     void MoverSelecionadas(bool copiar, float dx, float dy, float dz);
     // Rectangular or polar copies of the selected bars. A polar array whose step comes to
-    // 0 makes no copies.
+    // 0 makes no copies; with items and nothing to fill, the items stand the angle between
+    // items apart.
     void Array(const S_ParametrosArray& parametros);
+    // The positions an array makes besides the original one (each a copy of every selected bar).
+    static long long CopiasArray(const S_ParametrosArray& parametros);
+    // Items of a polar array (the original included) and the step between them in degrees.
+    static long long ItensPolares(const S_ParametrosArray& parametros, double& passo);
     // Mirror about the line P1-P2 of the xy plane; all bars end deselected.
     void Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais);
     // Mirror about a plane: 1 through P1 normal to P1-P2, 2 xy, 3 yz, 4 zx, 5 through the

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,18 +97,29 @@ bool CargasIguais(const CCConcentrada& a, const CCConcentrada& b) {
     return true;
 }
 
-// The node loads of `origem` copied onto `alvo`, state by state (the first load of each
-// state counts): a state without a load at the target gets a copy; one with a load that
-// differs gets the source's components added; an equal load stays as it is.
-void CopiarCargasNo(CListaCConcentradas& lista, const CPonto* origem, CPonto* alvo, int estados) {
-    std::map<int, CCConcentrada*> daOrigem, doAlvo;
+// The node loads of `origem` by state (the first load of each state counts), as copies: read
+// before any copy writes to a node that is also a source.
+using CargasPorEstado = std::map<int, std::unique_ptr<CCConcentrada>>;
+CargasPorEstado LerCargasNo(const CListaCConcentradas& lista, const CPonto* origem, int estados) {
+    CargasPorEstado cargas;
     for (CEntidade* e : lista) {
         auto* c = static_cast<CCConcentrada*>(e);
-        if (c->Estado < 0 || c->Estado >= estados) continue;
-        if (c->No == origem)
-            daOrigem.try_emplace(c->Estado, c);
-        else if (c->No == alvo)
-            doAlvo.try_emplace(c->Estado, c);
+        if (c->No != origem || c->Estado < 0 || c->Estado >= estados || cargas.count(c->Estado)) continue;
+        auto copia = std::make_unique<CCConcentrada>(false);
+        c->CopiarPara(copia.get());
+        cargas.emplace(c->Estado, std::move(copia));
+    }
+    return cargas;
+}
+
+// The node loads read from a source copied onto `alvo`, state by state: a state without a
+// load at the target gets a copy; one with a load that differs gets the source's components
+// added; an equal load stays as it is.
+void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem, CPonto* alvo, int estados) {
+    std::map<int, CCConcentrada*> doAlvo;
+    for (CEntidade* e : lista) {
+        auto* c = static_cast<CCConcentrada*>(e);
+        if (c->No == alvo && c->Estado >= 0 && c->Estado < estados) doAlvo.try_emplace(c->Estado, c);
     }
     for (const auto& [estado, fonte] : daOrigem) {
         const auto achado = doAlvo.find(estado);
@@ -355,6 +368,20 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     const double passo = origens.empty() ? 0.0 : 100.0 / static_cast<double>(origens.size());
     double avanco = 0;
 
+    // Every source node's support and loads are read before any copy writes: a copy along a
+    // bar's own axis lands on a node that is itself a source end.
+    std::map<const CPonto*, std::unique_ptr<CPonto>> vinculosOrigem;
+    std::map<const CPonto*, CargasPorEstado> cargasOrigem;
+    for (const CLinha* origem : origens) {
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            if (!no || vinculosOrigem.count(no)) continue;
+            auto copia = std::make_unique<CPonto>(false);
+            no->CopiarVinculacaoPara(*copia);
+            vinculosOrigem.emplace(no, std::move(copia));
+            cargasOrigem.emplace(no, LerCargasNo(concentradas, no, estados));
+        }
+    }
+
     barras.Renumerar();
     nos.Renumerar();
     for (CLinha* origem : origens) {
@@ -387,12 +414,12 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         alvo->Selecionado = false;
         barras.Renumerar();
 
-        ni.CopiarVinculacaoPara(*alvoInicio);
-        nf.CopiarVinculacaoPara(*alvoFim);
+        vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
+        vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
         nos.Renumerar();
 
-        CopiarCargasNo(concentradas, &ni, alvoInicio, estados);
-        CopiarCargasNo(concentradas, &nf, alvoFim, estados);
+        CopiarCargasNo(concentradas, cargasOrigem.at(&ni), alvoInicio, estados);
+        CopiarCargasNo(concentradas, cargasOrigem.at(&nf), alvoFim, estados);
 
         for (int k = 0; k < distribuidasIniciais; ++k) {
             CCDistribuida* carga = distribuidas.Carga(k);
@@ -429,4 +456,51 @@ void CModelo::ExportarLinhas2D(plat::ListaTextos& linhas) const {
         definir(base + "_y1", tela(b->NoFinal, true));
     }
     definir("nLinhas", std::to_string(barras.Count()));
+}
+
+// ---- Division ------------------------------------------------------------------------------------
+
+bool CModelo::DividirBarrasSelecionadas(int partes) {
+    CListaLinhas& barras = Geometria.Barras;
+    CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
+    bool todas = true;
+    const int quantidade = barras.Count();
+    for (int i = 0; i < quantidade; ++i) {
+        CLinha* barra = barras.Barra(i);
+        if (!barra->Selecionado) continue;
+        std::vector<CCDistribuida*> cargas;
+        for (CEntidade* e : distribuidas)
+            if (static_cast<CCDistribuida*>(e)->Barra == barra)
+                cargas.push_back(static_cast<CCDistribuida*>(e));
+        const std::vector<CLinha*> pecas = barras.DividirBarra(i, partes);
+        if (pecas.empty()) {
+            todas = todas && partes < 2;
+            continue;
+        }
+        const double n = static_cast<double>(pecas.size());
+        for (CCDistribuida* carga : cargas) {
+            const double qi = carga->Qi, qf = carga->Qf;
+            // A varying load takes at each part's ends its value at that point of the span.
+            const bool variavel = carga->DeForca && carga->Forma > 3;
+            const auto valor = [&](std::size_t k) {
+                return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0;
+            };
+            for (std::size_t k = 1; k < pecas.size(); ++k) {
+                if (!pecas[k]) continue;
+                auto* nova = new CCDistribuida();
+                nova->Barra = pecas[k];
+                nova->DeForca = carga->DeForca;
+                nova->Forma = carga->Forma;
+                nova->Eixo = carga->Eixo;
+                nova->Estado = carga->Estado;
+                nova->Qi = variavel ? valor(k) : qi;
+                nova->Qf = variavel ? valor(k + 1) : qf;
+                std::copy(std::begin(carga->PalavrasReserva), std::end(carga->PalavrasReserva),
+                          std::begin(nova->PalavrasReserva));
+                nova->Numero = distribuidas.Add(nova);
+            }
+            if (variavel) carga->Qf = valor(1);
+        }
+    }
+    return todas;
 }

@@ -595,7 +595,8 @@ bool LeitorProjeto::LerArquivos() {
 
 void LeitorProjeto::GravarArquivosTrabalho() const {
     if (arquivosTrabalho_.empty()) return;
-    const std::string pasta = CGfx3D::PastaWorkSpace();
+    // A second view (merge) reads into its own folder, never the shared one.
+    const std::string pasta = vista_.PastaWorkSpaceVista();
     if (pasta.empty()) return;
     if (!plat::PastaExiste(pasta)) plat::CriarPastas(pasta);
     for (const ArquivoTrabalho& a : arquivosTrabalho_)

@@ -165,9 +165,13 @@ TEST_F(Gfx3DTeste, ExecutarOperacaoAtendeOsCodigosDoModeloEZeroNosOutros) {
 
     // Codes of the host issue still to come, write forms, and entities that are not there are
     // not handled.
-    const int naoTratados[] = {
-        OP_UNIDADES,    OP_LEITURA | OP_BARRA_LAYER,          OP_LEITURA | OP_BARRA_RAZAO,
-        OP_BARRA_LAYER, OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO, 0x7FFFF};
+    const int naoTratados[] = {OP_UNIDADES,
+                               OP_LEITURA | OP_BARRA_LAYER,
+                               OP_LEITURA | OP_BARRA_RAZAO,
+                               OP_BARRA_LAYER,
+                               OP_CARGA_NO,
+                               OP_LEITURA | OP_CARGA_NO,
+                               0x7FFFF};
     for (int codigo : naoTratados) {
         unsigned char buffer[16];
         std::memset(buffer, 0xAB, sizeof buffer);
