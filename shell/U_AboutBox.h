@@ -14,6 +14,11 @@ public:
     void Image1Click();
     void Timer1Timer();
 
+    // The splash cannot be closed by the user, Esc included.
+    void reject() override {
+        if (FecharAoClicar) QDialog::reject();
+    }
+
     QLabel* Image1 = nullptr;
     QLabel* lbl_versao = nullptr;
     QLabel* ltestes = nullptr;
@@ -21,9 +26,5 @@ public:
     bool FecharAoClicar = true;
 
 protected:
-    // The splash cannot be closed by the user, Esc included.
-    void reject() override {
-        if (FecharAoClicar) QDialog::reject();
-    }
     bool eventFilter(QObject* objeto, QEvent* e) override;
 };

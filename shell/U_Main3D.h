@@ -180,7 +180,6 @@ public:
     std::array<QAction*, 8> mnu_MRU{};
     // The open and save dialogs keep their title, filter and options between uses.
     plat::DialogoArquivo OpenDialog1;
-    bool OpenDialog1ArquivoDeveExistir = true;
     plat::DialogoArquivo sd_principal;
 
     // ---------------------------------------------------------------- Hooks of the program

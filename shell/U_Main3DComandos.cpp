@@ -152,9 +152,9 @@ int TFrm_Main::NovoOuAbrir() {
     OpenDialog1.Titulo = "Novo ou Abrir";
     OpenDialog1.Filtro = FiltroProjetos;
     OpenDialog1.IndiceFiltro = 1;
-    const bool deveExistir = OpenDialog1ArquivoDeveExistir;
+    const bool deveExistir = OpenDialog1.ArquivoDeveExistir;
     // The name of a project that does not exist yet may be typed.
-    OpenDialog1ArquivoDeveExistir = false;
+    OpenDialog1.ArquivoDeveExistir = false;
     int resultado = 0;
     const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
     if (r.ok && RodarNovoModelo()) {
@@ -178,7 +178,7 @@ int TFrm_Main::NovoOuAbrir() {
         ExecutarComando("VISTA_3D");
         v.ExecutarComando("ADICIONAPRIMEIRAVISTA", plat::OrigemTeclado);
     }
-    OpenDialog1ArquivoDeveExistir = deveExistir;
+    OpenDialog1.ArquivoDeveExistir = deveExistir;
     MensagemGfx("PAGINA", "0");
     MensagemGfx("UPDATE_IHM", nullptr);
     v.Exibir->AbrirModoAntigo = modoAntigo;

@@ -42,6 +42,8 @@ protected:
     }
 
     CGfx3D& V() { return *janela->Gfx3D; }
+    // A project name that does not exist yet, in the test's folder.
+    std::string projetoQualquer() const { return raiz + "/novo.bw3"; }
     CModelo& M() { return *janela->Gfx3D->Modelo; }
 
     // A line typed in the command line and ended with the key (' ' or '\r').

@@ -2,7 +2,9 @@
 // command line and the pointer, the close query, the open flows and the recent files.
 #include "JanelaTeste.h"
 
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QTimer>
 #include <QTabBar>
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "Arquivos.h"
 #include "FormatarValor.h"
 #include "Texto.h"
+#include "U_AboutBox.h"
 #include "U_IniProg.h"
 
 namespace {
@@ -357,6 +360,13 @@ TEST_F(JanelaTeste, CloseQueryKeepsTheWindowUnlessTheChangesAreSavedOrDropped) {
     }
     EXPECT_TRUE(plat::ArquivoExiste(bom));
     EXPECT_FALSE(V().Alterado());
+    // While a plug-in runs, Cancel still keeps the window (and the process).
+    V().Flags.PluginAtivo = 1;
+    V().DefinirAlterado(true);
+    ui.Responder(plat::IDCANCEL);
+    EXPECT_FALSE(janela->FormCloseQuery());
+    V().Flags.PluginAtivo = 0;
+    V().DefinirAlterado(false);
     // Unmodified: no question.
     const std::size_t perguntas = Mostrados(plat::TipoTexto::Mensagem).size();
     EXPECT_TRUE(janela->FormCloseQuery());
@@ -456,6 +466,48 @@ TEST_F(JanelaTeste, RecentFilesNewestFirstWithoutRepeatsInAFileThatKeepsItsName)
     janela->AdicionarMRU("/obras/z.bw3");
     EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: <Novo Projeto>");
     EXPECT_EQ(janela->mnu_MRU[0]->toolTip(), "/obras/n6.dxf");
+}
+
+TEST_F(JanelaTeste, IdleTagPaintsOnceAndClosesOnRequest) {
+    EXPECT_TRUE(CGfx3D::CursorAmpulheta()); // no project yet
+    janela->setWindowTitle("outro");
+    janela->AppIdle();
+    EXPECT_EQ(janela->Tag, 0);
+    EXPECT_EQ(plat::QStringParaAnsi(janela->windowTitle()), plat::TituloAplicacao());
+    janela->show();
+    janela->Tag = 3;
+    janela->AppIdle();
+    EXPECT_EQ(janela->Tag, -3);
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(JanelaTeste, NewProjectWithSaveAsCancelledGoesBackToNoProject) {
+    ui.ResponderArquivo(projetoQualquer());
+    ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
+    EXPECT_FALSE(CGfx3D::CursorAmpulheta());
+    // "Novo Arquivo": the model empties, the save dialog is cancelled.
+    janela->SB_NovoClick();
+    EXPECT_TRUE(CGfx3D::CursorAmpulheta());
+    EXPECT_TRUE(M().NomeArquivo.empty());
+    EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: <Novo Projeto>");
+}
+
+TEST(AboutBox, SplashIgnoresTheUserAndEndsByItsTimer) {
+    AplicacaoDeTeste();
+    TFrm_AboutBox caixa(nullptr);
+    caixa.ModoSplash();
+    caixa.IniciarTemporizador();
+    EXPECT_TRUE(caixa.Timer1->isActive());
+    EXPECT_EQ(caixa.Timer1->interval(), 4000);
+    caixa.show();
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(caixa.Image1, &clique);
+    caixa.reject();
+    EXPECT_TRUE(caixa.isVisible());
+    caixa.Timer1Timer();
+    EXPECT_FALSE(caixa.isVisible());
+    EXPECT_TRUE(caixa.ltestes->isHidden());
 }
 
 TEST_F(JanelaTeste, ComponentsAreFoundByTheirNames) {
