@@ -49,6 +49,14 @@ void RegistrarCursores() {
         plat::RegistrarCursor(i + 1, QCursor(formas[i]));
 }
 
+// A press or release on the drawing box as an input of the interpreter's FIFO.
+plat::Entrada EntradaMouse(plat::TipoEntrada tipo, plat::BotaoMouse b, int x, int y) {
+    const plat::BotaoEntrada botao = b == plat::BotaoMouse::Esquerdo  ? plat::BotaoEntrada::Esquerdo
+                                     : b == plat::BotaoMouse::Direito ? plat::BotaoEntrada::Direito
+                                                                      : plat::BotaoEntrada::Meio;
+    return plat::Entrada::Mouse(tipo, botao, x, y);
+}
+
 QWidget* Painel(QWidget* pai, const char* nome) {
     auto* w = new QWidget(pai);
     w->setObjectName(nome);
@@ -154,18 +162,10 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     plat::FilaEntrada& fila = plat::Entradas();
     fila.DefinirProcessador([this](const plat::Entrada& e) { ProcessarEntrada(e); });
     pb_Janela->AoPressionar = [](plat::BotaoMouse b, unsigned, int x, int y) {
-        using plat::BotaoEntrada;
-        const BotaoEntrada be = b == plat::BotaoMouse::Esquerdo  ? BotaoEntrada::Esquerdo
-                                : b == plat::BotaoMouse::Direito ? BotaoEntrada::Direito
-                                                                 : BotaoEntrada::Meio;
-        plat::Entradas().Enviar(plat::Entrada::Mouse(plat::TipoEntrada::Pressionar, be, x, y));
+        plat::Entradas().Enviar(EntradaMouse(plat::TipoEntrada::Pressionar, b, x, y));
     };
     pb_Janela->AoSoltar = [](plat::BotaoMouse b, unsigned, int x, int y) {
-        using plat::BotaoEntrada;
-        const BotaoEntrada be = b == plat::BotaoMouse::Esquerdo  ? BotaoEntrada::Esquerdo
-                                : b == plat::BotaoMouse::Direito ? BotaoEntrada::Direito
-                                                                 : BotaoEntrada::Meio;
-        plat::Entradas().Enviar(plat::Entrada::Mouse(plat::TipoEntrada::Soltar, be, x, y));
+        plat::Entradas().Enviar(EntradaMouse(plat::TipoEntrada::Soltar, b, x, y));
     };
     pb_Janela->AoMover = [this](unsigned shift, int x, int y) {
         // Moves are not queued behind a waiting prompt's inputs: they only show the pointer.

@@ -205,8 +205,7 @@ private:
     // Flows of the form-level commands.
     int ImportarNovoModelo(const char* mascara, bool atualizarInterface);
     int ExportarDxf();
-    int NovoOuAbrir();
-    int Abrir();
+    int AbrirProjeto(bool novoOuAbrir);
     int Salvar();
     int SalvarComo(bool perguntarSobrescrever);
     int SalvarCombinacoes();

@@ -77,8 +77,8 @@ int TFrm_Main::ExecutarComando(const std::string& texto) {
     if (e("emin")) return ImportarNovoModelo("*.em", true);
     if (e("bw3in")) return ImportarNovoModelo("*.bw3", true);
     if (e("s2kin")) return ImportarNovoModelo("*.s2k", true);
-    if (e("open_new")) return NovoOuAbrir();
-    if (e("open")) return Abrir();
+    if (e("open_new")) return AbrirProjeto(true);
+    if (e("open")) return AbrirProjeto(false);
     if (e("save")) return Salvar();
     if (e("saveas")) return SalvarComo(true);
     if (e("SALVAR_CMB")) return SalvarCombinacoes();
@@ -145,21 +145,23 @@ int TFrm_Main::ExportarDxf() {
     return 1;
 }
 
-int TFrm_Main::NovoOuAbrir() {
+// "open_new" and "open": the project chosen in the dialog replaces the model. "open_new" also
+// takes the name of a project not made yet and starts it with the structure generator.
+int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
     CGfx3D& v = *Gfx3D;
+    if (!novoOuAbrir) TimerAutoSave->stop();
     const std::uint8_t modoAntigo = v.Exibir->AbrirModoAntigo;
     v.Exibir->AbrirModoAntigo = 0;
-    OpenDialog1.Titulo = "Novo ou Abrir";
+    OpenDialog1.Titulo = novoOuAbrir ? "Novo ou Abrir" : "Abrir";
     OpenDialog1.Filtro = FiltroProjetos;
     OpenDialog1.IndiceFiltro = 1;
     const bool deveExistir = OpenDialog1.ArquivoDeveExistir;
-    // The name of a project that does not exist yet may be typed.
-    OpenDialog1.ArquivoDeveExistir = false;
+    if (novoOuAbrir) OpenDialog1.ArquivoDeveExistir = false;
     int resultado = 0;
     const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
     if (r.ok && RodarNovoModelo()) {
         std::string caminho = CaminhoDialogo(r);
-        if (plat::ArquivoExiste(caminho)) {
+        if (!novoOuAbrir || plat::ArquivoExiste(caminho)) {
             v.AbrirArquivo(caminho, 1);
         } else {
             v.NovoModelo();
@@ -182,46 +184,13 @@ int TFrm_Main::NovoOuAbrir() {
     MensagemGfx("PAGINA", "0");
     MensagemGfx("UPDATE_IHM", nullptr);
     v.Exibir->AbrirModoAntigo = modoAntigo;
-    if (resultado) v.LimparDesfazer();
-    if (!v.Modelo->NomeArquivo.empty() && plat::ArquivoExiste(v.Modelo->NomeArquivo)) {
-        SairSemProjeto();
-        setCursor(Qt::ArrowCursor);
-    }
-    return resultado;
-}
-
-int TFrm_Main::Abrir() {
-    CGfx3D& v = *Gfx3D;
-    TimerAutoSave->stop();
-    const std::uint8_t modoAntigo = v.Exibir->AbrirModoAntigo;
-    v.Exibir->AbrirModoAntigo = 0;
-    OpenDialog1.Titulo = "Abrir";
-    OpenDialog1.Filtro = FiltroProjetos;
-    OpenDialog1.IndiceFiltro = 1;
-    int resultado = 0;
-    const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
-    if (r.ok && RodarNovoModelo()) {
-        std::string caminho = CaminhoDialogo(r);
-        v.AbrirArquivo(caminho, 1);
-        v.AtualizarTitulo(v.Modelo->NomeArquivo);
-        TC_Paginas->setCurrentIndex(0);
-        SairSemProjeto();
-        TC_PaginasChange();
-        setCursor(Qt::CrossCursor);
-        resultado = 1;
-        ExecutarComando("VISTA_3D");
-        v.ExecutarComando("ADICIONAPRIMEIRAVISTA", plat::OrigemTeclado);
-    }
-    MensagemGfx("PAGINA", "0");
-    MensagemGfx("UPDATE_IHM", nullptr);
-    v.Exibir->AbrirModoAntigo = modoAntigo;
     // A kept model keeps its undo history and its modified flag.
     if (resultado) v.LimparDesfazer();
     if (!v.Modelo->NomeArquivo.empty() && plat::ArquivoExiste(v.Modelo->NomeArquivo)) {
         SairSemProjeto();
         setCursor(Qt::ArrowCursor);
     }
-    ConfigurarAutoSave();
+    if (!novoOuAbrir) ConfigurarAutoSave();
     return resultado;
 }
 
