@@ -373,7 +373,7 @@ TEST_F(JanelaTeste, CloseQueryKeepsTheWindowUnlessTheChangesAreSavedOrDropped) {
     EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).size(), perguntas);
 }
 
-class AbrirTeste : public JanelaTeste {
+class AbrirProjetoTeste : public JanelaTeste {
 protected:
     void SetUp() override {
         JanelaTeste::SetUp();
@@ -383,7 +383,7 @@ protected:
     std::string projeto;
 };
 
-TEST_F(AbrirTeste, OpenLeavesTheNoProjectStateAndSaveAsWritesTheCopy) {
+TEST_F(AbrirProjetoTeste, OpenLeavesTheNoProjectStateAndSaveAsWritesTheCopy) {
     EXPECT_TRUE(CGfx3D::CursorAmpulheta());
     ui.ResponderArquivo(projeto);
     EXPECT_EQ(janela->ExecutarComando("open"), 1);
@@ -411,13 +411,26 @@ TEST_F(AbrirTeste, OpenLeavesTheNoProjectStateAndSaveAsWritesTheCopy) {
     EXPECT_EQ(M().NomeArquivo, copia);
 }
 
-TEST_F(AbrirTeste, PagesStayOnHomeWhileNoProjectIsOpen) {
+TEST_F(AbrirProjetoTeste, ImportAndDrawingExportGoThroughTheFileOperations) {
+    M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 1, 0, 0);
+    ui.ResponderArquivo(projeto);
+    EXPECT_EQ(janela->ExecutarComando("BW3IN"), 1);
+    EXPECT_EQ(M().Geometria.Barras.Count(), 4);
+    EXPECT_EQ(Mostrados(plat::TipoTexto::AbrirArquivo).size(), 1u);
+
+    const std::string desenho = raiz + "/portico.dxf";
+    ui.ResponderArquivo(desenho);
+    EXPECT_EQ(janela->ExecutarComando("dxfout"), 1);
+    EXPECT_TRUE(plat::ArquivoExiste(desenho));
+}
+
+TEST_F(AbrirProjetoTeste, PagesStayOnHomeWhileNoProjectIsOpen) {
     janela->TC_Paginas->setCurrentIndex(2);
     EXPECT_EQ(janela->TC_Paginas->currentIndex(), 0);
     EXPECT_EQ(V().Pagina, 0);
 }
 
-TEST_F(AbrirTeste, OpeningAfterACancelledNewKeepsTheModel) {
+TEST_F(AbrirProjetoTeste, OpeningAfterACancelledNewKeepsTheModel) {
     M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 1, 0, 0);
     M().NomeArquivo = raiz + "/meu.bw3";
     V().DefinirAlterado(true);
