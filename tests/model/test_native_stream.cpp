@@ -671,6 +671,7 @@ TEST_F(NativeTeste, ProgressWindow) {
 TEST(ProgressoTeste, GaugeMovesOnlyBeyondThreePercent) {
     CProgressoGravador p;
     p.DefinirProgresso(50); // not shown yet: the gauge moves, nothing is shown
+    // After the start at 10, 11 to 13 stay below the step; 15 moves, 18 does not (3 from 15).
     p.Iniciar("Aguarde...", 10);
     for (int v : {11, 12, 13, 15, 18, 19, 40, 38, 150})
         p.DefinirProgresso(v);
@@ -679,7 +680,7 @@ TEST(ProgressoTeste, GaugeMovesOnlyBeyondThreePercent) {
     p.Fechar();
     p.Fechar();
     EXPECT_EQ(p.Eventos,
-              (std::vector<std::string>{"Gauge 50", "Iniciar Aguarde...", "Gauge 10", "Gauge 11", "Gauge 15",
+              (std::vector<std::string>{"Gauge 50", "Iniciar Aguarde...", "Gauge 10", "Gauge 15",
                                         "Gauge 19", "Gauge 40", "Gauge 100", "Gauge 99", "Fechar"}));
 }
 
