@@ -205,7 +205,8 @@ char FiltrarTeclaNumerica(char tecla) {
 std::string FormatarNumero(float valor, std::string_view formato) {
     if (formato.empty()) formato = "0.0#";
     if (valor == 0) return "0";
-    if (std::fabs(valor) < 0.00001f) return plat::FormatarFloat(valor, "#.##E-0");
+    // In double: the float nearest to 0.00001 lies just below it and takes the scientific form.
+    if (std::fabs(static_cast<double>(valor)) < 0.00001) return plat::FormatarFloat(valor, "#.##E-0");
     return plat::FormatarFloat(valor, formato);
 }
 

@@ -17,6 +17,20 @@ constexpr std::int32_t VersaoComOpcoes = 7;
 constexpr std::int32_t VersaoComNumeroEstados = 33;
 constexpr std::int32_t EstadosVersoesAntigas = 35;
 
+// Far more combinations than any model analyses; each costs a whole record in memory however
+// little of the file it takes.
+constexpr std::int32_t MaximoCombinacoesArquivo = 10000;
+
+// A count of combinations read from a file, before any record is made for them: within the
+// limit, and no more than the rest of the file can hold. Every item takes at least two bytes
+// in either form (its tag and some of its value); a combination is its name, four items per
+// state entry and, in newer blocks, five option items.
+bool ContagemPlausivel(const CNativeIn& entrada, std::int32_t n, std::int32_t estados, bool comOpcoes) {
+    if (n < 0 || n > MaximoCombinacoesArquivo) return false;
+    const std::int64_t itens = 1 + 4 * static_cast<std::int64_t>(std::max(estados, 0)) + (comOpcoes ? 5 : 0);
+    return n * itens * 2 <= entrada.BytesRestantes();
+}
+
 int EstadosGravaveis(int numeroEstados) {
     return std::clamp(numeroEstados, 0, MaximoEstadosCombinacao);
 }
@@ -163,6 +177,7 @@ bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTempera
     if (versao >= VersaoComTemperatura && !entrada.LerInt(estadoTemperatura)) return false;
     std::int32_t estados = EstadosVersoesAntigas;
     if (entrada.VersaoArquivo >= VersaoComNumeroEstados && !entrada.LerInt(estados)) return false;
+    if (!ContagemPlausivel(entrada, n, estados, versao >= VersaoComOpcoes)) return false;
     for (std::int32_t i = 0; i < n; ++i) {
         std::string nome;
         if (!entrada.LerTexto(nome)) return false;
@@ -197,7 +212,7 @@ CListaCombinacoes::LeituraArquivo CListaCombinacoes::LerArquivo(std::string_view
     CListaCombinacoes lidas;
     std::int32_t formato = 0, n = 0, temperatura = 0, estados = 0;
     if (!entrada.LerInt(formato) || !entrada.LerInt(n) || !entrada.LerInt(temperatura) ||
-        !entrada.LerInt(estados))
+        !entrada.LerInt(estados) || !ContagemPlausivel(entrada, n, estados, true))
         return LeituraArquivo::Danificada;
     for (std::int32_t i = 0; i < n; ++i) {
         S_Combinacao* c = lidas.Adicionar("");

@@ -60,7 +60,9 @@ public:
     bool Visivel = true;
     bool Habilitado = true; // derived classes set it where they use it
     std::int32_t PalavraReservaB = 0;
-    std::int32_t Marca = 0; // colour marking code; -1 none
+    // Colour marking code; -1 none. Entities start unmarked, so that a new or read bar draws
+    // with its type's width and its layer's line type at once.
+    std::int32_t Marca = -1;
 };
 
 class CPonto : public CEntidade {

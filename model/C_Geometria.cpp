@@ -68,6 +68,7 @@ AdjacenciaNos MontarAdjacencia(const CListaLinhas& barras, const CListaPontos& n
 CGeometria::CGeometria() {
     Barras.Pontos = &Nos;
     Barras.Layers = &Layers;
+    Barras.Eixos = &Eixos;
     Eixos.SetListaPontos(&Nos);
     Eixos.SetListaLayer(&Layers);
     Layers.GarantirLayerZero();
@@ -98,10 +99,7 @@ void CGeometria::DefinirSelecao(bool selecionado) {
 }
 
 void CGeometria::RemoverNosSoltos() {
-    Barras.RemoverNosSoltos();
-    // The bar list's refresh clears the in-use marks of layers without bars; a layer that
-    // holds an axis is in use as well.
-    Eixos.MarcarLayersEmUso();
+    Barras.RemoverNosSoltos(); // also keeps the layers of the axes in use
     if (Carregamentos) Carregamentos->Concentradas.RemoverOrfas();
 }
 

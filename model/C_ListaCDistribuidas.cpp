@@ -19,9 +19,14 @@ constexpr std::int32_t TipoGrelha = 2;
 } // namespace
 
 CListaCDistribuidas::CListaCDistribuidas(CListaLinhas* barras)
-    : Barras(barras), Modelo(std::make_unique<CCDistribuida>()) {}
+    : Barras(barras), Modelo(std::make_unique<CCDistribuida>()) {
+    // The bar list frees bars by itself (the structure check): their loads must go too.
+    if (Barras) Barras->Distribuidas = this;
+}
 
-CListaCDistribuidas::~CListaCDistribuidas() = default;
+CListaCDistribuidas::~CListaCDistribuidas() {
+    if (Barras && Barras->Distribuidas == this) Barras->Distribuidas = nullptr;
+}
 
 int CListaCDistribuidas::Salvar(CNativeOut& saida) {
     Renumerar();
@@ -39,6 +44,8 @@ bool CListaCDistribuidas::Carregar(CNativeIn& entrada) {
     std::int32_t versao = 0, n = 0;
     if (!entrada.LerInt(versao) || !entrada.LerInt(n)) return false;
     const bool gerarId = entrada.VersaoArquivo < VersaoComIdCargas;
+    // Bar numbers of the file count from the first bar read with it.
+    const int base = Barras ? Barras->PrimeiroLido() : 0;
     const int barras = Barras ? Barras->Count() : 0;
     for (std::int32_t i = 0; i < n; ++i) {
         auto carga = std::make_unique<CCDistribuida>(gerarId);
@@ -47,8 +54,8 @@ bool CListaCDistribuidas::Carregar(CNativeIn& entrada) {
             return false;
         }
         const int numero = carga->NumeroBarra;
-        if (numero < 0 || numero >= barras) continue;
-        carga->Barra = Barras->Barra(numero);
+        if (numero < 0 || base + numero >= barras) continue;
+        carga->Barra = Barras->Barra(base + numero);
         Add(carga.release());
     }
     Renumerar();

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "C_Eixo.h"
 #include "C_Math.h"
 #include "C_NativeIO.h"
 #include "Numeros.h"
@@ -85,6 +86,7 @@ bool CListaLinhas::Carregar(CNativeIn& entrada) {
     if (!entrada.LerInt(n)) return false;
 
     const int primeira = Count();
+    primeiroLido_ = primeira;
     // Node and layer numbers of the file count from the first node and layer read with it.
     const int baseNos = Pontos ? Pontos->PrimeiroLido() : 0;
     const int baseLayers = Layers ? Layers->PrimeiroLido() : 0;
@@ -146,6 +148,7 @@ bool CListaLinhas::ReligarNos(int primeira, int base) {
 
 void CListaLinhas::Limpar() {
     LiberarTodas();
+    primeiroLido_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -209,6 +212,10 @@ int CListaLinhas::AdicionarBarraCoordenadas(float x1, float y1, float z1, float 
     CPonto* a = Pontos->No(n1);
     CPonto* b = Pontos->No(n2);
     if (!a || !b) return -1;
+    return AdicionarBarraNos(a, b);
+}
+
+int CListaLinhas::AdicionarBarraNos(CPonto* a, CPonto* b) {
     auto* barra = new CLinha(a, b);
     AplicarMaterialPadrao(*barra);
     barra->Numero = Count();
@@ -244,6 +251,8 @@ void CListaLinhas::RemoverNosSoltos() {
             auto* b = static_cast<CLinha*>(e);
             if (b->Layer) b->Layer->Protegido = true;
         }
+        // A layer that holds an axis is in use too, whichever pass asks.
+        if (Eixos) Eixos->MarcarLayersEmUso();
     }
     Renumerar();
     Pontos->Renumerar();

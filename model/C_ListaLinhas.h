@@ -19,6 +19,8 @@
 #include "ServicosShell.h"
 
 struct S_Plano;
+class CListaEixos;
+class CListaCDistribuidas;
 
 // The node tolerance with which bar ends become nodes: fixed, in the model's length unit
 // (plug-ins receive the same value).
@@ -70,6 +72,9 @@ public:
     // Finds or adds a node at each end and appends a new bar between them. Answers its
     // position, -1 when a node could not be had.
     int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
+    // Appends a new bar with the default material between two nodes of the node list.
+    // Answers its position.
+    int AdicionarBarraNos(CPonto* a, CPonto* b);
     // One clipboard record (C_ModeloEdicao.cpp): with the command word "ADDLINHA", the six
     // numbers after the record's second tab (millimetres; a comma is a decimal point, a number
     // that cannot be read is 0) become a bar between nodes found or added within the node
@@ -78,8 +83,9 @@ public:
     int AdicionarLinhaTexto(std::string_view comando, std::string_view texto);
     // Frees the bar at the position: 1, or 0 for a position outside the list.
     int Excluir(int posicao);
-    // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido)
-    // and renumbers bars and nodes.
+    // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido: a
+    // layer holds a bar or, when the list knows the axes, an axis) and renumbers bars and
+    // nodes.
     void RemoverNosSoltos();
     // Frees every bar that joins the same two nodes as an earlier bar; answers the count left.
     int RemoverDuplicadas();
@@ -137,7 +143,7 @@ public:
 
     // Checks and design-length update (C_ListaLinhasVerificacao.cpp).
     // The structure check run before every analysis: bar types that cannot be mixed,
-    // zero-length bars (deleted), overlapping bars, section values (repaired) and
+    // zero-length bars (deleted, with their distributed loads), overlapping bars, section values (repaired) and
     // connectivity. Findings go to `mensagem`; unbound, the check runs silently. Leaves
     // every bar and node deselected. True when the structure passed.
     bool VerificarConsistencia(const EscritorMensagem& mensagem);
@@ -159,11 +165,14 @@ public:
     // through the node list with the node tolerance, copies take the source's properties
     // and design data, and nodes left without bars are removed. Angles in radians.
     using Ponto3 = std::array<float, 3>;
-    // Divides the bar into equal parts (fewer than 2: nothing); the start releases stay on
-    // the first part, the end releases go to the last.
-    void DividirBarra(int posicao, int partes);
-    // DividirBarra on every selected bar that was in the list when it began.
-    void DividirSelecionadas(int partes);
+    // Divides the bar into equal parts (fewer than 2, or parts within the node tolerance:
+    // nothing); the start releases and semi-rigid factor stay on the first part, the end ones
+    // go to the last. The parts from the start on (the bar itself first; null for a part
+    // that could not be added); empty when nothing was divided.
+    std::vector<CLinha*> DividirBarra(int posicao, int partes);
+    // DividirBarra on every selected bar that was in the list when it began; false when a
+    // selected bar was too short to divide.
+    bool DividirSelecionadas(int partes);
     // 1 when the selected bars form one straight chain (within 5 degrees); then, unless only
     // testing, the first bar runs from one chain end to the other and the others go. A
     // failure shows its message box and answers 0.
@@ -174,8 +183,13 @@ public:
     // Moves the selected bars by the vector, or copies them (copies deselected).
     void MoverSelecionadas(bool copiar, float dx, float dy, float dz);
     // Rectangular or polar copies of the selected bars. A polar array whose step comes to
-    // 0 makes no copies.
+    // 0 makes no copies; with items and nothing to fill, the items stand the angle between
+    // items apart.
     void Array(const S_ParametrosArray& parametros);
+    // The positions an array makes besides the original one (each a copy of every selected bar).
+    static long long CopiasArray(const S_ParametrosArray& parametros);
+    // Items of a polar array (the original included) and the step between them in degrees.
+    static long long ItensPolares(const S_ParametrosArray& parametros, double& passo);
     // Mirror about the line P1-P2 of the xy plane; all bars end deselected.
     void Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais);
     // Mirror about a plane: 1 through P1 normal to P1-P2, 2 xy, 3 yz, 4 zx, 5 through the
@@ -193,9 +207,15 @@ public:
 
     // Why the last Carregar failed, "" when it did not.
     const std::string& ErroLeitura() const { return erroLeitura_; }
+    // Position at which the last Carregar began appending (loads read in the same stream
+    // refer to the bars read with them).
+    int PrimeiroLido() const { return primeiroLido_; }
 
     CListaPontos* Pontos = nullptr; // the model's nodes, not owned
     CListaLayer* Layers = nullptr;  // the model's layers, not owned; may be null
+    // The model's alignment axes and the distributed loads on these bars, not owned; may be null.
+    const CListaEixos* Eixos = nullptr;
+    CListaCDistribuidas* Distribuidas = nullptr;
     std::unique_ptr<CLinha> ModeloEdicao;
     // Identities of the combined members; member design fills and reads it.
     std::vector<std::int32_t> Combinadas;
@@ -208,4 +228,5 @@ private:
     void Mensagem(const std::string& texto) const;
 
     std::string erroLeitura_;
+    int primeiroLido_ = 0;
 };

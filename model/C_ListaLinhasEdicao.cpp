@@ -27,10 +27,28 @@ struct DestinoBarra {
     float P[6];
 };
 
+// Whether a bar joins the two nodes, either way round.
+bool Unidos(const CListaLinhas& lista, const CPonto* a, const CPonto* b) {
+    for (const CEntidade* e : lista) {
+        const auto* l = static_cast<const CLinha*>(e);
+        if ((l->NoInicial == a && l->NoFinal == b) || (l->NoInicial == b && l->NoFinal == a)) return true;
+    }
+    return false;
+}
+
 // Copies the bar to the two points: a new bar between nodes found or added there, with the
 // source's properties and design data. With `comMarca` the new end nodes also take the
 // source ends' MarcaAnalise. The copy keeps the source's selection.
 CLinha* CopiarBarra(CListaLinhas& lista, CLinha& origem, const float* p, bool comMarca) {
+    // A copy that lands where a bar already runs (its own source, on a mirror line or by a
+    // turn of 360 degrees), or on a single node, adds nothing.
+    if (CListaPontos* pontos = lista.Pontos) {
+        const CPonto* a = pontos->BuscarNo(p[0], p[1], p[2], ToleranciaNos);
+        const CPonto* b = pontos->BuscarNo(p[3], p[4], p[5], ToleranciaNos);
+        if (a && a == b) return nullptr;
+        if (a && b && Unidos(lista, a, b)) return nullptr;
+        if (!a && !b && std::hypot(p[3] - p[0], p[4] - p[1], p[5] - p[2]) <= ToleranciaNos) return nullptr;
+    }
     const int posicao = lista.AdicionarBarraCoordenadas(p[0], p[1], p[2], p[3], p[4], p[5]);
     CLinha* nova = lista.Barra(posicao);
     if (!nova) return nullptr;
@@ -44,9 +62,10 @@ CLinha* CopiarBarra(CListaLinhas& lista, CLinha& origem, const float* p, bool co
     return nova;
 }
 
-// Moves bars to new end points. Each old end node hands its restraint data and its
-// concentrated loads to the node found or added at its new place, as a moved bar end
-// carries its support and loads with it. The data are read from every old node before
+// Moves bars to new end points. Each old end node that the move leaves without bars hands
+// its restraint data and its concentrated loads to the node found or added at its new place,
+// as a moved bar end carries its support and loads with it; a node that other bars still use
+// keeps them where they are. The data are read from every old node before
 // any is written, and the loads are first parked on a spare node, so that a node which is
 // both an old end and a new end (a chain moved along itself, a ring rotated onto itself)
 // hands over what it had and not what it has just received.
@@ -69,6 +88,17 @@ void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos)
         if (d.Barra->NoInicial) passagens.push_back({d.Barra->NoInicial, n1, d.P[0], d.P[1], d.P[2]});
         if (d.Barra->NoFinal) passagens.push_back({d.Barra->NoFinal, n2, d.P[3], d.P[4], d.P[5]});
     }
+
+    // Bar ends on each node, in the whole list and among the moved bars.
+    std::map<const CPonto*, int> usos, movidos;
+    for (const CEntidade* e : lista) {
+        const auto* b = static_cast<const CLinha*>(e);
+        ++usos[b->NoInicial];
+        ++usos[b->NoFinal];
+    }
+    for (const Passagem& p : passagens)
+        ++movidos[p.Antigo];
+    std::erase_if(passagens, [&](const Passagem& p) { return usos[p.Antigo] != movidos[p.Antigo]; });
 
     std::map<CPonto*, std::unique_ptr<CPonto>> copias;
     for (const Passagem& p : passagens) {
@@ -170,15 +200,23 @@ CMath Matriz4() {
 
 } // namespace
 
-void CListaLinhas::DividirBarra(int posicao, int partes) {
+std::vector<CLinha*> CListaLinhas::DividirBarra(int posicao, int partes) {
+    std::vector<CLinha*> pecas;
     CLinha* b = Barra(posicao);
-    if (!b || partes < 2 || !Pontos || !b->NoInicial || !b->NoFinal) return;
+    if (!b || partes < 2 || !Pontos || !b->NoInicial || !b->NoFinal) return pecas;
+    CPonto* fim = b->NoFinal;
+    const float sx = b->NoInicial->X, sy = b->NoInicial->Y, sz = b->NoInicial->Z;
+    // Parts within the node tolerance would fall onto one node: bars without length.
+    if (std::hypot(fim->X - sx, fim->Y - sy, fim->Z - sz) / partes <= ToleranciaNos) return pecas;
+
+    // Releases and semi-rigid factors belong to the bar's two outer ends: the interior joints
+    // of the parts are rigid.
     bool liberacoes[12];
     std::copy(std::begin(b->Liberacoes), std::end(b->Liberacoes), liberacoes);
     std::fill(std::begin(b->Liberacoes), std::end(b->Liberacoes), false);
+    const float semiInicial = b->SemiRigidezInicial, semiFinal = b->SemiRigidezFinal;
+    b->SemiRigidezInicial = b->SemiRigidezFinal = 0.0f;
 
-    CPonto* fim = b->NoFinal;
-    const float sx = b->NoInicial->X, sy = b->NoInicial->Y, sz = b->NoInicial->Z;
     const float px = (fim->X - sx) / partes, py = (fim->Y - sy) / partes, pz = (fim->Z - sz) / partes;
     auto noEm = [&](int k) {
         return Pontos->BuscarOuAdicionarNo(sx + k * px, sy + k * py, sz + k * pz, ToleranciaNos);
@@ -193,23 +231,32 @@ void CListaLinhas::DividirBarra(int posicao, int partes) {
         return nova;
     };
 
+    pecas.push_back(b);
     CPonto* anterior = noEm(1);
     b->DefinirNos(b->NoInicial, anterior);
     for (int k = 2; k < partes; ++k) {
         CPonto* no = noEm(k);
-        parte(anterior, no);
+        pecas.push_back(parte(anterior, no));
         anterior = no;
     }
-    if (CLinha* ultima = parte(anterior, fim))
+    CLinha* ultima = parte(anterior, fim);
+    pecas.push_back(ultima);
+    if (ultima) {
         std::copy(liberacoes + 6, liberacoes + 12, ultima->Liberacoes + 6);
+        ultima->SemiRigidezFinal = semiFinal;
+    }
     std::copy(liberacoes, liberacoes + 6, b->Liberacoes);
+    b->SemiRigidezInicial = semiInicial;
     RemoverNosSoltos();
+    return pecas;
 }
 
-void CListaLinhas::DividirSelecionadas(int partes) {
+bool CListaLinhas::DividirSelecionadas(int partes) {
     const int quantidade = Count();
+    bool todas = true;
     for (int i = 0; i < quantidade; ++i)
-        if (Barra(i)->Selecionado) DividirBarra(i, partes);
+        if (Barra(i)->Selecionado && DividirBarra(i, partes).empty() && partes >= 2) todas = false;
+    return todas;
 }
 
 int CListaLinhas::UnirColineares(bool apenasTestar) {
@@ -262,12 +309,34 @@ int CListaLinhas::UnirColineares(bool apenasTestar) {
             b->Selecionado = true;
         return 1;
     }
-    for (std::size_t i = 1; i < barras.size(); ++i)
-        barras[i]->Selecionado = true;
+    // The join is split at every inner node where a bar outside the chain meets it, so that
+    // bar stays connected.
     CPonto* p = pontas[0];
     CPonto* q = pontas[1];
-    barras[0]->DefinirNos(Pontos->BuscarOuAdicionarNo(p->X, p->Y, p->Z, ToleranciaNos),
-                          Pontos->BuscarOuAdicionarNo(q->X, q->Y, q->Z, ToleranciaNos));
+    std::vector<CPonto*> nosCadeia;
+    for (CEntidade* e : *this) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (std::find(barras.begin(), barras.end(), b) != barras.end()) continue;
+        for (CPonto* no : {b->NoInicial, b->NoFinal})
+            if (no && no->Aux == 2 && std::find(nosCadeia.begin(), nosCadeia.end(), no) == nosCadeia.end())
+                nosCadeia.push_back(no);
+    }
+    const auto ao = [p, q](const CPonto* no) {
+        return (double(no->X) - p->X) * (double(q->X) - p->X) +
+               (double(no->Y) - p->Y) * (double(q->Y) - p->Y) +
+               (double(no->Z) - p->Z) * (double(q->Z) - p->Z);
+    };
+    std::sort(nosCadeia.begin(), nosCadeia.end(),
+              [&](const CPonto* a, const CPonto* b) { return ao(a) < ao(b); });
+    nosCadeia.insert(nosCadeia.begin(), p);
+    nosCadeia.push_back(q);
+    const std::size_t trechos = nosCadeia.size() - 1; // never more than the chain's bars
+    for (std::size_t i = 0; i < barras.size(); ++i) {
+        if (i < trechos)
+            barras[i]->DefinirNos(nosCadeia[i], nosCadeia[i + 1]);
+        else
+            barras[i]->Selecionado = true;
+    }
     ExcluirSelecionados();
     DefinirSelecao(false);
     return 1;
@@ -299,6 +368,40 @@ void CListaLinhas::MoverSelecionadas(bool copiar, float dx, float dy, float dz) 
     RemoverNosSoltos();
 }
 
+long long CListaLinhas::ItensPolares(const S_ParametrosArray& p, double& passo) {
+    passo = 0;
+    long long itens = p.Colunas;
+    if (itens == 1) return 1;
+    if (itens < 2) {
+        passo = p.AnguloEntreItens;
+        // No angle between items gives no copies, not a division by zero.
+        if (passo == 0 || !std::isfinite(passo)) return 0;
+        const double n = std::trunc(std::fabs(double(p.AnguloPreencher) / passo));
+        itens = n < 1e15 ? static_cast<long long>(n) : 1000000000000000LL;
+    } else {
+        double preencher = p.AnguloPreencher;
+        if (preencher > 360.0 || preencher < 0.0) preencher -= std::trunc(preencher / 360.0) * 360.0;
+        if (preencher == 0)
+            // Nothing to fill: the items stand the angle between items apart.
+            passo = p.AnguloEntreItens;
+        else
+            // A full turn does not repeat the starting position; an arc ends on its last item.
+            passo =
+                std::trunc(preencher) == 360.0 ? preencher / double(itens) : preencher / double(itens - 1);
+    }
+    // A step that reduces to nothing would stack copies on the originals.
+    if (passo == 0 || !std::isfinite(passo)) return 0;
+    return itens;
+}
+
+long long CListaLinhas::CopiasArray(const S_ParametrosArray& p) {
+    if (p.Tipo == 1) return p.Linhas < 1 || p.Colunas < 1 ? 0 : (long long)p.Linhas * p.Colunas - 1;
+    if (p.Tipo != 2) return 0;
+    double passo = 0;
+    const long long itens = ItensPolares(p, passo);
+    return itens < 2 ? 0 : itens - 1;
+}
+
 void CListaLinhas::Array(const S_ParametrosArray& p) {
     const std::vector<CLinha*> conjunto = Selecionadas(*this);
     if (conjunto.empty()) return;
@@ -324,27 +427,14 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
     }
     if (p.Tipo != 2) return;
 
-    int itens = p.Colunas;
-    if (itens == 1) return;
     double passo = 0;
-    if (itens < 2) {
-        passo = p.AnguloEntreItens;
-        // No angle between items gives no copies, not a division by zero.
-        if (passo == 0) return;
-        itens = static_cast<int>(std::trunc(std::fabs(double(p.AnguloPreencher) / passo)));
-    } else {
-        double preencher = p.AnguloPreencher;
-        if (preencher > 360.0 || preencher < 0.0) preencher -= std::trunc(preencher / 360.0) * 360.0;
-        // A full turn does not repeat the starting position; an arc ends on its last item.
-        passo = std::trunc(preencher) == 360.0 ? preencher / itens : preencher / (itens - 1);
-    }
-    // A fill that reduces to nothing would stack copies on the originals.
-    if (passo == 0 || !std::isfinite(passo)) return;
+    const long long itens = ItensPolares(p, passo);
+    if (itens < 2) return;
     passo *= std::numbers::pi / 180.0;
     Renumerar();
 
-    for (int k = 1; k < itens; ++k) {
-        const float angulo = static_cast<float>(k * passo);
+    for (long long k = 1; k < itens; ++k) {
+        const float angulo = static_cast<float>(double(k) * passo);
         for (CLinha* b : conjunto) {
             if (!b->NoInicial || !b->NoFinal) continue;
             float e[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
@@ -437,13 +527,26 @@ void CListaLinhas::Rotacionar(bool copiar, const Ponto3& base, const Ponto3& dir
     case 3:
         emTorno([&] { m.RotacionarZ(t); });
         break;
-    case 4:
-        emTorno([&] {
-            m.AlinharComVetor(direcao.data());
-            m.RotacionarZ(t);
-            m.DesalinharDeVetor(direcao.data());
-        });
+    case 4: {
+        // Rodrigues' formula about the unit axis as given: its sign is the sense of the turn.
+        const double ux = direcao[0], uy = direcao[1], uz = direcao[2];
+        const double norma = std::sqrt(ux * ux + uy * uy + uz * uz);
+        if (norma < 1e-12) break;
+        const double x = ux / norma, y = uy / norma, z = uz / norma;
+        const double c = std::cos(angulo), s = std::sin(angulo), k = 1.0 - c;
+        const double r[3][3] = {{c + x * x * k, x * y * k - z * s, x * z * k + y * s},
+                                {y * x * k + z * s, c + y * y * k, y * z * k - x * s},
+                                {z * x * k - y * s, z * y * k + x * s, c + z * z * k}};
+        for (int i = 0; i < 3; ++i) {
+            double d = base[i];
+            for (int j = 0; j < 3; ++j) {
+                m(i, j) = static_cast<float>(r[i][j]);
+                d -= r[i][j] * base[j];
+            }
+            m(i, 3) = static_cast<float>(d);
+        }
         break;
+    }
     default:
         break;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Aplicacao.h"
+#include "C_ListaCDistribuidas.h"
 #include "C_ListaLinhas.h"
 #include "C_Math.h"
 #include "FormatarValor.h"
@@ -134,6 +135,8 @@ bool CListaLinhas::VerificarConsistencia(const EscritorMensagem& mensagem) {
                                        " possui o nó inicial igual ao nó final e será apagada.");
         return true;
     });
+    // Nothing may keep pointing at a freed bar.
+    if (excluidas && Distribuidas) Distribuidas->RemoverOrfas();
     if (Vazia()) {
         EscreverMensagem(mensagem, "A estrutura não possui barras");
         return false;

@@ -313,3 +313,95 @@ CPonto* CListaPontos::BuscarPorId(std::int32_t id) const {
 void CListaPontos::Limpar() {
     LiberarTodas();
 }
+
+// ---- CIndiceNos ----
+
+CIndiceNos::CIndiceNos(CListaPontos& nos, float tolerancia, bool celulas) : nos_(nos), tolerancia_(tolerancia) {
+    linear_ = !celulas || !std::isfinite(tolerancia);
+    // Within the tolerance two points are at most half a cell apart on each axis, so they
+    // are in the same or in neighbouring cells, whatever the rounding of the division.
+    if (tolerancia > 0) lado_ = 2.0 * double(tolerancia);
+    for (int i = 0; i < nos_.Count() && !linear_; ++i)
+        Indexar(i);
+}
+
+std::size_t CIndiceNos::Espalhar::operator()(const Chave& c) const {
+    std::uint64_t h = static_cast<std::uint64_t>(c.i) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(c.j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(c.k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h);
+}
+
+bool CIndiceNos::ChaveDe(float x, float y, float z, Chave& chave) const {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+    // Clamping keeps neighbours neighbours and the cast defined far out.
+    const auto celula = [this](float v) {
+        constexpr double limite = 1e18;
+        return static_cast<std::int64_t>(std::clamp(std::floor(double(v) / lado_), -limite, limite));
+    };
+    chave = Chave{celula(x), celula(y), celula(z)};
+    return true;
+}
+
+void CIndiceNos::Indexar(int posicao) {
+    const CPonto* no = nos_.No(posicao);
+    Chave chave;
+    if (!ChaveDe(no->X, no->Y, no->Z, chave)) {
+        // The scan of BuscarNo has its own answers for such a node: leave every lookup to it.
+        linear_ = true;
+        celulas_.clear();
+        return;
+    }
+    celulas_[chave].push_back(posicao);
+}
+
+CPonto* CIndiceNos::Buscar(float x, float y, float z) const {
+    Chave centro;
+    if (linear_ || !ChaveDe(x, y, z, centro)) return nos_.BuscarNo(x, y, z, tolerancia_);
+    // The same answer as the scan: the first within the tolerance in list order, or the
+    // nearest one, the earlier of equals.
+    int melhor = -1;
+    double menor = 0;
+    for (std::int64_t di = -1; di <= 1; ++di)
+        for (std::int64_t dj = -1; dj <= 1; ++dj)
+            for (std::int64_t dk = -1; dk <= 1; ++dk) {
+                const auto celula = celulas_.find({centro.i + di, centro.j + dj, centro.k + dk});
+                if (celula == celulas_.end()) continue;
+                for (const int posicao : celula->second) {
+                    const double d = DistanciaPonto(*nos_.No(posicao), x, y, z);
+                    if (!(d <= tolerancia_)) continue;
+                    const bool antes = melhor < 0 || posicao < melhor;
+                    if (nos_.PrimeiraOcorrencia ? antes : (melhor < 0 || d < menor || (d == menor && antes))) {
+                        melhor = posicao;
+                        menor = d;
+                    }
+                }
+            }
+    return melhor < 0 ? nullptr : nos_.No(melhor);
+}
+
+CPonto* CIndiceNos::BuscarOuAdicionar(float x, float y, float z, bool* adicionado) {
+    if (adicionado) *adicionado = false;
+    if (CPonto* existente = Buscar(x, y, z)) return existente;
+    // As CListaPontos::Adicionar numbers the list: once, then each new node at its place.
+    if (!numerada_) nos_.Renumerar();
+    numerada_ = true;
+    auto* no = new CPonto(x, y, z);
+    no->Numero = nos_.Add(no);
+    if (!linear_) Indexar(no->Numero);
+    if (adicionado) *adicionado = true;
+    return no;
+}
+
+void CIndiceNos::LiberarUltimo() {
+    const int ultimo = nos_.Count() - 1;
+    if (ultimo < 0) return;
+    const CPonto* no = nos_.No(ultimo);
+    Chave chave;
+    if (!linear_ && ChaveDe(no->X, no->Y, no->Z, chave)) {
+        auto celula = celulas_.find(chave);
+        if (celula != celulas_.end() && !celula->second.empty() && celula->second.back() == ultimo)
+            celula->second.pop_back();
+    }
+    nos_.Liberar(ultimo);
+}

@@ -5,6 +5,8 @@
 // nodes in a spatial order and reads and writes the block "Pontos".
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "C_ListaEntidades.h"
 #include "C_RegiaoTela.h"
@@ -95,4 +97,39 @@ public:
 
 private:
     int primeiroLido_ = 0;
+};
+
+// Finds nodes as CListaPontos::BuscarNo does, for a pass that looks up many points: the nodes
+// sit in cells twice the tolerance wide, so a lookup reads the 27 cells around the point
+// instead of the whole list. Nodes added or freed through it keep it current; any other
+// change to the list leaves it stale.
+class CIndiceNos {
+public:
+    // Without `celulas` nothing is indexed and every lookup scans the list (for a single
+    // lookup, which the cells would cost more than they save).
+    CIndiceNos(CListaPontos& nos, float tolerancia, bool celulas = true);
+    CPonto* Buscar(float x, float y, float z) const;
+    CPonto* BuscarOuAdicionar(float x, float y, float z, bool* adicionado = nullptr);
+    // Frees the last node of the list, one that this index added.
+    void LiberarUltimo();
+
+private:
+    struct Chave {
+        std::int64_t i, j, k;
+        bool operator==(const Chave&) const = default;
+    };
+    struct Espalhar {
+        std::size_t operator()(const Chave& c) const;
+    };
+    bool ChaveDe(float x, float y, float z, Chave& chave) const;
+    void Indexar(int posicao);
+
+    CListaPontos& nos_;
+    float tolerancia_;
+    double lado_ = 1.0;
+    // A list or tolerance that cells cannot serve exactly (coordinates that are not finite):
+    // every lookup goes to BuscarNo.
+    bool linear_ = false;
+    bool numerada_ = false;
+    std::unordered_map<Chave, std::vector<int>, Espalhar> celulas_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FormatarValor.h"
 #include "Texto.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
@@ -44,7 +45,8 @@ CModelo::CModelo() : Carregamentos(&Geometria.Nos, &Geometria.Barras) {
     Geometria.Carregamentos = &Carregamentos;
     Travamentos.Modelo = this;
     Travamentos.Geometria = &Geometria;
-    SetCasasDecimais(2);
+    // CasasDecimais and FormatoNumero start at 2 and "0.##" without touching the program-wide
+    // formatter: a second view's model must not change what the first one shows.
 }
 
 CModelo::~CModelo() {
@@ -169,6 +171,9 @@ void CModelo::PrepararDiafragmasRigidos() {
 void CModelo::SetCasasDecimais(std::int32_t casas) {
     CasasDecimais = casas;
     FormatoNumero = "0." + std::string(static_cast<std::size_t>(std::max(casas, 0)), '#');
+    // Every value shown follows the report's places, from the settings, the preferences or a
+    // plug-in alike.
+    DefinirFormatoValores(FormatoNumero, CasasDecimais);
 }
 
 void CModelo::AplicarPerfilPadrao(CLinha& barra) {

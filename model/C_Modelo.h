@@ -105,6 +105,11 @@ public:
     // the support data of their nodes and their node and bar loads of every state. The
     // sources stay selected, the copies are not. Nothing for a vector under 1 cm.
     void CopiarSelecao(double dx, double dy, double dz);
+    // Divides every selected bar into equal parts (CListaLinhas::DividirBarra); each
+    // distributed load of a divided bar goes to every part, a varying one with the values of
+    // the load at the part's ends. False when a selected bar was too short to divide (it
+    // stays as it was).
+    bool DividirBarrasSelecionadas(int partes);
     // The bars for the detailing module: "Linha<i>_x0", "_y0", "_x1", "_y1" with the screen
     // positions of the end nodes of bar i, and "nLinhas".
     void ExportarLinhas2D(plat::ListaTextos& linhas) const;

@@ -5,9 +5,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,18 +97,29 @@ bool CargasIguais(const CCConcentrada& a, const CCConcentrada& b) {
     return true;
 }
 
-// The node loads of `origem` copied onto `alvo`, state by state (the first load of each
-// state counts): a state without a load at the target gets a copy; one with a load that
-// differs gets the source's components added; an equal load stays as it is.
-void CopiarCargasNo(CListaCConcentradas& lista, const CPonto* origem, CPonto* alvo, int estados) {
-    std::map<int, CCConcentrada*> daOrigem, doAlvo;
+// The node loads of `origem` by state (the first load of each state counts), as copies: read
+// before any copy writes to a node that is also a source.
+using CargasPorEstado = std::map<int, std::unique_ptr<CCConcentrada>>;
+CargasPorEstado LerCargasNo(const CListaCConcentradas& lista, const CPonto* origem, int estados) {
+    CargasPorEstado cargas;
     for (CEntidade* e : lista) {
         auto* c = static_cast<CCConcentrada*>(e);
-        if (c->Estado < 0 || c->Estado >= estados) continue;
-        if (c->No == origem)
-            daOrigem.try_emplace(c->Estado, c);
-        else if (c->No == alvo)
-            doAlvo.try_emplace(c->Estado, c);
+        if (c->No != origem || c->Estado < 0 || c->Estado >= estados || cargas.count(c->Estado)) continue;
+        auto copia = std::make_unique<CCConcentrada>(false);
+        c->CopiarPara(copia.get());
+        cargas.emplace(c->Estado, std::move(copia));
+    }
+    return cargas;
+}
+
+// The node loads read from a source copied onto `alvo`, state by state: a state without a
+// load at the target gets a copy; one with a load that differs gets the source's components
+// added; an equal load stays as it is.
+void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem, CPonto* alvo, int estados) {
+    std::map<int, CCConcentrada*> doAlvo;
+    for (CEntidade* e : lista) {
+        auto* c = static_cast<CCConcentrada*>(e);
+        if (c->No == alvo && c->Estado >= 0 && c->Estado < estados) doAlvo.try_emplace(c->Estado, c);
     }
     for (const auto& [estado, fonte] : daOrigem) {
         const auto achado = doAlvo.find(estado);
@@ -151,43 +165,68 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
 
 // ---- Clipboard ---------------------------------------------------------------------------------
 
-int CListaLinhas::AdicionarLinhaTexto(std::string_view comando, std::string_view texto) {
-    if (comando != ComandoAdicionarLinha || !Pontos) return -1;
-    std::string linha(texto.substr(0, texto.find('\n')));
-    float v[6] = {};
+namespace {
+
+// The six end coordinates of a clipboard record, in the model's length unit: the numbers
+// after the record's second tab, in millimetres (a comma is a decimal point, a number that
+// cannot be read is 0). The record ends at its line's end.
+void LerRegistroBarra(std::string_view registro, std::int16_t unidade, float v[6]) {
+    std::string linha(registro.substr(0, registro.find('\n')));
+    std::fill(v, v + 6, 0.0f);
     // The word and the bar number come before the second tab; the record's number is not used.
     std::size_t tab = linha.find('\t');
     if (tab != std::string::npos) tab = linha.find('\t', tab + 1);
-    if (tab != std::string::npos) {
-        std::string numeros = linha.substr(tab + 1);
-        for (char& c : numeros) {
-            if (c == ',')
-                c = '.';
-            else if (c == '\t')
-                c = ' ';
-        }
-        const std::int16_t unidade = UnidadeComprimento(Operacao);
-        std::size_t pos = 0;
-        for (float& x : v)
-            x = static_cast<float>(ConverterComprimento(LerNumero(numeros, pos), UNID_MM, unidade));
+    if (tab == std::string::npos) return;
+    std::string numeros = linha.substr(tab + 1);
+    for (char& c : numeros) {
+        if (c == ',')
+            c = '.';
+        else if (c == '\t')
+            c = ' ';
     }
-    // A record whose ends fall on one node (text that only holds the word, for one) would
-    // make a bar without length: it adds nothing, not even its node.
-    const int nos = Pontos->Count();
-    const CPonto* inicio = Pontos->BuscarOuAdicionarNo(v[0], v[1], v[2], ToleranciaNos);
-    if (Pontos->BuscarNo(v[3], v[4], v[5], ToleranciaNos) == inicio) {
-        if (Pontos->Count() > nos) Pontos->Liberar(Pontos->Count() - 1);
+    std::size_t pos = 0;
+    for (int i = 0; i < 6; ++i)
+        v[i] = static_cast<float>(ConverterComprimento(LerNumero(numeros, pos), UNID_MM, unidade));
+}
+
+// One record's bar, its nodes looked up in `indice`. A record whose ends fall on one node
+// (text that only holds the word, for one) would make a bar without length: it adds
+// nothing, not even its node. Answers the bar's position, -1 when none was added.
+int AdicionarBarraRegistro(CListaLinhas& barras, CIndiceNos& indice, const float v[6]) {
+    bool novo = false;
+    CPonto* inicio = indice.BuscarOuAdicionar(v[0], v[1], v[2], &novo);
+    if (indice.Buscar(v[3], v[4], v[5]) == inicio) {
+        if (novo) indice.LiberarUltimo();
         return -1;
     }
-    return AdicionarBarraCoordenadas(v[0], v[1], v[2], v[3], v[4], v[5]);
+    CPonto* fim = indice.BuscarOuAdicionar(v[3], v[4], v[5]);
+    return barras.AdicionarBarraNos(inicio, fim);
+}
+
+} // namespace
+
+int CListaLinhas::AdicionarLinhaTexto(std::string_view comando, std::string_view texto) {
+    if (comando != ComandoAdicionarLinha || !Pontos) return -1;
+    float v[6];
+    LerRegistroBarra(texto, UnidadeComprimento(Operacao), v);
+    CIndiceNos indice(*Pontos, ToleranciaNos, false);
+    return AdicionarBarraRegistro(*this, indice, v);
 }
 
 int CModelo::ColarBarrasTexto(std::string_view texto) {
+    CListaLinhas& barras = Geometria.Barras;
+    if (!barras.Pontos) return 0;
+    const std::int16_t unidade = UnidadeComprimento(barras.Operacao);
+    // One index for the whole paste, so each record finds its nodes without a scan of the
+    // list; a record ends at the next record's mark too, so no text is read twice.
+    CIndiceNos indice(*barras.Pontos, ToleranciaNos);
     int adicionadas = 0;
-    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;
-         pos = texto.find(MarcaRegistro, pos + 1)) {
-        if (Geometria.Barras.AdicionarLinhaTexto(ComandoAdicionarLinha, texto.substr(pos)) >= 0)
-            ++adicionadas;
+    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;) {
+        const std::size_t proximo = texto.find(MarcaRegistro, pos + 1);
+        float v[6];
+        LerRegistroBarra(texto.substr(pos, proximo == std::string_view::npos ? proximo : proximo - pos), unidade, v);
+        if (AdicionarBarraRegistro(barras, indice, v) >= 0) ++adicionadas;
+        pos = proximo;
     }
     return adicionadas;
 }
@@ -329,6 +368,20 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     const double passo = origens.empty() ? 0.0 : 100.0 / static_cast<double>(origens.size());
     double avanco = 0;
 
+    // Every source node's support and loads are read before any copy writes: a copy along a
+    // bar's own axis lands on a node that is itself a source end.
+    std::map<const CPonto*, std::unique_ptr<CPonto>> vinculosOrigem;
+    std::map<const CPonto*, CargasPorEstado> cargasOrigem;
+    for (const CLinha* origem : origens) {
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            if (!no || vinculosOrigem.count(no)) continue;
+            auto copia = std::make_unique<CPonto>(false);
+            no->CopiarVinculacaoPara(*copia);
+            vinculosOrigem.emplace(no, std::move(copia));
+            cargasOrigem.emplace(no, LerCargasNo(concentradas, no, estados));
+        }
+    }
+
     barras.Renumerar();
     nos.Renumerar();
     for (CLinha* origem : origens) {
@@ -361,12 +414,12 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         alvo->Selecionado = false;
         barras.Renumerar();
 
-        ni.CopiarVinculacaoPara(*alvoInicio);
-        nf.CopiarVinculacaoPara(*alvoFim);
+        vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
+        vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
         nos.Renumerar();
 
-        CopiarCargasNo(concentradas, &ni, alvoInicio, estados);
-        CopiarCargasNo(concentradas, &nf, alvoFim, estados);
+        CopiarCargasNo(concentradas, cargasOrigem.at(&ni), alvoInicio, estados);
+        CopiarCargasNo(concentradas, cargasOrigem.at(&nf), alvoFim, estados);
 
         for (int k = 0; k < distribuidasIniciais; ++k) {
             CCDistribuida* carga = distribuidas.Carga(k);
@@ -403,4 +456,51 @@ void CModelo::ExportarLinhas2D(plat::ListaTextos& linhas) const {
         definir(base + "_y1", tela(b->NoFinal, true));
     }
     definir("nLinhas", std::to_string(barras.Count()));
+}
+
+// ---- Division ------------------------------------------------------------------------------------
+
+bool CModelo::DividirBarrasSelecionadas(int partes) {
+    CListaLinhas& barras = Geometria.Barras;
+    CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
+    bool todas = true;
+    const int quantidade = barras.Count();
+    for (int i = 0; i < quantidade; ++i) {
+        CLinha* barra = barras.Barra(i);
+        if (!barra->Selecionado) continue;
+        std::vector<CCDistribuida*> cargas;
+        for (CEntidade* e : distribuidas)
+            if (static_cast<CCDistribuida*>(e)->Barra == barra)
+                cargas.push_back(static_cast<CCDistribuida*>(e));
+        const std::vector<CLinha*> pecas = barras.DividirBarra(i, partes);
+        if (pecas.empty()) {
+            todas = todas && partes < 2;
+            continue;
+        }
+        const double n = static_cast<double>(pecas.size());
+        for (CCDistribuida* carga : cargas) {
+            const double qi = carga->Qi, qf = carga->Qf;
+            // A varying load takes at each part's ends its value at that point of the span.
+            const bool variavel = carga->DeForca && carga->Forma > 3;
+            const auto valor = [&](std::size_t k) {
+                return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0;
+            };
+            for (std::size_t k = 1; k < pecas.size(); ++k) {
+                if (!pecas[k]) continue;
+                auto* nova = new CCDistribuida();
+                nova->Barra = pecas[k];
+                nova->DeForca = carga->DeForca;
+                nova->Forma = carga->Forma;
+                nova->Eixo = carga->Eixo;
+                nova->Estado = carga->Estado;
+                nova->Qi = variavel ? valor(k) : qi;
+                nova->Qf = variavel ? valor(k + 1) : qf;
+                std::copy(std::begin(carga->PalavrasReserva), std::end(carga->PalavrasReserva),
+                          std::begin(nova->PalavrasReserva));
+                nova->Numero = distribuidas.Add(nova);
+            }
+            if (variavel) carga->Qf = valor(1);
+        }
+    }
+    return todas;
 }

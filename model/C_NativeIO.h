@@ -83,6 +83,9 @@ public:
     // Ends the stream; nothing is written after it.
     void FinalizarArquivo();
 
+    // Ends the writing without replacing the target: true when the whole stream is complete
+    // on disk beside it, so the caller can act before Fechar moves it into place.
+    bool Concluir();
     // Closes the progress window and the file. The file takes the target's name only when
     // the end-of-file item was written and every write succeeded; otherwise the target
     // stays as it was. True when the file was written whole. Called by the destructor too.
@@ -131,6 +134,9 @@ public:
     // binary form: entity begins read.
     std::int32_t LinhaAtual() const { return linhaAtual_; }
     std::int64_t TamanhoArquivo() const { return tamanhoArquivo_; }
+    // Bytes from the read position to the end of the file (0 once closed): a bound on what
+    // a count read from the file can stand for.
+    std::int64_t BytesRestantes() const;
     const std::string& Banner() const { return banner_; }
     // The last line written to the "_elog" file by this reader ("" when none).
     const std::string& UltimoErro() const { return ultimoErro_; }
@@ -156,6 +162,9 @@ public:
     bool LerFimEntidade();
     // Text form only: skips past the end of the block or entity whose begin was read last.
     bool PularBloco();
+    // True when the stream holds its end-of-file item, that is, it was written to its end. The
+    // text form looks the item up as blocks are looked up; the binary form reads it next.
+    bool LerFimArquivo();
 
 private:
     // Text form.
@@ -163,6 +172,8 @@ private:
     bool LerTagTexto(int tag, std::string& tagLinha, bool janela);
     bool LerValorTexto(std::string& valor, std::size_t limite = 4096);
     bool ProcurarBloco(std::string_view nome);
+    // Positions before the first pair of lines `tag`, `valor`; false at the end of the file.
+    bool ProcurarItem(std::string_view tag, std::string_view valor);
     bool TratarJanelaVersao(std::string& tagLinha);
     // Binary form.
     bool LerBytes(void* destino, std::size_t n);
@@ -177,6 +188,7 @@ private:
     bool LerInicio(int tag, std::string_view nome);
     bool LerFim(int tag, std::string_view valorEsperado);
     void RegistrarErro(int requisitado, const std::string& lido, std::int64_t offset);
+    static std::string TextoRegistravel(std::string_view lido);
     void RegistrarDanificado(const std::string& detalhe);
     void Registrar(const std::string& mensagem);
     void Fechar();

@@ -120,6 +120,10 @@ std::int64_t CNativeIn::Posicao() const {
     return fluxo_ ? ftello(fluxo_.get()) : 0;
 }
 
+std::int64_t CNativeIn::BytesRestantes() const {
+    return fluxo_ ? std::max<std::int64_t>(tamanhoArquivo_ - Posicao(), 0) : 0;
+}
+
 void CNativeIn::AtualizarProgresso() {
     if (tamanhoArquivo_ <= 0 || !fluxo_) return;
     const std::int64_t percentual = Posicao() * 100 / tamanhoArquivo_;
@@ -130,15 +134,23 @@ void CNativeIn::AtualizarProgresso() {
 
 void CNativeIn::Registrar(const std::string& mensagem) {
     ultimoErro_ = mensagem;
-    plat::ArquivoPtr log(plat::AbrirArquivo(nomeArquivo_ + "_elog", "ab"));
-    if (!log) return;
     // Text file: CR LF line ends.
     std::string texto;
     for (char c : mensagem) {
         if (c == '\n') texto += '\r';
         texto += c;
     }
-    std::fwrite(texto.data(), 1, texto.size(), log.get());
+    // A side file of the user's data file: never through a link, nothing logged when refused.
+    plat::AcrescentarArquivoLateral(nomeArquivo_ + "_elog", texto);
+}
+
+// A line read from a damaged file, fit for a line of the log: its control characters could
+// make lines or terminal commands of their own there.
+std::string CNativeIn::TextoRegistravel(std::string_view lido) {
+    std::string s(lido);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
 }
 
 void CNativeIn::RegistrarErro(int requisitado, const std::string& lido, std::int64_t offset) {
@@ -147,7 +159,7 @@ void CNativeIn::RegistrarErro(int requisitado, const std::string& lido, std::int
         m += "na linha " + Decimal(linhaAtual_);
     else
         m += "no offset " + Decimal(offset);
-    m += ". \n\tTipo de dado requisitado: " + Decimal(requisitado) + "\n\tTipo de dado lido: " + lido + "\n";
+    m += ". \n\tTipo de dado requisitado: " + Decimal(requisitado) + "\n\tTipo de dado lido: " + TextoRegistravel(lido) + "\n";
     Registrar(m);
     Fechar();
 }
@@ -231,23 +243,40 @@ bool CNativeIn::LerValorTexto(std::string& valor, std::size_t limite) {
     return false;
 }
 
-bool CNativeIn::ProcurarBloco(std::string_view nome) {
+bool CNativeIn::ProcurarItem(std::string_view tag, std::string_view valor) {
     std::FILE* f = fluxo_.get();
     if (fseeko(f, 0, SEEK_SET) != 0) return false;
     linhaAtual_ = 0;
-    const std::string alvo = CNativeOut::TextoGravavel(nome);
-    std::string linha, candidato;
+    // Every line is a possible tag line: a value line that reads like the tag (an integer 5
+    // before a nested begin) must not hide the item that follows it.
+    std::string anterior, linha;
+    std::int64_t inicioAnterior = -1;
     for (;;) {
         const std::int64_t inicio = ftello(f);
-        if (!LerLinha(linha, 8)) return false;
-        if (linha != "5") continue;
-        if (!LerLinha(candidato, TamanhoMaximoTextoNativo + 1)) return false;
-        if (candidato == alvo) {
-            if (fseeko(f, inicio, SEEK_SET) != 0) return false;
+        if (!LerLinha(linha, TamanhoMaximoTextoNativo + 1)) return false;
+        if (inicioAnterior >= 0 && anterior == tag && linha == valor) {
+            if (fseeko(f, inicioAnterior, SEEK_SET) != 0) return false;
             linhaAtual_ -= 2;
             return true;
         }
+        anterior.swap(linha);
+        inicioAnterior = inicio;
     }
+}
+
+bool CNativeIn::ProcurarBloco(std::string_view nome) {
+    return ProcurarItem("5", CNativeOut::TextoGravavel(nome));
+}
+
+bool CNativeIn::LerFimArquivo() {
+    if (!fluxo_) return false;
+    if (modoTexto_) {
+        if (!ProcurarItem("255", "EOF")) return false;
+        std::string linha;
+        return LerLinha(linha) && LerLinha(linha);
+    }
+    int lida = 0;
+    return LerTagBinaria(TAG_FIM_ARQUIVO, lida) && lida == TAG_FIM_ARQUIVO;
 }
 
 // ---- binary form ---------------------------------------------------------------------------
@@ -475,6 +504,12 @@ std::vector<std::uint8_t> CNativeIn::LerDados(std::int32_t& tamanho) {
             return {};
         }
         guardados += n;
+    }
+    // A header that gives fewer lines than the size needs: the rest was never written.
+    if (guardados < dados.size()) {
+        RegistrarDanificado("Dados incompletos: " + Decimal(static_cast<long long>(guardados)) + " de " +
+                            Decimal(s) + " bytes");
+        return {};
     }
     tamanho = static_cast<std::int32_t>(s);
     return dados;

@@ -79,6 +79,13 @@ bool CNativeOut::Aberto() const {
     return fluxo_ != nullptr && !falhou_ && !fechado_;
 }
 
+bool CNativeOut::Concluir() {
+    if (fechado_ || !fluxo_) return false;
+    if (!finalizado_ || falhou_) return false;
+    if (!fluxo_->Concluir()) falhou_ = true;
+    return !falhou_;
+}
+
 bool CNativeOut::Fechar() {
     if (fechado_) return gravado_;
     fechado_ = true;

@@ -43,6 +43,7 @@ std::string FormatarValor(double valor) {
     // Magnitudes: a large negative value is as unreadable in fixed notation as a positive one.
     const double modulo = std::fabs(valor);
     if (modulo > 1e8) return plat::FormatarFloat(valor, "#.##E+0");
-    if (modulo < std::pow(10.0, -decimais)) return plat::FormatarFloat(valor, "#.##E-0");
+    // 1 / 10^d, not 10^-d: the power of a negative exponent lands just above 0.001.
+    if (modulo < 1.0 / std::pow(10.0, decimais)) return plat::FormatarFloat(valor, "#.##E-0");
     return plat::FormatarFloat(valor, formato.empty() ? "0.0#" : formato);
 }

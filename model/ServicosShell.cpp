@@ -25,17 +25,15 @@ IProgresso* progressoAtual = nullptr;
 void CProgressoBase::Iniciar(const std::string& titulo, int percentual) {
     titulo_ = titulo;
     gauge_ = Limitar(percentual);
-    ultimoMostrado_.reset();
     visivel_ = true;
     Mostrar(titulo_);
     MoverGauge(gauge_);
 }
 
 void CProgressoBase::DefinirProgresso(int percentual) {
+    // Compared with what the gauge shows, so small steps add up until they are worth a move.
     const int valor = Limitar(percentual);
-    if (ultimoMostrado_ && std::abs(valor - *ultimoMostrado_) <= 3) return;
-    ultimoMostrado_ = valor;
-    if (valor == gauge_) return;
+    if (std::abs(valor - gauge_) <= 3) return;
     gauge_ = valor;
     MoverGauge(gauge_);
 }

@@ -12,10 +12,10 @@
 class IProgresso {
 public:
     virtual ~IProgresso() = default;
-    // Sets the caption, puts the gauge (0 to 100) at `percentual`, forgets the last value
-    // shown and shows the window without blocking.
+    // Sets the caption, puts the gauge (0 to 100) at `percentual` and shows the window
+    // without blocking.
     virtual void Iniciar(const std::string& titulo, int percentual) = 0;
-    // Moves the gauge only when the value differs from the one shown by more than 3, so a
+    // Moves the gauge only when the value differs from the one it shows by more than 3, so a
     // loop may call it on every step without flooding the window.
     virtual void DefinirProgresso(int percentual) = 0;
     // Moves the gauge to every value given (callers that want each change shown).
@@ -46,7 +46,6 @@ private:
     bool visivel_ = false;
     int gauge_ = 0;
     std::string titulo_;
-    std::optional<int> ultimoMostrado_;
 };
 
 // Recording progress window for tests: every visible event as a line,

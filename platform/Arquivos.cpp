@@ -5,6 +5,7 @@
 #include "Texto.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -16,6 +17,13 @@ namespace plat {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A write past a file-size limit must fail like a full disk, as it does on the original's
+// platform, and be reported; the default action of SIGXFSZ would end the program in the
+// middle of a save instead. Set when the library is loaded, before any file is written.
+struct IgnorarLimiteTamanho {
+    IgnorarLimiteTamanho() { std::signal(SIGXFSZ, SIG_IGN); }
+} const ignorarLimiteTamanho;
 
 bool EhSeparador(char c) {
     return c == '/' || c == '\\';
@@ -107,9 +115,13 @@ bool RenomearArquivo(std::string_view de, std::string_view para) {
 }
 
 bool CopiarArquivo(std::string_view de, std::string_view para) {
+    return CopiarArquivo(de, para, AlvoLink::Seguir);
+}
+
+bool CopiarArquivo(std::string_view de, std::string_view para, AlvoLink link) {
     ArquivoPtr origem(AbrirArquivo(de, "rb"));
     if (!origem) return false;
-    GravacaoSegura saida(para);
+    GravacaoSegura saida(para, link);
     if (!saida.Aberto()) return false;
     char bloco[65536];
     for (;;) {
@@ -151,6 +163,23 @@ bool GravarArquivoInteiro(std::string_view caminhoAnsi, std::string_view conteud
     return g.Escrever(conteudo) && g.Confirmar();
 }
 
+bool AcrescentarArquivoLateral(std::string_view caminhoAnsi, std::string_view texto) {
+    if (caminhoAnsi.empty()) return false;
+    // O_NONBLOCK: a FIFO planted there must not hold the program up; it is refused below.
+    const int fd = ::open(CaminhoNativo(caminhoAnsi).c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+    for (std::size_t escrito = 0; ok && escrito < texto.size();) {
+        const ssize_t n = ::write(fd, texto.data() + escrito, texto.size() - escrito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else escrito += static_cast<std::size_t>(n);
+    }
+    return (::close(fd) == 0) && ok;
+}
+
 std::string ExtrairNomeArquivo(std::string_view caminho) {
     return std::string(caminho.substr(InicioNome(caminho)));
 }
@@ -183,19 +212,21 @@ std::string JuntarCaminho(std::string_view pasta, std::string_view nome) {
 
 // ---- GravacaoSegura ----
 
-GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi) {
+GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link) {
     if (caminhoAnsi.empty()) {
         falhou_ = true;
         return;
     }
     destino_ = CaminhoNativo(caminhoAnsi);
     struct stat st;
-    if (::lstat(destino_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (link == AlvoLink::Seguir && ::lstat(destino_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         std::error_code ec;
         fs::path real = fs::canonical(destino_, ec);
         if (!ec) destino_ = real;
     }
-    const bool existe = ::stat(destino_.c_str(), &st) == 0;
+    // The bits to keep are those of the file that gets replaced: never a link's target when
+    // the link itself is what gets replaced.
+    const bool existe = (link == AlvoLink::Seguir ? ::stat(destino_.c_str(), &st) : ::lstat(destino_.c_str(), &st)) == 0;
 
     const fs::path pasta = destino_.parent_path();
     // Short enough that the temporary name stays within the file-name limit.
@@ -238,7 +269,8 @@ bool GravacaoSegura::Escrever(const void* dados, std::size_t n) {
     return !falhou_;
 }
 
-bool GravacaoSegura::Confirmar() {
+bool GravacaoSegura::Concluir() {
+    if (concluido_) return !falhou_;
     if (!Aberto()) {
         Descartar();
         return false;
@@ -247,7 +279,17 @@ bool GravacaoSegura::Confirmar() {
     ok = ok && ::fsync(::fileno(arquivo_)) == 0;
     ok = (std::fclose(arquivo_) == 0) && ok;
     arquivo_ = nullptr;
-    ok = ok && ::rename(temporario_.c_str(), destino_.c_str()) == 0;
+    if (!ok) {
+        Descartar();
+        return false;
+    }
+    concluido_ = true;
+    return true;
+}
+
+bool GravacaoSegura::Confirmar() {
+    if (!Concluir()) return false;
+    const bool ok = ::rename(temporario_.c_str(), destino_.c_str()) == 0;
     if (!ok) {
         falhou_ = true;
         Descartar();

@@ -3,6 +3,7 @@
 #include "Ini.h"
 
 #include "Arquivos.h"
+#include "Numeros.h"
 #include "Texto.h"
 
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace plat {
 
@@ -143,34 +145,8 @@ std::optional<double> TextoParaReal(std::string_view s) {
 std::string ArquivoIni::RealParaTexto(double valor) {
     if (std::isnan(valor)) return "NAN";
     if (std::isinf(valor)) return valor > 0 ? "INF" : "-INF";
-    if (valor == 0) return "0";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
-    const std::string_view t(buf, r.ptr - buf); // "-d.dddddddddddddde+XX"
-    const bool negativo = t.front() == '-';
-    const std::size_t e = t.find('e');
-    std::string digitos;
-    for (char c : t.substr(negativo ? 1 : 0, e - (negativo ? 1 : 0)))
-        if (c != '.') digitos += c;
-    while (digitos.size() > 1 && digitos.back() == '0')
-        digitos.pop_back();
-    int expoente = 0;
-    std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), expoente);
-    const int inteiros = expoente + 1; // digits before the point in fixed notation
-
-    std::string s = negativo ? "-" : "";
-    if (inteiros > 15 || inteiros < -3) {
-        s += digitos[0];
-        if (digitos.size() > 1) s += "." + digitos.substr(1);
-        s += "E" + std::to_string(expoente);
-    } else if (inteiros <= 0) {
-        s += "0." + std::string(-inteiros, '0') + digitos;
-    } else if (static_cast<std::size_t>(inteiros) >= digitos.size()) {
-        s += digitos + std::string(inteiros - digitos.size(), '0');
-    } else {
-        s += digitos.substr(0, inteiros) + "." + digitos.substr(inteiros);
-    }
-    return s;
+    // The picture formatter's general form: one rule for every general-form number.
+    return FormatarFloat(valor, "");
 }
 
 ArquivoIni::ArquivoIni(std::string_view caminhoAnsi) : caminho_(caminhoAnsi) {
@@ -370,15 +346,12 @@ std::vector<std::string> ArquivoIni::LerValoresSecao(std::string_view secao) {
     const int cabecalho = AcharSecao(secao);
     if (cabecalho < 0) return pares;
     const int fim = FimSecao(cabecalho);
-    std::vector<std::string> vistas;
+    // Names folded as IguaisSemCaixa compares them.
+    std::unordered_set<std::string> vistas;
     std::string_view k, v;
     for (int i = cabecalho + 1; i < fim; ++i) {
         if (!Entrada(linhas_[i], k, v)) continue;
-        bool repetida = false;
-        for (const std::string& n : vistas)
-            repetida = repetida || IguaisSemCaixa(n, k);
-        if (repetida) continue; // the first of a name is the one that is read
-        vistas.emplace_back(k);
+        if (!vistas.insert(MaiusculasAnsi(k)).second) continue; // the first of a name is the one read
         pares.push_back(std::string(k) + "=" + Aparar(v));
     }
     return pares;
@@ -387,13 +360,11 @@ std::vector<std::string> ArquivoIni::LerValoresSecao(std::string_view secao) {
 std::vector<std::string> ArquivoIni::LerSecoes() {
     Sincronizar();
     std::vector<std::string> nomes;
+    std::unordered_set<std::string> vistas; // folded as IguaisSemCaixa compares them
     std::string nome;
     for (const std::string& l : linhas_) {
         if (!NomeCabecalho(l, nome)) continue;
-        bool repetida = false;
-        for (const std::string& n : nomes)
-            repetida = repetida || IguaisSemCaixa(n, nome);
-        if (!repetida) nomes.push_back(nome);
+        if (vistas.insert(MaiusculasAnsi(nome)).second) nomes.push_back(nome);
     }
     return nomes;
 }

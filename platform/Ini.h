@@ -54,8 +54,8 @@ public:
     // section ']'. Line breaks inside a value are written as blanks.
     bool GravarTexto(std::string_view secao, std::string_view chave, std::string_view valor);
     bool GravarInteiro(std::string_view secao, std::string_view chave, int valor);
-    // General format with up to 15 significant digits, as the original's float writer:
-    // 1 -> "1", 0.1 -> "0.1", 0.000012 -> "1.2E-5", 1e20 -> "1E20".
+    // General format with up to 15 significant digits, scientific below 0.00001 and beyond
+    // 15 integer digits: 1 -> "1", 0.1 -> "0.1", 0.000012 -> "0.000012", 1e20 -> "1E20".
     bool GravarReal(std::string_view secao, std::string_view chave, double valor);
     bool GravarBool(std::string_view secao, std::string_view chave, bool valor); // "1"/"0"
 

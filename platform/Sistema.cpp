@@ -35,6 +35,8 @@ namespace {
 std::mutex g_mutex;
 std::string g_pastaPrograma; // overrides, guarded by g_mutex
 std::string g_pastaTrabalho;
+// The fresh private folder made when the default one could not be had ("" while none).
+std::string g_pastaAlternativa;
 std::string g_arquivoRegistro;
 AbridorDocumentos g_abridor;
 std::atomic<Relogio*> g_relogio{nullptr};
@@ -510,13 +512,17 @@ bool GarantirPastaPrivada(std::string_view pasta, std::string* erro) {
     return true;
 }
 
-std::string PastaTrabalho(std::string* erro) {
+std::string PastaTrabalho(std::string* erro, std::string* recusada) {
     std::string pasta;
+    std::string alternativa;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         pasta = g_pastaTrabalho;
+        alternativa = g_pastaAlternativa;
     }
-    if (pasta.empty()) {
+    const bool padrao = pasta.empty();
+    if (padrao) {
+        if (!alternativa.empty() && GarantirPastaPrivada(alternativa)) return ComBarra(alternativa);
         std::string runtime = PastaAmbiente("XDG_RUNTIME_DIR");
         if (!runtime.empty() && EhPasta(runtime)) {
             pasta = Ansi(runtime + "/quelmar3d");
@@ -526,13 +532,30 @@ std::string PastaTrabalho(std::string* erro) {
             pasta = Ansi(tmp + "/quelmar3d-" + std::to_string(geteuid()));
         }
     }
-    if (!GarantirPastaPrivada(pasta, erro)) return {};
-    return ComBarra(pasta);
+    if (GarantirPastaPrivada(pasta, erro)) return ComBarra(pasta);
+    if (recusada) *recusada = pasta;
+    if (!padrao) return {};
+
+    // Another user can take the default name first, as it is known in advance: the work goes
+    // on in a fresh private folder whose name nobody could foresee, the same for the rest
+    // of this run.
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_pastaAlternativa.empty() || !GarantirPastaPrivada(g_pastaAlternativa)) {
+        std::string tmp = PastaAmbiente("TMPDIR");
+        if (tmp.empty()) tmp = "/tmp";
+        std::string modelo = tmp + "/quelmar3d-" + std::to_string(geteuid()) + "-XXXXXX";
+        if (!mkdtemp(modelo.data())) return {}; // `erro` keeps the default folder's reason
+        g_pastaAlternativa = Ansi(modelo);
+    }
+    if (erro) erro->clear();
+    if (recusada) recusada->clear();
+    return ComBarra(g_pastaAlternativa);
 }
 
 void DefinirPastaTrabalho(std::string_view pasta) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_pastaTrabalho = std::string(pasta);
+    g_pastaAlternativa.clear();
 }
 
 // ---- single instance ---------------------------------------------------------------------

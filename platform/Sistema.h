@@ -22,8 +22,11 @@ std::string PastaConfiguracao();
 
 // The private per-user work folder (the original's temporary folder): $XDG_RUNTIME_DIR/quelmar3d,
 // else ${TMPDIR:-/tmp}/quelmar3d-<uid>; created 0700, owner checked, never a symbolic link.
-// Answers "" (and fills erro) when it cannot be made safe. Ends with '/'.
-std::string PastaTrabalho(std::string* erro = nullptr);
+// When the default folder cannot be had (another user took its name first), a fresh private
+// folder ${TMPDIR:-/tmp}/quelmar3d-<uid>-XXXXXX (mkdtemp) serves for the rest of the run.
+// Answers "" when no safe folder can be had: `erro` gets the reason and `recusada` the folder
+// that was refused. Ends with '/'.
+std::string PastaTrabalho(std::string* erro = nullptr, std::string* recusada = nullptr);
 // Tests point the work folder at their own folder ("" restores the default). It is checked
 // like the default one, so give a folder that does not exist yet or one that is already 0700.
 void DefinirPastaTrabalho(std::string_view pasta);

@@ -72,6 +72,7 @@ struct DialogoArquivo {
     std::string NomeArquivo;            // proposed name (may hold a folder)
     std::string ExtensaoPadrao;         // "bw3" or ".bw3": appended when the name has none
     bool ConfirmarSobrescrever = false; // save: ask before replacing an existing file
+    bool ArquivoDeveExistir = true;     // open: only an existing file may be chosen
     // Called when the user changes the file type (1-based index); the text returned becomes
     // the default extension. Empty: the default extension stays.
     std::function<std::string(int)> ExtensaoDoTipo;

@@ -173,7 +173,7 @@ ResultadoArquivo UiQt::Arquivo(const DialogoArquivo& d, bool salvar) {
         const QStringList filtros = FiltrosQt(d.Filtro);
         QFileDialog caixa(JanelaPai(), AnsiParaQString(d.Titulo));
         caixa.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        caixa.setFileMode(salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        caixa.setFileMode(salvar || !d.ArquivoDeveExistir ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The overwrite question is ours, in the program's language.
         caixa.setOption(QFileDialog::DontConfirmOverwrite, true);
         // Like the original, the type list shows only the descriptions.

@@ -8,6 +8,23 @@
 
 #include "Canvas.h"
 
+// What the drawing can use, checked alike by the settings reader and the keyed options: a
+// hatch spacing of 0 would never end a diagram's hatch, and font heights are computed from
+// the size in pixels.
+inline constexpr std::int32_t TamanhoFonteMinimo = 1;
+inline constexpr std::int32_t TamanhoFonteMaximo = 1000;
+inline bool TamanhoFonteValido(std::int32_t tamanho) {
+    return tamanho >= TamanhoFonteMinimo && tamanho <= TamanhoFonteMaximo;
+}
+inline bool EspacamentoDiagramaValido(std::int32_t pixels) {
+    return pixels >= 1 && pixels <= 1000;
+}
+// Report decimal places as the preferences offer them (0..4); any other count takes the
+// default 2.
+inline std::int32_t CasasDecimaisValidas(std::int32_t casas) {
+    return casas < 0 || casas > 4 ? 2 : casas;
+}
+
 class CExibir {
 public:
     CExibir();

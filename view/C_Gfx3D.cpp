@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -103,13 +104,13 @@ void CGfx3D::Inicializar() {
 
     // The tools exchange their files through the work folder: without it the program
     // cannot work, so it ends once control is back in the message loop.
-    std::string erro;
-    const std::string base = plat::PastaTrabalho(&erro);
+    std::string recusada;
+    const std::string base = plat::PastaTrabalho(nullptr, &recusada);
     const std::string pasta = base.empty() ? std::string() : base + "WorkSpace/";
     const bool existe = !pasta.empty() && (plat::PastaExiste(pasta) || plat::CriarPastas(pasta));
     if (!existe) {
-        // When the private folder itself is refused, the platform's reason names it.
-        const std::string caminho = pasta.empty() ? erro : pasta;
+        // The folder named is the private folder itself when that was refused.
+        const std::string caminho = pasta.empty() ? recusada : pasta;
         plat::Ui().MostrarMensagem(
             "Não foi possível criar a pasta:" + caminho +
             "\n\nEsta pasta é essencial para o funcionamento das ferramentas do Quelmar3D");
@@ -146,6 +147,10 @@ CGfx3D::~CGfx3D() {
     FilaComandos.Clear();
 
     LimparWorkSpace();
+    if (WorkSpacePropria && !WorkSpacePropria->empty()) {
+        std::error_code ec;
+        std::filesystem::remove(plat::CaminhoNativo(*WorkSpacePropria), ec);
+    }
 
     if (BibliotecaPlugin.Carregada()) {
         ModuloPlugin = nullptr;
@@ -214,6 +219,33 @@ int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
         std::memcpy(buffer, &no, sizeof no);
         return 1;
     }
+    case OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO: {
+        // The bar-list moves carry a node's concentrated loads through these two.
+        if (!Modelo) return 0;
+        const CListaCConcentradas& cargas = Modelo->Carregamentos.Concentradas;
+        const CCConcentrada* carga = cargas.BuscarPorNo(indice);
+        const std::int32_t posicao = carga ? cargas.IndexOf(carga) : -1;
+        std::memcpy(buffer, &posicao, sizeof posicao);
+        return 1;
+    }
+    case OP_LEITURA | OP_CARGA_NO: {
+        if (!Modelo) return 0;
+        const CCConcentrada* carga = Modelo->Carregamentos.Concentradas.Carga(indice);
+        if (!carga) return 0;
+        const std::int32_t numero = carga->No ? carga->No->Numero : -1;
+        std::memcpy(buffer, &numero, sizeof numero);
+        return 1;
+    }
+    case OP_CARGA_NO: {
+        if (!Modelo) return 0;
+        CCConcentrada* carga = Modelo->Carregamentos.Concentradas.Carga(indice);
+        std::int32_t posicao = -1;
+        std::memcpy(&posicao, buffer, sizeof posicao);
+        CPonto* no = Modelo->Geometria.Nos.No(posicao);
+        if (!carga || !no) return 0;
+        carga->No = no;
+        return 1;
+    }
     case OP_MENSAGEM:
         // Straight to the main window: the view's mute flag does not apply.
         if (OnEscreverMensagem) OnEscreverMensagem(static_cast<const char*>(buffer));
@@ -238,8 +270,23 @@ std::string CGfx3D::PastaWorkSpace() {
     return base.empty() ? std::string() : base + "WorkSpace/";
 }
 
+std::string CGfx3D::PastaWorkSpaceVista() const {
+    return WorkSpacePropria ? *WorkSpacePropria : PastaWorkSpace();
+}
+
+bool CGfx3D::UsarWorkSpacePropria() {
+    WorkSpacePropria = std::string();
+    const std::string base = plat::PastaTrabalho();
+    if (base.empty()) return false;
+    // A fresh name made exclusively: never a folder that is there already.
+    std::string modelo = plat::CaminhoNativo(base + "WorkSpaceImportacao-XXXXXX").string();
+    if (!mkdtemp(modelo.data())) return false;
+    WorkSpacePropria = plat::CaminhoAnsi(std::filesystem::path(modelo)) + "/";
+    return true;
+}
+
 void CGfx3D::LimparWorkSpace() {
-    ApagarArquivosDaPasta(PastaWorkSpace(), [](const std::string&) { return true; });
+    ApagarArquivosDaPasta(PastaWorkSpaceVista(), [](const std::string&) { return true; });
 }
 
 void CGfx3D::ApagarArquivosDesfazer() {

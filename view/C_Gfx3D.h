@@ -102,7 +102,13 @@ public:
     void NovoModelo();
     // The work folder (the private work folder followed by "WorkSpace/"), ending with '/'.
     static std::string PastaWorkSpace();
-    // Deletes every file of the work folder; failures are ignored.
+    // This view's work folder: the shared one, unless the view has a private one (a merge
+    // view), which it deletes at its end. "" when the view has none (no files are written).
+    std::string PastaWorkSpaceVista() const;
+    // Gives the view a fresh private work folder inside the private work folder; false (and
+    // then no work folder at all) when it could not be made.
+    bool UsarWorkSpacePropria();
+    // Deletes every file of this view's work folder; failures are ignored.
     void LimparWorkSpace();
     // Deletes the snapshot files ("_*") left in the undo folder; failures are ignored.
     void ApagarArquivosDesfazer();
@@ -421,6 +427,11 @@ public:
     // "ERASE" (floor bars cannot be picked) and "SUPERERASE" (every bar): the selected bars
     // with their loose nodes and their loads, and the selected alignment axes.
     int ComandoApagar(const std::string& texto, bool todasAsBarras);
+    // "DIV": the selected bars into N equal parts, with their loads; refused when the parts
+    // would fall within the node tolerance.
+    int ComandoDividir();
+    // "UNIR": the selected collinear bars into one (split where other bars meet the chain).
+    int ComandoUnir();
     // "_F8": orthogonal mode on or off; switched on, the view turns to the orthogonal plane.
     int ComandoOrtogonal();
     // (C_Gfx3DTransformar.cpp) Moving, copying and transforming the selection; each returns 1.
@@ -440,8 +451,8 @@ public:
     int ComandoArray();
     // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
     int ComandoInverter();
-    // "__CENTER": every node moves so that the centre of the nodes' bounding box becomes the
-    // origin; nothing without nodes. No undo snapshot.
+    // "__CENTER": every node and alignment axis moves so that the centre of the nodes'
+    // bounding box becomes the origin; nothing without nodes. The caller takes the snapshot.
     void CentralizarModelo();
 
     // ---------------------------------------------------------------- Undo and redo
@@ -519,8 +530,8 @@ public:
     // freezing, hiding and showing, cutting by a plane, the planes of two bars, the layer
     // editor and the stored views. The dispatcher calls it for a row it matched; the text is
     // matched again here in the same forms. 1 when taken, -1 when the text goes on through the
-    // rows ("ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_"), 0 when the command decides that
-    // nothing took it ("CARREGARVISTA_" with a number outside the list).
+    // rows, 0 when the command decides that nothing took it ("CARREGARVISTA_" with a number
+    // outside the list).
     int ComandoVistaLayer(const std::string& texto);
     // "PAN_MOUSE_DESATIVAR": the end of a middle-button pan; a pan started at idle returns
     // the interpreter to idle.
@@ -572,6 +583,7 @@ public:
     // program has no version information.
     void VersaoPrograma();
     std::uint8_t Mesclando = 0; // a merge is reading or copying its file
+    std::optional<std::string> WorkSpacePropria; // set: the view's private work folder ("" none)
 
     // ---------------------------------------------------------------- Fields
     FuncaoExecutarComando OnExecutarComando;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -351,8 +352,10 @@ void GravarProjeto(CGfx3D& vista, CNativeOut& s, bool incluirArquivos) {
 }
 
 // Renumbers what the blocks refer to by Numero and writes the whole project to `caminho`.
-// True when the file was written whole.
-bool GravarArquivoProjeto(CGfx3D& vista, const std::string& caminho, bool incluirArquivos, bool progresso) {
+// `antesDeSubstituir` runs once the complete new file waits beside the target, before it
+// takes the target's place. True when the file was written whole and is in place.
+bool GravarArquivoProjeto(CGfx3D& vista, const std::string& caminho, bool incluirArquivos, bool progresso,
+                          const std::function<void()>& antesDeSubstituir = {}) {
     CModelo& m = *vista.Modelo;
     CGeometria& g = m.Geometria;
     CCarregamentos& c = m.Carregamentos;
@@ -369,6 +372,7 @@ bool GravarArquivoProjeto(CGfx3D& vista, const std::string& caminho, bool inclui
     c.Concentradas.Renumerar();
     c.Distribuidas.Renumerar();
     GravarProjeto(vista, saida, incluirArquivos);
+    if (antesDeSubstituir && saida.Concluir()) antesDeSubstituir();
     return saida.Fechar();
 }
 
@@ -402,6 +406,9 @@ public:
     bool VersaoNova() const { return versaoNova_; }
     // Connections in the file that were passed over.
     std::int32_t LigacoesIgnoradas() const { return ligacoesIgnoradas_; }
+    // Writes the embedded work files into the work folder; called once the whole file was
+    // read, so that a file that fails leaves the folder as it was.
+    void GravarArquivosTrabalho() const;
 
 private:
     bool LerVersao();
@@ -440,6 +447,7 @@ private:
     std::int32_t v_ = 0;
     bool versaoNova_ = false;
     std::int32_t ligacoesIgnoradas_ = 0;
+    std::vector<ArquivoTrabalho> arquivosTrabalho_; // file names and bytes, not yet written
 };
 
 bool LeitorProjeto::Ler() {
@@ -478,6 +486,9 @@ bool LeitorProjeto::Ler() {
     // The optional blocks do not stop the read when missing, but an item that could not be
     // read closes the stream: the file is damaged then.
     if (!e_.Aberto()) return false;
+    // Their absence alone cannot tell a file cut short from an older one: a file of the
+    // current format that lacks its end item is damaged.
+    if (v_ >= VersaoProjeto && !e_.LerFimArquivo()) return false;
 
     // Combined members: the identities the bars carry, ascending.
     std::vector<std::int32_t>& combinadas = g.Barras.Combinadas;
@@ -564,8 +575,7 @@ bool LeitorProjeto::LerArquivos() {
     if (!e_.LerInicioBloco("Arquivos")) return true;
     std::int32_t versao = 0, n = 0;
     if (!e_.LerInt(versao) || !e_.LerInt(n) || n < 0) return false;
-    const std::string pasta = CGfx3D::PastaWorkSpace();
-    if (!pasta.empty() && !plat::PastaExiste(pasta)) plat::CriarPastas(pasta);
+    arquivosTrabalho_.clear();
     for (std::int32_t i = 0; i < n; ++i) {
         std::string caminho;
         std::int32_t tamanho = 0;
@@ -576,14 +586,21 @@ bool LeitorProjeto::LerArquivos() {
         if (!e_.Aberto()) return false;
         // A file whose bytes do not match its stored size, or whose name is not a plain
         // file name, is not written; the others still are.
-        const std::string nome = NomeArquivoSeguro(caminho);
-        if (lido != tamanho || dados.size() != static_cast<std::size_t>(tamanho) || nome.empty() ||
-            pasta.empty())
-            continue;
-        plat::GravarArquivoInteiro(
-            pasta + nome, std::string_view(reinterpret_cast<const char*>(dados.data()), dados.size()));
+        std::string nome = NomeArquivoSeguro(caminho);
+        if (lido != tamanho || dados.size() != static_cast<std::size_t>(tamanho) || nome.empty()) continue;
+        arquivosTrabalho_.push_back({std::move(nome), std::string(dados.begin(), dados.end())});
     }
     return e_.LerFimBloco();
+}
+
+void LeitorProjeto::GravarArquivosTrabalho() const {
+    if (arquivosTrabalho_.empty()) return;
+    // A second view (merge) reads into its own folder, never the shared one.
+    const std::string pasta = vista_.PastaWorkSpaceVista();
+    if (pasta.empty()) return;
+    if (!plat::PastaExiste(pasta)) plat::CriarPastas(pasta);
+    for (const ArquivoTrabalho& a : arquivosTrabalho_)
+        plat::GravarArquivoInteiro(pasta + a.Caminho, a.Conteudo);
 }
 
 bool LeitorProjeto::LerTemperatura() {
@@ -834,6 +851,9 @@ public:
     CopiaModelo(const CopiaModelo&) = delete;
     CopiaModelo& operator=(const CopiaModelo&) = delete;
 
+    // The copy was written whole; without it a failed read could not give the model back.
+    bool Guardada() const { return !caminho_.empty(); }
+
     // Empties the model and reads the copy back into it.
     void Restaurar() {
         CModelo& m = *vista_.Modelo;
@@ -878,21 +898,19 @@ private:
 
 bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
     const std::string alvo(nomeArquivo);
-    const std::string temporario = plat::TrocarExtensao(alvo, ".save");
     CModelo& m = *Modelo;
     m.NomeArquivo = alvo;
 
-    bool gravado = GravarArquivoProjeto(*this, temporario, true, m.Geometria.Barras.Count() > 500);
-    if (gravado) {
-        // The previous file is kept as ".bak" by a copy, so the target is never missing;
-        // the complete new file then replaces it in one step.
-        const std::string copia = plat::TrocarExtensao(alvo, ".bak");
-        if (Exibir && Exibir->Backup && copia != alvo && plat::ArquivoExiste(alvo)) {
-            plat::ApagarArquivo(copia);
-            plat::CopiarArquivo(alvo, copia);
-        }
-        gravado = plat::RenomearArquivo(temporario, alvo);
-    }
+    // The new file is written under a fresh name beside the target and replaces it in one
+    // step; a project name that is a link keeps the link. The previous file is copied to
+    // ".bak" only once the new one is complete, and that copy replaces the old backup only
+    // when it is complete itself.
+    const std::string copia = plat::TrocarExtensao(alvo, ".bak");
+    bool semCopia = false;
+    const bool gravado = GravarArquivoProjeto(*this, alvo, true, m.Geometria.Barras.Count() > 500, [&] {
+        if (Exibir && Exibir->Backup && copia != alvo && plat::ArquivoExiste(alvo))
+            semCopia = !plat::CopiarArquivo(alvo, copia, plat::AlvoLink::Substituir);
+    });
     if (!gravado) {
         DefinirModificado(*this, true);
         plat::Ui().MostrarMensagem("Não foi possível salvar o arquivo:\n" + alvo +
@@ -900,12 +918,22 @@ bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
         return false;
     }
     DefinirModificado(*this, false);
+    if (semCopia)
+        plat::Ui().MostrarMensagem("O arquivo foi salvo, mas não foi possível criar a cópia de segurança:\n" +
+                                   copia + "\n\nNenhuma cópia da versão anterior foi mantida.");
     return true;
 }
 
 bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
     const std::string nome(nomeArquivo);
     CopiaModelo copia(*this);
+    if (!copia.Guardada()) {
+        plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo:\n" + nome +
+                                   "\n\nNão foi possível guardar na pasta temporária a cópia do modelo atual "
+                                   "que o protege de uma falha na leitura (disco cheio?). O modelo não foi "
+                                   "alterado.");
+        return false;
+    }
     if (substituir) {
         // The caller empties the model before opening; emptied here as well, so that no bar
         // can keep a layer that the file's layers replace.
@@ -924,6 +952,7 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         lido = leitor.Ler();
         versaoNova = leitor.VersaoNova();
         ligacoesIgnoradas = leitor.LigacoesIgnoradas();
+        if (lido) leitor.GravarArquivosTrabalho();
     }
     if (!lido) {
         if (versaoNova) plat::Ui().MostrarMensagem(MensagemVersaoNova);

@@ -45,7 +45,11 @@ void CGfx3D::DefinirEstado(std::int32_t estado, std::int32_t passo, std::uint32_
     Comando.TipoResposta = tipo;
     Comando.BarrasSelecionaveis = (mascara & (EntradaComando::Barras | EntradaComando::UmaBarra)) != 0;
     Comando.NosSelecionaveis = (mascara & (EntradaComando::Nos | EntradaComando::UmNo)) != 0;
-    if (estado == 0 && passo == 0 && mascara == 0 && tipo == 0) DefinirElastico(0, 0, 0);
+    if (estado == 0 && passo == 0 && mascara == 0 && tipo == 0) {
+        DefinirElastico(0, 0, 0);
+        // A view command that returns to idle ends its suspension: the parked prompt waits again.
+        if (Comando.Suspenso) ReativarComando();
+    }
 }
 
 bool CGfx3D::Ocioso() const {
@@ -93,7 +97,9 @@ void CGfx3D::SuspenderComando() {
     ElasticoSuspenso.AtualY = Exibir->AtualY;
     ElasticoSuspenso.Desenhado = Exibir->ElasticoDesenhado;
     CursorSuspenso = IndiceCursor;
+    Comando.Suspenso = 0;
     DefinirEstado(0, 0, 0, 0);
+    Comando.Suspenso = 1;
     DefinirElastico(0, 0, 0);
     FilaComandos.Clear();
     AtualizarTela();
@@ -125,6 +131,8 @@ void CGfx3D::ReativarComando() {
 }
 
 void CGfx3D::FinalizarComando() {
+    Comando.Suspenso = 0;
+    ComandoSuspenso.Estado = 0;
     SelecionarTudo(false);
     DefinirEstado(0, 0, 0, 0);
     DefinirElastico(0, 0, 0);

@@ -83,7 +83,13 @@ int FimPanMouse(CGfx3D& v, const std::string&, int) {
 }
 
 int Centralizar(CGfx3D& v, const std::string&, int) {
-    v.CentralizarModelo();
+    InterromperComando(v);
+    // A change of every node: one undo step, and the model counts as modified.
+    if (!v.Modelo->Geometria.Nos.Vazia()) {
+        v.SalvarDesfazer();
+        v.CentralizarModelo();
+        v.ModeloAlterado(1);
+    }
     v.AtualizarTela();
     v.EscreverMensagem("Centralizar estrutura");
     v.DefinirEstado(0, 0, 0, 0);
@@ -251,6 +257,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
                            plat::MaiusculasAnsi(std::string_view(texto).substr(7)));
     }
     v.UltimoComando.clear();
+    // The numbers of the text were the plug-in's: with no run they must not stay as a state.
+    v.DefinirEstado(0, 0, 0, 0);
     return 1;
 }
 
@@ -348,9 +356,9 @@ const LinhaComando TabelaGeral[] = {
     {"Imprimir", Casamento::Inteiro, &Interativo},
     {"_SET_LAYER", Casamento::Contem, &VistaLayer},
     {"ALINHAR_", Casamento::Inteiro, &VistaLayer},
-    {"ADICIONAPRIMEIRAVISTA", Casamento::Inteiro, &VistaLayer, "CANCELAR"},
+    {"ADICIONAPRIMEIRAVISTA", Casamento::Inteiro, &VistaLayer},
     {"ADICIONAVISTA", Casamento::Inteiro, &VistaLayer},
-    {"SOBRESCREVERVISTA_", Casamento::Contem, &VistaLayer, "CANCELAR"},
+    {"SOBRESCREVERVISTA_", Casamento::Contem, &VistaLayer},
     {"REMOVERVISTA_", Casamento::Contem, &VistaLayer},
     {"CARREGARVISTA", Casamento::Contem, &VistaLayer},
     {"SEL_PLANO", Casamento::Inteiro, &VistaLayer},

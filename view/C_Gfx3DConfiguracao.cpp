@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Arquivos.h"
-#include "FormatarValor.h"
 #include "Ini.h"
 #include "Numeros.h"
 
@@ -208,6 +208,9 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
 
     for (const ChaveSwitch& s : switchesExibir)
         e.*s.campo = l.Switch("Exibir", s.chave, s.padrao);
+    // The preset comes back as on/off, and on picks on the plane y = 0: the view shows that
+    // plane from the front, so that a click lands where the user sees it.
+    if (e.Proj == 1) MatrizVista.DefinirVista(EscalaDaMatriz(Escala), -std::numbers::pi_v<float> / 2, 0, 0);
     e.FatorDiagrama = l.Float("Exibir", "FatorDiagrama", 1.0);
     e.TamanhoDiagrama = l.Float("Exibir", "TamanhoDiagrama", 80);
     e.FatorParaExibirValorDiagramaPequeno = l.Float("Exibir", "FatorParaExibirValorDiagramaPequeno", 10);
@@ -215,7 +218,7 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
 
     e.Fonte.Name = l.Texto("Font", "Name", "Arial");
     // Font heights are computed from the size in pixels: keep it to sizes a font can have.
-    e.Fonte.Size = l.InteiroEntre("Font", "Size", 8, 1, 1000);
+    e.Fonte.Size = l.InteiroEntre("Font", "Size", 8, TamanhoFonteMinimo, TamanhoFonteMaximo);
     e.Fonte.Color = static_cast<plat::Cor>(l.Inteiro("Font", "Color", 0));
 
     Modelo->Geometria.DistanciaMinimaEntreNos = l.Float("Config", "DistanciaMinimaEntreNos", 1);
@@ -234,8 +237,10 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
     e.EstiloDiagrama = l.Inteiro("Dim", "EstiloDiagrama", 0);
     // The ordinate lines of a diagram are stepped by this spacing: a spacing that is not
     // positive would never end, one beyond the preferences' limit is refused as they refuse it.
-    e.DistanciaEntreLinhasDiagrama = static_cast<std::int32_t>(std::lround(
-        l.Numero("Dim", "DistanciaEntreLinhasDiagrama", 10, [](double v) { return v >= 0.5 && v <= 1000; })));
+    e.DistanciaEntreLinhasDiagrama = static_cast<std::int32_t>(
+        std::lround(l.Numero("Dim", "DistanciaEntreLinhasDiagrama", 10, [](double v) {
+            return std::fabs(v) < 1e9 && EspacamentoDiagramaValido(static_cast<std::int32_t>(std::lround(v)));
+        })));
 
     op.EfeitoTemperatura = l.Switch("Temperatura", "ConsiderarEfeitoTemperatura", false) != 0;
     op.DeltaTTemperatura = l.Float("Temperatura", "deltat", 10);
@@ -243,10 +248,7 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
 
     // The report decimal places shape a format text of one "#" per place: a value outside
     // what the preferences offer is corrected as the keyed option corrects it.
-    int casas = l.Inteiro("Relatorio", "CasasDecimais", 2);
-    if (casas < 0 || casas > 4) casas = 1;
-    Modelo->SetCasasDecimais(casas);
-    DefinirFormatoValores(Modelo->FormatoNumero, Modelo->GetCasasDecimais());
+    Modelo->SetCasasDecimais(CasasDecimaisValidas(l.Inteiro("Relatorio", "CasasDecimais", 2)));
     for (int i = 0; i < itensRelatorio; ++i) {
         const std::string chave = "Item_" + std::to_string(i + 1);
         Modelo->TextoRelatorio[i] = static_cast<char>(l.Inteiro("Relatorio", chave.c_str(), itemLigado) & 0xFF);

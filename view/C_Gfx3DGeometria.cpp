@@ -63,6 +63,12 @@ int ArrayBarras(CGfx3D& v, const std::string&) {
 int Inverter(CGfx3D& v, const std::string&) {
     return v.ComandoInverter();
 }
+int Dividir(CGfx3D& v, const std::string&) {
+    return v.ComandoDividir();
+}
+int Unir(CGfx3D& v, const std::string&) {
+    return v.ComandoUnir();
+}
 
 // The page's commands in the order of their tests.
 constexpr LinhaGeometria TabelaGeometria[] = {
@@ -81,8 +87,8 @@ constexpr LinhaGeometria TabelaGeometria[] = {
     {"ERASE", &Apagar},
     {"SUPERERASE", &SuperApagar},
     {"ADDPONTO", nullptr},
-    {"DIV", nullptr},
-    {"UNIR", nullptr},
+    {"DIV", &Dividir},
+    {"UNIR", &Unir},
     {"MOVE", &Mover},
     {"DUP", &Copiar},
     {"ROTATE", &Rotacionar},
@@ -111,6 +117,8 @@ constexpr LinhaGeometria TabelaGeometria[] = {
 // Bar kinds of the pickers (bit 1 << type).
 constexpr std::uint32_t TodasAsBarras = 2047;
 constexpr std::uint32_t BarrasExcetoPiso = 1791; // floor bars (type 8) cannot be picked
+constexpr std::uint32_t BarrasSemPisoNemDiafragma = 767;
+constexpr std::uint32_t SelecaoBarras = EntradaComando::Barras;
 
 constexpr std::uint32_t SelecaoNos = EntradaComando::Nos;
 constexpr std::uint32_t SelecaoBarrasEixos = EntradaComando::Barras | EntradaComando::Eixos;
@@ -283,5 +291,50 @@ int CGfx3D::ComandoOrtogonal() {
         }
     }
     EnviarMensagemGfx("UPDATE_ORTHO", nullptr);
+    return 1;
+}
+
+int CGfx3D::ComandoDividir() {
+    UltimoComando = "DIV";
+    if (SelecionarEntidades("Selecione barras para Dividir", SelecaoBarras, BarrasSemPisoNemDiafragma))
+        return 1;
+    std::int32_t partes = 0;
+    if (PedirInteiro("Dividir em N partes", partes)) return 1;
+    CGeometria& g = Modelo->Geometria;
+    if (g.Barras.ContarSelecionados() == 0) {
+        EscreverMensagem("Não foram selecionadas barras.");
+        FinalizarComando();
+        return 1;
+    }
+    // Parts within the node tolerance would be bars without length: nothing is divided.
+    for (CEntidade* e : g.Barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (b->Selecionado && partes >= 2 && !(double(b->Comprimento()) / partes > ToleranciaNos)) {
+            EscreverMensagem("As partes ficariam curtas demais: nada foi dividido.");
+            FinalizarComando();
+            return 1;
+        }
+    }
+    const int antes = g.Barras.Count();
+    SalvarDesfazer();
+    Modelo->DividirBarrasSelecionadas(partes);
+    if (g.Barras.Count() != antes) ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoUnir() {
+    UltimoComando = "UNIR";
+    if (SelecionarEntidades("Selecione barras para Unir", SelecaoBarras, BarrasSemPisoNemDiafragma)) return 1;
+    CGeometria& g = Modelo->Geometria;
+    if (g.Barras.UnirColineares(true)) {
+        SalvarDesfazer();
+        const int antes = g.Barras.Count();
+        g.Barras.UnirColineares(false);
+        Modelo->Carregamentos.Concentradas.RemoverOrfas();
+        Modelo->Carregamentos.Distribuidas.RemoverOrfas();
+        if (g.Barras.Count() != antes) ModeloAlterado(1);
+    }
+    FinalizarComando();
     return 1;
 }

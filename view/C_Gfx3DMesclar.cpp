@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Aplicacao.h"
 #include "Arquivos.h"
@@ -30,6 +31,7 @@ constexpr std::int32_t CursorNormal = 2;
 constexpr const char* PrefixoTitulo = "Quelmar 3D :: ";
 constexpr const char* ComandoGeradorEstrutura = "PLUGIN$ORBISTEL.DLL$-2";
 constexpr int MinutoEmMilissegundos = 60000;
+constexpr int AutoSaveMinimo = 1, AutoSaveMaximo = 30, AutoSavePadrao = 5; // minutes
 
 // The first name made of the state's name, "(", n = 1, 2, ... and ")" that the target lacks.
 std::string NomeEstadoLivre(const CCarregamentos& alvo, const std::string& nome) {
@@ -127,6 +129,15 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
         return achado == nos.end() ? nullptr : achado->second;
     };
 
+    // The composite beams of this model: a merged bar's beam id names the other project's
+    // beam, which does not come with it.
+    std::unordered_set<std::int32_t> vigasMistas;
+    for (const SVigaMistaArquivo& viga : destino.VigasMistasArquivo)
+        vigasMistas.insert(viga.Id);
+    for (CEntidade* e : barrasT)
+        if (static_cast<CLinha*>(e)->IdVigaMista > 0)
+            vigasMistas.insert(static_cast<CLinha*>(e)->IdVigaMista);
+
     // Bars: between the nodes their ends became (the bar already there, when there is one).
     std::unordered_map<const CLinha*, CLinha*> barras;
     for (CEntidade* e : s.Geometria.Barras) {
@@ -142,6 +153,7 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
         barra->CopiarPara(alvo);
         barra->CopiarDimensionamentoPara(*alvo);
         conversao.Barra(*alvo);
+        if (!vigasMistas.count(alvo->IdVigaMista)) alvo->IdVigaMista = -1;
         alvo->Layer = layer;
         if (barra->Layer)
             if (CLayer* mesmoNome = LayerCorrespondente(t.Geometria.Layers, barra->Layer->Nome))
@@ -219,6 +231,9 @@ bool CGfx3D::MesclarArquivo(std::string_view arquivo) {
         Restaurar restaurar{*this};
         // Building the view points the program's host record at it and resets the units.
         auto origem = std::make_unique<CGfx3D>(Formulario);
+        // The other project's embedded work files, and the source view's teardown, must not
+        // touch this model's work folder (its analysis results).
+        origem->UsarWorkSpacePropria();
         origem->OrigemX = Janela ? (Janela->width() - 103) / 2 : 0;
         origem->OrigemY = Janela ? Janela->height() / 2 : 0;
         origem->Escala = -256.0f;
@@ -329,7 +344,12 @@ void CGfx3D::ConfigurarAutoSave() {
     auto* timer = qobject_cast<QTimer*>(OnProcurarComponente("TimerAutoSave"));
     if (!timer) return;
     const S_OpcoesModelo& o = Modelo->Opcoes;
-    timer->setInterval(o.AutoSaveTempo * MinutoEmMilissegundos);
+    // Out of the range the preferences allow (a timer of 0 would fire on every idle turn, and a
+    // huge one overflows): the default interval.
+    const int minutos = o.AutoSaveTempo >= AutoSaveMinimo && o.AutoSaveTempo <= AutoSaveMaximo
+                            ? o.AutoSaveTempo
+                            : AutoSavePadrao;
+    timer->setInterval(minutos * MinutoEmMilissegundos);
     if (o.AutoSave)
         timer->start();
     else

@@ -71,10 +71,6 @@ std::string Decimal(std::int32_t v) {
     return std::to_string(v);
 }
 
-std::int32_t CasasCorrigidas(std::int32_t casas) {
-    return casas < 0 || casas > 4 ? 1 : casas;
-}
-
 // One option: how it is read into the view and how it is written out.
 struct Opcao {
     std::string_view chave;
@@ -98,7 +94,10 @@ struct Opcao {
     Opcao{prefixo ".Name", [](CGfx3D& v, std::string_view s) { v.Exibir->campo.Name = std::string(s); },     \
           [](CGfx3D& v) { return v.Exibir->campo.Name; }},                                                   \
         Opcao{prefixo ".Size",                                                                               \
-              [](CGfx3D& v, std::string_view s) { v.Exibir->campo.Size = InteiroInicial(s); },               \
+              [](CGfx3D& v, std::string_view s) {                                                            \
+                  const std::int32_t tamanho = InteiroInicial(s);                                            \
+                  if (TamanhoFonteValido(tamanho)) v.Exibir->campo.Size = tamanho;                           \
+              },                                                                                             \
               [](CGfx3D& v) { return Decimal(v.Exibir->campo.Size); }},                                      \
         Opcao {                                                                                              \
         prefixo ".Color",                                                                                    \
@@ -140,9 +139,11 @@ const Opcao Opcoes[] = {
     {"DistanciaEntreLinhasDiagrama",
      [](CGfx3D& v, std::string_view s) {
          const double d = RealEstrito(s);
-         // Truncated as the framework's conversion does; out-of-range values keep the limit.
-         v.Exibir->DistanciaEntreLinhasDiagrama = static_cast<std::int32_t>(
+         // Truncated as the framework's conversion does; a spacing the drawing cannot use
+         // changes nothing.
+         const auto espacamento = static_cast<std::int32_t>(
              std::clamp(d, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+         if (EspacamentoDiagramaValido(espacamento)) v.Exibir->DistanciaEntreLinhasDiagrama = espacamento;
      },
      [](CGfx3D& v) { return plat::FormatarFloat(v.Exibir->DistanciaEntreLinhasDiagrama, "0.##"); }},
     {"DistanciaMinimaEntre2Nos",
@@ -191,9 +192,9 @@ const Opcao Opcoes[] = {
     CHAVE_EXIBIR("Backup", Backup),
     CHAVE_EXIBIR("Geracao", AbrirModoAntigo),
     {"Relatorio.casasdecimais",
-     [](CGfx3D& v, std::string_view s) { v.Modelo->SetCasasDecimais(CasasCorrigidas(InteiroInicial(s))); },
+     [](CGfx3D& v, std::string_view s) { v.Modelo->SetCasasDecimais(CasasDecimaisValidas(InteiroInicial(s))); },
      [](CGfx3D& v) {
-         const std::int32_t casas = CasasCorrigidas(v.Modelo->GetCasasDecimais());
+         const std::int32_t casas = CasasDecimaisValidas(v.Modelo->GetCasasDecimais());
          if (casas != v.Modelo->GetCasasDecimais()) v.Modelo->SetCasasDecimais(casas);
          return Decimal(casas);
      }},

@@ -304,6 +304,13 @@ void CGfx3D::ZoomExtensao() {
 
     const float escalaAnterior = Escala;
     const int origemXAnterior = OrigemX, origemYAnterior = OrigemY;
+    const auto manterVista = [&] {
+        Escala = escalaAnterior;
+        OrigemX = origemXAnterior;
+        OrigemY = origemYAnterior;
+        MatrizVista.DefinirEscala(EscalaDaMatriz(Escala));
+        ProjetarModelo();
+    };
 
     Escala = -1.0f;
     OrigemX = OrigemY = 0;
@@ -314,7 +321,11 @@ void CGfx3D::ZoomExtensao() {
     const bool todos = Exibir && Exibir->DesenharDeformadaIgnorandoLayersInvisiveis;
     const auto usado = [](const CPonto& n) { return n.Aux != 0; };
     std::optional<Caixa> caixa = CaixaDosNos(nos, [&](const CPonto& n) { return todos || usado(n); });
-    if (!caixa) return;
+    if (!caixa) {
+        // Nothing is shown (every layer hidden): nothing to fit, the view stays as it was.
+        manterVista();
+        return;
+    }
 
     Caixa tela = CaixaProjetada(MatrizVista, *caixa);
     const double w = std::trunc(tela.Max[0] - tela.Min[0]);
@@ -322,11 +333,7 @@ void CGfx3D::ZoomExtensao() {
     if (w == 0 && h == 0) {
         // The structure is a single point on the screen (one node, or nodes in a line seen
         // end-on): there is no extent to fit, so the view stays as it was.
-        Escala = escalaAnterior;
-        OrigemX = origemXAnterior;
-        OrigemY = origemYAnterior;
-        MatrizVista.DefinirEscala(EscalaDaMatriz(Escala));
-        ProjetarModelo();
+        manterVista();
         return;
     }
     double aspecto;

@@ -21,15 +21,28 @@ constexpr std::int32_t PassoPronto = 10;
 constexpr const char* RotuloOcioso = "Comando:";
 constexpr std::int32_t CursorNormal = 2;
 
+// A prompt of a command typed while a view command runs over a parked one: the new command
+// takes over, and the parked prompt finds itself interrupted when its turn comes back.
+void AbandonarSuspenso(CGfx3D& v) {
+    if (!v.Comando.Suspenso) return;
+    v.Comando.Suspenso = 0;
+    v.ComandoSuspenso.Estado = 0;
+    v.MensagemSuspensa.clear();
+}
+
 // The wait shared by the integer, real and text prompts. true when the answer is ready; on
 // an interruption the interpreter is back at idle and the label says so.
 bool EsperarValor(CGfx3D& v, std::int32_t estado, std::int32_t tipo, std::string_view pergunta) {
     sComando& c = v.Comando;
+    AbandonarSuspenso(v);
     const std::int32_t n = ++c.ContadorPrompts;
     v.DefinirPrompt(pergunta);
     v.DefinirEstado(estado, 0, EntradaComando::Teclado, tipo);
     for (;;) {
         v.ProcessarMensagem();
+        // A transparent view command runs over this command: the prompt waits it out.
+        while (c.Suspenso)
+            v.ProcessarMensagem();
         if (c.ContadorPrompts == n) {
             if (c.Passo == PassoPronto) return true;
             if (c.Estado == estado) continue;
@@ -81,6 +94,7 @@ int CGfx3D::PedirTexto(std::string_view pergunta, std::string& resposta) {
 
 int CGfx3D::PedirPonto(std::string_view pergunta, float resposta[3]) {
     sComando& c = Comando;
+    AbandonarSuspenso(*this);
     const std::int32_t n = ++c.ContadorPrompts;
     // Cleared first, so that a 1 left by an earlier "ENTER" cannot make a "CANCELAR" of this
     // prompt look like an "ENTER" to the caller.
@@ -121,6 +135,7 @@ int CGfx3D::PedirPonto(std::string_view pergunta, float resposta[3]) {
 
 int CGfx3D::SelecionarEntidades(std::string_view pergunta, std::uint32_t tipos, std::uint32_t tiposBarra) {
     sComando& c = Comando;
+    AbandonarSuspenso(*this);
     const std::int32_t n = ++c.ContadorPrompts;
     c.MascaraEntrada = tipos;
     c.MascaraTiposBarra = tiposBarra != 0 ? tiposBarra : 1023u;
@@ -168,12 +183,15 @@ int CGfx3D::SelecionarEntidades(std::string_view pergunta, std::uint32_t tipos, 
 
 int CGfx3D::PedirOpcao(std::string_view pergunta, std::string_view lista, std::string* escolha) {
     sComando& c = Comando;
+    AbandonarSuspenso(*this);
     const std::int32_t n = ++c.ContadorPrompts;
     for (;;) {
         EscreverMensagem(std::string(pergunta));
         DefinirEstado(ecPedirOpcao, 0, EntradaComando::Teclado, 3);
         for (;;) {
             ProcessarFilaComandos();
+            while (c.Suspenso)
+                ProcessarMensagem();
             if (c.ContadorPrompts != n || (c.Estado != ecPedirOpcao && c.Passo != PassoPronto)) {
                 DefinirEstado(0, 0, 0, 0);
                 return 1;

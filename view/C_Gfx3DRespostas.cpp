@@ -61,14 +61,16 @@ std::vector<std::string_view> Dividir(std::string_view texto, char separador) {
     }
 }
 
-// The integer at the start of the text: an optional sign and the digits after it (a lone
-// sign reads 0). None when it does not fit 32 bits.
-std::optional<std::int32_t> LerInteiroInicial(std::string_view texto) {
+// An integer answer: an optional sign and at least one digit, nothing else ("12.9", "1e5",
+// "1-2" and a lone sign are no integers). None as well when it does not fit 32 bits.
+std::optional<std::int32_t> LerInteiroResposta(std::string_view texto) {
     std::size_t i = 0;
     const bool negativo = !texto.empty() && texto[0] == '-';
     if (!texto.empty() && (texto[0] == '+' || texto[0] == '-')) ++i;
+    if (i == texto.size()) return std::nullopt;
     long long valor = 0;
-    for (; i < texto.size() && Digito(texto[i]); ++i) {
+    for (; i < texto.size(); ++i) {
+        if (!Digito(texto[i])) return std::nullopt;
         valor = valor * 10 + (texto[i] - '0');
         if (valor > 2147483648LL) return std::nullopt;
     }
@@ -77,24 +79,33 @@ std::optional<std::int32_t> LerInteiroInicial(std::string_view texto) {
     return static_cast<std::int32_t>(valor);
 }
 
+// A number of a point answer: an empty item counts as 0.
+std::optional<float> LerCoordenada(std::string_view texto, bool& algum) {
+    if (texto.empty()) return 0.0f;
+    algum = true;
+    return LerNumero(texto);
+}
+
 // A point typed on the keyboard: polar ("d<a", "@d<a", "<a") or up to three coordinates
 // separated by "," ("x,y,z", "@dx,dy,dz"). The offset of a relative text is left in x, y, z.
 bool LerPontoTeclado(std::string_view texto, float& x, float& y, float& z, bool& relativo) {
     x = y = z = 0.0f;
+    bool algum = false; // missing numbers count as 0, but some number must be there
     const std::size_t menor = texto.find('<');
     if (menor != std::string_view::npos) {
         if (texto[0] == '<') {
-            const std::optional<float> a = LerNumero(texto.substr(1));
-            if (!a) return false;
+            const std::optional<float> a = LerCoordenada(texto.substr(1), algum);
+            if (!a || !algum) return false;
             relativo = true;
             x = static_cast<float>(std::cos(*a * GrausParaRadianosResposta));
             y = static_cast<float>(std::sin(*a * GrausParaRadianosResposta));
             return true;
         }
         relativo = texto[0] == '@';
-        const std::optional<float> d = LerNumero(texto.substr(relativo ? 1 : 0, menor - (relativo ? 1 : 0)));
-        const std::optional<float> a = LerNumero(texto.substr(menor + 1));
-        if (!d || !a) return false;
+        const std::optional<float> d =
+            LerCoordenada(texto.substr(relativo ? 1 : 0, menor - (relativo ? 1 : 0)), algum);
+        const std::optional<float> a = LerCoordenada(texto.substr(menor + 1), algum);
+        if (!d || !a || !algum) return false;
         x = static_cast<float>(*d * std::cos(*a * GrausParaRadianosResposta));
         y = static_cast<float>(*d * std::sin(*a * GrausParaRadianosResposta));
         return true;
@@ -105,11 +116,11 @@ bool LerPontoTeclado(std::string_view texto, float& x, float& y, float& z, bool&
     if (partes.size() > 3) return false;
     float* destino[3] = {&x, &y, &z};
     for (std::size_t i = 0; i < partes.size(); ++i) {
-        const std::optional<float> v = LerNumero(partes[i]);
+        const std::optional<float> v = LerCoordenada(partes[i], algum);
         if (!v) return false;
         *destino[i] = *v;
     }
-    return true;
+    return algum;
 }
 
 // Moves the point onto the axis line through the previous point b that lies closest, in the
@@ -507,7 +518,7 @@ int CGfx3D::ProcessarResposta(const std::string& texto, int origem) {
 
             switch (k) {
             case 1: {
-                const std::optional<std::int32_t> valor = LerInteiroInicial(texto);
+                const std::optional<std::int32_t> valor = LerInteiroResposta(texto);
                 if (!valor) return Recusar(*this, "O comando requer um valor númerico inteiro");
                 a = *valor;
                 break;

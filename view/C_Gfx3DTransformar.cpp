@@ -4,6 +4,7 @@
 // command changes nothing.
 #include "C_Gfx3D.h"
 
+#include <cmath>
 #include <numbers>
 #include <utility>
 #include <string>
@@ -19,6 +20,9 @@ constexpr std::uint32_t SelecaoBarras = EntradaComando::Barras;
 constexpr std::uint32_t SelecaoNos = EntradaComando::Nos;
 
 constexpr double GrausParaRadianos = std::numbers::pi / 180.0;
+
+// More copies than this are a typing slip, and would take the program for ever.
+constexpr long long MaximoCopiasArray = 10000;
 
 } // namespace
 
@@ -124,6 +128,16 @@ int CGfx3D::ComandoEscalar() {
     if (PedirPonto("Ponto Base:", base.data())) return 1;
     float fator = 0;
     if (PedirReal("Fator de escala:", fator)) return 1;
+    // Every scaled bar must keep a length: a factor of 0 would leave bars on a single node.
+    for (CEntidade* e : Modelo->Geometria.Barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
+        if (!(double(b->Comprimento()) * std::fabs(double(fator)) > ToleranciaNos)) {
+            EscreverMensagem("Fator de escala inválido: as barras ficariam sem comprimento");
+            FinalizarComando();
+            return 1;
+        }
+    }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Escalar(false, base, fator);
     ModeloAlterado(1);
@@ -197,6 +211,12 @@ int CGfx3D::ComandoArray() {
             if (PedirReal("Ângulo entre ítens:", p.AnguloEntreItens)) return 1;
         }
     }
+    if (CListaLinhas::CopiasArray(p) > MaximoCopiasArray) {
+        EscreverMensagem("O array faria mais de " + std::to_string(MaximoCopiasArray) +
+                         " cópias: nada foi feito");
+        FinalizarComando();
+        return 1;
+    }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Array(p);
     ModeloAlterado(1);
@@ -213,9 +233,15 @@ int CGfx3D::ComandoInverter() {
         if (!e->Selecionado) continue;
         auto* barra = static_cast<CLinha*>(e);
         barra->DefinirNos(barra->NoFinal, barra->NoInicial);
-        // A release belongs to its node, not to the bar's direction.
+        // A release, a semi-rigid factor and a load's end value belong to their physical end,
+        // not to the bar's direction.
         for (int i = 0; i < 6; ++i)
             std::swap(barra->Liberacoes[i], barra->Liberacoes[i + 6]);
+        std::swap(barra->SemiRigidezInicial, barra->SemiRigidezFinal);
+        for (CEntidade* c : Modelo->Carregamentos.Distribuidas) {
+            auto* carga = static_cast<CCDistribuida*>(c);
+            if (carga->Barra == barra && carga->DeForca && carga->Forma > 3) std::swap(carga->Qi, carga->Qf);
+        }
     }
     ModeloAlterado(1);
     FinalizarComando();
@@ -234,5 +260,12 @@ void CGfx3D::CentralizarModelo() {
         no->X -= cx;
         no->Y -= cy;
         no->Z -= cz;
+    }
+    // The alignment axes stay where they were on the structure.
+    for (CEntidade* e : Modelo->Geometria.Eixos) {
+        auto* eixo = static_cast<CEixo*>(e);
+        eixo->Posicao[0] -= cx;
+        eixo->Posicao[1] -= cy;
+        eixo->Posicao[2] -= cz;
     }
 }

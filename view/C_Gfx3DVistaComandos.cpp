@@ -181,14 +181,11 @@ int DefinirLayer(CGfx3D& v, const std::string& texto) {
     g.Layers.SetLayerAtual(n);
     while (!v.SelecionarEntidades("Selecione as barras para adicionar a este layer", BarrasEEixos,
                                   TodosTiposBarra)) {
-        if (g.Barras.ContarSelecionadas() > 0) {
-            v.SalvarDesfazer();
-            g.Barras.DefinirLayerSelecionadas(n);
-        }
-        if (g.Eixos.ContarSelecionados() > 0) {
-            v.SalvarDesfazer();
-            g.Eixos.DefinirLayerSelecionados(n);
-        }
+        // One answer, one undo step: bars and axes go to the layer together.
+        const bool barras = g.Barras.ContarSelecionadas() > 0, eixos = g.Eixos.ContarSelecionados() > 0;
+        if (barras || eixos) v.SalvarDesfazer();
+        if (barras) g.Barras.DefinirLayerSelecionadas(n);
+        if (eixos) g.Eixos.DefinirLayerSelecionados(n);
         v.Redesenhar();
     }
     return 1;
@@ -513,16 +510,19 @@ int AlinharVista(CGfx3D& v, S_Plano plano) {
 
 int AdicionarPrimeiraVista(CGfx3D& v) {
     CGeometria& g = v.Modelo->Geometria;
-    if (VistaPorNome(g.Vistas, NomeTodaEstrutura)) return -1;
+    // Answered 1 either way: the main window sends it after every project open.
+    if (VistaPorNome(g.Vistas, NomeTodaEstrutura)) return 1;
     auto vista = std::make_unique<CVista2>();
     MatrizParaVista(v, *vista);
     vista->Nome = NomeTodaEstrutura;
+    // Hidden bars are shown again; a bar that only its frozen layer hides keeps its own flag,
+    // or it would stay hidden once the layer is thawed.
     for (CEntidade* e : g.Barras)
-        if (!CListaLinhas::BarraVisivel(*static_cast<CLinha*>(e))) e->Visivel = e->Visivel ? 0 : 1;
+        if (!CListaLinhas::BarraVisivel(*static_cast<CLinha*>(e)) && !e->Visivel) e->Visivel = 1;
     for (CEntidade* e : g.Barras)
         vista->Barras.push_back(e->Id);
     g.Vistas.Insert(0, vista.release());
-    return -1;
+    return 1;
 }
 
 int AdicionarVista(CGfx3D& v) {
@@ -544,12 +544,12 @@ int SobrescreverVista(CGfx3D& v, const std::string& texto) {
     CListaVistas& vistas = v.Modelo->Geometria.Vistas;
     const int n = NumeroDesde(texto, 18, 1);
     // A number outside the list names no view: nothing is replaced.
-    if (n < 0 || n >= vistas.Count()) return -1;
+    if (n < 0 || n >= vistas.Count()) return 1;
     auto nova = NovaVista(v, vistas.Vista(n)->Nome);
     vistas.Insert(n, nova.release());
     vistas.Liberar(n + 1);
     v.EscreverMensagem("Vista Sobrescrita");
-    return -1;
+    return 1;
 }
 
 int RemoverVista(CGfx3D& v, const std::string& texto) {

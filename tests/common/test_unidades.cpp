@@ -160,6 +160,9 @@ TEST(Unidades, FormatarNumero) {
     EXPECT_EQ(FormatarNumero(3.14159f, "0.##"), "3.14");
     EXPECT_EQ(FormatarNumero(2e-6f), "2E-6");
     EXPECT_EQ(FormatarNumero(-2e-6f, "0.00"), "-2E-6");
+    // The threshold 0.00001 is a double: the float nearest to it lies below it.
+    EXPECT_EQ(FormatarNumero(0.00001f, "0.#####"), "1E-5");
+    EXPECT_EQ(FormatarNumero(0.0000101f, "0.#######"), "0.0000101");
 }
 
 TEST(Unidades, ComparacoesTolerantes) {

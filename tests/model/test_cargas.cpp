@@ -1044,3 +1044,49 @@ TEST_F(Cargas, CombinationsFile) {
     ASSERT_EQ(lida.Count(), 2);
     EXPECT_STREQ(lida.Combinacao(0)->Nome, "ELS");
 }
+
+// Each combination costs a whole record in memory however few bytes it takes in the file:
+// both readers refuse a count past the limit, or past what the rest of the file can hold,
+// before making any record.
+TEST_F(Cargas, CombinationCountsAreBoundedBeforeReading) {
+    struct Caso {
+        std::int32_t anunciadas, presentes;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {10000, 10000, true},
+        {10001, 10001, false},        // each one present, the limit passed
+        {2000000000, 3, false},       // far more than the file holds
+        {INT32_MAX, 0, false},
+    };
+    for (const bool projeto : {true, false}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(::testing::Message() << (projeto ? "project " : "cmb ") << caso.anunciadas);
+            const std::string arquivo = Gravar("contagem.bw3", [&](CNativeOut& s) {
+                s.IniciarBloco(projeto ? "Combinacoes" : "COMBINACOES");
+                s.EscreverInt(projeto ? 8 : 1);
+                s.EscreverInt(caso.anunciadas);
+                s.EscreverInt(-1);
+                s.EscreverInt(0); // no state entries: the smallest record a file can give
+                for (std::int32_t i = 0; i < caso.presentes; ++i) {
+                    s.EscreverTexto("");
+                    for (int k = 0; k < 5; ++k)
+                        s.EscreverInt(0);
+                }
+                s.FinalizarBloco();
+            });
+            CListaCombinacoes lidas;
+            bool aceita = false;
+            if (projeto) {
+                CNativeIn e(arquivo);
+                e.VersaoArquivo = 44;
+                std::int32_t temperatura = 0;
+                aceita = lidas.Carregar(e, temperatura);
+            } else {
+                aceita = lidas.LerArquivo(arquivo) == CListaCombinacoes::LeituraArquivo::Lida;
+            }
+            EXPECT_EQ(aceita, caso.aceita);
+            EXPECT_EQ(lidas.Count(), caso.aceita ? caso.presentes : 0);
+        }
+    }
+}

@@ -311,10 +311,9 @@ TEST_F(Eixos, LayersOfAxesStayMarkedInUse) {
     eixos.DefinirLayerSelecionados(eixosLayer->Numero);
     EXPECT_TRUE(eixosLayer->Protegido);
 
-    // The bar list's refresh marks only the layers of bars; the axes mark theirs after it.
+    // Linked as the geometry links them, the bar list's refresh keeps the axes' layers in use.
+    barras.Eixos = &eixos;
     barras.RemoverNosSoltos();
-    EXPECT_FALSE(eixosLayer->Protegido);
-    eixos.MarcarLayersEmUso();
     EXPECT_TRUE(eixosLayer->Protegido);
     EXPECT_TRUE(layers.Layer(0)->Protegido);
     EXPECT_FALSE(livre->Protegido);

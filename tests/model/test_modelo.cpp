@@ -12,6 +12,7 @@
 
 #include "C_Modelo.h"
 #include "C_NativeIO.h"
+#include "FormatarValor.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 
@@ -230,18 +231,91 @@ TEST_F(ModeloTeste, LayerDeEixoContaComoEmUso) {
     EXPECT_TRUE(m.Geometria.Layers.Layer(0)->Protegido); // holds the bar
     EXPECT_TRUE(doEixo->Protegido);
     EXPECT_FALSE(livre->Protegido);
+
+    // The passes of the bar list over layers keep the axes' layer in use as well.
+    Barras().Barra(0)->Selecionado = true;
+    Barras().DefinirLayerSelecionadas(livre->Numero);
+    EXPECT_TRUE(livre->Protegido);
+    EXPECT_FALSE(m.Geometria.Layers.Layer(0)->Protegido);
+    EXPECT_TRUE(doEixo->Protegido);
+    Barras().Barra(0)->Selecionado = true;
+    Barras().ExcluirSelecionados();
+    EXPECT_FALSE(livre->Protegido);
+    EXPECT_TRUE(doEixo->Protegido);
 }
 
 TEST_F(ModeloTeste, FormatoNumeroDasCasasDecimais) {
     const struct {
         int casas;
         const char* formato;
-    } casos[] = {{3, "0.###"}, {0, "0."}, {2, "0.##"}, {-1, "0."}};
+        double valor;
+        const char* formatado; // by the program-wide formatter of values
+    } casos[] = {{3, "0.###", 0.0009, "9E-4"}, {3, "0.###", 0.001, "0.001"}, {0, "0.", 2.5, "3"},
+                 {0, "0.", 0.5, "5E-1"},       {2, "0.##", 3.0, "3"},         {2, "0.##", 0.004, "4E-3"},
+                 {-1, "0.", 0.5, "5E-1"}};
     for (const auto& c : casos) {
         m.SetCasasDecimais(c.casas);
         EXPECT_EQ(m.FormatoNumero, c.formato) << c.casas;
         EXPECT_EQ(m.GetCasasDecimais(), c.casas);
+        EXPECT_EQ(FormatarValor(c.valor), c.formatado) << c.casas << " " << c.valor;
     }
+    DefinirFormatoValores("", 2);
+}
+
+// The options record as the analysis library reads and writes it through the model address.
+TEST_F(ModeloTeste, OpcoesNosDeslocamentosFixos) {
+    S_OpcoesModelo o;
+    o.EfeitoTemperatura = true;
+    o.EstadoTemperatura = 3;
+    o.TemperaturaAuxiliar = 4.5f;
+    o.BetaTemperatura = 5.5f;
+    o.DeltaTTemperatura = 6.5f;
+    o.TravamentoAutomatico = false;
+    o.TravamentoDeTercas = true;
+    o.AutoSave = false;
+    o.AutoSaveTempo = 7;
+    o.RazaoMaximaAutoDim = 8.5f;
+    o.AtualizarPesoProprio = true;
+    o.Reservado1 = 9;
+    o.MaxCiclos = 10;
+    o.ToleranciaConvergencia = 11.5f;
+    o.FatorRigidez = 12.5f;
+    o.AplicarFatorRigidez = 1;
+    o.B1B2MinDesl = 13.5f;
+    o.AnaliseSegundaOrdem = 1;
+    o.ApenasCabos = 1;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&o);
+    auto inteiro = [&](std::size_t deslocamento) {
+        std::int32_t v;
+        std::memcpy(&v, bytes + deslocamento, 4);
+        return v;
+    };
+    auto real = [&](std::size_t deslocamento) {
+        float v;
+        std::memcpy(&v, bytes + deslocamento, 4);
+        return v;
+    };
+    EXPECT_EQ(bytes[24], 1);
+    EXPECT_EQ(inteiro(28), 3);
+    EXPECT_EQ(real(32), 4.5f); // the auxiliary temperature, right after the temperature state
+    EXPECT_EQ(real(36), 5.5f);
+    EXPECT_EQ(real(40), 6.5f);
+    EXPECT_EQ(bytes[44], 0);
+    EXPECT_EQ(bytes[45], 1);
+    EXPECT_EQ(bytes[46], 0);
+    EXPECT_EQ(inteiro(48), 7);
+    EXPECT_EQ(real(52), 8.5f);
+    EXPECT_EQ(inteiro(56), 0); // the self-weight name's slot
+    EXPECT_EQ(bytes[60], 1);
+    EXPECT_EQ(inteiro(64), 9); // the value just before the cycles
+    EXPECT_EQ(inteiro(68), 10);
+    EXPECT_EQ(real(72), 11.5f);
+    EXPECT_EQ(real(80), 12.5f);
+    EXPECT_EQ(inteiro(84), 1);
+    EXPECT_EQ(real(100), 13.5f);
+    EXPECT_EQ(inteiro(104), 1);
+    EXPECT_EQ(inteiro(108), 1);
+    EXPECT_EQ(S_OpcoesModelo{}.TemperaturaAuxiliar, 0.0f);
 }
 
 TEST_F(ModeloTeste, DiafragmaRigidoPerdeCargasEGanhaPropriedadesFixasNasUnidades) {

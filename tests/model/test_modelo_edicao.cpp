@@ -11,6 +11,7 @@
 
 #include "../platform/AplicacaoTeste.h"
 #include "C_Modelo.h"
+#include "Numeros.h"
 #include "ServicosShell.h"
 #include "Texto.h"
 #include "U_TiposBarra.h"
@@ -162,6 +163,54 @@ TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
     }
     EXPECT_EQ(Barras().AdicionarLinhaTexto("ADDLINE", "LINE\t0\t0\t0\t0\t10\t0\t0"), -1);
     EXPECT_EQ(Barras().AdicionarLinhaTexto("ADDLINHA", "LINE\t0\t0\t0\t0\t10\t0\t0"), 0);
+}
+
+// A paste finds its nodes through an index of cells; each record alone still scans the
+// list. Points crowded around the tolerance (0.01 in the model's unit) and the cell borders
+// must give both the same nodes, in either lookup mode, also with nodes there beforehand.
+TEST_F(EdicaoTeste, ColarPeloIndiceDaOsMesmosNosQueABuscaNaLista) {
+    UnidadesEdicao u(UNID_MM, UNID_KGF);
+    std::uint32_t semente = 12345;
+    const auto sorteio = [&semente](int n) {
+        semente = semente * 1664525u + 1013904223u;
+        return static_cast<int>((semente >> 8) % static_cast<std::uint32_t>(n));
+    };
+    // Steps of 0.004 to 0.011 around a few points, and far out where floats are coarse.
+    const auto coordenada = [&] {
+        const float bases[] = {0.0f, 0.02f, -0.02f, 1000.0f, 1.0e7f};
+        return bases[sorteio(5)] + static_cast<float>(sorteio(6) - 3) * (0.004f + 0.001f * sorteio(8));
+    };
+    std::string texto;
+    for (int i = 0; i < 3000; ++i) {
+        texto += "LINE\t" + std::to_string(i);
+        for (int k = 0; k < 6; ++k)
+            texto += '\t' + plat::FormatarC("%.6f", coordenada());
+        texto += "\r\n";
+    }
+    for (const bool primeira : {false, true}) {
+        SCOPED_TRACE(primeira ? "first occurrence" : "nearest");
+        CModelo colado, registro;
+        for (CModelo* modelo : {&colado, &registro}) {
+            modelo->Geometria.Nos.PrimeiraOcorrencia = primeira;
+            modelo->Geometria.Barras.AdicionarBarraCoordenadas(0.005f, 0, 0, 0.02f, 0.015f, 0);
+        }
+        const int n = colado.ColarBarrasTexto(texto);
+        int m = 0;
+        for (std::size_t pos = texto.find("LINE"); pos != std::string::npos; pos = texto.find("LINE", pos + 1))
+            m += registro.Geometria.Barras.AdicionarLinhaTexto("ADDLINHA", texto.substr(pos)) >= 0;
+        EXPECT_EQ(n, m);
+        ASSERT_EQ(colado.Geometria.Nos.Count(), registro.Geometria.Nos.Count());
+        ASSERT_EQ(colado.Geometria.Barras.Count(), registro.Geometria.Barras.Count());
+        colado.Geometria.Nos.Renumerar();
+        registro.Geometria.Nos.Renumerar();
+        for (int i = 0; i < colado.Geometria.Barras.Count(); ++i) {
+            const CLinha* a = colado.Geometria.Barras.Barra(i);
+            const CLinha* b = registro.Geometria.Barras.Barra(i);
+            ASSERT_EQ(a->NoInicial->Numero, b->NoInicial->Numero) << i;
+            ASSERT_EQ(a->NoFinal->Numero, b->NoFinal->Numero) << i;
+        }
+        EXPECT_GT(colado.Geometria.Nos.Count(), 50); // the points did not all fall together
+    }
 }
 
 // ---- Coincident nodes --------------------------------------------------------------------------

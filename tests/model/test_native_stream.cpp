@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -209,6 +211,37 @@ TEST_F(NativeTeste, MissingBlockReturnsFalseAndLaterBlocksStillRead) {
     EXPECT_EQ(v, 1);
     EXPECT_TRUE(entrada.LerFimBloco());
     EXPECT_FALSE(fs::exists(nome + "_elog"));
+}
+
+TEST_F(NativeTeste, BlockAfterAValueFiveIsFound) {
+    // A begin line right after a value line "5": the value looks like a begin tag, so the
+    // lookup must still try the line after it as a begin of its own.
+    const std::string nome = Caminho("cinco.bw3");
+    {
+        CNativeOut saida(nome);
+        saida.IniciarBloco("Externo");
+        saida.EscreverInt(5);
+        saida.IniciarBloco("Interno");
+        saida.EscreverInt(7);
+        saida.FinalizarBloco();
+        saida.EscreverTexto("5");
+        saida.IniciarBloco("Depois");
+        saida.FinalizarBloco();
+        saida.FinalizarBloco();
+        saida.FinalizarArquivo();
+    }
+    CNativeIn entrada(nome);
+    std::int32_t v = 0;
+    ASSERT_TRUE(entrada.LerInicioBloco("Interno"));
+    EXPECT_EQ(entrada.LinhaAtual(), 8);
+    EXPECT_TRUE(entrada.LerInt(v));
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(entrada.LerFimBloco());
+    ASSERT_TRUE(entrada.LerInicioBloco("Depois"));
+    EXPECT_TRUE(entrada.LerFimBloco());
+    ASSERT_TRUE(entrada.LerInicioBloco("Externo"));
+    EXPECT_TRUE(entrada.LerInt(v));
+    EXPECT_EQ(v, 5);
 }
 
 TEST_F(NativeTeste, BinaryBlocksReadInOrderOnly) {
@@ -541,7 +574,9 @@ TEST_F(NativeTeste, TruncatedAndDamagedFilesFailCleanly) {
                                                {"9", "S=-5 L=1", linhaBoa},
                                                {"9", "L=1", linhaBoa},
                                                {"9", "S=3 L=1", "AB!D" + linhaBoa.substr(4)},
-                                               {"9", "S=6 L=1", "ABC"}}) {
+                                               {"9", "S=6 L=1", "ABC"},
+                                               // fewer lines than the size needs
+                                               {"9", "S=70 L=1", linhaBoa, linhaBoa}}) {
         SCOPED_TRACE(linhas[1]);
         const std::string nome = ArquivoTexto("dano.bw3", linhas);
         CNativeIn entrada(nome);
@@ -578,7 +613,6 @@ TEST_F(NativeTeste, WriterKeepsTheTargetUnlessTheWholeStreamWasWritten) {
         // A write that fails (the file-size limit stands in for a full disk).
         rlimit antigo{};
         ::getrlimit(RLIMIT_FSIZE, &antigo);
-        auto sinal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit novo = antigo;
         novo.rlim_cur = 200;
         ::setrlimit(RLIMIT_FSIZE, &novo);
@@ -588,7 +622,6 @@ TEST_F(NativeTeste, WriterKeepsTheTargetUnlessTheWholeStreamWasWritten) {
         saida.FinalizarArquivo();
         EXPECT_FALSE(saida.Fechar());
         ::setrlimit(RLIMIT_FSIZE, &antigo);
-        std::signal(SIGXFSZ, sinal);
     }
     EXPECT_EQ(Conteudo(nome), "anterior");
 
@@ -638,6 +671,7 @@ TEST_F(NativeTeste, ProgressWindow) {
 TEST(ProgressoTeste, GaugeMovesOnlyBeyondThreePercent) {
     CProgressoGravador p;
     p.DefinirProgresso(50); // not shown yet: the gauge moves, nothing is shown
+    // After the start at 10, 11 to 13 stay below the step; 15 moves, 18 does not (3 from 15).
     p.Iniciar("Aguarde...", 10);
     for (int v : {11, 12, 13, 15, 18, 19, 40, 38, 150})
         p.DefinirProgresso(v);
@@ -646,7 +680,7 @@ TEST(ProgressoTeste, GaugeMovesOnlyBeyondThreePercent) {
     p.Fechar();
     p.Fechar();
     EXPECT_EQ(p.Eventos,
-              (std::vector<std::string>{"Gauge 50", "Iniciar Aguarde...", "Gauge 10", "Gauge 11", "Gauge 15",
+              (std::vector<std::string>{"Gauge 50", "Iniciar Aguarde...", "Gauge 10", "Gauge 15",
                                         "Gauge 19", "Gauge 40", "Gauge 100", "Gauge 99", "Fechar"}));
 }
 
@@ -660,6 +694,55 @@ TEST(MensagensTeste, BackspaceAppendsToTheLastLine) {
     EscreverMensagem(escritor, "\b(3)");
     EXPECT_EQ(g.Linhas, (std::vector<std::string>{"sozinha", "Altura:(3)"}));
     EXPECT_EQ(g.Textos.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// The log beside a damaged file is someone else's to plant: a link, a FIFO or a second name
+// of another file gets nothing, and the line read from the file reaches the log without its
+// control characters.
+TEST_F(NativeTeste, MismatchLogIsNeverWrittenThroughALinkAndHoldsNoControlCharacters) {
+    const std::string alheio = Caminho("alheio.txt");
+    struct Caso {
+        const char* nome;
+        std::function<void(const std::string&)> plantar;
+    };
+    const Caso casos[] = {
+        {"link", [&](const std::string& log) { fs::create_symlink(alheio, log); }},
+        {"link para nada", [&](const std::string& log) { fs::create_symlink(Caminho("nada"), log); }},
+        {"fifo", [](const std::string& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"outro nome", [&](const std::string& log) { fs::create_hard_link(alheio, log); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Gravar(alheio, "de outra pessoa");
+        const std::string nome = ArquivoTexto("p.bw3", {"5", "Dados", "4", "abc"});
+        const std::string log = nome + "_elog";
+        fs::remove(log);
+        caso.plantar(log);
+        {
+            CNativeIn entrada(nome);
+            ASSERT_TRUE(entrada.LerInicioBloco("Dados"));
+            std::int32_t v = 0;
+            EXPECT_FALSE(entrada.LerInt(v));
+            EXPECT_FALSE(entrada.Aberto());
+        }
+        EXPECT_EQ(Conteudo(alheio), "de outra pessoa");
+        EXPECT_FALSE(fs::exists(Caminho("nada")));
+        fs::remove(log);
+    }
+
+    const std::string nome = ArquivoTexto("c.bw3", {"5", "Dados", "4\x1b]0;x\x07\r\x7f\tfim"});
+    {
+        CNativeIn entrada(nome);
+        ASSERT_TRUE(entrada.LerInicioBloco("Dados"));
+        std::int32_t v = 0;
+        EXPECT_FALSE(entrada.LerInt(v));
+    }
+    EXPECT_EQ(Conteudo(nome + "_elog"), "Tipo de dado incompatível na linha 5. \r\n\tTipo de dado requisitado: 2\r\n"
+                                        "\tTipo de dado lido: 4?]0;x????fim\r\n");
 }
 
 } // namespace

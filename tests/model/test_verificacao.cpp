@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "Aplicacao.h"
+#include "C_ListaCDistribuidas.h"
+#include "C_Modelo.h"
+#include "FormatarValor.h"
 #include "ListasTeste.h"
 #include "ServicosShell.h"
 #include "UiRoteiro.h"
@@ -110,6 +113,24 @@ TEST_F(VerificacaoTeste, ZeroLengthBarIsDeletedWithoutFailing) {
                                         "As barras 2 e 4 estão sobrepostas"}));
     EXPECT_EQ(barras.Barra(2)->Numero, 2);
 
+    // The distributed loads of a deleted bar go with it; the others stay on their bars.
+    barras.Limpar();
+    console.Textos.clear();
+    CListaCDistribuidas cargas(&barras);
+    CLinha* ab = Ligar(a, b);
+    CLinha* nula2 = Ligar(b, b);
+    CLinha* bc = Ligar(b, c);
+    for (CLinha* barra : {ab, nula2, nula2, bc})
+        cargas.AdicionarMomento(1.0, barra, false);
+    cargas.EstadoAtual = 1;
+    cargas.AdicionarMomento(2.0, nula2, false);
+    ASSERT_EQ(cargas.Count(), 4);
+    EXPECT_TRUE(barras.VerificarConsistencia(console.Escritor()));
+    ASSERT_EQ(cargas.Count(), 2);
+    EXPECT_EQ(cargas.Carga(0)->Barra, ab);
+    EXPECT_EQ(cargas.Carga(1)->Barra, bc);
+    EXPECT_EQ(cargas.Carga(1)->Numero, 1);
+
     // A structure made only of such bars is left with none.
     barras.Limpar();
     console.Textos.clear();
@@ -170,8 +191,11 @@ TEST_F(VerificacaoTeste, MinimumLengthMustBeExceeded) {
     Barra(10, 10, 10.25f, 10); // 0.25
     barras.Barra(1)->Selecionado = true;
 
+    // The lengths are written as the model's report number format gives them ("0.##").
+    CModelo modelo;
+    modelo.SetCasasDecimais(2);
     EXPECT_FALSE(barras.VerificarComprimentoMinimo(3.0, true, false));
-    EXPECT_EQ(host.Mensagens, (std::vector<std::string>{"A barra 1 é muito pequena: L = +3.0 cm",
+    EXPECT_EQ(host.Mensagens, (std::vector<std::string>{"A barra 1 é muito pequena: L = +3 cm",
                                                         "A barra 4 é muito pequena: L = +0.25 cm"}));
     EXPECT_EQ(Selecao(barras), (std::vector<bool>{false, true, false, false}));
 
@@ -184,6 +208,7 @@ TEST_F(VerificacaoTeste, MinimumLengthMustBeExceeded) {
     EXPECT_EQ(host.Mensagens, std::vector<std::string>{"A barra 4 é muito pequena: L = +0.25 m"});
 
     EXPECT_TRUE(barras.VerificarComprimentoMinimo(0.2, true, true));
+    DefinirFormatoValores("", 2);
 }
 
 // ---------------------------------------------------------------------------------------

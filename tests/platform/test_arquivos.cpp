@@ -51,19 +51,16 @@ class LimiteTamanho {
 public:
     explicit LimiteTamanho(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &antigo_);
-        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit novo = antigo_;
         novo.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &novo);
     }
     ~LimiteTamanho() {
         ::setrlimit(RLIMIT_FSIZE, &antigo_);
-        std::signal(SIGXFSZ, sinal_);
     }
 
 private:
     rlimit antigo_{};
-    void (*sinal_)(int) = nullptr;
 };
 
 } // namespace

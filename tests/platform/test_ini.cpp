@@ -2,6 +2,7 @@
 #include "PastaTemporaria.h"
 #include "Arquivos.h"
 #include "Ini.h"
+#include "Numeros.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,9 @@ TEST_F(IniTeste, GravarRealNaFormaGeral) {
         {0.1, "0.1"},
         {-2.5, "-2.5"},
         {0.0001, "0.0001"},
-        {0.000012, "1.2E-5"},
+        {0.000012, "0.000012"},
+        {0.00001, "0.00001"}, // plain down to 1e-5, as every general-form number
+        {0.0000099, "9.9E-6"},
         {1e20, "1E20"},
         {123456789012345.0, "123456789012345"},
         {1e15, "1E15"},
@@ -184,11 +187,14 @@ TEST_F(IniTeste, GravarRealNaFormaGeral) {
         {1500.0, "1500"},
         {99.99999999999999, "100"},
     };
-    for (const auto& [v, texto] : casos)
+    for (const auto& [v, texto] : casos) {
         EXPECT_EQ(ArquivoIni::RealParaTexto(v), texto) << v;
+        // The picture formatter's general form (empty picture) writes the same text.
+        EXPECT_EQ(FormatarFloat(v, ""), texto) << v;
+    }
     ArquivoIni ini(caminho_);
     ASSERT_TRUE(ini.GravarReal("Temperatura", "beta", 0.000012));
-    EXPECT_EQ(Disco(), "[Temperatura]\r\nbeta=1.2E-5\r\n");
+    EXPECT_EQ(Disco(), "[Temperatura]\r\nbeta=0.000012\r\n");
     EXPECT_EQ(ini.LerReal("Temperatura", "beta", 0), 0.000012);
 }
 
@@ -272,14 +278,12 @@ TEST_F(IniTeste, FalhaDeGravacaoDeixaOArquivoAntigo) {
         // The file-size limit makes the write fail even as root.
         rlimit antigo{};
         ::getrlimit(RLIMIT_FSIZE, &antigo);
-        auto sinal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit novo = antigo;
         novo.rlim_cur = 4096;
         ::setrlimit(RLIMIT_FSIZE, &novo);
         ArquivoIni ini(caminho_);
         const bool ok = ini.GravarTexto("S", "k", std::string(100000, 'v'));
         ::setrlimit(RLIMIT_FSIZE, &antigo);
-        std::signal(SIGXFSZ, sinal);
         EXPECT_FALSE(ok);
         EXPECT_EQ(Disco(), "[S]\r\nk=antigo\r\n");
         ini.ApagarChave("S", "k"); // the file is fine again: this write goes through

@@ -160,13 +160,9 @@ TEST(Numeros, LeituraEstritaDeInteiros) {
 
 TEST(Numeros, IndependenteDoLocaleDoProcesso) {
     const std::string anterior = std::setlocale(LC_NUMERIC, nullptr);
-    const char* virgula = nullptr;
-    for (const char* nome : {"pt_BR.UTF-8", "de_DE.UTF-8", "pt_BR.utf8", "de_DE.utf8", "pt_BR", "de_DE"})
-        if (std::setlocale(LC_NUMERIC, nome)) {
-            virgula = nome;
-            break;
-        }
-    if (!virgula) GTEST_SKIP() << "no locale with a decimal comma installed";
+    // scripts/install-deps generates this locale, so the test always runs.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"), nullptr) << "locale pt_BR.UTF-8 is not installed";
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     EXPECT_EQ(FormatarC("%.2f", 1.5), "1.50");
     EXPECT_EQ(FormatarFloat(1234.5, "#,##0.00"), "1,234.50");
     EXPECT_EQ(LerRealEstrito("12.5"), 12.5);

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -161,6 +162,67 @@ TEST_F(SistemaTest, PastaTrabalhoPadraoDoAmbiente) {
         runtime.Definir(r);
         EXPECT_EQ(plat::PastaTrabalho(), esperado);
     }
+}
+
+// The default name is known in advance, so another user can take it first: the program then
+// works in a fresh private folder of its own, and leaves what was planted alone.
+TEST_F(SistemaTest, NomePadraoTomadoLevaAUmaPastaPrivadaNova) {
+    plat::DefinirPastaTrabalho("");
+    VariavelAmbiente runtime("XDG_RUNTIME_DIR"), tmpdir("TMPDIR");
+    runtime.Apagar();
+    tmpdir.Definir(pasta_);
+    const std::string padrao = pasta_ + "/quelmar3d-" + std::to_string(geteuid());
+    struct passwd* ninguem = getpwnam("nobody");
+    struct Caso {
+        const char* nome;
+        std::function<bool()> tomar; // false: the case cannot be set up here
+    };
+    const Caso casos[] = {
+        {"pasta de outro usuário",
+         [&] {
+             if (geteuid() != 0 || !ninguem) return false;
+             fs::create_directory(padrao);
+             chmod(padrao.c_str(), 0700);
+             return chown(padrao.c_str(), ninguem->pw_uid, ninguem->pw_gid) == 0;
+         }},
+        {"link", [&] { fs::create_directory_symlink(pasta_, padrao); return true; }},
+        {"arquivo", [&] { return Gravar(padrao, "x"), true; }},
+        {"pasta aberta", [&] { fs::create_directory(padrao); return chmod(padrao.c_str(), 0777) == 0; }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        plat::DefinirPastaTrabalho("");
+        std::error_code ec;
+        fs::remove(padrao, ec);
+        fs::remove_all(padrao, ec);
+        if (!caso.tomar()) continue;
+        const auto antes = fs::symlink_status(padrao).type();
+
+        std::string erro, recusada;
+        const std::string t = plat::PastaTrabalho(&erro, &recusada);
+        ASSERT_EQ(t.rfind(padrao + "-", 0), 0u) << t << " " << erro;
+        EXPECT_EQ(t.size(), padrao.size() + 8); // "-" + six unique characters + "/"
+        EXPECT_TRUE(erro.empty()) << erro;
+        EXPECT_TRUE(recusada.empty());
+        struct stat st {};
+        ASSERT_EQ(lstat(t.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, geteuid());
+        // The same folder for the rest of the run; the planted one is left as it was.
+        EXPECT_EQ(plat::PastaTrabalho(), t);
+        EXPECT_EQ(fs::symlink_status(padrao).type(), antes);
+        fs::remove_all(t, ec);
+    }
+    fs::remove(padrao);
+
+    // A folder the caller names is not replaced: refused, and named as the one refused.
+    Gravar(pasta_ + "/escolhida", "x");
+    plat::DefinirPastaTrabalho(pasta_ + "/escolhida");
+    std::string erro, recusada;
+    EXPECT_EQ(plat::PastaTrabalho(&erro, &recusada), "");
+    EXPECT_FALSE(erro.empty());
+    EXPECT_EQ(recusada, pasta_ + "/escolhida");
 }
 
 TEST_F(SistemaTest, PastaProgramaEDoModulo) {

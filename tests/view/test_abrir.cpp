@@ -435,7 +435,7 @@ TEST_F(AbrirTeste, DesenhoQueNaoCabeNoDiscoNaoDeixaArquivoPelaMetade) {
     const pid_t filho = fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        // The signal stays as the program sets it.
         const rlimit limite{2048, 2048};
         setrlimit(RLIMIT_FSIZE, &limite);
         ResponderOpcoes(true, true, true, true, true);

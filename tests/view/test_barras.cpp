@@ -1,6 +1,7 @@
 // Drawing primitives and bars: the usage colour scale, the arrow and rotated text, bar pens
 // by page and type, labels, halo, end marks, local axes and the marks bars leave on nodes.
 // Everything is checked on the primitives a recording canvas receives.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -49,7 +50,6 @@ protected:
     CLinha* Barra(CPonto* a, CPonto* b, int tipo = 3) {
         auto* barra = new CLinha(a, b);
         barra->Tipo = tipo;
-        barra->Marca = -1; // unmarked, as after any selection clearing
         g().Barras.Add(barra);
         return barra;
     }
@@ -150,6 +150,7 @@ TEST_F(BarrasTeste, TextoRotacionadoUsaAlinhamentoEAnguloERestauraOCanvas) {
 // --------------------------------------------------------------------------- bar pens
 
 TEST_F(BarrasTeste, CanetaDaBarraPorPaginaTipoSelecaoEMarca) {
+    constexpr int BarraNova = INT32_MIN; // the mark left as the constructor sets it
     struct Caso {
         const char* nome;
         int pagina, tipo;
@@ -170,7 +171,9 @@ TEST_F(BarrasTeste, CanetaDaBarraPorPaginaTipoSelecaoEMarca) {
         {"selecionada no dimensionamento", 4, 7, true, -1, Selecao, 1, plat::EstiloCaneta::Dot},
         {"marcada", 1, 4, false, 3, Camada, 1, plat::EstiloCaneta::DashDot},
         {"marcada e selecionada", 1, 4, true, 3, Selecao, 1, plat::EstiloCaneta::Dot},
-        {"marca zero de barra nova", 1, 7, false, 0, Camada, 1, plat::EstiloCaneta::Solid},
+        // A new bar is unmarked: its type width and its layer's dashes show at once.
+        {"barra nova", 1, 7, false, BarraNova, Camada, 3, plat::EstiloCaneta::Dash},
+        {"marca zero", 1, 7, false, 0, Camada, 1, plat::EstiloCaneta::Solid},
         {"diafragma na edicao", 1, 10, false, -1, plat::clSilver, 1, plat::EstiloCaneta::Dash},
         {"diafragma selecionado", 2, 10, true, -1, Selecao, 1, plat::EstiloCaneta::Dot},
     };
@@ -181,7 +184,7 @@ TEST_F(BarrasTeste, CanetaDaBarraPorPaginaTipoSelecaoEMarca) {
         tela.Limpar();
         CLinha* b = BarraSimples(c.tipo);
         b->Selecionado = c.selecionada;
-        b->Marca = c.marca;
+        if (c.marca != BarraNova) b->Marca = c.marca;
         v->Pagina = static_cast<std::uint8_t>(c.pagina);
         v->DesenharBarra(0, 0);
         const auto l = Linhas();

@@ -276,6 +276,43 @@ TEST_F(ConfiguracaoTeste, ValoresEscritosAMaoSeguemSuasRegras) {
     EXPECT_EQ(t[50 + 3], 1);
 }
 
+// The picks of the first view land on the plane it shows: the view looks along the normal of
+// the pick plane of its preset ("Proj" on: the plane y = 0; off: z = 0).
+TEST_F(ConfiguracaoTeste, PrimeiraVistaMostraOPlanoDosCliques) {
+    const struct {
+        const char* nome;
+        const char* arquivo; // nullptr: no settings file
+        float normal[3];
+    } casos[] = {
+        {"sem arquivo", nullptr, {0, 1, 0}},
+        {"Proj=1", "[Exibir]\r\nProj=1\r\n", {0, 1, 0}},
+        {"Proj=0", "[Exibir]\r\nProj=0\r\n", {0, 0, 1}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(arquivo);
+        if (c.arquivo) GravarBytes(c.arquivo);
+        CGfx3D v(400, 300, -256, nullptr);
+        v.DesenhoAtivo = 1;
+        v.Redimensionar(0, 800, 0, 600);
+        v.LerConfiguracao();
+        float a[3] = {10, 20, 30};
+        float b[3] = {10 + 500 * c.normal[0], 20 + 500 * c.normal[1], 30 + 500 * c.normal[2]};
+        v.Projetar(a[0], a[1], a[2]);
+        v.Projetar(b[0], b[1], b[2]);
+        EXPECT_NEAR(a[0], b[0], 1e-3);
+        EXPECT_NEAR(a[1], b[1], 1e-3);
+
+        // A click comes back as the point under it.
+        float x = 450, y = 250, z = 0;
+        v.Desprojetar(x, y, z);
+        EXPECT_EQ(c.normal[1] ? y : z, 0.0f);
+        v.Projetar(x, y, z);
+        EXPECT_NEAR(x, 450, 0.5);
+        EXPECT_NEAR(y, 250, 0.5);
+    }
+}
+
 TEST_F(ConfiguracaoTeste, ValorRuimTomaOPadraoEALeituraContinua) {
     GravarBytes("[Cursor]\r\nCurSize=oops\r\n"
                 "[Dim]\r\nADimMax=abc\r\nFlechaMaxima=300\r\nDistanciaEntreLinhasDiagrama=0\r\n"
@@ -300,7 +337,7 @@ TEST_F(ConfiguracaoTeste, ValorRuimTomaOPadraoEALeituraContinua) {
     EXPECT_EQ(v.Modelo->Geometria.DistanciaMinimaEntreNos, 1.0f) << "beyond a float";
     EXPECT_EQ(op.AutoSaveTempo, 7);
     EXPECT_EQ(op.AnguloTravamento, 45.0);
-    EXPECT_EQ(v.Modelo->FormatoNumero, "0.#") << "decimal places outside 0..4 become 1";
+    EXPECT_EQ(v.Modelo->FormatoNumero, "0.##") << "decimal places outside 0..4 take the default 2";
     EXPECT_EQ(v.Exibir->Fonte.Size, 8);
     EXPECT_EQ(v.Exibir->Fonte.Name, "Courier");
 

@@ -1,7 +1,9 @@
 // The interpreter's entry: guards, the matching forms of the general commands, "CANCELAR",
 // "ENTER", "DIST", "PLUGIN$" with the sample plug-in, the typed input of a plug-in, the page
 // handlers, and the commands that end a waiting prompt.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "HarnessComandos.h"
 #include "S_PlugInModule.h"
@@ -19,6 +21,7 @@ protected:
         const fs::path exemplo = fs::path(QM_BIN_DIR) / "exemplo.so";
         ASSERT_TRUE(fs::exists(exemplo)) << exemplo;
         fs::copy_file(exemplo, programa + "exemplo.so");
+        fs::copy_file(fs::path(QM_BIN_DIR) / "versaozero.so", programa + "versaozero.so");
         // Beside the program folder, where "../x.dll" would lead.
         fs::copy_file(exemplo, raiz + "/x.so");
         plat::DefinirPastaPrograma(programa);
@@ -157,6 +160,8 @@ TEST_F(DespachoTeste, PluginQueNaoCarrega) {
         // Only plain names in the program folder: the copy beside it is never loaded.
         {"PLUGIN$../x.dll", "Erro carregando plugin: ../X.DLL"},
         {"PLUGIN$/tmp/x.dll$1", "Erro carregando plugin: /TMP/X.DLL$1"},
+        // The numbers of the text must not stay behind as the command state.
+        {"PLUGIN$nada.dll$4$9", "Erro carregando plugin: NADA.DLL$4$9"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -168,7 +173,26 @@ TEST_F(DespachoTeste, PluginQueNaoCarrega) {
         EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
         EXPECT_EQ(v->UltimoComando, "");
         EXPECT_EQ(Geo().Nos.Quantidade(), 0);
+        EXPECT_TRUE(v->Ocioso());
     }
+}
+
+TEST_F(DespachoTeste, PluginDeVersaoZeroNaoRodaEDeixaOInterpretadorOcioso) {
+    Executar({"PLUGIN$versaozero.dll$4$9"});
+    EXPECT_EQ(Resultado("PLUGIN$versaozero.dll$4$9"), 1);
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_FALSE(Mensagens.Contem("Erro carregando plugin: VERSAOZERO.DLL$4$9"));
+    // Kept loaded until the next "PLUGIN$" or the end of the view.
+    EXPECT_TRUE(v->BibliotecaPlugin.Carregada());
+    // Typed input afterwards is a plain idle text again, not the plug-in's.
+    Executar({"PINT"});
+    EXPECT_TRUE(Mensagens.Contem("Comando fora de contexto: PINT"));
+}
+
+TEST_F(DespachoTeste, GeradorDeEstruturaAusenteDeixaOInterpretadorOcioso) {
+    EXPECT_EQ(v->AbrirGeradorEstrutura(), 1);
+    EXPECT_TRUE(Mensagens.Contem("Erro carregando plugin: ORBISTEL.DLL$-2"));
+    EXPECT_TRUE(v->Ocioso());
 }
 
 TEST_F(DespachoTeste, PluginEmExecucaoPerguntaERecusaOutroPlugin) {
@@ -293,6 +317,226 @@ TEST_F(DespachoTeste, NovoModeloPerguntaAntesDeDescartar) {
     EXPECT_TRUE(Mensagens.Contem("Nova Estrutura"));
     EXPECT_FALSE(v->Alterado());
     EXPECT_NE(std::find(Pedidos.begin(), Pedidos.end(), "PAGINA"), Pedidos.end());
+}
+
+// The whole table of general commands, each text through the interpreter at idle: its answer
+// and a trace of what it did (a message, a prompt label, a request or a box), then Esc for
+// those that wait. Rows without an action pass the text on, which then reaches nothing.
+TEST_F(DespachoTeste, TabelaDosComandosGerais) {
+    v->IniciarDesfazer();
+    struct Caso {
+        const char* texto;
+        int resultado;
+        const char* rastro = ""; // the beginning of a line of the trace; "" none asked
+        bool espera = false;     // a prompt waits: Esc ends it
+        std::function<bool()> depois = nullptr;
+    };
+    float escala = 0;
+    const auto mudouZoom = [&] { return v->Escala != escala; };
+    const auto manteveZoom = [&] { return v->Escala == escala; };
+    constexpr const char* Plano = "Selecione 2 barras para formar um plano de referência";
+    const std::vector<Caso> casos = {
+        // Rows that this build does not offer: the text goes on and nothing takes it.
+        {"???", 0},
+        {"QORVIN", 0},
+        {"b2", 0},
+        {"SE", 0},
+        {"BS", 0},
+        {"DRtote", 0},
+        {"DRFIM", 0},
+        {"Set1", 0},
+        {"pasta", 0},
+        {"executavel", 0},
+        {"teste", 0},
+        {"ident", 0},
+        {"girar", 0},
+        {"limparlig", 0},
+        {"locbarra", 0},
+        {"locponto", 0},
+        {"scaleby", 0},
+        {"unlockhipoteses", 0},
+        {"unlockvm", 0},
+        {"arredondarxyz", 0},
+        {"LimparModelo", 0},
+        {"unlockpav", 0},
+        {"purge", 0},
+        {"V3D", 0},
+        {"VERSAO", 0},
+        {"PAV_CLEAR", 0},
+        {"gir", 0},
+        // Contained without an action: goes on from "Imprimir", which a longer text does not match.
+        {"ver cursor# aqui", 0},
+        // An action that passes the text on from "CANCELAR".
+        {"_F1", 0},
+        // Contained "**": ignored, and first (a zoom in the same text does not run).
+        {"x**y", 1, "", false, manteveZoom},
+        {"ZOUT**", 1, "", false, manteveZoom},
+        // Whole texts in any case, not longer ones.
+        {"zout", 1, "", false, mudouZoom},
+        {"ZIN", 1, "", false, mudouZoom},
+        {"ZOUT_W", 1},
+        {"ZIN_W", 1},
+        {"ZEN", 1},
+        {"PROJ_XY", 1},
+        {"PROJ_XZ", 1},
+        {"PROJ_YZ", 1},
+        {"VISTA_3D", 1},
+        {"ZINX", 0},
+        {"Imprimir", 1, "Selecione a área de impressão.", true},
+        {"__SET_LAYER1", 1, "Selecione as barras para adicionar a este layer:", true},
+        {"ALINHAR_", 1, Plano, true},
+        {"ADICIONAPRIMEIRAVISTA", 1, "", false, [&] { return v->Modelo->Geometria.Vistas.Count() == 1; }},
+        {"ADICIONAVISTA", 1, "UPDATE_IHM"},
+        {"SOBRESCREVERVISTA_0", 1},
+        {"xREMOVERVISTA_0", 1},
+        {"CARREGARVISTA_0", 0},
+        {"SEL_PLANO", 1, Plano, true},
+        {"IsolaLayer", 1, "Selecione 1 barra para isolar layer:", true},
+        {"CongelaLayer", 1, "Selecione 1 barra para congelar layer:", true},
+        {"DescongelarTodosLayer", 1},
+        {"AliPla", 1, Plano, true},
+        {"NLY", 1, Plano, true},
+        {"PAN_MOUSE_ATIVAR", 1, "", true},
+        {"PAN_MOUSE_DESATIVAR", 1},
+        {"_F9", 1, "Seleção por polígono"},
+        {"COPY", 1, "Selecione barras para copiar:", true},
+        {"UNDO", 1},
+        {"REDO", 1},
+        {"REDRAW", 1},
+        {"__CENTER", 1, "Centralizar estrutura"},
+        {"ISO_SW", 1, "Perspectiva Isométrica SW"},
+        {"ISO_SE", 1, "Isométrica Sudeste (SE)"},
+        {"ISO_NE", 1, "Isométrica Nordeste (NE)"},
+        {"ISO_NW", 1, "Isométrica Noroeste (NW)"},
+        {"PAN", 1, "Mover Tela", true},
+        {"ORBIT", 1, "Rotacionar Estrutura", true},
+        {"visivel", 1},
+        {"ESCONDER", 1, "Selecione barras ou eixos para ocultar:", true},
+        {"CORTAR", 1, "Selecione um ponto de referência para o plano de corte", true},
+        {"SHOWLINES", 1, "SHOWLINES_HABILITAR"},
+        {"UCS", 1, "Definir UCS", true},
+        {"ZBOX", 1, "Zoom por janela", true},
+        {"NEW", 1, "Nova Estrutura"},
+        {"CONSISTENCIA", 1, "", false, [&] { return v->ListaDesfazer.Count() == 1; }},
+        // A prefix in any case; the same text further on is no prefix.
+        {"plugin$nada.dll", 1, "Erro carregando plugin: NADA.DLL"},
+        {"xPLUGIN$nada.dll", 0},
+        {"ANAL", 1, "O módulo de cálculo não foi encontrado"},
+        {"LC", 1, "Último comando usado: "},
+        {"Janela_LAYER", 1},
+        {"APP", 1, "Estado de Peso Próprio/Ação Permanente atualizado."},
+        {"DIST", 1, "Distância do ponto:", true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        v->Modelo->Limpar();
+        v->LimparDesfazer();
+        Barra(0, 0, 0, 100, 0, 0);
+        Barra(0, 0, 0, 0, 100, 0);
+        Desenhar();
+        v->DefinirEstado(0, 0, 0, 0);
+        v->DefinirAlterado(false);
+        Mensagens.Limpar();
+        Pedidos.clear();
+        ui.LimparMostrados();
+        escala = v->Escala;
+        std::vector<std::string> rastro;
+        std::vector<ItemRoteiro> roteiro = {caso.texto, Tarefa([&] { rastro.push_back(Prompt); })};
+        if (caso.espera) roteiro.push_back(Esc());
+        Executar(roteiro);
+
+        EXPECT_EQ(Resultado(caso.texto), caso.resultado);
+        EXPECT_EQ(Mensagens.Contem("Comando fora de contexto: " + plat::MaiusculasAnsi(caso.texto)),
+                  caso.resultado == 0);
+        if (*caso.rastro) {
+            rastro.insert(rastro.end(), Mensagens.Linhas.begin(), Mensagens.Linhas.end());
+            rastro.insert(rastro.end(), Pedidos.begin(), Pedidos.end());
+            for (const auto& m : ui.Mostrados())
+                rastro.push_back(m.texto);
+            EXPECT_TRUE(std::any_of(rastro.begin(), rastro.end(), [&](const std::string& l) {
+                return l.rfind(caso.rastro, 0) == 0;
+            })) << caso.rastro;
+        }
+        if (caso.depois) {
+            EXPECT_TRUE(caso.depois());
+        }
+        EXPECT_TRUE(v->Ocioso());
+        EXPECT_EQ(Prompt, "Comando:");
+    }
+    // "CANCELAR" at idle only deselects: one step towards the second.
+    Executar({"CANCELAR"});
+    EXPECT_EQ(Resultado("CANCELAR"), 1);
+    EXPECT_EQ(v->Comando.Passo, 1);
+}
+
+TEST_F(DespachoTeste, CopiarColarUltimoComandoPesoProprioAnaliseEConsistencia) {
+    v->IniciarDesfazer();
+    Barra(0, 0, 0, 100, 0, 0);
+    Desenhar();
+    const auto [x1, y1] = Pixel(-10, -10, 0);
+    const auto [x2, y2] = Pixel(110, 10, 0);
+    // COPY puts the picked bars on the clipboard and keeps them selected.
+    Executar({"COPY", Arrastar(x1, y1, x2, y2), "ENTER"});
+    EXPECT_EQ(Geo().Barras.ContarSelecionados(), 1);
+    EXPECT_TRUE(v->Ocioso());
+    // PASTE brings them back, as one undo step, and zooms to the structure.
+    v->Modelo->Limpar();
+    Executar({"PASTE"});
+    ASSERT_EQ(Geo().Barras.Quantidade(), 1);
+    const CLinha* colada = Geo().Barras.Barra(0);
+    EXPECT_NEAR(colada->NoFinal->X - colada->NoInicial->X, 100.0f, 1e-3f);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(v->Ocioso());
+
+    Executar({"LC"});
+    EXPECT_TRUE(Mensagens.Contem("Último comando usado: COPY"));
+    Executar({"APP"});
+    EXPECT_TRUE(Mensagens.Contem("Estado de Peso Próprio/Ação Permanente atualizado."));
+
+    // Without the analysis module: its box, the texts switch back, idle.
+    v->Exibir->DesenharTextos = 1;
+    Executar({"ANAL"});
+    ASSERT_FALSE(ui.Mostrados().empty());
+    EXPECT_EQ(ui.Mostrados().back().texto, "O módulo de cálculo não foi encontrado");
+    EXPECT_EQ(v->Exibir->DesenharTextos, 1);
+    EXPECT_TRUE(v->Ocioso());
+
+    int testes = 0;
+    v->ServicosAnalise.TestarConsistencia = [&] { return ++testes > 0; };
+    Executar({"CONSISTENCIA"});
+    EXPECT_EQ(testes, 1);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 2);
+    v->ServicosAnalise.TestarConsistencia = nullptr;
+}
+
+TEST_F(DespachoTeste, NovoModeloSalvaNoSimEMantemOModeloQuandoOSalvarFalha) {
+    Barra(0, 0, 0, 100, 0, 0);
+    // "Yes" with a name chosen in the dialog: saved, then emptied.
+    v->DefinirAlterado(true);
+    const std::string arquivo = raiz + "/novo.bw3";
+    ui.Responder(plat::IDYES);
+    ui.ResponderArquivo(arquivo);
+    Executar({"NEW"});
+    EXPECT_TRUE(fs::exists(arquivo));
+    EXPECT_EQ(Geo().Barras.Quantidade(), 0);
+    EXPECT_TRUE(Mensagens.Contem("Nova Estrutura"));
+    EXPECT_FALSE(v->Alterado());
+    EXPECT_TRUE(v->Ocioso());
+
+    // "Yes" with a save that fails: the user is told and nothing is lost.
+    Mensagens.Limpar();
+    ui.LimparMostrados();
+    Barra(0, 0, 0, 100, 0, 0);
+    v->DefinirAlterado(true);
+    v->Modelo->NomeArquivo = raiz + "/nao/existe/projeto.bw3";
+    ui.Responder(plat::IDYES);
+    Executar({"NEW"});
+    EXPECT_EQ(Geo().Barras.Quantidade(), 1);
+    EXPECT_FALSE(Mensagens.Contem("Nova Estrutura"));
+    EXPECT_TRUE(v->Alterado());
+    ASSERT_FALSE(ui.Mostrados().empty());
+    EXPECT_EQ(ui.Mostrados().back().texto.rfind("Não foi possível salvar o arquivo:", 0), 0u);
+    EXPECT_TRUE(v->Ocioso());
 }
 
 } // namespace

@@ -136,8 +136,9 @@ TEST_F(Opcoes, CadaChaveDefinidaEObtida) {
         {"Backup", "0", [](CGfx3D& g) { return g.Exibir->Backup; }, 0, "0"},
         {"Geracao", "3", [](CGfx3D& g) { return g.Exibir->AbrirModoAntigo; }, 1, "1"},
         {"Relatorio.casasdecimais", "3", [](CGfx3D& g) { return g.Modelo->GetCasasDecimais(); }, 3, "3"},
-        {"Relatorio.casasdecimais", "7", [](CGfx3D& g) { return g.Modelo->GetCasasDecimais(); }, 1, "1"},
-        {"Relatorio.casasdecimais", "-1", [](CGfx3D& g) { return g.Modelo->GetCasasDecimais(); }, 1, "1"},
+        // Outside 0..4 the places take their default.
+        {"Relatorio.casasdecimais", "7", [](CGfx3D& g) { return g.Modelo->GetCasasDecimais(); }, 2, "2"},
+        {"Relatorio.casasdecimais", "-1", [](CGfx3D& g) { return g.Modelo->GetCasasDecimais(); }, 2, "2"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(v->DefinirOpcao(c.chave, c.valor), 0) << c.chave;
@@ -184,6 +185,27 @@ TEST_F(Opcoes, LeituraEstritaRecusaTextoQueNaoEhNumeroSemMudarNada) {
             EXPECT_THROW(v->DefinirOpcao(c.chave, ruim), ErroConversao) << c.chave << " = '" << ruim << "'";
             EXPECT_EQ(Obter(c.chave), antes) << c.chave;
         }
+    }
+}
+
+// The values the settings reader refuses as unusable are refused here too, and change nothing.
+TEST_F(Opcoes, ValoresForaDaFaixaNaoMudamNada) {
+    const struct {
+        const char* chave;
+        std::vector<const char*> ruins;
+    } casos[] = {
+        {"DistanciaEntreLinhasDiagrama", {"0", "0.9", "-3", "1001", "1e300"}},
+        {"Font.Size", {"0", "-8", "1001", "99999999999", "abc"}},
+        {"Font2.Size", {"0", "-8", "1001"}},
+    };
+    for (const auto& c : casos) {
+        v->DefinirOpcao(c.chave, "12");
+        for (const char* ruim : c.ruins) {
+            v->DefinirOpcao(c.chave, ruim);
+            EXPECT_EQ(Obter(c.chave), "12") << c.chave << " = '" << ruim << "'";
+        }
+        v->DefinirOpcao(c.chave, "1000");
+        EXPECT_EQ(Obter(c.chave), "1000") << c.chave;
     }
 }
 

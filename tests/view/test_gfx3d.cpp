@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "ContextoGlobal.h"
 #include "Gfx3DTeste.h"
@@ -162,9 +165,13 @@ TEST_F(Gfx3DTeste, ExecutarOperacaoAtendeOsCodigosDoModeloEZeroNosOutros) {
 
     // Codes of the host issue still to come, write forms, and entities that are not there are
     // not handled.
-    const int naoTratados[] = {
-        OP_UNIDADES,    OP_LEITURA | OP_BARRA_LAYER,          OP_LEITURA | OP_BARRA_RAZAO,
-        OP_BARRA_LAYER, OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO, 0x7FFFF};
+    const int naoTratados[] = {OP_UNIDADES,
+                               OP_LEITURA | OP_BARRA_LAYER,
+                               OP_LEITURA | OP_BARRA_RAZAO,
+                               OP_BARRA_LAYER,
+                               OP_CARGA_NO,
+                               OP_LEITURA | OP_CARGA_NO,
+                               0x7FFFF};
     for (int codigo : naoTratados) {
         unsigned char buffer[16];
         std::memset(buffer, 0xAB, sizeof buffer);
@@ -236,11 +243,38 @@ TEST_F(Gfx3DTeste, PastaDeTrabalhoPrivadaRecusadaTambemEncerra) {
     { CGfx3D v(nullptr); }
     const auto mostrados = ui.Mostrados();
     ASSERT_EQ(mostrados.size(), 1u);
-    EXPECT_EQ(mostrados[0].texto.rfind("Não foi possível criar a pasta:", 0), 0u);
-    EXPECT_NE(mostrados[0].texto.find(trabalho), std::string::npos);
+    // The folder named once, after the message's own words.
+    EXPECT_EQ(mostrados[0].texto, "Não foi possível criar a pasta:" + trabalho +
+                                      "\n\nEsta pasta é essencial para o funcionamento das ferramentas do Quelmar3D");
     EXPECT_TRUE(fs::is_regular_file(trabalho));
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST_F(Gfx3DTeste, NomePadraoTomadoPorOutroNaoImpedeOInicio) {
+    // The default private folder's name in the temporary folder, taken before the program ran.
+    const char* antigos[2] = {std::getenv("TMPDIR"), std::getenv("XDG_RUNTIME_DIR")};
+    const std::string guardados[2] = {antigos[0] ? antigos[0] : "", antigos[1] ? antigos[1] : ""};
+    setenv("TMPDIR", raiz.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string padrao = raiz + "/quelmar3d-" + std::to_string(geteuid());
+    Tocar(padrao);
+    plat::DefinirPastaTrabalho("");
+    {
+        CGfx3D v(nullptr);
+        EXPECT_TRUE(ui.Mostrados().empty());
+        const std::string pasta = CGfx3D::PastaWorkSpace();
+        EXPECT_EQ(pasta.rfind(padrao + "-", 0), 0u) << pasta;
+        EXPECT_TRUE(fs::is_directory(pasta));
+    }
+    EXPECT_TRUE(fs::is_regular_file(padrao));
+    for (int i = 0; i < 2; ++i) {
+        const char* nome = i == 0 ? "TMPDIR" : "XDG_RUNTIME_DIR";
+        if (antigos[i])
+            setenv(nome, guardados[i].c_str(), 1);
+        else
+            unsetenv(nome);
+    }
 }
 
 TEST_F(Gfx3DTeste, NovoModeloEsvaziaModeloPavimentoNomeEPastaEAvisaAJanela) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "Aplicacao.h"
@@ -271,6 +272,59 @@ TEST_F(MesclarTeste, ArquivoQueNaoSeMesclaNaoMudaNada) {
     EXPECT_EQ(UnidadeForcaAtual, UNID_KGF);
 }
 
+TEST_F(MesclarTeste, MesclagemDeixaAPastaDeTrabalhoComoEstava) {
+    namespace fs = std::filesystem;
+    // The other project carries work files of its own.
+    fs::create_directories(WorkSpace());
+    ASSERT_TRUE(plat::GravarArquivoInteiro(WorkSpace() + "anale.res", "de outro projeto"));
+    const std::string arquivo = PorticoEmMetrosEKn();
+    // This model's analysis results.
+    fs::create_directories(WorkSpace());
+    ASSERT_TRUE(plat::GravarArquivoInteiro(WorkSpace() + "anale.res", "resultados"));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(WorkSpace() + "anale.al1", "primeiro"));
+    M().Analisado = true;
+    const std::string ruim = raiz + "/ruim.bw3";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(ruim, "isto não é um projeto"));
+
+    const auto pastaIntacta = [&] {
+        std::string res, al1;
+        EXPECT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "anale.res", res));
+        EXPECT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "anale.al1", al1));
+        EXPECT_EQ(res, "resultados");
+        EXPECT_EQ(al1, "primeiro");
+        // The source view's private folder went with it.
+        for (const auto& e : fs::directory_iterator(trabalho))
+            EXPECT_EQ(e.path().filename().string().find("WorkSpaceImportacao"), std::string::npos)
+                << e.path();
+    };
+    EXPECT_FALSE(v->MesclarArquivo(ruim));
+    pastaIntacta();
+    EXPECT_TRUE(M().Analisado);
+    EXPECT_TRUE(v->MesclarArquivo(arquivo));
+    pastaIntacta();
+    for (int i = 0; i < 249; ++i)
+        M().Carregamentos.AdicionarEstado("E" + std::to_string(i));
+    EXPECT_FALSE(v->MesclarArquivo(arquivo));
+    pastaIntacta();
+}
+
+TEST_F(MesclarTeste, BarrasMescladasNaoTrazemVigasMistasDoOutroProjeto) {
+    const std::string arquivo = Projeto(UNID_CM, UNID_KGF, [this](CModelo& m) {
+        BarraEm(m, 0, 0, 0, 100, 0, 0)->IdVigaMista = 7;
+        BarraEm(m, 100, 0, 0, 200, 0, 0)->IdVigaMista = 7;
+    });
+    CLinha* propria = BarraEm(M(), 0, 0, 0, 100, 0, 0);
+    propria->IdVigaMista = 3;
+    CGfx3D::SVigaMistaArquivo viga;
+    viga.Id = 3;
+    v->VigasMistasArquivo.push_back(viga);
+    ASSERT_TRUE(v->MesclarArquivo(arquivo));
+    ASSERT_EQ(M().Geometria.Barras.Count(), 3);
+    EXPECT_EQ(propria->IdVigaMista, 3);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(M().Geometria.Barras.Barra(i)->IdVigaMista, -1) << i;
+}
+
 TEST_F(MesclarTeste, MesclagemDuranteUmPromptEncerraOPrompt) {
     const std::string arquivo = PorticoEmMetrosEKn();
     int resposta = -1;
@@ -320,6 +374,13 @@ TEST_F(MesclarTeste, TituloAutoSaveGeradorEVersao) {
     v->ConfigurarAutoSave();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 7 * 60000);
+    // Out of 1 to 30 minutes: the default 5.
+    for (const auto& [minutos, esperado] :
+         {std::pair{1, 1}, {30, 30}, {0, 5}, {-3, 5}, {31, 5}, {40000, 5}}) {
+        M().Opcoes.AutoSaveTempo = minutos;
+        v->ConfigurarAutoSave();
+        EXPECT_EQ(timer.interval(), esperado * 60000) << minutos;
+    }
     M().Opcoes.AutoSave = false;
     v->ConfigurarAutoSave();
     EXPECT_FALSE(timer.isActive());

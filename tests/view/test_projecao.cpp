@@ -342,14 +342,16 @@ TEST_F(ProjecaoTeste, ZoomExtensaoDeUmPontoNaTelaEIgnorado) {
         EXPECT_FLOAT_EQ(Nos().No(0)->TelaX, 123 + c.nos[0][0] * 100 / 256.0f);
     }
 
-    // Without a shown node the zoom value and the origin are only reset.
+    // Without a shown node (every layer hidden) there is nothing to fit either.
     v->Modelo->Geometria.Nos.Limpar();
     No(10, 10, 0, 0);
     No(90, 10, 0, 0);
+    Plano(-256);
+    v->OrigemX = 123;
+    v->OrigemY = 45;
     v->ZoomExtensao();
-    EXPECT_EQ(v->Escala, -1.0f);
-    EXPECT_EQ(v->OrigemX, 0);
-    EXPECT_EQ(v->OrigemY, 0);
+    EsperarInalterada(-256, 123, 45);
+    EXPECT_FLOAT_EQ(Nos().No(1)->TelaX, 123 + 90 * 100 / 256.0f);
 
     // Before the first resize there is no viewport: ignored.
     CGfx3D semJanela(400, 300, -256, nullptr);

@@ -282,6 +282,7 @@ TEST_F(ProjetoTeste, ModeloCompletoVoltaIgualAoAbrir) {
     EXPECT_EQ(g.Layers.Layer(0)->Nome, "0");
     EXPECT_EQ(g.Layers.Layer(1)->Cor, 0x0000FF00);
     EXPECT_EQ(g.Barras.Barra(1)->Layer, g.Layers.Layer(1));
+    EXPECT_EQ(g.Barras.Barra(1)->Marca, -1); // unmarked: drawn by type and layer at once
     EXPECT_FALSE(g.Barras.Barra(2)->Visivel);
     EXPECT_EQ(g.Eixos.Count(), 2);
     ASSERT_EQ(g.Vistas.Count(), 1);
@@ -397,7 +398,7 @@ TEST_F(ProjetoTeste, FalhaDeGravacaoPreservaOArquivoEMantemModificado) {
     const pid_t filho = fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        // The signal is left as the program sets it: its default would kill the child.
         const rlimit limite{2048, 2048};
         setrlimit(RLIMIT_FSIZE, &limite);
         plat::UiRoteiro uiFilho;
@@ -421,6 +422,102 @@ TEST_F(ProjetoTeste, FalhaDeGravacaoPreservaOArquivoEMantemModificado) {
     EXPECT_EQ(LerArquivo(arquivo), "projeto anterior intacto");
     EXPECT_FALSE(fs::exists(Caminho("cheio.save")));
     EXPECT_FALSE(fs::exists(Caminho("cheio.bak")));
+}
+
+// The names beside the project that a save writes through, each planted as a link by
+// someone else, and the project name itself a link of the user's.
+TEST_F(ProjetoTeste, SalvarNaoEscreveAtravesDeLinksEMantemOLinkDoProjeto) {
+    const std::string alheio = Caminho("alheio.txt");
+    struct Caso {
+        const char* nome;   // the link planted, beside obra.bw3
+        const char* efeito; // what the save must leave there
+    };
+    for (const Caso& caso : {Caso{"obra.save", "link"}, Caso{"obra.bak", "bak"}}) {
+        SCOPED_TRACE(caso.nome);
+        const std::string arquivo = Caminho("obra.bw3");
+        GravarArquivo(arquivo, "versão anterior");
+        GravarArquivo(alheio, "de outra pessoa");
+        const std::string link = Caminho(caso.nome);
+        fs::remove(link);
+        fs::create_symlink(alheio, link);
+        {
+            CGfx3D v(nullptr);
+            MontarModelo(v);
+            ASSERT_TRUE(v.SalvarNativo(arquivo)) << ::testing::PrintToString(Mensagens(ui));
+        }
+        EXPECT_EQ(LerArquivo(alheio), "de outra pessoa");
+        EXPECT_FALSE(fs::is_symlink(arquivo));
+        EXPECT_EQ(LerArquivo(arquivo).rfind("TEXT", 0), 0u);
+        if (std::string(caso.efeito) == "link") {
+            EXPECT_TRUE(fs::is_symlink(link));
+        } else {
+            // The backup replaces the link itself.
+            EXPECT_FALSE(fs::is_symlink(link));
+            EXPECT_EQ(LerArquivo(link), "versão anterior");
+        }
+        fs::remove(link);
+    }
+
+    // A project opened through a link of the user's: the file it points to takes the new
+    // project and the link stays.
+    fs::create_directories(Caminho("real"));
+    const std::string real = Caminho("real/obra.bw3");
+    GravarArquivo(real, "versão anterior");
+    const std::string atalho = Caminho("atalho.bw3");
+    fs::create_symlink(real, atalho);
+    {
+        CGfx3D v(nullptr);
+        MontarModelo(v);
+        ASSERT_TRUE(v.SalvarNativo(atalho));
+    }
+    EXPECT_TRUE(fs::is_symlink(atalho));
+    EXPECT_EQ(fs::read_symlink(atalho), fs::path(real));
+    EXPECT_EQ(LerArquivo(real).rfind("TEXT", 0), 0u);
+    EXPECT_EQ(LerArquivo(Caminho("atalho.bak")), "versão anterior");
+    for (const auto& e : fs::recursive_directory_iterator(raiz))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// The disk fills up at the backup step, after the new file was written whole: a file-size
+// limit in a child process that the new file stays under and a copy of the previous file
+// would not.
+TEST_F(ProjetoTeste, CopiaBakQueNaoCabeMantemABakAntigaEAvisa) {
+    const std::string arquivo = Caminho("grande.bw3");
+    const std::string bak = Caminho("grande.bak");
+    const std::string anterior(64 * 1024, 'a');
+    GravarArquivo(arquivo, anterior);
+    GravarArquivo(bak, "cópia antiga");
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const rlimit limite{32 * 1024, 32 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        plat::UiRoteiro uiFilho;
+        plat::DefinirUi(&uiFilho);
+        int codigo = 0;
+        {
+            CGfx3D v(nullptr);
+            v.Modificado = 1;
+            if (!v.SalvarNativo(arquivo)) codigo |= 1;
+            if (v.Modificado != 0) codigo |= 2;
+            const auto& mostrados = uiFilho.Mostrados();
+            if (mostrados.size() != 1 || mostrados[0].texto.find("cópia de segurança") == std::string::npos ||
+                mostrados[0].texto.find(bak) == std::string::npos)
+                codigo |= 4;
+        }
+        plat::DefinirUi(nullptr);
+        std::_Exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado)) << "killed by signal " << (WIFSIGNALED(estado) ? WTERMSIG(estado) : 0);
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    const std::string novo = LerArquivo(arquivo);
+    EXPECT_EQ(novo.rfind("TEXT", 0), 0u);
+    EXPECT_NE(novo.find("255\r\nEOF\r\n"), std::string::npos);
+    EXPECT_EQ(LerArquivo(bak), "cópia antiga");
+    for (const auto& e : fs::directory_iterator(raiz))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 TEST_F(ProjetoTeste, ArquivoAntigoAbreComOsValoresPadrao) {
@@ -501,7 +598,11 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
     CGfx3D fonte(nullptr);
     MontarModelo(fonte);
     const std::string valido = Caminho("valido.bw3");
+    // The file carries the analysis results of its own model.
+    fs::create_directories(WorkSpace());
+    GravarArquivo(WorkSpace() + "anale.al1", "resultados do outro projeto");
     ASSERT_TRUE(fonte.SalvarNativo(valido));
+    fs::remove(WorkSpace() + "anale.al1");
     const std::string texto = LerArquivo(valido);
     const std::string pasta = raiz;
 
@@ -521,6 +622,18 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
     // A damaged item in an optional block closes the stream: the file is damaged too.
     const std::string opcionalDanificado = Trocar(texto, "OpcoesModelo2\r\n2\r\n", "OpcoesModelo2\r\n3\r\n");
     const std::string binario = "BINA" + texto.substr(4);
+    // Files cut short after the second-order block: their last blocks are optional, but a
+    // file of format 44 must reach its end.
+    const auto cortado = [&](const std::string& marca, std::size_t depois) {
+        const std::size_t pos = texto.find(marca);
+        EXPECT_NE(pos, std::string::npos) << marca;
+        return texto.substr(0, pos + depois);
+    };
+    const std::string depoisAnal2Ord = cortado("7\r\nENDBLK\r\n5\r\nB1B2MinDesl\r\n", 11);
+    const std::string noMeioDeB1B2 = cortado("\r\nB1B2Direcao\r\n", 15);
+    const std::string semOpcoesModelo2 = cortado("5\r\nOpcoesModelo2\r\n", 0);
+    const std::string semFimDoArquivo = cortado("255\r\nEOF\r\n", 0);
+    const std::string semLinhaEOF = cortado("255\r\nEOF\r\n", 5);
 
     struct Caso {
         const char* nome;
@@ -537,6 +650,11 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
         {"item danificado em bloco opcional", opcionalDanificado, false, true},
         {"forma binária", binario, false},
         {"não é um projeto", "isto não é um projeto\r\n", false},
+        {"cortado depois de Anal2Ord_2", depoisAnal2Ord, false, true},
+        {"cortado em B1B2Direcao", noMeioDeB1B2, false, true},
+        {"cortado antes de OpcoesModelo2", semOpcoesModelo2, false, true},
+        {"cortado antes do fim", semFimDoArquivo, false, true},
+        {"fim sem EOF", semLinhaEOF, false, true},
     };
 
     // The model read back from its file, so that the values the readers derive (layers in
@@ -546,11 +664,24 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
     v.Modelo->NomeArquivo = "antes.bw3";
     v.Modelo->Analisado = true;
     v.Modelo->DadosPavimento = {1, 2, 3}; // differs from the file's
+    // The model's own work files, which a failed read must leave as they are.
+    fs::remove_all(WorkSpace());
+    fs::create_directories(WorkSpace());
+    GravarArquivo(WorkSpace() + "anale.al1", "resultados próprios");
+    GravarArquivo(WorkSpace() + "anale.res", "relatório próprio");
     const std::string referencia = Caminho("referencia.bw3");
     ASSERT_TRUE(v.SalvarNativo(referencia));
     v.Modelo->NomeArquivo = "antes.bw3";
     v.Modelo->Analisado = true;
     const std::string antes = LerArquivo(referencia);
+    const auto conteudoWorkSpace = [&] {
+        std::vector<std::pair<std::string, std::string>> arquivos;
+        for (const auto& e : fs::directory_iterator(WorkSpace()))
+            arquivos.emplace_back(e.path().filename().string(), LerArquivo(e.path().string()));
+        std::sort(arquivos.begin(), arquivos.end());
+        return arquivos;
+    };
+    const auto workSpaceAntes = conteudoWorkSpace();
 
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -576,6 +707,7 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
         EXPECT_EQ(UnidadeComprimentoAtual, UNID_M);
         EXPECT_EQ(UnidadeForcaAtual, UNID_KN);
         EXPECT_EQ(v.VigasMistasArquivo.size(), 1u);
+        EXPECT_EQ(conteudoWorkSpace(), workSpaceAntes);
         ASSERT_TRUE(v.SalvarNativo(referencia));
         EXPECT_EQ(LerArquivo(referencia), antes);
         v.Modelo->NomeArquivo = "antes.bw3";
@@ -725,7 +857,57 @@ TEST_F(ProjetoTeste, LerNoModeloAtualSomaCamadasEPerguntaPeloPavimento) {
         ASSERT_EQ(layers.Count(), 5);
         EXPECT_EQ(layers.Layer(1)->Nome, "Existente");
         EXPECT_EQ(layers.Layer(3)->Nome, "Estrutura");
-        EXPECT_EQ(v.Modelo->Geometria.Barras.Count(), 4);
-        EXPECT_EQ(v.Modelo->Geometria.Barras.Barra(2)->Layer, layers.Layer(3));
+        const CListaLinhas& barras = v.Modelo->Geometria.Barras;
+        EXPECT_EQ(barras.Count(), 4);
+        EXPECT_EQ(barras.Barra(2)->Layer, layers.Layer(3));
+        // Each load of the file is on the file's own bar (the beam and the column), after the
+        // model's bar.
+        const CListaCDistribuidas& cargas = v.Modelo->Carregamentos.Distribuidas;
+        ASSERT_EQ(cargas.Count(), 3);
+        EXPECT_EQ(cargas.Carga(0)->Barra, barras.Barra(2));
+        EXPECT_EQ(cargas.Carga(1)->Barra, barras.Barra(1));
+        EXPECT_EQ(cargas.Carga(2)->Barra, barras.Barra(2));
+        EXPECT_EQ(cargas.Carga(0)->Qf, -5.0);
     }
+}
+
+// Without room for the private copy that a failed read restores from, the read does not start
+// and the open model stays: a file-size limit in a child process stands for a full disk.
+TEST_F(ProjetoTeste, SemCopiaDoModeloALeituraNaoComeca) {
+    CGfx3D fonte(nullptr);
+    MontarModelo(fonte);
+    const std::string valido = Caminho("valido.bw3");
+    ASSERT_TRUE(fonte.SalvarNativo(valido));
+    const std::string texto = LerArquivo(valido);
+    const std::string danificado = Caminho("danificado.bw3");
+    GravarArquivo(danificado, texto.substr(0, texto.find("\r\nGruposList\r\n")));
+
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        plat::UiRoteiro uiFilho;
+        plat::DefinirUi(&uiFilho);
+        int codigo = 0;
+        {
+            CGfx3D v(nullptr);
+            MontarModelo(v);
+            v.Modelo->NomeArquivo = "aberto.bw3";
+            const rlimit limite{2048, 2048};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            if (v.LerNativo(danificado, false)) codigo |= 1;
+            if (v.Modelo->Geometria.Barras.Count() != 3 || v.Modelo->Carregamentos.Distribuidas.Count() != 3)
+                codigo |= 2;
+            if (v.Modelo->NomeArquivo != "aberto.bw3") codigo |= 4;
+            if (uiFilho.Mostrados().size() != 1 ||
+                uiFilho.Mostrados()[0].texto.find("Não foi possível abrir o arquivo") == std::string::npos)
+                codigo |= 8;
+        }
+        plat::DefinirUi(nullptr);
+        std::_Exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
 }

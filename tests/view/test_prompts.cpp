@@ -235,3 +235,68 @@ TEST(JanelaMensagens, BackspaceJuntaALinhaEOLimiteDeLinhas) {
     EXPECT_EQ(janela.Linhas.size(), JanelaMensagensTeste::MaximoLinhas + 1);
     EXPECT_EQ(janela.Linhas.back(), "10004");
 }
+
+// Every prompt kind under every transparent view command: the prompt still waits afterwards
+// and takes its answer, the view command did its work, and nothing stays parked.
+TEST_F(PromptsTeste, VistaTransparenteSobreQualquerPromptDeixaOPromptEsperando) {
+    struct Prompt {
+        const char* comando;
+        const char* resposta;
+        const char* log;
+    };
+    const Prompt prompts[] = {{"PINT", "12", "PINT 12"},
+                              {"PREAL", "2.5", "PREAL 2.5"},
+                              {"PTEXTO", "Pórtico", "PTEXTO Pórtico"},
+                              {"POPCAO", "y", "POPCAO Y 1"},
+                              {"PPONTO", "1,2,3", "PPONTO 1 2 3"},
+                              {"PSEL:8:0", "ENTER", "PSEL barras  nos "}};
+    struct Vista {
+        const char* nome;
+        std::function<ItemRoteiro()> gesto;
+        std::function<bool(const CGfx3D&, float escala, int origemX)> fez;
+    };
+    const Vista vistas[] = {
+        {"ZBOX", [] { return Botao("ZBOX") + Arrastar(300, 200, 500, 400) + Esc(); },
+         [](const CGfx3D& v, float escala, int) { return v.Escala != escala; }},
+        {"PAN", [] { return Botao("PAN") + Arrastar(400, 300, 460, 300) + Esc(); },
+         [](const CGfx3D& v, float, int origemX) { return v.OrigemX == origemX + 60; }},
+        {"ORBIT", [] { return Botao("ORBIT") + Esc(); }, [](const CGfx3D&, float, int) { return true; }},
+        {"meio", [] { return ArrastarMeio(400, 300, 450, 300); },
+         [](const CGfx3D& v, float, int origemX) { return v.OrigemX == origemX + 50; }},
+    };
+    for (const Prompt& p : prompts) {
+        for (const Vista& vista : vistas) {
+            SCOPED_TRACE(std::string(p.comando) + " / " + vista.nome);
+            Log.clear();
+            const float escala = v->Escala;
+            const int origemX = v->OrigemX;
+            Executar({p.comando, vista.gesto(), p.resposta});
+            EXPECT_EQ(Log, std::vector<std::string>{p.log});
+            EXPECT_TRUE(vista.fez(*v, escala, origemX));
+            EXPECT_EQ(v->Comando.Suspenso, 0);
+            EXPECT_EQ(v->ComandoSuspenso.Estado, 0);
+            v->DefinirEstado(0, 0, 0, 0);
+            // A later point prompt is answered at once.
+            Log.clear();
+            Executar({"BARRA", "0,0,0", "10,0,0"});
+            EXPECT_EQ(Log, std::vector<std::string>{"BARRA 0 0 0 - 10 0 0"});
+        }
+    }
+}
+
+TEST_F(PromptsTeste, TextoDesconhecidoNaJanelaDeZoomDevolveOPontoQueEsperava) {
+    Executar({"BARRA", "0,0,0", Botao("ZBOX"), "qualquer", "50,0,0"});
+    EXPECT_EQ(Log, (std::vector<std::string>{"BARRA 0 0 0 - 50 0 0"}));
+    EXPECT_EQ(v->Comando.Suspenso, 0);
+    EXPECT_TRUE(v->Ocioso());
+    // Esc at idle afterwards brings nothing back.
+    Executar({Esc(), Esc()});
+    EXPECT_TRUE(v->Ocioso());
+}
+
+TEST_F(PromptsTeste, ComandoDigitadoDuranteAJanelaDeZoomSubstituiOEstacionado) {
+    Executar({"BARRA", "0,0,0", Botao("ZBOX"), "PINT", "7"});
+    EXPECT_EQ(Log, (std::vector<std::string>{"PINT 7", "BARRA interrompido"}));
+    EXPECT_EQ(v->Comando.Suspenso, 0);
+    EXPECT_TRUE(v->Ocioso());
+}

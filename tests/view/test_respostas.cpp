@@ -42,6 +42,11 @@ TEST_F(RespostasTeste, TabelaDeRespostasDigitadas) {
         {"PINT", "12a", "PINT 5", inteiro, "Valor inteiro (5)"},
         {"PINT", "a", "PINT 5", inteiro, "Valor inteiro (5)"},
         {"PINT", "99999999999", "PINT 5", inteiro, "Valor inteiro (5)"},
+        {"PINT", "1-2", "PINT 5", inteiro, "Valor inteiro (5)"},
+        {"PINT", "1e5", "PINT 5", inteiro, "Valor inteiro (5)"},
+        {"PINT", "-", "PINT 5", inteiro, "Valor inteiro (5)"},
+        {"PINT", "12.9", "PINT 5", inteiro, "Valor inteiro (5)"},
+        {"PINT", "1,2", "PINT 5", inteiro, "Valor inteiro (5)"},
         {"PREAL", "2.5", "PREAL 2.5", nada, "Valor real (2.5)"},
         {"PREAL", "2,7", "PREAL 2", nada, "Valor real (2)"},
         {"PREAL", "1e2", "PREAL 100", nada, "Valor real (100)"},
@@ -60,6 +65,15 @@ TEST_F(RespostasTeste, TabelaDeRespostasDigitadas) {
         {"PPONTO", "1;2", "PPONTO 5 5 5", ponto, "Ponto (5 5 5)"},
         {"PPONTO", "1,2,3,4", "PPONTO 5 5 5", ponto, "Ponto (5 5 5)"},
         {"PPONTO", "@a", "PPONTO 5 5 5", ponto, "Ponto (5 5 5)"},
+        // Missing numbers count as 0; a text without any number is no point.
+        {"PPONTO", "5,", "PPONTO 5 0 0", nada, "Ponto (5 0 0)"},
+        {"PPONTO", "1,,2", "PPONTO 1 0 2", nada, "Ponto (1 0 2)"},
+        {"PPONTO", "@,3", "PPONTO 1 4 0", nada, "Ponto (1 4 0)"},
+        {"PPONTO", "@<90", "PPONTO 1 1 0", nada, "Ponto (1 1 0)"},
+        {"PPONTO", "2<", "PPONTO 2 0 0", nada, "Ponto (2 0 0)"},
+        {"PPONTO", ",", "PPONTO 5 5 5", ponto, "Ponto (5 5 5)"},
+        {"PPONTO", "@", "PPONTO 5 5 5", ponto, "Ponto (5 5 5)"},
+        {"PPONTO", "<", "PPONTO 5 5 5", ponto, "Ponto (5 5 5)"},
     };
     for (const Linha& l : linhas) {
         SCOPED_TRACE(std::string(l.comando) + " " + l.resposta);

@@ -1,9 +1,11 @@
 // Moving, copying, rotating, mirroring and arraying the selected bars as the user types the
 // commands; an interrupted command changes nothing.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "C_Carga.h"
 #include "HarnessComandos.h"
 #include "Numeros.h"
 #include "Texto.h"
@@ -35,6 +37,51 @@ protected:
         const auto [a, b] = Pixel(x1, y1, 0);
         const auto [c, d] = Pixel(x2, y2, 0);
         return Arrastar(a, b, c, d) + ItemRoteiro("ENTER");
+    }
+    CCConcentrada* Concentrada(CPonto* no, float fz) {
+        auto* c = new CCConcentrada(no);
+        c->F[2] = fz;
+        c->Numero = v->Modelo->Carregamentos.Concentradas.Add(c);
+        return c;
+    }
+    CCDistribuida* Distribuida(CLinha* barra, int forma, double qi, double qf, bool forca = true) {
+        auto* c = new CCDistribuida();
+        c->Barra = barra;
+        c->DeForca = forca;
+        c->Forma = forca ? forma : 0;
+        c->Eixo = forca ? EIXO_GLOBAL_Z : EIXO_MOMENTO_TORSOR;
+        c->Qi = qi;
+        c->Qf = qf;
+        c->Numero = v->Modelo->Carregamentos.Distribuidas.Add(c);
+        return c;
+    }
+    // "x y z: Fz" of every concentrated load, in list order.
+    std::vector<std::string> CargasNos() {
+        std::vector<std::string> r;
+        for (CEntidade* e : v->Modelo->Carregamentos.Concentradas) {
+            auto* c = static_cast<CCConcentrada*>(e);
+            r.push_back(c->No ? plat::FormatarC("%g %g %g: %g", std::round(double(c->No->X)) + 0.0,
+                                                std::round(double(c->No->Y)) + 0.0,
+                                                std::round(double(c->No->Z)) + 0.0, double(c->F[2]))
+                              : std::string("sem nó"));
+        }
+        return r;
+    }
+    // "qi qf" of every distributed load on the bar.
+    std::vector<std::string> CargasBarra(const CLinha* barra) {
+        std::vector<std::string> r;
+        for (CEntidade* e : v->Modelo->Carregamentos.Distribuidas) {
+            auto* c = static_cast<CCDistribuida*>(e);
+            if (c->Barra == barra) r.push_back(plat::FormatarC("%g %g", c->Qi + 0.0, c->Qf + 0.0));
+        }
+        return r;
+    }
+    CLinha* BarraQueComecaEm(float x) {
+        for (CEntidade* e : Geo().Barras) {
+            auto* b = static_cast<CLinha*>(e);
+            if (std::fabs(std::min(b->NoInicial->X, b->NoFinal->X) - x) < 0.01f) return b;
+        }
+        return nullptr;
     }
     void EsperarFimDeComando(const std::string& comando) {
         EXPECT_EQ(Prompt, "Comando:");
@@ -86,11 +133,11 @@ TEST_F(TransformarTeste, RotateConverteGrausEMoveOuCopia) {
     EXPECT_TRUE(Mensagens.Contem("Ângulo de rotação: (90)"));
     EsperarFimDeComando("ROTATE");
 
-    // ENTER takes the y axis; C keeps the original.
+    // ENTER takes the y axis (here through a base point off the bar, so the copy lands
+    // elsewhere); C keeps the original.
     Desenhar();
-    Executar({"ROTATE", Selecionar(-10, 90, 10, 210), "ENTER", "0,0,0", "90", "C"});
-    ASSERT_EQ(Geo().Barras.Quantidade(), 2);
-    EXPECT_EQ(Barras()[0], "0 100 0 - 0 200 0");
+    Executar({"ROTATE", Selecionar(-10, 90, 10, 210), "ENTER", "100,0,0", "90", "C"});
+    EXPECT_EQ(Barras(), (std::vector<std::string>{"0 100 0 - 0 200 0", "100 100 100 - 100 200 100"}));
     EXPECT_EQ(v->ListaDesfazer.Count(), 2);
 
     // Two points: the axis through the base point along P - B.
@@ -179,12 +226,23 @@ TEST_F(TransformarTeste, InvertTrocaOsNosEAsLiberacoes) {
 
 TEST_F(TransformarTeste, CenterLevaOCentroDosNosParaAOrigem) {
     Executar({"__CENTER"}); // no nodes: nothing
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EXPECT_FALSE(v->Alterado());
     Barra(2, 1, 0, 10, 5, 4);
+    auto* eixo = new CEixo(5, 0, 3, 0); // an alignment axis on the structure
+    Geo().Eixos.Add(eixo);
     Executar({"__CENTER"});
     EXPECT_EQ(Barras(), std::vector<std::string>{"-4 -2 -2 - 4 2 2"});
+    EXPECT_FLOAT_EQ(eixo->Posicao[0], -6.0f);
+    EXPECT_FLOAT_EQ(eixo->Posicao[1], 0.0f);
+    EXPECT_FLOAT_EQ(eixo->Posicao[2], -2.0f);
     EXPECT_TRUE(Mensagens.Contem("Centralizar estrutura"));
-    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    // One undo step, and a model that needs saving.
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(v->Alterado());
     EXPECT_TRUE(v->Ocioso());
+    Executar({"UNDO"});
+    EXPECT_EQ(Barras(), std::vector<std::string>{"2 1 0 - 10 5 4"});
 }
 
 TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
@@ -218,6 +276,272 @@ TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
         EXPECT_TRUE(v->Ocioso());
         EXPECT_EQ(Geo().Barras.ContarSelecionados(), 0);
     }
+}
+
+// The node loads go with the nodes that the command moves, through the view's operations.
+TEST_F(TransformarTeste, CargasNosAcompanhamOsNosMovidos) {
+    struct Caso {
+        const char* Nome;
+        std::vector<ItemRoteiro> Respostas;
+        std::vector<std::string> Esperadas; // the load of the start, then of the end
+    };
+    const std::vector<Caso> casos = {
+        {"MOVE", {"0,0,0", "0,50,0"}, {"100 50 0: -1", "200 50 0: -10"}},
+        {"MIRROR", {"0,0,0", "0,100,0", "S"}, {"-100 0 0: -1", "-200 0 0: -10"}},
+        {"MIRROR3D", {"YZ", "S"}, {"-100 0 0: -1", "-200 0 0: -10"}},
+        {"ROTATE", {"Z", "0,0,0", "90", "M"}, {"0 100 0: -1", "0 200 0: -10"}},
+        {"SCALE", {"100,0,0", "2"}, {"100 0 0: -1", "300 0 0: -10"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const int b = Barra(100, 0, 0, 200, 0, 0);
+        CLinha* barra = Geo().Barras.Barra(b);
+        Concentrada(barra->NoInicial, -1);
+        Concentrada(barra->NoFinal, -10);
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {caso.Nome, Selecionar(90, -10, 210, 10)};
+        roteiro.insert(roteiro.end(), caso.Respostas.begin(), caso.Respostas.end());
+        Executar(roteiro);
+        EXPECT_EQ(CargasNos(), caso.Esperadas);
+        EXPECT_EQ(Geo().Nos.Quantidade(), 2);
+        Executar({"UNDO"});
+        EXPECT_EQ(CargasNos(), (std::vector<std::string>{"100 0 0: -1", "200 0 0: -10"}));
+        v->Modelo->Limpar();
+    }
+}
+
+TEST_F(TransformarTeste, ApoioECargaFicamNoNoQueOutraBarraAindaUsa) {
+    Barra(0, 0, 0, 100, 0, 0);
+    Barra(0, 0, 0, 0, 100, 0);
+    CPonto* apoio = Geo().Barras.Barra(0)->NoInicial;
+    std::fill(std::begin(apoio->Restricoes), std::end(apoio->Restricoes), 1);
+    Concentrada(apoio, -3);
+    Concentrada(Geo().Barras.Barra(0)->NoFinal, -10);
+    Desenhar();
+    Executar({"MOVE", Selecionar(-10, -10, 110, 10), "0,0,0", "200,0,0"});
+    EXPECT_EQ(Barras(), (std::vector<std::string>{"200 0 0 - 300 0 0", "0 0 0 - 0 100 0"}));
+    // The shared node keeps its support and load; the node the move left goes with its load.
+    EXPECT_EQ(CargasNos(), (std::vector<std::string>{"0 0 0: -3", "300 0 0: -10"}));
+    CPonto* novo = Geo().Nos.BuscarNo(200, 0, 0, 0.01f);
+    ASSERT_NE(novo, nullptr);
+    EXPECT_EQ(novo->Restricoes[0], 0);
+    EXPECT_EQ(Geo().Nos.BuscarNo(0, 0, 0, 0.01f)->Restricoes[0], 1);
+}
+
+TEST_F(TransformarTeste, CopiaPeloProprioEixoLeAsCargasAntesDeEscrever) {
+    const int b = Barra(0, 0, 0, 100, 0, 0);
+    CLinha* barra = Geo().Barras.Barra(b);
+    Concentrada(barra->NoInicial, -1);
+    Concentrada(barra->NoFinal, -10);
+    barra->NoFinal->Restricoes[2] = 1;
+    Desenhar();
+    Executar({"DUP", Selecionar(-10, -10, 110, 10), "0,0,0", "100,0,0", Esc()});
+    EXPECT_EQ(Barras(), (std::vector<std::string>{"0 0 0 - 100 0 0", "100 0 0 - 200 0 0"}));
+    // The shared node sums both ends' loads; the new end has the source end's load alone.
+    EXPECT_EQ(CargasNos(), (std::vector<std::string>{"0 0 0: -1", "100 0 0: -11", "200 0 0: -10"}));
+    EXPECT_EQ(Geo().Nos.BuscarNo(200, 0, 0, 0.01f)->Restricoes[2], 1);
+}
+
+TEST_F(TransformarTeste, EscalaZeroEDivisaoCurtaSaoRecusadas) {
+    Barra(0, 0, 0, 100, 0, 0);
+    Desenhar();
+    Executar({"SCALE", Selecionar(-10, -10, 110, 10), "0,0,0", "0"});
+    EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 100 0 0"});
+    EXPECT_TRUE(Mensagens.Contem("Fator de escala inválido: as barras ficariam sem comprimento"));
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EsperarFimDeComando("SCALE");
+
+    v->Modelo->Limpar();
+    Barra(0, 0, 0, 0.015f, 0, 0);
+    Desenhar();
+    const int desfazer = v->ListaDesfazer.Count();
+    Executar({"DIV", Selecionar(-10, -10, 10, 10), "2"});
+    EXPECT_EQ(Geo().Barras.Quantidade(), 1);
+    EXPECT_EQ(Geo().Nos.Quantidade(), 2);
+    EXPECT_TRUE(Mensagens.Contem("As partes ficariam curtas demais: nada foi dividido."));
+    EXPECT_EQ(v->ListaDesfazer.Count(), desfazer);
+    EsperarFimDeComando("DIV");
+}
+
+TEST_F(TransformarTeste, DividirLevaAsCargasATodasAsPartesEASemiRigidezAsPontas) {
+    const int b = Barra(0, 0, 0, 300, 0, 0);
+    CLinha* barra = Geo().Barras.Barra(b);
+    barra->SemiRigidezInicial = 0.5f;
+    barra->SemiRigidezFinal = 0.7f;
+    Distribuida(barra, 1, -2, -2);
+    Distribuida(barra, 4, 0, -6);
+    Distribuida(barra, 0, 5, 0, false);
+    Desenhar();
+    Executar({"DIV", Selecionar(-10, -10, 310, 10), "3"});
+    ASSERT_EQ(Geo().Barras.Quantidade(), 3);
+    const struct {
+        float x;
+        std::vector<std::string> cargas;
+        float semiInicial, semiFinal;
+    } partes[] = {{0, {"-2 -2", "0 -2", "5 0"}, 0.5f, 0},
+                  {100, {"-2 -2", "-2 -4", "5 0"}, 0, 0},
+                  {200, {"-2 -2", "-4 -6", "5 0"}, 0, 0.7f}};
+    for (const auto& parte : partes) {
+        SCOPED_TRACE(parte.x);
+        CLinha* p = BarraQueComecaEm(parte.x);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(CargasBarra(p), parte.cargas);
+        EXPECT_FLOAT_EQ(p->SemiRigidezInicial, parte.semiInicial);
+        EXPECT_FLOAT_EQ(p->SemiRigidezFinal, parte.semiFinal);
+    }
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EsperarFimDeComando("DIV");
+}
+
+TEST_F(TransformarTeste, InvertTrocaSemiRigidezEValoresDasCargasVariaveis) {
+    const int b = Barra(0, 0, 0, 100, 0, 0);
+    CLinha* barra = Geo().Barras.Barra(b);
+    barra->SemiRigidezInicial = 0.25f;
+    Distribuida(barra, 4, -1, -9);
+    Distribuida(barra, 1, -2, -2);
+    Distribuida(barra, 0, 5, 0, false);
+    Desenhar();
+    Executar({"INVERT", Selecionar(-10, -10, 110, 10)});
+    EXPECT_FLOAT_EQ(barra->SemiRigidezInicial, 0.0f);
+    EXPECT_FLOAT_EQ(barra->SemiRigidezFinal, 0.25f);
+    EXPECT_EQ(CargasBarra(barra), (std::vector<std::string>{"-9 -1", "-2 -2", "5 0"}));
+}
+
+// Every axis by the right-hand rule: +90 degrees about the axis as given.
+TEST_F(TransformarTeste, RotateSegueARegraDaMaoDireitaEmTodoEixo) {
+    const struct {
+        std::vector<ItemRoteiro> eixo;
+        const char* imagem;
+    } casos[] = {
+        {{"X", "0,0,0", "90"}, "0 0 0 - 100 -300 200"},
+        {{"Y", "0,0,0", "90"}, "0 0 0 - 300 200 -100"},
+        {{"Z", "0,0,0", "90"}, "0 0 0 - -200 100 300"},
+        {{"2", "0,0,0", "10,0,0", "90"}, "0 0 0 - 100 -300 200"},
+        {{"2", "0,0,0", "-10,0,0", "90"}, "0 0 0 - 100 300 -200"},
+        {{"2", "0,0,0", "0,10,0", "90"}, "0 0 0 - 300 200 -100"},
+        {{"2", "0,0,0", "0,-10,0", "90"}, "0 0 0 - -300 200 100"},
+        {{"2", "0,0,0", "0,0,10", "90"}, "0 0 0 - -200 100 300"},
+        {{"2", "0,0,0", "0,0,-10", "90"}, "0 0 0 - 200 -100 300"},
+        // A third of a turn about the diagonal takes x to y, y to z and z to x.
+        {{"2", "0,0,0", "10,10,10", "120"}, "0 0 0 - 300 100 200"},
+        // The axis through a base point off the origin.
+        {{"2", "100,0,0", "100,0,10", "180"}, "200 0 0 - 100 -200 300"},
+    };
+    Barra(0, 0, 0, 100, 200, 300);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.imagem);
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {"ROTATE", Selecionar(-10, -10, 110, 210)};
+        roteiro.insert(roteiro.end(), caso.eixo.begin(), caso.eixo.end());
+        roteiro.push_back("M");
+        Executar(roteiro);
+        EXPECT_EQ(Barras(), std::vector<std::string>{caso.imagem});
+        Executar({"UNDO"});
+        EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 100 200 300"});
+    }
+}
+
+// A copy that lands on a bar already there adds nothing.
+TEST_F(TransformarTeste, CopiaSobreABarraDeOrigemNaoDuplica) {
+    const struct {
+        const char* nome;
+        std::vector<ItemRoteiro> respostas;
+    } casos[] = {
+        {"MIRROR", {"0,0,0", "0,100,0", "N"}},
+        {"MIRROR3D", {"YZ", "N"}},
+        {"DUP", {"0,0,0", "0,0,0", Esc()}},
+        {"ROTATE", {"Z", "0,0,0", "360", "C"}},
+        {"ROTATE", {"2", "0,0,0", "0,10,0", "180", "C"}},
+        {"ARRAY", {"ENTER", "P", "0,0,0", "2", "360"}},
+        {"ARRAY", {"ENTER", "ENTER", "2", "2", "0", "0"}},
+    };
+    Barra(0, 0, 0, 0, 100, 0);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {caso.nome, Selecionar(-10, -10, 10, 110)};
+        roteiro.insert(roteiro.end(), caso.respostas.begin(), caso.respostas.end());
+        Executar(roteiro);
+        EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 0 100 0"});
+        EXPECT_EQ(Geo().Nos.Quantidade(), 2);
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
+TEST_F(TransformarTeste, ArrayPolarSemAnguloAPreencherUsaOAnguloEntreItensELimitaAsCopias) {
+    Barra(0, 0, 0, 100, 0, 0);
+    Desenhar();
+    Executar({"ARRAY", Selecionar(-10, -10, 110, 10), "XY", "P", "0,0,0", "4", "0", "90"});
+    EXPECT_TRUE(Mensagens.Contem("Ângulo entre ítens: (90)"));
+    EXPECT_EQ(Barras(), (std::vector<std::string>{"0 0 0 - 100 0 0", "0 0 0 - 0 100 0", "0 0 0 - -100 0 0",
+                                                  "0 0 0 - 0 -100 0"}));
+    Executar({"UNDO"});
+
+    // Beyond 10000 copies the array is refused whole.
+    const std::vector<std::vector<ItemRoteiro>> demais = {
+        {"ENTER", "ENTER", "101", "100", "50", "50"},
+        {"XY", "P", "0,0,0", "10002", "360"},
+        {"XY", "P", "0,0,0", "0", "360", "0.01"},
+    };
+    for (const auto& respostas : demais) {
+        Mensagens.Limpar();
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {"ARRAY", Selecionar(-10, -10, 110, 10)};
+        roteiro.insert(roteiro.end(), respostas.begin(), respostas.end());
+        Executar(roteiro);
+        EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 100 0 0"});
+        EXPECT_TRUE(Mensagens.Contem("O array faria mais de 10000 cópias: nada foi feito"));
+        EXPECT_TRUE(v->Ocioso());
+    }
+    // 100 x 100 is the limit's own count of copies plus the original: it is made.
+    EXPECT_EQ(CListaLinhas::CopiasArray([] {
+                  S_ParametrosArray p;
+                  p.Linhas = p.Colunas = 100;
+                  return p;
+              }()),
+              9999);
+}
+
+TEST_F(TransformarTeste, ArraysNosOutrosPlanos) {
+    const struct {
+        std::vector<ItemRoteiro> respostas;
+        const char* ultima;
+    } casos[] = {
+        {{"XY", "ENTER", "2", "2", "50", "200"}, "200 50 0 - 300 50 0"},
+        {{"YZ", "ENTER", "2", "2", "50", "200"}, "0 200 50 - 100 200 50"},
+        {{"ENTER", "P", "0,0,0", "2", "180"}, "0 0 0 - -100 0 0"},
+        {{"ENTER", "P", "0,0,0", "4", "270"}, "0 0 0 - 0 0 -100"},
+    };
+    Barra(0, 0, 0, 100, 0, 0);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ultima);
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {"ARRAY", Selecionar(-10, -10, 110, 10)};
+        roteiro.insert(roteiro.end(), caso.respostas.begin(), caso.respostas.end());
+        Executar(roteiro);
+        EXPECT_EQ(Barras().back(), caso.ultima);
+        Executar({"UNDO"});
+    }
+}
+
+TEST_F(TransformarTeste, UnirColinearesMantemABarraQueEncontraACadeia) {
+    Barra(0, 0, 0, 100, 0, 0);
+    Barra(100, 0, 0, 200, 0, 0);
+    Barra(200, 0, 0, 300, 0, 0);
+    Barra(100, 0, 0, 100, 100, 0); // meets the chain; outside the window
+    Desenhar();
+    Executar({"UNIR", Selecionar(-10, -10, 310, 10)});
+    EXPECT_EQ(Barras(),
+              (std::vector<std::string>{"0 0 0 - 100 0 0", "100 0 0 - 300 0 0", "100 0 0 - 100 100 0"}));
+    EXPECT_EQ(Geo().Nos.Quantidade(), 4);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EsperarFimDeComando("UNIR");
+
+    // Without a bar meeting it, the chain becomes one bar.
+    Executar({"SUPERERASE", Selecionar(90, -5, 110, 110)});
+    Desenhar();
+    Executar({"UNIR", Selecionar(-10, -10, 310, 10)});
+    EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 300 0 0"});
 }
 
 } // namespace

@@ -71,6 +71,45 @@ TEST_F(VistaComandosTeste, SetLayerAtribuiBarrasSelecionadas) {
     EXPECT_EQ(v->ListaDesfazer.Count(), snapshots);
 }
 
+TEST_F(VistaComandosTeste, SetLayerTomaUmInstantaneoPorResposta) {
+    Geo().Layers.Adicionar("A");
+    Barra(-300, 0, 0, -100, 0, 0);
+    auto* eixo = new CEixo(5, 0, 100, 0);
+    Geo().Eixos.Add(eixo);
+    // A bar and an axis picked in one answer: one undo step.
+    Executar({"__SET_LAYER1", Tarefa([&] {
+                  B(0)->Selecionado = true;
+                  eixo->Selecionado = true;
+              }),
+              "ENTER", Esc()});
+    EXPECT_EQ(B(0)->Layer, L(1));
+    EXPECT_EQ(eixo->Layer, L(1));
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    Executar({"UNDO"});
+    EXPECT_EQ(B(0)->Layer, L(0));
+}
+
+TEST_F(VistaComandosTeste, VistasDaAberturaRespondemUmESoMostramBarrasEscondidasPeloProprioFlag) {
+    CLayer* congelado = Geo().Layers.Adicionar("Congelado");
+    Barra(-300, 0, 0, -100, 0, 0);
+    Barra(100, 0, 0, 300, 0, 0);
+    Barra(100, 100, 0, 300, 100, 0);
+    B(0)->Layer = congelado;
+    congelado->Visivel = false; // frozen: bar 0 is not shown, but its own flag is set
+    B(1)->Visivel = false;      // hidden by its own flag
+    Executar(
+        {"ADICIONAPRIMEIRAVISTA", "ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_0", "SOBRESCREVERVISTA_7"});
+    for (const char* texto : {"ADICIONAPRIMEIRAVISTA", "SOBRESCREVERVISTA_0", "SOBRESCREVERVISTA_7"})
+        EXPECT_EQ(Resultado(texto), 1) << texto;
+    for (const std::string& l : Mensagens.Linhas)
+        EXPECT_EQ(l.find("Comando fora de contexto"), std::string::npos) << l;
+    EXPECT_EQ(Visiveis(), (std::vector<int>{1, 1, 1}));
+    // Thawing the layer shows its bar again.
+    congelado->Visivel = true;
+    EXPECT_TRUE(CListaLinhas::BarraVisivel(*B(0)));
+    EXPECT_TRUE(v->Ocioso());
+}
+
 TEST_F(VistaComandosTeste, IsolarCongelarEDescongelarLayers) {
     CLayer* pilares = Geo().Layers.Adicionar("Pilares");
     CLayer* maiusculo = Geo().Layers.Adicionar("PILARES");

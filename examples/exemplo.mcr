@@ -1,0 +1,5 @@
+open
+examples/portico.bw3
+ZEN
+saveas
+build/portico-copia.bw3

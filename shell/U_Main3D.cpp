@@ -1,0 +1,686 @@
+// The main window's set-up and teardown, layout, idle handler and the requests of the view.
+#include "U_Main3D.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <utility>
+
+#include "Aplicacao.h"
+#include "Arquivos.h"
+#include "ContextoGlobal.h"
+#include "Cursores.h"
+#include "FormatarValor.h"
+#include "Ini.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "WinMain.h"
+
+TFrm_Main* Frm_Main = nullptr;
+
+namespace {
+
+constexpr const char* NomesPaginas[] = {"HOME",     "Geometria", "Ações", "Análise", "Dimensionamento",
+                                        "Ligações", "Resultados"};
+
+// The program's cursors by screen number; the view picks them by number.
+void RegistrarCursores() {
+    const Qt::CursorShape formas[] = {Qt::PointingHandCursor, Qt::CrossCursor,   Qt::CrossCursor,
+                                      Qt::CrossCursor,        Qt::CrossCursor,   Qt::CrossCursor,
+                                      Qt::CrossCursor,        Qt::SizeAllCursor, Qt::SizeAllCursor,
+                                      Qt::SizeHorCursor,      Qt::SizeVerCursor};
+    for (int i = 0; i < 11; ++i)
+        plat::RegistrarCursor(i + 1, QCursor(formas[i]));
+}
+
+// A press or release on the drawing box as an input of the interpreter's FIFO.
+plat::Entrada EntradaMouse(plat::TipoEntrada tipo, plat::BotaoMouse b, int x, int y) {
+    const plat::BotaoEntrada botao = b == plat::BotaoMouse::Esquerdo  ? plat::BotaoEntrada::Esquerdo
+                                     : b == plat::BotaoMouse::Direito ? plat::BotaoEntrada::Direito
+                                                                      : plat::BotaoEntrada::Meio;
+    return plat::Entrada::Mouse(tipo, botao, x, y);
+}
+
+QWidget* Painel(QWidget* pai, const char* nome) {
+    auto* w = new QWidget(pai);
+    w->setObjectName(nome);
+    return w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Status bar
+
+TStatusBarPaineis::TStatusBarPaineis(QWidget* pai) : QWidget(pai) {
+    setObjectName("Status");
+    auto* linha = new QHBoxLayout(this);
+    linha->setContentsMargins(2, 0, 2, 0);
+    for (QLabel*& p : Painel) {
+        p = new QLabel(this);
+        p->setFrameShape(QFrame::StyledPanel);
+        linha->addWidget(p);
+    }
+}
+
+void TStatusBarPaineis::DefinirLarguras(int larguraCliente) {
+    const int larguras[4] = {std::max(0, larguraCliente - 265), 50, 50, 150};
+    for (int i = 0; i < 4; ++i)
+        Painel[i]->setFixedWidth(larguras[i]);
+}
+
+bool TStatusBarPaineis::event(QEvent* e) {
+    if (e->type() == QEvent::DynamicPropertyChange) {
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray nome = "Painel" + QByteArray::number(i);
+            if (static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == nome)
+                Painel[i]->setText(property(nome.constData()).toString());
+        }
+    }
+    return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+TFrm_Main::TFrm_Main(bool mostrar) {
+    Frm_Main = this;
+    setObjectName("Frm_Main");
+    resize(1119, 606 + 60);
+    setMinimumSize(687, 562);
+    CriarComponentes();
+    CriarMenus();
+
+    p_aux2Ord->hide();
+
+    // Update check at start-up: on unless the settings say 0.
+    {
+        plat::ArquivoIni ini(CGfx3D::CaminhoConfiguracao());
+        mn_veratuin->setChecked(ini.LerInteiro("Update", "ProcurarUpdateIniciar", 1) != 0);
+    }
+
+    setWindowTitle("Quelmar3D");
+    plat::DefinirTituloAplicacao("Quelmar3D");
+    const std::string icone = plat::PastaPrograma() + "Imagens/icone.ico";
+    if (plat::ArquivoExiste(icone)) setWindowIcon(QIcon(plat::AnsiParaQString(icone)));
+
+    while (TC_Paginas->count() > 0)
+        TC_Paginas->removeTab(0);
+    for (const char* nome : NomesPaginas)
+        TC_Paginas->addTab(plat::AnsiParaQString(nome));
+
+    EditandoPlanilha = 0;
+    DicaAtiva = 0;
+
+    RegistrarCursores();
+    EntrarSemProjeto();
+    setCursor(Qt::WaitCursor);
+
+    // The drawing box takes its size now, so the view starts with its real viewport.
+    if (layout()) layout()->activate();
+
+    // The view, with its model; the origin in the middle of the drawing area.
+    const int largura = pb_Janela->width() > 0 ? pb_Janela->width() : 1016;
+    const int altura = pb_Janela->height() > 0 ? pb_Janela->height() : 500;
+    Gfx3D = std::make_unique<CGfx3D>((largura - 103) / 2, altura / 2, -256, this);
+    CGfx3D& v = *Gfx3D;
+
+    v.OnEscreverMensagem = [this](const std::string& texto) { EscreverMensagem(texto); };
+    v.Modelo->Mensagem = [this](const std::string& texto) { EscreverMensagem(texto); };
+    v.Janela = pb_Janela;
+    v.DefinirCursor(2);
+    v.OnMensagemGfx = [this](const std::string& nome, const void* argumento) {
+        return MensagemGfx(nome, argumento);
+    };
+    v.OnProcurarComponente = [this](const std::string& nome) { return ProcurarComponente(nome); };
+    v.OnExecutarComando = [this](const std::string& texto) { return ExecutarComando(texto); };
+    v.Grid = Grid;
+    v.CanvasTela = &pb_Janela->CanvasTela();
+
+    v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();
+    v.Exibir->Eixos = mnu_Eixos->isChecked();
+    v.Exibir->Sombra = mnu_Sombra->isChecked();
+    v.DesenhoAtivo = 1;
+
+    // The drawing box's events become inputs of the interpreter's FIFO.
+    plat::FilaEntrada& fila = plat::Entradas();
+    fila.DefinirProcessador([this](const plat::Entrada& e) { ProcessarEntrada(e); });
+    pb_Janela->AoPressionar = [](plat::BotaoMouse b, unsigned, int x, int y) {
+        plat::Entradas().Enviar(EntradaMouse(plat::TipoEntrada::Pressionar, b, x, y));
+    };
+    pb_Janela->AoSoltar = [](plat::BotaoMouse b, unsigned, int x, int y) {
+        plat::Entradas().Enviar(EntradaMouse(plat::TipoEntrada::Soltar, b, x, y));
+    };
+    pb_Janela->AoMover = [this](unsigned shift, int x, int y) {
+        // Moves are not queued behind a waiting prompt's inputs: they only show the pointer.
+        FormMouseMove(shift, x, y);
+    };
+    pb_Janela->AoRedimensionar = [this](int, int) { FormResize(); };
+    pb_Janela->AoPintar = nullptr;
+
+    FormResize();
+    Gfx3D->LerConfiguracao(CGfx3D::CaminhoConfiguracao());
+    ConfigurarAutoSave();
+
+    auto* ocioso = new QTimer(this);
+    connect(ocioso, &QTimer::timeout, this, [this] { AppIdle(); });
+    ocioso->start(50);
+
+    TC_Paginas->setCurrentIndex(0);
+    TC_PaginasChange();
+    SpeedButton10Click();
+
+    CarregarMRU();
+    memRelat->clear();
+
+    Gfx3D->IniciarDesfazer();
+    Gfx3D->HabilitarShowLines();
+    Gfx3D->DesenhoAtivo = 1;
+
+    pc_DimEsq->setCurrentIndex(0);
+    pc_gEsq->setCurrentIndex(0);
+    pc_Result_esq->setCurrentIndex(0);
+
+    if (mostrar) show();
+    mn_veratuin->setVisible(true);
+    Edi_Console->setFocus();
+}
+
+TFrm_Main::~TFrm_Main() {
+    plat::FilaEntrada& fila = plat::Entradas();
+    fila.DefinirProcessador(nullptr);
+    fila.Limpar();
+    if (Gfx3D) {
+        Gfx3D->DesenhoAtivo = 0;
+        Gfx3D->GravarConfiguracao(CGfx3D::CaminhoConfiguracao());
+        Gfx3D.reset();
+    }
+    BibliotecaAnalise().Liberar();
+    if (memRelat) memRelat->clear();
+    if (Frm_Main == this) Frm_Main = nullptr;
+}
+
+void TFrm_Main::CriarComponentes() {
+    auto* central = new QWidget(this);
+    central->setObjectName("pnl_fundo");
+    setCentralWidget(central);
+    auto* coluna = new QVBoxLayout(central);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+
+    // Toolbar of the general commands.
+    auto* barra = Painel(central, "Pan_Ferramentas");
+    auto* linhaBotoes = new QHBoxLayout(barra);
+    linhaBotoes->setContentsMargins(2, 2, 2, 2);
+    linhaBotoes->setSpacing(1);
+    SB_Novo = Botao(barra, "SB_Novo", "Novo Arquivo", [this] { SB_NovoClick(); });
+    SB_Abrir = Botao(barra, "SB_Abrir", "Abrir Arquivo", [this] { SB_AbrirClick(); });
+    SB_Salvar = Botao(barra, "SB_Salvar", "Salvar Arquivo", [this] { SB_SalvarClick(); });
+    SB_Undo = Botao(barra, "SB_Undo", "Desfazer", [this] { ExecutarComando("UNDO"); });
+    SB_Redo = Botao(barra, "SB_Redo", "Refazer", [this] { ExecutarComando("REDO"); });
+    Botao(barra, "SB_ZoomEnq", "Enquadrar", [this] { SB_ZoomEnqClick(); });
+    Botao(barra, "SB_ZoomIn", "Mais zoom ", [this] { SB_ZoomInClick(); });
+    Botao(barra, "SB_ZoomOut", "Menos zoom", [this] { SB_ZoomOutClick(); });
+    Botao(barra, "SpeedButton4", "Enquadrar plano XY", [this] { SB_XYClick(); });
+    Botao(barra, "SpeedButton8", "Enquadrar plano XZ", [this] { SB_XZClick(); });
+    Botao(barra, "SpeedButton9", "Enquadrar plano YZ", [this] { SB_ZYClick(); });
+    Botao(barra, "SpeedButton10", "Vista 3D", [this] { SpeedButton10Click(); });
+    SB_ExUCS = Botao(barra, "SB_ExUCS", "Exibir UCS", [this] { mnu_EixosClick(); });
+    SB_ExMarcaNos =
+        Botao(barra, "SB_ExMarcaNos", "Exibir marcação de nós", [this] { mnu_MarcaPontosClick(); });
+    SB_ExUCS->setCheckable(true);
+    SB_ExMarcaNos->setCheckable(true);
+    SB_Mostrar = Botao(barra, "SB_Mostrar", "Mostrar tudo", [this] { ExecutarComando("SHOWLINES"); });
+    linhaBotoes->addStretch(1);
+    coluna->addWidget(barra);
+
+    TC_Paginas = new QTabBar(central);
+    TC_Paginas->setObjectName("TC_Paginas");
+    TC_Paginas->setExpanding(false);
+    connect(TC_Paginas, &QTabBar::currentChanged, this, [this](int) { TC_PaginasChange(); });
+    coluna->addWidget(TC_Paginas);
+
+    // Middle: the page panels, the drawing with its scroll bars, the spreadsheet panel.
+    auto* meio = new QWidget(central);
+    auto* linhaMeio = new QHBoxLayout(meio);
+    linhaMeio->setContentsMargins(0, 0, 0, 0);
+    linhaMeio->setSpacing(0);
+
+    PaineisPagina = new QStackedWidget(meio);
+    PaineisPagina->setObjectName("PaineisPagina");
+    PaineisPagina->setFixedWidth(180);
+    PaineisPagina->addWidget(Painel(PaineisPagina, "Pan_Vazio"));
+    pc_gEsq = new QTabWidget(PaineisPagina);
+    pc_gEsq->setObjectName("pc_gEsq");
+    auto* ts_gBarras = Painel(pc_gEsq, "ts_gBarras");
+    SB_GeoBarras = Botao(ts_gBarras, "SB_GeoBarras", "Barras", [this] { ExecutarComando("LINE"); });
+    pc_gEsq->addTab(ts_gBarras, "Barras");
+    PaineisPagina->addWidget(pc_gEsq);
+    Pan_AcoesTools = Painel(PaineisPagina, "Pan_AcoesTools");
+    auto* colunaAcoes = new QVBoxLayout(Pan_AcoesTools);
+    SB_AcCopiaEstado = Botao(Pan_AcoesTools, "SB_AcCopiaEstado", "Copiar Estado", nullptr);
+    LB_Acoes = new QListWidget(Pan_AcoesTools);
+    LB_Acoes->setObjectName("LB_Acoes");
+    colunaAcoes->addWidget(SB_AcCopiaEstado);
+    colunaAcoes->addWidget(LB_Acoes);
+    PaineisPagina->addWidget(Pan_AcoesTools);
+    pc_DimEsq = new QTabWidget(PaineisPagina);
+    pc_DimEsq->setObjectName("pc_DimEsq");
+    pc_DimEsq->addTab(Painel(pc_DimEsq, "ts_dDim"), "Dimensionar");
+    PaineisPagina->addWidget(pc_DimEsq);
+    auto* resultados = Painel(PaineisPagina, "Pan_Resultados");
+    auto* colunaResultados = new QVBoxLayout(resultados);
+    colunaResultados->setContentsMargins(0, 0, 0, 0);
+    Pan_ResTools = Painel(resultados, "Pan_ResTools");
+    pc_Result_esq = new QTabWidget(resultados);
+    pc_Result_esq->setObjectName("pc_Result_esq");
+    pc_Result_esq->addTab(Painel(pc_Result_esq, "ts_result"), "Resultados");
+    colunaResultados->addWidget(Pan_ResTools);
+    colunaResultados->addWidget(pc_Result_esq, 1);
+    PaineisPagina->addWidget(resultados);
+    p_aux2Ord = Painel(resultados, "p_aux2Ord");
+    linhaMeio->addWidget(PaineisPagina);
+
+    pnl_central = Painel(meio, "pnl_central");
+    auto* grade = new QGridLayout(pnl_central);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setSpacing(0);
+    pb_Janela = new plat::CaixaDesenho(pnl_central);
+    pb_Janela->setObjectName("pb_Janela");
+    pb_Janela->setMinimumSize(200, 150);
+    memRelat = new QPlainTextEdit(pnl_central);
+    memRelat->setObjectName("memRelat");
+    memRelat->setReadOnly(true);
+    memRelat->hide();
+    Scr_Hor = new QScrollBar(Qt::Horizontal, pnl_central);
+    Scr_Hor->setObjectName("Scr_Hor");
+    Scr_Vert = new QScrollBar(Qt::Vertical, pnl_central);
+    Scr_Vert->setObjectName("Scr_Vert");
+    for (QScrollBar* s : {Scr_Hor, Scr_Vert}) {
+        s->setRange(0, 2);
+        s->setValue(1);
+        s->setPageStep(1);
+    }
+    const auto rolar = [this](QScrollBar* barraRolagem, int acao) {
+        CodigoRolagem c = OutraRolagem;
+        switch (acao) {
+        case QAbstractSlider::SliderSingleStepSub:
+            c = LinhaAcima;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            c = LinhaAbaixo;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            c = PaginaAcima;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            c = PaginaAbaixo;
+            break;
+        default:
+            break;
+        }
+        int posicao = barraRolagem->value();
+        if (barraRolagem == Scr_Hor)
+            Scr_HorScroll(c, posicao);
+        else
+            Scr_VertScroll(c, posicao);
+        // The step is over: the thumb goes back to the middle.
+        QTimer::singleShot(0, barraRolagem, [this, barraRolagem] {
+            int p = barraRolagem->value();
+            if (barraRolagem == Scr_Hor)
+                Scr_HorScroll(FimRolagem, p);
+            else
+                Scr_VertScroll(FimRolagem, p);
+            barraRolagem->setValue(p);
+        });
+    };
+    connect(Scr_Hor, &QAbstractSlider::actionTriggered, this, [this, rolar](int a) { rolar(Scr_Hor, a); });
+    connect(Scr_Vert, &QAbstractSlider::actionTriggered, this, [this, rolar](int a) { rolar(Scr_Vert, a); });
+    grade->addWidget(pb_Janela, 0, 0);
+    grade->addWidget(memRelat, 0, 0);
+    grade->addWidget(Scr_Vert, 0, 1);
+    grade->addWidget(Scr_Hor, 1, 0);
+    Pan_PlanoOrtho = Painel(pnl_central, "Pan_PlanoOrtho");
+    Pan_PlanoOrtho->hide();
+    linhaMeio->addWidget(pnl_central, 1);
+
+    Pan_Ext = Painel(meio, "Pan_Ext");
+    auto* colunaExt = new QVBoxLayout(Pan_Ext);
+    colunaExt->setContentsMargins(0, 0, 0, 0);
+    Grid = new QTableWidget(Pan_Ext);
+    Grid->setObjectName("Grid");
+    Grid->setProperty("Tag", 0);
+    colunaExt->addWidget(Grid);
+    Pan_Ext->setFixedWidth(375);
+    Pan_Ext->hide();
+    linhaMeio->addWidget(Pan_Ext);
+    coluna->addWidget(meio, 1);
+
+    // Message window with the prompt and the command line.
+    Pan_MessageWindow = Painel(central, "Pan_MessageWindow");
+    auto* colunaMensagens = new QVBoxLayout(Pan_MessageWindow);
+    colunaMensagens->setContentsMargins(2, 2, 2, 2);
+    colunaMensagens->setSpacing(2);
+    Mem_Text = new QPlainTextEdit(Pan_MessageWindow);
+    Mem_Text->setObjectName("Mem_Text");
+    Mem_Text->setReadOnly(true);
+    Mem_Text->setFocusPolicy(Qt::NoFocus);
+    Mem_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Mem_Text->setFixedHeight(90);
+    colunaMensagens->addWidget(Mem_Text);
+    auto* linhaComando = new QHBoxLayout();
+    Label1 = new QLabel("Comando:", Pan_MessageWindow);
+    Label1->setObjectName("Label1");
+    Edi_Console = new QLineEdit(Pan_MessageWindow);
+    Edi_Console->setObjectName("Edi_Console");
+    Edi_Console->installEventFilter(this);
+    Edit1 = new QLineEdit(Pan_MessageWindow);
+    Edit1->setObjectName("Edit1");
+    Edit1->installEventFilter(this);
+    Edit1->hide();
+    linhaComando->addWidget(Label1);
+    linhaComando->addWidget(Edi_Console, 1);
+    colunaMensagens->addLayout(linhaComando);
+    coluna->addWidget(Pan_MessageWindow);
+
+    Status = new TStatusBarPaineis(central);
+    coluna->addWidget(Status);
+
+    TimerAutoSave = new QTimer(this);
+    TimerAutoSave->setObjectName("TimerAutoSave");
+    connect(TimerAutoSave, &QTimer::timeout, this, [this] {
+        EmSuaVez([this] {
+            if (Gfx3D && !Gfx3D->Modelo->NomeArquivo.empty() && ExecutarComando("SAVE"))
+                AdicionarMRU(Gfx3D->Modelo->NomeArquivo);
+        });
+    });
+    TimerDesenhoTexto = new QTimer(this);
+    TimerDesenhoTexto->setObjectName("TimerDesenhoTexto");
+    TimerDesenhoTexto->setInterval(250);
+    TimerDesenhoTexto->setSingleShot(true);
+    connect(TimerDesenhoTexto, &QTimer::timeout, this, [this] {
+        if (!Gfx3D) return;
+        Gfx3D->Exibir->DesenharTextos = 1;
+        Gfx3D->AtualizarTela();
+    });
+
+    // Ctrl+Z, Ctrl+Y and Ctrl+S act wherever the focus is.
+    const auto atalho = [this](const char* teclas, std::function<void()> acao) {
+        auto* s = new QShortcut(QKeySequence(teclas), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, acao] { EmSuaVez(acao); });
+    };
+    atalho("Ctrl+Z", [this] { ExecutarComando("UNDO"); });
+    atalho("Ctrl+Y", [this] { ExecutarComando("REDO"); });
+    atalho("Ctrl+S", [this] { SB_SalvarClick(); });
+}
+
+void TFrm_Main::CriarMenus() {
+    const auto item = [this](QMenu* menu, const char* nome, const char* texto, std::function<void()> acao) {
+        QAction* a = menu->addAction(plat::AnsiParaQString(texto));
+        a->setObjectName(nome);
+        if (acao) connect(a, &QAction::triggered, this, [this, acao] { EmSuaVez(acao); });
+        return a;
+    };
+    QMenu* arquivo = menuBar()->addMenu(plat::AnsiParaQString("&Arquivo"));
+    item(arquivo, "mnu_Novo", "&Novo", [this] { SB_NovoClick(); });
+    item(arquivo, "mnu_Abrir", "&Abrir", [this] { SB_AbrirClick(); });
+    item(arquivo, "mnu_Salvar", "&Salvar  Ctrl+S", [this] { SB_SalvarClick(); });
+    item(arquivo, "mnu_SalvarComo", "Salvar &como...", [this] { mnu_SalvarComoClick(); });
+    arquivo->addSeparator();
+    item(arquivo, "mnu_ImportarDxf", "Importar DXF...", [this] { ExecutarComando("dxfin"); });
+    item(arquivo, "mnu_ImportarS2k", "Importar S2K...", [this] { ExecutarComando("s2kin"); });
+    item(arquivo, "mnu_ExportarDxf", "Exportar DXF...", [this] { ExecutarComando("dxfout"); });
+    item(arquivo, "mnu_SalvarCmb", "Salvar combinações...", [this] { ExecutarComando("SALVAR_CMB"); });
+    item(arquivo, "mnu_AbrirCmb", "Abrir combinações...", [this] { ExecutarComando("ABRIR_CMB"); });
+    arquivo->addSeparator();
+    for (int i = 0; i < 8; ++i) {
+        const std::string nome = "mnu_MRU" + std::to_string(i + 1);
+        mnu_MRU[i] = item(arquivo, nome.c_str(), "", [this, i] { mnu_MRU1Click(i); });
+        mnu_MRU[i]->setVisible(false);
+    }
+    arquivo->addSeparator();
+    item(arquivo, "mnu_Sair", "Sai&r", [this] { mnu_SairClick(); });
+
+    QMenu* exibir = menuBar()->addMenu(plat::AnsiParaQString("&Exibir"));
+    mnu_Eixos = item(exibir, "mnu_Eixos", "&Eixos Globais", [this] { mnu_EixosClick(); });
+    mnu_Eixos->setCheckable(true);
+    mnu_Eixos->setChecked(true);
+    mnu_MarcaPontos = item(exibir, "mnu_MarcaPontos", "&Marcas nos nós", [this] { mnu_MarcaPontosClick(); });
+    mnu_MarcaPontos->setCheckable(true);
+    mnu_MarcaPontos->setChecked(true);
+    mnu_Coordenadas = item(exibir, "mnu_Coordenadas", "&Coordenadas", [this] { mnu_CoordenadasClick(); });
+    mnu_Coordenadas->setCheckable(true);
+    mnu_Coordenadas->setVisible(false);
+    mnu_Sombra = item(exibir, "mnu_Sombra", "&Sombra", nullptr);
+    mnu_Sombra->setCheckable(true);
+    QAction* centralizar = item(exibir, "mnu_Centralizar", "Centralizar", [this] { mnu_CentralizarClick(); });
+    centralizar->setVisible(false);
+    QAction* mensagens = item(exibir, "mnu_JanelaMensagens", "Janela de &mensagens", nullptr);
+    mensagens->setCheckable(true);
+    mensagens->setChecked(true);
+    connect(mensagens, &QAction::toggled, this,
+            [this](bool ligado) { ExecutarComando(ligado ? "MSGWND_ON" : "MSGWND_OFF"); });
+
+    QMenu* ferramentas = menuBar()->addMenu(plat::AnsiParaQString("&Ferramentas"));
+    item(ferramentas, "mnu_Preferencias", "&Preferências", nullptr)->setEnabled(false);
+
+    QMenu* ajuda = menuBar()->addMenu(plat::AnsiParaQString("Aj&uda"));
+    mn_veratuin = item(ajuda, "mn_veratuin", "Procurar atualizações ao iniciar", nullptr);
+    mn_veratuin->setCheckable(true);
+    mn_veratuin->setVisible(false);
+    item(ajuda, "mnu_SobreBW3D", "&Sobre o Quelmar3D", [this] { mnu_SobreBW3DClick(); });
+}
+
+QToolButton* TFrm_Main::Botao(QWidget* pai, const char* nome, const char* dica, std::function<void()> acao) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setToolTip(plat::AnsiParaQString(dica));
+    b->setText(plat::AnsiParaQString(dica));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (pai && pai->layout()) pai->layout()->addWidget(b);
+    if (acao) connect(b, &QToolButton::clicked, this, [this, acao] { EmSuaVez(acao); });
+    return b;
+}
+
+void TFrm_Main::EmSuaVez(std::function<void()> acao) {
+    plat::Entrada e;
+    e.Tipo = plat::TipoEntrada::Tarefa;
+    e.Tarefa = std::move(acao);
+    plat::Entradas().Enviar(std::move(e));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paint, resize, idle
+
+void TFrm_Main::FormPaint() {
+    if (Gfx3D) Gfx3D->AtualizarTela();
+}
+
+void TFrm_Main::FormResize() {
+    if (Gfx3D) Gfx3D->Redimensionar(0, pb_Janela->width(), 0, pb_Janela->height());
+    Status->DefinirLarguras(width());
+    if (primeiroRedimensionamento_ && Gfx3D) Gfx3D->CentralizarOrigem();
+    primeiroRedimensionamento_ = false;
+    if (Pan_PlanoOrtho)
+        Pan_PlanoOrtho->move(pnl_central->x(),
+                             pnl_central->height() - Scr_Hor->height() - Pan_PlanoOrtho->height());
+    if (Gfx3D) Gfx3D->AtualizarTela();
+}
+
+void TFrm_Main::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (Status) Status->DefinirLarguras(width());
+}
+
+void TFrm_Main::AppIdle() {
+    if (Tag == 1) {
+        FormPaint();
+        setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
+        Tag = 0;
+    } else if (Tag == 3) {
+        Tag = -3;
+        close();
+    }
+}
+
+void TFrm_Main::EntrarSemProjeto() {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    if (!c || c->shape() != Qt::WaitCursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TFrm_Main::SairSemProjeto() {
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TFrm_Main::TC_PaginasChange() {
+    if (!Gfx3D) return;
+    int pagina = TC_Paginas->currentIndex();
+    // No project open: the pages stay on "HOME".
+    if (CGfx3D::CursorAmpulheta() && pagina != 0) {
+        const QSignalBlocker bloqueio(TC_Paginas);
+        TC_Paginas->setCurrentIndex(0);
+        pagina = 0;
+    }
+    if (pagina < 0) pagina = 0;
+    CGfx3D& v = *Gfx3D;
+    if (v.Pagina != pagina) {
+        v.UltimoComando.clear();
+        v.Orto = 0;
+    }
+    v.Pagina = static_cast<std::uint8_t>(pagina);
+    const int paineis[7] = {0, 1, 2, 0, 3, 0, 4};
+    PaineisPagina->setCurrentIndex(paineis[pagina]);
+    PaineisPagina->setVisible(paineis[pagina] != 0);
+    v.AtualizarTela();
+}
+
+void TFrm_Main::ConfigurarAutoSave() {
+    if (Gfx3D) Gfx3D->ConfigurarAutoSave();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests of the view
+
+QObject* TFrm_Main::ProcurarComponente(const std::string& nome) {
+    if (nome == "FORM") return this;
+    if (nome.empty()) return nullptr;
+    const QString n = plat::AnsiParaQString(nome);
+    if (objectName() == n) return this;
+    return findChild<QObject*>(n);
+}
+
+void TFrm_Main::DefinirPrompt(const std::string& texto) {
+    Label1->setText(plat::AnsiParaQString(texto));
+}
+
+void TFrm_Main::AtualizarInterface() {
+    if (!Gfx3D) return;
+    const CExibir& e = *Gfx3D->Exibir;
+    mnu_Eixos->setChecked(e.Eixos);
+    SB_ExUCS->setChecked(e.Eixos);
+    mnu_MarcaPontos->setChecked(e.MarcaPontos);
+    SB_ExMarcaNos->setChecked(e.MarcaPontos);
+    mnu_Coordenadas->setChecked(e.Coordenadas);
+    // The load states of the model.
+    const CCarregamentos& c = Gfx3D->Modelo->Carregamentos;
+    LB_Acoes->clear();
+    for (int i = 0; i < c.NumeroEstados(); ++i)
+        LB_Acoes->addItem(plat::AnsiParaQString(c.NomeEstado(i)));
+    if (c.NumeroEstados() > 0) LB_Acoes->setCurrentRow(c.GetEstadoAtual());
+}
+
+int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
+    const char* texto = static_cast<const char*>(argumento);
+    if (nome == "CAPTION") {
+        setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
+    } else if (nome == "PLANILHA_VISIVEL") {
+        return Pan_Ext->isVisible() ? 1 : 0;
+    } else if (nome == "BOTAO_SALVAR") {
+        SB_Salvar->setEnabled(true);
+    } else if (nome == "CMD_CONSOLE") {
+        DefinirPrompt(texto ? texto : "");
+    } else if (nome == "UNDO_HABILITAR") {
+        const std::uint8_t b = argumento ? *static_cast<const std::uint8_t*>(argumento) : 0;
+        SB_Undo->setEnabled((b & 9) == 9);
+        SB_Redo->setEnabled((b & 10) == 10);
+    } else if (nome == "UPDATE_IHM") {
+        AtualizarInterface();
+    } else if (nome == "PAGINA") {
+        TC_Paginas->setCurrentIndex(texto ? std::atoi(texto) : 0);
+        TC_PaginasChange();
+    } else if (nome == "SHOWLINES_HABILITAR") {
+        SB_Mostrar->setEnabled(argumento && *static_cast<const std::uint8_t*>(argumento) != 0);
+    }
+    return 0;
+}
+
+std::string TFrm_Main::FormatarValor(double valor) {
+    // The program-wide formatter follows the model's format and decimal places.
+    if (Gfx3D) {
+        const CModelo& m = *Gfx3D->Modelo;
+        if (m.FormatoNumero != FormatoValores() || m.GetCasasDecimais() != DecimaisValores())
+            DefinirFormatoValores(m.FormatoNumero, m.GetCasasDecimais());
+    }
+    return ::FormatarValor(valor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys reach the command line wherever they are typed
+
+bool TFrm_Main::eventFilter(QObject* objeto, QEvent* e) {
+    if ((objeto == Edi_Console || objeto == Edit1) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F8 || k->key() == Qt::Key_F9) {
+            Edi_ConsoleKeyDown(k->key());
+            return true;
+        }
+        char tecla = 0;
+        if (k->key() == Qt::Key_Space)
+            tecla = ' ';
+        else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            tecla = '\r';
+        else if (k->key() == Qt::Key_Escape)
+            tecla = 27;
+        if (tecla) {
+            Edi_ConsoleKeyPress(tecla);
+            return tecla == 0;
+        }
+    }
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+void TFrm_Main::keyPressEvent(QKeyEvent* e) {
+    if (!EditandoPlanilha && Edi_Console && (!e->text().isEmpty() || e->key() == Qt::Key_Escape)) {
+        Edi_Console->setFocus();
+        QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->text());
+        QCoreApplication::sendEvent(Edi_Console, &copia);
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TFrm_Main::closeEvent(QCloseEvent* e) {
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}

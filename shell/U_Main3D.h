@@ -1,0 +1,221 @@
+#pragma once
+// The main window: built in code, every component named as the rest of the program looks it
+// up (objectName). It owns the one view CGfx3D (and with it the model), binds the view's
+// callbacks, turns the user's keys, clicks and buttons into command texts and shows what
+// the program writes in its message window.
+//
+// Split by concern: U_Main3D.cpp (set-up, teardown, layout, idle, requests from the view),
+// U_Main3DComandos.cpp (form-level commands and recent files), U_Main3DEntrada.cpp (command
+// line, message window, pointer, scroll bars, buttons and the close query).
+#include <QLabel>
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "C_Gfx3D.h"
+#include "CaixaDesenho.h"
+#include "FilaEntrada.h"
+#include "Ui.h"
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QStackedWidget;
+class QTabBar;
+class QTableWidget;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+// The status bar with its four panels; the view writes panel 2 through the property "Painel2".
+class TStatusBarPaineis : public QWidget {
+public:
+    explicit TStatusBarPaineis(QWidget* pai);
+    QLabel* Painel[4] = {};
+    void DefinirLarguras(int larguraCliente);
+
+protected:
+    bool event(QEvent* e) override;
+};
+
+class TFrm_Main : public QMainWindow {
+public:
+    // Set-up (the original's FormCreate): builds the window, creates the view and binds it.
+    // `mostrar` false keeps the window hidden (tests).
+    explicit TFrm_Main(bool mostrar = true);
+    // Teardown (FormDestroy): settings written, view deleted, analysis library freed.
+    ~TFrm_Main() override;
+
+    // ---------------------------------------------------------------- State
+    std::unique_ptr<CGfx3D> Gfx3D;
+    plat::Ponto PontoPressionado{0, 0};
+    plat::Ponto PontoAnterior{0, 0};
+    std::uint8_t DicaAtiva = 0;
+    std::uint8_t EditandoPlanilha = 0;
+    // Read at idle time: 1 paint once and restore the caption, 3 close, -3 closing,
+    // -1 a DXF export runs (the recent-files list is left alone), 0 nothing pending.
+    int Tag = 1;
+
+    // ---------------------------------------------------------------- Callbacks bound into the view
+    // Form-level commands; every other text goes to the interpreter with source 2.
+    int ExecutarComando(const std::string& texto);
+    // One line of the message window (at most 10001 lines; a backspace-led text joins the last).
+    void EscreverMensagem(const std::string& texto);
+    // Named requests of the view; the result is 0 unless a request answers a value.
+    int MensagemGfx(const std::string& nome, const void* argumento);
+    // The component of that exact name, the window for "FORM"; null when none.
+    QObject* ProcurarComponente(const std::string& nome);
+    // The program-wide formatter of result values.
+    std::string FormatarValor(double valor);
+
+    // ---------------------------------------------------------------- Input
+    // Space, Enter ('\r') and Esc (27) in the command line; other keys are left to the line.
+    // The key becomes 0 when it was consumed.
+    void Edi_ConsoleKeyPress(char& tecla);
+    // F8 and F9 go straight to the interpreter.
+    void Edi_ConsoleKeyDown(int teclaQt);
+    void FormMouseDown(plat::BotaoMouse botao, unsigned shift, int x, int y);
+    void FormMouseMove(unsigned shift, int x, int y);
+    void FormMouseUp(plat::BotaoMouse botao, unsigned shift, int x, int y);
+    enum CodigoRolagem { LinhaAcima, LinhaAbaixo, PaginaAcima, PaginaAbaixo, FimRolagem, OutraRolagem };
+    void Scr_HorScroll(CodigoRolagem codigo, int& posicao);
+    void Scr_VertScroll(CodigoRolagem codigo, int& posicao);
+    // One input of the input FIFO, handled as the window's own event would be.
+    void ProcessarEntrada(const plat::Entrada& entrada);
+
+    // ---------------------------------------------------------------- Buttons and menus
+    void SB_NovoClick();
+    void SB_AbrirClick();
+    void SB_SalvarClick();
+    void mnu_SalvarComoClick();
+    void SB_ZoomEnqClick();
+    void SB_ZoomInClick();
+    void SB_ZoomOutClick();
+    void SB_XYClick();
+    void SB_XZClick();
+    void SB_ZYClick();
+    void SpeedButton10Click();
+    void mnu_EixosClick();
+    void mnu_MarcaPontosClick();
+    void mnu_CoordenadasClick();
+    void mnu_CentralizarClick();
+    void mnu_SairClick();
+    void mnu_SobreBW3DClick();
+    // The close query: false keeps the window open.
+    bool FormCloseQuery();
+
+    // ---------------------------------------------------------------- Window
+    void FormPaint();
+    void FormResize();
+    void AppIdle();
+    // Page switch: keeps "HOME" while no project is open.
+    void TC_PaginasChange();
+    // "UPDATE_IHM": the toggles follow the display options.
+    void AtualizarInterface();
+    void DefinirPrompt(const std::string& texto);
+
+    // ---------------------------------------------------------------- Recent files and title
+    // The recent-files file: the settings folder's "quelmar3d.mru".
+    static std::string ArquivoMRU();
+    void CarregarMRU();
+    void AdicionarMRU(const std::string& caminho);
+    // Opens the file of recent item `indice` (0 = newest), asking to save first as "NEW" does.
+    void mnu_MRU1Click(int indice);
+    // The path shortened to fit `largura` pixels in the tool buttons' font.
+    std::string EncurtarCaminho(const std::string& caminho, int largura) const;
+
+    // ---------------------------------------------------------------- No-project state
+    // The screen cursor is the hourglass while no project is open.
+    static void EntrarSemProjeto();
+    static void SairSemProjeto();
+
+    // ---------------------------------------------------------------- Components
+    QTabBar* TC_Paginas = nullptr;
+    plat::CaixaDesenho* pb_Janela = nullptr;
+    QWidget* pnl_central = nullptr;
+    QScrollBar* Scr_Hor = nullptr;
+    QScrollBar* Scr_Vert = nullptr;
+    QWidget* Pan_MessageWindow = nullptr;
+    QPlainTextEdit* Mem_Text = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edi_Console = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    TStatusBarPaineis* Status = nullptr;
+    QTimer* TimerAutoSave = nullptr;
+    QTimer* TimerDesenhoTexto = nullptr;
+    QTableWidget* Grid = nullptr;
+    QWidget* Pan_Ext = nullptr;
+    QPlainTextEdit* memRelat = nullptr;
+    QWidget* Pan_PlanoOrtho = nullptr;
+    QWidget* Pan_AcoesTools = nullptr;
+    QListWidget* LB_Acoes = nullptr;
+    QToolButton* SB_AcCopiaEstado = nullptr;
+    QWidget* p_aux2Ord = nullptr;
+    QTabWidget* pc_DimEsq = nullptr;
+    QTabWidget* pc_gEsq = nullptr;
+    QTabWidget* pc_Result_esq = nullptr;
+    QWidget* Pan_ResTools = nullptr;
+    QStackedWidget* PaineisPagina = nullptr;
+    QToolButton* SB_Novo = nullptr;
+    QToolButton* SB_Abrir = nullptr;
+    QToolButton* SB_Salvar = nullptr;
+    QToolButton* SB_Undo = nullptr;
+    QToolButton* SB_Redo = nullptr;
+    QToolButton* SB_ExMarcaNos = nullptr;
+    QToolButton* SB_ExUCS = nullptr;
+    QToolButton* SB_Mostrar = nullptr;
+    QToolButton* SB_GeoBarras = nullptr;
+    QAction* mnu_Eixos = nullptr;
+    QAction* mnu_MarcaPontos = nullptr;
+    QAction* mnu_Coordenadas = nullptr;
+    QAction* mnu_Sombra = nullptr;
+    QAction* mn_veratuin = nullptr;
+    std::array<QAction*, 8> mnu_MRU{};
+    // The open and save dialogs keep their title, filter and options between uses.
+    plat::DialogoArquivo OpenDialog1;
+    plat::DialogoArquivo sd_principal;
+
+    // ---------------------------------------------------------------- Hooks of the program
+    // Every message-window line, also while the echo option is off (batch mode echoes them).
+    std::function<void(const std::string&)> AoEscreverMensagem;
+    // A line of the command line that nothing took at the plain prompt.
+    std::function<void(const std::string&)> AoComandoRecusado;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
+private:
+    void CriarComponentes();
+    void CriarMenus();
+    QToolButton* Botao(QWidget* pai, const char* nome, const char* dica, std::function<void()> acao);
+    // Button and menu handlers run in their turn among the inputs, never inside another one.
+    void EmSuaVez(std::function<void()> acao);
+    bool VistaBloqueada() const;
+    int RodarNovoModelo();
+    // Flows of the form-level commands.
+    int ImportarNovoModelo(const char* mascara, bool atualizarInterface);
+    int ExportarDxf();
+    int AbrirProjeto(bool novoOuAbrir);
+    int Salvar();
+    int SalvarComo(bool perguntarSobrescrever);
+    int SalvarCombinacoes();
+    int AbrirCombinacoes();
+    void SelecionarFiltro(plat::DialogoArquivo& dialogo, const std::string& mascara);
+    void ConfigurarAutoSave();
+
+    bool primeiroRedimensionamento_ = true;
+    bool gravouConfiguracao_ = false;
+};
+
+// The one main window of the process; null before it exists and after it is gone.
+extern TFrm_Main* Frm_Main;

@@ -1,0 +1,388 @@
+// The main window's own command texts (projects, imports, the combinations file, the message
+// window, two named plug-ins, the view commands) and the recent-files list.
+#include "U_Main3D.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <iterator>
+
+#include "Aplicacao.h"
+#include "Arquivos.h"
+#include "Sistema.h"
+#include "Texto.h"
+
+namespace {
+
+constexpr const char* FiltroProjetos = "Arquivos do Quelmar3D|*.bw3";
+// The save dialog's types; the commands select theirs by mask.
+constexpr const char* FiltroSalvar = "Arquivo Nativo|*.bw3|Drawing Interchange Format|*.dxf";
+constexpr const char* FiltroImportar =
+    "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange Format|*.dxf|Arquivo Nativo|*.bw3|"
+    "Arquivo EM|*.em|Arquivo S2K|*.s2k|Todos os arquivos|*.*";
+constexpr std::size_t MaximoCaminhoDialogo = 255;
+constexpr int MaximoMRU = 8;
+
+// Paths chosen in a dialog are held in 256-byte texts by the commands that use them.
+std::string CaminhoDialogo(const plat::ResultadoArquivo& r) {
+    return r.caminho.substr(0, MaximoCaminhoDialogo);
+}
+
+} // namespace
+
+void TFrm_Main::SelecionarFiltro(plat::DialogoArquivo& dialogo, const std::string& mascara) {
+    const std::vector<plat::EntradaFiltro> entradas = plat::DividirFiltro(dialogo.Filtro);
+    for (std::size_t i = 0; i < entradas.size(); ++i)
+        if (entradas[i].padroes.size() == 1 && plat::IguaisSemCaixa(entradas[i].padroes[0], mascara)) {
+            dialogo.IndiceFiltro = static_cast<int>(i) + 1;
+            return;
+        }
+}
+
+int TFrm_Main::RodarNovoModelo() {
+    Gfx3D->ExecutarComando("NEW", plat::OrigemTeclado);
+    // The user kept the model (or its save failed): nothing may replace it now.
+    return Gfx3D->Alterado() ? 0 : 1;
+}
+
+int TFrm_Main::ExecutarComando(const std::string& texto) {
+    if (!Gfx3D) return 0;
+    CGfx3D& v = *Gfx3D;
+    if (v.Exibir->ModoElastico == 6) {
+        v.FinalizarComando();
+        v.Exibir->ModoElastico = 0;
+        v.AtualizarTela();
+    }
+    const auto e = [&texto](const char* nome) { return plat::IguaisSemCaixa(texto, nome); };
+    if (e("varnel")) {
+        ExecutarComando("PLUGIN$varnel.DLL");
+        v.Redesenhar();
+        return 1;
+    }
+    if (e("tolvek")) {
+        ExecutarComando("PLUGIN$Tolvek.DLL");
+        v.Modelo->Geometria.Barras.DefinirSelecao(false);
+        v.Redesenhar();
+        return 1;
+    }
+    if (e("quit")) {
+        close();
+        return 1;
+    }
+    if (e("dxfin")) return ImportarNovoModelo("*.dxf", false);
+    if (e("dxfout")) return ExportarDxf();
+    if (e("emin")) return ImportarNovoModelo("*.em", true);
+    if (e("bw3in")) return ImportarNovoModelo("*.bw3", true);
+    if (e("s2kin")) return ImportarNovoModelo("*.s2k", true);
+    if (e("open_new")) return AbrirProjeto(true);
+    if (e("open")) return AbrirProjeto(false);
+    if (e("save")) return Salvar();
+    if (e("saveas")) return SalvarComo(true);
+    if (e("SALVAR_CMB")) return SalvarCombinacoes();
+    if (e("ABRIR_CMB")) return AbrirCombinacoes();
+    if (e("MSGWND_ON") || e("MSGWND_OFF")) {
+        Pan_MessageWindow->setVisible(e("MSGWND_ON"));
+        FormResize();
+        return 1;
+    }
+    if (e("ATALHOS_ON") || e("ATALHOS_OFF")) {
+        FormResize();
+        return 1;
+    }
+    if (e("clear") || e("cls")) {
+        Mem_Text->clear();
+        Mem_Text->setProperty("TemLinha", false);
+        return 1;
+    }
+    for (const char* vista : {"ZOUT", "ZIN", "ZOUT_W", "ZIN_W", "ZEN", "PROJ_XY", "PROJ_XZ", "PROJ_YZ"})
+        if (e(vista)) {
+            v.ComandoVista(plat::MaiusculasAnsi(texto));
+            return 1;
+        }
+    return v.ExecutarComando(texto, plat::OrigemTeclado);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projects and imports
+
+int TFrm_Main::ImportarNovoModelo(const char* mascara, bool atualizarInterface) {
+    CGfx3D& v = *Gfx3D;
+    const std::uint8_t modoAntigo = v.Exibir->AbrirModoAntigo;
+    v.Exibir->AbrirModoAntigo = 0;
+    if (RodarNovoModelo()) {
+        if (OpenDialog1.Filtro.empty()) OpenDialog1.Filtro = FiltroImportar;
+        SelecionarFiltro(OpenDialog1, mascara);
+        const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
+        if (r.ok) {
+            std::string caminho = CaminhoDialogo(r);
+            v.AbrirArquivo(caminho, 0);
+            TC_Paginas->setCurrentIndex(0);
+            TC_PaginasChange();
+        }
+        MensagemGfx("PAGINA", "0");
+        if (atualizarInterface) MensagemGfx("UPDATE_IHM", nullptr);
+    }
+    if (Gfx3D) Gfx3D->Exibir->AbrirModoAntigo = modoAntigo;
+    return 1;
+}
+
+int TFrm_Main::ExportarDxf() {
+    CGfx3D& v = *Gfx3D;
+    sd_principal.Filtro = FiltroSalvar;
+    SelecionarFiltro(sd_principal, "*.dxf");
+    const std::string nome = plat::TrocarExtensao(v.Modelo->NomeArquivo, ".dxf");
+    sd_principal.NomeArquivo = plat::ExtrairNomeArquivo(nome);
+    sd_principal.PastaInicial = plat::ExtrairPasta(nome);
+    sd_principal.ConfirmarSobrescrever = false;
+    const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
+    if (r.ok) {
+        v.SalvarComo(plat::TrocarExtensao(CaminhoDialogo(r), ".dxf"));
+        AdicionarMRU(v.Modelo->NomeArquivo);
+    }
+    return 1;
+}
+
+// "open_new" and "open": the project chosen in the dialog replaces the model. "open_new" also
+// takes the name of a project not made yet and starts it with the structure generator.
+int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
+    CGfx3D& v = *Gfx3D;
+    if (!novoOuAbrir) TimerAutoSave->stop();
+    const std::uint8_t modoAntigo = v.Exibir->AbrirModoAntigo;
+    v.Exibir->AbrirModoAntigo = 0;
+    OpenDialog1.Titulo = novoOuAbrir ? "Novo ou Abrir" : "Abrir";
+    OpenDialog1.Filtro = FiltroProjetos;
+    OpenDialog1.IndiceFiltro = 1;
+    const bool deveExistir = OpenDialog1.ArquivoDeveExistir;
+    if (novoOuAbrir) OpenDialog1.ArquivoDeveExistir = false;
+    int resultado = 0;
+    const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
+    if (r.ok && RodarNovoModelo()) {
+        std::string caminho = CaminhoDialogo(r);
+        if (!novoOuAbrir || plat::ArquivoExiste(caminho)) {
+            v.AbrirArquivo(caminho, 1);
+        } else {
+            v.NovoModelo();
+            v.DefinirEstado(0, 0, 0, 0);
+            v.Modelo->NomeArquivo = caminho;
+            ExecutarComando("PLUGIN$ORBISTEL.DLL$-2");
+            v.Modelo->Carregamentos.Concentradas.Consolidar();
+            v.ExecutarComando("ZEN", plat::OrigemTeclado);
+        }
+        v.AtualizarTitulo(v.Modelo->NomeArquivo);
+        TC_Paginas->setCurrentIndex(0);
+        SairSemProjeto();
+        TC_PaginasChange();
+        setCursor(Qt::CrossCursor);
+        resultado = 1;
+        ExecutarComando("VISTA_3D");
+        v.ExecutarComando("ADICIONAPRIMEIRAVISTA", plat::OrigemTeclado);
+    }
+    OpenDialog1.ArquivoDeveExistir = deveExistir;
+    MensagemGfx("PAGINA", "0");
+    MensagemGfx("UPDATE_IHM", nullptr);
+    v.Exibir->AbrirModoAntigo = modoAntigo;
+    // A kept model keeps its undo history and its modified flag.
+    if (resultado) v.LimparDesfazer();
+    if (!v.Modelo->NomeArquivo.empty() && plat::ArquivoExiste(v.Modelo->NomeArquivo)) {
+        SairSemProjeto();
+        setCursor(Qt::ArrowCursor);
+    }
+    if (!novoOuAbrir) ConfigurarAutoSave();
+    return resultado;
+}
+
+int TFrm_Main::Salvar() {
+    CGfx3D& v = *Gfx3D;
+    TimerAutoSave->stop();
+    if (v.Modelo->NomeArquivo.empty()) return SalvarComo(false);
+    const std::string nome = v.Modelo->NomeArquivo;
+    v.SalvarComo(nome);
+    // A failed save leaves the model marked modified, with its undo history.
+    const bool salvo = !v.Alterado();
+    if (salvo) {
+        AdicionarMRU(v.Modelo->NomeArquivo);
+        v.LimparDesfazer();
+    }
+    ConfigurarAutoSave();
+    return salvo ? 1 : 0;
+}
+
+int TFrm_Main::SalvarComo(bool perguntarSobrescrever) {
+    CGfx3D& v = *Gfx3D;
+    TimerAutoSave->stop();
+    sd_principal.Filtro = FiltroSalvar;
+    SelecionarFiltro(sd_principal, "*.bw3");
+    const std::string nome = plat::TrocarExtensao(v.Modelo->NomeArquivo, ".bw3");
+    sd_principal.NomeArquivo = plat::ExtrairNomeArquivo(nome);
+    sd_principal.PastaInicial = plat::ExtrairPasta(nome);
+    sd_principal.ExtensaoPadrao = "bw3";
+    sd_principal.ConfirmarSobrescrever = false;
+    const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
+    if (!r.ok) {
+        ConfigurarAutoSave();
+        return 0;
+    }
+    const std::string caminho = CaminhoDialogo(r);
+    if (perguntarSobrescrever && plat::ArquivoExiste(caminho) &&
+        plat::Ui().CaixaMensagem("Este arquivo já existe, deseja substitui-lo?", "Atenção!",
+                                 plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) != plat::IDYES) {
+        ConfigurarAutoSave();
+        return 0;
+    }
+    v.SalvarComo(caminho);
+    if (v.Alterado()) {
+        ConfigurarAutoSave();
+        return 0;
+    }
+    AdicionarMRU(v.Modelo->NomeArquivo);
+    v.LimparDesfazer();
+    SairSemProjeto();
+    setCursor(Qt::ArrowCursor);
+    ConfigurarAutoSave();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Combinations file
+
+int TFrm_Main::SalvarCombinacoes() {
+    CGfx3D& v = *Gfx3D;
+    sd_principal.Filtro = "Arquivo de combinações|*.cmb";
+    sd_principal.IndiceFiltro = 1;
+    const std::string nome = plat::TrocarExtensao(v.Modelo->NomeArquivo, ".cmb");
+    sd_principal.NomeArquivo = plat::ExtrairNomeArquivo(nome);
+    sd_principal.PastaInicial = plat::ExtrairPasta(nome);
+    sd_principal.ExtensaoPadrao = "cmb";
+    const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
+    if (!r.ok) return 1;
+    const std::string caminho = CaminhoDialogo(r);
+    if (plat::ArquivoExiste(caminho) &&
+        plat::Ui().CaixaMensagem("Este arquivo já existe, deseja substituí-lo?", "Atenção!",
+                                 plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) != plat::IDYES)
+        return 0;
+    const CModelo& m = *v.Modelo;
+    if (!m.Combinacoes.GravarArquivo(caminho, m.Opcoes.EstadoTemperatura, m.Carregamentos.NumeroEstados())) {
+        plat::Ui().MostrarMensagem("Não foi possível salvar o arquivo:\n" + caminho);
+        return 0;
+    }
+    return 1;
+}
+
+int TFrm_Main::AbrirCombinacoes() {
+    CGfx3D& v = *Gfx3D;
+    OpenDialog1.Titulo = "Abrir";
+    OpenDialog1.Filtro = "Arquivos de combinações|*.cmb";
+    OpenDialog1.IndiceFiltro = 1;
+    const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
+    if (!r.ok) return 1;
+    const std::string caminho = CaminhoDialogo(r);
+    switch (v.Modelo->Combinacoes.LerArquivo(caminho)) {
+    case CListaCombinacoes::LeituraArquivo::Lida:
+        return 1;
+    case CListaCombinacoes::LeituraArquivo::SemBloco:
+        return 0;
+    case CListaCombinacoes::LeituraArquivo::Danificada:
+        plat::Ui().MostrarMensagem("O arquivo de combinações está danificado:\n" + caminho +
+                                   "\n\nAs combinações não foram alteradas.");
+        return 0;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent files
+
+std::string TFrm_Main::ArquivoMRU() {
+    return plat::PastaConfiguracao() + "quelmar3d.mru";
+}
+
+void TFrm_Main::CarregarMRU() {
+    for (QAction* a : mnu_MRU) {
+        a->setVisible(false);
+        a->setToolTip({});
+        a->setProperty("Caminho", QString());
+    }
+    std::string conteudo;
+    if (!plat::LerArquivoInteiro(ArquivoMRU(), conteudo)) return;
+    int n = 0;
+    std::size_t inicio = 0;
+    while (inicio < conteudo.size() && n < MaximoMRU) {
+        std::size_t fim = conteudo.find('\n', inicio);
+        if (fim == std::string::npos) fim = conteudo.size();
+        std::string linha = conteudo.substr(inicio, fim - inicio);
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        inicio = fim + 1;
+        if (linha.empty()) continue;
+        QAction* a = mnu_MRU[n++];
+        a->setVisible(true);
+        a->setProperty("Caminho", plat::AnsiParaQString(linha));
+        a->setToolTip(plat::AnsiParaQString(linha));
+        a->setText(plat::AnsiParaQString(EncurtarCaminho(linha, 200)));
+    }
+}
+
+std::string TFrm_Main::EncurtarCaminho(const std::string& caminho, int largura) const {
+    const QFontMetrics medida(SB_GeoBarras ? SB_GeoBarras->font() : font());
+    const auto cabe = [&](const std::string& t) {
+        return medida.horizontalAdvance(plat::AnsiParaQString(t)) <= largura;
+    };
+    if (cabe(caminho)) return caminho;
+    const std::size_t barra = caminho.find_last_of("/\\");
+    if (barra == std::string::npos) return caminho;
+    const std::string arquivo = caminho.substr(barra + 1);
+    std::string pastas = caminho.substr(0, barra + 1);
+    // Whole folders go from the front, replaced by "...", until the text fits.
+    while (!pastas.empty()) {
+        const std::size_t inicioResto =
+            pastas.find_first_of("/\\", pastas.compare(0, 4, ".../") == 0 ? 4 : 1);
+        if (inicioResto == std::string::npos || inicioResto + 1 >= pastas.size()) {
+            pastas.clear();
+            break;
+        }
+        pastas = ".../" + pastas.substr(inicioResto + 1);
+        if (cabe(pastas + arquivo)) return pastas + arquivo;
+    }
+    return arquivo;
+}
+
+void TFrm_Main::AdicionarMRU(const std::string& caminho) {
+    if (Tag == -1) return;
+    if (!Gfx3D) return;
+    if (caminho.empty()) {
+        plat::DefinirTituloAplicacao("Quelmar 3D :: <Novo Projeto>");
+        setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
+        return;
+    }
+    Gfx3D->AtualizarTitulo(caminho);
+    setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
+    std::string conteudo = caminho + "\r\n";
+    for (QAction* a : mnu_MRU) {
+        const std::string anterior = plat::QStringParaAnsi(a->property("Caminho").toString());
+        if (anterior.empty() || plat::IguaisSemCaixa(anterior, caminho)) continue;
+        conteudo += anterior + "\r\n";
+    }
+    // The list keeps the name it is read by; a file that cannot be written keeps its content.
+    plat::GravarArquivoInteiro(ArquivoMRU(), conteudo);
+    CarregarMRU();
+}
+
+void TFrm_Main::mnu_MRU1Click(int indice) {
+    if (!Gfx3D || indice < 0 || indice >= MaximoMRU) return;
+    std::string caminho = plat::QStringParaAnsi(mnu_MRU[indice]->property("Caminho").toString());
+    if (caminho.empty()) return;
+    // As "NEW": a modified model is offered for saving first, and a cancel keeps it.
+    if (!RodarNovoModelo()) return;
+    Gfx3D->AbrirArquivo(caminho, 1);
+    TC_Paginas->setCurrentIndex(0);
+    TC_PaginasChange();
+    AdicionarMRU(Gfx3D->Modelo->NomeArquivo);
+    if (!Gfx3D->Modelo->NomeArquivo.empty() && plat::ArquivoExiste(Gfx3D->Modelo->NomeArquivo)) {
+        SairSemProjeto();
+        setCursor(Qt::ArrowCursor);
+        TC_PaginasChange();
+        Gfx3D->LimparDesfazer();
+    }
+}

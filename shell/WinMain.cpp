@@ -1,0 +1,389 @@
+// Start-up and shut-down of the program, the command line and the batch mode.
+#include "WinMain.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "Aplicacao.h"
+#include "Arquivos.h"
+#include "Texto.h"
+#include "U_AboutBox.h"
+#include "U_IniProg.h"
+#include "U_Main3D.h"
+
+namespace {
+
+constexpr std::size_t MaximoMensagemDat = 79;
+constexpr int MaximoArgumentosProjeto = 10;
+constexpr const char* NomeAtualizacao = "AtualizacaoAutomatica/Quelmar3D4/update.exe";
+constexpr const char* NomeInformacao = "AtualizacaoAutomatica/Quelmar3D4/info.dat";
+constexpr const char* NomePrograma = "Quelmar3D.exe";
+
+void EscreverTerminal(std::FILE* destino, const std::string& texto) {
+    const std::string utf8 = plat::AnsiParaUtf8(texto) + "\n";
+    std::fwrite(utf8.data(), 1, utf8.size(), destino);
+    std::fflush(destino);
+}
+
+// What went wrong during the run; any entry makes the exit code 1.
+struct Execucao {
+    bool Lote = false;
+    std::vector<std::string> Falhas;
+
+    void Falha(const std::string& motivo) {
+        Falhas.push_back(motivo);
+        if (Lote) EscreverTerminal(stderr, "Falha: " + motivo);
+    }
+};
+
+Execucao g_execucao;
+
+bool ComecaComErro(const std::string& texto) {
+    return texto.size() >= 4 && plat::IguaisSemCaixa(std::string_view(texto).substr(0, 4), "Erro");
+}
+
+std::string Absoluto(const std::string& caminho) {
+    if (caminho.empty() || caminho[0] == '/') return caminho;
+    return plat::CaminhoAnsi(std::filesystem::absolute(plat::CaminhoNativo(caminho)));
+}
+
+} // namespace
+
+plat::Biblioteca& BibliotecaAnalise() {
+    static plat::Biblioteca biblioteca;
+    return biblioteca;
+}
+
+std::string LerMensagemDat(int linha) {
+    std::string conteudo;
+    if (linha < 0 || !plat::LerArquivoInteiro(plat::PastaPrograma() + "quelmar3d.dat", conteudo)) return {};
+    std::size_t inicio = 0;
+    for (int i = 0; i < linha; ++i) {
+        inicio = conteudo.find('\n', inicio);
+        if (inicio == std::string::npos) return {};
+        ++inicio;
+    }
+    std::size_t fim = conteudo.find('\n', inicio);
+    if (fim == std::string::npos) fim = conteudo.size();
+    std::string texto = conteudo.substr(inicio, fim - inicio);
+    if (!texto.empty() && texto.back() == '\r') texto.pop_back();
+    return texto.substr(0, MaximoMensagemDat);
+}
+
+std::string TextoLinhaComando(const std::vector<std::string>& argumentos) {
+    std::string texto;
+    for (int i = 1;; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i - 1);
+        texto += j < argumentos.size() ? argumentos[j] : std::string();
+        if (texto.find(".bw3") != std::string::npos) return texto;
+        if (i > MaximoArgumentosProjeto) return {};
+        texto += ' ';
+    }
+}
+
+std::string ArquivoLinhaComando(const std::vector<std::string>& argumentos) {
+    const std::string texto = TextoLinhaComando(argumentos);
+    return !texto.empty() && plat::ArquivoExiste(texto) ? texto : std::string();
+}
+
+OpcoesPrograma LerOpcoesPrograma(const std::vector<std::string>& argumentos) {
+    OpcoesPrograma o;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        if (argumentos[i] == "--lote") {
+            o.Lote = true;
+        } else if (argumentos[i] == "--macro") {
+            if (i + 1 < argumentos.size())
+                o.Macro = argumentos[++i];
+            else
+                o.Erro = "--macro sem o nome do arquivo";
+        } else {
+            o.Argumentos.push_back(argumentos[i]);
+        }
+    }
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update launcher
+
+std::string ArgumentosAtualizador(const std::string& atualizacao, const std::string& informacao,
+                                  const std::string& programa, int modo, const std::string& ultimo) {
+    const plat::VersaoArquivo v = plat::LerVersaoArquivo(plat::PastaPrograma() + "quelmar3d");
+    const auto aspas = [](const std::string& s) { return "\"" + s + "\""; };
+    std::string texto = aspas(atualizacao) + " " + aspas(informacao) + " " + aspas(programa);
+    for (int n : {v.Maior, v.Menor, v.Revisao, v.Compilacao, modo})
+        texto += " " + aspas(std::to_string(n));
+    return (texto + " " + aspas(ultimo)).substr(0, 999);
+}
+
+bool ExecutarAtualizador(const std::string& atualizacao, const std::string& informacao,
+                         const std::string& programa, int modo, const std::string& ultimo) {
+    const std::string origem = plat::ResolverPrograma("update.exe");
+    const std::string pasta = plat::PastaTrabalho();
+    if (origem.empty() || pasta.empty()) return false;
+    const std::string alvo = pasta + "updateTmp";
+    if (!plat::CopiarArquivo(origem, alvo)) return false;
+    // Each value is one argument of its own: no shell ever reads them.
+    const plat::VersaoArquivo v = plat::LerVersaoArquivo(plat::PastaPrograma() + "quelmar3d");
+    const std::vector<std::string> argumentos = {atualizacao,
+                                                 informacao,
+                                                 programa,
+                                                 std::to_string(v.Maior),
+                                                 std::to_string(v.Menor),
+                                                 std::to_string(v.Revisao),
+                                                 std::to_string(v.Compilacao),
+                                                 std::to_string(modo),
+                                                 ultimo};
+    plat::IniciarPrograma(alvo, argumentos, false);
+    plat::ApagarArquivo(alvo);
+    return true;
+}
+
+bool VerificarAtualizacaoModo(const std::string& atualizacao, const std::string& informacao,
+                              const std::string& programa, int modo) {
+    return ExecutarAtualizador(atualizacao, informacao, programa, modo, programa);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Macro and batch interface
+
+bool CMacro::Carregar(std::string_view caminho) {
+    std::string conteudo;
+    if (!plat::LerArquivoInteiro(caminho, conteudo)) return false;
+    linhas_.clear();
+    std::size_t inicio = 0;
+    while (inicio < conteudo.size()) {
+        std::size_t fim = conteudo.find('\n', inicio);
+        if (fim == std::string::npos) fim = conteudo.size();
+        std::string linha = conteudo.substr(inicio, fim - inicio);
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        linhas_.push_back(linha.substr(0, 255));
+        inicio = fim + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> CMacro::Proxima() {
+    if (linhas_.empty()) return std::nullopt;
+    std::string linha = std::move(linhas_.front());
+    linhas_.pop_front();
+    return linha;
+}
+
+UiLote::UiLote() {
+    DefinirEco(stderr);
+}
+
+plat::Botao UiLote::CaixaMensagem(std::string_view texto, std::string_view titulo, plat::BotoesMsg botoes,
+                                  plat::IconeMsg icone, plat::Botao padrao) {
+    const plat::Botao r = UiRoteiro::CaixaMensagem(texto, titulo, botoes, icone, padrao);
+    if (botoes == plat::BotoesMsg::OK && AoFalhar) AoFalhar(std::string(texto));
+    return r;
+}
+
+void UiLote::ResponderComLinha() {
+    if (RespostasPendentes() > 0 || !ProximaLinha) return;
+    if (std::optional<std::string> linha = ProximaLinha()) {
+        const std::string nome = plat::Aparar(*linha);
+        if (!nome.empty()) ResponderArquivo(Absoluto(nome));
+    }
+}
+
+plat::ResultadoArquivo UiLote::DialogoAbrir(const plat::DialogoArquivo& dialogo) {
+    ResponderComLinha();
+    return UiRoteiro::DialogoAbrir(dialogo);
+}
+
+plat::ResultadoArquivo UiLote::DialogoSalvar(const plat::DialogoArquivo& dialogo) {
+    ResponderComLinha();
+    return UiRoteiro::DialogoSalvar(dialogo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and shut-down
+
+namespace {
+
+// The project named on the command line, as the start-up opens it.
+void AbrirProjetoInicial(TFrm_Main& janela, const std::string& caminho) {
+    CGfx3D& v = *janela.Gfx3D;
+    v.DefinirAlterado(false);
+    janela.ExecutarComando("NEW");
+    const bool lido = v.LerNativo(caminho, true);
+    v.LimparDesfazer();
+    v.Modelo->NomeArquivo = lido ? caminho : plat::TrocarExtensao(caminho, "") + "_novo.bw3";
+    if (!lido) g_execucao.Falha("não foi possível ler o projeto " + caminho);
+    janela.AdicionarMRU(v.Modelo->NomeArquivo);
+    v.AtualizarTitulo(v.Modelo->NomeArquivo);
+    TFrm_Main::SairSemProjeto();
+    janela.MensagemGfx("PAGINA", "0");
+    janela.setCursor(Qt::CrossCursor);
+    janela.ExecutarComando("VISTA_3D");
+    v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
+    v.AtualizarBotoesDesfazer();
+    janela.Tag = 1;
+}
+
+// Runs the macro's lines as lines typed in the command line; a waiting prompt takes the next
+// lines as its answers, and in batch mode a file dialog takes the next line as the file name.
+void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
+    CMacro macro;
+    if (!macro.Carregar(caminho)) {
+        plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo\n" + caminho);
+        g_execucao.Falha("não foi possível abrir o macro " + caminho);
+        return;
+    }
+    plat::FilaEntrada& fila = plat::Entradas();
+    int secas = 0;
+    fila.DefinirFuncaoSeca([&](plat::FilaEntrada& f) {
+        if (std::optional<std::string> linha = macro.Proxima()) {
+            f.Adicionar(plat::Entrada::ComandoTexto(plat::Aparar(*linha)));
+            return;
+        }
+        if (!lote) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            return;
+        }
+        // Nobody can answer in a batch run: the prompt is cancelled.
+        g_execucao.Falha("o macro terminou antes da resposta a \"" +
+                         plat::QStringParaAnsi(janela.Label1->text()) + "\"");
+        if (++secas > 20) throw std::runtime_error("o comando não aceita o cancelamento");
+        plat::Entrada esc;
+        esc.Tipo = plat::TipoEntrada::Esc;
+        f.Adicionar(esc);
+    });
+    if (lote) lote->ProximaLinha = [&macro] { return macro.Proxima(); };
+    try {
+        while (std::optional<std::string> linha = macro.Proxima())
+            fila.Enviar(plat::Entrada::ComandoTexto(plat::Aparar(*linha)));
+    } catch (const std::exception& e) {
+        fila.Limpar();
+        g_execucao.Falha(std::string("erro no macro: ") + e.what());
+    }
+    if (lote) lote->ProximaLinha = nullptr;
+    fila.DefinirFuncaoSeca(nullptr);
+}
+
+void ImprimirResumo(const TFrm_Main& janela) {
+    const CModelo& m = *janela.Gfx3D->Modelo;
+    const CGeometria& g = m.Geometria;
+    const CCarregamentos& c = m.Carregamentos;
+    EscreverTerminal(stdout,
+                     "Projeto: " + (m.NomeArquivo.empty() ? std::string("<Novo Projeto>") : m.NomeArquivo));
+    EscreverTerminal(stdout, "Nós: " + std::to_string(g.Nos.Count()) +
+                                 ", barras: " + std::to_string(g.Barras.Count()) +
+                                 ", apoios: " + std::to_string(g.Nos.ContarApoios()));
+    EscreverTerminal(stdout, "Estados de ações: " + std::to_string(c.NumeroEstados()) + ", cargas: " +
+                                 std::to_string(c.Concentradas.Count() + c.Distribuidas.Count()) +
+                                 ", combinações: " + std::to_string(m.Combinacoes.Count()));
+}
+
+} // namespace
+
+int ExecutarPrograma(int argc, char** argv) {
+    std::vector<std::string> argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.push_back(plat::Utf8ParaAnsi(argv[i]));
+    const OpcoesPrograma opcoes = LerOpcoesPrograma(argumentos);
+    g_execucao = Execucao{};
+    g_execucao.Lote = opcoes.Lote;
+    BibliotecaAnalise().Liberar();
+
+    // Nobody is at a screen in a batch run: no window system is needed.
+    if (opcoes.Lote && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    plat::Aplicacao app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);
+
+    UiLote* lote = nullptr;
+    if (opcoes.Lote) {
+        auto ui = std::make_unique<UiLote>();
+        lote = ui.get();
+        lote->AoFalhar = [](const std::string& motivo) { g_execucao.Falha(motivo); };
+        plat::DefinirUi(std::move(ui));
+    }
+    if (!opcoes.Erro.empty()) {
+        plat::Ui().MostrarMensagem(opcoes.Erro);
+        return 1;
+    }
+
+    plat::TravaInstancia trava("quelmar3d");
+    if (!trava.Obtida()) {
+        plat::Ui().MostrarMensagem(trava.EmUso() ? LerMensagemDat(3) : trava.Erro());
+        return 1;
+    }
+
+    std::unique_ptr<TFrm_AboutBox> splash;
+    if (!opcoes.Lote) {
+        splash = std::make_unique<TFrm_AboutBox>(nullptr);
+        splash->ModoSplash();
+        splash->IniciarTemporizador();
+        splash->exec();
+    }
+
+    try {
+        BibliotecaAnalise().Carregar("segora.dll");
+        plat::DefinirTituloAplicacao("Quelmar3D");
+        auto* janela = new TFrm_Main(!opcoes.Lote);
+        auto progresso = std::make_unique<TDlgProgresso>(janela);
+        DlgProgresso = progresso.get();
+        DefinirProgressoAtual(DlgProgresso);
+        splash.reset();
+
+        if (opcoes.Lote) {
+            janela->AoEscreverMensagem = [](const std::string& texto) {
+                EscreverTerminal(stderr, !texto.empty() && texto[0] == '\b' ? texto.substr(1) : texto);
+                if (ComecaComErro(texto)) g_execucao.Falha(texto);
+            };
+            janela->AoComandoRecusado = [](const std::string& texto) {
+                g_execucao.Falha("comando fora de contexto: " + plat::MaiusculasAnsi(texto));
+            };
+        }
+
+        const std::string projeto = ArquivoLinhaComando(opcoes.Argumentos);
+        if (!projeto.empty()) {
+            AbrirProjetoInicial(*janela, projeto);
+        } else {
+            const std::string nomeado = TextoLinhaComando(opcoes.Argumentos);
+            if (!nomeado.empty()) g_execucao.Falha("o projeto não existe: " + nomeado);
+            if (!opcoes.Lote) janela->ExecutarComando("open_new");
+        }
+
+        if (!opcoes.Lote && janela->mn_veratuin->isChecked())
+            VerificarAtualizacaoModo(NomeAtualizacao, NomeInformacao, NomePrograma, 1);
+
+        if (opcoes.Lote) {
+            if (!opcoes.Macro.empty()) RodarMacro(*janela, opcoes.Macro, lote);
+            if (Frm_Main && !janela->FormCloseQuery()) g_execucao.Falha("o projeto alterado não foi salvo");
+            ImprimirResumo(*janela);
+        } else {
+            if (!opcoes.Macro.empty())
+                QTimer::singleShot(0, janela,
+                                   [janela, macro = opcoes.Macro] { RodarMacro(*janela, macro, nullptr); });
+            app.exec();
+        }
+        DefinirProgressoAtual(nullptr);
+        DlgProgresso = nullptr;
+        progresso.reset();
+        delete janela;
+    } catch (...) {
+        plat::ReportarExcecao(std::current_exception());
+        std::_Exit(1);
+    }
+
+    const bool sucesso = g_execucao.Falhas.empty();
+    if (opcoes.Lote)
+        EscreverTerminal(stdout, sucesso ? "Concluído sem falhas."
+                                         : "Concluído com " + std::to_string(g_execucao.Falhas.size()) +
+                                               " falha(s).");
+    plat::DefinirUi(nullptr);
+    return sucesso ? 0 : 1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The program's start and end: single instance, splash, the analysis library, the main
+// window, the project named on the command line, the message loop and the teardown; and the
+// batch mode ("--lote", "--macro FILE") that runs the same program without anyone at the
+// screen.
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Sistema.h"
+#include "UiRoteiro.h"
+
+// Segora, loaded once for the whole run; not loaded when it is missing.
+plat::Biblioteca& BibliotecaAnalise();
+
+// Line `linha` (from 0) of the messages file beside the program ("quelmar3d.dat"), at most
+// 79 characters; "" when the file or the line is missing.
+std::string LerMensagemDat(int linha);
+
+// The arguments joined with single blanks up to the first one that holds ".bw3" (with regard
+// to case), so a project path split at its blanks is whole again; at most 11 arguments are
+// looked at. "" when none holds ".bw3".
+std::string TextoLinhaComando(const std::vector<std::string>& argumentos);
+// The same text when a file of that name exists, else "".
+std::string ArquivoLinhaComando(const std::vector<std::string>& argumentos);
+
+// The program's own options, taken out of the argument list before the rest is read.
+struct OpcoesPrograma {
+    bool Lote = false;                   // "--lote"
+    std::string Macro;                   // "--macro FILE"
+    std::vector<std::string> Argumentos; // the rest, Windows-1252
+    std::string Erro;                    // "--macro" without a file
+};
+OpcoesPrograma LerOpcoesPrograma(const std::vector<std::string>& argumentos);
+
+// The update launcher: copies the updater beside the program to the work folder and starts
+// it with the nine quoted values; false when there was nothing to copy.
+bool ExecutarAtualizador(const std::string& atualizacao, const std::string& informacao,
+                         const std::string& programa, int modo, const std::string& ultimo);
+bool VerificarAtualizacaoModo(const std::string& atualizacao, const std::string& informacao,
+                              const std::string& programa, int modo);
+// The argument text of the updater.
+std::string ArgumentosAtualizador(const std::string& atualizacao, const std::string& informacao,
+                                  const std::string& programa, int modo, const std::string& ultimo);
+
+// A macro file: text lines, each one run as a line typed in the command line.
+class CMacro {
+public:
+    // false when the file cannot be read.
+    bool Carregar(std::string_view caminho);
+    std::optional<std::string> Proxima();
+    bool Vazia() const { return linhas_.empty(); }
+
+private:
+    std::deque<std::string> linhas_;
+};
+
+// The user interface of a batch run: message boxes and forms take their default answer and
+// every text shown goes to standard error; a file dialog takes the running macro's next line
+// as the file name (relative to the current folder). Plain messages (an OK button only) are
+// the program's reports of what went wrong, so each one counts as a failure.
+class UiLote : public plat::UiRoteiro {
+public:
+    UiLote();
+    std::function<std::optional<std::string>()> ProximaLinha; // unbound outside a macro
+    std::function<void(const std::string& motivo)> AoFalhar;
+
+    plat::Botao CaixaMensagem(std::string_view texto, std::string_view titulo,
+                              plat::BotoesMsg botoes = plat::BotoesMsg::OK,
+                              plat::IconeMsg icone = plat::IconeMsg::Nenhum,
+                              plat::Botao padrao = plat::IDNENHUM) override;
+    plat::ResultadoArquivo DialogoAbrir(const plat::DialogoArquivo& dialogo) override;
+    plat::ResultadoArquivo DialogoSalvar(const plat::DialogoArquivo& dialogo) override;
+
+private:
+    void ResponderComLinha();
+};
+
+// The whole program (the original's WinMain); its exit code: 0 only when everything it was
+// asked to do succeeded.
+int ExecutarPrograma(int argc, char** argv);

@@ -1,0 +1,313 @@
+// The real program: the command line, batch runs with their exit codes, the single instance,
+// and a real window under Xvfb with the sample drawn.
+#include "PastaTemporaria.h"
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../platform/AplicacaoTeste.h"
+#include "Arquivos.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "WinMain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Programa = std::string(QM_BIN_DIR) + "/quelmar3d";
+const std::string Exemplos = QM_EXAMPLES_DIR;
+
+// The program writes UTF-8 to a terminal; the texts here are Windows-1252.
+bool Contem(const std::string& saida, const std::string& texto) {
+    return saida.find(plat::AnsiParaUtf8(texto)) != std::string::npos;
+}
+
+TEST(LinhaComando, ArquivoLinhaComandoJoinsTheProjectPath) {
+    const fs::path raiz = CriarPastaTemporaria("qm-linha");
+    fs::create_directories(raiz / "Meus projetos");
+    const std::string projeto = (raiz / "Meus projetos" / "obra.bw3").string();
+    ASSERT_TRUE(plat::GravarArquivoInteiro(projeto, "x"));
+    const std::string inicio = (raiz / "Meus").string();
+    struct Caso {
+        std::vector<std::string> Argumentos;
+        std::string Texto;   // joined
+        std::string Arquivo; // when it exists
+    };
+    const std::vector<std::string> onze(11, "x");
+    std::vector<std::string> dozeComProjeto(11, "x");
+    dozeComProjeto.push_back(projeto);
+    const std::vector<Caso> casos = {
+        {{}, "", ""},
+        {{projeto}, projeto, projeto},
+        // A path split at its blank is whole again.
+        {{inicio, "projetos/obra.bw3"}, projeto, projeto},
+        // Two blanks in a row in the real path become one: another file.
+        {{inicio, "", "projetos/obra.bw3"}, inicio + "  projetos/obra.bw3", ""},
+        // The extension is compared with regard to case.
+        {{(raiz / "OBRA.BW3").string()}, "", ""},
+        {{"nao/existe.bw3"}, "nao/existe.bw3", ""},
+        // At most 11 arguments are looked at.
+        {dozeComProjeto, "", ""},
+        {onze, "", ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TextoLinhaComando(c.Argumentos), c.Texto);
+        EXPECT_EQ(ArquivoLinhaComando(c.Argumentos), c.Arquivo);
+    }
+    fs::remove_all(raiz);
+}
+
+TEST(LinhaComando, BatchOptionsAreTakenOutBeforeTheProjectIsRead) {
+    const OpcoesPrograma o = LerOpcoesPrograma({"--lote", "obra.bw3", "--macro", "a.mcr"});
+    EXPECT_TRUE(o.Lote);
+    EXPECT_EQ(o.Macro, "a.mcr");
+    EXPECT_EQ(o.Argumentos, std::vector<std::string>{"obra.bw3"});
+    EXPECT_FALSE(LerOpcoesPrograma({"--macro"}).Erro.empty());
+}
+
+TEST(Atualizador, ArgumentsEndWithTheModeAndTheProgramName) {
+    const std::string a =
+        ArgumentosAtualizador("u/update.exe", "u/info.dat", "Quelmar3D.exe", 1, "Quelmar3D.exe");
+    EXPECT_EQ(a.rfind("\"u/update.exe\" \"u/info.dat\" \"Quelmar3D.exe\" ", 0), 0u) << a;
+    EXPECT_TRUE(a.ends_with(" \"1\" \"Quelmar3D.exe\"")) << a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program run by a test: its own work and settings folders.
+
+struct Resultado {
+    int Codigo = -1;
+    std::string Saida;
+    std::string Erros;
+};
+
+class ProgramaTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoDeTeste();
+        raiz = CriarPastaTemporaria("qm-programa").string();
+        execucao = raiz + "/run";
+        fs::create_directory(execucao);
+        fs::permissions(execucao, fs::perms::owner_all, fs::perm_options::replace);
+        projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(raiz, ec);
+    }
+
+    QProcessEnvironment Ambiente() const {
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert("XDG_RUNTIME_DIR", QString::fromStdString(execucao));
+        amb.insert("XDG_CONFIG_HOME", QString::fromStdString(raiz + "/config"));
+        amb.remove("QT_QPA_PLATFORM");
+        return amb;
+    }
+
+    Resultado Rodar(const std::vector<std::string>& argumentos, const std::string& pasta = {}) {
+        QProcess p;
+        p.setProcessEnvironment(Ambiente());
+        p.setWorkingDirectory(QString::fromStdString(pasta.empty() ? raiz : pasta));
+        QStringList args;
+        for (const std::string& a : argumentos)
+            args << QString::fromStdString(a);
+        p.start(QString::fromStdString(Programa), args);
+        Resultado r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return r;
+        }
+        r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.Saida = p.readAllStandardOutput().toStdString();
+        r.Erros = p.readAllStandardError().toStdString();
+        return r;
+    }
+
+    std::string Macro(const std::string& nome, const std::string& texto) {
+        const std::string caminho = raiz + "/" + nome;
+        EXPECT_TRUE(plat::GravarArquivoInteiro(caminho, texto));
+        return caminho;
+    }
+
+    std::string raiz, execucao, projeto;
+};
+
+TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
+    const std::string copia = raiz + "/copia.bw3";
+    const std::string bom = Macro("bom.mcr", "ZEN\r\nsaveas\r\n" + copia + "\r\n");
+    const Resultado r = Rodar({"--lote", projeto, "--macro", bom});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(plat::ArquivoExiste(copia));
+    EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
+    EXPECT_TRUE(Contem(r.Saida, "Estados de ações: 2, cargas: 4, combinações: 2")) << r.Saida;
+
+    // The copy reads back the same in a second run.
+    const Resultado r2 = Rodar({"--lote", copia});
+    EXPECT_EQ(r2.Codigo, 0) << r2.Erros;
+    EXPECT_TRUE(Contem(r2.Saida, "Nós: 5, barras: 4, apoios: 2")) << r2.Saida;
+}
+
+TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
+    struct Caso {
+        const char* Nome;
+        std::vector<std::string> Argumentos;
+        const char* Mensagem; // on standard error
+    };
+    const std::string desconhecido = Macro("desconhecido.mcr", "xyz\r\n");
+    const std::string pendente = Macro("pendente.mcr", "DIST\r\n");
+    const std::string semPasta = Macro("sem-pasta.mcr", "saveas\r\n" + raiz + "/nao/existe/x.bw3\r\n");
+    const std::string danificado = raiz + "/danificado.bw3";
+    std::string conteudo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(projeto, conteudo));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(danificado, conteudo.substr(0, conteudo.size() / 2)));
+    const std::vector<Caso> casos = {
+        {"missing project", {"--lote", raiz + "/nada.bw3"}, "o projeto não existe"},
+        {"damaged project", {"--lote", danificado}, "não foi possível ler o projeto"},
+        {"missing macro",
+         {"--lote", projeto, "--macro", raiz + "/nada.mcr"},
+         "Não foi possível abrir o arquivo"},
+        {"unknown command", {"--lote", projeto, "--macro", desconhecido}, "Comando fora de contexto: XYZ"},
+        {"prompt left waiting",
+         {"--lote", projeto, "--macro", pendente},
+         "o macro terminou antes da resposta"},
+        {"save fails", {"--lote", projeto, "--macro", semPasta}, "Não foi possível salvar o arquivo"},
+        {"macro without a file", {"--lote", "--macro"}, "--macro sem o nome do arquivo"},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = Rodar(c.Argumentos);
+        EXPECT_EQ(r.Codigo, 1) << c.Nome << "\n" << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, c.Mensagem)) << c.Nome << "\n" << r.Erros;
+    }
+    // The damaged project was not touched.
+    std::string depois;
+    ASSERT_TRUE(plat::LerArquivoInteiro(danificado, depois));
+    EXPECT_EQ(depois, conteudo.substr(0, conteudo.size() / 2));
+}
+
+TEST_F(ProgramaTeste, SecondInstanceShowsTheMessageAndLeaves) {
+    plat::DefinirPastaTrabalho(execucao + "/quelmar3d");
+    {
+        plat::TravaInstancia primeira("quelmar3d");
+        ASSERT_TRUE(primeira.Obtida()) << primeira.Erro();
+        const Resultado r = Rodar({"--lote", projeto});
+        EXPECT_EQ(r.Codigo, 1);
+        EXPECT_TRUE(Contem(r.Erros, "O Quelmar3D já está em execução.")) << r.Erros;
+    }
+    plat::DefinirPastaTrabalho("");
+    EXPECT_EQ(Rodar({"--lote", projeto}).Codigo, 0);
+}
+
+TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
+    // The sample macro names its files from the top of the project.
+    fs::create_directories(raiz + "/examples");
+    fs::create_directories(raiz + "/build");
+    ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", raiz + "/examples/portico.bw3"));
+    const Resultado r = Rodar({"--lote", "--macro", Exemplos + "/exemplo.mcr"}, raiz);
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(plat::ArquivoExiste(raiz + "/build/portico-copia.bw3"));
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A real window under Xvfb
+
+class ProcessoFilho {
+public:
+    ~ProcessoFilho() {
+        if (p.state() != QProcess::NotRunning) {
+            p.terminate();
+            if (!p.waitForFinished(5000)) {
+                p.kill();
+                p.waitForFinished();
+            }
+        }
+    }
+    QProcess p;
+};
+
+std::string Executar(const QString& programa, const QStringList& args, const QProcessEnvironment& amb) {
+    QProcess p;
+    p.setProcessEnvironment(amb);
+    p.start(programa, args);
+    if (!p.waitForFinished(30000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
+    ProcessoFilho xvfb;
+    xvfb.p.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xvfb.p.waitForStarted(10000)) << "Xvfb is missing: run scripts/install-deps";
+    std::string numero;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (numero.find('\n') == std::string::npos && std::chrono::steady_clock::now() < limite) {
+        xvfb.p.waitForReadyRead(500);
+        numero += xvfb.p.readAllStandardOutput().toStdString();
+    }
+    ASSERT_NE(numero.find('\n'), std::string::npos) << "Xvfb gave no display";
+    const QString tela = ":" + QString::fromStdString(numero.substr(0, numero.find('\n')));
+
+    QProcessEnvironment amb = Ambiente();
+    amb.insert("DISPLAY", tela);
+    amb.insert("QT_QPA_PLATFORM", "xcb");
+    ProcessoFilho programa;
+    programa.p.setProcessEnvironment(amb);
+    programa.p.setWorkingDirectory(QString::fromStdString(raiz));
+    programa.p.start(QString::fromStdString(Programa), {QString::fromStdString(projeto)});
+    ASSERT_TRUE(programa.p.waitForStarted(10000));
+
+    // The splash stays 4 s; then the main window bears the project's name.
+    std::string janela;
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const QRegularExpression linha(R"((0x[0-9a-f]+) "Quelmar 3D :: [^"]*portico\.bw3")");
+    while (janela.empty() && std::chrono::steady_clock::now() < fim) {
+        QThread::msleep(500);
+        const std::string arvore = Executar("xwininfo", {"-root", "-tree"}, amb);
+        const QRegularExpressionMatch m = linha.match(QString::fromStdString(arvore));
+        if (m.hasMatch()) janela = m.captured(1).toStdString();
+        ASSERT_EQ(programa.p.state(), QProcess::Running) << programa.p.readAllStandardError().toStdString();
+    }
+    ASSERT_FALSE(janela.empty()) << "no main window appeared";
+    QThread::msleep(1500); // the first idle passes paint the scene
+
+    const std::string imagem = std::string(QM_BIN_DIR) + "/../tests/quelmar3d-xvfb.png";
+    QProcess captura;
+    captura.setProcessEnvironment(amb);
+    captura.start(QString::fromStdString(std::string(QM_BIN_DIR) + "/../tests/captura_janela"),
+                  {QString::fromStdString(janela), QString::fromStdString(imagem)});
+    ASSERT_TRUE(captura.waitForFinished(30000));
+    ASSERT_EQ(captura.exitCode(), 0) << captura.readAllStandardError().toStdString();
+
+    // The drawing area, in the middle of the window, holds the frame: many pixels that
+    // differ from its background.
+    const QImage foto(QString::fromStdString(imagem));
+    ASSERT_FALSE(foto.isNull());
+    ASSERT_GE(foto.width(), 600);
+    ASSERT_GE(foto.height(), 400);
+    const QRect area(foto.width() / 4, foto.height() / 5, foto.width() / 2, foto.height() * 3 / 5);
+    std::map<QRgb, int> cores;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++cores[foto.pixel(x, y)];
+    int fundo = 0;
+    for (const auto& [cor, n] : cores)
+        fundo = std::max(fundo, n);
+    const int desenhados = area.width() * area.height() - fundo;
+    EXPECT_GT(desenhados, 500) << "the drawing area is blank; see " << imagem;
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// Writes the sample project examples/portico.bw3 with the program's own model and project
+// writer: a steel portal frame with two fixed supports, loads in two states and two
+// combinations. Run by hand when the sample needs to change:
+//     build/bin/gerar_exemplo examples/portico.bw3
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "C_Gfx3D.h"
+#include "U_unidades.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: gerar_exemplo ARQUIVO.bw3\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    CGfx3D v(0, 0, -256, nullptr);
+    UnidadeComprimentoAtual = UNID_M;
+    UnidadeForcaAtual = UNID_KN;
+    CModelo& m = *v.Modelo;
+    CGeometria& g = m.Geometria;
+    CCarregamentos& c = m.Carregamentos;
+
+    // Span 10 m, eaves at 5 m, ridge at 6.5 m, in the xz plane.
+    const float nos[5][3] = {{0, 0, 0}, {0, 0, 5}, {5, 0, 6.5f}, {10, 0, 5}, {10, 0, 0}};
+    CLinha* barras[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        barras[i] = g.Barras.Barra(g.Barras.AdicionarBarraCoordenadas(
+            nos[i][0], nos[i][1], nos[i][2], nos[i + 1][0], nos[i + 1][1], nos[i + 1][2]));
+        barras[i]->Tipo = 4; // space frame
+    }
+    for (CLinha* pilar : {barras[0], barras[3]}) {
+        CPonto* base = pilar == barras[0] ? pilar->NoInicial : pilar->NoFinal;
+        for (int i = 0; i < 6; ++i)
+            base->Restricoes[i] = 1;
+    }
+
+    c.RenomearEstado(0, "Permanente");
+    c.AdicionarEstado("Vento 0°");
+    for (CLinha* tesoura : {barras[1], barras[2]})
+        c.Distribuidas.AdicionarForca(2.0, 2.0, EIXO_GRAVIDADE, 1, 0, tesoura);
+    auto* vento = new CCConcentrada(barras[0]->NoFinal);
+    vento->Estado = 1;
+    vento->F[0] = 8.0f;
+    c.Concentradas.Add(vento);
+    c.Distribuidas.AdicionarForca(1.2, 1.2, EIXO_GLOBAL_X, 1, 1, barras[0]);
+
+    S_Combinacao* elu1 = m.AdicionarCombinacao("ELU 1");
+    elu1->Ativo[0] = elu1->Ativo[1] = true;
+    elu1->Gama[0] = 1.25f;
+    elu1->Gama[1] = 1.4f;
+    S_Combinacao* elu2 = m.AdicionarCombinacao("ELU 2 - sucção");
+    elu2->Ativo[0] = elu2->Ativo[1] = true;
+    elu2->Gama[0] = 1.0f;
+    elu2->Gama[1] = 1.4f;
+    std::strcpy(m.Obra, "Pórtico de exemplo");
+
+    m.Atualizar(false);
+    v.Exibir->Backup = 0;
+    return v.SalvarNativo(argv[1]) ? 0 : 1;
+}
