@@ -188,13 +188,10 @@ bool TOpenGLPanel::CreateGLContext() {
 }
 
 void TOpenGLPanel::DestroyGLContext() {
-    if (contexto_ && MakeOpenGLPanelCurrent()) {
-        Font3D.reset();
-        Font2D.reset();
-    } else {
-        Font3D.reset();
-        Font2D.reset();
-    }
+    // The fonts' display lists are freed in their context when it can be made current.
+    if (contexto_) MakeOpenGLPanelCurrent();
+    Font3D.reset();
+    Font2D.reset();
     MakeOpenGLPanelNotCurrent();
     if (contexto_) OSMesaDestroyContext(contexto_);
     contexto_ = nullptr;
