@@ -268,6 +268,43 @@ TEST(DiagramasAssistente, DesenhaOsCoeficientesQueCalculou) {
     EXPECT_EQ(f.imgCpeTelhaCpeMed->pixmap().size(), QSize(201, 257));
 }
 
+TEST_F(Figura, ForcaDosItensPeloDestaque) {
+    struct Caso {
+        int destaque, item;
+        double alfa;
+    } casos[] = {{0, 0, 1}, {0, 4, 0.2}, {0, 20, 0.2}, {23, 12, 1}, {22, 0, 0.1}, {20, 20, 1}};
+    for (const Caso& c : casos) {
+        fra_->ItemDestacado = c.destaque;
+        EXPECT_DOUBLE_EQ(fra_->AlfaItem(c.item), c.alfa) << c.destaque << " " << c.item;
+    }
+}
+
+TEST(OpenGLPanel, FonteDeBitmapEExtensoesNoContexto) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    RoteiroUi roteiro;
+    TOpenGLPanel p;
+    p.resize(64, 64);
+    std::unique_ptr<OpenGLFont2D> fonte;
+    bool achou = false, prefixo = true, feita = false;
+    p.OnPaint = [&](TOpenGLPanel* painel) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(12);
+        fonte = painel->Create2DFont(f, 32, 96);
+        feita = fonte && fonte->NumGlyphs == 96 && fonte->ListBase > 0;
+        achou = painel->QueryOpenGLExtention("GL_ARB_multitexture");
+        prefixo = painel->QueryOpenGLExtention("GL_ARB_multi");
+        fonte.reset(); // its lists go while the context is current
+    };
+    EXPECT_FALSE(p.Capturar().isNull());
+    EXPECT_TRUE(feita);
+    EXPECT_TRUE(achou);
+    EXPECT_FALSE(prefixo) << "names are matched whole";
+    EXPECT_TRUE(roteiro.Mensagens().empty());
+    // outside the context no font can be made
+    QFont f(QStringLiteral("Arial"));
+    EXPECT_EQ(p.Create2DFont(f, 32, 96), nullptr);
+}
+
 TEST(OpenGLPanel, AreaImpressaoPorEscala) {
     struct Caso {
         EscalaImpressao escala;
