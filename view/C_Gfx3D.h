@@ -76,8 +76,10 @@ public:
     // this view as context. Answers 1 when the code was handled.
     static int ExecutarOperacao(void* vista, int indice, int codigo, void* buffer);
     int ExecutarOperacao(int indice, int codigo, void* buffer);
-    // The codes on nodes, bars and layers (C_Gfx3DAbrir.cpp); 0 for any other code.
-    int ExecutarOperacaoModelo(int indice, int codigo, void* buffer);
+    // The operation tables belong to the plug-in host (analysis/), which installs them once
+    // for the process; until then every code answers 0.
+    using FuncaoTabelasOperacoes = int (*)(CGfx3D& vista, int indice, int codigo, void* buffer);
+    static void InstalarOperacoes(FuncaoTabelasOperacoes tabelas);
     // The pair that binds the service to this view.
     OperacaoHost Operacao() { return {&CGfx3D::ExecutarOperacao, this}; }
     // Fills the host part of the program's own record with this view's services.
