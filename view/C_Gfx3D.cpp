@@ -18,10 +18,6 @@
 
 namespace {
 
-void MensagemHost(void* vista, const char* texto) {
-    if (vista && texto) static_cast<CGfx3D*>(vista)->EscreverMensagem(texto);
-}
-
 // Deletes the entries of `pasta` that are not folders and whose name passes `aceitar`.
 // Links are removed themselves, never followed; failures are ignored.
 template <class Filtro> void ApagarArquivosDaPasta(const std::string& pasta, Filtro aceitar) {
@@ -166,9 +162,22 @@ CGfx3D::~CGfx3D() {
     Flags = CFlags{};
 
     // No host record may keep pointing at a view that is gone.
-    S_ContextoHost& global = ContextoGlobal();
-    if (global.HostOperacao.Contexto == this) global.HostOperacao = {};
-    if (global.HostMensagem.Contexto == this) global.HostMensagem = {};
+    S_PlugInModule& global = ContextoGlobal();
+    if (global.HostOperacao.Contexto == this) {
+        global.HostDefinirEstado = {};
+        global.ComandoHost = nullptr;
+        global.HostAdicionarNo = {};
+        global.HostAdicionarBarra = {};
+        global.HostOperacao = {};
+        global.HostMensagem = {};
+        global.HostPedirInteiro = {};
+        global.HostPedirReal = {};
+        global.HostPedirTexto = {};
+        global.HostPedirPonto = {};
+        global.HostSelecionar = {};
+        global.HostPedirOpcao = {};
+        global.HostFormatarValor = {};
+    }
 
     Modelo.reset();
 
@@ -176,14 +185,6 @@ CGfx3D::~CGfx3D() {
     PastaDesfazer.clear();
     MensagemSuspensa.clear();
     UltimaMensagem.clear();
-}
-
-void CGfx3D::PreencherServicos(S_ContextoHost& registro) {
-    registro.HostOperacao = Operacao();
-    registro.HostMensagem = {&MensagemHost, this};
-    registro.ToleranciaNos = 0.01f;
-    registro.UnidadeComprimento = UnidadeComprimentoAtual;
-    registro.UnidadeForca = UnidadeForcaAtual;
 }
 
 void CGfx3D::EscreverMensagem(const std::string& texto) {

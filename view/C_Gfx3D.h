@@ -34,7 +34,6 @@ class QObject;
 class QWidget;
 class QTableWidget;
 class CPonto;
-struct S_ContextoHost;
 struct S_PlugInModule;
 
 // A text that a strict reading of a display option does not take as a number.
@@ -83,7 +82,7 @@ public:
     // The pair that binds the service to this view.
     OperacaoHost Operacao() { return {&CGfx3D::ExecutarOperacao, this}; }
     // Fills the host part of the program's own record with this view's services.
-    void PreencherServicos(S_ContextoHost& registro);
+    void PreencherServicos(S_PlugInModule& registro) { PreencherServicos(&registro); }
 
     // One line to the message window: kept as the last message, written when the callback is
     // bound and the view is not silenced.

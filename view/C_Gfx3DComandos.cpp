@@ -234,7 +234,11 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
     if (modulo) {
         v.ModuloPlugin = modulo;
         if (modulo->VersaoModulo > 0) {
+            // The value formatter is the host's own (its text slot is the host's string);
+            // a library run here gets the data query in its place.
+            const auto formatador = modulo->HostFormatarValor;
             v.PreencherServicos(modulo);
+            modulo->HostFormatarValor = formatador;
             modulo->HostConsultarDados = {&CGfx3D::ConsultarDados, &v};
             struct Ativo {
                 CGfx3D& v;

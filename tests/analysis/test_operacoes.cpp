@@ -44,9 +44,9 @@ TEST_F(OperacoesTeste, CodigosQueNaoNomeiamOperacaoRespondemZeroESemMudanca) {
         0x10014, 0x1001E, 0x10499, 0x10601,                                        // bars
         0x20005, 0x2000B,                                                          // nodes
         0x40008, 0x4001D, 0x40021, 0x4003F, 0x40044,                               // loads and states
-        0x5001E, 0x50028, 0x50031, 0x50033, 0x50039,                               // model data
+        0x5001E, 0x5001F, 0x50028, 0x50031, 0x50033, 0x50039,                      // model data
         0x60008, 0x70006, 0x7000B, 0x270006, 0x80002, 0x90003,                     // layers, actions, ...
-        // Composite-beam links come with member design.
+        // Composite beams (0x5001F too) come with member design.
         0x10500, 0x210500, 0x10501, 0x10502, 0x10505, 0x210506, 0x210507, 0x10508,
     };
     for (int codigo : codigos) {
@@ -438,6 +438,12 @@ TEST_F(OperacoesTeste, AcoesDoHost) {
     // Without the main window the actions that need it are not carried out.
     v->OnExecutarComando = nullptr;
     EXPECT_EQ(Op(0, OP_SALVAR), 0);
+
+    // A failure inside an operation: its one line, and the answer that it ran.
+    v->OnExecutarComando = [](const std::string&) -> int { throw std::runtime_error("disco cheio"); };
+    Mensagens.Limpar();
+    EXPECT_EQ(Op(3, OP_SALVAR | OP_LEITURA), 1);
+    EXPECT_TRUE(Mensagens.Contem("**Operação 270000\t ieID: 3\t Elemento: 7\t Comando: 458752"));
 }
 
 // A stream of the caller's own, as a floor plug-in would hold it.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ContextoGlobal.h"
 #include "FormatarValor.h"
 #include "S_PlugInModule.h"
 #include "Thread.h"
@@ -99,6 +100,32 @@ TEST_F(PluginTeste, RegistroPreenchidoComTodosOsServicosDoHost) {
     std::string texto;
     modulo.HostFormatarValor.Funcao(&texto, modulo.HostFormatarValor.Contexto, 0.0);
     EXPECT_EQ(texto, "0");
+
+    // The program's own record carries the same services for the model code.
+    const S_PlugInModule& global = ContextoGlobal();
+    EXPECT_EQ(global.HostOperacao.Contexto, v.get());
+    EXPECT_EQ(global.ComandoHost, &v->Comando);
+    EXPECT_NE(global.HostFormatarValor.Funcao, nullptr);
+    EXPECT_NE(global.HostPedirPonto.Funcao, nullptr);
+    std::int32_t nos = -1;
+    EXPECT_EQ(ContextoGlobal().HostOperacao.Executar(0, OP_LEITURA | OP_NUM_NOS, &nos), 1);
+    EXPECT_EQ(nos, 0);
+}
+
+// A library run by "PLUGIN$" gets the data query but not the host's own value formatter.
+TEST_F(PluginTeste, BibliotecaDoComandoTemConsultaSemFormatador) {
+    bool visto = false, consulta = false, formatador = true;
+    Executar({"PLUGIN$exemplo.dll$1", Tarefa([&] {
+                  visto = v->ModuloPlugin != nullptr;
+                  if (!visto) return;
+                  consulta = v->ModuloPlugin->HostConsultarDados.Funcao != nullptr;
+                  formatador = v->ModuloPlugin->HostFormatarValor.Funcao != nullptr;
+              }),
+              Esc()});
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(consulta);
+    EXPECT_FALSE(formatador);
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: cancelado"));
 }
 
 } // namespace

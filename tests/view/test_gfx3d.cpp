@@ -106,19 +106,19 @@ TEST_F(Gfx3DTeste, ConstrutorDaMesclagemDeixaOrigemECallbacksAoChamador) {
 TEST_F(Gfx3DTeste, OperacaoLigadaAoModeloSuasListasEAoRegistroGlobal) {
     CGfx3D v(nullptr);
     CModelo& m = *v.Modelo;
-    const OperacaoHost* pares[] = {&m.Operacao,
-                                   &m.Travamentos.Operacao,
-                                   &m.Geometria.Nos.Operacao,
-                                   &m.Geometria.Barras.Operacao,
-                                   &m.Geometria.Eixos.Operacao,
-                                   &m.Carregamentos.Concentradas.Operacao,
-                                   &m.Carregamentos.Distribuidas.Operacao,
-                                   &ContextoGlobal().HostOperacao};
+    const OperacaoHost pares[] = {m.Operacao,
+                                  m.Travamentos.Operacao,
+                                  m.Geometria.Nos.Operacao,
+                                  m.Geometria.Barras.Operacao,
+                                  m.Geometria.Eixos.Operacao,
+                                  m.Carregamentos.Concentradas.Operacao,
+                                  m.Carregamentos.Distribuidas.Operacao,
+                                  ContextoGlobal().HostOperacao};
     UnidadeComprimentoAtual = 3;
     UnidadeForcaAtual = 258;
-    for (const OperacaoHost* p : pares) {
+    for (const OperacaoHost& p : pares) {
         int comprimento = 0, forca = 0;
-        EXPECT_TRUE(LerUnidadesHost(*p, comprimento, forca));
+        EXPECT_TRUE(LerUnidadesHost(p, comprimento, forca));
         EXPECT_EQ(comprimento, 3);
         EXPECT_EQ(forca, 258);
     }
