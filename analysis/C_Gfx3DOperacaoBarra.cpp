@@ -3,6 +3,8 @@
 // until then they are not in the table and answer 0.
 #include "C_OperacoesHost.h"
 
+#include <algorithm>
+
 namespace operacoes {
 
 namespace {
@@ -23,12 +25,15 @@ CPonto& NoDaBarra(const Pedido& p, bool inicial) {
 int Layer(const Pedido& p) {
     CLinha& b = Barra(p);
     CListaLayer& layers = p.Modelo().Geometria.Layers;
-    if (p.Leitura()) return Valor<std::int32_t>(p, b.Layer ? b.Layer->Numero : -1);
+    // A bar not yet on a layer counts as on the first.
+    if (p.Leitura()) return Valor<std::int32_t>(p, b.Layer ? std::max(0, layers.IndexOf(b.Layer)) : 0);
     const std::int32_t posicao = Ler<std::int32_t>(p);
     // A position outside the list means the first layer.
     CLayer* layer = layers.Layer(posicao >= 0 && posicao < layers.Count() ? posicao : 0);
     if (!layer) throw ForaDaLista();
     b.Layer = layer;
+    // In use from now on: the layer editor never frees a layer that holds bars.
+    layer->Protegido = true;
     return 1;
 }
 
@@ -155,7 +160,8 @@ constexpr Operacao Tabela[] = {
          p.Modelo().Geometria.Barras.Renumerar();
          return 1;
      }},
-    {OP_BARRA_RAZAO, [](const Pedido& p) { return Valor(p, p.Vista.RazaoDimensionamento(Barra(p))); }},
+    {OP_BARRA_RAZAO,
+     [](const Pedido& p) { return Valor(p, std::max(0.0f, p.Vista.RazaoDimensionamento(Barra(p)))); }},
     {OP_BARRA_SELECIONADA, [](const Pedido& p) { return Chave(p, Barra(p).Selecionado); }},
     {OP_BARRA_AUX, [](const Pedido& p) { return Campo(p, Barra(p).Aux); }},
     {OP_BARRA_SEMIRRIGIDEZ, &SemiRigidez},

@@ -23,6 +23,13 @@ int Estado(const Pedido& p, int estado) {
     return estado;
 }
 
+// The load's state; a write takes only a state of the list.
+int EstadoDaCarga(const Pedido& p, CCarga& c) {
+    if (p.Leitura()) return Valor(p, c.Estado);
+    c.Estado = Estado(p, Ler<std::int32_t>(p));
+    return 1;
+}
+
 // Three float32.
 int Tres(const Pedido& p, float (&campo)[3]) {
     if (p.Leitura()) {
@@ -201,13 +208,7 @@ constexpr Operacao Tabela[] = {
     {OP_CARGA_FORCAS, [](const Pedido& p) { return Tres(p, Concentrada(p).F); }},
     {OP_CARGA_MOMENTOS, [](const Pedido& p) { return Tres(p, Concentrada(p).M); }},
     {OP_CARGA_NO, &NoDaCarga},
-    {OP_CARGA_ESTADO,
-     [](const Pedido& p) {
-         CCConcentrada& c = Concentrada(p);
-         if (p.Leitura()) return Valor(p, c.Estado);
-         c.Estado = Estado(p, Ler<std::int32_t>(p));
-         return 1;
-     }},
+    {OP_CARGA_ESTADO, [](const Pedido& p) { return EstadoDaCarga(p, Concentrada(p)); }},
     {OP_CARGA_ADICIONAR, &AdicionarConcentrada},
     {OP_CARGAS_CONSOLIDAR,
      [](const Pedido& p) {
@@ -218,13 +219,7 @@ constexpr Operacao Tabela[] = {
     {OP_CARGA_SELECIONADA, [](const Pedido& p) { return Chave(p, Concentrada(p).Selecionado); }},
     {OP_DISTRIBUIDA_EIXO, [](const Pedido& p) { return Campo(p, Distribuida(p).Eixo); }},
     {OP_DISTRIBUIDA_BARRA, &BarraDaCarga},
-    {OP_DISTRIBUIDA_ESTADO,
-     [](const Pedido& p) {
-         CCDistribuida& c = Distribuida(p);
-         if (p.Leitura()) return Valor(p, c.Estado);
-         c.Estado = Estado(p, Ler<std::int32_t>(p));
-         return 1;
-     }},
+    {OP_DISTRIBUIDA_ESTADO, [](const Pedido& p) { return EstadoDaCarga(p, Distribuida(p)); }},
     {OP_DISTRIBUIDA_ADICIONAR, &AdicionarDistribuida},
     {OP_DISTRIBUIDA_DADOS, &DadosDistribuida},
     {OP_DISTRIBUIDA_SELECIONADA, [](const Pedido& p) { return Chave(p, Distribuida(p).Selecionado); }},

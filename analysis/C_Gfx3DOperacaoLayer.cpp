@@ -15,13 +15,7 @@ CLayer& Layer(const Pedido& p) {
 }
 
 int Nome(const Pedido& p) {
-    CLayer& l = Layer(p);
-    if (p.Leitura()) {
-        EscreverTexto(p, l.Nome, TamanhoNomeHost);
-    } else {
-        l.Nome = LerTexto(p, TamanhoNomeHost);
-    }
-    return 1;
+    return CampoTexto(p, Layer(p).Nome, TamanhoNomeHost);
 }
 
 // A byte of the layer: read sign-extended, written from the buffer's first byte.

@@ -64,12 +64,7 @@ int PressaoDinamica(const Pedido& p) {
 }
 
 int NomePesoProprio(const Pedido& p) {
-    if (p.Leitura()) {
-        EscreverTexto(p, M(p).NomeEstadoPesoProprio, TamanhoNomeHost);
-    } else {
-        M(p).NomeEstadoPesoProprio = LerTexto(p, TamanhoNomeHost);
-    }
-    return 1;
+    return CampoTexto(p, M(p).NomeEstadoPesoProprio, TamanhoNomeHost);
 }
 
 int AnguloFolga(const Pedido& p) {
@@ -97,12 +92,7 @@ int Miniatura(const Pedido& p) {
 }
 
 int NomeArquivo(const Pedido& p) {
-    if (p.Leitura()) {
-        EscreverTexto(p, M(p).NomeArquivo, TamanhoCaminhoHost);
-    } else {
-        M(p).NomeArquivo = LerTexto(p, TamanhoCaminhoHost);
-    }
-    return 1;
+    return CampoTexto(p, M(p).NomeArquivo, TamanhoCaminhoHost);
 }
 
 int Combinacao(const Pedido& p) {

@@ -55,6 +55,14 @@ int CampoTexto(const Pedido& p, char* campo, std::size_t tamanho) {
     return 1;
 }
 
+int CampoTexto(const Pedido& p, std::string& campo, std::size_t tamanho) {
+    if (p.Leitura())
+        EscreverTexto(p, campo, tamanho);
+    else
+        campo = LerTexto(p, tamanho);
+    return 1;
+}
+
 namespace {
 
 int Categoria(const Pedido& p) {

@@ -100,6 +100,9 @@ std::string LerTexto(const Pedido& p, std::size_t tamanho);
 void EscreverTexto(const Pedido& p, std::string_view texto, std::size_t tamanho);
 // A fixed text field of the model: read out, or written in cut to the field.
 int CampoTexto(const Pedido& p, char* campo, std::size_t tamanho);
+// A text of the model without a fixed field: read out cut to `tamanho`, or set from the
+// buffer cut likewise.
+int CampoTexto(const Pedido& p, std::string& campo, std::size_t tamanho);
 // The element at a position of a list; ForaDaLista outside it.
 template <class T, class L> T& Elemento(const L& lista, int posicao) {
     auto* e = lista.Item(posicao);
