@@ -4,6 +4,7 @@
 // A code is category * 0x10000 + operation; OP_LEITURA asks the host to fill the buffer
 // (without it the host takes data from the buffer) and OP_POR_ID makes the index an
 // element identity instead of a position. The service answers 1 when it handled the code.
+#include <cstddef>
 #include <cstdint>
 
 // Signature of CGfx3D::ExecutarOperacao: (context, index, code, buffer) -> handled.
@@ -201,7 +202,8 @@ constexpr int OP_LAYER_OBTER = 0x60004;      // same (result): name; position, a
 constexpr int OP_LAYER_HABILITADO = 0x60005; // int32 flag
 constexpr int OP_LAYER_VISIVEL = 0x60006;    // int32 flag
 constexpr int OP_LAYER_EXISTE = 0x60007;     // same (result): name; 1 when a layer has it
-// Host actions (no buffer unless stated; index ignored).
+// Host actions (no buffer unless stated; index ignored). Their texts, and the caption of the
+// progress window, are read up to TamanhoCaminhoHost - 1 characters.
 constexpr int OP_SALVAR = 0x70000;
 constexpr int OP_ZOOM_EXTENSAO = 0x70001;
 constexpr int OP_VISTA_3D = 0x70002;
@@ -232,7 +234,12 @@ struct S_FluxoMemoria {
     FuncaoRedimensionarFluxo Redimensionar = nullptr;
     void* Contexto = nullptr;
 };
-static_assert(sizeof(void*) != 8 || sizeof(S_FluxoMemoria) == 32);
+static_assert(sizeof(void*) == 8, "the stream record layout is fixed for 64-bit builds");
+static_assert(offsetof(S_FluxoMemoria, Dados) == 0);
+static_assert(offsetof(S_FluxoMemoria, Tamanho) == 8);
+static_assert(offsetof(S_FluxoMemoria, Redimensionar) == 16);
+static_assert(offsetof(S_FluxoMemoria, Contexto) == 24);
+static_assert(sizeof(S_FluxoMemoria) == 32);
 
 // Read of the current unit codes through the service (code 0x25000C). Answers false, and
 // leaves both values as they are, when the pair is unbound or the host did not handle it.

@@ -6,8 +6,9 @@
 // structure merge.
 //
 // The class is split over several sources by concern: C_Gfx3D.cpp (construction, teardown,
-// host operations), C_Gfx3DOpcoes.cpp (keyed display options), C_Gfx3DArquivo.cpp (project
-// file), C_Gfx3DConfiguracao.cpp (settings file).
+// the entry of the host operations, whose tables live in analysis/), C_Gfx3DOpcoes.cpp
+// (keyed display options), C_Gfx3DArquivo.cpp (project file), C_Gfx3DConfiguracao.cpp
+// (settings file).
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -54,6 +54,16 @@ TEST_F(PluginTeste, ExemploPedePontoEPoeApoio) {
     EXPECT_TRUE(v->Ocioso());
 }
 
+// A plug-in asks the host to run another one (as the analysis library may).
+TEST_F(PluginTeste, OperacaoExecutaOutroPlugin) {
+    char nome[] = "exemplo.dll$3$7";
+    EXPECT_EQ(v->ExecutarOperacao(0, OP_EXECUTAR_PLUGIN, nome), 1);
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: Estado 3, Passo 7"));
+    EXPECT_EQ(Geo().Nos.Count(), 1);
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+}
+
 TEST_F(PluginTeste, OperacaoDeOutraThreadRodaNaThreadDaInterface) {
     S_PlugInModule modulo;
     v->PreencherServicos(&modulo);
