@@ -71,6 +71,7 @@ template <class F> struct ParServicoHost {
     bool Ligada() const { return Funcao != nullptr; }
     bool Ligado() const { return Funcao != nullptr; }
     template <class... A> auto Executar(A... argumentos) const {
+        static_assert(!std::is_same_v<F, FuncaoHostFormatarValor>, "the formatter takes its text slot first");
         using R = decltype(Funcao(Contexto, argumentos...));
         if (!Funcao) return R();
         return Funcao(Contexto, argumentos...);
