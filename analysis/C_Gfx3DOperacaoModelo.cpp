@@ -31,14 +31,6 @@ int PorEstado(const Pedido& p, const CListaCargas& lista) {
     return 1;
 }
 
-// Options records without the field do not answer it.
-template <class O> int TemperaturaAuxiliar(const Pedido& p, O& opcoes) {
-    if constexpr (requires { opcoes.TemperaturaAuxiliar; })
-        return Campo(p, opcoes.TemperaturaAuxiliar);
-    else
-        return 0;
-}
-
 int Unidades(const Pedido& p) {
     if (p.Leitura()) {
         Escrever<std::int32_t>(p, UnidadeComprimentoAtual, 0);
@@ -158,7 +150,7 @@ constexpr Operacao Tabela[] = {
     {OP_NUMERO_LAYERS, [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Geometria.Layers.Count()); }},
     {OP_EFEITO_TEMPERATURA, [](const Pedido& p) { return Chave(p, M(p).Opcoes.EfeitoTemperatura); }},
     {OP_BETA_TEMPERATURA, [](const Pedido& p) { return Campo(p, M(p).Opcoes.BetaTemperatura); }},
-    {OP_TEMPERATURA_AUXILIAR, [](const Pedido& p) { return TemperaturaAuxiliar(p, M(p).Opcoes); }},
+    {OP_TEMPERATURA_AUXILIAR, [](const Pedido& p) { return Campo(p, M(p).Opcoes.TemperaturaAuxiliar); }},
     {OP_DELTA_T, [](const Pedido& p) { return Campo(p, M(p).Opcoes.DeltaTTemperatura); }},
     {OP_UNIDADES, &Unidades},
     {OP_NUM_ESTADOS, [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.NumeroEstados()); }},

@@ -356,6 +356,13 @@ TEST_F(OperacoesTeste, DadosDoModeloETextos) {
     std::int32_t ligado = 7;
     EXPECT_EQ(Op(0, OP_EFEITO_TEMPERATURA, &ligado), 1);
     EXPECT_TRUE(M().Opcoes.EfeitoTemperatura);
+    float temperaturas[3] = {1.5e-5f, 4.0f, 25.0f}; // beta, auxiliary, delta t
+    EXPECT_EQ(Op(0, OP_BETA_TEMPERATURA, &temperaturas[0]), 1);
+    EXPECT_EQ(Op(0, OP_TEMPERATURA_AUXILIAR, &temperaturas[1]), 1);
+    EXPECT_EQ(Op(0, OP_DELTA_T, &temperaturas[2]), 1);
+    EXPECT_EQ(M().Opcoes.BetaTemperatura, 1.5e-5f);
+    EXPECT_EQ(M().Opcoes.TemperaturaAuxiliar, 4.0f);
+    EXPECT_EQ(M().Opcoes.DeltaTTemperatura, 25.0f);
 
     // The thumbnail without the profiles library: the message and an empty text.
     char miniatura[TamanhoMiniaturaHost] = "W200";
