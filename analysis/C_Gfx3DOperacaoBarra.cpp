@@ -58,8 +58,15 @@ int Propriedades(const Pedido& p) {
     CLinha& b = Barra(p);
     S_DadosDimensionamento& d = *b.Dimensionamento;
     if (p.Leitura()) {
-        const float v[9] = {d.Area, b.ModuloElasticidade, d.Ix, d.Iy, d.Iz, b.Poisson, b.ModuloCisalhamento,
-                            static_cast<float>(b.TemperaturaIsolada), b.DeltaT};
+        const float v[9] = {d.Area,
+                            b.ModuloElasticidade,
+                            d.Ix,
+                            d.Iy,
+                            d.Iz,
+                            b.Poisson,
+                            b.ModuloCisalhamento,
+                            static_cast<float>(b.TemperaturaIsolada),
+                            b.DeltaT};
         for (int i = 0; i < 9; ++i)
             Escrever(p, v[i], i);
         return 1;
@@ -174,9 +181,13 @@ constexpr Operacao Tabela[] = {
          return Comprimento(p, &S_DadosDimensionamento::DestravadoLateral, &CLinha::CompDestravado1);
      }},
     {OP_BARRA_DESTRAVADO_Z,
-     [](const Pedido& p) { return Comprimento(p, &S_DadosDimensionamento::DestravadoZ, &CLinha::CompDestravado2); }},
+     [](const Pedido& p) {
+         return Comprimento(p, &S_DadosDimensionamento::DestravadoZ, &CLinha::CompDestravado2);
+     }},
     {OP_BARRA_DESTRAVADO_Y,
-     [](const Pedido& p) { return Comprimento(p, &S_DadosDimensionamento::DestravadoY, &CLinha::CompDestravado3); }},
+     [](const Pedido& p) {
+         return Comprimento(p, &S_DadosDimensionamento::DestravadoY, &CLinha::CompDestravado3);
+     }},
     {OP_NO_INICIAL, [](const Pedido& p) { return Campo(p, NoDaBarra(p, true).Numero); }},
     {OP_NO_FINAL, [](const Pedido& p) { return Campo(p, NoDaBarra(p, false).Numero); }},
     {OP_BARRA, &Endereco},

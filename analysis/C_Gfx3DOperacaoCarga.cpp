@@ -153,7 +153,8 @@ int RemoverVazios(const Pedido& p) {
     CModelo& m = p.Modelo();
     CCarregamentos& c = m.Carregamentos;
     for (int estado = c.NumeroEstados() - 1; estado >= 0 && c.NumeroEstados() > 1; --estado)
-        if (!c.Concentradas.ContarNoEstado(estado) && !c.Distribuidas.ContarNoEstado(estado)) ExcluirEstado(m, estado);
+        if (!c.Concentradas.ContarNoEstado(estado) && !c.Distribuidas.ContarNoEstado(estado))
+            ExcluirEstado(m, estado);
     return 1;
 }
 

@@ -44,8 +44,7 @@ constexpr Operacao Tabela[] = {
     {OP_LAYER_OBTER, &Obter},
     {OP_LAYER_HABILITADO, [](const Pedido& p) { return Chave(p, Layer(p).Habilitado); }},
     {OP_LAYER_VISIVEL, [](const Pedido& p) { return Chave(p, Layer(p).Visivel); }},
-    {OP_LAYER_EXISTE,
-     [](const Pedido& p) { return Layers(p).Buscar(LerTexto(p, TamanhoNomeHost)) ? 1 : 0; }},
+    {OP_LAYER_EXISTE, [](const Pedido& p) { return Layers(p).Buscar(LerTexto(p, TamanhoNomeHost)) ? 1 : 0; }},
 };
 
 } // namespace

@@ -68,9 +68,9 @@ int AnguloFolga(const Pedido& p) {
 int Miniatura(const Pedido& p) {
     const std::string entrada = LerTexto(p, TamanhoMiniaturaHost);
     const plat::Biblioteca& perfis = M(p).ModuloPerfis;
-    auto funcao = perfis.Carregada() ? reinterpret_cast<FuncaoBwGetImagemMiniatura>(
-                                           perfis.Simbolo(NomeBwGetImagemMiniatura))
-                                     : nullptr;
+    auto funcao = perfis.Carregada()
+                      ? reinterpret_cast<FuncaoBwGetImagemMiniatura>(perfis.Simbolo(NomeBwGetImagemMiniatura))
+                      : nullptr;
     if (!funcao) {
         p.Vista.EscreverMensagem("** 'pfBwGetImagemMiniatura' não esta carregada.");
         EscreverTexto(p, "", TamanhoMiniaturaHost);
@@ -113,8 +113,9 @@ int MinimoCoordenadas(const Pedido& p) {
 // The record takes the design fields of a new bar and the profiles library designs it alone.
 int DimensionarRegistro(const Pedido& p) {
     const plat::Biblioteca& perfis = M(p).ModuloPerfis;
-    auto dimensionar =
-        perfis.Carregada() ? reinterpret_cast<FuncaoBwDimensionar>(perfis.Simbolo(NomeBwDimensionar)) : nullptr;
+    auto dimensionar = perfis.Carregada()
+                           ? reinterpret_cast<FuncaoBwDimensionar>(perfis.Simbolo(NomeBwDimensionar))
+                           : nullptr;
     if (!dimensionar) return 0;
     S_DadosDimensionamento d = Ler<S_DadosDimensionamento>(p);
     d.Area = d.Iy = d.Iz = d.Ix = 1.0f;
@@ -141,9 +142,13 @@ constexpr Operacao Tabela[] = {
     {OP_NUM_BARRAS_SELECIONADAS,
      [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Geometria.Barras.ContarSelecionados()); }},
     {OP_NUM_CARGAS_SELECIONADAS,
-     [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Carregamentos.Concentradas.ContarSelecionados()); }},
+     [](const Pedido& p) {
+         return Valor<std::int32_t>(p, M(p).Carregamentos.Concentradas.ContarSelecionados());
+     }},
     {OP_NUM_DISTRIBUIDAS_SELECIONADAS,
-     [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Carregamentos.Distribuidas.ContarSelecionados()); }},
+     [](const Pedido& p) {
+         return Valor<std::int32_t>(p, M(p).Carregamentos.Distribuidas.ContarSelecionados());
+     }},
     {OP_NUM_NOS, [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Geometria.Nos.Count()); }},
     {OP_NUM_BARRAS, [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Geometria.Barras.Count()); }},
     {OP_NUM_COMBINACOES, [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Combinacoes.Count()); }},
@@ -155,20 +160,27 @@ constexpr Operacao Tabela[] = {
     {OP_UNIDADES, &Unidades},
     {OP_NUM_ESTADOS, [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.NumeroEstados()); }},
     {OP_NUM_APOIOS, [](const Pedido& p) { return Contagem(p, M(p).Geometria.Nos.ContarApoios()); }},
-    {OP_DISTRIBUIDAS_POR_ESTADO, [](const Pedido& p) { return PorEstado(p, M(p).Carregamentos.Distribuidas); }},
-    {OP_CONCENTRADAS_POR_ESTADO, [](const Pedido& p) { return PorEstado(p, M(p).Carregamentos.Concentradas); }},
-    {OP_NUM_CONCENTRADAS, [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Concentradas.Count()); }},
-    {OP_NUM_DISTRIBUIDAS, [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Distribuidas.Count()); }},
+    {OP_DISTRIBUIDAS_POR_ESTADO,
+     [](const Pedido& p) { return PorEstado(p, M(p).Carregamentos.Distribuidas); }},
+    {OP_CONCENTRADAS_POR_ESTADO,
+     [](const Pedido& p) { return PorEstado(p, M(p).Carregamentos.Concentradas); }},
+    {OP_NUM_CONCENTRADAS,
+     [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Concentradas.Count()); }},
+    {OP_NUM_DISTRIBUIDAS,
+     [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Distribuidas.Count()); }},
     {OP_NUM_CONCENTRADAS_ESTADO,
      [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Concentradas.ContarNoEstado(Estado(p))); }},
     {OP_NUM_DISTRIBUIDAS_ESTADO,
      [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Distribuidas.ContarNoEstado(Estado(p))); }},
     {OP_VALOR_INDEFINIDO, [](const Pedido& p) { return Valor(p, ValorIndefinido); }},
-    {OP_TEXTO_RELATORIO, [](const Pedido& p) { return CampoTexto(p, M(p).TextoRelatorio, TamanhoTextoModeloHost); }},
+    {OP_TEXTO_RELATORIO,
+     [](const Pedido& p) { return CampoTexto(p, M(p).TextoRelatorio, TamanhoTextoModeloHost); }},
     {OP_CASAS_DECIMAIS, &CasasDecimais},
-    {OP_CABECALHO_CLIENTE, [](const Pedido& p) { return CampoTexto(p, M(p).Cliente, TamanhoTextoModeloHost); }},
+    {OP_CABECALHO_CLIENTE,
+     [](const Pedido& p) { return CampoTexto(p, M(p).Cliente, TamanhoTextoModeloHost); }},
     {OP_CABECALHO_OBRA, [](const Pedido& p) { return CampoTexto(p, M(p).Obra, TamanhoTextoModeloHost); }},
-    {OP_CABECALHO_TRABALHO, [](const Pedido& p) { return CampoTexto(p, M(p).Trabalho, TamanhoTextoModeloHost); }},
+    {OP_CABECALHO_TRABALHO,
+     [](const Pedido& p) { return CampoTexto(p, M(p).Trabalho, TamanhoTextoModeloHost); }},
     {OP_CABECALHO_RESPONSAVEL,
      [](const Pedido& p) { return CampoTexto(p, M(p).Responsavel, TamanhoTextoModeloHost); }},
     {OP_ATUALIZAR_MODELO,
@@ -215,7 +227,9 @@ constexpr Operacao Tabela[] = {
      }},
     {OP_MINIMO_COORDENADAS, &MinimoCoordenadas},
     {OP_MODELO_TRELICA,
-     [](const Pedido& p) { return Valor<std::int32_t>(p, M(p).Geometria.Barras.ApenasArticuladas() ? 1 : 0); }},
+     [](const Pedido& p) {
+         return Valor<std::int32_t>(p, M(p).Geometria.Barras.ApenasArticuladas() ? 1 : 0);
+     }},
     {OP_DIMENSIONAR_REGISTRO, &DimensionarRegistro},
 };
 

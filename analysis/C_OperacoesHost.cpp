@@ -13,8 +13,8 @@ namespace operacoes {
 
 int Despachar(std::span<const Operacao> tabela, const Pedido& p) {
     const int codigo = p.Codigo & (OP_MASCARA_CATEGORIA | OP_MASCARA_OPERACAO);
-    const auto it =
-        std::find_if(tabela.begin(), tabela.end(), [codigo](const Operacao& o) { return o.Codigo == codigo; });
+    const auto it = std::find_if(tabela.begin(), tabela.end(),
+                                 [codigo](const Operacao& o) { return o.Codigo == codigo; });
     return it == tabela.end() ? 0 : it->Executar(p);
 }
 
@@ -92,8 +92,8 @@ int Categoria(const Pedido& p) {
 void LinhaDeErro(const Pedido& p) {
     try {
         p.Vista.EscreverMensagem(plat::FormatarC("**Operação %x\t ieID: %d\t Elemento: %d\t Comando: %d",
-                                                 static_cast<unsigned>(p.Codigo), p.Indice, (p.Codigo >> 16) & 0xF,
-                                                 p.Codigo & 0xFFFFF));
+                                                 static_cast<unsigned>(p.Codigo), p.Indice,
+                                                 (p.Codigo >> 16) & 0xF, p.Codigo & 0xFFFFF));
     } catch (...) {
     }
 }

@@ -27,7 +27,7 @@ struct OperacaoHost {
 // does not name it; only the low 20 bits choose the operation within its category.
 constexpr int OP_LEITURA = 0x200000;
 constexpr int OP_POR_ID = 0x400000;
-constexpr int OP_MASCARA_OPERACAO = 0xFFFF;  // operation number within the category
+constexpr int OP_MASCARA_OPERACAO = 0xFFFF;   // operation number within the category
 constexpr int OP_MASCARA_CATEGORIA = 0xF0000; // category 0 to 15
 
 // Categories (category * 0x10000).
@@ -69,15 +69,15 @@ constexpr int OP_BARRA_DILATACAO = 0x1000A;       // float32 thermal coefficient
 // Nine 32-bit values: Area, E, Ix, Iy, Iz, Poisson, G, temperature switch (as float32),
 // temperature variation.
 constexpr int OP_BARRA_PROPRIEDADES = 0x1000B;
-constexpr int OP_BARRA_LIBERACOES = 0x1000C;   // R: int32 mask, bit i = release i; W: twelve int32
-constexpr int OP_BARRA_TEMPERATURA = 0x1000D;  // same: int32 temperature switch
-constexpr int OP_BARRA_DELTA_T = 0x1000E;      // same: float32 temperature variation
-constexpr int OP_BARRA_RENUMERAR = 0x1000F;    // no buffer; index ignored
-constexpr int OP_BARRA_RAZAO = 0x10010;        // same: float32 governing design ratio, 0 when none
-constexpr int OP_BARRA_SELECIONADA = 0x10011;  // int32 0/1
-constexpr int OP_BARRA_AUX = 0x10012;          // int32
-constexpr int OP_BARRA_SEMIRRIGIDEZ = 0x10013; // two float32: start, end
-constexpr int OP_BARRA_COMPRIMENTO = 0x1001A;  // float32 design length
+constexpr int OP_BARRA_LIBERACOES = 0x1000C;         // R: int32 mask, bit i = release i; W: twelve int32
+constexpr int OP_BARRA_TEMPERATURA = 0x1000D;        // same: int32 temperature switch
+constexpr int OP_BARRA_DELTA_T = 0x1000E;            // same: float32 temperature variation
+constexpr int OP_BARRA_RENUMERAR = 0x1000F;          // no buffer; index ignored
+constexpr int OP_BARRA_RAZAO = 0x10010;              // same: float32 governing design ratio, 0 when none
+constexpr int OP_BARRA_SELECIONADA = 0x10011;        // int32 0/1
+constexpr int OP_BARRA_AUX = 0x10012;                // int32
+constexpr int OP_BARRA_SEMIRRIGIDEZ = 0x10013;       // two float32: start, end
+constexpr int OP_BARRA_COMPRIMENTO = 0x1001A;        // float32 design length
 constexpr int OP_BARRA_DESTRAVADO_LATERAL = 0x1001B; // float32
 constexpr int OP_BARRA_DESTRAVADO_Z = 0x1001C;       // float32
 constexpr int OP_BARRA_DESTRAVADO_Y = 0x1001D;       // float32
@@ -97,11 +97,11 @@ constexpr int OP_NUM_VIGAS_MISTAS = 0x10507;
 constexpr int OP_COMBINACAO_VIGA_MISTA = 0x10508;
 constexpr int OP_BARRA_GRUPO = 0x10600; // int32 group id (R: index = the bar's Id)
 // Nodes (index = node position).
-constexpr int OP_NO_VINCULOS = 0x20000;   // six float32 restraint codes (W: also the springs)
+constexpr int OP_NO_VINCULOS = 0x20000; // six float32 restraint codes (W: also the springs)
 constexpr int OP_VINCULOS_NO = OP_NO_VINCULOS;
-constexpr int OP_NO_RECALQUES = 0x20001;  // six float32 prescribed displacements
-constexpr int OP_NO_MOLAS = 0x20002;      // six float32 spring constants
-constexpr int OP_NO_RENUMERAR = 0x20003;  // no buffer
+constexpr int OP_NO_RECALQUES = 0x20001;   // six float32 prescribed displacements
+constexpr int OP_NO_MOLAS = 0x20002;       // six float32 spring constants
+constexpr int OP_NO_RENUMERAR = 0x20003;   // no buffer
 constexpr int OP_NO_SELECIONADO = 0x20004; // int32 0/1
 // R (result): three float32 x, y, z; the node within 1 cm: its Numero in the answer and as
 // the first float, else -1. W: the node at the position moves there.
@@ -115,7 +115,7 @@ constexpr int OP_NO_ENDERECO = 0x20009;
 constexpr int OP_NO = OP_NO_ENDERECO;
 constexpr int OP_NO_DIAFRAGMA = 0x2000A; // float32 rigid-diaphragm mark
 // Concentrated loads (index = position in the concentrated-load list).
-constexpr int OP_CARGA_FORCAS = 0x40000;  // three float32 FX, FY, FZ
+constexpr int OP_CARGA_FORCAS = 0x40000;   // three float32 FX, FY, FZ
 constexpr int OP_CARGA_MOMENTOS = 0x40001; // three float32 MX, MY, MZ
 constexpr int OP_CARGA_NO = 0x40002;       // int32 node position (read: node Numero)
 constexpr int OP_CARGA_ESTADO = 0x40003;   // int32 state
@@ -144,64 +144,64 @@ constexpr int OP_ESTADO_MOVER = 0x40041;           // same: int32 target positio
 constexpr int OP_ESTADO_TROCAR_CARGAS = 0x40042;   // same: int32 other position
 constexpr int OP_ESTADO_EXCLUIR = 0x40043;         // no buffer; 0 for the only state
 // Model-wide data (index ignored unless stated).
-constexpr int OP_NUM_NOS_SELECIONADOS = 0x50000;      // int32
-constexpr int OP_NUM_BARRAS_SELECIONADAS = 0x50001;   // int32
-constexpr int OP_NUM_CARGAS_SELECIONADAS = 0x50002;   // int32
+constexpr int OP_NUM_NOS_SELECIONADOS = 0x50000;          // int32
+constexpr int OP_NUM_BARRAS_SELECIONADAS = 0x50001;       // int32
+constexpr int OP_NUM_CARGAS_SELECIONADAS = 0x50002;       // int32
 constexpr int OP_NUM_DISTRIBUIDAS_SELECIONADAS = 0x50003; // int32
-constexpr int OP_NUM_NOS = 0x50004;                   // int32
-constexpr int OP_NUM_BARRAS = 0x50005;                // int32
-constexpr int OP_NUM_COMBINACOES = 0x50006;           // int32
-constexpr int OP_NUMERO_LAYERS = 0x50007;             // int32
-constexpr int OP_EFEITO_TEMPERATURA = 0x50008;        // int32 0/1
-constexpr int OP_BETA_TEMPERATURA = 0x50009;          // float32
-constexpr int OP_TEMPERATURA_AUXILIAR = 0x5000A;      // float32
-constexpr int OP_DELTA_T = 0x5000B;                   // float32
-constexpr int OP_UNIDADES = 0x5000C;                  // two int32: length and force unit codes
-constexpr int OP_NUM_ESTADOS = 0x5000D;               // int32 (result too)
-constexpr int OP_NUM_APOIOS = 0x5000E;                // int32 (result too)
-constexpr int OP_DISTRIBUIDAS_POR_ESTADO = 0x5000F;   // int32 per state
-constexpr int OP_CONCENTRADAS_POR_ESTADO = 0x50010;   // int32 per state
-constexpr int OP_NUM_CONCENTRADAS = 0x50011;          // int32 (result too)
-constexpr int OP_NUM_DISTRIBUIDAS = 0x50012;          // int32 (result too)
-constexpr int OP_NUM_CONCENTRADAS_ESTADO = 0x50013;   // int32 (result too); index = state
-constexpr int OP_NUM_DISTRIBUIDAS_ESTADO = 0x50014;   // int32 (result too); index = state
-constexpr int OP_VALOR_INDEFINIDO = 0x50015;          // float32
-constexpr int OP_TEXTO_RELATORIO = 0x50016;           // text, TamanhoTextoModeloHost
-constexpr int OP_CASAS_DECIMAIS = 0x50017;            // int32
-constexpr int OP_CABECALHO_CLIENTE = 0x50018;         // text, TamanhoTextoModeloHost
+constexpr int OP_NUM_NOS = 0x50004;                       // int32
+constexpr int OP_NUM_BARRAS = 0x50005;                    // int32
+constexpr int OP_NUM_COMBINACOES = 0x50006;               // int32
+constexpr int OP_NUMERO_LAYERS = 0x50007;                 // int32
+constexpr int OP_EFEITO_TEMPERATURA = 0x50008;            // int32 0/1
+constexpr int OP_BETA_TEMPERATURA = 0x50009;              // float32
+constexpr int OP_TEMPERATURA_AUXILIAR = 0x5000A;          // float32
+constexpr int OP_DELTA_T = 0x5000B;                       // float32
+constexpr int OP_UNIDADES = 0x5000C;                      // two int32: length and force unit codes
+constexpr int OP_NUM_ESTADOS = 0x5000D;                   // int32 (result too)
+constexpr int OP_NUM_APOIOS = 0x5000E;                    // int32 (result too)
+constexpr int OP_DISTRIBUIDAS_POR_ESTADO = 0x5000F;       // int32 per state
+constexpr int OP_CONCENTRADAS_POR_ESTADO = 0x50010;       // int32 per state
+constexpr int OP_NUM_CONCENTRADAS = 0x50011;              // int32 (result too)
+constexpr int OP_NUM_DISTRIBUIDAS = 0x50012;              // int32 (result too)
+constexpr int OP_NUM_CONCENTRADAS_ESTADO = 0x50013;       // int32 (result too); index = state
+constexpr int OP_NUM_DISTRIBUIDAS_ESTADO = 0x50014;       // int32 (result too); index = state
+constexpr int OP_VALOR_INDEFINIDO = 0x50015;              // float32
+constexpr int OP_TEXTO_RELATORIO = 0x50016;               // text, TamanhoTextoModeloHost
+constexpr int OP_CASAS_DECIMAIS = 0x50017;                // int32
+constexpr int OP_CABECALHO_CLIENTE = 0x50018;             // text, TamanhoTextoModeloHost
 constexpr int OP_CABECALHO_OBRA = 0x50019;
 constexpr int OP_CABECALHO_TRABALHO = 0x5001A;
 constexpr int OP_CABECALHO_RESPONSAVEL = 0x5001B;
-constexpr int OP_ATUALIZAR_MODELO = 0x5001C;          // no buffer
-constexpr int OP_PRESSAO_DINAMICA = 0x5001D;          // float32
-constexpr int OP_MODELO_NUM_VIGAS_MISTAS = 0x5001F;   // int32
-constexpr int OP_NOME_ESTADO_PESO_PROPRIO = 0x50020;  // text, TamanhoNomeHost
-constexpr int OP_ATUALIZAR_PESO_PROPRIO = 0x50021;    // int32 0/1
-constexpr int OP_DADOS_GERACAO = 0x50022;             // same: address of the S_DadosGeracao
-constexpr int OP_ANGULO_FOLGA_COMBINADAS = 0x50023;   // double
-constexpr int OP_MINIATURA_PERFIL = 0x50024;          // same: text in and out, TamanhoMiniaturaHost
-constexpr int OP_NOME_ARQUIVO = 0x50025;              // text, TamanhoCaminhoHost
+constexpr int OP_ATUALIZAR_MODELO = 0x5001C;         // no buffer
+constexpr int OP_PRESSAO_DINAMICA = 0x5001D;         // float32
+constexpr int OP_MODELO_NUM_VIGAS_MISTAS = 0x5001F;  // int32
+constexpr int OP_NOME_ESTADO_PESO_PROPRIO = 0x50020; // text, TamanhoNomeHost
+constexpr int OP_ATUALIZAR_PESO_PROPRIO = 0x50021;   // int32 0/1
+constexpr int OP_DADOS_GERACAO = 0x50022;            // same: address of the S_DadosGeracao
+constexpr int OP_ANGULO_FOLGA_COMBINADAS = 0x50023;  // double
+constexpr int OP_MINIATURA_PERFIL = 0x50024;         // same: text in and out, TamanhoMiniaturaHost
+constexpr int OP_NOME_ARQUIVO = 0x50025;             // text, TamanhoCaminhoHost
 // R: address of the combination at the index; outside the list, and always for W, a new
 // combination is appended and its address answered.
 constexpr int OP_COMBINACAO = 0x50026;
 constexpr int OP_APAGAR_COMBINACAO = 0x50027; // no buffer; index = position
 constexpr int OP_ENDERECO_MODELO = 0x50030;   // same: address of the CModelo
 constexpr int OP_MODELO = OP_ENDERECO_MODELO;
-constexpr int OP_PASTA_ANALISE = 0x50032;     // same: text, TamanhoCaminhoHost
-constexpr int OP_NUM_NOS_ANALISE = 0x50034;   // int32
-constexpr int OP_NUM_BARRAS_ANALISE = 0x50035; // int32 bars that are not rigid diaphragms
-constexpr int OP_MINIMO_COORDENADAS = 0x50036; // three float32
-constexpr int OP_MODELO_TRELICA = 0x50037;     // int32 0/1
+constexpr int OP_PASTA_ANALISE = 0x50032;        // same: text, TamanhoCaminhoHost
+constexpr int OP_NUM_NOS_ANALISE = 0x50034;      // int32
+constexpr int OP_NUM_BARRAS_ANALISE = 0x50035;   // int32 bars that are not rigid diaphragms
+constexpr int OP_MINIMO_COORDENADAS = 0x50036;   // three float32
+constexpr int OP_MODELO_TRELICA = 0x50037;       // int32 0/1
 constexpr int OP_DIMENSIONAR_REGISTRO = 0x50038; // same: a caller-owned S_DadosDimensionamento
 // Layers (index = layer position).
-constexpr int OP_LAYER_NOME = 0x60000;       // text, TamanhoNomeHost
-constexpr int OP_LAYER_COR = 0x60001;        // int32 colour 0x00BBGGRR
-constexpr int OP_LAYER_TIPO_LINHA = 0x60002; // int32 (W: first byte)
+constexpr int OP_LAYER_NOME = 0x60000;          // text, TamanhoNomeHost
+constexpr int OP_LAYER_COR = 0x60001;           // int32 colour 0x00BBGGRR
+constexpr int OP_LAYER_TIPO_LINHA = 0x60002;    // int32 (W: first byte)
 constexpr int OP_LAYER_PREENCHIMENTO = 0x60003; // int32 (W: first byte)
-constexpr int OP_LAYER_OBTER = 0x60004;      // same (result): name; position, appended when new
-constexpr int OP_LAYER_HABILITADO = 0x60005; // int32 flag
-constexpr int OP_LAYER_VISIVEL = 0x60006;    // int32 flag
-constexpr int OP_LAYER_EXISTE = 0x60007;     // same (result): name; 1 when a layer has it
+constexpr int OP_LAYER_OBTER = 0x60004;         // same (result): name; position, appended when new
+constexpr int OP_LAYER_HABILITADO = 0x60005;    // int32 flag
+constexpr int OP_LAYER_VISIVEL = 0x60006;       // int32 flag
+constexpr int OP_LAYER_EXISTE = 0x60007;        // same (result): name; 1 when a layer has it
 // Host actions (no buffer unless stated; index ignored). Their texts, and the caption of the
 // progress window, are read up to TamanhoCaminhoHost - 1 characters.
 constexpr int OP_SALVAR = 0x70000;
@@ -210,12 +210,12 @@ constexpr int OP_VISTA_3D = 0x70002;
 constexpr int OP_EXCLUIR_SELECIONADOS = 0x70003;
 constexpr int OP_LIMPAR_SELECAO = 0x70004;
 constexpr int OP_PURGE = 0x70005;
-constexpr int OP_MENSAGEM = 0x70007;        // text for the message window
-constexpr int OP_EXECUTAR_PLUGIN = 0x70008; // text: a library file name
+constexpr int OP_MENSAGEM = 0x70007;         // text for the message window
+constexpr int OP_EXECUTAR_PLUGIN = 0x70008;  // text: a library file name
 constexpr int OP_EXECUTAR_COMANDO = 0x70009; // text: a command
-constexpr int OP_PAGINA = 0x7000A;          // int32: R the active page, W opens that page
+constexpr int OP_PAGINA = 0x7000A;           // int32: R the active page, W opens that page
 // Floor-data stream (buffer: the caller's S_FluxoMemoria).
-constexpr int OP_LER_PAVIMENTO = 0x80000;   // the caller's stream gets a copy of the model's
+constexpr int OP_LER_PAVIMENTO = 0x80000;    // the caller's stream gets a copy of the model's
 constexpr int OP_GRAVAR_PAVIMENTO = 0x80001; // the model's stream gets a copy of the caller's
 // Progress window.
 constexpr int OP_PROGRESSO_INICIAR = 0x90000; // text: caption

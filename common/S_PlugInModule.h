@@ -31,8 +31,8 @@ using FuncaoPluginProcessarEntrada = std::int32_t (*)(std::int32_t inteiro, floa
 using FuncaoHostDefinirEstado = void (*)(void* contexto, std::int32_t estado, std::int32_t passo,
                                          std::int32_t mascara, std::int32_t tipo);
 // Node position or -1, point and tolerance -> the node's number.
-using FuncaoHostAdicionarNo = std::int32_t (*)(void* contexto, std::int32_t posicao, float x, float y, float z,
-                                               float tolerancia);
+using FuncaoHostAdicionarNo = std::int32_t (*)(void* contexto, std::int32_t posicao, float x, float y,
+                                               float z, float tolerancia);
 // Bar number or -1, node positions -> the bar's number, -1 when a position is outside.
 using FuncaoHostAdicionarBarra = std::int32_t (*)(void* contexto, std::int32_t barra, std::int32_t no1,
                                                   std::int32_t no2);
@@ -77,9 +77,7 @@ template <class F> struct ParServicoHost {
         return Funcao(Contexto, argumentos...);
     }
     // The operation pair as the model's lists hold it.
-    operator OperacaoHost() const
-        requires std::is_same_v<F, FuncaoHostOperacao>
-    {
+    operator OperacaoHost() const requires std::is_same_v<F, FuncaoHostOperacao> {
         return {Funcao, Contexto};
     }
 };

@@ -49,7 +49,8 @@ void ThreadTrabalho::Iniciar() {
         terminado->store(true);
         // Wake the waiting loop at once instead of at its next turn.
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] {}, Qt::QueuedConnection);
     });
 }
 

@@ -21,8 +21,9 @@ void Mensagem(const char* texto) {
 }
 
 std::int32_t Operacao(std::int32_t indice, std::int32_t codigo, void* buffer) {
-    return Modulo.HostOperacao.Funcao ? Modulo.HostOperacao.Funcao(Modulo.HostOperacao.Contexto, indice, codigo, buffer)
-                                      : 0;
+    return Modulo.HostOperacao.Funcao
+               ? Modulo.HostOperacao.Funcao(Modulo.HostOperacao.Contexto, indice, codigo, buffer)
+               : 0;
 }
 
 // A fixed support at a point the user gives.
@@ -33,8 +34,8 @@ std::int32_t Apoio() {
         Mensagem("Plugin exemplo: cancelado");
         return 0;
     }
-    const std::int32_t no = Modulo.HostAdicionarNo.Funcao(Modulo.HostAdicionarNo.Contexto, -1, p[0], p[1], p[2],
-                                                          Modulo.ToleranciaNos);
+    const std::int32_t no = Modulo.HostAdicionarNo.Funcao(Modulo.HostAdicionarNo.Contexto, -1, p[0], p[1],
+                                                          p[2], Modulo.ToleranciaNos);
     float vinculos[6] = {1, 1, 1, 1, 1, 1};
     Operacao(no, OP_NO_VINCULOS, vinculos);
     char nome[] = "Apoios";
@@ -44,8 +45,8 @@ std::int32_t Apoio() {
     float busca[3] = {p[0], p[1], p[2]};
     const std::int32_t achado = Operacao(0, OP_LEITURA | OP_NO_BUSCAR, busca);
     char linha[200];
-    std::snprintf(linha, sizeof linha, "Plugin exemplo: apoio no nó %d (achado %d) de %d, layer %d", no, achado,
-                  nos, layer);
+    std::snprintf(linha, sizeof linha, "Plugin exemplo: apoio no nó %d (achado %d) de %d, layer %d", no,
+                  achado, nos, layer);
     Operacao(0, OP_MENSAGEM, linha);
     return 1;
 }
@@ -86,8 +87,8 @@ std::int32_t Executar() {
 std::int32_t ProcessarEntrada(std::int32_t inteiro, float* ponto, const char* texto) {
     char linha[400];
     std::snprintf(linha, sizeof linha, "Plugin exemplo: entrada %d (%g, %g, %g) %s", inteiro,
-                  ponto ? double(ponto[0]) : 0.0, ponto ? double(ponto[1]) : 0.0, ponto ? double(ponto[2]) : 0.0,
-                  texto ? texto : "");
+                  ponto ? double(ponto[0]) : 0.0, ponto ? double(ponto[1]) : 0.0,
+                  ponto ? double(ponto[2]) : 0.0, texto ? texto : "");
     Mensagem(linha);
     return 1;
 }

@@ -12,15 +12,17 @@ namespace {
 
 class OperacoesTeste : public HarnessComandos {
 protected:
-    int Op(int indice, int codigo, void* buffer = nullptr) { return v->ExecutarOperacao(indice, codigo, buffer); }
+    int Op(int indice, int codigo, void* buffer = nullptr) {
+        return v->ExecutarOperacao(indice, codigo, buffer);
+    }
     CModelo& M() { return *v->Modelo; }
     CCarregamentos& Cargas() { return M().Carregamentos; }
     // What a change would show: the counts of every list and the state names.
     std::string Resumo() {
-        std::string s = std::to_string(Geo().Nos.Count()) + "/" + std::to_string(Geo().Barras.Count()) + "/" +
-                        std::to_string(Geo().Layers.Count()) + "/" + std::to_string(Cargas().Concentradas.Count()) +
-                        "/" + std::to_string(Cargas().Distribuidas.Count()) + "/" +
-                        std::to_string(M().Combinacoes.Count());
+        std::string s =
+            std::to_string(Geo().Nos.Count()) + "/" + std::to_string(Geo().Barras.Count()) + "/" +
+            std::to_string(Geo().Layers.Count()) + "/" + std::to_string(Cargas().Concentradas.Count()) + "/" +
+            std::to_string(Cargas().Distribuidas.Count()) + "/" + std::to_string(M().Combinacoes.Count());
         for (int i = 0; i < Cargas().NumeroEstados(); ++i)
             s += "/" + Cargas().NomeEstado(i);
         return s;
@@ -40,14 +42,46 @@ TEST_F(OperacoesTeste, CodigosQueNaoNomeiamOperacaoRespondemZeroESemMudanca) {
     Portico();
     const std::string antes = Resumo();
     const int codigos[] = {
-        0x00000, 0x200000, 0x30000, 0x230000, 0x30001, 0xA0000, 0x2F0000, 0x6F0001, // categories without tables
-        0x10014, 0x1001E, 0x10499, 0x10601,                                        // bars
-        0x20005, 0x2000B,                                                          // nodes
-        0x40008, 0x4001D, 0x40021, 0x4003F, 0x40044,                               // loads and states
-        0x5001E, 0x5001F, 0x50028, 0x50031, 0x50033, 0x50039,                      // model data
-        0x60008, 0x70006, 0x7000B, 0x270006, 0x80002, 0x90003,                     // layers, actions, ...
+        0x00000,
+        0x200000,
+        0x30000,
+        0x230000,
+        0x30001,
+        0xA0000,
+        0x2F0000,
+        0x6F0001, // categories without tables
+        0x10014,
+        0x1001E,
+        0x10499,
+        0x10601, // bars
+        0x20005,
+        0x2000B, // nodes
+        0x40008,
+        0x4001D,
+        0x40021,
+        0x4003F,
+        0x40044, // loads and states
+        0x5001E,
+        0x5001F,
+        0x50028,
+        0x50031,
+        0x50033,
+        0x50039, // model data
+        0x60008,
+        0x70006,
+        0x7000B,
+        0x270006,
+        0x80002,
+        0x90003, // layers, actions, ...
         // Composite beams (0x5001F too) come with member design.
-        0x10500, 0x210500, 0x10501, 0x10502, 0x10505, 0x210506, 0x210507, 0x10508,
+        0x10500,
+        0x210500,
+        0x10501,
+        0x10502,
+        0x10505,
+        0x210506,
+        0x210507,
+        0x10508,
     };
     for (int codigo : codigos) {
         unsigned char buffer[64];
@@ -84,7 +118,8 @@ TEST_F(OperacoesTeste, IndiceForaDaListaRespondeZeroComALinhaENadaMuda) {
         const char* linha;
     } casos[] = {
         {2, OP_BARRA_AREA, &f, "**Operação 10000\t ieID: 2\t Elemento: 1\t Comando: 65536"},
-        {-1, OP_LEITURA | OP_BARRA_NOME, &alvo, "**Operação 210004\t ieID: -1\t Elemento: 1\t Comando: 65540"},
+        {-1, OP_LEITURA | OP_BARRA_NOME, &alvo,
+         "**Operação 210004\t ieID: -1\t Elemento: 1\t Comando: 65540"},
         {3, OP_NO_AUX, &alvo, "**Operação 20008\t ieID: 3\t Elemento: 2\t Comando: 131080"},
         {0, OP_ESTADO_MOVER, &alvo, "**Operação 40041\t ieID: 0\t Elemento: 4\t Comando: 262209"},
         {4, OP_APAGAR_COMBINACAO, nullptr, "**Operação 50027\t ieID: 4\t Elemento: 5\t Comando: 327719"},
@@ -140,7 +175,8 @@ TEST_F(OperacoesTeste, Barras) {
     EXPECT_EQ(Op(0, OP_BARRA_PROPRIEDADES, const_cast<float*>(nove)), 1);
     float lidos[9] = {};
     EXPECT_EQ(Op(0, OP_LEITURA | OP_BARRA_PROPRIEDADES, lidos), 1);
-    EXPECT_EQ(std::vector<float>(lidos, lidos + 9), (std::vector<float>{12.5f, 2.1e6f, 3, 4, 5, 0.25f, 8e5f, 1, 30}));
+    EXPECT_EQ(std::vector<float>(lidos, lidos + 9),
+              (std::vector<float>{12.5f, 2.1e6f, 3, 4, 5, 0.25f, 8e5f, 1, 30}));
 
     // Addresses are pointer-sized; by Id, null when no bar has it (and still answered).
     void* endereco = nullptr;

@@ -78,7 +78,8 @@ TEST_F(PluginTeste, OperacaoDeOutraThreadRodaNaThreadDaInterface) {
     float resposta[3] = {7, 8, 9};
     std::string formatado;
     plat::ThreadTrabalho calculo([&] {
-        no = modulo.HostAdicionarNo.Funcao(modulo.HostAdicionarNo.Contexto, -1, 1, 2, 3, modulo.ToleranciaNos);
+        no =
+            modulo.HostAdicionarNo.Funcao(modulo.HostAdicionarNo.Contexto, -1, 1, 2, 3, modulo.ToleranciaNos);
         const auto op = modulo.HostOperacao;
         op.Funcao(op.Contexto, 0, OP_LEITURA | OP_NUM_NOS, &nos);
         op.Funcao(op.Contexto, 0, OP_MENSAGEM, const_cast<char*>("do cálculo"));
