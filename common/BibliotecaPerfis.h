@@ -11,3 +11,13 @@ using FuncaoBwOrientacao = int (*)(S_DadosDimensionamento* dados);
 inline bool PerfilGirado(FuncaoBwOrientacao orientacao, S_DadosDimensionamento* dados) {
     return orientacao != nullptr && dados != nullptr && orientacao(dados) == 1;
 }
+
+// BwDimensionar: (mode, application window, first record of the chain, length-unit code,
+// force-unit code, two factors, four output bytes) designs or fills the chain.
+using FuncaoBwDimensionar = int (*)(int modo, void* janela, S_DadosDimensionamento* dados, int unidadeComprimento,
+                                    int unidadeForca, float fator1, float fator2, unsigned char* saida1,
+                                    unsigned char* saida2, unsigned char* saida3, unsigned char* saida4);
+constexpr const char* NomeBwDimensionar = "BwDimensionar";
+// BwGetImagemMiniatura: (input text, output text of at most 3072 bytes with its zero).
+using FuncaoBwGetImagemMiniatura = int (*)(const char* entrada, char* saida);
+constexpr const char* NomeBwGetImagemMiniatura = "BwGetImagemMiniatura";

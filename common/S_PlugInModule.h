@@ -9,9 +9,14 @@
 // the slots that hold an address are pointer-sized and the plain numbers keep 32 bits, so
 // the offsets below are those of a natural 64-bit layout and both sides compile this header.
 // Every function uses the C calling convention; a service takes the context of its pair as
-// its first argument.
+// its first argument. A service called from a thread other than the host's user-interface
+// thread runs on that thread while the caller waits; the prompts refuse such calls as
+// interrupted (1), leaving the answer untouched.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+#include "OperacoesHost.h"
 
 struct sComando;
 
@@ -26,8 +31,8 @@ using FuncaoPluginProcessarEntrada = std::int32_t (*)(std::int32_t inteiro, floa
 using FuncaoHostDefinirEstado = void (*)(void* contexto, std::int32_t estado, std::int32_t passo,
                                          std::int32_t mascara, std::int32_t tipo);
 // Node position or -1, point and tolerance -> the node's number.
-using FuncaoHostAdicionarNo = std::int32_t (*)(void* contexto, std::int32_t posicao, float x, float y, float z,
-                                               float tolerancia);
+using FuncaoHostAdicionarNo = std::int32_t (*)(void* contexto, std::int32_t posicao, float x, float y,
+                                               float z, float tolerancia);
 // Bar number or -1, node positions -> the bar's number, -1 when a position is outside.
 using FuncaoHostAdicionarBarra = std::int32_t (*)(void* contexto, std::int32_t barra, std::int32_t no1,
                                                   std::int32_t no2);
@@ -48,8 +53,8 @@ using FuncaoHostPedirOpcao = std::int32_t (*)(void* contexto, const char* pergun
                                               char* escolha);
 // An address travels in the result, so it is pointer-sized here.
 using FuncaoHostConsultarDados = std::intptr_t (*)(void* contexto, std::int32_t codigo);
-// The formatted value goes into the text slot the caller passes first; only the host's own
-// code calls it.
+// The formatted value goes into the text slot the caller passes first, a std::string the
+// caller owns; only the host's own code calls it, so only the host's own record carries it.
 using FuncaoHostFormatarValor = void (*)(void* textoSaida, void* contexto, double valor);
 
 } // extern "C"
@@ -57,9 +62,24 @@ using FuncaoHostFormatarValor = void (*)(void* textoSaida, void* contexto, doubl
 // Room of the answer buffers of the text and keyword prompts (255 characters and the zero).
 constexpr std::size_t TamanhoRespostaTextoHost = 256;
 
+// A service pair: the function and the context it is called with. The host's own code calls
+// through Executar, which leaves an unbound pair silent (a default result).
 template <class F> struct ParServicoHost {
     F Funcao = nullptr;
     void* Contexto = nullptr;
+
+    bool Ligada() const { return Funcao != nullptr; }
+    bool Ligado() const { return Funcao != nullptr; }
+    template <class... A> auto Executar(A... argumentos) const {
+        static_assert(!std::is_same_v<F, FuncaoHostFormatarValor>, "the formatter takes its text slot first");
+        using R = decltype(Funcao(Contexto, argumentos...));
+        if (!Funcao) return R();
+        return Funcao(Contexto, argumentos...);
+    }
+    // The operation pair as the model's lists hold it.
+    operator OperacaoHost() const requires std::is_same_v<F, FuncaoHostOperacao> {
+        return {Funcao, Contexto};
+    }
 };
 
 struct S_PlugInModule {

@@ -1,6 +1,12 @@
 #include "ContextoGlobal.h"
 
-S_ContextoHost& ContextoGlobal() {
-    static S_ContextoHost contexto;
+S_PlugInModule& ContextoGlobal() {
+    static S_PlugInModule contexto = [] {
+        S_PlugInModule r;
+        r.ToleranciaNos = 0.01f;
+        r.UnidadeComprimento = 1;
+        r.UnidadeForca = 256;
+        return r;
+    }();
     return contexto;
 }

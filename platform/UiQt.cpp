@@ -2,6 +2,7 @@
 
 #include "Aplicacao.h"
 #include "Texto.h"
+#include "Thread.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -24,18 +25,7 @@ namespace {
 // Widgets live on the user-interface thread; a call from another thread is run there and
 // waited for.
 template <class F> auto NaThreadDaInterface(F&& f) -> decltype(f()) {
-    using R = decltype(f());
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) return f();
-    if constexpr (std::is_void_v<R>) {
-        QMetaObject::invokeMethod(
-            app, [&] { f(); }, Qt::BlockingQueuedConnection);
-    } else {
-        std::optional<R> r;
-        QMetaObject::invokeMethod(
-            app, [&] { r.emplace(f()); }, Qt::BlockingQueuedConnection);
-        return std::move(*r);
-    }
+    return ExecutarNaThreadInterface(std::forward<F>(f));
 }
 
 QWidget* JanelaPai() {

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -16,10 +17,6 @@
 #include "Ui.h"
 
 namespace {
-
-void MensagemHost(void* vista, const char* texto) {
-    if (vista && texto) static_cast<CGfx3D*>(vista)->EscreverMensagem(texto);
-}
 
 // Deletes the entries of `pasta` that are not folders and whose name passes `aceitar`.
 // Links are removed themselves, never followed; failures are ignored.
@@ -165,9 +162,22 @@ CGfx3D::~CGfx3D() {
     Flags = CFlags{};
 
     // No host record may keep pointing at a view that is gone.
-    S_ContextoHost& global = ContextoGlobal();
-    if (global.HostOperacao.Contexto == this) global.HostOperacao = {};
-    if (global.HostMensagem.Contexto == this) global.HostMensagem = {};
+    S_PlugInModule& global = ContextoGlobal();
+    if (global.HostOperacao.Contexto == this) {
+        global.HostDefinirEstado = {};
+        global.ComandoHost = nullptr;
+        global.HostAdicionarNo = {};
+        global.HostAdicionarBarra = {};
+        global.HostOperacao = {};
+        global.HostMensagem = {};
+        global.HostPedirInteiro = {};
+        global.HostPedirReal = {};
+        global.HostPedirTexto = {};
+        global.HostPedirPonto = {};
+        global.HostSelecionar = {};
+        global.HostPedirOpcao = {};
+        global.HostFormatarValor = {};
+    }
 
     Modelo.reset();
 
@@ -177,17 +187,17 @@ CGfx3D::~CGfx3D() {
     UltimaMensagem.clear();
 }
 
-void CGfx3D::PreencherServicos(S_ContextoHost& registro) {
-    registro.HostOperacao = Operacao();
-    registro.HostMensagem = {&MensagemHost, this};
-    registro.ToleranciaNos = 0.01f;
-    registro.UnidadeComprimento = UnidadeComprimentoAtual;
-    registro.UnidadeForca = UnidadeForcaAtual;
-}
-
 void CGfx3D::EscreverMensagem(const std::string& texto) {
     UltimaMensagem = texto;
     if (OnEscreverMensagem && !Flags.Silencioso) OnEscreverMensagem(texto);
+}
+
+namespace {
+std::atomic<CGfx3D::FuncaoTabelasOperacoes> TabelasOperacoes{nullptr};
+}
+
+void CGfx3D::InstalarOperacoes(FuncaoTabelasOperacoes tabelas) {
+    TabelasOperacoes = tabelas;
 }
 
 int CGfx3D::ExecutarOperacao(void* vista, int indice, int codigo, void* buffer) {
@@ -195,64 +205,8 @@ int CGfx3D::ExecutarOperacao(void* vista, int indice, int codigo, void* buffer) 
 }
 
 int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
-    if (!buffer) return 0;
-    switch (codigo) {
-    case OP_LEITURA | OP_UNIDADES: {
-        const std::int32_t v[2] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
-        std::memcpy(buffer, v, sizeof v);
-        return 1;
-    }
-    case OP_LEITURA | OP_ANGULO_FOLGA_COMBINADAS: {
-        if (!Modelo) return 0;
-        const double angulo = Modelo->Opcoes.AnguloFolgaCombinadas;
-        std::memcpy(buffer, &angulo, sizeof angulo);
-        return 1;
-    }
-    case OP_LEITURA | OP_ENDERECO_MODELO: {
-        CModelo* modelo = Modelo.get();
-        std::memcpy(buffer, &modelo, sizeof modelo);
-        return modelo ? 1 : 0;
-    }
-    case OP_LEITURA | OP_POR_ID | OP_NO_ENDERECO: {
-        if (!Modelo) return 0;
-        CPonto* no = Modelo->Geometria.Nos.BuscarPorId(indice);
-        std::memcpy(buffer, &no, sizeof no);
-        return 1;
-    }
-    case OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO: {
-        // The bar-list moves carry a node's concentrated loads through these two.
-        if (!Modelo) return 0;
-        const CListaCConcentradas& cargas = Modelo->Carregamentos.Concentradas;
-        const CCConcentrada* carga = cargas.BuscarPorNo(indice);
-        const std::int32_t posicao = carga ? cargas.IndexOf(carga) : -1;
-        std::memcpy(buffer, &posicao, sizeof posicao);
-        return 1;
-    }
-    case OP_LEITURA | OP_CARGA_NO: {
-        if (!Modelo) return 0;
-        const CCConcentrada* carga = Modelo->Carregamentos.Concentradas.Carga(indice);
-        if (!carga) return 0;
-        const std::int32_t numero = carga->No ? carga->No->Numero : -1;
-        std::memcpy(buffer, &numero, sizeof numero);
-        return 1;
-    }
-    case OP_CARGA_NO: {
-        if (!Modelo) return 0;
-        CCConcentrada* carga = Modelo->Carregamentos.Concentradas.Carga(indice);
-        std::int32_t posicao = -1;
-        std::memcpy(&posicao, buffer, sizeof posicao);
-        CPonto* no = Modelo->Geometria.Nos.No(posicao);
-        if (!carga || !no) return 0;
-        carga->No = no;
-        return 1;
-    }
-    case OP_MENSAGEM:
-        // Straight to the main window: the view's mute flag does not apply.
-        if (OnEscreverMensagem) OnEscreverMensagem(static_cast<const char*>(buffer));
-        return 1;
-    default:
-        return ExecutarOperacaoModelo(indice, codigo, buffer);
-    }
+    const FuncaoTabelasOperacoes tabelas = TabelasOperacoes;
+    return tabelas ? tabelas(*this, indice, codigo, buffer) : 0;
 }
 
 void CGfx3D::NovoModelo() {

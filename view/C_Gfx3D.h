@@ -6,8 +6,9 @@
 // structure merge.
 //
 // The class is split over several sources by concern: C_Gfx3D.cpp (construction, teardown,
-// host operations), C_Gfx3DOpcoes.cpp (keyed display options), C_Gfx3DArquivo.cpp (project
-// file), C_Gfx3DConfiguracao.cpp (settings file).
+// the entry of the host operations, whose tables live in analysis/), C_Gfx3DOpcoes.cpp
+// (keyed display options), C_Gfx3DArquivo.cpp (project file), C_Gfx3DConfiguracao.cpp
+// (settings file).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,6 @@ class QObject;
 class QWidget;
 class QTableWidget;
 class CPonto;
-struct S_ContextoHost;
 struct S_PlugInModule;
 
 // A text that a strict reading of a display option does not take as a number.
@@ -76,12 +76,14 @@ public:
     // this view as context. Answers 1 when the code was handled.
     static int ExecutarOperacao(void* vista, int indice, int codigo, void* buffer);
     int ExecutarOperacao(int indice, int codigo, void* buffer);
-    // The codes on nodes, bars and layers (C_Gfx3DAbrir.cpp); 0 for any other code.
-    int ExecutarOperacaoModelo(int indice, int codigo, void* buffer);
+    // The operation tables belong to the plug-in host (analysis/), which installs them once
+    // for the process; until then every code answers 0.
+    using FuncaoTabelasOperacoes = int (*)(CGfx3D& vista, int indice, int codigo, void* buffer);
+    static void InstalarOperacoes(FuncaoTabelasOperacoes tabelas);
     // The pair that binds the service to this view.
     OperacaoHost Operacao() { return {&CGfx3D::ExecutarOperacao, this}; }
     // Fills the host part of the program's own record with this view's services.
-    void PreencherServicos(S_ContextoHost& registro);
+    void PreencherServicos(S_PlugInModule& registro) { PreencherServicos(&registro); }
 
     // One line to the message window: kept as the last message, written when the callback is
     // bound and the view is not silenced.

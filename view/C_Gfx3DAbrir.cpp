@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* PluginDxf = "KADRINO.dll";
 constexpr std::size_t MaximoLinhaMacro = 255;
-// Layer names the host copies into a caller's buffer: at most this many characters.
-constexpr std::size_t MaximoNomeLayerCopiado = 255;
 
 // Member design adds the recount of composite beams to its manager; until then there is
 // nothing to recount.
@@ -222,100 +220,4 @@ int CGfx3D::SalvarComo(const std::string& arquivo) {
     if (exportador.Exportar(arquivo) != 0 && !exportador.Erro().empty())
         plat::Ui().MostrarMensagem(exportador.Erro());
     return 0;
-}
-
-// ---- Host operations on nodes, bars and layers -------------------------------------------------
-
-int CGfx3D::ExecutarOperacaoModelo(int indice, int codigo, void* buffer) {
-    if (!Modelo || !buffer) return 0;
-    CGeometria& g = Modelo->Geometria;
-    CListaLayer& layers = g.Layers;
-    switch (codigo) {
-    case OP_LEITURA | OP_NUMERO_LAYERS: {
-        const std::int32_t n = layers.Count();
-        std::memcpy(buffer, &n, sizeof n);
-        return 1;
-    }
-    case OP_NO_VINCULOS: {
-        CPonto* no = g.Nos.No(indice);
-        if (!no) return 0;
-        float v[6];
-        std::memcpy(v, buffer, sizeof v);
-        for (int k = 0; k < 6; ++k) {
-            no->Restricoes[k] = std::isfinite(v[k]) && std::fabs(v[k]) < 1e9f
-                                    ? static_cast<std::int32_t>(std::lround(v[k]))
-                                    : 0;
-            no->Molas[k] = v[k];
-        }
-        return 1;
-    }
-    case OP_BARRA_LAYER: {
-        CLinha* barra = g.Barras.Barra(indice);
-        if (!barra) return 0;
-        std::int32_t posicao;
-        std::memcpy(&posicao, buffer, sizeof posicao);
-        CLayer* layer = layers.Layer(posicao);
-        barra->Layer = layer ? layer : layers.Layer(0);
-        return 1;
-    }
-    case OP_LEITURA | OP_BARRA_DIMENSIONAMENTO: {
-        CLinha* barra = g.Barras.Barra(indice);
-        if (!barra) return 0;
-        S_DadosDimensionamento* dados = barra->Dimensionamento.get();
-        std::memcpy(buffer, &dados, sizeof dados);
-        return 1;
-    }
-    case OP_LEITURA | OP_BARRA_LAYER: {
-        CLinha* barra = g.Barras.Barra(indice);
-        if (!barra) return 0;
-        const std::int32_t posicao = barra->Layer ? layers.IndexOf(barra->Layer) : 0;
-        std::memcpy(buffer, &posicao, sizeof posicao);
-        return 1;
-    }
-    case OP_LEITURA | OP_BARRA_RAZAO: {
-        CLinha* barra = g.Barras.Barra(indice);
-        if (!barra) return 0;
-        const float razao = std::max(0.0f, RazaoDimensionamento(*barra));
-        std::memcpy(buffer, &razao, sizeof razao);
-        return 1;
-    }
-    case OP_LEITURA | OP_LAYER_NOME: {
-        CLayer* layer = layers.Layer(indice);
-        if (!layer) return 0;
-        const std::size_t n = std::min(layer->Nome.size(), MaximoNomeLayerCopiado);
-        std::memcpy(buffer, layer->Nome.data(), n);
-        static_cast<char*>(buffer)[n] = '\0';
-        return 1;
-    }
-    case OP_LEITURA | OP_LAYER_COR: {
-        CLayer* layer = layers.Layer(indice);
-        if (!layer) return 0;
-        std::memcpy(buffer, &layer->Cor, sizeof layer->Cor);
-        return 1;
-    }
-    case OP_LAYER_COR:
-    case OP_LAYER_HABILITADO:
-    case OP_LAYER_VISIVEL: {
-        CLayer* layer = layers.Layer(indice);
-        if (!layer) return 0;
-        std::int32_t valor;
-        std::memcpy(&valor, buffer, sizeof valor);
-        if (codigo == OP_LAYER_COR)
-            layer->Cor = valor;
-        else if (codigo == OP_LAYER_HABILITADO)
-            layer->Habilitado = valor != 0;
-        else
-            layer->Visivel = valor != 0;
-        return 1;
-    }
-    case OP_LAYER_OBTER: {
-        const std::string nome(static_cast<const char*>(buffer));
-        for (int i = 0; i < layers.Count(); ++i)
-            if (plat::IguaisSemCaixa(layers.Layer(i)->Nome, nome)) return i;
-        CLayer* novo = layers.Adicionar(nome);
-        return novo ? layers.IndexOf(novo) : 0;
-    }
-    default:
-        return 0;
-    }
 }

@@ -14,10 +14,12 @@
 #include <iterator>
 
 #include "FilaEntrada.h"
+#include "FormatarValor.h"
 #include "Numeros.h"
 #include "S_PlugInModule.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "Thread.h"
 #include "U_unidades.h"
 #include "Ui.h"
 
@@ -232,7 +234,11 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
     if (modulo) {
         v.ModuloPlugin = modulo;
         if (modulo->VersaoModulo > 0) {
+            // The value formatter is the host's own (its text slot is the host's string);
+            // a library run here gets the data query in its place.
+            const auto formatador = modulo->HostFormatarValor;
             v.PreencherServicos(modulo);
+            modulo->HostFormatarValor = formatador;
             modulo->HostConsultarDados = {&CGfx3D::ConsultarDados, &v};
             struct Ativo {
                 CGfx3D& v;
@@ -465,12 +471,25 @@ CGfx3D* Vista(void* contexto) {
     return static_cast<CGfx3D*>(contexto);
 }
 
-// Every service catches everything: no exception may cross into a plug-in.
+// Every service catches everything: no exception may cross into a plug-in. A call from
+// another thread (the analysis library's calculation thread) runs on the user-interface
+// thread, which owns the model and the windows, and is waited for.
 template <class F> auto Protegido(F f, decltype(f()) falha) noexcept -> decltype(f()) {
+    try {
+        return plat::ExecutarNaThreadInterface(f);
+    } catch (...) {
+        return falha;
+    }
+}
+
+// The prompts wait in the user-interface thread's own loop: from any other thread they are
+// refused as interrupted, with the caller's buffer untouched.
+template <class F> std::int32_t Pergunta(F f) noexcept {
+    if (!plat::NaThreadInterface()) return 1;
     try {
         return f();
     } catch (...) {
-        return falha;
+        return 1;
     }
 }
 
@@ -506,25 +525,23 @@ void SvcMensagem(void* c, const char* texto) {
 }
 
 std::int32_t SvcPedirInteiro(void* c, const char* pergunta, std::int32_t* resposta) {
-    return Protegido(
+    return Pergunta(
         [&] {
             std::int32_t n = resposta ? *resposta : 0;
             const int r = Vista(c)->PedirInteiro(pergunta ? pergunta : "", n);
             if (r == 0 && resposta) *resposta = n;
             return r;
-        },
-        1);
+        });
 }
 
 std::int32_t SvcPedirReal(void* c, const char* pergunta, float* resposta) {
-    return Protegido(
+    return Pergunta(
         [&] {
             float x = resposta ? *resposta : 0.0f;
             const int r = Vista(c)->PedirReal(pergunta ? pergunta : "", x);
             if (r == 0 && resposta) *resposta = x;
             return r;
-        },
-        1);
+        });
 }
 
 void CopiarResposta(const std::string& s, char* destino) {
@@ -535,45 +552,51 @@ void CopiarResposta(const std::string& s, char* destino) {
 }
 
 std::int32_t SvcPedirTexto(void* c, const char* pergunta, char* resposta) {
-    return Protegido(
+    return Pergunta(
         [&] {
             std::string s;
             const int r = Vista(c)->PedirTexto(pergunta ? pergunta : "", s);
             if (r == 0) CopiarResposta(s, resposta);
             return r;
-        },
-        1);
+        });
 }
 
 std::int32_t SvcPedirPonto(void* c, const char* pergunta, float* resposta) {
-    return Protegido(
+    return Pergunta(
         [&] {
             float p[3] = {};
             const int r = Vista(c)->PedirPonto(pergunta ? pergunta : "", p);
             if (r == 0 && resposta) std::memcpy(resposta, p, sizeof p);
             return r;
-        },
-        1);
+        });
 }
 
 std::int32_t SvcSelecionar(void* c, const char* pergunta, std::int32_t tipos, std::int32_t tiposBarra) {
-    return Protegido(
+    return Pergunta(
         [&] {
             return Vista(c)->SelecionarEntidades(pergunta ? pergunta : "", static_cast<std::uint32_t>(tipos),
                                                  static_cast<std::uint32_t>(tiposBarra));
-        },
-        1);
+        });
 }
 
 std::int32_t SvcPedirOpcao(void* c, const char* pergunta, const char* lista, char* escolha) {
-    return Protegido(
+    return Pergunta(
         [&] {
             std::string s;
             const int r = Vista(c)->PedirOpcao(pergunta ? pergunta : "", lista ? lista : "", &s);
             if (r == 0) CopiarResposta(s, escolha);
             return r;
+        });
+}
+
+// The program-wide formatter; the text slot is a std::string the caller owns.
+void SvcFormatarValor(void* textoSaida, void*, double valor) {
+    Protegido(
+        [&] {
+            if (textoSaida) *static_cast<std::string*>(textoSaida) = FormatarValor(valor);
+            return 0;
         },
-        1);
+        0);
 }
 
 } // namespace
@@ -597,6 +620,7 @@ void CGfx3D::PreencherServicos(S_PlugInModule* registro) {
     registro->UnidadeForca = UnidadeForcaAtual;
     registro->JanelaHost = Janela ? Janela->window() : nullptr;
     registro->FormHost = Formulario;
+    registro->HostFormatarValor = {&SvcFormatarValor, Formulario};
 }
 
 std::intptr_t CGfx3D::ConsultarDados(void* vista, std::int32_t codigo) noexcept {

@@ -106,19 +106,19 @@ TEST_F(Gfx3DTeste, ConstrutorDaMesclagemDeixaOrigemECallbacksAoChamador) {
 TEST_F(Gfx3DTeste, OperacaoLigadaAoModeloSuasListasEAoRegistroGlobal) {
     CGfx3D v(nullptr);
     CModelo& m = *v.Modelo;
-    const OperacaoHost* pares[] = {&m.Operacao,
-                                   &m.Travamentos.Operacao,
-                                   &m.Geometria.Nos.Operacao,
-                                   &m.Geometria.Barras.Operacao,
-                                   &m.Geometria.Eixos.Operacao,
-                                   &m.Carregamentos.Concentradas.Operacao,
-                                   &m.Carregamentos.Distribuidas.Operacao,
-                                   &ContextoGlobal().HostOperacao};
+    const OperacaoHost pares[] = {m.Operacao,
+                                  m.Travamentos.Operacao,
+                                  m.Geometria.Nos.Operacao,
+                                  m.Geometria.Barras.Operacao,
+                                  m.Geometria.Eixos.Operacao,
+                                  m.Carregamentos.Concentradas.Operacao,
+                                  m.Carregamentos.Distribuidas.Operacao,
+                                  ContextoGlobal().HostOperacao};
     UnidadeComprimentoAtual = 3;
     UnidadeForcaAtual = 258;
-    for (const OperacaoHost* p : pares) {
+    for (const OperacaoHost& p : pares) {
         int comprimento = 0, forca = 0;
-        EXPECT_TRUE(LerUnidadesHost(*p, comprimento, forca));
+        EXPECT_TRUE(LerUnidadesHost(p, comprimento, forca));
         EXPECT_EQ(comprimento, 3);
         EXPECT_EQ(forca, 258);
     }
@@ -163,15 +163,10 @@ TEST_F(Gfx3DTeste, ExecutarOperacaoAtendeOsCodigosDoModeloEZeroNosOutros) {
     EXPECT_EQ(v.ExecutarOperacao(0, OP_LAYER_OBTER, nova), 1);
     EXPECT_EQ(v.Modelo->Geometria.Layers.Count(), 2);
 
-    // Codes of the host issue still to come, write forms, and entities that are not there are
-    // not handled.
-    const int naoTratados[] = {OP_UNIDADES,
-                               OP_LEITURA | OP_BARRA_LAYER,
-                               OP_LEITURA | OP_BARRA_RAZAO,
-                               OP_BARRA_LAYER,
-                               OP_CARGA_NO,
-                               OP_LEITURA | OP_CARGA_NO,
-                               0x7FFFF};
+    // Codes that name no operation, and entities that are not there, are not handled (the
+    // tables have their own tests).
+    const int naoTratados[] = {OP_LEITURA | OP_BARRA_LAYER, OP_LEITURA | OP_BARRA_RAZAO, OP_BARRA_LAYER, OP_CARGA_NO,
+                               OP_LEITURA | OP_CARGA_NO, 0x10014, 0x2000B, 0x7FFFF, 0xA0000};
     for (int codigo : naoTratados) {
         unsigned char buffer[16];
         std::memset(buffer, 0xAB, sizeof buffer);

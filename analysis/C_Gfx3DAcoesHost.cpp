@@ -1,0 +1,134 @@
+// Categories 7, 8 and 9: host actions through the main window's callbacks, the floor-data
+// stream and the progress window.
+#include "C_OperacoesHost.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FilaEntrada.h"
+#include "ServicosShell.h"
+
+namespace operacoes {
+
+namespace {
+
+// A form-level command of the main window; nothing to run it with without the window.
+int ComandoFormulario(const Pedido& p, const char* comando) {
+    if (!p.Vista.OnExecutarComando) return 0;
+    p.Vista.OnExecutarComando(comando);
+    return 1;
+}
+
+int ExcluirSelecionados(const Pedido& p) {
+    CModelo& m = p.Modelo();
+    m.Geometria.Barras.ExcluirSelecionados();
+    m.Geometria.Nos.ExcluirSelecionados();
+    m.Carregamentos.Distribuidas.ExcluirSelecionados();
+    m.Carregamentos.Concentradas.ExcluirSelecionados();
+    m.Geometria.Renumerar();
+    m.Carregamentos.Distribuidas.RemoverOrfas();
+    m.Carregamentos.Concentradas.RemoverOrfas();
+    return 1;
+}
+
+int Mensagem(const Pedido& p) {
+    const std::string texto = LerTexto(p, TamanhoCaminhoHost);
+    // Straight to the main window: the view's mute flag does not apply.
+    if (!p.Vista.OnEscreverMensagem) return 0;
+    p.Vista.OnEscreverMensagem(texto);
+    return 1;
+}
+
+int Pagina(const Pedido& p) {
+    if (p.Leitura()) return Valor<std::int32_t>(p, static_cast<std::int8_t>(p.Vista.Pagina));
+    const std::string pagina = std::to_string(Ler<std::int32_t>(p));
+    if (!p.Vista.OnMensagemGfx) return 0;
+    p.Vista.OnMensagemGfx("PAGINA", pagina.c_str());
+    return 1;
+}
+
+constexpr Operacao Acoes[] = {
+    {OP_SALVAR, [](const Pedido& p) { return ComandoFormulario(p, "SAVE"); }},
+    {OP_ZOOM_EXTENSAO, [](const Pedido& p) { return ComandoFormulario(p, "ZEN"); }},
+    {OP_VISTA_3D, [](const Pedido& p) { return ComandoFormulario(p, "VISTA_3D"); }},
+    {OP_EXCLUIR_SELECIONADOS, &ExcluirSelecionados},
+    {OP_LIMPAR_SELECAO,
+     [](const Pedido& p) {
+         p.Vista.SelecionarTudo(false);
+         return 1;
+     }},
+    {OP_PURGE, [](const Pedido& p) { return ComandoFormulario(p, "purge"); }},
+    {OP_MENSAGEM, &Mensagem},
+    {OP_EXECUTAR_PLUGIN,
+     [](const Pedido& p) {
+         p.Vista.ExecutarComando("PLUGIN$" + LerTexto(p, TamanhoCaminhoHost), plat::OrigemTeclado);
+         return 1;
+     }},
+    {OP_EXECUTAR_COMANDO,
+     [](const Pedido& p) {
+         p.Vista.ExecutarComando(LerTexto(p, TamanhoCaminhoHost), plat::OrigemTeclado);
+         return 1;
+     }},
+    {OP_PAGINA, &Pagina},
+};
+
+S_FluxoMemoria& Fluxo(const Pedido& p) {
+    return *static_cast<S_FluxoMemoria*>(static_cast<void*>(Bytes(p)));
+}
+
+int LerPavimento(const Pedido& p) {
+    S_FluxoMemoria& f = Fluxo(p);
+    const std::vector<std::uint8_t>& dados = p.Modelo().DadosPavimento;
+    if (!f.Redimensionar) throw Recusa();
+    std::uint8_t* destino = f.Redimensionar(f.Contexto, dados.size());
+    if (!destino && !dados.empty()) throw Recusa();
+    if (!dados.empty()) std::memcpy(destino, dados.data(), dados.size());
+    f.Dados = destino;
+    f.Tamanho = dados.size();
+    return 1;
+}
+
+int GravarPavimento(const Pedido& p) {
+    const S_FluxoMemoria& f = Fluxo(p);
+    if (f.Tamanho && !f.Dados) throw Recusa();
+    p.Modelo().DadosPavimento.assign(f.Dados, f.Dados + f.Tamanho);
+    return 1;
+}
+
+constexpr Operacao Pavimento[] = {
+    {OP_LER_PAVIMENTO, &LerPavimento},
+    {OP_GRAVAR_PAVIMENTO, &GravarPavimento},
+};
+
+constexpr Operacao JanelaProgresso[] = {
+    {OP_PROGRESSO_INICIAR,
+     [](const Pedido& p) {
+         ProgressoAtual().Iniciar(LerTexto(p, TamanhoCaminhoHost), 0);
+         return 1;
+     }},
+    {OP_PROGRESSO_DEFINIR,
+     [](const Pedido& p) {
+         ProgressoAtual().DefinirProgresso(Ler<std::int32_t>(p));
+         return 1;
+     }},
+    {OP_PROGRESSO_FECHAR,
+     [](const Pedido&) {
+         ProgressoAtual().Fechar();
+         return 1;
+     }},
+};
+
+} // namespace
+
+int AcaoHost(const Pedido& p) {
+    return Despachar(Acoes, p);
+}
+int FluxoPavimento(const Pedido& p) {
+    return Despachar(Pavimento, p);
+}
+int Progresso(const Pedido& p) {
+    return Despachar(JanelaProgresso, p);
+}
+
+} // namespace operacoes

@@ -1,0 +1,203 @@
+// Category 1: the bars, their section, material and design values, and the links between
+// bars and groups. The composite-beam links (0x10500 to 0x10508) come with member design;
+// until then they are not in the table and answer 0.
+#include "C_OperacoesHost.h"
+
+#include <algorithm>
+
+namespace operacoes {
+
+namespace {
+
+CLinha& Barra(const Pedido& p) {
+    return Elemento<CLinha>(p.Modelo().Geometria.Barras, p.Indice);
+}
+S_DadosDimensionamento& Dados(const Pedido& p) {
+    return *Barra(p).Dimensionamento;
+}
+CPonto& NoDaBarra(const Pedido& p, bool inicial) {
+    CLinha& b = Barra(p);
+    CPonto* no = inicial ? b.NoInicial : b.NoFinal;
+    if (!no) throw ForaDaLista();
+    return *no;
+}
+
+int Layer(const Pedido& p) {
+    CLinha& b = Barra(p);
+    CListaLayer& layers = p.Modelo().Geometria.Layers;
+    // A bar not yet on a layer counts as on the first.
+    if (p.Leitura()) return Valor<std::int32_t>(p, b.Layer ? std::max(0, layers.IndexOf(b.Layer)) : 0);
+    const std::int32_t posicao = Ler<std::int32_t>(p);
+    // A position outside the list means the first layer.
+    CLayer* layer = layers.Layer(posicao >= 0 && posicao < layers.Count() ? posicao : 0);
+    if (!layer) throw ForaDaLista();
+    b.Layer = layer;
+    // In use from now on: the layer editor never frees a layer that holds bars.
+    layer->Protegido = true;
+    return 1;
+}
+
+int Tipo(const Pedido& p) {
+    CLinha& b = Barra(p);
+    if (p.Leitura()) return Valor(p, static_cast<float>(b.Tipo));
+    b.Tipo = Truncar(Ler<float>(p));
+    return 1;
+}
+
+int Nome(const Pedido& p) {
+    CLinha& b = Barra(p);
+    if (p.Leitura()) {
+        EscreverTexto(p, std::string_view(b.Nome, strnlen(b.Nome, sizeof b.Nome)), TamanhoNomeBarraHost);
+    } else {
+        b.DefinirNome(LerTexto(p, TamanhoNomeBarraHost));
+    }
+    return 1;
+}
+
+int Propriedades(const Pedido& p) {
+    CLinha& b = Barra(p);
+    S_DadosDimensionamento& d = *b.Dimensionamento;
+    if (p.Leitura()) {
+        const float v[9] = {d.Area,
+                            b.ModuloElasticidade,
+                            d.Ix,
+                            d.Iy,
+                            d.Iz,
+                            b.Poisson,
+                            b.ModuloCisalhamento,
+                            static_cast<float>(b.TemperaturaIsolada),
+                            b.DeltaT};
+        for (int i = 0; i < 9; ++i)
+            Escrever(p, v[i], i);
+        return 1;
+    }
+    float v[9];
+    for (int i = 0; i < 9; ++i)
+        v[i] = Ler<float>(p, i);
+    const std::int32_t temperatura = Truncar(v[7]);
+    d.Area = v[0];
+    b.ModuloElasticidade = v[1];
+    d.Ix = v[2];
+    d.Iy = v[3];
+    d.Iz = v[4];
+    b.Poisson = v[5];
+    b.ModuloCisalhamento = v[6];
+    b.TemperaturaIsolada = temperatura;
+    b.DeltaT = v[8];
+    return 1;
+}
+
+int Liberacoes(const Pedido& p) {
+    CLinha& b = Barra(p);
+    if (p.Leitura()) return Valor<std::int32_t>(p, b.PalavraLiberacoes());
+    std::int32_t v[12];
+    for (int i = 0; i < 12; ++i)
+        v[i] = Ler<std::int32_t>(p, i);
+    for (int i = 0; i < 12; ++i)
+        b.Liberacoes[i] = (v[i] & 0xFF) != 0;
+    return 1;
+}
+
+int SemiRigidez(const Pedido& p) {
+    CLinha& b = Barra(p);
+    if (p.Leitura()) {
+        Escrever(p, b.SemiRigidezInicial, 0);
+        Escrever(p, b.SemiRigidezFinal, 1);
+    } else {
+        const float inicial = Ler<float>(p, 0), final = Ler<float>(p, 1);
+        b.SemiRigidezInicial = inicial;
+        b.SemiRigidezFinal = final;
+    }
+    return 1;
+}
+
+// An unbraced length of the design record, kept with the bar's own working value.
+int Comprimento(const Pedido& p, float S_DadosDimensionamento::*campo, double CLinha::*daBarra) {
+    CLinha& b = Barra(p);
+    if (p.Leitura()) return Valor(p, (*b.Dimensionamento).*campo);
+    const float valor = Ler<float>(p);
+    (*b.Dimensionamento).*campo = valor;
+    b.*daBarra = valor;
+    return 1;
+}
+
+int Endereco(const Pedido& p) {
+    if (p.Leitura()) {
+        CListaLinhas& barras = p.Modelo().Geometria.Barras;
+        EscreverEndereco(p, p.PorId() ? barras.BuscarPorId(p.Indice) : &Elemento<CLinha>(barras, p.Indice));
+        return 1;
+    }
+    CLinha& b = Barra(p);
+    b.Id = Ler<std::int32_t>(p);
+    return 1;
+}
+
+int Grupo(const Pedido& p) {
+    if (p.Leitura()) {
+        // The index is always an identity here.
+        CLinha* b = p.Modelo().Geometria.Barras.BuscarPorId(p.Indice);
+        if (!b) throw ForaDaLista();
+        return Valor<std::int32_t>(p, b->IdGrupo);
+    }
+    return Campo(p, Barra(p).IdGrupo);
+}
+
+constexpr Operacao Tabela[] = {
+    {OP_BARRA_AREA, [](const Pedido& p) { return Campo(p, Dados(p).Area); }},
+    {OP_BARRA_ELASTICIDADE, [](const Pedido& p) { return Campo(p, Barra(p).ModuloElasticidade); }},
+    {OP_BARRA_IX, [](const Pedido& p) { return Campo(p, Dados(p).Ix); }},
+    {OP_BARRA_TIPO, &Tipo},
+    {OP_BARRA_NOME, &Nome},
+    {OP_BARRA_DIMENSIONAMENTO,
+     [](const Pedido& p) {
+         EscreverEndereco(p, Barra(p).Dimensionamento.get());
+         return 1;
+     }},
+    {OP_BARRA_LAYER, &Layer},
+    {OP_BARRA_IY, [](const Pedido& p) { return Campo(p, Dados(p).Iy); }},
+    {OP_BARRA_IZ, [](const Pedido& p) { return Campo(p, Dados(p).Iz); }},
+    {OP_BARRA_CISALHAMENTO, [](const Pedido& p) { return Campo(p, Barra(p).ModuloCisalhamento); }},
+    {OP_BARRA_DILATACAO, [](const Pedido& p) { return Campo(p, Barra(p).CoeficienteDilatacao); }},
+    {OP_BARRA_PROPRIEDADES, &Propriedades},
+    {OP_BARRA_LIBERACOES, &Liberacoes},
+    {OP_BARRA_TEMPERATURA, [](const Pedido& p) { return Valor(p, Barra(p).TemperaturaIsolada); }},
+    {OP_BARRA_DELTA_T, [](const Pedido& p) { return Valor(p, Barra(p).DeltaT); }},
+    {OP_BARRA_RENUMERAR,
+     [](const Pedido& p) {
+         p.Modelo().Geometria.Barras.Renumerar();
+         return 1;
+     }},
+    {OP_BARRA_RAZAO,
+     [](const Pedido& p) { return Valor(p, std::max(0.0f, p.Vista.RazaoDimensionamento(Barra(p)))); }},
+    {OP_BARRA_SELECIONADA, [](const Pedido& p) { return Chave(p, Barra(p).Selecionado); }},
+    {OP_BARRA_AUX, [](const Pedido& p) { return Campo(p, Barra(p).Aux); }},
+    {OP_BARRA_SEMIRRIGIDEZ, &SemiRigidez},
+    {OP_BARRA_COMPRIMENTO,
+     [](const Pedido& p) {
+         return Comprimento(p, &S_DadosDimensionamento::ComprimentoMembro, &CLinha::CompDestravadoLb);
+     }},
+    {OP_BARRA_DESTRAVADO_LATERAL,
+     [](const Pedido& p) {
+         return Comprimento(p, &S_DadosDimensionamento::DestravadoLateral, &CLinha::CompDestravado1);
+     }},
+    {OP_BARRA_DESTRAVADO_Z,
+     [](const Pedido& p) {
+         return Comprimento(p, &S_DadosDimensionamento::DestravadoZ, &CLinha::CompDestravado2);
+     }},
+    {OP_BARRA_DESTRAVADO_Y,
+     [](const Pedido& p) {
+         return Comprimento(p, &S_DadosDimensionamento::DestravadoY, &CLinha::CompDestravado3);
+     }},
+    {OP_NO_INICIAL, [](const Pedido& p) { return Campo(p, NoDaBarra(p, true).Numero); }},
+    {OP_NO_FINAL, [](const Pedido& p) { return Campo(p, NoDaBarra(p, false).Numero); }},
+    {OP_BARRA, &Endereco},
+    {OP_BARRA_GRUPO, &Grupo},
+};
+
+} // namespace
+
+int OperacaoBarra(const Pedido& p) {
+    return Despachar(Tabela, p);
+}
+
+} // namespace operacoes

@@ -1,0 +1,244 @@
+// Categories 3 and 4: concentrated and distributed loads and the load states. Category 3 has
+// no operations. States deleted or moved take their loads, their combination factors and the
+// temperature-state mark of the options along.
+#include "C_OperacoesHost.h"
+
+#include "Texto.h"
+
+namespace operacoes {
+
+namespace {
+
+CCarregamentos& Cargas(const Pedido& p) {
+    return p.Modelo().Carregamentos;
+}
+CCConcentrada& Concentrada(const Pedido& p) {
+    return Elemento<CCConcentrada>(Cargas(p).Concentradas, p.Indice);
+}
+CCDistribuida& Distribuida(const Pedido& p) {
+    return Elemento<CCDistribuida>(Cargas(p).Distribuidas, p.Indice);
+}
+int Estado(const Pedido& p, int estado) {
+    if (estado < 0 || estado >= Cargas(p).NumeroEstados()) throw ForaDaLista();
+    return estado;
+}
+
+// The load's state; a write takes only a state of the list.
+int EstadoDaCarga(const Pedido& p, CCarga& c) {
+    if (p.Leitura()) return Valor(p, c.Estado);
+    c.Estado = Estado(p, Ler<std::int32_t>(p));
+    return 1;
+}
+
+// Three float32.
+int Tres(const Pedido& p, float (&campo)[3]) {
+    if (p.Leitura()) {
+        for (int i = 0; i < 3; ++i)
+            Escrever(p, campo[i], i);
+    } else {
+        const float v[3] = {Ler<float>(p, 0), Ler<float>(p, 1), Ler<float>(p, 2)};
+        for (int i = 0; i < 3; ++i)
+            campo[i] = v[i];
+    }
+    return 1;
+}
+
+int NoDaCarga(const Pedido& p) {
+    CCConcentrada& c = Concentrada(p);
+    if (p.Leitura()) return Valor<std::int32_t>(p, c.No ? c.No->Numero : -1);
+    c.No = &Elemento<CPonto>(p.Modelo().Geometria.Nos, Ler<std::int32_t>(p));
+    return 1;
+}
+
+int AdicionarConcentrada(const Pedido& p) {
+    const int estado = Estado(p, p.Indice);
+    float v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = Ler<float>(p, i);
+    auto* carga = new CCConcentrada();
+    carga->Estado = estado;
+    for (int i = 0; i < 3; ++i) {
+        carga->F[i] = v[i];
+        carga->M[i] = v[3 + i];
+    }
+    // Its node is given next (0x40002); a load left without one is dropped as an orphan.
+    const int posicao = Cargas(p).Concentradas.Add(carga);
+    carga->Numero = posicao;
+    return posicao;
+}
+
+int PrimeiraDoNo(const Pedido& p) {
+    const CListaCConcentradas& lista = Cargas(p).Concentradas;
+    const CCConcentrada* carga = lista.BuscarPorNo(p.Indice);
+    return Valor<std::int32_t>(p, carga ? lista.IndexOf(carga) : -1);
+}
+
+int BarraDaCarga(const Pedido& p) {
+    CCDistribuida& c = Distribuida(p);
+    if (p.Leitura()) return Valor<std::int32_t>(p, c.Barra ? c.Barra->Numero : -1);
+    c.Barra = &Elemento<CLinha>(p.Modelo().Geometria.Barras, Ler<std::int32_t>(p));
+    return 1;
+}
+
+int AdicionarDistribuida(const Pedido& p) {
+    float v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = Ler<float>(p, i);
+    CLinha& barra = Elemento<CLinha>(p.Modelo().Geometria.Barras, Truncar(v[0]));
+    const int eixo = Truncar(v[1]), forma = Truncar(v[4]);
+    const int estado = Estado(p, Truncar(v[5]));
+    Cargas(p).Distribuidas.AdicionarForca(v[2], v[3], eixo, forma, estado, &barra);
+    return 1;
+}
+
+int DadosDistribuida(const Pedido& p) {
+    CCDistribuida& c = Distribuida(p);
+    if (p.Leitura()) {
+        const float v[6] = {static_cast<float>(c.Barra ? c.Barra->Numero : -1),
+                            static_cast<float>(c.Eixo),
+                            static_cast<float>(c.Qi),
+                            static_cast<float>(c.Qf),
+                            static_cast<float>(c.Forma),
+                            static_cast<float>(c.Estado)};
+        for (int i = 0; i < 6; ++i)
+            Escrever(p, v[i], i);
+        return 1;
+    }
+    float v[6];
+    for (int i = 0; i < 6; ++i)
+        v[i] = Ler<float>(p, i);
+    const std::int32_t numero = Truncar(v[0]), eixo = Truncar(v[1]), forma = Truncar(v[4]);
+    const std::int32_t estado = Estado(p, Truncar(v[5]));
+    // The load stays on its bar: the first value renumbers that bar.
+    if (c.Barra) c.Barra->Numero = numero;
+    c.Eixo = eixo;
+    c.Qi = v[2];
+    c.Qf = v[3];
+    c.Forma = forma;
+    c.Estado = estado;
+    return 1;
+}
+
+// ---- Load states
+
+// The temperature state of the options is a position too: it follows the states. The count
+// of states means none.
+void EstadoExcluido(CModelo& m, int estado, int numeroAntes) {
+    std::int32_t& t = m.Opcoes.EstadoTemperatura;
+    if (t == estado || t >= numeroAntes)
+        t = m.Carregamentos.NumeroEstados();
+    else if (t > estado)
+        --t;
+}
+
+bool ExcluirEstado(CModelo& m, int estado) {
+    const int antes = m.Carregamentos.NumeroEstados();
+    if (!m.Carregamentos.ExcluirEstado(estado, &m.Combinacoes)) return false;
+    EstadoExcluido(m, estado, antes);
+    return true;
+}
+
+int ObterEstado(const Pedido& p) {
+    CCarregamentos& c = Cargas(p);
+    const std::string nome = LerTexto(p, TamanhoNomeHost);
+    if (p.Indice >= 0 && p.Indice < c.NumeroEstados()) {
+        c.RenomearEstado(p.Indice, nome);
+        return p.Indice;
+    }
+    // -1 when a new state would pass the most a model holds.
+    return c.ObterEstado(nome);
+}
+
+int RemoverVazios(const Pedido& p) {
+    CModelo& m = p.Modelo();
+    CCarregamentos& c = m.Carregamentos;
+    for (int estado = c.NumeroEstados() - 1; estado >= 0 && c.NumeroEstados() > 1; --estado)
+        if (!c.Concentradas.ContarNoEstado(estado) && !c.Distribuidas.ContarNoEstado(estado))
+            ExcluirEstado(m, estado);
+    return 1;
+}
+
+int NomeEstado(const Pedido& p) {
+    CCarregamentos& c = Cargas(p);
+    const int estado = Estado(p, p.Indice);
+    if (p.Leitura()) {
+        EscreverTexto(p, c.NomeEstado(estado), TamanhoNomeHost);
+    } else {
+        c.RenomearEstado(estado, LerTexto(p, TamanhoNomeHost));
+    }
+    return 1;
+}
+
+int BuscarEstado(const Pedido& p) {
+    const std::int32_t estado = Cargas(p).BuscarEstado(LerTexto(p, TamanhoNomeHost));
+    return Valor(p, estado);
+}
+
+int MoverEstado(const Pedido& p) {
+    CModelo& m = p.Modelo();
+    const int de = Estado(p, p.Indice);
+    const int para = Estado(p, Ler<std::int32_t>(p));
+    m.Carregamentos.MoverEstado(de, para, &m.Combinacoes);
+    std::int32_t& t = m.Opcoes.EstadoTemperatura;
+    if (t == de)
+        t = para;
+    else if (de < para && t > de && t <= para)
+        --t;
+    else if (de > para && t >= para && t < de)
+        ++t;
+    return 1;
+}
+
+int TrocarCargas(const Pedido& p) {
+    const int a = Estado(p, p.Indice);
+    const int b = Estado(p, Ler<std::int32_t>(p));
+    Cargas(p).TrocarCargasEstados(a, b);
+    return 1;
+}
+
+int ExcluirEstadoOperacao(const Pedido& p) {
+    CModelo& m = p.Modelo();
+    const int estado = Estado(p, p.Indice);
+    // The model keeps at least one state.
+    if (m.Carregamentos.NumeroEstados() <= 1 || !ExcluirEstado(m, estado)) return 0;
+    p.Vista.ModeloAlterado(1);
+    return 1;
+}
+
+constexpr Operacao Tabela[] = {
+    {OP_CARGA_FORCAS, [](const Pedido& p) { return Tres(p, Concentrada(p).F); }},
+    {OP_CARGA_MOMENTOS, [](const Pedido& p) { return Tres(p, Concentrada(p).M); }},
+    {OP_CARGA_NO, &NoDaCarga},
+    {OP_CARGA_ESTADO, [](const Pedido& p) { return EstadoDaCarga(p, Concentrada(p)); }},
+    {OP_CARGA_ADICIONAR, &AdicionarConcentrada},
+    {OP_CARGAS_CONSOLIDAR,
+     [](const Pedido& p) {
+         Cargas(p).Concentradas.Consolidar();
+         return 1;
+     }},
+    {OP_CARGA_PRIMEIRA_DO_NO, &PrimeiraDoNo},
+    {OP_CARGA_SELECIONADA, [](const Pedido& p) { return Chave(p, Concentrada(p).Selecionado); }},
+    {OP_DISTRIBUIDA_EIXO, [](const Pedido& p) { return Campo(p, Distribuida(p).Eixo); }},
+    {OP_DISTRIBUIDA_BARRA, &BarraDaCarga},
+    {OP_DISTRIBUIDA_ESTADO, [](const Pedido& p) { return EstadoDaCarga(p, Distribuida(p)); }},
+    {OP_DISTRIBUIDA_ADICIONAR, &AdicionarDistribuida},
+    {OP_DISTRIBUIDA_DADOS, &DadosDistribuida},
+    {OP_DISTRIBUIDA_SELECIONADA, [](const Pedido& p) { return Chave(p, Distribuida(p).Selecionado); }},
+    {OP_ESTADO_OBTER, &ObterEstado},
+    {OP_ESTADOS_REMOVER_VAZIOS, &RemoverVazios},
+    {OP_NOME_ESTADO, &NomeEstado},
+    {OP_ESTADO_BUSCAR, &BuscarEstado},
+    {OP_ESTADO_MOVER, &MoverEstado},
+    {OP_ESTADO_TROCAR_CARGAS, &TrocarCargas},
+    {OP_ESTADO_EXCLUIR, &ExcluirEstadoOperacao},
+};
+
+} // namespace
+
+int OperacaoCarga(const Pedido& p) {
+    // Category 3 has no operations.
+    if (((p.Codigo >> 16) & 0xF) != 4) return 0;
+    return Despachar(Tabela, p);
+}
+
+} // namespace operacoes

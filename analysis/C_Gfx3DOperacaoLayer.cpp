@@ -1,0 +1,56 @@
+// Category 6: the layers by position.
+#include "C_OperacoesHost.h"
+
+#include "Texto.h"
+
+namespace operacoes {
+
+namespace {
+
+CListaLayer& Layers(const Pedido& p) {
+    return p.Modelo().Geometria.Layers;
+}
+CLayer& Layer(const Pedido& p) {
+    return Elemento<CLayer>(Layers(p), p.Indice);
+}
+
+int Nome(const Pedido& p) {
+    return CampoTexto(p, Layer(p).Nome, TamanhoNomeHost);
+}
+
+// A byte of the layer: read sign-extended, written from the buffer's first byte.
+int Byte(const Pedido& p, std::uint8_t& campo) {
+    if (p.Leitura()) return Valor<std::int32_t>(p, static_cast<std::int8_t>(campo));
+    campo = Ler<std::uint8_t>(p);
+    return 1;
+}
+
+int Obter(const Pedido& p) {
+    CListaLayer& layers = Layers(p);
+    const std::string nome = LerTexto(p, TamanhoNomeHost);
+    for (int i = 0; i < layers.Count(); ++i)
+        if (plat::IguaisSemCaixa(layers.Layer(i)->Nome, nome)) return i;
+    auto* layer = new CLayer();
+    layer->Nome = nome;
+    layer->Numero = layers.Add(layer);
+    return layer->Numero;
+}
+
+constexpr Operacao Tabela[] = {
+    {OP_LAYER_NOME, &Nome},
+    {OP_LAYER_COR, [](const Pedido& p) { return Campo(p, Layer(p).Cor); }},
+    {OP_LAYER_TIPO_LINHA, [](const Pedido& p) { return Byte(p, Layer(p).TipoLinha); }},
+    {OP_LAYER_PREENCHIMENTO, [](const Pedido& p) { return Byte(p, Layer(p).Preenchimento); }},
+    {OP_LAYER_OBTER, &Obter},
+    {OP_LAYER_HABILITADO, [](const Pedido& p) { return Chave(p, Layer(p).Habilitado); }},
+    {OP_LAYER_VISIVEL, [](const Pedido& p) { return Chave(p, Layer(p).Visivel); }},
+    {OP_LAYER_EXISTE, [](const Pedido& p) { return Layers(p).Buscar(LerTexto(p, TamanhoNomeHost)) ? 1 : 0; }},
+};
+
+} // namespace
+
+int OperacaoLayer(const Pedido& p) {
+    return Despachar(Tabela, p);
+}
+
+} // namespace operacoes

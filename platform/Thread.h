@@ -1,0 +1,65 @@
+#pragma once
+// Threads: the user-interface thread owns the widgets and the model; a worker thread (the
+// analysis library's calculation thread, for one) reaches them only through calls marshalled
+// onto that thread, each waited for (a blocking queued call). Whoever waits for a worker on
+// the user-interface thread keeps events flowing meanwhile, or the marshalled calls would
+// never run.
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace plat {
+
+// True on the user-interface thread, and everywhere while no application object exists
+// (there is no event loop to marshal onto then).
+bool NaThreadInterface();
+
+// Runs the work on the user-interface thread and waits for it; on that thread it runs at
+// once. An exception of the work reaches the caller on its own thread.
+void ExecutarNaThreadInterfaceBase(const std::function<void()>& trabalho);
+
+template <class F> auto ExecutarNaThreadInterface(F&& f) -> decltype(f()) {
+    using R = decltype(f());
+    if (NaThreadInterface()) return f();
+    if constexpr (std::is_void_v<R>) {
+        ExecutarNaThreadInterfaceBase([&] { f(); });
+    } else {
+        std::optional<R> r;
+        ExecutarNaThreadInterfaceBase([&] { r.emplace(f()); });
+        return std::move(*r);
+    }
+}
+
+// A worker thread running one function. Esperar, called on the user-interface thread, keeps
+// handling events until the worker ends, so the worker's marshalled calls get through.
+class ThreadTrabalho {
+public:
+    explicit ThreadTrabalho(std::function<void()> trabalho);
+    // Waits for the worker (as Esperar) when it still runs.
+    ~ThreadTrabalho();
+    ThreadTrabalho(const ThreadTrabalho&) = delete;
+    ThreadTrabalho& operator=(const ThreadTrabalho&) = delete;
+
+    void Iniciar();
+    void Esperar();
+    bool Terminado() const { return terminado_->load(); }
+    // The worker polls it in its loops and ends early when set.
+    void SolicitarTermino() { termino_ = true; }
+    bool TerminoSolicitado() const { return termino_; }
+    // What the worker let out, null when it ended normally.
+    std::exception_ptr Erro() const { return erro_; }
+
+private:
+    std::function<void()> trabalho_;
+    std::thread thread_;
+    std::shared_ptr<std::atomic<bool>> terminado_ = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> termino_{false};
+    std::exception_ptr erro_;
+};
+
+} // namespace plat
