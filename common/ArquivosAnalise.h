@@ -57,6 +57,17 @@ inline constexpr const char* SecaoResposta = "res";
 inline constexpr const char* ChaveSucesso = "sucesso";
 inline constexpr const char* ChaveSucessoSegundaOrdem = "sucesso2Ord";
 
+// ---- Entries of the analysis library --------------------------------------------------
+// The host calls QuelmarVersao with its interface version, then Go with its main window.
+inline constexpr const char* NomeExportacaoVersao = "QuelmarVersao";
+inline constexpr const char* NomeExportacaoGo = "Go";
+inline constexpr std::int32_t VersaoInterfaceHost = 0x20030002;
+extern "C" {
+using FuncaoQuelmarVersao = std::int32_t (*)(std::int32_t versaoHost);
+using FuncaoGo = void (*)(void* janelaHost);
+}
+inline constexpr const char* NomeBibliotecaAnalise = "segora.dll"; // "segora.so" beside the program
+
 // ---- Record layouts ---------------------------------------------------------------------
 // ".pri" header: field widths in bytes. Field 1 holds the key in plain text; every later
 // field holds its decimal text scrambled in place (EmbaralharCampo) followed by zero bytes.

@@ -68,9 +68,11 @@ inline std::string_view NomeCombinacao(const S_Combinacao& c) {
 }
 
 // A new record: empty name, no state active, every factor 0, no flag set except
-// OpcaoAdicional, unlocked. ValorAdicional and Origem are zeroed too, so a new record never
-// carries stray bytes into a file or the analysis library.
+// OpcaoAdicional, unlocked. ValorAdicional is zeroed too, so a new record never carries stray
+// bytes into a file or the analysis library; Origem is -1 (no source) until the analysis
+// library names the combination a generated copy comes from.
 inline void InicializarCombinacao(S_Combinacao& c) {
     std::memset(&c, 0, sizeof c);
     c.OpcaoAdicional = true;
+    c.Origem = -1;
 }

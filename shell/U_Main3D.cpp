@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "Aplicacao.h"
+#include "C_Analise.h"
 #include "Arquivos.h"
 #include "ContextoGlobal.h"
 #include "Cursores.h"
@@ -143,6 +144,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
 
     v.OnEscreverMensagem = [this](const std::string& texto) { EscreverMensagem(texto); };
     v.Modelo->Mensagem = [this](const std::string& texto) { EscreverMensagem(texto); };
+    analise::LigarServicosAnalise(v, BibliotecaAnalise(), this);
     v.Janela = pb_Janela;
     v.DefinirCursor(2);
     v.OnMensagemGfx = [this](const std::string& nome, const void* argumento) {

@@ -1,0 +1,36 @@
+#pragma once
+// One analysis run of the open model: the consistency test, the composite-beam construction
+// combinations, the input set in the view's work folder, the analysis library's QuelmarVersao
+// and Go, its response file, and the columns' drift ratios from the results.
+#include <string>
+
+#include "S_PlugInModule.h"
+
+class CGfx3D;
+class CModelo;
+namespace plat {
+class Biblioteca;
+}
+
+namespace analise {
+
+// The module record of the loaded library; null when it is not loaded or has no
+// GetPlugInModule.
+S_PlugInModule* ObterModuloAnalise(const plat::Biblioteca& biblioteca);
+// Calls the library and reads (then deletes) the response file beside the program into the
+// model's two success flags.
+void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, void* janela);
+// The consistency test with its messages through the model's writer; true when no problem.
+bool TestarConsistencia(CModelo& modelo);
+// Adds the composite-beam construction combinations that are missing.
+void CriarCombinacoesVigaMista(CModelo& modelo);
+// Drift ratios of the columns from the deformed shapes of every second-order copy and its
+// source combination (result files of the given stem).
+void ResultadosPilares(CModelo& modelo, const std::string& base);
+// The run: 1 when the consistency test failed or the input set could not be written
+// (nothing else done), 0 after a run.
+int Analisar(CGfx3D& vista, const plat::Biblioteca& biblioteca, void* janela);
+// Binds the view's analysis services (the "ANAL" and "CONSISTENCIA" commands) to this module.
+void LigarServicosAnalise(CGfx3D& vista, const plat::Biblioteca& biblioteca, void* janela);
+
+} // namespace analise

@@ -1,0 +1,199 @@
+// The consistency test that comes before every analysis run.
+#include <cmath>
+
+#include "C_Analise.h"
+#include "C_Modelo.h"
+#include "U_unidades.h"
+#include "Ui.h"
+
+namespace analise {
+namespace {
+
+// Length factor from millimetres to the current length unit.
+double DeMilimetros(double mm) {
+    switch (UnidadeComprimentoAtual) {
+    case 0: return mm / 1000.0;
+    case 1: return mm / 10.0;
+    default: return mm;
+    }
+}
+
+bool Portico(int tipo) { return tipo == 4 || tipo == 5 || tipo == 7 || tipo == 8; }
+
+// Release rules of one bar; answers the message of the first rule it breaks and whether the
+// break ends the release step (rules 2 to 5 do).
+bool TestarLiberacoes(const CLinha& b, const std::string& n, const EscritorMensagem& msg, bool& parar) {
+    const bool* l = b.Liberacoes;
+    bool ok = true;
+    if ((l[0] && l[6]) || (l[1] && l[7]) || (l[2] && l[8])) {
+        ok = false;
+        EscreverMensagem(msg, "Barra " + n +
+                                  ": Não é permitido adicionar descontinuidade de translação na mesma direção em "
+                                  "ambos extremos da barra.");
+    }
+    int inicio = 0, fim = 0;
+    for (int i = 0; i < 6; ++i) inicio += l[i], fim += l[6 + i];
+    const char* regra = nullptr;
+    if (inicio > 3 || fim > 3)
+        regra = ": Não é permitido adicionar mais de 3 descontinuidades por nó.";
+    else if (inicio + fim >= 6)
+        regra = ": Não é permitido adicionar mais de 5 descontinuidades por barra.";
+    else if ((l[2] && l[10]) || (l[4] && l[8]))
+        regra = ": Combinação inválida de descontinuidades (GY-DZ).";
+    else if ((l[1] && l[11]) || (l[5] && l[7]))
+        regra = ": Combinação inválida de descontinuidades (GZ-DY).";
+    if (regra) {
+        EscreverMensagem(msg, "Barra " + n + regra);
+        parar = true;
+        return false;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool TestarConsistencia(CModelo& m) {
+    const EscritorMensagem& msg = m.Mensagem;
+    CListaLinhas& barras = m.Geometria.Barras;
+    CListaPontos& nos = m.Geometria.Nos;
+    bool resultado = true;
+
+    if (m.Opcoes.AnguloFolgaCombinadas > 35.0f) m.Opcoes.AnguloFolgaCombinadas = 35.0f;
+    m.PrepararDiafragmasRigidos();
+    m.UnirNosCoincidentes();
+
+    EscreverMensagem(msg, "**Teste da consistência da estrutura**");
+    if (UnidadeComprimentoAtual < 0 || UnidadeComprimentoAtual > 2)
+        EscreverMensagem(msg, "A unidade de comprimento não está correta.");
+    if (UnidadeForcaAtual < 256 || UnidadeForcaAtual > 258) EscreverMensagem(msg, "A unidade de força não está correta.");
+    const int estados = m.Carregamentos.NumeroEstados();
+    if (estados > 250)
+        EscreverMensagem(msg, "O número máximo de estados de carga é 250 e existem neste modelo " +
+                                  std::to_string(estados) + " estados");
+
+    resultado = barras.VerificarComprimentoMinimo(DeMilimetros(10.0), true, false);
+    nos.ArredondarCoordenadas(static_cast<float>(DeMilimetros(0.1)));
+
+    // Restraints a grid or a truss cannot take.
+    for (int i = 0; i < nos.Count(); ++i) {
+        CPonto* no = nos.No(i);
+        bool algum = false;
+        for (int j = 0; j < 6; ++j) algum |= no->Restricoes[j] != 0;
+        if (!algum) continue;
+        bool portico = false, grelha = false, trelica = false;
+        for (int k = 0; k < barras.Count(); ++k) {
+            const CLinha* b = barras.Barra(k);
+            if (b->NoInicial != no && b->NoFinal != no) continue;
+            portico |= Portico(b->Tipo);
+            grelha |= b->Tipo == 2;
+            trelica |= b->Tipo == 3 || b->Tipo == 9;
+        }
+        if (portico) continue;
+        auto soltar = [no](std::initializer_list<int> direcoes) {
+            for (int j : direcoes) no->Restricoes[j] = 0, no->Molas[j] = 0.0f;
+        };
+        if (grelha && !trelica) soltar({0, 1, 5});
+        else if (trelica && !grelha) soltar({3, 4, 5});
+        else if (grelha && trelica) soltar({5});
+    }
+
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha& b = *barras.Barra(i);
+        const std::string n = std::to_string(i + 1);
+        bool alguma = false;
+        for (bool l : b.Liberacoes) alguma |= l;
+        if (!alguma) continue;
+        if (!Portico(b.Tipo)) {
+            for (bool& l : b.Liberacoes) l = false;
+            EscreverMensagem(msg, "Barra " + n + ": Descontinuidades removidas.");
+            continue;
+        }
+        bool parar = false;
+        if (!TestarLiberacoes(b, n, msg, parar)) resultado = false;
+        if (parar) break;
+    }
+
+    // Too few restraints for the kind of structure.
+    int limite = 3, codigos = 0;
+    for (int i = 0; i < barras.Count(); ++i)
+        if (Portico(barras.Barra(i)->Tipo) || barras.Barra(i)->Tipo == 1024) limite = 6;
+    for (int i = 0; i < nos.Count(); ++i)
+        for (int j = 0; j < 6; ++j) codigos += nos.No(i)->Restricoes[j] != 0;
+    if (codigos < limite) {
+        EscreverMensagem(msg, "Há problemas na estrutura.");
+        plat::Ui().CaixaMensagem("A estrutura é hipostática. Rever vinculação.", "", plat::BotoesMsg::OK,
+                                 plat::IconeMsg::Aviso);
+        return false;
+    }
+
+    resultado = barras.VerificarConsistencia(msg) && resultado;
+    m.UnirNosCoincidentes();
+    resultado = m.Geometria.VerificarLiberacoesNos(MontarAdjacencia(barras, nos), msg) && resultado;
+
+    // Section and material values below what any real section has.
+    const double area = DeMilimetros(1.0) * DeMilimetros(1.0);
+    const double inercia = area * area;
+    const double e = static_cast<double>(ConverterUnidadesArea(256, 0, UnidadeForcaAtual, UnidadeComprimentoAtual, 0.001L));
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha& b = *barras.Barra(i);
+        const S_DadosDimensionamento& d = *b.Dimensionamento;
+        const std::string n = std::to_string(i + 1);
+        auto invalido = [&](float valor, double minimo, const char* nome) {
+            if (valor >= minimo) return; // a NaN fails this test too
+            resultado = false;
+            EscreverMensagem(msg, std::string("Valor inválido para ") + nome + " na barra " + n);
+        };
+        invalido(b.ModuloElasticidade, e, "E");
+        if (b.Tipo == 3 || b.Tipo == 9 || Portico(b.Tipo)) invalido(d.Area, area, "Área");
+        if (b.Tipo == 2 || Portico(b.Tipo)) {
+            invalido(d.Ix, inercia, "inêrcia Ix");
+            invalido(d.Iy, inercia, "inêrcia Iy");
+            invalido(d.Iz, inercia, "inêrcia Iz");
+        }
+    }
+
+    // Loose ends of bars of type 1.
+    for (int i = 0; i < nos.Count(); ++i) {
+        int codigosNo = 0;
+        for (int j = 0; j < 6; ++j) codigosNo += nos.No(i)->Restricoes[j] != 0;
+        nos.No(i)->Aux = codigosNo >= 2 ? 1 : 0;
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha& b = *barras.Barra(i);
+        if (b.NoInicial) ++b.NoInicial->Aux;
+        if (b.NoFinal) ++b.NoFinal->Aux;
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha& b = *barras.Barra(i);
+        if (b.Tipo != 1) continue;
+        const std::string n = std::to_string(i + 1);
+        if (b.NoInicial && b.NoInicial->Aux <= 1) {
+            resultado = false;
+            EscreverMensagem(msg, "Barra " + n + " possui a ponta inicial solta.");
+        }
+        if (b.NoFinal && b.NoFinal->Aux <= 1) {
+            resultado = false;
+            EscreverMensagem(msg, "Barra " + n + " possui a ponta final solta.");
+        }
+    }
+
+    // Rigid-diaphragm centres take only rigid bars.
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha& b = *barras.Barra(i);
+        if (b.Tipo == 10) continue;
+        for (const CPonto* no : {b.NoInicial, b.NoFinal})
+            if (no && no->MarcaAnalise == 1) {
+                resultado = false;
+                EscreverMensagem(msg, "Nó " + std::to_string(no->Numero + 1) +
+                                          " só pode ser conectado à uma barra super-rígida.");
+            }
+    }
+
+    resultado = m.Carregamentos.Distribuidas.VerificarCargasGrelha(msg) && resultado;
+    EscreverMensagem(msg, resultado ? "Nenhum problema detectado" : "Há problemas na estrutura.");
+    barras.Renumerar();
+    nos.Renumerar();
+    return resultado;
+}
+
+} // namespace analise

@@ -1,0 +1,49 @@
+// Stand-in of the analysis library for the run's tests: records the version it was given,
+// checks that the input set is there when Go runs, writes known result files and answers
+// through the response file beside the program.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ArquivosAnalise.h"
+#include "Arquivos.h"
+#include "Ini.h"
+#include "S_PlugInModule.h"
+#include "Sistema.h"
+
+using namespace ArquivosAnalise;
+
+namespace {
+S_PlugInModule Registro;
+std::int32_t Versao = 0;
+int Chamadas = 0;
+
+void Gravar(const std::string& nome, const std::vector<float>& v) {
+    std::ofstream f(nome, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 4));
+}
+} // namespace
+
+#define EXPORTA extern "C" __attribute__((visibility("default")))
+
+EXPORTA S_PlugInModule* GetPlugInModule() { return &Registro; }
+EXPORTA std::int32_t QuelmarVersao(std::int32_t v) {
+    Versao = v;
+    return v;
+}
+EXPORTA std::int32_t SegoraTesteVersao() { return Versao; }
+EXPORTA int SegoraTesteChamadas() { return Chamadas; }
+
+EXPORTA void Go(void*) {
+    try {
+        ++Chamadas;
+        const std::string base = plat::PastaTrabalho() + "WorkSpace/" + NomeBase;
+        const bool entrada = plat::ArquivoExiste(base + ExtCabecalho);
+        if (entrada) Gravar(ArquivoEsforcos(base, 0), {6, -10, 1, 0, 0, 0, 10});
+        plat::ArquivoIni rsp(plat::JuntarCaminho(plat::PastaPrograma(), ArquivoResposta));
+        rsp.GravarBool(SecaoResposta, ChaveSucesso, entrada);
+        rsp.GravarBool(SecaoResposta, ChaveSucessoSegundaOrdem, entrada);
+    } catch (...) {
+    }
+}
