@@ -11,6 +11,7 @@
 #include "C_ModeloResultados.h"
 #include "C_PriExport.h"
 #include "Ini.h"
+#include "OperacoesHost.h"
 #include "Sistema.h"
 #include "Texto.h"
 #include "U_unidades.h"
@@ -90,7 +91,7 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
 
 void CriarCombinacoesVigaMista(CModelo& modelo) {
     std::int32_t vigasMistas = 0;
-    modelo.Operacao.Executar(0, 0x25001F, &vigasMistas);
+    modelo.Operacao.Executar(0, OP_LEITURA | OP_MODELO_NUM_VIGAS_MISTAS, &vigasMistas);
     if (vigasMistas <= 0) return;
     for (const CombinacaoVigaMista& c : CombinacoesVigaMista) {
         bool existe = false;

@@ -8,6 +8,7 @@
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "Ini.h"
+#include "OperacoesHost.h"
 #include "U_unidades.h"
 
 using namespace ArquivosAnalise;
@@ -16,21 +17,25 @@ namespace {
 
 // Host operation codes the exporter reads (all with the read bit).
 namespace Cod {
-constexpr int L = 0x200000;
-constexpr int BarraArea = L | 0x10000, BarraE = L | 0x10001, BarraIx = L | 0x10002, BarraTipo = L | 0x10003;
-constexpr int BarraIy = L | 0x10007, BarraIz = L | 0x10008, BarraG = L | 0x10009;
-constexpr int BarraLiberacoes = L | 0x1000C, BarraTemperatura = L | 0x1000D, BarraDeltaT = L | 0x1000E;
-constexpr int BarraSemirrigidez = L | 0x10013;
-constexpr int NoVinculos = L | 0x20000, NoRecalques = L | 0x20001, NoMolas = L | 0x20002;
-constexpr int CargaForcas = L | 0x40000, CargaMomentos = L | 0x40001, CargaNo = L | 0x40002, CargaEstado = L | 0x40003;
-constexpr int DistribuidaEstado = L | 0x40020, DistribuidaDados = L | 0x40023;
-constexpr int NomeEstado = L | 0x4003E;
-constexpr int EfeitoTemperatura = L | 0x50008, Beta = L | 0x50009, TemperaturaAuxiliar = L | 0x5000A;
-constexpr int DeltaT = L | 0x5000B, Unidades = L | 0x5000C, NumEstados = L | 0x5000D;
-constexpr int NumConcentradas = L | 0x50011, NumDistribuidas = L | 0x50012, NumVigasMistas = L | 0x5001F;
+constexpr int L = OP_LEITURA;
+constexpr int BarraArea = L | OP_BARRA_AREA, BarraE = L | OP_BARRA_ELASTICIDADE, BarraIx = L | OP_BARRA_IX;
+constexpr int BarraTipo = L | OP_BARRA_TIPO, BarraIy = L | OP_BARRA_IY, BarraIz = L | OP_BARRA_IZ;
+constexpr int BarraG = L | OP_BARRA_CISALHAMENTO, BarraLiberacoes = L | OP_BARRA_LIBERACOES;
+constexpr int BarraTemperatura = L | OP_BARRA_TEMPERATURA, BarraDeltaT = L | OP_BARRA_DELTA_T;
+constexpr int BarraSemirrigidez = L | OP_BARRA_SEMIRRIGIDEZ;
+constexpr int NoVinculos = L | OP_NO_VINCULOS, NoRecalques = L | OP_NO_RECALQUES, NoMolas = L | OP_NO_MOLAS;
+constexpr int CargaForcas = L | OP_CARGA_FORCAS, CargaMomentos = L | OP_CARGA_MOMENTOS;
+constexpr int CargaNo = L | OP_CARGA_NO, CargaEstado = L | OP_CARGA_ESTADO;
+constexpr int DistribuidaEstado = L | OP_DISTRIBUIDA_ESTADO, DistribuidaDados = L | OP_DISTRIBUIDA_DADOS;
+constexpr int NomeEstado = L | OP_NOME_ESTADO;
+constexpr int EfeitoTemperatura = L | OP_EFEITO_TEMPERATURA, Beta = L | OP_BETA_TEMPERATURA;
+constexpr int TemperaturaAuxiliar = L | OP_TEMPERATURA_AUXILIAR, DeltaT = L | OP_DELTA_T;
+constexpr int Unidades = L | OP_UNIDADES, NumEstados = L | OP_NUM_ESTADOS;
+constexpr int NumConcentradas = L | OP_NUM_CONCENTRADAS, NumDistribuidas = L | OP_NUM_DISTRIBUIDAS;
+constexpr int NumVigasMistas = L | OP_MODELO_NUM_VIGAS_MISTAS;
 } // namespace Cod
 
-constexpr int TamanhoNome = 256;
+constexpr int TamanhoNome = TamanhoNomeHost;
 
 void Acrescentar(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
 void AcrescentarReal(std::string& s, float v) { Acrescentar(s, &v, sizeof v); }

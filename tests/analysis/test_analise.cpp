@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
+#include "Arquivos.h"
 #include "Sistema.h"
 #include "view/HarnessComandos.h"
 
@@ -50,8 +52,16 @@ protected:
 TEST_F(AnaliseTeste, SemBibliotecaAvisaEGravaAEntrada) {
     Executar({"ANAL"});
     EXPECT_EQ(Caixa(), "O módulo de cálculo não foi encontrado");
-    EXPECT_TRUE(fs::exists(WorkSpace() + "Analise.pri"));
     EXPECT_TRUE(Mensagens.Contem("Nenhum problema detectado"));
+    // Written through the view's own host operations.
+    std::string ele, apo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "Analise.ele", ele));
+    ASSERT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "Analise.apo", apo));
+    ASSERT_EQ(ele.size(), 12u);
+    float tipo;
+    std::memcpy(&tipo, ele.data() + 8, 4);
+    EXPECT_EQ(tipo, 4.0f);
+    EXPECT_EQ(apo.size(), 2u * 7u * 4u);
     EXPECT_TRUE(v->Ocioso());
 
     InstalarBiblioteca(); // there, but not loaded at start-up

@@ -8,6 +8,7 @@
 
 #include "ArquivosAnalise.h"
 #include "C_Modelo.h"
+#include "C_Analise.h"
 #include "C_ModeloResultados.h"
 #include "PastaTemporaria.h"
 
@@ -33,6 +34,7 @@ protected:
         }
     }
     CLinha* B(int i) { return m.Geometria.Barras.Barra(i); }
+    const std::string& base_() const { return base; }
     void Combinacoes(int n) {
         for (int i = 0; i < n; ++i) m.AdicionarCombinacao("C" + std::to_string(i + 1));
         for (int i = 0; i < m.Geometria.Barras.Count(); ++i) B(i)->EsforcosCombinacoes.resize(n);
@@ -177,4 +179,42 @@ TEST_F(ResultadosTeste, EsforcosDeDimensionamento) {
     EXPECT_EQ(B(2)->Dimensionamento->SolNMin, -5.0f);
     EXPECT_EQ(B(3)->Dimensionamento->SolNMax, 1.0f);
     EXPECT_EQ(B(3)->Dimensionamento->SolNMin, 0.0f);
+}
+
+// Drift ratios of columns: second-order over first-order displacement of each node, in the
+// column's direction; the first-order Y counts at least the smallest displacement (1 mm) and
+// an X below it counts as none. A copy whose source is unknown is skipped.
+TEST_F(ResultadosTeste, RazoesDosPilares) {
+    m.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300); // cm
+    m.Opcoes.B1B2MinDesl = 1.0f;
+    CPonto* pe = B(0)->NoInicial;
+    CPonto* topo = B(0)->NoFinal;
+    for (const char* nome : {"C1", "C1_NL", "C9_NL"}) m.AdicionarCombinacao(nome);
+    m.Combinacao(1)->GeradaSegundaOrdem = true;
+    m.Combinacao(1)->Origem = 0;
+    m.Combinacao(2)->GeradaSegundaOrdem = true; // Origem stays unknown
+    CPilar1* x = m.Pilares.Adicionar("PX");
+    CPilar1* y = m.Pilares.Adicionar("PY");
+    y->DirecaoB1B2 = 1;
+    for (CPilar1* p : {x, y}) {
+        p->AdicionarNo(topo->Id); // out of height order: sorted by z
+        p->AdicionarNo(pe->Id);
+    }
+    GravarReais(ArquivoDiagrama(base_(), 0, 0), {6, 0, 0, 0, 0.2f, 0.04f, 0});
+    GravarReais(ArquivoDiagrama(base_(), 1, 0), {6, 0, 0, 0, 0.3f, 0.25f, 0});
+    GravarReais(ArquivoDiagrama(base_(), 2, 0), {6, 0, 0, 0, 99, 99, 0});
+    analise::ResultadosPilares(m, base_());
+    ASSERT_EQ(x->Quantidade(), 2);
+    EXPECT_EQ(x->Entrada(0)->IdNo, pe->Id);
+    EXPECT_EQ(x->Entrada(0)->Razao, -1.0f);
+    EXPECT_FLOAT_EQ(x->Entrada(1)->Razao, 1.5f);
+    EXPECT_EQ(x->Entrada(1)->Combinacao, 0);
+    EXPECT_FLOAT_EQ(y->Entrada(1)->DeslocamentoY1, 0.1f);
+    EXPECT_FLOAT_EQ(y->Entrada(1)->Razao, 2.5f);
+
+    // 0.4 mm in the first-order shape: below the smallest displacement, no X ratio.
+    GravarReais(ArquivoDiagrama(base_(), 0, 0), {6, 0, 0, 0, 0.04f, 0.04f, 0});
+    analise::ResultadosPilares(m, base_());
+    EXPECT_EQ(x->Entrada(1)->Razao, -1.0f);
+    EXPECT_EQ(x->Entrada(1)->Combinacao, -1);
 }
