@@ -126,7 +126,7 @@ TEST(Combinacao, NewRecordAndName) {
     EXPECT_FALSE(c.GeradaSegundaOrdem);
     EXPECT_TRUE(c.OpcaoAdicional);
     EXPECT_EQ(c.Travada, 0);
-    EXPECT_EQ(c.Origem, 0);
+    EXPECT_EQ(c.Origem, -1); // no source until the analysis names one
 
     // The lock word is the same word under the analysis library's name.
     c.Travamento = 1;
@@ -939,7 +939,7 @@ TEST_F(Cargas, CombinationsBlockRoundTripAndOlderVersions) {
     EXPECT_FALSE(l->OpcaoAdicional);
     EXPECT_EQ(l->Travada, 1);
     EXPECT_EQ(l->ValorAdicional, 42);
-    EXPECT_EQ(l->Origem, 0); // not saved
+    EXPECT_EQ(l->Origem, -1); // not saved: no source
     EXPECT_TRUE(lida.Combinacao(1)->GeradaSegundaOrdem);
 
     // Block version 5 of a format-32 file: no temperature state, no flags, 35 entries with
