@@ -59,7 +59,9 @@ const CombinacaoVigaMista CombinacoesVigaMista[] = {
     {"Combinação 3 - VM", {{"AP Depois Cura", 1.0f}, {"SC Depois Cura", 1.0f}}},
 };
 
-std::string BaseResultados(const CGfx3D& v) { return v.PastaWorkSpaceVista() + NomeBase; }
+std::string BaseResultados(const CGfx3D& v) {
+    return v.PastaWorkSpaceVista() + NomeBase;
+}
 
 } // namespace
 
@@ -123,8 +125,8 @@ int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
     exportador.HostOperacao = {&CGfx3D::ExecutarOperacao, &v};
     const std::string pasta = v.PastaWorkSpaceVista();
     if (pasta.empty() || exportador.Exportar(pasta + NomeEntrada) != 0) {
-        plat::Ui().CaixaMensagem("Não foi possível gravar os arquivos da análise. " + exportador.Erro(), "Quelmar",
-                                 plat::BotoesMsg::OK, plat::IconeMsg::Erro);
+        plat::Ui().CaixaMensagem("Não foi possível gravar os arquivos da análise. " + exportador.Erro(),
+                                 "Quelmar", plat::BotoesMsg::OK, plat::IconeMsg::Erro);
         return 1;
     }
 
@@ -160,7 +162,8 @@ void ResultadosPilares(CModelo& modelo, const std::string& base) {
             e->Razao = -1.0f;
             e->Combinacao = -1;
         }
-        std::stable_sort(pilar.Nos.begin(), pilar.Nos.end(), [](const auto& a, const auto& b) { return a->Z < b->Z; });
+        std::stable_sort(pilar.Nos.begin(), pilar.Nos.end(),
+                         [](const auto& a, const auto& b) { return a->Z < b->Z; });
     }
     CModeloResultados resultados(modelo, base);
     auto deslocamento = [&](const S_NoPilar& e, int k) {
@@ -202,7 +205,9 @@ void LigarServicosAnalise(CGfx3D& v, const plat::Biblioteca& biblioteca, void* j
     CGfx3D* vista = &v;
     const plat::Biblioteca* b = &biblioteca;
     v.ServicosAnalise.ObterModuloAnalise = [b] { return ObterModuloAnalise(*b); };
-    v.ServicosAnalise.Analisar = [vista, b, janela](std::string_view) { return Analisar(*vista, *b, janela); };
+    v.ServicosAnalise.Analisar = [vista, b, janela](std::string_view) {
+        return Analisar(*vista, *b, janela);
+    };
     v.ServicosAnalise.TestarConsistencia = [vista] { return TestarConsistencia(*vista->Modelo); };
 }
 

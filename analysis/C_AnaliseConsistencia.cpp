@@ -12,13 +12,18 @@ namespace {
 // Length factor from millimetres to the current length unit.
 double DeMilimetros(double mm) {
     switch (UnidadeComprimentoAtual) {
-    case 0: return mm / 1000.0;
-    case 1: return mm / 10.0;
-    default: return mm;
+    case 0:
+        return mm / 1000.0;
+    case 1:
+        return mm / 10.0;
+    default:
+        return mm;
     }
 }
 
-bool Portico(int tipo) { return tipo == 4 || tipo == 5 || tipo == 7 || tipo == 8; }
+bool Portico(int tipo) {
+    return tipo == 4 || tipo == 5 || tipo == 7 || tipo == 8;
+}
 
 // Release rules of one bar; answers the message of the first rule it breaks and whether the
 // break ends the release step (rules 2 to 5 do).
@@ -27,12 +32,14 @@ bool TestarLiberacoes(const CLinha& b, const std::string& n, const EscritorMensa
     bool ok = true;
     if ((l[0] && l[6]) || (l[1] && l[7]) || (l[2] && l[8])) {
         ok = false;
-        EscreverMensagem(msg, "Barra " + n +
-                                  ": Não é permitido adicionar descontinuidade de translação na mesma direção em "
-                                  "ambos extremos da barra.");
+        EscreverMensagem(msg,
+                         "Barra " + n +
+                             ": Não é permitido adicionar descontinuidade de translação na mesma direção em "
+                             "ambos extremos da barra.");
     }
     int inicio = 0, fim = 0;
-    for (int i = 0; i < 6; ++i) inicio += l[i], fim += l[6 + i];
+    for (int i = 0; i < 6; ++i)
+        inicio += l[i], fim += l[6 + i];
     const char* regra = nullptr;
     if (inicio > 3 || fim > 3)
         regra = ": Não é permitido adicionar mais de 3 descontinuidades por nó.";
@@ -65,7 +72,8 @@ bool TestarConsistencia(CModelo& m) {
     EscreverMensagem(msg, "**Teste da consistência da estrutura**");
     if (UnidadeComprimentoAtual < 0 || UnidadeComprimentoAtual > 2)
         EscreverMensagem(msg, "A unidade de comprimento não está correta.");
-    if (UnidadeForcaAtual < 256 || UnidadeForcaAtual > 258) EscreverMensagem(msg, "A unidade de força não está correta.");
+    if (UnidadeForcaAtual < 256 || UnidadeForcaAtual > 258)
+        EscreverMensagem(msg, "A unidade de força não está correta.");
     const int estados = m.Carregamentos.NumeroEstados();
     if (estados > 250)
         EscreverMensagem(msg, "O número máximo de estados de carga é 250 e existem neste modelo " +
@@ -78,7 +86,8 @@ bool TestarConsistencia(CModelo& m) {
     for (int i = 0; i < nos.Count(); ++i) {
         CPonto* no = nos.No(i);
         bool algum = false;
-        for (int j = 0; j < 6; ++j) algum |= no->Restricoes[j] != 0;
+        for (int j = 0; j < 6; ++j)
+            algum |= no->Restricoes[j] != 0;
         if (!algum) continue;
         bool portico = false, grelha = false, trelica = false;
         for (int k = 0; k < barras.Count(); ++k) {
@@ -90,21 +99,27 @@ bool TestarConsistencia(CModelo& m) {
         }
         if (portico) continue;
         auto soltar = [no](std::initializer_list<int> direcoes) {
-            for (int j : direcoes) no->Restricoes[j] = 0, no->Molas[j] = 0.0f;
+            for (int j : direcoes)
+                no->Restricoes[j] = 0, no->Molas[j] = 0.0f;
         };
-        if (grelha && !trelica) soltar({0, 1, 5});
-        else if (trelica && !grelha) soltar({3, 4, 5});
-        else if (grelha && trelica) soltar({5});
+        if (grelha && !trelica)
+            soltar({0, 1, 5});
+        else if (trelica && !grelha)
+            soltar({3, 4, 5});
+        else if (grelha && trelica)
+            soltar({5});
     }
 
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha& b = *barras.Barra(i);
         const std::string n = std::to_string(i + 1);
         bool alguma = false;
-        for (bool l : b.Liberacoes) alguma |= l;
+        for (bool l : b.Liberacoes)
+            alguma |= l;
         if (!alguma) continue;
         if (!Portico(b.Tipo)) {
-            for (bool& l : b.Liberacoes) l = false;
+            for (bool& l : b.Liberacoes)
+                l = false;
             EscreverMensagem(msg, "Barra " + n + ": Descontinuidades removidas.");
             continue;
         }
@@ -118,7 +133,8 @@ bool TestarConsistencia(CModelo& m) {
     for (int i = 0; i < barras.Count(); ++i)
         if (Portico(barras.Barra(i)->Tipo) || barras.Barra(i)->Tipo == 1024) limite = 6;
     for (int i = 0; i < nos.Count(); ++i)
-        for (int j = 0; j < 6; ++j) codigos += nos.No(i)->Restricoes[j] != 0;
+        for (int j = 0; j < 6; ++j)
+            codigos += nos.No(i)->Restricoes[j] != 0;
     if (codigos < limite) {
         EscreverMensagem(msg, "Há problemas na estrutura.");
         plat::Ui().CaixaMensagem("A estrutura é hipostática. Rever vinculação.", "", plat::BotoesMsg::OK,
@@ -133,7 +149,8 @@ bool TestarConsistencia(CModelo& m) {
     // Section and material values below what any real section has.
     const double area = DeMilimetros(1.0) * DeMilimetros(1.0);
     const double inercia = area * area;
-    const double e = static_cast<double>(ConverterUnidadesArea(256, 0, UnidadeForcaAtual, UnidadeComprimentoAtual, 0.001L));
+    const double e = static_cast<double>(
+        ConverterUnidadesArea(256, 0, UnidadeForcaAtual, UnidadeComprimentoAtual, 0.001L));
     for (int i = 0; i < barras.Count(); ++i) {
         const CLinha& b = *barras.Barra(i);
         const S_DadosDimensionamento& d = *b.Dimensionamento;
@@ -155,7 +172,8 @@ bool TestarConsistencia(CModelo& m) {
     // Loose ends of bars of type 1.
     for (int i = 0; i < nos.Count(); ++i) {
         int codigosNo = 0;
-        for (int j = 0; j < 6; ++j) codigosNo += nos.No(i)->Restricoes[j] != 0;
+        for (int j = 0; j < 6; ++j)
+            codigosNo += nos.No(i)->Restricoes[j] != 0;
         nos.No(i)->Aux = codigosNo >= 2 ? 1 : 0;
     }
     for (int i = 0; i < barras.Count(); ++i) {

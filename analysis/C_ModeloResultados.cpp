@@ -74,7 +74,8 @@ bool CModeloResultados::LerDiagramaEm(S_Diagrama& d, int c, int t, bool deslocar
         // A file that ends early leaves the remaining bars with zeros.
         std::vector<float> valores(static_cast<std::size_t>(v), 0.0f);
         if (static_cast<std::size_t>(i) < r.Registros()) std::copy_n(r.Registro(i), v, valores.begin());
-        for (float x : valores) d.MaiorValor = std::max(d.MaiorValor, std::fabs(x));
+        for (float x : valores)
+            d.MaiorValor = std::max(d.MaiorValor, std::fabs(x));
         if (deslocarNos && t == S_Diagrama::Deformada && v >= 3) {
             CLinha* b = barras.Barra(i);
             if (b->NoInicial) std::copy_n(valores.begin(), 3, b->NoInicial->Deslocamentos);
@@ -100,18 +101,21 @@ void CModeloResultados::LerReacoes(int c) {
     if (!LerResultado(ArquivoReacoes(base_, c), MaxValoresReacao, r)) return;
     CListaPontos& nos = modelo_.Geometria.Nos;
     const int n = std::min<int>(nos.Count(), static_cast<int>(r.Registros()));
-    for (int i = 0; i < n; ++i) std::copy_n(r.Registro(i), r.Contagem, nos.No(i)->Deslocamentos);
+    for (int i = 0; i < n; ++i)
+        std::copy_n(r.Registro(i), r.Contagem, nos.No(i)->Deslocamentos);
 }
 
 void CModeloResultados::LerEsforcosBarras(int c) {
     CListaLinhas& barras = modelo_.Geometria.Barras;
     ArquivoResultado r;
     if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r, true)) {
-        for (int i = 0; i < barras.Count(); ++i) std::fill_n(barras.Barra(i)->Resultados, 12, 0.0f);
+        for (int i = 0; i < barras.Count(); ++i)
+            std::fill_n(barras.Barra(i)->Resultados, 12, 0.0f);
         return;
     }
     const int n = std::min<int>(barras.Count(), static_cast<int>(r.Registros()));
-    for (int i = 0; i < n; ++i) std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
+    for (int i = 0; i < n; ++i)
+        std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
 }
 
 void CModeloResultados::LerExtremosBarras() {
@@ -119,7 +123,8 @@ void CModeloResultados::LerExtremosBarras() {
     for (int a = 0; a < modelo_.NumeroCombinacoes(); ++a)
         for (int k = 0; k < 6; ++k) {
             ArquivoResultado r;
-            if (!LerResultado(ArquivoDiagrama(base_, a, k + 1), MaxValoresDiagramaExtremos, r, true)) continue;
+            if (!LerResultado(ArquivoDiagrama(base_, a, k + 1), MaxValoresDiagramaExtremos, r, true))
+                continue;
             const int v = r.Contagem;
             const int n = std::min<int>(barras.Count(), static_cast<int>(r.Registros()));
             for (int i = 0; i < n; ++i) {
@@ -203,7 +208,8 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
     }
 }
 
-void CModeloResultados::ExtremosBarra(int barra, float& maximo, float& posMaximo, float& minimo, float& posMinimo) {
+void CModeloResultados::ExtremosBarra(int barra, float& maximo, float& posMaximo, float& minimo,
+                                      float& posMinimo) {
     maximo = posMaximo = minimo = posMinimo = 0.0f;
     const S_Diagrama& d = modelo_.DiagramaAtual;
     CLinha* b = modelo_.Geometria.Barras.Barra(barra);
@@ -224,7 +230,8 @@ void CModeloResultados::ExtremosBarra(int barra, float& maximo, float& posMaximo
         return;
     }
     for (int i = 0; i < v / 3; ++i) {
-        const float m = std::sqrt(x[3 * i] * x[3 * i] + x[3 * i + 1] * x[3 * i + 1] + x[3 * i + 2] * x[3 * i + 2]);
+        const float m =
+            std::sqrt(x[3 * i] * x[3 * i] + x[3 * i + 1] * x[3 * i + 1] + x[3 * i + 2] * x[3 * i + 2]);
         if (m > maximo) {
             maximo = m;
             posMaximo = Posicao(i, v / 3, l);
@@ -253,10 +260,12 @@ void CModeloResultados::DeslocamentoMaximoBarra(int barra, float& x, float& px, 
 
 void CModeloResultados::CriarDiagramasCombinacoes(int n, std::vector<std::unique_ptr<S_Diagrama>>& lista) {
     CModelo::LimparDiagramasCombinacoes(lista);
-    for (int j = 0; j < n; ++j) lista.push_back(std::make_unique<S_Diagrama>());
+    for (int j = 0; j < n; ++j)
+        lista.push_back(std::make_unique<S_Diagrama>());
 }
 
-void CModeloResultados::LerDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista, int n, int t) {
+void CModeloResultados::LerDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista, int n,
+                                                int t) {
     CriarDiagramasCombinacoes(n, lista);
     for (int j = 0; j < n; ++j) {
         S_Diagrama& d = *lista[j];

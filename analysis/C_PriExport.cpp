@@ -37,8 +37,12 @@ constexpr int NumVigasMistas = L | OP_MODELO_NUM_VIGAS_MISTAS;
 
 constexpr int TamanhoNome = TamanhoNomeHost;
 
-void Acrescentar(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
-void AcrescentarReal(std::string& s, float v) { Acrescentar(s, &v, sizeof v); }
+void Acrescentar(std::string& s, const void* p, std::size_t n) {
+    s.append(static_cast<const char*>(p), n);
+}
+void AcrescentarReal(std::string& s, float v) {
+    Acrescentar(s, &v, sizeof v);
+}
 
 // One header field: the decimal text in a zeroed area, scrambled unless it is the key.
 void Campo(std::string& s, const char* texto, int largura, bool embaralhar) {
@@ -48,7 +52,9 @@ void Campo(std::string& s, const char* texto, int largura, bool embaralhar) {
     s.append(area, static_cast<std::size_t>(largura));
 }
 
-bool Livre(float codigo) { return std::trunc(codigo) < 0.5f; }
+bool Livre(float codigo) {
+    return std::trunc(codigo) < 0.5f;
+}
 
 } // namespace
 
@@ -65,7 +71,8 @@ float CPriExport::LerReal(int indice, int codigo) const {
 }
 
 void CPriExport::Ler6(int indice, int codigo, float v[6]) const {
-    for (int j = 0; j < 6; ++j) v[j] = 0.0f;
+    for (int j = 0; j < 6; ++j)
+        v[j] = 0.0f;
     Op(indice, codigo, v);
 }
 
@@ -87,7 +94,8 @@ int CPriExport::Exportar(const std::string& arquivo) {
     float x, y, z;
     std::int32_t n1, n2;
     const int nos = std::max(0, static_cast<int>(EnumerarNos.Funcao(EnumerarNos.Contexto, -1, &x, &y, &z)));
-    const int barras = std::max(0, static_cast<int>(EnumerarBarras.Funcao(EnumerarBarras.Contexto, -1, &n1, &n2)));
+    const int barras =
+        std::max(0, static_cast<int>(EnumerarBarras.Funcao(EnumerarBarras.Contexto, -1, &n1, &n2)));
     const int estados = std::max(0, LerInteiro(0, Cod::NumEstados));
     const int concentradas = std::max(0, LerInteiro(0, Cod::NumConcentradas));
     const int distribuidas = std::max(0, LerInteiro(0, Cod::NumDistribuidas));
@@ -109,11 +117,13 @@ int CPriExport::Exportar(const std::string& arquivo) {
         float v[6], r[6], k[6];
         Ler6(i, Cod::NoVinculos, v);
         bool apoiado = false;
-        for (int j = 0; j < gdl; ++j) apoiado |= std::trunc(v[j]) > 0.5f;
+        for (int j = 0; j < gdl; ++j)
+            apoiado |= std::trunc(v[j]) > 0.5f;
         if (apoiado) {
             ++apoios;
             AcrescentarReal(apo, static_cast<float>(i + 1));
-            for (int j = 0; j < gdl; ++j) AcrescentarReal(apo, std::trunc(v[j]) > 0.5f ? 1.0f : v[j]);
+            for (int j = 0; j < gdl; ++j)
+                AcrescentarReal(apo, std::trunc(v[j]) > 0.5f ? 1.0f : v[j]);
             Ler6(i, Cod::NoRecalques, r);
             Acrescentar(ced, r, sizeof(float) * gdl);
         }
@@ -196,8 +206,13 @@ int CPriExport::Exportar(const std::string& arquivo) {
         AcrescentarReal(con, static_cast<float>(n1 + 1));
         AcrescentarReal(con, static_cast<float>(n2 + 1));
         AcrescentarReal(ele, tipos[i]);
-        const S_RegistroPro p{LerReal(i, Cod::BarraArea), LerReal(i, Cod::BarraE),  LerReal(i, Cod::BarraIx),
-                              LerReal(i, Cod::BarraIy),   LerReal(i, Cod::BarraIz), LerReal(i, Cod::BarraG), 0.0f};
+        const S_RegistroPro p{LerReal(i, Cod::BarraArea),
+                              LerReal(i, Cod::BarraE),
+                              LerReal(i, Cod::BarraIx),
+                              LerReal(i, Cod::BarraIy),
+                              LerReal(i, Cod::BarraIz),
+                              LerReal(i, Cod::BarraG),
+                              0.0f};
         Acrescentar(pro, &p, sizeof p);
         const std::int32_t mascara = LerInteiro(i, Cod::BarraLiberacoes);
         Acrescentar(dsc, &mascara, sizeof mascara);
@@ -205,7 +220,8 @@ int CPriExport::Exportar(const std::string& arquivo) {
     for (int i = 0; i < nos; ++i) {
         x = y = z = 0.0f;
         EnumerarNos.Funcao(EnumerarNos.Contexto, i, &x, &y, &z);
-        for (float c : {x, y, z}) AcrescentarReal(nosArq, c);
+        for (float c : {x, y, z})
+            AcrescentarReal(nosArq, c);
     }
     const S_CabecalhoTem cab{LerInteiro(0, Cod::EfeitoTemperatura) ? 1.0f : 0.0f, LerReal(0, Cod::Beta),
                              LerReal(0, Cod::TemperaturaAuxiliar), LerReal(0, Cod::DeltaT)};
@@ -231,8 +247,9 @@ int CPriExport::Exportar(const std::string& arquivo) {
     }
 
     if (!Gravar(base + ExtCabecalho, pri) || !Gravar(base + ExtRigidez, rig) ||
-        !Gravar(base + ExtConectividade, con) || !Gravar(base + ExtNos, nosArq) || !Gravar(base + ExtElementos, ele) ||
-        !Gravar(base + ExtPropriedades, pro) || !Gravar(base + ExtApoios, apo) || !Gravar(base + ExtRecalques, ced) ||
+        !Gravar(base + ExtConectividade, con) || !Gravar(base + ExtNos, nosArq) ||
+        !Gravar(base + ExtElementos, ele) || !Gravar(base + ExtPropriedades, pro) ||
+        !Gravar(base + ExtApoios, apo) || !Gravar(base + ExtRecalques, ced) ||
         !Gravar(base + ExtMolas, ela) || !Gravar(base + ExtConfiguracao, cfg))
         return 1;
     for (int e = 0; e < estados; ++e)
@@ -251,7 +268,8 @@ int CPriExport::Exportar(const std::string& arquivo) {
         geral.GravarInteiro(SecaoCombinacoesTravamento, ChaveContagemTravamento, 3);
         const char* nomes[3] = {"Combinação 1 - VM", "Combinação 2 - VM", "Combinação 3 - VM"};
         for (int k = 0; k < 3; ++k)
-            geral.GravarTexto(SecaoCombinacoesTravamento, PrefixoChaveTravamento + std::to_string(k + 1), nomes[k]);
+            geral.GravarTexto(SecaoCombinacoesTravamento, PrefixoChaveTravamento + std::to_string(k + 1),
+                              nomes[k]);
     }
     if (!geral.TerminarLote()) {
         DefinirErro("Não foi possível gravar o arquivo " + base + ExtGeral);

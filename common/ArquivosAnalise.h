@@ -20,22 +20,22 @@ inline constexpr const char* NomeBase = "Analise";
 inline constexpr const char* NomeEntrada = "Analise.pri";
 
 // ---- Input set (written by the editor, in this order) ----------------------------------
-inline constexpr const char* ExtCabecalho = ".pri";     // fixed-width text header (below)
-inline constexpr const char* ExtRigidez = ".rig";       // per bar 2 float: semi-rigid factor start, end
-inline constexpr const char* ExtConectividade = ".con"; // per bar 2 float: start node + 1, end node + 1
-inline constexpr const char* ExtNos = ".nos";           // per node 3 float: x, y, z
-inline constexpr const char* ExtElementos = ".ele";     // per bar 1 float: type code
-inline constexpr const char* ExtPropriedades = ".pro";  // per bar 7 float: S_RegistroPro
-inline constexpr const char* ExtApoios = ".apo";        // per restrained node: 1 + DOF float
-inline constexpr const char* ExtRecalques = ".ced";     // same nodes, same order: DOF float
-inline constexpr const char* ExtMolas = ".ela";         // per spring node: 1 + DOF float
-inline constexpr const char* ExtConfiguracao = ".cfg";  // twelve text lines, LF only
+inline constexpr const char* ExtCabecalho = ".pri";         // fixed-width text header (below)
+inline constexpr const char* ExtRigidez = ".rig";           // per bar 2 float: semi-rigid factor start, end
+inline constexpr const char* ExtConectividade = ".con";     // per bar 2 float: start node + 1, end node + 1
+inline constexpr const char* ExtNos = ".nos";               // per node 3 float: x, y, z
+inline constexpr const char* ExtElementos = ".ele";         // per bar 1 float: type code
+inline constexpr const char* ExtPropriedades = ".pro";      // per bar 7 float: S_RegistroPro
+inline constexpr const char* ExtApoios = ".apo";            // per restrained node: 1 + DOF float
+inline constexpr const char* ExtRecalques = ".ced";         // same nodes, same order: DOF float
+inline constexpr const char* ExtMolas = ".ela";             // per spring node: 1 + DOF float
+inline constexpr const char* ExtConfiguracao = ".cfg";      // twelve text lines, LF only
 inline constexpr const char* ExtCargasConcentradas = ".cc"; // + state number in base 36
 inline constexpr const char* ExtCargasDistribuidas = ".cd"; // + state number in base 36
-inline constexpr const char* ExtNomesEstados = ".nea";  // text, one state name per line, CR LF
-inline constexpr const char* ExtDescontinuidades = ".dsc"; // per bar 1 int32: release mask
-inline constexpr const char* ExtTemperatura = ".tem";   // S_CabecalhoTem, then per bar 2 float
-inline constexpr const char* ExtGeral = ".geral";       // INI, section "CMB_TRAV"
+inline constexpr const char* ExtNomesEstados = ".nea";      // text, one state name per line, CR LF
+inline constexpr const char* ExtDescontinuidades = ".dsc";  // per bar 1 int32: release mask
+inline constexpr const char* ExtTemperatura = ".tem";       // S_CabecalhoTem, then per bar 2 float
+inline constexpr const char* ExtGeral = ".geral";           // INI, section "CMB_TRAV"
 
 inline constexpr const char* SecaoCombinacoesTravamento = "CMB_TRAV";
 inline constexpr const char* ChaveContagemTravamento = "count";
@@ -43,9 +43,10 @@ inline constexpr const char* PrefixoChaveTravamento = "trav_"; // + 1 .. count
 
 // ---- Result files (written by the analysis library, + combination position + 1) -------
 // Diagrams, indexed by the result type 0..6 of S_Diagrama: float V, then per bar V floats.
-inline constexpr const char* ExtDiagramas[7] = {".ddefo", ".dnor", ".dcorY", ".dcorZ", ".dmomx", ".dmomy", ".dmomz"};
-inline constexpr const char* ExtReacoes = ".vReac";  // float R (<= 6), then per node R floats
-inline constexpr const char* ExtEsforcos = ".vsol";  // float F (6 or 12), then per bar F floats
+inline constexpr const char* ExtDiagramas[7] = {".ddefo", ".dnor",  ".dcorY", ".dcorZ",
+                                                ".dmomx", ".dmomy", ".dmomz"};
+inline constexpr const char* ExtReacoes = ".vReac"; // float R (<= 6), then per node R floats
+inline constexpr const char* ExtEsforcos = ".vsol"; // float F (6 or 12), then per bar F floats
 
 inline constexpr int MaxValoresDiagramaExtremos = 100; // V read by the per-bar extremes
 inline constexpr int MaxValoresReacao = 6;
@@ -71,25 +72,26 @@ inline constexpr const char* NomeBibliotecaAnalise = "segora.dll"; // "segora.so
 // ---- Record layouts ---------------------------------------------------------------------
 // ".pri" header: field widths in bytes. Field 1 holds the key in plain text; every later
 // field holds its decimal text scrambled in place (EmbaralharCampo) followed by zero bytes.
-inline constexpr int LarguraChave = 4;             // field 1
-inline constexpr int LarguraContagemGrande = 7;    // fields 2, 3: nodes, bars ("000000" + zero)
-inline constexpr int LarguraCampo = 4;             // fields 4.. : supports, springs, states,
-                                                   // structure code, "7", per-state load counts
+inline constexpr int LarguraChave = 4;          // field 1
+inline constexpr int LarguraContagemGrande = 7; // fields 2, 3: nodes, bars ("000000" + zero)
+inline constexpr int LarguraCampo = 4;          // fields 4.. : supports, springs, states,
+                                                // structure code, "7", per-state load counts
 inline constexpr const char* ChaveCabecalho = "0";
-inline constexpr int MaxContagemGrande = 999999;   // six digits and the terminating zero
-inline constexpr int MaxContagemCampo = 9999;      // four digits
+inline constexpr int MaxContagemGrande = 999999; // six digits and the terminating zero
+inline constexpr int MaxContagemCampo = 9999;    // four digits
 inline constexpr int ValoresPorBarraPro = 7;
-inline constexpr int CodigoEstruturaTrelica = 3;   // DOF 3: every bar of type 3, 9 or 10
+inline constexpr int CodigoEstruturaTrelica = 3; // DOF 3: every bar of type 3, 9 or 10
 inline constexpr int CodigoEstruturaPortico = 1024;
 
 // Header size for a given number of load states.
 constexpr std::size_t TamanhoCabecalho(int estados) {
-    return LarguraChave + 2 * LarguraContagemGrande + 5 * LarguraCampo + 2 * LarguraCampo * std::size_t(estados);
+    return LarguraChave + 2 * LarguraContagemGrande + 5 * LarguraCampo +
+           2 * LarguraCampo * std::size_t(estados);
 }
 
 // One ".cc" record: seven float32.
 struct S_RegistroCC {
-    float No;  // node Numero + 1
+    float No; // node Numero + 1
     float FX, FY, FZ, MX, MY, MZ;
 };
 static_assert(sizeof(S_RegistroCC) == 28);
@@ -159,7 +161,8 @@ inline std::string ArquivoEsforcos(const std::string& base, int combinacao) {
 // any other byte stays. DesembaralharCampo undoes it.
 inline void EmbaralharCampo(char* texto) {
     for (int i = 0; texto[i]; ++i)
-        if (texto[i] >= '0' && texto[i] <= '9') texto[i] = static_cast<char>('A' + (texto[i] - '0' + 7 + 3 * i) % 26);
+        if (texto[i] >= '0' && texto[i] <= '9')
+            texto[i] = static_cast<char>('A' + (texto[i] - '0' + 7 + 3 * i) % 26);
 }
 inline void DesembaralharCampo(char* texto) {
     for (int i = 0; texto[i]; ++i)

@@ -56,42 +56,101 @@ struct HostTabela {
         auto n = static_cast<std::int32_t*>(buffer);
         auto seis = [&](const std::array<float, 6>& v) { std::memcpy(f, v.data(), 24); };
         switch (codigo & ~0x200000) {
-        case 0x10000: f[0] = h.barras[i].area; return 1;
-        case 0x10001: f[0] = h.barras[i].e; return 1;
-        case 0x10002: f[0] = h.barras[i].ix; return 1;
-        case 0x10003: f[0] = h.barras[i].tipo; return 1;
-        case 0x10007: f[0] = h.barras[i].iy; return 1;
-        case 0x10008: f[0] = h.barras[i].iz; return 1;
-        case 0x10009: f[0] = h.barras[i].g; return 1;
-        case 0x1000C: n[0] = h.barras[i].liberacoes; return 1;
-        case 0x1000D: n[0] = h.barras[i].temperatura; return 1;
-        case 0x1000E: f[0] = h.barras[i].deltaT; return 1;
-        case 0x10013: f[0] = h.barras[i].rigI, f[1] = h.barras[i].rigF; return 1;
-        case 0x20000: seis(h.nos[i].vinculos); return 1;
-        case 0x20001: seis(h.nos[i].recalques); return 1;
-        case 0x20002: seis(h.nos[i].molas); return 1;
-        case 0x40000: std::memcpy(f, h.concentradas[i].v.data(), 12); return 1;
-        case 0x40001: std::memcpy(f, h.concentradas[i].v.data() + 3, 12); return 1;
-        case 0x40002: n[0] = h.concentradas[i].no; return 1;
-        case 0x40003: n[0] = h.concentradas[i].estado; return 1;
-        case 0x40020: n[0] = h.distribuidas[i].estado; return 1;
+        case 0x10000:
+            f[0] = h.barras[i].area;
+            return 1;
+        case 0x10001:
+            f[0] = h.barras[i].e;
+            return 1;
+        case 0x10002:
+            f[0] = h.barras[i].ix;
+            return 1;
+        case 0x10003:
+            f[0] = h.barras[i].tipo;
+            return 1;
+        case 0x10007:
+            f[0] = h.barras[i].iy;
+            return 1;
+        case 0x10008:
+            f[0] = h.barras[i].iz;
+            return 1;
+        case 0x10009:
+            f[0] = h.barras[i].g;
+            return 1;
+        case 0x1000C:
+            n[0] = h.barras[i].liberacoes;
+            return 1;
+        case 0x1000D:
+            n[0] = h.barras[i].temperatura;
+            return 1;
+        case 0x1000E:
+            f[0] = h.barras[i].deltaT;
+            return 1;
+        case 0x10013:
+            f[0] = h.barras[i].rigI, f[1] = h.barras[i].rigF;
+            return 1;
+        case 0x20000:
+            seis(h.nos[i].vinculos);
+            return 1;
+        case 0x20001:
+            seis(h.nos[i].recalques);
+            return 1;
+        case 0x20002:
+            seis(h.nos[i].molas);
+            return 1;
+        case 0x40000:
+            std::memcpy(f, h.concentradas[i].v.data(), 12);
+            return 1;
+        case 0x40001:
+            std::memcpy(f, h.concentradas[i].v.data() + 3, 12);
+            return 1;
+        case 0x40002:
+            n[0] = h.concentradas[i].no;
+            return 1;
+        case 0x40003:
+            n[0] = h.concentradas[i].estado;
+            return 1;
+        case 0x40020:
+            n[0] = h.distribuidas[i].estado;
+            return 1;
         case 0x40023: {
             const auto& d = h.distribuidas[i];
             const float v[6] = {float(d.barra), d.eixo, d.qi, d.qf, d.tipo, float(d.estado)};
             std::memcpy(f, v, 24);
             return 1;
         }
-        case 0x4003E: std::strcpy(static_cast<char*>(buffer), h.estados[i].c_str()); return 1;
-        case 0x50008: n[0] = h.efeitoTemperatura; return 1;
-        case 0x50009: f[0] = h.beta; return 1;
-        case 0x5000A: f[0] = h.temperaturaAuxiliar; return 1;
-        case 0x5000B: f[0] = h.deltaTGeral; return 1;
-        case 0x5000C: n[0] = h.unidades[0], n[1] = h.unidades[1]; return 1;
-        case 0x5000D: n[0] = static_cast<std::int32_t>(h.estados.size()); return 1;
-        case 0x50011: n[0] = static_cast<std::int32_t>(h.concentradas.size()); return 1;
-        case 0x50012: n[0] = static_cast<std::int32_t>(h.distribuidas.size()); return 1;
-        case 0x5001F: n[0] = h.vigasMistas; return 1;
-        default: return 0;
+        case 0x4003E:
+            std::strcpy(static_cast<char*>(buffer), h.estados[i].c_str());
+            return 1;
+        case 0x50008:
+            n[0] = h.efeitoTemperatura;
+            return 1;
+        case 0x50009:
+            f[0] = h.beta;
+            return 1;
+        case 0x5000A:
+            f[0] = h.temperaturaAuxiliar;
+            return 1;
+        case 0x5000B:
+            f[0] = h.deltaTGeral;
+            return 1;
+        case 0x5000C:
+            n[0] = h.unidades[0], n[1] = h.unidades[1];
+            return 1;
+        case 0x5000D:
+            n[0] = static_cast<std::int32_t>(h.estados.size());
+            return 1;
+        case 0x50011:
+            n[0] = static_cast<std::int32_t>(h.concentradas.size());
+            return 1;
+        case 0x50012:
+            n[0] = static_cast<std::int32_t>(h.distribuidas.size());
+            return 1;
+        case 0x5001F:
+            n[0] = h.vigasMistas;
+            return 1;
+        default:
+            return 0;
         }
     }
     template <class E> void Ligar(E& exportador) {

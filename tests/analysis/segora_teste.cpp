@@ -27,13 +27,19 @@ void Gravar(const std::string& nome, const std::vector<float>& v) {
 
 #define EXPORTA extern "C" __attribute__((visibility("default")))
 
-EXPORTA S_PlugInModule* GetPlugInModule() { return &Registro; }
+EXPORTA S_PlugInModule* GetPlugInModule() {
+    return &Registro;
+}
 EXPORTA std::int32_t QuelmarVersao(std::int32_t v) {
     Versao = v;
     return v;
 }
-EXPORTA std::int32_t SegoraTesteVersao() { return Versao; }
-EXPORTA int SegoraTesteChamadas() { return Chamadas; }
+EXPORTA std::int32_t SegoraTesteVersao() {
+    return Versao;
+}
+EXPORTA int SegoraTesteChamadas() {
+    return Chamadas;
+}
 
 EXPORTA void Go(void*) {
     try {

@@ -31,9 +31,11 @@ protected:
         b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
         b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300);
         b.AdicionarBarraCoordenadas(400, 0, 300, 400, 0, 0);
-        for (int i = 0; i < 3; ++i) b.Barra(i)->Tipo = 4;
+        for (int i = 0; i < 3; ++i)
+            b.Barra(i)->Tipo = 4;
         for (CPonto* no : {b.Barra(0)->NoInicial, b.Barra(2)->NoFinal})
-            for (int& r : no->Restricoes) r = 1;
+            for (int& r : no->Restricoes)
+                r = 1;
     }
     void TearDown() override {
         biblioteca.Liberar();
@@ -82,7 +84,8 @@ TEST_F(AnaliseTeste, ExecutaABibliotecaELeAResposta) {
     EXPECT_TRUE(v->Modelo->Analisado2Ordem);
     EXPECT_FALSE(fs::exists(programa + "/primora.rsp")); // read, then deleted
     EXPECT_TRUE(fs::exists(WorkSpace() + "Analise.vsol1"));
-    for (int i = 0; i < Geo().Barras.Count(); ++i) EXPECT_FALSE(Geo().Barras.Barra(i)->Selecionado);
+    for (int i = 0; i < Geo().Barras.Count(); ++i)
+        EXPECT_FALSE(Geo().Barras.Barra(i)->Selecionado);
     EXPECT_TRUE(v->Ocioso());
 }
 
@@ -93,15 +96,18 @@ TEST_F(AnaliseTeste, FalhasParamAntesDaBiblioteca) {
     ASSERT_TRUE(biblioteca.Carregar(NomeBibliotecaAnalise));
     auto chamadas = reinterpret_cast<int (*)()>(biblioteca.Simbolo("SegoraTesteChamadas"));
 
-    for (int& r : Geo().Barras.Barra(2)->NoFinal->Restricoes) r = 0;
-    for (int j = 1; j < 6; ++j) Geo().Barras.Barra(0)->NoInicial->Restricoes[j] = 0; // one code: hypostatic
+    for (int& r : Geo().Barras.Barra(2)->NoFinal->Restricoes)
+        r = 0;
+    for (int j = 1; j < 6; ++j)
+        Geo().Barras.Barra(0)->NoInicial->Restricoes[j] = 0; // one code: hypostatic
     Executar({"ANAL"});
     EXPECT_EQ(Caixa(), "A estrutura é hipostática. Rever vinculação.");
     EXPECT_TRUE(Mensagens.Contem("Há problemas na estrutura."));
     EXPECT_FALSE(fs::exists(WorkSpace() + "Analise.pri"));
     EXPECT_EQ(chamadas(), 0);
 
-    for (int& r : Geo().Barras.Barra(0)->NoInicial->Restricoes) r = 1;
+    for (int& r : Geo().Barras.Barra(0)->NoInicial->Restricoes)
+        r = 1;
     fs::create_directories(trabalho);
     fs::remove_all(WorkSpace());
     { std::ofstream(WorkSpace().substr(0, WorkSpace().size() - 1)) << "not a folder"; }
@@ -118,8 +124,9 @@ TEST_F(AnaliseTeste, MensagensDasDescontinuidades) {
         std::vector<int> liberadas;
         const char* mensagem;
     } casos[] = {
-        {{0, 6}, "Barra 2: Não é permitido adicionar descontinuidade de translação na mesma direção em ambos "
-                 "extremos da barra."},
+        {{0, 6},
+         "Barra 2: Não é permitido adicionar descontinuidade de translação na mesma direção em ambos "
+         "extremos da barra."},
         {{3, 4, 5, 1}, "Barra 2: Não é permitido adicionar mais de 3 descontinuidades por nó."},
         {{3, 4, 5, 9, 10, 11}, "Barra 2: Não é permitido adicionar mais de 5 descontinuidades por barra."},
         {{4, 8}, "Barra 2: Combinação inválida de descontinuidades (GY-DZ)."},
@@ -127,8 +134,10 @@ TEST_F(AnaliseTeste, MensagensDasDescontinuidades) {
     };
     for (const auto& c : casos) {
         CLinha* b = Geo().Barras.Barra(1);
-        for (bool& l : b->Liberacoes) l = false;
-        for (int i : c.liberadas) b->Liberacoes[i] = true;
+        for (bool& l : b->Liberacoes)
+            l = false;
+        for (int i : c.liberadas)
+            b->Liberacoes[i] = true;
         const std::size_t marca = Mensagens.Linhas.size();
         EXPECT_FALSE(analise::TestarConsistencia(*v->Modelo)) << c.mensagem;
         const auto novas = Mensagens.Desde(marca);

@@ -48,9 +48,12 @@ Cabecalho LerCabecalho(const fs::path& p) {
     };
     c.nos = campo(LarguraContagemGrande);
     c.barras = campo(LarguraContagemGrande);
-    for (int* v : {&c.apoios, &c.molas, &c.estados, &c.codigo, &c.pro}) *v = campo(LarguraCampo);
-    for (int e = 0; e < c.estados; ++e) c.cc.push_back(campo(LarguraCampo));
-    for (int e = 0; e < c.estados; ++e) c.cd.push_back(campo(LarguraCampo));
+    for (int* v : {&c.apoios, &c.molas, &c.estados, &c.codigo, &c.pro})
+        *v = campo(LarguraCampo);
+    for (int e = 0; e < c.estados; ++e)
+        c.cc.push_back(campo(LarguraCampo));
+    for (int e = 0; e < c.estados; ++e)
+        c.cd.push_back(campo(LarguraCampo));
     EXPECT_EQ(pos, b.size());
     return c;
 }
@@ -159,9 +162,9 @@ TEST_F(PriExportTeste, TrelicaTemTresGrausECodigo3) {
 TEST_F(PriExportTeste, ContagemDeMolasIgualAosRegistros) {
     h.nos.resize(4);
     h.nos[0].molas = {2.0e15f, 1, 1, 1, 1, 1};
-    h.nos[1].molas = {1.0f, 0, 1, 1, 1, 1};        // 1 = none, 0 = none
+    h.nos[1].molas = {1.0f, 0, 1, 1, 1, 1}; // 1 = none, 0 = none
     h.nos[2].molas = {1, 1, 300, 1, 1, 1};
-    h.nos[2].vinculos = {0, 0, 1, 0, 0, 0};         // on a restrained direction: no spring
+    h.nos[2].vinculos = {0, 0, 1, 0, 0, 0}; // on a restrained direction: no spring
     h.nos[3].molas = {1, 1, 1, 1, 1, 7};
     h.barras = {{0, 1, 4}, {2, 3, 4}};
     ASSERT_EQ(Exportar(), 0);
@@ -175,7 +178,8 @@ TEST_F(PriExportTeste, ContagemDeMolasIgualAosRegistros) {
 
 TEST_F(PriExportTeste, MilEQuinhentosNosNoCampoDeSeteBytes) {
     h.nos.resize(1500);
-    for (int i = 0; i < 1500; ++i) h.nos[i].x = float(i);
+    for (int i = 0; i < 1500; ++i)
+        h.nos[i].x = float(i);
     h.nos[0].vinculos = {1, 1, 1, 1, 1, 1};
     h.barras = {{0, 1499, 4}};
     ASSERT_EQ(Exportar(), 0);
@@ -195,7 +199,8 @@ TEST_F(PriExportTeste, DozeEstadosEmBase36) {
     h.nos[0].vinculos = {1, 1, 1, 1, 1, 1};
     h.barras = {{0, 1, 4}};
     h.estados.clear();
-    for (int e = 0; e < 12; ++e) h.estados.push_back("E" + std::to_string(e + 1));
+    for (int e = 0; e < 12; ++e)
+        h.estados.push_back("E" + std::to_string(e + 1));
     h.concentradas = {{1, 11, {1, 2, 3, 4, 5, 6}}, {1, 9, {7}}, {1, 11, {8}}, {1, 40, {9}}};
     h.distribuidas = {{0, 3, -1, -1, 1, 10}, {0, 1, 2, 2, 1, 11}};
     ASSERT_EQ(Exportar(), 0);
@@ -218,18 +223,21 @@ TEST_F(PriExportTeste, CargaDistribuidaDeCadaTipoNoRegistro) {
     h.nos = {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}};
     h.nos[0].vinculos = {1, 1, 1, 1, 1, 1};
     h.barras = {{0, 1, 4}, {1, 2, 4}};
-    struct Caso { float eixo, tipo, qi, qf; };
+    struct Caso {
+        float eixo, tipo, qi, qf;
+    };
     const Caso casos[] = {
-        {1, 1, -1, -1},  // global X, uniform
-        {2, 1, 2, 2},    // global Y
-        {3, 1, -3, -3},  // global Z (gravity)
-        {4, 2, -1, -2},  // local x, trapezoidal
-        {5, 1, 5, 5},    // local y
-        {6, 2, 0, 6},    // local z, trapezoidal
-        {7, 3, -7, -7},  // projected
+        {1, 1, -1, -1},     // global X, uniform
+        {2, 1, 2, 2},       // global Y
+        {3, 1, -3, -3},     // global Z (gravity)
+        {4, 2, -1, -2},     // local x, trapezoidal
+        {5, 1, 5, 5},       // local y
+        {6, 2, 0, 6},       // local z, trapezoidal
+        {7, 3, -7, -7},     // projected
         {8, 1, 0.5f, 0.5f}, // torsion moment
     };
-    for (const Caso& c : casos) h.distribuidas.push_back({1, c.eixo, c.qi, c.qf, c.tipo, 0});
+    for (const Caso& c : casos)
+        h.distribuidas.push_back({1, c.eixo, c.qi, c.qf, c.tipo, 0});
     ASSERT_EQ(Exportar(), 0);
     const auto cd = Reais(Arq(".cd1"));
     ASSERT_EQ(cd.size(), 6 * std::size(casos));

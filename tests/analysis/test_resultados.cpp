@@ -36,8 +36,10 @@ protected:
     CLinha* B(int i) { return m.Geometria.Barras.Barra(i); }
     const std::string& base_() const { return base; }
     void Combinacoes(int n) {
-        for (int i = 0; i < n; ++i) m.AdicionarCombinacao("C" + std::to_string(i + 1));
-        for (int i = 0; i < m.Geometria.Barras.Count(); ++i) B(i)->EsforcosCombinacoes.resize(n);
+        for (int i = 0; i < n; ++i)
+            m.AdicionarCombinacao("C" + std::to_string(i + 1));
+        for (int i = 0; i < m.Geometria.Barras.Count(); ++i)
+            B(i)->EsforcosCombinacoes.resize(n);
     }
 
     fs::path pasta = CriarPastaTemporaria("res");
@@ -79,7 +81,8 @@ TEST_F(ResultadosTeste, DeformadaMoveOsNosELeituraNegativaSoEsvazia) {
 // as the records they do hold: no allocation from a damaged count, nothing read past the end.
 TEST_F(ResultadosTeste, ContagensDanificadasNaoSaoSeguidas) {
     Barras({100, 100});
-    for (int i = 0; i < 4; ++i) m.Geometria.Nos.No(i)->Deslocamentos[0] = 42;
+    for (int i = 0; i < 4; ++i)
+        m.Geometria.Nos.No(i)->Deslocamentos[0] = 42;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct { float contagem; } reacoes[] = {{0}, {-1}, {7}, {nan}, {2.5f}, {1e9f}};
     for (const auto& c : reacoes) {
@@ -113,7 +116,8 @@ TEST_F(ResultadosTeste, ContagensDanificadasNaoSaoSeguidas) {
 TEST_F(ResultadosTeste, EsforcosDeExtremidade) {
     Barras({100, 100});
     std::vector<float> v{12};
-    for (int i = 0; i < 24; ++i) v.push_back(float(i + 1));
+    for (int i = 0; i < 24; ++i)
+        v.push_back(float(i + 1));
     GravarReais(ArquivoEsforcos(base, 2), v);
     r.LerEsforcosBarras(2);
     EXPECT_EQ(B(1)->Resultados[0], 13.0f);
@@ -156,8 +160,8 @@ TEST_F(ResultadosTeste, EsforcosDeDimensionamento) {
     B(3)->Tipo = 3;
     Combinacoes(3);
     // Combination 1, six values: frame start -10 and end 10.0005; trusses 5, -5, 1.
-    GravarReais(ArquivoEsforcos(base, 0), {6, -10, 1, 0, 0, 0, 10.0005f, 5, 0, 0, 0, 0, 0, -5, 0, 0, 0, 0, 0,
-                                           1, 0, 0, 0, 0, 0});
+    GravarReais(ArquivoEsforcos(base, 0),
+                {6, -10, 1, 0, 0, 0, 10.0005f, 5, 0, 0, 0, 0, 0, -5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
     // Combination 2, twelve values: frame start -10 and end 12; trusses -3, -3, 1.
     std::vector<float> doze{12};
     for (float a : {-10.0f, -3.0f, -3.0f, 1.0f}) {
@@ -167,8 +171,8 @@ TEST_F(ResultadosTeste, EsforcosDeDimensionamento) {
         doze.insert(doze.end(), b.begin(), b.end());
     }
     GravarReais(ArquivoEsforcos(base, 1), doze);
-    GravarReais(ArquivoEsforcos(base, 2), {6, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, -4, 0, 0, 0, 0, 0,
-                                           1, 0, 0, 0, 0, 0});
+    GravarReais(ArquivoEsforcos(base, 2),
+                {6, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, -4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
     r.LerEsforcosDimensionamento(false);
     EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMin, -10.0f);
     EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMax, 0.0f);
@@ -189,7 +193,8 @@ TEST_F(ResultadosTeste, RazoesDosPilares) {
     m.Opcoes.B1B2MinDesl = 1.0f;
     CPonto* pe = B(0)->NoInicial;
     CPonto* topo = B(0)->NoFinal;
-    for (const char* nome : {"C1", "C1_NL", "C9_NL"}) m.AdicionarCombinacao(nome);
+    for (const char* nome : {"C1", "C1_NL", "C9_NL"})
+        m.AdicionarCombinacao(nome);
     m.Combinacao(1)->GeradaSegundaOrdem = true;
     m.Combinacao(1)->Origem = 0;
     m.Combinacao(2)->GeradaSegundaOrdem = true; // Origem stays unknown

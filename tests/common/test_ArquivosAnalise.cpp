@@ -7,11 +7,15 @@
 using namespace ArquivosAnalise;
 
 TEST(ArquivosAnalise, NumeroDosArquivosDeEstadoEmBase36) {
-    const struct { int estado; const char* nome; } casos[] = {
-        {0, "/w/Analise.cc1"}, {8, "/w/Analise.cc9"}, {9, "/w/Analise.cca"}, {11, "/w/Analise.ccc"},
+    const struct {
+        int estado;
+        const char* nome;
+    } casos[] = {
+        {0, "/w/Analise.cc1"},  {8, "/w/Analise.cc9"},   {9, "/w/Analise.cca"},    {11, "/w/Analise.ccc"},
         {34, "/w/Analise.ccz"}, {35, "/w/Analise.cc10"}, {249, "/w/Analise.cc6y"},
     };
-    for (const auto& c : casos) EXPECT_EQ(ArquivoCargasConcentradas("/w/Analise", c.estado), c.nome) << c.estado;
+    for (const auto& c : casos)
+        EXPECT_EQ(ArquivoCargasConcentradas("/w/Analise", c.estado), c.nome) << c.estado;
     EXPECT_EQ(ArquivoCargasDistribuidas("/w/Analise", 11), "/w/Analise.cdc");
     EXPECT_EQ(ArquivoDiagrama("/w/Analise", 2, 2), "/w/Analise.dcorY3");
     EXPECT_EQ(ArquivoReacoes("/w/Analise", 0), "/w/Analise.vReac1");
@@ -27,7 +31,8 @@ TEST(ArquivosAnalise, CampoEmbaralhadoVoltaAoValor) {
         const auto n = std::strlen(campo);
         EmbaralharCampo(campo);
         EXPECT_EQ(std::strlen(campo), n);
-        for (std::size_t i = 0; i < n; ++i) EXPECT_FALSE(campo[i] >= '0' && campo[i] <= '9');
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_FALSE(campo[i] >= '0' && campo[i] <= '9');
         EXPECT_EQ(LerCampoCabecalho(campo, LarguraCampo), v);
     }
     char grande[10] = "001500";
