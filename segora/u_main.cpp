@@ -1,5 +1,6 @@
 #include "u_main.h"
 
+#include "ArquivosAnalise.h"
 #include "OperacoesHost.h"
 #include "S_OpcoesModelo.h"
 
@@ -23,13 +24,13 @@
 namespace segora {
 
 std::string ArquivoResposta() {
-    return plat::PastaConfiguracao() + "primora.rsp";
+    return plat::PastaConfiguracao() + ArquivosAnalise::ArquivoResposta;
 }
 
 void GravarResposta(const char* chave, bool valor) {
     // Other sections and keys of the file stay as they are.
     plat::ArquivoIni ini(ArquivoResposta());
-    ini.GravarTexto("res", chave, valor ? "1" : "0");
+    ini.GravarTexto(ArquivosAnalise::SecaoResposta, chave, valor ? "1" : "0");
 }
 
 TFMain::TFMain(QWidget* dono) : QDialog(dono) {
@@ -125,7 +126,7 @@ void TFMain::closeEvent(QCloseEvent* e) {
 }
 
 bool TFMain::ExecutarAnalise() {
-    GravarResposta("sucesso", false);
+    GravarResposta(ArquivosAnalise::ChaveSucesso, false);
     re_msg->clear();
     EscreverMensagem("Módulo de cálculo Primora", MSG_NEGRITO);
     EscreverMensagem(std::string(96, '-'), MSG_NORMAL);
@@ -166,14 +167,14 @@ bool TFMain::ExecutarAnalise() {
 void TFMain::Finalizar() {
     if (!Calculos) return;
     Calculos->Esperar();
-    GravarResposta("sucesso", Calculos->SucessoLinear);
-    GravarResposta("sucesso2Ord", Calculos->SucessoSegundaOrdem);
+    GravarResposta(ArquivosAnalise::ChaveSucesso, Calculos->SucessoLinear);
+    GravarResposta(ArquivosAnalise::ChaveSucessoSegundaOrdem, Calculos->SucessoSegundaOrdem);
     Calculos.reset();
 }
 
 void ExecutarGo(S_PlugInModule* plugIn) {
     SegundaOrdemPermitida = 1;
-    GravarResposta("sucesso", false);
+    GravarResposta(ArquivosAnalise::ChaveSucesso, false);
     TFMain janela;
     janela.PlugIn = plugIn;
     bool falhou = false;

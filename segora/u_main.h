@@ -16,7 +16,7 @@ class QTextEdit;
 
 namespace segora {
 
-// The response file "primora.rsp" beside the program, section "res".
+// The response file beside the program (PastaConfiguracao), read by the host after Go.
 std::string ArquivoResposta();
 void GravarResposta(const char* chave, bool valor);
 

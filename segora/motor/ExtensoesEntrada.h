@@ -1,24 +1,26 @@
 #pragma once
-// Extensions of the analysis input set as the engine opens them, and of the copies it makes.
-// The stem (work folder + "Analise") comes from the host; files are found without regard to
-// letter case, so the spelling here only has to agree with the writer up to case.
+// Extensions of the analysis input set as the engine opens them (spelled by the shared
+// contract), and of the copies it makes of them.
+#include "ArquivosAnalise.h"
+
 namespace segora::ext {
 
-constexpr const char* Pri = ".pri";
-constexpr const char* Nos = ".nos";
-constexpr const char* Conectividades = ".con";
-constexpr const char* Elementos = ".ele";
-constexpr const char* Propriedades = ".pro";
-constexpr const char* Apoios = ".APO";
-constexpr const char* Cedimentos = ".ced";
-constexpr const char* ApoiosElasticos = ".ela";
-constexpr const char* Temperatura = ".tem";
-constexpr const char* Rigidez = ".rig";
-constexpr const char* Descontinuidades = ".dsc";
-constexpr const char* CargasConcentradas = ".CC"; // + state in base 36
-constexpr const char* CargasDistribuidas = ".CD"; // + state in base 36
+constexpr const char* Pri = ArquivosAnalise::ExtCabecalho;
+constexpr const char* Nos = ArquivosAnalise::ExtNos;
+constexpr const char* Conectividades = ArquivosAnalise::ExtConectividade;
+constexpr const char* Elementos = ArquivosAnalise::ExtElementos;
+constexpr const char* Propriedades = ArquivosAnalise::ExtPropriedades;
+constexpr const char* Apoios = ArquivosAnalise::ExtApoios;
+constexpr const char* Cedimentos = ArquivosAnalise::ExtRecalques;
+constexpr const char* ApoiosElasticos = ArquivosAnalise::ExtMolas;
+constexpr const char* Temperatura = ArquivosAnalise::ExtTemperatura;
+constexpr const char* Rigidez = ArquivosAnalise::ExtRigidez;
+constexpr const char* Descontinuidades = ArquivosAnalise::ExtDescontinuidades;
+constexpr const char* CargasConcentradas = ArquivosAnalise::ExtCargasConcentradas; // + state in base 36
+constexpr const char* CargasDistribuidas = ArquivosAnalise::ExtCargasDistribuidas; // + state in base 36
 
-// Copies under "r" extensions (read by nothing; kept for inspection).
+// Copies under "r" extensions (read by nothing; kept for inspection). Only this library
+// writes them, so they are not part of the shared contract.
 constexpr const char* CopiaNos = ".rnos";
 constexpr const char* CopiaPropriedades = ".rpro";
 constexpr const char* CopiaApoios = ".rapo";

@@ -25,28 +25,12 @@ int GrausPorNo(int codigo) {
     }
 }
 
-std::string Base36(int numero) {
-    if (numero <= 0) return "0";
-    std::string s;
-    while (numero > 0) {
-        const int d = numero % 36;
-        s.insert(s.begin(), static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10));
-        numero /= 36;
-    }
-    return s;
-}
-
 double TruncarMilimetro(double valor, double passos) {
     if (!(passos > 0) || !std::isfinite(valor)) return valor;
     return static_cast<double>(std::llround(valor * passos)) / passos;
 }
 
 namespace {
-
-// Key stream of the header fields: depends on the key and the byte's place in its field.
-char Mascara(int chave, int i, int largura) {
-    return static_cast<char>(((chave * 31 + i * 17 + largura * 7) & 0x3F) | 0x40);
-}
 
 // A block of 4-byte values from a file's content into a row; the rest of the row stays 0.
 template <class T> void CopiarBloco(const std::string& dados, std::size_t& pos, std::vector<T>& linha) {
@@ -57,32 +41,11 @@ template <class T> void CopiarBloco(const std::string& dados, std::size_t& pos, 
     pos += linha.size() * 4;
 }
 
-// Decimal digits up to the first zero byte of a field; nothing when it holds anything else.
-std::optional<long> CampoInteiro(const char* campo, int largura) {
-    long v = 0;
-    int digitos = 0;
-    for (int i = 0; i < largura && campo[i] != '\0'; ++i) {
-        if (campo[i] < '0' || campo[i] > '9') return std::nullopt;
-        if (++digitos > 9) return std::nullopt;
-        v = v * 10 + (campo[i] - '0');
-    }
-    if (!digitos) return std::nullopt;
-    return v;
-}
-
 template <class T> void Criar(Matriz<T>& m, std::size_t linhas, std::size_t colunas) {
     m.assign(linhas, std::vector<T>(colunas, T{}));
 }
 
 } // namespace
-
-void EmbaralharCampo(char* campo, int largura, int chave) {
-    for (int i = 0; i < largura; ++i) campo[i] = static_cast<char>(campo[i] ^ Mascara(chave, i, largura));
-}
-
-void DesembaralharCampo(char* campo, int largura, int chave) {
-    EmbaralharCampo(campo, largura, chave); // the XOR is its own inverse
-}
 
 TCalculosDados::TCalculosDados(FonteEntrada& fonte, Mensageiro mensagem, Consulta terminar)
     : fonte_(fonte), mensagem_(std::move(mensagem)), terminar_(std::move(terminar)) {}
@@ -113,26 +76,21 @@ bool TCalculosDados::LerPri() {
     std::string d = std::move(*dados);
     const auto danificado = [&] { return Falha("Cabeçalho dos dados da análise danificado: Analise.pri"); };
 
-    constexpr std::size_t fixo = 4 + 7 + 7 + 5 * 4;
-    if (d.size() < fixo) return danificado();
-    char chaveTexto[5] = {};
-    std::memcpy(chaveTexto, d.data(), 4);
-    const auto chave = CampoInteiro(chaveTexto, 4);
-    if (!chave) return danificado();
-    std::size_t pos = 4;
+    using namespace ArquivosAnalise;
+    // The key (field 1) is plain and the field transform does not depend on it.
+    if (d.size() < TamanhoCabecalho(0)) return danificado();
+    std::size_t pos = LarguraChave;
     const auto campo = [&](int largura) -> std::optional<long> {
         if (pos + largura > d.size()) return std::nullopt;
-        char buf[8] = {};
-        std::memcpy(buf, d.data() + pos, largura);
+        const int v = LerCampoCabecalho(d.data() + pos, largura);
         pos += largura;
-        DesembaralharCampo(buf, largura, static_cast<int>(*chave));
-        buf[largura == 7 ? 6 : 4] = '\0';
-        return CampoInteiro(buf, largura);
+        if (v < 0) return std::nullopt;
+        return v;
     };
-    const auto n = campo(7), b = campo(7), ap = campo(4), el = campo(4), es = campo(4), cod = campo(4),
-               vpb = campo(4);
+    const auto n = campo(LarguraContagemGrande), b = campo(LarguraContagemGrande), ap = campo(LarguraCampo), el = campo(LarguraCampo), es = campo(LarguraCampo), cod = campo(LarguraCampo),
+               vpb = campo(LarguraCampo);
     if (!n || !b || !ap || !el || !es || !cod || !vpb) return danificado();
-    if (*n < 1 || *n > MaxNosEntrada || *b > MaxBarrasEntrada || *ap > *n || *el > *n || *es > MaxEstadosCarga ||
+    if (*n < 1 || *n > MaxContagemGrande || *b > MaxContagemGrande || *ap > *n || *el > *n || *es > MaxEstadosCarga ||
         *vpb < ValoresPropriedade || *vpb > 64)
         return danificado();
     nn = static_cast<int>(*n);
@@ -147,7 +105,7 @@ bool TCalculosDados::LerPri() {
     if (!AlocarDados()) return false;
     for (auto* v : {&NumCargasConcentradas, &NumCargasDistribuidas}) {
         for (int k = 0; k < nec; ++k) {
-            const auto c = campo(4);
+            const auto c = campo(LarguraCampo);
             if (!c) return danificado();
             (*v)[k] = static_cast<float>(*c);
         }
@@ -351,7 +309,7 @@ bool TCalculosDados::LerCargasConcentradas(int estado) {
     if (Parar()) return false;
     if (estado < 1 || estado > nec) return false;
     const int n = static_cast<int>(NumCargasConcentradas[estado - 1]);
-    const std::string arquivo = std::string(ext::CargasConcentradas) + Base36(estado);
+    const std::string arquivo = std::string(ext::CargasConcentradas) + ArquivosAnalise::NumeroBase36(estado);
     const auto d = Abrir(arquivo);
     fonte_.Copiar(arquivo, std::string(ext::CopiaCargasConcentradas) + std::to_string(estado));
     if (n <= 0) return true;
@@ -383,7 +341,7 @@ bool TCalculosDados::VerificarCargasDistribuidas() {
     for (int k = 1; k <= nec; ++k) {
         if (Parar()) return false;
         if (NumCargasDistribuidas[k - 1] < 1.0f) continue;
-        const std::string arquivo = std::string(ext::CargasDistribuidas) + Base36(k);
+        const std::string arquivo = std::string(ext::CargasDistribuidas) + ArquivosAnalise::NumeroBase36(k);
         const auto d = Abrir(arquivo);
         if (!d) return ArquivoAusente(arquivo);
         if (d->size() < static_cast<std::size_t>(NumCargasDistribuidas[k - 1]) * ValoresCargaDistribuida * 4)

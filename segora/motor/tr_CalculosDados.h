@@ -6,6 +6,8 @@
 // Every value is in the model's units (the host's length and force units); thresholds in
 // fixed units arrive already converted (LimitesMotor). Unlike the files, whose numbers are
 // trusted by nobody here, a table index always comes from a checked count or number.
+#include "ArquivosAnalise.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,34 +55,26 @@ struct LimitesMotor {
 constexpr int ValoresNo = 3;
 constexpr int ValoresConectividade = 2;
 constexpr int ValoresTipo = 1;
-constexpr int ValoresPropriedade = 7;
-constexpr int ValoresCabecalhoTemperatura = 4;
+constexpr int ValoresPropriedade = sizeof(ArquivosAnalise::S_RegistroPro) / 4;
+constexpr int ValoresCabecalhoTemperatura = sizeof(ArquivosAnalise::S_CabecalhoTem) / 4;
 constexpr int ValoresTemperaturaBarra = 2;
 constexpr int ValoresRigidez = 2;
 constexpr int ValoresDescontinuidade = 1;
-constexpr int ValoresCargaConcentrada = 7;
-constexpr int ValoresCargaDistribuida = 6;
+constexpr int ValoresCargaConcentrada = sizeof(ArquivosAnalise::S_RegistroCC) / 4;
+constexpr int ValoresCargaDistribuida = sizeof(ArquivosAnalise::S_RegistroCD) / 4;
 inline int ValoresApoio(int ndf) { return 1 + ndf; }
 inline int ValoresCedimento(int ndf) { return ndf; }
 inline int ValoresApoioElastico(int ndf) { return 1 + ndf; }
 
-// Bounds of the header fields (six digits for nodes and bars, four for the rest).
-constexpr int MaxNosEntrada = 999999;
-constexpr int MaxBarrasEntrada = 999999;
-constexpr int MaxCamposCurtos = 9999;
+// The host refuses a model with more load states.
 constexpr int MaxEstadosCarga = 250;
 
 // Degrees of freedom per node from the structure code: 6 for frames (codes 2, 4, 5, 7, 8,
 // 9, 10 and 1024), 3 for anything else (trusses).
 int GrausPorNo(int codigoEstrutura);
-// A load state's number in lower-case base 36 (10 -> "a", 36 -> "10").
-std::string Base36(int numero);
 // A value cut to whole steps (steps per unit, e.g. 1000 per metre). Rounds to the nearest
 // step, so 0.7 m held as 0.69999998 stays 0.700 m rather than losing a millimetre.
 double TruncarMilimetro(double valor, double passosPorUnidade);
-// Keyed, length-preserving transform of one header field and its inverse.
-void EmbaralharCampo(char* campo, int largura, int chave);
-void DesembaralharCampo(char* campo, int largura, int chave);
 
 class TCalculosDados {
 public:

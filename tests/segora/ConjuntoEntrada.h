@@ -1,6 +1,7 @@
 #pragma once
 // A small analysis input set built in memory, laid out as the host writes it, and a source
 // that serves it to the engine (recording the copies it is asked for).
+#include "ArquivosAnalise.h"
 #include "tr_CalculosDados.h"
 
 #include <cstdint>
@@ -23,26 +24,23 @@ inline std::string Inteiros(std::initializer_list<std::int32_t> v) {
     return s;
 }
 
-// Header: key, then the counts as fixed fields, each scrambled by the key.
+// Header as the host writes it: the plain key, then each count scrambled in its field.
 inline std::string Cabecalho(int nn, int ne, int nbn, int nve, int nec, int codigo, int vpb,
-                             const std::vector<int>& cc, const std::vector<int>& cd, int chave = 4711) {
-    char k[5];
-    std::snprintf(k, sizeof k, "%04d", chave);
-    std::string s(k, 4);
+                             const std::vector<int>& cc, const std::vector<int>& cd) {
+    using namespace ArquivosAnalise;
+    std::string s(LarguraChave, '\0');
+    s[0] = '0';
     const auto campo = [&](long v, int largura) {
-        char buf[8] = {};
-        if (largura == 7)
-            std::snprintf(buf, sizeof buf, "%06ld", v);
-        else
-            std::snprintf(buf, 5, "%ld", v);
-        segora::EmbaralharCampo(buf, largura, chave);
+        char buf[16] = {};
+        std::snprintf(buf, sizeof buf, largura == LarguraContagemGrande ? "%06ld" : "%ld", v);
+        EmbaralharCampo(buf);
         s.append(buf, largura);
     };
-    campo(nn, 7);
-    campo(ne, 7);
-    for (int v : {nbn, nve, nec, codigo, vpb}) campo(v, 4);
-    for (int v : cc) campo(v, 4);
-    for (int v : cd) campo(v, 4);
+    campo(nn, LarguraContagemGrande);
+    campo(ne, LarguraContagemGrande);
+    for (int v : {nbn, nve, nec, codigo, vpb}) campo(v, LarguraCampo);
+    for (int v : cc) campo(v, LarguraCampo);
+    for (int v : cd) campo(v, LarguraCampo);
     return s;
 }
 
@@ -75,16 +73,12 @@ public:
     std::vector<std::pair<std::string, std::string>> Copias;
     std::vector<std::string> Abertos;
 
-    static std::string Minusculas(std::string_view s) {
-        std::string r(s);
-        for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return r;
-    }
+    // Names match exactly, so a reader that spells a name otherwise than the writer fails.
     std::optional<std::string> Ler(std::string_view ext) override {
         Abertos.emplace_back(ext);
-        for (const auto& [nome, conteudo] : Arquivos)
-            if (Minusculas(nome) == Minusculas(ext)) return conteudo;
-        return std::nullopt;
+        const auto i = Arquivos.find(std::string(ext));
+        if (i == Arquivos.end()) return std::nullopt;
+        return i->second;
     }
     void Copiar(std::string_view ext, std::string_view copia) override { Copias.emplace_back(ext, copia); }
 };

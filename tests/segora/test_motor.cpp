@@ -1,5 +1,6 @@
 // The engine's input readers on in-memory input sets: names, counts, tables and the checks
 // that keep a damaged set from indexing past its tables.
+#include "ArquivosAnalise.h"
 #include "ConjuntoEntrada.h"
 #include "ExtensoesEntrada.h"
 #include "tr_CalculosDados.h"
@@ -29,12 +30,6 @@ struct Motor {
 
 } // namespace
 
-TEST(MotorNomes, Base36DeEstados) {
-    const std::pair<int, const char*> casos[] = {{1, "1"}, {9, "9"}, {10, "a"}, {12, "c"}, {35, "z"}, {36, "10"},
-                                                 {250, "6y"}};
-    for (auto [n, s] : casos) EXPECT_EQ(Base36(n), s) << n;
-}
-
 TEST(MotorNomes, GrausDeLiberdadePeloCodigoDaEstrutura) {
     const std::pair<int, int> casos[] = {{3, 3}, {1024, 6}, {0, 3}, {1, 3}, {2, 6}, {4, 6}, {5, 6},
                                          {6, 3}, {7, 6},    {8, 6}, {9, 6}, {10, 6}, {11, 3}};
@@ -61,14 +56,6 @@ TEST(MotorNomes, MilimetroArredondado) {
     for (const auto& c : casos) EXPECT_NEAR(TruncarMilimetro(c.valor, c.passos), c.esperado, 1e-12) << c.valor;
 }
 
-TEST(MotorCabecalho, EmbaralharEDesembaralharDevolvemOCampo) {
-    char campo[7] = {'0', '0', '1', '5', '0', '0', '\0'};
-    EmbaralharCampo(campo, 7, 1234);
-    EXPECT_NE(std::string(campo, 6), "001500");
-    DesembaralharCampo(campo, 7, 1234);
-    EXPECT_EQ(std::string(campo, 6), "001500");
-}
-
 TEST(MotorCabecalho, ContagensDoCabecalho) {
     Motor m({{".pri", Cabecalho(1500, 2000, 12, 3, 12, 3, 7, std::vector<int>(12, 1), std::vector<int>(12, 0))}});
     ASSERT_TRUE(m.dados.LerPri());
@@ -86,8 +73,6 @@ TEST(MotorCabecalho, ContagensDoCabecalho) {
 
 TEST(MotorCabecalho, CabecalhoAusenteOuDanificadoEncerra) {
     const std::string bom = Cabecalho(4, 3, 2, 1, 2, 1024, 7, {1, 0}, {0, 1});
-    std::string letra = bom;
-    letra[1] = 'x';
     const struct {
         const char* caso;
         std::optional<std::string> pri;
@@ -95,14 +80,13 @@ TEST(MotorCabecalho, CabecalhoAusenteOuDanificadoEncerra) {
         {"ausente", std::nullopt},
         {"curto", bom.substr(0, 20)},
         {"contagens por estado cortadas", bom.substr(0, bom.size() - 2)},
-        {"chave com letra", letra},
         {"sem nós", Cabecalho(0, 3, 0, 0, 1, 1024, 7, {0}, {0})},
         {"mais apoios que nós", Cabecalho(4, 3, 5, 0, 1, 1024, 7, {0}, {0})},
         {"mais de 250 estados", Cabecalho(4, 3, 0, 0, 251, 1024, 7, std::vector<int>(251), std::vector<int>(251))},
         {"menos de 7 valores por barra", Cabecalho(4, 3, 0, 0, 1, 1024, 6, {0}, {0})},
-        {"embaralhado com outra chave", [&] {
+        {"campo sem embaralhar", [&] {
              std::string s = bom;
-             s[0] = '9';
+             s[4] = '#';
              return s;
          }()},
     };
@@ -151,8 +135,8 @@ TEST(MotorLeitura, CopiasComExtensaoR) {
     Motor m;
     ASSERT_TRUE(m.Ler());
     const std::vector<std::pair<std::string, std::string>> esperado = {
-        {".nos", ".rnos"}, {".pro", ".rpro"}, {".APO", ".rapo"}, {".ced", ".rced"}, {".ela", ".rela"},
-        {".tem", ".rtem"}, {".rig", ".rrb"},  {".dsc", ".rdsc"}, {".CC1", ".rcc1"}, {".CC2", ".rcc2"}};
+        {".nos", ".rnos"}, {".pro", ".rpro"}, {".apo", ".rapo"}, {".ced", ".rced"}, {".ela", ".rela"},
+        {".tem", ".rtem"}, {".rig", ".rrb"},  {".dsc", ".rdsc"}, {".cc1", ".rcc1"}, {".cc2", ".rcc2"}};
     EXPECT_EQ(m.fonte.Copias, esperado);
 }
 
@@ -163,12 +147,12 @@ TEST(MotorLeitura, EstadoDezLeCCaECopiaParaRcc10) {
     f[".pri"] = Cabecalho(4, 3, 2, 1, 10, 1024, 7, cc, std::vector<int>(10, 0));
     f.erase(".cc1");
     f.erase(".cd2");
-    f[".cca"] = Floats({3, 0, -200, 0, 0, 0, 0}); // written in lower case, opened as ".CCa"
+    f[".cca"] = Floats({3, 0, -200, 0, 0, 0, 0}); // the source matches names exactly
     Motor m(f);
     ASSERT_TRUE(m.Ler()) << m.Ultima();
     EXPECT_FLOAT_EQ(m.dados.CargasConcentradas[0][9], 3.0f);
     EXPECT_FLOAT_EQ(m.dados.CargasConcentradas[2][9], -200.0f);
-    EXPECT_EQ(m.fonte.Copias.back(), (std::pair<std::string, std::string>{".CCa", ".rcc10"}));
+    EXPECT_EQ(m.fonte.Copias.back(), (std::pair<std::string, std::string>{".cca", ".rcc10"}));
 }
 
 TEST(MotorLeitura, TiposDeBarraMarcamAEstrutura) {
