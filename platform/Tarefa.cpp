@@ -30,10 +30,8 @@ void NaThreadPrincipal(const std::function<void()>& f) {
 Tarefa::Tarefa(Corpo corpo) : corpo_(std::move(corpo)), receptor_(std::make_unique<QObject>()) {}
 
 Tarefa::~Tarefa() {
-    if (thread_.joinable()) {
-        Esperar();
-        thread_.join();
-    }
+    Esperar();
+    if (thread_.joinable()) thread_.join();
     receptor_.reset(); // drops an end event not yet delivered
 }
 
@@ -52,7 +50,8 @@ void Tarefa::Iniciar() {
         }
         terminou_.store(true);
         if (evento_ && QCoreApplication::instance())
-            QMetaObject::invokeMethod(receptor, [this] { evento_(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receptor, [this] { evento_(); }, Qt::QueuedConnection);
     });
 }
 
@@ -63,8 +62,7 @@ void Tarefa::Esperar() {
         return;
     }
     while (!terminou_.load()) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (thread_.joinable()) thread_.join();

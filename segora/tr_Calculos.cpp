@@ -27,7 +27,8 @@ std::string FonteEntradaArquivos::Localizar(std::string_view extensao) const {
     const std::string pasta = plat::ExtrairPasta(exato);
     const std::string nome = plat::ExtrairNomeArquivo(exato);
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(plat::CaminhoNativo(pasta.empty() ? "." : pasta), ec)) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(plat::CaminhoNativo(pasta.empty() ? "." : pasta), ec)) {
         const std::string candidato = plat::ExtrairNomeArquivo(plat::CaminhoAnsi(e.path()));
         if (plat::IguaisSemCaixa(candidato, nome) && e.is_regular_file(ec)) return pasta + candidato;
     }
@@ -151,7 +152,8 @@ void TCalculos::GravarResumoGeral() {
 void TCalculos::EtapaPendente(const std::string& rotulo) {
     Mensagem(rotulo + HoraAtual());
     std::string nome = rotulo;
-    while (!nome.empty() && (nome.back() == ' ' || nome.back() == ':')) nome.pop_back();
+    while (!nome.empty() && (nome.back() == ' ' || nome.back() == ':'))
+        nome.pop_back();
     Mensagem("Etapa ainda não disponível nesta versão: " + nome + ".");
     EtapasPendentes.push_back(nome);
 }
@@ -204,7 +206,8 @@ bool TCalculos::AnaliseLinear() {
     // 8
     lim.Milimetro = static_cast<double>(ConverterUnidades("", "mm", "", NomeUnidadeComprimento, 1.0L));
     lim.ToleranciaEixo = static_cast<double>(ConverterUnidades("", "mm", "", NomeUnidadeComprimento, 0.1L));
-    lim.InerciaMinima = static_cast<double>(ConverterUnidades("", "mm4", "", NomeUnidadeComprimento + "4", 1.0L));
+    lim.InerciaMinima =
+        static_cast<double>(ConverterUnidades("", "mm4", "", NomeUnidadeComprimento + "4", 1.0L));
     const int nec = Dados->nec;
     FatorGama.assign(nec, 0.0f);
     FatorPsi12.assign(nec, 0.0f);
@@ -226,8 +229,8 @@ bool TCalculos::AnaliseLinear() {
     }
 
     // 11
-    lim.MolaMinima = static_cast<double>(
-        ConverterUnidades("kgf", "cm", NomeUnidadeForca, NomeUnidadeComprimento, 1e-5L));
+    lim.MolaMinima =
+        static_cast<double>(ConverterUnidades("kgf", "cm", NomeUnidadeForca, NomeUnidadeComprimento, 1e-5L));
     Dados->Limites = lim;
 
     // 12

@@ -58,8 +58,8 @@ public:
     // Control fields given by the run driver.
     std::string CaminhoBase;
     S_PlugInModule* PlugIn = nullptr;
-    Sink OnMensagem;                           // the window's message sink (user-interface thread)
-    std::function<void(bool)> HabilitarBotao;  // the "Cancelar" button's enabled state
+    Sink OnMensagem;                          // the window's message sink (user-interface thread)
+    std::function<void(bool)> HabilitarBotao; // the "Cancelar" button's enabled state
     bool SucessoLinear = false, SucessoSegundaOrdem = false, TemCopiasSegundaOrdem = false;
     bool EfeitoTemperatura = false;
     std::int32_t EstadoTemperatura = 0;

@@ -61,7 +61,8 @@ TFMain::TFMain(QWidget* dono) : QDialog(dono) {
     connect(bit_continuar, &QPushButton::clicked, this, [this] { accept(); });
     connect(bit_parar, &QPushButton::clicked, this, [this] { bit_pararClick(); });
     const std::string icone = plat::PastaPrograma() + "Imagens/icone.ico";
-    if (plat::ArquivoExiste(icone)) setWindowIcon(QIcon(QString::fromStdString(plat::CaminhoNativo(icone).string())));
+    if (plat::ArquivoExiste(icone))
+        setWindowIcon(QIcon(QString::fromStdString(plat::CaminhoNativo(icone).string())));
 }
 
 TFMain::~TFMain() {
@@ -83,11 +84,20 @@ std::string TFMain::PastaTrabalho() {
 
 void TFMain::EscreverMensagem(const std::string& texto, std::int32_t codigo) {
     switch (codigo) {
-    case MSG_MOSTRAR_BARRA: pb_analise->show(); return;
-    case MSG_ESCONDER_BARRA: pb_analise->hide(); return;
-    case MSG_BARRA_MAXIMO_100: pb_analise->setMaximum(100); return;
-    case MSG_BARRA_POSICAO: pb_analise->setValue(std::atoi(texto.c_str())); return;
-    default: break;
+    case MSG_MOSTRAR_BARRA:
+        pb_analise->show();
+        return;
+    case MSG_ESCONDER_BARRA:
+        pb_analise->hide();
+        return;
+    case MSG_BARRA_MAXIMO_100:
+        pb_analise->setMaximum(100);
+        return;
+    case MSG_BARRA_POSICAO:
+        pb_analise->setValue(std::atoi(texto.c_str()));
+        return;
+    default:
+        break;
     }
     QTextCharFormat formato;
     formato.setFontWeight(codigo == MSG_NEGRITO || codigo == MSG_ERRO ? QFont::Bold : QFont::Normal);

@@ -87,11 +87,12 @@ bool TCalculosDados::LerPri() {
         if (v < 0) return std::nullopt;
         return v;
     };
-    const auto n = campo(LarguraContagemGrande), b = campo(LarguraContagemGrande), ap = campo(LarguraCampo), el = campo(LarguraCampo), es = campo(LarguraCampo), cod = campo(LarguraCampo),
+    const auto n = campo(LarguraContagemGrande), b = campo(LarguraContagemGrande), ap = campo(LarguraCampo),
+               el = campo(LarguraCampo), es = campo(LarguraCampo), cod = campo(LarguraCampo),
                vpb = campo(LarguraCampo);
     if (!n || !b || !ap || !el || !es || !cod || !vpb) return danificado();
-    if (*n < 1 || *n > MaxContagemGrande || *b > MaxContagemGrande || *ap > *n || *el > *n || *es > MaxEstadosCarga ||
-        *vpb < ValoresPropriedade || *vpb > 64)
+    if (*n < 1 || *n > MaxContagemGrande || *b > MaxContagemGrande || *ap > *n || *el > *n ||
+        *es > MaxEstadosCarga || *vpb < ValoresPropriedade || *vpb > 64)
         return danificado();
     nn = static_cast<int>(*n);
     ne = static_cast<int>(*b);
@@ -156,11 +157,16 @@ bool TCalculosDados::AlocarEstruturas() {
         Criar(Temperatura, ne, ValoresTemperaturaBarra);
         Criar(RigidezRotacional, ne, ValoresRigidez);
         Descontinuidades.assign(ne, 0);
-        Criar(CargasConcentradas, static_cast<std::size_t>(ValoresCargaConcentrada) * MaxCargasConcentradas, nec);
-        Criar(CargasDistribuidas, static_cast<std::size_t>(ValoresCargaDistribuida) * MaxCargasDistribuidas, 1);
-        for (auto* v : {&QyInicio, &QyFim, &QzInicio, &QzFim}) v->assign(ne, 0.0f);
-        for (auto* m : {&Rotacao, &RotacaoTransposta, &MatrizBarra1, &MatrizBarra2}) Criar(*m, GrausBarra, GrausBarra);
-        for (auto* v : {&VetorBarra1, &VetorBarra2, &VetorBarra3, &VetorBarra4}) v->assign(GrausBarra, 0.0);
+        Criar(CargasConcentradas, static_cast<std::size_t>(ValoresCargaConcentrada) * MaxCargasConcentradas,
+              nec);
+        Criar(CargasDistribuidas, static_cast<std::size_t>(ValoresCargaDistribuida) * MaxCargasDistribuidas,
+              1);
+        for (auto* v : {&QyInicio, &QyFim, &QzInicio, &QzFim})
+            v->assign(ne, 0.0f);
+        for (auto* m : {&Rotacao, &RotacaoTransposta, &MatrizBarra1, &MatrizBarra2})
+            Criar(*m, GrausBarra, GrausBarra);
+        for (auto* v : {&VetorBarra1, &VetorBarra2, &VetorBarra3, &VetorBarra4})
+            v->assign(GrausBarra, 0.0);
     } catch (const std::bad_alloc&) {
         return Falha("Não foi possível alocar memória para os dados da estrutura.");
     }
@@ -175,7 +181,8 @@ bool TCalculosDados::LerNos() {
         std::size_t pos = 0;
         CopiarBloco(*d, pos, v);
         for (int i = 0; i < nn; ++i)
-            for (int c = 0; c < 3; ++c) Coordenadas[c][i] = TruncarMilimetro(v[i * 3 + c], passos);
+            for (int c = 0; c < 3; ++c)
+                Coordenadas[c][i] = TruncarMilimetro(v[i * 3 + c], passos);
     }
     fonte_.Copiar(ext::Nos, ext::CopiaNos);
     return true;
@@ -185,7 +192,8 @@ bool TCalculosDados::LerConectividades() {
     if (Parar()) return false;
     if (auto d = Abrir(ext::Conectividades)) {
         std::size_t pos = 0;
-        for (auto& linha : Conectividades) CopiarBloco(*d, pos, linha);
+        for (auto& linha : Conectividades)
+            CopiarBloco(*d, pos, linha);
     }
     // Bars without both ends inside the node table would index past it everywhere after.
     for (int b = 0; b < ne; ++b)
@@ -203,15 +211,30 @@ bool TCalculosDados::LerTiposElemento() {
     PorEsp = TreEsp = TemCabo = Grelha = PilCon = Terca = Tolvek = TrePla = PorPla = MulTip = false;
     for (float t : TiposBarra) {
         switch (std::isfinite(t) ? static_cast<int>(t) : 0) {
-        case TIPO_PORTICO_ESPACIAL: PorEsp = true; break;
+        case TIPO_PORTICO_ESPACIAL:
+            PorEsp = true;
+            break;
         case TIPO_TRELICA_ESPACIAL:
-        case TIPO_DIAFRAGMA_RIGIDO: TreEsp = true; break;
-        case TIPO_CABO: TemCabo = true; break;
-        case TIPO_GRELHA: Grelha = true; break;
-        case TIPO_ELEMENTO_CONCRETO: PilCon = true; break;
-        case TIPO_TERCA: Terca = true; break;
-        case TIPO_PAVIMENTO: Tolvek = true; break;
-        default: break;
+        case TIPO_DIAFRAGMA_RIGIDO:
+            TreEsp = true;
+            break;
+        case TIPO_CABO:
+            TemCabo = true;
+            break;
+        case TIPO_GRELHA:
+            Grelha = true;
+            break;
+        case TIPO_ELEMENTO_CONCRETO:
+            PilCon = true;
+            break;
+        case TIPO_TERCA:
+            Terca = true;
+            break;
+        case TIPO_PAVIMENTO:
+            Tolvek = true;
+            break;
+        default:
+            break;
         }
     }
     MulTip = (PorEsp + TreEsp + TemCabo + Grelha + PilCon + Terca + Tolvek) > 1;
@@ -222,7 +245,8 @@ bool TCalculosDados::LerPropriedades(float fatorModulo) {
     if (Parar()) return false;
     if (auto d = Abrir(ext::Propriedades)) {
         std::size_t pos = 0;
-        for (auto& linha : Propriedades) CopiarBloco(*d, pos, linha);
+        for (auto& linha : Propriedades)
+            CopiarBloco(*d, pos, linha);
     }
     for (int b = 0; b < ne; ++b) {
         AnguloGiro[b] = Propriedades[b][6];
@@ -237,7 +261,8 @@ bool TCalculosDados::LerApoios() {
     if (Parar()) return false;
     if (auto d = Abrir(ext::Apoios)) {
         std::size_t pos = 0;
-        for (auto& linha : Apoios) CopiarBloco(*d, pos, linha);
+        for (auto& linha : Apoios)
+            CopiarBloco(*d, pos, linha);
     }
     fonte_.Copiar(ext::Apoios, ext::CopiaApoios);
     for (int r = 0; r < nbn; ++r)
@@ -249,7 +274,8 @@ bool TCalculosDados::LerCedimentos() {
     if (Parar()) return false;
     if (auto d = Abrir(ext::Cedimentos)) {
         std::size_t pos = 0;
-        for (auto& linha : Cedimentos) CopiarBloco(*d, pos, linha);
+        for (auto& linha : Cedimentos)
+            CopiarBloco(*d, pos, linha);
     }
     fonte_.Copiar(ext::Cedimentos, ext::CopiaCedimentos);
     return true;
@@ -259,7 +285,8 @@ bool TCalculosDados::LerApoiosElasticos() {
     if (Parar()) return false;
     if (auto d = Abrir(ext::ApoiosElasticos)) {
         std::size_t pos = 0;
-        for (auto& linha : ApoiosElasticos) CopiarBloco(*d, pos, linha);
+        for (auto& linha : ApoiosElasticos)
+            CopiarBloco(*d, pos, linha);
     }
     fonte_.Copiar(ext::ApoiosElasticos, ext::CopiaApoiosElasticos);
     for (int r = 0; r < nve; ++r)
@@ -278,7 +305,8 @@ bool TCalculosDados::LerTemperatura() {
         CoeficienteDilatacao = cab[1];
         TemperaturaAuxiliar = cab[2];
         VariacaoUniforme = cab[3];
-        for (auto& linha : Temperatura) CopiarBloco(*d, pos, linha);
+        for (auto& linha : Temperatura)
+            CopiarBloco(*d, pos, linha);
     }
     fonte_.Copiar(ext::Temperatura, ext::CopiaTemperatura);
     return true;
@@ -288,7 +316,8 @@ bool TCalculosDados::LerRigidezRotacional() {
     if (Parar()) return false;
     if (auto d = Abrir(ext::Rigidez)) {
         std::size_t pos = 0;
-        for (auto& linha : RigidezRotacional) CopiarBloco(*d, pos, linha);
+        for (auto& linha : RigidezRotacional)
+            CopiarBloco(*d, pos, linha);
     }
     fonte_.Copiar(ext::Rigidez, ext::CopiaRigidez);
     return true;
@@ -321,7 +350,8 @@ bool TCalculosDados::LerCargasConcentradas(int estado) {
         float r[ValoresCargaConcentrada];
         std::memcpy(r, d->data() + static_cast<std::size_t>(i) * sizeof r, sizeof r);
         if (!(r[0] >= 1.0f && r[0] < nn + 1.0f)) return NumeroInvalido(arquivo, i, "nó");
-        for (int j = 0; j < ValoresCargaConcentrada; ++j) CargasConcentradas[7 * i + j][estado - 1] = r[j];
+        for (int j = 0; j < ValoresCargaConcentrada; ++j)
+            CargasConcentradas[7 * i + j][estado - 1] = r[j];
     }
     return true;
 }

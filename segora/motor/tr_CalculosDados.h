@@ -62,9 +62,15 @@ constexpr int ValoresRigidez = 2;
 constexpr int ValoresDescontinuidade = 1;
 constexpr int ValoresCargaConcentrada = sizeof(ArquivosAnalise::S_RegistroCC) / 4;
 constexpr int ValoresCargaDistribuida = sizeof(ArquivosAnalise::S_RegistroCD) / 4;
-inline int ValoresApoio(int ndf) { return 1 + ndf; }
-inline int ValoresCedimento(int ndf) { return ndf; }
-inline int ValoresApoioElastico(int ndf) { return 1 + ndf; }
+inline int ValoresApoio(int ndf) {
+    return 1 + ndf;
+}
+inline int ValoresCedimento(int ndf) {
+    return ndf;
+}
+inline int ValoresApoioElastico(int ndf) {
+    return 1 + ndf;
+}
 
 // The host refuses a model with more load states.
 constexpr int MaxEstadosCarga = 250;
@@ -97,29 +103,29 @@ public:
     bool Terca = false, Tolvek = false, TrePla = false, PorPla = false, MulTip = false;
 
     // Input tables.
-    Matriz<double> Coordenadas;      // 3 rows (x, y, z) of nn values
-    Matriz<float> Conectividades;    // ne rows: start and end node, 1-based
-    std::vector<float> TiposBarra;   // ne
-    Matriz<float> Propriedades;      // ne rows of ValoresPorBarra: A, E, J, Iy, Iz, G, roll angle
-    std::vector<double> AnguloGiro;  // ne
-    Matriz<float> Apoios;            // nbn rows: node (1-based), one code per DOF
-    Matriz<float> Cedimentos;        // nbn rows of ndf
-    Matriz<float> ApoiosElasticos;   // nve rows: node index (0-based), one spring per DOF
+    Matriz<double> Coordenadas;     // 3 rows (x, y, z) of nn values
+    Matriz<float> Conectividades;   // ne rows: start and end node, 1-based
+    std::vector<float> TiposBarra;  // ne
+    Matriz<float> Propriedades;     // ne rows of ValoresPorBarra: A, E, J, Iy, Iz, G, roll angle
+    std::vector<double> AnguloGiro; // ne
+    Matriz<float> Apoios;           // nbn rows: node (1-based), one code per DOF
+    Matriz<float> Cedimentos;       // nbn rows of ndf
+    Matriz<float> ApoiosElasticos;  // nve rows: node index (0-based), one spring per DOF
     float TemperaturaUniforme = 0, CoeficienteDilatacao = 0, TemperaturaAuxiliar = 0, VariacaoUniforme = 0;
-    Matriz<float> Temperatura;       // ne rows: own-change flag, change
-    Matriz<float> RigidezRotacional; // ne rows: Ri, Rj
+    Matriz<float> Temperatura;                  // ne rows: own-change flag, change
+    Matriz<float> RigidezRotacional;            // ne rows: Ri, Rj
     std::vector<std::int32_t> Descontinuidades; // ne release masks
     Matriz<float> CargasConcentradas; // 7 * MaxCargasConcentradas rows of nec (state k in column k-1)
     Matriz<float> CargasDistribuidas; // 6 * MaxCargasDistribuidas rows, one state at a time
 
     // Work and result tables, filled by the later steps.
-    Matriz<double> Cargas, Engastamento;   // NumEquacoes x nec
-    Matriz<float> EsforcosBarras;          // ne * GrausBarra x nec
-    Matriz<float> Reacoes;                 // NumEquacoes x nec
+    Matriz<double> Cargas, Engastamento; // NumEquacoes x nec
+    Matriz<float> EsforcosBarras;        // ne * GrausBarra x nec
+    Matriz<float> Reacoes;               // NumEquacoes x nec
     std::vector<float> DeslocamentosCombinacao, ReacoesCombinacao;
     Matriz<float> EnvoltoriaDeslocamentos; // 2 x NumEquacoes
     std::vector<float> EsforcosCombinacao;
-    Matriz<float> EnvoltoriaEsforcos;      // 2 x ne * GrausBarra
+    Matriz<float> EnvoltoriaEsforcos; // 2 x ne * GrausBarra
     std::vector<float> QyInicio, QyFim, QzInicio, QzFim;
     Matriz<double> Rotacao, RotacaoTransposta, MatrizBarra1, MatrizBarra2; // GrausBarra squared
     std::vector<double> VetorBarra1, VetorBarra2, VetorBarra3, VetorBarra4;

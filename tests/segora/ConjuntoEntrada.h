@@ -38,9 +38,12 @@ inline std::string Cabecalho(int nn, int ne, int nbn, int nve, int nec, int codi
     };
     campo(nn, LarguraContagemGrande);
     campo(ne, LarguraContagemGrande);
-    for (int v : {nbn, nve, nec, codigo, vpb}) campo(v, LarguraCampo);
-    for (int v : cc) campo(v, LarguraCampo);
-    for (int v : cd) campo(v, LarguraCampo);
+    for (int v : {nbn, nve, nec, codigo, vpb})
+        campo(v, LarguraCampo);
+    for (int v : cc)
+        campo(v, LarguraCampo);
+    for (int v : cd)
+        campo(v, LarguraCampo);
     return s;
 }
 
@@ -54,7 +57,8 @@ inline std::map<std::string, std::string> Portico() {
     f[".con"] = Floats({1, 2, 2, 3, 4, 3});
     f[".ele"] = Floats({4, 4, 4});
     std::string pro;
-    for (int b = 0; b < 3; ++b) pro += Floats({0.01f, 2.05e10f, 1e-6f, 2e-5f, 3e-5f, 7.9e9f, 0.5f * b});
+    for (int b = 0; b < 3; ++b)
+        pro += Floats({0.01f, 2.05e10f, 1e-6f, 2e-5f, 3e-5f, 7.9e9f, 0.5f * b});
     f[".pro"] = pro;
     f[".apo"] = Floats({1, 1, 1, 1, 1, 1, 1, 4, 1, 1, 1, 0, 0, 0});
     f[".ced"] = Floats({0, 0, 0, 0, 0, 0, 0, 0.001f, 0, 0, 0, 0});

@@ -45,7 +45,8 @@ struct Hospedeiro {
 
     static std::int32_t Operacao(void* ctx, std::int32_t, std::int32_t codigo, void* buffer) {
         auto* h = static_cast<Hospedeiro*>(ctx);
-        if (QThread::currentThread() != QCoreApplication::instance()->thread()) h->foraDaThreadPrincipal = true;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            h->foraDaThreadPrincipal = true;
         switch (codigo) {
         case OP_LEITURA | OP_PASTA_ANALISE:
             std::memcpy(buffer, h->base.c_str(), h->base.size() + 1);
@@ -68,7 +69,9 @@ struct Hospedeiro {
             return 0;
         }
     }
-    static void Mensagem(void* ctx, const char* texto) { static_cast<Hospedeiro*>(ctx)->mensagens.emplace_back(texto); }
+    static void Mensagem(void* ctx, const char* texto) {
+        static_cast<Hospedeiro*>(ctx)->mensagens.emplace_back(texto);
+    }
 
     void Ligar(S_PlugInModule& r) {
         r.UnidadeComprimento = 0; // m
@@ -148,7 +151,8 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
                            "Análise não concluída"};
     std::size_t i = 0;
     for (const char* esperado : ordem) {
-        while (i < linhas.size() && linhas[i].rfind(esperado, 0) != 0) ++i;
+        while (i < linhas.size() && linhas[i].rfind(esperado, 0) != 0)
+            ++i;
         EXPECT_LT(i, linhas.size()) << "falta, ou fora de ordem: " << esperado;
     }
     EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
@@ -286,7 +290,9 @@ TEST_F(Execucao, RespostaGuardaAsOutrasChaves) {
 
 struct Biblioteca {
     void* handle = dlopen(QM_BIN_DIR "/segora.so", RTLD_NOW | RTLD_LOCAL);
-    template <class F> F Funcao(const char* nome) { return handle ? reinterpret_cast<F>(dlsym(handle, nome)) : nullptr; }
+    template <class F> F Funcao(const char* nome) {
+        return handle ? reinterpret_cast<F>(dlsym(handle, nome)) : nullptr;
+    }
 };
 
 Biblioteca& Lib() {

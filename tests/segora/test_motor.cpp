@@ -18,7 +18,8 @@ struct Motor {
     FonteMemoria fonte;
     std::vector<std::pair<std::string, int>> mensagens;
     bool terminar = false;
-    TCalculosDados dados{fonte, [this](const std::string& t, std::int32_t c) { mensagens.emplace_back(t, c); },
+    TCalculosDados dados{fonte,
+                         [this](const std::string& t, std::int32_t c) { mensagens.emplace_back(t, c); },
                          [this] { return terminar; }};
     explicit Motor(std::map<std::string, std::string> f = Portico()) {
         fonte.Arquivos = std::move(f);
@@ -31,9 +32,10 @@ struct Motor {
 } // namespace
 
 TEST(MotorNomes, GrausDeLiberdadePeloCodigoDaEstrutura) {
-    const std::pair<int, int> casos[] = {{3, 3}, {1024, 6}, {0, 3}, {1, 3}, {2, 6}, {4, 6}, {5, 6},
+    const std::pair<int, int> casos[] = {{3, 3}, {1024, 6}, {0, 3}, {1, 3}, {2, 6},  {4, 6}, {5, 6},
                                          {6, 3}, {7, 6},    {8, 6}, {9, 6}, {10, 6}, {11, 3}};
-    for (auto [codigo, ndf] : casos) EXPECT_EQ(GrausPorNo(codigo), ndf) << codigo;
+    for (auto [codigo, ndf] : casos)
+        EXPECT_EQ(GrausPorNo(codigo), ndf) << codigo;
 }
 
 TEST(MotorNomes, TamanhosDosRegistros) {
@@ -51,13 +53,18 @@ TEST(MotorNomes, MilimetroArredondado) {
     const struct {
         float valor;
         double passos, esperado;
-    } casos[] = {{0.7f, 1000, 0.7}, {-0.0014f, 1000, -0.001}, {12.34f, 10, 12.3}, {1234.6f, 1, 1235},
+    } casos[] = {{0.7f, 1000, 0.7},
+                 {-0.0014f, 1000, -0.001},
+                 {12.34f, 10, 12.3},
+                 {1234.6f, 1, 1235},
                  {3.0f, 1000, 3.0}};
-    for (const auto& c : casos) EXPECT_NEAR(TruncarMilimetro(c.valor, c.passos), c.esperado, 1e-12) << c.valor;
+    for (const auto& c : casos)
+        EXPECT_NEAR(TruncarMilimetro(c.valor, c.passos), c.esperado, 1e-12) << c.valor;
 }
 
 TEST(MotorCabecalho, ContagensDoCabecalho) {
-    Motor m({{".pri", Cabecalho(1500, 2000, 12, 3, 12, 3, 7, std::vector<int>(12, 1), std::vector<int>(12, 0))}});
+    Motor m(
+        {{".pri", Cabecalho(1500, 2000, 12, 3, 12, 3, 7, std::vector<int>(12, 1), std::vector<int>(12, 0))}});
     ASSERT_TRUE(m.dados.LerPri());
     EXPECT_EQ(m.dados.nn, 1500);
     EXPECT_EQ(m.dados.ne, 2000);
@@ -82,9 +89,11 @@ TEST(MotorCabecalho, CabecalhoAusenteOuDanificadoEncerra) {
         {"contagens por estado cortadas", bom.substr(0, bom.size() - 2)},
         {"sem nós", Cabecalho(0, 3, 0, 0, 1, 1024, 7, {0}, {0})},
         {"mais apoios que nós", Cabecalho(4, 3, 5, 0, 1, 1024, 7, {0}, {0})},
-        {"mais de 250 estados", Cabecalho(4, 3, 0, 0, 251, 1024, 7, std::vector<int>(251), std::vector<int>(251))},
+        {"mais de 250 estados",
+         Cabecalho(4, 3, 0, 0, 251, 1024, 7, std::vector<int>(251), std::vector<int>(251))},
         {"menos de 7 valores por barra", Cabecalho(4, 3, 0, 0, 1, 1024, 6, {0}, {0})},
-        {"campo sem embaralhar", [&] {
+        {"campo sem embaralhar",
+         [&] {
              std::string s = bom;
              s[4] = '#';
              return s;
@@ -181,15 +190,15 @@ TEST(MotorLeitura, NumerosForaDosLimitesEncerramComMensagem) {
         const char* arquivo;
         std::string conteudo;
     } casos[] = {
-        {".con", Floats({1, 2, 2, 5, 4, 3})},             // node past the table
-        {".con", Floats({1, 2, 2, 3, 0, 3})},             // node 0
-        {".con", Floats({1, 2, 2, 3})},                   // short: the last bar would be on node 0
-        {".con", Floats({1, 2, 2, NAN, 4, 3})},           // not a number
+        {".con", Floats({1, 2, 2, 5, 4, 3})},   // node past the table
+        {".con", Floats({1, 2, 2, 3, 0, 3})},   // node 0
+        {".con", Floats({1, 2, 2, 3})},         // short: the last bar would be on node 0
+        {".con", Floats({1, 2, 2, NAN, 4, 3})}, // not a number
         {".apo", Floats({1, 1, 1, 1, 1, 1, 1, 9, 1, 1, 1, 0, 0, 0})},
-        {".ela", Floats({4, 1, 5000, 1, 1, 1, 1})},        // 0-based index past the table
+        {".ela", Floats({4, 1, 5000, 1, 1, 1, 1})}, // 0-based index past the table
         {".ela", Floats({-1, 1, 5000, 1, 1, 1, 1})},
         {".cc1", Floats({7, 1000, 0, 0, 0, 0, 0})},
-        {".cc1", Floats({2, 1000, 0})},                    // announced load cut short
+        {".cc1", Floats({2, 1000, 0})}, // announced load cut short
     };
     for (const auto& c : casos) {
         auto f = Portico();
@@ -215,7 +224,8 @@ TEST(MotorLeitura, ArquivoDeCargasAnunciadoAusenteEncerra) {
 
 TEST(MotorLeitura, ArquivosOpcionaisAusentesFicamZerados) {
     auto f = Portico();
-    for (const char* e : {".tem", ".rig", ".dsc", ".ced"}) f.erase(e);
+    for (const char* e : {".tem", ".rig", ".dsc", ".ced"})
+        f.erase(e);
     Motor m(f);
     ASSERT_TRUE(m.Ler()) << m.Ultima();
     EXPECT_EQ(m.dados.Descontinuidades[1], 0);
