@@ -9,6 +9,9 @@
 #include "Ini.h"
 #include "Texto.h"
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -67,10 +70,29 @@ std::string NomeUnidade(std::int32_t codigo) {
 
 // ---- thread ----
 
-TCalculos::TCalculos() : tarefa_([this](plat::Tarefa&) { Execute(); }) {}
+TCalculos::TCalculos()
+    : receptor_(std::make_unique<QObject>()), thread_([this] {
+          Execute();
+          if (aoTerminar_ && QCoreApplication::instance())
+              QMetaObject::invokeMethod(
+                  receptor_.get(), [this] { aoTerminar_(); }, Qt::QueuedConnection);
+      }) {}
 
 TCalculos::~TCalculos() {
-    tarefa_.Esperar();
+    if (iniciada_) thread_.Esperar();
+    receptor_.reset();
+}
+
+void TCalculos::Iniciar() {
+    if (iniciada_) return;
+    iniciada_ = true;
+    thread_.Iniciar();
+}
+
+void TCalculos::Esperar() {
+    if (!iniciada_) return;
+    thread_.Esperar();
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(receptor_.get());
 }
 
 void TCalculos::Execute() {
@@ -91,20 +113,20 @@ void TCalculos::Execute() {
 
 void TCalculos::MensagemCod(const std::string& texto, std::int32_t codigo) {
     if (!OnMensagem) return;
-    tarefa_.Sincronizar([&] { OnMensagem(texto, codigo); });
+    plat::ExecutarNaThreadInterface([&] { OnMensagem(texto, codigo); });
 }
 
 void TCalculos::HabilitarCancelar() {
     if (!HabilitarBotao) return;
     const bool estado = CancelarHabilitado;
-    tarefa_.Sincronizar([&] { HabilitarBotao(estado); });
+    plat::ExecutarNaThreadInterface([&] { HabilitarBotao(estado); });
 }
 
 int TCalculos::Operacao(int indice, int codigo, void* buffer) {
     if (!PlugIn || !PlugIn->HostOperacao.Funcao) return 0;
     int r = 0;
     const auto par = PlugIn->HostOperacao;
-    tarefa_.Sincronizar([&] { r = par.Funcao(par.Contexto, indice, codigo, buffer); });
+    plat::ExecutarNaThreadInterface([&] { r = par.Funcao(par.Contexto, indice, codigo, buffer); });
     return r;
 }
 
@@ -159,7 +181,7 @@ void TCalculos::EtapaPendente(const std::string& rotulo) {
 }
 
 bool TCalculos::AnaliseLinear() {
-    const auto T = [this] { return tarefa_.TerminoPedido(); };
+    const auto T = [this] { return thread_.TerminoSolicitado(); };
     // 1-3
     MensagemCod(">>>ANÁLISE LINEAR<<<", MSG_NEGRITO);
     CancelarHabilitado = false;

@@ -5,7 +5,7 @@
 #include "S_PlugInModule.h"
 #include "tr_CalculosDados.h"
 
-#include "Tarefa.h"
+#include "Thread.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,19 +13,12 @@
 #include <string>
 #include <vector>
 
+class QObject;
 struct S_OpcoesModelo;
 
 namespace segora {
 
-// Host operation codes the analysis library uses beyond those of OperacoesHost.h.
-constexpr int OP_PASTA_ANALISE = 0x50032;   // read: stem of the input set, zero-terminated
-constexpr int OP_NUM_NOS = 0x50004;         // read: int32
-constexpr int OP_NUM_BARRAS = 0x50005;      // read: int32
-constexpr int OP_NUM_ESTADOS = 0x5000d;     // read: int32
-constexpr int OP_CASAS_DECIMAIS = 0x50017;  // int32 report decimal places
-constexpr int OP_NUM_NOS_ANALISE = 0x50034; // read: int32 nodes taking part in the analysis
-
-// Room for the base path; the host's answer is cut to it.
+// Room for the base path (the host writes at most TamanhoCaminhoHost bytes).
 constexpr std::size_t TamanhoCaminhoBase = 5000;
 
 // The process-wide second-order switch: 1 at the start of every run, narrowed by the driver.
@@ -88,13 +81,16 @@ public:
     std::unique_ptr<FonteEntrada> Fonte; // input files; the driver makes one from CaminhoBase when none
     std::unique_ptr<TCalculosDados> Dados;
 
-    void AoTerminar(std::function<void()> evento) { tarefa_.AoTerminar(std::move(evento)); }
-    void Iniciar() { tarefa_.Iniciar(); }
-    void PedirTermino() { tarefa_.PedirTermino(); }
-    bool Terminou() const { return tarefa_.Terminou(); }
-    bool Iniciada() const { return tarefa_.Iniciada(); }
-    void Esperar() { tarefa_.Esperar(); }
-    bool TerminoPedido() const { return tarefa_.TerminoPedido(); }
+    // The end event runs on the user-interface thread once the thread has ended, however it
+    // ended; it is dropped when this object goes first.
+    void AoTerminar(std::function<void()> evento) { aoTerminar_ = std::move(evento); }
+    void Iniciar();
+    void PedirTermino() { thread_.SolicitarTermino(); }
+    bool Terminou() const { return thread_.Terminado(); }
+    bool Iniciada() const { return iniciada_; }
+    // Keeps events flowing until the thread has ended, and delivers the end event.
+    void Esperar();
+    bool TerminoPedido() const { return thread_.TerminoSolicitado(); }
 
     // Messages towards the progress window (codes of CodigoMensagem).
     void Mensagem(const std::string& texto) { MensagemCod(texto, MSG_NORMAL); }
@@ -114,7 +110,10 @@ private:
     void EtapaPendente(const std::string& rotulo);
     std::string ArquivoResumo() const { return CaminhoBase + ".rpri"; }
 
-    plat::Tarefa tarefa_;
+    std::function<void()> aoTerminar_;
+    std::unique_ptr<QObject> receptor_; // lives on the user-interface thread
+    bool iniciada_ = false;
+    plat::ThreadTrabalho thread_;
 };
 
 // Name of a unit code (16 bits), empty for any other.
