@@ -176,6 +176,10 @@ public:
     // Computed unbraced lengths and moment coefficients (structure test of the analysis).
     double CompDestravado1 = 0, CompDestravado2 = 0, CompDestravado3 = 0, CompDestravadoLb = 0;
     double CbCalculado = 0, CmyCalculado = 0, CmzCalculado = 0;
+    // Analysis results read back for this bar: end forces (the first 6 or 12), or per kind k
+    // (axial, shear y, shear z, torsion, moment y, moment z) the value at the start (k), at
+    // the end (6 + k), the largest along the bar (12 + k) and its distance (18 + k).
+    float Resultados[24] = {};
     // Section symbol polylines (model coordinates) and the last point used in each.
     float SecaoPontos1[25][3] = {};
     float SecaoPontos2[25][3] = {};

@@ -17,6 +17,7 @@ struct S_Diagrama {
     };
 
     std::vector<std::vector<float>> Valores; // per bar, in bar-list order
+    std::int32_t Combinacao = 0; // position in the model's combination list
     std::int32_t Tipo = 0;
     float ValoresPorBarra = 0.0f; // three times the stations for the deformed shape
     float MaiorValor = 0.0f;      // largest absolute value over all bars

@@ -1,0 +1,269 @@
+#include "C_ModeloResultados.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Arquivos.h"
+#include "ArquivosAnalise.h"
+#include "BibliotecaPerfis.h"
+#include "C_Modelo.h"
+
+using namespace ArquivosAnalise;
+
+namespace {
+
+// A result file: its leading count and the values after it. False when the file cannot be
+// read, the count is not a whole number within [1, maximo], or the file holds fewer than
+// `minimoRegistros` records of that many values.
+struct ArquivoResultado {
+    int Contagem = 0;
+    std::vector<float> Valores;
+    std::size_t Registros() const { return Contagem > 0 ? Valores.size() / std::size_t(Contagem) : 0; }
+    const float* Registro(std::size_t i) const { return Valores.data() + i * std::size_t(Contagem); }
+};
+
+bool LerResultado(const std::string& nome, int maximo, ArquivoResultado& r, bool truncar = false) {
+    std::string bytes;
+    if (!plat::LerArquivoInteiro(nome, bytes) || bytes.size() < 4) return false;
+    float contagem;
+    std::memcpy(&contagem, bytes.data(), 4);
+    if (!std::isfinite(contagem)) return false;
+    const float inteira = std::trunc(contagem);
+    if (!truncar && inteira != contagem) return false;
+    if (inteira < 1.0f || inteira > static_cast<float>(maximo)) return false;
+    r.Contagem = static_cast<int>(inteira);
+    r.Valores.resize((bytes.size() - 4) / 4);
+    std::memcpy(r.Valores.data(), bytes.data() + 4, r.Valores.size() * 4);
+    return true;
+}
+
+// A diagram can have many stations, but never more values per bar than the file holds.
+constexpr int MaxValoresDiagrama = 1 << 20;
+
+float Posicao(int i, int pontos, float comprimento) {
+    return pontos > 1 ? static_cast<float>(i) * comprimento / static_cast<float>(pontos - 1) : 0.0f;
+}
+
+// x when the two magnitudes are within 0.001 or x's is larger, else y.
+float Escolher(float x, float y) {
+    return (std::fabs(std::fabs(x) - std::fabs(y)) <= 0.001f || std::fabs(x) > std::fabs(y)) ? x : y;
+}
+
+// The signed value of largest magnitude of one bar in a per-combination diagram; 0 without one.
+float MaiorValorBarra(const std::vector<std::unique_ptr<S_Diagrama>>& lista, int combinacao, int barra) {
+    if (combinacao < 0 || combinacao >= static_cast<int>(lista.size()) || !lista[combinacao]) return 0.0f;
+    const S_Diagrama& d = *lista[combinacao];
+    if (barra < 0 || barra >= d.Quantidade()) return 0.0f;
+    float maior = 0.0f;
+    for (float v : d.Valores[barra])
+        if (std::fabs(v) > std::fabs(maior)) maior = v;
+    return maior;
+}
+
+} // namespace
+
+bool CModeloResultados::LerDiagramaEm(S_Diagrama& d, int c, int t, bool deslocarNos) {
+    ArquivoResultado r;
+    if (!LerResultado(ArquivoDiagrama(base_, c, t), MaxValoresDiagrama, r)) return false;
+    CListaLinhas& barras = modelo_.Geometria.Barras;
+    const int v = r.Contagem;
+    d.ValoresPorBarra = static_cast<float>(v);
+    d.MaiorValor = 0.0f;
+    for (int i = 0; i < barras.Count(); ++i) {
+        // A file that ends early leaves the remaining bars with zeros.
+        std::vector<float> valores(static_cast<std::size_t>(v), 0.0f);
+        if (static_cast<std::size_t>(i) < r.Registros()) std::copy_n(r.Registro(i), v, valores.begin());
+        for (float x : valores) d.MaiorValor = std::max(d.MaiorValor, std::fabs(x));
+        if (deslocarNos && t == S_Diagrama::Deformada && v >= 3) {
+            CLinha* b = barras.Barra(i);
+            if (b->NoInicial) std::copy_n(valores.begin(), 3, b->NoInicial->Deslocamentos);
+            if (b->NoFinal) std::copy_n(valores.end() - 3, 3, b->NoFinal->Deslocamentos);
+        }
+        d.Valores.push_back(std::move(valores));
+    }
+    return true;
+}
+
+void CModeloResultados::LerDiagrama(int c, int t) {
+    S_Diagrama& d = modelo_.DiagramaAtual;
+    d.Limpar();
+    if (c < 0 || t < 0 || t > S_Diagrama::MomentoZ) return;
+    d.Combinacao = c;
+    d.Tipo = t;
+    LerDiagramaEm(d, c, t, true);
+    if (t > 0) LerReacoes(c);
+}
+
+void CModeloResultados::LerReacoes(int c) {
+    ArquivoResultado r;
+    if (!LerResultado(ArquivoReacoes(base_, c), MaxValoresReacao, r)) return;
+    CListaPontos& nos = modelo_.Geometria.Nos;
+    const int n = std::min<int>(nos.Count(), static_cast<int>(r.Registros()));
+    for (int i = 0; i < n; ++i) std::copy_n(r.Registro(i), r.Contagem, nos.No(i)->Deslocamentos);
+}
+
+void CModeloResultados::LerEsforcosBarras(int c) {
+    CListaLinhas& barras = modelo_.Geometria.Barras;
+    ArquivoResultado r;
+    if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r, true)) {
+        for (int i = 0; i < barras.Count(); ++i) std::fill_n(barras.Barra(i)->Resultados, 12, 0.0f);
+        return;
+    }
+    const int n = std::min<int>(barras.Count(), static_cast<int>(r.Registros()));
+    for (int i = 0; i < n; ++i) std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
+}
+
+void CModeloResultados::LerExtremosBarras() {
+    CListaLinhas& barras = modelo_.Geometria.Barras;
+    for (int a = 0; a < modelo_.NumeroCombinacoes(); ++a)
+        for (int k = 0; k < 6; ++k) {
+            ArquivoResultado r;
+            if (!LerResultado(ArquivoDiagrama(base_, a, k + 1), MaxValoresDiagramaExtremos, r, true)) continue;
+            const int v = r.Contagem;
+            const int n = std::min<int>(barras.Count(), static_cast<int>(r.Registros()));
+            for (int i = 0; i < n; ++i) {
+                CLinha* b = barras.Barra(i);
+                const float* x = r.Registro(i);
+                int maior = 0;
+                for (int j = 1; j < v; ++j)
+                    if (std::fabs(x[j]) > std::fabs(x[maior])) maior = j;
+                b->Resultados[k] = x[0];
+                b->Resultados[6 + k] = x[v - 1];
+                b->Resultados[12 + k] = x[maior];
+                b->Resultados[18 + k] = x[maior] == 0.0f ? 0.0f : Posicao(maior, v, b->Comprimento());
+            }
+        }
+}
+
+void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
+    CListaLinhas& barras = modelo_.Geometria.Barras;
+    const int combinacoes = modelo_.NumeroCombinacoes();
+    auto incluida = [&](const CLinha* b) { return !soSelecionadas || b->Selecionado; };
+    auto caboSegundaOrdem = [&](const CLinha* b, int i) {
+        const S_Combinacao* c = modelo_.Combinacao(i);
+        return b->Tipo == 9 && c && c->GeradaSegundaOrdem && modelo_.Analisado2Ordem;
+    };
+    for (int i = 0; i < combinacoes; ++i) {
+        ArquivoResultado r;
+        if (!LerResultado(ArquivoEsforcos(base_, i), MaxValoresEsforcos, r, true)) continue;
+        const int f = r.Contagem;
+        for (int p = 0; p < barras.Count(); ++p) {
+            CLinha* b = barras.Barra(p);
+            if (!incluida(b)) continue;
+            S_DadosDimensionamento& dd = *b->Dimensionamento;
+            dd.SolNMax = dd.SolNMin = dd.SolVy = dd.SolVz = dd.SolMy = dd.SolMz = 0.0f;
+            if (static_cast<std::size_t>(i) >= b->EsforcosCombinacoes.size()) break;
+            S_EsforcosCombinacao& e = b->EsforcosCombinacoes[i];
+            e.NMax = e.NMin = e.Vy = e.Vz = e.My = e.Mz = 0.0f;
+            float v[12] = {};
+            if (static_cast<std::size_t>(p) < r.Registros()) std::copy_n(r.Registro(p), f, v);
+            if (caboSegundaOrdem(b, i) && v[0] > 0.0f) v[0] = 0.0f;
+            const bool axial = b->Tipo == 3 || b->Tipo == 9;
+            float n;
+            if (f == 6) {
+                n = axial ? v[0] : Escolher(v[0], v[3]);
+                e.Vy = Escolher(v[1], v[4]);
+                e.Vz = Escolher(v[2], v[5]);
+            } else {
+                const float a = v[0], c = v[6];
+                if (axial || std::fabs(std::fabs(a) - std::fabs(c)) <= 0.001f)
+                    n = a;
+                else
+                    n = std::copysign(std::max(std::fabs(a), std::fabs(c)), a);
+                e.Vy = Escolher(v[1], v[7]);
+                e.Vz = Escolher(v[2], v[8]);
+                if (!axial) {
+                    e.My = MaiorValorBarra(modelo_.DiagramasTipo5, i, p);
+                    e.Mz = MaiorValorBarra(modelo_.DiagramasTipo6, i, p);
+                }
+            }
+            (n > 0.0f ? e.NMax : e.NMin) = n;
+            if (PerfilGirado(barras.OrientacaoPerfil, &dd)) {
+                std::swap(e.My, e.Mz);
+                std::swap(e.Vy, e.Vz);
+            }
+        }
+    }
+    for (int p = 0; p < barras.Count(); ++p) {
+        CLinha* b = barras.Barra(p);
+        if (!incluida(b) || (b->Tipo != 3 && b->Tipo != 9)) continue;
+        float maximo = 0.0f, minimo = 0.0f;
+        const int n = std::min<int>(combinacoes, static_cast<int>(b->EsforcosCombinacoes.size()));
+        for (int j = 0; j < n; ++j) {
+            S_EsforcosCombinacao& e = b->EsforcosCombinacoes[j];
+            if (caboSegundaOrdem(b, j)) e.NMax = 0.0f;
+            const float valor = e.NMax != 0.0f ? e.NMax : e.NMin;
+            maximo = j == 0 ? valor : std::max(maximo, valor);
+            minimo = j == 0 ? valor : std::min(minimo, valor);
+        }
+        S_DadosDimensionamento& dd = *b->Dimensionamento;
+        dd.SolNMax = maximo >= 0.0f ? maximo : 0.0f;
+        dd.SolNMin = minimo < 0.0f ? minimo : 0.0f;
+    }
+}
+
+void CModeloResultados::ExtremosBarra(int barra, float& maximo, float& posMaximo, float& minimo, float& posMinimo) {
+    maximo = posMaximo = minimo = posMinimo = 0.0f;
+    const S_Diagrama& d = modelo_.DiagramaAtual;
+    CLinha* b = modelo_.Geometria.Barras.Barra(barra);
+    if (!b || barra >= d.Quantidade()) return;
+    const std::vector<float>& x = d.Valores[barra];
+    const float l = b->Comprimento();
+    const int v = static_cast<int>(x.size());
+    if (d.Tipo != S_Diagrama::Deformada) {
+        for (int i = 0; i < v; ++i) {
+            if (x[i] > maximo) {
+                maximo = x[i];
+                posMaximo = Posicao(i, v, l);
+            } else if (x[i] < minimo) {
+                minimo = x[i];
+                posMinimo = Posicao(i, v, l);
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < v / 3; ++i) {
+        const float m = std::sqrt(x[3 * i] * x[3 * i] + x[3 * i + 1] * x[3 * i + 1] + x[3 * i + 2] * x[3 * i + 2]);
+        if (m > maximo) {
+            maximo = m;
+            posMaximo = Posicao(i, v / 3, l);
+        }
+    }
+}
+
+void CModeloResultados::DeslocamentoMaximoBarra(int barra, float& x, float& px, float& y, float& py, float& z,
+                                                float& pz) {
+    LerDiagrama(modelo_.DiagramaAtual.Combinacao, S_Diagrama::Deformada);
+    const S_Diagrama& d = modelo_.DiagramaAtual;
+    CLinha* b = modelo_.Geometria.Barras.Barra(barra);
+    if (!b || barra >= d.Quantidade()) return;
+    const std::vector<float>& v = d.Valores[barra];
+    const int pontos = static_cast<int>(v.size()) / 3;
+    const float l = b->Comprimento();
+    float* maiores[3] = {&x, &y, &z};
+    float* posicoes[3] = {&px, &py, &pz};
+    for (int i = 0; i < pontos; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(v[3 * i + k]) > *maiores[k]) {
+                *maiores[k] = std::fabs(v[3 * i + k]);
+                *posicoes[k] = Posicao(i, pontos, l);
+            }
+}
+
+void CModeloResultados::CriarDiagramasCombinacoes(int n, std::vector<std::unique_ptr<S_Diagrama>>& lista) {
+    CModelo::LimparDiagramasCombinacoes(lista);
+    for (int j = 0; j < n; ++j) lista.push_back(std::make_unique<S_Diagrama>());
+}
+
+void CModeloResultados::LerDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista, int n, int t) {
+    CriarDiagramasCombinacoes(n, lista);
+    for (int j = 0; j < n; ++j) {
+        S_Diagrama& d = *lista[j];
+        d.Combinacao = j;
+        d.Tipo = t;
+        d.MaiorValor = 0.0f;
+        d.Limpar();
+        LerDiagramaEm(d, j, t, false);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Readers of the analysis results: the files the analysis library leaves in the work folder
+// (one per combination and kind) are brought into the model when a caller needs them. A
+// missing file is never an error; a file whose count is out of its bounds, or that is
+// shorter than its count says, is read as missing, so nothing is ever allocated or read from
+// an untrusted count.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "S_Diagrama.h"
+
+class CModelo;
+
+class CModeloResultados {
+public:
+    // `base`: the stem of the result files (work folder + "Analise").
+    CModeloResultados(CModelo& modelo, std::string base) : modelo_(modelo), base_(std::move(base)) {}
+
+    // One diagram into the model's current set; for t > 0 the reactions follow. Negative c
+    // or t only empties the current set (its combination and type stay).
+    void LerDiagrama(int c, int t);
+    void LerReacoes(int c);
+    // End forces of c into the first F result values of every bar; zeros without the file.
+    void LerEsforcosBarras(int c);
+    // Per bar and kind: start, end, largest along the bar and its distance.
+    void LerExtremosBarras();
+    // Per-combination design forces of the bars (only the selected ones when asked).
+    void LerEsforcosDimensionamento(bool soSelecionadas);
+    // Extremes of one bar's values in the current diagram.
+    void ExtremosBarra(int barra, float& maximo, float& posMaximo, float& minimo, float& posMinimo);
+    // Largest |x|, |y|, |z| displacement along one bar; the inputs are the values to beat.
+    void DeslocamentoMaximoBarra(int barra, float& x, float& px, float& y, float& py, float& z, float& pz);
+    // The first n combinations' diagrams of type t into the list.
+    void LerDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista, int n, int t);
+    static void CriarDiagramasCombinacoes(int n, std::vector<std::unique_ptr<S_Diagrama>>& lista);
+
+    const std::string& Base() const { return base_; }
+
+private:
+    bool LerDiagramaEm(S_Diagrama& d, int c, int t, bool deslocarNos);
+
+    CModelo& modelo_;
+    std::string base_;
+};

@@ -1,0 +1,180 @@
+// Result readers on small result files as the analysis library writes them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "ArquivosAnalise.h"
+#include "C_Modelo.h"
+#include "C_ModeloResultados.h"
+#include "PastaTemporaria.h"
+
+namespace fs = std::filesystem;
+using namespace ArquivosAnalise;
+
+namespace {
+
+void GravarReais(const std::string& nome, const std::vector<float>& v) {
+    std::ofstream f(nome, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 4));
+}
+
+class ResultadosTeste : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(pasta); }
+    // Bars along X, each of the given length, one after the other.
+    void Barras(std::initializer_list<float> comprimentos) {
+        float x = 0;
+        for (float l : comprimentos) {
+            m.Geometria.Barras.AdicionarBarraCoordenadas(x, 0, 0, x + l, 0, 0);
+            x += l + 1000; // apart, so no node is shared
+        }
+    }
+    CLinha* B(int i) { return m.Geometria.Barras.Barra(i); }
+    void Combinacoes(int n) {
+        for (int i = 0; i < n; ++i) m.AdicionarCombinacao("C" + std::to_string(i + 1));
+        for (int i = 0; i < m.Geometria.Barras.Count(); ++i) B(i)->EsforcosCombinacoes.resize(n);
+    }
+
+    fs::path pasta = CriarPastaTemporaria("res");
+    std::string base = (pasta / "Analise").string();
+    CModelo m;
+    CModeloResultados r{m, base};
+};
+
+} // namespace
+
+TEST_F(ResultadosTeste, DeformadaMoveOsNosELeituraNegativaSoEsvazia) {
+    Barras({100, 100});
+    GravarReais(ArquivoDiagrama(base, 1, 0), {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 0, 0, 0, 0, 0, 0, 0, -20});
+    r.LerDiagrama(1, 0);
+    const S_Diagrama& d = m.DiagramaAtual;
+    ASSERT_EQ(d.Quantidade(), 2);
+    EXPECT_EQ(d.ValoresPorBarra, 9.0f);
+    EXPECT_EQ(d.MaiorValor, 20.0f);
+    EXPECT_EQ(d.Combinacao, 1);
+    const float* fim = B(0)->NoFinal->Deslocamentos;
+    EXPECT_EQ(fim[0], 7.0f);
+    EXPECT_EQ(fim[2], 9.0f);
+    EXPECT_EQ(B(1)->NoInicial->Deslocamentos[0], -1.0f);
+
+    r.LerDiagrama(-1, -1);
+    EXPECT_TRUE(d.Vazio());
+    EXPECT_EQ(d.Combinacao, 1);
+    EXPECT_EQ(d.Tipo, 0);
+    float x = 0, px = 0, y = 0, py = 0, z = 5, pz = -1;
+    r.DeslocamentoMaximoBarra(1, x, px, y, py, z, pz);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(px, 0.0f);
+    EXPECT_EQ(z, 20.0f);
+    EXPECT_EQ(pz, 100.0f);
+    EXPECT_EQ(d.Quantidade(), 2);
+}
+
+// Counts out of their bounds, or files shorter than a count says, read as missing files or
+// as the records they do hold: no allocation from a damaged count, nothing read past the end.
+TEST_F(ResultadosTeste, ContagensDanificadasNaoSaoSeguidas) {
+    Barras({100, 100});
+    for (int i = 0; i < 4; ++i) m.Geometria.Nos.No(i)->Deslocamentos[0] = 42;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float contagem; } reacoes[] = {{0}, {-1}, {7}, {nan}, {2.5f}, {1e9f}};
+    for (const auto& c : reacoes) {
+        GravarReais(ArquivoReacoes(base, 0), {c.contagem, 1, 2, 3});
+        r.LerReacoes(0);
+        EXPECT_EQ(m.Geometria.Nos.No(0)->Deslocamentos[0], 42.0f) << c.contagem;
+    }
+    // Two whole records of three: the first two nodes take them, the rest keep theirs.
+    GravarReais(ArquivoReacoes(base, 0), {3, 1, 2, 3, 4, 5, 6, 7});
+    r.LerReacoes(0);
+    EXPECT_EQ(m.Geometria.Nos.No(1)->Deslocamentos[0], 4.0f);
+    EXPECT_EQ(m.Geometria.Nos.No(2)->Deslocamentos[0], 42.0f);
+
+    for (float f : {13.0f, 0.0f, 1e30f, nan}) {
+        GravarReais(ArquivoEsforcos(base, 0), {f, 1, 2});
+        B(0)->Resultados[0] = 9;
+        r.LerEsforcosBarras(0);
+        EXPECT_EQ(B(0)->Resultados[0], 0.0f) << f; // as a missing file
+    }
+    GravarReais(ArquivoDiagrama(base, 0, 1), {1e9f, 1, 2});
+    r.LerDiagrama(0, 1);
+    EXPECT_TRUE(m.DiagramaAtual.Vazio());
+    // A diagram shorter than its bars: the bars without values get zeros.
+    GravarReais(ArquivoDiagrama(base, 0, 1), {2, 5, -6});
+    r.LerDiagrama(0, 1);
+    ASSERT_EQ(m.DiagramaAtual.Quantidade(), 2);
+    EXPECT_EQ(m.DiagramaAtual.Valores[1], (std::vector<float>{0, 0}));
+    EXPECT_EQ(m.DiagramaAtual.MaiorValor, 6.0f);
+}
+
+TEST_F(ResultadosTeste, EsforcosDeExtremidade) {
+    Barras({100, 100});
+    std::vector<float> v{12};
+    for (int i = 0; i < 24; ++i) v.push_back(float(i + 1));
+    GravarReais(ArquivoEsforcos(base, 2), v);
+    r.LerEsforcosBarras(2);
+    EXPECT_EQ(B(1)->Resultados[0], 13.0f);
+    EXPECT_EQ(B(1)->Resultados[11], 24.0f);
+    r.LerEsforcosBarras(3); // no file
+    EXPECT_EQ(B(1)->Resultados[11], 0.0f);
+}
+
+TEST_F(ResultadosTeste, ExtremosAoLongoDaBarra) {
+    Barras({2, 4});
+    Combinacoes(1);
+    GravarReais(ArquivoDiagrama(base, 0, 1), {3, 0, -5, 3, 1, 2, 0});
+    r.LerExtremosBarras();
+    EXPECT_EQ(B(0)->Resultados[0], 0.0f);
+    EXPECT_EQ(B(0)->Resultados[6], 3.0f);
+    EXPECT_EQ(B(0)->Resultados[12], -5.0f);
+    EXPECT_FLOAT_EQ(B(0)->Resultados[18], 1.0f);
+    EXPECT_EQ(B(1)->Resultados[12], 2.0f); // its own largest, though smaller than the first bar's
+    EXPECT_FLOAT_EQ(B(1)->Resultados[18], 2.0f);
+
+    GravarReais(ArquivoDiagrama(base, 0, 1), {3, 3, -2, 5, 0, 0, 0});
+    r.LerDiagrama(0, 1);
+    float mx, pmx, mn, pmn;
+    r.ExtremosBarra(1, mx, pmx, mn, pmn);
+    EXPECT_EQ(mx, 0.0f);
+    r.ExtremosBarra(0, mx, pmx, mn, pmn);
+    EXPECT_EQ(mx, 5.0f);
+    EXPECT_FLOAT_EQ(pmx, 2.0f);
+    EXPECT_EQ(mn, -2.0f);
+    EXPECT_FLOAT_EQ(pmn, 1.0f);
+}
+
+// Design forces: the axial force of a frame bar (6 and 12 values), tension and compression of
+// truss bars over the combinations.
+TEST_F(ResultadosTeste, EsforcosDeDimensionamento) {
+    Barras({100, 100, 100, 100});
+    B(0)->Tipo = 4;
+    B(1)->Tipo = 3;
+    B(2)->Tipo = 3;
+    B(3)->Tipo = 3;
+    Combinacoes(3);
+    // Combination 1, six values: frame start -10 and end 10.0005; trusses 5, -5, 1.
+    GravarReais(ArquivoEsforcos(base, 0), {6, -10, 1, 0, 0, 0, 10.0005f, 5, 0, 0, 0, 0, 0, -5, 0, 0, 0, 0, 0,
+                                           1, 0, 0, 0, 0, 0});
+    // Combination 2, twelve values: frame start -10 and end 12; trusses -3, -3, 1.
+    std::vector<float> doze{12};
+    for (float a : {-10.0f, -3.0f, -3.0f, 1.0f}) {
+        std::vector<float> b(12, 0.0f);
+        b[0] = a;
+        b[6] = a == -10.0f ? 12.0f : -a;
+        doze.insert(doze.end(), b.begin(), b.end());
+    }
+    GravarReais(ArquivoEsforcos(base, 1), doze);
+    GravarReais(ArquivoEsforcos(base, 2), {6, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, -4, 0, 0, 0, 0, 0,
+                                           1, 0, 0, 0, 0, 0});
+    r.LerEsforcosDimensionamento(false);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMin, -10.0f);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMax, 0.0f);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[1].NMin, -12.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMax, 5.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMin, -3.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMax, 0.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, -5.0f);
+    EXPECT_EQ(B(3)->Dimensionamento->SolNMax, 1.0f);
+    EXPECT_EQ(B(3)->Dimensionamento->SolNMin, 0.0f);
+}
