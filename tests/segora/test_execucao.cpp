@@ -2,6 +2,8 @@
 // input set in a temporary folder, a host whose operation service answers as the editor's,
 // the response file, and the library's exports loaded from the program folder.
 #include "ArquivosAnalise.h"
+#include "C_PriExport.h"
+#include "HostTabela.h"
 #include "ConjuntoEntrada.h"
 #include "PastaTemporaria.h"
 #include "platform/AplicacaoTeste.h"
@@ -171,6 +173,60 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
     EXPECT_EQ(resumo.LerTexto("Geral", "ncd_est1"), "1");
     EXPECT_EQ(resumo.LerTexto("Geral", "for"), "kgf");
     EXPECT_EQ(resumo.LerTexto("Geral", "com"), "m");
+}
+
+// The editor's writer and the library's readers agree on every name, field and record.
+TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
+    HostTabela h;
+    h.nos = {{0, 0, 0}, {0, 0, 300}, {400, 0, 300}, {400, 0, 0}};
+    h.nos[0].vinculos = {1, 1, 1, 0, 0, 0};
+    h.nos[0].recalques = {0, 0, -0.5f, 0, 0, 0};
+    h.nos[3].vinculos = {1, 1, 1, 1, 1, 1};
+    h.nos[2].molas = {1, 250, 1, 1, 1, 1};
+    h.barras = {{0, 1, 4}, {1, 2, 4}, {2, 3, 9}};
+    h.barras[1].liberacoes = 0x30;
+    h.estados.assign(12, "E");
+    h.concentradas = {{1, 9, {10, 0, -5, 0, 0, 2}}}; // state 10: file ".cca"
+    h.distribuidas = {{1, 3, -2, -4, 2, 11}};        // state 12: file ".cdc"
+    CPriExport exp;
+    h.Ligar(exp);
+    ASSERT_EQ(exp.Exportar(host_.base + ".pri"), 0) << exp.Erro();
+
+    FonteEntradaArquivos fonte(host_.base);
+    std::vector<std::string> erros;
+    TCalculosDados d(
+        fonte, [&](const std::string& t, std::int32_t) { erros.push_back(t); }, [] { return false; });
+    d.Limites.Milimetro = 0.1; // cm
+    ASSERT_TRUE(d.LerPri() && d.AlocarEstruturas() && d.LerEntrada()) << (erros.empty() ? "" : erros.back());
+    EXPECT_EQ(d.nn, 4);
+    EXPECT_EQ(d.ne, 3);
+    EXPECT_EQ(d.nbn, 2);
+    EXPECT_EQ(d.nve, 1);
+    EXPECT_EQ(d.nec, 12);
+    EXPECT_EQ(d.ndf, 6);
+    EXPECT_DOUBLE_EQ(d.Coordenadas[0][2], 400.0);
+    EXPECT_DOUBLE_EQ(d.ComprimentoBarra(1), 400.0);
+    EXPECT_FLOAT_EQ(d.Apoios[1][0], 4.0f);
+    EXPECT_FLOAT_EQ(d.Cedimentos[0][2], -0.5f);
+    EXPECT_FLOAT_EQ(d.ApoiosElasticos[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(d.ApoiosElasticos[0][2], 250.0f);
+    EXPECT_EQ(d.Descontinuidades[1], 0x30);
+    EXPECT_TRUE(d.PorEsp && d.TemCabo && d.MulTip);
+    EXPECT_FLOAT_EQ(d.NumCargasConcentradas[9], 1.0f);
+    EXPECT_FLOAT_EQ(d.NumCargasDistribuidas[11], 1.0f);
+    EXPECT_FLOAT_EQ(d.CargasConcentradas[0][9], 2.0f);
+    EXPECT_FLOAT_EQ(d.CargasConcentradas[3][9], -5.0f);
+    EXPECT_TRUE(Existe(".rcc10"));
+    EXPECT_TRUE(erros.empty());
+
+    // The whole run over it reaches the end of the step sequence.
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    EXPECT_TRUE(Contem(Linhas(j), "Salvando relatório: "));
+    EXPECT_TRUE(Contem(Linhas(j), "Análise não concluída"));
+    EXPECT_EQ(Resposta("sucesso"), "0");
 }
 
 TEST_F(Execucao, SemCabecalhoEncerraComMensagemENadaGrava) {
