@@ -173,6 +173,14 @@ bool TCalculosDados::AlocarEstruturas() {
     return true;
 }
 
+void TCalculosDados::LerLinhas(std::string_view extensao, Matriz<float>& tabela) {
+    if (auto d = Abrir(extensao)) {
+        std::size_t pos = 0;
+        for (auto& linha : tabela)
+            CopiarBloco(*d, pos, linha);
+    }
+}
+
 bool TCalculosDados::LerNos() {
     if (Parar()) return false;
     const double passos = Limites.Milimetro > 0 ? 1.0 / Limites.Milimetro : 0.0;
@@ -190,11 +198,7 @@ bool TCalculosDados::LerNos() {
 
 bool TCalculosDados::LerConectividades() {
     if (Parar()) return false;
-    if (auto d = Abrir(ext::Conectividades)) {
-        std::size_t pos = 0;
-        for (auto& linha : Conectividades)
-            CopiarBloco(*d, pos, linha);
-    }
+    LerLinhas(ext::Conectividades, Conectividades);
     // Bars without both ends inside the node table would index past it everywhere after.
     for (int b = 0; b < ne; ++b)
         for (float no : Conectividades[b])
@@ -243,11 +247,7 @@ bool TCalculosDados::LerTiposElemento() {
 
 bool TCalculosDados::LerPropriedades(float fatorModulo) {
     if (Parar()) return false;
-    if (auto d = Abrir(ext::Propriedades)) {
-        std::size_t pos = 0;
-        for (auto& linha : Propriedades)
-            CopiarBloco(*d, pos, linha);
-    }
+    LerLinhas(ext::Propriedades, Propriedades);
     for (int b = 0; b < ne; ++b) {
         AnguloGiro[b] = Propriedades[b][6];
         // Read afresh on every pass, so the factor never accumulates.
@@ -259,11 +259,7 @@ bool TCalculosDados::LerPropriedades(float fatorModulo) {
 
 bool TCalculosDados::LerApoios() {
     if (Parar()) return false;
-    if (auto d = Abrir(ext::Apoios)) {
-        std::size_t pos = 0;
-        for (auto& linha : Apoios)
-            CopiarBloco(*d, pos, linha);
-    }
+    LerLinhas(ext::Apoios, Apoios);
     fonte_.Copiar(ext::Apoios, ext::CopiaApoios);
     for (int r = 0; r < nbn; ++r)
         if (!(Apoios[r][0] >= 1.0f && Apoios[r][0] < nn + 1.0f)) return NumeroInvalido(ext::Apoios, r, "nó");
@@ -272,22 +268,14 @@ bool TCalculosDados::LerApoios() {
 
 bool TCalculosDados::LerCedimentos() {
     if (Parar()) return false;
-    if (auto d = Abrir(ext::Cedimentos)) {
-        std::size_t pos = 0;
-        for (auto& linha : Cedimentos)
-            CopiarBloco(*d, pos, linha);
-    }
+    LerLinhas(ext::Cedimentos, Cedimentos);
     fonte_.Copiar(ext::Cedimentos, ext::CopiaCedimentos);
     return true;
 }
 
 bool TCalculosDados::LerApoiosElasticos() {
     if (Parar()) return false;
-    if (auto d = Abrir(ext::ApoiosElasticos)) {
-        std::size_t pos = 0;
-        for (auto& linha : ApoiosElasticos)
-            CopiarBloco(*d, pos, linha);
-    }
+    LerLinhas(ext::ApoiosElasticos, ApoiosElasticos);
     fonte_.Copiar(ext::ApoiosElasticos, ext::CopiaApoiosElasticos);
     for (int r = 0; r < nve; ++r)
         if (!(ApoiosElasticos[r][0] >= 0.0f && ApoiosElasticos[r][0] < static_cast<float>(nn)))
@@ -314,11 +302,7 @@ bool TCalculosDados::LerTemperatura() {
 
 bool TCalculosDados::LerRigidezRotacional() {
     if (Parar()) return false;
-    if (auto d = Abrir(ext::Rigidez)) {
-        std::size_t pos = 0;
-        for (auto& linha : RigidezRotacional)
-            CopiarBloco(*d, pos, linha);
-    }
+    LerLinhas(ext::Rigidez, RigidezRotacional);
     fonte_.Copiar(ext::Rigidez, ext::CopiaRigidez);
     return true;
 }

@@ -164,6 +164,8 @@ private:
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
     std::optional<std::string> Abrir(std::string_view ext);
+    // The file's values row after row into the table; a missing or short file leaves zeros.
+    void LerLinhas(std::string_view extensao, Matriz<float>& tabela);
     bool ArquivoAusente(std::string_view ext);
     bool NumeroInvalido(std::string_view ext, int registro, std::string_view oQue);
 
