@@ -1,0 +1,310 @@
+#include "tr_Calculos.h"
+
+#include "OperacoesHost.h"
+#include "S_OpcoesModelo.h"
+#include "U_TiposBarra.h"
+#include "U_unidades.h"
+
+#include "Arquivos.h"
+#include "Ini.h"
+#include "Texto.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+namespace segora {
+
+std::int32_t SegundaOrdemPermitida = 1;
+
+// ---- input files ----
+
+std::string FonteEntradaArquivos::Localizar(std::string_view extensao) const {
+    const std::string exato = base_ + std::string(extensao);
+    if (plat::ArquivoExiste(exato)) return exato;
+    // The two deliverables may spell an extension in different letter case.
+    const std::string pasta = plat::ExtrairPasta(exato);
+    const std::string nome = plat::ExtrairNomeArquivo(exato);
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(plat::CaminhoNativo(pasta.empty() ? "." : pasta), ec)) {
+        const std::string candidato = plat::ExtrairNomeArquivo(plat::CaminhoAnsi(e.path()));
+        if (plat::IguaisSemCaixa(candidato, nome) && e.is_regular_file(ec)) return pasta + candidato;
+    }
+    return exato;
+}
+
+std::optional<std::string> FonteEntradaArquivos::Ler(std::string_view extensao) {
+    std::string conteudo;
+    if (!plat::LerArquivoInteiro(Localizar(extensao), conteudo)) return std::nullopt;
+    return conteudo;
+}
+
+void FonteEntradaArquivos::Copiar(std::string_view extensao, std::string_view extensaoCopia) {
+    const std::string origem = Localizar(extensao);
+    if (plat::ArquivoExiste(origem)) plat::CopiarArquivo(origem, base_ + std::string(extensaoCopia));
+}
+
+// ---- helpers ----
+
+std::string HoraAtual() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+    return buf;
+}
+
+std::string FormatoCasas(int casas) {
+    return "0." + std::string(static_cast<std::size_t>(std::clamp(casas, 0, 16)), '#');
+}
+
+std::string NomeUnidade(std::int32_t codigo) {
+    return UnidadeParaTexto(static_cast<std::int16_t>(codigo));
+}
+
+// ---- thread ----
+
+TCalculos::TCalculos()
+    : receptor_(std::make_unique<QObject>()), thread_([this] {
+          Execute();
+          if (aoTerminar_ && QCoreApplication::instance())
+              QMetaObject::invokeMethod(
+                  receptor_.get(), [this] { aoTerminar_(); }, Qt::QueuedConnection);
+      }) {}
+
+TCalculos::~TCalculos() {
+    if (iniciada_) thread_.Esperar();
+    receptor_.reset();
+}
+
+void TCalculos::Iniciar() {
+    if (iniciada_) return;
+    iniciada_ = true;
+    thread_.Iniciar();
+}
+
+void TCalculos::Esperar() {
+    if (!iniciada_) return;
+    thread_.Esperar();
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(receptor_.get());
+}
+
+void TCalculos::Execute() {
+    try {
+        AnaliseLinear();
+    } catch (const std::exception& e) {
+        try {
+            MensagemCod(std::string("Erro durante a análise: ") + e.what(), MSG_ERRO);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            MensagemCod("Erro inesperado durante a análise.", MSG_ERRO);
+        } catch (...) {
+        }
+    }
+}
+
+void TCalculos::MensagemCod(const std::string& texto, std::int32_t codigo) {
+    if (!OnMensagem) return;
+    plat::ExecutarNaThreadInterface([&] { OnMensagem(texto, codigo); });
+}
+
+void TCalculos::HabilitarCancelar() {
+    if (!HabilitarBotao) return;
+    const bool estado = CancelarHabilitado;
+    plat::ExecutarNaThreadInterface([&] { HabilitarBotao(estado); });
+}
+
+int TCalculos::Operacao(int indice, int codigo, void* buffer) {
+    if (!PlugIn || !PlugIn->HostOperacao.Funcao) return 0;
+    int r = 0;
+    const auto par = PlugIn->HostOperacao;
+    plat::ExecutarNaThreadInterface([&] { r = par.Funcao(par.Contexto, indice, codigo, buffer); });
+    return r;
+}
+
+void TCalculos::LerUnidades() {
+    NomeUnidadeComprimento = PlugIn ? NomeUnidade(PlugIn->UnidadeComprimento) : std::string();
+    NomeUnidadeForca = PlugIn ? NomeUnidade(PlugIn->UnidadeForca) : std::string();
+}
+
+void TCalculos::IniciarArquivoResumo() {
+    SucessoLinear = SucessoSegundaOrdem = false;
+}
+
+void TCalculos::GravarResumoGeral() {
+    const TCalculosDados& d = *Dados;
+    // An existing summary is updated, not emptied: keys of states beyond the count stay.
+    plat::ArquivoIni ini(ArquivoResumo());
+    ini.IniciarLote();
+    const auto num = [&](const char* chave, long v) { ini.GravarTexto("Geral", chave, std::to_string(v)); };
+    num("nnv", NumNosAnalise);
+    num("nn", d.nn);
+    num("ne", d.ne);
+    num("nbn", d.nbn);
+    num("nve", d.nve);
+    num("nec", d.nec);
+    num("ndf", d.ndf);
+    num("PorEsp", d.PorEsp);
+    num("TreEsp", d.TreEsp);
+    num("TemCabo", d.TemCabo);
+    num("Grelha", d.Grelha);
+    num("PilCon", d.PilCon);
+    num("TrePla", 0);
+    num("PorPla", 0);
+    num("MulTip", d.MulTip);
+    num("Terca", d.Terca);
+    num("Tolvek", d.Tolvek);
+    for (int i = 0; i < d.nec; ++i) {
+        num(("ncc_est" + std::to_string(i)).c_str(), static_cast<long>(d.NumCargasConcentradas[i]));
+        num(("ncd_est" + std::to_string(i)).c_str(), static_cast<long>(d.NumCargasDistribuidas[i]));
+    }
+    ini.GravarTexto("Geral", "for", NomeUnidadeForca);
+    ini.GravarTexto("Geral", "com", NomeUnidadeComprimento);
+    ini.TerminarLote();
+}
+
+void TCalculos::EtapaPendente(const std::string& rotulo) {
+    Mensagem(rotulo + HoraAtual());
+    std::string nome = rotulo;
+    while (!nome.empty() && (nome.back() == ' ' || nome.back() == ':'))
+        nome.pop_back();
+    Mensagem("Etapa ainda não disponível nesta versão: " + nome + ".");
+    EtapasPendentes.push_back(nome);
+}
+
+bool TCalculos::AnaliseLinear() {
+    const auto T = [this] { return thread_.TerminoSolicitado(); };
+    // 1-3
+    MensagemCod(">>>ANÁLISE LINEAR<<<", MSG_NEGRITO);
+    CancelarHabilitado = false;
+    HabilitarCancelar();
+    SucessoLinear = SucessoSegundaOrdem = TemCopiasSegundaOrdem = Erro = false;
+    EmSegundaOrdem = false;
+    PassoSolicitacoes = true;
+    EtapasPendentes.clear();
+    LerUnidades();
+
+    // 4: thresholds in model units; the fixed switches.
+    LimitesMotor lim;
+    lim.ForcaNula = static_cast<float>(ConverterUnidades("kgf", "", NomeUnidadeForca, "", 0.01L));
+    lim.AreaMinimaCabo =
+        static_cast<double>(ConverterUnidades("", "cm2", "", NomeUnidadeComprimento + "2", 0.01L));
+    RelatorioAtivo = true;
+    ReordenarAtivo = true;
+    ReacoesTodosGraus = false;
+    LarguraColunaRelatorio = 85;
+
+    // 5
+    std::int32_t casas = CasasDecimais;
+    if (Operacao(0, OP_LEITURA | OP_CASAS_DECIMAIS, &casas)) CasasDecimais = casas;
+    void* modelo = nullptr;
+    Operacao(0, OP_LEITURA | OP_ENDERECO_MODELO, &modelo);
+    // The model's address is that of its options record.
+    Modelo = static_cast<S_OpcoesModelo*>(modelo);
+    if (!Modelo || Modelo->AnaliseSegundaOrdem == 0) SegundaOrdemPermitida = 0;
+    FormatoNumero = FormatoCasas(CasasDecimais);
+
+    // 6
+    IniciarArquivoResumo();
+
+    // 7
+    Mensagem("Carregando os dados da estrutura: " + HoraAtual());
+    if (!Fonte) Fonte = std::make_unique<FonteEntradaArquivos>(CaminhoBase);
+    Dados = std::make_unique<TCalculosDados>(
+        *Fonte, [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); }, T);
+    if (!Dados->LerPri()) {
+        Erro = true;
+        return false;
+    }
+
+    // 8
+    lim.Milimetro = static_cast<double>(ConverterUnidades("", "mm", "", NomeUnidadeComprimento, 1.0L));
+    lim.ToleranciaEixo = static_cast<double>(ConverterUnidades("", "mm", "", NomeUnidadeComprimento, 0.1L));
+    lim.InerciaMinima =
+        static_cast<double>(ConverterUnidades("", "mm4", "", NomeUnidadeComprimento + "4", 1.0L));
+    const int nec = Dados->nec;
+    FatorGama.assign(nec, 0.0f);
+    FatorPsi12.assign(nec, 0.0f);
+    FatorPsi0.assign(nec, 0.0f);
+    if (!Dados->AlocarEstruturas()) {
+        Erro = true;
+        return false;
+    }
+
+    // 9
+    CancelarHabilitado = true;
+    HabilitarCancelar();
+
+    // 10: the readers look at the termination request before every file.
+    Dados->Limites = lim;
+    if (!Dados->LerEntrada()) {
+        Erro = Dados->Erro;
+        return false;
+    }
+
+    // 11
+    lim.MolaMinima =
+        static_cast<double>(ConverterUnidades("kgf", "cm", NomeUnidadeForca, NomeUnidadeComprimento, 1e-5L));
+    Dados->Limites = lim;
+
+    // 12
+    Mensagem("Janela de seleção das Combinações: " + HoraAtual());
+    for (int k = 0; k < nec; ++k) {
+        if (T()) return false;
+        FatorGama[k] = 0.0f;
+        FatorPsi12[k] = 1.0f;
+        FatorPsi0[k] = 1.0f;
+    }
+
+    // 13-23: report, load vectors, renumbering, stiffness and solution.
+    const auto pendente = [&](const char* rotulo) {
+        if (T()) return false;
+        EtapaPendente(rotulo);
+        return !T();
+    };
+    if (!pendente("Adicionando propriedades da estrutura ao relatório: ")) return false;
+    if (!pendente("Montando vetor de forças equivalentes: ")) return false;
+    if (T()) return false;
+    GravarResumoGeral();
+    if (!pendente("Montando vetor de engastamento perfeito: ")) return false;
+    if (!pendente("Montando vetor de cargas da estrutura: ")) return false;
+    if (!pendente("Reordenando nós: ")) return false;
+    if (!pendente("Alocando espaço em memória: ")) return false;
+    if (!pendente("Gerando matriz de Rigidez: ")) return false;
+    if (!pendente("Aplicando condições de contorno: ")) return false;
+    if (!pendente("Solução do Sistema: ")) return false;
+    if (!pendente("Calculando esforços: ")) return false;
+
+    // 24-25: no combination list comes with this run yet.
+    if (T()) return false;
+    NumCombinacoesLineares = 0;
+    ReacoesPorCombinacao.assign(Dados->NumEquacoes, std::vector<float>(NumCombinacoesLineares, 0.0f));
+
+    // 27-31
+    if (!pendente("Combinações e Envoltória: ")) return false;
+    if (!pendente("Adicionando dados da envoltória ao relatório: ")) return false;
+    if (!pendente("Formatando relatório: ")) return false;
+    if (!pendente("Salvando relatório: ")) return false;
+
+    // 32-33: success only for an analysis actually done.
+    if (T()) return false;
+    if (!EtapasPendentes.empty()) {
+        MensagemCod("Análise não concluída: o módulo de cálculo ainda não executa todas as etapas. "
+                    "Nenhum resultado foi gerado.",
+                    MSG_ERRO);
+        return false;
+    }
+    MensagemCod("Análise finalizada com sucesso: " + HoraAtual(), MSG_NEGRITO);
+    SucessoLinear = true;
+    return true;
+}
+
+} // namespace segora

@@ -1,0 +1,122 @@
+#pragma once
+// The calculation thread of one analysis run: the linear driver's fixed step sequence over
+// the engine tables. Calls into the host and the progress window go through the worker's
+// synchronised calls, so they run on the user-interface thread.
+#include "S_PlugInModule.h"
+#include "tr_CalculosDados.h"
+
+#include "Thread.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QObject;
+struct S_OpcoesModelo;
+
+namespace segora {
+
+// Room for the base path (the host writes at most TamanhoCaminhoHost bytes).
+constexpr std::size_t TamanhoCaminhoBase = 5000;
+
+// The process-wide second-order switch: 1 at the start of every run, narrowed by the driver.
+extern std::int32_t SegundaOrdemPermitida;
+
+// The input set's files on disk, found without regard to letter case.
+class FonteEntradaArquivos : public FonteEntrada {
+public:
+    explicit FonteEntradaArquivos(std::string caminhoBase) : base_(std::move(caminhoBase)) {}
+    std::optional<std::string> Ler(std::string_view extensao) override;
+    void Copiar(std::string_view extensao, std::string_view extensaoCopia) override;
+    // stem + extension, or the name in the folder that differs only in letter case.
+    std::string Localizar(std::string_view extensao) const;
+
+private:
+    std::string base_;
+};
+
+// Time of day as text, as the run's messages show it.
+std::string HoraAtual();
+// "0." and one "#" per decimal place.
+std::string FormatoCasas(int casas);
+
+class TCalculos {
+public:
+    using Sink = std::function<void(const std::string&, std::int32_t)>;
+    TCalculos();
+    ~TCalculos(); // waits for a running thread (events flowing)
+
+    // Control fields given by the run driver.
+    std::string CaminhoBase;
+    S_PlugInModule* PlugIn = nullptr;
+    Sink OnMensagem;                          // the window's message sink (user-interface thread)
+    std::function<void(bool)> HabilitarBotao; // the "Cancelar" button's enabled state
+    bool SucessoLinear = false, SucessoSegundaOrdem = false, TemCopiasSegundaOrdem = false;
+    bool EfeitoTemperatura = false;
+    std::int32_t EstadoTemperatura = 0;
+    std::int32_t MaxCiclos = 10;
+    double ToleranciaConvergencia = 0.01;
+    bool AplicarFatorRigidez = false;
+    std::int32_t NumNosAnalise = 0;
+    std::int32_t NumCombinacoesLineares = 0;
+    char SecoesRelatorio[51] = {};
+
+    // Set by the driver.
+    std::string NomeUnidadeForca, NomeUnidadeComprimento;
+    S_OpcoesModelo* Modelo = nullptr;
+    std::int32_t CasasDecimais = 1;
+    std::string FormatoNumero = "0.#";
+    bool Erro = false, Renumerado = false, CancelarHabilitado = false;
+    bool RelatorioAtivo = true, ReordenarAtivo = true, ReacoesTodosGraus = false;
+    int LarguraColunaRelatorio = 85;
+    bool EmSegundaOrdem = false, PassoSolicitacoes = true;
+    std::vector<float> FatorGama, FatorPsi12, FatorPsi0;
+    Matriz<float> ReacoesPorCombinacao;
+    // Steps of the sequence that this build does not carry out yet; the run then reports no
+    // success.
+    std::vector<std::string> EtapasPendentes;
+
+    std::unique_ptr<FonteEntrada> Fonte; // input files; the driver makes one from CaminhoBase when none
+    std::unique_ptr<TCalculosDados> Dados;
+
+    // The end event runs on the user-interface thread once the thread has ended, however it
+    // ended; it is dropped when this object goes first.
+    void AoTerminar(std::function<void()> evento) { aoTerminar_ = std::move(evento); }
+    void Iniciar();
+    void PedirTermino() { thread_.SolicitarTermino(); }
+    bool Terminou() const { return thread_.Terminado(); }
+    bool Iniciada() const { return iniciada_; }
+    // Keeps events flowing until the thread has ended, and delivers the end event.
+    void Esperar();
+    bool TerminoPedido() const { return thread_.TerminoSolicitado(); }
+
+    // Messages towards the progress window (codes of CodigoMensagem).
+    void Mensagem(const std::string& texto) { MensagemCod(texto, MSG_NORMAL); }
+    void MensagemCod(const std::string& texto, std::int32_t codigo);
+    void HabilitarCancelar();
+    // The host's operation service, run on the user-interface thread; 0 when unbound.
+    int Operacao(int indice, int codigo, void* buffer);
+
+    void LerUnidades();
+    bool AnaliseLinear();
+
+private:
+    void Execute();
+    void IniciarArquivoResumo();
+    void GravarResumoGeral();
+    // A step this build does not do yet: its message, then a plain note that it is missing.
+    void EtapaPendente(const std::string& rotulo);
+    std::string ArquivoResumo() const { return CaminhoBase + ".rpri"; }
+
+    std::function<void()> aoTerminar_;
+    std::unique_ptr<QObject> receptor_; // lives on the user-interface thread
+    bool iniciada_ = false;
+    plat::ThreadTrabalho thread_;
+};
+
+// Name of a unit code (16 bits), empty for any other.
+std::string NomeUnidade(std::int32_t codigo);
+
+} // namespace segora

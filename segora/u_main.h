@@ -1,0 +1,59 @@
+#pragma once
+// The progress window of an analysis run and the run driver around it. The window shows the
+// calculation thread's lines; "Cancelar" asks the thread to stop and "Continuar" closes the
+// window once the thread has ended. The response file tells the host how the run went.
+#include "S_PlugInModule.h"
+#include "tr_Calculos.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+namespace segora {
+
+// The response file beside the program (PastaConfiguracao), read by the host after Go.
+std::string ArquivoResposta();
+void GravarResposta(const char* chave, bool valor);
+
+class TFMain : public QDialog {
+public:
+    explicit TFMain(QWidget* dono = nullptr);
+    ~TFMain() override;
+
+    S_PlugInModule* PlugIn = nullptr;
+    std::unique_ptr<TCalculos> Calculos;
+
+    // Prepares and starts the run; false when it ends without analysis.
+    bool ExecutarAnalise();
+    // Base path of the input set as the host gives it ("" when it gives nothing).
+    std::string PastaTrabalho();
+    void EscreverMensagem(const std::string& texto, std::int32_t codigo);
+    void EscreverTexto(const std::string& texto) { EscreverMensagem(texto, 0); }
+    void TerminouCalculos();
+    // Waits for the thread (events flowing), writes the final response and frees the thread.
+    void Finalizar();
+
+    QTextEdit* re_msg = nullptr;
+    QProgressBar* pb_analise = nullptr;
+    QPushButton* bit_continuar = nullptr;
+    QPushButton* bit_parar = nullptr;
+
+    void reject() override; // closing is allowed only once the thread has ended
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void bit_pararClick();
+    int Operacao(int indice, int codigo, void* buffer);
+};
+
+// The body of the export Go.
+void ExecutarGo(S_PlugInModule* plugIn);
+
+} // namespace segora

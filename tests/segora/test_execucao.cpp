@@ -1,0 +1,393 @@
+// Analysis runs end to end, headless: the progress window and its calculation thread on an
+// input set in a temporary folder, a host whose operation service answers as the editor's,
+// the response file, and the library's exports loaded from the program folder.
+#include "ArquivosAnalise.h"
+#include "C_PriExport.h"
+#include "HostTabela.h"
+#include "ConjuntoEntrada.h"
+#include "PastaTemporaria.h"
+#include "platform/AplicacaoTeste.h"
+#include "u_main.h"
+
+#include "Ini.h"
+#include "OperacoesHost.h"
+#include "S_OpcoesModelo.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "UiRoteiro.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+using namespace segora;
+using namespace segora_teste;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The editor's side of a run: the stem of the input set, the model, the report places.
+struct Hospedeiro {
+    std::string base;
+    S_OpcoesModelo opcoes;
+    std::int32_t casas = 2;
+    std::function<void()> aoPedirCasas;
+    bool foraDaThreadPrincipal = false;
+    std::vector<std::string> mensagens;
+
+    static std::int32_t Operacao(void* ctx, std::int32_t, std::int32_t codigo, void* buffer) {
+        auto* h = static_cast<Hospedeiro*>(ctx);
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            h->foraDaThreadPrincipal = true;
+        switch (codigo) {
+        case OP_LEITURA | OP_PASTA_ANALISE:
+            std::memcpy(buffer, h->base.c_str(), h->base.size() + 1);
+            return 1;
+        case OP_LEITURA | OP_ENDERECO_MODELO: {
+            void* p = &h->opcoes;
+            std::memcpy(buffer, &p, sizeof p);
+            return 1;
+        }
+        case OP_LEITURA | OP_NUM_NOS_ANALISE: {
+            const std::int32_t n = 4;
+            std::memcpy(buffer, &n, sizeof n);
+            return 1;
+        }
+        case OP_LEITURA | OP_CASAS_DECIMAIS:
+            if (h->aoPedirCasas) h->aoPedirCasas();
+            std::memcpy(buffer, &h->casas, sizeof h->casas);
+            return 1;
+        default:
+            return 0;
+        }
+    }
+    static void Mensagem(void* ctx, const char* texto) {
+        static_cast<Hospedeiro*>(ctx)->mensagens.emplace_back(texto);
+    }
+
+    void Ligar(S_PlugInModule& r) {
+        r.UnidadeComprimento = 0; // m
+        r.UnidadeForca = 256;     // kgf
+        r.HostOperacao = {&Operacao, this};
+        r.HostMensagem = {&Mensagem, this};
+    }
+};
+
+class Execucao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(AplicacaoDeTeste(), nullptr);
+        pasta_ = CriarPastaTemporaria("segora_exec");
+        plat::DefinirPastaPrograma(pasta_.string() + "/");
+        host_.base = (pasta_ / ArquivosAnalise::NomeBase).string();
+        host_.Ligar(registro_);
+        plat::DefinirUi(&ui_);
+    }
+    void TearDown() override {
+        plat::DefinirUi(nullptr);
+        plat::DefinirPastaPrograma("");
+        fs::remove_all(pasta_);
+    }
+    std::string Resposta(const char* chave) {
+        plat::ArquivoIni ini(ArquivoResposta());
+        return ini.LerTexto("res", chave, "ausente");
+    }
+    // Lines of the message window without the empty ones between them.
+    static std::vector<std::string> Linhas(const TFMain& j) {
+        std::vector<std::string> r;
+        for (QTextBlock b = j.re_msg->document()->begin(); b.isValid(); b = b.next())
+            if (!b.text().isEmpty()) r.push_back(plat::QStringParaAnsi(b.text()));
+        return r;
+    }
+    static bool Contem(const std::vector<std::string>& linhas, std::string_view inicio) {
+        for (const auto& l : linhas)
+            if (l.rfind(inicio, 0) == 0) return true;
+        return false;
+    }
+    bool Existe(const char* ext) const { return fs::exists(host_.base + ext); }
+
+    fs::path pasta_;
+    Hospedeiro host_;
+    S_PlugInModule registro_;
+    plat::UiRoteiro ui_;
+};
+
+TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
+    GravarConjunto(host_.base, Portico());
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    EXPECT_TRUE(j.bit_continuar->isEnabled());
+    EXPECT_FALSE(j.bit_parar->isEnabled());
+
+    const auto linhas = Linhas(j);
+    const char* ordem[] = {"Módulo de cálculo Primora",
+                           ">>>ANÁLISE LINEAR<<<",
+                           "Carregando os dados da estrutura: ",
+                           "Janela de seleção das Combinações: ",
+                           "Adicionando propriedades da estrutura ao relatório: ",
+                           "Montando vetor de forças equivalentes: ",
+                           "Montando vetor de engastamento perfeito: ",
+                           "Montando vetor de cargas da estrutura: ",
+                           "Reordenando nós: ",
+                           "Alocando espaço em memória: ",
+                           "Gerando matriz de Rigidez: ",
+                           "Aplicando condições de contorno: ",
+                           "Solução do Sistema: ",
+                           "Calculando esforços: ",
+                           "Combinações e Envoltória: ",
+                           "Adicionando dados da envoltória ao relatório: ",
+                           "Formatando relatório: ",
+                           "Salvando relatório: ",
+                           "Análise não concluída"};
+    std::size_t i = 0;
+    for (const char* esperado : ordem) {
+        while (i < linhas.size() && linhas[i].rfind(esperado, 0) != 0)
+            ++i;
+        EXPECT_LT(i, linhas.size()) << "falta, ou fora de ordem: " << esperado;
+    }
+    EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
+    // Nothing is claimed for an analysis not done.
+    EXPECT_EQ(Resposta("sucesso"), "0");
+    EXPECT_EQ(Resposta("sucesso2Ord"), "0");
+    EXPECT_FALSE(host_.foraDaThreadPrincipal);
+
+    for (const char* r : {".rnos", ".rpro", ".rapo", ".rced", ".rela", ".rtem", ".rrb", ".rdsc", ".rcc1"})
+        EXPECT_TRUE(Existe(r)) << r;
+    plat::ArquivoIni resumo(host_.base + ".rpri");
+    EXPECT_EQ(resumo.LerTexto("Geral", "nnv"), "4");
+    EXPECT_EQ(resumo.LerTexto("Geral", "nn"), "4");
+    EXPECT_EQ(resumo.LerTexto("Geral", "ndf"), "6");
+    EXPECT_EQ(resumo.LerTexto("Geral", "PorEsp"), "1");
+    EXPECT_EQ(resumo.LerTexto("Geral", "ncd_est1"), "1");
+    EXPECT_EQ(resumo.LerTexto("Geral", "for"), "kgf");
+    EXPECT_EQ(resumo.LerTexto("Geral", "com"), "m");
+}
+
+// The editor's writer and the library's readers agree on every name, field and record.
+TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
+    HostTabela h;
+    h.nos = {{0, 0, 0}, {0, 0, 300}, {400, 0, 300}, {400, 0, 0}};
+    h.nos[0].vinculos = {1, 1, 1, 0, 0, 0};
+    h.nos[0].recalques = {0, 0, -0.5f, 0, 0, 0};
+    h.nos[3].vinculos = {1, 1, 1, 1, 1, 1};
+    h.nos[2].molas = {1, 250, 1, 1, 1, 1};
+    h.barras = {{0, 1, 4}, {1, 2, 4}, {2, 3, 9}};
+    h.barras[1].liberacoes = 0x30;
+    h.estados.assign(12, "E");
+    h.concentradas = {{1, 9, {10, 0, -5, 0, 0, 2}}}; // state 10: file ".cca"
+    h.distribuidas = {{1, 3, -2, -4, 2, 11}};        // state 12: file ".cdc"
+    CPriExport exp;
+    h.Ligar(exp);
+    ASSERT_EQ(exp.Exportar(host_.base + ".pri"), 0) << exp.Erro();
+
+    FonteEntradaArquivos fonte(host_.base);
+    std::vector<std::string> erros;
+    TCalculosDados d(
+        fonte, [&](const std::string& t, std::int32_t) { erros.push_back(t); }, [] { return false; });
+    d.Limites.Milimetro = 0.1; // cm
+    ASSERT_TRUE(d.LerPri() && d.AlocarEstruturas() && d.LerEntrada()) << (erros.empty() ? "" : erros.back());
+    EXPECT_EQ(d.nn, 4);
+    EXPECT_EQ(d.ne, 3);
+    EXPECT_EQ(d.nbn, 2);
+    EXPECT_EQ(d.nve, 1);
+    EXPECT_EQ(d.nec, 12);
+    EXPECT_EQ(d.ndf, 6);
+    EXPECT_DOUBLE_EQ(d.Coordenadas[0][2], 400.0);
+    EXPECT_DOUBLE_EQ(d.ComprimentoBarra(1), 400.0);
+    EXPECT_FLOAT_EQ(d.Apoios[1][0], 4.0f);
+    EXPECT_FLOAT_EQ(d.Cedimentos[0][2], -0.5f);
+    EXPECT_FLOAT_EQ(d.ApoiosElasticos[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(d.ApoiosElasticos[0][2], 250.0f);
+    EXPECT_EQ(d.Descontinuidades[1], 0x30);
+    EXPECT_TRUE(d.PorEsp && d.TemCabo && d.MulTip);
+    EXPECT_FLOAT_EQ(d.NumCargasConcentradas[9], 1.0f);
+    EXPECT_FLOAT_EQ(d.NumCargasDistribuidas[11], 1.0f);
+    EXPECT_FLOAT_EQ(d.CargasConcentradas[0][9], 2.0f);
+    EXPECT_FLOAT_EQ(d.CargasConcentradas[3][9], -5.0f);
+    EXPECT_TRUE(Existe(".rcc10"));
+    EXPECT_TRUE(erros.empty());
+
+    // The whole run over it reaches the end of the step sequence.
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    EXPECT_TRUE(Contem(Linhas(j), "Salvando relatório: "));
+    EXPECT_TRUE(Contem(Linhas(j), "Análise não concluída"));
+    EXPECT_EQ(Resposta("sucesso"), "0");
+}
+
+TEST_F(Execucao, SemCabecalhoEncerraComMensagemENadaGrava) {
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    const auto linhas = Linhas(j);
+    EXPECT_TRUE(Contem(linhas, "Arquivo de dados da análise não encontrado: Analise.pri"));
+    EXPECT_FALSE(Contem(linhas, "Janela de seleção das Combinações"));
+    EXPECT_FALSE(Existe(".rpri"));
+    EXPECT_EQ(Resposta("sucesso"), "0");
+    EXPECT_EQ(Resposta("sucesso2Ord"), "0");
+}
+
+TEST_F(Execucao, CancelarDuranteALeituraParaSemArquivosEResposta00) {
+    GravarConjunto(host_.base, Portico());
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    // The thread waits on its first message until this thread serves it: still running.
+    EXPECT_FALSE(j.close());
+    j.bit_parar->click();
+    EXPECT_FALSE(j.bit_continuar->isEnabled());
+    j.Finalizar();
+    EXPECT_TRUE(j.bit_continuar->isEnabled());
+    EXPECT_FALSE(Existe(".rnos"));
+    EXPECT_FALSE(Existe(".rpri"));
+    EXPECT_FALSE(Contem(Linhas(j), "Janela de seleção das Combinações"));
+    EXPECT_EQ(Resposta("sucesso"), "0");
+    EXPECT_EQ(Resposta("sucesso2Ord"), "0");
+}
+
+TEST_F(Execucao, TerminoPedidoNoMeioDaExecucaoParaNaEtapaSeguinte) {
+    GravarConjunto(host_.base, Portico());
+    TFMain j;
+    j.PlugIn = &registro_;
+    host_.aoPedirCasas = [&] { j.Calculos->PedirTermino(); };
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    // The step's message is shown; its reading stops at the request.
+    EXPECT_TRUE(Contem(Linhas(j), "Carregando os dados da estrutura"));
+    EXPECT_FALSE(Contem(Linhas(j), "Janela de seleção das Combinações"));
+    EXPECT_FALSE(Existe(".rnos"));
+    EXPECT_EQ(Resposta("sucesso"), "0");
+}
+
+// A failure inside the thread ends the run with an error line.
+class FonteComFalha : public FonteEntrada {
+public:
+    std::optional<std::string> Ler(std::string_view) override { throw std::runtime_error("disco ilegível"); }
+    void Copiar(std::string_view, std::string_view) override {}
+};
+
+TEST_F(Execucao, ExcecaoNaThreadTerminaComLinhaDeErro) {
+    std::vector<std::pair<std::string, int>> linhas;
+    TCalculos c;
+    c.PlugIn = &registro_;
+    c.OnMensagem = [&](const std::string& t, std::int32_t cod) { linhas.emplace_back(t, cod); };
+    c.Fonte = std::make_unique<FonteComFalha>();
+    bool terminou = false;
+    c.AoTerminar([&] { terminou = true; });
+    c.Iniciar();
+    c.Esperar();
+    EXPECT_TRUE(terminou);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas.back().first, "Erro durante a análise: disco ilegível");
+    EXPECT_EQ(linhas.back().second, MSG_ERRO);
+    EXPECT_FALSE(c.SucessoLinear);
+}
+
+TEST_F(Execucao, CodigosDasMensagens) {
+    TFMain j;
+    const struct {
+        int codigo;
+        bool negrito;
+        QColor cor;
+    } casos[] = {{0, false, Qt::black}, {1, true, Qt::black}, {4, true, Qt::red}, {7, false, Qt::black}};
+    for (const auto& c : casos) {
+        j.EscreverMensagem("linha", c.codigo);
+        QTextBlock b = j.re_msg->document()->lastBlock();
+        EXPECT_EQ(b.text(), "linha");
+        EXPECT_TRUE(b.previous().text().isEmpty()) << c.codigo; // an empty line before each
+        const QTextCharFormat f = b.begin().fragment().charFormat();
+        EXPECT_EQ(f.fontWeight() == QFont::Bold, c.negrito) << c.codigo;
+        EXPECT_EQ(f.foreground().color(), c.cor) << c.codigo;
+    }
+    const int blocos = j.re_msg->document()->blockCount();
+    j.EscreverMensagem("", 100);
+    EXPECT_FALSE(j.pb_analise->isHidden());
+    j.EscreverMensagem("", 102);
+    j.EscreverMensagem("57", 103);
+    EXPECT_EQ(j.pb_analise->maximum(), 100);
+    EXPECT_EQ(j.pb_analise->value(), 57);
+    j.EscreverMensagem("", 101);
+    EXPECT_TRUE(j.pb_analise->isHidden());
+    EXPECT_EQ(j.re_msg->document()->blockCount(), blocos); // progress codes write no text
+}
+
+TEST_F(Execucao, RespostaGuardaAsOutrasChaves) {
+    {
+        plat::ArquivoIni ini(ArquivoResposta());
+        ini.GravarTexto("outra", "x", "1");
+        ini.GravarTexto("res", "extra", "5");
+        ini.GravarTexto("res", "sucesso", "1");
+    }
+    GravarResposta("sucesso", false);
+    GravarResposta("sucesso2Ord", true);
+    plat::ArquivoIni ini(ArquivoResposta());
+    EXPECT_EQ(ini.LerTexto("outra", "x"), "1");
+    EXPECT_EQ(ini.LerTexto("res", "extra"), "5");
+    EXPECT_EQ(ini.LerTexto("res", "sucesso"), "0");
+    EXPECT_EQ(ini.LerTexto("res", "sucesso2Ord"), "1");
+}
+
+// ---- the library as the host sees it ----
+
+struct Biblioteca {
+    void* handle = dlopen(QM_BIN_DIR "/segora.so", RTLD_NOW | RTLD_LOCAL);
+    template <class F> F Funcao(const char* nome) {
+        return handle ? reinterpret_cast<F>(dlsym(handle, nome)) : nullptr;
+    }
+};
+
+Biblioteca& Lib() {
+    static Biblioteca lib;
+    return lib;
+}
+
+TEST_F(Execucao, ExportacoesDaBiblioteca) {
+    ASSERT_NE(Lib().handle, nullptr) << dlerror();
+    auto obter = Lib().Funcao<S_PlugInModule* (*)()>("GetPlugInModule");
+    auto versao = Lib().Funcao<std::int32_t (*)()>("Versao");
+    auto quelmar = Lib().Funcao<std::int32_t (*)(std::int32_t)>("QuelmarVersao");
+    auto go = Lib().Funcao<void (*)(void*)>("Go");
+    ASSERT_TRUE(obter && versao && quelmar && go);
+    S_PlugInModule* r = obter();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->VersaoModulo, 501);
+    EXPECT_STREQ(r->NomeModulo, "Analise");
+    EXPECT_EQ(r->HostOperacao.Funcao, nullptr);
+    EXPECT_EQ(versao(), 0x20030002);
+    EXPECT_EQ(quelmar(0x12345678), 0x12345678);
+    EXPECT_EQ(quelmar(-1), -1);
+
+    host_.Ligar(*r);
+    EXPECT_EQ(r->Executar(), 1);
+    EXPECT_EQ(host_.mensagens, std::vector<std::string>{"**Analise**"});
+    float p[3] = {};
+    EXPECT_EQ(r->ProcessarEntrada(5, p, "x"), 0);
+
+    // A whole run through Go: the input set is read, the summary written, and the response
+    // says no analysis was done.
+    GravarConjunto(host_.base, Portico());
+    go(nullptr);
+    EXPECT_TRUE(Existe(".rpri"));
+    EXPECT_TRUE(Existe(".rcc1"));
+    EXPECT_EQ(Resposta("sucesso"), "0");
+    EXPECT_EQ(Resposta("sucesso2Ord"), "0");
+    r->HostOperacao = {};
+    r->HostMensagem = {};
+}
+
+} // namespace
