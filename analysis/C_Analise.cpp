@@ -82,7 +82,7 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
                                  "Reinstale                 o produto para corrigir o problema",
                                  "Erro: Primora.dll", plat::BotoesMsg::OK, plat::IconeMsg::Erro);
     }
-    const std::string resposta = plat::JuntarCaminho(plat::PastaPrograma(), ArquivoResposta);
+    const std::string resposta = plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta);
     {
         plat::ArquivoIni ini(resposta);
         modelo.Analisado = ini.LerBool(SecaoResposta, ChaveSucesso, false);

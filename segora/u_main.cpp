@@ -24,7 +24,7 @@
 namespace segora {
 
 std::string ArquivoResposta() {
-    return plat::PastaConfiguracao() + ArquivosAnalise::ArquivoResposta;
+    return plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivosAnalise::ArquivoResposta);
 }
 
 void GravarResposta(const char* chave, bool valor) {

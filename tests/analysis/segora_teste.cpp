@@ -47,7 +47,7 @@ EXPORTA void Go(void*) {
         const std::string base = plat::PastaTrabalho() + "WorkSpace/" + NomeBase;
         const bool entrada = plat::ArquivoExiste(base + ExtCabecalho);
         if (entrada) Gravar(ArquivoEsforcos(base, 0), {6, -10, 1, 0, 0, 0, 10});
-        plat::ArquivoIni rsp(plat::JuntarCaminho(plat::PastaPrograma(), ArquivoResposta));
+        plat::ArquivoIni rsp(plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta));
         rsp.GravarBool(SecaoResposta, ChaveSucesso, entrada);
         rsp.GravarBool(SecaoResposta, ChaveSucessoSegundaOrdem, entrada);
     } catch (...) {
