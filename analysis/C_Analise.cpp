@@ -22,28 +22,6 @@ using namespace ArquivosAnalise;
 namespace analise {
 namespace {
 
-std::int32_t EnumerarNos(void* contexto, std::int32_t indice, float* x, float* y, float* z) {
-    try {
-        float a = 0, b = 0, c = 0;
-        const int r = static_cast<const CListaPontos*>(contexto)->EnumerarNos(indice, a, b, c);
-        if (indice >= 0) *x = a, *y = b, *z = c;
-        return r;
-    } catch (...) {
-        return -1;
-    }
-}
-
-std::int32_t EnumerarBarras(void* contexto, std::int32_t indice, std::int32_t* n1, std::int32_t* n2) {
-    try {
-        int a = -1, b = -1;
-        const int r = static_cast<const CListaLinhas*>(contexto)->EnumerarBarras(indice, a, b);
-        if (indice >= 0) *n1 = a, *n2 = b;
-        return r;
-    } catch (...) {
-        return -1;
-    }
-}
-
 // Composite-beam construction combinations: state name and load factor.
 struct EstadoVigaMista {
     const char* estado;
@@ -120,8 +98,8 @@ int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
 
     // Never an analysis of an earlier run's files: a set that could not be written stops here.
     CPriExport exportador;
-    exportador.EnumerarNos = {&EnumerarNos, &modelo.Geometria.Nos};
-    exportador.EnumerarBarras = {&EnumerarBarras, &modelo.Geometria.Barras};
+    exportador.EnumerarNos = {&CListaPontos::EnumeradorNos, &modelo.Geometria.Nos};
+    exportador.EnumerarBarras = {&CListaLinhas::EnumeradorBarras, &modelo.Geometria.Barras};
     exportador.HostOperacao = {&CGfx3D::ExecutarOperacao, &v};
     const std::string pasta = v.PastaWorkSpaceVista();
     if (pasta.empty() || exportador.Exportar(pasta + NomeEntrada) != 0) {

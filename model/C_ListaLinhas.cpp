@@ -314,6 +314,18 @@ int CListaLinhas::BuscarPorNos(int a, int b) const {
     return -1;
 }
 
+std::int32_t CListaLinhas::EnumeradorBarras(void* lista, std::int32_t indice, std::int32_t* noInicial,
+                                            std::int32_t* noFinal) {
+    try {
+        int a = -1, b = -1;
+        const int r = static_cast<const CListaLinhas*>(lista)->EnumerarBarras(indice, a, b);
+        if (indice >= 0) *noInicial = a, *noFinal = b;
+        return r;
+    } catch (...) {
+        return -1;
+    }
+}
+
 int CListaLinhas::EnumerarBarras(int indice, int& noInicial, int& noFinal) const {
     if (Pontos) Pontos->Renumerar();
     if (indice == -1) return Count();

@@ -102,6 +102,9 @@ public:
     // Bar enumerator of the exporters (renumbers the nodes first): -1 gives the bar count;
     // a position gives its end nodes' numbers and the count; a position outside gives -1.
     int EnumerarBarras(int indice, int& noInicial, int& noFinal) const;
+    // The same as the exporters' callback, the list being the context; never throws.
+    static std::int32_t EnumeradorBarras(void* lista, std::int32_t indice, std::int32_t* noInicial,
+                                         std::int32_t* noFinal);
     CLinha* BuscarPorId(std::int32_t id) const;
     // The bar and its layer are visible.
     static bool BarraVisivel(const CLinha& barra);

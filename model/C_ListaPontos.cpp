@@ -135,6 +135,17 @@ int CListaPontos::EnumerarNos(int indice, float& x, float& y, float& z) const {
     return Count();
 }
 
+std::int32_t CListaPontos::EnumeradorNos(void* lista, std::int32_t indice, float* x, float* y, float* z) {
+    try {
+        float a = 0, b = 0, c = 0;
+        const int r = static_cast<const CListaPontos*>(lista)->EnumerarNos(indice, a, b, c);
+        if (indice >= 0) *x = a, *y = b, *z = c;
+        return r;
+    } catch (...) {
+        return -1;
+    }
+}
+
 void CListaPontos::Limites(CPonto& minimo, CPonto& maximo) const {
     if (Vazia()) return;
     const CPonto* p = No(0);

@@ -48,6 +48,8 @@ public:
     // Node enumerator of the exporters: -1 gives the node count; a position gives the
     // node's coordinates and the count; a position outside gives -1.
     int EnumerarNos(int indice, float& x, float& y, float& z) const;
+    // The same as the exporters' callback, the list being the context; never throws.
+    static std::int32_t EnumeradorNos(void* lista, std::int32_t indice, float* x, float* y, float* z);
 
     // Minimum and maximum of each coordinate into the two nodes; nothing without nodes.
     void Limites(CPonto& minimo, CPonto& maximo) const;

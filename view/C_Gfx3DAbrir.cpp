@@ -47,28 +47,6 @@ bool CopiarCampo(char (&campo)[TamanhoCaminhoImportacao], const std::string& tex
     return true;
 }
 
-std::int32_t EnumerarNosDaLista(void* contexto, std::int32_t indice, float* x, float* y, float* z) {
-    try {
-        float a = 0, b = 0, c = 0;
-        const int r = static_cast<const CListaPontos*>(contexto)->EnumerarNos(indice, a, b, c);
-        if (indice >= 0) *x = a, *y = b, *z = c;
-        return r;
-    } catch (...) {
-        return -1;
-    }
-}
-
-std::int32_t EnumerarBarrasDaLista(void* contexto, std::int32_t indice, std::int32_t* n1, std::int32_t* n2) {
-    try {
-        int a = -1, b = -1;
-        const int r = static_cast<const CListaLinhas*>(contexto)->EnumerarBarras(indice, a, b);
-        if (indice >= 0) *n1 = a, *n2 = b;
-        return r;
-    } catch (...) {
-        return -1;
-    }
-}
-
 } // namespace
 
 // ---- Opening ---------------------------------------------------------------------------------
@@ -212,8 +190,8 @@ int CGfx3D::SalvarComo(const std::string& arquivo) {
     }
     // A drawing is no save of the project: the model keeps its name and its modified flag.
     CDxfExport exportador;
-    exportador.EnumerarNos = {&EnumerarNosDaLista, &g.Nos};
-    exportador.EnumerarBarras = {&EnumerarBarrasDaLista, &g.Barras};
+    exportador.EnumerarNos = {&CListaPontos::EnumeradorNos, &g.Nos};
+    exportador.EnumerarBarras = {&CListaLinhas::EnumeradorBarras, &g.Barras};
     S_PlugInModule servicos{};
     PreencherServicos(&servicos);
     exportador.HostOperacao = servicos.HostOperacao;
