@@ -14,8 +14,8 @@
 #include <vector>
 
 #ifdef SEGORA_BENCH_LAPACK
-extern "C" void dpbsv_(const char* uplo, const int* n, const int* kd, const int* nrhs, double* ab, const int* ldab,
-                       double* b, const int* ldb, int* info);
+extern "C" void dpbsv_(const char* uplo, const int* n, const int* kd, const int* nrhs, double* ab,
+                       const int* ldab, double* b, const int* ldb, int* info);
 #endif
 
 namespace {
@@ -83,7 +83,8 @@ void Medir(benchmark::State& st) {
         st.PauseTiming();
         auto& b = s.Banda();
         const int n = b.Ordem(), h = b.SemiBanda(), kd = h - 1, ldab = h, nrhs = EstadosCarga;
-        std::vector<double> ab(static_cast<std::size_t>(ldab) * n, 0.0), rhs(static_cast<std::size_t>(n) * nrhs);
+        std::vector<double> ab(static_cast<std::size_t>(ldab) * n, 0.0),
+            rhs(static_cast<std::size_t>(n) * nrhs);
         for (int i = 0; i < n; ++i)
             for (int k = 0; k < h && i + k < n; ++k)
                 ab[static_cast<std::size_t>(i + k) * ldab + (kd - k)] = b(i, k);
@@ -123,9 +124,9 @@ int main(int argc, char** argv) {
     for (const auto& [i, l] : Tabela) {
         const auto [nx, ny, nz] = Tamanhos[i];
         const std::string nome = std::to_string(nx) + "x" + std::to_string(ny) + "x" + std::to_string(nz);
-        std::printf("%-10s %7d %8d %6d %9.1f %10.2f %10.2f %11.1f %11.1f %6.2f\n", nome.c_str(), l.barras, l.equacoes,
-                    l.semiBanda, l.megabytes, l.renumeracao * 1e3, l.montagem * 1e3, l.solucao * 1e3, l.lapack * 1e3,
-                    l.lapack > 0 ? l.solucao / l.lapack : 0.0);
+        std::printf("%-10s %7d %8d %6d %9.1f %10.2f %10.2f %11.1f %11.1f %6.2f\n", nome.c_str(), l.barras,
+                    l.equacoes, l.semiBanda, l.megabytes, l.renumeracao * 1e3, l.montagem * 1e3,
+                    l.solucao * 1e3, l.lapack * 1e3, l.lapack > 0 ? l.solucao / l.lapack : 0.0);
     }
     return 0;
 }

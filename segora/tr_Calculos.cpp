@@ -289,8 +289,7 @@ bool TCalculos::AnaliseLinear() {
         }
         return !T();
     };
-    if (!etapa("Reordenando nós: ", &TSolucaoLinear::ReordenarNos) ||
-        !solucao.ReordenarCargas() ||
+    if (!etapa("Reordenando nós: ", &TSolucaoLinear::ReordenarNos) || !solucao.ReordenarCargas() ||
         !etapa("Alocando espaço em memória: ", &TSolucaoLinear::AlocarMatrizBanda) ||
         !etapa("Gerando matriz de Rigidez: ", &TSolucaoLinear::MontarMatrizRigidez) ||
         !etapa("Aplicando condições de contorno: ", &TSolucaoLinear::AplicarContorno) ||

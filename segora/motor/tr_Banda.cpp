@@ -252,7 +252,8 @@ void TSolucaoLinear::Permutar(bool paraNova) {
         for (int no = 0; no < d_.nn; ++no)
             for (int c = 0; c < ndf; ++c) {
                 const auto& linha = d_.Cargas[no * ndf + c];
-                std::copy(linha.begin(), linha.begin() + nec, rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * nec);
+                std::copy(linha.begin(), linha.begin() + nec,
+                          rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * nec);
             }
     } else {
         for (int no = 0; no < d_.nn; ++no)
@@ -287,7 +288,8 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
         case FalhaBarra::Nenhuma:
             break;
         case FalhaBarra::Comprimento:
-            return Falha("Barra " + std::to_string(b + 1) + " de comprimento nulo: a análise não pode prosseguir.");
+            return Falha("Barra " + std::to_string(b + 1) +
+                         " de comprimento nulo: a análise não pode prosseguir.");
         case FalhaBarra::Condensacao:
             return Falha("Barra " + std::to_string(b + 1) +
                          ": as liberações das extremidades deixam a barra sem rigidez (por exemplo, torção "
@@ -381,8 +383,8 @@ bool TSolucaoLinear::ResolverSistema() {
         ++avisos;
         const int no = numeracao_.NoOriginal[p.Equacao / ndf] + 1;
         if (mensagem_)
-            mensagem_("Aviso: estrutura instável (mecanismo): o nó " + std::to_string(no) + " não tem rigidez na direção " +
-                          NomeComponente(c) + ".",
+            mensagem_("Aviso: estrutura instável (mecanismo): o nó " + std::to_string(no) +
+                          " não tem rigidez na direção " + NomeComponente(c) + ".",
                       MSG_ERRO);
     }
     if (omitidos && mensagem_)
@@ -451,8 +453,8 @@ bool TSolucaoLinear::CalcularEsforcos() {
 }
 
 bool TSolucaoLinear::Executar() {
-    return ReordenarNos() && ReordenarCargas() && AlocarMatrizBanda() && MontarMatrizRigidez() && AplicarContorno() &&
-           ResolverSistema() && DesfazerReordenamento() && CalcularEsforcos();
+    return ReordenarNos() && ReordenarCargas() && AlocarMatrizBanda() && MontarMatrizRigidez() &&
+           AplicarContorno() && ResolverSistema() && DesfazerReordenamento() && CalcularEsforcos();
 }
 
 } // namespace segora

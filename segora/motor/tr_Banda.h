@@ -45,8 +45,8 @@ private:
 
 // An equation eliminated without stiffness.
 struct PivoNulo {
-    int Equacao;       // in the band's order
-    bool ComCarga;     // its reduced load was not zero in some load state
+    int Equacao;   // in the band's order
+    bool ComCarga; // its reduced load was not zero in some load state
 };
 
 // Gauss elimination of the band and back substitution of the ns right-hand sides held
@@ -99,8 +99,8 @@ private:
     Renumeracao numeracao_;
     int semiBanda_ = 0;
     MatrizBanda banda_;
-    std::vector<double> rhs_;         // NumEquacoes x nec, row-major, during the solution
-    Matriz<double> cargasAplicadas_;  // loads as given, input order, for the reactions
+    std::vector<double> rhs_;        // NumEquacoes x nec, row-major, during the solution
+    Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
 };
 
 // Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".

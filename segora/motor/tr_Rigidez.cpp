@@ -272,7 +272,8 @@ FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg
 
 bool EngastamentoSemiRigido(const DadosBarra& b, VetorBarra& f) {
     if (BarraAxial(b.Tipo)) return true;
-    if ((ValorIgual(b.Ri, 0) && ValorIgual(b.Rj, 0)) || (ValorIgual(b.Ri, 1) && ValorIgual(b.Rj, 1))) return false;
+    if ((ValorIgual(b.Ri, 0) && ValorIgual(b.Rj, 0)) || (ValorIgual(b.Ri, 1) && ValorIgual(b.Rj, 1)))
+        return false;
     const bool inicio = b.Ri > 0;
     const double r = inicio ? b.Ri : b.Rj;
     if (!(r < 1.0) || !(b.L > 0.0)) return true; // a rigid end needs no correction

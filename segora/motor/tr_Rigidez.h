@@ -22,7 +22,7 @@ inline bool BarraAxial(int tipo) {
 struct DadosBarra {
     double A = 0, E = 0, Ix = 0, Iy = 0, Iz = 0, G = 0, Beta = 0;
     double Dx = 0, Dy = 0, Dz = 0, L = 0; // end node minus start node
-    double Ri = 0, Rj = 0;               // fixity factors (0 reads as rigid)
+    double Ri = 0, Rj = 0;                // fixity factors (0 reads as rigid)
     int Tipo = 4;
     int Mascara = 0; // release bits, one per local degree of freedom
 };
@@ -51,8 +51,8 @@ void ProdutoTranspostaVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarr
 
 // Global matrix of bar `barra` (0-based) with releases, its rotation, for the model's
 // GrausBarra. With 3 DOF per node the bar is axial: k = EA/L · [[ccᵀ, -ccᵀ], [-ccᵀ, ccᵀ]],
-// empty diagonal entries getting MolaMinima. False when the condensation fails or the bar
-// has no length.
+// empty diagonal entries getting MolaMinima. Says why a bar has no matrix: no length, or
+// releases that cannot be condensed.
 enum class FalhaBarra { Nenhuma, Comprimento, Condensacao };
 FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r);
 

@@ -23,7 +23,12 @@ struct Secao {
 class EstruturaTeste {
 public:
     explicit EstruturaTeste(int ndf = 6, int nec = 1)
-        : dados(fonte, [this](const std::string& t, std::int32_t c) { mensagens.push_back({t, c}); }, nullptr) {
+        : dados(
+              fonte,
+              [this](const std::string& t, std::int32_t c) {
+                  mensagens.push_back({t, c});
+              },
+              nullptr) {
         dados.ndf = ndf;
         dados.GrausBarra = 2 * ndf;
         dados.nec = nec;

@@ -41,9 +41,7 @@ TEST(Renumeracao, GrelhaTemBandaDaLargura) {
     std::vector<std::pair<int, int>> barras;
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < ny; ++j) {
-            const int n = i * ny + j;
             const int t = j * nx + i; // numbered the long way
-            (void)n;
             if (i + 1 < nx) barras.push_back({t, t + 1});
             if (j + 1 < ny) barras.push_back({t, t + nx});
         }
@@ -107,7 +105,8 @@ constexpr double L = 300;
 const segora_teste::Secao S{};
 
 // Sum of reactions plus applied loads, forces and moments about the origin, for one state.
-std::array<double, 6> Residuo(const EstruturaTeste& e, const std::vector<std::vector<double>>& cargas, int estado) {
+std::array<double, 6> Residuo(const EstruturaTeste& e, const std::vector<std::vector<double>>& cargas,
+                              int estado) {
     std::array<double, 6> r{};
     const auto& d = e.dados;
     for (int no = 0; no < d.nn; ++no) {
@@ -128,7 +127,12 @@ std::array<double, 6> Residuo(const EstruturaTeste& e, const std::vector<std::ve
 }
 
 bool Resolver(EstruturaTeste& e) {
-    TSolucaoLinear s(e.dados, [&e](const std::string& t, std::int32_t c) { e.mensagens.push_back({t, c}); }, nullptr);
+    TSolucaoLinear s(
+        e.dados,
+        [&e](const std::string& t, std::int32_t c) {
+            e.mensagens.push_back({t, c});
+        },
+        nullptr);
     return s.Executar();
 }
 

@@ -36,12 +36,24 @@ TEST(Rigidez, TermosDaMatrizLocal) {
         int i, j;
         double v;
     } termos[] = {
-        {0, 0, E * b.A / L},           {0, 6, -E * b.A / L},           {1, 1, 12 * E * b.Iz / (L * L * L)},
-        {1, 7, -12 * E * b.Iz / (L * L * L)}, {1, 5, 6 * E * b.Iz / (L * L)}, {7, 11, -6 * E * b.Iz / (L * L)},
-        {5, 5, 4 * E * b.Iz / L},      {5, 11, 2 * E * b.Iz / L},      {2, 2, 12 * E * b.Iy / (L * L * L)},
-        {2, 4, -6 * E * b.Iy / (L * L)}, {4, 8, 6 * E * b.Iy / (L * L)}, {8, 10, 6 * E * b.Iy / (L * L)},
-        {4, 10, 2 * E * b.Iy / L},     {3, 3, b.G * b.Ix / L},         {3, 9, -b.G * b.Ix / L},
-        {0, 1, 0.0},                   {1, 2, 0.0},                    {3, 4, 0.0},
+        {0, 0, E * b.A / L},
+        {0, 6, -E * b.A / L},
+        {1, 1, 12 * E * b.Iz / (L * L * L)},
+        {1, 7, -12 * E * b.Iz / (L * L * L)},
+        {1, 5, 6 * E * b.Iz / (L * L)},
+        {7, 11, -6 * E * b.Iz / (L * L)},
+        {5, 5, 4 * E * b.Iz / L},
+        {5, 11, 2 * E * b.Iz / L},
+        {2, 2, 12 * E * b.Iy / (L * L * L)},
+        {2, 4, -6 * E * b.Iy / (L * L)},
+        {4, 8, 6 * E * b.Iy / (L * L)},
+        {8, 10, 6 * E * b.Iy / (L * L)},
+        {4, 10, 2 * E * b.Iy / L},
+        {3, 3, b.G * b.Ix / L},
+        {3, 9, -b.G * b.Ix / L},
+        {0, 1, 0.0},
+        {1, 2, 0.0},
+        {3, 4, 0.0},
     };
     for (const auto& t : termos) {
         EsperarProximo(k[t.i][t.j], t.v, "termo");
