@@ -53,7 +53,7 @@ std::unique_ptr<EstruturaTeste> Portico(int nx, int ny, int nz) {
 
 struct Linha {
     int barras = 0, equacoes = 0, semiBanda = 0;
-    double megabytes = 0, renumeracao = 0, montagem = 0, solucao = 0, lapack = 0;
+    double megabytes = 0, renumeracao = 0, alocacao = 0, montagem = 0, solucao = 0, lapack = 0;
 };
 std::map<int, Linha> Tabela;
 
@@ -75,6 +75,8 @@ void Medir(benchmark::State& st) {
         s.ReordenarCargas();
         t0 = std::chrono::steady_clock::now();
         s.AlocarMatrizBanda();
+        l.alocacao = Segundos(t0);
+        t0 = std::chrono::steady_clock::now();
         s.MontarMatrizRigidez();
         l.montagem = Segundos(t0);
         s.AplicarContorno();
@@ -124,9 +126,10 @@ int main(int argc, char** argv) {
     for (const auto& [i, l] : Tabela) {
         const auto [nx, ny, nz] = Tamanhos[i];
         const std::string nome = std::to_string(nx) + "x" + std::to_string(ny) + "x" + std::to_string(nz);
-        std::printf("%-10s %7d %8d %6d %9.1f %10.2f %10.2f %11.1f %11.1f %6.2f\n", nome.c_str(), l.barras,
-                    l.equacoes, l.semiBanda, l.megabytes, l.renumeracao * 1e3, l.montagem * 1e3,
-                    l.solucao * 1e3, l.lapack * 1e3, l.lapack > 0 ? l.solucao / l.lapack : 0.0);
+        std::printf("%-10s %7d %8d %6d %9.1f %10.2f %9.2f %10.2f %11.1f %11.1f %6.2f\n", nome.c_str(),
+                    l.barras, l.equacoes, l.semiBanda, l.megabytes, l.renumeracao * 1e3, l.alocacao * 1e3,
+                    l.montagem * 1e3, l.solucao * 1e3, l.lapack * 1e3,
+                    l.lapack > 0 ? l.solucao / l.lapack : 0.0);
     }
     return 0;
 }
