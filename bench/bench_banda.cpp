@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-10s %7s %8s %6s %9s %10s %10s %11s %11s %6s\n", "nos", "barras", "equacoes", "semib.",
-                "banda MiB", "renum. ms", "mont. ms", "fat+sol ms", "dpbsv ms", "razao");
+    std::printf("\n%-10s %7s %8s %6s %9s %10s %9s %10s %11s %11s %6s\n", "nos", "barras", "equacoes",
+                "semib.", "banda MiB", "renum. ms", "aloc. ms", "mont. ms", "fat+sol ms", "dpbsv ms",
+                "razao");
     for (const auto& [i, l] : Tabela) {
         const auto [nx, ny, nz] = Tamanhos[i];
         const std::string nome = std::to_string(nx) + "x" + std::to_string(ny) + "x" + std::to_string(nz);

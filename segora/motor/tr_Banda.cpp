@@ -325,25 +325,18 @@ bool TSolucaoLinear::AplicarContorno() {
             const int e = Equacao(no, c);
             const double desl = d_.Cedimentos[r][c];
             double* fe = &rhs_[static_cast<std::size_t>(e) * nec];
+            // The coupling with the prescribed value moves to the other equation's loads.
+            const auto mover = [&](int outra, double& acoplamento) {
+                if (acoplamento != 0.0 && desl != 0.0) {
+                    double* f = &rhs_[static_cast<std::size_t>(outra) * nec];
+                    for (int s = 0; s < nec; ++s)
+                        f[s] -= acoplamento * desl;
+                }
+                acoplamento = 0.0;
+            };
             for (int k = 1; k < h; ++k) {
-                if (e + k < n) {
-                    double& acoplamento = banda_(e, k);
-                    if (acoplamento != 0.0 && desl != 0.0) {
-                        double* f = &rhs_[static_cast<std::size_t>(e + k) * nec];
-                        for (int s = 0; s < nec; ++s)
-                            f[s] -= acoplamento * desl;
-                    }
-                    acoplamento = 0.0;
-                }
-                if (e - k >= 0) {
-                    double& acoplamento = banda_(e - k, k);
-                    if (acoplamento != 0.0 && desl != 0.0) {
-                        double* f = &rhs_[static_cast<std::size_t>(e - k) * nec];
-                        for (int s = 0; s < nec; ++s)
-                            f[s] -= acoplamento * desl;
-                    }
-                    acoplamento = 0.0;
-                }
+                if (e + k < n) mover(e + k, banda_(e, k));
+                if (e - k >= 0) mover(e - k, banda_(e - k, k));
             }
             banda_(e, 0) = 1.0;
             for (int s = 0; s < nec; ++s)
