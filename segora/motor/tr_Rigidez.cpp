@@ -146,10 +146,13 @@ bool InverterMatriz(int n, MatrizBarra& a) {
     return true;
 }
 
-bool MatrizComDescontinuidades(int mascara, MatrizBarra& k, int n) {
-    // Released degrees of freedom that carry stiffness; one without any (a rotation of an
-    // axial bar, the axial term of a grid bar) has nothing to condense.
-    int liberados[MaxGrausBarra], m = 0;
+namespace {
+
+// Released degrees of freedom that carry stiffness, and the inverse of their block; one without
+// any (a rotation of an axial bar, the axial term of a grid bar) has nothing to condense.
+// Answers the count, or -1 when the block cannot be inverted.
+int BlocoLiberado(int mascara, const MatrizBarra& k, int n, int liberados[MaxGrausBarra], MatrizBarra& kdd) {
+    int m = 0;
     for (int i = 0; i < n; ++i) {
         if (!(mascara & (1 << i))) continue;
         bool rigido = false;
@@ -157,12 +160,21 @@ bool MatrizComDescontinuidades(int mascara, MatrizBarra& k, int n) {
             rigido = k[i][j] != 0.0;
         if (rigido) liberados[m++] = i;
     }
-    if (m == 0) return true;
-    MatrizBarra kdd{};
+    if (m == 0) return 0;
+    kdd = MatrizBarra{};
     for (int a = 0; a < m; ++a)
         for (int c = 0; c < m; ++c)
             kdd[a][c] = k[liberados[a]][liberados[c]];
-    if (!InverterMatriz(m, kdd)) return false;
+    return InverterMatriz(m, kdd) ? m : -1;
+}
+
+} // namespace
+
+bool MatrizComDescontinuidades(int mascara, MatrizBarra& k, int n) {
+    int liberados[MaxGrausBarra];
+    MatrizBarra kdd;
+    const int m = BlocoLiberado(mascara, k, n, liberados, kdd);
+    if (m <= 0) return m == 0;
     bool liberado[MaxGrausBarra] = {};
     for (int a = 0; a < m; ++a)
         liberado[liberados[a]] = true;
@@ -268,6 +280,33 @@ FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg
     if (!BarraAxial(b.Tipo) && !MatrizComDescontinuidades(b.Mascara, kg, n)) return FalhaBarra::Condensacao;
     MatrizParaGlobal(kg, r, n);
     return FalhaBarra::Nenhuma;
+}
+
+bool DescontinuidadesCargaCondensadas(const DadosBarra& b, VetorBarra& f) {
+    if (BarraAxial(b.Tipo)) return true;
+    if (b.Mascara == 0) return false;
+    MatrizBarra k;
+    if (!MatrizLocalPortico(b, k)) return false;
+    int liberados[MaxGrausBarra];
+    MatrizBarra kdd;
+    const int m = BlocoLiberado(b.Mascara, k, MaxGrausBarra, liberados, kdd);
+    if (m < 0) return false;
+    // f(kept) -= Knd · Kdd⁻¹ · f(released); the released entries go to 0.
+    double x[MaxGrausBarra] = {};
+    for (int a = 0; a < m; ++a)
+        for (int c = 0; c < m; ++c)
+            x[a] += kdd[a][c] * f[liberados[c]];
+    bool liberado[MaxGrausBarra] = {};
+    for (int a = 0; a < m; ++a)
+        liberado[liberados[a]] = true;
+    for (int i = 0; i < MaxGrausBarra; ++i) {
+        if (liberado[i]) continue;
+        for (int a = 0; a < m; ++a)
+            f[i] -= k[i][liberados[a]] * x[a];
+    }
+    for (int i = 0; i < MaxGrausBarra; ++i)
+        if (b.Mascara & (1 << i)) f[i] = 0.0;
+    return true;
 }
 
 bool EngastamentoSemiRigido(const DadosBarra& b, VetorBarra& f) {

@@ -56,6 +56,9 @@ void ProdutoTranspostaVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarr
 enum class FalhaBarra { Nenhuma, Comprimento, Condensacao };
 FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r);
 
+// Fixed-end forces (local) of a bar whose released degrees of freedom are condensed out: false
+// when the bar has no release or its released block cannot be inverted.
+bool DescontinuidadesCargaCondensadas(const DadosBarra& b, VetorBarra& f);
 // Fixed-end forces of a bar with one semi-rigid end: corrects the w-θy terms of the local
 // vector. False, unchanged, when both factors are 0 or both 1.
 bool EngastamentoSemiRigido(const DadosBarra& b, VetorBarra& f);

@@ -243,3 +243,24 @@ TEST(Rigidez, EngastamentoComUmaExtremidadeSemiRigida) {
     EXPECT_TRUE(EngastamentoSemiRigido(b, g));
     EXPECT_EQ(g, f);
 }
+
+TEST(Rigidez, EngastamentoComLiberacaoCondensada) {
+    // Uniform load q on a beam whose end rotation θz is released: the propped cantilever's
+    // 5qL/8, 3qL/8 and qL²/8 at the fixed end.
+    DadosBarra b = BarraX();
+    const double q = 2, L = b.L;
+    VetorBarra f{};
+    f[1] = f[7] = q * L / 2;
+    f[5] = q * L * L / 12;
+    f[11] = -q * L * L / 12;
+    VetorBarra g = f;
+    EXPECT_FALSE(DescontinuidadesCargaCondensadas(b, g)); // no release
+    b.Mascara = 1 << 11;
+    ASSERT_TRUE(DescontinuidadesCargaCondensadas(b, g));
+    EsperarProximo(g[1], 5 * q * L / 8, "Vi");
+    EsperarProximo(g[7], 3 * q * L / 8, "Vj");
+    EsperarProximo(g[5], q * L * L / 8, "Mi");
+    EXPECT_EQ(g[11], 0.0);
+    b.Mascara = (1 << 3) | (1 << 9);
+    EXPECT_FALSE(DescontinuidadesCargaCondensadas(b, g));
+}
