@@ -1,5 +1,7 @@
 #include "tr_Calculos.h"
 
+#include "tr_Banda.h"
+
 #include "OperacoesHost.h"
 #include "S_OpcoesModelo.h"
 #include "U_TiposBarra.h"
@@ -276,12 +278,25 @@ bool TCalculos::AnaliseLinear() {
     GravarResumoGeral();
     if (!pendente("Montando vetor de engastamento perfeito: ")) return false;
     if (!pendente("Montando vetor de cargas da estrutura: ")) return false;
-    if (!pendente("Reordenando nós: ")) return false;
-    if (!pendente("Alocando espaço em memória: ")) return false;
-    if (!pendente("Gerando matriz de Rigidez: ")) return false;
-    if (!pendente("Aplicando condições de contorno: ")) return false;
-    if (!pendente("Solução do Sistema: ")) return false;
-    if (!pendente("Calculando esforços: ")) return false;
+    TSolucaoLinear solucao(
+        *Dados, [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); }, T);
+    const auto etapa = [&](const char* rotulo, bool (TSolucaoLinear::*passo)()) {
+        if (T()) return false;
+        Mensagem(rotulo + HoraAtual());
+        if (!(solucao.*passo)()) {
+            Erro = Dados->Erro;
+            return false;
+        }
+        return !T();
+    };
+    if (!etapa("Reordenando nós: ", &TSolucaoLinear::ReordenarNos) || !solucao.ReordenarCargas() ||
+        !etapa("Alocando espaço em memória: ", &TSolucaoLinear::AlocarMatrizBanda) ||
+        !etapa("Gerando matriz de Rigidez: ", &TSolucaoLinear::MontarMatrizRigidez) ||
+        !etapa("Aplicando condições de contorno: ", &TSolucaoLinear::AplicarContorno) ||
+        !etapa("Solução do Sistema: ", &TSolucaoLinear::ResolverSistema) ||
+        !solucao.DesfazerReordenamento() ||
+        !etapa("Calculando esforços: ", &TSolucaoLinear::CalcularEsforcos))
+        return false;
 
     // 24-25: no combination list comes with this run yet.
     if (T()) return false;

@@ -1,0 +1,453 @@
+#include "tr_Banda.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace segora {
+
+// ---------------------------------------------------------------- renumbering
+
+namespace {
+
+int BandaNumeracao(const std::vector<int>& nova, const std::vector<std::pair<int, int>>& barras) {
+    int banda = 0;
+    for (const auto& [i, j] : barras)
+        banda = std::max(banda, std::abs(nova[i] - nova[j]));
+    return banda;
+}
+
+// Nodes of higher degree move to the front: at each position the degree of the node standing
+// there is the key, and every later node of greater degree, in turn, is put at that position.
+void OrdenarNivel(std::vector<int>& nivel, std::size_t inicio, const std::vector<int>& grau,
+                  std::vector<int>& maiores, std::vector<int>& outros) {
+    for (std::size_t s = inicio; s + 1 < nivel.size(); ++s) {
+        const int chave = grau[nivel[s]];
+        maiores.clear();
+        outros.clear();
+        for (std::size_t j = s + 1; j < nivel.size(); ++j)
+            (grau[nivel[j]] > chave ? maiores : outros).push_back(nivel[j]);
+        if (maiores.empty()) continue;
+        const int primeiro = nivel[s];
+        std::size_t p = s;
+        for (auto it = maiores.rbegin(); it != maiores.rend(); ++it)
+            nivel[p++] = *it;
+        nivel[p++] = primeiro;
+        for (int n : outros)
+            nivel[p++] = n;
+    }
+}
+
+} // namespace
+
+Renumeracao ReordenarNos(int nn, const std::vector<std::pair<int, int>>& barras) {
+    Renumeracao r;
+    r.NovaPosicao.resize(nn);
+    for (int i = 0; i < nn; ++i)
+        r.NovaPosicao[i] = i;
+    r.Banda = BandaNumeracao(r.NovaPosicao, barras);
+
+    // Incidence lists in bar order (one entry per bar end), stored contiguously.
+    std::vector<int> grau(nn, 0), inicioLista(nn + 1, 0), vizinhos(2 * barras.size());
+    for (const auto& [i, j] : barras) {
+        ++grau[i];
+        ++grau[j];
+    }
+    for (int i = 0; i < nn; ++i)
+        inicioLista[i + 1] = inicioLista[i] + grau[i];
+    {
+        std::vector<int> pos(inicioLista.begin(), inicioLista.end() - 1);
+        for (const auto& [i, j] : barras) {
+            vizinhos[pos[i]++] = j;
+            vizinhos[pos[j]++] = i;
+        }
+    }
+
+    // Start candidates: the nodes of least degree among those with bars.
+    int menor = -1;
+    for (int i = 0; i < nn; ++i)
+        if (grau[i] > 0 && (menor < 0 || grau[i] < menor)) menor = grau[i];
+    std::vector<int> candidatos;
+    for (int i = 0; i < nn && menor >= 0; ++i)
+        if (grau[i] == menor) candidatos.push_back(i);
+
+    const int m = static_cast<int>(candidatos.size());
+    std::vector<int> numero(nn), ordem, maiores, outros;
+    std::vector<char> visitado(nn);
+    ordem.reserve(nn);
+    for (int t = 0; t <= m && m > 0; ++t) {
+        std::fill(visitado.begin(), visitado.end(), 0);
+        ordem.clear();
+        if (t < m) {
+            ordem.push_back(candidatos[t]);
+        } else {
+            if (m == 1) break; // same as the first trial
+            ordem = candidatos;
+        }
+        for (int n : ordem)
+            visitado[n] = 1;
+        std::size_t nivelInicio = 0, nivelFim = ordem.size();
+        int proximoLivre = 0;
+        while (static_cast<int>(ordem.size()) < nn) {
+            for (std::size_t p = nivelInicio; p < nivelFim; ++p) {
+                const int no = ordem[p];
+                for (int k = inicioLista[no]; k < inicioLista[no + 1]; ++k) {
+                    const int outro = vizinhos[k];
+                    if (!visitado[outro]) {
+                        visitado[outro] = 1;
+                        ordem.push_back(outro);
+                    }
+                }
+            }
+            if (ordem.size() == nivelFim) {
+                // A part not reached from the start: go on from its lowest-numbered node.
+                while (visitado[proximoLivre])
+                    ++proximoLivre;
+                visitado[proximoLivre] = 1;
+                ordem.push_back(proximoLivre);
+            } else {
+                OrdenarNivel(ordem, nivelFim, grau, maiores, outros);
+            }
+            nivelInicio = nivelFim;
+            nivelFim = ordem.size();
+        }
+        for (int k = 0; k < nn; ++k)
+            numero[ordem[k]] = k;
+        const int banda = BandaNumeracao(numero, barras);
+        if (banda < r.Banda) {
+            r.Banda = banda;
+            r.NovaPosicao = numero;
+        }
+    }
+    r.NoOriginal.resize(nn);
+    for (int i = 0; i < nn; ++i)
+        r.NoOriginal[r.NovaPosicao[i]] = i;
+    return r;
+}
+
+// ---------------------------------------------------------------- band matrix and solver
+
+bool MatrizBanda::Alocar(int n, int h) {
+    try {
+        a_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(h), 0.0);
+    } catch (const std::bad_alloc&) {
+        a_.clear();
+        a_.shrink_to_fit();
+        n_ = h_ = 0;
+        return false;
+    }
+    n_ = n;
+    h_ = h;
+    return true;
+}
+
+std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& op, bool* parou) {
+    std::vector<PivoNulo> nulos;
+    const int n = b.Ordem(), h = b.SemiBanda();
+    if (parou) *parou = false;
+    if (n == 0) return nulos;
+    const auto carregada = [&](int i) {
+        const double* fi = f + static_cast<std::size_t>(i) * ns;
+        for (int s = 0; s < ns; ++s)
+            if (fi[s] != 0.0) return true;
+        return false;
+    };
+    std::vector<double> t(h);
+    int ultimoPercentual = -1;
+    for (int i = 0; i + 1 < n; ++i) {
+        if ((i & 255) == 0 && op.Parar && op.Parar()) {
+            if (parou) *parou = true;
+            return nulos;
+        }
+        if (op.Progresso) {
+            const int pc = static_cast<int>(static_cast<long long>(i) * 100 / (n - 1));
+            if (pc != ultimoPercentual) {
+                ultimoPercentual = pc;
+                op.Progresso(pc);
+            }
+        }
+        double* bi = &b(i, 0);
+        const double p = bi[0];
+        if (!(std::fabs(p) > 1e-6)) {
+            nulos.push_back({i, carregada(i)});
+            continue;
+        }
+        const int ultimo = std::min(i + h - 1, n - 1);
+        const int largura = ultimo - i; // couplings beyond the diagonal
+        std::copy(bi, bi + largura + 1, t.begin());
+        const double inv = 1.0 / p;
+        for (int k = 1; k <= largura; ++k)
+            bi[k] *= inv;
+        double* fi = f + static_cast<std::size_t>(i) * ns;
+        for (int s = 0; s < ns; ++s)
+            fi[s] *= inv;
+        for (int m = i + 1; m <= ultimo; ++m) {
+            const double c = t[m - i];
+            if (c == 0.0) continue;
+            double* bm = &b(m, 0);
+            const double* origem = bi + (m - i);
+            const int cont = ultimo - m + 1;
+            for (int j = 0; j < cont; ++j)
+                bm[j] -= c * origem[j];
+            double* fm = f + static_cast<std::size_t>(m) * ns;
+            for (int s = 0; s < ns; ++s)
+                fm[s] -= c * fi[s];
+        }
+    }
+    double& ultimoPivo = b(n - 1, 0);
+    if (std::fabs(ultimoPivo) < 1e-8) {
+        nulos.push_back({n - 1, carregada(n - 1)});
+        ultimoPivo = op.MolaMinima;
+    }
+    if (std::fabs(ultimoPivo) < 1e-8) return nulos;
+    double* fn = f + static_cast<std::size_t>(n - 1) * ns;
+    for (int s = 0; s < ns; ++s)
+        fn[s] /= ultimoPivo;
+    for (int r = n - 2; r >= 0; --r) {
+        const int ultimo = std::min(r + h - 1, n - 1);
+        const double* br = &b(r, 0);
+        double* fr = f + static_cast<std::size_t>(r) * ns;
+        for (int j = r + 1; j <= ultimo; ++j) {
+            const double c = br[j - r];
+            if (c == 0.0) continue;
+            const double* fj = f + static_cast<std::size_t>(j) * ns;
+            for (int s = 0; s < ns; ++s)
+                fr[s] -= c * fj[s];
+        }
+    }
+    if (op.Progresso) op.Progresso(100);
+    return nulos;
+}
+
+// ---------------------------------------------------------------- linear solution
+
+const char* NomeComponente(int componente) {
+    static const char* const nomes[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz"};
+    return componente >= 0 && componente < 6 ? nomes[componente] : "?";
+}
+
+TSolucaoLinear::TSolucaoLinear(TCalculosDados& d, Mensageiro mensagem, Consulta terminar)
+    : d_(d), mensagem_(std::move(mensagem)), terminar_(std::move(terminar)) {}
+
+bool TSolucaoLinear::Falha(const std::string& texto) {
+    d_.Erro = true;
+    if (mensagem_) mensagem_(texto, MSG_ERRO);
+    return false;
+}
+
+bool TSolucaoLinear::ReordenarNos() {
+    std::vector<std::pair<int, int>> barras(d_.ne);
+    for (int b = 0; b < d_.ne; ++b)
+        barras[b] = {d_.NoBarra(b, 0), d_.NoBarra(b, 1)};
+    numeracao_ = segora::ReordenarNos(d_.nn, barras);
+    semiBanda_ = (numeracao_.Banda + 1) * d_.ndf;
+    return !Parar();
+}
+
+void TSolucaoLinear::Permutar(bool paraNova) {
+    const int nec = d_.nec, ndf = d_.ndf;
+    if (paraNova) {
+        rhs_.assign(static_cast<std::size_t>(d_.NumEquacoes) * nec, 0.0);
+        for (int no = 0; no < d_.nn; ++no)
+            for (int c = 0; c < ndf; ++c) {
+                const auto& linha = d_.Cargas[no * ndf + c];
+                std::copy(linha.begin(), linha.begin() + nec,
+                          rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * nec);
+            }
+    } else {
+        for (int no = 0; no < d_.nn; ++no)
+            for (int c = 0; c < ndf; ++c) {
+                const auto origem = rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * nec;
+                std::copy(origem, origem + nec, d_.Cargas[no * ndf + c].begin());
+            }
+        rhs_.clear();
+        rhs_.shrink_to_fit();
+    }
+}
+
+bool TSolucaoLinear::ReordenarCargas() {
+    cargasAplicadas_ = d_.Cargas;
+    Permutar(true);
+    return true;
+}
+
+bool TSolucaoLinear::AlocarMatrizBanda() {
+    if (!banda_.Alocar(d_.NumEquacoes, std::min(semiBanda_, std::max(d_.NumEquacoes, 1))))
+        return Falha("Memória insuficiente para a matriz de rigidez da estrutura.");
+    return true;
+}
+
+bool TSolucaoLinear::MontarMatrizRigidez() {
+    const int n = d_.GrausBarra, ndf = d_.ndf;
+    MatrizBarra kg, r;
+    int eq[MaxGrausBarra];
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        switch (MatrizGlobalBarra(d_, b, kg, r)) {
+        case FalhaBarra::Nenhuma:
+            break;
+        case FalhaBarra::Comprimento:
+            return Falha("Barra " + std::to_string(b + 1) +
+                         " de comprimento nulo: a análise não pode prosseguir.");
+        case FalhaBarra::Condensacao:
+            return Falha("Barra " + std::to_string(b + 1) +
+                         ": as liberações das extremidades deixam a barra sem rigidez (por exemplo, torção "
+                         "liberada nas duas extremidades); a análise não pode prosseguir.");
+        }
+        for (int i = 0; i < n; ++i)
+            eq[i] = Equacao(d_.NoBarra(b, i / ndf), i % ndf);
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j)
+                if (kg[i][j] != 0.0) banda_.Em(eq[i], eq[j]) += kg[i][j];
+    }
+    return true;
+}
+
+bool TSolucaoLinear::AplicarContorno() {
+    const int ndf = d_.ndf, nec = d_.nec, n = d_.NumEquacoes, h = banda_.SemiBanda();
+    // Springs first: a prescribed component must keep its value even with a spring on it.
+    for (const auto& mola : d_.ApoiosElasticos) {
+        if (Parar()) return false;
+        const int no = static_cast<int>(mola[0]);
+        for (int c = 0; c < ndf; ++c) {
+            const double k = mola[1 + c];
+            if (std::fabs(k - 1.0) <= 1e-4) continue;
+            banda_(Equacao(no, c), 0) += k;
+        }
+    }
+    for (int r = 0; r < d_.nbn; ++r) {
+        const auto& apoio = d_.Apoios[r];
+        const int no = static_cast<int>(apoio[0]) - 1;
+        for (int c = 0; c < ndf; ++c) {
+            if (Parar()) return false;
+            if (apoio[1 + c] != 1.0f) continue;
+            const int e = Equacao(no, c);
+            const double desl = d_.Cedimentos[r][c];
+            double* fe = &rhs_[static_cast<std::size_t>(e) * nec];
+            // The coupling with the prescribed value moves to the other equation's loads.
+            const auto mover = [&](int outra, double& acoplamento) {
+                if (acoplamento != 0.0 && desl != 0.0) {
+                    double* f = &rhs_[static_cast<std::size_t>(outra) * nec];
+                    for (int s = 0; s < nec; ++s)
+                        f[s] -= acoplamento * desl;
+                }
+                acoplamento = 0.0;
+            };
+            for (int k = 1; k < h; ++k) {
+                if (e + k < n) mover(e + k, banda_(e, k));
+                if (e - k >= 0) mover(e - k, banda_(e - k, k));
+            }
+            banda_(e, 0) = 1.0;
+            for (int s = 0; s < nec; ++s)
+                fe[s] = desl;
+        }
+    }
+    return true;
+}
+
+bool TSolucaoLinear::ResolverSistema() {
+    const bool comBarra = static_cast<bool>(mensagem_);
+    if (comBarra) {
+        mensagem_("", MSG_BARRA_MAXIMO_100);
+        mensagem_("0", MSG_BARRA_POSICAO);
+        mensagem_("", MSG_MOSTRAR_BARRA);
+    }
+    OpcoesSolucao op;
+    op.MolaMinima = d_.Limites.MolaMinima;
+    op.Parar = terminar_;
+    if (comBarra) op.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
+    bool parou = false;
+    const auto nulos = ResolverBanda(banda_, rhs_.data(), d_.nec, op, &parou);
+    if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
+    if (parou) return false;
+    // A mechanism is never a clean success: name each free translation, and each rotation that
+    // carries load, left without stiffness. Unloaded rotations at nodes reached only by axial
+    // bars stay quiet.
+    const int ndf = d_.ndf;
+    int avisos = 0, omitidos = 0;
+    for (const auto& p : nulos) {
+        const int c = p.Equacao % ndf;
+        if (c >= 3 && !p.ComCarga) continue;
+        if (avisos == 50) {
+            ++omitidos;
+            continue;
+        }
+        ++avisos;
+        const int no = numeracao_.NoOriginal[p.Equacao / ndf] + 1;
+        if (mensagem_)
+            mensagem_("Aviso: estrutura instável (mecanismo): o nó " + std::to_string(no) +
+                          " não tem rigidez na direção " + NomeComponente(c) + ".",
+                      MSG_ERRO);
+    }
+    if (omitidos && mensagem_)
+        mensagem_("Aviso: mais " + std::to_string(omitidos) + " direções de nós sem rigidez.", MSG_ERRO);
+    return !Parar();
+}
+
+bool TSolucaoLinear::DesfazerReordenamento() {
+    Permutar(false);
+    return true;
+}
+
+bool TSolucaoLinear::CalcularEsforcos() {
+    const int n = d_.GrausBarra, ndf = d_.ndf, nec = d_.nec;
+    for (auto& linha : d_.Reacoes)
+        std::fill(linha.begin(), linha.end(), 0.0f);
+    std::vector<double> reacoes(static_cast<std::size_t>(d_.NumEquacoes) * nec, 0.0);
+    MatrizBarra kg, r;
+    int eq[MaxGrausBarra];
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        for (int i = 0; i < n; ++i)
+            eq[i] = d_.NoBarra(b, i / ndf) * ndf + i % ndf;
+        const auto linhas = d_.EsforcosBarras.begin() + static_cast<std::ptrdiff_t>(b) * n;
+        if (ndf == 3) {
+            const DadosBarra db = LerDadosBarra(d_, b);
+            if (!(db.L > 0.0)) continue;
+            const double c[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
+            const double ka = db.E * db.A / db.L;
+            for (int s = 0; s < nec; ++s) {
+                double alongamento = 0.0;
+                for (int k = 0; k < 3; ++k)
+                    alongamento += (d_.Cargas[eq[3 + k]][s] - d_.Cargas[eq[k]][s]) * c[k];
+                const double n0 = -ka * alongamento;
+                for (int i = 0; i < n; ++i)
+                    linhas[i][s] = 0.0f;
+                linhas[0][s] = static_cast<float>(n0);
+                linhas[3][s] = static_cast<float>(-n0);
+                for (int k = 0; k < 3; ++k) {
+                    reacoes[static_cast<std::size_t>(eq[k]) * nec + s] += n0 * c[k];
+                    reacoes[static_cast<std::size_t>(eq[3 + k]) * nec + s] -= n0 * c[k];
+                }
+            }
+            continue;
+        }
+        if (MatrizGlobalBarra(d_, b, kg, r) != FalhaBarra::Nenhuma) continue; // refused when assembled
+        for (int s = 0; s < nec; ++s) {
+            VetorBarra u{}, fg{}, fl{};
+            for (int i = 0; i < n; ++i)
+                u[i] = d_.Cargas[eq[i]][s];
+            ProdutoMatrizVetor(kg, u, fg, n);
+            for (int i = 0; i < n; ++i)
+                reacoes[static_cast<std::size_t>(eq[i]) * nec + s] += fg[i];
+            ProdutoMatrizVetor(r, fg, fl, n);
+            for (int i = 0; i < n; ++i)
+                linhas[i][s] = static_cast<float>(fl[i] + linhas[i][s]);
+        }
+    }
+    // What the bars take from a node less all that is applied there (concentrated loads and the
+    // bar loads' equivalents) is what the support or spring gives: the reactions balance the loads.
+    for (int e = 0; e < d_.NumEquacoes; ++e)
+        for (int s = 0; s < nec; ++s)
+            d_.Reacoes[e][s] =
+                static_cast<float>(reacoes[static_cast<std::size_t>(e) * nec + s] - cargasAplicadas_[e][s]);
+    return true;
+}
+
+bool TSolucaoLinear::Executar() {
+    return ReordenarNos() && ReordenarCargas() && AlocarMatrizBanda() && MontarMatrizRigidez() &&
+           AplicarContorno() && ResolverSistema() && DesfazerReordenamento() && CalcularEsforcos();
+}
+
+} // namespace segora

@@ -1,0 +1,109 @@
+#pragma once
+// Renumbering of the nodes for a small band, the symmetric band matrix in one allocation, its
+// elimination over all right-hand sides at once, and the linear solution of the structure over
+// the engine tables: assembly, supports and springs, displacements, end forces and reactions.
+#include "tr_CalculosDados.h"
+#include "tr_Rigidez.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace segora {
+
+// Node numbering that keeps the band small (breadth-first levels from the nodes of least
+// degree, each start tried, the best kept; the numbering as read wins ties). Nodes 0-based.
+struct Renumeracao {
+    std::vector<int> NovaPosicao; // new index of each input node
+    std::vector<int> NoOriginal;  // input node of each new index
+    int Banda = 0;                // largest difference of new indices over the bars
+};
+Renumeracao ReordenarNos(int nn, const std::vector<std::pair<int, int>>& barras);
+
+// Upper triangle of a symmetric matrix: row i, column k holds K(i, i + k); row-major in one
+// block of n x h doubles.
+class MatrizBanda {
+public:
+    MatrizBanda() = default;
+    // False when the memory cannot be had (the matrix is then empty).
+    bool Alocar(int n, int h);
+    int Ordem() const { return n_; }
+    int SemiBanda() const { return h_; }
+    std::size_t Bytes() const { return a_.size() * sizeof(double); }
+    double& operator()(int i, int k) { return a_[static_cast<std::size_t>(i) * h_ + k]; }
+    double operator()(int i, int k) const { return a_[static_cast<std::size_t>(i) * h_ + k]; }
+    // Entry (i, j) of the symmetric matrix, |i - j| < h.
+    double& Em(int i, int j) { return i <= j ? (*this)(i, j - i) : (*this)(j, i - j); }
+    double* Dados() { return a_.data(); }
+
+private:
+    int n_ = 0, h_ = 0;
+    std::vector<double> a_;
+};
+
+// An equation eliminated without stiffness.
+struct PivoNulo {
+    int Equacao;   // in the band's order
+    bool ComCarga; // its reduced load was not zero in some load state
+};
+
+// Gauss elimination of the band and back substitution of the ns right-hand sides held
+// row-major in f (n rows of ns). The diagonal keeps the pivots. A pivot not above 1e-6 in
+// magnitude leaves its row as it is; a vanishing last pivot becomes molaMinima. Progress is
+// told in whole percent when asked. Returns the skipped equations; false in `parou` when
+// `parar` asked to stop.
+struct OpcoesSolucao {
+    double MolaMinima = 1e-5;
+    std::function<void(int)> Progresso; // percent
+    std::function<bool()> Parar;
+};
+std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& opcoes,
+                                    bool* parou = nullptr);
+
+// The linear solution steps over the engine tables, in the driver's order. Each answers false
+// when the run must stop: it has then said why (code 4), or the termination was asked for.
+class TSolucaoLinear {
+public:
+    using Mensageiro = TCalculosDados::Mensageiro;
+    using Consulta = TCalculosDados::Consulta;
+    TSolucaoLinear(TCalculosDados& d, Mensageiro mensagem, Consulta terminar);
+
+    bool ReordenarNos();
+    bool ReordenarCargas();
+    bool AlocarMatrizBanda();
+    bool MontarMatrizRigidez();
+    bool AplicarContorno();
+    bool ResolverSistema();
+    bool DesfazerReordenamento();
+    bool CalcularEsforcos();
+    // Everything above in order.
+    bool Executar();
+
+    const Renumeracao& Numeracao() const { return numeracao_; }
+    int SemiBanda() const { return semiBanda_; }
+    MatrizBanda& Banda() { return banda_; }
+
+private:
+    int Equacao(int noOriginal, int componente) const {
+        return numeracao_.NovaPosicao[noOriginal] * d_.ndf + componente;
+    }
+    bool Parar() const { return terminar_ && terminar_(); }
+    bool Falha(const std::string& texto);
+    void Permutar(bool paraNova);
+
+    TCalculosDados& d_;
+    Mensageiro mensagem_;
+    Consulta terminar_;
+    Renumeracao numeracao_;
+    int semiBanda_ = 0;
+    MatrizBanda banda_;
+    std::vector<double> rhs_;        // NumEquacoes x nec, row-major, during the solution
+    Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
+};
+
+// Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".
+const char* NomeComponente(int componente);
+
+} // namespace segora

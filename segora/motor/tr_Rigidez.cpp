@@ -1,0 +1,336 @@
+#include "tr_Rigidez.h"
+
+#include "El_eixoslocais.h"
+#include "tr_CalculosDados.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace segora {
+
+namespace {
+
+bool ValorIgual(double x, double y) {
+    return std::fabs(x - y) <= 1e-4;
+}
+
+void Limpar(MatrizBarra& m) {
+    for (auto& l : m)
+        l.fill(0.0);
+}
+
+void Simetrico(MatrizBarra& k, int i, int j, double v) {
+    k[i][j] = v;
+    k[j][i] = v;
+}
+
+} // namespace
+
+DadosBarra LerDadosBarra(const TCalculosDados& d, int barra) {
+    DadosBarra b;
+    const auto& p = d.Propriedades[barra];
+    b.A = p[0];
+    b.E = p[1];
+    b.Ix = p[2];
+    b.Iy = p[3];
+    b.Iz = p[4];
+    b.G = p[5];
+    b.Beta = d.AnguloGiro[barra];
+    b.Tipo = static_cast<int>(d.TiposBarra[barra]);
+    b.Ri = d.RigidezRotacional[barra][0];
+    b.Rj = d.RigidezRotacional[barra][1];
+    b.Mascara = d.Descontinuidades[barra] & 0xFFF;
+    const int ni = d.NoBarra(barra, 0), nj = d.NoBarra(barra, 1);
+    b.Dx = d.Coordenadas[0][nj] - d.Coordenadas[0][ni];
+    b.Dy = d.Coordenadas[1][nj] - d.Coordenadas[1][ni];
+    b.Dz = d.Coordenadas[2][nj] - d.Coordenadas[2][ni];
+    b.L = std::sqrt(b.Dx * b.Dx + b.Dy * b.Dy + b.Dz * b.Dz);
+    return b;
+}
+
+bool MatrizLocalPortico(const DadosBarra& b, MatrizBarra& k) {
+    Limpar(k);
+    if (!(b.L > 0.0)) return false;
+    double A = b.A, Iy = b.Iy, Iz = b.Iz, Ix = b.Ix;
+    if (b.Tipo == 2) A = Iz = 0.0;
+    if (BarraAxial(b.Tipo)) Iy = Iz = Ix = 0.0;
+    const double L = b.L, L2 = L * L, L3 = L2 * L, E = b.E;
+
+    const double ea = E * A / L;
+    Simetrico(k, 0, 0, ea);
+    Simetrico(k, 6, 6, ea);
+    Simetrico(k, 0, 6, -ea);
+
+    const double z12 = 12 * E * Iz / L3, z6 = 6 * E * Iz / L2, z4 = 4 * E * Iz / L, z2 = 2 * E * Iz / L;
+    Simetrico(k, 1, 1, z12);
+    Simetrico(k, 7, 7, z12);
+    Simetrico(k, 1, 7, -z12);
+    Simetrico(k, 1, 5, z6);
+    Simetrico(k, 1, 11, z6);
+    Simetrico(k, 5, 7, -z6);
+    Simetrico(k, 7, 11, -z6);
+    Simetrico(k, 5, 5, z4);
+    Simetrico(k, 11, 11, z4);
+    Simetrico(k, 5, 11, z2);
+
+    const double y12 = 12 * E * Iy / L3, y6 = 6 * E * Iy / L2, y4 = 4 * E * Iy / L, y2 = 2 * E * Iy / L;
+    Simetrico(k, 2, 2, y12);
+    Simetrico(k, 8, 8, y12);
+    Simetrico(k, 2, 8, -y12);
+    Simetrico(k, 2, 4, -y6);
+    Simetrico(k, 2, 10, -y6);
+    Simetrico(k, 4, 8, y6);
+    Simetrico(k, 8, 10, y6);
+    Simetrico(k, 4, 4, y4);
+    Simetrico(k, 10, 10, y4);
+    Simetrico(k, 4, 10, y2);
+
+    const double gj = b.G * Ix / L;
+    Simetrico(k, 3, 3, gj);
+    Simetrico(k, 9, 9, gj);
+    Simetrico(k, 3, 9, -gj);
+
+    MatrizSemiRigida(b.Ri, b.Rj, k);
+    return true;
+}
+
+void MatrizSemiRigida(double ri, double rj, MatrizBarra& k) {
+    if ((ValorIgual(ri, 0) && ValorIgual(rj, 0)) || (ValorIgual(ri, 1) && ValorIgual(rj, 1))) return;
+    const double r1 = ValorIgual(ri, 0) ? 1.0 : ri;
+    const double r2 = ValorIgual(rj, 0) ? 1.0 : rj;
+    const double e = 4.0 - r1 * r2;
+    const auto escala = [&](int i, int j, double f) {
+        k[i][j] *= f;
+        if (i != j) k[j][i] *= f;
+    };
+    const double cortante = (r1 + r2 + r1 * r2) / e;
+    escala(2, 2, cortante);
+    escala(2, 8, cortante);
+    escala(8, 8, cortante);
+    escala(4, 4, 3 * r1 / e);
+    escala(10, 10, 3 * r2 / e);
+    escala(2, 4, r1 * (2 + r2) / e);
+    escala(4, 8, r1 * (2 + r2) / e);
+    escala(2, 10, r2 * (2 + r1) / e);
+    escala(8, 10, r2 * (2 + r1) / e);
+    escala(4, 10, 3 * r1 * r2 / e);
+}
+
+bool InverterMatriz(int n, MatrizBarra& a) {
+    double maior = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            maior = std::max(maior, std::fabs(a[i][j]));
+    if (maior == 0.0) return false;
+    const double nulo = 1e-10 * maior;
+    MatrizBarra inv{};
+    for (int i = 0; i < n; ++i)
+        inv[i][i] = 1.0;
+    for (int i = 0; i < n; ++i) {
+        const double p = a[i][i];
+        if (!(std::fabs(p) >= nulo)) return false;
+        for (int j = 0; j < n; ++j) {
+            a[i][j] /= p;
+            inv[i][j] /= p;
+        }
+        for (int r = 0; r < n; ++r) {
+            const double c = a[r][i];
+            if (r == i || c == 0.0) continue;
+            for (int j = 0; j < n; ++j) {
+                a[r][j] -= c * a[i][j];
+                inv[r][j] -= c * inv[i][j];
+            }
+        }
+    }
+    a = inv;
+    return true;
+}
+
+namespace {
+
+// Released degrees of freedom that carry stiffness, and the inverse of their block; one without
+// any (a rotation of an axial bar, the axial term of a grid bar) has nothing to condense.
+// Answers the count, or -1 when the block cannot be inverted.
+int BlocoLiberado(int mascara, const MatrizBarra& k, int n, int liberados[MaxGrausBarra], MatrizBarra& kdd) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!(mascara & (1 << i))) continue;
+        bool rigido = false;
+        for (int j = 0; j < n && !rigido; ++j)
+            rigido = k[i][j] != 0.0;
+        if (rigido) liberados[m++] = i;
+    }
+    if (m == 0) return 0;
+    kdd = MatrizBarra{};
+    for (int a = 0; a < m; ++a)
+        for (int c = 0; c < m; ++c)
+            kdd[a][c] = k[liberados[a]][liberados[c]];
+    return InverterMatriz(m, kdd) ? m : -1;
+}
+
+} // namespace
+
+bool MatrizComDescontinuidades(int mascara, MatrizBarra& k, int n) {
+    int liberados[MaxGrausBarra];
+    MatrizBarra kdd;
+    const int m = BlocoLiberado(mascara, k, n, liberados, kdd);
+    if (m <= 0) return m == 0;
+    bool liberado[MaxGrausBarra] = {};
+    for (int a = 0; a < m; ++a)
+        liberado[liberados[a]] = true;
+    // X := Kdd⁻¹ · Kdn, then K := K - Knd · X on the kept block.
+    MatrizBarra x{};
+    for (int a = 0; a < m; ++a)
+        for (int j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (int c = 0; c < m; ++c)
+                s += kdd[a][c] * k[liberados[c]][j];
+            x[a][j] = s;
+        }
+    for (int i = 0; i < n; ++i) {
+        if (liberado[i]) continue;
+        for (int j = 0; j < n; ++j) {
+            if (liberado[j]) continue;
+            double s = 0.0;
+            for (int a = 0; a < m; ++a)
+                s += k[i][liberados[a]] * x[a][j];
+            k[i][j] -= s;
+        }
+    }
+    for (int a = 0; a < m; ++a)
+        for (int j = 0; j < n; ++j)
+            k[liberados[a]][j] = k[j][liberados[a]] = 0.0;
+    return true;
+}
+
+void MatrizRotacaoBarra(const DadosBarra& b, double toleranciaEixo, int n, MatrizBarra& r) {
+    Limpar(r);
+    double l[3][3];
+    EixosLocais(b.Beta, b.Dx, b.Dy, b.Dz, toleranciaEixo / 2, l);
+    for (int bloco = 0; bloco < n; bloco += 3)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                r[bloco + i][bloco + j] = l[i][j];
+}
+
+void MatrizParaGlobal(MatrizBarra& k, const MatrizBarra& r, int n) {
+    MatrizBarra kr{};
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < n; ++c) {
+            const double v = k[i][c];
+            if (v == 0.0) continue;
+            for (int j = 0; j < n; ++j)
+                kr[i][j] += v * r[c][j];
+        }
+    MatrizBarra g{};
+    for (int c = 0; c < n; ++c)
+        for (int i = 0; i < n; ++i) {
+            const double v = r[c][i];
+            if (v == 0.0) continue;
+            for (int j = 0; j < n; ++j)
+                g[i][j] += v * kr[c][j];
+        }
+    k = g;
+}
+
+void ProdutoMatrizVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarra& out, int n) {
+    VetorBarra t{};
+    for (int i = 0; i < n; ++i) {
+        double s = 0.0;
+        for (int j = 0; j < n; ++j)
+            s += m[i][j] * v[j];
+        t[i] = s;
+    }
+    out = t;
+}
+
+void ProdutoTranspostaVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarra& out, int n) {
+    VetorBarra t{};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            t[j] += m[i][j] * v[i];
+    out = t;
+}
+
+FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r) {
+    const DadosBarra b = LerDadosBarra(d, barra);
+    const int n = d.GrausBarra;
+    if (!(b.L > 0.0)) {
+        Limpar(kg);
+        Limpar(r);
+        return FalhaBarra::Comprimento;
+    }
+    MatrizRotacaoBarra(b, d.Limites.ToleranciaEixo, n, r);
+    if (n == 6) {
+        // Axial bar of a 3-DOF model, straight in global axes.
+        Limpar(kg);
+        const double c[3] = {b.Dx / b.L, b.Dy / b.L, b.Dz / b.L};
+        const double ka = b.E * b.A / b.L;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const double v = ka * c[i] * c[j];
+                kg[i][j] = kg[i + 3][j + 3] = v;
+                kg[i][j + 3] = kg[i + 3][j] = -v;
+            }
+        for (int i = 0; i < 6; ++i)
+            if (ValorIgual(kg[i][i], 0.0)) kg[i][i] = d.Limites.MolaMinima;
+        return FalhaBarra::Nenhuma;
+    }
+    MatrizLocalPortico(b, kg);
+    if (!BarraAxial(b.Tipo) && !MatrizComDescontinuidades(b.Mascara, kg, n)) return FalhaBarra::Condensacao;
+    MatrizParaGlobal(kg, r, n);
+    return FalhaBarra::Nenhuma;
+}
+
+bool DescontinuidadesCargaCondensadas(const DadosBarra& b, VetorBarra& f) {
+    if (BarraAxial(b.Tipo)) return true;
+    if (b.Mascara == 0) return false;
+    MatrizBarra k;
+    if (!MatrizLocalPortico(b, k)) return false;
+    int liberados[MaxGrausBarra];
+    MatrizBarra kdd;
+    const int m = BlocoLiberado(b.Mascara, k, MaxGrausBarra, liberados, kdd);
+    if (m < 0) return false;
+    // f(kept) -= Knd · Kdd⁻¹ · f(released); the released entries go to 0.
+    double x[MaxGrausBarra] = {};
+    for (int a = 0; a < m; ++a)
+        for (int c = 0; c < m; ++c)
+            x[a] += kdd[a][c] * f[liberados[c]];
+    bool liberado[MaxGrausBarra] = {};
+    for (int a = 0; a < m; ++a)
+        liberado[liberados[a]] = true;
+    for (int i = 0; i < MaxGrausBarra; ++i) {
+        if (liberado[i]) continue;
+        for (int a = 0; a < m; ++a)
+            f[i] -= k[i][liberados[a]] * x[a];
+    }
+    for (int i = 0; i < MaxGrausBarra; ++i)
+        if (b.Mascara & (1 << i)) f[i] = 0.0;
+    return true;
+}
+
+bool EngastamentoSemiRigido(const DadosBarra& b, VetorBarra& f) {
+    if (BarraAxial(b.Tipo)) return true;
+    if ((ValorIgual(b.Ri, 0) && ValorIgual(b.Rj, 0)) || (ValorIgual(b.Ri, 1) && ValorIgual(b.Rj, 1)))
+        return false;
+    const bool inicio = b.Ri > 0;
+    const double r = inicio ? b.Ri : b.Rj;
+    if (!(r < 1.0) || !(b.L > 0.0)) return true; // a rigid end needs no correction
+    const double S = 3 * r * b.E * b.Iy / ((1 - r) * b.L);
+    const double q = b.E * b.Iy / (b.L * S);
+    const double a = 1 + 3 * q, bb = 1 + 4 * q, c = 1 + 5 * q, dd = 1 + 6 * q;
+    if (inicio) {
+        f[2] = f[2] * a / bb;
+        f[4] = f[4] / bb;
+        f[8] = f[8] * c / bb;
+        f[10] = f[10] * dd / bb;
+    } else {
+        f[8] = f[8] * a / bb;
+        f[10] = f[10] / bb;
+        f[2] = f[2] * c / bb;
+        f[4] = f[4] * dd / bb;
+    }
+    return true;
+}
+
+} // namespace segora
