@@ -543,13 +543,19 @@ std::string PastaTrabalho(std::string* erro, std::string* recusada) {
     if (g_pastaAlternativa.empty() || !GarantirPastaPrivada(g_pastaAlternativa)) {
         std::string tmp = PastaAmbiente("TMPDIR");
         if (tmp.empty()) tmp = "/tmp";
-        std::string modelo = tmp + "/quelmar3d-" + std::to_string(geteuid()) + "-XXXXXX";
-        if (!mkdtemp(modelo.data())) return {}; // `erro` keeps the default folder's reason
-        g_pastaAlternativa = Ansi(modelo);
+        const std::string nova = CriarPastaUnica(Ansi(tmp + "/quelmar3d-" + std::to_string(geteuid()) + "-"));
+        if (nova.empty()) return {}; // `erro` keeps the default folder's reason
+        g_pastaAlternativa = nova.substr(0, nova.size() - 1);
     }
     if (erro) erro->clear();
     if (recusada) recusada->clear();
     return ComBarra(g_pastaAlternativa);
+}
+
+std::string CriarPastaUnica(std::string_view prefixo) {
+    std::string modelo = Nativo(std::string(prefixo) + "XXXXXX");
+    if (!mkdtemp(modelo.data())) return {};
+    return ComBarra(Ansi(modelo));
 }
 
 void DefinirPastaTrabalho(std::string_view pasta) {

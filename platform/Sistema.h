@@ -34,6 +34,9 @@ void DefinirPastaTrabalho(std::string_view pasta);
 // refused when it is a symbolic link, not a folder, owned by another user or open to
 // group/others. Only a folder we have just created gets its mode tightened.
 bool GarantirPastaPrivada(std::string_view pasta, std::string* erro = nullptr);
+// A new folder (mode 0700) named `prefixo` plus six unforeseeable characters, made
+// exclusively; its path with a trailing separator, or empty when it cannot be made.
+std::string CriarPastaUnica(std::string_view prefixo);
 
 // Single-instance lock by name (the original's named mutex). Held while the object lives.
 // A lock file "<nome>.lock" in the work folder, taken with flock: a second TravaInstancia of

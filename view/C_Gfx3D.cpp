@@ -233,9 +233,9 @@ bool CGfx3D::UsarWorkSpacePropria() {
     const std::string base = plat::PastaTrabalho();
     if (base.empty()) return false;
     // A fresh name made exclusively: never a folder that is there already.
-    std::string modelo = plat::CaminhoNativo(base + "WorkSpaceImportacao-XXXXXX").string();
-    if (!mkdtemp(modelo.data())) return false;
-    WorkSpacePropria = plat::CaminhoAnsi(std::filesystem::path(modelo)) + "/";
+    std::string pasta = plat::CriarPastaUnica(base + "WorkSpaceImportacao-");
+    if (pasta.empty()) return false;
+    WorkSpacePropria = std::move(pasta);
     return true;
 }
 
