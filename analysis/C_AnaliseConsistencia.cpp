@@ -1,5 +1,6 @@
 // The consistency test that comes before every analysis run.
 #include <cmath>
+#include <unordered_set>
 
 #include "C_Analise.h"
 #include "C_Modelo.h"
@@ -57,6 +58,40 @@ bool TestarLiberacoes(const CLinha& b, const std::string& n, const EscritorMensa
     return ok;
 }
 
+// Loads the analysis cannot take are deleted: those of a state that does not exist, and
+// distributed loads along a cable. They are gone from the model, so each deletion is reported.
+void RemoverCargasSemAnalise(CModelo& m) {
+    CCarregamentos& cargas = m.Carregamentos;
+    const int estados = cargas.NumeroEstados();
+    auto semEstado = [estados](const CEntidade* e) {
+        const int estado = static_cast<const CCarga*>(e)->Estado;
+        return estado < 0 || estado >= estados;
+    };
+    int foraDosEstados = 0;
+    std::unordered_set<const CLinha*> cabos;
+    cargas.Distribuidas.LiberarSe([&](CEntidade* e) {
+        const CLinha* b = static_cast<CCDistribuida*>(e)->Barra;
+        if (semEstado(e)) {
+            ++foraDosEstados;
+            return true;
+        }
+        if (!b || b->Tipo != 9) return false;
+        cabos.insert(b);
+        return true;
+    });
+    foraDosEstados += cargas.Concentradas.LiberarSe(semEstado);
+    cargas.Distribuidas.Renumerar();
+    cargas.Concentradas.Renumerar();
+    if (foraDosEstados > 0)
+        EscreverMensagem(m.Mensagem,
+                         "Cargas em estados inexistentes removidas: " + std::to_string(foraDosEstados));
+    const CListaLinhas& barras = m.Geometria.Barras;
+    for (int i = 0; i < barras.Count() && !cabos.empty(); ++i)
+        if (cabos.erase(barras.Barra(i)))
+            EscreverMensagem(m.Mensagem,
+                             "Barra " + std::to_string(i + 1) + ": Cargas distribuídas em cabo removidas.");
+}
+
 } // namespace
 
 bool TestarConsistencia(CModelo& m) {
@@ -67,6 +102,8 @@ bool TestarConsistencia(CModelo& m) {
 
     if (m.Opcoes.AnguloFolgaCombinadas > 35.0f) m.Opcoes.AnguloFolgaCombinadas = 35.0f;
     m.PrepararDiafragmasRigidos();
+    m.Carregamentos.Concentradas.Consolidar();
+    m.EtapaLimpeza();
     m.UnirNosCoincidentes();
 
     EscreverMensagem(msg, "**Teste da consistência da estrutura**");
@@ -81,6 +118,7 @@ bool TestarConsistencia(CModelo& m) {
 
     resultado = barras.VerificarComprimentoMinimo(DeMilimetros(10.0), true, false);
     nos.ArredondarCoordenadas(static_cast<float>(DeMilimetros(0.1)));
+    RemoverCargasSemAnalise(m);
 
     // Restraints a grid or a truss cannot take.
     for (int i = 0; i < nos.Count(); ++i) {

@@ -53,6 +53,9 @@ public:
     // Rigid-diaphragm bars (type 10) lose their distributed loads and get their fixed section
     // and material in the current units.
     void PrepararDiafragmasRigidos();
+    // The clean-up step of the consistency test and the interpreter: this model keeps
+    // nothing that needs it.
+    void EtapaLimpeza() {}
 
     // Report decimal places; the number format becomes "0." followed by one "#" per place.
     void SetCasasDecimais(std::int32_t casas);

@@ -346,6 +346,16 @@ int ExecutarPrograma(int argc, char** argv) {
             janela->AoComandoRecusado = [](const std::string& texto) {
                 g_execucao.Falha("comando fora de contexto: " + plat::MaiusculasAnsi(texto));
             };
+            // An analysis asked for and not done (a structure that fails its test, an input set
+            // not written, a library that answers no success) is a failure of the run.
+            CGfx3D::SServicosAnalise& analise = janela->Gfx3D->ServicosAnalise;
+            if (analise.Analisar)
+                analise.Analisar = [analisar = analise.Analisar, janela](std::string_view nome) {
+                    const int resultado = analisar(nome);
+                    if (resultado != 0 || !janela->Gfx3D->Modelo->Analisado)
+                        g_execucao.Falha("a análise não terminou com sucesso");
+                    return resultado;
+                };
         }
 
         const std::string projeto = ArquivoLinhaComando(opcoes.Argumentos);

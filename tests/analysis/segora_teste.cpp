@@ -2,6 +2,7 @@
 // checks that the input set is there when Go runs, writes known result files and answers
 // through the response file beside the program.
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ S_PlugInModule Registro;
 std::int32_t Versao = 0;
 int Chamadas = 0;
 
-void Gravar(const std::string& nome, const std::vector<float>& v) {
+[[maybe_unused]] void Gravar(const std::string& nome, const std::vector<float>& v) {
     std::ofstream f(nome, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 4));
 }
@@ -41,11 +42,15 @@ EXPORTA int SegoraTesteChamadas() {
     return Chamadas;
 }
 
+// Built a second time without Go, as a damaged library would be.
+#ifndef SEGORA_TESTE_SEM_GO
 EXPORTA void Go(void*) {
     try {
         ++Chamadas;
         const std::string base = plat::PastaTrabalho() + "WorkSpace/" + NomeBase;
-        const bool entrada = plat::ArquivoExiste(base + ExtCabecalho);
+        // A run can be told to fail, as a structure the engine cannot solve does.
+        const char* falhar = std::getenv("SEGORA_TESTE_FALHA");
+        const bool entrada = plat::ArquivoExiste(base + ExtCabecalho) && !(falhar && *falhar);
         if (entrada) Gravar(ArquivoEsforcos(base, 0), {6, -10, 1, 0, 0, 0, 10});
         plat::ArquivoIni rsp(plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta));
         rsp.GravarBool(SecaoResposta, ChaveSucesso, entrada);
@@ -53,3 +58,4 @@ EXPORTA void Go(void*) {
     } catch (...) {
     }
 }
+#endif

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
+#include "C_Modelo.h"
+#include "U_unidades.h"
 #include "Arquivos.h"
+#include "Ini.h"
 #include "Sistema.h"
 #include "view/HarnessComandos.h"
 
@@ -16,6 +22,37 @@ namespace fs = std::filesystem;
 using namespace ArquivosAnalise;
 
 namespace {
+
+// A portal frame on two fixed bases in a model of its own, its messages kept.
+struct Portico {
+    Portico() {
+        m.Mensagem = [this](const std::string& t) { mensagens.push_back(t); };
+        CListaLinhas& b = m.Geometria.Barras;
+        b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+        b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300);
+        b.AdicionarBarraCoordenadas(400, 0, 300, 400, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            b.Barra(i)->Tipo = 4;
+        for (CPonto* no : {b.Barra(0)->NoInicial, b.Barra(2)->NoFinal})
+            for (int& r : no->Restricoes)
+                r = 1;
+    }
+    CLinha* B(int i) { return m.Geometria.Barras.Barra(i); }
+    bool Disse(const std::string& t) const {
+        return std::find(mensagens.begin(), mensagens.end(), t) != mensagens.end();
+    }
+    CModelo m;
+    std::vector<std::string> mensagens;
+};
+
+// The test changes the units of the whole program: they come back however it ends.
+struct UnidadesGuardadas {
+    ~UnidadesGuardadas() {
+        UnidadeComprimentoAtual = comprimento;
+        UnidadeForcaAtual = forca;
+    }
+    std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+};
 
 class AnaliseTeste : public HarnessComandos {
 protected:
@@ -148,4 +185,201 @@ TEST_F(AnaliseTeste, MensagensDasDescontinuidades) {
     Geo().Barras.Barra(1)->Tipo = 3;
     EXPECT_TRUE(analise::TestarConsistencia(*v->Modelo));
     EXPECT_TRUE(Mensagens.Contem("Barra 2: Descontinuidades removidas."));
+}
+
+// One finding per row, on a sound portal frame: its message and whether the test still passes.
+TEST(Consistencia, MensagensDosAchados) {
+    const UnidadesGuardadas unidades;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* nome;
+        std::function<void(Portico&)> alterar;
+        std::vector<std::string> mensagens;
+        bool passa;
+        const char* ausente = nullptr;
+    } casos[] = {
+        // Zero and negative values of frames, grids and trusses were already set to 1.0 by the
+        // bar list's own check: only values above 0 and below the limits are left to find.
+        {"E below its limit",
+         [](Portico& p) { p.B(1)->ModuloElasticidade = 1e-9f; },
+         {"Valor inválido para E na barra 2"},
+         false},
+        {"E not a number",
+         [=](Portico& p) {
+             p.B(1)->Tipo = 5;
+             p.B(1)->ModuloElasticidade = nan;
+         },
+         {"Valor inválido para E na barra 2"},
+         false},
+        {"frame area",
+         [](Portico& p) { p.B(1)->Dimensionamento->Area = 1e-4f; },
+         {"Valor inválido para Área na barra 2"},
+         false},
+        {"frame inertias",
+         [](Portico& p) { p.B(2)->Dimensionamento->Iy = p.B(2)->Dimensionamento->Iz = 1e-6f; },
+         {"Valor inválido para inêrcia Iy na barra 3", "Valor inválido para inêrcia Iz na barra 3"},
+         false},
+        {"grid: inertias only",
+         [](Portico& p) {
+             for (int i = 0; i < 3; ++i)
+                 p.B(i)->Tipo = 2;
+             p.B(1)->Dimensionamento->Area = 1e-4f;
+             p.B(1)->Dimensionamento->Ix = 1e-6f;
+         },
+         {"Valor inválido para inêrcia Ix na barra 2"},
+         false,
+         "Valor inválido para Área na barra 2"},
+        {"truss: area only",
+         [](Portico& p) {
+             for (int i = 0; i < 3; ++i)
+                 p.B(i)->Tipo = 3;
+             p.B(1)->Dimensionamento->Ix = 1e-6f;
+             p.B(1)->Dimensionamento->Area = 1e-4f;
+         },
+         {"Valor inválido para Área na barra 2"},
+         false,
+         "Valor inválido para inêrcia Ix na barra 2"},
+        {"loose end",
+         [](Portico& p) {
+             p.m.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300, 0, 0, 500);
+             p.B(3)->Tipo = 1;
+         },
+         {"Barra 4 possui a ponta final solta."},
+         false,
+         "Barra 4 possui a ponta inicial solta."},
+        {"end restrained in two directions is not loose",
+         [](Portico& p) {
+             p.m.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300, 0, 0, 500);
+             p.B(3)->Tipo = 1;
+             p.B(3)->NoFinal->Restricoes[0] = p.B(3)->NoFinal->Restricoes[1] = 1;
+         },
+         {},
+         true,
+         "Barra 4 possui a ponta final solta."},
+        {"rigid-diaphragm centre",
+         [](Portico& p) { p.B(1)->NoFinal->MarcaAnalise = 1; },
+         {"Nó 3 só pode ser conectado à uma barra super-rígida."},
+         false},
+        {"length unit",
+         [](Portico&) { UnidadeComprimentoAtual = 7; },
+         {"A unidade de comprimento não está correta."},
+         true},
+        {"force unit",
+         [](Portico&) { UnidadeForcaAtual = 300; },
+         {"A unidade de força não está correta."},
+         true},
+        {"251 states",
+         [](Portico& p) {
+             // More than the editor adds, as a file of another program may hold.
+             while (p.m.Carregamentos.NumeroEstados() < 251)
+                 p.m.Carregamentos.NomesEstados.Add("E" + std::to_string(p.m.Carregamentos.NumeroEstados()));
+         },
+         {"O número máximo de estados de carga é 250 e existem neste modelo 251 estados"},
+         true},
+    };
+    for (const auto& c : casos) {
+        UnidadeComprimentoAtual = unidades.comprimento;
+        UnidadeForcaAtual = unidades.forca;
+        Portico p;
+        c.alterar(p);
+        EXPECT_EQ(analise::TestarConsistencia(p.m), c.passa) << c.nome;
+        for (const std::string& t : c.mensagens)
+            EXPECT_TRUE(p.Disse(t)) << c.nome << ": " << t;
+        if (c.ausente) {
+            EXPECT_FALSE(p.Disse(c.ausente)) << c.nome;
+        }
+        EXPECT_EQ(p.mensagens.back(), c.passa ? "Nenhum problema detectado" : "Há problemas na estrutura.")
+            << c.nome;
+    }
+}
+
+// Restraints a grid or a truss node cannot take are dropped with their springs; a frame bar
+// at the node keeps them all.
+TEST(Consistencia, VinculosDeGrelhaETrelica) {
+    const struct {
+        std::vector<int> tipos; // of the bars at the node
+        std::array<int, 6> restam;
+    } casos[] = {
+        {{2}, {0, 0, 1, 1, 1, 0}},    {{3}, {1, 1, 1, 0, 0, 0}},    {{9}, {1, 1, 1, 0, 0, 0}},
+        {{2, 3}, {1, 1, 1, 1, 1, 0}}, {{2, 4}, {1, 1, 1, 1, 1, 1}}, {{1}, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const auto& c : casos) {
+        CModelo m;
+        CListaLinhas& b = m.Geometria.Barras;
+        for (std::size_t i = 0; i < c.tipos.size(); ++i) {
+            b.AdicionarBarraCoordenadas(0, 0, 0, 300, 300.0f * static_cast<float>(i), 0);
+            b.Barra(static_cast<int>(i))->Tipo = c.tipos[i];
+        }
+        CPonto* no = b.Barra(0)->NoInicial;
+        for (int j = 0; j < 6; ++j)
+            no->Restricoes[j] = 1, no->Molas[j] = 5.0f;
+        analise::TestarConsistencia(m);
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_EQ(no->Restricoes[j], c.restam[j]) << c.tipos[0] << " " << j;
+            EXPECT_EQ(no->Molas[j], c.restam[j] ? 5.0f : 0.0f) << c.tipos[0] << " " << j;
+        }
+    }
+}
+
+// Before the checks the loads of a node and state are merged; loads of a state that does not
+// exist and distributed loads on a cable are deleted, each deletion reported.
+TEST(Consistencia, CargasQueAAnaliseNaoRecebe) {
+    Portico p;
+    p.m.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 0);
+    p.B(3)->Tipo = 9;
+    CCarregamentos& c = p.m.Carregamentos;
+    while (c.NumeroEstados() < 2)
+        c.AdicionarEstado("E" + std::to_string(c.NumeroEstados()));
+    auto distribuida = [&](CLinha* barra, int estado) {
+        auto* q = new CCDistribuida();
+        q->Barra = barra;
+        q->Estado = estado;
+        q->DeForca = true;
+        q->Forma = 1;
+        q->Eixo = EIXO_GRAVIDADE;
+        q->Qi = q->Qf = 10;
+        c.Distribuidas.Add(q);
+    };
+    distribuida(p.B(1), 1);
+    distribuida(p.B(3), 0);
+    distribuida(p.B(1), 7);
+    CPonto* topo = p.B(1)->NoInicial;
+    for (int estado : {1, 1, -1}) {
+        auto* f = new CCConcentrada(topo);
+        f->Estado = estado;
+        f->F[0] = 2;
+        c.Concentradas.Add(f);
+    }
+    EXPECT_TRUE(analise::TestarConsistencia(p.m));
+    ASSERT_EQ(c.Distribuidas.Count(), 1);
+    EXPECT_EQ(c.Distribuidas.Carga(0)->Barra, p.B(1));
+    EXPECT_EQ(c.Distribuidas.Carga(0)->Estado, 1);
+    ASSERT_EQ(c.Concentradas.Count(), 1);
+    EXPECT_EQ(c.Concentradas.Carga(0)->F[0], 4.0f);
+    EXPECT_TRUE(p.Disse("Barra 4: Cargas distribuídas em cabo removidas."));
+    EXPECT_TRUE(p.Disse("Cargas em estados inexistentes removidas: 2"));
+}
+
+// A library without Go gets the box, and its response file is still read and deleted.
+TEST_F(AnaliseTeste, BibliotecaSemGo) {
+    fs::copy_file(QM_SEGORA_SEM_GO, programa + "/segora.so");
+    ASSERT_TRUE(biblioteca.Carregar(NomeBibliotecaAnalise));
+    const std::string resposta = plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta);
+    {
+        plat::ArquivoIni rsp(resposta);
+        rsp.GravarBool(SecaoResposta, ChaveSucesso, true);
+    }
+    v->Modelo->Analisado2Ordem = true;
+    Executar({"ANAL"});
+    const auto mostrados = ui.Mostrados();
+    const auto caixa = std::find_if(mostrados.begin(), mostrados.end(),
+                                    [](const auto& m) { return m.titulo == "Erro: Primora.dll"; });
+    ASSERT_NE(caixa, mostrados.end());
+    EXPECT_EQ(caixa->texto, "As rotinas da análise não foram encontradas no módulo.                \n"
+                            "O módulo de análise pode estar corrompido.\n"
+                            "Reinstale                 o produto para corrigir o problema");
+    EXPECT_TRUE(v->Modelo->Analisado);
+    EXPECT_FALSE(v->Modelo->Analisado2Ordem); // absent from the file
+    EXPECT_FALSE(fs::exists(resposta));
+    EXPECT_TRUE(v->Ocioso());
 }

@@ -223,3 +223,91 @@ TEST_F(ResultadosTeste, RazoesDosPilares) {
     EXPECT_EQ(x->Entrada(1)->Razao, -1.0f);
     EXPECT_EQ(x->Entrada(1)->Combinacao, -1);
 }
+
+// A cable in a combination of the second-order analysis takes no compression (a positive start
+// value); a truss bar with the same values and the same cable in a tension do keep theirs.
+TEST_F(ResultadosTeste, CaboSemCompressaoNaSegundaOrdem) {
+    Barras({100, 100, 100});
+    B(0)->Tipo = 9;
+    B(1)->Tipo = 3;
+    B(2)->Tipo = 9;
+    m.AdicionarCombinacao("C1");
+    m.AdicionarCombinacao("C1_NL");
+    m.Combinacao(1)->GeradaSegundaOrdem = true;
+    m.Combinacao(1)->Origem = 0;
+    m.Analisado2Ordem = true;
+    for (int i = 0; i < 3; ++i)
+        B(i)->EsforcosCombinacoes.resize(2);
+    auto registro = [](float n) { return std::vector<float>{n, 0, 0, -n, 0, 0}; };
+    auto arquivo = [&](int c, std::initializer_list<float> normais) {
+        std::vector<float> v{6};
+        for (float n : normais) {
+            const auto r = registro(n);
+            v.insert(v.end(), r.begin(), r.end());
+        }
+        GravarReais(ArquivoEsforcos(base, c), v);
+    };
+    arquivo(0, {4, 4, 4});
+    arquivo(1, {6, 6, -2});
+    r.LerEsforcosDimensionamento(false);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[1].NMax, 0.0f);
+    EXPECT_EQ(B(0)->Dimensionamento->SolNMax, 4.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMax, 6.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMax, 4.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, -2.0f);
+
+    // Without second-order results the copy is no combination of its own.
+    m.Analisado2Ordem = false;
+    r.LerEsforcosDimensionamento(false);
+    EXPECT_EQ(B(0)->Dimensionamento->SolNMax, 4.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, 0.0f);
+}
+
+// The moment diagrams of every combination are read into the model's lists; the design forces
+// of a bar whose section is turned against it exchange the y and z shears and moments.
+TEST_F(ResultadosTeste, DiagramasDasCombinacoesEPerfilGirado) {
+    Barras({100, 100});
+    B(0)->Tipo = 4;
+    B(1)->Tipo = 4;
+    Combinacoes(1);
+    m.AdicionarCombinacao("C2");
+    m.Geometria.Nos.No(0)->Deslocamentos[0] = 42;
+    GravarReais(ArquivoDiagrama(base, 0, 5), {2, 1, -8, 1, -8});
+    GravarReais(ArquivoDiagrama(base, 0, 6), {2, 2, 5, 2, 5});
+    GravarReais(ArquivoDiagrama(base, 2, 5), {2, 99, 99, 99, 99}); // beyond n: not read
+    r.LerDiagramasCombinacoes(m.DiagramasTipo5, 2, 5);
+    r.LerDiagramasCombinacoes(m.DiagramasTipo6, 2, 6);
+    ASSERT_EQ(m.DiagramasTipo5.size(), 2u);
+    const S_Diagrama& d0 = *m.DiagramasTipo5[0];
+    const S_Diagrama& d1 = *m.DiagramasTipo5[1];
+    EXPECT_EQ(d0.Combinacao, 0);
+    EXPECT_EQ(d0.Tipo, 5);
+    EXPECT_EQ(d0.Valores, (std::vector<std::vector<float>>{{1, -8}, {1, -8}}));
+    EXPECT_EQ(d0.MaiorValor, 8.0f);
+    EXPECT_EQ(d1.Combinacao, 1); // no file: empty, but numbered
+    EXPECT_EQ(d1.Tipo, 5);
+    EXPECT_TRUE(d1.Vazio());
+    EXPECT_EQ(m.Geometria.Nos.No(0)->Deslocamentos[0], 42.0f); // no node moves
+    r.LerDiagramasCombinacoes(m.DiagramasTipo4, 1, 4);
+    EXPECT_EQ(m.DiagramasTipo4.size(), 1u);
+
+    // The turned section is told by the profiles library; here by the record's rotation.
+    m.Geometria.Barras.OrientacaoPerfil = [](S_DadosDimensionamento* d) { return d->GiroPerfil; };
+    B(0)->Dimensionamento->GiroPerfil = 1;
+    std::vector<float> v{12};
+    for (int i = 0; i < 2; ++i)
+        v.insert(v.end(), {-1, 3, 7, 0, 0, 0, 1, -3, -7, 0, 0, 0});
+    GravarReais(ArquivoEsforcos(base, 0), v);
+    r.LerEsforcosDimensionamento(false);
+    const S_EsforcosCombinacao& girado = B(0)->EsforcosCombinacoes[0];
+    const S_EsforcosCombinacao& reto = B(1)->EsforcosCombinacoes[0];
+    EXPECT_EQ(reto.Vy, 3.0f);
+    EXPECT_EQ(reto.Vz, 7.0f);
+    EXPECT_EQ(reto.My, -8.0f);
+    EXPECT_EQ(reto.Mz, 5.0f);
+    EXPECT_EQ(girado.Vy, 7.0f);
+    EXPECT_EQ(girado.Vz, 3.0f);
+    EXPECT_EQ(girado.My, 5.0f);
+    EXPECT_EQ(girado.Mz, -8.0f);
+    EXPECT_EQ(girado.NMin, -1.0f);
+}

@@ -113,6 +113,8 @@ protected:
         amb.insert("XDG_RUNTIME_DIR", QString::fromStdString(execucao));
         amb.insert("XDG_CONFIG_HOME", QString::fromStdString(raiz + "/config"));
         amb.remove("QT_QPA_PLATFORM");
+        for (const auto& [nome, valor] : ambienteExtra)
+            amb.insert(QString::fromStdString(nome), QString::fromStdString(valor));
         return amb;
     }
 
@@ -123,7 +125,7 @@ protected:
         QStringList args;
         for (const std::string& a : argumentos)
             args << QString::fromStdString(a);
-        p.start(QString::fromStdString(Programa), args);
+        p.start(QString::fromStdString(programa), args);
         Resultado r;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -144,6 +146,8 @@ protected:
     }
 
     std::string raiz, execucao, projeto;
+    std::string programa = Programa;
+    std::map<std::string, std::string> ambienteExtra;
 };
 
 TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
@@ -197,6 +201,28 @@ TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
     std::string depois;
     ASSERT_TRUE(plat::LerArquivoInteiro(danificado, depois));
     EXPECT_EQ(depois, conteudo.substr(0, conteudo.size() / 2));
+}
+
+// An analysis asked for in a batch run counts only when it ends with success: the program runs
+// from a folder of its own beside a stand-in analysis library that answers as it is told.
+TEST_F(ProgramaTeste, AnalysisWithoutSuccessFailsTheBatchRun) {
+    const std::string pasta = raiz + "/programa";
+    fs::create_directory(pasta);
+    for (const char* nome : {"quelmar3d", "quelmar3d.dat", "quelmar3d.versao"})
+        fs::copy_file(std::string(QM_BIN_DIR) + "/" + nome, pasta + "/" + nome);
+    fs::copy_file(QM_SEGORA_TESTE, pasta + "/segora.so");
+    programa = pasta + "/quelmar3d";
+    const std::string anal = Macro("anal.mcr", "ANAL\r\n");
+
+    Resultado r = Rodar({"--lote", projeto, "--macro", anal});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Nenhum problema detectado")) << r.Erros;
+
+    ambienteExtra["SEGORA_TESTE_FALHA"] = "1";
+    r = Rodar({"--lote", projeto, "--macro", anal});
+    EXPECT_EQ(r.Codigo, 1) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Falha: a análise não terminou com sucesso")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Concluído com 1 falha(s).")) << r.Saida;
 }
 
 TEST_F(ProgramaTeste, SecondInstanceShowsTheMessageAndLeaves) {
