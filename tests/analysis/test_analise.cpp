@@ -23,19 +23,23 @@ using namespace ArquivosAnalise;
 
 namespace {
 
-// A portal frame on two fixed bases in a model of its own, its messages kept.
+// A portal frame on two fixed bases.
+void MontarPortico(CListaLinhas& b) {
+    b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300);
+    b.AdicionarBarraCoordenadas(400, 0, 300, 400, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        b.Barra(i)->Tipo = 4;
+    for (CPonto* no : {b.Barra(0)->NoInicial, b.Barra(2)->NoFinal})
+        for (int& r : no->Restricoes)
+            r = 1;
+}
+
+// The portal frame in a model of its own, its messages kept.
 struct Portico {
     Portico() {
         m.Mensagem = [this](const std::string& t) { mensagens.push_back(t); };
-        CListaLinhas& b = m.Geometria.Barras;
-        b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
-        b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300);
-        b.AdicionarBarraCoordenadas(400, 0, 300, 400, 0, 0);
-        for (int i = 0; i < 3; ++i)
-            b.Barra(i)->Tipo = 4;
-        for (CPonto* no : {b.Barra(0)->NoInicial, b.Barra(2)->NoFinal})
-            for (int& r : no->Restricoes)
-                r = 1;
+        MontarPortico(m.Geometria.Barras);
     }
     CLinha* B(int i) { return m.Geometria.Barras.Barra(i); }
     bool Disse(const std::string& t) const {
@@ -63,16 +67,7 @@ protected:
         plat::DefinirPastaPrograma(programa);
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         analise::LigarServicosAnalise(*v, biblioteca, nullptr);
-        // A portal frame on two fixed bases.
-        CListaLinhas& b = Geo().Barras;
-        b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
-        b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300);
-        b.AdicionarBarraCoordenadas(400, 0, 300, 400, 0, 0);
-        for (int i = 0; i < 3; ++i)
-            b.Barra(i)->Tipo = 4;
-        for (CPonto* no : {b.Barra(0)->NoInicial, b.Barra(2)->NoFinal})
-            for (int& r : no->Restricoes)
-                r = 1;
+        MontarPortico(Geo().Barras);
     }
     void TearDown() override {
         biblioteca.Liberar();
@@ -187,6 +182,14 @@ TEST_F(AnaliseTeste, MensagensDasDescontinuidades) {
     EXPECT_TRUE(Mensagens.Contem("Barra 2: Descontinuidades removidas."));
 }
 
+// Every bar of that type, the second with a small area and torsion constant.
+void SecaoPequena(Portico& p, int tipo) {
+    for (int i = 0; i < 3; ++i)
+        p.B(i)->Tipo = tipo;
+    p.B(1)->Dimensionamento->Area = 1e-4f;
+    p.B(1)->Dimensionamento->Ix = 1e-6f;
+}
+
 // One finding per row, on a sound portal frame: its message and whether the test still passes.
 TEST(Consistencia, MensagensDosAchados) {
     const UnidadesGuardadas unidades;
@@ -220,22 +223,12 @@ TEST(Consistencia, MensagensDosAchados) {
          {"Valor inválido para inêrcia Iy na barra 3", "Valor inválido para inêrcia Iz na barra 3"},
          false},
         {"grid: inertias only",
-         [](Portico& p) {
-             for (int i = 0; i < 3; ++i)
-                 p.B(i)->Tipo = 2;
-             p.B(1)->Dimensionamento->Area = 1e-4f;
-             p.B(1)->Dimensionamento->Ix = 1e-6f;
-         },
+         [](Portico& p) { SecaoPequena(p, 2); },
          {"Valor inválido para inêrcia Ix na barra 2"},
          false,
          "Valor inválido para Área na barra 2"},
         {"truss: area only",
-         [](Portico& p) {
-             for (int i = 0; i < 3; ++i)
-                 p.B(i)->Tipo = 3;
-             p.B(1)->Dimensionamento->Ix = 1e-6f;
-             p.B(1)->Dimensionamento->Area = 1e-4f;
-         },
+         [](Portico& p) { SecaoPequena(p, 3); },
          {"Valor inválido para Área na barra 2"},
          false,
          "Valor inválido para inêrcia Ix na barra 2"},
