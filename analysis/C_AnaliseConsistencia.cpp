@@ -180,11 +180,10 @@ bool TestarConsistencia(CModelo& m) {
         return false;
     }
 
-    resultado = barras.VerificarConsistencia(msg) && resultado;
-    m.UnirNosCoincidentes();
-    resultado = m.Geometria.VerificarLiberacoesNos(MontarAdjacencia(barras, nos), msg) && resultado;
-
-    // Section and material values below what any real section has.
+    // Section and material values below what any real section has. They are judged before the
+    // bar list's own check puts 1.0 in place of zero or negative values, which would otherwise
+    // pass unnoticed into the analysis; the messages keep their place after that check.
+    std::vector<std::string> valoresInvalidos;
     const double area = DeMilimetros(1.0) * DeMilimetros(1.0);
     const double inercia = area * area;
     const double e = static_cast<double>(
@@ -195,8 +194,7 @@ bool TestarConsistencia(CModelo& m) {
         const std::string n = std::to_string(i + 1);
         auto invalido = [&](float valor, double minimo, const char* nome) {
             if (valor >= minimo) return; // a NaN fails this test too
-            resultado = false;
-            EscreverMensagem(msg, std::string("Valor inválido para ") + nome + " na barra " + n);
+            valoresInvalidos.push_back(std::string("Valor inválido para ") + nome + " na barra " + n);
         };
         invalido(b.ModuloElasticidade, e, "E");
         if (b.Tipo == 3 || b.Tipo == 9 || Portico(b.Tipo)) invalido(d.Area, area, "Área");
@@ -205,6 +203,14 @@ bool TestarConsistencia(CModelo& m) {
             invalido(d.Iy, inercia, "inêrcia Iy");
             invalido(d.Iz, inercia, "inêrcia Iz");
         }
+    }
+
+    resultado = barras.VerificarConsistencia(msg) && resultado;
+    m.UnirNosCoincidentes();
+    resultado = m.Geometria.VerificarLiberacoesNos(MontarAdjacencia(barras, nos), msg) && resultado;
+    for (const std::string& texto : valoresInvalidos) {
+        resultado = false;
+        EscreverMensagem(msg, texto);
     }
 
     // Loose ends of bars of type 1.

@@ -201,8 +201,14 @@ TEST(Consistencia, MensagensDosAchados) {
         bool passa;
         const char* ausente = nullptr;
     } casos[] = {
-        // Zero and negative values of frames, grids and trusses were already set to 1.0 by the
-        // bar list's own check: only values above 0 and below the limits are left to find.
+        // Zero and negative values are found before the bar list's own check replaces them.
+        {"zero frame area and negative E",
+         [](Portico& p) {
+             p.B(1)->Dimensionamento->Area = 0.0f;
+             p.B(2)->ModuloElasticidade = -5.0f;
+         },
+         {"Valor inválido para E na barra 3", "Valor inválido para Área na barra 2"},
+         false},
         {"E below its limit",
          [](Portico& p) { p.B(1)->ModuloElasticidade = 1e-9f; },
          {"Valor inválido para E na barra 2"},
