@@ -1,0 +1,444 @@
+#include "TextoRico.h"
+
+#include "Arquivos.h"
+#include "Texto.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <cstring>
+
+namespace plat {
+
+std::string Paragrafo::Texto() const {
+    std::string s;
+    for (const auto& t : Trechos)
+        s += t.Texto;
+    return s;
+}
+
+Tabela::Tabela(int linhas, int colunas)
+    : Linhas(linhas), Colunas(colunas), Celulas(std::size_t(linhas > 0 && colunas > 0 ? linhas * colunas : 0)) {
+    if (Celulas.empty()) Linhas = Colunas = 0;
+}
+
+int Tabela::LarguraColuna(int coluna) const {
+    for (int l = 0; l < Linhas; ++l)
+        if (Em(l, coluna).LarguraPreferida > 0) return Em(l, coluna).LarguraPreferida;
+    return 0;
+}
+
+void DocumentoRico::AdicionarParagrafo(std::string texto, int estiloTexto, int estiloParagrafo) {
+    Paragrafo p;
+    p.Estilo = estiloParagrafo;
+    if (!texto.empty()) p.Trechos.push_back({std::move(texto), estiloTexto});
+    Itens.emplace_back(std::move(p));
+}
+
+void DocumentoRico::AcrescentarTexto(std::string texto, int estiloTexto) {
+    if (Itens.empty() || !std::holds_alternative<Paragrafo>(Itens.back())) Itens.emplace_back(Paragrafo{});
+    auto& p = std::get<Paragrafo>(Itens.back());
+    if (!texto.empty()) p.Trechos.push_back({std::move(texto), estiloTexto});
+}
+
+std::string DocumentoRico::TextoPlano() const {
+    std::string s;
+    for (const auto& item : Itens) {
+        if (const auto* p = std::get_if<Paragrafo>(&item)) {
+            s += p->Texto() + "\n";
+        } else if (const auto* t = std::get_if<Tabela>(&item)) {
+            // A one-body-row table holds its lines as the aligned paragraphs of its cells.
+            for (int l = 0; l < t->Linhas; ++l) {
+                std::size_t linhas = 0;
+                for (int c = 0; c < t->Colunas; ++c)
+                    linhas = std::max(linhas, t->Em(l, c).Paragrafos.size());
+                for (std::size_t k = 0; k < linhas; ++k) {
+                    for (int c = 0; c < t->Colunas; ++c) {
+                        if (c) s += '\t';
+                        const auto& ps = t->Em(l, c).Paragrafos;
+                        if (k < ps.size()) s += ps[k].Texto();
+                    }
+                    s += "\n";
+                }
+            }
+        }
+    }
+    return s;
+}
+
+// ---- .rvf -----------------------------------------------------------------------------------
+namespace {
+
+constexpr char MarcaRvf[8] = {'Q', 'M', 'R', 'V', 'F', '\r', '\n', '\x1A'};
+constexpr std::uint32_t VersaoRvf = 1;
+enum TipoItem : std::uint8_t { ItemParagrafo = 1, ItemRegua = 2, ItemFigura = 3, ItemTabela = 4, ItemPonto = 5 };
+
+class Escritor {
+public:
+    std::string s;
+    void U8(std::uint8_t v) { s += char(v); }
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s += char((v >> (8 * i)) & 0xFF);
+    }
+    void I32(std::int32_t v) { U32(std::uint32_t(v)); }
+    void Texto(std::string_view t) {
+        U32(std::uint32_t(t.size()));
+        s += t;
+    }
+    void Par(const Paragrafo& p) {
+        I32(p.Estilo);
+        U32(std::uint32_t(p.Trechos.size()));
+        for (const auto& t : p.Trechos) {
+            I32(t.Estilo);
+            Texto(t.Texto);
+        }
+    }
+};
+
+// Every read is bounds-checked; a damaged file ends the reading with a message.
+class Leitor {
+public:
+    explicit Leitor(std::string_view d) : d_(d) {}
+    bool ok = true;
+    std::uint8_t U8() {
+        if (!Tem(1)) return 0;
+        return std::uint8_t(d_[p_++]);
+    }
+    std::uint32_t U32() {
+        if (!Tem(4)) return 0;
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(d_[p_ + std::size_t(i)])) << (8 * i);
+        p_ += 4;
+        return v;
+    }
+    std::int32_t I32() { return std::int32_t(U32()); }
+    std::string Texto() {
+        const std::uint32_t n = U32();
+        if (!Tem(n)) return {};
+        std::string t(d_.substr(p_, n));
+        p_ += n;
+        return t;
+    }
+    // A count of things of at least `minimo` bytes each that must fit in what is left.
+    std::uint32_t Contagem(std::size_t minimo) {
+        const std::uint32_t n = U32();
+        if (ok && minimo && n > (d_.size() - p_) / minimo) ok = false;
+        return ok ? n : 0;
+    }
+    bool Indice(std::int32_t v, std::size_t n) {
+        if (v < 0 || std::size_t(v) >= n) ok = false;
+        return ok;
+    }
+    Paragrafo Par(std::size_t nTexto, std::size_t nPar) {
+        Paragrafo p;
+        p.Estilo = I32();
+        Indice(p.Estilo, nPar);
+        const auto n = Contagem(8);
+        for (std::uint32_t i = 0; ok && i < n; ++i) {
+            Trecho t;
+            t.Estilo = I32();
+            Indice(t.Estilo, nTexto);
+            t.Texto = Texto();
+            p.Trechos.push_back(std::move(t));
+        }
+        return p;
+    }
+    bool Fim() const { return p_ == d_.size(); }
+
+private:
+    bool Tem(std::size_t n) {
+        if (ok && n > d_.size() - p_) ok = false;
+        return ok;
+    }
+    std::string_view d_;
+    std::size_t p_ = 0;
+};
+
+} // namespace
+
+std::string GravarRvf(const DocumentoRico& doc) {
+    Escritor e;
+    e.s.assign(MarcaRvf, sizeof MarcaRvf);
+    e.U32(VersaoRvf);
+    e.U32(std::uint32_t(doc.EstilosTexto.size()));
+    for (const auto& t : doc.EstilosTexto) {
+        e.Texto(t.Nome);
+        e.Texto(t.Fonte);
+        e.I32(t.Tamanho);
+        e.U32(t.Cor);
+        e.U8(std::uint8_t((t.Negrito ? 1 : 0) | (t.Italico ? 2 : 0) | (t.Sublinhado ? 4 : 0) | (t.Hipertexto ? 8 : 0)));
+    }
+    e.U32(std::uint32_t(doc.EstilosParagrafo.size()));
+    for (const auto& p : doc.EstilosParagrafo) {
+        e.Texto(p.Nome);
+        e.U8(std::uint8_t(p.Alinhamento));
+    }
+    e.U32(std::uint32_t(doc.Itens.size()));
+    for (const auto& item : doc.Itens) {
+        if (const auto* p = std::get_if<Paragrafo>(&item)) {
+            e.U8(ItemParagrafo);
+            e.Par(*p);
+        } else if (const auto* r = std::get_if<Regua>(&item)) {
+            e.U8(ItemRegua);
+            e.I32(r->Largura);
+            e.U8(std::uint8_t(r->Estilo));
+            e.U32(r->Cor);
+        } else if (const auto* f = std::get_if<Figura>(&item)) {
+            e.U8(ItemFigura);
+            e.I32(f->Largura);
+            e.I32(f->Altura);
+            e.U8(std::uint8_t(f->Alinhamento));
+            e.Texto(f->Png);
+        } else if (const auto* t = std::get_if<Tabela>(&item)) {
+            e.U8(ItemTabela);
+            e.I32(t->Linhas);
+            e.I32(t->Colunas);
+            e.I32(t->LarguraPreferida);
+            e.I32(t->Preenchimento);
+            e.I32(t->LarguraBordaCelula);
+            e.U32(t->CorBorda);
+            for (const auto& c : t->Celulas) {
+                e.I32(c.LarguraPreferida);
+                e.U8(std::uint8_t((c.BordaEsquerda ? 1 : 0) | (c.BordaTopo ? 2 : 0) | (c.BordaDireita ? 4 : 0) |
+                                  (c.BordaBase ? 8 : 0)));
+                e.U32(std::uint32_t(c.Paragrafos.size()));
+                for (const auto& p : c.Paragrafos)
+                    e.Par(p);
+            }
+        } else if (const auto* k = std::get_if<PontoControle>(&item)) {
+            e.U8(ItemPonto);
+            e.Texto(k->Nome);
+        }
+    }
+    return e.s;
+}
+
+std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
+    const auto falha = [&](const char* m) -> std::optional<DocumentoRico> {
+        if (erro) *erro = m;
+        return std::nullopt;
+    };
+    if (dados.size() < sizeof MarcaRvf || std::memcmp(dados.data(), MarcaRvf, sizeof MarcaRvf) != 0)
+        return falha("O arquivo não é um relatório.");
+    Leitor l(dados.substr(sizeof MarcaRvf));
+    if (l.U32() != VersaoRvf) return falha("Versão de relatório desconhecida.");
+    DocumentoRico doc;
+    const auto nt = l.Contagem(13);
+    for (std::uint32_t i = 0; l.ok && i < nt; ++i) {
+        EstiloTexto t;
+        t.Nome = l.Texto();
+        t.Fonte = l.Texto();
+        t.Tamanho = l.I32();
+        t.Cor = l.U32();
+        const auto f = l.U8();
+        t.Negrito = f & 1, t.Italico = f & 2, t.Sublinhado = f & 4, t.Hipertexto = f & 8;
+        doc.EstilosTexto.push_back(std::move(t));
+    }
+    const auto np = l.Contagem(5);
+    for (std::uint32_t i = 0; l.ok && i < np; ++i) {
+        EstiloParagrafo p;
+        p.Nome = l.Texto();
+        const auto a = l.U8();
+        if (a > 3) l.ok = false;
+        p.Alinhamento = Alinhar(a);
+        doc.EstilosParagrafo.push_back(std::move(p));
+    }
+    const std::size_t nT = doc.EstilosTexto.size(), nP = doc.EstilosParagrafo.size();
+    const auto ni = l.Contagem(1);
+    for (std::uint32_t i = 0; l.ok && i < ni; ++i) {
+        switch (l.U8()) {
+        case ItemParagrafo: doc.Itens.emplace_back(l.Par(nT, nP)); break;
+        case ItemRegua: {
+            Regua r;
+            r.Largura = l.I32();
+            const auto e = l.U8();
+            if (e > 2) l.ok = false;
+            r.Estilo = EstiloRegua(e);
+            r.Cor = l.U32();
+            doc.Itens.emplace_back(r);
+            break;
+        }
+        case ItemFigura: {
+            Figura f;
+            f.Largura = l.I32();
+            f.Altura = l.I32();
+            const auto a = l.U8();
+            if (a > 3) l.ok = false;
+            f.Alinhamento = Alinhar(a);
+            f.Png = l.Texto();
+            doc.Itens.emplace_back(std::move(f));
+            break;
+        }
+        case ItemTabela: {
+            const int linhas = l.I32(), colunas = l.I32();
+            // Each cell takes at least 9 bytes, so a damaged size cannot ask for huge memory.
+            if (linhas < 0 || colunas < 0 || (linhas == 0) != (colunas == 0)) l.ok = false;
+            const std::uint64_t n = l.ok ? std::uint64_t(linhas) * std::uint64_t(colunas) : 0;
+            if (n > dados.size() / 9) l.ok = false;
+            if (!l.ok) break;
+            Tabela t(linhas, colunas);
+            t.LarguraPreferida = l.I32();
+            t.Preenchimento = l.I32();
+            t.LarguraBordaCelula = l.I32();
+            t.CorBorda = l.U32();
+            for (auto& c : t.Celulas) {
+                if (!l.ok) break;
+                c.LarguraPreferida = l.I32();
+                const auto b = l.U8();
+                c.BordaEsquerda = b & 1, c.BordaTopo = b & 2, c.BordaDireita = b & 4, c.BordaBase = b & 8;
+                const auto nps = l.Contagem(8);
+                for (std::uint32_t k = 0; l.ok && k < nps; ++k)
+                    c.Paragrafos.push_back(l.Par(nT, nP));
+            }
+            doc.Itens.emplace_back(std::move(t));
+            break;
+        }
+        case ItemPonto: doc.Itens.emplace_back(PontoControle{l.Texto()}); break;
+        default: l.ok = false;
+        }
+    }
+    if (!l.ok || !l.Fim()) return falha("O arquivo de relatório está danificado.");
+    return doc;
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+namespace {
+bool Salvar(std::string_view caminho, const std::string& conteudo) {
+    GravacaoSegura g(caminho);
+    return g.Aberto() && g.Escrever(conteudo) && g.Confirmar();
+}
+} // namespace
+
+bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc) {
+    return Salvar(caminhoAnsi, GravarRtf(doc));
+}
+bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc) {
+    return Salvar(caminhoAnsi, GravarRvf(doc));
+}
+
+std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std::string* erro) {
+    std::string dados;
+    if (!LerArquivoInteiro(caminhoAnsi, dados)) {
+        if (erro) *erro = "Não foi possível ler o arquivo " + std::string(caminhoAnsi) + ".";
+        return std::nullopt;
+    }
+    if (dados.compare(0, 5, "{\\rtf") == 0) return LerRtf(dados, erro);
+    return LerRvf(dados, erro);
+}
+
+// ---- Qt -------------------------------------------------------------------------------------
+namespace {
+
+Qt::Alignment AlinhamentoQt(Alinhar a) {
+    switch (a) {
+    case Alinhar::Centro: return Qt::AlignHCenter;
+    case Alinhar::Direita: return Qt::AlignRight;
+    case Alinhar::Justificado: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
+QTextCharFormat FormatoTexto(const DocumentoRico& doc, int estilo) {
+    QTextCharFormat f;
+    if (estilo < 0 || std::size_t(estilo) >= doc.EstilosTexto.size()) return f;
+    const auto& e = doc.EstilosTexto[std::size_t(estilo)];
+    f.setFontFamilies({AnsiParaQString(e.Fonte)});
+    f.setFontPointSize(e.Tamanho > 0 ? e.Tamanho : 8);
+    f.setFontWeight(e.Negrito ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(e.Italico);
+    f.setFontUnderline(e.Sublinhado);
+    f.setForeground(QColor(QRgb(e.Cor)));
+    return f;
+}
+
+QTextBlockFormat FormatoParagrafo(const DocumentoRico& doc, int estilo) {
+    QTextBlockFormat f;
+    if (estilo >= 0 && std::size_t(estilo) < doc.EstilosParagrafo.size())
+        f.setAlignment(AlinhamentoQt(doc.EstilosParagrafo[std::size_t(estilo)].Alinhamento));
+    return f;
+}
+
+void InserirTrechos(const DocumentoRico& doc, QTextCursor& c, const Paragrafo& p) {
+    for (const auto& t : p.Trechos)
+        c.insertText(AnsiParaQString(t.Texto), FormatoTexto(doc, t.Estilo));
+}
+
+} // namespace
+
+void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
+    destino.clear();
+    QTextCursor c(&destino);
+    bool primeiro = true;
+    int figura = 0;
+    const auto novoBloco = [&](const QTextBlockFormat& f) {
+        if (primeiro) {
+            c.setBlockFormat(f);
+            primeiro = false;
+        } else {
+            c.insertBlock(f);
+        }
+    };
+    for (const auto& item : doc.Itens) {
+        if (const auto* p = std::get_if<Paragrafo>(&item)) {
+            novoBloco(FormatoParagrafo(doc, p->Estilo));
+            InserirTrechos(doc, c, *p);
+        } else if (const auto* r = std::get_if<Regua>(&item)) {
+            QTextBlockFormat f;
+            f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+            novoBloco(f);
+            (void)r;
+        } else if (const auto* fig = std::get_if<Figura>(&item)) {
+            QTextBlockFormat f;
+            f.setAlignment(AlinhamentoQt(fig->Alinhamento));
+            novoBloco(f);
+            QImage img;
+            img.loadFromData(reinterpret_cast<const uchar*>(fig->Png.data()), int(fig->Png.size()), "PNG");
+            const QUrl nome(QStringLiteral("figura://%1").arg(++figura));
+            destino.addResource(QTextDocument::ImageResource, nome, img);
+            QTextImageFormat fi;
+            fi.setName(nome.toString());
+            fi.setWidth(fig->Largura);
+            fi.setHeight(fig->Altura);
+            c.insertImage(fi);
+        } else if (const auto* t = std::get_if<Tabela>(&item)) {
+            if (t->Linhas <= 0) continue;
+            novoBloco(QTextBlockFormat());
+            QTextTableFormat tf;
+            tf.setCellPadding(t->Preenchimento);
+            tf.setCellSpacing(0);
+            tf.setBorder(t->LarguraBordaCelula);
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            tf.setBorderCollapse(true);
+            QList<QTextLength> larguras;
+            for (int k = 0; k < t->Colunas; ++k) {
+                const int w = t->LarguraColuna(k);
+                larguras.append(w > 0 ? QTextLength(QTextLength::FixedLength, w) : QTextLength());
+            }
+            tf.setColumnWidthConstraints(larguras);
+            QTextTable* qt = c.insertTable(t->Linhas, t->Colunas, tf);
+            for (int l = 0; l < t->Linhas; ++l)
+                for (int k = 0; k < t->Colunas; ++k) {
+                    QTextCursor cc = qt->cellAt(l, k).firstCursorPosition();
+                    bool primeiroCel = true;
+                    for (const auto& p : t->Em(l, k).Paragrafos) {
+                        if (primeiroCel) {
+                            cc.setBlockFormat(FormatoParagrafo(doc, p.Estilo));
+                            primeiroCel = false;
+                        } else {
+                            cc.insertBlock(FormatoParagrafo(doc, p.Estilo));
+                        }
+                        InserirTrechos(doc, cc, p);
+                    }
+                }
+            c.movePosition(QTextCursor::End);
+        }
+    }
+}
+
+} // namespace plat

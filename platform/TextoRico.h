@@ -1,0 +1,143 @@
+#pragma once
+// Rich-text documents: text and paragraph styles addressed by index, paragraphs made of runs,
+// horizontal rules, pictures, tables with per-side cell borders and named checkpoints. One
+// model serves every report of the suite; it is written and read as RTF and in our own
+// binary ".rvf" format. Every text is Windows-1252.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class QTextDocument;
+
+namespace plat {
+
+enum class Alinhar : std::uint8_t { Esquerda = 0, Centro = 1, Direita = 2, Justificado = 3 };
+
+struct EstiloTexto {
+    std::string Nome;
+    std::string Fonte = "Tahoma";
+    int Tamanho = 8;           // points
+    std::uint32_t Cor = 0;     // 0xRRGGBB
+    bool Negrito = false, Italico = false, Sublinhado = false;
+    bool Hipertexto = false;
+    bool operator==(const EstiloTexto&) const = default;
+};
+
+struct EstiloParagrafo {
+    std::string Nome;
+    Alinhar Alinhamento = Alinhar::Esquerda;
+    bool operator==(const EstiloParagrafo&) const = default;
+};
+
+struct Trecho {
+    std::string Texto;
+    int Estilo = 0; // text style
+    bool operator==(const Trecho&) const = default;
+};
+
+struct Paragrafo {
+    int Estilo = 0; // paragraph style
+    std::vector<Trecho> Trechos;
+    std::string Texto() const;
+    bool operator==(const Paragrafo&) const = default;
+};
+
+enum class EstiloRegua : std::uint8_t { Simples = 0, Dupla = 1, Pontilhada = 2 };
+
+struct Regua {
+    int Largura = 2; // pixels
+    EstiloRegua Estilo = EstiloRegua::Simples;
+    std::uint32_t Cor = 0;
+    bool operator==(const Regua&) const = default;
+};
+
+// A picture as its encoded bytes (PNG), shown at its size in pixels, in a paragraph of its own.
+struct Figura {
+    std::string Png;
+    int Largura = 0, Altura = 0;
+    Alinhar Alinhamento = Alinhar::Centro;
+    bool operator==(const Figura&) const = default;
+};
+
+// A named place in the document (a jump target).
+struct PontoControle {
+    std::string Nome;
+    bool operator==(const PontoControle&) const = default;
+};
+
+struct Celula {
+    std::vector<Paragrafo> Paragrafos;
+    int LarguraPreferida = 0; // pixels; 0 = as the table lays it out
+    bool BordaEsquerda = true, BordaTopo = true, BordaDireita = true, BordaBase = true;
+    bool operator==(const Celula&) const = default;
+};
+
+struct Tabela {
+    Tabela() = default;
+    Tabela(int linhas, int colunas);
+    int Linhas = 0, Colunas = 0;
+    std::vector<Celula> Celulas; // row after row
+    int LarguraPreferida = 0;    // pixels; 0 = sum of the columns
+    int Preenchimento = 2;       // cell padding, pixels
+    int LarguraBordaCelula = 1;  // pixels
+    std::uint32_t CorBorda = 0;
+    Celula& Em(int linha, int coluna) { return Celulas[std::size_t(linha * Colunas + coluna)]; }
+    const Celula& Em(int linha, int coluna) const { return Celulas[std::size_t(linha * Colunas + coluna)]; }
+    // Column width: the preferred width of its first cell that gives one.
+    int LarguraColuna(int coluna) const;
+    bool operator==(const Tabela&) const = default;
+};
+
+using ItemDocumento = std::variant<Paragrafo, Regua, Figura, Tabela, PontoControle>;
+
+class DocumentoRico {
+public:
+    std::vector<EstiloTexto> EstilosTexto;
+    std::vector<EstiloParagrafo> EstilosParagrafo;
+    std::vector<ItemDocumento> Itens;
+
+    // Items only; the style sheet stays.
+    void Limpar() { Itens.clear(); }
+    bool Vazio() const { return Itens.empty(); }
+    void AdicionarParagrafo(std::string texto, int estiloTexto = 0, int estiloParagrafo = 0);
+    // Appends to the last paragraph; starts one when the last item is not a paragraph.
+    void AcrescentarTexto(std::string texto, int estiloTexto = 0);
+    void AdicionarRegua(const Regua& r = {}) { Itens.emplace_back(r); }
+    void AdicionarFigura(Figura f) { Itens.emplace_back(std::move(f)); }
+    void AdicionarTabela(Tabela t) { Itens.emplace_back(std::move(t)); }
+    void AdicionarPontoControle(std::string nome) { Itens.emplace_back(PontoControle{std::move(nome)}); }
+
+    // The text, one line per paragraph (table cells in row order, tab-separated per row line).
+    std::string TextoPlano() const;
+    bool operator==(const DocumentoRico&) const = default;
+};
+
+// ---- RTF ------------------------------------------------------------------------------------
+// Every user text is escaped: backslash and braces with a backslash, control characters
+// dropped (tab and line feed become \tab and \line), bytes above 127 as \'hh.
+std::string EscaparRtf(std::string_view texto);
+std::string GravarRtf(const DocumentoRico& doc);
+// Reads RTF (ours and ordinary RTF of other writers: unknown groups are skipped). Runs and
+// paragraphs take the styles their \cs and \s numbers name, else a style with their looks,
+// added when the sheet has none. Nothing when the text is not RTF or its groups do not close.
+std::optional<DocumentoRico> LerRtf(std::string_view rtf, std::string* erro = nullptr);
+
+// ---- .rvf -----------------------------------------------------------------------------------
+// Our binary format: the style sheets and every item, pictures included.
+std::string GravarRvf(const DocumentoRico& doc);
+std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro = nullptr);
+
+// Files, written through a safe replacement; false (and the old file kept) on any failure.
+bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc);
+bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc);
+// By the file's first bytes (RTF or ".rvf"); the message says why when it fails.
+std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std::string* erro = nullptr);
+
+// ---- Qt ---------------------------------------------------------------------------------
+// Fills a QTextDocument for showing, printing and previewing.
+void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino);
+
+} // namespace plat

@@ -1,0 +1,697 @@
+// RTF writer and reader of the rich-text documents. The writer names every style in the
+// style sheet and also gives each run and paragraph its looks directly, so other readers show
+// what we show; our reader takes the styles back from their numbers.
+#include "TextoRico.h"
+
+#include "Numeros.h"
+#include "Texto.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+namespace plat {
+
+namespace {
+
+constexpr int TwipsPorPixel = 15; // 96 pixels per inch
+constexpr int LarguraColunaPadrao = 85;
+
+const char* CodigoAlinhamento(Alinhar a) {
+    switch (a) {
+    case Alinhar::Centro: return "\\qc";
+    case Alinhar::Direita: return "\\qr";
+    case Alinhar::Justificado: return "\\qj";
+    default: return "\\ql";
+    }
+}
+
+const char* CodigoBorda(EstiloRegua e) {
+    switch (e) {
+    case EstiloRegua::Dupla: return "\\brdrdb";
+    case EstiloRegua::Pontilhada: return "\\brdrdot";
+    default: return "\\brdrs";
+    }
+}
+
+class GravadorRtf {
+public:
+    explicit GravadorRtf(const DocumentoRico& d) : doc_(d) {}
+
+    std::string Gravar() {
+        for (const auto& t : doc_.EstilosTexto) {
+            IndiceFonte(t.Fonte);
+            IndiceCor(t.Cor);
+        }
+        if (fontes_.empty()) IndiceFonte("Tahoma");
+        for (const auto& item : doc_.Itens) {
+            if (const auto* r = std::get_if<Regua>(&item)) IndiceCor(r->Cor);
+            if (const auto* t = std::get_if<Tabela>(&item)) IndiceCor(t->CorBorda);
+        }
+        std::string corpo;
+        for (const auto& item : doc_.Itens)
+            Item(corpo, item);
+
+        std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
+        for (std::size_t i = 0; i < fontes_.size(); ++i)
+            s += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 " + EscaparRtf(fontes_[i]) + ";}";
+        s += "}\r\n{\\colortbl;";
+        for (const auto c : cores_)
+            s += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+                 std::to_string(c & 0xFF) + ";";
+        s += "}\r\n{\\stylesheet";
+        for (std::size_t i = 0; i < doc_.EstilosParagrafo.size(); ++i) {
+            const auto& p = doc_.EstilosParagrafo[i];
+            s += "{\\s" + std::to_string(i) + CodigoAlinhamento(p.Alinhamento) + " " + EscaparRtf(p.Nome) + ";}";
+        }
+        // A jump style keeps its kind in a group other readers skip.
+        for (std::size_t i = 0; i < doc_.EstilosTexto.size(); ++i)
+            s += "{\\*\\cs" + std::to_string(NumeroEstiloTexto(int(i))) + Aparencia(int(i)) +
+                 (doc_.EstilosTexto[i].Hipertexto ? "{\\*\\qmhipertexto}" : "") + " " +
+                 EscaparRtf(doc_.EstilosTexto[i].Nome) + ";}";
+        s += "}\r\n\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\r\n";
+        s += corpo;
+        s += "}\r\n";
+        return s;
+    }
+
+private:
+    // Character styles are numbered after the paragraph styles, which RTF numbers from 0.
+    int NumeroEstiloTexto(int i) const { return std::max<int>(10, int(doc_.EstilosParagrafo.size())) + i; }
+
+    int IndiceFonte(const std::string& f) {
+        const auto i = std::find(fontes_.begin(), fontes_.end(), f);
+        if (i != fontes_.end()) return int(i - fontes_.begin());
+        fontes_.push_back(f);
+        return int(fontes_.size() - 1);
+    }
+    // Colour-table index (the table's entry 0 is the automatic colour).
+    int IndiceCor(std::uint32_t c) {
+        const auto i = std::find(cores_.begin(), cores_.end(), c);
+        if (i != cores_.end()) return int(i - cores_.begin()) + 1;
+        cores_.push_back(c);
+        return int(cores_.size());
+    }
+
+    std::string Aparencia(int estilo) {
+        if (estilo < 0 || std::size_t(estilo) >= doc_.EstilosTexto.size()) return "\\f0\\fs16";
+        const auto& e = doc_.EstilosTexto[std::size_t(estilo)];
+        std::string s = "\\f" + std::to_string(IndiceFonte(e.Fonte)) + "\\fs" + std::to_string(2 * e.Tamanho);
+        if (e.Negrito) s += "\\b";
+        if (e.Italico) s += "\\i";
+        if (e.Sublinhado) s += "\\ul";
+        s += "\\cf" + std::to_string(IndiceCor(e.Cor));
+        return s;
+    }
+
+    std::string InicioParagrafo(int estilo, bool naTabela) {
+        std::string s = "\\pard\\plain";
+        if (naTabela) s += "\\intbl";
+        if (estilo >= 0 && std::size_t(estilo) < doc_.EstilosParagrafo.size())
+            s += "\\s" + std::to_string(estilo) + CodigoAlinhamento(doc_.EstilosParagrafo[std::size_t(estilo)].Alinhamento);
+        return s;
+    }
+
+    void Trechos(std::string& s, const Paragrafo& p) {
+        for (const auto& t : p.Trechos)
+            s += "{\\cs" + std::to_string(NumeroEstiloTexto(t.Estilo)) + Aparencia(t.Estilo) + " " + EscaparRtf(t.Texto) +
+                 "}";
+    }
+
+    void Item(std::string& s, const ItemDocumento& item) {
+        if (const auto* p = std::get_if<Paragrafo>(&item)) {
+            s += InicioParagrafo(p->Estilo, false) + " ";
+            Trechos(s, *p);
+            s += "\\par\r\n";
+        } else if (const auto* r = std::get_if<Regua>(&item)) {
+            s += "\\pard\\plain\\brdrb" + std::string(CodigoBorda(r->Estilo)) + "\\brdrw" +
+                 std::to_string(std::max(1, r->Largura) * TwipsPorPixel) + "\\brdrcf" + std::to_string(IndiceCor(r->Cor)) +
+                 "\\fs4\\par\r\n";
+        } else if (const auto* f = std::get_if<Figura>(&item)) {
+            s += std::string("\\pard\\plain") + CodigoAlinhamento(f->Alinhamento) + "{\\pict\\pngblip\\picw" +
+                 std::to_string(f->Largura) + "\\pich" + std::to_string(f->Altura) + "\\picwgoal" +
+                 std::to_string(f->Largura * TwipsPorPixel) + "\\pichgoal" + std::to_string(f->Altura * TwipsPorPixel) +
+                 "\r\n";
+            static const char hex[] = "0123456789abcdef";
+            for (std::size_t i = 0; i < f->Png.size(); ++i) {
+                const auto b = static_cast<unsigned char>(f->Png[i]);
+                s += hex[b >> 4];
+                s += hex[b & 15];
+                if (i % 64 == 63) s += "\r\n";
+            }
+            s += "}\\par\r\n";
+        } else if (const auto* t = std::get_if<Tabela>(&item)) {
+            Tabela_(s, *t);
+        } else if (const auto* k = std::get_if<PontoControle>(&item)) {
+            const auto nome = EscaparRtf(k->Nome);
+            s += "{\\*\\bkmkstart " + nome + "}{\\*\\bkmkend " + nome + "}\r\n";
+        }
+    }
+
+    void Tabela_(std::string& s, const Tabela& t) {
+        const std::string borda = "\\brdrs\\brdrw" + std::to_string(std::max(1, t.LarguraBordaCelula) * TwipsPorPixel) +
+                                  "\\brdrcf" + std::to_string(IndiceCor(t.CorBorda));
+        for (int l = 0; l < t.Linhas; ++l) {
+            s += "\\trowd\\trgaph" + std::to_string(t.Preenchimento * TwipsPorPixel) + "\\trleft0\r\n";
+            int x = 0;
+            for (int c = 0; c < t.Colunas; ++c) {
+                const auto& cel = t.Em(l, c);
+                if (cel.BordaEsquerda) s += "\\clbrdrl" + borda;
+                if (cel.BordaTopo) s += "\\clbrdrt" + borda;
+                if (cel.BordaDireita) s += "\\clbrdrr" + borda;
+                if (cel.BordaBase) s += "\\clbrdrb" + borda;
+                int w = t.LarguraColuna(c);
+                if (w <= 0) w = t.LarguraPreferida > 0 ? t.LarguraPreferida / t.Colunas : LarguraColunaPadrao;
+                x += w * TwipsPorPixel;
+                s += "\\cellx" + std::to_string(x) + "\r\n";
+            }
+            for (int c = 0; c < t.Colunas; ++c) {
+                const auto& ps = t.Em(l, c).Paragrafos;
+                if (ps.empty()) s += "\\pard\\plain\\intbl";
+                for (std::size_t k = 0; k < ps.size(); ++k) {
+                    s += InicioParagrafo(ps[k].Estilo, true) + " ";
+                    Trechos(s, ps[k]);
+                    if (k + 1 < ps.size()) s += "\\par\r\n";
+                }
+                s += "\\cell\r\n";
+            }
+            s += "\\row\r\n";
+        }
+        s += "\\pard\\plain\r\n";
+    }
+
+    const DocumentoRico& doc_;
+    std::vector<std::string> fontes_;
+    std::vector<std::uint32_t> cores_;
+};
+
+// ---- Reader ---------------------------------------------------------------------------------
+
+enum class Destino { Texto, Ignorar, Fontes, Cores, Estilos, Figura, Marca };
+
+struct Aspecto {
+    int Cs = -1;
+    int Fonte = 0;
+    int MeiosPontos = 24;
+    bool Negrito = false, Italico = false, Sublinhado = false;
+    int Cor = 0;
+};
+
+struct EstadoGrupo {
+    Aspecto Car;
+    Destino Dest = Destino::Texto;
+    int PularUnicode = 1;
+};
+
+struct DefCelula {
+    int Direita = 0; // twips
+    bool Borda[4] = {false, false, false, false}; // left, top, right, bottom
+};
+
+class LeitorRtf {
+public:
+    LeitorRtf(std::string_view t) : t_(t) {}
+
+    std::optional<DocumentoRico> Ler(std::string* erro) {
+        if (t_.substr(0, 5) != "{\\rtf") return Falha(erro, "O arquivo não está no formato RTF.");
+        pilha_.push_back({});
+        std::size_t profundidade = 0;
+        while (p_ < t_.size()) {
+            const char ch = t_[p_];
+            if (ch == '{') {
+                ++p_;
+                pilha_.push_back(pilha_.back());
+                ++profundidade;
+                asterisco_ = false;
+            } else if (ch == '}') {
+                ++p_;
+                if (profundidade == 0) return Falha(erro, "O arquivo RTF está danificado.");
+                FecharGrupo();
+                pilha_.pop_back();
+                --profundidade;
+                if (profundidade == 0) break;
+            } else if (ch == '\\') {
+                ++p_;
+                PalavraControle();
+            } else if (ch == '\r' || ch == '\n') {
+                ++p_;
+            } else {
+                ++p_;
+                Caractere(ch);
+            }
+        }
+        while (p_ < t_.size() && (std::isspace(static_cast<unsigned char>(t_[p_])) || t_[p_] == '\0'))
+            ++p_;
+        if (profundidade != 0 || p_ < t_.size()) return Falha(erro, "O arquivo RTF está danificado.");
+        if (!trechos_.empty()) FimParagrafo(false);
+        FecharTabela();
+        return std::move(doc_);
+    }
+
+private:
+    static std::optional<DocumentoRico> Falha(std::string* erro, const char* m) {
+        if (erro) *erro = m;
+        return std::nullopt;
+    }
+    EstadoGrupo& E() { return pilha_.back(); }
+
+    void PalavraControle() {
+        if (p_ >= t_.size()) return;
+        const char ch = t_[p_];
+        if (!std::isalpha(static_cast<unsigned char>(ch))) {
+            ++p_;
+            switch (ch) {
+            case '\\':
+            case '{':
+            case '}': Caractere(ch); break;
+            case '\'': {
+                if (p_ + 2 <= t_.size()) {
+                    const std::string h(t_.substr(p_, 2));
+                    p_ += 2;
+                    Byte(char(std::strtol(h.c_str(), nullptr, 16)));
+                }
+                break;
+            }
+            case '*': asterisco_ = true; break;
+            case '~': Caractere('\xA0'); break;
+            case '_': Caractere('-'); break;
+            case '\r':
+            case '\n': FimParagrafo(false); break;
+            default: break;
+            }
+            return;
+        }
+        const std::size_t ini = p_;
+        while (p_ < t_.size() && std::isalpha(static_cast<unsigned char>(t_[p_])))
+            ++p_;
+        const std::string palavra(t_.substr(ini, p_ - ini));
+        bool temParam = false;
+        long param = 0;
+        if (p_ < t_.size() && (t_[p_] == '-' || std::isdigit(static_cast<unsigned char>(t_[p_])))) {
+            const std::size_t ip = p_;
+            ++p_;
+            while (p_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[p_])))
+                ++p_;
+            param = std::strtol(std::string(t_.substr(ip, p_ - ip)).c_str(), nullptr, 10);
+            temParam = true;
+        }
+        if (p_ < t_.size() && t_[p_] == ' ') ++p_;
+        const bool ast = asterisco_;
+        asterisco_ = false;
+        Controle(palavra, temParam, param, ast);
+    }
+
+    void Controle(const std::string& w, bool temParam, long n, bool asterisco) {
+        auto& e = E();
+        if (e.Dest == Destino::Ignorar) return;
+        // Destinations.
+        if (w == "fonttbl") { e.Dest = Destino::Fontes; return; }
+        if (w == "colortbl") { e.Dest = Destino::Cores; return; }
+        if (w == "stylesheet") { e.Dest = Destino::Estilos; return; }
+        if (w == "pict") {
+            e.Dest = Destino::Figura;
+            figura_ = {};
+            figura_.Alinhamento = alinhamento_;
+            hex_.clear();
+            png_ = false;
+            return;
+        }
+        if (w == "bkmkstart") { e.Dest = Destino::Marca; marca_.clear(); return; }
+        if (w == "cs" && e.Dest == Destino::Estilos) { entrada_.Caractere = true; entrada_.Numero = int(n); return; }
+        if (w == "qmhipertexto" && e.Dest == Destino::Estilos) {
+            entrada_.Hipertexto = true;
+            e.Dest = Destino::Ignorar;
+            return;
+        }
+        static const char* ignorados[] = {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+                                          "footerr", "footerf", "footnote", "pntext", "fldinst", "object", "nonshppict",
+                                          "themedata", "colorschememapping", "latentstyles", "datastore"};
+        if (asterisco || std::find_if(std::begin(ignorados), std::end(ignorados), [&](const char* x) { return w == x; }) !=
+                             std::end(ignorados)) {
+            e.Dest = Destino::Ignorar;
+            return;
+        }
+        if (e.Dest == Destino::Cores) {
+            if (w == "red") cor_ = (cor_ & 0x00FFFF) | (std::uint32_t(n & 0xFF) << 16);
+            else if (w == "green") cor_ = (cor_ & 0xFF00FF) | (std::uint32_t(n & 0xFF) << 8);
+            else if (w == "blue") cor_ = (cor_ & 0xFFFF00) | std::uint32_t(n & 0xFF);
+            return;
+        }
+        if (e.Dest == Destino::Fontes) {
+            if (w == "f") numeroFonte_ = int(n);
+            return;
+        }
+        if (e.Dest == Destino::Figura) {
+            if (w == "pngblip") png_ = true;
+            else if (w == "picw") figura_.Largura = int(n);
+            else if (w == "pich") figura_.Altura = int(n);
+            else if (w == "picwgoal") larguraMeta_ = int(n);
+            else if (w == "pichgoal") alturaMeta_ = int(n);
+            return;
+        }
+        if (e.Dest == Destino::Estilos) {
+            if (w == "s") entrada_.Numero = int(n);
+            else if (w == "ql") entrada_.Alinh = Alinhar::Esquerda;
+            else if (w == "qc") entrada_.Alinh = Alinhar::Centro;
+            else if (w == "qr") entrada_.Alinh = Alinhar::Direita;
+            else if (w == "qj") entrada_.Alinh = Alinhar::Justificado;
+            else Aparencia(entrada_.Car, w, temParam, n);
+            return;
+        }
+        // Body.
+        if (w == "par") FimParagrafo(false);
+        else if (w == "cell") FimParagrafo(true);
+        else if (w == "row") FimLinha();
+        else if (w == "pard") {
+            estiloPar_ = -1;
+            alinhamento_ = Alinhar::Esquerda;
+            naTabela_ = false;
+            bordaBase_ = false;
+            bordaPar_ = false;
+        } else if (w == "plain") e.Car = Aspecto{};
+        else if (w == "s") estiloPar_ = int(n);
+        else if (w == "ql") alinhamento_ = Alinhar::Esquerda;
+        else if (w == "qc") alinhamento_ = Alinhar::Centro;
+        else if (w == "qr") alinhamento_ = Alinhar::Direita;
+        else if (w == "qj") alinhamento_ = Alinhar::Justificado;
+        else if (w == "intbl") naTabela_ = true;
+        else if (w == "trowd") {
+            defs_.clear();
+            pendente_ = DefCelula{};
+        } else if (w == "trgaph") preenchimento_ = int(n) / TwipsPorPixel;
+        else if (w == "cellx") {
+            pendente_.Direita = int(n);
+            defs_.push_back(pendente_);
+            pendente_ = DefCelula{};
+            bordaPar_ = false;
+        } else if (w == "clbrdrl" || w == "clbrdrt" || w == "clbrdrr" || w == "clbrdrb") {
+            lado_ = w == "clbrdrl" ? 0 : w == "clbrdrt" ? 1 : w == "clbrdrr" ? 2 : 3;
+            pendente_.Borda[lado_] = true;
+            bordaPar_ = false;
+        } else if (w == "brdrb") {
+            bordaBase_ = bordaPar_ = true;
+            regua_ = Regua{};
+        } else if (w == "brdrnone") {
+            if (bordaPar_) bordaBase_ = false;
+            else if (lado_ >= 0) pendente_.Borda[lado_] = false;
+        } else if (w == "brdrs" || w == "brdrdb" || w == "brdrdot") {
+            if (bordaPar_) regua_.Estilo = w == "brdrdb" ? EstiloRegua::Dupla : w == "brdrdot" ? EstiloRegua::Pontilhada
+                                                                                                : EstiloRegua::Simples;
+        } else if (w == "brdrw") {
+            if (bordaPar_) regua_.Largura = std::max(1, int(n) / TwipsPorPixel);
+            else larguraBorda_ = std::max(1, int(n) / TwipsPorPixel);
+        } else if (w == "brdrcf") {
+            if (bordaPar_) regua_.Cor = Cor(int(n));
+            else corBorda_ = Cor(int(n));
+        } else if (w == "tab") Caractere('\t');
+        else if (w == "line") Caractere('\n');
+        else if (w == "uc") e.PularUnicode = int(n);
+        else if (w == "u") {
+            long cp = n < 0 ? n + 65536 : n;
+            char utf8[5] = {};
+            if (cp < 0x80) utf8[0] = char(cp);
+            else if (cp < 0x800) utf8[0] = char(0xC0 | (cp >> 6)), utf8[1] = char(0x80 | (cp & 0x3F));
+            else utf8[0] = char(0xE0 | (cp >> 12)), utf8[1] = char(0x80 | ((cp >> 6) & 0x3F)), utf8[2] = char(0x80 | (cp & 0x3F));
+            for (char c : Utf8ParaAnsi(utf8))
+                Caractere(c);
+            PularSubstitutos(e.PularUnicode);
+        } else Aparencia(e.Car, w, temParam, n);
+    }
+
+    static void Aparencia(Aspecto& a, const std::string& w, bool temParam, long n) {
+        const bool liga = !temParam || n != 0;
+        if (w == "cs") a.Cs = int(n);
+        else if (w == "f") a.Fonte = int(n);
+        else if (w == "fs") a.MeiosPontos = int(n);
+        else if (w == "b") a.Negrito = liga;
+        else if (w == "i") a.Italico = liga;
+        else if (w == "ul") a.Sublinhado = liga;
+        else if (w == "ulnone") a.Sublinhado = false;
+        else if (w == "cf") a.Cor = int(n);
+    }
+
+    // The fallback characters after \u (each \'hh or character counts as one).
+    void PularSubstitutos(int n) {
+        while (n-- > 0 && p_ < t_.size()) {
+            if (t_[p_] == '\\' && p_ + 1 < t_.size() && t_[p_ + 1] == '\'') p_ += 4;
+            else if (t_[p_] == '{' || t_[p_] == '}' || t_[p_] == '\\') break;
+            else ++p_;
+        }
+    }
+
+    void Caractere(char c) { Byte(c); }
+
+    void Byte(char c) {
+        auto& e = E();
+        switch (e.Dest) {
+        case Destino::Ignorar: return;
+        case Destino::Fontes:
+            if (c == ';') {
+                fontes_[numeroFonte_] = Aparar(nomeFonte_);
+                nomeFonte_.clear();
+            } else nomeFonte_ += c;
+            return;
+        case Destino::Cores:
+            if (c == ';') {
+                cores_.push_back(cor_);
+                cor_ = 0;
+            }
+            return;
+        case Destino::Estilos:
+            if (c == ';') FimEntradaEstilo();
+            else entrada_.Nome += c;
+            return;
+        case Destino::Figura:
+            if (std::isxdigit(static_cast<unsigned char>(c))) hex_ += c;
+            return;
+        case Destino::Marca: marca_ += c; return;
+        case Destino::Texto: break;
+        }
+        const int estilo = EstiloDe(e.Car);
+        if (trechos_.empty() || trechos_.back().Estilo != estilo) trechos_.push_back({std::string(), estilo});
+        trechos_.back().Texto += c;
+    }
+
+    void FecharGrupo() {
+        auto& e = E();
+        const Destino pai = pilha_.size() >= 2 ? pilha_[pilha_.size() - 2].Dest : Destino::Texto;
+        if (e.Dest == Destino::Figura && pai != Destino::Figura && pai != Destino::Ignorar) {
+            if (png_) {
+                for (std::size_t i = 0; i + 1 < hex_.size(); i += 2)
+                    figura_.Png += char(std::strtol(hex_.substr(i, 2).c_str(), nullptr, 16));
+                if (larguraMeta_ > 0) figura_.Largura = larguraMeta_ / TwipsPorPixel;
+                if (alturaMeta_ > 0) figura_.Altura = alturaMeta_ / TwipsPorPixel;
+                // A picture stands in a paragraph of its own.
+                if (!trechos_.empty()) FimParagrafo(false);
+                FecharTabela();
+                doc_.Itens.emplace_back(std::move(figura_));
+                comFigura_ = true;
+            }
+            larguraMeta_ = alturaMeta_ = 0;
+        } else if (e.Dest == Destino::Marca && pai != Destino::Marca) {
+            if (!trechos_.empty()) FimParagrafo(false);
+            FecharTabela();
+            doc_.Itens.emplace_back(PontoControle{Aparar(marca_)});
+        } else if (e.Dest == Destino::Estilos && pai == Destino::Estilos) {
+            entrada_ = {};
+        }
+    }
+
+    void FimEntradaEstilo() {
+        if (entrada_.Caractere) {
+            EstiloTexto t = Estilo(entrada_.Car);
+            t.Nome = Aparar(entrada_.Nome);
+            t.Hipertexto = entrada_.Hipertexto;
+            numerosTexto_[entrada_.Numero] = int(doc_.EstilosTexto.size());
+            doc_.EstilosTexto.push_back(std::move(t));
+        } else {
+            numerosPar_[entrada_.Numero] = int(doc_.EstilosParagrafo.size());
+            doc_.EstilosParagrafo.push_back({Aparar(entrada_.Nome), entrada_.Alinh});
+        }
+        entrada_ = {};
+    }
+
+    // Entry 0 of the colour table is the automatic colour.
+    std::uint32_t Cor(int i) const { return i >= 0 && std::size_t(i) < cores_.size() ? cores_[std::size_t(i)] : 0; }
+
+    EstiloTexto Estilo(const Aspecto& a) const {
+        EstiloTexto t;
+        const auto f = fontes_.find(a.Fonte);
+        t.Fonte = f != fontes_.end() ? f->second : "Tahoma";
+        t.Tamanho = a.MeiosPontos / 2;
+        t.Negrito = a.Negrito, t.Italico = a.Italico, t.Sublinhado = a.Sublinhado;
+        t.Cor = Cor(a.Cor);
+        return t;
+    }
+
+    int EstiloDe(const Aspecto& a) {
+        const auto i = numerosTexto_.find(a.Cs);
+        if (i != numerosTexto_.end()) return i->second;
+        EstiloTexto t = Estilo(a);
+        for (std::size_t k = 0; k < doc_.EstilosTexto.size(); ++k) {
+            t.Nome = doc_.EstilosTexto[k].Nome;
+            t.Hipertexto = doc_.EstilosTexto[k].Hipertexto;
+            if (doc_.EstilosTexto[k] == t) return int(k);
+        }
+        t.Nome = "Estilo " + std::to_string(doc_.EstilosTexto.size());
+        t.Hipertexto = false;
+        doc_.EstilosTexto.push_back(std::move(t));
+        return int(doc_.EstilosTexto.size() - 1);
+    }
+
+    int EstiloParagrafoAtual() {
+        const auto i = numerosPar_.find(estiloPar_);
+        if (i != numerosPar_.end() && doc_.EstilosParagrafo[std::size_t(i->second)].Alinhamento == alinhamento_)
+            return i->second;
+        for (std::size_t k = 0; k < doc_.EstilosParagrafo.size(); ++k)
+            if (doc_.EstilosParagrafo[k].Alinhamento == alinhamento_) return int(k);
+        doc_.EstilosParagrafo.push_back({"Estilo " + std::to_string(doc_.EstilosParagrafo.size()), alinhamento_});
+        return int(doc_.EstilosParagrafo.size() - 1);
+    }
+
+    void FimParagrafo(bool fimCelula) {
+        Paragrafo p;
+        p.Estilo = EstiloParagrafoAtual();
+        p.Trechos = std::move(trechos_);
+        trechos_.clear();
+        const bool figura = comFigura_;
+        comFigura_ = false;
+        if (naTabela_ || fimCelula) {
+            if (linha_.empty()) linha_.emplace_back();
+            // A cell written empty (no paragraph style) holds no paragraph.
+            if (!(fimCelula && p.Trechos.empty() && celulaVazia_ && estiloPar_ < 0))
+                linha_.back().Paragrafos.push_back(std::move(p));
+            celulaVazia_ = false;
+            if (fimCelula) {
+                linha_.emplace_back();
+                celulaVazia_ = true;
+            }
+            return;
+        }
+        FecharTabela();
+        if (figura && p.Trechos.empty()) return;
+        if (bordaBase_ && p.Trechos.empty()) {
+            doc_.Itens.emplace_back(regua_);
+            return;
+        }
+        doc_.Itens.emplace_back(std::move(p));
+    }
+
+    void FimLinha() {
+        if (!linha_.empty() && linha_.back().Paragrafos.empty() && celulaVazia_) linha_.pop_back();
+        for (std::size_t c = 0; c < linha_.size(); ++c) {
+            if (c < defs_.size()) {
+                const int esquerda = c == 0 ? 0 : defs_[c - 1].Direita;
+                // Widths belong to the first row; a later row names its own only when it differs.
+                const int w = (defs_[c].Direita - esquerda) / TwipsPorPixel;
+                if (linhas_.empty() || c >= linhas_.front().size() || linhas_.front()[c].LarguraPreferida != w)
+                    linha_[c].LarguraPreferida = w;
+                linha_[c].BordaEsquerda = defs_[c].Borda[0];
+                linha_[c].BordaTopo = defs_[c].Borda[1];
+                linha_[c].BordaDireita = defs_[c].Borda[2];
+                linha_[c].BordaBase = defs_[c].Borda[3];
+            }
+        }
+        linhas_.push_back(std::move(linha_));
+        linha_.clear();
+        celulaVazia_ = true;
+        naTabela_ = false;
+    }
+
+    void FecharTabela() {
+        if (!linha_.empty()) FimLinha();
+        if (linhas_.empty()) return;
+        std::size_t colunas = 0;
+        for (const auto& l : linhas_)
+            colunas = std::max(colunas, l.size());
+        Tabela t(int(linhas_.size()), int(colunas));
+        for (std::size_t l = 0; l < linhas_.size(); ++l)
+            for (std::size_t c = 0; c < linhas_[l].size(); ++c)
+                t.Em(int(l), int(c)) = std::move(linhas_[l][c]);
+        t.Preenchimento = preenchimento_;
+        t.LarguraBordaCelula = larguraBorda_;
+        t.CorBorda = corBorda_;
+        linhas_.clear();
+        if (t.Linhas > 0) doc_.Itens.emplace_back(std::move(t));
+    }
+
+    struct EntradaEstilo {
+        bool Caractere = false, Hipertexto = false;
+        int Numero = 0;
+        Alinhar Alinh = Alinhar::Esquerda;
+        Aspecto Car;
+        std::string Nome;
+    };
+
+    std::string_view t_;
+    std::size_t p_ = 0;
+    std::vector<EstadoGrupo> pilha_;
+    bool asterisco_ = false;
+    DocumentoRico doc_;
+    std::map<int, std::string> fontes_;
+    int numeroFonte_ = 0;
+    std::string nomeFonte_;
+    std::vector<std::uint32_t> cores_;
+    std::uint32_t cor_ = 0;
+    EntradaEstilo entrada_;
+    std::map<int, int> numerosTexto_, numerosPar_;
+    // Paragraph being read.
+    std::vector<Trecho> trechos_;
+    int estiloPar_ = -1;
+    Alinhar alinhamento_ = Alinhar::Esquerda;
+    bool naTabela_ = false, bordaBase_ = false, bordaPar_ = false, comFigura_ = false;
+    Regua regua_;
+    // Table being read.
+    std::vector<DefCelula> defs_;
+    DefCelula pendente_;
+    int lado_ = -1;
+    std::vector<Celula> linha_;
+    bool celulaVazia_ = true;
+    std::vector<std::vector<Celula>> linhas_;
+    int preenchimento_ = 2, larguraBorda_ = 1;
+    std::uint32_t corBorda_ = 0;
+    // Picture and checkpoint being read.
+    Figura figura_;
+    std::string hex_, marca_;
+    bool png_ = false;
+    int larguraMeta_ = 0, alturaMeta_ = 0;
+};
+
+} // namespace
+
+std::string EscaparRtf(std::string_view texto) {
+    std::string s;
+    s.reserve(texto.size());
+    static const char hex[] = "0123456789abcdef";
+    for (const char c : texto) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '{' || c == '}') {
+            s += '\\';
+            s += c;
+        } else if (c == '\t') {
+            s += "\\tab ";
+        } else if (c == '\n') {
+            s += "\\line ";
+        } else if (b < 32) {
+            // Other control characters have no place in a report text.
+        } else if (b > 127) {
+            s += "\\'";
+            s += hex[b >> 4];
+            s += hex[b & 15];
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
+std::string GravarRtf(const DocumentoRico& doc) {
+    return GravadorRtf(doc).Gravar();
+}
+
+std::optional<DocumentoRico> LerRtf(std::string_view rtf, std::string* erro) {
+    return LeitorRtf(rtf).Ler(erro);
+}
+
+} // namespace plat

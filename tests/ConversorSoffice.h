@@ -1,0 +1,43 @@
+#pragma once
+// Converts a document to plain UTF-8 text with LibreOffice in headless mode, as a real reader
+// of the files we write. Each call gets its own LibreOffice profile, so tests run in parallel.
+#include "PastaTemporaria.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+inline bool SofficeDisponivel() {
+    return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+}
+
+// The text of the document, or nothing when the conversion failed.
+inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path& arquivo) {
+    const auto pasta = CriarPastaTemporaria("soffice");
+    QProcess p;
+    p.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
+    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString((pasta / "perfil").string()),
+                    QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                    QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
+                    QString::fromStdString(pasta.string()), QString::fromStdString(arquivo.string())});
+    p.start();
+    std::optional<std::string> texto;
+    if (p.waitForFinished(180000) && p.exitCode() == 0) {
+        std::ifstream f(pasta / (arquivo.stem().string() + ".txt"), std::ios::binary);
+        if (f) {
+            std::ostringstream o;
+            o << f.rdbuf();
+            texto = o.str();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+    return texto;
+}

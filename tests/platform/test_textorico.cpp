@@ -1,0 +1,200 @@
+// Rich-text documents: RTF and ".rvf" round trips, reading RTF of other writers, damaged files,
+// and LibreOffice reading what we write.
+#include "TextoRico.h"
+
+#include "AplicacaoTeste.h"
+#include "ConversorSoffice.h"
+#include "PastaTemporaria.h"
+#include "Texto.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextTable>
+
+using namespace plat;
+
+namespace {
+
+std::string PngDeTeste() {
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(QColor(10, 200, 30));
+    img.setPixelColor(1, 2, QColor(255, 0, 0));
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b.toStdString();
+}
+
+// The report style sheet, a paragraph of several runs with every character RTF must escape,
+// rules, a checkpoint, a table with hidden borders, an empty cell and several lines per cell,
+// and a picture.
+DocumentoRico DocumentoCompleto() {
+    DocumentoRico d;
+    d.EstilosTexto = {{"Normal", "Tahoma", 8, 0x000000},
+                      {"Negrito", "Tahoma", 8, 0x000000, true},
+                      {"Titulo", "Tahoma", 10, 0x000000, true},
+                      {"Jump 1", "Arial", 8, 0x008000, false, false, true, true},
+                      {"Itálico", "Courier New", 9, 0x123456, false, true}};
+    d.EstilosParagrafo = {{"Esquerda", Alinhar::Esquerda},
+                          {"Centralizado", Alinhar::Centro},
+                          {"Direita", Alinhar::Direita},
+                          {"Justificado", Alinhar::Justificado}};
+    d.AdicionarRegua();
+    d.AdicionarParagrafo("1. CARACTERÍSTICAS PRINCIPAIS ", 2, 1);
+    d.AdicionarRegua({3, EstiloRegua::Dupla, 0xFF0000});
+    d.AdicionarParagrafo("Cliente: Ação {chave} a\\b ÇÃO – 5 °c", 0, 0);
+    d.AcrescentarTexto(" e mais", 1);
+    d.AcrescentarTexto(" itálico\tcom tab", 4);
+    d.AdicionarParagrafo("", 0, 0);
+    d.AdicionarPontoControle("Capítulo1");
+    Tabela t(2, 3);
+    for (int c = 0; c < 3; ++c) {
+        t.Em(0, c).LarguraPreferida = c == 0 ? 42 : 85;
+        t.Em(0, c).Paragrafos.push_back({1, {{c == 0 ? "Nó" : "Desl." + std::to_string(c), 1}}});
+        t.Em(0, c).BordaDireita = c == 2;
+        t.Em(1, c).BordaDireita = c == 2;
+        t.Em(0, c).BordaBase = false;
+    }
+    t.Em(1, 0).Paragrafos = {{2, {{"1", 0}}}, {2, {{"2", 0}}}};
+    t.Em(1, 1).Paragrafos = {{2, {{"1.23E-3", 0}}}, {2, {{"-4.5", 0}}}};
+    t.CorBorda = 0x000000;
+    d.AdicionarTabela(t);
+    d.AdicionarFigura({PngDeTeste(), 6, 4, Alinhar::Centro});
+    d.AdicionarParagrafo("Fim", 3, 3);
+    return d;
+}
+
+// Differences named item by item, so a failing round trip says where.
+void EsperarIguais(const DocumentoRico& a, const DocumentoRico& b) {
+    EXPECT_EQ(a.EstilosTexto, b.EstilosTexto);
+    EXPECT_EQ(a.EstilosParagrafo, b.EstilosParagrafo);
+    ASSERT_EQ(a.Itens.size(), b.Itens.size()) << b.TextoPlano();
+    for (std::size_t i = 0; i < a.Itens.size(); ++i) {
+        if (std::holds_alternative<Tabela>(a.Itens[i]) && std::holds_alternative<Tabela>(b.Itens[i])) {
+            const auto &ta = std::get<Tabela>(a.Itens[i]), &tb = std::get<Tabela>(b.Itens[i]);
+            ASSERT_EQ(ta.Linhas, tb.Linhas);
+            ASSERT_EQ(ta.Colunas, tb.Colunas);
+            for (int l = 0; l < ta.Linhas; ++l)
+                for (int c = 0; c < ta.Colunas; ++c)
+                    EXPECT_TRUE(ta.Em(l, c) == tb.Em(l, c)) << "item " << i << " cell " << l << "," << c;
+        }
+        EXPECT_TRUE(a.Itens[i] == b.Itens[i]) << "item " << i;
+    }
+}
+
+} // namespace
+
+TEST(TextoRico, RtfIdaEVoltaGuardaEstilosTabelaFiguraEAcentos) {
+    const auto doc = DocumentoCompleto();
+    const auto rtf = GravarRtf(doc);
+    // Every byte of the file is 7-bit: accents travel as \'hh of Windows-1252.
+    for (const char c : rtf)
+        ASSERT_LT(static_cast<unsigned char>(c), 128u);
+    EXPECT_NE(rtf.find("A\\'e7\\'e3o \\{chave\\} a\\\\b \\'c7\\'c3O \\'96 5 \\'b0c"), std::string::npos);
+    std::string erro;
+    const auto lido = LerRtf(rtf, &erro);
+    ASSERT_TRUE(lido) << erro;
+    EsperarIguais(doc, *lido);
+}
+
+TEST(TextoRico, RvfIdaEVoltaEArquivoDanificado) {
+    const auto doc = DocumentoCompleto();
+    const auto rvf = GravarRvf(doc);
+    const auto lido = LerRvf(rvf);
+    ASSERT_TRUE(lido);
+    EsperarIguais(doc, *lido);
+
+    // Every cut file and a table that claims too many cells are refused with a message.
+    for (std::size_t n = 0; n < rvf.size(); ++n) {
+        std::string erro;
+        ASSERT_FALSE(LerRvf(rvf.substr(0, n), &erro)) << n;
+        ASSERT_FALSE(erro.empty());
+    }
+    DocumentoRico grande;
+    grande.EstilosParagrafo = {{"Esquerda"}};
+    grande.AdicionarTabela(Tabela(1, 1));
+    auto ruim = GravarRvf(grande);
+    const auto pos = ruim.size() - (4 * 6 + 4 + 1 + 4); // the table's row count
+    ruim[pos] = '\x7F', ruim[pos + 1] = '\x7F', ruim[pos + 2] = '\x7F';
+    EXPECT_FALSE(LerRvf(ruim));
+    EXPECT_FALSE(LerRvf(rvf + "x")) << "trailing bytes";
+}
+
+TEST(TextoRico, ArquivosPorGravacaoSeguraECarregarPeloConteudo) {
+    const auto pasta = CriarPastaTemporaria("textorico");
+    const auto doc = DocumentoCompleto();
+    const std::string rtf = (pasta / "relatório.rtf").string(), rvf = (pasta / "a.rvf").string();
+    ASSERT_TRUE(SalvarRtf(rtf, doc));
+    ASSERT_TRUE(SalvarRvf(rvf, doc));
+    for (const auto& c : {rtf, rvf}) {
+        const auto lido = CarregarDocumento(c);
+        ASSERT_TRUE(lido) << c;
+        EXPECT_EQ(lido->TextoPlano(), doc.TextoPlano());
+    }
+    EXPECT_FALSE(SalvarRvf((pasta / "falta" / "b.rvf").string(), doc));
+    std::string erro;
+    EXPECT_FALSE(CarregarDocumento((pasta / "falta.rvf").string(), &erro));
+    EXPECT_FALSE(erro.empty());
+}
+
+// RTF of another writer: no style sheet, Unicode escapes with fallbacks, skipped groups, a
+// table without our style numbers.
+TEST(TextoRico, LeRtfDeOutroEscritor) {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1 Arial;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator X;}{\\info{\\title T}}"
+        "\\pard\\qc\\f1\\fs20\\b T\\u237?tulo\\b0\\par"
+        "\\pard\\f0\\fs24\\cf1 Ol\\'e1 \\uc2\\u8364\\'80\\'80 fim\\par"
+        "\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell b\\par c\\cell\\row\\pard pos\\par}";
+    std::string erro;
+    const auto d = LerRtf(rtf, &erro);
+    ASSERT_TRUE(d) << erro;
+    ASSERT_EQ(d->Itens.size(), 4u);
+    const auto& p0 = std::get<Paragrafo>(d->Itens[0]);
+    EXPECT_EQ(p0.Texto(), "Título");
+    EXPECT_EQ(d->EstilosParagrafo[std::size_t(p0.Estilo)].Alinhamento, Alinhar::Centro);
+    const auto& e0 = d->EstilosTexto[std::size_t(p0.Trechos[0].Estilo)];
+    EXPECT_EQ(e0.Fonte, "Arial");
+    EXPECT_EQ(e0.Tamanho, 10);
+    EXPECT_TRUE(e0.Negrito);
+    const auto& p1 = std::get<Paragrafo>(d->Itens[1]);
+    EXPECT_EQ(p1.Texto(), "Olá € fim");
+    EXPECT_EQ(d->EstilosTexto[std::size_t(p1.Trechos[0].Estilo)].Cor, 0xFF0000u);
+    const auto& t = std::get<Tabela>(d->Itens[2]);
+    ASSERT_EQ(t.Colunas, 2);
+    EXPECT_EQ(t.Em(0, 0).Paragrafos.size(), 1u);
+    EXPECT_EQ(t.Em(0, 1).Paragrafos.size(), 2u);
+    EXPECT_EQ(t.Em(0, 1).LarguraPreferida, 100);
+    EXPECT_EQ(std::get<Paragrafo>(d->Itens[3]).Texto(), "pos");
+
+    for (const char* ruim : {"", "texto", "{\\rtf1 aberto", "{\\rtf1 a}}}"})
+        EXPECT_FALSE(LerRtf(ruim, &erro)) << ruim;
+}
+
+TEST(TextoRico, QTextDocumentMostraParagrafosETabelas) {
+    ASSERT_TRUE(AplicacaoDeTeste());
+    QTextDocument q;
+    PreencherQTextDocument(DocumentoCompleto(), q);
+    const QString texto = q.toPlainText();
+    EXPECT_TRUE(texto.contains(AnsiParaQString("CARACTERÍSTICAS PRINCIPAIS"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.23E-3")));
+    int tabelas = 0;
+    for (auto* f : q.rootFrame()->childFrames())
+        if (qobject_cast<QTextTable*>(f)) ++tabelas;
+    EXPECT_EQ(tabelas, 1);
+}
+
+TEST(TextoRico, LibreOfficeLeORtfGravado) {
+    if (!SofficeDisponivel()) GTEST_SKIP() << "soffice não está instalado (pacote libreoffice-writer-nogui)";
+    const auto pasta = CriarPastaTemporaria("textorico_lo");
+    ASSERT_TRUE(SalvarRtf((pasta / "doc.rtf").string(), DocumentoCompleto()));
+    const auto texto = ConverterParaTexto(pasta / "doc.rtf");
+    ASSERT_TRUE(texto) << "a conversão falhou";
+    for (const char* esperado : {"1. CARACTERÍSTICAS PRINCIPAIS", "Cliente: Ação {chave} a\\b ÇÃO – 5 °c e mais itálico",
+                                 "Desl.1", "1.23E-3", "-4.5", "Fim"})
+        EXPECT_NE(texto->find(AnsiParaUtf8(esperado)), std::string::npos) << esperado << "\n" << *texto;
+}
