@@ -1,0 +1,96 @@
+#pragma once
+// The sections of the calculation report: the structure, its supports and loads, and the
+// results of the combinations, written through the report builder from the engine tables.
+// A section whose data are missing writes nothing rather than stale values.
+#include "S_Combinacao.h"
+#include "frm_relatorio.h"
+#include "tr_CalculosDados.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace segora {
+
+// One distributed load as the engine reads it: load type 1-7 and axis 1-8.
+struct CargaDistribuidaRelatorio {
+    int Barra = 0; // from 1
+    int Tipo = 0;
+    float Qi = 0, Qf = 0;
+    int Eixo = 0;
+};
+
+// Results of one combination, laid out like the result files.
+struct ResultadosCombinacao {
+    std::vector<float> Deslocamentos; // ndf per node, global axes
+    std::vector<float> Esforcos;      // 2 ndf per bar: start, then end; local axes
+    std::vector<float> Reacoes;       // ndf per node, global axes
+};
+
+struct EnvoltoriaRelatorio {
+    std::vector<float> DeslocamentosMax, DeslocamentosMin; // ndf per node
+    std::vector<float> EsforcosMax, EsforcosMin;           // 2 ndf per bar
+    Matriz<float> ReacoesEstados;                          // ndf per node rows, one column per state
+};
+
+// Reads the end forces and the reactions of the combination at that position from the result
+// files the analysis writes; a missing or short file leaves its table empty.
+ResultadosCombinacao LerResultadosArquivos(FonteEntrada& fonte, int posicao, int ndf, int nn, int ne);
+
+class TRelatorioAnalise {
+public:
+    TRelatorioAnalise(TFrel& rel, const TCalculosDados& dados, FonteEntrada& fonte);
+
+    std::string NomeUnidadeForca, NomeUnidadeComprimento;
+    std::string FormatoNumero = "0.#";
+    int LarguraColuna = 85;
+    int NumNosAnalise = 0; // nnv
+    int EstadoTemperatura = 0; // 0-based state of the temperature effect
+    // The distributed loads of a state (1-based), as the engine reads them; nothing when they
+    // cannot be had.
+    std::function<std::optional<std::vector<CargaDistribuidaRelatorio>>(int)> CargasDistribuidas;
+
+    std::string FormatarNumero(double v) const;
+    static std::string FormatarInteiro(std::int32_t v) { return std::to_string(v); }
+
+    void RelCaracteristicas();
+    void RelVinculacao();
+    void RelAcoesBarras();
+    void RelAcoesNodais();
+    void RelTituloResultados();
+    void RelResultadosCombinacao(const S_Combinacao& c, int posicao, const ResultadosCombinacao& r);
+    void RelEnvoltoria(const EnvoltoriaRelatorio& e);
+    // The reactions of each combination that is not a generated copy; one column per combination.
+    void RelReacoes(const std::vector<S_Combinacao>& combinacoes, const Matriz<float>& reacoesPorCombinacao);
+
+private:
+    char Chave(int posicao) const;
+    bool Ligada(int posicao) const { return Chave(posicao) == '1'; }
+    bool Desligada(int posicao) const { return Chave(posicao) == '0'; }
+    int W(double fator) const { return static_cast<int>(fator * LarguraColuna); }
+    std::string FL() const { return NomeUnidadeForca + "-" + NomeUnidadeComprimento; }
+    std::vector<std::string> NomesEstados() const;
+    static std::string NomeEstado(const std::vector<std::string>& nomes, int i);
+    // States of a combination as the factor list walks them.
+    std::vector<int> EstadosListados(const S_Combinacao& c, const std::vector<std::string>& nomes) const;
+
+    void TituloCapitulo(const std::string& texto);
+    void TituloSecao(const std::string& texto);
+    void LinhaUnidades(const std::string& unidade);
+    void Tabela(const std::vector<std::string>& cabecalhos, int largura0, int largura);
+    void Linha(const std::vector<std::string>& celulas);
+    void RegraVazia(const char* mensagem);
+    std::vector<std::string> CabecalhosGraus(const char* c0, const char* const (&nomes)[6]) const;
+    void LegendaTipos();
+    // Support lookup of a node: its reaction of DOF k or 0.
+    bool TemApoio(int no) const;
+    float ReacaoApoiada(int no, int k, float valor) const;
+    void TabelaReacoes(const std::function<float(int, int)>& reacao);
+
+    TFrel& rel_;
+    const TCalculosDados& d_;
+    FonteEntrada& fonte_;
+};
+
+} // namespace segora

@@ -1,0 +1,353 @@
+// The calculation report: its options form, the builder's numbering and tables, the sections
+// written from a small input set and from result files, and LibreOffice reading the report.
+#include "ArquivosAnalise.h"
+#include "ConjuntoEntrada.h"
+#include "ConversorSoffice.h"
+#include "OperacoesHost.h"
+#include "PastaTemporaria.h"
+#include "Texto.h"
+#include "frm_relatorio.h"
+#include "tr_Relatorio.h"
+
+#include "../platform/AplicacaoTeste.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <cstring>
+#include <map>
+
+using namespace segora;
+using namespace segora_teste;
+
+namespace {
+
+// The host's side of the option texts: what was written, served back on reading.
+struct HostOpcoes {
+    std::map<int, std::string> textos;
+    std::vector<int> escritas;
+    int operator()(int, int codigo, void* buffer) {
+        char* b = static_cast<char*>(buffer);
+        if (codigo & OP_LEITURA) {
+            const auto i = textos.find(codigo & ~OP_LEITURA);
+            if (i == textos.end()) return 0;
+            std::memset(b, 0, TamanhoTextoModeloHost);
+            std::memcpy(b, i->second.data(), std::min<std::size_t>(i->second.size(), TamanhoTextoModeloHost - 1));
+            return 1;
+        }
+        escritas.push_back(codigo);
+        textos[codigo] = std::string(b, strnlen(b, TamanhoTextoModeloHost));
+        return 1;
+    }
+};
+
+struct Opcoes {
+    char secoes[51] = {};
+    char cliente[100] = {}, obra[100] = {}, trabalho[100] = {}, responsavel[100] = {};
+    void Ligar(TFrel& f) {
+        f.SecoesRelatorio = secoes;
+        f.CabecalhoCliente = cliente;
+        f.CabecalhoObra = obra;
+        f.CabecalhoTrabalho = trabalho;
+        f.CabecalhoResponsavel = responsavel;
+    }
+    void Secoes(const char* s) {
+        std::memset(secoes, '1', 50);
+        std::memcpy(secoes, s, strnlen(s, 50));
+        secoes[50] = '\0';
+    }
+};
+
+std::string Floats(const std::vector<float>& v) {
+    std::string s(v.size() * 4, '\0');
+    std::memcpy(s.data(), v.data(), s.size());
+    return s;
+}
+
+// The portal frame read by the engine, with state names and the report builder around it.
+struct Relatorio {
+    FonteMemoria fonte;
+    TCalculosDados dados{fonte, [](const std::string&, std::int32_t) {}, [] { return false; }};
+    Opcoes op;
+    TFrel rel;
+    TRelatorioAnalise r{rel, dados, fonte};
+    explicit Relatorio(const char* secoes, std::map<std::string, std::string> f = Portico()) {
+        f[".nea"] = "Permanente\r\nVento 0°\r\n";
+        fonte.Arquivos = std::move(f);
+        dados.Limites.Milimetro = 0.001;
+        EXPECT_TRUE(dados.LerPri() && dados.AlocarEstruturas() && dados.LerEntrada());
+        op.Secoes(secoes);
+        op.Ligar(rel);
+        r.NomeUnidadeForca = "kN";
+        r.NomeUnidadeComprimento = "m";
+        r.FormatoNumero = "0.##";
+        r.NumNosAnalise = dados.nn;
+        r.CargasDistribuidas = [](int estado) -> std::optional<std::vector<CargaDistribuidaRelatorio>> {
+            if (estado == 2) return std::vector<CargaDistribuidaRelatorio>{{2, 4, -500, -250, 2}, {3, 1, 7, 7, 8}};
+            return std::vector<CargaDistribuidaRelatorio>{};
+        };
+    }
+    std::string Texto() const { return rel.Documento.TextoPlano(); }
+    bool Tem(const std::string& t) const { return Texto().find(t) != std::string::npos; }
+};
+
+S_Combinacao Combinacao(const char* nome, std::initializer_list<std::pair<int, float>> gamas) {
+    S_Combinacao c{};
+    DefinirNomeCombinacao(c, nome);
+    for (const auto& [s, g] : gamas) {
+        c.Ativo[s] = true;
+        c.Gama[s] = g;
+        c.Psi0[s] = 1;
+        c.Psi12[s] = 0.5f;
+    }
+    return c;
+}
+
+} // namespace
+
+TEST(RelatorioBuilder, NumeracaoDosTitulos) {
+    AplicacaoDeTeste();
+    TFrel f;
+    struct Passo {
+        char op; // 'T' Titulo, 'S' SubTitulo
+        bool l1, l2, l3;
+        const char* esperado;
+    };
+    const Passo passos[] = {
+        {'T', true, false, false, "1. "},     {'T', false, true, false, "1.1. "},   {'T', false, false, false, "1.1. "},
+        {'S', false, false, true, "1.1.1. "}, {'T', false, true, false, "1.2. "},   {'S', false, false, true, "1.2.2. "},
+        {'S', false, true, false, "1.3. "},   {'S', false, false, true, "1.3.1. "}, {'S', false, false, false, "1.3.1. "},
+        {'S', true, false, false, "2. "},     {'S', false, false, true, "2.0.1. "},
+    };
+    for (const auto& p : passos)
+        EXPECT_EQ(p.op == 'T' ? f.Titulo(p.l1, p.l2) : f.SubTitulo(p.l1, p.l2, p.l3), p.esperado);
+
+    // A one-column table has no right border in its header; otherwise the last column draws it.
+    for (int colunas : {1, 3}) {
+        f.CriarTabela(colunas);
+        const auto& t = f.TabelaAtual;
+        EXPECT_FALSE(t.Em(0, 0).BordaDireita) << colunas;
+        EXPECT_TRUE(t.Em(1, colunas - 1).BordaDireita);
+        EXPECT_EQ(t.Em(0, colunas - 1).BordaDireita, colunas > 1);
+        EXPECT_FALSE(t.Em(0, 0).BordaBase);
+        EXPECT_TRUE(t.Em(1, 0).BordaBase && t.Em(1, 0).BordaEsquerda && t.Em(0, 0).BordaTopo);
+    }
+    f.IniciarRelatorio();
+    EXPECT_EQ(f.Titulo(true, false), "1. ");
+}
+
+TEST(RelatorioBuilder, FormatarNumero) {
+    AplicacaoDeTeste();
+    Relatorio rr("");
+    const std::pair<double, const char*> casos[] = {{12.5, "12.5"},       {3, "3"},       {0.00123, "1.23E-3"},
+                                                    {123456789, "1.23E+8"}, {-5e-9, "0"}, {0.004, "4E-3"},
+                                                    {1e-9, "0"},            {-2.345, "-2.35"}};
+    for (const auto& [v, t] : casos)
+        EXPECT_EQ(rr.r.FormatarNumero(v), t) << v;
+}
+
+TEST(RelatorioForm, OpcoesVaoEVoltamDoHost) {
+    AplicacaoDeTeste();
+    HostOpcoes host;
+    Opcoes op;
+    TFrel f;
+    op.Ligar(f);
+    f.HostOperacao = std::ref(host);
+    // A short switch text from the host leaves the rest as it was; a line feed ends a header.
+    std::memset(op.secoes, '0', 50);
+    host.textos[OP_TEXTO_RELATORIO] = "1011";
+    host.textos[OP_CABECALHO_CLIENTE] = "Cliente Ltda\nsegunda linha";
+    host.textos[OP_CABECALHO_OBRA] = "Galpão";
+    f.IniciarRelatorio();
+    EXPECT_EQ(std::string(op.secoes, 6), "101100");
+    EXPECT_STREQ(op.cliente, "Cliente Ltda");
+    EXPECT_STREQ(op.obra, "Galpão");
+
+    f.show(); // loads the options into the controls
+    EXPECT_TRUE(f.Caixas[0]->isChecked());
+    EXPECT_FALSE(f.Caixas[1]->isChecked());
+    EXPECT_EQ(f.ed_cli->text().toStdString(), "Cliente Ltda");
+    f.Caixas[12]->setChecked(true);
+    f.ed_res->setText(QString(150, QLatin1Char('x')));
+    // Closed with the close box: stored and sent like "Continuar >".
+    f.close();
+    EXPECT_EQ(host.escritas, (std::vector<int>{OP_TEXTO_RELATORIO, OP_CABECALHO_CLIENTE, OP_CABECALHO_OBRA,
+                                               OP_CABECALHO_TRABALHO, OP_CABECALHO_RESPONSAVEL}));
+    const std::string secoes = host.textos[OP_TEXTO_RELATORIO];
+    ASSERT_EQ(secoes.size(), 50u);
+    EXPECT_EQ(secoes.substr(0, 16), "1011000000001001");
+    EXPECT_EQ(secoes.substr(15), std::string(35, '1'));
+    EXPECT_EQ(std::strlen(op.responsavel), 99u);
+}
+
+// Which chapters each set of switches writes, on the portal frame (two states, a spring, a
+// settlement, a released bar, temperature).
+TEST(RelatorioSecoes, CapitulosConformeAsChaves) {
+    AplicacaoDeTeste();
+    struct Caso {
+        const char* secoes;
+        std::vector<const char*> tem, naoTem;
+    };
+    const Caso casos[] = {
+        {"000000000000011", {}, {"CARACTERÍSTICAS", "CONDIÇÕES", "VINCULAÇÃO", "AÇÕES"}},
+        {"010000000000000",
+         {"1. CARACTERÍSTICAS PRINCIPAIS ", "Número de nós\t4", "Conectividades", "Unidades: m\n"},
+         {"Coordenada dos nós", "Propriedades", "CONDIÇÕES"}},
+        {"001000000000010",
+         {"Propriedades das barras", "Descontinuidades", "2\t2\t0\t0\t0\t0\t0\t1", "2\t3\t0\t0\t0\t0\t0\t1",
+          "Rigidez Rotacional", "2\t0.5\t1", "2. CONDIÇÕES ESPECIAIS", "Coeficiente de dilatação térmica: 1.2E-5 /°c",
+          "Efeito da Temperatura vinculado ao estado: Permanente", "2\t25"},
+         {"Coordenada dos nós"}},
+        {"000110000000100",
+         {"1. VINCULAÇÃO", "1\t1\t1\t1\t1\t1\t1", "4\t1\t1\t1\t0\t0\t0", "Vínculos Elásticos", "3\t1\t5000\t1",
+          "Cedimentos", "Unidades: m-rad", "4\t0\t1E-3\t0", "2. AÇÕES NAS BARRAS", "Nome Estado: Vento 0°",
+          "2\t-500\t-250\tTrapeizodal\tY Local", "3\t7\t7\tRetangular\tGravidade", "3. AÇÕES NODAIS",
+          "3.1. Nome Estado: Permanente", "2\t1000\t0\t0\t0\t0\t0"},
+         {"CARACTERÍSTICAS", "Sem nós visíveis."}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.secoes);
+        Relatorio rr(c.secoes);
+        rr.r.RelCaracteristicas();
+        rr.r.RelVinculacao();
+        rr.r.RelAcoesBarras();
+        rr.r.RelAcoesNodais();
+        for (const char* t : c.tem)
+            EXPECT_TRUE(rr.Tem(t)) << t << "\n" << rr.Texto();
+        for (const char* t : c.naoTem)
+            EXPECT_FALSE(rr.Tem(t)) << t;
+    }
+}
+
+// Sections whose data are missing write nothing: loads that cannot be read, a model without
+// supports gets its message.
+TEST(RelatorioSecoes, DadosAusentesNaoEscrevemNada) {
+    AplicacaoDeTeste();
+    Relatorio rr("000110111100100");
+    rr.r.CargasDistribuidas = nullptr;
+    rr.r.RelAcoesBarras();
+    rr.r.RelTituloResultados();
+    rr.r.RelResultadosCombinacao(Combinacao("C1", {{0, 1.4f}}), 0, ResultadosCombinacao{});
+    rr.r.RelEnvoltoria(EnvoltoriaRelatorio{});
+    rr.r.RelReacoes({Combinacao("C1", {{0, 1.4f}})}, Matriz<float>{});
+    EXPECT_FALSE(rr.Tem("AÇÕES NAS BARRAS"));
+    EXPECT_FALSE(rr.Tem("Deslocamentos Nodais"));
+    EXPECT_FALSE(rr.Tem("ENVOLTÓRIA"));
+    EXPECT_FALSE(rr.Tem("REAÇÕES NODAIS"));
+    EXPECT_TRUE(rr.Tem("1.1. C1\n")) << "the combination's title and factors stay";
+
+    auto f = Portico();
+    f[".pri"] = Cabecalho(4, 3, 0, 0, 2, 1024, 7, {1, 0}, {0, 1});
+    Relatorio sem("000000000000100", f);
+    sem.r.RelVinculacao();
+    EXPECT_TRUE(sem.Tem("Restrições\n\nSem nós visíveis.\n")) << sem.Texto();
+    EXPECT_FALSE(sem.Tem("Cedimentos"));
+}
+
+// The results of a combination read from result files in the analysis's layout: every value
+// the report prints is the file's value.
+TEST(RelatorioSecoes, ResultadosIguaisAosArquivos) {
+    AplicacaoDeTeste();
+    Relatorio rr("000001110000000");
+    const int ndf = 6, nn = 4, ne = 3;
+    std::vector<float> sol{float(2 * ndf)}, reac{float(ndf)};
+    for (int b = 0; b < ne; ++b)
+        for (int k = 0; k < 2 * ndf; ++k)
+            sol.push_back(100.0f * (b + 1) + k + 0.25f);
+    for (int n = 0; n < nn; ++n)
+        for (int k = 0; k < ndf; ++k)
+            reac.push_back(-10.0f * (n + 1) - k - 0.5f);
+    rr.fonte.Arquivos[std::string(ArquivosAnalise::ExtEsforcos) + "1"] = Floats(sol);
+    rr.fonte.Arquivos[std::string(ArquivosAnalise::ExtReacoes) + "1"] = Floats(reac);
+    auto res = LerResultadosArquivos(rr.fonte, 0, ndf, nn, ne);
+    ASSERT_EQ(res.Esforcos.size(), std::size_t(2 * ndf * ne));
+    ASSERT_EQ(res.Reacoes.size(), std::size_t(ndf * nn));
+    res.Deslocamentos.assign(ndf * nn, 0.0f);
+    res.Deslocamentos[2 * ndf + 1] = 0.0125f; // node 3, Y
+    res.Deslocamentos[2 * ndf + 5] = 0.002f;  // node 3, rotation z: shown times 1000
+
+    const auto c = Combinacao("ELU1", {{0, 1.4f}, {1, 1.5f}});
+    rr.r.RelTituloResultados();
+    rr.r.RelResultadosCombinacao(c, 0, res);
+    const auto t = rr.Texto();
+    EXPECT_TRUE(rr.Tem("1. RESULTADOS")) << t;
+    EXPECT_TRUE(rr.Tem("1.1. ELU1\n"));
+    EXPECT_TRUE(rr.Tem("Permanente\t1.4\t1\t0.5\nVento 0°\t1.5\t1\t0.5\n"));
+    EXPECT_TRUE(rr.Tem("1.1.1. Deslocamentos Nodais"));
+    EXPECT_TRUE(rr.Tem("3\t0\t0.01\t0\t0\t0\t2\n")) ;
+    EXPECT_TRUE(rr.Tem("1.1.2. Esforços nos extremos das barras - Eixos Locais"));
+    for (int b = 0; b < ne; ++b)
+        for (int e = 0; e < 2; ++e) {
+            std::string linha = std::to_string(b + 1) + "-PE\t";
+            linha += std::to_string(static_cast<int>(rr.dados.Conectividades[std::size_t(b)][e]));
+            for (int k = 0; k < ndf; ++k)
+                linha += "\t" + rr.r.FormatarNumero(sol[std::size_t(1 + (2 * b + e) * ndf + k)]);
+            EXPECT_TRUE(rr.Tem(linha + "\n")) << linha;
+        }
+    // Reactions: node 1 fixed shows all six; node 4 restrained in translations only; node 3's
+    // spring is 1 in every direction but 5000 in Y; node 2 has no support.
+    EXPECT_TRUE(rr.Tem("1.1.3. Reações Nodais"));
+    EXPECT_TRUE(rr.Tem("1\t-10.5\t-11.5\t-12.5\t-13.5\t-14.5\t-15.5\n")) << t;
+    EXPECT_TRUE(rr.Tem("4\t-40.5\t-41.5\t-42.5\t0\t0\t0\n"));
+    EXPECT_TRUE(rr.Tem("3\t-30.5\t-31.5\t-32.5\t-33.5\t-34.5\t-35.5\n"));
+    EXPECT_FALSE(rr.Tem("\n2\t-20.5"));
+
+    // A damaged or missing result file reads as missing.
+    rr.fonte.Arquivos[std::string(ArquivosAnalise::ExtReacoes) + "1"] = Floats({5.0f, 1.0f});
+    EXPECT_TRUE(LerResultadosArquivos(rr.fonte, 0, ndf, nn, ne).Reacoes.empty());
+    EXPECT_TRUE(LerResultadosArquivos(rr.fonte, 1, ndf, nn, ne).Esforcos.empty());
+}
+
+TEST(RelatorioSecoes, EnvoltoriaEReacoesPorCombinacao) {
+    AplicacaoDeTeste();
+    Relatorio rr("000000011100000");
+    const int ndf = 6, nn = 4, ne = 3;
+    EnvoltoriaRelatorio e;
+    e.DeslocamentosMax.assign(ndf * nn, 0.5f);
+    e.DeslocamentosMin.assign(ndf * nn, -0.5f);
+    e.EsforcosMax.assign(2 * ndf * ne, 9.0f);
+    e.EsforcosMin.assign(2 * ndf * ne, -9.0f);
+    e.ReacoesEstados.assign(ndf * nn, std::vector<float>{3.0f, 4.0f});
+    rr.r.RelEnvoltoria(e);
+    Matriz<float> porCombinacao(ndf * nn, std::vector<float>{7.0f, 8.0f});
+    auto gerada = Combinacao("ELU1_NL", {{0, 1}});
+    gerada.GeradaSegundaOrdem = true;
+    rr.r.RelReacoes({Combinacao("ELU1", {{0, 1.4f}, {1, 1.5f}}), gerada}, porCombinacao);
+    EXPECT_TRUE(rr.Tem("1. ENVOLTÓRIA DE MÁXIMOS E MÍNIMOS\n")) << rr.Texto();
+    EXPECT_TRUE(rr.Tem("1.1. Deslocamentos nodais"));
+    EXPECT_TRUE(rr.Tem("2 Max.\t0.5\t0.5\t0.5\t500\t500\t500\n"));
+    EXPECT_TRUE(rr.Tem("1.2. Solicitações nos extremos das barras( Eixos Locais)"));
+    EXPECT_TRUE(rr.Tem("3-PE\t3 Min.\t-9\t-9\t-9\t-9\t-9\t-9\n"));
+    EXPECT_TRUE(rr.Tem("1.3.2. Nome Estado: Vento 0°\n\nNó\tFx"));
+    EXPECT_TRUE(rr.Tem("4\t4\t4\t4\t0\t0\t0\n"));
+    EXPECT_TRUE(rr.Tem("2. REAÇÕES NODAIS - Eixos Globais(não ponderadas)\n\nUnidades: kN-m\n"));
+    EXPECT_TRUE(rr.Tem("2.1. ELU1 de ações: Permanente + Vento 0°\n"));
+    EXPECT_TRUE(rr.Tem("1\t7\t7\t7\t7\t7\t7\n"));
+    EXPECT_FALSE(rr.Tem("ELU1_NL")) << "generated copies get no reactions";
+    EXPECT_FALSE(rr.Tem("\t8\t8"));
+}
+
+// The whole report saved as RTF and read by LibreOffice: headings and values are there.
+TEST(RelatorioSecoes, LibreOfficeLeORelatorio) {
+    AplicacaoDeTeste();
+    if (!SofficeDisponivel()) GTEST_SKIP() << "soffice não está instalado (pacote libreoffice-writer-nogui)";
+    Relatorio rr("111111110000110");
+    std::strcpy(rr.op.cliente, "Construções Ação");
+    rr.rel.Cabecalho();
+    rr.r.RelCaracteristicas();
+    rr.r.RelVinculacao();
+    rr.r.RelAcoesBarras();
+    rr.r.RelAcoesNodais();
+    const auto pasta = CriarPastaTemporaria("relatorio_lo");
+    const auto arquivo = pasta / "Analise.rtf";
+    ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), rr.rel.Documento));
+    const auto texto = ConverterParaTexto(arquivo);
+    ASSERT_TRUE(texto) << "a conversão falhou";
+    for (const char* esperado :
+         {"Quelmar 3D / ANÁLISE", "Cliente: Construções Ação", "1. CARACTERÍSTICAS PRINCIPAIS", "Número de nós",
+          "1.2. Coordenada dos nós", "0.7", "2. CONDIÇÕES ESPECIAIS", "3. VINCULAÇÃO", "Vínculos Elásticos", "5000",
+          "4. AÇÕES NAS BARRAS", "Trapeizodal", "5. AÇÕES NODAIS", "1000"})
+        EXPECT_NE(texto->find(plat::AnsiParaUtf8(esperado)), std::string::npos) << esperado << "\n" << *texto;
+}
