@@ -1,6 +1,8 @@
 #include "tr_Calculos.h"
 
+#include "frm_relatorio.h"
 #include "tr_Banda.h"
+#include "tr_Relatorio.h"
 
 #include "OperacoesHost.h"
 #include "S_OpcoesModelo.h"
@@ -272,7 +274,13 @@ bool TCalculos::AnaliseLinear() {
         EtapaPendente(rotulo);
         return !T();
     };
-    if (!pendente("Adicionando propriedades da estrutura ao relatório: ")) return false;
+    if (Relatorio) {
+        if (T()) return false;
+        Mensagem("Adicionando propriedades da estrutura ao relatório: " + HoraAtual());
+        RelatorioEntrada();
+    } else if (!pendente("Adicionando propriedades da estrutura ao relatório: ")) {
+        return false;
+    }
     if (!pendente("Montando vetor de forças equivalentes: ")) return false;
     if (T()) return false;
     GravarResumoGeral();
@@ -306,8 +314,17 @@ bool TCalculos::AnaliseLinear() {
     // 27-31
     if (!pendente("Combinações e Envoltória: ")) return false;
     if (!pendente("Adicionando dados da envoltória ao relatório: ")) return false;
-    if (!pendente("Formatando relatório: ")) return false;
-    if (!pendente("Salvando relatório: ")) return false;
+    // A report is saved only for a run that did every step.
+    if (Relatorio && EtapasPendentes.empty()) {
+        if (T()) return false;
+        Mensagem("Formatando relatório: " + HoraAtual());
+        Relatorio->Formatar();
+        Mensagem("Salvando relatório: " + HoraAtual());
+        if (!SalvarRelatorio()) return false;
+    } else {
+        if (!pendente("Formatando relatório: ")) return false;
+        if (!pendente("Salvando relatório: ")) return false;
+    }
 
     // 32-33: success only for an analysis actually done.
     if (T()) return false;
@@ -319,6 +336,38 @@ bool TCalculos::AnaliseLinear() {
     }
     MensagemCod("Análise finalizada com sucesso: " + HoraAtual(), MSG_NEGRITO);
     SucessoLinear = true;
+    return true;
+}
+
+void TCalculos::RelatorioEntrada() {
+    if (!Relatorio || !Dados) return;
+    Relatorio->Cabecalho();
+    TRelatorioAnalise r(*Relatorio, *Dados, *Fonte);
+    r.NomeUnidadeForca = NomeUnidadeForca;
+    r.NomeUnidadeComprimento = NomeUnidadeComprimento;
+    r.FormatoNumero = FormatoNumero;
+    r.LarguraColuna = LarguraColunaRelatorio;
+    r.NumNosAnalise = NumNosAnalise;
+    r.EstadoTemperatura = EstadoTemperatura;
+    const auto T = [this] { return thread_.TerminoSolicitado(); };
+    r.RelCaracteristicas();
+    if (T()) return;
+    r.RelVinculacao();
+    if (T()) return;
+    r.RelAcoesBarras();
+    if (T()) return;
+    r.RelAcoesNodais();
+}
+
+bool TCalculos::SalvarRelatorio() {
+    if (!Relatorio) return true;
+    const std::string arquivo = CaminhoBase + ".rvf";
+    if (!plat::SalvarRvf(arquivo, Relatorio->Documento)) {
+        MensagemCod("Não foi possível gravar o relatório " + arquivo + ".", MSG_ERRO);
+        Erro = true;
+        return false;
+    }
+    Relatorio->Documento.Limpar();
     return true;
 }
 

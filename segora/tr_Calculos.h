@@ -18,6 +18,8 @@ struct S_OpcoesModelo;
 
 namespace segora {
 
+class TFrel;
+
 // Room for the base path (the host writes at most TamanhoCaminhoHost bytes).
 constexpr std::size_t TamanhoCaminhoBase = 5000;
 
@@ -62,6 +64,10 @@ public:
     std::int32_t NumNosAnalise = 0;
     std::int32_t NumCombinacoesLineares = 0;
     char SecoesRelatorio[51] = {};
+    char CabecalhoCliente[100] = {}, CabecalhoObra[100] = {}, CabecalhoTrabalho[100] = {},
+         CabecalhoResponsavel[100] = {};
+    // The report form and its document; none: the run writes no report.
+    TFrel* Relatorio = nullptr;
 
     // Set by the driver.
     std::string NomeUnidadeForca, NomeUnidadeComprimento;
@@ -101,6 +107,11 @@ public:
 
     void LerUnidades();
     bool AnaliseLinear();
+    // The report header and the chapters on the input data.
+    void RelatorioEntrada();
+    // The report in the native format under the base path + ".rvf", then emptied; a failure is
+    // shown and stops the run.
+    bool SalvarRelatorio();
 
 private:
     void Execute();

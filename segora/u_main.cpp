@@ -149,8 +149,8 @@ bool TFMain::ExecutarAnalise() {
     Calculos->PlugIn = PlugIn;
     Calculos->CaminhoBase = PastaTrabalho();
 
-    // The options dialog and the report-options form are not part of this build: the run
-    // goes on with the combinations and options the model already holds.
+    // The options dialog is not part of this build: the run goes on with the combinations and
+    // options the model already holds.
     void* modelo = nullptr;
     Operacao(0, OP_LEITURA | OP_ENDERECO_MODELO, &modelo);
     std::int32_t nos = 0;
@@ -168,6 +168,20 @@ bool TFMain::ExecutarAnalise() {
         Calculos->ToleranciaConvergencia = op->ToleranciaConvergencia;
     }
     Calculos->TemCopiasSegundaOrdem = false;
+
+    // The report options: read from the host, shown, and written back however the form closes.
+    Relatorio = std::make_unique<TFrel>(this);
+    Relatorio->SecoesRelatorio = Calculos->SecoesRelatorio;
+    Relatorio->CabecalhoCliente = Calculos->CabecalhoCliente;
+    Relatorio->CabecalhoObra = Calculos->CabecalhoObra;
+    Relatorio->CabecalhoTrabalho = Calculos->CabecalhoTrabalho;
+    Relatorio->CabecalhoResponsavel = Calculos->CabecalhoResponsavel;
+    Relatorio->HostOperacao = [this](int i, int c, void* b) { return Operacao(i, c, b); };
+    Calculos->Relatorio = Relatorio.get();
+    Relatorio->IniciarRelatorio();
+    // Loaded here too: a form answered without being shown (batch) closes with the host's choices.
+    Relatorio->CarregarOpcoes();
+    plat::Ui().ExecutarModal(*Relatorio);
 
     bit_parar->setEnabled(true);
     Calculos->Iniciar();

@@ -3,6 +3,7 @@
 // calculation thread's lines; "Cancelar" asks the thread to stop and "Continuar" closes the
 // window once the thread has ended. The response file tells the host how the run went.
 #include "S_PlugInModule.h"
+#include "frm_relatorio.h"
 #include "tr_Calculos.h"
 
 #include <QDialog>
@@ -26,6 +27,9 @@ public:
     ~TFMain() override;
 
     S_PlugInModule* PlugIn = nullptr;
+    // The report options form and the report's document; freed with this window, after the
+    // thread that writes into it.
+    std::unique_ptr<TFrel> Relatorio;
     std::unique_ptr<TCalculos> Calculos;
 
     // Prepares and starts the run; false when it ends without analysis.

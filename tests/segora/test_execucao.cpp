@@ -27,6 +27,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <map>
 #include <filesystem>
 #include <thread>
 
@@ -44,6 +45,7 @@ struct Hospedeiro {
     std::function<void()> aoPedirCasas;
     bool foraDaThreadPrincipal = false;
     std::vector<std::string> mensagens;
+    std::map<int, std::string> textosRelatorio; // report switches and header texts, by code
 
     static std::int32_t Operacao(void* ctx, std::int32_t, std::int32_t codigo, void* buffer) {
         auto* h = static_cast<Hospedeiro*>(ctx);
@@ -67,6 +69,24 @@ struct Hospedeiro {
             if (h->aoPedirCasas) h->aoPedirCasas();
             std::memcpy(buffer, &h->casas, sizeof h->casas);
             return 1;
+        case OP_TEXTO_RELATORIO:
+        case OP_CABECALHO_CLIENTE:
+        case OP_CABECALHO_OBRA:
+        case OP_CABECALHO_TRABALHO:
+        case OP_CABECALHO_RESPONSAVEL:
+            h->textosRelatorio[codigo] = static_cast<const char*>(buffer);
+            return 1;
+        case OP_LEITURA | OP_TEXTO_RELATORIO:
+        case OP_LEITURA | OP_CABECALHO_CLIENTE:
+        case OP_LEITURA | OP_CABECALHO_OBRA:
+        case OP_LEITURA | OP_CABECALHO_TRABALHO:
+        case OP_LEITURA | OP_CABECALHO_RESPONSAVEL: {
+            const auto i = h->textosRelatorio.find(codigo & ~OP_LEITURA);
+            if (i == h->textosRelatorio.end()) return 0;
+            std::memset(buffer, 0, TamanhoTextoModeloHost);
+            std::memcpy(buffer, i->second.data(), std::min<std::size_t>(i->second.size(), TamanhoTextoModeloHost - 1));
+            return 1;
+        }
         default:
             return 0;
         }
@@ -173,6 +193,52 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
     EXPECT_EQ(resumo.LerTexto("Geral", "ncd_est1"), "1");
     EXPECT_EQ(resumo.LerTexto("Geral", "for"), "kgf");
     EXPECT_EQ(resumo.LerTexto("Geral", "com"), "m");
+}
+
+// The report options come from the host, go back to it when the form closes, and the run
+// writes the header and the structure chapters they ask for; an unfinished run saves no report.
+TEST_F(Execucao, RelatorioDoConjuntoPequenoSegueAsOpcoesDoHost) {
+    GravarConjunto(host_.base, Portico());
+    host_.textosRelatorio[OP_TEXTO_RELATORIO] = "10000000000010";
+    host_.textosRelatorio[OP_CABECALHO_OBRA] = "Galpão\nsegunda linha";
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    ASSERT_TRUE(j.Relatorio);
+    EXPECT_EQ(host_.textosRelatorio[OP_TEXTO_RELATORIO],
+              "100000000000100" + std::string(35, '1')); // 13 and 14 had no '1'
+    EXPECT_EQ(host_.textosRelatorio[OP_CABECALHO_OBRA], "Galpão");
+    const std::string texto = j.Relatorio->Documento.TextoPlano();
+    for (const char* t : {"Quelmar 3D / ANÁLISE\n", "Obra: Galpão\n", "1. CARACTERÍSTICAS PRINCIPAIS \n",
+                          "1.2. Coordenada dos nós", "3\t0.7\t3\t0\n", "2. VINCULAÇÃO", "Vínculos Elásticos"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const char* t : {"Conectividades", "Propriedades das barras", "AÇÕES NODAIS"})
+        EXPECT_EQ(texto.find(t), std::string::npos) << t;
+    EXPECT_FALSE(Existe(".rvf"));
+}
+
+TEST_F(Execucao, RelatorioQueNaoPodeSerGravadoParaARunComMensagem) {
+    TFrel rel;
+    TCalculos c;
+    std::vector<std::pair<std::string, int>> linhas;
+    c.OnMensagem = [&](const std::string& t, std::int32_t cod) { linhas.emplace_back(t, cod); };
+    c.Relatorio = &rel;
+    rel.Paragrafo("conteúdo", TX_NORMAL, PR_ESQUERDA);
+    c.CaminhoBase = (pasta_ / "falta" / "Analise").string();
+    EXPECT_FALSE(c.SalvarRelatorio());
+    EXPECT_TRUE(c.Erro);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].second, MSG_ERRO);
+    EXPECT_NE(linhas[0].first.find("relatório"), std::string::npos);
+    EXPECT_FALSE(rel.Documento.Vazio()) << "kept for another try";
+
+    c.CaminhoBase = host_.base;
+    EXPECT_TRUE(c.SalvarRelatorio());
+    EXPECT_TRUE(rel.Documento.Vazio());
+    const auto lido = plat::CarregarDocumento(host_.base + ".rvf");
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->TextoPlano(), "conteúdo\n");
 }
 
 // The editor's writer and the library's readers agree on every name, field and record.
