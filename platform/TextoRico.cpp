@@ -45,6 +45,21 @@ void DocumentoRico::AcrescentarTexto(std::string texto, int estiloTexto) {
     if (!texto.empty()) p.Trechos.push_back({std::move(texto), estiloTexto});
 }
 
+DocumentoRico DocumentoRelatorio(int tamanhoTitulos) {
+    DocumentoRico d;
+    d.EstilosTexto = {{"Normal", "Tahoma", 8, 0x000000},
+                      {"Negrito", "Tahoma", 8, 0x000000, true},
+                      {"Titulo", "Tahoma", tamanhoTitulos, 0x000000, true},
+                      {"SubTitulo", "Tahoma", tamanhoTitulos, 0x000000, true},
+                      {"Jump 1", "Arial", 8, 0x008000, false, false, true, true},
+                      {"Jump 2", "Arial", 8, 0x008000, false, false, true, true}};
+    d.EstilosParagrafo = {{"Esquerda", Alinhar::Esquerda},
+                          {"Centralizado", Alinhar::Centro},
+                          {"Direita", Alinhar::Direita},
+                          {"Justificado", Alinhar::Justificado}};
+    return d;
+}
+
 std::string DocumentoRico::TextoPlano() const {
     std::string s;
     for (const auto& item : Itens) {

@@ -115,6 +115,11 @@ public:
     bool operator==(const DocumentoRico&) const = default;
 };
 
+// The style sheet every report of the suite addresses by position: text styles "Normal",
+// "Negrito", "Titulo", "SubTitulo" (titles in `tamanhoTitulos` points), "Jump 1", "Jump 2";
+// paragraph styles "Esquerda", "Centralizado", "Direita", "Justificado". No items.
+DocumentoRico DocumentoRelatorio(int tamanhoTitulos);
+
 // ---- RTF ------------------------------------------------------------------------------------
 // Every user text is escaped: backslash and braces with a backslash, control characters
 // dropped (tab and line feed become \tab and \line), bytes above 127 as \'hh.

@@ -73,20 +73,8 @@ std::string Numero(std::int32_t n) {
 } // namespace
 
 plat::DocumentoRico DocumentoRelatorioAnalise() {
-    using plat::Alinhar;
-    plat::DocumentoRico d;
-    // "Normal" has the window-text colour, black on the usual desktops.
-    d.EstilosTexto = {{"Normal", "Tahoma", 8, 0x000000},
-                      {"Negrito", "Tahoma", 8, 0x000000, true},
-                      {"Titulo", "Tahoma", 10, 0x000000, true},
-                      {"SubTitulo", "Tahoma", 10, 0x000000, true},
-                      {"Jump 1", "Arial", 8, 0x008000, false, false, true, true},
-                      {"Jump 2", "Arial", 8, 0x008000, false, false, true, true}};
-    d.EstilosParagrafo = {{"Esquerda", Alinhar::Esquerda},
-                          {"Centralizado", Alinhar::Centro},
-                          {"Direita", Alinhar::Direita},
-                          {"Justificado", Alinhar::Justificado}};
-    return d;
+    // Titles in 10 points; "Normal" has the window-text colour, black on the usual desktops.
+    return plat::DocumentoRelatorio(10);
 }
 
 TFrel::TFrel(QWidget* dono) : QDialog(dono), Documento(DocumentoRelatorioAnalise()) {

@@ -55,19 +55,8 @@ QPushButton* Botao(QWidget* pai, const char* nome, const char* texto, const char
 } // namespace
 
 plat::DocumentoRico DocumentoRelatorioVisualizador() {
-    using plat::Alinhar;
-    plat::DocumentoRico d;
-    d.EstilosTexto = {{"Normal", "Tahoma", 8, 0x000000},
-                      {"Negrito", "Tahoma", 8, 0x000000, true},
-                      {"Titulo", "Tahoma", 8, 0x000000, true},
-                      {"SubTitulo", "Tahoma", 8, 0x000000, true},
-                      {"Jump 1", "Arial", 8, 0x008000, false, false, true, true},
-                      {"Jump 2", "Arial", 8, 0x008000, false, false, true, true},
-                      {"co new", "Courier New", 8, 0x000000}};
-    d.EstilosParagrafo = {{"Esquerda", Alinhar::Esquerda},
-                          {"Centralizado", Alinhar::Centro},
-                          {"Direita", Alinhar::Direita},
-                          {"Justificado", Alinhar::Justificado}};
+    plat::DocumentoRico d = plat::DocumentoRelatorio(8);
+    d.EstilosTexto.push_back({"co new", "Courier New", 8, 0x000000});
     return d;
 }
 

@@ -139,6 +139,7 @@ TEST(TextoRico, ArquivosPorGravacaoSeguraECarregarPeloConteudo) {
     std::string erro;
     EXPECT_FALSE(CarregarDocumento((pasta / "falta.rvf").string(), &erro));
     EXPECT_FALSE(erro.empty());
+    std::filesystem::remove_all(pasta);
 }
 
 // RTF of another writer: no style sheet, Unicode escapes with fallbacks, skipped groups, a
@@ -197,4 +198,5 @@ TEST(TextoRico, LibreOfficeLeORtfGravado) {
     for (const char* esperado : {"1. CARACTERÍSTICAS PRINCIPAIS", "Cliente: Ação {chave} a\\b ÇÃO – 5 °c e mais itálico",
                                  "Desl.1", "1.23E-3", "-4.5", "Fim"})
         EXPECT_NE(texto->find(AnsiParaUtf8(esperado)), std::string::npos) << esperado << "\n" << *texto;
+    std::filesystem::remove_all(pasta);
 }

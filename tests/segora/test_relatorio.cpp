@@ -350,4 +350,5 @@ TEST(RelatorioSecoes, LibreOfficeLeORelatorio) {
           "1.2. Coordenada dos nós", "0.7", "2. CONDIÇÕES ESPECIAIS", "3. VINCULAÇÃO", "Vínculos Elásticos", "5000",
           "4. AÇÕES NAS BARRAS", "Trapeizodal", "5. AÇÕES NODAIS", "1000"})
         EXPECT_NE(texto->find(plat::AnsiParaUtf8(esperado)), std::string::npos) << esperado << "\n" << *texto;
+    std::filesystem::remove_all(pasta);
 }
