@@ -174,6 +174,10 @@ TEST(TextoRico, LeRtfDeOutroEscritor) {
 
     for (const char* ruim : {"", "texto", "{\\rtf1 aberto", "{\\rtf1 a}}}"})
         EXPECT_FALSE(LerRtf(ruim, &erro)) << ruim;
+    // Every cut of a file of ours is refused, none read past its end.
+    const auto nosso = GravarRtf(DocumentoCompleto());
+    for (std::size_t n = 0; n + 3 < nosso.size(); ++n)
+        ASSERT_FALSE(LerRtf(std::string_view(nosso).substr(0, n))) << n;
 }
 
 TEST(TextoRico, QTextDocumentMostraParagrafosETabelas) {
