@@ -3,6 +3,7 @@
 #include "f_rtf.h"
 
 #include "../platform/AplicacaoTeste.h"
+#include "DiscoCheio.h"
 #include "PastaTemporaria.h"
 #include "UiRoteiro.h"
 
@@ -15,13 +16,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -114,24 +111,17 @@ TEST_F(ViewerTeste, SalvarQueFalhaGuardaOArquivoAntigo) {
     const auto arquivo = pasta / "cheio.rtf";
     { std::ofstream(arquivo) << "relatório anterior"; }
     const auto doc = Relatorio(2000);
-    const pid_t filho = fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        const rlimit limite{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limite);
-        plat::UiRoteiro uiFilho;
-        plat::DefinirUi(&uiFilho);
-        int codigo = 0;
-        if (SalvarRelatorioRtf(doc, arquivo.string())) codigo |= 1;
-        const auto m = uiFilho.Mostrados();
-        if (m.size() != 1 || m[0].texto.find("Não foi possível salvar o relatório") == std::string::npos) codigo |= 2;
-        plat::DefinirUi(nullptr);
-        std::_Exit(codigo);
-    }
-    int estado = 0;
-    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado));
-    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(ExecutarComDiscoCheio(4096,
+                                    [&](plat::UiRoteiro& uiFilho) {
+                                        int codigo = 0;
+                                        if (SalvarRelatorioRtf(doc, arquivo.string())) codigo |= 1;
+                                        const auto m = uiFilho.Mostrados();
+                                        if (m.size() != 1 ||
+                                            m[0].texto.find("Não foi possível salvar o relatório") == std::string::npos)
+                                            codigo |= 2;
+                                        return codigo;
+                                    }),
+              0);
     EXPECT_EQ(Ler(arquivo), "relatório anterior");
     EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 1);
 

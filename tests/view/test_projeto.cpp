@@ -16,6 +16,7 @@
 #include "Arquivos.h"
 #include "C_Carga.h"
 #include "C_NativeIO.h"
+#include "DiscoCheio.h"
 #include "Gfx3DTeste.h"
 #include "U_unidades.h"
 
@@ -395,30 +396,18 @@ TEST_F(ProjetoTeste, FalhaDeGravacaoPreservaOArquivoEMantemModificado) {
     // The disk fills up while the stream is written: a file-size limit in a child process.
     const std::string arquivo = Caminho("cheio.bw3");
     GravarArquivo(arquivo, "projeto anterior intacto");
-    const pid_t filho = fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        // The signal is left as the program sets it: its default would kill the child.
-        const rlimit limite{2048, 2048};
-        setrlimit(RLIMIT_FSIZE, &limite);
-        plat::UiRoteiro uiFilho;
-        plat::DefinirUi(&uiFilho);
-        int codigo = 0;
-        {
-            CGfx3D v(nullptr);
-            MontarModelo(v);
-            v.Modificado = 1;
-            if (v.SalvarNativo(arquivo)) codigo |= 1;
-            if (v.Modificado != 1) codigo |= 2;
-            if (uiFilho.Mostrados().size() != 1) codigo |= 4;
-        }
-        plat::DefinirUi(nullptr);
-        std::_Exit(codigo);
-    }
-    int estado = 0;
-    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado));
-    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(ExecutarComDiscoCheio(2048,
+                                    [&](plat::UiRoteiro& uiFilho) {
+                                        int codigo = 0;
+                                        CGfx3D v(nullptr);
+                                        MontarModelo(v);
+                                        v.Modificado = 1;
+                                        if (v.SalvarNativo(arquivo)) codigo |= 1;
+                                        if (v.Modificado != 1) codigo |= 2;
+                                        if (uiFilho.Mostrados().size() != 1) codigo |= 4;
+                                        return codigo;
+                                    }),
+              0);
     EXPECT_EQ(LerArquivo(arquivo), "projeto anterior intacto");
     EXPECT_FALSE(fs::exists(Caminho("cheio.save")));
     EXPECT_FALSE(fs::exists(Caminho("cheio.bak")));
@@ -487,31 +476,21 @@ TEST_F(ProjetoTeste, CopiaBakQueNaoCabeMantemABakAntigaEAvisa) {
     const std::string anterior(64 * 1024, 'a');
     GravarArquivo(arquivo, anterior);
     GravarArquivo(bak, "cópia antiga");
-    const pid_t filho = fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        const rlimit limite{32 * 1024, 32 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limite);
-        plat::UiRoteiro uiFilho;
-        plat::DefinirUi(&uiFilho);
-        int codigo = 0;
-        {
-            CGfx3D v(nullptr);
-            v.Modificado = 1;
-            if (!v.SalvarNativo(arquivo)) codigo |= 1;
-            if (v.Modificado != 0) codigo |= 2;
-            const auto& mostrados = uiFilho.Mostrados();
-            if (mostrados.size() != 1 || mostrados[0].texto.find("cópia de segurança") == std::string::npos ||
-                mostrados[0].texto.find(bak) == std::string::npos)
-                codigo |= 4;
-        }
-        plat::DefinirUi(nullptr);
-        std::_Exit(codigo);
-    }
-    int estado = 0;
-    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado)) << "killed by signal " << (WIFSIGNALED(estado) ? WTERMSIG(estado) : 0);
-    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(ExecutarComDiscoCheio(32 * 1024,
+                                    [&](plat::UiRoteiro& uiFilho) {
+                                        int codigo = 0;
+                                        CGfx3D v(nullptr);
+                                        v.Modificado = 1;
+                                        if (!v.SalvarNativo(arquivo)) codigo |= 1;
+                                        if (v.Modificado != 0) codigo |= 2;
+                                        const auto& mostrados = uiFilho.Mostrados();
+                                        if (mostrados.size() != 1 ||
+                                            mostrados[0].texto.find("cópia de segurança") == std::string::npos ||
+                                            mostrados[0].texto.find(bak) == std::string::npos)
+                                            codigo |= 4;
+                                        return codigo;
+                                    }),
+              0);
     const std::string novo = LerArquivo(arquivo);
     EXPECT_EQ(novo.rfind("TEXT", 0), 0u);
     EXPECT_NE(novo.find("255\r\nEOF\r\n"), std::string::npos);
