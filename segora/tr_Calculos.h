@@ -2,6 +2,7 @@
 // The calculation thread of one analysis run: the linear driver's fixed step sequence over
 // the engine tables. Calls into the host and the progress window go through the worker's
 // synchronised calls, so they run on the user-interface thread.
+#include "Hipotese.h"
 #include "S_PlugInModule.h"
 #include "tr_CalculosDados.h"
 
@@ -68,6 +69,8 @@ public:
          CabecalhoResponsavel[100] = {};
     // The report form and its document; none: the run writes no report.
     TFrel* Relatorio = nullptr;
+    // The combinations, originals then "_NL" copies; owned by the options dialog.
+    const std::vector<Hipotese>* Hipoteses = nullptr;
 
     // Set by the driver.
     std::string NomeUnidadeForca, NomeUnidadeComprimento;

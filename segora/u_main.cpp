@@ -149,8 +149,15 @@ bool TFMain::ExecutarAnalise() {
     Calculos->PlugIn = PlugIn;
     Calculos->CaminhoBase = PastaTrabalho();
 
-    // The options dialog is not part of this build: the run goes on with the combinations and
-    // options the model already holds.
+    // The run goes on only when the dialog was confirmed: it has then written the
+    // combinations, their "_NL" copies and the options into the model.
+    Opcoes = std::make_unique<TFrm_Analise>();
+    Opcoes->DefinirNomeBase(Calculos->CaminhoBase);
+    Opcoes->DefinirPlugIn(PlugIn);
+    Opcoes->CarregarCombinacoes();
+    plat::Ui().ExecutarModal(*Opcoes);
+    if (Opcoes->Tag() != 1) return false;
+
     void* modelo = nullptr;
     Operacao(0, OP_LEITURA | OP_ENDERECO_MODELO, &modelo);
     std::int32_t nos = 0;
@@ -167,7 +174,8 @@ bool TFMain::ExecutarAnalise() {
         }
         Calculos->ToleranciaConvergencia = op->ToleranciaConvergencia;
     }
-    Calculos->TemCopiasSegundaOrdem = false;
+    Calculos->TemCopiasSegundaOrdem = Opcoes->CopiasGeradas();
+    Calculos->Hipoteses = &Opcoes->Combinacoes();
 
     // The report options: read from the host, shown, and written back however the form closes.
     Relatorio = std::make_unique<TFrel>(this);
@@ -189,17 +197,27 @@ bool TFMain::ExecutarAnalise() {
 }
 
 void TFMain::Finalizar() {
-    if (!Calculos) return;
-    Calculos->Esperar();
-    GravarResposta(ArquivosAnalise::ChaveSucesso, Calculos->SucessoLinear);
-    GravarResposta(ArquivosAnalise::ChaveSucessoSegundaOrdem, Calculos->SucessoSegundaOrdem);
-    Calculos.reset();
+    if (Calculos) {
+        Calculos->Esperar();
+        GravarResposta(ArquivosAnalise::ChaveSucesso, Calculos->SucessoLinear);
+        GravarResposta(ArquivosAnalise::ChaveSucessoSegundaOrdem, Calculos->SucessoSegundaOrdem);
+        QThread::msleep(250);
+        Calculos.reset();
+    }
+    Relatorio.reset();
+    Opcoes.reset();
+}
+
+QWidget* JanelaDona(const S_PlugInModule* plugIn) {
+    if (!plugIn) return nullptr;
+    // The host hands its main window (a QMainWindow, single inheritance) as an untyped slot.
+    return static_cast<QWidget*>(plugIn->FormHost ? plugIn->FormHost : plugIn->JanelaHost);
 }
 
 void ExecutarGo(S_PlugInModule* plugIn) {
     SegundaOrdemPermitida = 1;
     GravarResposta(ArquivosAnalise::ChaveSucesso, false);
-    TFMain janela;
+    TFMain janela(JanelaDona(plugIn));
     janela.PlugIn = plugIn;
     bool falhou = false;
     try {

@@ -5,6 +5,7 @@
 #include "S_PlugInModule.h"
 #include "frm_relatorio.h"
 #include "tr_Calculos.h"
+#include "u_Analise.h"
 
 #include <QDialog>
 
@@ -30,6 +31,8 @@ public:
     // The report options form and the report's document; freed with this window, after the
     // thread that writes into it.
     std::unique_ptr<TFrel> Relatorio;
+    // The dialog owns the combination list the thread reads, so it goes after the thread.
+    std::unique_ptr<TFrm_Analise> Opcoes;
     std::unique_ptr<TCalculos> Calculos;
 
     // Prepares and starts the run; false when it ends without analysis.
@@ -39,7 +42,8 @@ public:
     void EscreverMensagem(const std::string& texto, std::int32_t codigo);
     void EscreverTexto(const std::string& texto) { EscreverMensagem(texto, 0); }
     void TerminouCalculos();
-    // Waits for the thread (events flowing), writes the final response and frees the thread.
+    // Waits for the thread (events flowing), writes the final response, frees the thread and
+    // then the options dialog.
     void Finalizar();
 
     QTextEdit* re_msg = nullptr;
@@ -56,6 +60,9 @@ private:
     void bit_pararClick();
     int Operacao(int indice, int codigo, void* buffer);
 };
+
+// The host's main window, owner of the progress window (none when the host gave none).
+QWidget* JanelaDona(const S_PlugInModule* plugIn);
 
 // The body of the export Go.
 void ExecutarGo(S_PlugInModule* plugIn);

@@ -28,6 +28,7 @@
 
 #include <cstring>
 #include <map>
+#include <deque>
 #include <filesystem>
 #include <thread>
 
@@ -46,8 +47,21 @@ struct Hospedeiro {
     bool foraDaThreadPrincipal = false;
     std::vector<std::string> mensagens;
     std::map<int, std::string> textosRelatorio; // report switches and header texts, by code
+    std::vector<std::string> estados{"E1", "E2"};
+    std::deque<S_Combinacao> combinacoes; // records stay where they are while others are appended
 
-    static std::int32_t Operacao(void* ctx, std::int32_t, std::int32_t codigo, void* buffer) {
+    Hospedeiro() {
+        // One combination of both states, as the dialog confirms it by default.
+        S_Combinacao& c = combinacoes.emplace_back();
+        InicializarCombinacao(c);
+        DefinirNomeCombinacao(c, "C1");
+        for (int e = 0; e < 2; ++e) {
+            c.Ativo[e] = true;
+            c.Gama[e] = c.Psi0[e] = c.Psi12[e] = 1.0f;
+        }
+    }
+
+    static std::int32_t Operacao(void* ctx, std::int32_t indice, std::int32_t codigo, void* buffer) {
         auto* h = static_cast<Hospedeiro*>(ctx);
         if (QThread::currentThread() != QCoreApplication::instance()->thread())
             h->foraDaThreadPrincipal = true;
@@ -87,6 +101,33 @@ struct Hospedeiro {
             std::memcpy(buffer, i->second.data(), std::min<std::size_t>(i->second.size(), TamanhoTextoModeloHost - 1));
             return 1;
         }
+        // Load states and combinations, for the options dialog.
+        case OP_LEITURA | OP_NUM_ESTADOS:
+        case OP_LEITURA | OP_NUM_COMBINACOES: {
+            const auto n = static_cast<std::int32_t>((codigo & 0xFFFFF) == OP_NUM_ESTADOS ? h->estados.size()
+                                                                                         : h->combinacoes.size());
+            std::memcpy(buffer, &n, sizeof n);
+            return 1;
+        }
+        case OP_LEITURA | OP_NOME_ESTADO:
+            if (indice < 0 || indice >= static_cast<int>(h->estados.size())) return 0;
+            std::memcpy(buffer, h->estados[indice].c_str(), h->estados[indice].size() + 1);
+            return 1;
+        case OP_LEITURA | OP_COMBINACAO: {
+            if (indice < 0 || indice >= static_cast<int>(h->combinacoes.size())) {
+                InicializarCombinacao(h->combinacoes.emplace_back());
+                DefinirNomeCombinacao(h->combinacoes.back(),
+                                      "Combinação " + std::to_string(h->combinacoes.size()));
+                indice = static_cast<int>(h->combinacoes.size()) - 1;
+            }
+            S_Combinacao* c = &h->combinacoes[indice];
+            std::memcpy(buffer, &c, sizeof c);
+            return 1;
+        }
+        case OP_APAGAR_COMBINACAO:
+            if (indice < 0 || indice >= static_cast<int>(h->combinacoes.size())) return 0;
+            h->combinacoes.erase(h->combinacoes.begin() + indice);
+            return 1;
         default:
             return 0;
         }
