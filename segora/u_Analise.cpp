@@ -114,11 +114,11 @@ TFrm_Analise::TFrm_Analise(QWidget* dono) : QDialog(dono) {
     cbx_cabo->setObjectName("cbx_cabo");
     cbx_cabo->setGeometry(360, 18, 330, 17);
     Rotulo(GroupBox3, "Label2", "Número máximo de ciclos para convergência", 12, 46);
-    ed_soIncConv = Criar<QSpinBox>(GroupBox3, "ed_soIncConv", 260, 42, 70, 21);
+    ed_soIncConv = Criar<QSpinBox>(GroupBox3, "ed_soIncConv", 285, 42, 70, 21);
     ed_soIncConv->setRange(1, 1000);
     ed_soIncConv->setValue(10);
     Rotulo(GroupBox3, "Label9", "Critério de convergência", 12, 74);
-    ed_conv = Criar<QLineEdit>(GroupBox3, "ed_conv", 260, 70, 70, 21);
+    ed_conv = Criar<QLineEdit>(GroupBox3, "ed_conv", 285, 70, 70, 21);
     ed_conv->setText("0.01");
     cbx_fatorEI = new QCheckBox(Q("Aplicar:"), GroupBox3);
     cbx_fatorEI->setObjectName("cbx_fatorEI");
