@@ -164,21 +164,23 @@ TFrm_Analise::TFrm_Analise(QWidget* dono) : QDialog(dono) {
         Executar([&] { Regras.MarcarSegundaOrdem(linha, marcado); });
     });
     for (QListWidget* lista : {CKL_Comb, lb_comb}) {
-        connect(lista, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-            Executar([&] { Regras.Renomear(); });
-        });
+        connect(lista, &QListWidget::itemDoubleClicked, this,
+                [this](QListWidgetItem*) { Executar([&] { Regras.Renomear(); }); });
         lista->installEventFilter(this);
     }
     connect(But_Add, &QPushButton::clicked, this, [this] { Executar([&] { Regras.Adicionar(); }); });
     connect(But_Del, &QPushButton::clicked, this, [this] { Executar([&] { Regras.Excluir(); }); });
-    connect(But_Update, &QPushButton::clicked, this, [this] { Executar([&] { Regras.AtualizarCombinacao(); }); });
+    connect(But_Update, &QPushButton::clicked, this,
+            [this] { Executar([&] { Regras.AtualizarCombinacao(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] {
         Executar([&] { Regras.Favoritos(); });
         CriarLinhas();
         Mostrar();
     });
-    connect(cbx_a2o, &QCheckBox::clicked, this, [this](bool b) { Executar([&] { Regras.DefinirSegundaOrdem(b); }); });
-    connect(cbx_cabo, &QCheckBox::clicked, this, [this](bool b) { Executar([&] { Regras.DefinirApenasCabos(b); }); });
+    connect(cbx_a2o, &QCheckBox::clicked, this,
+            [this](bool b) { Executar([&] { Regras.DefinirSegundaOrdem(b); }); });
+    connect(cbx_cabo, &QCheckBox::clicked, this,
+            [this](bool b) { Executar([&] { Regras.DefinirApenasCabos(b); }); });
     connect(cbx_fatorEI, &QCheckBox::clicked, this,
             [this](bool b) { Executar([&] { Regras.DefinirAplicarFator(b); }); });
     connect(But_OK, &QPushButton::clicked, this, [this] { But_OKClick(); });
@@ -230,9 +232,10 @@ void TFrm_Analise::CriarLinhas() {
         l.psi12 = edit("ed_psi12_", 342);
         connect(l.estado, &QCheckBox::clicked, this,
                 [this, i](bool b) { Executar([&] { Regras.MarcarEstado(i, b); }); });
-        const std::pair<QLineEdit*, CRegrasAnalise::Coluna> colunas[] = {{l.gama, CRegrasAnalise::ColunaGama},
-                                                                         {l.psi0, CRegrasAnalise::ColunaPsi0},
-                                                                         {l.psi12, CRegrasAnalise::ColunaPsi12}};
+        const std::pair<QLineEdit*, CRegrasAnalise::Coluna> colunas[] = {
+            {l.gama, CRegrasAnalise::ColunaGama},
+            {l.psi0, CRegrasAnalise::ColunaPsi0},
+            {l.psi12, CRegrasAnalise::ColunaPsi12}};
         for (const auto& [e, coluna] : colunas)
             connect(e, &QLineEdit::editingFinished, this, [this, i, e = e, coluna = coluna] {
                 if (mostrando_) return;
@@ -244,11 +247,15 @@ void TFrm_Analise::CriarLinhas() {
     conteudoLinhas_->resize(410, 25 * n + 20);
 }
 
-void TFrm_Analise::LerControles() {
+void TFrm_Analise::LerOpcoes() {
     Regras.Ciclos = ed_soIncConv->value();
     Regras.TextoTolerancia = plat::QStringParaAnsi(ed_conv->text());
     Regras.TextoFator = plat::QStringParaAnsi(ed_fatorEI->text());
     if (Regras.TemperaturaHabilitada) Regras.ItemTemperatura = cmb_temp->currentIndex();
+}
+
+void TFrm_Analise::LerControles() {
+    LerOpcoes();
     for (std::size_t i = 0; i < Linhas.size() && i < Regras.Linhas.size(); ++i) {
         LinhaEstado& r = Regras.Linhas[i];
         r.Marcado = Linhas[i].estado->isChecked();
@@ -261,10 +268,7 @@ void TFrm_Analise::LerControles() {
 void TFrm_Analise::Executar(const std::function<void()>& acao) {
     if (mostrando_) return;
     // Options typed but not yet handed over stay as typed across a refresh.
-    Regras.Ciclos = ed_soIncConv->value();
-    Regras.TextoTolerancia = plat::QStringParaAnsi(ed_conv->text());
-    Regras.TextoFator = plat::QStringParaAnsi(ed_fatorEI->text());
-    if (Regras.TemperaturaHabilitada) Regras.ItemTemperatura = cmb_temp->currentIndex();
+    LerOpcoes();
     // A factor typed and not yet left is taken as if its edit had been left.
     for (std::size_t i = 0; i < Linhas.size() && i < Regras.Linhas.size(); ++i) {
         const std::pair<QLineEdit*, CRegrasAnalise::Coluna> colunas[] = {
@@ -273,8 +277,9 @@ void TFrm_Analise::Executar(const std::function<void()>& acao) {
             {Linhas[i].psi12, CRegrasAnalise::ColunaPsi12}};
         for (const auto& [e, coluna] : colunas) {
             const LinhaEstado& l = Regras.Linhas[i];
-            const std::string& mostrado =
-                coluna == CRegrasAnalise::ColunaGama ? l.Gama : coluna == CRegrasAnalise::ColunaPsi0 ? l.Psi0 : l.Psi12;
+            const std::string& mostrado = coluna == CRegrasAnalise::ColunaGama   ? l.Gama
+                                          : coluna == CRegrasAnalise::ColunaPsi0 ? l.Psi0
+                                                                                 : l.Psi12;
             const std::string texto = plat::QStringParaAnsi(e->text());
             if (texto != mostrado) Regras.DefinirFator(static_cast<int>(i), coluna, texto);
         }
@@ -336,7 +341,8 @@ void TFrm_Analise::Mostrar() {
     }
     mostrando_ = false;
 
-    if (Regras.FocoGama >= 0 && Regras.FocoGama < static_cast<int>(Linhas.size()) && isVisible() && isEnabled())
+    if (Regras.FocoGama >= 0 && Regras.FocoGama < static_cast<int>(Linhas.size()) && isVisible() &&
+        isEnabled())
         Linhas[static_cast<std::size_t>(Regras.FocoGama)].gama->setFocus();
     Regras.FocoGama = -1;
     if (Regras.FocoFator && isVisible()) ed_fatorEI->setFocus();

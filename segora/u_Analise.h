@@ -64,7 +64,9 @@ protected:
 private:
     void Mostrar();
     void CriarLinhas();
-    // The texts and checks as the user left them go into the rules before a button acts.
+    // The option controls as the user left them go into the rules.
+    void LerOpcoes();
+    // The same and the rows' texts and checks, before "&Envoltória" acts.
     void LerControles();
     void Executar(const std::function<void()>& acao);
     void But_OKClick();

@@ -124,8 +124,8 @@ void CRegrasAnalise::CarregarCombinacoes() {
     TemperaturaHabilitada = m->EfeitoTemperatura;
     if (TemperaturaHabilitada) {
         const int e = m->EstadoTemperatura;
-        ItemTemperatura = e >= 0 && e < static_cast<int>(NomesEstados.size()) ? e
-                                                                               : static_cast<int>(NomesEstados.size());
+        ItemTemperatura =
+            e >= 0 && e < static_cast<int>(NomesEstados.size()) ? e : static_cast<int>(NomesEstados.size());
     }
     SegundaOrdemHabilitada = SegundaOrdem = m->AnaliseSegundaOrdem != 0;
     ApenasCabos = m->ApenasCabos != 0;
@@ -368,7 +368,8 @@ void CRegrasAnalise::MarcarSegundaOrdem(int item, bool marcado) {
     }
     HipoteseEdicao.SegundaOrdem = marcado;
     // The mark belongs to the combination at once, so the list keeps showing it.
-    if (item < static_cast<int>(Combinacoes.size())) Combinacoes[static_cast<std::size_t>(item)].SegundaOrdem = marcado;
+    if (item < static_cast<int>(Combinacoes.size()))
+        Combinacoes[static_cast<std::size_t>(item)].SegundaOrdem = marcado;
 }
 
 bool CRegrasAnalise::CombinacaoDeTravamento(std::string_view nome) {
@@ -385,7 +386,8 @@ bool CRegrasAnalise::VerificarTravamento(int item) {
     if (NumVigasMistas <= 0 || Itens.empty()) return true;
     if (item < 0 || item >= static_cast<int>(Itens.size())) item = 0;
     const bool permitido = CombinacaoDeTravamento(Itens[static_cast<std::size_t>(item)]);
-    if (item < static_cast<int>(Combinacoes.size())) Combinacoes[static_cast<std::size_t>(item)].Travamento = true;
+    if (item < static_cast<int>(Combinacoes.size()))
+        Combinacoes[static_cast<std::size_t>(item)].Travamento = true;
     return permitido;
 }
 

@@ -61,9 +61,9 @@ public:
     bool SegundaOrdem = false; // "Habilitar execução da análise de 2° ordem"
     bool ApenasCabos = false;  // "Avaliar apenas efeitos dos elementos de tipo Cabo"
     bool ApenasCabosHabilitado = false;
-    bool AplicarFator = false;          // "Aplicar:"
+    bool AplicarFator = false;            // "Aplicar:"
     bool OpcoesCiclosHabilitadas = false; // cycles, tolerance, factor and "Aplicar:"
-    int Ciclos = 10;                    // the up-down's position, 1 to 1000
+    int Ciclos = 10;                      // the up-down's position, 1 to 1000
     std::string TextoTolerancia = "0.01";
     std::string TextoFator = "0.8";
     std::vector<std::string> ItensTemperatura; // the states and "Nenhum"
@@ -112,7 +112,9 @@ public:
     static std::string FormatarExato(float valor, std::string_view picture);
 
 private:
-    int Operacao(int indice, int codigo, void* buffer) const { return host_.Executar(indice, codigo, buffer); }
+    int Operacao(int indice, int codigo, void* buffer) const {
+        return host_.Executar(indice, codigo, buffer);
+    }
     S_Combinacao* RegistroHost(int indice) const;
     S_OpcoesModelo* Modelo() const;
     void Aviso(std::string_view texto) const;

@@ -192,9 +192,7 @@ TEST_F(DialogoAnalise, RegrasDeEnvoltoria) {
          },
          fator},
         {"fator 0 sem aplicar", [](CRegrasAnalise& d) { d.TextoFator = "0"; }, ""},
-        {"combinação sem estado",
-         [](CRegrasAnalise& d) { d.Combinacoes[1].Ativo.fill(false); },
-         semEstado},
+        {"combinação sem estado", [](CRegrasAnalise& d) { d.Combinacoes[1].Ativo.fill(false); }, semEstado},
         // The rows of the current combination are what is stored: all unticked is refused.
         {"linhas da combinação atual sem estado",
          [](CRegrasAnalise& d) {

@@ -104,8 +104,8 @@ struct Hospedeiro {
         // Load states and combinations, for the options dialog.
         case OP_LEITURA | OP_NUM_ESTADOS:
         case OP_LEITURA | OP_NUM_COMBINACOES: {
-            const auto n = static_cast<std::int32_t>((codigo & 0xFFFFF) == OP_NUM_ESTADOS ? h->estados.size()
-                                                                                         : h->combinacoes.size());
+            const auto n = static_cast<std::int32_t>(
+                (codigo & 0xFFFFF) == OP_NUM_ESTADOS ? h->estados.size() : h->combinacoes.size());
             std::memcpy(buffer, &n, sizeof n);
             return 1;
         }
