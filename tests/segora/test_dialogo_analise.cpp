@@ -364,6 +364,23 @@ TEST_F(DialogoAnalise, EstadosOpcoesETemperatura) {
     EXPECT_EQ(Opcoes().EstadoTemperatura, 2);
 }
 
+// "Favoritos" writes the list into the model before the host runs the generator, then loads
+// what the model holds afterwards.
+TEST_F(DialogoAnalise, FavoritosGravaExecutaOGeradorERecarrega) {
+    r.CarregarCombinacoes();
+    r.Combinacoes[1].Nome = "Serviço";
+    r.Combinacoes[1].SegundaOrdem = true;
+    const std::size_t marca = Mensagens.Linhas.size();
+    r.Favoritos();
+    EXPECT_EQ(Nome(1), "Serviço");
+    EXPECT_EQ(Nome(2), "Serviço_NL");
+    // The generator is not part of this system: the host says so and nothing else changes.
+    EXPECT_FALSE(Mensagens.Desde(marca).empty());
+    EXPECT_EQ(r.Itens, (std::vector<std::string>{"ELU 1", "Serviço"}));
+    EXPECT_EQ(r.Combinacoes.size(), 2u);
+    EXPECT_EQ(r.Linhas.size(), 3u);
+}
+
 // The window shows the rules' state and hands them the user's clicks and edits.
 TEST_F(DialogoAnalise, JanelaLigaOsControles) {
     TFrm_Analise f;
