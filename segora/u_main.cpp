@@ -204,7 +204,6 @@ void TFMain::Finalizar() {
         QThread::msleep(250);
         Calculos.reset();
     }
-    Relatorio.reset();
     Opcoes.reset();
 }
 

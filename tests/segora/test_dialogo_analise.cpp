@@ -497,10 +497,13 @@ TEST_F(ExecucaoComDialogo, ErroNoLadoDaJanelaMostraAvisoERespostaZero) {
         dynamic_cast<TFrm_Analise&>(d).But_OK->click();
         return d.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
     });
-    ui.ResponderModal([&](QDialog& d) {
-        dono = d.parentWidget();
-        return plat::IDOK;
-    });
+    // The report-options form, then the progress window.
+    for (int i = 0; i < 2; ++i)
+        ui.ResponderModal([&](QDialog& d) {
+            if (d.objectName() == "FMain") dono = d.parentWidget();
+            return plat::IDOK;
+        });
+    dono = nullptr;
     ExecutarGo(&registro);
     EXPECT_EQ(dono, &principal);
     registro.FormHost = nullptr;
