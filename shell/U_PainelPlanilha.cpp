@@ -1,5 +1,6 @@
 #include "U_PainelPlanilha.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "Arquivos.h"
@@ -53,6 +55,14 @@ public:
             editor->installEventFilter(&painel_);
         }
         return editor;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (const auto cor = painel_.CorCelula(indice.column(), indice.row()))
+            opcao->palette.setColor(QPalette::Text,
+                                    QColor(*cor & 0xFF, (*cor >> 8) & 0xFF, (*cor >> 16) & 0xFF));
     }
 
 private:
@@ -465,6 +475,25 @@ void TPainelPlanilha::GridDblClick() {
     default:
         break; // designing from the sheet belongs to member design
     }
+}
+
+std::optional<std::uint32_t> TPainelPlanilha::CorCelula(int coluna, int linha) const {
+    const auto* botao = janela_.findChild<QAbstractButton*>("SpeedButton19");
+    const CGfx3D* v = Vista();
+    if (!v || !botao || !botao->isChecked() || linha < 1) return std::nullopt;
+    const int tipo = Tipo();
+    const std::string& texto = v->GradePlanilha.Celula(coluna, linha);
+    if (Contem(texto, "??")) return std::nullopt;
+    if (tipo == CGradePlanilha::Dimensionamento && coluna == 3)
+        return static_cast<std::uint32_t>(
+            v->CorPorPercentual(static_cast<int>(std::lround(TextoParaFloat(texto) * 100.0))));
+    if (tipo == CGradePlanilha::Pilar && coluna == 1) {
+        const float razao = TextoParaFloat(texto);
+        if (razao > 1.40001f) return 0x0000FFu; // red
+        if (razao > 1.10001f) return 0xFF0000u; // blue
+        return 0x008000u;                       // green
+    }
+    return std::nullopt;
 }
 
 bool TPainelPlanilha::eventFilter(QObject* objeto, QEvent* e) {

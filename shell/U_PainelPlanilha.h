@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,9 @@ public:
     void GridContextPopup(int coluna, int linha, const QPoint& global);
     void Pop1Click(const std::string& texto);
     void GridDblClick();
+    // The font colour (0x00BBGGRR) of a design-ratio or drift-ratio cell while the design
+    // page's colour button "SpeedButton19" is down; nullopt: the cell keeps the grid's.
+    std::optional<std::uint32_t> CorCelula(int coluna, int linha) const;
 
     // ---------------------------------------------------------------- Components
     QWidget* Pan_Ext = nullptr;

@@ -3,6 +3,7 @@
 // export with its name, separators and failures.
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
@@ -116,6 +117,29 @@ TEST_F(PainelPlanilhaTeste, FiltroDeTeclas) {
     }
     EXPECT_EQ(TPainelPlanilha::ItensPicker(1, 7), (std::vector<std::string>{"Sim", "Não"}));
     EXPECT_TRUE(TPainelPlanilha::ItensPicker(3, 1).empty());
+}
+
+TEST_F(PainelPlanilhaTeste, CoresDasRazoes) {
+    auto* botao = new QToolButton(janela.get());
+    botao->setObjectName("SpeedButton19");
+    botao->setCheckable(true);
+    p->SpeedButton13Click();
+    CGradePlanilha& g = V().GradePlanilha;
+    g.DefinirCelula(3, 1, "0.5");
+    g.DefinirCelula(3, 2, "???");
+    EXPECT_FALSE(p->CorCelula(3, 1)); // button up
+    botao->setChecked(true);
+    EXPECT_EQ(p->CorCelula(3, 1), static_cast<std::uint32_t>(V().CorPorPercentual(50)));
+    EXPECT_FALSE(p->CorCelula(3, 2));
+    EXPECT_FALSE(p->CorCelula(2, 1));
+    g.Tag = 7;
+    p->DefinirTipo(7);
+    const std::pair<const char*, std::uint32_t> razoes[] = {
+        {"1.1", 0x008000}, {"1.2", 0xFF0000}, {"1.4", 0xFF0000}, {"1.41", 0x0000FF}};
+    for (const auto& [texto, cor] : razoes) {
+        g.DefinirCelula(1, 1, texto);
+        EXPECT_EQ(p->CorCelula(1, 1), cor) << texto;
+    }
 }
 
 TEST_F(PainelPlanilhaTeste, ExportarCsv) {
