@@ -174,7 +174,6 @@ void Cabecalho(CGradePlanilha& g, std::initializer_list<const char*> textos,
 // Rows written, plus the header row and `extra`.
 void FecharGrade(CGradePlanilha& g, int linhas, int extra = 0) {
     g.DefinirRowCount(linhas + 1 + extra);
-    g.IdsLinhas.resize(static_cast<std::size_t>(g.RowCount()), 0);
     g.Row = std::min(std::max(g.Row, 1), std::max(1, g.RowCount() - 1));
 }
 
@@ -273,8 +272,7 @@ int CGfx3D::PlanilhaPropriedades() {
         g.DefinirCelula(7, r, temperatura ? "Sim" : "Não");
         g.DefinirCelula(10, r, temperatura ? Numero(b.DeltaT) : NaoSeAplica);
         CelulasDoGrupo(g, r, b, b.Tipo);
-        g.IdsLinhas.resize(static_cast<std::size_t>(r + 1), 0);
-        g.IdsLinhas[static_cast<std::size_t>(r)] = b.Id;
+        g.DefinirIdLinha(r, b.Id);
     }
     FecharGrade(g, r);
     return 1;
@@ -328,8 +326,7 @@ int CGfx3D::PlanilhaConectividade() {
         g.DefinirCelula(0, r, std::to_string(b.Numero + 1));
         g.DefinirCelula(1, r, b.NoInicial ? std::to_string(b.NoInicial->Numero + 1) : "0");
         g.DefinirCelula(2, r, b.NoFinal ? std::to_string(b.NoFinal->Numero + 1) : "0");
-        g.IdsLinhas.resize(static_cast<std::size_t>(r + 1), 0);
-        g.IdsLinhas[static_cast<std::size_t>(r)] = b.Id;
+        g.DefinirIdLinha(r, b.Id);
     }
     FecharGrade(g, r);
     LegendaPlanilha("Conectividades");
@@ -376,8 +373,7 @@ int CGfx3D::PlanilhaCoordenadas() {
         g.DefinirCelula(1, r, NumeroCoordenada(n.X));
         g.DefinirCelula(2, r, NumeroCoordenada(n.Y));
         g.DefinirCelula(3, r, NumeroCoordenada(n.Z));
-        g.IdsLinhas.resize(static_cast<std::size_t>(r + 1), 0);
-        g.IdsLinhas[static_cast<std::size_t>(r)] = n.Id;
+        g.DefinirIdLinha(r, n.Id);
     }
     FecharGrade(g, r);
     LegendaPlanilha("Coordenadas dos Nós");
@@ -416,8 +412,7 @@ int CGfx3D::PlanilhaDimensionamento() {
             g.DefinirCelula(2, r, "???");
             g.DefinirCelula(3, r, "???");
         }
-        g.IdsLinhas.resize(static_cast<std::size_t>(r + 1), 0);
-        g.IdsLinhas[static_cast<std::size_t>(r)] = b.Id;
+        g.DefinirIdLinha(r, b.Id);
     }
     FecharGrade(g, r);
     return 1;
@@ -462,8 +457,7 @@ int CGfx3D::PlanilhaPilar() {
         soma += razao;
         g.DefinirCelula(0, r, std::to_string(entrada.Valor + 1));
         g.DefinirCelula(1, r, Numero(razao));
-        g.IdsLinhas.resize(static_cast<std::size_t>(r + 1), 0);
-        g.IdsLinhas[static_cast<std::size_t>(r)] = entrada.IdNo;
+        g.DefinirIdLinha(r, entrada.IdNo);
     }
     g.DefinirCelula(0, r + 1, "Média");
     g.DefinirCelula(1, r + 1, r > 0 ? Numero(soma / r) : "?");
@@ -534,8 +528,7 @@ int CGfx3D::PlanilhaCargas() {
             g.DefinirCelula(2, r, "Trapezoidal");
             g.DefinirCelula(4, r, Numero(q.Qf));
         }
-        g.IdsLinhas.resize(static_cast<std::size_t>(r + 1), 0);
-        g.IdsLinhas[static_cast<std::size_t>(r)] = q.Id;
+        g.DefinirIdLinha(r, q.Id);
     }
     FecharGrade(g, r);
     return 1;
@@ -608,9 +601,7 @@ void CGfx3D::AplicarPlanilha() {
     if (!VerificarPlanilha()) return;
     CGeometria& geo = Modelo->Geometria;
     // Rows are matched by the identity kept when the sheet was built.
-    const auto idDaLinha = [&g](int r) {
-        return r < static_cast<int>(g.IdsLinhas.size()) ? g.IdsLinhas[static_cast<std::size_t>(r)] : 0;
-    };
+    const auto idDaLinha = [&g](int r) { return g.IdLinha(r); };
     SalvarDesfazer();
     switch (g.Tag) {
     case CGradePlanilha::Propriedades: {

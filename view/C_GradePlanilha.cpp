@@ -71,6 +71,18 @@ int CGradePlanilha::SomaLarguras() const {
     return soma;
 }
 
+void CGradePlanilha::DefinirIdLinha(int linha, std::int32_t id) {
+    if (linha < 0) return;
+    if (IdsLinhas.size() <= static_cast<std::size_t>(linha))
+        IdsLinhas.resize(static_cast<std::size_t>(linha) + 1, 0);
+    IdsLinhas[static_cast<std::size_t>(linha)] = id;
+}
+
+std::int32_t CGradePlanilha::IdLinha(int linha) const {
+    if (linha < 0 || static_cast<std::size_t>(linha) >= IdsLinhas.size()) return 0;
+    return IdsLinhas[static_cast<std::size_t>(linha)];
+}
+
 std::optional<int> CGradePlanilha::IndiceDaLinha(int linha) const {
     const std::optional<long long> n = plat::LerInteiroEstrito(Celula(0, linha));
     if (!n || *n < INT_MIN + 1 || *n > INT_MAX) return std::nullopt;

@@ -26,6 +26,8 @@ public:
     // Identity of the entity of each row (0: none), kept by the sheet that built it, so
     // that writing back never lands on another entity when the lists changed since.
     std::vector<std::int32_t> IdsLinhas;
+    void DefinirIdLinha(int linha, std::int32_t id);
+    std::int32_t IdLinha(int linha) const;
     // Bumped by every change of shape or text, so a view of the table knows to refresh.
     std::uint64_t Versao = 0;
 
