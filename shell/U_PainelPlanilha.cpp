@@ -220,6 +220,8 @@ bool TPainelPlanilha::Requisicao(const std::string& nome, const void* argumento,
         Mostrar();
     } else if (nome == "ESCONDER_PLANILHA") {
         Esconder();
+    } else if (nome == "PLAN_CANCELAR") {
+        if (Visivel()) Comando("PLAN_CANCELAR");
     } else if (nome == "Plan_Caption") {
         Mostrar();
         DefinirCaption(argumento ? static_cast<const char*>(argumento) : "");

@@ -6,7 +6,7 @@
 //
 // Entries for the rest of the window: the openers (Abrir and the named handlers), the view's
 // requests (Requisicao: "Plan_Caption", "EXIBIR_PLANILHA", "ESCONDER_PLANILHA",
-// "PLANILHA_VISIVEL"), Comando for any sub-command, Fechar, Visivel and Tipo.
+// "PLANILHA_VISIVEL", "PLAN_CANCELAR"), Comando for any sub-command, Fechar, Visivel and Tipo.
 #include <QObject>
 
 #include <array>

@@ -61,7 +61,7 @@ TEST_F(PainelPlanilhaTeste, AbrirEditarAplicarEDesfazer) {
     p->But_AplicarClick();
     EXPECT_TRUE(Escreveu("Linha 1: Propriedades "));
     EXPECT_FLOAT_EQ(M().Geometria.Barras.Barra(0)->Dimensionamento->Area, 12.5f);
-    p->But_CancelarClick();
+    janela->MensagemGfx("PLAN_CANCELAR", nullptr); // the view's request, as the button
     EXPECT_EQ(Texto(1, 3), "12.5");
 
     // The design sheet hides the buttons and widens the panel.
@@ -77,10 +77,11 @@ TEST_F(PainelPlanilhaTeste, FecharEEstadoTravado) {
     EXPECT_FALSE(p->Visivel());
     EXPECT_EQ(p->Tipo(), -1);
     EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 0);
-    // Undo with the panel closed refills nothing.
+    // Undo and cancel with the panel closed refill nothing.
     V().SalvarDesfazer();
     p->Grid->item(1, 1)->setText("x");
     V().Desfazer();
+    janela->MensagemGfx("PLAN_CANCELAR", nullptr);
     EXPECT_EQ(Texto(1, 1), "x");
 
     M().Carregamentos.Distribuidas.AdicionarForca(-1, -1, EIXO_GRAVIDADE, 1, 0,
