@@ -1,5 +1,6 @@
 // The main window's set-up and teardown, layout, idle handler and the requests of the view.
 #include "U_Main3D.h"
+#include "U_PainelPlanilha.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -153,6 +154,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     v.OnProcurarComponente = [this](const std::string& nome) { return ProcurarComponente(nome); };
     v.OnExecutarComando = [this](const std::string& texto) { return ExecutarComando(texto); };
     v.Grid = Grid;
+    v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
     v.CanvasTela = &pb_Janela->CanvasTela();
 
     v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();
@@ -362,15 +364,10 @@ void TFrm_Main::CriarComponentes() {
     Pan_PlanoOrtho->hide();
     linhaMeio->addWidget(pnl_central, 1);
 
-    Pan_Ext = Painel(meio, "Pan_Ext");
-    auto* colunaExt = new QVBoxLayout(Pan_Ext);
-    colunaExt->setContentsMargins(0, 0, 0, 0);
-    Grid = new QTableWidget(Pan_Ext);
-    Grid->setObjectName("Grid");
-    Grid->setProperty("Tag", 0);
-    colunaExt->addWidget(Grid);
-    Pan_Ext->setFixedWidth(375);
-    Pan_Ext->hide();
+    PainelPlanilha = new TPainelPlanilha(*this, meio);
+    Pan_Ext = PainelPlanilha->Pan_Ext;
+    Grid = PainelPlanilha->Grid;
+    linhaMeio->addWidget(PainelPlanilha->sp_plan);
     linhaMeio->addWidget(Pan_Ext);
     coluna->addWidget(meio, 1);
 
@@ -612,6 +609,7 @@ void TFrm_Main::AtualizarInterface() {
 
 int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     const char* texto = static_cast<const char*>(argumento);
+    if (int resultado = 0; PainelPlanilha && PainelPlanilha->Requisicao(nome, argumento, resultado)) return resultado;
     if (nome == "CAPTION") {
         setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
     } else if (nome == "PLANILHA_VISIVEL") {

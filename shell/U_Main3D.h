@@ -33,6 +33,7 @@ class QTableWidget;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class TPainelPlanilha;
 
 // The status bar with its four panels; the view writes panel 2 through the property "Painel2".
 class TStatusBarPaineis : public QWidget {
@@ -150,6 +151,8 @@ public:
     TStatusBarPaineis* Status = nullptr;
     QTimer* TimerAutoSave = nullptr;
     QTimer* TimerDesenhoTexto = nullptr;
+    // The spreadsheet panel (owned by its parent widget); Pan_Ext and Grid are its own.
+    TPainelPlanilha* PainelPlanilha = nullptr;
     QTableWidget* Grid = nullptr;
     QWidget* Pan_Ext = nullptr;
     QPlainTextEdit* memRelat = nullptr;

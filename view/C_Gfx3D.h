@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "C_Exibir.h"
+#include "C_GradePlanilha.h"
 #include "C_InstantaneoDesfazer.h"
 #include "C_Math.h"
 #include "C_Modelo.h"
@@ -501,6 +502,24 @@ public:
     // sheet kind is the grid's "Tag" property.
     std::function<int(const std::string& texto, void* argumento)> OnComandoPlanilha;
 
+    // ---------------------------------------------------------------- Model spreadsheet
+    // (C_Gfx3DPlanilha.cpp) The sheets of GradePlanilha: "PLAN_PROP" (kind 1), "PLAN_CONET"
+    // (3), "PLAN_COORD" (4), "PLAN_DIM" (5), "PLAN_CD" (6), "PLAN_DELTA" (7) fill it from the
+    // model; "PLAN_OK?" checks it (1 valid); "PLAN_APLICAR" checks and writes back the cells
+    // the user changed as one undo step; "PLAN_CANCELAR" refills the sheet on show;
+    // "ATUAL_PROP_BARRA" refreshes the current row after its type was picked;
+    // "ATUALIZAR_LARGURA" answers the sum of the column widths; "LSELECT"/"PSELECT" select the
+    // bar/node of the current row and zoom to it, "_LSELECT"/"_PSELECT" the one at the list
+    // position given as argument. Texts compared whole, case counting; any other gives 0.
+    int ComandoPlanilha(const std::string& texto, std::intptr_t argumento = 0);
+    // The kind of the sheet shown: the grid's "Tag" when a grid is bound, else the table's.
+    int TipoPlanilha() const;
+    // Undo and redo: the sheet on show is refilled, whatever its kind.
+    void RecarregarPlanilhaExibida();
+    // A sub-command through the main window's panel (OnComandoPlanilha) when bound.
+    int ExecutarPlanilha(const std::string& texto);
+    CGradePlanilha GradePlanilha;
+
     // ---------------------------------------------------------------- Command dispatcher
     // (C_Gfx3DComandos.cpp; the view commands the prompts rely on in C_Gfx3DInterpretador.cpp)
     // The view commands the prompts rely on: the zooms and presets, "Imprimir",
@@ -656,6 +675,17 @@ public:
 
 private:
     void Inicializar();
+    // The sheets and steps of ComandoPlanilha.
+    void LegendaPlanilha(const std::string& caption);
+    int PlanilhaPropriedades();
+    int AtualizarLinhaPropriedades();
+    int PlanilhaConectividade();
+    int PlanilhaCoordenadas();
+    int PlanilhaDimensionamento();
+    int PlanilhaPilar();
+    int PlanilhaCargas();
+    bool VerificarPlanilha();
+    void AplicarPlanilha();
 };
 
 // Drawing primitives and bars: free helpers of the drawing and of the prompts.

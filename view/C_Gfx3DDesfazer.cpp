@@ -656,11 +656,6 @@ bool LerPrimeiro(CGfx3D& v, plat::ListaTextos& lista) {
     return lido;
 }
 
-void AtualizarPlanilha(CGfx3D& v, bool cargas) {
-    if (!v.OnMensagemGfx || v.OnMensagemGfx("PLANILHA_VISIVEL", nullptr) == 0) return;
-    v.RecarregarPlanilha(false, cargas);
-}
-
 void AvisarFalhaGravacao(const std::string& nome) {
     plat::Ui().MostrarMensagem("Não foi possível gravar o arquivo de desfazer:\n" + nome +
                                "\n\nA operação foi cancelada e a estrutura não foi alterada.");
@@ -723,8 +718,7 @@ namespace {
 
 // Undo and redo are one move: the current model goes to the front of one list (at most 25
 // kept) and the first snapshot of the other list is read back.
-bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& destino, plat::ListaTextos& origem,
-                       bool cargas) {
+bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& destino, plat::ListaTextos& origem) {
     if (!v.DesfazerAtivo) {
         v.AtualizarBotoesDesfazer();
         return false;
@@ -740,16 +734,16 @@ bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& desti
         RemoverUltimo(v, destino);
     const bool lido = LerPrimeiro(v, origem);
     v.AtualizarBotoesDesfazer();
-    AtualizarPlanilha(v, cargas);
+    v.RecarregarPlanilhaExibida();
     v.Redesenhar();
     return lido;
 }
 
 } // namespace
 
-bool CGfx3D::Desfazer() { return TrocarInstantaneo(*this, ".rez", ListaRefazer, ListaDesfazer, true); }
+bool CGfx3D::Desfazer() { return TrocarInstantaneo(*this, ".rez", ListaRefazer, ListaDesfazer); }
 
-bool CGfx3D::Refazer() { return TrocarInstantaneo(*this, ".dez", ListaDesfazer, ListaRefazer, false); }
+bool CGfx3D::Refazer() { return TrocarInstantaneo(*this, ".dez", ListaDesfazer, ListaRefazer); }
 
 void CGfx3D::LimparDesfazer() {
     ApagarLista(ListaDesfazer);

@@ -304,9 +304,8 @@ void CGfx3D::ModeloAlterado(std::uint8_t atualizar) {
 }
 
 void CGfx3D::RecarregarPlanilha(bool resultados, bool cargas) {
-    if (!Grid || !OnComandoPlanilha) return;
     const char* texto = nullptr;
-    switch (Grid->property("Tag").toInt()) {
+    switch (TipoPlanilha()) {
     case 1:
         texto = "PLAN_PROP";
         break;
@@ -325,7 +324,7 @@ void CGfx3D::RecarregarPlanilha(bool resultados, bool cargas) {
     default:
         break;
     }
-    if (texto) OnComandoPlanilha(texto, Grid);
+    if (texto) ExecutarPlanilha(texto);
 }
 
 int CGfx3D::AbrirGeradorEstrutura() {

@@ -462,9 +462,11 @@ TEST_F(DesfazerTeste, PlanilhaVisivelRecarregada) {
         return 1;
     };
     planilhaVisivel = 1;
+    // Whatever the kind shown, both undo and redo refill it; a closed panel (-1) has none.
     const std::vector<std::tuple<int, const char*, const char*>> casos = {
         {1, "PLAN_PROP", "PLAN_PROP"}, {3, "PLAN_CONET", "PLAN_CONET"}, {4, "PLAN_COORD", "PLAN_COORD"},
-        {6, "PLAN_CD", nullptr},       {2, nullptr, nullptr},
+        {5, "PLAN_DIM", "PLAN_DIM"},   {6, "PLAN_CD", "PLAN_CD"},       {7, "PLAN_DELTA", "PLAN_DELTA"},
+        {2, "PLAN_NOMES", "PLAN_NOMES"}, {-1, nullptr, nullptr},
     };
     for (const auto& [tag, aoDesfazer, aoRefazer] : casos) {
         SCOPED_TRACE(tag);
