@@ -286,6 +286,8 @@ void TFrm_Main::TC_PaginasChange() {
         if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Acoes);
 
     spt_pnlLeft->setVisible(p == Acoes || p == Dimensionamento || p == Resultados);
+    // A page whose panel has no control yet leaves the whole width to the drawing.
+    PaineisPagina->setVisible(!PaineisFerramentas[p]->findChildren<QWidget*>().isEmpty());
     pnl_central->setVisible(!v.Exibir->ExibirRelatorio);
 
     MensagemGfx("ESCONDER_PLANILHA", nullptr);
