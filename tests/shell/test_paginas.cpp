@@ -363,6 +363,11 @@ TEST_F(ArquivoMenuTeste, DrawingExportKeepsNameTitleRecentListAndModifiedFlag) {
     // The dialog offered the drawing type.
     EXPECT_EQ(janela->sd_principal.IndiceFiltro, 1);
     EXPECT_EQ(janela->sd_principal.ExtensaoPadrao, ".dxf");
+    // Choosing another type in the dialog follows it with the default extension.
+    ASSERT_TRUE(janela->sd_principal.ExtensaoDoTipo);
+    EXPECT_EQ(janela->sd_principal.ExtensaoDoTipo(3), ".bw3");
+    janela->sd_principalTypeChange(4);
+    EXPECT_EQ(janela->sd_principal.ExtensaoPadrao, ".*");
 }
 
 TEST_F(ArquivoMenuTeste, SubStructureMergesASavedProjectBesideTheOpenOne) {
