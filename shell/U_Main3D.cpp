@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -251,6 +251,25 @@ void TFrm_Main::CriarComponentes() {
     SB_ExUCS->setCheckable(true);
     SB_ExMarcaNos->setCheckable(true);
     SB_Mostrar = Botao(barra, "SB_Mostrar", "Mostrar tudo", [this] { ExecutarComando("SHOWLINES"); });
+    SB_Imprimir = Botao(barra, "SB_Imprimir", "Exportar .dxf", [this] { mnu_ExpDXFClick(); });
+    // Layers and stored views; "UPDATE_IHM" fills them.
+    CB_Layers = new QComboBox(barra);
+    CB_Layers->setObjectName("CB_Layers");
+    connect(CB_Layers, &QComboBox::activated, this, [this](int i) {
+        EmSuaVez([this, i] {
+            if (!Gfx3D) return;
+            Gfx3D->ExecutarComando("__SET_LAYER" + std::to_string(i), plat::OrigemTeclado);
+            Gfx3D->ExecutarComando("CURLAYER" + std::to_string(i), plat::OrigemTeclado);
+            if (Gfx3D) CB_Layers->setCurrentIndex(Gfx3D->Modelo->Geometria.Layers.GetLayerAtual());
+        });
+    });
+    CB_Vista = new QComboBox(barra);
+    CB_Vista->setObjectName("CB_Vista");
+    connect(CB_Vista, &QComboBox::activated, this, [this](int i) {
+        EmSuaVez([this, i] { ExecutarComando("CARREGARVISTA_" + std::to_string(i)); });
+    });
+    linhaBotoes->addWidget(CB_Layers);
+    linhaBotoes->addWidget(CB_Vista);
     linhaBotoes->addStretch(1);
     coluna->addWidget(barra);
 
@@ -266,39 +285,7 @@ void TFrm_Main::CriarComponentes() {
     linhaMeio->setContentsMargins(0, 0, 0, 0);
     linhaMeio->setSpacing(0);
 
-    PaineisPagina = new QStackedWidget(meio);
-    PaineisPagina->setObjectName("PaineisPagina");
-    PaineisPagina->setFixedWidth(180);
-    PaineisPagina->addWidget(Painel(PaineisPagina, "Pan_Vazio"));
-    pc_gEsq = new QTabWidget(PaineisPagina);
-    pc_gEsq->setObjectName("pc_gEsq");
-    auto* ts_gBarras = Painel(pc_gEsq, "ts_gBarras");
-    SB_GeoBarras = Botao(ts_gBarras, "SB_GeoBarras", "Barras", [this] { ExecutarComando("LINE"); });
-    pc_gEsq->addTab(ts_gBarras, "Barras");
-    PaineisPagina->addWidget(pc_gEsq);
-    Pan_AcoesTools = Painel(PaineisPagina, "Pan_AcoesTools");
-    auto* colunaAcoes = new QVBoxLayout(Pan_AcoesTools);
-    SB_AcCopiaEstado = Botao(Pan_AcoesTools, "SB_AcCopiaEstado", "Copiar Estado", nullptr);
-    LB_Acoes = new QListWidget(Pan_AcoesTools);
-    LB_Acoes->setObjectName("LB_Acoes");
-    colunaAcoes->addWidget(SB_AcCopiaEstado);
-    colunaAcoes->addWidget(LB_Acoes);
-    PaineisPagina->addWidget(Pan_AcoesTools);
-    pc_DimEsq = new QTabWidget(PaineisPagina);
-    pc_DimEsq->setObjectName("pc_DimEsq");
-    pc_DimEsq->addTab(Painel(pc_DimEsq, "ts_dDim"), "Dimensionar");
-    PaineisPagina->addWidget(pc_DimEsq);
-    auto* resultados = Painel(PaineisPagina, "Pan_Resultados");
-    auto* colunaResultados = new QVBoxLayout(resultados);
-    colunaResultados->setContentsMargins(0, 0, 0, 0);
-    Pan_ResTools = Painel(resultados, "Pan_ResTools");
-    pc_Result_esq = new QTabWidget(resultados);
-    pc_Result_esq->setObjectName("pc_Result_esq");
-    pc_Result_esq->addTab(Painel(pc_Result_esq, "ts_result"), "Resultados");
-    colunaResultados->addWidget(Pan_ResTools);
-    colunaResultados->addWidget(pc_Result_esq, 1);
-    PaineisPagina->addWidget(resultados);
-    p_aux2Ord = Painel(resultados, "p_aux2Ord");
+    CriarPaineisPagina(meio);
     linhaMeio->addWidget(PaineisPagina);
 
     pnl_central = Painel(meio, "pnl_central");
@@ -443,9 +430,14 @@ void TFrm_Main::CriarMenus() {
     item(arquivo, "mnu_Salvar", "&Salvar  Ctrl+S", [this] { SB_SalvarClick(); });
     item(arquivo, "mnu_SalvarComo", "Salvar &como...", [this] { mnu_SalvarComoClick(); });
     arquivo->addSeparator();
-    item(arquivo, "mnu_ImportarDxf", "Importar DXF...", [this] { ExecutarComando("dxfin"); });
-    item(arquivo, "mnu_ImportarS2k", "Importar S2K...", [this] { ExecutarComando("s2kin"); });
-    item(arquivo, "mnu_ExportarDxf", "Exportar DXF...", [this] { ExecutarComando("dxfout"); });
+    QMenu* importar = arquivo->addMenu(plat::AnsiParaQString("&Importar"));
+    importar->setObjectName("mnu_Importar");
+    item(importar, "mnu_Kadrino", "&DXF", [this] { mnu_KadrinoClick(); });
+    item(importar, "mnu_ImportarS2k", "S2&K", [this] { ExecutarComando("s2kin"); });
+    item(importar, "mnu_ImpSub", "&Sub-estrutura", [this] { mnu_ImpSubClick(); });
+    QMenu* exportar = arquivo->addMenu(plat::AnsiParaQString("Exportar"));
+    exportar->setObjectName("mnu_Exportar");
+    item(exportar, "mnu_ExpDXF", "&DXF", [this] { mnu_ExpDXFClick(); });
     item(arquivo, "mnu_SalvarCmb", "Salvar combinações...", [this] { ExecutarComando("SALVAR_CMB"); });
     item(arquivo, "mnu_AbrirCmb", "Abrir combinações...", [this] { ExecutarComando("ABRIR_CMB"); });
     arquivo->addSeparator();
@@ -456,6 +448,10 @@ void TFrm_Main::CriarMenus() {
     }
     arquivo->addSeparator();
     item(arquivo, "mnu_Sair", "Sai&r", [this] { mnu_SairClick(); });
+
+    QMenu* editar = menuBar()->addMenu(plat::AnsiParaQString("&Editar"));
+    item(editar, "mnu_Copiar", "Copiar", [this] { mnu_CopiarClick(); });
+    item(editar, "mnu_Colar", "Colar", [this] { mnu_ColarClick(); });
 
     QMenu* exibir = menuBar()->addMenu(plat::AnsiParaQString("&Exibir"));
     mnu_Eixos = item(exibir, "mnu_Eixos", "&Eixos Globais", [this] { mnu_EixosClick(); });
@@ -541,35 +537,15 @@ void TFrm_Main::AppIdle() {
 }
 
 void TFrm_Main::EntrarSemProjeto() {
+    if (Frm_Main) Frm_Main->SemProjeto = true;
     const QCursor* c = QGuiApplication::overrideCursor();
     if (!c || c->shape() != Qt::WaitCursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TFrm_Main::SairSemProjeto() {
+    if (Frm_Main) Frm_Main->SemProjeto = false;
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-}
-
-void TFrm_Main::TC_PaginasChange() {
-    if (!Gfx3D) return;
-    int pagina = TC_Paginas->currentIndex();
-    // No project open: the pages stay on "HOME".
-    if (CGfx3D::CursorAmpulheta() && pagina != 0) {
-        const QSignalBlocker bloqueio(TC_Paginas);
-        TC_Paginas->setCurrentIndex(0);
-        pagina = 0;
-    }
-    if (pagina < 0) pagina = 0;
-    CGfx3D& v = *Gfx3D;
-    if (v.Pagina != pagina) {
-        v.UltimoComando.clear();
-        v.Orto = 0;
-    }
-    v.Pagina = static_cast<std::uint8_t>(pagina);
-    const int paineis[7] = {0, 1, 2, 0, 3, 0, 4};
-    PaineisPagina->setCurrentIndex(paineis[pagina]);
-    PaineisPagina->setVisible(paineis[pagina] != 0);
-    v.AtualizarTela();
 }
 
 void TFrm_Main::ConfigurarAutoSave() {
@@ -577,61 +553,7 @@ void TFrm_Main::ConfigurarAutoSave() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Requests of the view
-
-QObject* TFrm_Main::ProcurarComponente(const std::string& nome) {
-    if (nome == "FORM") return this;
-    if (nome.empty()) return nullptr;
-    const QString n = plat::AnsiParaQString(nome);
-    if (objectName() == n) return this;
-    return findChild<QObject*>(n);
-}
-
-void TFrm_Main::DefinirPrompt(const std::string& texto) {
-    Label1->setText(plat::AnsiParaQString(texto));
-}
-
-void TFrm_Main::AtualizarInterface() {
-    if (!Gfx3D) return;
-    const CExibir& e = *Gfx3D->Exibir;
-    mnu_Eixos->setChecked(e.Eixos);
-    SB_ExUCS->setChecked(e.Eixos);
-    mnu_MarcaPontos->setChecked(e.MarcaPontos);
-    SB_ExMarcaNos->setChecked(e.MarcaPontos);
-    mnu_Coordenadas->setChecked(e.Coordenadas);
-    // The load states of the model.
-    const CCarregamentos& c = Gfx3D->Modelo->Carregamentos;
-    LB_Acoes->clear();
-    for (int i = 0; i < c.NumeroEstados(); ++i)
-        LB_Acoes->addItem(plat::AnsiParaQString(c.NomeEstado(i)));
-    if (c.NumeroEstados() > 0) LB_Acoes->setCurrentRow(c.GetEstadoAtual());
-}
-
-int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
-    const char* texto = static_cast<const char*>(argumento);
-    if (int resultado = 0; PainelPlanilha && PainelPlanilha->Requisicao(nome, argumento, resultado)) return resultado;
-    if (nome == "CAPTION") {
-        setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
-    } else if (nome == "PLANILHA_VISIVEL") {
-        return Pan_Ext->isVisible() ? 1 : 0;
-    } else if (nome == "BOTAO_SALVAR") {
-        SB_Salvar->setEnabled(true);
-    } else if (nome == "CMD_CONSOLE") {
-        DefinirPrompt(texto ? texto : "");
-    } else if (nome == "UNDO_HABILITAR") {
-        const std::uint8_t b = argumento ? *static_cast<const std::uint8_t*>(argumento) : 0;
-        SB_Undo->setEnabled((b & 9) == 9);
-        SB_Redo->setEnabled((b & 10) == 10);
-    } else if (nome == "UPDATE_IHM") {
-        AtualizarInterface();
-    } else if (nome == "PAGINA") {
-        TC_Paginas->setCurrentIndex(texto ? std::atoi(texto) : 0);
-        TC_PaginasChange();
-    } else if (nome == "SHOWLINES_HABILITAR") {
-        SB_Mostrar->setEnabled(argumento && *static_cast<const std::uint8_t*>(argumento) != 0);
-    }
-    return 0;
-}
+// Value formatter
 
 std::string TFrm_Main::FormatarValor(double valor) {
     // The program-wide formatter follows the model's format and decimal places.

@@ -4,9 +4,11 @@
 // callbacks, turns the user's keys, clicks and buttons into command texts and shows what
 // the program writes in its message window.
 //
-// Split by concern: U_Main3D.cpp (set-up, teardown, layout, idle, requests from the view),
-// U_Main3DComandos.cpp (form-level commands and recent files), U_Main3DEntrada.cpp (command
-// line, message window, pointer, scroll bars, buttons and the close query).
+// Split by concern: U_Main3D.cpp (set-up, teardown, layout, idle), U_Main3DPedidos.cpp
+// (requests from the view), U_Main3DPaginas.cpp (page tabs and their tool panels),
+// U_Main3DComandos.cpp (form-level commands and recent files), U_Main3DImportar.cpp (import,
+// export, merge and the file-dialog helpers), U_Main3DEntrada.cpp (command line, message
+// window, pointer, scroll bars, buttons and the close query).
 #include <QLabel>
 #include <QMainWindow>
 
@@ -27,6 +29,9 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
+class QSlider;
+class QCheckBox;
+class QComboBox;
 class QStackedWidget;
 class QTabBar;
 class QTableWidget;
@@ -116,11 +121,19 @@ public:
     void FormPaint();
     void FormResize();
     void AppIdle();
-    // Page switch: keeps "HOME" while no project is open.
+    // Page switch to the tab shown: checks the model, offers the analysis, and on a failed
+    // step rebuilds the page in effect. Keeps "HOME" while no project is open.
     void TC_PaginasChange();
-    // "UPDATE_IHM": the toggles follow the display options.
+    // "UPDATE_IHM": every display control follows the display options and the model.
     void AtualizarInterface();
+    // "UPDATE_ORTHO": the view buttons, the status bar and the plane chooser follow the
+    // orthogonal mode.
+    void AtualizarOrto();
     void DefinirPrompt(const std::string& texto);
+    // The results page's diagram scale from the track bar: 1..9 give 0.1..0.9, 10..19 give 1..10.
+    void tb_fatChange();
+    // The track-bar position of a scale factor; the one whose factor tb_fatChange gives back.
+    static int PosicaoFatorDiagrama(float fator);
 
     // ---------------------------------------------------------------- Recent files and title
     // The recent-files file: the settings folder's "quelmar3d.mru".
@@ -133,9 +146,55 @@ public:
     std::string EncurtarCaminho(const std::string& caminho, int largura) const;
 
     // ---------------------------------------------------------------- No-project state
-    // The screen cursor is the hourglass while no project is open.
+    // Set while no project is open (at set-up and after a new project whose first save was
+    // cancelled): the pages stay on "HOME". The screen cursor shows the hourglass meanwhile,
+    // which the view's commands read.
+    bool SemProjeto = true;
+    // Both act on the one main window (Frm_Main) and on the screen cursor.
     static void EntrarSemProjeto();
     static void SairSemProjeto();
+
+    // ---------------------------------------------------------------- Import, export, merge
+    void mnu_KadrinoClick();
+    void mnu_ImpSubClick();
+    void mnu_ExpDXFClick();
+    void mnu_CopiarClick();
+    void mnu_ColarClick();
+    // Merges the file (any type the program opens) into the open model through a second view.
+    void ImportarSubestrutura(const std::string& arquivo);
+    // Selects the dialog's filter entry of a file type ("*.bw3"); on an open dialog "SUP"
+    // selects the first entry (all supported types) and the others are sought from entry 2.
+    // No entry of that pattern selects entry 1.
+    static void AjustarFiltroDialogo(plat::DialogoArquivo& dialogo, bool dialogoAbrir,
+                                     const std::string& tipo);
+    // The default extension of a filter entry: its pattern from the second character when it
+    // holds a "." ("*.dxf" gives ".dxf", "*.*" gives ".*"); empty otherwise.
+    static std::string ExtensaoDoFiltro(const std::string& filtro, int indice);
+    // The save dialog's type change: the default extension follows the chosen type.
+    void sd_principalTypeChange(int indice);
+
+    // ---------------------------------------------------------------- Seams of panels built elsewhere
+    // The spreadsheet, results and design panels fill these; while one is unset the request
+    // that reaches it changes nothing more.
+    struct SGanchosPaineis {
+        std::function<void()> GridSelectCell;                     // spreadsheet: its current cell again
+        std::function<void(int indice)> AtualizarListaCombinadas; // design lists, rebuilt selecting
+        std::function<void(int indice)> AtualizarListaVM;         // `indice` (-1 keeps the selection)
+        std::function<void(int indice)> AtualizarListaGrupos;
+        std::function<void(int indice)> AtualizarListaPilares;
+        std::function<void(int codigo)> ExibirResultados; // results view: 0 diagram, 2 diagrams shown, 4 list
+        std::function<void()> cmb_diag_combChange;        // results diagram choice
+        // Reloads the current diagram set (combination, result type) of the results page.
+        std::function<void(int combinacao, int tipo)> LerDiagrama;
+        // Design data rebuilt and the selected bars designed in the mode; the design's answer
+        // (2 or more: section values changed).
+        std::function<int(int modo)> Dimensionar;
+        // Composite beams recounted; deletes the beam at a position of the model's list.
+        std::function<void()> VerificarVigasMistas;
+        std::function<void(int posicao)> ExcluirVigaMista;
+        // The position of the composite beam with this number, -1 when none.
+        std::function<int(int numero)> BuscarVigaMista;
+    } Ganchos;
 
     // ---------------------------------------------------------------- Components
     QTabBar* TC_Paginas = nullptr;
@@ -165,7 +224,23 @@ public:
     QTabWidget* pc_gEsq = nullptr;
     QTabWidget* pc_Result_esq = nullptr;
     QWidget* Pan_ResTools = nullptr;
-    QStackedWidget* PaineisPagina = nullptr;
+    // The seven page tool panels, by page: Pan_HomeTools, Pan_GeoTools, Pan_AcoesTools,
+    // Pan_AnaliseTools, Pan_DimTools, Pan_LigTools, Pan_ResTools.
+    std::array<QWidget*, 7> PaineisFerramentas{};
+    QWidget* PaineisPagina = nullptr; // the column that holds them
+    QWidget* spt_pnlLeft = nullptr;
+    QSlider* tb_fat = nullptr;
+    QCheckBox* cb_HabilitarDR = nullptr;
+    QCheckBox* cb_ExibirBarrasInv = nullptr;
+    QListWidget* lbx_DR = nullptr;
+    QListWidget* lbx_cmb = nullptr;
+    QListWidget* lbx_grupos = nullptr;
+    QListWidget* lb_B1B2 = nullptr;
+    QListWidget* lbx_vm = nullptr;
+    QComboBox* CB_Layers = nullptr;
+    QComboBox* CB_Vista = nullptr;
+    QComboBox* cmb_diag = nullptr;
+    QComboBox* cmb_diag_comb = nullptr;
     QToolButton* SB_Novo = nullptr;
     QToolButton* SB_Abrir = nullptr;
     QToolButton* SB_Salvar = nullptr;
@@ -175,6 +250,7 @@ public:
     QToolButton* SB_ExUCS = nullptr;
     QToolButton* SB_Mostrar = nullptr;
     QToolButton* SB_GeoBarras = nullptr;
+    QToolButton* SB_Imprimir = nullptr;
     QAction* mnu_Eixos = nullptr;
     QAction* mnu_MarcaPontos = nullptr;
     QAction* mnu_Coordenadas = nullptr;
@@ -213,7 +289,14 @@ private:
     int SalvarComo(bool perguntarSobrescrever);
     int SalvarCombinacoes();
     int AbrirCombinacoes();
-    void SelecionarFiltro(plat::DialogoArquivo& dialogo, const std::string& mascara);
+    void CriarPaineisPagina(QWidget* pai);
+    // sd_principal with the save filter, the entry of the type and its default extension.
+    void PrepararDialogoSalvar(const char* tipo);
+    // One step of the page switch; false when the page cannot open.
+    bool AbrirPagina(int pagina);
+    // "ANAL" with the text-redraw timer held.
+    void RodarAnalise();
+    bool PerguntarAnalise(const char* pergunta);
     void ConfigurarAutoSave();
 
     bool primeiroRedimensionamento_ = true;

@@ -18,11 +18,12 @@
 namespace {
 
 constexpr const char* FiltroProjetos = "Arquivos do Quelmar3D|*.bw3";
-// The save dialog's types; the commands select theirs by mask.
-constexpr const char* FiltroSalvar = "Arquivo Nativo|*.bw3|Drawing Interchange Format|*.dxf";
-constexpr const char* FiltroImportar =
-    "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange Format|*.dxf|Arquivo Nativo|*.bw3|"
-    "Arquivo EM|*.em|Arquivo S2K|*.s2k|Todos os arquivos|*.*";
+// The save dialog's types; the commands select theirs by pattern.
+constexpr const char* FiltroSalvar =
+    "Drawing Interchange Format|*.dxf|Arquivo de macro|*.mcr|Arquivo Nativo|*.bw3|Todos os arquivos|*.*";
+constexpr const char* FiltroImportar = "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange "
+                                       "Format|*.dxf|Arquivo Nativo|*.bw3|Arquivo S2K|*.s2k|Todos os "
+                                       "arquivos|*.*";
 constexpr std::size_t MaximoCaminhoDialogo = 255;
 constexpr int MaximoMRU = 8;
 
@@ -33,13 +34,15 @@ std::string CaminhoDialogo(const plat::ResultadoArquivo& r) {
 
 } // namespace
 
-void TFrm_Main::SelecionarFiltro(plat::DialogoArquivo& dialogo, const std::string& mascara) {
-    const std::vector<plat::EntradaFiltro> entradas = plat::DividirFiltro(dialogo.Filtro);
-    for (std::size_t i = 0; i < entradas.size(); ++i)
-        if (entradas[i].padroes.size() == 1 && plat::IguaisSemCaixa(entradas[i].padroes[0], mascara)) {
-            dialogo.IndiceFiltro = static_cast<int>(i) + 1;
-            return;
-        }
+void TFrm_Main::PrepararDialogoSalvar(const char* tipo) {
+    sd_principal.Filtro = FiltroSalvar;
+    AjustarFiltroDialogo(sd_principal, false, tipo);
+    sd_principal.ExtensaoPadrao = ExtensaoDoFiltro(sd_principal.Filtro, sd_principal.IndiceFiltro);
+    sd_principal.ExtensaoDoTipo = [this](int indice) {
+        sd_principalTypeChange(indice);
+        // "*.*" names no extension to add.
+        return sd_principal.ExtensaoPadrao == ".*" ? std::string() : sd_principal.ExtensaoPadrao;
+    };
 }
 
 int TFrm_Main::RodarNovoModelo() {
@@ -113,8 +116,9 @@ int TFrm_Main::ImportarNovoModelo(const char* mascara, bool atualizarInterface) 
     const std::uint8_t modoAntigo = v.Exibir->AbrirModoAntigo;
     v.Exibir->AbrirModoAntigo = 0;
     if (RodarNovoModelo()) {
-        if (OpenDialog1.Filtro.empty()) OpenDialog1.Filtro = FiltroImportar;
-        SelecionarFiltro(OpenDialog1, mascara);
+        // The open dialog also serves the projects, with a filter of their own.
+        OpenDialog1.Filtro = FiltroImportar;
+        AjustarFiltroDialogo(OpenDialog1, true, mascara);
         const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
         if (r.ok) {
             std::string caminho = CaminhoDialogo(r);
@@ -131,8 +135,7 @@ int TFrm_Main::ImportarNovoModelo(const char* mascara, bool atualizarInterface) 
 
 int TFrm_Main::ExportarDxf() {
     CGfx3D& v = *Gfx3D;
-    sd_principal.Filtro = FiltroSalvar;
-    SelecionarFiltro(sd_principal, "*.dxf");
+    PrepararDialogoSalvar("*.dxf");
     const std::string nome = plat::TrocarExtensao(v.Modelo->NomeArquivo, ".dxf");
     sd_principal.NomeArquivo = plat::ExtrairNomeArquivo(nome);
     sd_principal.PastaInicial = plat::ExtrairPasta(nome);
@@ -213,12 +216,10 @@ int TFrm_Main::Salvar() {
 int TFrm_Main::SalvarComo(bool perguntarSobrescrever) {
     CGfx3D& v = *Gfx3D;
     TimerAutoSave->stop();
-    sd_principal.Filtro = FiltroSalvar;
-    SelecionarFiltro(sd_principal, "*.bw3");
+    PrepararDialogoSalvar("*.bw3");
     const std::string nome = plat::TrocarExtensao(v.Modelo->NomeArquivo, ".bw3");
     sd_principal.NomeArquivo = plat::ExtrairNomeArquivo(nome);
     sd_principal.PastaInicial = plat::ExtrairPasta(nome);
-    sd_principal.ExtensaoPadrao = "bw3";
     sd_principal.ConfirmarSobrescrever = false;
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
     if (!r.ok) {
@@ -256,6 +257,7 @@ int TFrm_Main::SalvarCombinacoes() {
     sd_principal.NomeArquivo = plat::ExtrairNomeArquivo(nome);
     sd_principal.PastaInicial = plat::ExtrairPasta(nome);
     sd_principal.ExtensaoPadrao = "cmb";
+    sd_principal.ExtensaoDoTipo = nullptr;
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
     if (!r.ok) return 1;
     const std::string caminho = CaminhoDialogo(r);
@@ -329,23 +331,45 @@ std::string TFrm_Main::EncurtarCaminho(const std::string& caminho, int largura) 
     const auto cabe = [&](const std::string& t) {
         return medida.horizontalAdvance(plat::AnsiParaQString(t)) <= largura;
     };
-    if (cabe(caminho)) return caminho;
-    const std::size_t barra = caminho.find_last_of("/\\");
-    if (barra == std::string::npos) return caminho;
-    const std::string arquivo = caminho.substr(barra + 1);
-    std::string pastas = caminho.substr(0, barra + 1);
-    // Whole folders go from the front, replaced by "...", until the text fits.
-    while (!pastas.empty()) {
-        const std::size_t inicioResto =
-            pastas.find_first_of("/\\", pastas.compare(0, 4, ".../") == 0 ? 4 : 1);
-        if (inicioResto == std::string::npos || inicioResto + 1 >= pastas.size()) {
-            pastas.clear();
-            break;
+    const auto separador = [](char c) { return c == '/' || c == '\\'; };
+    const char sep = caminho.find('\\') != std::string::npos ? '\\' : '/';
+    const std::string reticencias = std::string("...") + sep;
+    // Drive (letter and colon), folders, file name; the file name always stays.
+    const bool temDrive =
+        caminho.size() >= 2 && caminho[1] == ':' &&
+        ((caminho[0] >= 'A' && caminho[0] <= 'Z') || (caminho[0] >= 'a' && caminho[0] <= 'z'));
+    std::string drive = temDrive ? caminho.substr(0, 2) : std::string();
+    const std::string resto = caminho.substr(drive.size());
+    const std::size_t barra = resto.find_last_of("/\\");
+    std::string pastas = barra == std::string::npos ? std::string() : resto.substr(0, barra + 1);
+    const std::string arquivo = barra == std::string::npos ? resto : resto.substr(barra + 1);
+    for (;;) {
+        const std::string texto = drive + pastas + arquivo;
+        if (cabe(texto)) return texto;
+        if (pastas.empty()) {
+            if (drive.empty()) return texto;
+            drive.clear();
+            continue;
         }
-        pastas = ".../" + pastas.substr(inicioResto + 1);
-        if (cabe(pastas + arquivo)) return pastas + arquivo;
+        // The first folder gives way to "...", a leading separator stays.
+        const std::string inicio = separador(pastas[0]) ? pastas.substr(0, 1) : std::string();
+        std::string corpo = pastas.substr(inicio.size());
+        if (corpo.compare(0, reticencias.size(), reticencias) == 0) corpo.erase(0, reticencias.size());
+        if (corpo.empty()) {
+            // Only "\...\" is left: the drive goes; then the folders go too.
+            if (!inicio.empty()) {
+                drive.clear();
+                pastas = reticencias;
+            } else {
+                pastas.clear();
+            }
+            continue;
+        }
+        std::size_t fim = 0;
+        while (fim < corpo.size() && !separador(corpo[fim]))
+            ++fim;
+        pastas = inicio + reticencias + (fim < corpo.size() ? corpo.substr(fim + 1) : std::string());
     }
-    return arquivo;
 }
 
 void TFrm_Main::AdicionarMRU(const std::string& caminho) {

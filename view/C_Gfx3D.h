@@ -578,11 +578,12 @@ public:
     // fit.
     static bool ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t comprimento,
                                   std::int16_t forca);
-    // The whole merge of a project file into this view's model, as the main window's
-    // sub-structure import runs it: a waiting prompt is ended first, an undo snapshot
-    // precedes the change, the model is refreshed after it, and the title, the zoom and the
-    // messages follow. false when nothing was merged (the file could not be read, its states
-    // would not fit, or a merge is already running).
+    // The whole merge of a file of any type the program opens (project, drawing, S2K, macro,
+    // import plug-in) into this view's model, as the main window's sub-structure import runs
+    // it: a waiting prompt is ended first, an undo snapshot precedes the change, the model is
+    // refreshed after it, and the title, the zoom and the messages follow. false when nothing
+    // was merged (the file could not be read or held no node, its states would not fit, or a
+    // merge is already running).
     bool MesclarArquivo(std::string_view arquivo);
     // Refresh after a change of the model: composite beams, the model update (with
     // `atualizar` the analysis results go out of date), the drawing and the sheet of the

@@ -93,7 +93,8 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
         } else {
             lidoPorPlugin = true;
             if (registro->VersaoModulo >= 1) {
-                const std::string pasta = PastaWorkSpace();
+                // A merge view's import works in that view's own folder.
+                const std::string pasta = PastaWorkSpaceVista();
                 // The work folder lies inside the private folder of the user.
                 if (pasta.empty() || (!plat::PastaExiste(pasta) && !plat::CriarPastas(pasta))) {
                     plat::Ui().MostrarMensagem("Não foi possível criar o diretório \"" + pasta + "\"");

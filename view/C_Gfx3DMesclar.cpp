@@ -258,8 +258,11 @@ bool CGfx3D::MesclarArquivo(std::string_view arquivo) {
         GravarConfiguracao();
         origem->LerConfiguracao();
 
-        // A file that cannot be read was reported by the reader: nothing is merged.
-        if (origem->LerNativo(arquivo, true)) {
+        // Every type the program opens can be merged. A file that cannot be read was
+        // reported by its reader and leaves the source empty: nothing is merged.
+        std::string nome(arquivo);
+        origem->AbrirArquivo(nome, 1);
+        if (origem->Modelo && origem->Modelo->Geometria.Nos.Count() > 0) {
             if (!CabemEstados(*origem, *this)) {
                 plat::Ui().MostrarMensagem(
                     "A estrutura importada tem estados de carregamento demais: o modelo "

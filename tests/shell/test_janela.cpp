@@ -456,12 +456,12 @@ TEST_F(AbrirProjetoTeste, OpeningAfterACancelledNewKeepsTheModel) {
 }
 
 TEST_F(JanelaTeste, RecentFilesNewestFirstWithoutRepeatsInAFileThatKeepsItsName) {
-    for (const char* p : {"/obras/A.bw3", "/obras/B.bw3", "/obras/a.bw3"})
+    for (const char* p : {"C:\\A.bw3", "C:\\B.bw3", "c:\\a.bw3"})
         janela->AdicionarMRU(p);
-    EXPECT_EQ(LerTudo(programa + "quelmar3d.mru"), "/obras/a.bw3\r\n/obras/B.bw3\r\n");
-    EXPECT_EQ(janela->mnu_MRU[0]->toolTip(), "/obras/a.bw3");
+    EXPECT_EQ(LerTudo(programa + "quelmar3d.mru"), "c:\\a.bw3\r\nC:\\B.bw3\r\n");
+    EXPECT_EQ(janela->mnu_MRU[0]->toolTip(), "c:\\a.bw3");
     EXPECT_FALSE(janela->mnu_MRU[2]->isVisible());
-    EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: /obras/a.bw3");
+    EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: c:\\a.bw3");
     // Nine paths: the file keeps nine, the menu the newest eight.
     for (int i = 0; i < 7; ++i)
         janela->AdicionarMRU("/obras/n" + std::to_string(i) + ".dxf");
@@ -470,7 +470,7 @@ TEST_F(JanelaTeste, RecentFilesNewestFirstWithoutRepeatsInAFileThatKeepsItsName)
     for (std::string l; std::getline(linhas, l);)
         ++n;
     EXPECT_EQ(n, 9);
-    EXPECT_EQ(janela->mnu_MRU[7]->toolTip(), "/obras/a.bw3");
+    EXPECT_EQ(janela->mnu_MRU[7]->toolTip(), "c:\\a.bw3");
     EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: /obras/n6.bw3");
     // An empty path changes the title only; while the tag is -1 nothing changes.
     janela->AdicionarMRU("");

@@ -412,3 +412,33 @@ TEST_F(MesclarTeste, TituloAutoSaveGeradorEVersao) {
     ASSERT_EQ(Mensagens.Linhas.size(), 1u);
     EXPECT_EQ(Mensagens.Linhas[0], std::string("Versão: 4.0.12.5-") + __DATE__);
 }
+
+TEST_F(MesclarTeste, ArquivoDeUmPluginDeImportacaoSeMesclaNaPastaDaVistaDeLeitura) {
+    namespace fs = std::filesystem;
+    const std::string programa = raiz + "/programa/";
+    fs::create_directories(programa);
+    plat::DefinirPastaPrograma(programa);
+    const fs::path modulo = fs::path(QM_BIN_DIR) / "imp_txt.so";
+    ASSERT_TRUE(fs::exists(modulo)) << modulo;
+    fs::copy_file(modulo, programa + "imp_txt.so");
+    const std::string arquivo = raiz + "/Galpão.txt";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, "0 0 0 100 0 0 Pilares\n100 0 0 100 100 0\n"));
+    BarraEm(M(), 0, 0, 0, 100, 0, 0);
+    M().NomeArquivo = raiz + "/obra.bw3";
+
+    fs::create_directories(WorkSpace());
+    Executar({Tarefa([&] { EXPECT_TRUE(v->MesclarArquivo(arquivo)); })});
+    plat::DefinirPastaPrograma("");
+
+    EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+    EXPECT_TRUE(M().Geometria.Layers.Buscar("Pilares"));
+    // Beside the frame, 10 % of its extent past it.
+    EXPECT_TRUE(NoEm(M(), 110, 0, 0) && NoEm(M(), 210, 100, 0));
+    EXPECT_EQ(M().NomeArquivo, raiz + "/obra.bw3");
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(v->Ocioso());
+    // The model's work folder is untouched and the reading view's folder went with it.
+    EXPECT_TRUE(fs::is_empty(WorkSpace()));
+    for (const auto& e : fs::directory_iterator(trabalho))
+        EXPECT_EQ(e.path().filename().string().find("WorkSpaceImportacao"), std::string::npos) << e.path();
+}

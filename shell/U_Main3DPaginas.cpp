@@ -1,0 +1,300 @@
+// The seven pages of the main window: their tool panels and the one routine that switches
+// pages, checking the model and offering the analysis on the way.
+#include "U_Main3D.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Texto.h"
+#include "Ui.h"
+
+namespace {
+
+enum Pagina { Home, Geometria, Acoes, Analise, Dimensionamento, Ligacoes, Resultados };
+
+constexpr const char* NomesPaineis[] = {"Pan_HomeTools", "Pan_GeoTools", "Pan_AcoesTools", "Pan_AnaliseTools",
+                                        "Pan_DimTools",  "Pan_LigTools", "Pan_ResTools"};
+constexpr const char* NaoAnalisada = "A estrutura não foi analisada!\nDeseja analisar agora?";
+
+QWidget* PainelColuna(QWidget* pai, const char* nome) {
+    auto* w = new QWidget(pai);
+    w->setObjectName(nome);
+    auto* coluna = new QVBoxLayout(w);
+    coluna->setContentsMargins(2, 2, 2, 2);
+    return w;
+}
+
+template <class W> W* Componente(QWidget* pai, const char* nome) {
+    auto* w = new W(pai);
+    w->setObjectName(nome);
+    if (pai->layout()) pai->layout()->addWidget(w);
+    return w;
+}
+
+} // namespace
+
+void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
+    PaineisPagina = new QWidget(pai);
+    PaineisPagina->setObjectName("PaineisPagina");
+    PaineisPagina->setFixedWidth(180);
+    auto* coluna = new QVBoxLayout(PaineisPagina);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 7; ++i) {
+        PaineisFerramentas[i] = PainelColuna(PaineisPagina, NomesPaineis[i]);
+        coluna->addWidget(PaineisFerramentas[i], 1);
+    }
+
+    // Geometry: bars, and the rigid diaphragms.
+    pc_gEsq = Componente<QTabWidget>(PaineisFerramentas[Geometria], "pc_gEsq");
+    auto* ts_gBarras = PainelColuna(pc_gEsq, "ts_gBarras");
+    SB_GeoBarras = Botao(ts_gBarras, "SB_GeoBarras", "Barras", [this] { ExecutarComando("LINE"); });
+    ts_gBarras->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    pc_gEsq->addTab(ts_gBarras, "Barras");
+    auto* ts_gDR = PainelColuna(pc_gEsq, "ts_gDR");
+    cb_HabilitarDR = Componente<QCheckBox>(ts_gDR, "cb_HabilitarDR");
+    cb_HabilitarDR->setText(plat::AnsiParaQString("Habilitar diafragma rígido"));
+    cb_ExibirBarrasInv = Componente<QCheckBox>(ts_gDR, "cb_ExibirBarrasInv");
+    cb_ExibirBarrasInv->setText(plat::AnsiParaQString("Exibir barras invisíveis"));
+    lbx_DR = Componente<QListWidget>(ts_gDR, "lbx_DR");
+    pc_gEsq->addTab(ts_gDR, "Diafragmas");
+
+    // Loads.
+    Pan_AcoesTools = PaineisFerramentas[Acoes];
+    SB_AcCopiaEstado = Botao(Pan_AcoesTools, "SB_AcCopiaEstado", "Copiar Estado", nullptr);
+    LB_Acoes = Componente<QListWidget>(Pan_AcoesTools, "LB_Acoes");
+
+    // Design: the lists that the design page's commands read and set by request.
+    pc_DimEsq = Componente<QTabWidget>(PaineisFerramentas[Dimensionamento], "pc_DimEsq");
+    pc_DimEsq->addTab(PainelColuna(pc_DimEsq, "ts_dDim"), "Dimensionar");
+    const auto abaLista = [this](const char* aba, const char* lista, const char* titulo) {
+        QWidget* pagina = PainelColuna(pc_DimEsq, aba);
+        auto* l = Componente<QListWidget>(pagina, lista);
+        pc_DimEsq->addTab(pagina, titulo);
+        return l;
+    };
+    lbx_cmb = abaLista("ts_dCombinadas", "lbx_cmb", "Combinadas");
+    lbx_vm = abaLista("ts_dVigaMista", "lbx_vm", "VigaMista");
+    lbx_grupos = abaLista("ts_dGrupos", "lbx_grupos", "Grupos");
+
+    // Results: diagram choice and scale; the columns' Delta2/Delta1.
+    Pan_ResTools = PaineisFerramentas[Resultados];
+    pc_Result_esq = Componente<QTabWidget>(Pan_ResTools, "pc_Result_esq");
+    QWidget* ts_result = PainelColuna(pc_Result_esq, "ts_result");
+    cmb_diag_comb = Componente<QComboBox>(ts_result, "cmb_diag_comb");
+    cmb_diag = Componente<QComboBox>(ts_result, "cmb_diag");
+    for (const char* tipo : {"Deformada", "Normal", "Cortante Y", "Cortante Z", "Momento Torsor", "Momento Y",
+                             "Momento Z", "Flechas"})
+        cmb_diag->addItem(plat::AnsiParaQString(tipo));
+    cmb_diag->setProperty("Tag", 0);
+    for (QComboBox* c : {cmb_diag_comb, cmb_diag})
+        c->setEnabled(false);
+    tb_fat = Componente<QSlider>(ts_result, "tb_fat");
+    tb_fat->setOrientation(Qt::Horizontal);
+    tb_fat->setRange(1, 19);
+    tb_fat->setPageStep(4);
+    tb_fat->setValue(10);
+    connect(tb_fat, &QSlider::valueChanged, this, [this](int) { tb_fatChange(); });
+    ts_result->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    pc_Result_esq->addTab(ts_result, "Resultados");
+    QWidget* ts_b1b2 = PainelColuna(pc_Result_esq, "ts_B1B2");
+    lb_B1B2 = Componente<QListWidget>(ts_b1b2, "lb_B1B2");
+    pc_Result_esq->addTab(ts_b1b2, "Delta2/Delta1");
+    p_aux2Ord = new QWidget(Pan_ResTools);
+    p_aux2Ord->setObjectName("p_aux2Ord");
+
+    for (QWidget* p : PaineisFerramentas)
+        p->hide();
+    pai->layout()->addWidget(PaineisPagina);
+    spt_pnlLeft = new QWidget(pai);
+    spt_pnlLeft->setObjectName("spt_pnlLeft");
+    spt_pnlLeft->setFixedWidth(3);
+    pai->layout()->addWidget(spt_pnlLeft);
+}
+
+void TFrm_Main::tb_fatChange() {
+    if (!Gfx3D || Gfx3D->Pagina != Resultados) return;
+    const int p = tb_fat->value();
+    Gfx3D->Exibir->FatorDiagrama = p > 9 ? static_cast<float>(p - 9) : static_cast<float>(p) * 0.1f;
+    Gfx3D->Redesenhar();
+    if (isVisible()) Edi_Console->setFocus();
+}
+
+void TFrm_Main::RodarAnalise() {
+    const bool ativo = TimerDesenhoTexto->isActive();
+    TimerDesenhoTexto->stop();
+    ExecutarComando("ANAL");
+    if (ativo) TimerDesenhoTexto->start();
+}
+
+bool TFrm_Main::PerguntarAnalise(const char* pergunta) {
+    return plat::Ui().CaixaMensagem(pergunta, "Quelmar3D", plat::BotoesMsg::YesNo,
+                                    plat::IconeMsg::Pergunta) == plat::IDYES;
+}
+
+bool TFrm_Main::AbrirPagina(int p) {
+    CGfx3D& v = *Gfx3D;
+    CModelo& m = *v.Modelo;
+    switch (p) {
+    case Home:
+    case Geometria:
+        return true;
+    case Acoes:
+        m.Carregamentos.Concentradas.RemoverOrfas();
+        m.Carregamentos.Distribuidas.RemoverOrfas();
+        if (LB_Acoes->count() > 0) LB_Acoes->setCurrentRow(0);
+        m.Carregamentos.SetEstadoAtual(0);
+        v.Redesenhar();
+        return true;
+    case Analise: {
+        if (v.Pagina == Analise) {
+            v.AtualizarTela();
+            return true;
+        }
+        // Each test in turn; the first that fails is the one reported.
+        bool temCargas = m.Carregamentos.Concentradas.Count() > 0 || m.Carregamentos.Distribuidas.Count() > 0;
+        const char* erro = m.Geometria.Barras.Count() == 0       ? "Erro: A estrutura não possui barras"
+                           : m.Geometria.Nos.ContarApoios() == 0 ? "Erro: A estrutura não possui apoios"
+                           : !temCargas                          ? "Erro: A estrutura não possui ações"
+                                                                 : nullptr;
+        if (erro) {
+            EscreverMensagem(erro);
+            return false;
+        }
+        ExecutarComando("cls");
+        RodarAnalise();
+        if (Gfx3D->Modelo->Analisado) Gfx3D->Pagina = Analise;
+        return true;
+    }
+    case Dimensionamento:
+        if (Ganchos.VerificarVigasMistas) Ganchos.VerificarVigasMistas();
+        if (!m.Analisado) {
+            if (!PerguntarAnalise(NaoAnalisada)) return false;
+            RodarAnalise();
+            if (!Gfx3D->Modelo->Analisado) return false;
+            Gfx3D->Pagina = Dimensionamento;
+            Gfx3D->Redesenhar();
+        }
+        if (plat::Ui().CaixaMensagem("Atualizar dados do dimensionamento?", "Quelmar3D",
+                                     plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) == plat::IDYES) {
+            Gfx3D->SelecionarTudo(true);
+            const int r = Ganchos.Dimensionar ? Ganchos.Dimensionar(5) : 0;
+            Gfx3D->SelecionarTudo(false);
+            Gfx3D->Modelo->Atualizar(r >= 2);
+        }
+        MensagemGfx("ATUALIZAR_LISTA_CMB", "-1");
+        return true;
+    case Ligacoes:
+        if (!m.ModuloLigacoes.Carregada()) {
+            plat::Ui().MostrarMensagem("Não foi possível carregar o módulo de integração 3D-QuelmarLIG");
+            v.Pagina = Ligacoes;
+            v.Redesenhar();
+            return true;
+        }
+        if (m.Analisado) return true;
+        if (!PerguntarAnalise(NaoAnalisada)) return false;
+        RodarAnalise();
+        if (!Gfx3D->Modelo->Analisado) return false;
+        Gfx3D->Pagina = Ligacoes;
+        Gfx3D->Redesenhar();
+        return true;
+    case Resultados:
+        if (!m.Analisado || v.Pagina == Dimensionamento) {
+            const char* pergunta = v.Pagina == Dimensionamento
+                                       ? "Após o dimensionamento é recomendável analisar a estrutura\n"
+                                         "Deseja analisá-la agora?"
+                                       : NaoAnalisada;
+            if (!PerguntarAnalise(pergunta)) return false;
+            cmb_diag->setProperty("Tag", 0);
+            RodarAnalise();
+            if (!Gfx3D->Modelo->Analisado) return false;
+            Gfx3D->Pagina = Resultados;
+        }
+        if (Gfx3D->Modelo->Analisado && Ganchos.ExibirResultados) Ganchos.ExibirResultados(2);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TFrm_Main::TC_PaginasChange() {
+    if (!Gfx3D) return;
+    int p = TC_Paginas->currentIndex();
+    if (p < 0 || p > Resultados) p = Home;
+    Gfx3D->FinalizarComando();
+
+    // No project open: the tabs go back to "HOME" and nothing else changes.
+    if (SemProjeto && p != Home) {
+        const QSignalBlocker bloqueio(TC_Paginas);
+        TC_Paginas->setCurrentIndex(Home);
+        return;
+    }
+
+    // The page's tool panel alone; no spreadsheet, no report.
+    for (QWidget* painel : PaineisFerramentas)
+        painel->hide();
+    Pan_PlanoOrtho->hide();
+    PaineisFerramentas[p]->show();
+    MensagemGfx("ESCONDER_PLANILHA", nullptr);
+    memRelat->hide();
+
+    Gfx3D->Exibir->Deformada = 0;
+    Gfx3D->Exibir->BarraSaliente = -1;
+    Gfx3D->Exibir->NoSaliente = -1;
+    ExecutarComando("CANCELAR");
+
+    if (AbrirPagina(p)) {
+        Gfx3D->Orto = 0;
+        AtualizarOrto();
+        Gfx3D->SelecionarTudo(false);
+        Gfx3D->DefinirEstado(0, 0, 0, 0);
+    } else {
+        p = Gfx3D->Pagina;
+    }
+    FormResize();
+
+    // A failed switch: the tabs go back and the page in effect is built again.
+    if (p == Gfx3D->Pagina && TC_Paginas->currentIndex() != p) {
+        {
+            const QSignalBlocker bloqueio(TC_Paginas);
+            TC_Paginas->setCurrentIndex(p);
+        }
+        TC_PaginasChange();
+        return;
+    }
+    CGfx3D& v = *Gfx3D;
+    v.Pagina = static_cast<std::uint8_t>(p);
+
+    if (Ganchos.ExibirResultados) {
+        Ganchos.ExibirResultados(4);
+        if (v.Pagina != Resultados) Ganchos.ExibirResultados(0);
+    }
+    for (const char* botao : {"SB_ViewTrav", "SB_ExPercentagem", "SB_ExibirPerfil"})
+        if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Dimensionamento);
+    for (const char* botao : {"SB_AcExQConc", "SB_AcExQDist"})
+        if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Acoes);
+
+    spt_pnlLeft->setVisible(p == Acoes || p == Dimensionamento || p == Resultados);
+    // A page whose panel has no control yet leaves the whole width to the drawing.
+    PaineisPagina->setVisible(!PaineisFerramentas[p]->findChildren<QWidget*>().isEmpty());
+    pnl_central->setVisible(!v.Exibir->ExibirRelatorio);
+
+    MensagemGfx("ESCONDER_PLANILHA", nullptr);
+    EditandoPlanilha = 0;
+    Grid->setProperty("Tag", -1);
+    v.UltimoComando.clear();
+
+    if (Ganchos.cmb_diag_combChange) Ganchos.cmb_diag_combChange();
+    v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
+}

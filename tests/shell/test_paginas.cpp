@@ -1,0 +1,406 @@
+// The main window driven by the view's named requests, its page tabs with their checks and
+// analysis offers, the file-dialog helpers, the drawing export and the sub-structure merge.
+#include "JanelaTeste.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSlider>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <cstdint>
+#include <functional>
+
+#include "Arquivos.h"
+#include "C_Carga.h"
+#include "ContextoGlobal.h"
+#include "Texto.h"
+
+namespace {
+
+std::string UltimaMensagem(const plat::UiRoteiro& ui) {
+    const auto m = ui.Mostrados();
+    return m.empty() ? std::string() : m.back().texto;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests of the view
+
+TEST_F(JanelaTeste, RequestNamesMatchWholeAndWithCaseUnknownOnesShowTheError) {
+    for (const char* nome : {"update_ihm", "UPDATE_IHM ", "Pagina", ""}) {
+        ui.LimparMostrados();
+        EXPECT_EQ(janela->MensagemGfx(nome, nullptr), 0) << nome;
+        EXPECT_EQ(UltimaMensagem(ui), std::string("Erro\n\nMensagem desconhecida: ") + nome);
+    }
+    // A known one shows nothing.
+    ui.LimparMostrados();
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    janela->MensagemGfx("REDEFINIR_HABILITAR", nullptr);
+    EXPECT_TRUE(ui.Mostrados().empty());
+    // "FORM" is the window, "form" a component name nobody has.
+    EXPECT_EQ(janela->ProcurarComponente("FORM"), janela.get());
+    EXPECT_EQ(janela->ProcurarComponente("form"), nullptr);
+}
+
+TEST_F(JanelaTeste, UndoButtonsFollowTheirBitsAndTheSwitch) {
+    struct Caso {
+        std::uint8_t Byte;
+        bool Desfazer, Refazer;
+    };
+    // Bit 0 undo, bit 1 redo, bit 3 both switched on.
+    for (const Caso& c : {Caso{11, true, true}, Caso{3, false, false}, Caso{9, true, false},
+                          Caso{10, false, true}, Caso{8, false, false}}) {
+        janela->MensagemGfx("UNDO_HABILITAR", &c.Byte);
+        EXPECT_EQ(janela->SB_Undo->isEnabled(), c.Desfazer) << int(c.Byte);
+        EXPECT_EQ(janela->SB_Redo->isEnabled(), c.Refazer) << int(c.Byte);
+    }
+    // "BOTAO_SALVAR" enables whatever its byte holds.
+    janela->SB_Salvar->setEnabled(false);
+    const std::uint8_t zero = 0;
+    janela->MensagemGfx("BOTAO_SALVAR", &zero);
+    EXPECT_TRUE(janela->SB_Salvar->isEnabled());
+}
+
+TEST_F(JanelaTeste, ListRequestsReadAndSetTheDesignListsAndPassTheRebuildOn) {
+    for (const char* item : {"VM 3", "VM 12"})
+        janela->lbx_vm->addItem(item);
+    EXPECT_EQ(janela->MensagemGfx("PEGAR_VM_INDEX", nullptr), -1);
+    janela->MensagemGfx("SETAR_VM_INDEX", " 1xyz"); // C-style: blanks, digits up to the first other
+    EXPECT_EQ(janela->MensagemGfx("PEGAR_VM_INDEX", nullptr), 12);
+
+    std::vector<int> pedidos;
+    janela->Ganchos.AtualizarListaCombinadas = [&](int i) { pedidos.push_back(i); };
+    janela->MensagemGfx("ATUALIZAR_LISTA_CMB", "-1");
+    EXPECT_EQ(pedidos, std::vector<int>{-1});
+    // The strict reading refuses a text that is not a whole integer; the list is left alone.
+    for (const char* ruim : {"1x", "", " "})
+        EXPECT_THROW(janela->MensagemGfx("ATUALIZAR_LISTA_CMB", ruim), ErroConversao) << ruim;
+    EXPECT_EQ(pedidos.size(), 1u);
+
+    // The spreadsheet's requests reach its panel (its cancel is shown in the panel's own tests).
+    janela->MensagemGfx("PLAN_CANCELAR", nullptr);
+    EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 0);
+    janela->show();
+    janela->MensagemGfx("EXIBIR_PLANILHA", nullptr);
+    EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 1);
+    janela->MensagemGfx("ESCONDER_PLANILHA", nullptr);
+    EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 0);
+}
+
+TEST_F(JanelaTeste, InterfaceRefreshGivesAModelWithoutViewsItsFirstOneAndSelectsTheOnlyLayer) {
+    M().Geometria.Vistas.Limpar();
+    ASSERT_EQ(M().Geometria.Layers.Count(), 1);
+    V().Exibir->NumNos = 1;
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    EXPECT_EQ(M().Geometria.Vistas.Count(), 1);
+    EXPECT_EQ(janela->CB_Vista->count(), 1);
+    EXPECT_EQ(janela->CB_Vista->currentIndex(), 0);
+    EXPECT_EQ(janela->CB_Layers->count(), 1);
+    EXPECT_EQ(janela->CB_Layers->currentIndex(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+class PaginasTeste : public JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        // A new project: the no-project state ends with an empty model.
+        ui.ResponderArquivo(projetoQualquer());
+        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
+        ASSERT_FALSE(janela->SemProjeto);
+        ui.LimparMostrados();
+    }
+    void Escolher(int pagina) { janela->TC_Paginas->setCurrentIndex(pagina); }
+    int Aba() const { return janela->TC_Paginas->currentIndex(); }
+    bool Painel(int pagina) const { return !janela->PaineisFerramentas[pagina]->isHidden(); }
+    std::vector<std::string> Perguntas() const { return Mostrados(plat::TipoTexto::Mensagem); }
+
+    // A frame of one bar, with what the case asks for.
+    void Estrutura(bool barra, bool apoio, bool carga) {
+        if (!barra) return;
+        CListaLinhas& b = M().Geometria.Barras;
+        CLinha* l = b.Barra(b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300));
+        if (apoio)
+            for (auto& r : l->NoInicial->Restricoes)
+                r = 1;
+        if (carga) {
+            auto* c = new CCConcentrada(l->NoFinal);
+            c->F[0] = 10.0f;
+            c->Numero = M().Carregamentos.Concentradas.Add(c);
+        }
+    }
+};
+
+TEST_F(PaginasTeste, AnalysisPageChecksBarsThenSupportsThenLoadsAndGoesBack) {
+    struct Caso {
+        bool Barra, Apoio, Carga;
+        const char* Erro;
+    };
+    const Caso casos[] = {
+        {false, false, false, "Erro: A estrutura não possui barras"},
+        {true, false, true, "Erro: A estrutura não possui apoios"},
+        {true, true, false, "Erro: A estrutura não possui ações"},
+    };
+    for (const Caso& c : casos) {
+        M().Limpar();
+        Estrutura(c.Barra, c.Apoio, c.Carga);
+        Escolher(1);
+        ASSERT_EQ(V().Pagina, 1);
+        janela->ExecutarComando("cls");
+        ui.LimparMostrados();
+        Escolher(3);
+        // That test's line, and no later test's; no analysis was offered or run.
+        std::vector<std::string> erros;
+        for (const std::string& l : Linhas())
+            if (l.rfind("Erro:", 0) == 0) erros.push_back(l);
+        EXPECT_EQ(erros, std::vector<std::string>{c.Erro});
+        EXPECT_TRUE(ui.Mostrados().empty()) << c.Erro;
+        // The previous page is back, tab and panel.
+        EXPECT_EQ(V().Pagina, 1);
+        EXPECT_EQ(Aba(), 1);
+        EXPECT_TRUE(Painel(1));
+        EXPECT_FALSE(Painel(3));
+    }
+    // Everything there: the analysis runs (its library is missing here) and the page opens.
+    M().Limpar();
+    Estrutura(true, true, true);
+    Escolher(3);
+    EXPECT_EQ(V().Pagina, 3);
+    EXPECT_TRUE(Painel(3));
+    EXPECT_EQ(Aba(), 3);
+    EXPECT_FALSE(M().Analisado);
+}
+
+TEST_F(PaginasTeste, AnalysisOffersAreAskedAndARefusalOrAFailedRunKeepsThePreviousPage) {
+    Estrutura(true, true, true);
+    Escolher(2);
+    ASSERT_EQ(V().Pagina, 2);
+    // Unanalysed: No keeps "Ações"; Yes runs an analysis that fails, which keeps it too.
+    for (plat::Botao resposta : {plat::IDNO, plat::IDYES})
+        for (int pagina : {4, 6}) {
+            ui.LimparMostrados();
+            ui.Responder(resposta);
+            Escolher(pagina);
+            EXPECT_EQ(V().Pagina, 2) << pagina;
+            EXPECT_EQ(Aba(), 2) << pagina;
+            EXPECT_TRUE(Painel(2)) << pagina;
+            EXPECT_EQ(Perguntas().front(), "A estrutura não foi analisada!\nDeseja analisar agora?")
+                << pagina;
+            EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        }
+    // The connection library is missing: its page opens without a question.
+    ui.LimparMostrados();
+    Escolher(5);
+    EXPECT_EQ(V().Pagina, 5);
+    EXPECT_EQ(Perguntas(),
+              std::vector<std::string>{"Não foi possível carregar o módulo de integração 3D-QuelmarLIG"});
+    Escolher(2);
+
+    // Analysed: the results page asks nothing, except coming from the design page.
+    M().Analisado = true;
+    ui.LimparMostrados();
+    Escolher(6);
+    EXPECT_EQ(V().Pagina, 6);
+    EXPECT_TRUE(ui.Mostrados().empty());
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    Escolher(4);
+    ASSERT_EQ(V().Pagina, 4);
+    EXPECT_EQ(Perguntas().back(), "Atualizar dados do dimensionamento?");
+    ui.LimparMostrados();
+    ui.Responder(plat::IDNO);
+    Escolher(6);
+    // The design page is built again, with its own question.
+    EXPECT_EQ(Perguntas(),
+              (std::vector<std::string>{
+                  "Após o dimensionamento é recomendável analisar a estrutura\nDeseja analisá-la agora?",
+                  "Atualizar dados do dimensionamento?"}));
+    EXPECT_EQ(V().Pagina, 4);
+    EXPECT_EQ(Aba(), 4);
+    EXPECT_TRUE(Painel(4));
+}
+
+TEST_F(PaginasTeste, ASuccessfulSwitchLeavesNoOrthoNoSelectionNoSheetAndNothingToRepeat) {
+    Estrutura(true, true, true);
+    V().Orto = 1;
+    janela->MensagemGfx("UPDATE_ORTHO", nullptr);
+    EXPECT_FALSE(janela->Pan_PlanoOrtho->isHidden());
+    EXPECT_FALSE(janela->findChild<QWidget*>("SpeedButton4")->isEnabled());
+    M().Geometria.Barras.DefinirSelecao(true);
+    janela->Pan_Ext->show();
+    V().UltimoComando = "LINE";
+    Escolher(1);
+    EXPECT_EQ(V().Orto, 0);
+    EXPECT_TRUE(janela->Pan_PlanoOrtho->isHidden());
+    EXPECT_TRUE(janela->findChild<QWidget*>("SpeedButton4")->isEnabled());
+    EXPECT_FALSE(M().Geometria.Barras.Barra(0)->Selecionado);
+    EXPECT_TRUE(janela->Pan_Ext->isHidden());
+    EXPECT_TRUE(V().UltimoComando.empty());
+    EXPECT_EQ(janela->Grid->property("Tag").toInt(), -1);
+    // "PAGINA" switches too.
+    janela->MensagemGfx("PAGINA", "2");
+    EXPECT_EQ(V().Pagina, 2);
+    EXPECT_TRUE(Painel(2));
+}
+
+TEST_F(JanelaTeste, NoProjectKeepsTheTabsOnHomeAndChangesNothingElse) {
+    ASSERT_TRUE(janela->SemProjeto);
+    for (int pagina : {1, 3, 6}) {
+        janela->TC_Paginas->setCurrentIndex(pagina);
+        EXPECT_EQ(janela->TC_Paginas->currentIndex(), 0);
+        EXPECT_EQ(V().Pagina, 0);
+        EXPECT_TRUE(janela->PaineisFerramentas[pagina]->isHidden());
+    }
+    EXPECT_FALSE(janela->PaineisFerramentas[0]->isHidden());
+}
+
+TEST_F(PaginasTeste, ScaleTrackBarTakesThePositionWhoseFactorItGivesBack) {
+    M().Analisado = true;
+    Escolher(6);
+    ASSERT_EQ(V().Pagina, 6);
+    struct Caso {
+        float Fator;
+        int Posicao;
+    };
+    for (const Caso& c : {Caso{0.9f, 9}, Caso{0.7f, 7}, Caso{1.0f, 10}, Caso{0.5f, 5}, Caso{10.0f, 19},
+                          Caso{0.1f, 1}, Caso{3.0f, 12}}) {
+        V().Exibir->FatorDiagrama = c.Fator;
+        janela->MensagemGfx("ATUALIZAR_FatDim", nullptr);
+        EXPECT_EQ(janela->tb_fat->value(), c.Posicao) << c.Fator;
+        EXPECT_FLOAT_EQ(V().Exibir->FatorDiagrama, c.Fator) << c.Fator;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent files: long paths
+
+TEST_F(JanelaTeste, LongRecentPathsKeepDriveLastFoldersAndFileName) {
+    const std::string longa(60, 'x');
+    const std::string caminho = "C:\\obras\\" + longa + "\\2024\\galpao.bw3";
+    const std::string curto = janela->EncurtarCaminho(caminho, 200);
+    EXPECT_EQ(curto, "C:\\...\\2024\\galpao.bw3");
+    // Nothing fits: the file name alone.
+    EXPECT_EQ(janela->EncurtarCaminho("C:\\a\\b\\" + longa + ".bw3", 10), longa + ".bw3");
+    // A path that fits stays as it is.
+    EXPECT_EQ(janela->EncurtarCaminho("C:\\a\\b.bw3", 200), "C:\\a\\b.bw3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// File dialogs, export and merge
+
+TEST(FiltroDialogo, EntryOfATypeOnOpenAndSaveDialogs) {
+    const std::string sub = "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange Format|*.dxf|"
+                            "Arquivo Nativo|*.bw3|Arquivo S2K|*.s2k|Todos os arquivos|*.*";
+    const std::string salvar =
+        "Drawing Interchange Format|*.dxf|Arquivo de macro|*.mcr|Arquivo Nativo|*.bw3|Todos os arquivos|*.*";
+    struct Caso {
+        const std::string* Filtro;
+        bool Abrir;
+        const char* Tipo;
+        int Indice;
+    };
+    const Caso casos[] = {
+        {&sub, true, "SUP", 1},       {&sub, true, "sup", 1},       {&sub, true, "*.dxf", 2},
+        {&sub, true, "*.S2K", 4},     {&sub, true, "*.rtf", 1},     {&sub, true, "*.dxf;*.bw3;*.em;*.s2k", 1},
+        {&salvar, false, "*.bw3", 3}, {&salvar, false, "*.DXF", 1}, {&salvar, false, "*.*", 4},
+        {&salvar, false, "SUP", 1},   {&salvar, false, "*.rtf", 1},
+    };
+    for (const Caso& c : casos) {
+        plat::DialogoArquivo d;
+        d.Filtro = *c.Filtro;
+        d.IndiceFiltro = 3;
+        TFrm_Main::AjustarFiltroDialogo(d, c.Abrir, c.Tipo);
+        EXPECT_EQ(d.IndiceFiltro, c.Indice) << c.Tipo << (c.Abrir ? " open" : " save");
+    }
+    const char* extensoes[] = {"", ".dxf", ".mcr", ".bw3", ".*", ""};
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_EQ(TFrm_Main::ExtensaoDoFiltro(salvar, i), extensoes[i]) << i;
+}
+
+class ArquivoMenuTeste : public JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+        ui.ResponderArquivo(projeto);
+        ASSERT_EQ(janela->ExecutarComando("open"), 1);
+        janela->AdicionarMRU(projeto);
+        ui.LimparMostrados();
+    }
+    std::string projeto;
+};
+
+TEST_F(ArquivoMenuTeste, DrawingExportKeepsNameTitleRecentListAndModifiedFlag) {
+    V().DefinirAlterado(true);
+    const int tag = janela->Tag;
+    const std::string titulo = plat::TituloAplicacao();
+    const std::string mru = [this] {
+        std::string c;
+        plat::LerArquivoInteiro(TFrm_Main::ArquivoMRU(), c);
+        return c;
+    }();
+    const std::string desenho = raiz + "/desenho.dxf";
+    ui.ResponderArquivo(desenho);
+    janela->mnu_ExpDXFClick();
+    EXPECT_TRUE(plat::ArquivoExiste(desenho));
+    EXPECT_EQ(M().NomeArquivo, projeto);
+    EXPECT_EQ(plat::TituloAplicacao(), titulo);
+    EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(janela->Tag, tag);
+    std::string depois;
+    plat::LerArquivoInteiro(TFrm_Main::ArquivoMRU(), depois);
+    EXPECT_EQ(depois, mru);
+    // The dialog offered the drawing type.
+    EXPECT_EQ(janela->sd_principal.IndiceFiltro, 1);
+    EXPECT_EQ(janela->sd_principal.ExtensaoPadrao, ".dxf");
+    // Choosing another type in the dialog follows it with the default extension.
+    ASSERT_TRUE(janela->sd_principal.ExtensaoDoTipo);
+    EXPECT_EQ(janela->sd_principal.ExtensaoDoTipo(3), ".bw3");
+    janela->sd_principalTypeChange(4);
+    EXPECT_EQ(janela->sd_principal.ExtensaoPadrao, ".*");
+}
+
+TEST_F(ArquivoMenuTeste, SubStructureMergesASavedProjectBesideTheOpenOne) {
+    const std::string outro = raiz + "/outro.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(projeto, outro));
+    const int nos = M().Geometria.Nos.Count();
+    const int barras = M().Geometria.Barras.Count();
+    const int cargas = M().Carregamentos.Concentradas.Count() + M().Carregamentos.Distribuidas.Count();
+    const int apoios = M().Geometria.Nos.ContarApoios();
+    M().Analisado = true;
+    janela->TC_Paginas->setCurrentIndex(1);
+    ASSERT_EQ(V().Pagina, 1);
+
+    ui.ResponderArquivo(outro);
+    janela->mnu_ImpSubClick();
+    EXPECT_EQ(Mostrados(plat::TipoTexto::AbrirArquivo).size(), 1u);
+    EXPECT_EQ(janela->OpenDialog1.IndiceFiltro, 1);
+    // Beside the present frame: twice the nodes, bars, supports and loads.
+    EXPECT_EQ(M().Geometria.Nos.Count(), 2 * nos);
+    EXPECT_EQ(M().Geometria.Barras.Count(), 2 * barras);
+    EXPECT_EQ(M().Geometria.Nos.ContarApoios(), 2 * apoios);
+    EXPECT_EQ(M().Carregamentos.Concentradas.Count() + M().Carregamentos.Distribuidas.Count(), 2 * cargas);
+    EXPECT_FALSE(M().Analisado);
+    EXPECT_TRUE(Escreveu("Importação finalizada."));
+    // The open project keeps its name and title; one undo step brings the frame back.
+    EXPECT_EQ(M().NomeArquivo, projeto);
+    EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: " + projeto);
+    EXPECT_EQ(ContextoGlobal().HostOperacao.Contexto, &V());
+    EXPECT_EQ(janela->TC_Paginas->currentIndex(), 0);
+    EXPECT_EQ(V().Pagina, 0);
+    EXPECT_TRUE(janela->SB_Undo->isEnabled());
+    janela->ExecutarComando("UNDO");
+    EXPECT_EQ(M().Geometria.Barras.Count(), barras);
+
+    // Cancelled: nothing merged, the window still goes home.
+    janela->TC_Paginas->setCurrentIndex(1);
+    ui.ResponderConfirmacao(false);
+    janela->mnu_ImpSubClick();
+    EXPECT_EQ(M().Geometria.Barras.Count(), barras);
+    EXPECT_EQ(janela->TC_Paginas->currentIndex(), 0);
+}
+
+} // namespace
