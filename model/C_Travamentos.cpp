@@ -187,24 +187,14 @@ void CTravamentos::CalcularComprimentosDestravados(bool soSelecionadas) {
 // Buckling lengths follow the bar's chain to the points braced in that direction, for every
 // bar: measured bar by bar, a column split at an unbraced node would be checked for half its
 // real length.
-void CTravamentos::CalcularDestravadoZ(bool soSelecionadas) {
+void CTravamentos::CalcularDestravado(bool soSelecionadas, bool direcaoY) {
     if (!Geometria) return;
     ListaBarras trecho;
     for (CEntidade* e : Geometria->Barras) {
         auto* b = static_cast<CLinha*>(e);
-        if ((soSelecionadas && !b->Selecionado) || b->Tipo == 7 || b->CompDestravado2 > 0) continue;
-        TrechoDestravado(b, trecho, false, true, true, true);
-        b->CompDestravado2 = SomaComprimentos(trecho);
-    }
-}
-
-void CTravamentos::CalcularDestravadoY(bool soSelecionadas) {
-    if (!Geometria) return;
-    ListaBarras trecho;
-    for (CEntidade* e : Geometria->Barras) {
-        auto* b = static_cast<CLinha*>(e);
-        if ((soSelecionadas && !b->Selecionado) || b->Tipo == 7 || b->CompDestravado3 > 0) continue;
-        TrechoDestravado(b, trecho, true, false, true, true);
-        b->CompDestravado3 = SomaComprimentos(trecho);
+        double& comprimento = direcaoY ? b->CompDestravado3 : b->CompDestravado2;
+        if ((soSelecionadas && !b->Selecionado) || b->Tipo == 7 || comprimento > 0) continue;
+        TrechoDestravado(b, trecho, direcaoY, !direcaoY, true, true);
+        comprimento = SomaComprimentos(trecho);
     }
 }

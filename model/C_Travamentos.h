@@ -44,8 +44,8 @@ public:
     // End bracing of the bars at one node, from the directions of the other bars there.
     void TravamentosNo(int no);
     void CalcularComprimentosDestravados(bool soSelecionadas);
-    void CalcularDestravadoZ(bool soSelecionadas);
-    void CalcularDestravadoY(bool soSelecionadas);
+    void CalcularDestravadoZ(bool soSelecionadas) { CalcularDestravado(soSelecionadas, false); }
+    void CalcularDestravadoY(bool soSelecionadas) { CalcularDestravado(soSelecionadas, true); }
     // The chain of collinear bars between braced points that holds `barra`: the bar, the bars
     // beyond its end, then those beyond its start. Empty for a chain of more than 1000 bars.
     void TrechoDestravado(CLinha* barra, ListaBarras& lista, bool direcaoY, bool direcaoZ, bool usarNos,
@@ -122,6 +122,7 @@ public:
     CModelo* Modelo = nullptr;       // not owned
 
 private:
+    void CalcularDestravado(bool soSelecionadas, bool direcaoY);
     void Mensagem(const std::string& texto) const;
     CVM* Viga(int id, int posicao) const;
     // Stem of the analysis result files (work folder + "Analise").

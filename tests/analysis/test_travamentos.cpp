@@ -349,6 +349,9 @@ TEST_F(TravamentosTeste, IdsBloqueioERazaoDaVigaMista) {
     T().ExcluirVigaMista(posicao);
     EXPECT_EQ(B(0).IdVigaMista, -1);
     EXPECT_EQ(T().VigaMista(9), nullptr);
+    T().MarcarVigasMistas(); // beams without bars
+    EXPECT_EQ(T().VigaMista(4)->Visivel, 1);
+    EXPECT_EQ(T().VigaMista(4)->Inconsistente, 1);
     EXPECT_EQ(v->ExecutarOperacao(0, OP_EXCLUIR_VIGAS_MISTAS_VAZIAS, nullptr), 1);
     EXPECT_TRUE(Geo().Barras.VigasMistas.empty());
 
@@ -604,8 +607,7 @@ TEST_F(VigaMistaProgramaTeste, ViagemDeIdaEVoltaPeloPrograma) {
     const CVM& vm = *T().VigaMista(1);
     const S_DadosVigaMista& d = *vm.Dados;
     EXPECT_EQ(d.Analisado, 1);
-    // Mpl = Zx fy / 1.10 >= 120 kN·m: W 410 x 38.8 (736.8 cm³ -> 231 kN·m; W 360 x 32.9 gives 172).
-    // 172 kN·m would do too: the lightest that carries it is W 360 x 32.9.
+    // Zx fy / 1.10 must reach 120 kN·m: W 310 x 21.0 gives 91.5, W 360 x 32.9 gives 171.7.
     EXPECT_STREQ(d.perfil, "W 360 x 32.9");
     EXPECT_NEAR(d.mrd, 547.6 * 345 / 1.10 / 1000, 0.1);
     EXPECT_GE(d.vrd, 80.0f);
@@ -620,6 +622,26 @@ TEST_F(VigaMistaProgramaTeste, ViagemDeIdaEVoltaPeloPrograma) {
     EXPECT_STREQ(r.Aco, "ASTM A572 Grau "); // cut to the record's field
     EXPECT_EQ(T().VigaMista(2)->Dados->Analisado, 0);
     UnidadeForcaAtual = UNID_KGF;
+}
+
+// Results for a beam whose span is 0: everything is taken but the weight per length, which
+// would be a division by 0; the message window says why.
+TEST_F(VigaMistaProgramaTeste, VaoNuloNaoDivide) {
+    VigaComVizinhas({});
+    B(0).Dimensionamento->PesoLinear = 3.0f;
+    const std::string dados = raiz + "/obra_VM1.mix";
+    plat::GravarArquivoInteiro(dados, "[Resultados]\r\nAnalisado=1\r\nperfil=W 200 x 15.0\r\npesoT=90\r\n");
+    plat::GravarArquivoInteiro(WorkSpace() + "arquivos.mix",
+                               "[Lista]\r\n1=" + dados + "\r\n1_ID=0\r\n2=" + raiz +
+                                   "/falta.mix\r\n2_ID=0\r\n3=" + dados + "\r\n3_ID=5\r\n[ccLfiles]\r\nCount=3\r\n");
+    Mensagens.Limpar();
+    T().LerVigasMistas();
+    const S_DadosVigaMista& d = *T().VigaMista(1)->Dados;
+    EXPECT_EQ(d.Analisado, 1);
+    EXPECT_STREQ(B(1).Dimensionamento->Perfil, "W 200 x 15.0");
+    EXPECT_FLOAT_EQ(B(0).Dimensionamento->PesoLinear, 3.0f);
+    ASSERT_EQ(Mensagens.Linhas.size(), 1u);
+    EXPECT_NE(Mensagens.Linhas[0].find("vão nulo"), std::string::npos);
 }
 
 TEST_F(VigaMistaProgramaTeste, CopiaDosDadosDeProjeto) {
