@@ -70,9 +70,7 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
 }
 
 void CriarCombinacoesVigaMista(CModelo& modelo) {
-    std::int32_t vigasMistas = 0;
-    modelo.Operacao.Executar(0, OP_LEITURA | OP_MODELO_NUM_VIGAS_MISTAS, &vigasMistas);
-    if (vigasMistas <= 0) return;
+    if (modelo.Geometria.Barras.VigasMistas.empty()) return;
     for (const CombinacaoVigaMista& c : CombinacoesVigaMista) {
         bool existe = false;
         for (int i = 0; i < modelo.NumeroCombinacoes() && !existe; ++i)

@@ -105,6 +105,7 @@ bool TestarConsistencia(CModelo& m) {
     m.Carregamentos.Concentradas.Consolidar();
     m.EtapaLimpeza();
     m.UnirNosCoincidentes();
+    m.Travamentos.VerificarVigasMistas(false);
 
     EscreverMensagem(msg, "**Teste da consistência da estrutura**");
     if (UnidadeComprimentoAtual < 0 || UnidadeComprimentoAtual > 2)
@@ -120,6 +121,10 @@ bool TestarConsistencia(CModelo& m) {
     nos.ArredondarCoordenadas(static_cast<float>(DeMilimetros(0.1)));
     RemoverCargasSemAnalise(m);
 
+    // The bars at each node, for the restraint step below.
+    m.Travamentos.LimparAdjacencia();
+    m.Travamentos.ReconstruirAdjacencia();
+
     // Restraints a grid or a truss cannot take.
     for (int i = 0; i < nos.Count(); ++i) {
         CPonto* no = nos.No(i);
@@ -128,9 +133,7 @@ bool TestarConsistencia(CModelo& m) {
             algum |= no->Restricoes[j] != 0;
         if (!algum) continue;
         bool portico = false, grelha = false, trelica = false;
-        for (int k = 0; k < barras.Count(); ++k) {
-            const CLinha* b = barras.Barra(k);
-            if (b->NoInicial != no && b->NoFinal != no) continue;
+        for (const CLinha* b : m.Travamentos.BarrasPorNo[i]) {
             portico |= Portico(b->Tipo);
             grelha |= b->Tipo == 2;
             trelica |= b->Tipo == 3 || b->Tipo == 9;
@@ -207,7 +210,9 @@ bool TestarConsistencia(CModelo& m) {
 
     resultado = barras.VerificarConsistencia(msg) && resultado;
     m.UnirNosCoincidentes();
-    resultado = m.Geometria.VerificarLiberacoesNos(MontarAdjacencia(barras, nos), msg) && resultado;
+    m.Travamentos.LimparAdjacencia();
+    m.Travamentos.ReconstruirAdjacencia();
+    resultado = m.Geometria.VerificarLiberacoesNos(m.Travamentos.BarrasPorNo, msg) && resultado;
     for (const std::string& texto : valoresInvalidos) {
         resultado = false;
         EscreverMensagem(msg, texto);

@@ -1,6 +1,5 @@
 // Category 1: the bars, their section, material and design values, and the links between
-// bars and groups. The composite-beam links (0x10500 to 0x10508) come with member design;
-// until then they are not in the table and answer 0.
+// bars and groups and between bars and composite beams.
 #include "C_OperacoesHost.h"
 
 #include <algorithm>
@@ -142,6 +141,31 @@ int Grupo(const Pedido& p) {
     return Campo(p, Barra(p).IdGrupo);
 }
 
+CTravamentos& Travamentos(const Pedido& p) {
+    return p.Modelo().Travamentos;
+}
+
+// A bar joins a composite beam; an id that no beam has makes a locked one.
+int VigaMistaBarra(const Pedido& p) {
+    CLinha& b = Barra(p);
+    if (p.Leitura()) return Valor<std::int32_t>(p, b.IdVigaMista);
+    const std::int32_t id = Ler<std::int32_t>(p);
+    if (id < 0) {
+        b.IdVigaMista = -1;
+        return 1;
+    }
+    if (!Travamentos(p).VigaMista(id)) Travamentos(p).AdicionarVigaMista(id, true);
+    b.IdVigaMista = id;
+    return 1;
+}
+
+int EnderecoVigaMista(const Pedido& p) {
+    auto& vigas = p.Modelo().Geometria.Barras.VigasMistas;
+    if (p.Indice < 0 || p.Indice >= static_cast<int>(vigas.size())) throw ForaDaLista();
+    EscreverEndereco(p, vigas[p.Indice]->Dados.get());
+    return 1;
+}
+
 constexpr Operacao Tabela[] = {
     {OP_BARRA_AREA, [](const Pedido& p) { return Campo(p, Dados(p).Area); }},
     {OP_BARRA_ELASTICIDADE, [](const Pedido& p) { return Campo(p, Barra(p).ModuloElasticidade); }},
@@ -191,6 +215,35 @@ constexpr Operacao Tabela[] = {
     {OP_NO_INICIAL, [](const Pedido& p) { return Campo(p, NoDaBarra(p, true).Numero); }},
     {OP_NO_FINAL, [](const Pedido& p) { return Campo(p, NoDaBarra(p, false).Numero); }},
     {OP_BARRA, &Endereco},
+    {OP_VIGA_MISTA_BARRA, &VigaMistaBarra},
+    {OP_EXCLUIR_VIGAS_MISTAS_VAZIAS,
+     [](const Pedido& p) {
+         Travamentos(p).ExcluirVigasMistasVazias();
+         return 1;
+     }},
+    {OP_NOVO_ID_VIGA_MISTA, [](const Pedido& p) { return Valor<std::int32_t>(p, Travamentos(p).NovoIdVigaMista()); }},
+    {OP_VERIFICAR_VIGAS_MISTAS,
+     [](const Pedido& p) {
+         Travamentos(p).VerificarVigasMistas(false);
+         return 1;
+     }},
+    {OP_ATUALIZAR_VIGAS_MISTAS,
+     [](const Pedido& p) {
+         Travamentos(p).AtualizarDados();
+         return 1;
+     }},
+    {OP_CALCULAR_VIGA_MISTA,
+     [](const Pedido& p) {
+         Travamentos(p).CalcularEsforcosVigaMista(p.Indice, -1);
+         return 1;
+     }},
+    {OP_VIGA_MISTA, &EnderecoVigaMista},
+    {OP_NUM_VIGAS_MISTAS,
+     [](const Pedido& p) {
+         return Valor<std::int32_t>(p, static_cast<std::int32_t>(p.Modelo().Geometria.Barras.VigasMistas.size()));
+     }},
+    {OP_COMBINACAO_VIGA_MISTA,
+     [](const Pedido& p) { return Valor<std::int32_t>(p, Travamentos(p).PosicaoCombinacaoVigaMista(p.Indice)); }},
     {OP_BARRA_GRUPO, &Grupo},
 };
 

@@ -189,6 +189,10 @@ constexpr Operacao Tabela[] = {
          return 1;
      }},
     {OP_PRESSAO_DINAMICA, &PressaoDinamica},
+    {OP_MODELO_NUM_VIGAS_MISTAS,
+     [](const Pedido& p) {
+         return Valor<std::int32_t>(p, static_cast<std::int32_t>(M(p).Geometria.Barras.VigasMistas.size()));
+     }},
     {OP_NOME_ESTADO_PESO_PROPRIO, &NomePesoProprio},
     {OP_ATUALIZAR_PESO_PROPRIO, [](const Pedido& p) { return Chave(p, M(p).Opcoes.AtualizarPesoProprio); }},
     {OP_DADOS_GERACAO,

@@ -51,13 +51,10 @@ float Escolher(float x, float y) {
 }
 
 // The signed value of largest magnitude of one bar in a per-combination diagram; 0 without one.
-float MaiorValorBarra(const std::vector<std::unique_ptr<S_Diagrama>>& lista, int combinacao, int barra) {
+float MaiorValorBarra(const std::vector<std::unique_ptr<S_Diagrama>>& lista, int combinacao, CLinha* barra) {
     if (combinacao < 0 || combinacao >= static_cast<int>(lista.size()) || !lista[combinacao]) return 0.0f;
-    const S_Diagrama& d = *lista[combinacao];
-    if (barra < 0 || barra >= d.Quantidade()) return 0.0f;
     float maior = 0.0f;
-    for (float v : d.Valores[barra])
-        if (std::fabs(v) > std::fabs(maior)) maior = v;
+    CTravamentos::MaiorValorConjunto({barra}, *lista[combinacao], maior);
     return maior;
 }
 
@@ -179,8 +176,8 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
                 e.Vy = Escolher(v[1], v[7]);
                 e.Vz = Escolher(v[2], v[8]);
                 if (!axial) {
-                    e.My = MaiorValorBarra(modelo_.DiagramasTipo5, i, p);
-                    e.Mz = MaiorValorBarra(modelo_.DiagramasTipo6, i, p);
+                    e.My = MaiorValorBarra(modelo_.DiagramasTipo5, i, b);
+                    e.Mz = MaiorValorBarra(modelo_.DiagramasTipo6, i, b);
                 }
             }
             (n > 0.0f ? e.NMax : e.NMin) = n;

@@ -85,16 +85,16 @@ constexpr int OP_NO_INICIAL = 0x1001F;               // int32 Numero of the star
 constexpr int OP_NO_FINAL = 0x10020;                 // int32 Numero of the end node
 // R: pointer-sized address of the bar (by Id with OP_POR_ID, null when none); W: int32 Id.
 constexpr int OP_BARRA = 0x10021;
-// Composite-beam links; answered 0 until member design keeps composite beams.
-constexpr int OP_VIGA_MISTA_BARRA = 0x10500;
-constexpr int OP_EXCLUIR_VIGAS_MISTAS_VAZIAS = 0x10501;
-constexpr int OP_NOVO_ID_VIGA_MISTA = 0x10502;
-constexpr int OP_VERIFICAR_VIGAS_MISTAS = 0x10503;
-constexpr int OP_ATUALIZAR_VIGAS_MISTAS = 0x10504;
-constexpr int OP_CALCULAR_VIGA_MISTA = 0x10505;
-constexpr int OP_VIGA_MISTA = 0x10506;
-constexpr int OP_NUM_VIGAS_MISTAS = 0x10507;
-constexpr int OP_COMBINACAO_VIGA_MISTA = 0x10508;
+// Composite-beam links.
+constexpr int OP_VIGA_MISTA_BARRA = 0x10500;           // int32 beam id of the bar (W: Id < 0 leaves it; a new id makes a locked beam)
+constexpr int OP_EXCLUIR_VIGAS_MISTAS_VAZIAS = 0x10501; // no buffer
+constexpr int OP_NOVO_ID_VIGA_MISTA = 0x10502;         // same: int32 smallest free id from 1
+constexpr int OP_VERIFICAR_VIGAS_MISTAS = 0x10503;     // no buffer
+constexpr int OP_ATUALIZAR_VIGAS_MISTAS = 0x10504;     // no buffer; does nothing
+constexpr int OP_CALCULAR_VIGA_MISTA = 0x10505;        // no buffer; index = beam id
+constexpr int OP_VIGA_MISTA = 0x10506;                 // same: address of the S_DadosVigaMista at the position
+constexpr int OP_NUM_VIGAS_MISTAS = 0x10507;           // same: int32
+constexpr int OP_COMBINACAO_VIGA_MISTA = 0x10508;      // same: int32 position of "Combinação <index> - VM", -1 none
 constexpr int OP_BARRA_GRUPO = 0x10600; // int32 group id (R: index = the bar's Id)
 // Nodes (index = node position).
 constexpr int OP_NO_VINCULOS = 0x20000; // six float32 restraint codes (W: also the springs)

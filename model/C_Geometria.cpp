@@ -90,6 +90,7 @@ void CGeometria::Limpar() {
     Vistas.Limpar();
     Layers.Limpar();
     Barras.Combinadas.clear();
+    Barras.VigasMistas.clear();
 }
 
 void CGeometria::DefinirSelecao(bool selecionado) {

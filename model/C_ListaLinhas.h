@@ -16,6 +16,7 @@
 #include "C_ListaEntidades.h"
 #include "C_ListaPontos.h"
 #include "C_RegiaoTela.h"
+#include "C_VigaMista.h"
 #include "ServicosShell.h"
 
 struct S_Plano;
@@ -222,6 +223,8 @@ public:
     std::unique_ptr<CLinha> ModeloEdicao;
     // Identities of the combined members; member design fills and reads it.
     std::vector<std::int32_t> Combinadas;
+    // The composite beams, owned; member design keeps them sorted by Id.
+    std::vector<std::unique_ptr<CVM>> VigasMistas;
     // Profiles library's orientation entry; null without the library.
     FuncaoBwOrientacao OrientacaoPerfil = nullptr;
 

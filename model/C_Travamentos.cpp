@@ -1,6 +1,200 @@
 #include "C_Travamentos.h"
 
-void CTravamentos::AtualizarAdjacencia() {
-    Adjacencia.clear();
-    if (Geometria) Adjacencia = MontarAdjacencia(Geometria->Barras, Geometria->Nos);
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "C_Math.h"
+#include "C_Modelo.h"
+#include "El_eixoslocais.h"
+#include "U_unidades.h"
+
+namespace {
+
+CPonto* OutraPonta(const CLinha& barra, const CPonto* no) {
+    return barra.NoInicial == no ? barra.NoFinal : barra.NoInicial;
+}
+
+double Graus(double ax, double ay, double az, double bx, double by, double bz) {
+    return AnguloEntreVetores3D(ax, ay, az, bx, by, bz) * 180.0 / std::numbers::pi;
+}
+
+// A length from one unit to the model's.
+double ParaUnidadeModelo(double valor, const char* unidade) {
+    return static_cast<double>(
+        ConverterUnidades("", unidade, "", UnidadeParaTexto(UnidadeComprimentoAtual), valor));
+}
+
+} // namespace
+
+// A line in the message window: through the host when bound, else the model's writer.
+void CTravamentos::Mensagem(const std::string& texto) const {
+    std::string linha = texto;
+    if (Operacao.Executar(0, OP_MENSAGEM, linha.data())) return;
+    if (Modelo) EscreverMensagem(Modelo->Mensagem, texto);
+}
+
+int CTravamentos::ReconstruirAdjacencia() {
+    BarrasPorNo.clear();
+    if (!Geometria) return 0;
+    for (int i = 0; i < Geometria->Barras.Count(); ++i)
+        if (CEntidade* e = Geometria->Barras.Item(i)) e->Aux = e->Numero = i;
+    for (int i = 0; i < Geometria->Nos.Count(); ++i)
+        if (CEntidade* e = Geometria->Nos.Item(i)) e->Aux = e->Numero = i;
+    BarrasPorNo = MontarAdjacencia(Geometria->Barras, Geometria->Nos);
+    return static_cast<int>(BarrasPorNo.size());
+}
+
+void CTravamentos::Reconstruir() {
+    LimparAdjacencia();
+    ReconstruirAdjacencia();
+    VerificarCombinadas(false);
+    CalcularTravamentos();
+    LerSolicitacoesDimensionamento();
+}
+
+void CTravamentos::CalcularTravamentos() {
+    LimparTravamentos();
+    if (!Modelo || !Modelo->Opcoes.TravamentoAutomatico) return;
+    for (int n = 0; n < static_cast<int>(BarrasPorNo.size()); ++n)
+        TravamentosNo(n);
+}
+
+void CTravamentos::LimparTravamentos() {
+    if (!Geometria) return;
+    for (CEntidade* e : Geometria->Barras) {
+        auto* b = static_cast<CLinha*>(e);
+        b->TravadoInicioY = b->TravadoInicioZ = b->TravadoFimY = b->TravadoFimZ = 0;
+        b->CompDestravado1 = b->CompDestravado2 = b->CompDestravado3 = -1.0;
+    }
+}
+
+void CTravamentos::TravamentosNo(int n) {
+    if (!Geometria || n < 0 || n >= static_cast<int>(BarrasPorNo.size())) return;
+    const ListaBarras& barras = BarrasPorNo[n];
+    const CPonto* no = Geometria->Nos.No(n);
+    if (!no || barras.size() < 2) return;
+    const double tol = Modelo ? Modelo->Opcoes.AnguloTravamento : 80.0;
+    const bool tercas = Modelo && Modelo->Opcoes.TravamentoDeTercas;
+    const double tolEixos = ParaUnidadeModelo(5.0, "mm");
+    for (CLinha* b : barras) {
+        if (b->TravadoInicioY && b->TravadoInicioZ && b->TravadoFimY && b->TravadoFimZ) continue;
+        const bool inicio = b->NoInicial == no;
+        std::uint8_t& travadoY = inicio ? b->TravadoInicioY : b->TravadoFimY;
+        std::uint8_t& travadoZ = inicio ? b->TravadoInicioZ : b->TravadoFimZ;
+        const bool livreY = !travadoY, livreZ = !travadoZ;
+        const CPonto* outro = OutraPonta(*b, no);
+        if (!outro) continue;
+        double m[3][3];
+        MatrizEixosLocais(0.0, outro->X - no->X, outro->Y - no->Y, outro->Z - no->Z, tolEixos, m);
+        for (const CLinha* o : barras) {
+            if (o == b) continue;
+            if (o->Tipo == 5 && !tercas) continue;
+            const CPonto* f = OutraPonta(*o, no);
+            if (!f) continue;
+            const double v[3] = {f->X - no->X, f->Y - no->Y, f->Z - no->Z};
+            // A bar within the slack angle of a local axis, either way along it, braces there.
+            auto alinhada = [&](const double* eixo) {
+                double a = Graus(eixo[0], eixo[1], eixo[2], v[0], v[1], v[2]);
+                if (a > tol && a > 90.0 && a < 181.0) a = 180.0 - a;
+                return std::fabs(a) < tol;
+            };
+            if (livreY && alinhada(m[1])) travadoY = 1;
+            if (livreZ && alinhada(m[2])) travadoZ = 1;
+        }
+    }
+}
+
+void CTravamentos::TrechoDestravado(CLinha* barra, ListaBarras& lista, bool direcaoY, bool direcaoZ, bool usarNos,
+                                    bool usarExtremos) {
+    lista.clear();
+    if (!barra) return;
+    lista.push_back(barra);
+    auto noTravado = [&](const CPonto* no) {
+        return no && ((direcaoY && no->TravadoY) || (direcaoZ && no->TravadoZ));
+    };
+    if ((usarExtremos && ((direcaoZ && barra->TravadoInicioZ && barra->TravadoFimZ) ||
+                          (direcaoY && barra->TravadoInicioY && barra->TravadoFimY))) ||
+        (usarNos && noTravado(barra->NoInicial) && noTravado(barra->NoFinal)))
+        return;
+    if (!Geometria) return;
+
+    for (int passo = 0; passo < 2; ++passo) {
+        CLinha* atual = barra;
+        const CLinha* anterior = barra;
+        const CPonto* entrada = passo == 0 ? barra->NoInicial : barra->NoFinal;
+        while (true) {
+            if (lista.size() > 1000) {
+                lista.clear();
+                return;
+            }
+            if (atual->Tipo != barra->Tipo || atual->IdCombinada != anterior->IdCombinada) break;
+            if (usarNos && noTravado(atual->NoInicial) && noTravado(atual->NoFinal)) break;
+            const CPonto* longe = OutraPonta(*atual, entrada);
+            if (usarExtremos) {
+                const bool final = longe == atual->NoFinal;
+                const bool y = final ? atual->TravadoFimY : atual->TravadoInicioY;
+                const bool z = final ? atual->TravadoFimZ : atual->TravadoInicioZ;
+                if ((direcaoY && y) || (direcaoZ && z)) {
+                    lista.push_back(atual);
+                    break;
+                }
+            }
+            if (usarNos && noTravado(longe)) {
+                lista.push_back(atual);
+                break;
+            }
+            lista.push_back(atual);
+            if (!longe) break;
+            int seguinte = -1, oposta = -1;
+            Geometria->BuscarBarrasColineares(BarrasPorNo, atual, longe, seguinte, oposta);
+            entrada = longe;
+            anterior = atual;
+            atual = seguinte >= 0 ? Geometria->Barras.Barra(seguinte) : nullptr;
+            if (!atual) break;
+        }
+    }
+    ListaBarras unicas;
+    for (CLinha* b : lista)
+        if (std::find(unicas.begin(), unicas.end(), b) == unicas.end()) unicas.push_back(b);
+    lista = std::move(unicas);
+}
+
+float CTravamentos::SomaComprimentos(const ListaBarras& barras) {
+    float soma = 0.0f;
+    for (const CLinha* b : barras)
+        if (b) soma += b->Comprimento();
+    return soma;
+}
+
+void CTravamentos::CalcularComprimentosDestravados(bool soSelecionadas) {
+    if (!Geometria) return;
+    const float umCm = static_cast<float>(ParaUnidadeModelo(1.0, "cm"));
+    for (CEntidade* e : Geometria->Barras) {
+        auto* b = static_cast<CLinha*>(e);
+        if ((soSelecionadas && !b->Selecionado) || b->Tipo == 7) continue;
+        if (b->Tipo == 9) {
+            S_DadosDimensionamento& d = *b->Dimensionamento;
+            d.DestravadoLateral = d.DestravadoZ = d.DestravadoY = d.ComprimentoMembro = umCm;
+        } else {
+            b->CompDestravado1 = b->CompDestravado2 = b->CompDestravado3 = -1.0;
+        }
+    }
+    CalcularDestravadoZ(soSelecionadas);
+    CalcularDestravadoY(soSelecionadas);
+}
+
+// Buckling lengths follow the bar's chain to the points braced in that direction, for every
+// bar: measured bar by bar, a column split at an unbraced node would be checked for half its
+// real length.
+void CTravamentos::CalcularDestravado(bool soSelecionadas, bool direcaoY) {
+    if (!Geometria) return;
+    ListaBarras trecho;
+    for (CEntidade* e : Geometria->Barras) {
+        auto* b = static_cast<CLinha*>(e);
+        double& comprimento = direcaoY ? b->CompDestravado3 : b->CompDestravado2;
+        if ((soSelecionadas && !b->Selecionado) || b->Tipo == 7 || comprimento > 0) continue;
+        TrechoDestravado(b, trecho, direcaoY, !direcaoY, true, true);
+        comprimento = SomaComprimentos(trecho);
+    }
 }

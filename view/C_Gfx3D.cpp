@@ -69,9 +69,12 @@ void CGfx3D::Inicializar() {
     // Model code without a view at hand reaches the host services through this record.
     PreencherServicos(ContextoGlobal());
 
-    // The composite-beam program check belongs to the member-design manager, which does not
-    // offer it yet: until it does, the program counts as not installed.
-    VigaMistaInstalada = 0;
+    VigaMistaInstalada = static_cast<std::uint8_t>(Modelo->Travamentos.ProgramaVigaMistaInstalado());
+    // The drawing's composite-beam colours and combined-member labels ask the design manager.
+    ConsultasDesenho.RazaoVigaMista = [this](std::int32_t id) { return Modelo->Travamentos.RazaoVigaMista(id); };
+    ConsultasDesenho.IndiceCombinada = [this](const CLinha& barra) {
+        return Modelo->Travamentos.IndiceCombinada(barra);
+    };
 
     UnidadeComprimentoAtual = 1; // cm
     UnidadeForcaAtual = 256;     // kgf

@@ -129,22 +129,6 @@ public:
     // the answer is false.
     bool LerNativo(std::string_view nomeArquivo, bool substituir);
 
-    // A composite beam as the project file keeps it (block "VigaMista"). Member design owns
-    // composite beams; until it lands, the entries read from a file are kept here and written
-    // back unchanged for every beam that a bar still belongs to (CLinha::IdVigaMista).
-    struct SVigaMistaArquivo {
-        std::int32_t Bloqueada = 1; // state word; 1 for files that do not store it
-        std::int32_t Id = 0;
-        // The floats the file keeps, in file order: MySd, VzSd, Vao, mrd, vrd, itra, itrd,
-        // pesoT, pesoC, iconec, nconec, Ix, Iy, ValorEdit18, ValorEdit22.
-        float Valores[15] = {};
-        std::string Perfil = "Não definido";   // at most 49 characters
-        std::string Conector = "Não definido"; // at most 49 characters
-        std::string Aco = "Não definido";      // at most 51 characters
-        std::int32_t Analisado = 0;
-        std::vector<std::uint8_t> Arquivo; // the composite-beam program's data file
-    };
-    std::vector<SVigaMistaArquivo> VigasMistasArquivo;
 
     // ---------------------------------------------------------------- Opening and saving by type
     // (C_Gfx3DAbrir.cpp) Opens a file by its extension: an import plug-in "imp_" + extension

@@ -2,9 +2,11 @@
 // top-level blocks, and read back block by block. The reader looks every block up by name,
 // so it reads in its own order and simply misses the blocks that an older file lacks.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -186,31 +188,37 @@ void EscreverPDin(CNativeOut& s, double pressao) {
     s.FinalizarBloco();
 }
 
-// Only the composite beams that some bar still belongs to are written: the entries came
-// with a file, and a beam whose bars are all gone (a new model, deleted bars) has nothing
-// left to design.
-void EscreverVigasMistas(CNativeOut& s, const std::vector<CGfx3D::SVigaMistaArquivo>& vigas,
-                         const CListaLinhas& barras) {
+// The floats of a composite beam in the order of the file.
+std::array<float*, 15> ValoresVigaMista(S_DadosVigaMista& d) {
+    return {&d.MySd, &d.VzSd, &d.Vao, &d.mrd, &d.vrd, &d.itra, &d.itrd, &d.pesoT,
+            &d.pesoC, &d.iconec, &d.nconec, &d.Ix, &d.Iy, &d.ValorEdit18, &d.ValorEdit22};
+}
+
+// Only the composite beams that some bar still belongs to are written: a beam whose bars
+// are all gone (deleted bars) has nothing left to design.
+void EscreverVigasMistas(CNativeOut& s, const CListaLinhas& barras) {
     std::vector<std::int32_t> emUso;
     for (int i = 0; i < barras.Count(); ++i)
         if (barras.Barra(i)->IdVigaMista > 0) emUso.push_back(barras.Barra(i)->IdVigaMista);
     std::sort(emUso.begin(), emUso.end());
-    std::vector<const CGfx3D::SVigaMistaArquivo*> gravadas;
-    for (const auto& vm : vigas)
-        if (std::binary_search(emUso.begin(), emUso.end(), vm.Id)) gravadas.push_back(&vm);
+    std::vector<const CVM*> gravadas;
+    for (const auto& vm : barras.VigasMistas)
+        if (std::binary_search(emUso.begin(), emUso.end(), vm->Dados->Id)) gravadas.push_back(vm.get());
 
     s.IniciarBloco("VigaMista");
     s.EscreverInt(VersaoVigaMista);
     s.EscreverInt(static_cast<std::int32_t>(gravadas.size()));
-    for (const CGfx3D::SVigaMistaArquivo* vm : gravadas) {
+    for (const CVM* vm : gravadas) {
+        S_DadosVigaMista& d = *vm->Dados;
         s.EscreverInt(vm->Bloqueada);
-        s.EscreverInt(vm->Id);
-        for (float valor : vm->Valores)
-            s.EscreverDouble(valor);
-        s.EscreverTexto(vm->Perfil);
-        s.EscreverTexto(vm->Conector);
-        s.EscreverTexto(vm->Aco);
-        s.EscreverInt(vm->Analisado);
+        s.EscreverInt(d.Id);
+        for (float* valor : ValoresVigaMista(d))
+            s.EscreverDouble(*valor);
+        // A plug-in may have filled a field to its last byte.
+        s.EscreverTexto(std::string_view(d.perfil, strnlen(d.perfil, sizeof d.perfil)));
+        s.EscreverTexto(std::string_view(d.conector, strnlen(d.conector, sizeof d.conector)));
+        s.EscreverTexto(std::string_view(d.Aco, strnlen(d.Aco, sizeof d.Aco)));
+        s.EscreverInt(d.Analisado);
         const bool cabe = vm->Arquivo.size() <= INT32_MAX;
         s.EscreverInt(cabe ? static_cast<std::int32_t>(vm->Arquivo.size()) : 0);
         if (cabe && !vm->Arquivo.empty()) s.EscreverDados(vm->Arquivo.data(), vm->Arquivo.size());
@@ -337,7 +345,7 @@ void GravarProjeto(CGfx3D& vista, CNativeOut& s, bool incluirArquivos) {
     EscreverPavimento(s, m.DadosPavimento);
     EscreverPDin(s, m.PressaoDinamica);
     EscreverVersao(s);
-    EscreverVigasMistas(s, vista.VigasMistasArquivo, g.Barras);
+    EscreverVigasMistas(s, g.Barras);
     EscreverDadosGeracao(s, g);
     EscreverPesoProprio(s, m);
     c.SalvarEstadosTravados(s);
@@ -491,12 +499,7 @@ bool LeitorProjeto::Ler() {
     if (v_ >= VersaoProjeto && !e_.LerFimArquivo()) return false;
 
     // Combined members: the identities the bars carry, ascending.
-    std::vector<std::int32_t>& combinadas = g.Barras.Combinadas;
-    combinadas.clear();
-    for (int i = 0; i < g.Barras.Count(); ++i)
-        if (g.Barras.Barra(i)->IdCombinada >= 0) combinadas.push_back(g.Barras.Barra(i)->IdCombinada);
-    std::sort(combinadas.begin(), combinadas.end());
-    combinadas.erase(std::unique(combinadas.begin(), combinadas.end()), combinadas.end());
+    m_.Travamentos.ReconstruirListaCombinadas();
 
     c.Concentradas.Consolidar();
     if (v_ < 27) g.Barras.DefinirVisibilidade(true);
@@ -651,19 +654,24 @@ bool LeitorProjeto::LerVigasMistas() {
     std::int32_t versao = 0, n = 0;
     if (!e_.LerInicioBloco("VigaMista") || !e_.LerInt(versao) || !e_.LerInt(n) || n < 0) return false;
     for (std::int32_t i = 0; i < n; ++i) {
-        CGfx3D::SVigaMistaArquivo vm;
-        if (v_ > 29 && !e_.LerInt(vm.Bloqueada)) return false;
-        if (!e_.LerInt(vm.Id)) return false;
-        for (float& valor : vm.Valores)
-            if (!LerFloat(valor)) return false;
-        if (!e_.LerTextoTam(vm.Perfil, EspacoPerfilVigaMista) ||
-            !e_.LerTextoTam(vm.Conector, EspacoConectorVigaMista) ||
-            !e_.LerTextoTam(vm.Aco, EspacoAcoVigaMista))
+        auto vm = std::make_unique<CVM>(0);
+        S_DadosVigaMista& d = *vm->Dados;
+        vm->Bloqueada = 1; // files that do not store the flag
+        if (v_ > 29 && !e_.LerInt(vm->Bloqueada)) return false;
+        if (!e_.LerInt(d.Id)) return false;
+        for (float* valor : ValoresVigaMista(d))
+            if (!LerFloat(*valor)) return false;
+        std::string perfil, conector, aco;
+        if (!e_.LerTextoTam(perfil, EspacoPerfilVigaMista) || !e_.LerTextoTam(conector, EspacoConectorVigaMista) ||
+            !e_.LerTextoTam(aco, EspacoAcoVigaMista))
             return false;
+        CopiarCampoTexto(d.perfil, perfil.c_str());
+        CopiarCampoTexto(d.conector, conector.c_str());
+        CopiarCampoTexto(d.Aco, aco.c_str());
         std::int32_t tamanho = 0;
-        if (!e_.LerInt(vm.Analisado) || !e_.LerInt(tamanho)) return false;
-        if (tamanho > 0 && !LerBlob(tamanho, vm.Arquivo)) return false;
-        vista_.VigasMistasArquivo.push_back(std::move(vm));
+        if (!e_.LerInt(d.Analisado) || !e_.LerInt(tamanho)) return false;
+        if (tamanho > 0 && !LerBlob(tamanho, vm->Arquivo)) return false;
+        m_.Geometria.Barras.VigasMistas.push_back(std::move(vm));
     }
     return e_.LerFimBloco();
 }
@@ -834,7 +842,8 @@ public:
         estadoAtual_ = m.Carregamentos.GetEstadoAtual();
         layerAtual_ = m.Geometria.Layers.LayerAtual;
         combinadas_ = m.Geometria.Barras.Combinadas;
-        vigasMistas_ = vista.VigasMistasArquivo;
+        for (const auto& vm : m.Geometria.Barras.VigasMistas)
+            vigasMistas_.push_back(std::make_unique<CVM>(*vm));
         comprimento_ = UnidadeComprimentoAtual;
         forca_ = UnidadeForcaAtual;
 
@@ -859,13 +868,14 @@ public:
         CModelo& m = *vista_.Modelo;
         m.Limpar();
         m.DadosPavimento.clear();
-        vista_.VigasMistasArquivo.clear();
         if (!caminho_.empty()) {
             CNativeIn entrada(caminho_);
             LeitorProjeto leitor(vista_, entrada, true, false);
             leitor.Ler();
         }
-        vista_.VigasMistasArquivo = vigasMistas_;
+        m.Geometria.Barras.VigasMistas.clear();
+        for (const auto& vm : vigasMistas_)
+            m.Geometria.Barras.VigasMistas.push_back(std::make_unique<CVM>(*vm));
         m.Opcoes = opcoes_;
         m.NomeArquivo = nomeArquivo_;
         m.NomeEstadoPesoProprio = nomePesoProprio_;
@@ -889,7 +899,7 @@ private:
     int estadoAtual_ = 0;
     int layerAtual_ = 0;
     std::vector<std::int32_t> combinadas_;
-    std::vector<CGfx3D::SVigaMistaArquivo> vigasMistas_;
+    std::vector<std::unique_ptr<CVM>> vigasMistas_;
     std::int16_t comprimento_ = UNID_CM;
     std::int16_t forca_ = UNID_KGF;
 };
@@ -939,7 +949,6 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         // can keep a layer that the file's layers replace.
         Modelo->Limpar();
         Modelo->DadosPavimento.clear();
-        VigasMistasArquivo.clear();
     }
 
     bool lido = false;

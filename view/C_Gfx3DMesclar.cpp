@@ -132,8 +132,8 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
     // The composite beams of this model: a merged bar's beam id names the other project's
     // beam, which does not come with it.
     std::unordered_set<std::int32_t> vigasMistas;
-    for (const SVigaMistaArquivo& viga : destino.VigasMistasArquivo)
-        vigasMistas.insert(viga.Id);
+    for (const auto& viga : barrasT.VigasMistas)
+        vigasMistas.insert(viga->Dados->Id);
     for (CEntidade* e : barrasT)
         if (static_cast<CLinha*>(e)->IdVigaMista > 0)
             vigasMistas.insert(static_cast<CLinha*>(e)->IdVigaMista);

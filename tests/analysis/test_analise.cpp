@@ -382,3 +382,35 @@ TEST_F(AnaliseTeste, BibliotecaSemGo) {
     EXPECT_FALSE(fs::exists(resposta));
     EXPECT_TRUE(v->Ocioso());
 }
+
+// The composite beams in the test: checked first (a beam that lost its hinge is marked), and
+// only the construction combinations that are missing are added, with the states named
+// exactly as the table names them.
+TEST_F(AnaliseTeste, VigasMistasNoTesteENasCombinacoes) {
+    CLinha* viga = Geo().Barras.Barra(1);
+    viga->Liberacoes[4] = viga->Liberacoes[10] = true;
+    viga->Selecionado = true;
+    CTravamentos& t = v->Modelo->Travamentos;
+    ASSERT_TRUE(t.CriarVigaMista());
+    viga->Liberacoes[10] = false;
+    EXPECT_TRUE(analise::TestarConsistencia(*v->Modelo));
+    EXPECT_EQ(t.VigaMista(1)->Inconsistente, 1);
+    // The adjacency the test rebuilt: one list per node, the beam at both its nodes.
+    ASSERT_EQ(t.BarrasPorNo.size(), 4u);
+    EXPECT_EQ(t.BarrasPorNo[1], (ListaBarras{Geo().Barras.Barra(0), viga}));
+
+    CCarregamentos& c = v->Modelo->Carregamentos;
+    c.AdicionarEstado("ap antes cura");
+    c.AdicionarEstado("SC Depois Cura");
+    v->Modelo->AdicionarCombinacao("COMBINAÇÃO 1 - VM");
+    v->Modelo->AdicionarCombinacao("Combinação 3 - VM");
+    analise::CriarCombinacoesVigaMista(*v->Modelo);
+    ASSERT_EQ(v->Modelo->Combinacoes.Count(), 3);
+    const S_Combinacao& nova = *v->Modelo->Combinacao(2);
+    EXPECT_EQ(NomeCombinacao(nova), "Combinação 2 - VM");
+    const int ap = c.NumeroEstados() - 2, sc = c.NumeroEstados() - 1;
+    EXPECT_EQ(nova.Ativo[ap], 0); // differs in letter case only
+    EXPECT_EQ(nova.Ativo[sc], 1);
+    EXPECT_FLOAT_EQ(nova.Gama[sc], 1.5f);
+    EXPECT_FLOAT_EQ(nova.Psi0[sc], 1.0f);
+}

@@ -62,7 +62,6 @@ TEST_F(OperacoesTeste, CodigosQueNaoNomeiamOperacaoRespondemZeroESemMudanca) {
         0x4003F,
         0x40044, // loads and states
         0x5001E,
-        0x5001F,
         0x50028,
         0x50031,
         0x50033,
@@ -73,15 +72,6 @@ TEST_F(OperacoesTeste, CodigosQueNaoNomeiamOperacaoRespondemZeroESemMudanca) {
         0x270006,
         0x80002,
         0x90003, // layers, actions, ...
-        // Composite beams (0x5001F too) come with member design.
-        0x10500,
-        0x210500,
-        0x10501,
-        0x10502,
-        0x10505,
-        0x210506,
-        0x210507,
-        0x10508,
     };
     for (int codigo : codigos) {
         unsigned char buffer[64];

@@ -315,9 +315,7 @@ TEST_F(MesclarTeste, BarrasMescladasNaoTrazemVigasMistasDoOutroProjeto) {
     });
     CLinha* propria = BarraEm(M(), 0, 0, 0, 100, 0, 0);
     propria->IdVigaMista = 3;
-    CGfx3D::SVigaMistaArquivo viga;
-    viga.Id = 3;
-    v->VigasMistasArquivo.push_back(viga);
+    M().Geometria.Barras.VigasMistas.push_back(std::make_unique<CVM>(3));
     ASSERT_TRUE(v->MesclarArquivo(arquivo));
     ASSERT_EQ(M().Geometria.Barras.Count(), 3);
     EXPECT_EQ(propria->IdVigaMista, 3);

@@ -218,19 +218,20 @@ protected:
         d.Inteiro3 = 11;
         d.Inteiro4 = -12;
 
-        CGfx3D::SVigaMistaArquivo vm;
-        vm.Bloqueada = 0;
-        vm.Id = 7;
-        for (int i = 0; i < 15; ++i)
-            vm.Valores[i] = 1.5f * (i + 1);
-        vm.Perfil = "VS 300 x 40";
-        vm.Conector = "Stud bolt 19 mm";
-        vm.Aco = "ASTM A572 Gr.50";
-        vm.Analisado = 1;
-        vm.Arquivo = {'[', 'V', 'a', 'l', 'o', 'r', 'e', 's', ']', '\r', '\n'};
-        v.VigasMistasArquivo.push_back(vm);
-        vm.Id = 9; // no bar belongs to it
-        v.VigasMistasArquivo.push_back(vm);
+        for (int id : {7, 9}) { // no bar belongs to beam 9
+            CVM& vm = *g.Barras.VigasMistas.emplace_back(std::make_unique<CVM>(id));
+            vm.Bloqueada = 0;
+            S_DadosVigaMista& d = *vm.Dados;
+            float* valores[15] = {&d.MySd, &d.VzSd, &d.Vao, &d.mrd, &d.vrd, &d.itra, &d.itrd, &d.pesoT,
+                                  &d.pesoC, &d.iconec, &d.nconec, &d.Ix, &d.Iy, &d.ValorEdit18, &d.ValorEdit22};
+            for (int i = 0; i < 15; ++i)
+                *valores[i] = 1.5f * (i + 1);
+            CopiarCampoTexto(d.perfil, "VS 300 x 40");
+            CopiarCampoTexto(d.conector, "Stud bolt 19 mm");
+            CopiarCampoTexto(d.Aco, "ASTM A572 Gr.50");
+            d.Analisado = 1;
+            vm.Arquivo = {'[', 'V', 'a', 'l', 'o', 'r', 'e', 's', ']', '\r', '\n'};
+        }
 
         // The marks the lists keep (nodes and layers in use, a distributed load's bar in its
         // Aux), as every read leaves them.
@@ -330,13 +331,16 @@ TEST_F(ProjetoTeste, ModeloCompletoVoltaIgualAoAbrir) {
     EXPECT_EQ(o.ApenasCabos, 1);
     EXPECT_TRUE(o.AtualizarPesoProprio);
 
-    ASSERT_EQ(aberto.VigasMistasArquivo.size(), 1u);
-    const CGfx3D::SVigaMistaArquivo& vm = aberto.VigasMistasArquivo[0];
-    EXPECT_EQ(vm.Id, 7);
+    ASSERT_EQ(aberto.Modelo->Geometria.Barras.VigasMistas.size(), 1u);
+    const CVM& vm = *aberto.Modelo->Geometria.Barras.VigasMistas[0];
+    EXPECT_EQ(vm.Dados->Id, 7);
     EXPECT_EQ(vm.Bloqueada, 0);
-    EXPECT_EQ(vm.Valores[14], 22.5f);
-    EXPECT_EQ(vm.Aco, "ASTM A572 Gr.50");
-    EXPECT_EQ(vm.Arquivo, origem.VigasMistasArquivo[0].Arquivo);
+    EXPECT_EQ(vm.Dados->ValorEdit22, 22.5f);
+    EXPECT_EQ(vm.Dados->MySd, 1.5f);
+    EXPECT_STREQ(vm.Dados->Aco, "ASTM A572 Gr.50");
+    EXPECT_STREQ(vm.Dados->conector, "Stud bolt 19 mm");
+    EXPECT_EQ(vm.Dados->Analisado, 1);
+    EXPECT_EQ(vm.Arquivo, origem.Modelo->Geometria.Barras.VigasMistas[0]->Arquivo);
 
     // The work files came back; the one after a gap in the numbering never went.
     EXPECT_EQ(LerArquivo(WorkSpace() + "anale.al1"), "primeiro");
@@ -562,10 +566,10 @@ TEST_F(ProjetoTeste, ArquivoAntigoAbreComOsValoresPadrao) {
     EXPECT_EQ(g.ListaGeracao1, std::vector<std::int32_t>{});
     EXPECT_EQ(g.ListaGeracao2, (std::vector<std::int32_t>{7, -8}));
     EXPECT_EQ(g.DadosGeracao.Inteiro4, 10);
-    ASSERT_EQ(v.VigasMistasArquivo.size(), 1u);
-    EXPECT_EQ(v.VigasMistasArquivo[0].Bloqueada, 1); // not stored before format 30
-    EXPECT_EQ(v.VigasMistasArquivo[0].Perfil, "VS 250 x 30");
-    EXPECT_EQ(v.VigasMistasArquivo[0].Valores[14], 14.5f);
+    ASSERT_EQ(g.Barras.VigasMistas.size(), 1u);
+    EXPECT_EQ(g.Barras.VigasMistas[0]->Bloqueada, 1); // not stored before format 30
+    EXPECT_STREQ(g.Barras.VigasMistas[0]->Dados->perfil, "VS 250 x 30");
+    EXPECT_EQ(g.Barras.VigasMistas[0]->Dados->ValorEdit22, 14.5f);
     EXPECT_EQ(g.Barras.Combinadas, std::vector<std::int32_t>{});
     // A stored Windows path lands in the work folder by its file name.
     EXPECT_EQ(LerArquivo(WorkSpace() + "anale.al1"), "12345");
@@ -685,7 +689,7 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
         EXPECT_TRUE(v.Modelo->Analisado);
         EXPECT_EQ(UnidadeComprimentoAtual, UNID_M);
         EXPECT_EQ(UnidadeForcaAtual, UNID_KN);
-        EXPECT_EQ(v.VigasMistasArquivo.size(), 1u);
+        EXPECT_EQ(v.Modelo->Geometria.Barras.VigasMistas.size(), 1u);
         EXPECT_EQ(conteudoWorkSpace(), workSpaceAntes);
         ASSERT_TRUE(v.SalvarNativo(referencia));
         EXPECT_EQ(LerArquivo(referencia), antes);
