@@ -81,6 +81,9 @@ int VistaLayer(CGfx3D& v, const std::string& texto, int) {
 }
 
 int Manutencao(CGfx3D& v, const std::string& texto, int) {
+    // These free or reorder entities a waiting command may hold.
+    for (const char* nome : {"LimparModelo", "purge", "limparlig", "DRFIM", "PAV_CLEAR"})
+        if (plat::IguaisSemCaixa(texto, nome)) InterromperComando(v);
     return v.ComandoManutencao(texto);
 }
 

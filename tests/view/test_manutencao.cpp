@@ -146,6 +146,16 @@ TEST_F(ManutencaoTeste, ComandosQueAlteramOModeloSaoUmPassoDeDesfazer) {
     }
 }
 
+TEST_F(ManutencaoTeste, ComandosQueApagamEncerramOPromptQueEspera) {
+    for (const char* comando : {"purge", "LimparModelo", "limparlig", "DRFIM", "PAV_CLEAR"}) {
+        SCOPED_TRACE(comando);
+        v->NovoModelo();
+        Executar({"LINE", "0,0,0", comando});
+        EXPECT_TRUE(v->Ocioso());
+        EXPECT_EQ(Geo().Barras.Quantidade(), 0);
+    }
+}
+
 TEST_F(ManutencaoTeste, UnlockVmDestravaAsVigasMistas) {
     Barra(0, 0, 0, 100, 0, 0);
     v->VigasMistasArquivo.resize(2);
