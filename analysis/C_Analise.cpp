@@ -185,6 +185,7 @@ void LigarServicosAnalise(CGfx3D& v, const plat::Biblioteca& biblioteca, void* j
         return Analisar(*vista, *b, janela);
     };
     v.ServicosAnalise.TestarConsistencia = [vista] { return TestarConsistencia(*vista->Modelo); };
+    v.ServicosAnalise.ResultadosPilares = [vista] { ResultadosPilares(*vista->Modelo, BaseResultados(*vista)); };
 }
 
 } // namespace analise

@@ -21,3 +21,7 @@ constexpr const char* NomeBwDimensionar = "BwDimensionar";
 // BwGetImagemMiniatura: (input text, output text of at most 3072 bytes with its zero).
 using FuncaoBwGetImagemMiniatura = int (*)(const char* entrada, char* saida);
 constexpr const char* NomeBwGetImagemMiniatura = "BwGetImagemMiniatura";
+// BwExplodePerfil: (profile name, five floats out) the section dimensions in millimetres;
+// the result is not used.
+using FuncaoBwExplodePerfil = int (*)(const char* perfil, float* dimensoes);
+constexpr const char* NomeBwExplodePerfil = "BwExplodePerfil";

@@ -680,6 +680,11 @@ long long IniciarPrograma(std::string_view caminho, const std::vector<std::strin
     return esperar ? ExecutarEsperando(ex) : ExecutarDesligado(ex);
 }
 
+bool CopiarPrograma(std::string_view de, std::string_view para) {
+    if (!CopiarArquivo(de, para)) return false;
+    return ::chmod(Nativo(para).c_str(), 0700) == 0;
+}
+
 bool AbrirDocumento(std::string_view caminho) {
     AbridorDocumentos abridor;
     {

@@ -100,6 +100,9 @@ std::string ResolverPrograma(std::string_view nome, std::string_view pasta = {})
 // waiting is detached: it is never left behind as a zombie.
 long long IniciarPrograma(std::string_view caminho, const std::vector<std::string>& argumentos,
                           bool esperar = false);
+// Copies a program (through the safe replacement of CopiarArquivo) and lets only its owner
+// run the copy; false when the copy could not be made complete and runnable.
+bool CopiarPrograma(std::string_view de, std::string_view para);
 // Opens a document or folder with the desktop's opener ("xdg-open" from PATH, started with
 // an argument list). false when the path does not exist or the opener could not be started.
 // Replaceable for tests.

@@ -481,6 +481,7 @@ void TFrm_Main::CriarMenus() {
     mn_veratuin->setCheckable(true);
     mn_veratuin->setVisible(false);
     item(ajuda, "mnu_SobreBW3D", "&Sobre o Quelmar3D", [this] { mnu_SobreBW3DClick(); });
+    CriarMenuModulos(arquivo, exibir, ajuda);
 }
 
 QToolButton* TFrm_Main::Botao(QWidget* pai, const char* nome, const char* dica, std::function<void()> acao) {

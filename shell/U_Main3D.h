@@ -8,7 +8,8 @@
 // (requests from the view), U_Main3DPaginas.cpp (page tabs and their tool panels),
 // U_Main3DComandos.cpp (form-level commands and recent files), U_Main3DImportar.cpp (import,
 // export, merge and the file-dialog helpers), U_Main3DEntrada.cpp (command line, message
-// window, pointer, scroll bars, buttons and the close query).
+// window, pointer, scroll bars, buttons and the close query), U_Main3DModulos.cpp (outside
+// programs: the "Módulos" menu, the updater and the manual).
 #include <QLabel>
 #include <QMainWindow>
 
@@ -116,6 +117,25 @@ public:
     void mnu_SobreBW3DClick();
     // The close query: false keeps the window open.
     bool FormCloseQuery();
+
+    // ---------------------------------------------------------------- Outside programs (U_Main3DModulos.cpp)
+    // "Prédios" and "Geração 3D" open the "Geometria" page first, then run their plug-in.
+    void BWPrdios1Click();
+    void Gerao3D1Click();
+    void Render1Click(); // "V3D"
+    // The wind-load module with a zeroed record; on OK its pressure (kN/m2) becomes the
+    // model's dynamic pressure in the current force unit per m2.
+    void Zefira1Click();
+    void CombinaesFavoritas1Click();
+    void Ostrandel1Click();
+    // The SDNF plug-in; the project path and the recent files stay as they were.
+    void SDNF1Click();
+    void Verificaratualizao1Click();
+    // Turns the tick of "Procurar atualizações ao iniciar" and writes it to the settings.
+    void mn_veratuinClick();
+    // F1: asks, then opens the manual beside the program; a missing manual is named.
+    void PerguntarManual();
+    void AbrirManual();
 
     // ---------------------------------------------------------------- Window
     void FormPaint();
@@ -276,6 +296,9 @@ protected:
 private:
     void CriarComponentes();
     void CriarMenus();
+    void CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda);
+    void AbrirPaginaGeometria();
+    void GravarProcurarAtualizacoes();
     QToolButton* Botao(QWidget* pai, const char* nome, const char* dica, std::function<void()> acao);
     // Button and menu handlers run in their turn among the inputs, never inside another one.
     void EmSuaVez(std::function<void()> acao);

@@ -126,11 +126,19 @@ std::string ArgumentosAtualizador(const std::string& atualizacao, const std::str
 
 bool ExecutarAtualizador(const std::string& atualizacao, const std::string& informacao,
                          const std::string& programa, int modo, const std::string& ultimo) {
+    // Every way this can fail is told by name: nothing is downloaded, nothing else is tried.
     const std::string origem = plat::ResolverPrograma("update.exe");
-    const std::string pasta = plat::PastaTrabalho();
-    if (origem.empty() || pasta.empty()) return false;
+    if (origem.empty()) {
+        plat::Ui().MostrarMensagem("Programa não encontrado: " + plat::PastaPrograma() + "update");
+        return false;
+    }
+    std::string erro;
+    const std::string pasta = plat::PastaTrabalho(&erro);
     const std::string alvo = pasta + "updateTmp";
-    if (!plat::CopiarArquivo(origem, alvo)) return false;
+    if (pasta.empty() || !plat::CopiarPrograma(origem, alvo)) {
+        plat::Ui().MostrarMensagem("Não foi possível copiar o atualizador para " + (pasta.empty() ? erro : alvo));
+        return false;
+    }
     // Each value is one argument of its own: no shell ever reads them.
     const plat::VersaoArquivo v = plat::LerVersaoArquivo(plat::PastaPrograma() + "quelmar3d");
     const std::vector<std::string> argumentos = {atualizacao,
@@ -142,14 +150,20 @@ bool ExecutarAtualizador(const std::string& atualizacao, const std::string& info
                                                  std::to_string(v.Compilacao),
                                                  std::to_string(modo),
                                                  ultimo};
-    plat::IniciarPrograma(alvo, argumentos, false);
+    // The copy may go once the program runs: it keeps its own image.
+    const bool iniciado = plat::IniciarPrograma(alvo, argumentos, false) >= 0;
     plat::ApagarArquivo(alvo);
-    return true;
+    if (!iniciado) plat::Ui().MostrarMensagem("Não foi possível iniciar o programa: " + alvo);
+    return iniciado;
 }
 
 bool VerificarAtualizacaoModo(const std::string& atualizacao, const std::string& informacao,
                               const std::string& programa, int modo) {
     return ExecutarAtualizador(atualizacao, informacao, programa, modo, programa);
+}
+
+bool VerificarAtualizacaoPrograma(int modo) {
+    return VerificarAtualizacaoModo(NomeAtualizacao, NomeInformacao, NomePrograma, modo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,7 +382,7 @@ int ExecutarPrograma(int argc, char** argv) {
         }
 
         if (!opcoes.Lote && janela->mn_veratuin->isChecked())
-            VerificarAtualizacaoModo(NomeAtualizacao, NomeInformacao, NomePrograma, 1);
+            VerificarAtualizacaoPrograma(1);
 
         if (opcoes.Lote) {
             if (!opcoes.Macro.empty()) RodarMacro(*janela, opcoes.Macro, lote);

@@ -38,11 +38,15 @@ struct OpcoesPrograma {
 OpcoesPrograma LerOpcoesPrograma(const std::vector<std::string>& argumentos);
 
 // The update launcher: copies the updater beside the program to the work folder and starts
-// it with the nine quoted values; false when there was nothing to copy.
+// it with the nine values, each one argument; false, with a message naming what failed, when
+// the updater is missing, cannot be copied or cannot be started. Nothing is downloaded.
 bool ExecutarAtualizador(const std::string& atualizacao, const std::string& informacao,
                          const std::string& programa, int modo, const std::string& ultimo);
 bool VerificarAtualizacaoModo(const std::string& atualizacao, const std::string& informacao,
                               const std::string& programa, int modo);
+// The launcher with the program's own update paths and file name: mode 1 at start-up, 0 from
+// the menu.
+bool VerificarAtualizacaoPrograma(int modo);
 // The argument text of the updater.
 std::string ArgumentosAtualizador(const std::string& atualizacao, const std::string& informacao,
                                   const std::string& programa, int modo, const std::string& ultimo);

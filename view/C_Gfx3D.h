@@ -521,6 +521,7 @@ public:
         std::function<S_PlugInModule*()> ObterModuloAnalise;
         std::function<int(std::string_view nome)> Analisar;
         std::function<bool()> TestarConsistencia;
+        std::function<void()> ResultadosPilares; // the columns' drift ratios ("b2")
     } ServicosAnalise;
     // Host part of a plug-in's module record (nothing for null): state, command, node and
     // bar services, operations, messages, the six prompts, tolerance, units and windows.
@@ -528,6 +529,36 @@ public:
     // Data query of the plug-ins: the address of the structure-generation record for
     // category 5 operation 0x50022, else 0.
     static std::intptr_t ConsultarDados(void* vista, std::int32_t codigo) noexcept;
+
+    // ---------------------------------------------------------------- Maintenance commands
+    // (C_Gfx3DManutencao.cpp) "???", "cursor#", "QORVIN", "b2", "SE", "BS", "DRtote", "DRFIM",
+    // "Set1", "pasta", "executavel", "teste", "ident", "girar", "limparlig", "locbarra",
+    // "locponto", "scaleby", "unlockhipoteses", "unlockvm", "arredondarxyz", "LimparModelo",
+    // "unlockpav", "purge", "V3D", "VERSAO", "PAV_CLEAR", "gir", matched as the dispatcher's
+    // rows match them. 1 when taken, 0 when nothing took it ("SE" and "BS" without bars), -1
+    // when the text goes on through the rows ("cursor#").
+    int ComandoManutencao(const std::string& texto);
+    // "SE": the bars connected to one picked bar stay selected for the next command.
+    int SelecionarEstruturaConectada();
+    // "BS": the bars whose two end nodes no other bar uses stay selected.
+    int SelecionarBarrasSoltas();
+    // "locbarra" / "locponto": selects the bar or node of a typed index (from 1) and zooms to it.
+    int LocalizarPorIndice(bool barras);
+    // "arredondarxyz": every node coordinate up to the typed number of decimal places.
+    int ArredondarCoordenadas();
+    // "LimparModelo": bars not longer than 1 cm go, with the loads and connections on them.
+    int LimparModelo();
+    // "purge": layers that hold no bar and no axis go, except "0" and the last one.
+    int ApagarLayersVazios();
+    // The selected bars' flags survive FinalizarComando (through Aux); then a refresh.
+    void ManterSelecaoBarras();
+    // "V3D" (C_Gfx3DPrismel.cpp): writes the viewer exchange file and starts the viewer.
+    int ComandoV3D();
+    // The viewer exchange file at `caminho`; false (with a message) when it could not be
+    // written completely. Needs the profiles library's explode entry.
+    bool GravarPrismel(const std::string& caminho);
+    // The bar counts as designed (member design's answer, else its record's own ratios).
+    bool BarraDimensionada(const CLinha& barra) const;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

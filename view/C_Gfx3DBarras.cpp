@@ -66,10 +66,13 @@ std::string NomePerfilDe(const S_DadosDimensionamento& d) {
 
 } // namespace
 
+bool CGfx3D::BarraDimensionada(const CLinha& barra) const {
+    return ConsultasDesenho.BarraDimensionada ? ConsultasDesenho.BarraDimensionada(barra)
+                                              : RegistroDimensionado(barra);
+}
+
 float CGfx3D::RazaoDimensionamento(const CLinha& barra) const {
-    const bool dimensionada =
-        ConsultasDesenho.BarraDimensionada ? ConsultasDesenho.BarraDimensionada(barra) : RegistroDimensionado(barra);
-    if (!dimensionada || !barra.Dimensionamento) return -1.0f;
+    if (!BarraDimensionada(barra) || !barra.Dimensionamento) return -1.0f;
     return ConsultasDesenho.MaiorRazaoDimensionamento
                ? ConsultasDesenho.MaiorRazaoDimensionamento(*barra.Dimensionamento)
                : MaiorRazaoDoRegistro(*barra.Dimensionamento);

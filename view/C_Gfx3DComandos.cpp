@@ -80,6 +80,13 @@ int VistaLayer(CGfx3D& v, const std::string& texto, int) {
     return v.ComandoVistaLayer(texto);
 }
 
+int Manutencao(CGfx3D& v, const std::string& texto, int) {
+    // These free or reorder entities a waiting command may hold.
+    for (const char* nome : {"LimparModelo", "purge", "limparlig", "DRFIM", "PAV_CLEAR"})
+        if (plat::IguaisSemCaixa(texto, nome)) InterromperComando(v);
+    return v.ComandoManutencao(texto);
+}
+
 int FimPanMouse(CGfx3D& v, const std::string&, int) {
     return v.FinalizarPanMouse();
 }
@@ -319,37 +326,37 @@ int Distancia(CGfx3D& v, const std::string& texto, int) {
 }
 
 // The general commands in the order they are tried. Rows without an action belong to
-// commands this build does not offer yet (maintenance, viewer file, centring the model):
-// they keep their place, and their texts go on to the rows below.
+// commands this build does not offer yet: they keep their place, and their texts go on to
+// the rows below.
 const LinhaComando TabelaGeral[] = {
-    {"???", Casamento::Inteiro, nullptr},
-    {"cursor#", Casamento::Contem, nullptr, "Imprimir"},
-    {"QORVIN", Casamento::Inteiro, nullptr},
-    {"b2", Casamento::Inteiro, nullptr},
-    {"SE", Casamento::Inteiro, nullptr},
-    {"BS", Casamento::Inteiro, nullptr},
-    {"DRtote", Casamento::Inteiro, nullptr},
-    {"DRFIM", Casamento::Inteiro, nullptr},
-    {"Set1", Casamento::Inteiro, nullptr},
-    {"pasta", Casamento::Inteiro, nullptr},
-    {"executavel", Casamento::Inteiro, nullptr},
-    {"teste", Casamento::Inteiro, nullptr},
-    {"ident", Casamento::Inteiro, nullptr},
-    {"girar", Casamento::Inteiro, nullptr},
-    {"limparlig", Casamento::Inteiro, nullptr},
-    {"locbarra", Casamento::Inteiro, nullptr},
-    {"locponto", Casamento::Inteiro, nullptr},
-    {"scaleby", Casamento::Inteiro, nullptr},
-    {"unlockhipoteses", Casamento::Inteiro, nullptr},
-    {"unlockvm", Casamento::Inteiro, nullptr},
-    {"arredondarxyz", Casamento::Inteiro, nullptr},
-    {"LimparModelo", Casamento::Inteiro, nullptr},
-    {"unlockpav", Casamento::Inteiro, nullptr},
+    {"???", Casamento::Inteiro, &Manutencao},
+    {"cursor#", Casamento::Contem, &Manutencao, "Imprimir"},
+    {"QORVIN", Casamento::Inteiro, &Manutencao},
+    {"b2", Casamento::Inteiro, &Manutencao},
+    {"SE", Casamento::Inteiro, &Manutencao},
+    {"BS", Casamento::Inteiro, &Manutencao},
+    {"DRtote", Casamento::Inteiro, &Manutencao},
+    {"DRFIM", Casamento::Inteiro, &Manutencao},
+    {"Set1", Casamento::Inteiro, &Manutencao},
+    {"pasta", Casamento::Inteiro, &Manutencao},
+    {"executavel", Casamento::Inteiro, &Manutencao},
+    {"teste", Casamento::Inteiro, &Manutencao},
+    {"ident", Casamento::Inteiro, &Manutencao},
+    {"girar", Casamento::Inteiro, &Manutencao},
+    {"limparlig", Casamento::Inteiro, &Manutencao},
+    {"locbarra", Casamento::Inteiro, &Manutencao},
+    {"locponto", Casamento::Inteiro, &Manutencao},
+    {"scaleby", Casamento::Inteiro, &Manutencao},
+    {"unlockhipoteses", Casamento::Inteiro, &Manutencao},
+    {"unlockvm", Casamento::Inteiro, &Manutencao},
+    {"arredondarxyz", Casamento::Inteiro, &Manutencao},
+    {"LimparModelo", Casamento::Inteiro, &Manutencao},
+    {"unlockpav", Casamento::Inteiro, &Manutencao},
     {"**", Casamento::Contem, &Ignorar},
-    {"purge", Casamento::Inteiro, nullptr},
-    {"V3D", Casamento::Inteiro, nullptr},
-    {"VERSAO", Casamento::Inteiro, nullptr},
-    {"PAV_CLEAR", Casamento::Inteiro, nullptr},
+    {"purge", Casamento::Inteiro, &Manutencao},
+    {"V3D", Casamento::Inteiro, &Manutencao},
+    {"VERSAO", Casamento::Inteiro, &Manutencao},
+    {"PAV_CLEAR", Casamento::Inteiro, &Manutencao},
     {"ZOUT", Casamento::Inteiro, &Interativo},
     {"ZIN", Casamento::Inteiro, &Interativo},
     {"ZOUT_W", Casamento::Inteiro, &Interativo},
@@ -373,7 +380,7 @@ const LinhaComando TabelaGeral[] = {
     {"DescongelarTodosLayer", Casamento::Inteiro, &VistaLayer},
     {"AliPla", Casamento::Inteiro, &VistaLayer},
     {"NLY", Casamento::Inteiro, &VistaLayer},
-    {"gir", Casamento::Inteiro, nullptr},
+    {"gir", Casamento::Inteiro, &Manutencao},
     {"PAN_MOUSE_ATIVAR", Casamento::Inteiro, &Interativo},
     {"PAN_MOUSE_DESATIVAR", Casamento::Inteiro, &FimPanMouse},
     {"_F1", Casamento::Inteiro, &Continuar, "CANCELAR"},

@@ -324,6 +324,8 @@ TEST_F(DespachoTeste, NovoModeloPerguntaAntesDeDescartar) {
 // those that wait. Rows without an action pass the text on, which then reaches nothing.
 TEST_F(DespachoTeste, TabelaDosComandosGerais) {
     v->IniciarDesfazer();
+    // "executavel" opens the program folder: nothing is started for it here.
+    plat::DefinirAbridorDocumentos([](const std::string&) { return true; });
     struct Caso {
         const char* texto;
         int resultado;
@@ -336,35 +338,36 @@ TEST_F(DespachoTeste, TabelaDosComandosGerais) {
     const auto manteveZoom = [&] { return v->Escala == escala; };
     constexpr const char* Plano = "Selecione 2 barras para formar um plano de referência";
     const std::vector<Caso> casos = {
-        // Rows that this build does not offer: the text goes on and nothing takes it.
-        {"???", 0},
-        {"QORVIN", 0},
-        {"b2", 0},
-        {"SE", 0},
-        {"BS", 0},
-        {"DRtote", 0},
-        {"DRFIM", 0},
-        {"Set1", 0},
-        {"pasta", 0},
-        {"executavel", 0},
-        {"teste", 0},
-        {"ident", 0},
-        {"girar", 0},
-        {"limparlig", 0},
-        {"locbarra", 0},
-        {"locponto", 0},
-        {"scaleby", 0},
-        {"unlockhipoteses", 0},
-        {"unlockvm", 0},
-        {"arredondarxyz", 0},
-        {"LimparModelo", 0},
-        {"unlockpav", 0},
-        {"purge", 0},
-        {"V3D", 0},
-        {"VERSAO", 0},
-        {"PAV_CLEAR", 0},
-        {"gir", 0},
-        // Contained without an action: goes on from "Imprimir", which a longer text does not match.
+        // The maintenance commands.
+        {"???", 1, "***"},
+        {"QORVIN", 1, "Erro carregando plugin: QORVIN.DLL"},
+        {"b2", 1},
+        {"SE", 1, "Selecione 1 Barra", true},
+        {"BS", 1, "Barras selecionadas: 0"},
+        {"DRtote", 1, "->DR para TEM<-"},
+        {"DRFIM", 1, "DRFIM finalizado"},
+        {"Set1", 1, "Set1 finalizado"},
+        {"pasta", 1, "Não foi possível abrir a pasta: "},
+        {"executavel", 1, "Finalizado"},
+        {"teste", 1, "->Linhas<-"},
+        {"ident", 1, "->Pontos<-"},
+        {"girar", 1},
+        {"limparlig", 1, "Todas ligações apagadas."},
+        {"locbarra", 1, "Digite o indice da barra", true},
+        {"locponto", 1, "Digite o indice do ponto", true},
+        {"scaleby", 1, "Escala Tela em %", true},
+        {"unlockhipoteses", 1, "", false, [&] { return v->ListaDesfazer.Count() == 1; }},
+        {"unlockvm", 1, "", false, [&] { return v->ListaDesfazer.Count() == 1; }},
+        {"arredondarxyz", 1, "Quantas casas decimais manter depois da vírgula?", true},
+        {"LimparModelo", 1, "Limpando Modelo"},
+        {"unlockpav", 1},
+        {"purge", 1, "UPDATE_IHM"},
+        {"V3D", 1, "Erro ao chamar 'pfBwExplodePerfil'!"},
+        {"VERSAO", 1},
+        {"PAV_CLEAR", 1, "Pavimento3D Limpo!"},
+        {"gir", 1},
+        // Contained: no number after it, so the cursor stays; the text goes on from "Imprimir",
+        // which a longer text does not match.
         {"ver cursor# aqui", 0},
         // An action that passes the text on from "CANCELAR".
         {"_F1", 0},
@@ -463,6 +466,7 @@ TEST_F(DespachoTeste, TabelaDosComandosGerais) {
         EXPECT_TRUE(v->Ocioso());
         EXPECT_EQ(Prompt, "Comando:");
     }
+    plat::DefinirAbridorDocumentos(nullptr);
     // "CANCELAR" at idle only deselects: one step towards the second.
     Executar({"CANCELAR"});
     EXPECT_EQ(Resultado("CANCELAR"), 1);
