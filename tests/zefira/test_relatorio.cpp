@@ -297,3 +297,47 @@ TEST(EscritorRelatorio, HeadingsAndLines) {
 }
 
 } // namespace
+
+namespace {
+
+// The multi-storey building's report: the drag coefficients and the load figure, which the
+// report cannot do without.
+TEST_F(Relatorio, MultiStoreyReportNeedsItsLoadFigure) {
+    const fs::path modulo = pasta_ / "modulo";
+    fs::create_directories(modulo / "Imagens");
+    for (const char* nome : {"zfr_predio_carga.bmp", "fig16_ZFR.bmp"})
+        fs::copy_file(fs::path(QM_BIN_DIR "/zefira/Imagens") / nome, modulo / "Imagens" / nome);
+    zefira::DefinirPastaDoModulo(modulo.string());
+    zefira::TFrm_PDin f;
+    f.tabTipoEdificacao->setCurrentIndex(3);
+    f.PdinKgf = 62.5;
+    f.Ca = {1.2, 1.4};
+    f.ArquivoRelatorio = Caminho("predio.rtf");
+    f.GeraRelatorio();
+    EXPECT_TRUE(f.RelatorioGravado);
+    const auto l = Linhas(f.fraEditorRTF1->Documento);
+    using zefira::FormataNumero;
+    for (const std::string& t :
+         {std::string("2. COEFICIENTES DE ARRASTO"), std::string("Redad de baixa turbulência"),
+          "ca = " + FormataNumero(1.2, "0.00"), "ca = " + FormataNumero(1.4, "0.00"),
+          std::string("2. CARREGAMENTO"), std::string(" 3.1.5. Pressão dinâmica")})
+        EXPECT_TRUE(Contem(l, t)) << plat::AnsiParaUtf8(t);
+    EXPECT_FALSE(
+        Contem(l, " 3.2. COEFICIENTES DE FORMA EXTERNO PARA PAREDES DE EDIFICAÇÕES DE PLANTA RETANGULAR"));
+    // The loads are written on the figure: it is no longer the picture of the file.
+    const auto& carga = std::get<plat::Figura>(f.fraEditorRTF1->Documento.Itens.back());
+    QImage desenhada, arquivo(QString::fromStdString((modulo / "Imagens" / "zfr_predio_carga.bmp").string()));
+    desenhada.loadFromData(reinterpret_cast<const uchar*>(carga.Png.data()), int(carga.Png.size()));
+    ASSERT_EQ(desenhada.size(), arquivo.size());
+    EXPECT_NE(desenhada.convertToFormat(QImage::Format_RGB32), arquivo.convertToFormat(QImage::Format_RGB32));
+
+    // Without the load figure the report stops before it is saved.
+    fs::remove(modulo / "Imagens" / "zfr_predio_carga.bmp");
+    f.ArquivoRelatorio = Caminho("sem-figura.rtf");
+    EXPECT_THROW(f.GeraRelatorio(), std::runtime_error);
+    EXPECT_FALSE(f.RelatorioGravado);
+    EXPECT_FALSE(plat::ArquivoExiste(f.ArquivoRelatorio));
+    zefira::DefinirPastaDoModulo("");
+}
+
+} // namespace
