@@ -238,7 +238,7 @@ void TFrm_PDin::GeraRelatorio() {
         QImage carga = CarregarImagemModulo("Imagens\\zfr_predio_carga.bmp");
         if (carga.isNull())
             throw std::runtime_error("Não foi possível abrir o arquivo " +
-                                     plat::JuntarCaminho(PastaDoModulo(), "Imagens\\zfr_predio_carga.bmp"));
+                                     plat::JuntarCaminho(PastaDoModulo(), "Imagens/zfr_predio_carga.bmp"));
         carga = carga.convertToFormat(QImage::Format_RGB32);
         std::string c0, c90;
         if (plat::IguaisSemCaixa(UnidadeForca, "kgf")) {

@@ -34,7 +34,11 @@ protected:
         ASSERT_NE(AplicacaoDeTeste(), nullptr);
         zefira::DefinirPastaDoModulo(QM_BIN_DIR "/zefira");
     }
-    void TearDown() override { zefira::DefinirPastaDoModulo(""); }
+    void TearDown() override {
+        zefira::DefinirPastaDoModulo("");
+        std::error_code ec;
+        std::filesystem::remove_all(pasta_, ec);
+    }
     std::string Caminho(const char* nome) const { return (pasta_ / nome).string(); }
     std::filesystem::path pasta_ = CriarPastaTemporaria("obra");
     RoteiroUi roteiro_;

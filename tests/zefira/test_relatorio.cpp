@@ -33,6 +33,11 @@ protected:
         ASSERT_NE(AplicacaoDeTeste(), nullptr);
         ASSERT_NE(Lib().handle, nullptr) << dlerror();
     }
+    void TearDown() override {
+        fs::permissions(pasta_, fs::perms::owner_all);
+        std::error_code ec;
+        fs::remove_all(pasta_, ec);
+    }
     std::string Caminho(const char* nome) const { return (pasta_ / nome).string(); }
 
     // A two-slope shed answered once through the wizard (V0 40, category I, class A, group
@@ -161,17 +166,10 @@ TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
         auto& p = static_cast<zefira::TfrmPreview&>(d);
         paginas = p.Paginas();
         inicio = A(p.Label1->text());
-        const auto olhar = [&](const char* nome) {
-            QImage img(p.rvpp->sizeHint(), QImage::Format_RGB32);
-            p.rvpp->render(&img);
-            img.save(QString::fromStdString((fs::path(arquivo).parent_path() / nome).string()));
-        };
-        olhar("primeira.png"); // the pages as the preview paints them, for a look
         p.Ultima->click();
         fim = A(p.Label1->text());
         p.Proxima->click();
         depois = A(p.Label1->text());
-        olhar("ultima.png");
         return int(plat::IDOK);
     });
     ed.btnPrintPreviewClick();
