@@ -128,6 +128,15 @@ TEST_F(Relatorio, ReplayWritesTheComputedValues) {
     EXPECT_EQ(pontos, 1);
     EXPECT_GE(figuras, 12);
     EXPECT_EQ(pequenas, 0);
+
+    // A report file that cannot be written fails the replay with a message.
+    S_DadosRedad falha = d;
+    const std::string invalido = Caminho("nao-existe/vento.rvf");
+    std::strncpy(falha.ArquivoRelatorio, invalido.c_str(), sizeof falha.ArquivoRelatorio - 1);
+    roteiro_.ui.LimparMostrados();
+    EXPECT_EQ(Lib().ZefiraEx(&falha, 1), 0);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "Não foi possível gravar o relatório " + invalido);
 }
 
 TEST_F(Relatorio, LibreOfficeReadsTheFactorsOfTheJob) {
