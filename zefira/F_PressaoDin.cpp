@@ -3,6 +3,7 @@
 // computations behind the pages in F_PressaoDinPaginas.cpp.
 #include "F_PressaoDin.h"
 
+#include "FRA_EditorRTF.h"
 #include "FRA_FiguraOGL.h"
 
 #include "MotorVento.h"
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -83,8 +85,8 @@ QString Quebrado(std::string_view texto) {
 }
 
 const char* const kNomesPaginas[TFrm_PDin::NumPaginas] = {
-    "tsDimensoes", "tsV0", "tsS1", "tsS2", "tsS3", "tsPDin", "tsCpeParedes", "tsCpeTelhado", "tsCpi", "tsCoefArrasto",
-    "tsResultados"};
+    "tsDimensoes",  "tsV0",         "tsS1",  "tsS2",          "tsS3",        "tsPDin",
+    "tsCpeParedes", "tsCpeTelhado", "tsCpi", "tsCoefArrasto", "tsResultados"};
 const char* const kTitulosPaginas[TFrm_PDin::NumPaginas] = {
     "Dimensões", "V0", "S1", "S2", "S3", "pdin", "Ce Paredes", "Ce Telhado", "Cpi", "Ca", "Resultados"};
 
@@ -155,24 +157,27 @@ void TFrm_PDin::CriarComponentes() {
     MainMenu1 = Nomeado(new QMenuBar(this), "MainMenu1");
     raiz->setMenuBar(MainMenu1);
     {
-        // The job-file commands and the settings dialog come with the job file; until then
-        // their items stay disabled rather than doing nothing when chosen.
         QMenu* arquivo = MainMenu1->addMenu(Q("&Arquivo"));
         arquivo->setObjectName(QStringLiteral("mnuFile"));
         struct Item {
             const char* texto;
             const char* nome;
             QKeySequence atalho;
+            std::function<void()> acao;
         };
-        const Item itens[] = {{"&Novo", "mnuFileNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
-                              {"&Abrir", "mnuFileOpen", QKeySequence(Qt::CTRL | Qt::Key_A)},
-                              {"&Salvar", "mnuFileSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
-                              {"Sal&var Como...", "SalvarComo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}};
+        const Item itens[] = {
+            {"&Novo", "mnuFileNew", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { mnuFileNewClick(); }},
+            {"&Abrir", "mnuFileOpen", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { LeArquivoObra(); }},
+            {"&Salvar", "mnuFileSave", QKeySequence(Qt::CTRL | Qt::Key_S),
+             [this] { GravaArquivoObra(false); }},
+            {"Sal&var Como...", "SalvarComo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+             [this] { GravaArquivoObra(true); }}};
         for (const Item& it : itens) {
             QAction* a = arquivo->addAction(Q(it.texto));
             a->setObjectName(QString::fromLatin1(it.nome));
             a->setShortcut(it.atalho);
-            a->setEnabled(false);
+            const auto acao = it.acao;
+            connect(a, &QAction::triggered, this, [acao] { Protegido(acao); });
         }
         arquivo->addSeparator();
         QAction* sair = arquivo->addAction(Q("Sai&r"));
@@ -181,12 +186,12 @@ void TFrm_PDin::CriarComponentes() {
         QMenu* editar = MainMenu1->addMenu(Q("Editar"));
         QAction* config = editar->addAction(Q("Configurações"));
         config->setObjectName(QStringLiteral("mnuEditConfig"));
-        config->setEnabled(false);
+        connect(config, &QAction::triggered, this, [this] { mnuEditConfigClick(); });
         QMenu* ajuda = MainMenu1->addMenu(Q("A&juda"));
         QAction* sobre = ajuda->addAction(Q("Sobre..."));
         sobre->setObjectName(QStringLiteral("mnuHelpAbout"));
         sobre->setShortcut(QKeySequence(Qt::Key_F1));
-        sobre->setEnabled(false);
+        connect(sobre, &QAction::triggered, this, [this] { mnuHelpAboutClick(); });
     }
 
     PageControl1 = Nomeado(new QTabWidget(this), "PageControl1");
@@ -207,9 +212,13 @@ void TFrm_PDin::CriarComponentes() {
     {
         auto* l = new QVBoxLayout(Paginas[pgResultados]);
         // The report editor frame fills this page; it is shown once the report is built.
-        fraEditorRTF1 = Nomeado(new QFrame(Paginas[pgResultados]), "fraEditorRTF1");
-        fraEditorRTF1->setFrameShape(QFrame::StyledPanel);
+        fraEditorRTF1 = Nomeado(new TfraEditorRTF(Paginas[pgResultados]), "fraEditorRTF1");
         l->addWidget(fraEditorRTF1);
+        // Here the user saves, prints and previews the report.
+        for (QAction* a : {fraEditorRTF1->tbNew, fraEditorRTF1->tbOpen, fraEditorRTF1->btnCopy})
+            a->setVisible(false);
+        fraEditorRTF1->ToolBar2->hide();
+        fraEditorRTF1->Init();
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { AoMudarAba(i); });
 
@@ -239,7 +248,8 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
     auto* lf = new QVBoxLayout(pnlTipoFigura);
     lf->setContentsMargins(0, 0, 0, 0);
     tabTipoEdificacao = Nomeado(new QTabBar(pnlTipoFigura), "tabTipoEdificacao");
-    for (const char* t : {"Galpão 2 Águas", "Galpão 1 Água", "Galpão Arco", "Prédio com Múltiplos Pavimentos"})
+    for (const char* t :
+         {"Galpão 2 Águas", "Galpão 1 Água", "Galpão Arco", "Prédio com Múltiplos Pavimentos"})
         tabTipoEdificacao->addTab(Q(t));
     connect(tabTipoEdificacao, &QTabBar::currentChanged, this, [this](int) { tabTipoEdificacaoChange(); });
     lf->addWidget(tabTipoEdificacao);
@@ -286,12 +296,12 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
     connect(radDimTeta, &QRadioButton::clicked, this, [this] { radDimTetaClick(); });
     connect(radDimH1, &QRadioButton::clicked, this, [this] { radDimTetaClick(); });
     campo("p:", txtDimP, "txtDimP", "Distância entre pórticos", nullptr, &uniDimP);
-    campo("a1:", txtDimA1, "txtDimA1", "Parâmetro para cálculo do coeficiente externo para vento a 0°", &lblDimA1,
-          &uniDimA1);
-    campo("a2:", txtDimA2, "txtDimA2", "Parâmetro para cálculo do coeficiente externo para vento a 0°", &lblDimA2,
-          &uniDimA2);
-    campo("b1:", txtDimB1, "txtDimB1", "Parâmetro para cálculo do coeficiente externo para vento a 90°", &lblDimB1,
-          &uniDimB1);
+    campo("a1:", txtDimA1, "txtDimA1", "Parâmetro para cálculo do coeficiente externo para vento a 0°",
+          &lblDimA1, &uniDimA1);
+    campo("a2:", txtDimA2, "txtDimA2", "Parâmetro para cálculo do coeficiente externo para vento a 0°",
+          &lblDimA2, &uniDimA2);
+    campo("b1:", txtDimB1, "txtDimB1", "Parâmetro para cálculo do coeficiente externo para vento a 90°",
+          &lblDimB1, &uniDimB1);
     for (QLineEdit* e : {txtDimA1, txtDimA2, txtDimB1})
         e->setReadOnly(true);
     for (QLineEdit* e : {txtDimA, txtDimB, txtDimH, txtDimTeta, txtDimH1, txtDimP}) {
@@ -323,7 +333,8 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
         grid->setItem(i, 1, new QTableWidgetItem(QStringLiteral("0")));
     }
     grid->installEventFilter(this);
-    connect(grid, &QTableWidget::currentCellChanged, this, [this](int linha, int, int, int) { gridSelectCell(linha); });
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this](int linha, int, int, int) { gridSelectCell(linha); });
     direita->addWidget(grid, 1);
     txtHelper = Edit(p, "txtHelper");
     txtHelper->hide();
@@ -388,7 +399,8 @@ void TFrm_PDin::CriarPaginaS1(QWidget* p) {
         const char* nome;
         const char* unidade;
     };
-    const C campos[] = {{"z:", &txtS1Z, "txtS1Z", "m"}, {"d:", &txtS1D, "txtS1D", "m"},
+    const C campos[] = {{"z:", &txtS1Z, "txtS1Z", "m"},
+                        {"d:", &txtS1D, "txtS1D", "m"},
                         {"teta:", &txtS1Theta, "txtS1Theta", "°"}};
     int linha = 0;
     for (const C& c : campos) {
@@ -417,9 +429,11 @@ void TFrm_PDin::CriarPaginaS2(QWidget* p) {
     const char* const categorias[5] = {
         "Categoria I: superfícies lisas de grandes dimensões, com mais de 5 km de extensão",
         "Categoria II: terrenos abertos em nível ou aproximadamente em nível, com poucos obstáculos isolados",
-        "Categoria III: terrenos planos ou ondulados com obstáculos, como sebes e muros, poucos quebra-ventos de árvores, "
+        "Categoria III: terrenos planos ou ondulados com obstáculos, como sebes e muros, poucos "
+        "quebra-ventos de árvores, "
         "edificações baixas e esparsas",
-        "Categoria IV: terrenos cobertos por obstáculos numerosos e pouco espaçados, em zona florestal, industrial ou "
+        "Categoria IV: terrenos cobertos por obstáculos numerosos e pouco espaçados, em zona florestal, "
+        "industrial ou "
         "urbanizada",
         "Categoria V: terrenos cobertos por obstáculos numerosos, grandes, altos e pouco espaçados"};
     for (int i = 0; i < 5; ++i) {
@@ -452,9 +466,11 @@ void TFrm_PDin::CriarPaginaS3(QWidget* p) {
     GB_S3 = Nomeado(new QGroupBox(Q("Fator estatístico S3"), p), "GB_S3");
     auto* lg = new QVBoxLayout(GB_S3);
     const char* const grupos[5] = {
-        "Grupo 1: edificações cuja ruína total ou parcial pode afetar a segurança ou possibilidade de socorro a "
+        "Grupo 1: edificações cuja ruína total ou parcial pode afetar a segurança ou possibilidade de "
+        "socorro a "
         "pessoas após uma tempestade destrutiva (S3 = 1.10)",
-        "Grupo 2: edificações para hotéis e residências, comércio e indústria com alto fator de ocupação (S3 = 1.00)",
+        "Grupo 2: edificações para hotéis e residências, comércio e indústria com alto fator de ocupação (S3 "
+        "= 1.00)",
         "Grupo 3: edificações e instalações industriais com baixo fator de ocupação (S3 = 0.95)",
         "Grupo 4: vedações (telhas, vidros, painéis de vedação, etc.) (S3 = 0.88)",
         "Grupo 5: edificações temporárias, estruturas dos grupos 1 a 3 durante a construção (S3 = 0.83)"};
@@ -481,7 +497,8 @@ void TFrm_PDin::CriarPaginaCpe(QWidget* paredes, QWidget* telhado) {
     lp->addWidget(imgCpePar0);
     lp->addWidget(imgCpePar90);
     auto* lt = new QHBoxLayout(telhado);
-    auto caixa = [&](const char* titulo, const char* nomeCaixa, const char* nomeImg, QGroupBox*& gb, QLabel*& img) {
+    auto caixa = [&](const char* titulo, const char* nomeCaixa, const char* nomeImg, QGroupBox*& gb,
+                     QLabel*& img) {
         gb = Nomeado(new QGroupBox(Q(titulo), telhado), nomeCaixa);
         auto* l = new QVBoxLayout(gb);
         img = Nomeado(new QLabel(gb), nomeImg);
@@ -502,21 +519,31 @@ void TFrm_PDin::CriarPaginaCpi(QWidget* p) {
         const char* textos[2];
     };
     const O opcoes[] = {
-        {17, {54, 55}, {"Duas faces opostas igualmente permeáveis; as outras faces impermeáveis:",
-                        "- vento perpendicular a uma face permeável: Cpi = +0.2|- vento perpendicular a uma face "
-                        "impermeável: Cpi = -0.3"}},
+        {17,
+         {54, 55},
+         {"Duas faces opostas igualmente permeáveis; as outras faces impermeáveis:",
+          "- vento perpendicular a uma face permeável: Cpi = +0.2|- vento perpendicular a uma face "
+          "impermeável: Cpi = -0.3"}},
         {18, {56, 57}, {"Quatro faces igualmente permeáveis:", "Cpi = -0.3 ou 0"}},
-        {19, {59, 58}, {"Abertura dominante em uma face; as outras faces de igual permeabilidade:",
-                        "Abertura dominante na face de barlavento:"}},
+        {19,
+         {59, 58},
+         {"Abertura dominante em uma face; as outras faces de igual permeabilidade:",
+          "Abertura dominante na face de barlavento:"}},
         {20, {60, 0}, {"Abertura dominante na face de sotavento:", nullptr}},
-        {21, {61, 62}, {"Abertura dominante em uma face paralela ao vento:",
-                        "Abertura dominante não situada em zona de alta sucção externa:"}},
+        {21,
+         {61, 62},
+         {"Abertura dominante em uma face paralela ao vento:",
+          "Abertura dominante não situada em zona de alta sucção externa:"}},
         {22, {63, 0}, {"Abertura dominante situada em zona de alta sucção externa:", nullptr}},
-        {23, {64, 0}, {"Edificações efetivamente estanques e com janelas fixas que tenham uma probabilidade desprezável "
-                       "de serem rompidas por acidente: Cpi = -0.2 ou 0",
-                       nullptr}},
-        {24, {65, 66}, {"Relação entre a área das aberturas e a área total da face:",
-                        "- vento a 0º: Cpi = NÃO CALCULADO|- vento a 90°: Cpi = NÃO CALCULADO"}},
+        {23,
+         {64, 0},
+         {"Edificações efetivamente estanques e com janelas fixas que tenham uma probabilidade desprezável "
+          "de serem rompidas por acidente: Cpi = -0.2 ou 0",
+          nullptr}},
+        {24,
+         {65, 66},
+         {"Relação entre a área das aberturas e a área total da face:",
+          "- vento a 0º: Cpi = NÃO CALCULADO|- vento a 90°: Cpi = NÃO CALCULADO"}},
         {25, {0, 0}, {"Valores definidos pelo usuário:", nullptr}},
     };
     int linha = 0;
@@ -541,7 +568,8 @@ void TFrm_PDin::CriarPaginaCpi(QWidget* p) {
             butCalcular = Nomeado(new QPushButton(Q("Calcular Cpi de acordo com as áreas das aberturas"), p),
                                   "butCalcular");
             butCalcular->setAutoDefault(false);
-            connect(butCalcular, &QPushButton::clicked, this, [this] { Protegido([this] { butCalcularClick(); }); });
+            connect(butCalcular, &QPushButton::clicked, this,
+                    [this] { Protegido([this] { butCalcularClick(); }); });
             coluna->addWidget(butCalcular);
         }
         if (o.n == 25) {

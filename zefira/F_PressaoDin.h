@@ -29,6 +29,7 @@ class QTimer;
 namespace zefira {
 
 class TfraOpenGL;
+class TfraEditorRTF;
 class CThreadAnimator;
 
 // The reader's conversion error; its text is the one the user sees.
@@ -49,7 +50,17 @@ class TFrm_PDin : public QDialog {
 public:
     // Pages in their order in the page control.
     enum Pagina {
-        pgDimensoes, pgV0, pgS1, pgS2, pgS3, pgPDin, pgCpeParedes, pgCpeTelhado, pgCpi, pgCa, pgResultados,
+        pgDimensoes,
+        pgV0,
+        pgS1,
+        pgS2,
+        pgS3,
+        pgPDin,
+        pgCpeParedes,
+        pgCpeTelhado,
+        pgCpi,
+        pgCa,
+        pgResultados,
         NumPaginas
     };
 
@@ -74,6 +85,8 @@ public:
     std::string UnidadeComprimento = "m", UnidadeForca = "kgf";
     std::string Contratante, Cliente, Obra, Trabalho, Responsavel;
     std::string ArquivoObra, ArquivoRelatorio;
+    bool Modificado = false;       // nothing sets it yet; New asks to save only when it is set
+    bool RelatorioGravado = false; // the last report reached the record's report file (or none was asked)
     int PassosAnimacao = 25, IntervaloAnimacao = 20;
     FiguraEdificacao Figura;
 
@@ -129,7 +142,7 @@ public:
     QLabel *imgCaVBT = nullptr, *imgCaVAT = nullptr;
     QFrame* bevCa = nullptr;
     // Resultados
-    QFrame* fraEditorRTF1 = nullptr;
+    TfraEditorRTF* fraEditorRTF1 = nullptr;
 
     // --- flow (called by the buttons, the page control and in code) ---
     void FormShow();
@@ -180,7 +193,8 @@ public:
     void RadioButton17Click();
     void txtCpi1Change();
     void radCaRedadClick();
-    bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90, QImage* grafico);
+    bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,
+                    QImage* grafico);
     void gridSelectCell(int linha);
     // Focus entering a dimension edit turns the figure to that dimension.
     void txtDimEnter(QLineEdit* editor);
@@ -196,15 +210,28 @@ public:
     // larguraLocal: the size of the two-slope roof's local zones, in metres.
     void DesenhaDiagramasTelhado(double larguraLocal);
 
+    // --- job file (".zfr", section "Zefira") and job settings ---
+    void NovoArquivo();
+    void LeArquivoObra();
+    void GravaArquivoObra(bool perguntarNome);
+    // The two halves behind the dialogs; false (after the message) when the file failed.
+    bool LerObra(const std::string& caminho);
+    bool GravarObra(const std::string& caminho);
+    void mnuFileNewClick();
+    void mnuEditConfigClick();
+    void mnuHelpAboutClick();
+
     // --- report: the wind report is built on entering Resultados and saved to the record's file ---
-    // Until the report writer exists the seam builds nothing and saving fails with a message.
     void GeraRelatorio();
+    // RTF when the name ends ".rtf" in any case, else the report format; true for no name.
     bool SalvarRelatorio(const std::string& arquivo);
 
     // Whether an option button is selected (false for numbers outside 1..25).
     bool Opcao(int n) const;
     // Selects option n in code; its click handler runs when the selection changes.
     void SelecionarOpcao(int n);
+    // Sets (selecting it) or clears option n; clearing leaves the rest of its group as it is.
+    void DefinirOpcao(int n, bool marcar);
     // The first selected option of n0..n1, 0 when none.
     int OpcaoSelecionada(int n0, int n1) const;
     // Text of grid column 1 at a row (1..16) and its lenient reading.
@@ -241,6 +268,8 @@ private:
     bool atualizandoDerivados_ = false;
 };
 
+// Clears an option button without selecting another of its group.
+void Desmarcar(QRadioButton* r);
 // The reader's error box: the system's default caption, error icon.
 void CaixaErro(const std::exception& e);
 // True when the control and all its parents are visible and enabled (guards every focusing).

@@ -2,6 +2,8 @@
 // the building type and dimensions with their derived values, and the numeric reader.
 #include "F_PressaoDin.h"
 
+#include "FRA_EditorRTF.h"
+
 #include "MotorVento.h"
 #include "Texto.h"
 #include "U_Redad.h"
@@ -39,18 +41,11 @@ void Mensagem(std::string_view texto) {
     plat::Ui().MostrarMensagem(texto);
 }
 
-
 void Colorir(QLineEdit* e, bool entrada) {
     QPalette p = e->palette();
     p.setColor(QPalette::Base, entrada ? e->style()->standardPalette().color(QPalette::Base)
                                        : e->style()->standardPalette().color(QPalette::Button));
     e->setPalette(p);
-}
-
-void Desmarcar(QRadioButton* r) {
-    r->setAutoExclusive(false);
-    r->setChecked(false);
-    r->setAutoExclusive(true);
 }
 
 // Longest leading decimal number with '.' as separator; the count of bytes it took.
@@ -85,7 +80,14 @@ std::size_t LerNumeroInicial(const std::string& s, double& valor) {
 
 } // namespace
 
-double TFrm_PDin::LeValorNumerico(QLineEdit* controle, bool usarPadrao, double padrao, bool permitirNegativo) {
+void Desmarcar(QRadioButton* r) {
+    r->setAutoExclusive(false);
+    r->setChecked(false);
+    r->setAutoExclusive(true);
+}
+
+double TFrm_PDin::LeValorNumerico(QLineEdit* controle, bool usarPadrao, double padrao,
+                                  bool permitirNegativo) {
     const std::string original = plat::QStringParaAnsi(controle->text());
     std::string texto = plat::Aparar(original);
     std::string nome = plat::QStringParaAnsi(controle->objectName());
@@ -338,7 +340,8 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
             if (escolhida == 0) escolhida = 17;
             if (escolhida == 25) {
                 try {
-                    CpiOpcoes[8] = {LeValorNumerico(txtCpi1, false, 0.0, true), LeValorNumerico(txtCpi2, false, 0.0, true)};
+                    CpiOpcoes[8] = {LeValorNumerico(txtCpi1, false, 0.0, true),
+                                    LeValorNumerico(txtCpi2, false, 0.0, true)};
                 } catch (const ErroConversao& e) {
                     CaixaErro(e);
                     return false;
@@ -348,7 +351,8 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
                 // The pair of the openings is computed here rather than passed on as zeros.
                 butCalcularClick();
                 if (!CpiAberturasCalculado) {
-                    Mensagem(ErroCpiAberturas.empty() ? std::string("Cpi = NÃO CALCULADO") : ErroCpiAberturas);
+                    Mensagem(ErroCpiAberturas.empty() ? std::string("Cpi = NÃO CALCULADO")
+                                                      : ErroCpiAberturas);
                     return false;
                 }
             }
@@ -471,8 +475,9 @@ void TFrm_PDin::AtualizaCamposDimensoes() {
     grid->setEnabled(!m);
     {
         QPalette p = grid->palette();
-        p.setColor(QPalette::Text, m ? grid->style()->standardPalette().color(QPalette::Disabled, QPalette::Text)
-                                     : grid->style()->standardPalette().color(QPalette::WindowText));
+        p.setColor(QPalette::Text,
+                   m ? grid->style()->standardPalette().color(QPalette::Disabled, QPalette::Text)
+                     : grid->style()->standardPalette().color(QPalette::WindowText));
         grid->setPalette(p);
     }
     const std::pair<QLineEdit*, std::pair<QLabel*, QLabel*>> derivados[] = {

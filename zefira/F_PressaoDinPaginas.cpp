@@ -471,15 +471,4 @@ bool TFrm_PDin::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
-// ---------------------------------------------------------------- report seam
-
-void TFrm_PDin::GeraRelatorio() {
-    // The wind report is written into fraEditorRTF1 here once the report writer exists.
-}
-
-bool TFrm_PDin::SalvarRelatorio(const std::string& arquivo) {
-    if (arquivo.empty()) return true; // the record asked for no report file
-    throw std::runtime_error("O relatório de vento ainda não pode ser gravado em " + arquivo);
-}
-
 } // namespace zefira

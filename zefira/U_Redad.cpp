@@ -285,7 +285,8 @@ void ReproduzRespostas(TFrm_PDin& f, const S_DadosRedad& d) {
     }
     Avanca(f, "Relatório");
 
-    if (!f.SalvarRelatorio(f.ArquivoRelatorio))
+    // The report was written on entering Resultados.
+    if (!f.RelatorioGravado)
         throw std::runtime_error("Não foi possível gravar o relatório " + f.ArquivoRelatorio);
 }
 

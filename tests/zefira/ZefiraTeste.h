@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 
 namespace zefira_teste {
@@ -68,5 +69,45 @@ struct RoteiroUi {
         return r;
     }
 };
+
+// The wind library as its caller loads it.
+using FuncRegistro = std::int32_t (*)(S_DadosRedad*);
+using FuncRegistroModo = std::int32_t (*)(S_DadosRedad*, std::int32_t);
+
+// The library is loaded once for the whole program, as the editor does.
+struct Biblioteca {
+    void* handle = nullptr;
+    FuncRegistro Zefira = nullptr, Zefira1 = nullptr;
+    FuncRegistroModo ZefiraEx = nullptr, ZefiraEx1 = nullptr;
+    Biblioteca() {
+        handle = dlopen(QM_BIN_DIR "/zefira/zefira.so", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return;
+        Zefira = reinterpret_cast<FuncRegistro>(dlsym(handle, "Zefira"));
+        Zefira1 = reinterpret_cast<FuncRegistro>(dlsym(handle, "Zefira1"));
+        ZefiraEx = reinterpret_cast<FuncRegistroModo>(dlsym(handle, "ZefiraEx"));
+        ZefiraEx1 = reinterpret_cast<FuncRegistroModo>(dlsym(handle, "ZefiraEx1"));
+    }
+};
+
+inline Biblioteca& Lib() {
+    static Biblioteca lib;
+    return lib;
+}
+
+// Fills the dimensions of a two-slope shed and walks every page with Next to Concluir.
+inline int PreencherEConcluir(QDialog& f, int opcaoS1 = 1) {
+    Digitar(f, "txtDimA", "30");
+    Digitar(f, "txtDimB", "10");
+    Digitar(f, "txtDimH", "4");
+    Digitar(f, "txtDimTeta", "10");
+    Digitar(f, "txtDimP", "5");
+    for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i) {
+        if (Pagina(f) == 1) Digitar(f, "txtV0", "40");
+        if (Pagina(f) == 2) Clicar(f, ("RadioButton" + std::to_string(opcaoS1)).c_str());
+        if (Pagina(f) == 8) Clicar(f, "RadioButton18");
+        Clicar(f, "butProximo");
+    }
+    return f.result();
+}
 
 } // namespace zefira_teste

@@ -48,6 +48,10 @@ public:
         QImage pino(20, 35, QImage::Format_RGB32);
         pino.fill(Qt::white);
         Gravar(pino, "zfr_pin.bmp");
+        // The multi-storey report writes its loads on this figure and stops without it.
+        QImage carga(440, 200, QImage::Format_RGB32);
+        carga.fill(Qt::white);
+        Gravar(carga, "zfr_predio_carga.bmp");
         for (char letra : {'a', 'b'}) {
             QImage val(600, 600, QImage::Format_RGB32);
             val.fill(qRgb(124, 0, 0));

@@ -20,29 +20,6 @@ using namespace zefira_teste;
 
 namespace {
 
-using FuncRegistro = std::int32_t (*)(S_DadosRedad*);
-using FuncRegistroModo = std::int32_t (*)(S_DadosRedad*, std::int32_t);
-
-// The library is loaded once for the whole program, as the editor does.
-struct Biblioteca {
-    void* handle = nullptr;
-    FuncRegistro Zefira = nullptr, Zefira1 = nullptr;
-    FuncRegistroModo ZefiraEx = nullptr, ZefiraEx1 = nullptr;
-    Biblioteca() {
-        handle = dlopen(QM_BIN_DIR "/zefira/zefira.so", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) return;
-        Zefira = reinterpret_cast<FuncRegistro>(dlsym(handle, "Zefira"));
-        Zefira1 = reinterpret_cast<FuncRegistro>(dlsym(handle, "Zefira1"));
-        ZefiraEx = reinterpret_cast<FuncRegistroModo>(dlsym(handle, "ZefiraEx"));
-        ZefiraEx1 = reinterpret_cast<FuncRegistroModo>(dlsym(handle, "ZefiraEx1"));
-    }
-};
-
-Biblioteca& Lib() {
-    static Biblioteca lib;
-    return lib;
-}
-
 class ZefiraModulo : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,21 +34,6 @@ protected:
     }
     RoteiroUi roteiro_;
 };
-
-// Fills the dimensions of a two-slope shed and walks every page with Next to Concluir.
-int PreencherEConcluir(QDialog& f) {
-    Digitar(f, "txtDimA", "30");
-    Digitar(f, "txtDimB", "10");
-    Digitar(f, "txtDimH", "4");
-    Digitar(f, "txtDimTeta", "10");
-    Digitar(f, "txtDimP", "5");
-    for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i) {
-        if (Pagina(f) == 1) Digitar(f, "txtV0", "40");
-        if (Pagina(f) == 8) Clicar(f, "RadioButton18");
-        Clicar(f, "butProximo");
-    }
-    return f.result();
-}
 
 TEST_F(ZefiraModulo, QuatroExportacoesSemRegistroDevolvemZero) {
     EXPECT_NE(Lib().Zefira, nullptr);
@@ -119,9 +81,9 @@ TEST_F(ZefiraModulo, ModosSemRegistroAjustamOsProximosAssistentes) {
         bool aberturas;
         bool dimensoes;
     } casos[] = {
-        {{4}, false, 0, true, true},    {{7}, false, 3, true, true},   {{7, 8}, true, 0, true, true},
-        {{6, 11}, false, 2, true, true}, {{3}, true, 0, false, true},  {{3, 2}, true, 0, true, true},
-        {{9}, true, 0, true, false},    {{9, 10}, true, 0, true, true},
+        {{4}, false, 0, true, true},     {{7}, false, 3, true, true},    {{7, 8}, true, 0, true, true},
+        {{6, 11}, false, 2, true, true}, {{3}, true, 0, false, true},    {{3, 2}, true, 0, true, true},
+        {{9}, true, 0, true, false},     {{9, 10}, true, 0, true, true},
     };
     for (const Caso& c : casos) {
         for (int modo : {2, 8, 10})
@@ -186,8 +148,8 @@ void ClicarNoMapa(QDialog& f, int x, int y) {
     QMouseEvent mover(QEvent::MouseMove, QPointF(x, y), mapa->mapToGlobal(QPointF(x, y)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(mapa, &mover);
-    QMouseEvent soltar(QEvent::MouseButtonRelease, QPointF(x, y), mapa->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+    QMouseEvent soltar(QEvent::MouseButtonRelease, QPointF(x, y), mapa->mapToGlobal(QPointF(x, y)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(mapa, &soltar);
 }
 

@@ -1,0 +1,350 @@
+// The wind report: written by the real library when a stored job is replayed, read back from
+// its file and by LibreOffice; the report frame's saving by name and its print preview; the
+// writer's headings and texts.
+#include "ConversorSoffice.h"
+#include "FRA_EditorRTF.h"
+#include "F_PressaoDin.h"
+#include "Arquivos.h"
+#include "PastaTemporaria.h"
+#include "U_Redad.h"
+#include "U_RichView.h"
+#include "ZefiraTeste.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace zefira_teste;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Relatorio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(AplicacaoDeTeste(), nullptr);
+        ASSERT_NE(Lib().handle, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        fs::permissions(pasta_, fs::perms::owner_all);
+        std::error_code ec;
+        fs::remove_all(pasta_, ec);
+    }
+    std::string Caminho(const char* nome) const { return (pasta_ / nome).string(); }
+
+    // A two-slope shed answered once through the wizard (V0 40, category I, class A, group
+    // 4, four permeable faces), then replayed without a window into a report file.
+    S_DadosRedad Replay(const std::string& arquivo, int opcaoS1) {
+        S_DadosRedad d = RegistroEditor();
+        roteiro_.ui.ResponderModal([opcaoS1](QDialog& f) { return PreencherEConcluir(f, opcaoS1); });
+        EXPECT_EQ(Lib().ZefiraEx(&d, 0), 1);
+        d.DimH = 4;
+        d.DimTetaH1 = 10;
+        d.DimP = 5;
+        std::strncpy(d.ArquivoRelatorio, arquivo.c_str(), sizeof d.ArquivoRelatorio - 1);
+        roteiro_.ui.LimparMostrados();
+        EXPECT_EQ(Lib().ZefiraEx(&d, 1), 1);
+        for (const auto& m : roteiro_.Mensagens())
+            ADD_FAILURE() << plat::AnsiParaUtf8(m);
+        return d;
+    }
+
+    fs::path pasta_ = CriarPastaTemporaria("relatorio");
+    RoteiroUi roteiro_;
+};
+
+std::vector<std::string> Linhas(const plat::DocumentoRico& doc) {
+    std::vector<std::string> r;
+    std::string t = doc.TextoPlano(), linha;
+    for (char c : t) {
+        if (c == '\n') {
+            r.push_back(linha);
+            linha.clear();
+        } else if (c != '\r') {
+            linha.push_back(c);
+        }
+    }
+    r.push_back(linha);
+    return r;
+}
+
+bool Contem(const std::vector<std::string>& linhas, const std::string& procurada) {
+    return std::find(linhas.begin(), linhas.end(), procurada) != linhas.end();
+}
+
+TEST_F(Relatorio, ReplayWritesTheComputedValues) {
+    const std::string arquivo = Caminho("vento.rvf");
+    const S_DadosRedad d = Replay(arquivo, 3);
+    std::string erro;
+    const auto doc = plat::CarregarDocumento(arquivo, &erro);
+    ASSERT_TRUE(doc) << erro;
+    const auto linhas = Linhas(*doc);
+
+    // S1 of a deep valley, S2 of category I class A at z = 4.88 m (below 5 m: 5 m), S3 of group 4.
+    const double s2 = 1.10 * 1.00 * std::pow(0.5, 0.06);
+    const double vk = 40 * 0.9 * s2 * 0.88;
+    EXPECT_NEAR(d.FatorS2, s2, 1e-9);
+    using zefira::FormataNumero;
+    for (const std::string& l :
+         {std::string("   3. AÇÃO DO VENTO NA EDIFICAÇÃO"),
+          std::string(" 3.1. DETERMINAÇÃO DA PRESSÃO DINÂMICA DO VENTO"),
+          std::string(" 3.1.1. Velocidade básica do vento"), std::string(" 3.1.5. Pressão dinâmica"),
+          std::string(" 3.2. COEFICIENTES DE FORMA EXTERNO PARA PAREDES DE EDIFICAÇÕES DE PLANTA RETANGULAR"),
+          std::string(
+              " 3.3. COEFICIENTES DE FORMA EXTERNO PARA TELHADOS COM DUAS ÁGUAS EM EDIFICAÇÕES DE PLANTA "
+              "RETANGULAR"),
+          std::string(" 3.4. COEFICIENTES DE PRESSÃO INTERNA"), std::string("Vo = 40 m/s"),
+          FormataNumero(0.9, "0.00") + "        Vales profundos, protegidos de ventos de qualquer direção",
+          std::string("Rugosidade do terreno: categoria I"), std::string("Dimensões da edificação: classe A"),
+          FormataNumero(s2, "0.00"), std::string("Edificação Grupo 4"), FormataNumero(0.88, "0.00"),
+          FormataNumero(vk, "0.00") + "  m/s        Velocidade característica do vento",
+          FormataNumero(vk * vk / 16, "0.00") + "  kgf/m²",
+          std::string("Quatro faces igualmente permeáveis:"), std::string("Cpi = -0.3 ou 0"),
+          "a = " + FormataNumero(30, "0.00") + " m          Maior dimensão horizontal da edificação"})
+        EXPECT_TRUE(Contem(linhas, l)) << plat::AnsiParaUtf8(l) << "\nin:\n"
+                                       << plat::AnsiParaUtf8(doc->TextoPlano());
+
+    // The chapter's jump target, and formula pictures read from beside the library (a missing
+    // one would be a blank 10 by 10).
+    int pontos = 0, figuras = 0, pequenas = 0;
+    for (const auto& item : doc->Itens) {
+        if (const auto* p = std::get_if<plat::PontoControle>(&item)) {
+            EXPECT_EQ(p->Nome, "Cap. 3. ");
+            ++pontos;
+        }
+        if (const auto* f = std::get_if<plat::Figura>(&item)) {
+            ++figuras;
+            pequenas += f->Largura <= 10;
+        }
+    }
+    EXPECT_EQ(pontos, 1);
+    EXPECT_GE(figuras, 12);
+    EXPECT_EQ(pequenas, 0);
+
+    // A report file that cannot be written fails the replay with a message.
+    S_DadosRedad falha = d;
+    const std::string invalido = Caminho("nao-existe/vento.rvf");
+    std::strncpy(falha.ArquivoRelatorio, invalido.c_str(), sizeof falha.ArquivoRelatorio - 1);
+    roteiro_.ui.LimparMostrados();
+    EXPECT_EQ(Lib().ZefiraEx(&falha, 1), 0);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    EXPECT_EQ(roteiro_.Mensagens()[0], "Não foi possível gravar o relatório " + invalido);
+}
+
+TEST_F(Relatorio, LibreOfficeReadsTheFactorsOfTheJob) {
+    if (!SofficeDisponivel()) GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string arquivo = Caminho("vento.RTF");
+    const S_DadosRedad d = Replay(arquivo, 3);
+    std::string inicio;
+    ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, inicio));
+    ASSERT_EQ(inicio.rfind("{\\rtf", 0), 0u);
+    auto texto = ConverterParaTexto(arquivo);
+    ASSERT_TRUE(texto);
+    // LibreOffice reads each blank of a run as a six-per-em space and a blank.
+    for (std::size_t i; (i = texto->find("\xE2\x80\x86")) != std::string::npos;)
+        texto->erase(i, 3);
+    const double vk = d.VelocidadeV0 * d.FatorS1 * d.FatorS2 * d.FatorS3;
+    using zefira::FormataNumero;
+    for (const std::string& valor :
+         {std::string("Vo = 40 m/s"), FormataNumero(d.FatorS1, "0.00"), FormataNumero(d.FatorS2, "0.00"),
+          FormataNumero(d.FatorS3, "0.00"), FormataNumero(vk * vk / 16, "0.00") + "  kgf/m²",
+          std::string("AÇÃO DO VENTO NA EDIFICAÇÃO")})
+        EXPECT_NE(texto->find(plat::AnsiParaUtf8(valor)), std::string::npos) << plat::AnsiParaUtf8(valor);
+}
+
+TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
+    const std::string arquivo = Caminho("vento.rvf");
+    Replay(arquivo, 1);
+    zefira::TfraEditorRTF ed;
+    auto doc = plat::CarregarDocumento(arquivo);
+    ASSERT_TRUE(doc);
+    ed.Documento = std::move(*doc);
+    ed.Atualizar();
+    const int paginas20 = ed.DocumentoPaginado()->pageCount();
+    int paginas = 0;
+    std::string inicio, fim, depois;
+    roteiro_.ui.ResponderModal([&](QDialog& d) {
+        auto& p = static_cast<zefira::TfrmPreview&>(d);
+        paginas = p.Paginas();
+        inicio = A(p.Label1->text());
+        p.Ultima->click();
+        fim = A(p.Label1->text());
+        p.Proxima->click();
+        depois = A(p.Label1->text());
+        return int(plat::IDOK);
+    });
+    ed.btnPrintPreviewClick();
+    // The replayed report of a two-slope shed spans several A4 pages; with the preview's
+    // 10 mm margins never more than with the designed 20 mm.
+    EXPECT_GE(paginas, 3);
+    EXPECT_LE(paginas, paginas20);
+    EXPECT_EQ(inicio, "1 de " + std::to_string(paginas));
+    EXPECT_EQ(fim, std::to_string(paginas) + " de " + std::to_string(paginas));
+    EXPECT_EQ(depois, fim);
+    EXPECT_EQ(ed.MargemMm, 10);
+}
+
+TEST_F(Relatorio, ZoomBoxTakesTenToFiveHundred) {
+    zefira::TfraEditorRTF ed;
+    ed.Documento.EstilosTexto.resize(1);
+    ed.Documento.EstilosParagrafo.resize(1);
+    ed.Documento.AdicionarParagrafo("texto");
+    zefira::TfrmPreview p(nullptr, ed);
+    struct Caso {
+        const char* digitado;
+        int zoom; // 0: refused with the message
+    };
+    for (const Caso& c : {Caso{"75", 75}, Caso{"150%", 150}, Caso{" 10% ", 10}, Caso{"500", 500},
+                          Caso{"5", 0}, Caso{"600", 0}, Caso{"abc", 0}, Caso{"75%%", 0}}) {
+        const int antes = p.Zoom();
+        roteiro_.ui.LimparMostrados();
+        p.cmb->setEditText(Q(c.digitado));
+        p.AplicaZoom();
+        if (c.zoom) {
+            EXPECT_EQ(p.Zoom(), c.zoom) << c.digitado;
+            EXPECT_TRUE(roteiro_.Mensagens().empty()) << c.digitado;
+        } else {
+            EXPECT_EQ(p.Zoom(), antes) << c.digitado;
+            ASSERT_EQ(roteiro_.Mensagens().size(), 1u) << c.digitado;
+            EXPECT_EQ(roteiro_.Mensagens()[0], "Por favor, digite um número de 10 a 500");
+            EXPECT_EQ(roteiro_.Titulos()[0], "Escala");
+        }
+        EXPECT_EQ(A(p.cmb->currentText()), std::to_string(p.Zoom()) + "%") << c.digitado;
+    }
+    p.cmb->setEditText(Q("Página inteira"));
+    p.AplicaZoom();
+    EXPECT_GE(p.Zoom(), 1);
+    EXPECT_TRUE(roteiro_.Mensagens().size() <= 1u);
+}
+
+TEST_F(Relatorio, SavesRtfByNameElseReportFormat) {
+    struct Caso {
+        const char* nome;
+        bool rtf;
+    };
+    zefira::TfraEditorRTF ed;
+    ed.Documento.EstilosTexto.resize(1);
+    ed.Documento.EstilosParagrafo.resize(1);
+    ed.Documento.AdicionarParagrafo("Cliente {A} \\ Ç");
+    for (const Caso& c :
+         {Caso{"relatorio.rtf", true}, Caso{"RELATORIO.Rtf", true}, Caso{"relatorio.rvf", false},
+          Caso{"relatorio.doc", false}, Caso{"relatorio", false}}) {
+        ed.NomeArquivo = Caminho(c.nome);
+        ed.Modificado = true;
+        ASSERT_TRUE(ed.Save()) << c.nome;
+        EXPECT_FALSE(ed.Modificado);
+        std::string bytes;
+        ASSERT_TRUE(plat::LerArquivoInteiro(ed.NomeArquivo, bytes));
+        EXPECT_EQ(bytes.rfind("{\\rtf", 0) == 0, c.rtf) << c.nome;
+        const auto lido = plat::CarregarDocumento(ed.NomeArquivo);
+        ASSERT_TRUE(lido) << c.nome;
+        EXPECT_EQ(lido->TextoPlano().find("Cliente {A} \\ Ç") != std::string::npos, true) << c.nome;
+    }
+    // A file that cannot be written: the old one stays, the document stays modified.
+    const std::string antigo = Caminho("relatorio.rtf");
+    std::string antes;
+    ASSERT_TRUE(plat::LerArquivoInteiro(antigo, antes));
+    fs::permissions(pasta_, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool somenteLeitura = !plat::GravarArquivoInteiro(Caminho("sonda"), "x");
+    ed.NomeArquivo = somenteLeitura ? antigo : Caminho("nao-existe/relatorio.rtf");
+    ed.Documento.AdicionarParagrafo("mais");
+    ed.Modificado = true;
+    roteiro_.ui.LimparMostrados();
+    EXPECT_FALSE(ed.Save());
+    fs::permissions(pasta_, fs::perms::owner_all);
+    EXPECT_TRUE(ed.Modificado);
+    ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
+    std::string depois;
+    ASSERT_TRUE(plat::LerArquivoInteiro(antigo, depois));
+    EXPECT_EQ(depois, antes);
+
+    // Without a name the save dialog asks; cancelling it answers false to the save question.
+    ed.NomeArquivo.clear();
+    roteiro_.ui.Responder(plat::IDYES);
+    roteiro_.ui.ResponderConfirmacao(false);
+    EXPECT_FALSE(ed.QuerySave());
+    EXPECT_TRUE(ed.Modificado);
+}
+
+TEST(EscritorRelatorio, HeadingsAndLines) {
+    EXPECT_EQ(zefira::MaiusculasAcentuadas("ação dinâmica às ções ñý"), "AÇÃO DINÂMICA ÀS ÇÕES ñý");
+    plat::DocumentoRico doc;
+    zefira::CRichView rv;
+    rv.Titulo("sem editor", true, false, false, true); // counts, writes nothing
+    EXPECT_TRUE(doc.Vazio());
+    rv.SetRichView(&doc);
+    rv.Titulo("capítulo", true, false, false, true);
+    rv.Titulo("seção", false, true, false, false);
+    rv.Titulo("sub", false, false, true, false);
+    rv.Titulo("sub", false, false, true, false);
+    rv.Titulo("outra seção", false, true, false, false);
+    rv.Titulo("sub", false, false, true, false);
+    rv.Texto("um\r\ndois\r\n", 0, 0);
+    rv.Texto("", 0, 0);
+    rv.Texto("título", 1, 0);
+    const auto l = Linhas(doc);
+    const std::vector<std::string> esperadas = {
+        "", "   4. CAPÍTULO",    "", "", " 4.1. SEÇÃO", "", "",   " 4.1.1. sub", "", "", " 4.1.2. sub", "",
+        "", " 4.2. OUTRA SEÇÃO", "", "", " 4.2.1. sub", "", "um", "dois",        "", "", "TÍTULO"};
+    EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + std::min(l.size(), esperadas.size())),
+              esperadas);
+    const auto* cabecalho = std::get_if<plat::Tabela>(&doc.Itens[2]);
+    ASSERT_NE(cabecalho, nullptr);
+    EXPECT_EQ(cabecalho->CorBorda, zefira::kAzulTitulo);
+    EXPECT_EQ(cabecalho->LarguraPreferida, 600);
+    EXPECT_EQ(std::get<plat::PontoControle>(doc.Itens[1]).Nome, "Cap. 4. ");
+}
+
+} // namespace
+
+namespace {
+
+// The multi-storey building's report: the drag coefficients and the load figure, which the
+// report cannot do without.
+TEST_F(Relatorio, MultiStoreyReportNeedsItsLoadFigure) {
+    const fs::path modulo = pasta_ / "modulo";
+    fs::create_directories(modulo / "Imagens");
+    for (const char* nome : {"zfr_predio_carga.bmp", "fig16_ZFR.bmp"})
+        fs::copy_file(fs::path(QM_BIN_DIR "/zefira/Imagens") / nome, modulo / "Imagens" / nome);
+    zefira::DefinirPastaDoModulo(modulo.string());
+    zefira::TFrm_PDin f;
+    f.tabTipoEdificacao->setCurrentIndex(3);
+    f.PdinKgf = 62.5;
+    f.Ca = {1.2, 1.4};
+    f.ArquivoRelatorio = Caminho("predio.rtf");
+    f.GeraRelatorio();
+    EXPECT_TRUE(f.RelatorioGravado);
+    const auto l = Linhas(f.fraEditorRTF1->Documento);
+    using zefira::FormataNumero;
+    for (const std::string& t :
+         {std::string("2. COEFICIENTES DE ARRASTO"), std::string("Redad de baixa turbulência"),
+          "ca = " + FormataNumero(1.2, "0.00"), "ca = " + FormataNumero(1.4, "0.00"),
+          std::string("2. CARREGAMENTO"), std::string(" 3.1.5. Pressão dinâmica")})
+        EXPECT_TRUE(Contem(l, t)) << plat::AnsiParaUtf8(t);
+    EXPECT_FALSE(
+        Contem(l, " 3.2. COEFICIENTES DE FORMA EXTERNO PARA PAREDES DE EDIFICAÇÕES DE PLANTA RETANGULAR"));
+    // The loads are written on the figure: it is no longer the picture of the file.
+    const auto& carga = std::get<plat::Figura>(f.fraEditorRTF1->Documento.Itens.back());
+    QImage desenhada, arquivo(QString::fromStdString((modulo / "Imagens" / "zfr_predio_carga.bmp").string()));
+    desenhada.loadFromData(reinterpret_cast<const uchar*>(carga.Png.data()), int(carga.Png.size()));
+    ASSERT_EQ(desenhada.size(), arquivo.size());
+    EXPECT_NE(desenhada.convertToFormat(QImage::Format_RGB32), arquivo.convertToFormat(QImage::Format_RGB32));
+
+    // Without the load figure the report stops before it is saved.
+    fs::remove(modulo / "Imagens" / "zfr_predio_carga.bmp");
+    f.ArquivoRelatorio = Caminho("sem-figura.rtf");
+    EXPECT_THROW(f.GeraRelatorio(), std::runtime_error);
+    EXPECT_FALSE(f.RelatorioGravado);
+    EXPECT_FALSE(plat::ArquivoExiste(f.ArquivoRelatorio));
+    zefira::DefinirPastaDoModulo("");
+}
+
+} // namespace
