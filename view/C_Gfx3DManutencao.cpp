@@ -346,8 +346,8 @@ int CGfx3D::ComandoManutencao(const std::string& texto) {
     if (E(texto, "unlockhipoteses") || E(texto, "unlockvm")) {
         SalvarDesfazer();
         if (E(texto, "unlockvm")) {
-            for (SVigaMistaArquivo& viga : VigasMistasArquivo)
-                viga.Bloqueada = 0;
+            for (auto& viga : m.Geometria.Barras.VigasMistas)
+                viga->Bloqueada = 0;
         } else {
             for (int i = 0; i < m.Combinacoes.Count(); ++i)
                 if (S_Combinacao* c = m.Combinacoes.Combinacao(i)) c->Travada = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "C_Carga.h"
+#include "C_VigaMista.h"
 #include "HarnessComandos.h"
 #include "U_TiposBarra.h"
 
@@ -158,10 +159,14 @@ TEST_F(ManutencaoTeste, ComandosQueApagamEncerramOPromptQueEspera) {
 
 TEST_F(ManutencaoTeste, UnlockVmDestravaAsVigasMistas) {
     Barra(0, 0, 0, 100, 0, 0);
-    v->VigasMistasArquivo.resize(2);
+    auto& vigas = Geo().Barras.VigasMistas;
+    for (int id = 0; id < 2; ++id) {
+        vigas.push_back(std::make_unique<CVM>(id));
+        vigas.back()->Bloqueada = 1;
+    }
     Executar({"unlockvm"});
-    for (const auto& viga : v->VigasMistasArquivo)
-        EXPECT_EQ(viga.Bloqueada, 0);
+    for (const auto& viga : vigas)
+        EXPECT_EQ(viga->Bloqueada, 0);
 }
 
 TEST_F(ManutencaoTeste, PurgeGuardaOLayerZeroOsUsadosEOUltimo) {
