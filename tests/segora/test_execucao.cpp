@@ -281,7 +281,7 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasEGravaOsResultados) {
 }
 
 // The report options come from the host, go back to it when the form closes, and the run
-// writes the header and the structure chapters they ask for; an unfinished run saves no report.
+// writes the header and the structure chapters they ask for into the report it saves.
 TEST_F(Execucao, RelatorioDoConjuntoPequenoSegueAsOpcoesDoHost) {
     GravarConjunto(host_.base, Portico());
     host_.textosRelatorio[OP_TEXTO_RELATORIO] = "10000000000010";
@@ -294,13 +294,14 @@ TEST_F(Execucao, RelatorioDoConjuntoPequenoSegueAsOpcoesDoHost) {
     EXPECT_EQ(host_.textosRelatorio[OP_TEXTO_RELATORIO],
               "100000000000100" + std::string(35, '1')); // 13 and 14 had no '1'
     EXPECT_EQ(host_.textosRelatorio[OP_CABECALHO_OBRA], "Galpão");
-    const std::string texto = j.Relatorio->Documento.TextoPlano();
+    const auto salvo = plat::CarregarDocumento(host_.base + ".rvf");
+    ASSERT_TRUE(salvo);
+    const std::string texto = salvo->TextoPlano();
     for (const char* t : {"Quelmar 3D / ANÁLISE\n", "Obra: Galpão\n", "1. CARACTERÍSTICAS PRINCIPAIS \n",
                           "1.2. Coordenada dos nós", "3\t0.7\t3\t0\n", "2. VINCULAÇÃO", "Vínculos Elásticos"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     for (const char* t : {"Conectividades", "Propriedades das barras", "AÇÕES NODAIS"})
         EXPECT_EQ(texto.find(t), std::string::npos) << t;
-    EXPECT_FALSE(Existe(".rvf"));
 }
 
 TEST_F(Execucao, RelatorioQueNaoPodeSerGravadoParaARunComMensagem) {
@@ -390,6 +391,7 @@ TEST_F(Execucao, ArquivoDeResultadoQueNaoPodeSerGravadoEncerraSemSucesso) {
     const auto linhas = Linhas(j);
     EXPECT_TRUE(Contem(linhas, "Não foi possível gravar o arquivo de resultados: Analise.vReac1"));
     EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
+    EXPECT_FALSE(Existe(".rvf")); // an unfinished run saves no report
     EXPECT_EQ(Resposta("sucesso"), "0");
 }
 
