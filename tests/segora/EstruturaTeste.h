@@ -1,6 +1,7 @@
 #pragma once
 // A structure put straight into the engine tables, as the readers would leave them: nodes,
 // bars with one section, supports, settlements, springs and nodal loads.
+#include "tr_Banda.h"
 #include "tr_CalculosDados.h"
 
 #include <optional>
@@ -115,5 +116,12 @@ public:
     std::vector<std::pair<std::string, std::int32_t>> mensagens;
     segora::TCalculosDados dados;
 };
+
+// The linear solution of the structure, its messages kept.
+inline bool Resolver(EstruturaTeste& e) {
+    segora::TSolucaoLinear s(
+        e.dados, [&e](const std::string& t, std::int32_t c) { e.mensagens.push_back({t, c}); }, nullptr);
+    return s.Executar();
+}
 
 } // namespace segora_teste

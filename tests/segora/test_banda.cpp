@@ -11,6 +11,7 @@
 
 using namespace segora;
 using segora_teste::EstruturaTeste;
+using segora_teste::Resolver;
 
 // ---------------------------------------------------------------- renumbering
 
@@ -124,16 +125,6 @@ std::array<double, 6> Residuo(const EstruturaTeste& e, const std::vector<std::ve
         r[5] += m[2] + x * f[1] - y * f[0];
     }
     return r;
-}
-
-bool Resolver(EstruturaTeste& e) {
-    TSolucaoLinear s(
-        e.dados,
-        [&e](const std::string& t, std::int32_t c) {
-            e.mensagens.push_back({t, c});
-        },
-        nullptr);
-    return s.Executar();
 }
 
 } // namespace

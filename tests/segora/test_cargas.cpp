@@ -19,16 +19,6 @@ namespace {
 
 constexpr double L = 300;
 
-bool Resolver(EstruturaTeste& e) {
-    TSolucaoLinear s(
-        e.dados,
-        [&e](const std::string& t, std::int32_t c) {
-            e.mensagens.push_back({t, c});
-        },
-        nullptr);
-    return s.Executar();
-}
-
 // Fixed-end forces, equivalent loads and the solution of state 0 from the loads held.
 bool Montar(EstruturaTeste& e, bool temperatura = false, int estadoTemperatura = 0) {
     for (int s = 0; s < e.dados.nec; ++s)

@@ -39,16 +39,6 @@ public:
     }
 };
 
-bool Resolver(EstruturaTeste& e) {
-    TSolucaoLinear s(
-        e.dados,
-        [&e](const std::string& t, std::int32_t c) {
-            e.mensagens.push_back({t, c});
-        },
-        nullptr);
-    return s.Executar();
-}
-
 Hipotese Combinacao(std::initializer_list<std::tuple<int, float, float, float>> estados, bool copia = false) {
     Hipotese h;
     for (auto [s, g, p0, p12] : estados) {
