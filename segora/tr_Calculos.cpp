@@ -2,6 +2,7 @@
 
 #include "frm_relatorio.h"
 #include "tr_Banda.h"
+#include "tr_Cargas.h"
 #include "tr_Relatorio.h"
 
 #include "OperacoesHost.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -51,6 +53,52 @@ std::optional<std::string> FonteEntradaArquivos::Ler(std::string_view extensao) 
 void FonteEntradaArquivos::Copiar(std::string_view extensao, std::string_view extensaoCopia) {
     const std::string origem = Localizar(extensao);
     if (plat::ArquivoExiste(origem)) plat::CopiarArquivo(origem, base_ + std::string(extensaoCopia));
+}
+
+// ---- result files ----
+
+bool DestinoResultadosArquivos::Gravar(const std::string& nome, const std::string& conteudo) {
+    return plat::GravarArquivoInteiro(base_ + nome, conteudo);
+}
+
+void RemoverResultadosAnteriores(const std::string& caminhoBase) {
+    using namespace ArquivosAnalise;
+    std::vector<std::string> extensoes = {ExtEsforcos,
+                                          ExtReacoes,
+                                          ext_resultados::SolicitacoesDimensionamento,
+                                          ext_resultados::DeslocamentosHipotese,
+                                          ext_resultados::EsforcosHipotese,
+                                          ext_resultados::ReacoesHipotese,
+                                          ext_resultados::EnvoltoriaDeslocamentos,
+                                          ext_resultados::EnvoltoriaEsforcos,
+                                          ext_resultados::ReacoesEstado,
+                                          ext_resultados::ReacoesCombinacao,
+                                          ".rvf",
+                                          "2Ord.rvf",
+                                          ".r2SolHip",
+                                          ".r2RecHip",
+                                          ".r2DeslHip"};
+    for (const char* e : ExtDiagramas)
+        extensoes.emplace_back(e);
+    const std::string pasta = plat::ExtrairPasta(caminhoBase);
+    const std::string raiz = plat::ExtrairNomeArquivo(caminhoBase);
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(plat::CaminhoNativo(pasta.empty() ? "." : pasta), ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        const std::string nome = plat::ExtrairNomeArquivo(plat::CaminhoAnsi(e.path()));
+        if (nome.size() <= raiz.size() || !plat::IguaisSemCaixa(nome.substr(0, raiz.size()), raiz)) continue;
+        const std::string resto = nome.substr(raiz.size());
+        for (const std::string& x : extensoes) {
+            // The extension, in any letter case, then the combination's number or nothing.
+            if (resto.size() < x.size() || !plat::IguaisSemCaixa(resto.substr(0, x.size()), x)) continue;
+            if (std::all_of(resto.begin() + static_cast<std::ptrdiff_t>(x.size()), resto.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                plat::ApagarArquivo(pasta + nome);
+                break;
+            }
+        }
+    }
 }
 
 // ---- helpers ----
@@ -175,17 +223,25 @@ void TCalculos::GravarResumoGeral() {
     ini.TerminarLote();
 }
 
-void TCalculos::EtapaPendente(const std::string& rotulo) {
-    Mensagem(rotulo + HoraAtual());
-    std::string nome = rotulo;
-    while (!nome.empty() && (nome.back() == ' ' || nome.back() == ':'))
-        nome.pop_back();
-    Mensagem("Etapa ainda não disponível nesta versão: " + nome + ".");
-    EtapasPendentes.push_back(nome);
+void TCalculos::LerCombinacoesHost() {
+    hipotesesHost_.clear();
+    std::int32_t n = 0;
+    Operacao(0, OP_LEITURA | OP_NUM_COMBINACOES, &n);
+    for (int i = 0; i < n; ++i) {
+        void* registro = nullptr;
+        // Only positions inside the list: any other would append a new combination.
+        Operacao(i, OP_LEITURA | OP_COMBINACAO, &registro);
+        if (!registro) continue;
+        Hipotese h;
+        h.LerRegistroHost(*static_cast<const S_Combinacao*>(registro));
+        hipotesesHost_.push_back(std::move(h));
+    }
+    Hipoteses = &hipotesesHost_;
 }
 
 bool TCalculos::AnaliseLinear() {
     const auto T = [this] { return thread_.TerminoSolicitado(); };
+    const auto mensageiro = [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); };
     // 1-3
     MensagemCod(">>>ANÁLISE LINEAR<<<", MSG_NEGRITO);
     CancelarHabilitado = false;
@@ -193,7 +249,6 @@ bool TCalculos::AnaliseLinear() {
     SucessoLinear = SucessoSegundaOrdem = TemCopiasSegundaOrdem = Erro = false;
     EmSegundaOrdem = false;
     PassoSolicitacoes = true;
-    EtapasPendentes.clear();
     LerUnidades();
 
     // 4: thresholds in model units; the fixed switches.
@@ -216,14 +271,15 @@ bool TCalculos::AnaliseLinear() {
     if (!Modelo || Modelo->AnaliseSegundaOrdem == 0) SegundaOrdemPermitida = 0;
     FormatoNumero = FormatoCasas(CasasDecimais);
 
-    // 6
+    // 6: an earlier run's results must never pass for this one's.
     IniciarArquivoResumo();
+    RemoverResultadosAnteriores(CaminhoBase);
 
     // 7
     Mensagem("Carregando os dados da estrutura: " + HoraAtual());
     if (!Fonte) Fonte = std::make_unique<FonteEntradaArquivos>(CaminhoBase);
-    Dados = std::make_unique<TCalculosDados>(
-        *Fonte, [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); }, T);
+    if (!Destino) Destino = std::make_unique<DestinoResultadosArquivos>(CaminhoBase);
+    Dados = std::make_unique<TCalculosDados>(*Fonte, mensageiro, T);
     if (!Dados->LerPri()) {
         Erro = true;
         return false;
@@ -235,9 +291,6 @@ bool TCalculos::AnaliseLinear() {
     lim.InerciaMinima =
         static_cast<double>(ConverterUnidades("", "mm4", "", NomeUnidadeComprimento + "4", 1.0L));
     const int nec = Dados->nec;
-    FatorGama.assign(nec, 0.0f);
-    FatorPsi12.assign(nec, 0.0f);
-    FatorPsi0.assign(nec, 0.0f);
     if (!Dados->AlocarEstruturas()) {
         Erro = true;
         return false;
@@ -259,35 +312,52 @@ bool TCalculos::AnaliseLinear() {
         static_cast<double>(ConverterUnidades("kgf", "cm", NomeUnidadeForca, NomeUnidadeComprimento, 1e-5L));
     Dados->Limites = lim;
 
-    // 12
+    // 12: the combinations; the factors start as the driver gives them.
     Mensagem("Janela de seleção das Combinações: " + HoraAtual());
+    if (!Hipoteses) LerCombinacoesHost();
+    Combinacoes = std::make_unique<TCombinacoes>(*Dados, *Hipoteses, *Destino, mensageiro, T);
     for (int k = 0; k < nec; ++k) {
         if (T()) return false;
-        FatorGama[k] = 0.0f;
-        FatorPsi12[k] = 1.0f;
-        FatorPsi0[k] = 1.0f;
+        Combinacoes->FatorGama[k] = 0.0f;
+        Combinacoes->FatorPsi12[k] = 1.0f;
+        Combinacoes->FatorPsi0[k] = 1.0f;
     }
 
-    // 13-23: report, load vectors, renumbering, stiffness and solution.
-    const auto pendente = [&](const char* rotulo) {
-        if (T()) return false;
-        EtapaPendente(rotulo);
-        return !T();
-    };
-    if (Relatorio) {
-        if (T()) return false;
-        Mensagem("Adicionando propriedades da estrutura ao relatório: " + HoraAtual());
-        RelatorioEntrada();
-    } else if (!pendente("Adicionando propriedades da estrutura ao relatório: ")) {
-        return false;
-    }
-    if (!pendente("Montando vetor de forças equivalentes: ")) return false;
+    // 13
     if (T()) return false;
+    Mensagem("Adicionando propriedades da estrutura ao relatório: " + HoraAtual());
+    RelatorioEntrada();
+
+    // 14
+    if (T()) return false;
+    Mensagem("Montando vetor de forças equivalentes: " + HoraAtual());
+    MontarCargasNodais(*Dados);
+
+    // 15
+    if (T()) return false;
+    Mensagem("Montando vetor de engastamento perfeito: " + HoraAtual());
     GravarResumoGeral();
-    if (!pendente("Montando vetor de engastamento perfeito: ")) return false;
-    if (!pendente("Montando vetor de cargas da estrutura: ")) return false;
-    TSolucaoLinear solucao(
-        *Dados, [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); }, T);
+    for (int k = 1; k <= nec; ++k) {
+        if (T()) return false;
+        if (!Dados->LerCargasDistribuidas(k)) {
+            Erro = true;
+            return false;
+        }
+        if (T()) return false;
+        if (!MontarEngastamentoEstado(*Dados, k - 1, EfeitoTemperatura, EstadoTemperatura, mensageiro)) {
+            Erro = true;
+            return false;
+        }
+    }
+
+    // 16
+    if (T()) return false;
+    Mensagem("Montando vetor de cargas da estrutura: " + HoraAtual());
+    SomarEngastamento(*Dados);
+    Renumerado = true;
+
+    // 17-23
+    TSolucaoLinear solucao(*Dados, mensageiro, T);
     const auto etapa = [&](const char* rotulo, bool (TSolucaoLinear::*passo)()) {
         if (T()) return false;
         Mensagem(rotulo + HoraAtual());
@@ -302,38 +372,60 @@ bool TCalculos::AnaliseLinear() {
         !etapa("Gerando matriz de Rigidez: ", &TSolucaoLinear::MontarMatrizRigidez) ||
         !etapa("Aplicando condições de contorno: ", &TSolucaoLinear::AplicarContorno) ||
         !etapa("Solução do Sistema: ", &TSolucaoLinear::ResolverSistema) ||
-        !solucao.DesfazerReordenamento() ||
+        !etapa("Desfazendo reordenamento: ", &TSolucaoLinear::DesfazerReordenamento) ||
         !etapa("Calculando esforços: ", &TSolucaoLinear::CalcularEsforcos))
         return false;
-
-    // 24-25: no combination list comes with this run yet.
-    if (T()) return false;
-    NumCombinacoesLineares = 0;
-    ReacoesPorCombinacao.assign(Dados->NumEquacoes, std::vector<float>(NumCombinacoesLineares, 0.0f));
-
-    // 27-31
-    if (!pendente("Combinações e Envoltória: ")) return false;
-    if (!pendente("Adicionando dados da envoltória ao relatório: ")) return false;
-    // A report is saved only for a run that did every step.
-    if (Relatorio && EtapasPendentes.empty()) {
-        if (T()) return false;
-        Mensagem("Formatando relatório: " + HoraAtual());
-        Relatorio->Formatar();
-        Mensagem("Salvando relatório: " + HoraAtual());
-        if (!SalvarRelatorio()) return false;
-    } else {
-        if (!pendente("Formatando relatório: ")) return false;
-        if (!pendente("Salvando relatório: ")) return false;
-    }
-
-    // 32-33: success only for an analysis actually done.
-    if (T()) return false;
-    if (!EtapasPendentes.empty()) {
-        MensagemCod("Análise não concluída: o módulo de cálculo ainda não executa todas as etapas. "
-                    "Nenhum resultado foi gerado.",
-                    MSG_ERRO);
+    // A bar whose length could not be had (a coordinate that is not a number) spoils everything.
+    if (Dados->Erro) {
+        Erro = true;
+        MensagemCod("Coordenadas inválidas nos dados da estrutura: a análise não pode prosseguir.", MSG_ERRO);
         return false;
     }
+
+    // 24
+    if (T()) return false;
+    ZerarForcasNulas(*Dados);
+
+    // 25
+    if (T()) return false;
+    if (!Combinacoes->Preparar()) {
+        Erro = true;
+        return false;
+    }
+    NumCombinacoesLineares = Combinacoes->NumCombinacoesLineares;
+    TemCopiasSegundaOrdem = static_cast<int>(Hipoteses->size()) > NumCombinacoesLineares;
+
+    // 27: each linear combination, its files and the envelope.
+    Mensagem("Combinações e Envoltória: " + HoraAtual());
+    const int combinacoes = static_cast<int>(Hipoteses->size());
+    for (int i = 0; i < combinacoes; ++i) {
+        if (T()) return false;
+        const Hipotese& h = (*Hipoteses)[i];
+        if (h.GeradaSegundaOrdem) continue;
+        Combinacoes->AplicarFatoresCombinacao(i);
+        Mensagem("Combinação " + std::to_string(i + 1) + ":" + HoraAtual());
+        if (!Combinacoes->CombinarResultados(i)) return false;
+    }
+
+    // 28
+    if (T() || !Combinacoes->GravarSolicitacoesDimensionamento()) return false;
+
+    // 29
+    if (T()) return false;
+    Mensagem("Adicionando dados da envoltória ao relatório: " + HoraAtual());
+    if (!Combinacoes->GravarEnvoltorias() || T() || !Combinacoes->GravarReacoesCombinacoes(combinacoes) ||
+        T())
+        return false;
+
+    // 30-31: the report, when the run has its form, is saved only by a run that got here.
+    if (T()) return false;
+    Mensagem("Formatando relatório: " + HoraAtual());
+    if (Relatorio) Relatorio->Formatar();
+    Mensagem("Salvando relatório: " + HoraAtual());
+    if (!SalvarRelatorio()) return false;
+
+    // 32-33
+    if (T()) return false;
     MensagemCod("Análise finalizada com sucesso: " + HoraAtual(), MSG_NEGRITO);
     SucessoLinear = true;
     return true;

@@ -5,6 +5,7 @@
 #include "Hipotese.h"
 #include "S_PlugInModule.h"
 #include "tr_CalculosDados.h"
+#include "tr_Combinacoes.h"
 
 #include "Thread.h"
 
@@ -40,6 +41,20 @@ private:
     std::string base_;
 };
 
+// The result files on disk: stem + name, each written whole or not at all.
+class DestinoResultadosArquivos : public DestinoResultados {
+public:
+    explicit DestinoResultadosArquivos(std::string caminhoBase) : base_(std::move(caminhoBase)) {}
+    bool Gravar(const std::string& nome, const std::string& conteudo) override;
+
+private:
+    std::string base_;
+};
+
+// Removes the result files an earlier run left beside the input set (stem + a result
+// extension + the combination number), so that no reader ever takes them for this run's.
+void RemoverResultadosAnteriores(const std::string& caminhoBase);
+
 // Time of day as text, as the run's messages show it.
 std::string HoraAtual();
 // "0." and one "#" per decimal place.
@@ -64,12 +79,14 @@ public:
     bool AplicarFatorRigidez = false;
     std::int32_t NumNosAnalise = 0;
     std::int32_t NumCombinacoesLineares = 0;
+
     char SecoesRelatorio[51] = {};
     char CabecalhoCliente[100] = {}, CabecalhoObra[100] = {}, CabecalhoTrabalho[100] = {},
          CabecalhoResponsavel[100] = {};
     // The report form and its document; none: the run writes no report.
     TFrel* Relatorio = nullptr;
-    // The combinations, originals then "_NL" copies; owned by the options dialog.
+    // The combinations, originals then "_NL" copies; owned by the options dialog. Without it
+    // the driver reads the host's own.
     const std::vector<Hipotese>* Hipoteses = nullptr;
 
     // Set by the driver.
@@ -81,14 +98,12 @@ public:
     bool RelatorioAtivo = true, ReordenarAtivo = true, ReacoesTodosGraus = false;
     int LarguraColunaRelatorio = 85;
     bool EmSegundaOrdem = false, PassoSolicitacoes = true;
-    std::vector<float> FatorGama, FatorPsi12, FatorPsi0;
-    Matriz<float> ReacoesPorCombinacao;
-    // Steps of the sequence that this build does not carry out yet; the run then reports no
-    // success.
-    std::vector<std::string> EtapasPendentes;
 
     std::unique_ptr<FonteEntrada> Fonte; // input files; the driver makes one from CaminhoBase when none
     std::unique_ptr<TCalculosDados> Dados;
+    std::unique_ptr<DestinoResultados>
+        Destino; // result files; the driver makes one from CaminhoBase when none
+    std::unique_ptr<TCombinacoes> Combinacoes; // factors, combined results and envelope
 
     // The end event runs on the user-interface thread once the thread has ended, however it
     // ended; it is dropped when this object goes first.
@@ -120,10 +135,11 @@ private:
     void Execute();
     void IniciarArquivoResumo();
     void GravarResumoGeral();
-    // A step this build does not do yet: its message, then a plain note that it is missing.
-    void EtapaPendente(const std::string& rotulo);
+    // The host's combinations, in its order, when no list was handed over.
+    void LerCombinacoesHost();
     std::string ArquivoResumo() const { return CaminhoBase + ".rpri"; }
 
+    std::vector<Hipotese> hipotesesHost_;
     std::function<void()> aoTerminar_;
     std::unique_ptr<QObject> receptor_; // lives on the user-interface thread
     bool iniciada_ = false;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <stdexcept>
 
 #include "Aplicacao.h"
+#include "ArquivosAnalise.h"
+#include "C_ModeloResultados.h"
 #include "Arquivos.h"
 #include "Texto.h"
 #include "U_AboutBox.h"
@@ -298,6 +302,34 @@ void ImprimirResumo(const TFrm_Main& janela) {
     EscreverTerminal(stdout, "Estados de ações: " + std::to_string(c.NumeroEstados()) + ", cargas: " +
                                  std::to_string(c.Concentradas.Count() + c.Distribuidas.Count()) +
                                  ", combinações: " + std::to_string(m.Combinacoes.Count()));
+    if (!m.Analisado) return;
+    // The results as the editor reads them back, while the work folder still holds them: the
+    // resultant of each combination's reactions (forces, and moments about the origin).
+    EscreverTerminal(stdout, "Análise: concluída");
+    CModelo& modelo = *janela.Gfx3D->Modelo;
+    CModeloResultados resultados(modelo, janela.Gfx3D->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
+    for (int c = 0; c < modelo.Combinacoes.Count(); ++c) {
+        const S_Combinacao* k = modelo.Combinacao(c);
+        if (!k || k->GeradaSegundaOrdem) continue;
+        for (int i = 0; i < g.Nos.Count(); ++i)
+            std::fill_n(g.Nos.No(i)->Deslocamentos, 6, 0.0f);
+        resultados.LerReacoes(c);
+        double r[6] = {};
+        for (int i = 0; i < g.Nos.Count(); ++i) {
+            const CPonto& no = *g.Nos.No(i);
+            const float* v = no.Deslocamentos;
+            const double x = no.X, y = no.Y, z = no.Z;
+            r[0] += v[0], r[1] += v[1], r[2] += v[2];
+            r[3] += v[3] + y * v[2] - z * v[1];
+            r[4] += v[4] + z * v[0] - x * v[2];
+            r[5] += v[5] + x * v[1] - y * v[0];
+        }
+        char linha[256];
+        std::snprintf(linha, sizeof linha, "Fx=%.6g Fy=%.6g Fz=%.6g Mx=%.6g My=%.6g Mz=%.6g", r[0], r[1],
+                      r[2], r[3], r[4], r[5]);
+        EscreverTerminal(stdout, "Reações da combinação " + std::to_string(c + 1) + " (" +
+                                     std::string(NomeCombinacao(*k)) + "): " + linha);
+    }
 }
 
 } // namespace

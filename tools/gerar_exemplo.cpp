@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
         barras[i] = g.Barras.Barra(g.Barras.AdicionarBarraCoordenadas(
             nos[i][0], nos[i][1], nos[i][2], nos[i + 1][0], nos[i + 1][1], nos[i + 1][2]));
         barras[i]->Tipo = 4; // space frame
+        // A rolled I section (m², m⁴), strong axis about local y, which is global y here.
+        S_DadosDimensionamento& secao = *barras[i]->Dimensionamento;
+        secao.Area = 7.5e-3f;
+        secao.Iy = 1.3e-4f;
+        secao.Iz = 4.5e-6f;
+        secao.Ix = 3.0e-7f;
     }
     for (CLinha* pilar : {barras[0], barras[3]}) {
         CPonto* base = pilar == barras[0] ? pilar->NoInicial : pilar->NoFinal;
@@ -40,22 +46,26 @@ int main(int argc, char** argv) {
 
     c.RenomearEstado(0, "Permanente");
     c.AdicionarEstado("Vento 0°");
+    // Downwards: a value along the gravity axis is positive upwards, as the self weight's is.
     for (CLinha* tesoura : {barras[1], barras[2]})
-        c.Distribuidas.AdicionarForca(2.0, 2.0, EIXO_GRAVIDADE, 1, 0, tesoura);
+        c.Distribuidas.AdicionarForca(-2.0, -2.0, EIXO_GRAVIDADE, 1, 0, tesoura);
     auto* vento = new CCConcentrada(barras[0]->NoFinal);
     vento->Estado = 1;
     vento->F[0] = 8.0f;
     c.Concentradas.Add(vento);
     c.Distribuidas.AdicionarForca(1.2, 1.2, EIXO_GLOBAL_X, 1, 1, barras[0]);
 
-    S_Combinacao* elu1 = m.AdicionarCombinacao("ELU 1");
-    elu1->Ativo[0] = elu1->Ativo[1] = true;
-    elu1->Gama[0] = 1.25f;
-    elu1->Gama[1] = 1.4f;
-    S_Combinacao* elu2 = m.AdicionarCombinacao("ELU 2 - sucção");
-    elu2->Ativo[0] = elu2->Ativo[1] = true;
-    elu2->Gama[0] = 1.0f;
-    elu2->Gama[1] = 1.4f;
+    // A new combination has every factor 0, which would leave every state out of it.
+    const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
+        S_Combinacao* k = m.AdicionarCombinacao(nome);
+        k->Ativo[0] = k->Ativo[1] = true;
+        k->Gama[0] = gamaPermanente;
+        k->Gama[1] = gamaVento;
+        for (int e = 0; e < 2; ++e)
+            k->Psi0[e] = k->Psi12[e] = 1.0f;
+    };
+    combinacao("ELU 1", 1.25f, 1.4f);
+    combinacao("ELU 2 - sucção", 1.0f, 1.4f);
     std::strcpy(m.Obra, "Pórtico de exemplo");
 
     m.Atualizar(false);

@@ -30,5 +30,6 @@ constexpr const char* CopiaTemperatura = ".rtem";
 constexpr const char* CopiaRigidez = ".rrb";
 constexpr const char* CopiaDescontinuidades = ".rdsc";
 constexpr const char* CopiaCargasConcentradas = ".rcc"; // + state in decimal
+constexpr const char* CopiaCargasDistribuidas = ".rcd"; // + state in decimal
 
 } // namespace segora::ext

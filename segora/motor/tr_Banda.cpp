@@ -246,20 +246,22 @@ bool TSolucaoLinear::ReordenarNos() {
 }
 
 void TSolucaoLinear::Permutar(bool paraNova) {
-    const int nec = d_.nec, ndf = d_.ndf;
+    const int nec = d_.nec, ndf = d_.ndf, ns = Colunas();
     if (paraNova) {
-        rhs_.assign(static_cast<std::size_t>(d_.NumEquacoes) * nec, 0.0);
+        rhs_.assign(static_cast<std::size_t>(d_.NumEquacoes) * ns, 0.0);
         for (int no = 0; no < d_.nn; ++no)
             for (int c = 0; c < ndf; ++c) {
                 const auto& linha = d_.Cargas[no * ndf + c];
                 std::copy(linha.begin(), linha.begin() + nec,
-                          rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * nec);
+                          rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * ns);
             }
     } else {
+        if (d_.TemCedimentos) d_.DeslocamentosCedimento.assign(d_.NumEquacoes, 0.0);
         for (int no = 0; no < d_.nn; ++no)
             for (int c = 0; c < ndf; ++c) {
-                const auto origem = rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * nec;
+                const auto origem = rhs_.begin() + static_cast<std::size_t>(Equacao(no, c)) * ns;
                 std::copy(origem, origem + nec, d_.Cargas[no * ndf + c].begin());
+                if (d_.TemCedimentos) d_.DeslocamentosCedimento[no * ndf + c] = origem[nec];
             }
         rhs_.clear();
         rhs_.shrink_to_fit();
@@ -268,6 +270,13 @@ void TSolucaoLinear::Permutar(bool paraNova) {
 
 bool TSolucaoLinear::ReordenarCargas() {
     cargasAplicadas_ = d_.Cargas;
+    d_.TemCedimentos = false;
+    for (int r = 0; r < d_.nbn; ++r)
+        for (int c = 0; c < d_.ndf; ++c)
+            if (d_.Apoios[r][1 + c] == 1.0f && d_.Cedimentos[r][c] != 0.0f) d_.TemCedimentos = true;
+    d_.DeslocamentosCedimento.clear();
+    d_.EsforcosCedimento.clear();
+    d_.ReacoesCedimento.clear();
     Permutar(true);
     return true;
 }
@@ -305,7 +314,7 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
 }
 
 bool TSolucaoLinear::AplicarContorno() {
-    const int ndf = d_.ndf, nec = d_.nec, n = d_.NumEquacoes, h = banda_.SemiBanda();
+    const int ndf = d_.ndf, nec = d_.nec, ns = Colunas(), n = d_.NumEquacoes, h = banda_.SemiBanda();
     // Springs first: a prescribed component must keep its value even with a spring on it.
     for (const auto& mola : d_.ApoiosElasticos) {
         if (Parar()) return false;
@@ -324,14 +333,12 @@ bool TSolucaoLinear::AplicarContorno() {
             if (apoio[1 + c] != 1.0f) continue;
             const int e = Equacao(no, c);
             const double desl = d_.Cedimentos[r][c];
-            double* fe = &rhs_[static_cast<std::size_t>(e) * nec];
-            // The coupling with the prescribed value moves to the other equation's loads.
+            double* fe = &rhs_[static_cast<std::size_t>(e) * ns];
+            // The states hold the component at 0; the prescribed value and its coupling with the
+            // other equations live in the column of the prescribed displacements alone.
             const auto mover = [&](int outra, double& acoplamento) {
-                if (acoplamento != 0.0 && desl != 0.0) {
-                    double* f = &rhs_[static_cast<std::size_t>(outra) * nec];
-                    for (int s = 0; s < nec; ++s)
-                        f[s] -= acoplamento * desl;
-                }
+                if (acoplamento != 0.0 && desl != 0.0 && d_.TemCedimentos)
+                    rhs_[static_cast<std::size_t>(outra) * ns + nec] -= acoplamento * desl;
                 acoplamento = 0.0;
             };
             for (int k = 1; k < h; ++k) {
@@ -340,7 +347,8 @@ bool TSolucaoLinear::AplicarContorno() {
             }
             banda_(e, 0) = 1.0;
             for (int s = 0; s < nec; ++s)
-                fe[s] = desl;
+                fe[s] = 0.0;
+            if (d_.TemCedimentos) fe[nec] = desl;
         }
     }
     return true;
@@ -358,7 +366,7 @@ bool TSolucaoLinear::ResolverSistema() {
     op.Parar = terminar_;
     if (comBarra) op.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
     bool parou = false;
-    const auto nulos = ResolverBanda(banda_, rhs_.data(), d_.nec, op, &parou);
+    const auto nulos = ResolverBanda(banda_, rhs_.data(), Colunas(), op, &parou);
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     if (parou) return false;
     // A mechanism is never a clean success: name each free translation, and each rotation that
@@ -391,57 +399,74 @@ bool TSolucaoLinear::DesfazerReordenamento() {
 }
 
 bool TSolucaoLinear::CalcularEsforcos() {
-    const int n = d_.GrausBarra, ndf = d_.ndf, nec = d_.nec;
+    const int n = d_.GrausBarra, ndf = d_.ndf, nec = d_.nec, ns = Colunas();
     for (auto& linha : d_.Reacoes)
         std::fill(linha.begin(), linha.end(), 0.0f);
-    std::vector<double> reacoes(static_cast<std::size_t>(d_.NumEquacoes) * nec, 0.0);
+    if (d_.TemCedimentos) {
+        d_.EsforcosCedimento.assign(static_cast<std::size_t>(d_.ne) * n, 0.0f);
+        d_.ReacoesCedimento.assign(d_.NumEquacoes, 0.0f);
+    }
+    // Column s < nec is a load state; column nec the prescribed displacements alone.
+    const auto deslocamento = [&](int e, int s) {
+        return s < nec ? d_.Cargas[e][s] : d_.DeslocamentosCedimento[e];
+    };
+    const auto esforco = [&](int b, int i, int s) -> float& {
+        const std::size_t linha = static_cast<std::size_t>(b) * n + i;
+        return s < nec ? d_.EsforcosBarras[linha][s] : d_.EsforcosCedimento[linha];
+    };
+    std::vector<double> reacoes(static_cast<std::size_t>(d_.NumEquacoes) * ns, 0.0);
     MatrizBarra kg, r;
     int eq[MaxGrausBarra];
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
         for (int i = 0; i < n; ++i)
             eq[i] = d_.NoBarra(b, i / ndf) * ndf + i % ndf;
-        const auto linhas = d_.EsforcosBarras.begin() + static_cast<std::ptrdiff_t>(b) * n;
         if (ndf == 3) {
             const DadosBarra db = LerDadosBarra(d_, b);
             if (!(db.L > 0.0)) continue;
             const double c[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
             const double ka = db.E * db.A / db.L;
-            for (int s = 0; s < nec; ++s) {
+            for (int s = 0; s < ns; ++s) {
                 double alongamento = 0.0;
                 for (int k = 0; k < 3; ++k)
-                    alongamento += (d_.Cargas[eq[3 + k]][s] - d_.Cargas[eq[k]][s]) * c[k];
+                    alongamento += (deslocamento(eq[3 + k], s) - deslocamento(eq[k], s)) * c[k];
                 const double n0 = -ka * alongamento;
+                // The axial fixed-end forces (a temperature change) stay with the elastic part.
+                const double fi = esforco(b, 0, s), fj = esforco(b, 3, s);
                 for (int i = 0; i < n; ++i)
-                    linhas[i][s] = 0.0f;
-                linhas[0][s] = static_cast<float>(n0);
-                linhas[3][s] = static_cast<float>(-n0);
+                    esforco(b, i, s) = 0.0f;
+                esforco(b, 0, s) = static_cast<float>(n0 + fi);
+                esforco(b, 3, s) = static_cast<float>(-n0 + fj);
+                // Only the elastic part: the fixed-end part is in the applied loads already.
                 for (int k = 0; k < 3; ++k) {
-                    reacoes[static_cast<std::size_t>(eq[k]) * nec + s] += n0 * c[k];
-                    reacoes[static_cast<std::size_t>(eq[3 + k]) * nec + s] -= n0 * c[k];
+                    reacoes[static_cast<std::size_t>(eq[k]) * ns + s] += n0 * c[k];
+                    reacoes[static_cast<std::size_t>(eq[3 + k]) * ns + s] -= n0 * c[k];
                 }
             }
             continue;
         }
         if (MatrizGlobalBarra(d_, b, kg, r) != FalhaBarra::Nenhuma) continue; // refused when assembled
-        for (int s = 0; s < nec; ++s) {
+        for (int s = 0; s < ns; ++s) {
             VetorBarra u{}, fg{}, fl{};
             for (int i = 0; i < n; ++i)
-                u[i] = d_.Cargas[eq[i]][s];
+                u[i] = deslocamento(eq[i], s);
             ProdutoMatrizVetor(kg, u, fg, n);
             for (int i = 0; i < n; ++i)
-                reacoes[static_cast<std::size_t>(eq[i]) * nec + s] += fg[i];
+                reacoes[static_cast<std::size_t>(eq[i]) * ns + s] += fg[i];
             ProdutoMatrizVetor(r, fg, fl, n);
             for (int i = 0; i < n; ++i)
-                linhas[i][s] = static_cast<float>(fl[i] + linhas[i][s]);
+                esforco(b, i, s) = static_cast<float>(fl[i] + esforco(b, i, s));
         }
     }
     // What the bars take from a node less all that is applied there (concentrated loads and the
     // bar loads' equivalents) is what the support or spring gives: the reactions balance the loads.
-    for (int e = 0; e < d_.NumEquacoes; ++e)
+    for (int e = 0; e < d_.NumEquacoes; ++e) {
         for (int s = 0; s < nec; ++s)
             d_.Reacoes[e][s] =
-                static_cast<float>(reacoes[static_cast<std::size_t>(e) * nec + s] - cargasAplicadas_[e][s]);
+                static_cast<float>(reacoes[static_cast<std::size_t>(e) * ns + s] - cargasAplicadas_[e][s]);
+        if (d_.TemCedimentos)
+            d_.ReacoesCedimento[e] = static_cast<float>(reacoes[static_cast<std::size_t>(e) * ns + nec]);
+    }
     return true;
 }
 

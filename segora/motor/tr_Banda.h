@@ -92,6 +92,8 @@ private:
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
     void Permutar(bool paraNova);
+    // Right-hand sides solved together: the states, and the prescribed displacements when any.
+    int Colunas() const { return d_.nec + (d_.TemCedimentos ? 1 : 0); }
 
     TCalculosDados& d_;
     Mensageiro mensagem_;
@@ -99,7 +101,7 @@ private:
     Renumeracao numeracao_;
     int semiBanda_ = 0;
     MatrizBanda banda_;
-    std::vector<double> rhs_;        // NumEquacoes x nec, row-major, during the solution
+    std::vector<double> rhs_;        // NumEquacoes x Colunas(), row-major, during the solution
     Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
 };
 

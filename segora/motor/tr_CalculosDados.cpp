@@ -159,8 +159,8 @@ bool TCalculosDados::AlocarEstruturas() {
         Descontinuidades.assign(ne, 0);
         Criar(CargasConcentradas, static_cast<std::size_t>(ValoresCargaConcentrada) * MaxCargasConcentradas,
               nec);
-        Criar(CargasDistribuidas, static_cast<std::size_t>(ValoresCargaDistribuida) * MaxCargasDistribuidas,
-              1);
+        CargasDistribuidas.clear();
+        CargasDistribuidas.reserve(static_cast<std::size_t>(MaxCargasDistribuidas));
         for (auto* v : {&QyInicio, &QyFim, &QzInicio, &QzFim})
             v->assign(ne, 0.0f);
         for (auto* m : {&Rotacao, &RotacaoTransposta, &MatrizBarra1, &MatrizBarra2})
@@ -364,6 +364,54 @@ bool TCalculosDados::VerificarCargasDistribuidas() {
     return true;
 }
 
+bool TCalculosDados::LerCargasDistribuidas(int estado) {
+    CargasDistribuidas.clear();
+    if (estado < 1 || estado > nec) return false;
+    const int n = static_cast<int>(NumCargasDistribuidas[estado - 1]);
+    if (n <= 0) return true;
+    const std::string arquivo = std::string(ext::CargasDistribuidas) + ArquivosAnalise::NumeroBase36(estado);
+    const auto d = Abrir(arquivo);
+    // Another state's loads must never stand in for a missing file.
+    if (!d) return ArquivoAusente(arquivo);
+    if (d->size() < static_cast<std::size_t>(n) * ValoresCargaDistribuida * 4)
+        return Falha("Arquivo de dados da análise incompleto: Analise" + arquivo);
+    for (int i = 0; i < n; ++i) {
+        ArquivosAnalise::S_RegistroCD r;
+        std::memcpy(&r, d->data() + static_cast<std::size_t>(i) * sizeof r, sizeof r);
+        if (!(r.Barra >= 1.0f && r.Barra < ne + 1.0f)) return NumeroInvalido(arquivo, i, "barra");
+        S_CargaDistribuida c;
+        c.Barra = r.Barra;
+        const int eixo = std::isfinite(r.CodigoEixo) ? static_cast<int>(r.CodigoEixo) : 0;
+        const int forma = std::isfinite(r.CodigoTipo) ? static_cast<int>(r.CodigoTipo) : -1;
+        c.Tipo = static_cast<float>(TipoCargaDistribuida(forma, eixo));
+        c.Eixo = static_cast<float>(eixo);
+        c.QInicial = r.Qi;
+        c.QFinal = r.Qf;
+        c.Estado = r.Estado;
+        CargasDistribuidas.push_back(c);
+    }
+    fonte_.Copiar(arquivo, std::string(ext::CopiaCargasDistribuidas) + std::to_string(estado));
+    return true;
+}
+
+int TipoCargaDistribuida(int forma, int eixo) {
+    if (forma == 0) return 7; // torsion moment
+    if (forma < 1 || forma > 6) return 0;
+    const bool local = eixo == 2 || eixo == 3;
+    const bool variavel = forma > 3;
+    if (local) return variavel ? 6 : 3;
+    // A global direction with a local shape (not offered by the editor) keeps its distribution.
+    if (forma == 3) return 1;
+    if (forma == 6) return 4;
+    return forma;
+}
+
+double TCalculosDados::Raiz(double v) const {
+    if (v >= 0.0) return std::sqrt(v);
+    (EmSegundaOrdem ? ResultadosDescartados : Erro) = true;
+    return 0.0;
+}
+
 double TCalculosDados::ComprimentoBarra(int barra) const {
     const int a = NoBarra(barra, 0), b = NoBarra(barra, 1);
     double s = 0;
@@ -371,7 +419,7 @@ double TCalculosDados::ComprimentoBarra(int barra) const {
         const double d = Coordenadas[c][b] - Coordenadas[c][a];
         s += d * d;
     }
-    return std::sqrt(s);
+    return Raiz(s);
 }
 
 } // namespace segora

@@ -72,6 +72,20 @@ inline int ValoresApoioElastico(int ndf) {
     return 1 + ndf;
 }
 
+// One distributed load of a state as the engine uses it (the reader turns the host's record,
+// which carries the model's axis and shape codes, into this).
+struct S_CargaDistribuida {
+    float Barra = 0;    // bar number, 1-based
+    float Tipo = 0;     // load type 1..7 (7: distributed torsion moment)
+    float QInicial = 0; // intensity at the start (force/length, or moment/length for type 7)
+    float QFinal = 0;   // intensity at the end (trapezoidal types)
+    float Eixo = 0;     // axis code 1..8
+    float Estado = 0;   // state position, not used
+};
+// Load type of the engine from the model's shape (1..6, 0 for a torsion moment) and axis code:
+// the local shapes 3 and 6 go with the local axes 2 and 3, the others with the global ones.
+int TipoCargaDistribuida(int forma, int eixo);
+
 // The host refuses a model with more load states.
 constexpr int MaxEstadosCarga = 250;
 
@@ -116,12 +130,18 @@ public:
     Matriz<float> RigidezRotacional;            // ne rows: Ri, Rj
     std::vector<std::int32_t> Descontinuidades; // ne release masks
     Matriz<float> CargasConcentradas; // 7 * MaxCargasConcentradas rows of nec (state k in column k-1)
-    Matriz<float> CargasDistribuidas; // 6 * MaxCargasDistribuidas rows, one state at a time
+    std::vector<S_CargaDistribuida> CargasDistribuidas; // the loads of the last state read
 
     // Work and result tables, filled by the later steps.
     Matriz<double> Cargas, Engastamento; // NumEquacoes x nec
     Matriz<float> EsforcosBarras;        // ne * GrausBarra x nec
     Matriz<float> Reacoes;               // NumEquacoes x nec
+    // Prescribed displacements are solved once, apart from the states (every state is solved
+    // with its prescribed components held at 0), so that a combination takes them once.
+    bool TemCedimentos = false;
+    std::vector<double> DeslocamentosCedimento; // NumEquacoes
+    std::vector<float> EsforcosCedimento;       // ne * GrausBarra
+    std::vector<float> ReacoesCedimento;        // NumEquacoes
     std::vector<float> DeslocamentosCombinacao, ReacoesCombinacao;
     Matriz<float> EnvoltoriaDeslocamentos; // 2 x NumEquacoes
     std::vector<float> EsforcosCombinacao;
@@ -132,7 +152,13 @@ public:
     Matriz<float> MatrizTrelica;
 
     LimitesMotor Limites;
-    bool Erro = false;
+    // Raised by a step that cannot go on, and by Raiz outside the second-order passes.
+    mutable bool Erro = false;
+    bool EmSegundaOrdem = false;
+    mutable bool ResultadosDescartados = false;
+    // Square root that never fails: 0 for a negative number or one that is not a number, with
+    // the flag of the phase raised (a bar whose length cannot be had spoils the whole run).
+    double Raiz(double v) const;
 
     // Readers, in the driver's order. Each answers false when the run must stop (it has said
     // why) or the termination was asked for (it says nothing then).
@@ -149,6 +175,9 @@ public:
     bool LerRigidezRotacional();
     bool LerDescontinuidades();
     bool LerCargasConcentradas(int estado); // 1-based
+    // The state's distributed loads into CargasDistribuidas (1-based); false, with a message,
+    // when an announced file is missing or short or names a bar that is not there.
+    bool LerCargasDistribuidas(int estado);
     // Every announced distributed-load file is there and long enough.
     bool VerificarCargasDistribuidas();
     // All of the above after LerPri, as the driver calls them.

@@ -44,7 +44,7 @@ DadosBarra LerDadosBarra(const TCalculosDados& d, int barra) {
     b.Dx = d.Coordenadas[0][nj] - d.Coordenadas[0][ni];
     b.Dy = d.Coordenadas[1][nj] - d.Coordenadas[1][ni];
     b.Dz = d.Coordenadas[2][nj] - d.Coordenadas[2][ni];
-    b.L = std::sqrt(b.Dx * b.Dx + b.Dy * b.Dy + b.Dz * b.Dz);
+    b.L = d.Raiz(b.Dx * b.Dx + b.Dy * b.Dy + b.Dz * b.Dz);
     return b;
 }
 
@@ -313,23 +313,28 @@ bool EngastamentoSemiRigido(const DadosBarra& b, VetorBarra& f) {
     if (BarraAxial(b.Tipo)) return true;
     if ((ValorIgual(b.Ri, 0) && ValorIgual(b.Rj, 0)) || (ValorIgual(b.Ri, 1) && ValorIgual(b.Rj, 1)))
         return false;
-    const bool inicio = b.Ri > 0;
-    const double r = inicio ? b.Ri : b.Rj;
-    if (!(r < 1.0) || !(b.L > 0.0)) return true; // a rigid end needs no correction
-    const double S = 3 * r * b.E * b.Iy / ((1 - r) * b.L);
-    const double q = b.E * b.Iy / (b.L * S);
-    const double a = 1 + 3 * q, bb = 1 + 4 * q, c = 1 + 5 * q, dd = 1 + 6 * q;
-    if (inicio) {
-        f[2] = f[2] * a / bb;
-        f[4] = f[4] / bb;
-        f[8] = f[8] * c / bb;
-        f[10] = f[10] * dd / bb;
-    } else {
-        f[8] = f[8] * a / bb;
-        f[10] = f[10] / bb;
-        f[2] = f[2] * c / bb;
-        f[4] = f[4] * dd / bb;
-    }
+    if (!(b.L > 0.0) || !(b.E * b.Iy > 0.0)) return true;
+    // Flexibility of each end's connection against the bar, a = EI / (L·S) = (1 - r) / (3r);
+    // 0 reads as rigid, as in the stiffness. Both ends are corrected at once, which for one
+    // semi-rigid end and a symmetric load gives the familiar (1+3a)/(1+4a), 1/(1+4a),
+    // (1+5a)/(1+4a), (1+6a)/(1+4a) factors.
+    const auto flexibilidade = [](double r) {
+        return ValorIgual(r, 0) || !(r < 1.0) ? 0.0 : (r > 0.0 ? (1.0 - r) / (3.0 * r) : 1e12);
+    };
+    const double ai = flexibilidade(b.Ri), aj = flexibilidade(b.Rj);
+    // End moments with the connections' rotations φ = -a·L·M/EI:
+    // (1+4ai)·Mi + 2aj·Mj = Mi0 and 2ai·Mi + (1+4aj)·Mj = Mj0.
+    const double mi0 = f[4], mj0 = f[10];
+    const double det = (1 + 4 * ai) * (1 + 4 * aj) - 4 * ai * aj;
+    const double mi = ((1 + 4 * aj) * mi0 - 2 * aj * mj0) / det;
+    const double mj = ((1 + 4 * ai) * mj0 - 2 * ai * mi0) / det;
+    // The rotations change the end shears by 6EI/L² · (φi + φj), in the stiffness' signs.
+    const double soma = -(ai * mi + aj * mj) * b.L; // (φi + φj)·EI
+    const double dv = 6.0 * soma / (b.L * b.L);
+    f[4] = mi;
+    f[10] = mj;
+    f[2] -= dv;
+    f[8] += dv;
     return true;
 }
 

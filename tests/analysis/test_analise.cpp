@@ -16,7 +16,7 @@
 #include "Arquivos.h"
 #include "Ini.h"
 #include "Sistema.h"
-#include "view/HarnessComandos.h"
+#include "HarnessAnalise.h"
 
 namespace fs = std::filesystem;
 using namespace ArquivosAnalise;
@@ -58,27 +58,14 @@ struct UnidadesGuardadas {
     std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
 };
 
-class AnaliseTeste : public HarnessComandos {
+class AnaliseTeste : public HarnessAnalise {
 protected:
     void SetUp() override {
-        HarnessComandos::SetUp();
-        programa = raiz + "/programa";
-        fs::create_directories(programa);
-        plat::DefinirPastaPrograma(programa);
-        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
-        analise::LigarServicosAnalise(*v, biblioteca, nullptr);
+        HarnessAnalise::SetUp();
         MontarPortico(Geo().Barras);
     }
-    void TearDown() override {
-        biblioteca.Liberar();
-        plat::DefinirPastaPrograma("");
-        HarnessComandos::TearDown();
-    }
-    void InstalarBiblioteca() { fs::copy_file(QM_SEGORA_TESTE, programa + "/segora.so"); }
+    void InstalarBiblioteca() { HarnessAnalise::InstalarBiblioteca(QM_SEGORA_TESTE); }
     std::string Caixa() const { return ui.Mostrados().empty() ? "" : ui.Mostrados().back().texto; }
-
-    std::string programa;
-    plat::Biblioteca biblioteca;
 };
 
 } // namespace

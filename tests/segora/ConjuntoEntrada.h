@@ -49,7 +49,7 @@ inline std::string Cabecalho(int nn, int ne, int nbn, int nve, int nec, int codi
 
 // Portal frame in metres: nodes 1-4, three bars (columns 1-2 and 4-3, beam 2-3), two fixed
 // supports, one spring, two load states; state 1 has one concentrated load on node 2 and
-// state 2 a distributed load on the beam.
+// state 2 a distributed gravity load on the beam.
 inline std::map<std::string, std::string> Portico() {
     std::map<std::string, std::string> f;
     f[".pri"] = Cabecalho(4, 3, 2, 1, 2, 1024, 7, {1, 0}, {0, 1});
@@ -67,7 +67,7 @@ inline std::map<std::string, std::string> Portico() {
     f[".rig"] = Floats({1, 1, 0.5f, 1, 1, 1});
     f[".dsc"] = Inteiros({0, 0x20 | 0x800, 0});
     f[".cc1"] = Floats({2, 1000, 0, 0, 0, 0, 0});
-    f[".cd2"] = Floats({2, 1, -500, -500, 2, 1});
+    f[".cd2"] = Floats({2, 8, -500, -500, 1, 1}); // bar, axis, qi, qf, shape, state
     return f;
 }
 

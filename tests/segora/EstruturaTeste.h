@@ -1,6 +1,7 @@
 #pragma once
 // A structure put straight into the engine tables, as the readers would leave them: nodes,
 // bars with one section, supports, settlements, springs and nodal loads.
+#include "tr_Banda.h"
 #include "tr_CalculosDados.h"
 
 #include <optional>
@@ -48,6 +49,7 @@ public:
         dados.AnguloGiro.push_back(s.Giro);
         dados.RigidezRotacional.push_back({ri, rj});
         dados.Descontinuidades.push_back(liberacoes);
+        dados.Temperatura.push_back({0.0f, 0.0f});
         return dados.ne++;
     }
     // Restraint codes per component (1 fixed); settlements per component.
@@ -75,6 +77,16 @@ public:
         dados.Engastamento = dados.Cargas;
         dados.Reacoes.assign(dados.NumEquacoes, std::vector<float>(dados.nec, 0.0f));
         dados.EsforcosBarras.assign(dados.ne * dados.GrausBarra, std::vector<float>(dados.nec, 0.0f));
+    }
+    // A distributed load as the engine holds it (type 1..7, axis code 1..8), bar 0-based.
+    void CargaDistribuida(int barra, int tipo, int eixo, float qi, float qf = 0) {
+        segora::S_CargaDistribuida c;
+        c.Barra = float(barra + 1);
+        c.Tipo = float(tipo);
+        c.Eixo = float(eixo);
+        c.QInicial = qi;
+        c.QFinal = qf;
+        dados.CargasDistribuidas.push_back(c);
     }
     double& Carga(int no, int componente, int estado = 0) {
         return dados.Cargas[no * dados.ndf + componente][estado];
@@ -104,5 +116,12 @@ public:
     std::vector<std::pair<std::string, std::int32_t>> mensagens;
     segora::TCalculosDados dados;
 };
+
+// The linear solution of the structure, its messages kept.
+inline bool Resolver(EstruturaTeste& e) {
+    segora::TSolucaoLinear s(
+        e.dados, [&e](const std::string& t, std::int32_t c) { e.mensagens.push_back({t, c}); }, nullptr);
+    return s.Executar();
+}
 
 } // namespace segora_teste

@@ -11,6 +11,7 @@
 
 using namespace segora;
 using segora_teste::EstruturaTeste;
+using segora_teste::Resolver;
 
 // ---------------------------------------------------------------- renumbering
 
@@ -126,16 +127,6 @@ std::array<double, 6> Residuo(const EstruturaTeste& e, const std::vector<std::ve
     return r;
 }
 
-bool Resolver(EstruturaTeste& e) {
-    TSolucaoLinear s(
-        e.dados,
-        [&e](const std::string& t, std::int32_t c) {
-            e.mensagens.push_back({t, c});
-        },
-        nullptr);
-    return s.Executar();
-}
-
 } // namespace
 
 TEST(SolucaoLinear, BalancoAxialTorcaoEFlexaoNosDoisPlanos) {
@@ -173,8 +164,9 @@ TEST(SolucaoLinear, BalancoAxialTorcaoEFlexaoNosDoisPlanos) {
     EXPECT_EQ(e.ContarMensagens(MSG_ERRO), 0);
 }
 
-TEST(SolucaoLinear, RecalqueDeApoioEmTodosOsEstados) {
-    // Fixed-fixed beam, the end support settles d: end moments 6EId/L², shears 12EId/L³.
+TEST(SolucaoLinear, RecalqueDeApoioResolvidoUmaVezForaDosEstados) {
+    // Fixed-fixed beam, the end support settles d: end moments 6EId/L², shears 12EId/L³. The
+    // settlement is its own solution; the states hold the support at 0.
     EstruturaTeste e(6, 2);
     const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
     e.Barra(a, b);
@@ -185,10 +177,16 @@ TEST(SolucaoLinear, RecalqueDeApoioEmTodosOsEstados) {
     const auto cargas = e.dados.Cargas;
     ASSERT_TRUE(Resolver(e));
     const double d = -0.01f, EI = S.E * S.Iz;
+    const auto& dd = e.dados;
+    ASSERT_TRUE(dd.TemCedimentos);
+    EXPECT_DOUBLE_EQ(dd.DeslocamentosCedimento[b * 6 + 1], d);
+    EXPECT_NEAR(std::fabs(dd.ReacoesCedimento[a * 6 + 5]), 6 * EI * std::fabs(d) / (L * L), 1e-3);
+    EXPECT_NEAR(std::fabs(dd.ReacoesCedimento[a * 6 + 1]), 12 * EI * std::fabs(d) / (L * L * L), 1e-5);
+    EXPECT_NEAR(std::fabs(dd.EsforcosCedimento[5]), 6 * EI * std::fabs(d) / (L * L), 1e-3);
+    EXPECT_NEAR(dd.ReacoesCedimento[a * 6 + 1] + dd.ReacoesCedimento[b * 6 + 1], 0.0, 1e-6);
     for (int s = 0; s < 2; ++s) {
-        EXPECT_DOUBLE_EQ(e.Deslocamento(b, 1, s), d);
-        EXPECT_NEAR(std::fabs(e.Reacao(a, 5, s)), 6 * EI * std::fabs(d) / (L * L), 1e-3);
-        EXPECT_NEAR(std::fabs(e.Reacao(a, 1, s)), 12 * EI * std::fabs(d) / (L * L * L), 1e-5);
+        EXPECT_EQ(e.Deslocamento(b, 1, s), 0.0);
+        EXPECT_NEAR(e.Reacao(a, 5, s), 0.0, 1e-9);
         for (double v : Residuo(e, cargas, s))
             EXPECT_NEAR(v, 0.0, 1e-3);
     }
@@ -232,7 +230,7 @@ TEST(SolucaoLinear, CodigoDeApoioEMolas) {
     e.Mola(b, {1, 1000});
     e.Preparar();
     ASSERT_TRUE(Resolver(e));
-    EXPECT_DOUBLE_EQ(e.Deslocamento(b, 1), 0.5);
+    EXPECT_DOUBLE_EQ(e.dados.DeslocamentosCedimento[b * 6 + 1], 0.5);
 }
 
 TEST(SolucaoLinear, TrelicaPlanaDeTresGraus) {

@@ -11,6 +11,7 @@
 
 #include "Ini.h"
 #include "OperacoesHost.h"
+#include "S_Combinacao.h"
 #include "S_OpcoesModelo.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -136,6 +137,22 @@ struct Hospedeiro {
         static_cast<Hospedeiro*>(ctx)->mensagens.emplace_back(texto);
     }
 
+    // A combination of the given states with factors γ, ψ0, ψ1,2, marked for second order or not.
+    void Combinacao(const char* nome, std::initializer_list<std::tuple<int, float, float, float>> estados,
+                    bool segundaOrdem = false) {
+        S_Combinacao c;
+        InicializarCombinacao(c);
+        DefinirNomeCombinacao(c, nome);
+        for (auto [e, g, p0, p12] : estados) {
+            c.Ativo[e] = true;
+            c.Gama[e] = g;
+            c.Psi0[e] = p0;
+            c.Psi12[e] = p12;
+        }
+        c.SegundaOrdem = segundaOrdem;
+        combinacoes.push_back(c);
+    }
+
     void Ligar(S_PlugInModule& r) {
         r.UnidadeComprimento = 0; // m
         r.UnidadeForca = 256;     // kgf
@@ -183,8 +200,15 @@ protected:
     plat::UiRoteiro ui_;
 };
 
-TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
+TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasEGravaOsResultados) {
     GravarConjunto(host_.base, Portico());
+    // After the host's "C1": one marked for second order, whose "_NL" copy the dialog appends.
+    host_.Combinacao("ELU", {{0, 1.4f, 1.0f, 1.0f}, {1, 1.5f, 1.0f, 1.0f}}, true);
+    host_.Combinacao("Só a carga", {{1, 1.0f, 1.0f, 1.0f}});
+    // An earlier run's results go before anything is read; other files stay.
+    for (const char* velho : {".vsol7", ".DMOMY3", "2Ord.rvf", ".soldim"})
+        GravarConjunto(host_.base, {{velho, "velho"}});
+    GravarConjunto(host_.base, {{".vsolx", "outro"}});
     TFMain j;
     j.PlugIn = &registro_;
     ASSERT_TRUE(j.ExecutarAnalise());
@@ -206,23 +230,43 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
                            "Gerando matriz de Rigidez: ",
                            "Aplicando condições de contorno: ",
                            "Solução do Sistema: ",
+                           "Desfazendo reordenamento: ",
                            "Calculando esforços: ",
                            "Combinações e Envoltória: ",
+                           "Combinação 1:",
+                           "Combinação 2:",
+                           "Combinação 3:",
                            "Adicionando dados da envoltória ao relatório: ",
                            "Formatando relatório: ",
                            "Salvando relatório: ",
-                           "Análise não concluída"};
+                           "Análise finalizada com sucesso: "};
     std::size_t i = 0;
     for (const char* esperado : ordem) {
         while (i < linhas.size() && linhas[i].rfind(esperado, 0) != 0)
             ++i;
         EXPECT_LT(i, linhas.size()) << "falta, ou fora de ordem: " << esperado;
     }
-    EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
-    // Nothing is claimed for an analysis not done.
-    EXPECT_EQ(Resposta("sucesso"), "0");
+    EXPECT_FALSE(Contem(linhas, "Combinação 4:")); // the generated copy is not a linear one
+    EXPECT_FALSE(Contem(linhas, "Etapa ainda não disponível"));
+    EXPECT_EQ(Resposta("sucesso"), "1");
     EXPECT_EQ(Resposta("sucesso2Ord"), "0");
     EXPECT_FALSE(host_.foraDaThreadPrincipal);
+
+    // Files are numbered by the list's positions, the host's after the dialog: the copy at
+    // position 4 gets none here.
+    const auto tamanho = [&](const char* ext) {
+        return fs::exists(host_.base + ext) ? fs::file_size(host_.base + ext) : 0;
+    };
+    ASSERT_EQ(host_.combinacoes.size(), 4u);
+    EXPECT_TRUE(host_.combinacoes[3].GeradaSegundaOrdem);
+    EXPECT_EQ(tamanho(".vsol1"), 4u + 4 * 12 * 3);
+    EXPECT_EQ(tamanho(".vsol3"), 4u + 4 * 12 * 3);
+    EXPECT_EQ(tamanho(".vReac3"), 4u + 4 * 6 * 4);
+    EXPECT_EQ(tamanho(".soldim"), 24u * 3);
+    EXPECT_FALSE(Existe(".vsol4"));
+    for (const char* velho : {".vsol7", ".DMOMY3", "2Ord.rvf"})
+        EXPECT_FALSE(Existe(velho)) << velho;
+    EXPECT_TRUE(Existe(".vsolx"));
 
     for (const char* r : {".rnos", ".rpro", ".rapo", ".rced", ".rela", ".rtem", ".rrb", ".rdsc", ".rcc1"})
         EXPECT_TRUE(Existe(r)) << r;
@@ -237,7 +281,7 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasSemDeclararSucesso) {
 }
 
 // The report options come from the host, go back to it when the form closes, and the run
-// writes the header and the structure chapters they ask for; an unfinished run saves no report.
+// writes the header and the structure chapters they ask for into the report it saves.
 TEST_F(Execucao, RelatorioDoConjuntoPequenoSegueAsOpcoesDoHost) {
     GravarConjunto(host_.base, Portico());
     host_.textosRelatorio[OP_TEXTO_RELATORIO] = "10000000000010";
@@ -250,13 +294,14 @@ TEST_F(Execucao, RelatorioDoConjuntoPequenoSegueAsOpcoesDoHost) {
     EXPECT_EQ(host_.textosRelatorio[OP_TEXTO_RELATORIO],
               "100000000000100" + std::string(35, '1')); // 13 and 14 had no '1'
     EXPECT_EQ(host_.textosRelatorio[OP_CABECALHO_OBRA], "Galpão");
-    const std::string texto = j.Relatorio->Documento.TextoPlano();
+    const auto salvo = plat::CarregarDocumento(host_.base + ".rvf");
+    ASSERT_TRUE(salvo);
+    const std::string texto = salvo->TextoPlano();
     for (const char* t : {"Quelmar 3D / ANÁLISE\n", "Obra: Galpão\n", "1. CARACTERÍSTICAS PRINCIPAIS \n",
                           "1.2. Coordenada dos nós", "3\t0.7\t3\t0\n", "2. VINCULAÇÃO", "Vínculos Elásticos"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     for (const char* t : {"Conectividades", "Propriedades das barras", "AÇÕES NODAIS"})
         EXPECT_EQ(texto.find(t), std::string::npos) << t;
-    EXPECT_FALSE(Existe(".rvf"));
 }
 
 TEST_F(Execucao, RelatorioQueNaoPodeSerGravadoParaARunComMensagem) {
@@ -332,7 +377,21 @@ TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
     ASSERT_TRUE(j.ExecutarAnalise());
     j.Finalizar();
     EXPECT_TRUE(Contem(Linhas(j), "Salvando relatório: "));
-    EXPECT_TRUE(Contem(Linhas(j), "Análise não concluída"));
+    EXPECT_TRUE(Contem(Linhas(j), "Análise finalizada com sucesso"));
+    EXPECT_EQ(Resposta("sucesso"), "1");
+}
+
+TEST_F(Execucao, ArquivoDeResultadoQueNaoPodeSerGravadoEncerraSemSucesso) {
+    GravarConjunto(host_.base, Portico());
+    fs::create_directory(host_.base + ".vReac1"); // in the way of the file
+    TFMain j;
+    j.PlugIn = &registro_;
+    ASSERT_TRUE(j.ExecutarAnalise());
+    j.Finalizar();
+    const auto linhas = Linhas(j);
+    EXPECT_TRUE(Contem(linhas, "Não foi possível gravar o arquivo de resultados: Analise.vReac1"));
+    EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
+    EXPECT_FALSE(Existe(".rvf")); // an unfinished run saves no report
     EXPECT_EQ(Resposta("sucesso"), "0");
 }
 
@@ -485,13 +544,14 @@ TEST_F(Execucao, ExportacoesDaBiblioteca) {
     float p[3] = {};
     EXPECT_EQ(r->ProcessarEntrada(5, p, "x"), 0);
 
-    // A whole run through Go: the input set is read, the summary written, and the response
-    // says no analysis was done.
+    // A whole run through Go: the input set is read, the summary and results written, and the
+    // response says the analysis was done.
     GravarConjunto(host_.base, Portico());
     go(nullptr);
     EXPECT_TRUE(Existe(".rpri"));
     EXPECT_TRUE(Existe(".rcc1"));
-    EXPECT_EQ(Resposta("sucesso"), "0");
+    EXPECT_TRUE(Existe(".vsol1"));
+    EXPECT_EQ(Resposta("sucesso"), "1");
     EXPECT_EQ(Resposta("sucesso2Ord"), "0");
     r->HostOperacao = {};
     r->HostMensagem = {};

@@ -251,3 +251,22 @@ TEST(MotorLeitura, FatorDoModuloNaoAcumula) {
     ASSERT_TRUE(m.dados.LerPropriedades(0.8f));
     EXPECT_FLOAT_EQ(m.dados.Propriedades[0][1], 2.05e10f * 0.8f);
 }
+
+TEST(MotorRaiz, NumeroNegativoOuInvalidoDaZeroELevantaOSinalDaFase) {
+    const struct {
+        double v;
+        bool segundaOrdem;
+        double raiz;
+        bool erro, descartado;
+    } casos[] = {
+        {16, false, 4, false, false},          {0, false, 0, false, false}, {-1e-12, false, 0, true, false},
+        {std::nan(""), false, 0, true, false}, {-4, true, 0, false, true},
+    };
+    for (const auto& c : casos) {
+        Motor m;
+        m.dados.EmSegundaOrdem = c.segundaOrdem;
+        EXPECT_EQ(m.dados.Raiz(c.v), c.raiz) << c.v;
+        EXPECT_EQ(m.dados.Erro, c.erro) << c.v;
+        EXPECT_EQ(m.dados.ResultadosDescartados, c.descartado) << c.v;
+    }
+}

@@ -220,24 +220,25 @@ TEST(Rigidez, RotacaoParaEixosGlobais) {
         EXPECT_NEAR(w[i], v[i], 1e-12);
 }
 
-TEST(Rigidez, EngastamentoComUmaExtremidadeSemiRigida) {
+TEST(Rigidez, EngastamentoSemiRigidoCorrigeCadaExtremidadeComFator) {
     DadosBarra b = BarraX();
     VetorBarra f{};
-    f[2] = f[8] = 10;
+    f[2] = f[8] = -10;
     f[4] = 500;
     f[10] = -500;
     VetorBarra g = f;
     EXPECT_FALSE(EngastamentoSemiRigido(b, g)); // both rigid
     EXPECT_EQ(g, f);
-    b.Ri = b.Rj = 0.5; // the start end is corrected
+    b.Ri = b.Rj = 0.5; // both ends: symmetric, 3r/(2+r) of the moments
     EXPECT_TRUE(EngastamentoSemiRigido(b, g));
-    EXPECT_LT(std::fabs(g[4]), std::fabs(f[4]));
-    EXPECT_GT(std::fabs(g[10]), std::fabs(f[10]));
+    EsperarProximo(g[4], 300, "Mi");
+    EsperarProximo(g[10], -300, "Mj");
+    EsperarProximo(g[2], -10, "Vi");
     g = f;
-    b.Ri = 0; // the end end
+    b.Ri = 0; // the end end only: 1/(1+4a) there and (1+6a)/(1+4a) at the start, a = 1/3
     EXPECT_TRUE(EngastamentoSemiRigido(b, g));
-    EXPECT_LT(std::fabs(g[10]), std::fabs(f[10]));
-    EXPECT_GT(std::fabs(g[4]), std::fabs(f[4]));
+    EsperarProximo(g[10], -500 * 3.0 / 7, "Mj");
+    EsperarProximo(g[4], 500 * 9.0 / 7, "Mi");
     g = f;
     b.Tipo = 3;
     EXPECT_TRUE(EngastamentoSemiRigido(b, g));

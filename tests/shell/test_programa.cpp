@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -164,6 +166,39 @@ TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
     const Resultado r2 = Rodar({"--lote", copia});
     EXPECT_EQ(r2.Codigo, 0) << r2.Erros;
     EXPECT_TRUE(Contem(r2.Saida, "Nós: 5, barras: 4, apoios: 2")) << r2.Saida;
+}
+
+TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLoads) {
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    ASSERT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida << r.Erros;
+
+    // The sample (tools/gerar_exemplo): a portal in the xz plane, bases at x = 0 and 10 m; the
+    // permanent state has -2 kN/m along gravity on both rafters (5 m by 1.5 m each), the wind
+    // state 8 kN at the left eave (z = 5 m) and 1.2 kN/m in X on the left column. Both
+    // combinations take both states with ψ0 = 1, and reactions carry ψ0 (not γ): the
+    // reactions' resultant is minus the loads' in both.
+    const double caibro = std::hypot(5.0, 1.5), peso = -2 * 2 * caibro, vento = 8 + 1.2 * 5;
+    const double momentoY = -(2.5 + 7.5) * (-2 * caibro) + 5 * 8 + 2.5 * 1.2 * 5; // z·Fx - x·Fz
+    for (int c : {1, 2}) {
+        const std::string inicio = plat::AnsiParaUtf8("Reações da combinação " + std::to_string(c) + " (");
+        const std::size_t p = r.Saida.find(inicio);
+        ASSERT_NE(p, std::string::npos) << r.Saida;
+        const std::string linha = r.Saida.substr(p, r.Saida.find('\n', p) - p);
+        double v[6] = {};
+        const char* nomes[6] = {"Fx=", "Fy=", "Fz=", "Mx=", "My=", "Mz="};
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t q = linha.find(nomes[k]);
+            ASSERT_NE(q, std::string::npos) << linha;
+            v[k] = std::strtod(linha.c_str() + q + 3, nullptr);
+        }
+        EXPECT_NEAR(v[0] + vento, 0.0, 1e-3) << linha;
+        EXPECT_NEAR(v[1], 0.0, 1e-3) << linha;
+        EXPECT_NEAR(v[2] + peso, 0.0, 1e-3) << linha;
+        EXPECT_NEAR(v[3], 0.0, 1e-2) << linha;
+        EXPECT_NEAR(v[4] + momentoY, 0.0, 1e-2) << linha;
+        EXPECT_NEAR(v[5], 0.0, 1e-2) << linha;
+    }
 }
 
 TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
