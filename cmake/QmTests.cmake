@@ -15,8 +15,14 @@ function(qm_add_test_area area)
   target_compile_definitions(${_target} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QM_BIN_DIR="${QM_BIN_DIR}")
+  set(_propriedades ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(area STREQUAL "shell")
+    # The program's tests run the real program, whose analyses share the response file in the
+    # program folder: they take turns.
+    list(APPEND _propriedades RESOURCE_LOCK pasta_programa)
+  endif()
   gtest_discover_tests(${_target}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES ${_propriedades}
     DISCOVERY_TIMEOUT 60)
 endfunction()
