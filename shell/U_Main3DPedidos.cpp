@@ -222,32 +222,16 @@ int TFrm_Main::PosicaoFatorDiagrama(float fator) {
 
 int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     const char* texto = static_cast<const char*>(argumento);
-    // The spreadsheet panel answers its own requests; the rest below only stand in without it.
+    // The spreadsheet panel answers its own requests (visibility, caption, cancel).
     if (int resultado = 0; PainelPlanilha && PainelPlanilha->Requisicao(nome, argumento, resultado))
         return resultado;
     const auto e = [&nome](const char* pedido) { return nome == pedido; };
-    const auto planilha = [this](bool visivel) {
-        QWidget* divisor = findChild<QWidget*>("sp_plan");
-        if (visivel) {
-            Pan_Ext->show();
-            if (divisor) divisor->show();
-        } else {
-            if (divisor) divisor->hide();
-            Pan_Ext->hide();
-        }
-    };
     const auto gridSelectCell = [this] {
         if (Ganchos.GridSelectCell) Ganchos.GridSelectCell();
     };
 
     if (e("CAPTION")) {
         setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
-    } else if (e("PLANILHA_VISIVEL")) {
-        return Pan_Ext->isVisible() ? 1 : 0;
-    } else if (e("EXIBIR_PLANILHA")) {
-        planilha(true);
-    } else if (e("ESCONDER_PLANILHA")) {
-        planilha(false);
     } else if (e("ATUALIZAR_FatDim")) {
         const float fator = Gfx3D ? Gfx3D->Exibir->FatorDiagrama : 1.0f;
         {
@@ -305,13 +289,6 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     } else if (e("PAGINA")) {
         TC_Paginas->setCurrentIndex(InteiroC(argumento));
         TC_PaginasChange();
-    } else if (e("Plan_Caption")) {
-        planilha(true);
-        if (auto* rotulo = findChild<QLabel*>("Lbl_PlanCaption"))
-            rotulo->setText(plat::AnsiParaQString(texto ? texto : ""));
-        FormResize();
-        if (Gfx3D) Gfx3D->Redesenhar();
-        gridSelectCell();
     } else if (e("AX_XY")) {
         SB_XYClick();
     } else if (e("AX_XZ")) {
@@ -322,9 +299,6 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
         gridSelectCell();
     } else if (e("ADDMRU")) {
         AdicionarMRU(texto ? texto : "");
-    } else if (e("PLAN_CANCELAR")) {
-        if (Pan_Ext->isVisible() && Gfx3D && Gfx3D->OnComandoPlanilha)
-            Gfx3D->OnComandoPlanilha("PLAN_CANCELAR", Grid);
     } else if (e("UPDATE_ORTHO")) {
         AtualizarOrto();
     } else if (e("SHOWLINES_HABILITAR")) {
