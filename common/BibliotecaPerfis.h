@@ -25,3 +25,29 @@ constexpr const char* NomeBwGetImagemMiniatura = "BwGetImagemMiniatura";
 // the result is not used.
 using FuncaoBwExplodePerfil = int (*)(const char* perfil, float* dimensoes);
 constexpr const char* NomeBwExplodePerfil = "BwExplodePerfil";
+
+// BwSetVar: (variable, integer value, real value, 0) sets a library variable; the result is
+// not used.
+using FuncaoBwSetVar = int (*)(int variavel, int valorInteiro, double valorReal, int reservado);
+constexpr const char* NomeBwSetVar = "BwSetVar";
+// BwGetVar: (variable, address of an int, 0, 0) reads a library variable into the int.
+using FuncaoBwGetVar = int (*)(int variavel, int* valor, int reservado1, int reservado2);
+constexpr const char* NomeBwGetVar = "BwGetVar";
+constexpr const char* NomeBwOrientacao = "BwOrientacao";
+
+// The record's 32-bit link slots cannot hold an address on this platform, so the chain
+// handed to BwDimensionar is made of these elements: the library receives the address of
+// the first element's record (its first member) and walks Proximo. Each element also points
+// at its bar's per-combination entries, NumeroEsforcos of them in combination order.
+struct S_ElementoCadeiaDimensionamento {
+    S_DadosDimensionamento Dados;
+    S_ElementoCadeiaDimensionamento* Proximo;
+    S_EsforcosCombinacao* Esforcos;
+    int NumeroEsforcos;
+};
+static_assert(offsetof(S_ElementoCadeiaDimensionamento, Dados) == 0);
+
+// The chain element whose record the library was given.
+inline S_ElementoCadeiaDimensionamento* ElementoDaCadeia(S_DadosDimensionamento* dados) {
+    return reinterpret_cast<S_ElementoCadeiaDimensionamento*>(dados);
+}
