@@ -3,3 +3,4 @@ examples/portico.bw3
 ZEN
 saveas
 build/portico-copia.bw3
+ANAL
