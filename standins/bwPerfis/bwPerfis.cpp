@@ -59,13 +59,20 @@ struct Estado {
     int Relatorio = 0;
     double RazaoAceita = 1.0;
     int Reprovados = 0;
+    std::string UltimoAviso;
 };
 Estado& Biblioteca() {
     static Estado e;
     return e;
 }
 
-void Avisar(const std::string& mensagem) { std::fprintf(stderr, "%s\n", plat::AnsiParaUtf8(mensagem).c_str()); }
+// On the standard error, once for as long as the same trouble lasts.
+void Avisar(const std::string& mensagem) {
+    std::string& ultimo = Biblioteca().UltimoAviso;
+    if (mensagem == ultimo) return;
+    ultimo = mensagem;
+    std::fprintf(stderr, "%s\n", plat::AnsiParaUtf8(mensagem).c_str());
+}
 
 // The catalogue is read on first use; after a failure every call tries again, so that a
 // repaired file is taken without restarting the program.
@@ -77,6 +84,7 @@ const CatalogoPerfis* Catalogo() {
             Avisar(e.Catalogo.Erro());
             return nullptr;
         }
+        e.UltimoAviso.clear();
     }
     return &e.Catalogo;
 }
