@@ -142,7 +142,7 @@ double CoeficienteCt(const Perfil& p) { return p.Tipo == TipoPerfil::L ? 0.75 : 
 Resistencias Calcular(const Perfil& p, const Aco& aco, const Comprimentos& l, double Cb) {
     Resistencias r;
     const double fy = aco.fy, fu = aco.fu;
-    if (Cb <= 0) Cb = 1.0;
+    if (!(Cb > 0)) Cb = 1.0; // not set (-1) or unreadable
     Cb = std::min(Cb, 3.0);
 
     // Tension (5.2.2): gross-section yielding and net-section rupture, Ae = Ct An.
@@ -204,7 +204,7 @@ double RazaoInteracao(const Resistencias& r, const Solicitacao& s, double CmFort
     if (s.N < 0) {
         // B1 of Annex D: the member's own second-order effect on a first-order moment.
         const auto B1 = [N](double Cm, double Ne) {
-            if (Cm <= 0) Cm = 1.0;
+            if (!(Cm > 0)) Cm = 1.0;
             if (Ne <= 0) return 1.0; // braced all along in that plane
             if (N >= Ne) return Infinito;
             return std::max(1.0, Cm / (1.0 - N / Ne));

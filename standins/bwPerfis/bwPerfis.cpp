@@ -186,6 +186,19 @@ Resultado Verificar(S_DadosDimensionamento& d, const S_ElementoCadeiaDimensionam
     const nbr8800::Resistencias r = nbr8800::Calcular(p, aco, l, d.Cb);
     if (r.AlmaEsbelta) return res;
 
+    // A force that is not a number would compare as passing: such a record is not designed.
+    const auto finitos = [](std::initializer_list<float> valores) {
+        for (const float v : valores)
+            if (!std::isfinite(v)) return false;
+        return true;
+    };
+    if (!finitos({d.SolNMax, d.SolNMin, d.SolVy, d.SolVz, d.SolMy, d.SolMz})) return res;
+    const bool comEntradas = elemento && elemento->Esforcos && elemento->NumeroEsforcos > 0;
+    for (int i = 0; comEntradas && i < elemento->NumeroEsforcos; ++i) {
+        const S_EsforcosCombinacao& e = elemento->Esforcos[i];
+        if (!finitos({e.NMax, e.NMin, e.My, e.Mz})) return res;
+    }
+
     const double fM = u.Forca * u.Comprimento; // model moment unit to kN·cm
     bool comprimida = d.SolNMin < 0, tracionada = d.SolNMax > 0;
     double interacao = 0;
@@ -196,7 +209,7 @@ Resultado Verificar(S_DadosDimensionamento& d, const S_ElementoCadeiaDimensionam
         s.MFraca = My * fM;
         interacao = std::max(interacao, nbr8800::RazaoInteracao(r, s, d.Cmz, d.Cmy));
     };
-    if (elemento && elemento->Esforcos && elemento->NumeroEsforcos > 0) {
+    if (comEntradas) {
         // Each combination with its own axial force and moments.
         for (int i = 0; i < elemento->NumeroEsforcos; ++i) {
             const S_EsforcosCombinacao& e = elemento->Esforcos[i];

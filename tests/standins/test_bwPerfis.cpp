@@ -153,38 +153,55 @@ TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
     }
 }
 
-// Axial force. Tension (5.2.2) of a W 310 x 21.0, A = 27.2 cm²:
+// Axial force, lengths in cm, kN. Tension (5.2.2) of a W 310 x 21.0, A = 27.2 cm²:
 //   fy 345, fu 450: yield 27.2·34.5/1.10 = 853.1; net 0.85·27.2·45/1.35 = 770.7 kN governs;
 //   fy 250, fu 400: yield 27.2·25/1.10 = 618.2 kN governs over net 685.0.
-// Compression, L = 150 cm every way, fy 345 (Annex E, F; 5.3.3):
+// Compression, L = 150 every way, fy 345 (Annex E, F; 5.3.3):
 //   Ney = π²·20000·98/150² = 859.75 kN (Nez 1512, Nex 33127); with Q = 1 λ0 = 1.0447,
 //   χ = 0.6333, σ = χ fy = 21.848 kN/cm²; web h/tw = 271.6/5.1 = 53.25 > 1.49·√(E/fy) = 35.87:
 //   bef = 1.92·0.51·√(E/σ)·(1 − 0.34/53.25·√(E/σ)) = 23.904 cm, Qa = (27.2 − (27.16 − 23.904)·0.51)/27.2
 //   = 0.9389; flange 50.5/5.7 = 8.86 < 13.48: Qs = 1; Q = 0.9389, λ0 = 1.0123, χ = 0.6512,
 //   NcRd = 0.6512·0.9389·27.2·34.5/1.10 = 521.6 kN.
+// L 76.2 x 7.29, fy 250 (b/t = 12 < 12.73: Q = 1), principal axes Imin = A·rmin² = 21.01 cm⁴,
+//   Imax = 2·51.2 − 21.01 = 81.39 cm⁴, r0² = Imax/A + rmin² + x0² = 17.658 cm², Nt = G·It/r0² = 543.8 kN:
+//   L = 150: minor-axis flexure 184.4 kN governs over the flexural-torsional 380.6: NcRd = 124.6 kN;
+//   L = 60: flexural-torsional (E.1.4) 518.2 kN governs over 1152: λ0 = 0.6695, NcRd = 175.0 kN;
+//   tension: net 0.75·9.29·40/1.35 = 206.4 kN (one leg connected) governs over yield 211.1.
+// U 152.4 x 12.2, fy 250, r0² = rx² + ry² + x0² = 45.147: minor-axis flexure 250.9 kN; about the
+//   symmetry axis Nex = 4783.9 couples with Nez = 698.8 into 679.0 kN. L = 150 every way: 184.5 kN;
+//   held along z (no minor-axis buckling): 277.2 kN.
 TEST_F(BwPerfis, ResistenciasAxiais) {
     struct Caso {
-        float fy, fu, NSd, ResNMax, ResNMin, Razao;
+        const char* Perfil;
+        float fy, fu, L, DestravadoZ, NSd, ResNMax, ResNMin, Esbeltez;
         int Forca;
     };
     const Caso casos[] = {
-        {345, 450, -300.0f, 770.67f, -521.61f, 300.0f / 521.61f, UNID_KN},
-        {345, 450, -30000.0f, 77067.0f, -52161.0f, 300.0f / 521.61f, UNID_KGF}, // 1 kN = 100 kgf here
-        {250, 400, 400.0f, 618.18f, 0.0f, 400.0f / 618.18f, UNID_KN},
+        {"W 310 21.0", 345, 450, 150, 150, -300.0f, 770.67f, -521.61f, 150 / 1.90f / 200, UNID_KN},
+        {"W 310 21.0", 345, 450, 150, 150, -30000.0f, 77067.0f, -52161.0f, 150 / 1.90f / 200, UNID_KGF}, // 100 kgf/kN
+        {"W 310 21.0", 250, 400, 150, 150, 400.0f, 618.18f, 0.0f, 150 / 1.90f / 300, UNID_KN},
+        {"L 76.2 7.29", 250, 400, 150, 150, -100.0f, 206.44f, -124.61f, 150 / 1.504f / 200, UNID_KN},
+        {"L 76.2 7.29", 250, 400, 60, 60, -100.0f, 206.44f, -175.02f, 60 / 1.504f / 200, UNID_KN},
+        {"U 152.4 12.2", 250, 400, 150, 150, -100.0f, 0.0f, -184.48f, 150 / 1.361f / 200, UNID_KN},
+        {"U 152.4 12.2", 250, 400, 150, 0, -100.0f, 0.0f, -277.15f, 150 / 5.944f / 200, UNID_KN},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.fy);
-        S_ElementoCadeiaDimensionamento e = Elemento("W 310 21.0", c.fy, c.fu, 150.0f);
+        SCOPED_TRACE(testing::Message() << c.Perfil << " L " << c.L << " fy " << c.fy);
+        S_ElementoCadeiaDimensionamento e = Elemento(c.Perfil, c.fy, c.fu, c.L);
+        e.Dados.DestravadoZ = c.DestravadoZ;
         (c.NSd < 0 ? e.Dados.SolNMin : e.Dados.SolNMax) = c.NSd;
         ASSERT_EQ(b.Rodar(2, e, UNID_CM, c.Forca), 1);
-        EXPECT_NEAR(e.Dados.ResNMax, c.ResNMax, std::fabs(c.ResNMax) * Tolerancia);
+        if (c.ResNMax != 0) {
+            EXPECT_NEAR(e.Dados.ResNMax, c.ResNMax, std::fabs(c.ResNMax) * Tolerancia);
+        }
+        const float resistencia = c.NSd < 0 ? c.ResNMin : c.ResNMax;
         if (c.ResNMin != 0) {
             EXPECT_NEAR(e.Dados.ResNMin, c.ResNMin, std::fabs(c.ResNMin) * Tolerancia);
         }
         EXPECT_EQ(e.Dados.MascaraRazoes, 3);
-        EXPECT_NEAR(e.Dados.Razoes[0], c.Razao, c.Razao * Tolerancia); // no moment: H1 is N/NRd
-        const float esbeltez = 150.0f / 1.90f / (c.NSd < 0 ? 200.0f : 300.0f);
-        EXPECT_NEAR(e.Dados.Razoes[1], esbeltez, esbeltez * Tolerancia);
+        const float razao = std::fabs(c.NSd / resistencia); // no moment: H1 is N/NRd
+        EXPECT_NEAR(e.Dados.Razoes[0], razao, razao * Tolerancia);
+        EXPECT_NEAR(e.Dados.Razoes[1], c.Esbeltez, c.Esbeltez * Tolerancia);
     }
 }
 
@@ -307,6 +324,7 @@ TEST_F(BwPerfis, RegistroQueNaoPodeSerVerificado) {
         const char* Perfil;
         float fy, Comprimento;
         int Modo;
+        float SolMz = 0.0f;
     };
     const Caso casos[] = {
         {"perfil fora do catálogo", "W 999 1.0", 250, 3.0f, 2},
@@ -315,6 +333,7 @@ TEST_F(BwPerfis, RegistroQueNaoPodeSerVerificado) {
         {"comprimento nulo", "W 250 38.5", 250, 0.0f, 2},
         {"comprimento não definido", "W 250 38.5", 250, -1.0f, 2},
         {"aço fora da norma", "W 250 38.5", 600, 3.0f, 2},
+        {"momento que não é número", "W 250 38.5", 250, 3.0f, 2, std::nanf("")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
@@ -323,6 +342,7 @@ TEST_F(BwPerfis, RegistroQueNaoPodeSerVerificado) {
         e.Dados.MascaraRazoes = 3;
         e.Dados.Razoes[0] = 0.5f;
         e.Dados.ResNMin = -100.0f;
+        e.Dados.SolMz = c.SolMz;
         S_ElementoCadeiaDimensionamento bom = Elemento("W 250 38.5", 250, 400, 3.0f);
         e.Proximo = &bom;
         EXPECT_EQ(b.Rodar(c.Modo, e, UNID_M, UNID_KN), 1);
