@@ -151,6 +151,18 @@ TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
         EXPECT_GT(d.Ix, 0.0f);
         EXPECT_EQ(d.MascaraRazoes, 0); // filled, not checked
     }
+    // Mode 4 fills every record of a chain and leaves their design as it was.
+    S_ElementoCadeiaDimensionamento primeiro = Elemento("W 200 15.0", 250, 400, 3.0f);
+    S_ElementoCadeiaDimensionamento segundo = Elemento("U 203.2 17.1", 250, 400, 3.0f);
+    primeiro.Proximo = &segundo;
+    segundo.Dados.MascaraRazoes = 3;
+    segundo.Dados.Razoes[0] = 0.7f;
+    b.Rodar(4, primeiro, UNID_M, UNID_KN);
+    EXPECT_NEAR(primeiro.Dados.Area, 19.4f, 0.001f);
+    EXPECT_NEAR(segundo.Dados.Area, 21.74f, 0.01f);
+    EXPECT_EQ(primeiro.Dados.MascaraRazoes, 0);
+    EXPECT_EQ(segundo.Dados.MascaraRazoes, 3);
+    EXPECT_EQ(segundo.Dados.Razoes[0], 0.7f);
 }
 
 // Axial force, lengths in cm, kN. Tension (5.2.2) of a W 310 x 21.0, A = 27.2 cm²:
@@ -211,7 +223,7 @@ TEST_F(BwPerfis, ResistenciasAxiais) {
 //   Lb = 2 m: λ = 93.90, Cb = 1: MRk = 12132.5 − 4786·(93.90 − 49.78)/113.15 = 10266 → 93.33 kN·m;
 //             Cb = 1.3 lifts it past Mpl: 110.30 kN·m;
 //   Lb = 6 m: λ = 281.7 > λr, Mcr = Cb·π²·E·Iy/Lb²·√(Cw/Iy·(1 + 0.039·It·Lb²/Cw)) = 3602.8 → 32.75 kN·m
-//             (Cb not set counts as 1.0; Cb = 1.14: 37.34 kN·m).
+//             (Cb not set counts as 1.0; Cb = 1.14: 37.34 kN·m; Cb = 3.4 counts as 3.0).
 TEST_F(BwPerfis, MomentoResistenteComFlambagemLateral) {
     struct Caso {
         float Lb, Cb;
@@ -223,6 +235,7 @@ TEST_F(BwPerfis, MomentoResistenteComFlambagemLateral) {
         {0.0f, 1.0f, UNID_M, UNID_KN, 1.0f, 110.30f},   {2.0f, 1.0f, UNID_M, UNID_KN, 1.0f, 93.33f},
         {2.0f, 1.3f, UNID_M, UNID_KN, 1.0f, 110.30f},   {6.0f, 1.0f, UNID_M, UNID_KN, 1.0f, 32.75f},
         {6.0f, -1.0f, UNID_M, UNID_KN, 1.0f, 32.75f},   {6.0f, 1.14f, UNID_M, UNID_KN, 1.0f, 37.34f},
+        {6.0f, 3.4f, UNID_M, UNID_KN, 1.0f, 98.26f}, // Cb stops at 3.0: 3·3602.8
         {600.0f, 1.0f, UNID_CM, UNID_KGF, 1e4f, 32.75f}, // kgf·cm: 100 kgf per kN, 100 cm per m
     };
     for (const Caso& c : casos) {
@@ -235,6 +248,36 @@ TEST_F(BwPerfis, MomentoResistenteComFlambagemLateral) {
         ASSERT_EQ(b.Rodar(5, e, c.Comprimento, c.Forca), 1);
         EXPECT_NEAR(e.Dados.ResMz / c.Escala, c.MRd, c.MRd * Tolerancia);
         EXPECT_NEAR(e.Dados.Razoes[0], 30.0f / c.MRd, 30.0f / c.MRd * Tolerancia);
+    }
+}
+
+// Shear (5.4.3.1, 5.4.3.5; every web and flange here is stocky: Vpl/γa1 = 0.6·Aw·fy/1.10) and
+// the other moments, braced (Lb = 0), fy 250, kN and m:
+//   W 310 x 32.7: web Aw = 31.3·0.66 → 281.70 kN; flanges Aw = 2·10.2·1.08 → 300.44 kN;
+//     minor axis min(Zy = 59.8, 1.5·Wy = 56.4)·25/1.10 = 12.818 kN·m (the 1.5 W limit of 5.4.2.2);
+//   U 152.4 x 12.2: web 15.24·0.508 → 105.57; flanges 2·4.877·0.8712 → 115.88 kN;
+//     major axis Zx 84.56·25/1.10 = 19.218 kN·m; minor min(16.17, 1.5·7.997)·25/1.10 = 2.726 kN·m;
+//   L 76.2 x 7.29: one leg 7.62·0.635 → 65.98 kN each way; elastic Wx·fy/1.10 = 2.119 kN·m each way.
+TEST_F(BwPerfis, CortanteEMomentosSemFlambagemLateral) {
+    struct Caso {
+        const char* Perfil;
+        float ResVy, ResVz, ResMy, ResMz;
+    };
+    const Caso casos[] = {
+        {"W 310 32.7", 281.70f, 300.44f, 12.818f, 110.30f},
+        {"U 152.4 12.2", 105.57f, 115.88f, 2.7262f, 19.218f},
+        {"L 76.2 7.29", 65.98f, 65.98f, 2.1191f, 2.1191f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Perfil);
+        S_ElementoCadeiaDimensionamento e = Elemento(c.Perfil, 250, 400, 3.0f);
+        e.Dados.DestravadoLateral = 0.0f;
+        e.Dados.SolVy = 10.0f;
+        ASSERT_EQ(b.Rodar(2, e, UNID_M, UNID_KN), 1);
+        EXPECT_NEAR(e.Dados.ResVy, c.ResVy, c.ResVy * Tolerancia);
+        EXPECT_NEAR(e.Dados.ResVz, c.ResVz, c.ResVz * Tolerancia);
+        EXPECT_NEAR(e.Dados.ResMy, c.ResMy, c.ResMy * Tolerancia);
+        EXPECT_NEAR(e.Dados.ResMz, c.ResMz, c.ResMz * Tolerancia);
     }
 }
 
