@@ -28,6 +28,7 @@
 // A record that cannot be checked (profile not in the catalogue, no member length, steel out
 // of the standard's range, unknown units) is left not designed: MascaraRazoes 0, ratios and
 // resistances 0, its section values as they were.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -431,14 +432,19 @@ EXPORTA int BwGetImagemMiniatura(const char* entrada, char* saida) {
         Estado& e = Biblioteca();
         std::lock_guard trava(e.Trava);
         const CatalogoPerfis* catalogo = Catalogo();
-        constexpr std::size_t Tamanho = 3072;
+        // Only the text and its zero are written: the buffer is known to hold 3072 bytes, no more.
+        const auto escrever = [saida](const std::string& texto) {
+            const std::size_t n = std::min<std::size_t>(texto.size(), 3071);
+            std::memcpy(saida, texto.data(), n);
+            saida[n] = '\0';
+        };
         if (!catalogo) {
-            Copiar(saida, Tamanho, e.Catalogo.Erro());
+            escrever(e.Catalogo.Erro());
             return 0;
         }
         const Perfil* p = catalogo->Procurar(entrada);
         if (!p) return 0;
-        Copiar(saida, Tamanho, Descricao(*p));
+        escrever(Descricao(*p));
         return 1;
     } catch (...) {
         return 0;
