@@ -15,6 +15,9 @@ std::string AnsiParaUtf8(std::string_view ansi);
 std::string Utf8ParaAnsi(std::string_view utf8);
 QString AnsiParaQString(std::string_view ansi);
 std::string QStringParaAnsi(const QString& s);
+// A text in the Symbol font: its Latin letters are the Greek letters on the same keys
+// ("n" is nu, "D" is Delta); other bytes as Windows-1252.
+QString SimboloParaQString(std::string_view simbolo);
 
 // Case fold of the code page (ç/Ç, ã/Ã, ...), byte by byte.
 char MaiusculaAnsi(char c);

@@ -46,6 +46,13 @@ TEST(Texto, BytesDoCodigoViramOsCaracteresCertos) {
     EXPECT_EQ(AnsiParaUtf8("Galpão €"), "Galp\xC3\xA3o \xE2\x82\xAC");
 }
 
+// Labels in the Symbol font show their Greek letters (Poisson's ν, the Δ of ΔT).
+TEST(Texto, FonteSimboloDaAsLetrasGregas) {
+    EXPECT_EQ(SimboloParaQString("nD"), QString(QChar(0x03BD)) + QChar(0x0394));
+    EXPECT_EQ(SimboloParaQString("abw"), QString(QChar(0x03B1)) + QChar(0x03B2) + QChar(0x03C9));
+    EXPECT_EQ(SimboloParaQString("1 =°"), AnsiParaQString("1 =°"));
+}
+
 TEST(Texto, Utf8ForaDoCodigoOuInvalido) {
     // A character the code page lacks becomes one '?', whatever its length.
     EXPECT_EQ(Utf8ParaAnsi("a\xE4\xB8\xAD"
