@@ -19,6 +19,7 @@
 #include "C_ModeloResultados.h"
 #include "Arquivos.h"
 #include "Texto.h"
+#include "F_FerramentasJanela.h"
 #include "U_AboutBox.h"
 #include "U_IniProg.h"
 #include "U_Main3D.h"
@@ -382,6 +383,8 @@ int ExecutarPrograma(int argc, char** argv) {
         auto progresso = std::make_unique<TDlgProgresso>(janela);
         DlgProgresso = progresso.get();
         DefinirProgressoAtual(DlgProgresso);
+        // The one tool form, owned by the main window and alive until it goes.
+        new TJanelaFerramentas(janela);
         splash.reset();
 
         if (opcoes.Lote) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "../platform/AplicacaoTeste.h"
+#include "C_Modelo.h"
 #include "F_Ferramentas.h"
+#include "FormatarValor.h"
 #include "U_unidades.h"
 #include "UiRoteiro.h"
 
@@ -355,7 +357,8 @@ TEST_F(FerramentasTeste, OpcoesDoRelatorioPorBytes) {
 TEST_F(FerramentasTeste, MestresDoRelatorioMarcamETravam) {
     f.Clicar("cb_comp");
     for (const std::string_view c : CaixasRelatorio()) EXPECT_TRUE(Marcada(c)) << c;
-    for (const char* c : {"cb_resul", "cb_qua", "cb_sol", "cb_ei", "cb_per", "cb_peso"}) EXPECT_FALSE(Ligado(c)) << c;
+    for (const std::string_view c : CaixasRelatorio())
+        if (c != "cb_comp") EXPECT_FALSE(Ligado(c)) << c;
     f.Clicar("cb_comp");
     EXPECT_FALSE(Marcada("cb_comp"));
     for (const std::string_view c : CaixasRelatorio())
@@ -552,6 +555,46 @@ TEST_F(FerramentasTeste, TemperaturaHabilitaDeltaT) {
     f.Clicar("cbx_considerar");
     EXPECT_FALSE(Ligado("ed_deltat"));
     EXPECT_EQ(f.Controle("ed_deltat").CorFundo, 0x808080u);
+}
+
+// "Pré-dimensionar" runs the tool form's pre-design and copies the section of the first
+// selected bar; a failed run or no selected bar writes nothing.
+TEST_F(FerramentasTeste, PreDimensionarCopiaASecaoDaPrimeiraSelecionada) {
+    CModelo modelo;
+    CListaLinhas& barras = modelo.Geometria.Barras;
+    for (int i = 0; i < 3; ++i) barras.AdicionarBarraCoordenadas(0, i * 100.f, 0, 100, i * 100.f, 0);
+    struct Linha {
+        int resultado;
+        std::vector<int> selecionadas;
+        bool copia;
+    };
+    const Linha linhas[] = {{0, {1, 2}, true}, {1, {1, 2}, false}, {0, {}, false}};
+    for (const Linha& l : linhas) {
+        for (int i = 0; i < 3; ++i) barras.Barra(i)->Selecionado = false;
+        for (const int i : l.selecionadas) barras.Barra(i)->Selecionado = true;
+        for (const char* n : {"Edt_Area", "Edt_MomentoDeInercia", "Edt_Iy", "Edt_Iz", "Edt_G"}) f.Controle(n).Texto = "x";
+        int modo = -1;
+        f.Modelo = &modelo;
+        f.Dimensionar = [&](CModelo& m, int m2) {
+            modo = m2;
+            for (int i = 0; i < 3; ++i) {
+                auto d = std::make_unique<S_DadosDimensionamento>();
+                d->Area = 10.5f + i;
+                d->Ix = 1.25f + i;
+                d->Iy = 300.f + i;
+                d->Iz = 40.f + i;
+                m.Geometria.Barras.Barra(i)->Dimensionamento = std::move(d);
+            }
+            return l.resultado;
+        };
+        f.Clicar("Btn_PreDim");
+        EXPECT_EQ(modo, 4);
+        EXPECT_EQ(Texto("Edt_Area"), l.copia ? FormatarValor(11.5f) : "x");
+        EXPECT_EQ(Texto("Edt_MomentoDeInercia"), l.copia ? FormatarValor(2.25f) : "x");
+        EXPECT_EQ(Texto("Edt_Iy"), l.copia ? FormatarValor(301.f) : "x");
+        EXPECT_EQ(Texto("Edt_Iz"), l.copia ? FormatarValor(41.f) : "x");
+        EXPECT_EQ(Texto("Edt_G"), "x");
+    }
 }
 
 // The modal run: the scripted default presses OK, an explicit answer cancels or confirms, and
