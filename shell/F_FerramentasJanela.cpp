@@ -89,6 +89,10 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
     QWidget* pai = c.Pai.empty() ? this : Widget(c.Pai);
     if (!pai) pai = this;
     const std::string nome = c.Nome;
+    const auto clicar = [this, nome] {
+        form_.Clicar(nome);
+        Sincronizar();
+    };
     QWidget* w = nullptr;
     switch (c.Tipo) {
     case TipoControle::Painel:
@@ -115,10 +119,7 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
         QAbstractButton* b = c.Tipo == TipoControle::Caixa ? static_cast<QAbstractButton*>(new QCheckBox(pai))
                                                             : new QRadioButton(pai);
         b->setAutoExclusive(false); // the form's records decide which radio is ticked
-        connect(b, &QAbstractButton::clicked, this, [this, nome] {
-            form_.Clicar(nome);
-            Sincronizar();
-        });
+        connect(b, &QAbstractButton::clicked, this, clicar);
         w = b;
         break;
     }
@@ -140,10 +141,7 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
     case TipoControle::Botao: {
         auto* b = new QPushButton(plat::AnsiParaQString(c.Texto), pai);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, nome] {
-            form_.Clicar(nome);
-            Sincronizar();
-        });
+        connect(b, &QPushButton::clicked, this, clicar);
         w = b;
         break;
     }
@@ -151,10 +149,7 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
         auto* b = new QToolButton(pai);
         b->setIcon(QIcon(QPixmap::fromImage(DesenharSimboloApoio(c.Tag))));
         b->setIconSize(QSize(c.Width - 6, c.Height - 6));
-        connect(b, &QToolButton::clicked, this, [this, nome] {
-            form_.Clicar(nome);
-            Sincronizar();
-        });
+        connect(b, &QToolButton::clicked, this, clicar);
         w = b;
         break;
     }
