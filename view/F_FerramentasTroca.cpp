@@ -89,11 +89,13 @@ void TFrm_Ferramentas::TrocarDados(std::string_view chave, char* valor, std::siz
     }
 
     if (chave == "SET_DIM") {
-        // Each change runs the consistency rule, so a ticked master ticks its boxes again.
-        for (const char* n : {"cb_comp", "cb_sol", "cb_res", "cb_sd_rd", "cb_nor", "cb_cory", "cb_corz", "cb_momx",
-                              "cb_momy", "cb_momz", "cb_L", "cb_per", "cb_ei", "cb_resul", "cb_qua", "cb_qper",
-                              "cb_aco", "cb_qL", "cb_peso"})
-            Marcar(n, Byte(valor, tamanho, static_cast<std::size_t>(Controle(n).Tag)) != 0);
+        // All boxes take their bytes first and the consistency rule runs once after: ticking
+        // them one by one would let a master still ticked from the previous run tick again
+        // boxes that the flags leave off.
+        const auto& caixas = CaixasRelatorio();
+        for (std::size_t tag = 0; tag < caixas.size(); ++tag)
+            Controle(caixas[tag]).Marcado = Byte(valor, tamanho, tag) != 0;
+        ValidarOpcoesRelatorio(0);
     } else if (chave == "GET_DIM") {
         const auto& caixas = CaixasRelatorio();
         for (std::size_t tag = 0; tag < caixas.size() && valor && tag < tamanho; ++tag)

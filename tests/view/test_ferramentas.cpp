@@ -352,6 +352,15 @@ TEST_F(FerramentasTeste, OpcoesDoRelatorioPorBytes) {
     for (int i = 0; i < 19; ++i) EXPECT_EQ(volta[i], opcoes[i] ? 1 : 0) << i;
     EXPECT_TRUE(g.Controle("cb_ei").Marcado);
     EXPECT_EQ(g.Controle("cb_ei").Tag, 12);
+
+    // Masters ticked by the previous run do not bring back boxes that the new flags leave off.
+    char nenhuma[19] = {};
+    nenhuma[1] = nenhuma[4] = nenhuma[15] = 1;
+    f.TrocarDados("SET_DIM", nenhuma);
+    f.TrocarDados("GET_DIM", volta);
+    EXPECT_EQ(std::memcmp(volta, nenhuma, 19), 0);
+    EXPECT_TRUE(Ligado("cb_sol"));
+    EXPECT_TRUE(Ligado("cb_resul"));
 }
 
 TEST_F(FerramentasTeste, MestresDoRelatorioMarcamETravam) {
