@@ -132,7 +132,7 @@ void TFrm_Main::CriarPainelGeometria() {
         w->setObjectName(nome);
         auto* coluna = new QVBoxLayout(w);
         coluna->setContentsMargins(2, 2, 2, 2);
-        pc_gEsq->addTab(w, titulo);
+        pc_gEsq->addTab(w, plat::AnsiParaQString(titulo));
         return w;
     };
     QWidget* ts_gBarras = pagina("ts_gBarras", "Barras");

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -15,6 +17,7 @@
 
 #include "CanvasGravador.h"
 #include "FilaEntrada.h"
+#include "U_PainelPlanilha.h"
 
 namespace {
 
@@ -353,6 +356,43 @@ TEST_F(PaineisTeste, FunctionKeysAndHintsOfTheWindow) {
         QStatusTipEvent e(plat::AnsiParaQString(c.Dica));
         QCoreApplication::sendEvent(janela.get(), &e);
         EXPECT_EQ(plat::QStringParaAnsi(janela->Status->Painel[0]->text()), c.Painel) << c.Dica;
+    }
+}
+
+TEST_F(PaineisTeste, DesigningABarRefreshesTheDesignSheetOnlyWhileItShows) {
+    M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    janela->show();
+    Pagina(4);
+    janela->PainelPlanilha->SpeedButton13Click();
+    ASSERT_TRUE(janela->PainelPlanilha->Visivel());
+    const int linhas = janela->Grid->rowCount();
+    ASSERT_GT(linhas, 1);
+    for (const bool visivel : {true, false}) {
+        janela->Pan_Ext->setVisible(visivel);
+        janela->Grid->setRowCount(1);
+        recebidos.clear();
+        Acionar("SB_Dimensionar");
+        EXPECT_EQ(Primeiro(), "DB");
+        EXPECT_EQ(janela->Grid->rowCount(), visivel ? linhas : 1);
+    }
+}
+
+TEST_F(PaineisTeste, GeometryEditButtonsOpenTheBarAndNodeSheets) {
+    M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    janela->show();
+    Pagina(1);
+    Acionar("SB_GeoEditar");
+    EXPECT_TRUE(janela->POP_Editar->isVisible());
+    janela->POP_Editar->hide();
+    struct Caso {
+        const char* Controle;
+        int Tipo;
+    };
+    for (const Caso& c : {Caso{"ppm_Barras", 3}, Caso{"ppm_Propriedades", 1}, Caso{"SpeedButton6", 4}}) {
+        janela->PainelPlanilha->Fechar();
+        Acionar(c.Controle);
+        EXPECT_TRUE(janela->PainelPlanilha->Visivel()) << c.Controle;
+        EXPECT_EQ(janela->PainelPlanilha->Tipo(), c.Tipo) << c.Controle;
     }
 }
 
