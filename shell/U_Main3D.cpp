@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -236,8 +237,8 @@ void TFrm_Main::CriarComponentes() {
     SB_Novo = Botao(barra, "SB_Novo", "Novo Arquivo", [this] { SB_NovoClick(); });
     SB_Abrir = Botao(barra, "SB_Abrir", "Abrir Arquivo", [this] { SB_AbrirClick(); });
     SB_Salvar = Botao(barra, "SB_Salvar", "Salvar Arquivo", [this] { SB_SalvarClick(); });
-    SB_Undo = Botao(barra, "SB_Undo", "Desfazer", [this] { ExecutarComando("UNDO"); });
-    SB_Redo = Botao(barra, "SB_Redo", "Refazer", [this] { ExecutarComando("REDO"); });
+    SB_Undo = Botao(barra, "SB_Undo", "Desfazer", [this] { SB_UndoClick(); });
+    SB_Redo = Botao(barra, "SB_Redo", "Refazer", [this] { SB_RedoClick(); });
     Botao(barra, "SB_ZoomEnq", "Enquadrar", [this] { SB_ZoomEnqClick(); });
     Botao(barra, "SB_ZoomIn", "Mais zoom ", [this] { SB_ZoomInClick(); });
     Botao(barra, "SB_ZoomOut", "Menos zoom", [this] { SB_ZoomOutClick(); });
@@ -252,15 +253,20 @@ void TFrm_Main::CriarComponentes() {
     SB_ExMarcaNos->setCheckable(true);
     SB_Mostrar = Botao(barra, "SB_Mostrar", "Mostrar tudo", [this] { ExecutarComando("SHOWLINES"); });
     SB_Imprimir = Botao(barra, "SB_Imprimir", "Exportar .dxf", [this] { mnu_ExpDXFClick(); });
+    CriarBotoesExibicao(barra);
     // Layers and stored views; "UPDATE_IHM" fills them.
     CB_Layers = new QComboBox(barra);
     CB_Layers->setObjectName("CB_Layers");
+    // A choice is a click, then a change, as the original list box gives them.
     connect(CB_Layers, &QComboBox::activated, this, [this](int i) {
         EmSuaVez([this, i] {
-            if (!Gfx3D) return;
-            Gfx3D->ExecutarComando("__SET_LAYER" + std::to_string(i), plat::OrigemTeclado);
-            Gfx3D->ExecutarComando("CURLAYER" + std::to_string(i), plat::OrigemTeclado);
-            if (Gfx3D) CB_Layers->setCurrentIndex(Gfx3D->Modelo->Geometria.Layers.GetLayerAtual());
+            if (!Gfx3D || i >= CB_Layers->count()) return;
+            {
+                const QSignalBlocker bloqueio(CB_Layers);
+                CB_Layers->setCurrentIndex(i);
+            }
+            CB_LayersClick();
+            CB_LayersChange();
         });
     });
     CB_Vista = new QComboBox(barra);
@@ -412,8 +418,8 @@ void TFrm_Main::CriarComponentes() {
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, [this, acao] { EmSuaVez(acao); });
     };
-    atalho("Ctrl+Z", [this] { ExecutarComando("UNDO"); });
-    atalho("Ctrl+Y", [this] { ExecutarComando("REDO"); });
+    atalho("Ctrl+Z", [this] { SB_UndoClick(); });
+    atalho("Ctrl+Y", [this] { SB_RedoClick(); });
     atalho("Ctrl+S", [this] { SB_SalvarClick(); });
 }
 
@@ -463,7 +469,7 @@ void TFrm_Main::CriarMenus() {
     mnu_Coordenadas = item(exibir, "mnu_Coordenadas", "&Coordenadas", [this] { mnu_CoordenadasClick(); });
     mnu_Coordenadas->setCheckable(true);
     mnu_Coordenadas->setVisible(false);
-    mnu_Sombra = item(exibir, "mnu_Sombra", "&Sombra", nullptr);
+    mnu_Sombra = item(exibir, "mnu_Sombra", "&Sombra nas barras", [this] { mnu_SombraClick(); });
     mnu_Sombra->setCheckable(true);
     QAction* centralizar = item(exibir, "mnu_Centralizar", "Centralizar", [this] { mnu_CentralizarClick(); });
     centralizar->setVisible(false);
@@ -475,6 +481,7 @@ void TFrm_Main::CriarMenus() {
 
     QMenu* ferramentas = menuBar()->addMenu(plat::AnsiParaQString("&Ferramentas"));
     item(ferramentas, "mnu_Preferencias", "&Preferências", nullptr)->setEnabled(false);
+    CriarMenusExibicao(editar, exibir, ferramentas);
 
     QMenu* ajuda = menuBar()->addMenu(plat::AnsiParaQString("Aj&uda"));
     mn_veratuin = item(ajuda, "mn_veratuin", "Procurar atualizações ao iniciar", nullptr);
@@ -487,8 +494,12 @@ void TFrm_Main::CriarMenus() {
 QToolButton* TFrm_Main::Botao(QWidget* pai, const char* nome, const char* dica, std::function<void()> acao) {
     auto* b = new QToolButton(pai);
     b->setObjectName(nome);
-    b->setToolTip(plat::AnsiParaQString(dica));
-    b->setText(plat::AnsiParaQString(dica));
+    // A hint "short|long": the tip shows the short part, the status line the long one.
+    const std::string texto(dica);
+    const std::string curta = texto.substr(0, texto.find('|'));
+    b->setToolTip(plat::AnsiParaQString(curta));
+    b->setStatusTip(plat::AnsiParaQString(texto));
+    b->setText(plat::AnsiParaQString(curta));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setFocusPolicy(Qt::NoFocus);
     if (pai && pai->layout()) pai->layout()->addWidget(b);

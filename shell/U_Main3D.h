@@ -9,15 +9,19 @@
 // U_Main3DComandos.cpp (form-level commands and recent files), U_Main3DImportar.cpp (import,
 // export, merge and the file-dialog helpers), U_Main3DEntrada.cpp (command line, message
 // window, pointer, scroll bars, buttons and the close query), U_Main3DModulos.cpp (outside
-// programs: the "Módulos" menu, the updater and the manual).
+// programs: the "Módulos" menu, the updater and the manual), U_Main3DPaineis.cpp (the
+// geometry, loads and design tool buttons, the display toggles, the load-state list, the
+// layer combo and the hint line).
 #include <QLabel>
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "C_Gfx3D.h"
 #include "CaixaDesenho.h"
@@ -40,6 +44,9 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TPainelPlanilha;
+namespace plat {
+class Canvas;
+}
 
 // The status bar with its four panels; the view writes panel 2 through the property "Painel2".
 class TStatusBarPaineis : public QWidget {
@@ -155,6 +162,43 @@ public:
     // The track-bar position of a scale factor; the one whose factor tb_fatChange gives back.
     static int PosicaoFatorDiagrama(float fator);
 
+    // ---------------------------------------------------------------- Tool panels (U_Main3DPaineis.cpp)
+    // The buttons that only send a command text or flip a display option are built from
+    // tables there; these are the handlers with a step of their own. "Guarded" handlers do
+    // nothing while the view's cursor index is -20.
+    // Guarded; only while the button is enabled (also from the menu and Ctrl+Z / Ctrl+Y).
+    void SB_UndoClick();
+    void SB_RedoClick();
+    // Guarded; the running command is parked first.
+    void SB_ZoomWindowClick();
+    void SB_PanClick();
+    void mnu_SombraClick();
+    // The layer combo: a click rebuilds it keeping the entry; a change makes that layer current.
+    void CB_LayersClick();
+    void CB_LayersChange();
+    // The bar spreadsheets' pop-up at the pointer.
+    void SB_GeoEditarClick();
+    // The distributed-load values follow the button's down state.
+    void SB_AcExQDistClick();
+    // Asks, then "CPEA", while the model has fewer than 250 load states.
+    void SB_AcCopiaEstadoClick();
+    // One item of the load-state list drawn on the canvas in the box.
+    void LB_AcoesDrawItem(plat::Canvas& canvas, int indice, const plat::Retangulo& caixa, bool selecionado);
+    // The selected state (0 when none) becomes the current one.
+    void LB_AcoesClick();
+    // The load-states form, with the locked states (and the composite-beam ones).
+    void LB_AcoesDblClick();
+    // "DB", and the design sheet refreshed when the spreadsheet panel shows.
+    void SB_DimensionarClick();
+    void mnu_UnirBarrasSPClick();
+    // Status-bar panel 0 shows the long part of the hint (after "|", else all of it).
+    void AppHint(const std::string& dica);
+    void FormShow();
+    // A panel button's command text through ExecutarComando.
+    void EnviarComandoBotao(const char* texto, bool guardado);
+    // A display option inverted, the view repainted, buttons and ticks brought in line.
+    void AlternarExibicao(std::uint8_t CExibir::*opcao, bool guardado);
+
     // ---------------------------------------------------------------- Recent files and title
     // The recent-files file: the settings folder's "quelmar3d.mru".
     static std::string ArquivoMRU();
@@ -214,6 +258,8 @@ public:
         std::function<void(int posicao)> ExcluirVigaMista;
         // The position of the composite beam with this number, -1 when none.
         std::function<int(int numero)> BuscarVigaMista;
+        // The load-states form run with the view; the names of the states it must not edit.
+        std::function<void(const std::vector<std::string>& estadosTravados)> ExecutarCarregamentos;
     } Ganchos;
 
     // ---------------------------------------------------------------- Components
@@ -239,6 +285,9 @@ public:
     QWidget* Pan_AcoesTools = nullptr;
     QListWidget* LB_Acoes = nullptr;
     QToolButton* SB_AcCopiaEstado = nullptr;
+    QToolButton* SB_AcExQDist = nullptr;
+    QToolButton* SB_GeoEditar = nullptr;
+    QMenu* POP_Editar = nullptr;
     QWidget* p_aux2Ord = nullptr;
     QTabWidget* pc_DimEsq = nullptr;
     QTabWidget* pc_gEsq = nullptr;
@@ -289,6 +338,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
@@ -313,6 +364,26 @@ private:
     int SalvarCombinacoes();
     int AbrirCombinacoes();
     void CriarPaineisPagina(QWidget* pai);
+    // Tool buttons of the pages, the toolbar's display buttons and the menus' display items.
+    void CriarPainelGeometria();
+    void CriarPainelAcoes();
+    void CriarBotoesDimensionar(QWidget* pagina);
+    void CriarBotoesExibicao(QWidget* barra);
+    void CriarMenusExibicao(QMenu* editar, QMenu* exibir, QMenu* ferramentas);
+    // A tool button or menu item of a table: it sends its text, flips its display option or
+    // runs its handler.
+    struct SControlePainel {
+        const char* Nome;
+        const char* Legenda;
+        const char* Dica; // nullptr: the caption
+        bool Guardado;
+        const char* Texto = nullptr;
+        std::uint8_t CExibir::*Opcao = nullptr;
+        void (TFrm_Main::*Acao)() = nullptr;
+    };
+    std::function<void()> AcaoDoControle(const SControlePainel& controle);
+    // The buttons in a column of `pai` (two columns when `colunas` is 2).
+    void CriarBotoes(QWidget* pai, std::initializer_list<SControlePainel> botoes, int colunas = 1);
     // sd_principal with the save filter, the entry of the type and its default extension.
     void PrepararDialogoSalvar(const char* tipo);
     // One step of the page switch; false when the page cannot open.

@@ -56,12 +56,9 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
         coluna->addWidget(PaineisFerramentas[i], 1);
     }
 
-    // Geometry: bars, and the rigid diaphragms.
+    // Geometry: bars, nodes, and the rigid diaphragms.
     pc_gEsq = Componente<QTabWidget>(PaineisFerramentas[Geometria], "pc_gEsq");
-    auto* ts_gBarras = PainelColuna(pc_gEsq, "ts_gBarras");
-    SB_GeoBarras = Botao(ts_gBarras, "SB_GeoBarras", "Barras", [this] { ExecutarComando("LINE"); });
-    ts_gBarras->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    pc_gEsq->addTab(ts_gBarras, "Barras");
+    CriarPainelGeometria();
     auto* ts_gDR = PainelColuna(pc_gEsq, "ts_gDR");
     cb_HabilitarDR = Componente<QCheckBox>(ts_gDR, "cb_HabilitarDR");
     cb_HabilitarDR->setText(plat::AnsiParaQString("Habilitar diafragma rígido"));
@@ -72,12 +69,13 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
 
     // Loads.
     Pan_AcoesTools = PaineisFerramentas[Acoes];
-    SB_AcCopiaEstado = Botao(Pan_AcoesTools, "SB_AcCopiaEstado", "Copiar Estado", nullptr);
-    LB_Acoes = Componente<QListWidget>(Pan_AcoesTools, "LB_Acoes");
+    CriarPainelAcoes();
 
     // Design: the lists that the design page's commands read and set by request.
     pc_DimEsq = Componente<QTabWidget>(PaineisFerramentas[Dimensionamento], "pc_DimEsq");
-    pc_DimEsq->addTab(PainelColuna(pc_DimEsq, "ts_dDim"), "Dimensionar");
+    QWidget* ts_dDim = PainelColuna(pc_DimEsq, "ts_dDim");
+    CriarBotoesDimensionar(ts_dDim);
+    pc_DimEsq->addTab(ts_dDim, "Dimensionar");
     const auto abaLista = [this](const char* aba, const char* lista, const char* titulo) {
         QWidget* pagina = PainelColuna(pc_DimEsq, aba);
         auto* l = Componente<QListWidget>(pagina, lista);
@@ -154,8 +152,7 @@ bool TFrm_Main::AbrirPagina(int p) {
         m.Carregamentos.Concentradas.RemoverOrfas();
         m.Carregamentos.Distribuidas.RemoverOrfas();
         if (LB_Acoes->count() > 0) LB_Acoes->setCurrentRow(0);
-        m.Carregamentos.SetEstadoAtual(0);
-        v.Redesenhar();
+        LB_AcoesClick();
         return true;
     case Analise: {
         if (v.Pagina == Analise) {

@@ -378,6 +378,9 @@ public:
     // Commands tried after the general ones and the "LIG_" texts, before the page handler:
     // non-zero when taken.
     std::function<int(const std::string& texto, int origem)> ComandosAdicionais;
+    // Sees every text at the entry, before anything handles it; it changes nothing (macro
+    // recording and the checks of what buttons and keys send).
+    std::function<void(const std::string& texto, int origem)> AoReceberComando;
 
     // ---------------------------------------------------------------- Answer parsing
     static constexpr std::size_t MaximoTextoResposta = 255;

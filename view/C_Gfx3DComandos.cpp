@@ -430,6 +430,7 @@ bool PaginaVoltaAoOcio(int pagina) {
 } // namespace
 
 int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
+    if (AoReceberComando) AoReceberComando(textoRecebido, origem);
     if (!Flags.AceitaComandos) return 1;
     if (textoRecebido.empty()) return 1;
     std::string texto = textoRecebido;
