@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+class QTextBlockFormat;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace plat {
@@ -23,12 +25,19 @@ struct EstiloTexto {
     std::uint32_t Cor = 0;     // 0xRRGGBB
     bool Negrito = false, Italico = false, Sublinhado = false;
     bool Hipertexto = false;
+    std::optional<std::uint32_t> Fundo; // 0xRRGGBB; none = transparent
+    // A style the document was made with; styles added while editing are not, and go away
+    // when no text uses them any more.
+    bool Padrao = true;
     bool operator==(const EstiloTexto&) const = default;
 };
 
 struct EstiloParagrafo {
     std::string Nome;
     Alinhar Alinhamento = Alinhar::Esquerda;
+    int RecuoEsquerdo = 0;              // pixels
+    std::optional<std::uint32_t> Fundo; // 0xRRGGBB; none = transparent
+    bool Padrao = true;
     bool operator==(const EstiloParagrafo&) const = default;
 };
 
@@ -120,6 +129,35 @@ public:
 // paragraph styles "Esquerda", "Centralizado", "Direita", "Justificado". No items.
 DocumentoRico DocumentoRelatorio(int tamanhoTitulos);
 
+// ---- Editing --------------------------------------------------------------------------------
+// An edit changes one attribute of a style: the style is copied, the copy changed, and the
+// index of a style that already looks like the copy is answered, else the copy is appended
+// as a style of the edit (not Padrao). Looks are every attribute but the name and Padrao.
+enum class ConversaoTexto { Negrito = 1, Italico = 2, Sublinhado = 3, Fonte = 4, FonteInteira = 5, Tamanho = 6,
+                            Cor = 7, Fundo = 8 };
+struct ValoresConversaoTexto {
+    bool Ligado = false;                // Negrito, Italico, Sublinhado
+    std::string Fonte;                  // Fonte, FonteInteira
+    int Tamanho = 10;                   // Tamanho, FonteInteira
+    bool Negrito = false, Italico = false, Sublinhado = false; // FonteInteira
+    std::uint32_t Cor = 0;              // Cor, FonteInteira (0xRRGGBB)
+    std::optional<std::uint32_t> Fundo; // Fundo
+};
+int ConverterEstiloTexto(DocumentoRico& doc, int estilo, ConversaoTexto codigo, const ValoresConversaoTexto& v);
+
+enum class ConversaoParagrafo { Alinhamento = 1, AumentarRecuo = 2, DiminuirRecuo = 3, Fundo = 4 };
+struct ValoresConversaoParagrafo {
+    Alinhar Alinhamento = Alinhar::Esquerda;
+    std::optional<std::uint32_t> Fundo;
+};
+// The left indent moves by 20 pixels, between 0 and 200.
+int ConverterEstiloParagrafo(DocumentoRico& doc, int estilo, ConversaoParagrafo codigo,
+                             const ValoresConversaoParagrafo& v);
+bool MesmaAparencia(const EstiloTexto& a, const EstiloTexto& b);
+bool MesmaAparencia(const EstiloParagrafo& a, const EstiloParagrafo& b);
+// Removes the styles of edits that no text or paragraph uses and renumbers the rest.
+void RemoverEstilosSemUso(DocumentoRico& doc);
+
 // ---- RTF ------------------------------------------------------------------------------------
 // Every user text is escaped: backslash and braces with a backslash, control characters
 // dropped (tab and line feed become \tab and \line), bytes above 127 as \'hh.
@@ -142,7 +180,20 @@ bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc);
 std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std::string* erro = nullptr);
 
 // ---- Qt ---------------------------------------------------------------------------------
-// Fills a QTextDocument for showing, printing and previewing.
+// Fills a QTextDocument for showing, editing, printing and previewing. Every run and block
+// carries its style's number, so that an edited document reads back with its styles.
 void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino);
+// The document as edited: the style sheets of `base` (with styles added for text that came
+// in without one, e.g. pasted), its paragraphs, rules, pictures, tables and checkpoints.
+DocumentoRico LerQTextDocument(const QTextDocument& origem, const DocumentoRico& base);
+// Style numbers carried by the Qt formats (-1 when none).
+int EstiloTextoDoFormato(const QTextCharFormat& f);
+int EstiloParagrafoDoFormato(const QTextBlockFormat& f);
+// The style of a Qt format: the number it carries, else a style with its looks (found or
+// added as a style of an edit).
+int EstiloTextoDe(DocumentoRico& doc, const QTextCharFormat& f);
+int EstiloParagrafoDe(DocumentoRico& doc, const QTextBlockFormat& f);
+QTextCharFormat FormatoEstiloTexto(const DocumentoRico& doc, int estilo);
+QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo);
 
 } // namespace plat

@@ -43,7 +43,10 @@ public:
         for (const auto& t : doc_.EstilosTexto) {
             IndiceFonte(t.Fonte);
             IndiceCor(t.Cor);
+            if (t.Fundo) IndiceCor(*t.Fundo);
         }
+        for (const auto& p : doc_.EstilosParagrafo)
+            if (p.Fundo) IndiceCor(*p.Fundo);
         if (fontes_.empty()) IndiceFonte("Tahoma");
         for (const auto& item : doc_.Itens) {
             if (const auto* r = std::get_if<Regua>(&item)) IndiceCor(r->Cor);
@@ -63,7 +66,7 @@ public:
         s += "}\r\n{\\stylesheet";
         for (std::size_t i = 0; i < doc_.EstilosParagrafo.size(); ++i) {
             const auto& p = doc_.EstilosParagrafo[i];
-            s += "{\\s" + std::to_string(i) + CodigoAlinhamento(p.Alinhamento) + " " + EscaparRtf(p.Nome) + ";}";
+            s += "{\\s" + std::to_string(i) + AparenciaParagrafo(int(i)) + " " + EscaparRtf(p.Nome) + ";}";
         }
         // A jump style keeps its kind in a group other readers skip.
         for (std::size_t i = 0; i < doc_.EstilosTexto.size(); ++i)
@@ -102,6 +105,16 @@ private:
         if (e.Italico) s += "\\i";
         if (e.Sublinhado) s += "\\ul";
         s += "\\cf" + std::to_string(IndiceCor(e.Cor));
+        if (e.Fundo) s += "\\chcbpat" + std::to_string(IndiceCor(*e.Fundo));
+        return s;
+    }
+
+    std::string AparenciaParagrafo(int estilo) {
+        if (estilo < 0 || std::size_t(estilo) >= doc_.EstilosParagrafo.size()) return {};
+        const auto& p = doc_.EstilosParagrafo[std::size_t(estilo)];
+        std::string s = CodigoAlinhamento(p.Alinhamento);
+        if (p.RecuoEsquerdo > 0) s += "\\li" + std::to_string(p.RecuoEsquerdo * TwipsPorPixel);
+        if (p.Fundo) s += "\\cbpat" + std::to_string(IndiceCor(*p.Fundo));
         return s;
     }
 
@@ -109,7 +122,7 @@ private:
         std::string s = "\\pard\\plain";
         if (naTabela) s += "\\intbl";
         if (estilo >= 0 && std::size_t(estilo) < doc_.EstilosParagrafo.size())
-            s += "\\s" + std::to_string(estilo) + CodigoAlinhamento(doc_.EstilosParagrafo[std::size_t(estilo)].Alinhamento);
+            s += "\\s" + std::to_string(estilo) + AparenciaParagrafo(estilo);
         return s;
     }
 
@@ -196,6 +209,7 @@ struct Aspecto {
     int MeiosPontos = 24;
     bool Negrito = false, Italico = false, Sublinhado = false;
     int Cor = 0;
+    int Fundo = 0; // colour-table index; 0 = none
 };
 
 struct EstadoGrupo {
@@ -356,6 +370,8 @@ private:
             else if (w == "qc") entrada_.Alinh = Alinhar::Centro;
             else if (w == "qr") entrada_.Alinh = Alinhar::Direita;
             else if (w == "qj") entrada_.Alinh = Alinhar::Justificado;
+            else if (w == "li") entrada_.Recuo = std::max(0, int(n) / TwipsPorPixel);
+            else if (w == "cbpat") entrada_.FundoPar = int(n);
             else Aparencia(entrada_.Car, w, temParam, n);
             return;
         }
@@ -366,6 +382,8 @@ private:
         else if (w == "pard") {
             estiloPar_ = -1;
             alinhamento_ = Alinhar::Esquerda;
+            recuo_ = 0;
+            fundoPar_ = 0;
             naTabela_ = false;
             bordaBase_ = false;
             bordaPar_ = false;
@@ -376,6 +394,8 @@ private:
         else if (w == "qr") alinhamento_ = Alinhar::Direita;
         else if (w == "qj") alinhamento_ = Alinhar::Justificado;
         else if (w == "intbl") naTabela_ = true;
+        else if (w == "li") recuo_ = std::max(0, int(n) / TwipsPorPixel);
+        else if (w == "cbpat") fundoPar_ = int(n);
         else if (w == "trowd") {
             defs_.clear();
             pendente_ = DefCelula{};
@@ -429,6 +449,7 @@ private:
         else if (w == "ul") a.Sublinhado = liga;
         else if (w == "ulnone") a.Sublinhado = false;
         else if (w == "cf") a.Cor = int(n);
+        else if (w == "chcbpat" || w == "highlight") a.Fundo = int(n);
     }
 
     // The fallback characters after \u (each \'hh or character counts as one).
@@ -507,7 +528,9 @@ private:
             doc_.EstilosTexto.push_back(std::move(t));
         } else {
             numerosPar_[entrada_.Numero] = int(doc_.EstilosParagrafo.size());
-            doc_.EstilosParagrafo.push_back({Aparar(entrada_.Nome), entrada_.Alinh});
+            EstiloParagrafo p{Aparar(entrada_.Nome), entrada_.Alinh, entrada_.Recuo};
+            if (entrada_.FundoPar > 0) p.Fundo = Cor(entrada_.FundoPar);
+            doc_.EstilosParagrafo.push_back(std::move(p));
         }
         entrada_ = {};
     }
@@ -522,6 +545,7 @@ private:
         t.Tamanho = a.MeiosPontos / 2;
         t.Negrito = a.Negrito, t.Italico = a.Italico, t.Sublinhado = a.Sublinhado;
         t.Cor = Cor(a.Cor);
+        if (a.Fundo > 0) t.Fundo = Cor(a.Fundo);
         return t;
     }
 
@@ -541,12 +565,14 @@ private:
     }
 
     int EstiloParagrafoAtual() {
+        EstiloParagrafo atual{"Estilo " + std::to_string(doc_.EstilosParagrafo.size()), alinhamento_, recuo_};
+        if (fundoPar_ > 0) atual.Fundo = Cor(fundoPar_);
         const auto i = numerosPar_.find(estiloPar_);
-        if (i != numerosPar_.end() && doc_.EstilosParagrafo[std::size_t(i->second)].Alinhamento == alinhamento_)
+        if (i != numerosPar_.end() && MesmaAparencia(doc_.EstilosParagrafo[std::size_t(i->second)], atual))
             return i->second;
         for (std::size_t k = 0; k < doc_.EstilosParagrafo.size(); ++k)
-            if (doc_.EstilosParagrafo[k].Alinhamento == alinhamento_) return int(k);
-        doc_.EstilosParagrafo.push_back({"Estilo " + std::to_string(doc_.EstilosParagrafo.size()), alinhamento_});
+            if (MesmaAparencia(doc_.EstilosParagrafo[k], atual)) return int(k);
+        doc_.EstilosParagrafo.push_back(std::move(atual));
         return int(doc_.EstilosParagrafo.size() - 1);
     }
 
@@ -620,6 +646,7 @@ private:
         bool Caractere = false, Hipertexto = false;
         int Numero = 0;
         Alinhar Alinh = Alinhar::Esquerda;
+        int Recuo = 0, FundoPar = 0;
         Aspecto Car;
         std::string Nome;
     };
@@ -640,6 +667,7 @@ private:
     std::vector<Trecho> trechos_;
     int estiloPar_ = -1;
     Alinhar alinhamento_ = Alinhar::Esquerda;
+    int recuo_ = 0, fundoPar_ = 0;
     bool naTabela_ = false, bordaBase_ = false, bordaPar_ = false, comFigura_ = false;
     Regua regua_;
     // Table being read.
