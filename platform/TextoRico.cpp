@@ -33,6 +33,23 @@ void DocumentoRico::AdicionarParagrafo(std::string texto, int estiloTexto, int e
     Itens.emplace_back(std::move(p));
 }
 
+void DocumentoRico::AcrescentarFigura(std::string png, int largura, int altura, bool centroVertical) {
+    // After a picture item the new one goes beside it: that picture becomes the line's first run.
+    if (!Itens.empty() && std::holds_alternative<Figura>(Itens.back())) {
+        Figura f = std::move(std::get<Figura>(Itens.back()));
+        Trecho t;
+        t.Png = std::move(f.Png);
+        t.Largura = f.Largura, t.Altura = f.Altura;
+        Itens.back() = Paragrafo{0, {std::move(t)}};
+    }
+    if (Itens.empty() || !std::holds_alternative<Paragrafo>(Itens.back())) Itens.emplace_back(Paragrafo{});
+    Trecho t;
+    t.Png = std::move(png);
+    t.Largura = largura, t.Altura = altura;
+    t.CentroVertical = centroVertical;
+    std::get<Paragrafo>(Itens.back()).Trechos.push_back(std::move(t));
+}
+
 void DocumentoRico::AcrescentarTexto(std::string texto, int estiloTexto) {
     if (Itens.empty() || !std::holds_alternative<Paragrafo>(Itens.back())) Itens.emplace_back(Paragrafo{});
     auto& p = std::get<Paragrafo>(Itens.back());
@@ -83,8 +100,8 @@ std::string DocumentoRico::TextoPlano() const {
 namespace {
 
 constexpr char MarcaRvf[8] = {'Q', 'M', 'R', 'V', 'F', '\r', '\n', '\x1A'};
-// Version 2 added the backgrounds, the paragraph indent and the styles of edits; version 1
-// files still read.
+// Version 2 added the backgrounds, the paragraph indent, the styles of edits and pictures
+// within a line; version 1 files still read.
 constexpr std::uint32_t VersaoRvf = 2;
 enum TipoItem : std::uint8_t { ItemParagrafo = 1, ItemRegua = 2, ItemFigura = 3, ItemTabela = 4, ItemPonto = 5 };
 
@@ -106,7 +123,15 @@ public:
         U32(std::uint32_t(p.Trechos.size()));
         for (const auto& t : p.Trechos) {
             I32(t.Estilo);
-            Texto(t.Texto);
+            if (t.Figura()) {
+                U8(t.CentroVertical ? 2 : 1);
+                I32(t.Largura);
+                I32(t.Altura);
+                Texto(t.Png);
+            } else {
+                U8(0);
+                Texto(t.Texto);
+            }
         }
     }
 };
@@ -146,16 +171,27 @@ public:
         if (v < 0 || std::size_t(v) >= n) ok = false;
         return ok;
     }
-    Paragrafo Par(std::size_t nTexto, std::size_t nPar) {
+    // Version 1 runs are text only; later ones say whether they are text or a picture.
+    Paragrafo Par(std::size_t nTexto, std::size_t nPar, bool v2) {
         Paragrafo p;
         p.Estilo = I32();
         Indice(p.Estilo, nPar);
-        const auto n = Contagem(8);
+        const auto n = Contagem(v2 ? 9 : 8);
         for (std::uint32_t i = 0; ok && i < n; ++i) {
             Trecho t;
             t.Estilo = I32();
             Indice(t.Estilo, nTexto);
-            t.Texto = Texto();
+            const std::uint8_t tipo = v2 ? U8() : 0;
+            if (tipo > 2) ok = false;
+            if (tipo == 0) {
+                t.Texto = Texto();
+            } else {
+                t.CentroVertical = tipo == 2;
+                t.Largura = I32();
+                t.Altura = I32();
+                t.Png = Texto();
+                if (t.Png.empty()) ok = false;
+            }
             p.Trechos.push_back(std::move(t));
         }
         return p;
@@ -283,7 +319,7 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
     const auto ni = l.Contagem(1);
     for (std::uint32_t i = 0; l.ok && i < ni; ++i) {
         switch (l.U8()) {
-        case ItemParagrafo: doc.Itens.emplace_back(l.Par(nT, nP)); break;
+        case ItemParagrafo: doc.Itens.emplace_back(l.Par(nT, nP, v2)); break;
         case ItemRegua: {
             Regua r;
             r.Largura = l.I32();
@@ -324,7 +360,7 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
                 c.BordaEsquerda = b & 1, c.BordaTopo = b & 2, c.BordaDireita = b & 4, c.BordaBase = b & 8;
                 const auto nps = l.Contagem(8);
                 for (std::uint32_t k = 0; l.ok && k < nps; ++k)
-                    c.Paragrafos.push_back(l.Par(nT, nP));
+                    c.Paragrafos.push_back(l.Par(nT, nP, v2));
             }
             doc.Itens.emplace_back(std::move(t));
             break;

@@ -44,6 +44,12 @@ struct EstiloParagrafo {
 struct Trecho {
     std::string Texto;
     int Estilo = 0; // text style
+    // A picture in the line instead of text (its PNG bytes; Texto is then empty), on the
+    // text's baseline or centred on the line.
+    std::string Png;
+    int Largura = 0, Altura = 0;
+    bool CentroVertical = false;
+    bool Figura() const { return !Png.empty(); }
     bool operator==(const Trecho&) const = default;
 };
 
@@ -63,7 +69,8 @@ struct Regua {
     bool operator==(const Regua&) const = default;
 };
 
-// A picture as its encoded bytes (PNG), shown at its size in pixels, in a paragraph of its own.
+// A picture as its encoded bytes (PNG), shown at its size in pixels, in a paragraph of its own
+// (pictures within a line are runs of their paragraph).
 struct Figura {
     std::string Png;
     int Largura = 0, Altura = 0;
@@ -114,6 +121,9 @@ public:
     void AdicionarParagrafo(std::string texto, int estiloTexto = 0, int estiloParagrafo = 0);
     // Appends to the last paragraph; starts one when the last item is not a paragraph.
     void AcrescentarTexto(std::string texto, int estiloTexto = 0);
+    // A picture in the line of the last paragraph; after a picture item, beside that picture;
+    // else a paragraph is started.
+    void AcrescentarFigura(std::string png, int largura, int altura, bool centroVertical);
     void AdicionarRegua(const Regua& r = {}) { Itens.emplace_back(r); }
     void AdicionarFigura(Figura f) { Itens.emplace_back(std::move(f)); }
     void AdicionarTabela(Tabela t) { Itens.emplace_back(std::move(t)); }

@@ -62,11 +62,32 @@ QStringList Nomes(const std::vector<std::string>& nomes) {
     return l;
 }
 
+// A picture at the cursor; its PNG bytes travel in the format, so that it reads back as it was.
+void InserirImagem(QTextCursor& c, const std::string& png, int largura, int altura, bool centroVertical) {
+    QTextDocument* destino = c.document();
+    QImage img;
+    img.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG");
+    const int numero = destino->property("qmFiguras").toInt() + 1;
+    destino->setProperty("qmFiguras", numero);
+    const QUrl nome(QStringLiteral("figura://%1").arg(numero));
+    destino->addResource(QTextDocument::ImageResource, nome, img);
+    QTextImageFormat fi;
+    fi.setName(nome.toString());
+    fi.setWidth(largura);
+    fi.setHeight(altura);
+    if (centroVertical) fi.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    fi.setProperty(PropFigura, QByteArray(png.data(), qsizetype(png.size())));
+    c.insertImage(fi);
+}
+
 void InserirTrechos(const DocumentoRico& doc, QTextCursor& c, const Paragrafo& p) {
     // A line break inside a run is a line of the paragraph, not a new paragraph.
-    for (const auto& t : p.Trechos)
-        c.insertText(AnsiParaQString(t.Texto).replace(QLatin1Char('\n'), QChar::LineSeparator),
-                     FormatoEstiloTexto(doc, t.Estilo));
+    for (const auto& t : p.Trechos) {
+        if (t.Figura()) InserirImagem(c, t.Png, t.Largura, t.Altura, t.CentroVertical);
+        else
+            c.insertText(AnsiParaQString(t.Texto).replace(QLatin1Char('\n'), QChar::LineSeparator),
+                         FormatoEstiloTexto(doc, t.Estilo));
+    }
     // Typing at the end of an empty paragraph takes the paragraph's own look.
     if (p.Trechos.empty()) c.setCharFormat(FormatoEstiloTexto(doc, 0));
 }
@@ -114,7 +135,6 @@ void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
     QTextCursor c(&destino);
     bool primeiro = true;
     bool aposTabela = false; // the block Qt keeps after a table takes the next item
-    int figura = 0;
     std::vector<std::string> pontos; // checkpoints waiting for the next block
     const auto novoBloco = [&](QTextBlockFormat f) {
         if (!pontos.empty()) {
@@ -142,16 +162,7 @@ void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
             QTextBlockFormat f;
             f.setAlignment(AlinhamentoQt(fig->Alinhamento));
             novoBloco(f);
-            QImage img;
-            img.loadFromData(reinterpret_cast<const uchar*>(fig->Png.data()), int(fig->Png.size()), "PNG");
-            const QUrl nome(QStringLiteral("figura://%1").arg(++figura));
-            destino.addResource(QTextDocument::ImageResource, nome, img);
-            QTextImageFormat fi;
-            fi.setName(nome.toString());
-            fi.setWidth(fig->Largura);
-            fi.setHeight(fig->Altura);
-            fi.setProperty(PropFigura, QByteArray(fig->Png.data(), qsizetype(fig->Png.size())));
-            c.insertImage(fi);
+            InserirImagem(c, fig->Png, fig->Largura, fig->Altura, false);
         } else if (const auto* t = std::get_if<Tabela>(&item)) {
             if (t->Linhas <= 0) continue;
             QTextBlockFormat suporte;
@@ -291,16 +302,22 @@ private:
     int EstiloTexto(const QTextCharFormat& f) { return EstiloTextoDe(doc_, f); }
     int EstiloParagrafo(const QTextBlockFormat& f) { return EstiloParagrafoDe(doc_, f); }
 
-    // The block's text runs; its pictures go to `figuras`.
-    Paragrafo Texto(const QTextBlock& b, std::vector<Figura>* figuras) {
+    // The block's runs, pictures included; the paragraph style is the caller's.
+    Paragrafo Texto(const QTextBlock& b) {
         Paragrafo p;
-        p.Estilo = EstiloParagrafo(b.blockFormat());
         for (auto i = b.begin(); !i.atEnd(); ++i) {
             const QTextFragment fr = i.fragment();
             const QTextCharFormat f = fr.charFormat();
             if (f.isImageFormat()) {
-                const QTextImageFormat fi = f.toImageFormat();
-                if (figuras) figuras->push_back(FiguraDe(fi, b.blockFormat().alignment()));
+                // One fragment may hold several copies of the same picture.
+                const Figura fig = FiguraDe(f.toImageFormat(), b.blockFormat().alignment());
+                for (int k = 0; k < fr.length(); ++k) {
+                    Trecho t;
+                    t.Png = fig.Png;
+                    t.Largura = fig.Largura, t.Altura = fig.Altura;
+                    t.CentroVertical = f.verticalAlignment() == QTextCharFormat::AlignMiddle;
+                    p.Trechos.push_back(std::move(t));
+                }
                 continue;
             }
             QString q = fr.text();
@@ -309,7 +326,8 @@ private:
             if (q.isEmpty()) continue;
             const int estilo = EstiloTexto(f);
             std::string texto = QStringParaAnsi(q);
-            if (!p.Trechos.empty() && p.Trechos.back().Estilo == estilo) p.Trechos.back().Texto += texto;
+            if (!p.Trechos.empty() && !p.Trechos.back().Figura() && p.Trechos.back().Estilo == estilo)
+                p.Trechos.back().Texto += texto;
             else p.Trechos.push_back({std::move(texto), estilo});
         }
         return p;
@@ -360,11 +378,18 @@ private:
             }
             doc_.Itens.emplace_back(r);
         } else {
-            std::vector<Figura> figuras;
-            Paragrafo p = Texto(b, &figuras);
-            if (!p.Trechos.empty() || figuras.empty()) doc_.Itens.emplace_back(std::move(p));
-            for (auto& fig : figuras)
+            Paragrafo p = Texto(b);
+            // A block of one picture and no paragraph style of ours is a picture item.
+            if (p.Trechos.size() == 1 && p.Trechos[0].Figura() && !f.hasProperty(PropEstiloParagrafo)) {
+                Figura fig;
+                fig.Png = std::move(p.Trechos[0].Png);
+                fig.Largura = p.Trechos[0].Largura, fig.Altura = p.Trechos[0].Altura;
+                fig.Alinhamento = AlinhamentoNosso(f.alignment());
                 doc_.Itens.emplace_back(std::move(fig));
+            } else {
+                p.Estilo = EstiloParagrafo(f);
+                doc_.Itens.emplace_back(std::move(p));
+            }
         }
         Pontos(f, PropPontosDepois);
     }
@@ -399,7 +424,10 @@ private:
                                                PropEstiloParagrafo);
                 if (vaziaNaOrigem) continue;
                 for (auto i = qc.begin(); !i.atEnd(); ++i)
-                    if (!i.currentFrame()) cel.Paragrafos.push_back(Texto(i.currentBlock(), nullptr));
+                    if (!i.currentFrame()) {
+                        cel.Paragrafos.push_back(Texto(i.currentBlock()));
+                        cel.Paragrafos.back().Estilo = EstiloParagrafo(i.currentBlock().blockFormat());
+                    }
             }
         doc_.Itens.emplace_back(std::move(t));
     }

@@ -127,9 +127,29 @@ private:
     }
 
     void Trechos(std::string& s, const Paragrafo& p) {
-        for (const auto& t : p.Trechos)
+        for (const auto& t : p.Trechos) {
+            if (t.Figura()) {
+                // Other readers skip our mark of a picture centred on the line.
+                Imagem(s, t.Png, t.Largura, t.Altura, t.CentroVertical ? "{\\*\\qmcentrovertical}" : "");
+                continue;
+            }
             s += "{\\cs" + std::to_string(NumeroEstiloTexto(t.Estilo)) + Aparencia(t.Estilo) + " " + EscaparRtf(t.Texto) +
                  "}";
+        }
+    }
+
+    static void Imagem(std::string& s, const std::string& png, int largura, int altura, const char* extra) {
+        s += "{\\pict\\pngblip\\picw" + std::to_string(largura) + "\\pich" + std::to_string(altura) + "\\picwgoal" +
+             std::to_string(largura * TwipsPorPixel) + "\\pichgoal" + std::to_string(altura * TwipsPorPixel) + extra +
+             "\r\n";
+        static const char hex[] = "0123456789abcdef";
+        for (std::size_t i = 0; i < png.size(); ++i) {
+            const auto b = static_cast<unsigned char>(png[i]);
+            s += hex[b >> 4];
+            s += hex[b & 15];
+            if (i % 64 == 63) s += "\r\n";
+        }
+        s += "}";
     }
 
     void Item(std::string& s, const ItemDocumento& item) {
@@ -142,18 +162,9 @@ private:
                  std::to_string(std::max(1, r->Largura) * TwipsPorPixel) + "\\brdrcf" + std::to_string(IndiceCor(r->Cor)) +
                  "\\fs4\\par\r\n";
         } else if (const auto* f = std::get_if<Figura>(&item)) {
-            s += std::string("\\pard\\plain") + CodigoAlinhamento(f->Alinhamento) + "{\\pict\\pngblip\\picw" +
-                 std::to_string(f->Largura) + "\\pich" + std::to_string(f->Altura) + "\\picwgoal" +
-                 std::to_string(f->Largura * TwipsPorPixel) + "\\pichgoal" + std::to_string(f->Altura * TwipsPorPixel) +
-                 "\r\n";
-            static const char hex[] = "0123456789abcdef";
-            for (std::size_t i = 0; i < f->Png.size(); ++i) {
-                const auto b = static_cast<unsigned char>(f->Png[i]);
-                s += hex[b >> 4];
-                s += hex[b & 15];
-                if (i % 64 == 63) s += "\r\n";
-            }
-            s += "}\\par\r\n";
+            s += std::string("\\pard\\plain") + CodigoAlinhamento(f->Alinhamento);
+            Imagem(s, f->Png, f->Largura, f->Altura, "");
+            s += "\\par\r\n";
         } else if (const auto* t = std::get_if<Tabela>(&item)) {
             Tabela_(s, *t);
         } else if (const auto* k = std::get_if<PontoControle>(&item)) {
@@ -329,10 +340,16 @@ private:
             figura_.Alinhamento = alinhamento_;
             hex_.clear();
             png_ = false;
+            centroVertical_ = false;
             return;
         }
         if (w == "bkmkstart") { e.Dest = Destino::Marca; marca_.clear(); return; }
         if (w == "cs" && e.Dest == Destino::Estilos) { entrada_.Caractere = true; entrada_.Numero = int(n); return; }
+        if (w == "qmcentrovertical" && e.Dest == Destino::Figura) {
+            centroVertical_ = true;
+            e.Dest = Destino::Ignorar;
+            return;
+        }
         if (w == "qmhipertexto" && e.Dest == Destino::Estilos) {
             entrada_.Hipertexto = true;
             e.Dest = Destino::Ignorar;
@@ -490,7 +507,8 @@ private:
         case Destino::Texto: break;
         }
         const int estilo = EstiloDe(e.Car);
-        if (trechos_.empty() || trechos_.back().Estilo != estilo) trechos_.push_back({std::string(), estilo});
+        if (trechos_.empty() || trechos_.back().Estilo != estilo || trechos_.back().Figura())
+            trechos_.push_back({std::string(), estilo});
         trechos_.back().Texto += c;
     }
 
@@ -503,11 +521,14 @@ private:
                     figura_.Png += char(std::strtol(hex_.substr(i, 2).c_str(), nullptr, 16));
                 if (larguraMeta_ > 0) figura_.Largura = larguraMeta_ / TwipsPorPixel;
                 if (alturaMeta_ > 0) figura_.Altura = alturaMeta_ / TwipsPorPixel;
-                // A picture stands in a paragraph of its own.
-                if (!trechos_.empty()) FimParagrafo(false);
-                FecharTabela();
-                doc_.Itens.emplace_back(std::move(figura_));
-                comFigura_ = true;
+                // A run of the paragraph; a paragraph of nothing but one picture becomes a
+                // picture item when it ends.
+                Trecho t;
+                t.Png = std::move(figura_.Png);
+                t.Largura = figura_.Largura, t.Altura = figura_.Altura;
+                t.CentroVertical = centroVertical_;
+                t.Estilo = trechos_.empty() ? 0 : trechos_.back().Estilo;
+                trechos_.push_back(std::move(t));
             }
             larguraMeta_ = alturaMeta_ = 0;
         } else if (e.Dest == Destino::Marca && pai != Destino::Marca) {
@@ -581,8 +602,6 @@ private:
         p.Estilo = EstiloParagrafoAtual();
         p.Trechos = std::move(trechos_);
         trechos_.clear();
-        const bool figura = comFigura_;
-        comFigura_ = false;
         if (naTabela_ || fimCelula) {
             if (linha_.empty()) linha_.emplace_back();
             // A cell written empty (no paragraph style) holds no paragraph.
@@ -596,7 +615,14 @@ private:
             return;
         }
         FecharTabela();
-        if (figura && p.Trechos.empty()) return;
+        if (p.Trechos.size() == 1 && p.Trechos[0].Figura()) {
+            Figura f;
+            f.Png = std::move(p.Trechos[0].Png);
+            f.Largura = p.Trechos[0].Largura, f.Altura = p.Trechos[0].Altura;
+            f.Alinhamento = alinhamento_;
+            doc_.Itens.emplace_back(std::move(f));
+            return;
+        }
         if (bordaBase_ && p.Trechos.empty()) {
             doc_.Itens.emplace_back(regua_);
             return;
@@ -668,7 +694,7 @@ private:
     int estiloPar_ = -1;
     Alinhar alinhamento_ = Alinhar::Esquerda;
     int recuo_ = 0, fundoPar_ = 0;
-    bool naTabela_ = false, bordaBase_ = false, bordaPar_ = false, comFigura_ = false;
+    bool naTabela_ = false, bordaBase_ = false, bordaPar_ = false, centroVertical_ = false;
     Regua regua_;
     // Table being read.
     std::vector<DefCelula> defs_;

@@ -279,6 +279,17 @@ DocumentoRico DocumentoEditado() {
     d.EstilosTexto.push_back(fundo);
     d.EstilosParagrafo.push_back({"Recuado", Alinhar::Justificado, 40, 0xE0E0E0});
     d.AdicionarParagrafo("recuado com fundo", int(d.EstilosTexto.size() - 1), int(d.EstilosParagrafo.size() - 1));
+    // Pictures in a line: a formula and its value, and one in a table cell.
+    d.AdicionarParagrafo("V0 = ", 0, 0);
+    d.AcrescentarFigura(PngDeTeste(), 6, 4, true);
+    d.AcrescentarTexto(" 40 m/s", 1);
+    Tabela t(1, 2);
+    t.Em(0, 0).LarguraPreferida = t.Em(0, 1).LarguraPreferida = 60;
+    t.Em(0, 0).Paragrafos.push_back({0, {{"célula", 0}}});
+    t.Em(0, 1).Paragrafos.push_back({0, {{"antes", 0}}});
+    std::get<Tabela>(d.Itens.emplace_back(t)).Em(0, 1).Paragrafos[0].Trechos.push_back(
+        {"", 0, PngDeTeste(), 6, 4, false});
+    d.AdicionarParagrafo("recuado com fundo", int(d.EstilosTexto.size() - 1), int(d.EstilosParagrafo.size() - 1));
     return d;
 }
 
@@ -339,6 +350,7 @@ TEST(TextoRico, QTextDocumentEditadoVoltaComOsEstilos) {
     c.insertText(QStringLiteral(" outro"), colado);
     const DocumentoRico lido = LerQTextDocument(q, d);
     ASSERT_EQ(lido.EstilosTexto.size(), d.EstilosTexto.size() + 1);
+    EXPECT_EQ(lido.Itens.size(), d.Itens.size());
     const EstiloTexto& novo = lido.EstilosTexto.back();
     EXPECT_EQ(novo.Fonte, "Courier New");
     EXPECT_EQ(novo.Tamanho, 11);
@@ -349,4 +361,17 @@ TEST(TextoRico, QTextDocumentEditadoVoltaComOsEstilos) {
     EXPECT_EQ(ultimo.Trechos[0].Texto, "recuado com fundo mais");
     EXPECT_EQ(ultimo.Trechos[1].Texto, " colado outro");
     EXPECT_EQ(ultimo.Trechos[1].Estilo, int(lido.EstilosTexto.size() - 1));
+}
+
+TEST(TextoRico, FiguraAoLadoDeOutraFigura) {
+    DocumentoRico d = DocumentoRelatorio(10);
+    d.AdicionarFigura({PngDeTeste(), 6, 4, Alinhar::Esquerda});
+    d.AcrescentarFigura(PngDeTeste(), 6, 4, false);
+    ASSERT_EQ(d.Itens.size(), 1u);
+    const auto& p = std::get<Paragrafo>(d.Itens[0]);
+    ASSERT_EQ(p.Trechos.size(), 2u);
+    EXPECT_TRUE(p.Trechos[0].Figura() && p.Trechos[1].Figura());
+    // Both survive the files.
+    EsperarIguais(d, *LerRvf(GravarRvf(d)));
+    EsperarIguais(d, *LerRtf(GravarRtf(d)));
 }

@@ -63,6 +63,7 @@ protected:
         return lido ? *lido : plat::DocumentoRico{};
     }
 
+    bool aplicacao_ = AplicacaoDeTeste() != nullptr; // before any widget
     fs::path pasta_ = CriarPastaTemporaria("editor-rtf");
     RoteiroUi roteiro_;
     zefira::TfraEditorRTF ed;
