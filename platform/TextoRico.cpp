@@ -3,13 +3,7 @@
 #include "Arquivos.h"
 #include "Texto.h"
 
-#include <QImage>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
-#include <QUrl>
-
+#include <algorithm>
 #include <cstring>
 
 namespace plat {
@@ -37,6 +31,23 @@ void DocumentoRico::AdicionarParagrafo(std::string texto, int estiloTexto, int e
     p.Estilo = estiloParagrafo;
     if (!texto.empty()) p.Trechos.push_back({std::move(texto), estiloTexto});
     Itens.emplace_back(std::move(p));
+}
+
+void DocumentoRico::AcrescentarFigura(std::string png, int largura, int altura, bool centroVertical) {
+    // After a picture item the new one goes beside it: that picture becomes the line's first run.
+    if (!Itens.empty() && std::holds_alternative<Figura>(Itens.back())) {
+        Figura f = std::move(std::get<Figura>(Itens.back()));
+        Trecho t;
+        t.Png = std::move(f.Png);
+        t.Largura = f.Largura, t.Altura = f.Altura;
+        Itens.back() = Paragrafo{0, {std::move(t)}};
+    }
+    if (Itens.empty() || !std::holds_alternative<Paragrafo>(Itens.back())) Itens.emplace_back(Paragrafo{});
+    Trecho t;
+    t.Png = std::move(png);
+    t.Largura = largura, t.Altura = altura;
+    t.CentroVertical = centroVertical;
+    std::get<Paragrafo>(Itens.back()).Trechos.push_back(std::move(t));
 }
 
 void DocumentoRico::AcrescentarTexto(std::string texto, int estiloTexto) {
@@ -89,7 +100,9 @@ std::string DocumentoRico::TextoPlano() const {
 namespace {
 
 constexpr char MarcaRvf[8] = {'Q', 'M', 'R', 'V', 'F', '\r', '\n', '\x1A'};
-constexpr std::uint32_t VersaoRvf = 1;
+// Version 2 added the backgrounds, the paragraph indent, the styles of edits and pictures
+// within a line; version 1 files still read.
+constexpr std::uint32_t VersaoRvf = 2;
 enum TipoItem : std::uint8_t { ItemParagrafo = 1, ItemRegua = 2, ItemFigura = 3, ItemTabela = 4, ItemPonto = 5 };
 
 class Escritor {
@@ -110,7 +123,15 @@ public:
         U32(std::uint32_t(p.Trechos.size()));
         for (const auto& t : p.Trechos) {
             I32(t.Estilo);
-            Texto(t.Texto);
+            if (t.Figura()) {
+                U8(t.CentroVertical ? 2 : 1);
+                I32(t.Largura);
+                I32(t.Altura);
+                Texto(t.Png);
+            } else {
+                U8(0);
+                Texto(t.Texto);
+            }
         }
     }
 };
@@ -150,16 +171,27 @@ public:
         if (v < 0 || std::size_t(v) >= n) ok = false;
         return ok;
     }
-    Paragrafo Par(std::size_t nTexto, std::size_t nPar) {
+    // Version 1 runs are text only; later ones say whether they are text or a picture.
+    Paragrafo Par(std::size_t nTexto, std::size_t nPar, bool v2) {
         Paragrafo p;
         p.Estilo = I32();
         Indice(p.Estilo, nPar);
-        const auto n = Contagem(8);
+        const auto n = Contagem(v2 ? 9 : 8);
         for (std::uint32_t i = 0; ok && i < n; ++i) {
             Trecho t;
             t.Estilo = I32();
             Indice(t.Estilo, nTexto);
-            t.Texto = Texto();
+            const std::uint8_t tipo = v2 ? U8() : 0;
+            if (tipo > 2) ok = false;
+            if (tipo == 0) {
+                t.Texto = Texto();
+            } else {
+                t.CentroVertical = tipo == 2;
+                t.Largura = I32();
+                t.Altura = I32();
+                t.Png = Texto();
+                if (t.Png.empty()) ok = false;
+            }
             p.Trechos.push_back(std::move(t));
         }
         return p;
@@ -187,12 +219,17 @@ std::string GravarRvf(const DocumentoRico& doc) {
         e.Texto(t.Fonte);
         e.I32(t.Tamanho);
         e.U32(t.Cor);
-        e.U8(std::uint8_t((t.Negrito ? 1 : 0) | (t.Italico ? 2 : 0) | (t.Sublinhado ? 4 : 0) | (t.Hipertexto ? 8 : 0)));
+        e.U8(std::uint8_t((t.Negrito ? 1 : 0) | (t.Italico ? 2 : 0) | (t.Sublinhado ? 4 : 0) | (t.Hipertexto ? 8 : 0) |
+                          (t.Fundo ? 16 : 0) | (t.Padrao ? 0 : 32)));
+        e.U32(t.Fundo.value_or(0));
     }
     e.U32(std::uint32_t(doc.EstilosParagrafo.size()));
     for (const auto& p : doc.EstilosParagrafo) {
         e.Texto(p.Nome);
         e.U8(std::uint8_t(p.Alinhamento));
+        e.I32(p.RecuoEsquerdo);
+        e.U8(std::uint8_t((p.Fundo ? 1 : 0) | (p.Padrao ? 0 : 2)));
+        e.U32(p.Fundo.value_or(0));
     }
     e.U32(std::uint32_t(doc.Itens.size()));
     for (const auto& item : doc.Itens) {
@@ -242,9 +279,11 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
     if (dados.size() < sizeof MarcaRvf || std::memcmp(dados.data(), MarcaRvf, sizeof MarcaRvf) != 0)
         return falha("O arquivo não é um relatório.");
     Leitor l(dados.substr(sizeof MarcaRvf));
-    if (l.U32() != VersaoRvf) return falha("Versão de relatório desconhecida.");
+    const std::uint32_t versao = l.U32();
+    if (versao < 1 || versao > VersaoRvf) return falha("Versão de relatório desconhecida.");
+    const bool v2 = versao >= 2;
     DocumentoRico doc;
-    const auto nt = l.Contagem(13);
+    const auto nt = l.Contagem(v2 ? 17 : 13);
     for (std::uint32_t i = 0; l.ok && i < nt; ++i) {
         EstiloTexto t;
         t.Nome = l.Texto();
@@ -253,22 +292,34 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
         t.Cor = l.U32();
         const auto f = l.U8();
         t.Negrito = f & 1, t.Italico = f & 2, t.Sublinhado = f & 4, t.Hipertexto = f & 8;
+        if (v2) {
+            const std::uint32_t fundo = l.U32();
+            if (f & 16) t.Fundo = fundo;
+            t.Padrao = !(f & 32);
+        }
         doc.EstilosTexto.push_back(std::move(t));
     }
-    const auto np = l.Contagem(5);
+    const auto np = l.Contagem(v2 ? 14 : 5);
     for (std::uint32_t i = 0; l.ok && i < np; ++i) {
         EstiloParagrafo p;
         p.Nome = l.Texto();
         const auto a = l.U8();
         if (a > 3) l.ok = false;
         p.Alinhamento = Alinhar(a);
+        if (v2) {
+            p.RecuoEsquerdo = l.I32();
+            const auto f = l.U8();
+            const std::uint32_t fundo = l.U32();
+            if (f & 1) p.Fundo = fundo;
+            p.Padrao = !(f & 2);
+        }
         doc.EstilosParagrafo.push_back(std::move(p));
     }
     const std::size_t nT = doc.EstilosTexto.size(), nP = doc.EstilosParagrafo.size();
     const auto ni = l.Contagem(1);
     for (std::uint32_t i = 0; l.ok && i < ni; ++i) {
         switch (l.U8()) {
-        case ItemParagrafo: doc.Itens.emplace_back(l.Par(nT, nP)); break;
+        case ItemParagrafo: doc.Itens.emplace_back(l.Par(nT, nP, v2)); break;
         case ItemRegua: {
             Regua r;
             r.Largura = l.I32();
@@ -309,7 +360,7 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
                 c.BordaEsquerda = b & 1, c.BordaTopo = b & 2, c.BordaDireita = b & 4, c.BordaBase = b & 8;
                 const auto nps = l.Contagem(8);
                 for (std::uint32_t k = 0; l.ok && k < nps; ++k)
-                    c.Paragrafos.push_back(l.Par(nT, nP));
+                    c.Paragrafos.push_back(l.Par(nT, nP, v2));
             }
             doc.Itens.emplace_back(std::move(t));
             break;
@@ -347,113 +398,111 @@ std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std
     return LerRvf(dados, erro);
 }
 
-// ---- Qt -------------------------------------------------------------------------------------
+// ---- Editing --------------------------------------------------------------------------------
+bool MesmaAparencia(const EstiloTexto& a, const EstiloTexto& b) {
+    return a.Fonte == b.Fonte && a.Tamanho == b.Tamanho && a.Cor == b.Cor && a.Negrito == b.Negrito &&
+           a.Italico == b.Italico && a.Sublinhado == b.Sublinhado && a.Hipertexto == b.Hipertexto &&
+           a.Fundo == b.Fundo;
+}
+
+bool MesmaAparencia(const EstiloParagrafo& a, const EstiloParagrafo& b) {
+    return a.Alinhamento == b.Alinhamento && a.RecuoEsquerdo == b.RecuoEsquerdo && a.Fundo == b.Fundo;
+}
+
 namespace {
 
-Qt::Alignment AlinhamentoQt(Alinhar a) {
-    switch (a) {
-    case Alinhar::Centro: return Qt::AlignHCenter;
-    case Alinhar::Direita: return Qt::AlignRight;
-    case Alinhar::Justificado: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
-    }
-}
-
-QTextCharFormat FormatoTexto(const DocumentoRico& doc, int estilo) {
-    QTextCharFormat f;
-    if (estilo < 0 || std::size_t(estilo) >= doc.EstilosTexto.size()) return f;
-    const auto& e = doc.EstilosTexto[std::size_t(estilo)];
-    f.setFontFamilies({AnsiParaQString(e.Fonte)});
-    f.setFontPointSize(e.Tamanho > 0 ? e.Tamanho : 8);
-    f.setFontWeight(e.Negrito ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(e.Italico);
-    f.setFontUnderline(e.Sublinhado);
-    f.setForeground(QColor(QRgb(e.Cor)));
-    return f;
-}
-
-QTextBlockFormat FormatoParagrafo(const DocumentoRico& doc, int estilo) {
-    QTextBlockFormat f;
-    if (estilo >= 0 && std::size_t(estilo) < doc.EstilosParagrafo.size())
-        f.setAlignment(AlinhamentoQt(doc.EstilosParagrafo[std::size_t(estilo)].Alinhamento));
-    return f;
-}
-
-void InserirTrechos(const DocumentoRico& doc, QTextCursor& c, const Paragrafo& p) {
-    for (const auto& t : p.Trechos)
-        c.insertText(AnsiParaQString(t.Texto), FormatoTexto(doc, t.Estilo));
+template <class Estilo> int ProcurarOuAcrescentar(std::vector<Estilo>& estilos, Estilo copia) {
+    for (std::size_t i = 0; i < estilos.size(); ++i)
+        if (MesmaAparencia(estilos[i], copia)) return int(i);
+    copia.Padrao = false;
+    estilos.push_back(std::move(copia));
+    return int(estilos.size() - 1);
 }
 
 } // namespace
 
-void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
-    destino.clear();
-    QTextCursor c(&destino);
-    bool primeiro = true;
-    int figura = 0;
-    const auto novoBloco = [&](const QTextBlockFormat& f) {
-        if (primeiro) {
-            c.setBlockFormat(f);
-            primeiro = false;
-        } else {
-            c.insertBlock(f);
-        }
-    };
-    for (const auto& item : doc.Itens) {
-        if (const auto* p = std::get_if<Paragrafo>(&item)) {
-            novoBloco(FormatoParagrafo(doc, p->Estilo));
-            InserirTrechos(doc, c, *p);
-        } else if (const auto* r = std::get_if<Regua>(&item)) {
-            QTextBlockFormat f;
-            f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
-            novoBloco(f);
-            (void)r;
-        } else if (const auto* fig = std::get_if<Figura>(&item)) {
-            QTextBlockFormat f;
-            f.setAlignment(AlinhamentoQt(fig->Alinhamento));
-            novoBloco(f);
-            QImage img;
-            img.loadFromData(reinterpret_cast<const uchar*>(fig->Png.data()), int(fig->Png.size()), "PNG");
-            const QUrl nome(QStringLiteral("figura://%1").arg(++figura));
-            destino.addResource(QTextDocument::ImageResource, nome, img);
-            QTextImageFormat fi;
-            fi.setName(nome.toString());
-            fi.setWidth(fig->Largura);
-            fi.setHeight(fig->Altura);
-            c.insertImage(fi);
-        } else if (const auto* t = std::get_if<Tabela>(&item)) {
-            if (t->Linhas <= 0) continue;
-            novoBloco(QTextBlockFormat());
-            QTextTableFormat tf;
-            tf.setCellPadding(t->Preenchimento);
-            tf.setCellSpacing(0);
-            tf.setBorder(t->LarguraBordaCelula);
-            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            tf.setBorderCollapse(true);
-            QList<QTextLength> larguras;
-            for (int k = 0; k < t->Colunas; ++k) {
-                const int w = t->LarguraColuna(k);
-                larguras.append(w > 0 ? QTextLength(QTextLength::FixedLength, w) : QTextLength());
-            }
-            tf.setColumnWidthConstraints(larguras);
-            QTextTable* qt = c.insertTable(t->Linhas, t->Colunas, tf);
-            for (int l = 0; l < t->Linhas; ++l)
-                for (int k = 0; k < t->Colunas; ++k) {
-                    QTextCursor cc = qt->cellAt(l, k).firstCursorPosition();
-                    bool primeiroCel = true;
-                    for (const auto& p : t->Em(l, k).Paragrafos) {
-                        if (primeiroCel) {
-                            cc.setBlockFormat(FormatoParagrafo(doc, p.Estilo));
-                            primeiroCel = false;
-                        } else {
-                            cc.insertBlock(FormatoParagrafo(doc, p.Estilo));
-                        }
-                        InserirTrechos(doc, cc, p);
-                    }
-                }
-            c.movePosition(QTextCursor::End);
-        }
+int ConverterEstiloTexto(DocumentoRico& doc, int estilo, ConversaoTexto codigo, const ValoresConversaoTexto& v) {
+    EstiloTexto e = estilo >= 0 && std::size_t(estilo) < doc.EstilosTexto.size() ? doc.EstilosTexto[std::size_t(estilo)]
+                                                                                  : EstiloTexto{};
+    switch (codigo) {
+    case ConversaoTexto::Negrito: e.Negrito = v.Ligado; break;
+    case ConversaoTexto::Italico: e.Italico = v.Ligado; break;
+    case ConversaoTexto::Sublinhado: e.Sublinhado = v.Ligado; break;
+    case ConversaoTexto::Fonte: e.Fonte = v.Fonte; break;
+    case ConversaoTexto::FonteInteira:
+        e.Fonte = v.Fonte;
+        e.Tamanho = v.Tamanho;
+        e.Negrito = v.Negrito, e.Italico = v.Italico, e.Sublinhado = v.Sublinhado;
+        e.Cor = v.Cor;
+        break;
+    case ConversaoTexto::Tamanho: e.Tamanho = v.Tamanho; break;
+    case ConversaoTexto::Cor: e.Cor = v.Cor; break;
+    case ConversaoTexto::Fundo: e.Fundo = v.Fundo; break;
     }
+    return ProcurarOuAcrescentar(doc.EstilosTexto, std::move(e));
+}
+
+int ConverterEstiloParagrafo(DocumentoRico& doc, int estilo, ConversaoParagrafo codigo,
+                             const ValoresConversaoParagrafo& v) {
+    EstiloParagrafo e = estilo >= 0 && std::size_t(estilo) < doc.EstilosParagrafo.size()
+                            ? doc.EstilosParagrafo[std::size_t(estilo)]
+                            : EstiloParagrafo{};
+    switch (codigo) {
+    case ConversaoParagrafo::Alinhamento: e.Alinhamento = v.Alinhamento; break;
+    case ConversaoParagrafo::AumentarRecuo: e.RecuoEsquerdo = std::min(200, e.RecuoEsquerdo + 20); break;
+    case ConversaoParagrafo::DiminuirRecuo: e.RecuoEsquerdo = std::max(0, e.RecuoEsquerdo - 20); break;
+    case ConversaoParagrafo::Fundo: e.Fundo = v.Fundo; break;
+    }
+    return ProcurarOuAcrescentar(doc.EstilosParagrafo, std::move(e));
+}
+
+namespace {
+
+template <class F> void ParaCadaParagrafo(DocumentoRico& doc, F f) {
+    for (auto& item : doc.Itens) {
+        if (auto* p = std::get_if<Paragrafo>(&item)) f(*p);
+        else if (auto* t = std::get_if<Tabela>(&item))
+            for (auto& c : t->Celulas)
+                for (auto& p : c.Paragrafos)
+                    f(p);
+    }
+}
+
+// New numbers after dropping the unused styles of edits; -1 for a dropped one.
+template <class Estilo> std::vector<int> Renumerar(std::vector<Estilo>& estilos, const std::vector<bool>& usado) {
+    std::vector<int> novo(estilos.size(), -1);
+    std::vector<Estilo> ficam;
+    for (std::size_t i = 0; i < estilos.size(); ++i)
+        if (estilos[i].Padrao || usado[i]) {
+            novo[i] = int(ficam.size());
+            ficam.push_back(std::move(estilos[i]));
+        }
+    estilos = std::move(ficam);
+    return novo;
+}
+
+} // namespace
+
+void RemoverEstilosSemUso(DocumentoRico& doc) {
+    std::vector<bool> usadoTexto(doc.EstilosTexto.size()), usadoPar(doc.EstilosParagrafo.size());
+    const auto marcar = [](std::vector<bool>& u, int i) {
+        if (i >= 0 && std::size_t(i) < u.size()) u[std::size_t(i)] = true;
+    };
+    ParaCadaParagrafo(doc, [&](Paragrafo& p) {
+        marcar(usadoPar, p.Estilo);
+        for (const auto& t : p.Trechos)
+            marcar(usadoTexto, t.Estilo);
+    });
+    const auto novoTexto = Renumerar(doc.EstilosTexto, usadoTexto);
+    const auto novoPar = Renumerar(doc.EstilosParagrafo, usadoPar);
+    const auto mapear = [](const std::vector<int>& m, int i) {
+        return i >= 0 && std::size_t(i) < m.size() && m[std::size_t(i)] >= 0 ? m[std::size_t(i)] : 0;
+    };
+    ParaCadaParagrafo(doc, [&](Paragrafo& p) {
+        p.Estilo = mapear(novoPar, p.Estilo);
+        for (auto& t : p.Trechos)
+            t.Estilo = mapear(novoTexto, t.Estilo);
+    });
 }
 
 } // namespace plat

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+class QTextBlockFormat;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace plat {
@@ -23,18 +25,31 @@ struct EstiloTexto {
     std::uint32_t Cor = 0;     // 0xRRGGBB
     bool Negrito = false, Italico = false, Sublinhado = false;
     bool Hipertexto = false;
+    std::optional<std::uint32_t> Fundo; // 0xRRGGBB; none = transparent
+    // A style the document was made with; styles added while editing are not, and go away
+    // when no text uses them any more.
+    bool Padrao = true;
     bool operator==(const EstiloTexto&) const = default;
 };
 
 struct EstiloParagrafo {
     std::string Nome;
     Alinhar Alinhamento = Alinhar::Esquerda;
+    int RecuoEsquerdo = 0;              // pixels
+    std::optional<std::uint32_t> Fundo; // 0xRRGGBB; none = transparent
+    bool Padrao = true;
     bool operator==(const EstiloParagrafo&) const = default;
 };
 
 struct Trecho {
     std::string Texto;
     int Estilo = 0; // text style
+    // A picture in the line instead of text (its PNG bytes; Texto is then empty), on the
+    // text's baseline or centred on the line.
+    std::string Png;
+    int Largura = 0, Altura = 0;
+    bool CentroVertical = false;
+    bool Figura() const { return !Png.empty(); }
     bool operator==(const Trecho&) const = default;
 };
 
@@ -54,7 +69,8 @@ struct Regua {
     bool operator==(const Regua&) const = default;
 };
 
-// A picture as its encoded bytes (PNG), shown at its size in pixels, in a paragraph of its own.
+// A picture as its encoded bytes (PNG), shown at its size in pixels, in a paragraph of its own
+// (pictures within a line are runs of their paragraph).
 struct Figura {
     std::string Png;
     int Largura = 0, Altura = 0;
@@ -105,6 +121,9 @@ public:
     void AdicionarParagrafo(std::string texto, int estiloTexto = 0, int estiloParagrafo = 0);
     // Appends to the last paragraph; starts one when the last item is not a paragraph.
     void AcrescentarTexto(std::string texto, int estiloTexto = 0);
+    // A picture in the line of the last paragraph; after a picture item, beside that picture;
+    // else a paragraph is started.
+    void AcrescentarFigura(std::string png, int largura, int altura, bool centroVertical);
     void AdicionarRegua(const Regua& r = {}) { Itens.emplace_back(r); }
     void AdicionarFigura(Figura f) { Itens.emplace_back(std::move(f)); }
     void AdicionarTabela(Tabela t) { Itens.emplace_back(std::move(t)); }
@@ -119,6 +138,35 @@ public:
 // "Negrito", "Titulo", "SubTitulo" (titles in `tamanhoTitulos` points), "Jump 1", "Jump 2";
 // paragraph styles "Esquerda", "Centralizado", "Direita", "Justificado". No items.
 DocumentoRico DocumentoRelatorio(int tamanhoTitulos);
+
+// ---- Editing --------------------------------------------------------------------------------
+// An edit changes one attribute of a style: the style is copied, the copy changed, and the
+// index of a style that already looks like the copy is answered, else the copy is appended
+// as a style of the edit (not Padrao). Looks are every attribute but the name and Padrao.
+enum class ConversaoTexto { Negrito = 1, Italico = 2, Sublinhado = 3, Fonte = 4, FonteInteira = 5, Tamanho = 6,
+                            Cor = 7, Fundo = 8 };
+struct ValoresConversaoTexto {
+    bool Ligado = false;                // Negrito, Italico, Sublinhado
+    std::string Fonte;                  // Fonte, FonteInteira
+    int Tamanho = 10;                   // Tamanho, FonteInteira
+    bool Negrito = false, Italico = false, Sublinhado = false; // FonteInteira
+    std::uint32_t Cor = 0;              // Cor, FonteInteira (0xRRGGBB)
+    std::optional<std::uint32_t> Fundo; // Fundo
+};
+int ConverterEstiloTexto(DocumentoRico& doc, int estilo, ConversaoTexto codigo, const ValoresConversaoTexto& v);
+
+enum class ConversaoParagrafo { Alinhamento = 1, AumentarRecuo = 2, DiminuirRecuo = 3, Fundo = 4 };
+struct ValoresConversaoParagrafo {
+    Alinhar Alinhamento = Alinhar::Esquerda;
+    std::optional<std::uint32_t> Fundo;
+};
+// The left indent moves by 20 pixels, between 0 and 200.
+int ConverterEstiloParagrafo(DocumentoRico& doc, int estilo, ConversaoParagrafo codigo,
+                             const ValoresConversaoParagrafo& v);
+bool MesmaAparencia(const EstiloTexto& a, const EstiloTexto& b);
+bool MesmaAparencia(const EstiloParagrafo& a, const EstiloParagrafo& b);
+// Removes the styles of edits that no text or paragraph uses and renumbers the rest.
+void RemoverEstilosSemUso(DocumentoRico& doc);
 
 // ---- RTF ------------------------------------------------------------------------------------
 // Every user text is escaped: backslash and braces with a backslash, control characters
@@ -142,7 +190,20 @@ bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc);
 std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std::string* erro = nullptr);
 
 // ---- Qt ---------------------------------------------------------------------------------
-// Fills a QTextDocument for showing, printing and previewing.
+// Fills a QTextDocument for showing, editing, printing and previewing. Every run and block
+// carries its style's number, so that an edited document reads back with its styles.
 void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino);
+// The document as edited: the style sheets of `base` (with styles added for text that came
+// in without one, e.g. pasted), its paragraphs, rules, pictures, tables and checkpoints.
+DocumentoRico LerQTextDocument(const QTextDocument& origem, const DocumentoRico& base);
+// Style numbers carried by the Qt formats (-1 when none).
+int EstiloTextoDoFormato(const QTextCharFormat& f);
+int EstiloParagrafoDoFormato(const QTextBlockFormat& f);
+// The style of a Qt format: the number it carries, else a style with its looks (found or
+// added as a style of an edit).
+int EstiloTextoDe(DocumentoRico& doc, const QTextCharFormat& f);
+int EstiloParagrafoDe(DocumentoRico& doc, const QTextBlockFormat& f);
+QTextCharFormat FormatoEstiloTexto(const DocumentoRico& doc, int estilo);
+QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo);
 
 } // namespace plat

@@ -43,7 +43,10 @@ public:
         for (const auto& t : doc_.EstilosTexto) {
             IndiceFonte(t.Fonte);
             IndiceCor(t.Cor);
+            if (t.Fundo) IndiceCor(*t.Fundo);
         }
+        for (const auto& p : doc_.EstilosParagrafo)
+            if (p.Fundo) IndiceCor(*p.Fundo);
         if (fontes_.empty()) IndiceFonte("Tahoma");
         for (const auto& item : doc_.Itens) {
             if (const auto* r = std::get_if<Regua>(&item)) IndiceCor(r->Cor);
@@ -63,7 +66,7 @@ public:
         s += "}\r\n{\\stylesheet";
         for (std::size_t i = 0; i < doc_.EstilosParagrafo.size(); ++i) {
             const auto& p = doc_.EstilosParagrafo[i];
-            s += "{\\s" + std::to_string(i) + CodigoAlinhamento(p.Alinhamento) + " " + EscaparRtf(p.Nome) + ";}";
+            s += "{\\s" + std::to_string(i) + AparenciaParagrafo(int(i)) + " " + EscaparRtf(p.Nome) + ";}";
         }
         // A jump style keeps its kind in a group other readers skip.
         for (std::size_t i = 0; i < doc_.EstilosTexto.size(); ++i)
@@ -102,6 +105,16 @@ private:
         if (e.Italico) s += "\\i";
         if (e.Sublinhado) s += "\\ul";
         s += "\\cf" + std::to_string(IndiceCor(e.Cor));
+        if (e.Fundo) s += "\\chcbpat" + std::to_string(IndiceCor(*e.Fundo));
+        return s;
+    }
+
+    std::string AparenciaParagrafo(int estilo) {
+        if (estilo < 0 || std::size_t(estilo) >= doc_.EstilosParagrafo.size()) return {};
+        const auto& p = doc_.EstilosParagrafo[std::size_t(estilo)];
+        std::string s = CodigoAlinhamento(p.Alinhamento);
+        if (p.RecuoEsquerdo > 0) s += "\\li" + std::to_string(p.RecuoEsquerdo * TwipsPorPixel);
+        if (p.Fundo) s += "\\cbpat" + std::to_string(IndiceCor(*p.Fundo));
         return s;
     }
 
@@ -109,14 +122,34 @@ private:
         std::string s = "\\pard\\plain";
         if (naTabela) s += "\\intbl";
         if (estilo >= 0 && std::size_t(estilo) < doc_.EstilosParagrafo.size())
-            s += "\\s" + std::to_string(estilo) + CodigoAlinhamento(doc_.EstilosParagrafo[std::size_t(estilo)].Alinhamento);
+            s += "\\s" + std::to_string(estilo) + AparenciaParagrafo(estilo);
         return s;
     }
 
     void Trechos(std::string& s, const Paragrafo& p) {
-        for (const auto& t : p.Trechos)
+        for (const auto& t : p.Trechos) {
+            if (t.Figura()) {
+                // Other readers skip our mark of a picture centred on the line.
+                Imagem(s, t.Png, t.Largura, t.Altura, t.CentroVertical ? "{\\*\\qmcentrovertical}" : "");
+                continue;
+            }
             s += "{\\cs" + std::to_string(NumeroEstiloTexto(t.Estilo)) + Aparencia(t.Estilo) + " " + EscaparRtf(t.Texto) +
                  "}";
+        }
+    }
+
+    static void Imagem(std::string& s, const std::string& png, int largura, int altura, const char* extra) {
+        s += "{\\pict\\pngblip\\picw" + std::to_string(largura) + "\\pich" + std::to_string(altura) + "\\picwgoal" +
+             std::to_string(largura * TwipsPorPixel) + "\\pichgoal" + std::to_string(altura * TwipsPorPixel) + extra +
+             "\r\n";
+        static const char hex[] = "0123456789abcdef";
+        for (std::size_t i = 0; i < png.size(); ++i) {
+            const auto b = static_cast<unsigned char>(png[i]);
+            s += hex[b >> 4];
+            s += hex[b & 15];
+            if (i % 64 == 63) s += "\r\n";
+        }
+        s += "}";
     }
 
     void Item(std::string& s, const ItemDocumento& item) {
@@ -129,18 +162,9 @@ private:
                  std::to_string(std::max(1, r->Largura) * TwipsPorPixel) + "\\brdrcf" + std::to_string(IndiceCor(r->Cor)) +
                  "\\fs4\\par\r\n";
         } else if (const auto* f = std::get_if<Figura>(&item)) {
-            s += std::string("\\pard\\plain") + CodigoAlinhamento(f->Alinhamento) + "{\\pict\\pngblip\\picw" +
-                 std::to_string(f->Largura) + "\\pich" + std::to_string(f->Altura) + "\\picwgoal" +
-                 std::to_string(f->Largura * TwipsPorPixel) + "\\pichgoal" + std::to_string(f->Altura * TwipsPorPixel) +
-                 "\r\n";
-            static const char hex[] = "0123456789abcdef";
-            for (std::size_t i = 0; i < f->Png.size(); ++i) {
-                const auto b = static_cast<unsigned char>(f->Png[i]);
-                s += hex[b >> 4];
-                s += hex[b & 15];
-                if (i % 64 == 63) s += "\r\n";
-            }
-            s += "}\\par\r\n";
+            s += std::string("\\pard\\plain") + CodigoAlinhamento(f->Alinhamento);
+            Imagem(s, f->Png, f->Largura, f->Altura, "");
+            s += "\\par\r\n";
         } else if (const auto* t = std::get_if<Tabela>(&item)) {
             Tabela_(s, *t);
         } else if (const auto* k = std::get_if<PontoControle>(&item)) {
@@ -196,6 +220,7 @@ struct Aspecto {
     int MeiosPontos = 24;
     bool Negrito = false, Italico = false, Sublinhado = false;
     int Cor = 0;
+    int Fundo = 0; // colour-table index; 0 = none
 };
 
 struct EstadoGrupo {
@@ -315,10 +340,16 @@ private:
             figura_.Alinhamento = alinhamento_;
             hex_.clear();
             png_ = false;
+            centroVertical_ = false;
             return;
         }
         if (w == "bkmkstart") { e.Dest = Destino::Marca; marca_.clear(); return; }
         if (w == "cs" && e.Dest == Destino::Estilos) { entrada_.Caractere = true; entrada_.Numero = int(n); return; }
+        if (w == "qmcentrovertical" && e.Dest == Destino::Figura) {
+            centroVertical_ = true;
+            e.Dest = Destino::Ignorar;
+            return;
+        }
         if (w == "qmhipertexto" && e.Dest == Destino::Estilos) {
             entrada_.Hipertexto = true;
             e.Dest = Destino::Ignorar;
@@ -356,6 +387,8 @@ private:
             else if (w == "qc") entrada_.Alinh = Alinhar::Centro;
             else if (w == "qr") entrada_.Alinh = Alinhar::Direita;
             else if (w == "qj") entrada_.Alinh = Alinhar::Justificado;
+            else if (w == "li") entrada_.Recuo = std::max(0, int(n) / TwipsPorPixel);
+            else if (w == "cbpat") entrada_.FundoPar = int(n);
             else Aparencia(entrada_.Car, w, temParam, n);
             return;
         }
@@ -366,6 +399,8 @@ private:
         else if (w == "pard") {
             estiloPar_ = -1;
             alinhamento_ = Alinhar::Esquerda;
+            recuo_ = 0;
+            fundoPar_ = 0;
             naTabela_ = false;
             bordaBase_ = false;
             bordaPar_ = false;
@@ -376,6 +411,8 @@ private:
         else if (w == "qr") alinhamento_ = Alinhar::Direita;
         else if (w == "qj") alinhamento_ = Alinhar::Justificado;
         else if (w == "intbl") naTabela_ = true;
+        else if (w == "li") recuo_ = std::max(0, int(n) / TwipsPorPixel);
+        else if (w == "cbpat") fundoPar_ = int(n);
         else if (w == "trowd") {
             defs_.clear();
             pendente_ = DefCelula{};
@@ -429,6 +466,7 @@ private:
         else if (w == "ul") a.Sublinhado = liga;
         else if (w == "ulnone") a.Sublinhado = false;
         else if (w == "cf") a.Cor = int(n);
+        else if (w == "chcbpat" || w == "highlight") a.Fundo = int(n);
     }
 
     // The fallback characters after \u (each \'hh or character counts as one).
@@ -469,7 +507,8 @@ private:
         case Destino::Texto: break;
         }
         const int estilo = EstiloDe(e.Car);
-        if (trechos_.empty() || trechos_.back().Estilo != estilo) trechos_.push_back({std::string(), estilo});
+        if (trechos_.empty() || trechos_.back().Estilo != estilo || trechos_.back().Figura())
+            trechos_.push_back({std::string(), estilo});
         trechos_.back().Texto += c;
     }
 
@@ -482,11 +521,14 @@ private:
                     figura_.Png += char(std::strtol(hex_.substr(i, 2).c_str(), nullptr, 16));
                 if (larguraMeta_ > 0) figura_.Largura = larguraMeta_ / TwipsPorPixel;
                 if (alturaMeta_ > 0) figura_.Altura = alturaMeta_ / TwipsPorPixel;
-                // A picture stands in a paragraph of its own.
-                if (!trechos_.empty()) FimParagrafo(false);
-                FecharTabela();
-                doc_.Itens.emplace_back(std::move(figura_));
-                comFigura_ = true;
+                // A run of the paragraph; a paragraph of nothing but one picture becomes a
+                // picture item when it ends.
+                Trecho t;
+                t.Png = std::move(figura_.Png);
+                t.Largura = figura_.Largura, t.Altura = figura_.Altura;
+                t.CentroVertical = centroVertical_;
+                t.Estilo = trechos_.empty() ? 0 : trechos_.back().Estilo;
+                trechos_.push_back(std::move(t));
             }
             larguraMeta_ = alturaMeta_ = 0;
         } else if (e.Dest == Destino::Marca && pai != Destino::Marca) {
@@ -507,7 +549,9 @@ private:
             doc_.EstilosTexto.push_back(std::move(t));
         } else {
             numerosPar_[entrada_.Numero] = int(doc_.EstilosParagrafo.size());
-            doc_.EstilosParagrafo.push_back({Aparar(entrada_.Nome), entrada_.Alinh});
+            EstiloParagrafo p{Aparar(entrada_.Nome), entrada_.Alinh, entrada_.Recuo};
+            if (entrada_.FundoPar > 0) p.Fundo = Cor(entrada_.FundoPar);
+            doc_.EstilosParagrafo.push_back(std::move(p));
         }
         entrada_ = {};
     }
@@ -522,6 +566,7 @@ private:
         t.Tamanho = a.MeiosPontos / 2;
         t.Negrito = a.Negrito, t.Italico = a.Italico, t.Sublinhado = a.Sublinhado;
         t.Cor = Cor(a.Cor);
+        if (a.Fundo > 0) t.Fundo = Cor(a.Fundo);
         return t;
     }
 
@@ -541,12 +586,14 @@ private:
     }
 
     int EstiloParagrafoAtual() {
+        EstiloParagrafo atual{"Estilo " + std::to_string(doc_.EstilosParagrafo.size()), alinhamento_, recuo_};
+        if (fundoPar_ > 0) atual.Fundo = Cor(fundoPar_);
         const auto i = numerosPar_.find(estiloPar_);
-        if (i != numerosPar_.end() && doc_.EstilosParagrafo[std::size_t(i->second)].Alinhamento == alinhamento_)
+        if (i != numerosPar_.end() && MesmaAparencia(doc_.EstilosParagrafo[std::size_t(i->second)], atual))
             return i->second;
         for (std::size_t k = 0; k < doc_.EstilosParagrafo.size(); ++k)
-            if (doc_.EstilosParagrafo[k].Alinhamento == alinhamento_) return int(k);
-        doc_.EstilosParagrafo.push_back({"Estilo " + std::to_string(doc_.EstilosParagrafo.size()), alinhamento_});
+            if (MesmaAparencia(doc_.EstilosParagrafo[k], atual)) return int(k);
+        doc_.EstilosParagrafo.push_back(std::move(atual));
         return int(doc_.EstilosParagrafo.size() - 1);
     }
 
@@ -555,8 +602,6 @@ private:
         p.Estilo = EstiloParagrafoAtual();
         p.Trechos = std::move(trechos_);
         trechos_.clear();
-        const bool figura = comFigura_;
-        comFigura_ = false;
         if (naTabela_ || fimCelula) {
             if (linha_.empty()) linha_.emplace_back();
             // A cell written empty (no paragraph style) holds no paragraph.
@@ -570,7 +615,14 @@ private:
             return;
         }
         FecharTabela();
-        if (figura && p.Trechos.empty()) return;
+        if (p.Trechos.size() == 1 && p.Trechos[0].Figura()) {
+            Figura f;
+            f.Png = std::move(p.Trechos[0].Png);
+            f.Largura = p.Trechos[0].Largura, f.Altura = p.Trechos[0].Altura;
+            f.Alinhamento = alinhamento_;
+            doc_.Itens.emplace_back(std::move(f));
+            return;
+        }
         if (bordaBase_ && p.Trechos.empty()) {
             doc_.Itens.emplace_back(regua_);
             return;
@@ -620,6 +672,7 @@ private:
         bool Caractere = false, Hipertexto = false;
         int Numero = 0;
         Alinhar Alinh = Alinhar::Esquerda;
+        int Recuo = 0, FundoPar = 0;
         Aspecto Car;
         std::string Nome;
     };
@@ -640,7 +693,8 @@ private:
     std::vector<Trecho> trechos_;
     int estiloPar_ = -1;
     Alinhar alinhamento_ = Alinhar::Esquerda;
-    bool naTabela_ = false, bordaBase_ = false, bordaPar_ = false, comFigura_ = false;
+    int recuo_ = 0, fundoPar_ = 0;
+    bool naTabela_ = false, bordaBase_ = false, bordaPar_ = false, centroVertical_ = false;
     Regua regua_;
     // Table being read.
     std::vector<DefCelula> defs_;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,10 +19,14 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 namespace zefira {
 
@@ -47,6 +52,15 @@ bool SalvarDocumento(const std::string& nome, const plat::DocumentoRico& doc) {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+
+// The colour dialog speaks 0x00BBGGRR, the documents 0xRRGGBB.
+std::uint32_t TrocarRB(std::uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+} // namespace
+
 TfraEditorRTF::TfraEditorRTF(QWidget* dono) : QFrame(dono) {
     setObjectName(QStringLiteral("fraEditorRTF"));
     auto* l = new QVBoxLayout(this);
@@ -55,43 +69,333 @@ TfraEditorRTF::TfraEditorRTF(QWidget* dono) : QFrame(dono) {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar2 = new QToolBar(this);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    auto acao = [&](const char* texto, const char* nome, auto funcao) {
-        QAction* a = ToolBar1->addAction(Q(texto));
+    rve = new QTextEdit(this);
+    rve->setObjectName(QStringLiteral("rve"));
+    rve->setAcceptRichText(true);
+    const auto acao = [&](QToolBar* barra, const char* texto, const char* nome, auto funcao) {
+        QAction* a = barra->addAction(Q(texto));
         a->setObjectName(QString::fromLatin1(nome));
         connect(a, &QAction::triggered, this, funcao);
         return a;
     };
-    tbNew = acao("Novo", "tbNew", [this] { New(); });
-    tbOpen = acao("Abrir", "tbOpen", [this] { Open(); });
-    tbSave = acao("Salvar", "tbSave", [this] { Save(); });
+    tbNew = acao(ToolBar1, "Novo", "tbNew", [this] { New(); });
+    tbOpen = acao(ToolBar1, "Abrir", "tbOpen", [this] { Open(); });
+    tbSave = acao(ToolBar1, "Salvar", "tbSave", [this] { Save(); });
     tbSave->setVisible(false);
-    tbSaveAs = acao("Salvar como", "tbSaveAs", [this] { SaveAs(); });
-    btnPrint = acao("Imprimir", "btnPrint", [this] { btnPrintClick(); });
-    btnPrintPreview = acao("Visualizar impressão", "btnPrintPreview", [this] { btnPrintPreviewClick(); });
-    rve = new QTextEdit(this);
-    rve->setObjectName(QStringLiteral("rve"));
-    // The document lives in our model; what is typed here would not reach a saved file.
-    rve->setReadOnly(true);
-    btnCopy = acao("Copiar", "btnCopy", [this] { rve->copy(); });
+    tbSaveAs = acao(ToolBar1, "Salvar como", "tbSaveAs", [this] { SaveAs(); });
+    btnPrint = acao(ToolBar1, "Imprimir", "btnPrint", [this] { btnPrintClick(); });
+    btnPrintPreview = acao(ToolBar1, "Visualizar impressão", "btnPrintPreview", [this] { btnPrintPreviewClick(); });
+    btnCut = acao(ToolBar1, "Recortar", "btnCut", [this] { rve->cut(); });
+    btnCopy = acao(ToolBar1, "Copiar", "btnCopy", [this] { rve->copy(); });
+    btnPaste = acao(ToolBar1, "Colar", "btnPaste", [this] { rve->paste(); });
+    tbUndo = acao(ToolBar1, "Desfazer", "tbUndo", [this] { rve->undo(); });
+    tbRedo = acao(ToolBar1, "Refazer", "tbRedo", [this] { rve->redo(); });
+    tbIdentDec = acao(ToolBar1, "Diminuir recuo", "tbIdentDec", [this] { tbIdentClick(false); });
+    tbIdentInc = acao(ToolBar1, "Aumentar recuo", "tbIdentInc", [this] { tbIdentClick(true); });
+    tbParaBackColor = acao(ToolBar1, "Fundo do parágrafo", "tbParaBackColor", [this] { tbParaBackColorClick(); });
+
+    cmbFont = new QComboBox(this);
+    cmbFont->setObjectName(QStringLiteral("cmbFont"));
+    cmbFont->setMaxVisibleItems(20);
+    ToolBar2->addWidget(cmbFont);
+    cmbFontSize = new QComboBox(this);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setEditable(true);
+    cmbFontSize->setMaxVisibleItems(20);
+    for (int t : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        cmbFontSize->addItem(QString::number(t));
+    ToolBar2->addWidget(cmbFontSize);
+    const auto marcar = [&](const char* texto, const char* nome, int tag, auto funcao) {
+        QAction* a = acao(ToolBar2, texto, nome, funcao);
+        a->setCheckable(true);
+        a->setVisible(false);
+        a->setData(tag);
+        return a;
+    };
+    btnBold = marcar("Negrito", "btnBold", 1, [this] { btnTextoClick(btnBold); });
+    btnItalic = marcar("Itálico", "btnItalic", 2, [this] { btnTextoClick(btnItalic); });
+    btnUnderline = marcar("Sublinhado", "btnUnderline", 3, [this] { btnTextoClick(btnUnderline); });
+    ToolButton26 = acao(ToolBar2, "Fonte", "ToolButton26", [this] { ToolButton26Click(); });
+    ToolButton27 = acao(ToolBar2, "Cor do texto", "ToolButton27", [this] { ToolButton27Click(); });
+    ToolButton28 = acao(ToolBar2, "Fundo do texto", "ToolButton28", [this] { ToolButton28Click(); });
+    btnLeft = marcar("Esquerda", "btnLeft", 0, [this] { btnApplyPara(btnLeft); });
+    btnCenter = marcar("Centro", "btnCenter", 2, [this] { btnApplyPara(btnCenter); });
+    btnRight = marcar("Direita", "btnRight", 1, [this] { btnApplyPara(btnRight); });
+    btnJustify = marcar("Justificado", "btnJustify", 3, [this] { btnApplyPara(btnJustify); });
+
     l->addWidget(ToolBar1);
     l->addWidget(ToolBar2);
-    ToolBar2->hide();
     l->addWidget(rve, 1);
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setMinimumWidth(200);
     l->addWidget(StatusBar1);
+
+    connect(cmbFont, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFontClick(); });
+    connect(cmbFontSize, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFontSizeClick(); });
+    // Enter and leaving the box both end the editing.
+    connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbFontSizeClick(); });
+    connect(rve->document(), &QTextDocument::contentsChanged, this, [this] { rveChange(); });
+    connect(rve, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat&) { rveCurTextStyleChanged(); });
+    connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
+        const int p = EstiloParagrafoNoCursor();
+        if (p != estiloParagrafoAnterior_) rveCurParaStyleChanged();
+    });
 }
 
 TfraEditorRTF::~TfraEditorRTF() = default;
 
 void TfraEditorRTF::Init() {
+    cmbFont->clear();
+    cmbFont->addItems(QFontDatabase::families());
     New();
 }
 
 void TfraEditorRTF::Atualizar() {
+    preenchendo_ = true;
+    // What code put in is not an edit the user could undo.
+    rve->document()->setUndoRedoEnabled(false);
     plat::PreencherQTextDocument(Documento, *rve->document());
+    rve->document()->setUndoRedoEnabled(true);
+    rve->moveCursor(QTextCursor::Start);
+    preenchendo_ = false;
+    editadoNoEditor_ = false;
     StatusBar1->setText(Modificado ? QStringLiteral("Modificado") : QString());
+    rveCurTextStyleChanged();
+    rveCurParaStyleChanged();
+}
+
+plat::DocumentoRico TfraEditorRTF::DocumentoEditado() const {
+    return editadoNoEditor_ ? plat::LerQTextDocument(*rve->document(), Documento) : Documento;
+}
+
+void TfraEditorRTF::rveChange() {
+    if (preenchendo_) return;
+    editadoNoEditor_ = true;
+    Modificado = true;
+    StatusBar1->setText(QStringLiteral("Modificado"));
+}
+
+int TfraEditorRTF::EstiloNoCursor() const {
+    return plat::EstiloTextoDoFormato(rve->currentCharFormat());
+}
+
+int TfraEditorRTF::EstiloParagrafoNoCursor() const {
+    return plat::EstiloParagrafoDoFormato(rve->textCursor().blockFormat());
+}
+
+void TfraEditorRTF::rveCurTextStyleChanged() {
+    const int i = EstiloNoCursor();
+    if (i < 0 || std::size_t(i) >= Documento.EstilosTexto.size()) return;
+    const plat::EstiloTexto& e = Documento.EstilosTexto[std::size_t(i)];
+    AtualizandoBarra = true;
+    cmbFont->setCurrentIndex(cmbFont->findText(Q(e.Fonte)));
+    cmbFontSize->setEditText(QString::number(e.Tamanho));
+    btnBold->setChecked(e.Negrito);
+    btnItalic->setChecked(e.Italico);
+    btnUnderline->setChecked(e.Sublinhado);
+    AtualizandoBarra = false;
+}
+
+void TfraEditorRTF::rveCurParaStyleChanged() {
+    const int i = EstiloParagrafoNoCursor();
+    estiloParagrafoAnterior_ = i;
+    if (i < 0 || std::size_t(i) >= Documento.EstilosParagrafo.size()) return;
+    // Only the style's own button is pressed; the others stay as they are.
+    switch (Documento.EstilosParagrafo[std::size_t(i)].Alinhamento) {
+    case plat::Alinhar::Esquerda: SetAlignment(0); break;
+    case plat::Alinhar::Direita: SetAlignment(1); break;
+    case plat::Alinhar::Centro: SetAlignment(2); break;
+    case plat::Alinhar::Justificado: SetAlignment(3); break;
+    }
+}
+
+int TfraEditorRTF::GetAlignment() const {
+    if (btnRight->isChecked()) return 1;
+    if (btnCenter->isChecked()) return 2;
+    if (btnJustify->isChecked()) return 3;
+    return 0;
+}
+
+void TfraEditorRTF::SetAlignment(int alinhamento) {
+    QAction* botoes[] = {btnLeft, btnRight, btnCenter, btnJustify};
+    if (alinhamento >= 0 && alinhamento < 4) botoes[alinhamento]->setChecked(true);
+}
+
+void TfraEditorRTF::AplicarConversaoTexto(plat::ConversaoTexto codigo, const plat::ValoresConversaoTexto& valores) {
+    QTextDocument* doc = rve->document();
+    QTextCursor cursor = rve->textCursor();
+    if (!cursor.hasSelection()) {
+        // No selection: the style typing goes on with.
+        const int antigo = plat::EstiloTextoDe(Documento, rve->currentCharFormat());
+        rve->setCurrentCharFormat(
+            plat::FormatoEstiloTexto(Documento, plat::ConverterEstiloTexto(Documento, antigo, codigo, valores)));
+        rveCurTextStyleChanged();
+        return;
+    }
+    const int inicio = cursor.selectionStart(), fim = cursor.selectionEnd();
+    struct Faixa {
+        int De, Ate, Estilo;
+    };
+    std::vector<Faixa> faixas;
+    for (QTextBlock b = doc->findBlock(inicio); b.isValid() && b.position() <= fim; b = b.next())
+        for (auto i = b.begin(); !i.atEnd(); ++i) {
+            const QTextFragment f = i.fragment();
+            const int de = std::max(inicio, f.position()), ate = std::min(fim, f.position() + f.length());
+            if (de >= ate || f.charFormat().isImageFormat()) continue;
+            faixas.push_back({de, ate, plat::EstiloTextoDe(Documento, f.charFormat())});
+        }
+    // Each style involved is converted once, as the editor asks per style.
+    std::map<int, int> novos;
+    cursor.beginEditBlock();
+    for (const Faixa& f : faixas) {
+        auto n = novos.find(f.Estilo);
+        if (n == novos.end())
+            n = novos.emplace(f.Estilo, plat::ConverterEstiloTexto(Documento, f.Estilo, codigo, valores)).first;
+        QTextCursor c(doc);
+        c.setPosition(f.De);
+        c.setPosition(f.Ate, QTextCursor::KeepAnchor);
+        c.setCharFormat(plat::FormatoEstiloTexto(Documento, n->second));
+    }
+    cursor.endEditBlock();
+    rveCurTextStyleChanged();
+}
+
+void TfraEditorRTF::AplicarConversaoParagrafo(plat::ConversaoParagrafo codigo,
+                                              const plat::ValoresConversaoParagrafo& valores) {
+    QTextDocument* doc = rve->document();
+    QTextCursor cursor = rve->textCursor();
+    const int inicio = cursor.selectionStart(), fim = cursor.selectionEnd();
+    std::map<int, int> novos;
+    cursor.beginEditBlock();
+    for (QTextBlock b = doc->findBlock(inicio); b.isValid() && b.position() <= fim; b = b.next()) {
+        const int antigo = plat::EstiloParagrafoDe(Documento, b.blockFormat());
+        auto n = novos.find(antigo);
+        if (n == novos.end())
+            n = novos.emplace(antigo, plat::ConverterEstiloParagrafo(Documento, antigo, codigo, valores)).first;
+        // Merged, so that what the block carries besides its style (checkpoints) stays.
+        QTextCursor(b).mergeBlockFormat(plat::FormatoEstiloParagrafo(Documento, n->second));
+    }
+    cursor.endEditBlock();
+    estiloParagrafoAnterior_ = EstiloParagrafoNoCursor();
+}
+
+void TfraEditorRTF::FocoNoEditor() {
+    if (isVisible()) rve->setFocus();
+}
+
+void TfraEditorRTF::cmbFontClick() {
+    if (cmbFont->currentIndex() >= 0 && !AtualizandoBarra) {
+        NomeFonte = plat::QStringParaAnsi(cmbFont->currentText());
+        plat::ValoresConversaoTexto v;
+        v.Fonte = NomeFonte;
+        AplicarConversaoTexto(plat::ConversaoTexto::Fonte, v);
+    }
+    FocoNoEditor();
+}
+
+void TfraEditorRTF::cmbFontSizeClick() {
+    const std::string texto = plat::QStringParaAnsi(cmbFontSize->currentText());
+    if (!texto.empty() && !AtualizandoBarra) {
+        bool ok = false;
+        const int t = cmbFontSize->currentText().trimmed().toInt(&ok);
+        TamanhoFonte = ok ? t : 10;
+        plat::ValoresConversaoTexto v;
+        v.Tamanho = TamanhoFonte;
+        AplicarConversaoTexto(plat::ConversaoTexto::Tamanho, v);
+    }
+    FocoNoEditor();
+}
+
+void TfraEditorRTF::btnTextoClick(QAction* botao) {
+    plat::ValoresConversaoTexto v;
+    v.Ligado = botao->isChecked();
+    AplicarConversaoTexto(plat::ConversaoTexto(botao->data().toInt()), v);
+}
+
+void TfraEditorRTF::btnApplyPara(QAction* botao) {
+    for (QAction* b : {btnLeft, btnCenter, btnRight, btnJustify})
+        b->setChecked(b == botao);
+    static const plat::Alinhar alinhamentos[] = {plat::Alinhar::Esquerda, plat::Alinhar::Direita,
+                                                 plat::Alinhar::Centro, plat::Alinhar::Justificado};
+    plat::ValoresConversaoParagrafo v;
+    v.Alinhamento = alinhamentos[GetAlignment()];
+    AplicarConversaoParagrafo(plat::ConversaoParagrafo::Alinhamento, v);
+}
+
+void TfraEditorRTF::ToolButton26Click() {
+    plat::DadosFonte f;
+    const int i = plat::EstiloTextoDe(Documento, rve->currentCharFormat());
+    const plat::EstiloTexto& e = Documento.EstilosTexto[std::size_t(i)];
+    f.Nome = e.Fonte;
+    f.Tamanho = e.Tamanho;
+    f.Negrito = e.Negrito, f.Italico = e.Italico, f.Sublinhado = e.Sublinhado;
+    f.Cor = TrocarRB(e.Cor);
+    const std::optional<plat::DadosFonte> r = plat::Ui().DialogoFonte(f);
+    if (!r) return;
+    plat::ValoresConversaoTexto v;
+    v.Fonte = r->Nome;
+    v.Tamanho = std::clamp(r->Tamanho, 1, 72);
+    v.Negrito = r->Negrito, v.Italico = r->Italico, v.Sublinhado = r->Sublinhado;
+    v.Cor = TrocarRB(r->Cor);
+    AplicarConversaoTexto(plat::ConversaoTexto::FonteInteira, v);
+}
+
+void TfraEditorRTF::ToolButton27Click() {
+    const int i = plat::EstiloTextoDe(Documento, rve->currentCharFormat());
+    const std::optional<std::uint32_t> cor = plat::Ui().DialogoCor(TrocarRB(Documento.EstilosTexto[std::size_t(i)].Cor));
+    if (!cor) return;
+    plat::ValoresConversaoTexto v;
+    v.Cor = TrocarRB(*cor);
+    AplicarConversaoTexto(plat::ConversaoTexto::Cor, v);
+}
+
+namespace {
+
+// Yes: transparent; No: a colour from the dialog, preloaded with the current one (white when
+// none); nothing when the question or the dialog is cancelled.
+std::optional<std::optional<std::uint32_t>> PerguntarFundo(std::string_view pergunta,
+                                                           std::optional<std::uint32_t> atual) {
+    switch (plat::Ui().CaixaMensagem(pergunta, "Fundo do Texto", plat::BotoesMsg::YesNoCancel,
+                                     plat::IconeMsg::Pergunta)) {
+    case plat::IDYES: return std::optional<std::uint32_t>{};
+    case plat::IDNO: {
+        const std::optional<std::uint32_t> cor = plat::Ui().DialogoCor(TrocarRB(atual.value_or(0xFFFFFF)));
+        if (!cor) return std::nullopt;
+        return std::optional<std::uint32_t>{TrocarRB(*cor)};
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TfraEditorRTF::ToolButton28Click() {
+    const int i = plat::EstiloTextoDe(Documento, rve->currentCharFormat());
+    const auto fundo = PerguntarFundo("Fazer com que o fundo do texto selecionado fique transparente?\n"
+                                      "(SIM - transparente; NÃO - escolher cor)",
+                                      Documento.EstilosTexto[std::size_t(i)].Fundo);
+    if (!fundo) return;
+    plat::ValoresConversaoTexto v;
+    v.Fundo = *fundo;
+    AplicarConversaoTexto(plat::ConversaoTexto::Fundo, v);
+}
+
+void TfraEditorRTF::tbParaBackColorClick() {
+    const int i = plat::EstiloParagrafoDe(Documento, rve->textCursor().blockFormat());
+    const auto fundo = PerguntarFundo("Fazer com que o fundo do parágrado selecionado fique transparente?\n"
+                                      "(SIM - transparente; NÃO - escolher cor)",
+                                      Documento.EstilosParagrafo[std::size_t(i)].Fundo);
+    if (!fundo) return;
+    plat::ValoresConversaoParagrafo v;
+    v.Fundo = *fundo;
+    AplicarConversaoParagrafo(plat::ConversaoParagrafo::Fundo, v);
+}
+
+void TfraEditorRTF::tbIdentClick(bool aumentar) {
+    AplicarConversaoParagrafo(aumentar ? plat::ConversaoParagrafo::AumentarRecuo
+                                       : plat::ConversaoParagrafo::DiminuirRecuo,
+                              {});
 }
 
 bool TfraEditorRTF::QuerySave() {
@@ -111,6 +415,7 @@ bool TfraEditorRTF::New() {
     if (!QuerySave()) return false;
     NomeArquivo.clear();
     Documento.Limpar();
+    plat::RemoverEstilosSemUso(Documento);
     Modificado = false;
     Atualizar();
     return true;
@@ -118,12 +423,16 @@ bool TfraEditorRTF::New() {
 
 bool TfraEditorRTF::Save() {
     if (NomeArquivo.empty()) return SaveAs();
-    if (!SalvarDocumento(NomeArquivo, Documento)) {
+    plat::DocumentoRico doc = DocumentoEditado();
+    if (!SalvarDocumento(NomeArquivo, doc)) {
         // The old file is kept; the document stays modified.
         plat::Ui().CaixaMensagem("Não foi possível gravar o arquivo " + NomeArquivo, {}, plat::BotoesMsg::OK,
                                  plat::IconeMsg::Erro);
         return false;
     }
+    // The edits are now the document; the editor keeps showing them as they are.
+    Documento = std::move(doc);
+    editadoNoEditor_ = false;
     Modificado = false;
     StatusBar1->clear();
     return true;
@@ -165,7 +474,7 @@ bool TfraEditorRTF::Open() {
 
 std::unique_ptr<QTextDocument> TfraEditorRTF::DocumentoPaginado() const {
     auto doc = std::make_unique<QTextDocument>();
-    plat::PreencherQTextDocument(Documento, *doc);
+    plat::PreencherQTextDocument(DocumentoEditado(), *doc);
     doc->setDocumentMargin(0);
     doc->setPageSize(QSizeF((kLarguraA4 - 2 * MargemMm) * kPxPorMm, (kAlturaA4 - 2 * MargemMm) * kPxPorMm));
     return doc;

@@ -1,6 +1,8 @@
 #pragma once
-// The report frame of the wind wizard: the report document shown read-only with its file
-// commands (save as RTF or in the report format, open), printing and the print preview.
+// The report editor frame: the document with its editing toolbars (fonts, sizes, colours,
+// bold/italic/underline, alignment, indent, paragraph background, clipboard, undo), its file
+// commands (save as RTF or in the report format, open), printing and the print preview. The
+// wind wizard shows its report in one, read-only.
 #include "TextoRico.h"
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QTextCharFormat;
 class QLabel;
 class QPushButton;
 class QTextDocument;
@@ -28,16 +31,27 @@ public:
     explicit TfraEditorRTF(QWidget* dono = nullptr);
     ~TfraEditorRTF() override;
 
-    // The document the report writer fills; Atualizar shows it.
+    // The document the report writer fills; Atualizar shows it. What the user edits in the
+    // editor comes back into it when it is saved (DocumentoEditado).
     plat::DocumentoRico Documento;
     std::string NomeArquivo;
     bool Modificado = false;
     // Margins the printer uses: 20 mm until a preview has set up the pages with 10 mm.
     double MargemMm = 20;
+    bool AtualizandoBarra = false; // set while the toolbar follows the caret
+    int TamanhoFonte = 10;         // the size last chosen in the size box
+    std::string NomeFonte;         // the font last chosen in the font box
 
     QToolBar *ToolBar1 = nullptr, *ToolBar2 = nullptr;
     QAction *tbNew = nullptr, *tbOpen = nullptr, *tbSave = nullptr, *tbSaveAs = nullptr, *btnPrint = nullptr,
-            *btnPrintPreview = nullptr, *btnCopy = nullptr;
+            *btnPrintPreview = nullptr, *btnCut = nullptr, *btnCopy = nullptr, *btnPaste = nullptr,
+            *tbUndo = nullptr, *tbRedo = nullptr, *tbIdentDec = nullptr, *tbIdentInc = nullptr,
+            *tbParaBackColor = nullptr;
+    // Check buttons, hidden in the frame's own design; their state is the value they apply.
+    QAction *btnLeft = nullptr, *btnCenter = nullptr, *btnRight = nullptr, *btnJustify = nullptr,
+            *btnBold = nullptr, *btnItalic = nullptr, *btnUnderline = nullptr;
+    QAction *ToolButton26 = nullptr, *ToolButton27 = nullptr, *ToolButton28 = nullptr;
+    QComboBox *cmbFont = nullptr, *cmbFontSize = nullptr;
     QTextEdit* rve = nullptr;
     QLabel* StatusBar1 = nullptr; // panel 0: the modified state
 
@@ -50,11 +64,41 @@ public:
     bool QuerySave();
     // Shows the document after code changed it (the editor's Format).
     void Atualizar();
+    // The document with the user's edits.
+    plat::DocumentoRico DocumentoEditado() const;
+
+    // Alignment of the alignment buttons: 0 left, 1 right, 2 centre, 3 justify.
+    int GetAlignment() const;
+    void SetAlignment(int alinhamento);
+    void rveChange();
+    void rveCurTextStyleChanged();
+    void rveCurParaStyleChanged();
+    // Changes the selected text's styles (or the style typing goes on with) by the code.
+    void AplicarConversaoTexto(plat::ConversaoTexto codigo, const plat::ValoresConversaoTexto& valores);
+    void AplicarConversaoParagrafo(plat::ConversaoParagrafo codigo, const plat::ValoresConversaoParagrafo& valores);
+    // Toolbar commands.
+    void cmbFontClick();
+    void cmbFontSizeClick();
+    void btnTextoClick(QAction* botao); // bold, italic, underline: the button's Tag is the code
+    void btnApplyPara(QAction* botao);
+    void ToolButton26Click(); // font dialog
+    void ToolButton27Click(); // text colour
+    void ToolButton28Click(); // text background
+    void tbParaBackColorClick();
+    void tbIdentClick(bool aumentar);
     void PreparePrint();
     void btnPrintClick();
     void btnPrintPreviewClick();
     // The pages of the document at the print margins, laid out as printed (A4 portrait).
     std::unique_ptr<QTextDocument> DocumentoPaginado() const;
+
+private:
+    int EstiloNoCursor() const;
+    int EstiloParagrafoNoCursor() const;
+    void FocoNoEditor();
+    bool preenchendo_ = false;   // the editor is being filled by code
+    bool editadoNoEditor_ = false; // the user changed the text since it was filled
+    int estiloParagrafoAnterior_ = -1;
 };
 
 // The modal print preview: page buttons, the page label and the zoom box.

@@ -215,9 +215,12 @@ void TFrm_PDin::CriarComponentes() {
         fraEditorRTF1 = Nomeado(new TfraEditorRTF(Paginas[pgResultados]), "fraEditorRTF1");
         l->addWidget(fraEditorRTF1);
         // Here the user saves, prints and previews the report.
-        for (QAction* a : {fraEditorRTF1->tbNew, fraEditorRTF1->tbOpen, fraEditorRTF1->btnCopy})
+        TfraEditorRTF& ed = *fraEditorRTF1;
+        for (QAction* a : {ed.tbNew, ed.tbOpen, ed.btnCut, ed.btnCopy, ed.btnPaste, ed.tbUndo, ed.tbRedo, ed.tbIdentDec,
+                           ed.tbIdentInc, ed.tbParaBackColor})
             a->setVisible(false);
-        fraEditorRTF1->ToolBar2->hide();
+        ed.ToolBar2->hide();
+        ed.rve->setReadOnly(true);
         fraEditorRTF1->Init();
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { AoMudarAba(i); });

@@ -58,14 +58,20 @@ void CRichView::Texto(std::string_view texto, int estiloTexto, int estiloParagra
     }
 }
 
-void CRichView::Figura(const QImage& figura, int /*estiloParagrafo*/, int /*alinhamentoVertical*/) {
+void CRichView::Figura(const QImage& figura, int estiloParagrafo, int alinhamentoVertical) {
     if (!Editor || figura.isNull()) return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     figura.save(&buffer, "PNG");
+    std::string bytes(png.constData(), std::size_t(png.size()));
+    // Paragraph style -1: in the line of the last paragraph.
+    if (estiloParagrafo < 0) {
+        Editor->AcrescentarFigura(std::move(bytes), figura.width(), figura.height(), alinhamentoVertical == 1);
+        return;
+    }
     plat::Figura f;
-    f.Png.assign(png.constData(), std::size_t(png.size()));
+    f.Png = std::move(bytes);
     f.Largura = figura.width();
     f.Altura = figura.height();
     f.Alinhamento = plat::Alinhar::Esquerda;
@@ -141,11 +147,14 @@ QImage CarregaBitmap(std::string_view arquivo) {
 
 void AdicionaFiguraTexto(CRichView& rv, std::string_view figura, std::string_view numero,
                          std::string_view unidade, std::string_view descricao, int alinhamentoVertical) {
-    rv.Figura(CarregaBitmap("Imagens\\" + std::string(figura)), 0, alinhamentoVertical);
+    if (!rv.Editor) return;
+    // The picture starts a paragraph and its value follows it on the same line.
+    rv.Editor->AdicionarParagrafo("", 0, 0);
+    rv.Figura(CarregaBitmap("Imagens\\" + std::string(figura)), -1, alinhamentoVertical);
     std::string t(numero);
     if (!unidade.empty()) t += "  " + std::string(unidade);
     if (!descricao.empty()) t += "        " + std::string(descricao);
-    if (rv.Editor) rv.Editor->AdicionarParagrafo(t, 0, 0);
+    rv.Editor->AcrescentarTexto(t, 0);
 }
 
 bool CarregaEstilos(plat::DocumentoRico& doc, std::string_view arquivo, std::string_view secao) {

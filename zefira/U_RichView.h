@@ -28,7 +28,8 @@ public:
     // One paragraph per CR LF separated line; text style 1 is written upper-case.
     void Texto(std::string_view texto, int estiloTexto, int estiloParagrafo);
     void LinhaEmBranco() { Texto("", 0, 0); }
-    // A copy of the picture; the model keeps every picture in a paragraph of its own.
+    // A copy of the picture: a paragraph of its own, or with paragraph style -1 in the line of
+    // the last paragraph (vertical alignment 1: centred on the line, else on the baseline).
     void Figura(const QImage& figura, int estiloParagrafo, int alinhamentoVertical);
     void CriaTabela(int linhas, int colunas, int larguraPreferida);
     void FormataTabela();

@@ -204,3 +204,174 @@ TEST(TextoRico, LibreOfficeLeORtfGravado) {
         EXPECT_NE(texto->find(AnsiParaUtf8(esperado)), std::string::npos) << esperado << "\n" << *texto;
     std::filesystem::remove_all(pasta);
 }
+
+// ---- Editing ----------------------------------------------------------------------------------
+
+TEST(TextoRico, ConversaoDeEstiloReaproveitaOuAcrescenta) {
+    DocumentoRico d = DocumentoRelatorio(10);
+    const std::size_t n = d.EstilosTexto.size();
+    ValoresConversaoTexto liga;
+    liga.Ligado = true;
+    // Bold Normal looks like the sheet's "Negrito": that style is answered, nothing is added.
+    EXPECT_EQ(ConverterEstiloTexto(d, 0, ConversaoTexto::Negrito, liga), 1);
+    EXPECT_EQ(d.EstilosTexto.size(), n);
+    // Italic Normal is new: appended once, as a style of an edit, then found again.
+    const int italico = ConverterEstiloTexto(d, 0, ConversaoTexto::Italico, liga);
+    EXPECT_EQ(italico, int(n));
+    EXPECT_FALSE(d.EstilosTexto[n].Padrao);
+    EXPECT_TRUE(d.EstilosTexto[n].Italico);
+    EXPECT_EQ(ConverterEstiloTexto(d, 0, ConversaoTexto::Italico, liga), italico);
+    // Turning it off again gives Normal back.
+    EXPECT_EQ(ConverterEstiloTexto(d, italico, ConversaoTexto::Italico, {}), 0);
+    ValoresConversaoTexto v;
+    v.Fundo = 0xFFFF00;
+    const int fundo = ConverterEstiloTexto(d, 0, ConversaoTexto::Fundo, v);
+    EXPECT_EQ(d.EstilosTexto[std::size_t(fundo)].Fundo, std::optional<std::uint32_t>(0xFFFF00));
+    EXPECT_EQ(ConverterEstiloTexto(d, fundo, ConversaoTexto::Fundo, {}), 0); // transparent again
+
+    // The indent moves by 20 and stays between 0 and 200 however often it is asked.
+    int p = 0;
+    for (int i = 0; i < 15; ++i)
+        p = ConverterEstiloParagrafo(d, p, ConversaoParagrafo::AumentarRecuo, {});
+    EXPECT_EQ(d.EstilosParagrafo[std::size_t(p)].RecuoEsquerdo, 200);
+    for (int i = 0; i < 15; ++i)
+        p = ConverterEstiloParagrafo(d, p, ConversaoParagrafo::DiminuirRecuo, {});
+    EXPECT_EQ(p, 0);
+    ValoresConversaoParagrafo centro;
+    centro.Alinhamento = Alinhar::Centro;
+    EXPECT_EQ(ConverterEstiloParagrafo(d, 0, ConversaoParagrafo::Alinhamento, centro), 1);
+}
+
+TEST(TextoRico, EstilosDeEdicaoSemUsoSaemERenumeram) {
+    DocumentoRico d = DocumentoRelatorio(10);
+    ValoresConversaoTexto liga;
+    liga.Ligado = true;
+    const int semUso = ConverterEstiloTexto(d, 0, ConversaoTexto::Italico, liga);
+    const int usado = ConverterEstiloTexto(d, 0, ConversaoTexto::Sublinhado, liga);
+    const int par = ConverterEstiloParagrafo(d, 0, ConversaoParagrafo::AumentarRecuo, {});
+    ASSERT_LT(semUso, usado);
+    d.AdicionarParagrafo("sublinhado", usado, par);
+    Tabela t(1, 1);
+    t.Em(0, 0).Paragrafos.push_back({par, {{"na tabela", usado}}});
+    d.AdicionarTabela(t);
+    const std::size_t padrao = DocumentoRelatorio(10).EstilosTexto.size();
+    RemoverEstilosSemUso(d);
+    ASSERT_EQ(d.EstilosTexto.size(), padrao + 1);
+    EXPECT_TRUE(d.EstilosTexto.back().Sublinhado);
+    const auto& p = std::get<Paragrafo>(d.Itens[0]);
+    EXPECT_EQ(p.Trechos[0].Estilo, int(padrao));
+    EXPECT_EQ(d.EstilosParagrafo[std::size_t(p.Estilo)].RecuoEsquerdo, 20);
+    EXPECT_EQ(std::get<Tabela>(d.Itens[1]).Em(0, 0).Paragrafos[0].Trechos[0].Estilo, int(padrao));
+    // The sheet's own styles stay even when nothing uses them.
+    d.Limpar();
+    RemoverEstilosSemUso(d);
+    EXPECT_EQ(d.EstilosTexto, DocumentoRelatorio(10).EstilosTexto);
+}
+
+namespace {
+
+// The complete document with the looks an edit adds: backgrounds and an indent.
+DocumentoRico DocumentoEditado() {
+    DocumentoRico d = DocumentoCompleto();
+    EstiloTexto fundo = d.EstilosTexto[0];
+    fundo.Nome = "Fundo";
+    fundo.Fundo = 0xFFFF80;
+    d.EstilosTexto.push_back(fundo);
+    d.EstilosParagrafo.push_back({"Recuado", Alinhar::Justificado, 40, 0xE0E0E0});
+    d.AdicionarParagrafo("recuado com fundo", int(d.EstilosTexto.size() - 1), int(d.EstilosParagrafo.size() - 1));
+    // Pictures in a line: a formula and its value, and one in a table cell.
+    d.AdicionarParagrafo("V0 = ", 0, 0);
+    d.AcrescentarFigura(PngDeTeste(), 6, 4, true);
+    d.AcrescentarTexto(" 40 m/s", 1);
+    Tabela t(1, 2);
+    t.Em(0, 0).LarguraPreferida = t.Em(0, 1).LarguraPreferida = 60;
+    t.Em(0, 0).Paragrafos.push_back({0, {{"célula", 0}}});
+    t.Em(0, 1).Paragrafos.push_back({0, {{"antes", 0}}});
+    std::get<Tabela>(d.Itens.emplace_back(t)).Em(0, 1).Paragrafos[0].Trechos.push_back(
+        {"", 0, PngDeTeste(), 6, 4, false});
+    d.AdicionarParagrafo("recuado com fundo", int(d.EstilosTexto.size() - 1), int(d.EstilosParagrafo.size() - 1));
+    return d;
+}
+
+} // namespace
+
+TEST(TextoRico, FundosERecuoIdaEVolta) {
+    const DocumentoRico d = DocumentoEditado();
+    const auto rtf = LerRtf(GravarRtf(d));
+    ASSERT_TRUE(rtf);
+    EsperarIguais(d, *rtf);
+    DocumentoRico comEdicao = d;
+    comEdicao.EstilosTexto.back().Padrao = false;
+    const auto rvf = LerRvf(GravarRvf(comEdicao));
+    ASSERT_TRUE(rvf);
+    EsperarIguais(comEdicao, *rvf);
+
+    // A file of the first version (no backgrounds, no indent) still opens.
+    std::string v1("QMRVF\r\n\x1A", 8);
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            v1 += char((v >> (8 * i)) & 0xFF);
+    };
+    const auto texto = [&](const std::string& t) {
+        u32(std::uint32_t(t.size()));
+        v1 += t;
+    };
+    u32(1);
+    u32(1), texto("Normal"), texto("Tahoma"), u32(8), u32(0x112233), v1 += char(1);
+    u32(1), texto("Centralizado"), v1 += char(1);
+    u32(1), v1 += char(1), u32(0), u32(1), u32(0), texto("antigo");
+    std::string erro;
+    const auto antigo = LerRvf(v1, &erro);
+    ASSERT_TRUE(antigo) << erro;
+    EXPECT_EQ(antigo->TextoPlano(), "antigo\n");
+    EXPECT_TRUE(antigo->EstilosTexto[0].Negrito);
+    EXPECT_EQ(antigo->EstilosParagrafo[0].Alinhamento, Alinhar::Centro);
+    EXPECT_EQ(antigo->EstilosParagrafo[0].RecuoEsquerdo, 0);
+}
+
+TEST(TextoRico, QTextDocumentEditadoVoltaComOsEstilos) {
+    ASSERT_TRUE(AplicacaoDeTeste());
+    // Shown and read back untouched: the same document, every kind of item.
+    const DocumentoRico d = DocumentoEditado();
+    QTextDocument q;
+    PreencherQTextDocument(d, q);
+    EsperarIguais(d, LerQTextDocument(q, d));
+
+    // Typed text takes the style where it is typed; pasted text without our styles gets a
+    // style of its looks, added once.
+    QTextCursor c(&q);
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" mais"));
+    QTextCharFormat colado;
+    colado.setFontFamilies({QStringLiteral("Courier New")});
+    colado.setFontPointSize(11);
+    colado.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral(" colado"), colado);
+    c.insertText(QStringLiteral(" outro"), colado);
+    const DocumentoRico lido = LerQTextDocument(q, d);
+    ASSERT_EQ(lido.EstilosTexto.size(), d.EstilosTexto.size() + 1);
+    EXPECT_EQ(lido.Itens.size(), d.Itens.size());
+    const EstiloTexto& novo = lido.EstilosTexto.back();
+    EXPECT_EQ(novo.Fonte, "Courier New");
+    EXPECT_EQ(novo.Tamanho, 11);
+    EXPECT_TRUE(novo.Negrito);
+    EXPECT_FALSE(novo.Padrao);
+    const auto& ultimo = std::get<Paragrafo>(lido.Itens.back());
+    ASSERT_EQ(ultimo.Trechos.size(), 2u);
+    EXPECT_EQ(ultimo.Trechos[0].Texto, "recuado com fundo mais");
+    EXPECT_EQ(ultimo.Trechos[1].Texto, " colado outro");
+    EXPECT_EQ(ultimo.Trechos[1].Estilo, int(lido.EstilosTexto.size() - 1));
+}
+
+TEST(TextoRico, FiguraAoLadoDeOutraFigura) {
+    DocumentoRico d = DocumentoRelatorio(10);
+    d.AdicionarFigura({PngDeTeste(), 6, 4, Alinhar::Esquerda});
+    d.AcrescentarFigura(PngDeTeste(), 6, 4, false);
+    ASSERT_EQ(d.Itens.size(), 1u);
+    const auto& p = std::get<Paragrafo>(d.Itens[0]);
+    ASSERT_EQ(p.Trechos.size(), 2u);
+    EXPECT_TRUE(p.Trechos[0].Figura() && p.Trechos[1].Figura());
+    // Both survive the files.
+    EsperarIguais(d, *LerRvf(GravarRvf(d)));
+    EsperarIguais(d, *LerRtf(GravarRtf(d)));
+}

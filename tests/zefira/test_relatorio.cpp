@@ -113,8 +113,9 @@ TEST_F(Relatorio, ReplayWritesTheComputedValues) {
                                        << plat::AnsiParaUtf8(doc->TextoPlano());
 
     // The chapter's jump target, and formula pictures read from beside the library (a missing
-    // one would be a blank 10 by 10).
-    int pontos = 0, figuras = 0, pequenas = 0;
+    // one would be a blank 10 by 10), each on the line of its value, centred on it.
+    int pontos = 0, figuras = 0, pequenas = 0, formulas = 0;
+    bool velocidade = false;
     for (const auto& item : doc->Itens) {
         if (const auto* p = std::get_if<plat::PontoControle>(&item)) {
             EXPECT_EQ(p->Nome, "Cap. 3. ");
@@ -124,10 +125,23 @@ TEST_F(Relatorio, ReplayWritesTheComputedValues) {
             ++figuras;
             pequenas += f->Largura <= 10;
         }
+        if (const auto* p = std::get_if<plat::Paragrafo>(&item))
+            for (const auto& t : p->Trechos)
+                if (t.Figura()) {
+                    ++figuras;
+                    pequenas += t.Largura <= 10;
+                    if (t.CentroVertical && p->Trechos.size() == 2 && &t == &p->Trechos[0]) {
+                        ++formulas;
+                        velocidade |= p->Trechos[1].Texto ==
+                                      FormataNumero(vk, "0.00") + "  m/s        Velocidade característica do vento";
+                    }
+                }
     }
     EXPECT_EQ(pontos, 1);
     EXPECT_GE(figuras, 12);
     EXPECT_EQ(pequenas, 0);
+    EXPECT_GE(formulas, 6);
+    EXPECT_TRUE(velocidade);
 
     // A report file that cannot be written fails the replay with a message.
     S_DadosRedad falha = d;

@@ -1,0 +1,221 @@
+// The report editor frame: styles applied to the selection through its toolbars, the toolbar
+// following the caret, the background questions, the indent limits, undo, and edits that
+// reach the saved file; the wizard's read-only frame.
+#include "FRA_EditorRTF.h"
+#include "F_PressaoDin.h"
+#include "PastaTemporaria.h"
+#include "ZefiraTeste.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace zefira_teste;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorRtf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(AplicacaoDeTeste(), nullptr);
+        ed.Documento = plat::DocumentoRelatorio(10);
+        ed.Documento.AdicionarParagrafo("abc def", 0, 0);
+        ed.Documento.AdicionarParagrafo("segunda", 2, 1);
+        ed.Atualizar();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(pasta_, ec);
+    }
+    // Selects [de, ate) of the editor's text.
+    void Selecionar(int de, int ate) {
+        QTextCursor c = ed.rve->textCursor();
+        c.setPosition(de);
+        c.setPosition(ate, QTextCursor::KeepAnchor);
+        ed.rve->setTextCursor(c);
+    }
+    const plat::EstiloTexto& EstiloEm(int posicao) {
+        QTextCursor c(ed.rve->document());
+        c.setPosition(posicao);
+        return ed.Documento.EstilosTexto[std::size_t(plat::EstiloTextoDoFormato(c.charFormat()))];
+    }
+    const plat::EstiloParagrafo& EstiloParagrafoEm(int posicao) {
+        const QTextBlock b = ed.rve->document()->findBlock(posicao);
+        return ed.Documento.EstilosParagrafo[std::size_t(plat::EstiloParagrafoDoFormato(b.blockFormat()))];
+    }
+    // The document as saved in RTF and read back.
+    plat::DocumentoRico SalvoELido() {
+        ed.NomeArquivo = (pasta_ / "editado.rtf").string();
+        EXPECT_TRUE(ed.Save());
+        auto lido = plat::CarregarDocumento(ed.NomeArquivo);
+        EXPECT_TRUE(lido);
+        return lido ? *lido : plat::DocumentoRico{};
+    }
+
+    bool aplicacao_ = AplicacaoDeTeste() != nullptr; // before any widget
+    fs::path pasta_ = CriarPastaTemporaria("editor-rtf");
+    RoteiroUi roteiro_;
+    zefira::TfraEditorRTF ed;
+};
+
+TEST_F(EditorRtf, NegritoNaSelecaoChegaAoArquivo) {
+    EXPECT_FALSE(ed.Modificado);
+    Selecionar(4, 7); // "def"
+    ed.btnBold->setChecked(true);
+    ed.btnTextoClick(ed.btnBold);
+    EXPECT_TRUE(ed.Modificado);
+    EXPECT_EQ(plat::QStringParaAnsi(ed.StatusBar1->text()), "Modificado");
+    EXPECT_FALSE(EstiloEm(3).Negrito);
+    EXPECT_TRUE(EstiloEm(5).Negrito);
+
+    const plat::DocumentoRico lido = SalvoELido();
+    EXPECT_FALSE(ed.Modificado);
+    EXPECT_TRUE(ed.StatusBar1->text().isEmpty());
+    const auto& p = std::get<plat::Paragrafo>(lido.Itens.at(0));
+    ASSERT_EQ(p.Trechos.size(), 2u);
+    EXPECT_EQ(p.Trechos[0].Texto, "abc ");
+    EXPECT_FALSE(lido.EstilosTexto[std::size_t(p.Trechos[0].Estilo)].Negrito);
+    EXPECT_EQ(p.Trechos[1].Texto, "def");
+    EXPECT_TRUE(lido.EstilosTexto[std::size_t(p.Trechos[1].Estilo)].Negrito);
+    // Bold Normal is the sheet's "Negrito": no style was added for it.
+    EXPECT_EQ(ed.Documento.EstilosTexto.size(), plat::DocumentoRelatorio(10).EstilosTexto.size());
+
+    // Undo takes the edit back, but never the text the code put in.
+    ed.rve->undo();
+    EXPECT_FALSE(EstiloEm(5).Negrito);
+    ed.rve->undo();
+    EXPECT_EQ(plat::QStringParaAnsi(ed.rve->toPlainText()), "abc def\nsegunda");
+}
+
+TEST_F(EditorRtf, FonteTamanhoECorDaBarraEDosDialogos) {
+    Selecionar(0, 3);
+    ed.cmbFontSize->setEditText(QStringLiteral("14"));
+    ed.cmbFontSizeClick();
+    EXPECT_EQ(EstiloEm(1).Tamanho, 14);
+    ed.cmbFontSize->setEditText(QStringLiteral("grande"));
+    ed.cmbFontSizeClick();
+    EXPECT_EQ(EstiloEm(1).Tamanho, 10); // not a number
+    const std::size_t estilos = ed.Documento.EstilosTexto.size();
+    ed.cmbFontSize->setEditText(QStringLiteral("14"));
+    ed.cmbFontSizeClick();
+    EXPECT_EQ(ed.Documento.EstilosTexto.size(), estilos); // the 14-point style is reused
+
+    // The font dialog starts from the caret's style and gives every attribute.
+    plat::DadosFonte f;
+    f.Nome = "Courier New";
+    f.Tamanho = 12;
+    f.Italico = true;
+    f.Cor = 0x0000FF; // red as the dialog gives it
+    roteiro_.ui.ResponderFonte(f);
+    ed.ToolButton26Click();
+    EXPECT_EQ(EstiloEm(1).Fonte, "Courier New");
+    EXPECT_EQ(EstiloEm(1).Tamanho, 12);
+    EXPECT_TRUE(EstiloEm(1).Italico);
+    EXPECT_EQ(EstiloEm(1).Cor, 0xFF0000u);
+    roteiro_.ui.ResponderCor(0xFF0000); // blue as the dialog gives it
+    ed.ToolButton27Click();
+    EXPECT_EQ(EstiloEm(1).Cor, 0x0000FFu);
+
+    // The toolbar follows the caret, without applying anything.
+    ed.rve->moveCursor(QTextCursor::Start);
+    ed.rve->moveCursor(QTextCursor::Right);
+    EXPECT_EQ(ed.cmbFontSize->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(ed.btnItalic->isChecked());
+    ed.rve->moveCursor(QTextCursor::End);
+    EXPECT_EQ(ed.cmbFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_TRUE(ed.btnBold->isChecked());
+    EXPECT_FALSE(ed.btnItalic->isChecked());
+    EXPECT_TRUE(ed.btnCenter->isChecked()); // "segunda" is centred
+}
+
+TEST_F(EditorRtf, PerguntasDeFundo) {
+    struct Caso {
+        const char* nome;
+        plat::Botao resposta;
+        std::optional<std::uint32_t> cor; // colour dialog answer (0x00BBGGRR); none = cancelled
+        std::optional<std::uint32_t> fundo; // expected background (0xRRGGBB)
+        bool muda;
+    };
+    const std::vector<Caso> casos = {
+        {"cancel", plat::IDCANCEL, {}, {}, false},
+        {"colour", plat::IDNO, 0x00FFFF, 0xFFFF00, true},
+        {"colour dialog cancelled", plat::IDNO, {}, 0xFFFF00, false},
+        {"transparent", plat::IDYES, {}, {}, true},
+    };
+    Selecionar(0, 3);
+    for (const Caso& c : casos) {
+        roteiro_.ui.LimparMostrados();
+        roteiro_.ui.Responder(c.resposta);
+        if (c.resposta == plat::IDNO) {
+            if (c.cor) roteiro_.ui.ResponderCor(*c.cor);
+            else roteiro_.ui.ResponderConfirmacao(false);
+        }
+        ed.ToolButton28Click();
+        EXPECT_EQ(EstiloEm(1).Fundo, c.fundo) << c.nome;
+        ASSERT_FALSE(roteiro_.Mensagens().empty()) << c.nome;
+        EXPECT_EQ(roteiro_.Titulos()[0], "Fundo do Texto");
+        EXPECT_EQ(roteiro_.Mensagens()[0], "Fazer com que o fundo do texto selecionado fique transparente?\n"
+                                           "(SIM - transparente; NÃO - escolher cor)");
+    }
+    roteiro_.ui.Responder(plat::IDNO);
+    roteiro_.ui.ResponderCor(0xC0C0C0);
+    ed.tbParaBackColorClick();
+    EXPECT_EQ(EstiloParagrafoEm(1).Fundo, std::optional<std::uint32_t>(0xC0C0C0));
+    EXPECT_FALSE(EstiloParagrafoEm(9).Fundo); // the next paragraph was not selected
+    EXPECT_EQ(roteiro_.Mensagens().back(), "Fazer com que o fundo do parágrado selecionado fique transparente?\n"
+                                           "(SIM - transparente; NÃO - escolher cor)");
+}
+
+TEST_F(EditorRtf, RecuoEAlinhamentoNosParagrafosSelecionados) {
+    Selecionar(2, 9); // both paragraphs
+    for (int i = 0; i < 12; ++i)
+        ed.tbIdentInc->trigger();
+    EXPECT_EQ(EstiloParagrafoEm(0).RecuoEsquerdo, 200);
+    EXPECT_EQ(EstiloParagrafoEm(9).RecuoEsquerdo, 200);
+    EXPECT_EQ(EstiloParagrafoEm(9).Alinhamento, plat::Alinhar::Centro); // its own alignment kept
+    for (int i = 0; i < 3; ++i)
+        ed.tbIdentDec->trigger();
+    EXPECT_EQ(EstiloParagrafoEm(0).RecuoEsquerdo, 140);
+    ed.btnApplyPara(ed.btnRight);
+    EXPECT_TRUE(ed.btnRight->isChecked());
+    EXPECT_FALSE(ed.btnLeft->isChecked() || ed.btnCenter->isChecked() || ed.btnJustify->isChecked());
+    EXPECT_EQ(ed.GetAlignment(), 1);
+    EXPECT_EQ(EstiloParagrafoEm(0).Alinhamento, plat::Alinhar::Direita);
+    EXPECT_EQ(EstiloParagrafoEm(9).Alinhamento, plat::Alinhar::Direita);
+
+    const plat::DocumentoRico lido = SalvoELido();
+    const auto& p = std::get<plat::Paragrafo>(lido.Itens.at(1));
+    EXPECT_EQ(lido.EstilosParagrafo[std::size_t(p.Estilo)].RecuoEsquerdo, 140);
+    EXPECT_EQ(lido.EstilosParagrafo[std::size_t(p.Estilo)].Alinhamento, plat::Alinhar::Direita);
+
+    // A new document drops the styles the edits added.
+    ed.New();
+    EXPECT_EQ(ed.Documento.EstilosParagrafo, plat::DocumentoRelatorio(10).EstilosParagrafo);
+}
+
+TEST(EditorRtfAssistente, RelatorioSoLeituraComBarrasReduzidas) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    RoteiroUi roteiro;
+    zefira::TFrm_PDin f;
+    zefira::TfraEditorRTF& ed = *f.fraEditorRTF1;
+    EXPECT_TRUE(ed.rve->isReadOnly());
+    EXPECT_TRUE(ed.ToolBar2->isHidden());
+    for (QAction* a : {ed.tbNew, ed.tbOpen, ed.btnCut, ed.btnCopy, ed.btnPaste, ed.tbUndo, ed.tbRedo, ed.tbIdentDec,
+                       ed.tbIdentInc, ed.tbParaBackColor})
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    for (QAction* a : {ed.tbSaveAs, ed.btnPrint, ed.btnPrintPreview})
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+}
+
+} // namespace
