@@ -159,6 +159,7 @@ void CGfx3D::DesenharCena() {
         if (Exibir->DimCor && !Imprimindo) DesenharLegendaUtilizacao();
         break;
     case PaginaLigacoes:
+        DesenharLigacoes();
         if (Exibir->CorLig && !Imprimindo) DesenharLegendaUtilizacao();
         break;
     default:
