@@ -465,6 +465,16 @@ public:
     // from the central node along its bars, its number and ratio; the selected ones again in
     // red on top.
     void DesenharLigacoes();
+    // (C_Gfx3DDestaques.cpp) On the page "Dimensionamento", under the bars: the combined member
+    // (red), the design group (red; a rigid diaphragm found in it leaves the group) and the
+    // composite beam (lime) that the main window's design panel has selected.
+    void DestacarCombinada();
+    void DestacarGrupo();
+    void DestacarVigaMista();
+    // The model coordinates under the pixel (x, y) of the drawing box and the node there
+    // (which becomes NoCursor), or on the results page with the deformed shape that node's
+    // displacements.
+    std::string InfoNoCursor(int x, int y);
 
     // ---------------------------------------------------------------- Undo and redo
     // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the

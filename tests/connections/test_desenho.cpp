@@ -6,6 +6,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+
+#include "C_VigaMista.h"
+#include "FormatarValor.h"
+#include "c_ListaGrupos.h"
 
 namespace {
 
@@ -93,6 +98,93 @@ TEST_F(DesenhoLigacoesTeste, PernasOcasNumeroERazao) {
     const int sy = yy > cy ? 1 : -1;
     EXPECT_NE(Em(cx + 2, cy + sy * 8), 0x0000FF);
     EXPECT_NE(Em(cx + 2, cy + sy * 8), Lig);
+}
+
+} // namespace
+
+namespace {
+
+class DestaquesTeste : public LigacoesTeste {
+protected:
+    void SetUp() override {
+        LigacoesTeste::SetUp();
+        v->clFundo = 0;
+        Geo().Layers.Layer(0)->Cor = 0x808080;
+        v->OnMensagemGfx = [this](const std::string& nome, const void*) -> int {
+            const auto it = respostas.find(nome);
+            return it == respostas.end() ? 0 : it->second;
+        };
+    }
+    // Two pixels beside the bar's line, which the bar itself draws over: inside a wide
+    // highlight only.
+    std::int32_t Em(float x, float y) {
+        const auto [px, py] = Pixel(x, y, 0);
+        return static_cast<std::int32_t>(v->Buffer->Pixel(px - v->JanelaEsquerda, py - v->JanelaTopo + 2));
+    }
+    std::map<std::string, int> respostas;
+};
+
+TEST_F(DestaquesTeste, GrupoCombinadaEVigaMistaDaPaginaDeDimensionamento) {
+    CLinha* a = NovaBarra(0, 0, 0, 200, 0, 0);
+    CLinha* b = NovaBarra(0, 100, 0, 200, 100, 0);
+    CLinha* dr = NovaBarra(0, 200, 0, 200, 200, 0, 10);
+    CGrupo* grupo = v->Modelo->Grupos.Adicionar("G1");
+    a->IdGrupo = dr->IdGrupo = grupo->Id;
+    b->IdCombinada = 7;
+    Geo().Barras.Combinadas = {3, 7};
+    v->Modelo->Travamentos.AdicionarVigaMista(2, false);
+    a->IdVigaMista = 2;
+    v->Pagina = 4;
+
+    // The groups tab: the group's bar in red, the rigid diaphragm leaves the group.
+    respostas = {{"PEGAR_pc_DimEsq_INDEX", 3}, {"PEGAR_GRUPODIM_INDEX", 0}};
+    Desenhar();
+    EXPECT_EQ(Em(100, 0) & 0xFFFFFF, 0x0000FF);
+    EXPECT_EQ(dr->IdGrupo, -1);
+    EXPECT_NE(Em(100, 100) & 0xFFFFFF, 0x0000FF);
+
+    // Another tab: the combined member at position 1 of the list (number 7).
+    v->Exibir->Combinadas = 1;
+    respostas = {{"PEGAR_pc_DimEsq_INDEX", 0}, {"PEGAR_CMB_INDEX", 1}};
+    Desenhar();
+    EXPECT_EQ(Em(100, 100) & 0xFFFFFF, 0x0000FF);
+    EXPECT_NE(Em(100, 0) & 0xFFFFFF, 0x0000FF);
+
+    // The composite beam 2 in lime.
+    v->Exibir->VigasMistas = 1;
+    respostas = {{"PEGAR_pc_DimEsq_INDEX", 0}, {"PEGAR_CMB_INDEX", -1}, {"PEGAR_VM_INDEX", 2}};
+    Desenhar();
+    EXPECT_EQ(Em(100, 0) & 0xFFFFFF, 0x00FF00);
+}
+
+TEST_F(DestaquesTeste, InformacaoDoNoSobOCursor) {
+    EXPECT_EQ(v->InfoNoCursor(400, 300), "Não há nós na estrutura");
+    // Two nodes 8 pixels apart on drawn bars, and a selected node on no bar.
+    NovaBarra(0, 0, 0, 0, 300, 0);
+    NovaBarra(8, 0, 0, 300, 0, 0);
+    auto* solto = new CPonto(100, 100, 0);
+    Geo().Nos.Adicionar(solto);
+    solto->Selecionado = true;
+    Desenhar();
+    const auto [x, y] = Pixel(4, 0, 0);
+    const std::string texto = v->InfoNoCursor(x, y);
+    EXPECT_EQ(v->NoCursor, NoEm(8, 0, 0));
+    EXPECT_NE(texto.find("(Ponto " + std::to_string(Geo().Nos.IndexOf(NoEm(8, 0, 0)) + 1) + ":8;0;0)"),
+              std::string::npos)
+        << texto;
+    const auto [sx, sy] = Pixel(100, 100, 0);
+    EXPECT_EQ(v->InfoNoCursor(sx, sy).find("Ponto"), std::string::npos);
+    EXPECT_EQ(v->NoCursor, nullptr);
+
+    // The results page with the deformed shape: the node's displacements, nothing elsewhere.
+    v->Pagina = 6;
+    v->Modelo->DiagramaAtual.Tipo = 0;
+    CPonto* no = NoEm(0, 300, 0);
+    no->Deslocamentos[0] = 0.5f;
+    const auto [nx, ny] = Pixel(0, 300, 0);
+    EXPECT_EQ(v->InfoNoCursor(nx, ny), "Deslocamento do nó " + std::to_string(Geo().Nos.IndexOf(no) + 1) +
+                                           ": dx= " + FormatarValor(0.5) + "cm, dy= 0cm, dz= 0cm");
+    EXPECT_EQ(v->InfoNoCursor(sx, sy), "");
 }
 
 } // namespace
