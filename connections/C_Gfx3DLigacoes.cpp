@@ -75,6 +75,20 @@ private:
     CGeometria& g_;
 };
 
+// The start of ERASE and LIG_DIM: the connections renumbered, nodes and bars picked, the
+// connections' selection recomputed. -1 to go on, else the command's result.
+int SelecionarLigacoes(CGfx3D& v, std::string_view pergunta) {
+    CListaLigacoes& lista = v.Modelo->Geometria.Ligacoes;
+    lista.Renumerar();
+    if (lista.Count() == 0) {
+        v.EscreverMensagem("O modelo não contém ligações.");
+        return 0;
+    }
+    if (v.SelecionarEntidades(pergunta, EntradaComando::Nos | EntradaComando::Barras, TodasAsBarras)) return 1;
+    lista.AtualizarSelecao();
+    return -1;
+}
+
 } // namespace
 
 int CGfx3D::ComandoLigacoes(const std::string& texto) {
@@ -264,17 +278,9 @@ int CGfx3D::ComandoCopiarLigacao() {
 }
 
 int CGfx3D::ComandoApagarLigacoes() {
-    CGeometria& g = Modelo->Geometria;
-    CListaLigacoes& lista = g.Ligacoes;
-    lista.Renumerar();
-    if (lista.Count() == 0) {
-        EscreverMensagem("O modelo não contém ligações.");
-        return 0;
-    }
-    if (SelecionarEntidades("Selecione nós e barras para apagar suas ligações.",
-                            EntradaComando::Nos | EntradaComando::Barras, TodasAsBarras))
-        return 1;
-    lista.AtualizarSelecao();
+    const int r = SelecionarLigacoes(*this, "Selecione nós e barras para apagar suas ligações.");
+    if (r >= 0) return r;
+    CListaLigacoes& lista = Modelo->Geometria.Ligacoes;
     const int n = lista.ContarSelecionados();
     if (n == 0) {
         EscreverMensagem("Nenhuma entidade selecionada");
@@ -283,24 +289,16 @@ int CGfx3D::ComandoApagarLigacoes() {
         SalvarDesfazer();
         lista.ExcluirSelecionados();
     }
-    g.Barras.DefinirSelecao(false);
-    g.Nos.DefinirSelecao(false);
+    Modelo->Geometria.Barras.DefinirSelecao(false);
+    Modelo->Geometria.Nos.DefinirSelecao(false);
     AtualizarTela();
     return 1;
 }
 
 int CGfx3D::ComandoDimensionarLigacoes() {
-    CGeometria& g = Modelo->Geometria;
-    CListaLigacoes& lista = g.Ligacoes;
-    lista.Renumerar();
-    if (lista.Count() == 0) {
-        EscreverMensagem("O modelo não contém ligações.");
-        return 0;
-    }
-    if (SelecionarEntidades("Selecione o nó e a barra que forma a ligação.",
-                            EntradaComando::Nos | EntradaComando::Barras, TodasAsBarras))
-        return 1;
-    lista.AtualizarSelecao();
+    const int r = SelecionarLigacoes(*this, "Selecione o nó e a barra que forma a ligação.");
+    if (r >= 0) return r;
+    CListaLigacoes& lista = Modelo->Geometria.Ligacoes;
     if (lista.ContarSelecionados() == 0) {
         EscreverMensagem("Nenhuma entidade selecionada");
         return 1;
@@ -314,7 +312,7 @@ int CGfx3D::ComandoDimensionarLigacoes() {
         consistentes = false;
     }
     if (consistentes) Modelo->CalcularLigacoes(2);
-    g.Barras.DefinirSelecao(false);
-    g.Nos.DefinirSelecao(false);
+    Modelo->Geometria.Barras.DefinirSelecao(false);
+    Modelo->Geometria.Nos.DefinirSelecao(false);
     return 1;
 }
