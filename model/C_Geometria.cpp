@@ -67,6 +67,8 @@ AdjacenciaNos MontarAdjacencia(const CListaLinhas& barras, const CListaPontos& n
 
 CGeometria::CGeometria() {
     Barras.Pontos = &Nos;
+    Ligacoes.ListaBarras = &Barras;
+    Ligacoes.ListaNos = &Nos;
     Barras.Layers = &Layers;
     Barras.Eixos = &Eixos;
     Eixos.SetListaPontos(&Nos);

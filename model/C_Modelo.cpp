@@ -205,3 +205,14 @@ void CModelo::DefinirOperacao(const OperacaoHost& operacao) {
     Geometria.Eixos.Operacao = operacao;
     Carregamentos.DefinirOperacao(operacao);
 }
+
+float CModelo::RazaoLigacao(int posicao) const {
+    const CLigacao* l = Geometria.Ligacoes.Ligacao(posicao);
+    if (!l) return -1.0f;
+    float maior = 0.0f;
+    for (const EST_hipotese& h : l->Registro.Hipoteses) {
+        if (!(h.Razao >= 0.0f)) return -1.0f; // negative or not a number: not verified
+        maior = std::max(maior, h.Razao);
+    }
+    return maior;
+}

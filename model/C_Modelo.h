@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BibliotecaLigacoes.h"
 #include "C_Carregamentos.h"
 #include "C_Combinacoes.h"
 #include "C_Geometria.h"
@@ -118,6 +119,22 @@ public:
     void ExportarLinhas2D(plat::ListaTextos& linhas) const;
     void BarrasParaDetalhamento(plat::ListaTextos& linhas) const { ExportarLinhas2D(linhas); }
 
+    // ---- Connections
+    // The largest ratio of the connection's hypotheses (0 without any); -1 as soon as one is
+    // negative or not a number, and for a position outside the list.
+    float RazaoLigacao(int posicao) const;
+    // Defined by the connection code (connections/), which only it calls.
+    // Finds the design library through the registry, checks its program's version, loads it
+    // and its two entries; messages as the user is told.
+    void CarregarModuloLigacoes();
+    // Fills, exchanges and computes the selected connections through the library; 1.
+    int CalcularLigacoes(int modo);
+    void AjustarHipoteses();
+    void EsforcosLigacao(int posicao);
+    // Copies the connection at `origem` to every destination node; the nodes where no copy
+    // could be made go into `falhas`. True when the last destination got its copy.
+    bool CopiarLigacao(int origem, const std::vector<CPonto*>& destinos, std::vector<CPonto*>& falhas);
+
     // The analysis library reads and writes these in place at the model's address, so they
     // come first (CModelo has no virtual functions: its address is that of Opcoes).
     S_OpcoesModelo Opcoes;
@@ -125,6 +142,7 @@ public:
     // Outside libraries, declared before everything that may hold their entries so that
     // they are unloaded last, the profiles library before the connection library.
     plat::Biblioteca ModuloLigacoes;
+    FuncaoCalcularLig pfCalcularLig = nullptr; // the library's CalcularLig, null without one
     plat::Biblioteca ModuloPerfis;
 
     S_Diagrama DiagramaAtual; // the diagram set the results page shows

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "Arquivos.h"
+#include "C_ListaLigacoes.h"
 #include "ContextoGlobal.h"
 #include "U_unidades.h"
 #include "Ui.h"
@@ -35,6 +36,58 @@ template <class Filtro> void ApagarArquivosDaPasta(const std::string& pasta, Fil
         std::error_code ecApagar;
         std::filesystem::remove(it->path(), ecApagar);
     }
+}
+
+std::atomic<CGfx3D::FuncaoIniciarLigacoes> IniciarLigacoes{nullptr};
+
+// The undo snapshots store a connection as plain data and put it back.
+SServicosLigacaoInstantaneo ServicosLigacaoInstantaneo() {
+    SServicosLigacaoInstantaneo s;
+    s.Descrever = [](const CEntidade& e, SInstantaneoLigacao& d) {
+        const auto* l = dynamic_cast<const CLigacao*>(&e);
+        if (!l) return false;
+        for (int i = 0; i < l->NumeroBarras(); ++i)
+            d.Barras.push_back(l->Barras[i]);
+        d.No = l->NoCentral;
+        d.Familia = l->Familia;
+        const EST_ligacao& r = l->Registro;
+        d.Dados[0] = r.Tipo;
+        d.Dados[1] = r.Opcao;
+        d.Dados[2] = r.Variante;
+        d.Dados[3] = r.Estado;
+        for (const EST_hipotese& h : r.Hipoteses)
+            d.Razoes.push_back(h.Razao);
+        for (const EST_aco& a : r.Acos)
+            d.Acos.push_back({a.Nome, a.Tipo, a.fy, a.fu});
+        d.Linhas = r.Dados.Linhas();
+        return true;
+    };
+    s.Aplicar = [](CListaLigacoes& lista, int posicao, const SInstantaneoLigacao& d) {
+        CLigacao* l = lista.Ligacao(posicao);
+        if (!l) {
+            l = new CLigacao();
+            lista.Add(l);
+        }
+        for (int i = 0; i < CLigacao::MaximoBarras; ++i)
+            l->Barras[i] = i < static_cast<int>(d.Barras.size()) ? d.Barras[i] : nullptr;
+        l->NoCentral = d.No;
+        l->Familia = static_cast<std::int8_t>(d.Familia);
+        EST_ligacao& r = l->Registro;
+        r.Tipo = d.Dados[0];
+        r.Opcao = d.Dados[1];
+        r.Variante = d.Dados[2];
+        r.Estado = d.Dados[3];
+        r.Hipoteses.clear();
+        for (float razao : d.Razoes)
+            r.Hipoteses.push_back({{}, razao});
+        r.Acos.clear();
+        for (const SInstantaneoLigacao::SAco& a : d.Acos)
+            r.Acos.push_back({a.Nome, a.Grau, a.Fy, a.Fu});
+        r.Dados.Clear();
+        for (const std::string& linha : d.Linhas)
+            r.Dados.Add(linha);
+    };
+    return s;
 }
 
 } // namespace
@@ -100,6 +153,7 @@ void CGfx3D::Inicializar() {
     BibliotecaPlugin.Liberar();
 
     FilaComandos.Clear();
+    LigacoesInstantaneo = ServicosLigacaoInstantaneo();
     ComandosPagina[1] = [this](const std::string& texto, int) { return ComandoGeometria(texto); };
 
     // The tools exchange their files through the work folder: without it the program
@@ -125,8 +179,8 @@ void CGfx3D::Inicializar() {
     PlanoOrto = 1;
     Modificado = 0;
 
-    // The profiles and connection libraries are loaded by the model once the model offers
-    // their loaders; the view works without them.
+    // The connection code, when the program has it: its page handler and its library.
+    if (const FuncaoIniciarLigacoes iniciar = IniciarLigacoes) iniciar(*this);
 }
 
 CGfx3D::~CGfx3D() {
@@ -197,6 +251,10 @@ void CGfx3D::EscreverMensagem(const std::string& texto) {
 
 namespace {
 std::atomic<CGfx3D::FuncaoTabelasOperacoes> TabelasOperacoes{nullptr};
+}
+
+void CGfx3D::InstalarLigacoes(FuncaoIniciarLigacoes iniciar) {
+    IniciarLigacoes = iniciar;
 }
 
 void CGfx3D::InstalarOperacoes(FuncaoTabelasOperacoes tabelas) {

@@ -445,6 +445,40 @@ public:
     // bounding box becomes the origin; nothing without nodes. The caller takes the snapshot.
     void CentralizarModelo();
 
+    // ---------------------------------------------------------------- Connection page
+    // (connections/C_Gfx3DLigacoes.cpp) The handler of page 5 "Ligações", which the dispatcher
+    // also gives every "LIG_" text: "implig", "LIG_NL", "LIG_COPIAR", "LIG_COPIAR_PROP",
+    // "ERASE", "LIG_DIM", compared whole without regard to case. 0 for any other text, for
+    // every text while the model has no connection-design library, and (ending the running
+    // command) while the busy cursor shows.
+    int ComandoLigacoes(const std::string& texto);
+    int ComandoNovaLigacao();
+    int ComandoCopiarLigacao();
+    int ComandoApagarLigacoes();
+    int ComandoDimensionarLigacoes();
+    int ComandoListarLigacoes();
+    // The connection code installs itself for the process: every view made afterwards runs
+    // it as the last step of its initialisation (it binds the page handler and loads the
+    // design library for the model).
+    using FuncaoIniciarLigacoes = void (*)(CGfx3D& vista);
+    static void InstalarLigacoes(FuncaoIniciarLigacoes iniciar);
+
+    // ---------------------------------------------------------------- Drawing connections and design highlights
+    // (C_Gfx3DLigacoesDesenho.cpp) Every connection whose main bar is drawn: hollow legs
+    // from the central node along its bars, its number and ratio; the selected ones again in
+    // red on top.
+    void DesenharLigacoes();
+    // (C_Gfx3DDestaques.cpp) On the page "Dimensionamento", under the bars: the combined member
+    // (red), the design group (red; a rigid diaphragm found in it leaves the group) and the
+    // composite beam (lime) that the main window's design panel has selected.
+    void DestacarCombinada();
+    void DestacarGrupo();
+    void DestacarVigaMista();
+    // The model coordinates under the pixel (x, y) of the drawing box and the node there
+    // (which becomes NoCursor), or on the results page with the deformed shape that node's
+    // displacements.
+    std::string InfoNoCursor(int x, int y);
+
     // ---------------------------------------------------------------- Undo and redo
     // Whole-model snapshots in files of the undo folder (PastaDesfazer), named "_" + the
     // milliseconds of the day (+ "_" + a counter when that name is taken) + ".dez" (undo) or

@@ -413,7 +413,6 @@ public:
     // The file comes from a newer program version.
     bool VersaoNova() const { return versaoNova_; }
     // Connections in the file that were passed over.
-    std::int32_t LigacoesIgnoradas() const { return ligacoesIgnoradas_; }
     // Writes the embedded work files into the work folder; called once the whole file was
     // read, so that a file that fails leaves the folder as it was.
     void GravarArquivosTrabalho() const;
@@ -454,7 +453,6 @@ private:
     bool interativo_;
     std::int32_t v_ = 0;
     bool versaoNova_ = false;
-    std::int32_t ligacoesIgnoradas_ = 0;
     std::vector<ArquivoTrabalho> arquivosTrabalho_; // file names and bytes, not yet written
 };
 
@@ -739,18 +737,7 @@ bool LeitorProjeto::LerAnguloFolga() {
 }
 
 bool LeitorProjeto::LerLigacoes() {
-    CListaLigacoes& ligacoes = m_.Geometria.Ligacoes;
-    if (ligacoes.Carregar(e_)) return true;
-    // The connection list cannot hold connections yet. A block that holds some (and is
-    // otherwise sound) is passed over, so the rest of the project still opens; the caller
-    // tells the user. Every later block is looked up by name, so nothing of it is skipped by
-    // hand.
-    std::int32_t versao = 0, n = 0;
-    if (!e_.Aberto() || !e_.LerInicioBloco("Ligacoes") || !e_.LerInt(versao) || versao > VersaoProjeto ||
-        !e_.LerInt(n) || n <= 0)
-        return false;
-    ligacoesIgnoradas_ = n;
-    return true;
+    return m_.Geometria.Ligacoes.Carregar(e_);
 }
 
 bool LeitorProjeto::LerCabRel() {
@@ -953,14 +940,12 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
 
     bool lido = false;
     bool versaoNova = false;
-    std::int32_t ligacoesIgnoradas = 0;
     {
         CNativeIn entrada(nome);
         if (!substituir) Modelo->NomeArquivo = nome;
         LeitorProjeto leitor(*this, entrada, substituir, true);
         lido = leitor.Ler();
         versaoNova = leitor.VersaoNova();
-        ligacoesIgnoradas = leitor.LigacoesIgnoradas();
         if (lido) leitor.GravarArquivosTrabalho();
     }
     if (!lido) {
@@ -969,10 +954,5 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         copia.Restaurar();
         return false;
     }
-    if (ligacoesIgnoradas > 0)
-        plat::Ui().MostrarMensagem(
-            "Este arquivo contém " + Decimal(ligacoesIgnoradas) +
-            " ligações, que esta versão do programa não lê. Elas foram ignoradas e não "
-            "serão salvas com o projeto.");
     return true;
 }

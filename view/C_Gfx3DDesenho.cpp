@@ -144,6 +144,11 @@ void CGfx3D::DesenharCena() {
     }
 
     if (Pagina == PaginaDimensionamento && OnMensagemGfx) OnMensagemGfx("ATUALIZAR_LISTA_VM", "-1");
+    if (Pagina == PaginaDimensionamento) {
+        DestacarCombinada();
+        DestacarGrupo();
+        DestacarVigaMista();
+    }
 
     c.Pen.Color = Cor(clBarra);
     for (int i = 0; i < g.Barras.Count(); ++i)
@@ -159,6 +164,7 @@ void CGfx3D::DesenharCena() {
         if (Exibir->DimCor && !Imprimindo) DesenharLegendaUtilizacao();
         break;
     case PaginaLigacoes:
+        DesenharLigacoes();
         if (Exibir->CorLig && !Imprimindo) DesenharLegendaUtilizacao();
         break;
     default:

@@ -228,8 +228,9 @@ TEST_F(DesenhoTeste, PaginaDeDimensionamentoPedeListaDeVigasMistas) {
         pedidos.clear();
         v->Pagina = std::uint8_t(pagina);
         v->DesenharCena();
+        // The design page also asks which tab of its panel shows (the design-group highlight).
         if (pagina == 4)
-            EXPECT_EQ(pedidos, std::vector<std::string>{"ATUALIZAR_LISTA_VM|-1"});
+            EXPECT_EQ(pedidos, (std::vector<std::string>{"ATUALIZAR_LISTA_VM|-1", "PEGAR_pc_DimEsq_INDEX|"}));
         else
             EXPECT_TRUE(pedidos.empty()) << pagina;
     }

@@ -757,43 +757,6 @@ TEST_F(ProjetoTeste, ArquivosEmbutidosSoPeloNomeDoArquivo) {
     EXPECT_EQ(nomes, (std::vector<std::string>{"irmao", "passwd", "seis", "ultimo"}));
 }
 
-TEST_F(ProjetoTeste, ArquivoComLigacoesAindaAbre) {
-    CGfx3D fonte(nullptr);
-    MontarModelo(fonte);
-    const std::string projeto = Caminho("ligacoes.bw3");
-    ASSERT_TRUE(fonte.SalvarNativo(projeto));
-    // Two connections as a later program writes them: entities this list cannot hold yet.
-    const std::string bloco = Itens(raiz, [](CNativeOut& s) {
-        s.IniciarBloco("Ligacoes");
-        s.EscreverInt(2);
-        s.EscreverInt(2);
-        for (int i = 0; i < 2; ++i) {
-            s.IniciarEntidade("Entidade");
-            s.EscreverInt(2);
-            s.EscreverInt(i);
-            s.FinalizarEntidade();
-            s.IniciarEntidade("Ligacao");
-            s.EscreverInt(3);
-            s.EscreverTexto("Placa de base");
-            s.EscreverDouble(12.5);
-            s.EscreverDados("dados da ligação", 16);
-            s.FinalizarEntidade();
-        }
-        s.FinalizarBloco();
-    });
-    GravarArquivo(projeto, SubstituirBloco(LerArquivo(projeto), "Ligacoes", bloco));
-
-    CGfx3D v(nullptr);
-    ASSERT_TRUE(v.LerNativo(projeto, true)) << ::testing::PrintToString(Mensagens(ui));
-    ASSERT_EQ(ui.Mostrados().size(), 1u);
-    EXPECT_NE(ui.Mostrados()[0].texto.find("2 ligações"), std::string::npos);
-    // The blocks after the connections were read.
-    EXPECT_STREQ(v.Modelo->Obra, "Galpão");
-    EXPECT_EQ(v.Modelo->Pilares.Count(), 2);
-    EXPECT_EQ(v.Modelo->Opcoes.ApenasCabos, 1);
-    EXPECT_EQ(v.Modelo->Geometria.Ligacoes.Count(), 0);
-}
-
 TEST_F(ProjetoTeste, LerNoModeloAtualSomaCamadasEPerguntaPeloPavimento) {
     CGfx3D fonte(nullptr);
     MontarModelo(fonte);
