@@ -480,7 +480,9 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
     const int ndf = d_.ndf;
     const auto nomes = NomesEstados();
     if (posicao != 0) rel_.LinhaEmBranco();
-    rel_.Paragrafo(rel_.SubTitulo(false, true, false) + std::string(NomeCombinacao(c)), TX_SUBTITULO, PR_ESQUERDA);
+    rel_.Paragrafo(rel_.SubTitulo(false, true, false) +
+                       (TituloCombinacao.empty() ? std::string(NomeCombinacao(c)) : TituloCombinacao),
+                   TX_SUBTITULO, PR_ESQUERDA);
     rel_.LinhaEmBranco();
     Tabela({"Estado", "Gama", "PSI0", "PSI1,2"}, W(2), LarguraColuna);
     for (int s : EstadosListados(c, nomes))
