@@ -566,6 +566,7 @@ void TCalculos::RelatorioNaoLinear(int posicao, bool solicitacoes) {
     }
     TRelatorioAnalise rel = NovoRelatorio();
     rel.TituloCombinacao = h.Nome + (solicitacoes ? " (Solicitações)" : " (Deslocamentos)");
+    rel.CombinacaoComoCapitulo = true;
     rel.RelResultadosCombinacao(c, posicao, r);
 }
 

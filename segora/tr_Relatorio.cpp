@@ -480,7 +480,7 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
     const int ndf = d_.ndf;
     const auto nomes = NomesEstados();
     if (posicao != 0) rel_.LinhaEmBranco();
-    rel_.Paragrafo(rel_.SubTitulo(false, true, false) +
+    rel_.Paragrafo((CombinacaoComoCapitulo ? rel_.SubTitulo(true, false, false) : rel_.SubTitulo(false, true, false)) +
                        (TituloCombinacao.empty() ? std::string(NomeCombinacao(c)) : TituloCombinacao),
                    TX_SUBTITULO, PR_ESQUERDA);
     rel_.LinhaEmBranco();
@@ -491,7 +491,9 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
 
     const auto subtitulo = [&](const char* texto) {
         rel_.LinhaEmBranco();
-        rel_.Paragrafo(rel_.SubTitulo(false, false, true) + texto, TX_SUBTITULO, PR_ESQUERDA);
+        rel_.Paragrafo((CombinacaoComoCapitulo ? rel_.SubTitulo(false, true, false) : rel_.SubTitulo(false, false, true)) +
+                           texto,
+                       TX_SUBTITULO, PR_ESQUERDA);
         rel_.LinhaEmBranco();
     };
     // Each table is written only when its results are there.

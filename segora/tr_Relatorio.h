@@ -49,6 +49,8 @@ public:
     int EstadoTemperatura = 0; // 0-based state of the temperature effect
     // Title of a combination's results in place of its record's name (which keeps 19 characters).
     std::string TituloCombinacao;
+    // The second-order report gives each pass a chapter of its own, its tables sections.
+    bool CombinacaoComoCapitulo = false;
     // The distributed loads of a state (1-based), as the engine reads them; nothing when they
     // cannot be had.
     std::function<std::optional<std::vector<CargaDistribuidaRelatorio>>(int)> CargasDistribuidas;

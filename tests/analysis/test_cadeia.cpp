@@ -269,11 +269,17 @@ TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
     v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
     v->Modelo->Opcoes.MaxCiclos = 20;
     v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+    std::memset(v->Modelo->TextoRelatorio, '1', 50);
     Analisar();
     EXPECT_TRUE(v->Modelo->Analisado2Ordem) << (Mensagens.Linhas.empty() ? "" : Mensagens.Linhas.back());
     ASSERT_EQ(v->Modelo->NumeroCombinacoes(), 2);
     EXPECT_TRUE(v->Modelo->Combinacao(1)->GeradaSegundaOrdem);
-    EXPECT_TRUE(plat::ArquivoExiste(WorkSpace() + "Analise2Ord.rvf"));
+    const auto relatorio = plat::CarregarDocumento(WorkSpace() + "Analise2Ord.rvf");
+    ASSERT_TRUE(relatorio);
+    const std::string texto = relatorio->TextoPlano();
+    for (const char* t : {"RESULTADOS ANÁLISE NÃO LINEAR", "\n1. C1_NL (Solicitações)", "\n2. C1_NL (Deslocamentos)",
+                          "1.1. Esforços nos extremos das barras", "2.1. Deslocamentos Nodais"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 
     resultados->LerEsforcosBarras(0);
     const double linear = std::hypot(pilar->Resultados[4], pilar->Resultados[5]);
