@@ -422,3 +422,37 @@ TEST(SegundaOrdem, LimiteDeCiclosSemConvergenciaNaoESucesso) {
         }
     }
 }
+
+TEST(SegundaOrdem, CaboComprimidoAmolecidoNoPrimeiroCiclo) {
+    // A flexible mast held at its top by two cables: pushed sideways, one cable is stretched
+    // and the other pushed. In the linear solution both carry; in each pass the pushed one is
+    // softened after the first cycle, which is run again, and the stretched one takes the load.
+    const double h = 400, a = 300, H = 10;
+    SegundaOrdem s;
+    const int base = s.e.No(0, 0, 0), topo = s.e.No(0, 0, h), esq = s.e.No(-a, 0, 0), dir = s.e.No(a, 0, 0);
+    s.e.Barra(base, topo, Secao{20, 20000, 5, 10, 10, 8000, 0});
+    const Secao cabo{2, 20000, 0, 0, 0, 8000, 0};
+    const int tracionado = s.e.Barra(topo, esq, cabo, 9);
+    const int comprimido = s.e.Barra(topo, dir, cabo, 9);
+    s.e.Engaste(base);
+    s.e.Engaste(esq);
+    s.e.Engaste(dir);
+    s.Carga(topo, 0, H);
+    s.Combinacao("C1", {1});
+    s.e.dados.TemCabo = true;
+    ASSERT_TRUE(s.Executar());
+    const Passo& p = s.forcas[1];
+    ASSERT_EQ(p.Fim, FimPasso::Convergiu);
+    const double linT = SegundaOrdem::Esf(s.linear[0], tracionado, 6), linC = SegundaOrdem::Esf(s.linear[0], comprimido, 6);
+    ASSERT_GT(linT, 0);
+    ASSERT_LT(linC, 0);
+    EXPECT_NEAR(SegundaOrdem::Esf(p, comprimido, 6), 0.0, 1e-3 * linT);
+    // Alone it holds all of H (its horizontal share a/L of its force), the mast almost nothing.
+    const double L = std::hypot(a, h);
+    EXPECT_NEAR(SegundaOrdem::Esf(p, tracionado, 6) * a / L, H, 0.05 * H);
+    EXPECT_GT(SegundaOrdem::Desl(p, topo, 0), 1.8 * SegundaOrdem::Desl(s.linear[0], topo, 0));
+    // The displacements pass (same factors here) ends the same way.
+    EXPECT_EQ(s.deslocamentos[1].Fim, FimPasso::Convergiu);
+    EXPECT_NEAR(SegundaOrdem::Esf(s.deslocamentos[1], tracionado, 6), SegundaOrdem::Esf(p, tracionado, 6),
+                1e-3 * linT);
+}
