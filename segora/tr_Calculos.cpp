@@ -550,24 +550,16 @@ void TCalculos::RelatorioCombinacao(int posicao) {
 }
 
 void TCalculos::RelatorioNaoLinear(int posicao, bool solicitacoes) {
-    if (!Relatorio || !RelatorioAtivo || !Dados || !Hipoteses) return;
+    if (!Relatorio || !RelatorioAtivo || !Dados || !Hipoteses || !Destino) return;
     S_Combinacao c;
     InicializarCombinacao(c);
-    const Hipotese& h = (*Hipoteses)[static_cast<std::size_t>(posicao)];
-    h.GravarRegistroHost(c);
-
-    // The forces pass gives the end forces and reactions, the displacements pass the displacements.
+    (*Hipoteses)[static_cast<std::size_t>(posicao)].GravarRegistroHost(c);
+    // The pass's results as combined with all factors 1: its single column.
     ResultadosCombinacao r;
-    if (solicitacoes) {
-        r.Esforcos = Dados->EsforcosCombinacao;
-        r.Reacoes = Dados->ReacoesCombinacao;
-    } else {
-        r.Deslocamentos = Dados->DeslocamentosCombinacao;
-    }
-    TRelatorioAnalise rel = NovoRelatorio();
-    rel.TituloCombinacao = h.Nome + (solicitacoes ? " (Solicitações)" : " (Deslocamentos)");
-    rel.CombinacaoComoCapitulo = true;
-    rel.RelResultadosCombinacao(c, posicao, r);
+    r.Deslocamentos = Dados->DeslocamentosCombinacao;
+    r.Esforcos = Dados->EsforcosCombinacao;
+    r.Reacoes = Dados->ReacoesCombinacao;
+    NovoRelatorio().RelCombinacaoNaoLinear(c, posicao, solicitacoes, r, *Destino);
 }
 
 void TCalculos::RelatorioEnvoltoria() {

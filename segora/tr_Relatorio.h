@@ -3,6 +3,7 @@
 // results of the combinations, written through the report builder from the engine tables.
 // A section whose data are missing writes nothing rather than stale values.
 #include "S_Combinacao.h"
+#include "tr_Combinacoes.h"
 #include "frm_relatorio.h"
 #include "tr_CalculosDados.h"
 
@@ -47,10 +48,6 @@ public:
     int LarguraColuna = 85;
     int NumNosAnalise = 0; // nnv
     int EstadoTemperatura = 0; // 0-based state of the temperature effect
-    // Title of a combination's results in place of its record's name (which keeps 19 characters).
-    std::string TituloCombinacao;
-    // The second-order report gives each pass a chapter of its own, its tables sections.
-    bool CombinacaoComoCapitulo = false;
     // The distributed loads of a state (1-based), as the engine reads them; nothing when they
     // cannot be had.
     std::function<std::optional<std::vector<CargaDistribuidaRelatorio>>(int)> CargasDistribuidas;
@@ -67,6 +64,11 @@ public:
     void RelEnvoltoria(const EnvoltoriaRelatorio& e);
     // The reactions of each combination that is not a generated copy; one column per combination.
     void RelReacoes(const std::vector<S_Combinacao>& combinacoes, const Matriz<float>& reacoesPorCombinacao);
+    // The second-order chapter of one pass of the copy at that position: end forces and
+    // reactions (forces pass) or displacements, each table with its ".r2" file, which is
+    // skipped when it cannot be written.
+    void RelCombinacaoNaoLinear(const S_Combinacao& c, int posicao, bool solicitacoes, const ResultadosCombinacao& r,
+                                DestinoResultados& destino);
 
 private:
     char Chave(int posicao) const;

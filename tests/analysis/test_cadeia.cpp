@@ -277,9 +277,20 @@ TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
     const auto relatorio = plat::CarregarDocumento(WorkSpace() + "Analise2Ord.rvf");
     ASSERT_TRUE(relatorio);
     const std::string texto = relatorio->TextoPlano();
-    for (const char* t : {"RESULTADOS ANÁLISE NÃO LINEAR", "\n1. C1_NL (Solicitações)", "\n2. C1_NL (Deslocamentos)",
-                          "1.1. Esforços nos extremos das barras", "2.1. Deslocamentos Nodais"})
+    for (const char* t : {"RESULTADOS ANÁLISE NÃO LINEAR", "\n1. Combinação: C1_NL (Solicitações)\n",
+                          "\n2. Combinação: C1_NL (Deslocamentos)\n",
+                          "1.1. Esforços nos extremos das barras - Eixos Locais ( Com Ponderação )",
+                          "1.2. Reações Nodais - Eixos Globais ( Com Ponderacao )",
+                          "2.1. Deslocamentos Nodais - Eixos Globais ( Com Ponderação )"})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    // The copy's summary of end forces holds what its ".vsol" holds.
+    std::string r2;
+    ASSERT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "Analise.r2SolHip2", r2));
+    const auto vsol = Valores(".vsol2");
+    ASSERT_EQ(r2.size(), 8 + 4 * vsol.size());
+    EXPECT_EQ(std::memcmp(r2.data() + 8, vsol.data(), 4 * vsol.size()), 0);
+    EXPECT_TRUE(plat::ArquivoExiste(WorkSpace() + "Analise.r2RecHip2"));
+    EXPECT_TRUE(plat::ArquivoExiste(WorkSpace() + "Analise.r2DeslHip2"));
 
     resultados->LerEsforcosBarras(0);
     const double linear = std::hypot(pilar->Resultados[4], pilar->Resultados[5]);
