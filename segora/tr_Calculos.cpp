@@ -528,38 +528,38 @@ TRelatorioAnalise TCalculos::NovoRelatorio() {
 }
 
 std::vector<S_Combinacao> TCalculos::RegistrosCombinacoes() const {
-    std::vector<S_Combinacao> r(Hipoteses ? Hipoteses->size() : 0);
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        InicializarCombinacao(r[i]);
-        (*Hipoteses)[i].GravarRegistroHost(r[i]);
-    }
+    std::vector<S_Combinacao> r;
+    for (int i = 0; Hipoteses && i < static_cast<int>(Hipoteses->size()); ++i)
+        r.push_back(RegistroCombinacao(i));
+    return r;
+}
+
+S_Combinacao TCalculos::RegistroCombinacao(int posicao) const {
+    S_Combinacao c;
+    InicializarCombinacao(c);
+    (*Hipoteses)[static_cast<std::size_t>(posicao)].GravarRegistroHost(c);
+    return c;
+}
+
+ResultadosCombinacao TCalculos::ResultadosCombinados() const {
+    // What the combination step just combined and wrote to the combination's files (in a
+    // second-order pass, its single column with all factors 1).
+    ResultadosCombinacao r;
+    r.Deslocamentos = Dados->DeslocamentosCombinacao;
+    r.Esforcos = Dados->EsforcosCombinacao;
+    r.Reacoes = Dados->ReacoesCombinacao;
     return r;
 }
 
 void TCalculos::RelatorioCombinacao(int posicao) {
     if (!Relatorio || !RelatorioAtivo || !Dados || !Hipoteses) return;
-    S_Combinacao c;
-    InicializarCombinacao(c);
-    (*Hipoteses)[static_cast<std::size_t>(posicao)].GravarRegistroHost(c);
-    // The combined tables hold what was just written to the combination's files.
-    ResultadosCombinacao r;
-    r.Deslocamentos = Dados->DeslocamentosCombinacao;
-    r.Esforcos = Dados->EsforcosCombinacao;
-    r.Reacoes = Dados->ReacoesCombinacao;
-    NovoRelatorio().RelResultadosCombinacao(c, posicao, r);
+    NovoRelatorio().RelResultadosCombinacao(RegistroCombinacao(posicao), posicao, ResultadosCombinados());
 }
 
 void TCalculos::RelatorioNaoLinear(int posicao, bool solicitacoes) {
     if (!Relatorio || !RelatorioAtivo || !Dados || !Hipoteses || !Destino) return;
-    S_Combinacao c;
-    InicializarCombinacao(c);
-    (*Hipoteses)[static_cast<std::size_t>(posicao)].GravarRegistroHost(c);
-    // The pass's results as combined with all factors 1: its single column.
-    ResultadosCombinacao r;
-    r.Deslocamentos = Dados->DeslocamentosCombinacao;
-    r.Esforcos = Dados->EsforcosCombinacao;
-    r.Reacoes = Dados->ReacoesCombinacao;
-    NovoRelatorio().RelCombinacaoNaoLinear(c, posicao, solicitacoes, r, *Destino);
+    NovoRelatorio().RelCombinacaoNaoLinear(RegistroCombinacao(posicao), posicao, solicitacoes, ResultadosCombinados(),
+                                           *Destino);
 }
 
 void TCalculos::RelatorioEnvoltoria() {

@@ -149,6 +149,8 @@ private:
     // A section writer over this run's tables and report settings.
     TRelatorioAnalise NovoRelatorio();
     std::vector<S_Combinacao> RegistrosCombinacoes() const;
+    S_Combinacao RegistroCombinacao(int posicao) const;
+    ResultadosCombinacao ResultadosCombinados() const;
     void Execute();
     void IniciarArquivoResumo();
     void GravarResumoGeral();

@@ -512,29 +512,7 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
     if (Ligada(6) && r.Esforcos.size() >= std::size_t(2 * ndf) * std::size_t(d_.ne)) {
         subtitulo("Esforços nos extremos das barras - Eixos Locais");
         LinhaUnidades(FL());
-        if (d_.CodigoEstrutura == ArquivosAnalise::CodigoEstruturaPortico) {
-            const std::pair<bool, int> tipos[] = {{d_.TreEsp, 3}, {d_.PorEsp, 4}, {d_.Grelha, 2}, {d_.PilCon, 7}, {d_.Terca, 5}};
-            for (const auto& [ligado, tipo] : tipos)
-                if (ligado) rel_.Paragrafo(SiglaTipoBarra(unsigned(tipo)) + ": " + NomeTipoBarra(unsigned(tipo)), TX_NORMAL, PR_ESQUERDA);
-        }
-        auto cab = CabecalhosGraus("Nó", NomesForcas);
-        cab.insert(cab.begin(), "Barra");
-        Tabela(cab, W(0.8), LarguraColuna);
-        rel_.LarguraColuna(1, W(0.8));
-        rel_.AjustarLarguraTabela();
-        for (int j = 0; j < d_.ne; ++j) {
-            const int t = static_cast<int>(d_.TiposBarra[std::size_t(j)]);
-            if (t == 10) continue;
-            for (int extremo = 0; extremo < 2; ++extremo) {
-                std::vector<std::string> l{FormatarInteiro(j + 1) + "-" + SiglaTipoBarra(unsigned(t)),
-                                           FormatarInteiro(static_cast<int>(d_.Conectividades[std::size_t(j)][extremo]))};
-                for (int k = 0; k < ndf; ++k) {
-                    const bool traco = (Axial(t) && k > 2) || (extremo == 1 && t == 2 && (k == 0 || k == 1 || k == 5));
-                    l.push_back(traco ? "---" : FormatarNumero(r.Esforcos[std::size_t((2 * j + extremo) * ndf + k)]));
-                }
-                Linha(l);
-            }
-        }
+        TabelaEsforcosCombinacao(r.Esforcos, nullptr);
         rel_.InserirTabela();
     }
     if (Ligada(7) && r.Reacoes.size() >= std::size_t(ndf) * std::size_t(d_.nn)) {
@@ -542,6 +520,39 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
         LinhaUnidades(FL());
         TabelaReacoes([&](int j, int k) { return r.Reacoes[std::size_t(j * ndf + k)]; });
     }
+}
+
+int TRelatorioAnalise::TabelaEsforcosCombinacao(const std::vector<float>& esforcos,
+                                                const std::function<void(float)>& aoValor) {
+    const int ndf = d_.ndf;
+    if (d_.CodigoEstrutura == ArquivosAnalise::CodigoEstruturaPortico) {
+        const std::pair<bool, int> tipos[] = {{d_.TreEsp, 3}, {d_.PorEsp, 4}, {d_.Grelha, 2}, {d_.PilCon, 7}, {d_.Terca, 5}};
+        for (const auto& [ligado, tipo] : tipos)
+            if (ligado) rel_.Paragrafo(SiglaTipoBarra(unsigned(tipo)) + ": " + NomeTipoBarra(unsigned(tipo)), TX_NORMAL, PR_ESQUERDA);
+    }
+    auto cab = CabecalhosGraus("Nó", NomesForcas);
+    cab.insert(cab.begin(), "Barra");
+    Tabela(cab, W(0.8), LarguraColuna);
+    rel_.LarguraColuna(1, W(0.8));
+    rel_.AjustarLarguraTabela();
+    int linhas = 0;
+    for (int j = 0; j < d_.ne; ++j) {
+        const int t = static_cast<int>(d_.TiposBarra[std::size_t(j)]);
+        if (t == 10) continue;
+        for (int extremo = 0; extremo < 2; ++extremo) {
+            std::vector<std::string> l{FormatarInteiro(j + 1) + "-" + SiglaTipoBarra(unsigned(t)),
+                                       FormatarInteiro(static_cast<int>(d_.Conectividades[std::size_t(j)][extremo]))};
+            for (int k = 0; k < ndf; ++k) {
+                const float v = esforcos[std::size_t((2 * j + extremo) * ndf + k)];
+                if (aoValor) aoValor(v);
+                const bool traco = (Axial(t) && k > 2) || (extremo == 1 && t == 2 && (k == 0 || k == 1 || k == 5));
+                l.push_back(traco ? "---" : FormatarNumero(v));
+            }
+            Linha(l);
+            ++linhas;
+        }
+    }
+    return linhas;
 }
 
 void TRelatorioAnalise::RelEnvoltoria(const EnvoltoriaRelatorio& e) {
@@ -681,38 +692,11 @@ void TRelatorioAnalise::RelCombinacaoNaoLinear(const S_Combinacao& c, int posica
     };
     if (solicitacoes && Ligada(6) && r.Esforcos.size() >= std::size_t(2 * ndf) * std::size_t(d_.ne)) {
         secao("Esforços nos extremos das barras - Eixos Locais ( Com Ponderação )", FL());
-        if (d_.CodigoEstrutura == ArquivosAnalise::CodigoEstruturaPortico) {
-            const std::pair<bool, int> tipos[] = {{d_.TreEsp, 3}, {d_.PorEsp, 4}, {d_.Grelha, 2}, {d_.PilCon, 7}, {d_.Terca, 5}};
-            for (const auto& [ligado, tipo] : tipos)
-                if (ligado) rel_.Paragrafo(SiglaTipoBarra(unsigned(tipo)) + ": " + NomeTipoBarra(unsigned(tipo)), TX_NORMAL, PR_ESQUERDA);
-        }
-        auto cab = CabecalhosGraus("Nó", NomesForcas);
-        cab.insert(cab.begin(), "Barra");
-        Tabela(cab, W(0.8), LarguraColuna);
-        rel_.LarguraColuna(1, W(0.8));
-        rel_.AjustarLarguraTabela();
         // The count holds every bar, rigid diaphragms (left out of the records) included.
         std::string arquivo;
         int32(arquivo, d_.ne);
         int32(arquivo, ndf);
-        int linhas = 0;
-        for (int j = 0; j < d_.ne; ++j) {
-            const int t = static_cast<int>(d_.TiposBarra[std::size_t(j)]);
-            if (t == 10) continue;
-            for (int extremo = 0; extremo < 2; ++extremo) {
-                std::vector<std::string> l{FormatarInteiro(j + 1) + "-" + SiglaTipoBarra(unsigned(t)),
-                                           FormatarInteiro(static_cast<int>(d_.Conectividades[std::size_t(j)][extremo]))};
-                for (int k = 0; k < ndf; ++k) {
-                    const float v = r.Esforcos[std::size_t((2 * j + extremo) * ndf + k)];
-                    real(arquivo, v);
-                    const bool traco = (Axial(t) && k > 2) || (extremo == 1 && t == 2 && (k == 0 || k == 1 || k == 5));
-                    l.push_back(traco ? "---" : FormatarNumero(v));
-                }
-                Linha(l);
-                ++linhas;
-            }
-        }
-        fimTabela(linhas);
+        fimTabela(TabelaEsforcosCombinacao(r.Esforcos, [&](float v) { real(arquivo, v); }));
         destino.Gravar(".r2SolHip" + n, arquivo);
     }
     if (solicitacoes && Ligada(7) && r.Reacoes.size() >= std::size_t(ndf) * std::size_t(d_.nn)) {

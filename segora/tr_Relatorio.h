@@ -93,6 +93,9 @@ private:
     bool TemApoio(int no) const;
     float ReacaoApoiada(int no, int k, float valor) const;
     void TabelaReacoes(const std::function<float(int, int)>& reacao);
+    // The legend and the end-force table of a combination (rigid diaphragms left out), each
+    // value also handed to `aoValor`; answers the lines written (the table is left open).
+    int TabelaEsforcosCombinacao(const std::vector<float>& esforcos, const std::function<void(float)>& aoValor);
 
     TFrel& rel_;
     const TCalculosDados& d_;
