@@ -158,11 +158,11 @@ void MedirSegundaOrdem(benchmark::State& st) {
         std::vector<segora::Hipotese> h(2);
         for (int k = 0; k < 2; ++k) {
             h[k].Nome = "C1";
-            // Lateral loads and a quarter of the vertical ones: the frames' thin bars would
-            // buckle under the whole of them at 20 storeys.
+            // A fifth of the lateral loads and a quarter of the vertical ones: under the whole
+            // of them the thin bars of the 20-storey frame buckle (sway and lateral-torsional).
             for (int s = 0; s < 2; ++s) {
                 h[k].Ativo[s] = true;
-                h[k].Gama[s] = s == 0 ? 1.4f : 0.25f;
+                h[k].Gama[s] = s == 0 ? 0.2f : 0.25f;
             }
         }
         h[1].GeradaSegundaOrdem = true;
