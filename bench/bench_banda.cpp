@@ -1,7 +1,11 @@
 // Linear solution of regular 3D frames of growing size: renumbering, assembly of the band and
-// factor+solve over all load states, against LAPACK's banded Cholesky on the same matrix.
+// factor+solve over all load states, against LAPACK's banded Cholesky on the same matrix; then
+// the second-order analysis of one combination of the same frames, cycles and time per cycle
+// beside the linear solution.
 #include "segora/EstruturaTeste.h"
 #include "tr_Banda.h"
+#include "tr_Cargas.h"
+#include "tr_NaoLinear.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +119,71 @@ void Medir(benchmark::State& st) {
 }
 BENCHMARK(Medir)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Second order: the states' loads as the readers leave them (one record per node and state),
+// the linear solution, then the forces and displacements passes of one combination's copy.
+struct LinhaNaoLinear {
+    double linear = 0, naoLinear = 0;
+    int ciclos = 0;
+    std::string fins; // how each pass ended: c converged, a accepted, n not converged, i unstable, ...
+};
+std::map<int, LinhaNaoLinear> TabelaNaoLinear;
+
+class SemArquivos : public segora::DestinoResultados {
+public:
+    bool Gravar(const std::string&, const std::string&) override { return true; }
+};
+
+void MedirSegundaOrdem(benchmark::State& st) {
+    const auto [nx, ny, nz] = Tamanhos[st.range(0)];
+    LinhaNaoLinear& l = TabelaNaoLinear[static_cast<int>(st.range(0))];
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto e = Portico(nx, ny, nz);
+        segora::TCalculosDados& d = e->dados;
+        d.MaxCargasConcentradas = d.nn;
+        d.NumCargasConcentradas.assign(d.nec, static_cast<float>(d.nn));
+        d.NumCargasDistribuidas.assign(d.nec, 0.0f);
+        d.CargasConcentradas.assign(7 * d.nn, std::vector<float>(d.nec, 0.0f));
+        for (int n = 0; n < d.nn; ++n)
+            for (int s = 0; s < d.nec; ++s) {
+                d.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
+                for (int c = 0; c < 6; ++c)
+                    d.CargasConcentradas[7 * n + 1 + c][s] = static_cast<float>(e->Carga(n, c, s));
+            }
+        st.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        segora::TSolucaoLinear s(d, nullptr, nullptr);
+        s.Executar();
+        l.linear = Segundos(t0);
+        std::vector<segora::Hipotese> h(2);
+        for (int k = 0; k < 2; ++k) {
+            h[k].Nome = "C1";
+            // A fifth of the lateral loads and a quarter of the vertical ones: under the whole
+            // of them the thin bars of the 20-storey frame buckle (sway and lateral-torsional).
+            for (int s = 0; s < 2; ++s) {
+                h[k].Ativo[s] = true;
+                h[k].Gama[s] = s == 0 ? 0.2f : 0.25f;
+            }
+        }
+        h[1].GeradaSegundaOrdem = true;
+        SemArquivos destino;
+        segora::TCombinacoes c(d, h, destino, nullptr, nullptr);
+        c.Preparar();
+        segora::TAnaliseNaoLinear nl(d, s, c, h, {}, nullptr, nullptr);
+        l.ciclos = 0;
+        l.fins.clear();
+        nl.AoTerminarPasso = [&](int, bool, segora::FimPasso fim) {
+            l.ciclos += nl.CiclosUltimoPasso;
+            l.fins += "canids"[static_cast<int>(fim)];
+        };
+        t0 = std::chrono::steady_clock::now();
+        if (!nl.Executar()) st.SkipWithError("a análise de segunda ordem parou");
+        l.naoLinear = Segundos(t0);
+    }
+    st.counters["ciclos"] = l.ciclos;
+}
+BENCHMARK(MedirSegundaOrdem)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +200,15 @@ int main(int argc, char** argv) {
                     l.barras, l.equacoes, l.semiBanda, l.megabytes, l.renumeracao * 1e3, l.alocacao * 1e3,
                     l.montagem * 1e3, l.solucao * 1e3, l.lapack * 1e3,
                     l.lapack > 0 ? l.solucao / l.lapack : 0.0);
+    }
+    std::printf("\n%-10s %12s %8s %14s %13s %6s %6s\n", "nos", "linear ms", "ciclos", "2a ordem ms", "ms/ciclo",
+                "razao", "fins");
+    for (const auto& [i, l] : TabelaNaoLinear) {
+        const auto [nx, ny, nz] = Tamanhos[i];
+        const std::string nome = std::to_string(nx) + "x" + std::to_string(ny) + "x" + std::to_string(nz);
+        const double porCiclo = l.ciclos > 0 ? l.naoLinear / l.ciclos : 0.0;
+        std::printf("%-10s %12.1f %8d %14.1f %13.1f %6.2f %6s\n", nome.c_str(), l.linear * 1e3, l.ciclos,
+                    l.naoLinear * 1e3, porCiclo * 1e3, l.linear > 0 ? porCiclo / l.linear : 0.0, l.fins.c_str());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "frm_relatorio.h"
 #include "tr_Banda.h"
 #include "tr_Cargas.h"
+#include "tr_NaoLinear.h"
 #include "tr_Relatorio.h"
 
 #include "OperacoesHost.h"
@@ -357,7 +358,8 @@ bool TCalculos::AnaliseLinear() {
     Renumerado = true;
 
     // 17-23
-    TSolucaoLinear solucao(*Dados, mensageiro, T);
+    Solucao = std::make_unique<TSolucaoLinear>(*Dados, mensageiro, T);
+    TSolucaoLinear& solucao = *Solucao;
     const auto etapa = [&](const char* rotulo, bool (TSolucaoLinear::*passo)()) {
         if (T()) return false;
         Mensagem(rotulo + HoraAtual());
@@ -395,6 +397,9 @@ bool TCalculos::AnaliseLinear() {
     NumCombinacoesLineares = Combinacoes->NumCombinacoesLineares;
     TemCopiasSegundaOrdem = static_cast<int>(Hipoteses->size()) > NumCombinacoesLineares;
 
+    // 26
+    if (Relatorio && RelatorioAtivo) NovoRelatorio().RelTituloResultados();
+
     // 27: each linear combination, its files and the envelope.
     Mensagem("Combinações e Envoltória: " + HoraAtual());
     const int combinacoes = static_cast<int>(Hipoteses->size());
@@ -405,6 +410,7 @@ bool TCalculos::AnaliseLinear() {
         Combinacoes->AplicarFatoresCombinacao(i);
         Mensagem("Combinação " + std::to_string(i + 1) + ":" + HoraAtual());
         if (!Combinacoes->CombinarResultados(i)) return false;
+        RelatorioCombinacao(i);
     }
 
     // 28
@@ -413,9 +419,10 @@ bool TCalculos::AnaliseLinear() {
     // 29
     if (T()) return false;
     Mensagem("Adicionando dados da envoltória ao relatório: " + HoraAtual());
-    if (!Combinacoes->GravarEnvoltorias() || T() || !Combinacoes->GravarReacoesCombinacoes(combinacoes) ||
-        T())
-        return false;
+    if (!Combinacoes->GravarEnvoltorias() || T()) return false;
+    RelatorioEnvoltoria();
+    if (T() || !Combinacoes->GravarReacoesCombinacoes(combinacoes) || T()) return false;
+    RelatorioReacoes();
 
     // 30-31: the report, when the run has its form, is saved only by a run that got here.
     if (T()) return false;
@@ -428,12 +435,78 @@ bool TCalculos::AnaliseLinear() {
     if (T()) return false;
     MensagemCod("Análise finalizada com sucesso: " + HoraAtual(), MSG_NEGRITO);
     SucessoLinear = true;
+
+    // 33
+    if (TemCopiasSegundaOrdem && SegundaOrdemPermitida == 1) AnaliseNaoLinear();
+    if (Relatorio) Relatorio->Documento.Limpar();
     return true;
 }
 
-void TCalculos::RelatorioEntrada() {
-    if (!Relatorio || !Dados) return;
-    Relatorio->Cabecalho();
+bool TCalculos::AnaliseNaoLinear() {
+    const auto T = [this] { return thread_.TerminoSolicitado(); };
+    if (T() || SegundaOrdemPermitida != 1 || !Dados || !Solucao || !Combinacoes || !Hipoteses) return false;
+    CancelarHabilitado = false;
+    HabilitarCancelar();
+    EmSegundaOrdem = true;
+    Mensagem(std::string(96, '-'));
+    MensagemCod(">>>ANÁLISE NÃO LINEAR<<<", MSG_NEGRITO);
+    if (Dados->ndf == 3) {
+        Mensagem("!! Em estruturas formadas por elementos de treliça e cabos (sem elementos");
+        Mensagem("de pórticos) a Análise será realizada em uma única iteração com propósito");
+        Mensagem("de avaliar as solicitações nos elementos de cabo. !!: " + HoraAtual());
+    }
+    const float fator = AplicarFatorRigidez && Modelo && Modelo->FatorRigidez > 0 ? Modelo->FatorRigidez : 0.0f;
+    if (Relatorio) {
+        Relatorio->IniciarRelatorio();
+        if (RelatorioAtivo) {
+            Relatorio->Cabecalho();
+            const char* chaves = Relatorio->SecoesRelatorio;
+            if (chaves && (chaves[5] == '1' || chaves[6] == '1' || chaves[7] == '1')) {
+                Relatorio->LinhaEmBranco();
+                Relatorio->Quebra();
+                Relatorio->LinhaEmBranco();
+                Relatorio->LinhaEmBranco();
+                Relatorio->Paragrafo("RESULTADOS ANÁLISE NÃO LINEAR", TX_TITULO, PR_ESQUERDA);
+                Relatorio->LinhaEmBranco();
+            }
+            if (fator > 0)
+                Relatorio->Paragrafo("Módulo de elasticidade utilizado: " + NovoRelatorio().FormatarNumero(fator) + "*E",
+                                     TX_NORMAL, PR_ESQUERDA);
+        }
+    }
+    CancelarHabilitado = true;
+    HabilitarCancelar();
+
+    OpcoesNaoLinear op;
+    op.MaxCiclos = MaxCiclos;
+    op.Tolerancia = ToleranciaConvergencia;
+    op.FatorModulo = fator;
+    op.EfeitoTemperatura = EfeitoTemperatura;
+    op.EstadoTemperatura = EstadoTemperatura;
+    TAnaliseNaoLinear nl(
+        *Dados, *Solucao, *Combinacoes, *Hipoteses, op, [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); },
+        T);
+    nl.AoTerminarPasso = [this](int p, bool solicitacoes, FimPasso) { RelatorioNaoLinear(p, solicitacoes); };
+    const bool ok = nl.Executar();
+    EmSegundaOrdem = false;
+    if (!ok || T()) return false;
+    Mensagem("Salvando relatório: " + HoraAtual());
+    if (Relatorio && !plat::SalvarRvf(CaminhoBase + "2Ord.rvf", Relatorio->Documento)) {
+        MensagemCod("Não foi possível gravar o relatório " + CaminhoBase + "2Ord.rvf.", MSG_ERRO);
+        return false;
+    }
+    Mensagem(std::string(96, '-'));
+    // A discarded pass (instability, no convergence) is no success of the second order.
+    if (!nl.TodosValidos) {
+        MensagemCod("Análise finalizada: combinações com resultados descartados.", MSG_ERRO);
+        return false;
+    }
+    MensagemCod("Análise finalizada", MSG_NEGRITO);
+    SucessoSegundaOrdem = true;
+    return true;
+}
+
+TRelatorioAnalise TCalculos::NovoRelatorio() {
     TRelatorioAnalise r(*Relatorio, *Dados, *Fonte);
     r.NomeUnidadeForca = NomeUnidadeForca;
     r.NomeUnidadeComprimento = NomeUnidadeComprimento;
@@ -441,6 +514,78 @@ void TCalculos::RelatorioEntrada() {
     r.LarguraColuna = LarguraColunaRelatorio;
     r.NumNosAnalise = NumNosAnalise;
     r.EstadoTemperatura = EstadoTemperatura;
+    // The chapter on bar loads reads each state's loads as the engine reads them.
+    r.CargasDistribuidas = [this](int estado) -> std::optional<std::vector<CargaDistribuidaRelatorio>> {
+        if (!Dados->LerCargasDistribuidas(estado)) return std::nullopt;
+        std::vector<CargaDistribuidaRelatorio> v;
+        v.reserve(Dados->CargasDistribuidas.size());
+        for (const S_CargaDistribuida& c : Dados->CargasDistribuidas)
+            v.push_back({static_cast<int>(c.Barra), static_cast<int>(c.Tipo), c.QInicial, c.QFinal,
+                         static_cast<int>(c.Eixo)});
+        return v;
+    };
+    return r;
+}
+
+std::vector<S_Combinacao> TCalculos::RegistrosCombinacoes() const {
+    std::vector<S_Combinacao> r;
+    for (int i = 0; Hipoteses && i < static_cast<int>(Hipoteses->size()); ++i)
+        r.push_back(RegistroCombinacao(i));
+    return r;
+}
+
+S_Combinacao TCalculos::RegistroCombinacao(int posicao) const {
+    S_Combinacao c;
+    InicializarCombinacao(c);
+    (*Hipoteses)[static_cast<std::size_t>(posicao)].GravarRegistroHost(c);
+    return c;
+}
+
+ResultadosCombinacao TCalculos::ResultadosCombinados() const {
+    // What the combination step just combined and wrote to the combination's files (in a
+    // second-order pass, its single column with all factors 1).
+    ResultadosCombinacao r;
+    r.Deslocamentos = Dados->DeslocamentosCombinacao;
+    r.Esforcos = Dados->EsforcosCombinacao;
+    r.Reacoes = Dados->ReacoesCombinacao;
+    return r;
+}
+
+void TCalculos::RelatorioCombinacao(int posicao) {
+    if (!Relatorio || !RelatorioAtivo || !Dados || !Hipoteses) return;
+    NovoRelatorio().RelResultadosCombinacao(RegistroCombinacao(posicao), posicao, ResultadosCombinados());
+}
+
+void TCalculos::RelatorioNaoLinear(int posicao, bool solicitacoes) {
+    if (!Relatorio || !RelatorioAtivo || !Dados || !Hipoteses || !Destino) return;
+    NovoRelatorio().RelCombinacaoNaoLinear(RegistroCombinacao(posicao), posicao, solicitacoes, ResultadosCombinados(),
+                                           *Destino);
+}
+
+void TCalculos::RelatorioEnvoltoria() {
+    if (!Relatorio || !RelatorioAtivo || !Dados) return;
+    EnvoltoriaRelatorio e;
+    if (Dados->EnvoltoriaDeslocamentos.size() == 2) {
+        e.DeslocamentosMax = Dados->EnvoltoriaDeslocamentos[0];
+        e.DeslocamentosMin = Dados->EnvoltoriaDeslocamentos[1];
+    }
+    if (Dados->EnvoltoriaEsforcos.size() == 2) {
+        e.EsforcosMax = Dados->EnvoltoriaEsforcos[0];
+        e.EsforcosMin = Dados->EnvoltoriaEsforcos[1];
+    }
+    e.ReacoesEstados = Dados->Reacoes;
+    NovoRelatorio().RelEnvoltoria(e);
+}
+
+void TCalculos::RelatorioReacoes() {
+    if (!Relatorio || !RelatorioAtivo || !Dados || !Combinacoes) return;
+    NovoRelatorio().RelReacoes(RegistrosCombinacoes(), Combinacoes->ReacoesPorCombinacao);
+}
+
+void TCalculos::RelatorioEntrada() {
+    if (!Relatorio || !Dados) return;
+    Relatorio->Cabecalho();
+    TRelatorioAnalise r = NovoRelatorio();
     const auto T = [this] { return thread_.TerminoSolicitado(); };
     r.RelCaracteristicas();
     if (T()) return;

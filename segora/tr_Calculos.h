@@ -4,8 +4,10 @@
 // synchronised calls, so they run on the user-interface thread.
 #include "Hipotese.h"
 #include "S_PlugInModule.h"
+#include "tr_Banda.h"
 #include "tr_CalculosDados.h"
 #include "tr_Combinacoes.h"
+#include "tr_Relatorio.h"
 
 #include "Thread.h"
 
@@ -104,6 +106,7 @@ public:
     std::unique_ptr<DestinoResultados>
         Destino; // result files; the driver makes one from CaminhoBase when none
     std::unique_ptr<TCombinacoes> Combinacoes; // factors, combined results and envelope
+    std::unique_ptr<TSolucaoLinear> Solucao;   // renumbering and band, kept for the second order
 
     // The end event runs on the user-interface thread once the thread has ended, however it
     // ended; it is dropped when this object goes first.
@@ -125,13 +128,29 @@ public:
 
     void LerUnidades();
     bool AnaliseLinear();
+    // The second-order analysis of the generated copies, after a successful linear one; saves
+    // its report under the base path + "2Ord.rvf". Sets SucessoSegundaOrdem only when every
+    // pass converged (or was a single accepted cycle).
+    bool AnaliseNaoLinear();
     // The report header and the chapters on the input data.
     void RelatorioEntrada();
+    // The results chapters: one combination's (its combined tables), the envelope with the
+    // states' reactions, and the reactions of every combination.
+    void RelatorioCombinacao(int posicao);
+    void RelatorioEnvoltoria();
+    void RelatorioReacoes();
+    // The second-order chapter of one pass of the copy at that position.
+    void RelatorioNaoLinear(int posicao, bool solicitacoes);
     // The report in the native format under the base path + ".rvf", then emptied; a failure is
     // shown and stops the run.
     bool SalvarRelatorio();
 
 private:
+    // A section writer over this run's tables and report settings.
+    TRelatorioAnalise NovoRelatorio();
+    std::vector<S_Combinacao> RegistrosCombinacoes() const;
+    S_Combinacao RegistroCombinacao(int posicao) const;
+    ResultadosCombinacao ResultadosCombinados() const;
     void Execute();
     void IniciarArquivoResumo();
     void GravarResumoGeral();

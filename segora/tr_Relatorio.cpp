@@ -512,29 +512,7 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
     if (Ligada(6) && r.Esforcos.size() >= std::size_t(2 * ndf) * std::size_t(d_.ne)) {
         subtitulo("Esforços nos extremos das barras - Eixos Locais");
         LinhaUnidades(FL());
-        if (d_.CodigoEstrutura == ArquivosAnalise::CodigoEstruturaPortico) {
-            const std::pair<bool, int> tipos[] = {{d_.TreEsp, 3}, {d_.PorEsp, 4}, {d_.Grelha, 2}, {d_.PilCon, 7}, {d_.Terca, 5}};
-            for (const auto& [ligado, tipo] : tipos)
-                if (ligado) rel_.Paragrafo(SiglaTipoBarra(unsigned(tipo)) + ": " + NomeTipoBarra(unsigned(tipo)), TX_NORMAL, PR_ESQUERDA);
-        }
-        auto cab = CabecalhosGraus("Nó", NomesForcas);
-        cab.insert(cab.begin(), "Barra");
-        Tabela(cab, W(0.8), LarguraColuna);
-        rel_.LarguraColuna(1, W(0.8));
-        rel_.AjustarLarguraTabela();
-        for (int j = 0; j < d_.ne; ++j) {
-            const int t = static_cast<int>(d_.TiposBarra[std::size_t(j)]);
-            if (t == 10) continue;
-            for (int extremo = 0; extremo < 2; ++extremo) {
-                std::vector<std::string> l{FormatarInteiro(j + 1) + "-" + SiglaTipoBarra(unsigned(t)),
-                                           FormatarInteiro(static_cast<int>(d_.Conectividades[std::size_t(j)][extremo]))};
-                for (int k = 0; k < ndf; ++k) {
-                    const bool traco = (Axial(t) && k > 2) || (extremo == 1 && t == 2 && (k == 0 || k == 1 || k == 5));
-                    l.push_back(traco ? "---" : FormatarNumero(r.Esforcos[std::size_t((2 * j + extremo) * ndf + k)]));
-                }
-                Linha(l);
-            }
-        }
+        TabelaEsforcosCombinacao(r.Esforcos, nullptr);
         rel_.InserirTabela();
     }
     if (Ligada(7) && r.Reacoes.size() >= std::size_t(ndf) * std::size_t(d_.nn)) {
@@ -542,6 +520,39 @@ void TRelatorioAnalise::RelResultadosCombinacao(const S_Combinacao& c, int posic
         LinhaUnidades(FL());
         TabelaReacoes([&](int j, int k) { return r.Reacoes[std::size_t(j * ndf + k)]; });
     }
+}
+
+int TRelatorioAnalise::TabelaEsforcosCombinacao(const std::vector<float>& esforcos,
+                                                const std::function<void(float)>& aoValor) {
+    const int ndf = d_.ndf;
+    if (d_.CodigoEstrutura == ArquivosAnalise::CodigoEstruturaPortico) {
+        const std::pair<bool, int> tipos[] = {{d_.TreEsp, 3}, {d_.PorEsp, 4}, {d_.Grelha, 2}, {d_.PilCon, 7}, {d_.Terca, 5}};
+        for (const auto& [ligado, tipo] : tipos)
+            if (ligado) rel_.Paragrafo(SiglaTipoBarra(unsigned(tipo)) + ": " + NomeTipoBarra(unsigned(tipo)), TX_NORMAL, PR_ESQUERDA);
+    }
+    auto cab = CabecalhosGraus("Nó", NomesForcas);
+    cab.insert(cab.begin(), "Barra");
+    Tabela(cab, W(0.8), LarguraColuna);
+    rel_.LarguraColuna(1, W(0.8));
+    rel_.AjustarLarguraTabela();
+    int linhas = 0;
+    for (int j = 0; j < d_.ne; ++j) {
+        const int t = static_cast<int>(d_.TiposBarra[std::size_t(j)]);
+        if (t == 10) continue;
+        for (int extremo = 0; extremo < 2; ++extremo) {
+            std::vector<std::string> l{FormatarInteiro(j + 1) + "-" + SiglaTipoBarra(unsigned(t)),
+                                       FormatarInteiro(static_cast<int>(d_.Conectividades[std::size_t(j)][extremo]))};
+            for (int k = 0; k < ndf; ++k) {
+                const float v = esforcos[std::size_t((2 * j + extremo) * ndf + k)];
+                if (aoValor) aoValor(v);
+                const bool traco = (Axial(t) && k > 2) || (extremo == 1 && t == 2 && (k == 0 || k == 1 || k == 5));
+                l.push_back(traco ? "---" : FormatarNumero(v));
+            }
+            Linha(l);
+            ++linhas;
+        }
+    }
+    return linhas;
 }
 
 void TRelatorioAnalise::RelEnvoltoria(const EnvoltoriaRelatorio& e) {
@@ -643,6 +654,92 @@ void TRelatorioAnalise::RelReacoes(const std::vector<S_Combinacao>& combinacoes,
         }
         rel_.LinhaEmBranco();
         TabelaReacoes([&](int j, int k) { return reacoes[std::size_t(j * ndf + k)][i]; });
+    }
+}
+
+void TRelatorioAnalise::RelCombinacaoNaoLinear(const S_Combinacao& c, int posicao, bool solicitacoes,
+                                                const ResultadosCombinacao& r, DestinoResultados& destino) {
+    if (Desligada(5) && Desligada(6) && Desligada(7)) return;
+    const int ndf = d_.ndf;
+    const auto nomes = NomesEstados();
+    const std::string n = std::to_string(posicao + 1);
+    const auto int32 = [](std::string& s, std::int32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto real = [](std::string& s, float v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+    rel_.LinhaEmBranco();
+    rel_.Paragrafo(rel_.Titulo(true, false) + "Combinação: " + std::string(NomeCombinacao(c)) +
+                       (solicitacoes ? " (Solicitações)" : " (Deslocamentos)"),
+                   TX_TITULO, PR_ESQUERDA);
+    rel_.LinhaEmBranco();
+    if (solicitacoes) {
+        Tabela({"Estado", "Gama", "PSI0"}, W(2), LarguraColuna);
+        for (int s : EstadosListados(c, nomes))
+            Linha({NomeEstado(nomes, s), FormatarNumero(c.Gama[s]), FormatarNumero(c.Psi0[s])});
+    } else {
+        Tabela({"Estado", "PSI12"}, W(2), LarguraColuna);
+        for (int s : EstadosListados(c, nomes))
+            Linha({NomeEstado(nomes, s), FormatarNumero(c.Psi12[s])});
+    }
+    rel_.InserirTabela();
+    const auto secao = [&](const char* texto, const std::string& unidade) {
+        rel_.LinhaEmBranco();
+        rel_.Paragrafo(rel_.Titulo(false, true) + texto, TX_TITULO, PR_ESQUERDA);
+        rel_.LinhaEmBranco();
+        LinhaUnidades(unidade);
+    };
+    const auto fimTabela = [&](int linhas) {
+        if (linhas == 0) RegraVazia("Sem dados visíveis.");
+        else rel_.InserirTabela();
+    };
+    if (solicitacoes && Ligada(6) && r.Esforcos.size() >= std::size_t(2 * ndf) * std::size_t(d_.ne)) {
+        secao("Esforços nos extremos das barras - Eixos Locais ( Com Ponderação )", FL());
+        // The count holds every bar, rigid diaphragms (left out of the records) included.
+        std::string arquivo;
+        int32(arquivo, d_.ne);
+        int32(arquivo, ndf);
+        fimTabela(TabelaEsforcosCombinacao(r.Esforcos, [&](float v) { real(arquivo, v); }));
+        destino.Gravar(".r2SolHip" + n, arquivo);
+    }
+    if (solicitacoes && Ligada(7) && r.Reacoes.size() >= std::size_t(ndf) * std::size_t(d_.nn)) {
+        secao("Reações Nodais - Eixos Globais ( Com Ponderacao )", FL());
+        Tabela(CabecalhosGraus("Nó", NomesForcas), W(0.5), LarguraColuna);
+        std::string arquivo;
+        int32(arquivo, ndf);
+        int linhas = 0;
+        // Every degree of freedom of a supported node, free ones too.
+        for (int j = 0; j < d_.nn; ++j) {
+            if (!TemApoio(j)) continue;
+            int32(arquivo, j);
+            std::vector<std::string> l{FormatarInteiro(j + 1)};
+            for (int k = 0; k < ndf; ++k) {
+                const float v = r.Reacoes[std::size_t(j * ndf + k)];
+                real(arquivo, v);
+                l.push_back(FormatarNumero(v));
+            }
+            Linha(l);
+            ++linhas;
+        }
+        fimTabela(linhas);
+        destino.Gravar(".r2RecHip" + n, arquivo);
+    }
+    if (!solicitacoes && Ligada(5) && r.Deslocamentos.size() >= std::size_t(ndf) * std::size_t(d_.nn)) {
+        secao("Deslocamentos Nodais - Eixos Globais ( Com Ponderação )", NomeUnidadeComprimento + "-rad*1000");
+        const char* const nomesD[6] = {"Desl.x", "Desl.y", "Desl.z", "Giro x", "Giro y", "Giro z"};
+        Tabela(CabecalhosGraus("Nó", nomesD), W(0.5), LarguraColuna);
+        const int nnv = std::min(NumNosAnalise, d_.nn);
+        std::string arquivo;
+        int32(arquivo, nnv);
+        int32(arquivo, ndf);
+        for (int j = 0; j < nnv; ++j) {
+            std::vector<std::string> l{FormatarInteiro(j + 1)};
+            for (int k = 0; k < ndf; ++k) {
+                const float v = r.Deslocamentos[std::size_t(j * ndf + k)];
+                real(arquivo, v);
+                l.push_back(FormatarNumero(ndf == 6 && k >= 3 ? double(v) * 1000 : v));
+            }
+            Linha(l);
+        }
+        fimTabela(nnv);
+        destino.Gravar(".r2DeslHip" + n, arquivo);
     }
 }
 

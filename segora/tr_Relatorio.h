@@ -3,6 +3,7 @@
 // results of the combinations, written through the report builder from the engine tables.
 // A section whose data are missing writes nothing rather than stale values.
 #include "S_Combinacao.h"
+#include "tr_Combinacoes.h"
 #include "frm_relatorio.h"
 #include "tr_CalculosDados.h"
 
@@ -63,6 +64,11 @@ public:
     void RelEnvoltoria(const EnvoltoriaRelatorio& e);
     // The reactions of each combination that is not a generated copy; one column per combination.
     void RelReacoes(const std::vector<S_Combinacao>& combinacoes, const Matriz<float>& reacoesPorCombinacao);
+    // The second-order chapter of one pass of the copy at that position: end forces and
+    // reactions (forces pass) or displacements, each table with its ".r2" file, which is
+    // skipped when it cannot be written.
+    void RelCombinacaoNaoLinear(const S_Combinacao& c, int posicao, bool solicitacoes, const ResultadosCombinacao& r,
+                                DestinoResultados& destino);
 
 private:
     char Chave(int posicao) const;
@@ -87,6 +93,9 @@ private:
     bool TemApoio(int no) const;
     float ReacaoApoiada(int no, int k, float valor) const;
     void TabelaReacoes(const std::function<float(int, int)>& reacao);
+    // The legend and the end-force table of a combination (rigid diaphragms left out), each
+    // value also handed to `aoValor`; answers the lines written (the table is left open).
+    int TabelaEsforcosCombinacao(const std::vector<float>& esforcos, const std::function<void(float)>& aoValor);
 
     TFrel& rel_;
     const TCalculosDados& d_;

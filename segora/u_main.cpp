@@ -1,5 +1,7 @@
 #include "u_main.h"
 
+#include "Thread.h"
+
 #include "ArquivosAnalise.h"
 #include "OperacoesHost.h"
 #include "S_OpcoesModelo.h"
@@ -184,7 +186,13 @@ bool TFMain::ExecutarAnalise() {
     Relatorio->CabecalhoObra = Calculos->CabecalhoObra;
     Relatorio->CabecalhoTrabalho = Calculos->CabecalhoTrabalho;
     Relatorio->CabecalhoResponsavel = Calculos->CabecalhoResponsavel;
-    Relatorio->HostOperacao = [this](int i, int c, void* b) { return Operacao(i, c, b); };
+    // The second-order analysis restarts the report from the calculation thread: the host is
+    // still called on the user-interface thread.
+    Relatorio->HostOperacao = [this](int i, int c, void* b) {
+        int r = 0;
+        plat::ExecutarNaThreadInterface([&] { r = Operacao(i, c, b); });
+        return r;
+    };
     Calculos->Relatorio = Relatorio.get();
     Relatorio->IniciarRelatorio();
     // Loaded here too: a form answered without being shown (batch) closes with the host's choices.

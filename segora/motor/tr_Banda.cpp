@@ -354,8 +354,21 @@ bool TSolucaoLinear::AplicarContorno() {
     return true;
 }
 
+void TSolucaoLinear::LimparMatriz() {
+    if (banda_.Ordem() > 0) std::fill_n(banda_.Dados(), banda_.Bytes() / sizeof(double), 0.0);
+}
+
 bool TSolucaoLinear::ResolverSistema() {
-    const bool comBarra = static_cast<bool>(mensagem_);
+    // The progress bar follows the linear solution only; the cycles hide it.
+    const bool segundaOrdem = d_.EmSegundaOrdem;
+    const bool comBarra = static_cast<bool>(mensagem_) && !segundaOrdem;
+    pivosNegativos_ = 0;
+    std::vector<double> diagonal;
+    if (segundaOrdem) {
+        diagonal.resize(banda_.Ordem());
+        for (int i = 0; i < banda_.Ordem(); ++i)
+            diagonal[i] = banda_(i, 0);
+    }
     if (comBarra) {
         mensagem_("", MSG_BARRA_MAXIMO_100);
         mensagem_("0", MSG_BARRA_POSICAO);
@@ -369,6 +382,13 @@ bool TSolucaoLinear::ResolverSistema() {
     const auto nulos = ResolverBanda(banda_, rhs_.data(), Colunas(), op, &parou);
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     if (parou) return false;
+    if (segundaOrdem) {
+        // Any significant negative pivot, not only an odd count of them: a square column past
+        // its load has two equal modes.
+        for (int i = 0; i < banda_.Ordem(); ++i)
+            if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
+        return !Parar();
+    }
     // A mechanism is never a clean success: name each free translation, and each rotation that
     // carries load, left without stiffness. Unloaded rotations at nodes reached only by axial
     // bars stay quiet.

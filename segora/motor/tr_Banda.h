@@ -80,6 +80,11 @@ public:
     bool CalcularEsforcos();
     // Everything above in order.
     bool Executar();
+    // Second order: the band emptied for the next cycle's assembly.
+    void LimparMatriz();
+    // Pivots of the last elimination that came out negative beyond round-off against the
+    // diagonal they started from (kept only in second order): each is a buckling mode.
+    int PivosNegativos() const { return pivosNegativos_; }
 
     const Renumeracao& Numeracao() const { return numeracao_; }
     int SemiBanda() const { return semiBanda_; }
@@ -103,6 +108,7 @@ private:
     MatrizBanda banda_;
     std::vector<double> rhs_;        // NumEquacoes x Colunas(), row-major, during the solution
     Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
+    int pivosNegativos_ = 0;
 };
 
 // Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".

@@ -156,6 +156,11 @@ public:
     mutable bool Erro = false;
     bool EmSegundaOrdem = false;
     mutable bool ResultadosDescartados = false;
+    // Second-order cycle (0 the first, -1 outside the cycles) and the local end forces of the
+    // last kept cycle, GrausBarra per bar: from cycle 1 on they give each bar its geometric
+    // stiffness.
+    int Ciclo = -1;
+    std::vector<double> EsforcosCiclo;
     // Square root that never fails: 0 for a negative number or one that is not a number, with
     // the flag of the phase raised (a bar whose length cannot be had spoils the whole run).
     double Raiz(double v) const;

@@ -148,6 +148,8 @@ bool TCombinacoes::CombinarResultados(int p) {
         for (int e = 0; e < neq; ++e)
             ReacoesPorCombinacao[e][p] = d_.ReacoesCombinacao[e];
     if (Parar()) return false;
+    if (EmSegundaOrdem)
+        return !PassoSolicitacoes || (GravarEsforcosCombinacao(p) && GravarReacoesCombinacao(p) && !Parar());
     return GravarEsforcosCombinacao(p) && GravarResultadosCombinacao(p) && GravarReacoesCombinacao(p) &&
            !Parar();
 }

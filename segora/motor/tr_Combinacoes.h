@@ -47,6 +47,9 @@ public:
     // are left to the second-order analysis.
     std::vector<float> FatorGama, FatorPsi0, FatorPsi12;
     int NumCombinacoesLineares = 0;     // combinations that are not generated copies
+    // A second-order pass combines its single solved column: its forces pass writes the end
+    // forces and reactions of the copy, its displacements pass no file of these.
+    bool EmSegundaOrdem = false, PassoSolicitacoes = true;
     Matriz<float> ReacoesPorCombinacao; // equations x positions (copies' columns stay 0)
 
     // Counts the linear combinations and sizes the combined tables; false, said, without memory.

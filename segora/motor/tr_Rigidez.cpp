@@ -45,6 +45,12 @@ DadosBarra LerDadosBarra(const TCalculosDados& d, int barra) {
     b.Dy = d.Coordenadas[1][nj] - d.Coordenadas[1][ni];
     b.Dz = d.Coordenadas[2][nj] - d.Coordenadas[2][ni];
     b.L = d.Raiz(b.Dx * b.Dx + b.Dy * b.Dy + b.Dz * b.Dz);
+    if (d.EmSegundaOrdem) {
+        if (d.Ciclo > 0 && d.EsforcosCiclo.size() >= static_cast<std::size_t>(barra + 1) * MaxGrausBarra &&
+            d.GrausBarra == MaxGrausBarra)
+            b.EsforcosAnteriores = &d.EsforcosCiclo[static_cast<std::size_t>(barra) * MaxGrausBarra];
+        b.CaboFrouxo = b.Tipo == 9 && !(b.A > d.Limites.AreaMinimaCabo);
+    }
     return b;
 }
 
@@ -54,6 +60,7 @@ bool MatrizLocalPortico(const DadosBarra& b, MatrizBarra& k) {
     double A = b.A, Iy = b.Iy, Iz = b.Iz, Ix = b.Ix;
     if (b.Tipo == 2) A = Iz = 0.0;
     if (BarraAxial(b.Tipo)) Iy = Iz = Ix = 0.0;
+    if (b.CaboFrouxo) return true;
     const double L = b.L, L2 = L * L, L3 = L2 * L, E = b.E;
 
     const double ea = E * A / L;
@@ -91,7 +98,60 @@ bool MatrizLocalPortico(const DadosBarra& b, MatrizBarra& k) {
     Simetrico(k, 3, 9, -gj);
 
     MatrizSemiRigida(b.Ri, b.Rj, k);
+    // Before any release is condensed: a hinged end must not keep a rotation whose only
+    // stiffness would be the geometric one.
+    if (b.EsforcosAnteriores) {
+        MatrizBarra g;
+        MatrizGeometrica(b, b.EsforcosAnteriores, g);
+        for (int i = 0; i < MaxGrausBarra; ++i)
+            for (int j = 0; j < MaxGrausBarra; ++j)
+                k[i][j] += g[i][j];
+    }
     return true;
+}
+
+void MatrizGeometrica(const DadosBarra& b, const double* f, MatrizBarra& g) {
+    Limpar(g);
+    const double L = b.L;
+    if (!(L > 0.0) || b.Tipo == 2 || b.CaboFrouxo) return;
+    const double P = (f[6] - f[0]) / 2; // tension positive
+    const double a = P / L;
+    if (BarraAxial(b.Tipo)) {
+        for (int i : {1, 2}) {
+            Simetrico(g, i, i, a);
+            Simetrico(g, i + 6, i + 6, a);
+            Simetrico(g, i, i + 6, -a);
+        }
+        return;
+    }
+    if (!(b.A > 0.0)) return;
+    const double A = b.A, L2 = L * L, L3 = L2 * L;
+    const double My1 = f[4], Mz1 = f[5], Mx2 = f[9], My2 = f[10], Mz2 = f[11];
+    const double by = 12 * P * b.Iy / (A * L3) + 1.2 * P / L, bz = 12 * P * b.Iz / (A * L3) + 1.2 * P / L;
+    const double hy = 6 * P * b.Iy / (A * L2) + 0.1 * P, hz = 6 * P * b.Iz / (A * L2) + 0.1 * P;
+    const double jy = 4 * P * b.Iy / (A * L) + 2 * P * L / 15, jz = 4 * P * b.Iz / (A * L) + 2 * P * L / 15;
+    const double qy = 2 * P * b.Iy / (A * L) - P * L / 30, qz = 2 * P * b.Iz / (A * L) - P * L / 30;
+    const double t = P * b.Ix / (A * L);
+    const double sz = (Mz1 + Mz2) / 6, sy = (My1 + My2) / 6;
+    const struct {
+        int i, j;
+        double v;
+    } termos[] = {
+        {0, 0, a},          {0, 4, -My1 / L},   {0, 5, -Mz1 / L},   {0, 6, -a},         {0, 10, -My2 / L},
+        {0, 11, -Mz2 / L},  {1, 1, bz},         {1, 3, My1 / L},    {1, 4, Mx2 / L},    {1, 5, hz},
+        {1, 7, -bz},        {1, 9, My2 / L},    {1, 10, -Mx2 / L},  {1, 11, hz},        {2, 2, by},
+        {2, 3, Mz1 / L},    {2, 4, -hy},        {2, 5, Mx2 / L},    {2, 8, -by},        {2, 9, Mz2 / L},
+        {2, 10, -hy},       {2, 11, -Mx2 / L},  {3, 3, t},          {3, 4, sz},         {3, 5, -sy},
+        {3, 7, -My1 / L},   {3, 8, -Mz1 / L},   {3, 9, -t},         {3, 10, -sz},       {3, 11, sy},
+        {4, 4, jy},         {4, 6, My1 / L},    {4, 7, -Mx2 / L},   {4, 8, hy},         {4, 9, -sz},
+        {4, 10, qy},        {4, 11, Mx2 / 2},   {5, 5, jz},         {5, 6, Mz1 / L},    {5, 7, -hz},
+        {5, 8, -Mx2 / L},   {5, 9, sy},         {5, 10, -Mx2 / 2},  {5, 11, qz},        {6, 6, a},
+        {6, 10, My2 / L},   {6, 11, Mz2 / L},   {7, 7, bz},         {7, 9, -My2 / L},   {7, 10, Mx2 / L},
+        {7, 11, -hz},       {8, 8, by},         {8, 9, -Mz2 / L},   {8, 10, hy},        {8, 11, Mx2 / L},
+        {9, 9, t},          {9, 10, sz},        {9, 11, -sy},       {10, 10, jy},       {11, 11, jz},
+    };
+    for (const auto& e : termos)
+        Simetrico(g, e.i, e.j, e.v);
 }
 
 void MatrizSemiRigida(double ri, double rj, MatrizBarra& k) {

@@ -25,12 +25,21 @@ struct DadosBarra {
     double Ri = 0, Rj = 0;                // fixity factors (0 reads as rigid)
     int Tipo = 4;
     int Mascara = 0; // release bits, one per local degree of freedom
+    // Second order: the local end forces of the previous cycle (12 values), whose axial force
+    // and moments give the bar its geometric stiffness; none outside the cycles after the first.
+    const double* EsforcosAnteriores = nullptr;
+    bool CaboFrouxo = false; // a softened cable, which adds no stiffness at all
 };
 DadosBarra LerDadosBarra(const TCalculosDados& d, int barra); // 0-based
 
-// Local 12x12 matrix of a bar of a 6-DOF model with its semi-rigid ends (no releases).
+// Local 12x12 matrix of a bar of a 6-DOF model with its semi-rigid ends (no releases), and
+// its geometric stiffness when the bar carries the forces of a previous cycle.
 // False for a bar of zero length (matrix cleared).
 bool MatrizLocalPortico(const DadosBarra& b, MatrizBarra& k);
+// Geometric stiffness (local 12x12) of a bar under the end forces f of the previous cycle.
+// Axial-only bars get the string stiffness P/L on their transverse translations; grid bars
+// (no area in the analysis) get nothing.
+void MatrizGeometrica(const DadosBarra& b, const double* f, MatrizBarra& g);
 // Scales the w-θy bending terms for the fixity factors ri and rj.
 void MatrizSemiRigida(double ri, double rj, MatrizBarra& k);
 // Condenses the released degrees of freedom (mask bits) out of the n x n matrix; a released

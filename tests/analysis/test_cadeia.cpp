@@ -12,6 +12,7 @@
 #include "C_Analise.h"
 #include "C_ModeloResultados.h"
 #include "Sistema.h"
+#include "TextoRico.h"
 #include "HarnessAnalise.h"
 
 namespace fs = std::filesystem;
@@ -80,8 +81,34 @@ protected:
         return v;
     }
 
+    // The values of a result file after its count.
+    std::vector<float> Valores(const std::string& ext) {
+        std::string s;
+        EXPECT_TRUE(plat::LerArquivoInteiro(WorkSpace() + ArquivosAnalise::NomeBase + ext, s)) << ext;
+        std::vector<float> v(s.size() / 4);
+        std::memcpy(v.data(), s.data(), v.size() * 4);
+        return v.empty() ? v : std::vector<float>(v.begin() + 1, v.end());
+    }
+
     std::unique_ptr<CModeloResultados> resultados;
 };
+
+// The numbers of the report line that starts with `inicio` in the text part, after the label
+// cells; empty when there is no such line.
+std::vector<double> LinhaRelatorio(const std::string& texto, const std::string& inicio, int rotulos) {
+    std::size_t i = texto.find("\n" + inicio);
+    if (i == std::string::npos) return {};
+    const std::size_t fim = texto.find('\n', i + 1);
+    std::vector<double> v;
+    std::size_t p = i + 1;
+    for (int celula = 0; p < fim; ++celula) {
+        std::size_t q = texto.find('\t', p);
+        if (q == std::string::npos || q > fim) q = fim;
+        if (celula >= rotulos) v.push_back(std::strtod(texto.substr(p, q - p).c_str(), nullptr));
+        p = q + 1;
+    }
+    return v;
+}
 
 } // namespace
 
@@ -163,4 +190,115 @@ TEST_F(CadeiaAnalise, PorticoEmEquilibrioNaCombinacao) {
     // End forces: the beam's shear at its ends carries its load (γ·ψ0 = 1.5 in C1).
     resultados->LerEsforcosBarras(0);
     EXPECT_NEAR(std::fabs(viga->Resultados[2] + viga->Resultados[8]), 1.5 * std::fabs(peso), 1e-1);
+}
+
+TEST_F(CadeiaAnalise, RelatorioDoExemploIgualAosArquivosDeResultados) {
+    // The sample project through the real library: every end force and reaction the report
+    // prints for a combination is the value of that combination's result file.
+    std::string projeto = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+    ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+    std::memset(v->Modelo->TextoRelatorio, '1', 50);
+    Analisar();
+    const auto doc = plat::CarregarDocumento(WorkSpace() + ArquivosAnalise::NomeBase + ".rvf");
+    ASSERT_TRUE(doc);
+    const std::string texto = doc->TextoPlano();
+    const std::string nomes[2] = {"ELU 1", "ELU 2 - sucção"};
+    for (const char* t : {"RESULTADOS", "ENVOLTÓRIA DE MÁXIMOS E MÍNIMOS", "REAÇÕES NODAIS - Eixos Globais(não ponderadas)",
+                          "AÇÕES NAS BARRAS"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t;
+    const int ne = Geo().Barras.Count(), nn = Geo().Nos.Count();
+    ASSERT_EQ(ne, 4);
+    const auto perto = [](double relatorio, double arquivo) {
+        return std::fabs(relatorio - arquivo) <= std::max(0.006, 0.006 * std::fabs(arquivo));
+    };
+    int comparados = 0;
+    for (int c = 0; c < 2; ++c) {
+        // This combination's part of the results chapter.
+        const std::size_t inicio = texto.find(". " + nomes[c] + "\n");
+        ASSERT_NE(inicio, std::string::npos) << nomes[c];
+        const std::size_t fim = texto.find(c == 0 ? ". " + nomes[1] + "\n" : "ENVOLTÓRIA", inicio + 1);
+        const std::string parte = texto.substr(inicio, fim - inicio);
+        const auto esforcos = Valores(".vsol" + std::to_string(c + 1));
+        ASSERT_EQ(esforcos.size(), std::size_t(12 * ne));
+        for (int b = 0; b < ne; ++b)
+            for (int e = 0; e < 2; ++e) {
+                const CLinha* barra = Geo().Barras.Barra(b);
+                const int no = Geo().Nos.IndexOf(e == 0 ? barra->NoInicial : barra->NoFinal) + 1;
+                const auto linha = LinhaRelatorio(parte, std::to_string(b + 1) + "-PE\t" + std::to_string(no) + "\t", 2);
+                ASSERT_EQ(linha.size(), 6u) << nomes[c] << " barra " << b + 1;
+                for (int k = 0; k < 6; ++k, ++comparados)
+                    EXPECT_PRED2(perto, linha[k], esforcos[(2 * b + e) * 6 + k]) << nomes[c] << " " << b << e << k;
+            }
+        const auto reacoes = Valores(".vReac" + std::to_string(c + 1));
+        ASSERT_EQ(reacoes.size(), std::size_t(6 * nn));
+        int apoiados = 0;
+        for (int j = 0; j < nn; ++j) {
+            const CPonto* no = Geo().Nos.No(j);
+            if (std::all_of(no->Restricoes, no->Restricoes + 6, [](auto r) { return r == 0; })) continue;
+            ++apoiados;
+            // The reactions table comes after the end forces in the combination's part.
+            const auto linha = LinhaRelatorio(parte.substr(parte.find("Reações Nodais")), std::to_string(j + 1) + "\t", 1);
+            ASSERT_EQ(linha.size(), 6u) << nomes[c] << " nó " << j + 1;
+            for (int k = 0; k < 6; ++k, ++comparados)
+                EXPECT_PRED2(perto, linha[k], reacoes[j * 6 + k]) << nomes[c] << " nó " << j + 1 << " " << k;
+        }
+        EXPECT_EQ(apoiados, 2);
+    }
+    EXPECT_EQ(comparados, 2 * (4 * 2 * 6 + 2 * 6));
+}
+
+TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
+    // A cantilever column under its load and a small lateral one, its combination marked for
+    // second order: the run reports both successes, the editor counts the generated copy and
+    // reads its end forces, whose base moment is the linear one amplified as the closed form says.
+    const float h = 400;
+    CLinha* pilar = Barra(0, 0, 0, 0, 0, h / 2);
+    CLinha* topo = Barra(0, 0, h / 2, 0, 0, h);
+    Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+    // One inertia about both axes: the closed form holds whichever bends.
+    pilar->Dimensionamento->Iz = topo->Dimensionamento->Iz = Iy;
+    const double EI = double(E) * Iy, Pcr = M_PI * M_PI * EI / (4.0 * h * h);
+    const float P = static_cast<float>(0.5 * Pcr), H = 10;
+    auto* lateral = new CCConcentrada(topo->NoFinal);
+    lateral->F[0] = H;
+    lateral->F[2] = -P;
+    lateral->Estado = 0;
+    v->Modelo->Carregamentos.Concentradas.Add(lateral);
+    Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+    v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+    v->Modelo->Opcoes.MaxCiclos = 20;
+    v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+    std::memset(v->Modelo->TextoRelatorio, '1', 50);
+    Analisar();
+    EXPECT_TRUE(v->Modelo->Analisado2Ordem) << (Mensagens.Linhas.empty() ? "" : Mensagens.Linhas.back());
+    ASSERT_EQ(v->Modelo->NumeroCombinacoes(), 2);
+    EXPECT_TRUE(v->Modelo->Combinacao(1)->GeradaSegundaOrdem);
+    const auto relatorio = plat::CarregarDocumento(WorkSpace() + "Analise2Ord.rvf");
+    ASSERT_TRUE(relatorio);
+    const std::string texto = relatorio->TextoPlano();
+    for (const char* t : {"RESULTADOS ANÁLISE NÃO LINEAR", "\n1. Combinação: C1_NL (Solicitações)\n",
+                          "\n2. Combinação: C1_NL (Deslocamentos)\n",
+                          "1.1. Esforços nos extremos das barras - Eixos Locais ( Com Ponderação )",
+                          "1.2. Reações Nodais - Eixos Globais ( Com Ponderacao )",
+                          "2.1. Deslocamentos Nodais - Eixos Globais ( Com Ponderação )"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    // The copy's summary of end forces holds what its ".vsol" holds.
+    std::string r2;
+    ASSERT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "Analise.r2SolHip2", r2));
+    const auto vsol = Valores(".vsol2");
+    ASSERT_EQ(r2.size(), 8 + 4 * vsol.size());
+    EXPECT_EQ(std::memcmp(r2.data() + 8, vsol.data(), 4 * vsol.size()), 0);
+    EXPECT_TRUE(plat::ArquivoExiste(WorkSpace() + "Analise.r2RecHip2"));
+    EXPECT_TRUE(plat::ArquivoExiste(WorkSpace() + "Analise.r2DeslHip2"));
+
+    resultados->LerEsforcosBarras(0);
+    const double linear = std::hypot(pilar->Resultados[4], pilar->Resultados[5]);
+    resultados->LerEsforcosBarras(1);
+    const double segunda = std::hypot(pilar->Resultados[4], pilar->Resultados[5]);
+    const double k = std::sqrt(P / EI);
+    const double flecha = H * (std::tan(k * h) - k * h) / (P * k);
+    EXPECT_NEAR(linear, H * h, 1e-3 * H * h);
+    EXPECT_NEAR(segunda, H * h + P * flecha, 0.01 * (H * h + P * flecha));
+    EXPECT_NEAR(std::fabs(pilar->Resultados[0]), P, 1e-3 * P);
 }

@@ -381,6 +381,46 @@ TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
     EXPECT_EQ(Resposta("sucesso"), "1");
 }
 
+// A combination marked for second order, with the model's second order on: after the linear
+// run the copy's passes run and "sucesso2Ord" tells whether every pass converged.
+TEST_F(Execucao, SegundaOrdemSoEhSucessoQuandoTodosOsPassosConvergem) {
+    struct Caso {
+        std::int32_t ciclos;
+        float tolerancia;
+        const char* sucesso2;
+        const char* linha;
+    } casos[] = {
+        {10, 0.01f, "1", "Solução convergiu no ciclo "},
+        {2, 0.0001f, "0", "Solução não convergiu!"},
+    };
+    for (const auto& c : casos) {
+        GravarConjunto(host_.base, Portico());
+        host_.combinacoes.resize(1);
+        host_.Combinacao("ELU", {{0, 1.4f, 1.0f, 1.0f}, {1, 1.5f, 1.0f, 1.0f}}, true);
+        host_.opcoes.AnaliseSegundaOrdem = 1;
+        host_.opcoes.MaxCiclos = c.ciclos;
+        host_.opcoes.ToleranciaConvergencia = c.tolerancia;
+        SegundaOrdemPermitida = 1; // as every call of the library's entry sets it
+        TFMain j;
+        j.PlugIn = &registro_;
+        ASSERT_TRUE(j.ExecutarAnalise());
+        j.Finalizar();
+        const auto linhas = Linhas(j);
+        EXPECT_TRUE(Contem(linhas, ">>>ANÁLISE NÃO LINEAR<<<")) << c.ciclos;
+        EXPECT_TRUE(Contem(linhas, ">>Calculando Combinação: ELU_NL(Solicitações)"));
+        EXPECT_TRUE(Contem(linhas, ">>Calculando Combinação: ELU_NL(Deslocamentos)"));
+        EXPECT_TRUE(Contem(linhas, c.linha)) << c.ciclos;
+        EXPECT_EQ(Resposta("sucesso"), "1");
+        EXPECT_EQ(Resposta("sucesso2Ord"), c.sucesso2) << c.ciclos;
+        // The copy at position 3 gets its end forces and reactions (zero when discarded); the
+        // second-order report, which says what was discarded, is saved either way.
+        ASSERT_EQ(host_.combinacoes.size(), 3u);
+        EXPECT_TRUE(Existe(".vsol3") && Existe(".vReac3"));
+        EXPECT_TRUE(Existe("2Ord.rvf")) << c.ciclos;
+        EXPECT_FALSE(host_.foraDaThreadPrincipal);
+    }
+}
+
 TEST_F(Execucao, ArquivoDeResultadoQueNaoPodeSerGravadoEncerraSemSucesso) {
     GravarConjunto(host_.base, Portico());
     fs::create_directory(host_.base + ".vReac1"); // in the way of the file

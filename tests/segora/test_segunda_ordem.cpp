@@ -1,0 +1,458 @@
+// Second-order analysis of the generated copies: the geometric stiffness of a bar, and whole
+// runs of small structures (linear solution, then the cycles) against beam-column closed forms.
+#include "EstruturaTeste.h"
+#include "tr_Cargas.h"
+#include "tr_NaoLinear.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using namespace segora;
+using segora_teste::EstruturaTeste;
+using segora_teste::Secao;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+class DestinoMemoria : public DestinoResultados {
+public:
+    std::map<std::string, std::string> Arquivos;
+    std::map<std::string, int> Gravacoes;
+    bool Gravar(const std::string& nome, const std::string& conteudo) override {
+        Arquivos[nome] = conteudo;
+        ++Gravacoes[nome];
+        return true;
+    }
+};
+
+// Results of one pass as its combination step left them.
+struct Passo {
+    FimPasso Fim = FimPasso::Aceito;
+    std::vector<float> Deslocamentos, Esforcos, Reacoes;
+};
+
+// A structure with its load states given as nodal loads, solved linearly and then to second
+// order for the copies of the combinations marked.
+class SegundaOrdem {
+public:
+    explicit SegundaOrdem(int nec = 1) : e(6, nec) {}
+
+    // A nodal load of a state (0-based node and state).
+    void Carga(int no, int componente, double valor, int estado = 0) {
+        cargas.push_back({no, componente, valor, estado});
+    }
+    // A combination of the states with γ (ψ0 = ψ1,2 = 1), and its "_NL" copy when marked.
+    void Combinacao(const std::string& nome, std::vector<float> gamas, bool segundaOrdem = true) {
+        Hipotese h;
+        h.Nome = nome;
+        for (std::size_t s = 0; s < gamas.size(); ++s) {
+            h.Ativo[s] = true;
+            h.Gama[s] = gamas[s];
+        }
+        h.SegundaOrdem = segundaOrdem;
+        hipoteses.push_back(h);
+    }
+
+    bool Executar() {
+        TCalculosDados& d = e.dados;
+        e.Preparar();
+        // The concentrated loads as the reader leaves them: one record per node and state.
+        d.MaxCargasConcentradas = 1;
+        for (int s = 0; s < d.nec; ++s) {
+            int n = 0;
+            for (const auto& c : cargas)
+                if (c.estado == s) ++n;
+            d.MaxCargasConcentradas = std::max(d.MaxCargasConcentradas, n);
+        }
+        d.NumCargasConcentradas.assign(d.nec, 0.0f);
+        d.NumCargasDistribuidas.assign(d.nec, 0.0f);
+        d.CargasConcentradas.assign(7 * d.MaxCargasConcentradas, std::vector<float>(d.nec, 0.0f));
+        for (const auto& c : cargas) {
+            // Loads of one node and state share one record.
+            int j = 0;
+            const int n = static_cast<int>(d.NumCargasConcentradas[c.estado]);
+            while (j < n && d.CargasConcentradas[7 * j][c.estado] != c.no + 1.0f)
+                ++j;
+            if (j == n) d.NumCargasConcentradas[c.estado] += 1;
+            d.CargasConcentradas[7 * j][c.estado] = c.no + 1.0f;
+            d.CargasConcentradas[7 * j + 1 + c.componente][c.estado] = static_cast<float>(c.valor);
+        }
+        MontarCargasNodais(d);
+        for (int s = 0; s < d.nec; ++s)
+            if (!MontarEngastamentoEstado(d, s, false, 0, nullptr)) return false;
+        SomarEngastamento(d);
+        solucao = std::make_unique<TSolucaoLinear>(d, mensageiro(), nullptr);
+        if (!solucao->Executar()) return false;
+        ZerarForcasNulas(d);
+
+        const int originais = static_cast<int>(hipoteses.size());
+        for (int i = 0; i < originais; ++i)
+            if (hipoteses[i].SegundaOrdem) {
+                Hipotese copia = hipoteses[i];
+                copia.Nome += "_NL";
+                copia.GeradaSegundaOrdem = true;
+                hipoteses.push_back(copia);
+            }
+        combinacoes = std::make_unique<TCombinacoes>(d, hipoteses, destino, mensageiro(), nullptr);
+        if (!combinacoes->Preparar()) return false;
+        for (int i = 0; i < originais; ++i) {
+            combinacoes->AplicarFatoresCombinacao(i);
+            if (!combinacoes->CombinarResultados(i)) return false;
+            linear.push_back({FimPasso::Aceito, d.DeslocamentosCombinacao, d.EsforcosCombinacao,
+                              d.ReacoesCombinacao});
+        }
+        nl = std::make_unique<TAnaliseNaoLinear>(d, *solucao, *combinacoes, hipoteses, opcoes, mensageiro(), nullptr);
+        nl->AoTerminarPasso = [this](int p, bool solicitacoes, FimPasso fim) {
+            (solicitacoes ? forcas : deslocamentos)[p] = {fim, e.dados.DeslocamentosCombinacao,
+                                                           e.dados.EsforcosCombinacao, e.dados.ReacoesCombinacao};
+        };
+        return nl->Executar();
+    }
+
+    // Displacement of a node in a pass's results (global axes).
+    static double Desl(const Passo& p, int no, int c) { return p.Deslocamentos[no * 6 + c]; }
+    static double Esf(const Passo& p, int barra, int linha) { return p.Esforcos[barra * 12 + linha]; }
+
+    TCalculosDados::Mensageiro mensageiro() {
+        return [this](const std::string& t, std::int32_t c) { e.mensagens.push_back({t, c}); };
+    }
+
+    struct CargaNodal {
+        int no, componente;
+        double valor;
+        int estado;
+    };
+    EstruturaTeste e;
+    std::vector<CargaNodal> cargas;
+    std::vector<Hipotese> hipoteses;
+    OpcoesNaoLinear opcoes;
+    DestinoMemoria destino;
+    std::unique_ptr<TSolucaoLinear> solucao;
+    std::unique_ptr<TCombinacoes> combinacoes;
+    std::unique_ptr<TAnaliseNaoLinear> nl;
+    std::vector<Passo> linear;
+    std::map<int, Passo> forcas, deslocamentos;
+};
+
+// A vertical column of n bars from the origin up to z = L; its nodes 0..n bottom to top.
+void Coluna(EstruturaTeste& e, double L, int n, Secao s, double x = 0) {
+    for (int i = 0; i <= n; ++i)
+        e.No(x, 0, L * i / n);
+    const int primeiro = e.dados.nn - n - 1;
+    for (int i = 0; i < n; ++i)
+        e.Barra(primeiro + i, primeiro + i + 1, s);
+}
+
+// Tip deflection of a cantilever under tip shear H and tip moment M (same sense as H·L at the
+// base), compressed by P.
+double FlechaBalanco(double H, double M, double P, double EI, double L) {
+    const double k = std::sqrt(P / EI), kl = k * L;
+    return H * (std::tan(kl) - kl) / (P * k) + M * (1 / std::cos(kl) - 1) / P;
+}
+
+const Secao Perfil{50, 20000, 100, 1000, 1000, 8000, 0};
+
+} // namespace
+
+// ---------------------------------------------------------------- geometric stiffness
+
+TEST(MatrizGeometrica, TermosDaForcaAxialPorTipoDeBarra) {
+    DadosBarra b;
+    b.A = 10, b.Iy = 200, b.Iz = 50, b.Ix = 8, b.L = 100;
+    double f[12] = {};
+    const double P = 30; // tension: the start is pulled back, the end forward
+    f[0] = -P, f[6] = P;
+    struct Caso {
+        int tipo;
+        double axial, transversalZ, transversalY, giroY;
+    } casos[] = {
+        // Frame: P/L on the axial terms, 1.2 P/L plus the I/A term across, 2PL/15 plus 4PI/(AL) turning.
+        {4, P / 100, 1.2 * P / 100 + 12 * P * 200 / (10 * 1e6), 1.2 * P / 100 + 12 * P * 50 / (10 * 1e6),
+         4 * P * 200 / (10 * 100) + 2 * P * 100 / 15.0},
+        // Axial-only bars: the string stiffness P/L across, nothing else.
+        {3, 0, P / 100, P / 100, 0},
+        {9, 0, P / 100, P / 100, 0},
+        // A grid bar has no area in the analysis: nothing.
+        {2, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        b.Tipo = c.tipo;
+        MatrizBarra g;
+        MatrizGeometrica(b, f, g);
+        EXPECT_NEAR(g[0][0], c.axial, 1e-12) << c.tipo;
+        EXPECT_NEAR(g[2][2], c.transversalZ, 1e-12) << c.tipo;
+        EXPECT_NEAR(g[1][1], c.transversalY, 1e-12) << c.tipo;
+        EXPECT_NEAR(g[8][2], -c.transversalZ, 1e-12) << c.tipo;
+        EXPECT_NEAR(g[4][4], c.giroY, 1e-9) << c.tipo;
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 12; ++j)
+                ASSERT_DOUBLE_EQ(g[i][j], g[j][i]) << c.tipo << " " << i << "," << j;
+    }
+}
+
+// ---------------------------------------------------------------- closed forms
+
+TEST(SegundaOrdem, PilarBirrotuladoIgualAVigaColuna) {
+    // Pinned column, compressed to P = Pe/2, a small lateral load Q at mid-height: the exact
+    // beam-column deflection, and close to 1/(1 - P/Pe) times the linear one.
+    const double L = 400, EI = 20000.0 * 1000, Pe = Pi * Pi * EI / (L * L), P = 0.5 * Pe, Q = 1;
+    SegundaOrdem s;
+    Coluna(s.e, L, 8, Perfil);
+    s.e.Apoio(0, {1, 1, 1, 0, 0, 1});
+    s.e.Apoio(8, {1, 1, 0, 0, 0, 0});
+    s.Carga(8, 2, -P);
+    s.Carga(4, 0, Q);
+    s.Combinacao("C1", {1});
+    ASSERT_TRUE(s.Executar());
+    ASSERT_EQ(s.forcas.count(1), 1u);
+    const Passo& p = s.forcas[1];
+    EXPECT_EQ(p.Fim, FimPasso::Convergiu);
+    const double u = std::sqrt(P / EI) * L / 2;
+    const double exato = Q * L * L * L / (48 * EI) * 3 * (std::tan(u) - u) / (u * u * u);
+    EXPECT_NEAR(SegundaOrdem::Desl(p, 4, 0), exato, 5e-3 * exato);
+    const double lin = SegundaOrdem::Desl(s.linear[0], 4, 0);
+    EXPECT_NEAR(lin, Q * L * L * L / (48 * EI), 1e-3 * lin);
+    EXPECT_NEAR(SegundaOrdem::Desl(p, 4, 0) / lin, 1 / (1 - P / Pe), 0.03 * 2);
+    // The reactions still balance the loads, and the base takes no moment.
+    EXPECT_NEAR(p.Reacoes[0] + p.Reacoes[8 * 6], -Q, 1e-3);
+    EXPECT_TRUE(s.e.TemMensagem("Solução convergiu no ciclo ", MSG_NORMAL));
+    EXPECT_TRUE(s.nl->TodosValidos);
+}
+
+TEST(SegundaOrdem, BalancoAbaixoEAcimaDaCargaCritica) {
+    // Cantilever with a tip load at 0.95 and 1.05 of its critical load: below it converges to
+    // the exact deflection; above it every negative pivot counts, also the two equal modes of
+    // a square section.
+    const double L = 300;
+    struct Caso {
+        double fracao;
+        Secao secao;
+        bool estavel;
+    } casos[] = {
+        {0.95, Perfil, true},
+        {1.05, Perfil, false},
+        {0.95, Secao{50, 20000, 100, 1000, 4000, 8000, 0}, true},
+        {1.05, Secao{50, 20000, 100, 1000, 4000, 8000, 0}, false},
+    };
+    for (const auto& c : casos) {
+        const double EI = c.secao.E * std::min(c.secao.Iy, c.secao.Iz);
+        const double P = c.fracao * Pi * Pi * EI / (4 * L * L), H = 1e-4 * P;
+        SegundaOrdem s;
+        Coluna(s.e, L, 6, c.secao);
+        s.e.Engaste(0);
+        s.Carga(6, 2, -P);
+        s.Carga(6, 0, H);
+        s.Carga(6, 1, H);
+        s.Combinacao("C1", {1});
+        ASSERT_TRUE(s.Executar()) << c.fracao;
+        const Passo& p = s.forcas[1];
+        if (c.estavel) {
+            EXPECT_EQ(p.Fim, FimPasso::Convergiu) << c.fracao;
+            // Each direction bends about its own axis; the weaker one is amplified most.
+            const double emX = FlechaBalanco(H, 0, P, c.secao.E * c.secao.Iy, L);
+            const double emY = FlechaBalanco(H, 0, P, c.secao.E * c.secao.Iz, L);
+            const double x = SegundaOrdem::Desl(p, 6, 0), y = SegundaOrdem::Desl(p, 6, 1);
+            EXPECT_NEAR(std::max(std::fabs(x), std::fabs(y)), std::max(emX, emY), 0.02 * std::max(emX, emY));
+            EXPECT_NEAR(std::min(std::fabs(x), std::fabs(y)), std::min(emX, emY), 0.02 * std::min(emX, emY));
+            EXPECT_TRUE(s.nl->TodosValidos);
+        } else {
+            EXPECT_EQ(p.Fim, FimPasso::Instavel) << c.secao.Iz;
+            EXPECT_TRUE(s.e.TemMensagem("Instabilidade numérica detectada!", MSG_ERRO));
+            EXPECT_FALSE(s.nl->TodosValidos);
+            // Discarded: nothing of the unstable pass is handed on.
+            for (float v : p.Deslocamentos)
+                ASSERT_EQ(v, 0.0f);
+        }
+    }
+    {
+        // A square column past its load has two negative pivots.
+        const double EI = Perfil.E * Perfil.Iy, P = 1.05 * Pi * Pi * EI / (4 * L * L);
+        SegundaOrdem s;
+        Coluna(s.e, L, 6, Perfil);
+        s.e.Engaste(0);
+        s.Carga(6, 2, -P);
+        s.Carga(6, 0, 1e-4 * P);
+        s.Combinacao("C1", {1});
+        ASSERT_TRUE(s.Executar());
+        EXPECT_EQ(s.forcas[1].Fim, FimPasso::Instavel);
+        EXPECT_EQ(s.solucao->PivosNegativos(), 2);
+    }
+}
+
+TEST(SegundaOrdem, AmplificacaoDoDeslocamentoLateralDoPortico) {
+    // Fixed-base portal whose beam is stiff: each column sways in its plane as fixed-guided, so the exact
+    // sway under H is H/2 · (2 tan(kh/2) - kh) / (P k) for the compression P of each column.
+    const double h = 300, vao = 500, EI = 20000.0 * 1000;
+    const double Pcr = Pi * Pi * EI / (h * h); // fixed-guided column
+    const double P = 0.4 * Pcr, H = 10;
+    SegundaOrdem s;
+    const int a = s.e.No(0, 0, 0), b = s.e.No(0, 0, h), c = s.e.No(vao, 0, h), d = s.e.No(vao, 0, 0);
+    s.e.Barra(a, b, Perfil);
+    s.e.Barra(b, c, Secao{5000, 20000, 1e6, 1e7, 1e7, 8000, 0});
+    s.e.Barra(d, c, Perfil);
+    s.e.Engaste(a);
+    s.e.Engaste(d);
+    // Held out of its plane, where the columns would be cantilevers (a quarter of the load).
+    s.e.Apoio(b, {0, 1});
+    s.e.Apoio(c, {0, 1});
+    s.Carga(b, 2, -P);
+    s.Carga(c, 2, -P);
+    s.Carga(b, 0, H);
+    s.Combinacao("C1", {1});
+    ASSERT_TRUE(s.Executar());
+    const Passo& p = s.forcas[1];
+    ASSERT_EQ(p.Fim, FimPasso::Convergiu);
+    const double k = std::sqrt(P / EI);
+    const double exato = H / 2 * (2 * std::tan(k * h / 2) - k * h) / (P * k);
+    const double lin = SegundaOrdem::Desl(s.linear[0], b, 0);
+    EXPECT_NEAR(lin, H / 2 * h * h * h / (12 * EI), 0.01 * lin);
+    EXPECT_NEAR(SegundaOrdem::Desl(p, b, 0), exato, 0.01 * exato);
+    EXPECT_GT(SegundaOrdem::Desl(p, b, 0) / lin, 1.5);
+}
+
+TEST(SegundaOrdem, PilarPenduradoNoBalanco) {
+    // A leaning column (hinged frame bar, or a truss bar) carries P and leans on a cantilever
+    // through a link: its P/h sways the cantilever, Δ = H·f / (1 - P·f/h) with f = h³/3EI.
+    const double h = 300, EI = 20000.0 * 1000, f = h * h * h / (3 * EI);
+    const double P = 0.5 * h / f, H = 5;
+    for (int tipo : {4, 3}) {
+        SegundaOrdem s;
+        const int base = s.e.No(0, 0, 0), topo = s.e.No(0, 0, h);
+        const int baseP = s.e.No(400, 0, 0), topoP = s.e.No(400, 0, h);
+        s.e.Barra(base, topo, Perfil);
+        const int rotulas = 0x30 | 0xC00; // both bending rotations at both ends
+        s.e.Barra(baseP, topoP, Perfil, tipo, tipo == 4 ? rotulas : 0);
+        s.e.Barra(topo, topoP, Secao{500, 20000, 0, 0, 0, 8000, 0}, 3);
+        s.e.Engaste(base);
+        s.e.Apoio(baseP, {1, 1, 1, 1, 1, 1});
+        s.e.Apoio(topoP, {0, 1, 0, 1, 1, 1});
+        s.Carga(topoP, 2, -P);
+        s.Carga(topo, 0, H);
+        s.Combinacao("C1", {1});
+        ASSERT_TRUE(s.Executar()) << tipo;
+        const Passo& p = s.forcas[1];
+        ASSERT_EQ(p.Fim, FimPasso::Convergiu) << tipo;
+        const double exato = H * f / (1 - P * f / h);
+        EXPECT_NEAR(SegundaOrdem::Desl(p, topo, 0), exato, 0.01 * exato) << tipo;
+        EXPECT_NEAR(SegundaOrdem::Desl(s.linear[0], topo, 0), H * f, 0.01 * H * f) << tipo;
+    }
+}
+
+TEST(SegundaOrdem, EsforcoQueMudaDeSinalFicaComOSinalConvergido) {
+    // Cantilever with a tip shear H and a tip moment of -0.9·H·h: the linear base moment is
+    // 0.1·H·h; compressed to half its critical load the sway turns it over.
+    const double h = 300, EI = 20000.0 * 1000, P = 0.5 * Pi * Pi * EI / (4 * h * h), H = 2, M = -0.9 * H * h;
+    SegundaOrdem s;
+    Coluna(s.e, h, 6, Perfil);
+    s.e.Engaste(0);
+    s.Carga(6, 2, -P);
+    s.Carga(6, 0, H);
+    s.Carga(6, 4, M);
+    s.Combinacao("C1", {1});
+    ASSERT_TRUE(s.Executar());
+    const Passo& p = s.forcas[1];
+    ASSERT_EQ(p.Fim, FimPasso::Convergiu);
+    const double base2 = H * h + M + P * FlechaBalanco(H, M, P, EI, h);
+    const double base1 = H * h + M;
+    ASSERT_LT(base2 / base1, 0);
+    // The base end moment about local y or z, whichever carries it, in the bar's own signs.
+    int linha = std::fabs(SegundaOrdem::Esf(s.linear[0], 0, 4)) > std::fabs(SegundaOrdem::Esf(s.linear[0], 0, 5)) ? 4 : 5;
+    const double lin = SegundaOrdem::Esf(s.linear[0], 0, linha), nl = SegundaOrdem::Esf(p, 0, linha);
+    EXPECT_NEAR(nl / lin, base2 / base1, 0.02 * std::fabs(base2 / base1));
+    // The axial force keeps its sign (compression) and its value.
+    EXPECT_NEAR(SegundaOrdem::Esf(p, 0, 0), P, 1e-3 * P);
+}
+
+TEST(SegundaOrdem, SoACopiaMudaEComOsEstadosDaCombinacaoLinear) {
+    // Two combinations, only the second marked. A state left out of the linear combination
+    // (γ = 0) stays out of the second-order load vector too: with no axial force, the copy's
+    // results are the linear ones.
+    SegundaOrdem s(2);
+    Coluna(s.e, 300, 3, Perfil);
+    s.e.Engaste(0);
+    s.Carga(3, 0, 5, 0);
+    s.Carga(3, 0, 1000, 1);
+    s.Combinacao("C1", {1, 1}, false);
+    s.Combinacao("C2", {1, 0}, true);
+    ASSERT_TRUE(s.Executar());
+    ASSERT_EQ(s.hipoteses.size(), 3u);
+    const Passo& p = s.forcas[2];
+    EXPECT_NEAR(SegundaOrdem::Desl(p, 3, 0), SegundaOrdem::Desl(s.linear[1], 3, 0),
+                1e-4 * std::fabs(SegundaOrdem::Desl(s.linear[1], 3, 0)));
+    EXPECT_EQ(s.deslocamentos[2].Fim, p.Fim);
+    // The linear combinations' files were written once, by the linear step; the copy gets its
+    // end forces and reactions from its forces pass only.
+    for (const char* n : {".vsol1", ".vReac1", ".vsol2", ".vReac2", ".vsol3", ".vReac3"})
+        EXPECT_EQ(s.destino.Gravacoes[n], 1) << n;
+    EXPECT_EQ(s.destino.Gravacoes.count(".rDeslHip3"), 0u);
+    EXPECT_TRUE(s.e.TemMensagem(">>Calculando Combinação: C2_NL(Solicitações)", MSG_NEGRITO));
+    EXPECT_TRUE(s.e.TemMensagem(">>Calculando Combinação: C2_NL(Deslocamentos)", MSG_NEGRITO));
+    EXPECT_FALSE(s.e.TemMensagem("C1_NL", MSG_NEGRITO));
+    EXPECT_EQ(s.e.dados.nec, 2) << "the states' count comes back";
+}
+
+TEST(SegundaOrdem, LimiteDeCiclosSemConvergenciaNaoESucesso) {
+    // Too tight a tolerance for two cycles: said, discarded, no success; one cycle asked for is
+    // the linear solution of the pass, accepted without a word on convergence.
+    for (int ciclos : {2, 1}) {
+        const double L = 300, EI = 20000.0 * 1000, P = 0.6 * Pi * Pi * EI / (4 * L * L);
+        SegundaOrdem s;
+        Coluna(s.e, L, 4, Perfil);
+        s.e.Engaste(0);
+        s.Carga(4, 2, -P);
+        s.Carga(4, 0, 1);
+        s.Combinacao("C1", {1});
+        s.opcoes.MaxCiclos = ciclos;
+        s.opcoes.Tolerancia = 1e-12;
+        ASSERT_TRUE(s.Executar());
+        const Passo& p = s.forcas[1];
+        if (ciclos == 2) {
+            EXPECT_EQ(p.Fim, FimPasso::NaoConvergiu);
+            EXPECT_TRUE(s.e.TemMensagem("Solução não convergiu!", MSG_ERRO));
+            EXPECT_FALSE(s.nl->TodosValidos);
+            EXPECT_EQ(p.Deslocamentos[4 * 6], 0.0f);
+        } else {
+            EXPECT_EQ(p.Fim, FimPasso::Aceito);
+            EXPECT_FALSE(s.e.TemMensagem("convergiu", MSG_ERRO));
+            EXPECT_TRUE(s.nl->TodosValidos);
+            EXPECT_NEAR(p.Deslocamentos[4 * 6], s.linear[0].Deslocamentos[4 * 6], 1e-6);
+        }
+    }
+}
+
+TEST(SegundaOrdem, CaboComprimidoAmolecidoNoPrimeiroCiclo) {
+    // A flexible mast held at its top by two cables: pushed sideways, one cable is stretched
+    // and the other pushed. In the linear solution both carry; in each pass the pushed one is
+    // softened after the first cycle, which is run again, and the stretched one takes the load.
+    const double h = 400, a = 300, H = 10;
+    SegundaOrdem s;
+    const int base = s.e.No(0, 0, 0), topo = s.e.No(0, 0, h), esq = s.e.No(-a, 0, 0), dir = s.e.No(a, 0, 0);
+    s.e.Barra(base, topo, Secao{20, 20000, 5, 10, 10, 8000, 0});
+    const Secao cabo{2, 20000, 0, 0, 0, 8000, 0};
+    const int tracionado = s.e.Barra(topo, esq, cabo, 9);
+    const int comprimido = s.e.Barra(topo, dir, cabo, 9);
+    s.e.Engaste(base);
+    s.e.Engaste(esq);
+    s.e.Engaste(dir);
+    s.Carga(topo, 0, H);
+    s.Combinacao("C1", {1});
+    s.e.dados.TemCabo = true;
+    ASSERT_TRUE(s.Executar());
+    const Passo& p = s.forcas[1];
+    ASSERT_EQ(p.Fim, FimPasso::Convergiu);
+    const double linT = SegundaOrdem::Esf(s.linear[0], tracionado, 6), linC = SegundaOrdem::Esf(s.linear[0], comprimido, 6);
+    ASSERT_GT(linT, 0);
+    ASSERT_LT(linC, 0);
+    EXPECT_NEAR(SegundaOrdem::Esf(p, comprimido, 6), 0.0, 1e-3 * linT);
+    // Alone it holds all of H (its horizontal share a/L of its force), the mast almost nothing.
+    const double L = std::hypot(a, h);
+    EXPECT_NEAR(SegundaOrdem::Esf(p, tracionado, 6) * a / L, H, 0.05 * H);
+    EXPECT_GT(SegundaOrdem::Desl(p, topo, 0), 1.8 * SegundaOrdem::Desl(s.linear[0], topo, 0));
+    // The displacements pass (same factors here) ends the same way.
+    EXPECT_EQ(s.deslocamentos[1].Fim, FimPasso::Convergiu);
+    EXPECT_NEAR(SegundaOrdem::Esf(s.deslocamentos[1], tracionado, 6), SegundaOrdem::Esf(p, tracionado, 6),
+                1e-3 * linT);
+}
