@@ -354,18 +354,25 @@ namespace {
 
 // Yes: transparent; No: a colour from the dialog, preloaded with the current one (white when
 // none); nothing when the question or the dialog is cancelled.
-std::optional<std::optional<std::uint32_t>> PerguntarFundo(std::string_view pergunta,
-                                                           std::optional<std::uint32_t> atual) {
+struct EscolhaFundo {
+    bool Escolhido = false;
+    std::optional<std::uint32_t> Cor; // none = transparent
+};
+
+EscolhaFundo PerguntarFundo(std::string_view pergunta, std::optional<std::uint32_t> atual) {
+    EscolhaFundo r;
     switch (plat::Ui().CaixaMensagem(pergunta, "Fundo do Texto", plat::BotoesMsg::YesNoCancel,
                                      plat::IconeMsg::Pergunta)) {
-    case plat::IDYES: return std::optional<std::uint32_t>{};
-    case plat::IDNO: {
-        const std::optional<std::uint32_t> cor = plat::Ui().DialogoCor(TrocarRB(atual.value_or(0xFFFFFF)));
-        if (!cor) return std::nullopt;
-        return std::optional<std::uint32_t>{TrocarRB(*cor)};
+    case plat::IDYES: r.Escolhido = true; break;
+    case plat::IDNO:
+        if (const std::optional<std::uint32_t> cor = plat::Ui().DialogoCor(TrocarRB(atual.value_or(0xFFFFFF)))) {
+            r.Escolhido = true;
+            r.Cor = TrocarRB(*cor);
+        }
+        break;
+    default: break;
     }
-    default: return std::nullopt;
-    }
+    return r;
 }
 
 } // namespace
@@ -375,9 +382,9 @@ void TfraEditorRTF::ToolButton28Click() {
     const auto fundo = PerguntarFundo("Fazer com que o fundo do texto selecionado fique transparente?\n"
                                       "(SIM - transparente; NÃO - escolher cor)",
                                       Documento.EstilosTexto[std::size_t(i)].Fundo);
-    if (!fundo) return;
+    if (!fundo.Escolhido) return;
     plat::ValoresConversaoTexto v;
-    v.Fundo = *fundo;
+    v.Fundo = fundo.Cor;
     AplicarConversaoTexto(plat::ConversaoTexto::Fundo, v);
 }
 
@@ -386,9 +393,9 @@ void TfraEditorRTF::tbParaBackColorClick() {
     const auto fundo = PerguntarFundo("Fazer com que o fundo do parágrado selecionado fique transparente?\n"
                                       "(SIM - transparente; NÃO - escolher cor)",
                                       Documento.EstilosParagrafo[std::size_t(i)].Fundo);
-    if (!fundo) return;
+    if (!fundo.Escolhido) return;
     plat::ValoresConversaoParagrafo v;
-    v.Fundo = *fundo;
+    v.Fundo = fundo.Cor;
     AplicarConversaoParagrafo(plat::ConversaoParagrafo::Fundo, v);
 }
 
