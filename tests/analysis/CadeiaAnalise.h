@@ -59,7 +59,10 @@ protected:
     }
     void Analisar() {
         Executar({"ANAL"});
-        ASSERT_TRUE(v->Modelo->Analisado) << (Mensagens.Linhas.empty() ? "" : Mensagens.Linhas.back());
+        std::string linhas;
+        for (const std::string& l : Mensagens.Linhas)
+            linhas += plat::AnsiParaUtf8(l) + "\n";
+        ASSERT_TRUE(v->Modelo->Analisado) << linhas;
         resultados = std::make_unique<CModeloResultados>(*v->Modelo, WorkSpace() + ArquivosAnalise::NomeBase);
     }
     // A node's displacement component from the combination's summary file (node list order).

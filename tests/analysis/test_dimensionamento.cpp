@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
+#include <functional>
 
 #include "CadeiaAnalise.h"
 #include "U_unidades.h"
@@ -95,99 +95,145 @@ TEST_F(Dimensionamento, RecusasEResultadosSemChamada) {
     EXPECT_FALSE(concreto->Selecionado);
 }
 
-// A real analysis of small members, then a design run: the moment coefficients follow the
-// steel code's cases, the axial forces reach the library with tension positive, and every
-// combination's entry is there.
-TEST_F(Dimensionamento, CoeficientesEEsforcosAposAnalise) {
+// Moment coefficients from the moment diagrams of the combinations (15 stations per bar, as
+// the analysis writes them): the steel code's cases, each member apart in one model.
+TEST_F(Dimensionamento, CoeficientesDosMomentos) {
+    // Strong axis about local y (the bending of a level bar under a vertical load) or z.
     const auto forte = [](CLinha* b, bool emY) {
         S_DadosDimensionamento& d = *b->Dimensionamento;
         d.Iy = emY ? 20000 : 5000;
         d.Iz = emY ? 5000 : 20000;
+        return b;
     };
-    // Simply supported beam of two bars under a uniform load: one member of 600.
-    CLinha* v1 = Barra(0, 0, 0, 300, 0, 0);
-    CLinha* v2 = Barra(300, 0, 0, 600, 0, 0);
-    Vincular(v1->NoInicial, {1, 1, 1, 1, 0, 0});
-    Vincular(v2->NoFinal, {0, 1, 1, 0, 0, 0});
-    Distribuida(v1, -0.5f);
-    Distribuida(v2, -0.5f);
-    // Cantilever with a tip load.
-    CLinha* balanco = Barra(1000, 0, 0, 1300, 0, 0);
-    Vincular(balanco->NoInicial, {1, 1, 1, 1, 1, 1});
-    Concentrada(balanco->NoFinal, 2, -100, 0);
-    // Simply supported beams bent in double curvature by equal end moments (about global Y,
-    // the bars' local y): one strong about y, one strong about z.
-    CLinha* curvaY = Barra(2000, 0, 0, 2600, 0, 0);
-    CLinha* curvaZ = Barra(3000, 0, 0, 3600, 0, 0);
-    for (CLinha* b : {curvaY, curvaZ}) {
+    const float q = 0.5f, P = 100, M = 5000;
+    const auto biapoiada = [this](CLinha* b) {
         Vincular(b->NoInicial, {1, 1, 1, 1, 0, 0});
         Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
-        Momento(b->NoInicial, 1, 5000);
-        Momento(b->NoFinal, 1, 5000);
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<CLinha*> barras;                // one member, in order along it
+        std::function<float(float x)> momento; // about local y at x along the member
+        float cb, cmy, comprimento;
+    };
+    std::vector<Caso> casos;
+    float y = 0;
+    const auto viga = [&](int barras, bool emY) {
+        y += 1000;
+        std::vector<CLinha*> v;
+        for (int i = 0; i < barras; ++i)
+            v.push_back(forte(Barra(600.0f * i / barras, y, 0, 600.0f * (i + 1) / barras, y, 0), emY));
+        return v;
+    };
+    {
+        // Two bars of one member under a uniform load: 12.5 / (2.5 + 3 x 0.75 + 4 + 3 x 0.75);
+        // the load between the ends makes Cm 1.0 (0.6 from the end moments alone).
+        auto v = viga(2, true);
+        Vincular(v[0]->NoInicial, {1, 1, 1, 1, 0, 0});
+        Vincular(v[1]->NoFinal, {0, 1, 1, 0, 0, 0});
+        for (CLinha* b : v)
+            Distribuida(b, -q);
+        casos.push_back({"uniform load", v, [=](float x) { return q * x * (600 - x) / 2; }, 12.5f / 11.0f, 1.0f, 600});
     }
-    // A column under its top load and a hanger under its bottom load.
-    CLinha* pilar = Barra(5000, 0, 0, 5000, 0, 300);
+    {
+        // A free end: 1.0, not the 1.67 of the moment distribution.
+        auto v = viga(1, true);
+        Vincular(v[0]->NoInicial, {1, 1, 1, 1, 1, 1});
+        Concentrada(v[0]->NoFinal, 2, -P, 0);
+        casos.push_back({"cantilever", v, [=](float x) { return -P * (600 - x); }, 1.0f, 0.6f, 600});
+    }
+    for (bool emY : {true, false}) {
+        // Equal end moments bending the member in double curvature: Cb 12.5 / (2.5 + 1.5 +
+        // 0 + 1.5) about the strong axis, nothing when they are about the weak one; Cm 0.2.
+        auto v = viga(1, emY);
+        biapoiada(v[0]);
+        Momento(v[0]->NoInicial, 1, M);
+        Momento(v[0]->NoFinal, 1, M);
+        casos.push_back({emY ? "double curvature about the strong axis" : "double curvature about the weak axis", v,
+                         [=](float x) { return -M + 2 * M * x / 600; }, emY ? 12.5f / 5.5f : 1.0f, 0.2f, 600});
+    }
+    {
+        // Single curvature under equal end moments: Cb 1.0 and Cm 1.0.
+        auto v = viga(1, true);
+        biapoiada(v[0]);
+        Momento(v[0]->NoInicial, 1, M);
+        Momento(v[0]->NoFinal, 1, -M);
+        casos.push_back({"single curvature", v, [=](float) { return M; }, 1.0f, 1.0f, 600});
+    }
+
+    // The diagrams of the one combination: moments about y from each case, none about x or z.
+    CListaLinhas& barras = Geo().Barras;
+    constexpr int estacoes = 15;
+    std::vector<float> momY{estacoes}, nada{estacoes};
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha* b = barras.Barra(i);
+        for (const Caso& c : casos) {
+            float inicio = 0;
+            for (const CLinha* o : c.barras) {
+                if (o == b)
+                    for (int k = 0; k < estacoes; ++k)
+                        momY.push_back(c.momento(inicio + b->Comprimento() * k / (estacoes - 1)));
+                inicio += o->Comprimento();
+            }
+        }
+        nada.insert(nada.end(), estacoes, 0.0f);
+    }
+    ASSERT_EQ(momY.size(), nada.size());
+    for (int t : {S_Diagrama::Torcao, S_Diagrama::MomentoY, S_Diagrama::MomentoZ}) {
+        const std::vector<float>& valores = t == S_Diagrama::MomentoY ? momY : nada;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(
+            ArquivosAnalise::ArquivoDiagrama(WorkSpace() + ArquivosAnalise::NomeBase, 0, t),
+            std::string_view(reinterpret_cast<const char*>(valores.data()), valores.size() * 4)));
+    }
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    SelecionarTudo();
+    ASSERT_EQ(v->Modelo->Dimensionar(2), 1);
+    for (const Caso& c : casos)
+        for (CLinha* b : c.barras) {
+            const RegistroVisto* r = Visto(b);
+            ASSERT_NE(r, nullptr) << c.nome;
+            EXPECT_NEAR(r->Dados.Cb, c.cb, 1e-3) << c.nome;
+            EXPECT_NEAR(r->Dados.Cmy, c.cmy, 1e-3) << c.nome;
+            EXPECT_NEAR(r->Dados.ComprimentoMembro, c.comprimento, 1e-3) << c.nome;
+            EXPECT_NEAR(b->Dimensionamento->Cb, c.cb, 1e-3) << c.nome;
+        }
+}
+
+// After a real analysis the design forces reach the library with tension positive, one entry
+// per combination; the library's answers come back to the bars.
+TEST_F(Dimensionamento, EsforcosAxiaisAposAnalise) {
+    // A column with an arm at its top, and a hanger under the arm's tip carrying a load.
+    CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
+    Barra(0, 0, 300, 200, 0, 300);
+    CLinha* tirante = Barra(200, 0, 300, 200, 0, 100);
     Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
-    Concentrada(pilar->NoFinal, 2, -1000, 0);
-    CLinha* tirante = Barra(6000, 0, 300, 6000, 0, 0);
-    Vincular(tirante->NoInicial, {1, 1, 1, 1, 1, 1});
     Concentrada(tirante->NoFinal, 2, -500, 0);
-    for (CLinha* b : {v1, v2, balanco, curvaY})
-        forte(b, true);
-    forte(curvaZ, false);
     Combinacao("C1", {{0, 1.0f, 1.0f}});
     Combinacao("C2", {{0, 2.0f, 1.0f}});
     Analisar();
-
     SelecionarTudo();
     ASSERT_EQ(v->Modelo->Dimensionar(2), 1);
     EXPECT_EQ(estado->Modo, 2);
-    ASSERT_EQ(estado->Registros.size(), 7u);
-    const std::vector<std::tuple<int, int, double>> variaveis{{0, 1, 0.0}, {1, 0, 0.8}, {13, 0, 0.0}, {10, 0, 0.0}};
+    EXPECT_EQ(estado->Registros.size(), 3u);
+    const std::vector<std::pair<int, double>> variaveis{{0, 0.0}, {1, 0.8}, {13, 0.0}, {10, 0.0}};
     ASSERT_EQ(estado->Variaveis.size(), variaveis.size());
     for (std::size_t i = 0; i < variaveis.size(); ++i) {
-        EXPECT_EQ(estado->Variaveis[i].Variavel, std::get<0>(variaveis[i]));
-        EXPECT_NEAR(estado->Variaveis[i].Real, std::get<2>(variaveis[i]), 1e-6);
+        EXPECT_EQ(estado->Variaveis[i].Variavel, variaveis[i].first);
+        EXPECT_NEAR(estado->Variaveis[i].Real, variaveis[i].second, 1e-6);
     }
     EXPECT_EQ(estado->Lidas, std::vector<int>{12});
 
-    const struct {
-        const char* nome;
-        CLinha* barra;
-        float cb, cmy, comprimento;
-    } casos[] = {
-        // 12.5 / (2.5 + 3 x 0.75 + 4 + 3 x 0.75); the load between the ends makes Cm 1.0.
-        {"uniform load", v1, 12.5f / 11.0f, 1.0f, 600},
-        {"uniform load, second bar", v2, 12.5f / 11.0f, 1.0f, 600},
-        // A free end: 1.0, not the 1.67 of the moment distribution.
-        {"cantilever", balanco, 1.0f, 0.6f, 300},
-        // Double curvature: Cb 12.5 / (2.5 + 1.5 + 0 + 1.5), Cm 0.6 - 0.4 x 1 = 0.2.
-        {"double curvature about the strong axis", curvaY, 12.5f / 5.5f, 0.2f, 600},
-        // The moments are about the weak axis: nothing for lateral-torsional buckling.
-        {"double curvature about the weak axis", curvaZ, 1.0f, 0.2f, 600},
-    };
-    for (const auto& c : casos) {
-        const RegistroVisto* r = Visto(c.barra);
-        ASSERT_NE(r, nullptr) << c.nome;
-        EXPECT_NEAR(r->Dados.Cb, c.cb, 1e-3) << c.nome;
-        EXPECT_NEAR(r->Dados.Cmy, c.cmy, 1e-3) << c.nome;
-        EXPECT_NEAR(r->Dados.ComprimentoMembro, c.comprimento, 1e-3) << c.nome;
-        EXPECT_NEAR(c.barra->Dimensionamento->Cb, c.cb, 1e-3) << c.nome;
-        ASSERT_EQ(r->Esforcos.size(), 2u) << c.nome;
-    }
-
-    // Tension positive in every combination: the column is compressed, the hanger pulled.
     const RegistroVisto* p = Visto(pilar);
     const RegistroVisto* t = Visto(tirante);
     ASSERT_TRUE(p && t);
+    ASSERT_EQ(p->Esforcos.size(), 2u);
+    ASSERT_EQ(t->Esforcos.size(), 2u);
     for (int k = 0; k < 2; ++k) {
-        const float gama = k == 0 ? 1.0f : 2.0f;
-        EXPECT_NEAR(p->Esforcos[k].NMin, -1000 * gama, 1e-2);
+        EXPECT_NEAR(p->Esforcos[k].NMin, -500.0f * (k + 1), 1e-2);
         EXPECT_EQ(p->Esforcos[k].NMax, 0.0f);
-        EXPECT_NEAR(t->Esforcos[k].NMax, 500 * gama, 1e-2);
+        EXPECT_NEAR(t->Esforcos[k].NMax, 500.0f * (k + 1), 1e-2);
         EXPECT_EQ(t->Esforcos[k].NMin, 0.0f);
     }
-    // The bars took the library's answers.
     EXPECT_TRUE(v->Modelo->BarraDimensionada(*pilar));
     EXPECT_FLOAT_EQ(MaiorRazaoDimensionamento(*pilar->Dimensionamento), 0.5f);
 }

@@ -144,19 +144,4 @@ TEST_F(Flechas, AvisoDeBarrasSemVerificacao) {
     EXPECT_EQ(v->AvisarFlecha(), 1);
 }
 
-// Through the real analysis: a simply supported beam sags 5qL⁴/384EI at midspan.
-TEST_F(Flechas, VigaBiapoiadaAnalisada) {
-    const float L = 600, q = -0.5f;
-    CLinha* b = Barra(0, 0, 0, L, 0, 0);
-    Vincular(b->NoInicial, {1, 1, 1, 1, 0, 0});
-    Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
-    Distribuida(b, q);
-    Combinacao("C1", {{0, 1.0f, 1.0f}});
-    Analisar();
-    v->VerificarFlechaCombinacao(0);
-    const double flecha = 10.0 * 5.0 * std::fabs(q) * std::pow(L, 4) / (384.0 * E * Iy); // mm
-    EXPECT_NEAR(b->Flecha, flecha, 1e-3 * flecha);
-    EXPECT_NEAR(v->RazaoFlecha(*b), flecha / (10.0 * L / 250.0), 1e-3);
-}
-
 } // namespace

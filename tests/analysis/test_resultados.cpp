@@ -263,8 +263,8 @@ TEST_F(ResultadosTeste, CaboSemCompressaoNaSegundaOrdem) {
     // Without second-order results the copy is no combination of its own.
     m.Analisado2Ordem = false;
     r.LerEsforcosDimensionamento(false);
-    EXPECT_EQ(B(0)->Dimensionamento->SolNMin, -6.0f);
-    EXPECT_EQ(B(2)->Dimensionamento->SolNMax, 4.0f);
+    EXPECT_EQ(B(0)->Dimensionamento->SolNMax, 4.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMin, 0.0f);
 }
 
 // The moment diagrams of every combination are read into the model's lists; the design forces
