@@ -129,6 +129,7 @@ TEST_F(PrismelTeste, ModeloVazioEmMetros) {
 TEST_F(PrismelTeste, FalhasSaoRelatadasPeloNome) {
     Barra(0, 0, 0, 300, 0, 0);
     // Without the profiles library: no file, no viewer.
+    v->Modelo->ModuloPerfis.Liberar();
     Executar({"V3D"});
     EXPECT_TRUE(Mensagens.Contem("Erro ao chamar 'pfBwExplodePerfil'!"));
     EXPECT_FALSE(fs::exists(trabalho + "/" + ArquivoPrismel::Nome));
