@@ -267,3 +267,35 @@ TEST_F(Dimensionamento, SecaoEmCmEMudancaRelativa) {
 }
 
 } // namespace
+
+namespace {
+
+// The real profiles library of the program folder, after a real analysis: the chain reaches
+// it whole and its answers come back; a profile it does not know leaves the bar not designed.
+TEST_F(Dimensionamento, BibliotecaReal) {
+    CModelo& m = *v->Modelo;
+    m.ModuloPerfis.Liberar();
+    ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+    CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
+    CLinha* braco = Barra(0, 0, 300, 200, 0, 300);
+    CLinha* tirante = Barra(200, 0, 300, 200, 0, 100);
+    Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+    Concentrada(tirante->NoFinal, 2, -500, 0);
+    for (CLinha* b : {pilar, braco})
+        std::snprintf(b->Dimensionamento->Perfil, sizeof b->Dimensionamento->Perfil, "%s", "W 150 13.0");
+    std::snprintf(tirante->Dimensionamento->Perfil, sizeof tirante->Dimensionamento->Perfil, "%s", "XYZ 999");
+    Combinacao("C1", {{0, 1.4f, 1.0f}});
+    Analisar();
+    SelecionarTudo();
+    EXPECT_GE(m.Dimensionar(2), 1);
+    EXPECT_TRUE(m.BarraDimensionada(*braco));
+    EXPECT_TRUE(m.BarraDimensionada(*pilar));
+    // The column's compression of 700 reaches the check.
+    const float r = MaiorRazaoDimensionamento(*pilar->Dimensionamento);
+    EXPECT_GT(r, 0.0f);
+    EXPECT_TRUE(std::isfinite(r));
+    EXPECT_FALSE(m.BarraDimensionada(*tirante));
+    EXPECT_EQ(v->RazaoDimensionamento(*tirante), -1.0f);
+}
+
+} // namespace
