@@ -160,15 +160,20 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
             e.NMax = e.NMin = e.Vy = e.Vz = e.My = e.Mz = 0.0f;
             float v[12] = {};
             if (static_cast<std::size_t>(p) < r.Registros()) std::copy_n(r.Registro(p), f, v);
-            if (caboSegundaOrdem(b, i) && v[0] > 0.0f) v[0] = 0.0f;
+            // End forces act on the bar: the start value is negative in tension. The design takes
+            // tension positive (NMax) and compression negative (NMin), so the start value is
+            // negated and the end value taken as it stands.
             const bool axial = b->Tipo == 3 || b->Tipo == 9;
+            const int fim = f == 6 ? 3 : 6;
+            float inicio = -v[0];
+            if (caboSegundaOrdem(b, i) && inicio < 0.0f) inicio = 0.0f;
             float n;
             if (f == 6) {
-                n = axial ? v[0] : Escolher(v[0], v[3]);
+                n = axial ? inicio : Escolher(inicio, v[fim]);
                 e.Vy = Escolher(v[1], v[4]);
                 e.Vz = Escolher(v[2], v[5]);
             } else {
-                const float a = v[0], c = v[6];
+                const float a = inicio, c = v[fim];
                 if (axial || std::fabs(std::fabs(a) - std::fabs(c)) <= 0.001f)
                     n = a;
                 else
@@ -194,7 +199,7 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
         const int n = std::min<int>(combinacoes, static_cast<int>(b->EsforcosCombinacoes.size()));
         for (int j = 0; j < n; ++j) {
             S_EsforcosCombinacao& e = b->EsforcosCombinacoes[j];
-            if (caboSegundaOrdem(b, j)) e.NMax = 0.0f;
+            if (caboSegundaOrdem(b, j)) e.NMin = 0.0f; // a cable takes no compression
             const float valor = e.NMax != 0.0f ? e.NMax : e.NMin;
             maximo = j == 0 ? valor : std::max(maximo, valor);
             minimo = j == 0 ? valor : std::min(minimo, valor);

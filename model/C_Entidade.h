@@ -176,6 +176,8 @@ public:
     // Computed unbraced lengths and moment coefficients (structure test of the analysis).
     double CompDestravado1 = 0, CompDestravado2 = 0, CompDestravado3 = 0, CompDestravadoLb = 0;
     double CbCalculado = 0, CmyCalculado = 0, CmzCalculado = 0;
+    // Deflection of the last deflection check, mm; -1 = not checked (truss or inclined bar).
+    float Flecha = -1.0f;
     // End bracing along local y and z at the start and at the end (automatic bracing).
     std::uint8_t TravadoInicioY = 0, TravadoInicioZ = 0, TravadoFimY = 0, TravadoFimZ = 0;
     // Analysis results read back for this bar: end forces (the first 6 or 12), or per kind k

@@ -1,12 +1,16 @@
 #include "C_Modelo.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "FormatarValor.h"
+#include "Sistema.h"
 #include "Texto.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
+#include "Ui.h"
 
 namespace {
 
@@ -215,4 +219,46 @@ float CModelo::RazaoLigacao(int posicao) const {
         maior = std::max(maior, h.Razao);
     }
     return maior;
+}
+
+// ---- Member design -------------------------------------------------------------------
+
+void CModelo::CarregarBibliotecaPerfis() {
+    constexpr const char* nome = "Perfis\\bwPerfis.dll";
+    Geometria.Barras.OrientacaoPerfil = nullptr;
+    ModuloPerfis.Liberar();
+    // A program without the library runs without member design; only a library that is
+    // there and cannot be loaded (damaged, wrong platform) is worth a box.
+    const std::string caminho = plat::ResolverBiblioteca(nome);
+    if (caminho.empty()) return;
+    if (!ModuloPerfis.Carregar(nome)) {
+        plat::Ui().MostrarMensagem("Não foi possível carregar o módulo:" + caminho);
+        return;
+    }
+    Geometria.Barras.OrientacaoPerfil = reinterpret_cast<FuncaoBwOrientacao>(ModuloPerfis.Simbolo(NomeBwOrientacao));
+}
+
+bool CModelo::BarraDimensionada(const CLinha& barra) const {
+    const S_DadosDimensionamento* d = barra.Dimensionamento.get();
+    if (!d || d->MascaraRazoes <= 0) return false;
+    // A ratio the library could not compute is no ratio: the bar reads as not designed.
+    const int n = std::min(4, std::popcount(static_cast<std::uint32_t>(d->MascaraRazoes & 0xFFFF)));
+    for (int k = 0; k < n; ++k)
+        if (!std::isfinite(d->Razoes[k])) return false;
+    return std::isfinite(MaiorRazaoDimensionamento(*d));
+}
+
+float MaiorRazaoDimensionamento(const S_DadosDimensionamento& d) {
+    float r = 0.0f;
+    int k = 0;
+    for (int bit = 0; bit < 16 && k < 4; ++bit)
+        if (d.MascaraRazoes & (1 << bit)) {
+            const float v = d.Razoes[k++];
+            if (std::fabs(v) > r || std::isnan(v)) r = std::isnan(v) ? v : std::fabs(v);
+        }
+    const float pares[6][2] = {{d.SolNMax, d.ResNMax}, {d.SolNMin, d.ResNMin}, {d.SolVy, d.ResVy},
+                               {d.SolVz, d.ResVz},     {d.SolMy, d.ResMy},     {d.SolMz, d.ResMz}};
+    for (const auto& [sol, res] : pares)
+        if (std::fabs(res) >= 0.00001f && std::fabs(sol / res) > r) r = std::fabs(sol / res);
+    return std::isnan(r) || std::fabs(r) >= 0.00001f ? r : 0.0f;
 }

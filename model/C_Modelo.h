@@ -82,6 +82,19 @@ public:
     // Regenerates the self-weight loads when the switch is on.
     void GerarPesoProprio();
 
+    // ---- Member design
+    // Binds the profiles library "Perfis\bwPerfis.dll" of the program folder and its entries;
+    // the bar list gets the orientation entry. A library file that is there but cannot be
+    // loaded is reported in a message box; a missing one leaves the model without design
+    // (the binding's error stays in ModuloPerfis). A missing entry stays null.
+    void CarregarBibliotecaPerfis();
+    // The member design run over the bars of the mode (2, 4, 5, 6): -3 library not loaded,
+    // -4, -5, -6 BwSetVar, BwDimensionar, BwGetVar missing; 0 nothing designed; 1 designed;
+    // 2 designed and a section value changed. Defined beside the result readers it uses.
+    int Dimensionar(int modo);
+    // True when the library computed the bar's ratios and they are numbers.
+    bool BarraDimensionada(const CLinha& barra) const;
+
     // Frees every diagram set of a per-combination list and empties it.
     static void LimparDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista);
 
@@ -177,3 +190,8 @@ public:
 };
 
 static_assert(!std::is_polymorphic_v<CModelo>);
+
+// Largest design ratio of a record: its computed ratios (k-th value for the k-th set bit of
+// MascaraRazoes, at most four) and each design force over its resistance (resistances below
+// 0.00001 skipped); 0 below 0.00001.
+float MaiorRazaoDimensionamento(const S_DadosDimensionamento& dados);

@@ -116,6 +116,9 @@ public:
     bool VigaMistaEscorada(const CVM& viga) const;
     void CopiarDadosVigaMista(const CVM& origem, CVM& destino);
 
+    // Stem of the analysis result files (work folder + "Analise").
+    std::string BaseResultados() const;
+
     OperacaoHost Operacao;           // bound by the view
     AdjacenciaNos BarrasPorNo;       // the bars at each node, by node position
     CGeometria* Geometria = nullptr; // not owned
@@ -125,6 +128,4 @@ private:
     void CalcularDestravado(bool soSelecionadas, bool direcaoY);
     void Mensagem(const std::string& texto) const;
     CVM* Viga(int id, int posicao) const;
-    // Stem of the analysis result files (work folder + "Analise").
-    std::string BaseResultados() const;
 };

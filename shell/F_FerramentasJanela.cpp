@@ -1,6 +1,7 @@
 #include "F_FerramentasJanela.h"
 
 #include "Arquivos.h"
+#include "C_Modelo.h"
 #include "Sistema.h"
 #include "Texto.h"
 #include "Ui.h"
@@ -72,6 +73,7 @@ TJanelaFerramentas::TJanelaFerramentas(QWidget* dono) : QDialog(dono) {
     });
 
     form_.DefinirJanela(this);
+    form_.Dimensionar = [](CModelo& modelo, int modo) { return modelo.Dimensionar(modo); };
     Frm_Ferramentas = &form_;
     Sincronizar();
 }

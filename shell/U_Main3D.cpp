@@ -156,6 +156,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     v.OnExecutarComando = [this](const std::string& texto) { return ExecutarComando(texto); };
     v.Grid = Grid;
     v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
+    Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };
     v.CanvasTela = &pb_Janela->CanvasTela();
 
     v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();

@@ -400,6 +400,14 @@ bool TPainelPlanilha::GridKeyDown(int tecla) {
         v->Redesenhar();
         return true;
     }
+    case Qt::Key_F3:
+        if (tipo != CGradePlanilha::Dimensionamento) return false;
+        CopiarDimensionamentoAcima();
+        return true;
+    case Qt::Key_F6:
+        if (tipo != CGradePlanilha::Dimensionamento) return false;
+        RedimensionarLinha();
+        return true;
     case Qt::Key_F7: {
         if (tipo != CGradePlanilha::Dimensionamento) return false;
         const std::optional<int> indice = g.IndiceDaLinha(g.Row);
@@ -474,9 +482,49 @@ void TPainelPlanilha::GridDblClick() {
     case 7:
         Comando("PSELECT");
         break;
+    case CGradePlanilha::Dimensionamento:
+        RedimensionarLinha();
+        break;
     default:
-        break; // designing from the sheet belongs to member design
+        break;
     }
+}
+
+int TPainelPlanilha::Dimensionar(int modo) {
+    return janela_.Ganchos.Dimensionar ? janela_.Ganchos.Dimensionar(modo) : 0;
+}
+
+void TPainelPlanilha::CopiarDimensionamentoAcima() {
+    CGfx3D* v = Vista();
+    if (!v) return;
+    CGradePlanilha& g = v->GradePlanilha;
+    if (g.Row < 2) return;
+    CListaLinhas& barras = v->Modelo->Geometria.Barras;
+    const std::optional<int> a = g.IndiceDaLinha(g.Row - 1), b = g.IndiceDaLinha(g.Row);
+    CLinha* origem = a ? barras.Barra(*a) : nullptr;
+    CLinha* destino = b ? barras.Barra(*b) : nullptr;
+    if (!origem || !destino) return;
+    barras.DefinirSelecao(false);
+    origem->CopiarDimensionamentoPara(*destino);
+    destino->Selecionado = true;
+    const int r = Dimensionar(5);
+    destino->Selecionado = false;
+    if (g.Row < g.RowCount() - 2) Grid->setCurrentCell(g.Row + 1, std::max(g.Col, 1));
+    if (r >= 2) v->ModeloAlterado(1);
+    v->Redesenhar();
+}
+
+void TPainelPlanilha::RedimensionarLinha() {
+    CGfx3D* v = Vista();
+    if (!v) return;
+    CListaLinhas& barras = v->Modelo->Geometria.Barras;
+    barras.DefinirSelecao(false);
+    const std::optional<int> indice = v->GradePlanilha.IndiceDaLinha(v->GradePlanilha.Row);
+    CLinha* b = indice ? barras.Barra(*indice) : nullptr;
+    if (!b) return;
+    b->Selecionado = true;
+    Dimensionar(2);
+    SpeedButton13Click();
 }
 
 std::optional<std::uint32_t> TPainelPlanilha::CorCelula(int coluna, int linha) const {

@@ -76,7 +76,13 @@ public:
     static std::vector<std::string> ItensPicker(int tipo, int coluna);
     void GridContextPopup(int coluna, int linha, const QPoint& global);
     void Pop1Click(const std::string& texto);
+    // Kind 5 acts as F6.
     void GridDblClick();
+    // F3 on the design sheet: the bar of the row above lends its design data to the current
+    // row's bar, which is designed (refresh mode) and the cursor moves down a row.
+    void CopiarDimensionamentoAcima();
+    // F6 on the design sheet: only the current row's bar designed, then the sheet refilled.
+    void RedimensionarLinha();
     // The font colour (0x00BBGGRR) of a design-ratio or drift-ratio cell while the design
     // page's colour button "SpeedButton19" is down; nullopt: the cell keeps the grid's.
     std::optional<std::uint32_t> CorCelula(int coluna, int linha) const;
@@ -101,6 +107,8 @@ protected:
 
 private:
     CGfx3D* Vista() const;
+    // The main window's design run on the selected bars.
+    int Dimensionar(int modo);
     // The grid's current cell and its edits into the table.
     void GuardarEdicao(int linha, int coluna);
     void DefinirCaption(const std::string& caption);

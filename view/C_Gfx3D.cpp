@@ -122,12 +122,14 @@ void CGfx3D::Inicializar() {
     // Model code without a view at hand reaches the host services through this record.
     PreencherServicos(ContextoGlobal());
 
+    Modelo->CarregarBibliotecaPerfis();
     VigaMistaInstalada = static_cast<std::uint8_t>(Modelo->Travamentos.ProgramaVigaMistaInstalado());
     // The drawing's composite-beam colours and combined-member labels ask the design manager.
     ConsultasDesenho.RazaoVigaMista = [this](std::int32_t id) { return Modelo->Travamentos.RazaoVigaMista(id); };
     ConsultasDesenho.IndiceCombinada = [this](const CLinha& barra) {
         return Modelo->Travamentos.IndiceCombinada(barra);
     };
+    ConsultasDesenho.RazaoFlecha = [this](const CLinha& barra) { return RazaoFlecha(barra); };
 
     UnidadeComprimentoAtual = 1; // cm
     UnidadeForcaAtual = 256;     // kgf

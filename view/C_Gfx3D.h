@@ -254,8 +254,8 @@ public:
     void DesenharLiberacoes(const CLinha& barra);
     void DesenharSemiRigidos(const CLinha& barra);
     // What the bar drawing asks of member design and results. Member design binds them;
-    // an unbound entry reads the bar's own data: a design record counts as designed when
-    // it holds computed ratios and its ratio is the largest of them, the combined member's
+    // an unbound entry asks the model (CModelo::BarraDimensionada, MaiorRazaoDimensionamento),
+    // the combined member's
     // position is that of the bar's id in the bar list's Combinadas, and there is neither a
     // composite-beam ratio nor an allowed deflection (-1).
     struct SConsultasDesenho {
@@ -596,6 +596,27 @@ public:
     bool GravarPrismel(const std::string& caminho);
     // The bar counts as designed (member design's answer, else its record's own ratios).
     bool BarraDimensionada(const CLinha& barra) const;
+
+    // ---------------------------------------------------------------- Deflection check
+    // Every bar's deflection (CLinha::Flecha, mm) for one combination, and its ratio to the
+    // allowed span / FlechaMaxima. Only bars within 3 degrees of horizontal are checked; truss
+    // and inclined bars get -1. Combined members and composite beams are checked whole.
+    // (C_Gfx3DFlecha.cpp in the analysis link: reads the deformed shape.)
+    void VerificarFlechaCombinacao(int combinacao);
+    void CalcularFlechas(int combinacao);
+    // (C_Gfx3DFlechas.cpp) One deflection per combined member and per composite beam, from
+    // the signed sags of their bars in FlechasMembros and the sag of the member's free ends.
+    void CalcularFlechasCombinadas(int combinacao);
+    void CalcularFlechasVigasMistas(int combinacao);
+    // Deflection / allowed deflection; -1 without a check or without a span; 0 for no
+    // deflection.
+    float RazaoFlecha(const CLinha& barra) const;
+    // The warning about bars without a check: 1 truss and inclined bars, 2 inclined bars only,
+    // 3 truss bars only, 0 none (no box).
+    int AvisarFlecha();
+    // Signed largest vertical displacement of each bar of a member (mm), by bar position;
+    // NaN for a bar that is not checked. Scratch of CalcularFlechas.
+    std::vector<float> FlechasMembros;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

@@ -45,21 +45,6 @@ double MilimetroEmPixels(const plat::Canvas& canvas) {
     return canvas.PixelsPerInch() / 25.4;
 }
 
-// The design record's own answers, used while member design has not bound its services:
-// the record keeps up to four computed ratios, packed in the order of the bits of its mask.
-bool RegistroDimensionado(const CLinha& barra) {
-    return barra.Dimensionamento && barra.Dimensionamento->MascaraRazoes > 0;
-}
-
-float MaiorRazaoDoRegistro(const S_DadosDimensionamento& d) {
-    if (d.MascaraRazoes <= 0) return 0.0f;
-    const int n = std::min(4, std::popcount(static_cast<std::uint32_t>(d.MascaraRazoes)));
-    float maior = 0.0f;
-    for (int k = 0; k < n; ++k)
-        if (std::isfinite(d.Razoes[k])) maior = std::max(maior, std::fabs(d.Razoes[k]));
-    return maior < 0.00001f ? 0.0f : maior;
-}
-
 std::string NomePerfilDe(const S_DadosDimensionamento& d) {
     return std::string(d.Perfil, strnlen(d.Perfil, sizeof d.Perfil));
 }
@@ -68,14 +53,14 @@ std::string NomePerfilDe(const S_DadosDimensionamento& d) {
 
 bool CGfx3D::BarraDimensionada(const CLinha& barra) const {
     return ConsultasDesenho.BarraDimensionada ? ConsultasDesenho.BarraDimensionada(barra)
-                                              : RegistroDimensionado(barra);
+                                              : Modelo->BarraDimensionada(barra);
 }
 
 float CGfx3D::RazaoDimensionamento(const CLinha& barra) const {
     if (!BarraDimensionada(barra) || !barra.Dimensionamento) return -1.0f;
     return ConsultasDesenho.MaiorRazaoDimensionamento
                ? ConsultasDesenho.MaiorRazaoDimensionamento(*barra.Dimensionamento)
-               : MaiorRazaoDoRegistro(*barra.Dimensionamento);
+               : ::MaiorRazaoDimensionamento(*barra.Dimensionamento);
 }
 
 void CGfx3D::DesenharBarra(int indice, int ordem) {

@@ -608,8 +608,9 @@ void TFrm_Ferramentas::bit_nenhumaClick() {
 
 void TFrm_Ferramentas::Btn_PreDimClick() {
     if (!Modelo || !Dimensionar) return;
-    // A failed run may leave the design records half filled: copy only after a good one.
-    if (Dimensionar(*Modelo, 4) != 0) return;
+    // Only a run that designed (1: no section changed, 2: some changed) has values to copy;
+    // 0 designed nothing and a negative answer is a missing library.
+    if (Dimensionar(*Modelo, 4) <= 0) return;
     const CListaLinhas& barras = Modelo->Geometria.Barras;
     for (int i = 0; i < barras.Quantidade(); ++i) {
         const CLinha* barra = barras.Barra(i);

@@ -12,86 +12,13 @@
 #include "C_Analise.h"
 #include "C_ModeloResultados.h"
 #include "Sistema.h"
+#include "CadeiaAnalise.h"
 #include "TextoRico.h"
 #include "HarnessAnalise.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr float E = 2.05e6f, G = 7.9e5f; // kgf/cm²
-constexpr float A = 50, Iy = 5000, Iz = 20000, Ix = 100;
-
-class CadeiaAnalise : public HarnessAnalise {
-protected:
-    void SetUp() override {
-        HarnessAnalise::SetUp();
-        InstalarBiblioteca(QM_SEGORA);
-        ASSERT_TRUE(biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise));
-    }
-
-    // A frame bar (cm, kgf) with the section above.
-    CLinha* Barra(float x1, float y1, float z1, float x2, float y2, float z2) {
-        CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(x1, y1, z1, x2, y2, z2, 4));
-        b->ModuloElasticidade = E;
-        b->ModuloCisalhamento = G;
-        S_DadosDimensionamento& d = *b->Dimensionamento;
-        d.Area = A, d.Iy = Iy, d.Iz = Iz, d.Ix = Ix;
-        return b;
-    }
-    static void Vincular(CPonto* no, std::array<int, 6> codigos) {
-        std::copy(codigos.begin(), codigos.end(), no->Restricoes);
-    }
-    void Distribuida(CLinha* b, float q, int estado = 0) {
-        ASSERT_TRUE(v->Modelo->Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, estado, b));
-    }
-    void Concentrada(CPonto* no, int componente, float valor, int estado) {
-        auto* c = new CCConcentrada(no);
-        c->F[componente] = valor;
-        c->Estado = estado;
-        v->Modelo->Carregamentos.Concentradas.Add(c);
-    }
-    S_Combinacao* Combinacao(const char* nome, std::initializer_list<std::tuple<int, float, float>> estados) {
-        S_Combinacao* c = v->Modelo->AdicionarCombinacao(nome);
-        for (auto [e, gama, psi0] : estados) {
-            c->Ativo[e] = true;
-            c->Gama[e] = gama;
-            c->Psi0[e] = psi0;
-            c->Psi12[e] = 1.0f;
-        }
-        return c;
-    }
-    void Analisar() {
-        Executar({"ANAL"});
-        ASSERT_TRUE(v->Modelo->Analisado) << (Mensagens.Linhas.empty() ? "" : Mensagens.Linhas.back());
-        resultados = std::make_unique<CModeloResultados>(*v->Modelo, WorkSpace() + ArquivosAnalise::NomeBase);
-    }
-    // A node's displacement component from the combination's summary file (node list order).
-    float Deslocamento(int combinacao, const CPonto* no, int componente) {
-        std::string s;
-        EXPECT_TRUE(
-            plat::LerArquivoInteiro(WorkSpace() + "Analise.rDeslHip" + std::to_string(combinacao + 1), s));
-        std::int32_t nn, ndf;
-        std::memcpy(&nn, s.data(), 4);
-        std::memcpy(&ndf, s.data() + 4, 4);
-        const int i = Geo().Nos.IndexOf(no);
-        float v = 0;
-        if (i >= 0 && i < nn && s.size() >= 8 + 4u * nn * ndf)
-            std::memcpy(&v, s.data() + 8 + 4 * (i * ndf + componente), 4);
-        return v;
-    }
-
-    // The values of a result file after its count.
-    std::vector<float> Valores(const std::string& ext) {
-        std::string s;
-        EXPECT_TRUE(plat::LerArquivoInteiro(WorkSpace() + ArquivosAnalise::NomeBase + ext, s)) << ext;
-        std::vector<float> v(s.size() / 4);
-        std::memcpy(v.data(), s.data(), v.size() * 4);
-        return v.empty() ? v : std::vector<float>(v.begin() + 1, v.end());
-    }
-
-    std::unique_ptr<CModeloResultados> resultados;
-};
 
 // The numbers of the report line that starts with `inicio` in the text part, after the label
 // cells; empty when there is no such line.

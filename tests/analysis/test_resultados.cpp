@@ -150,8 +150,10 @@ TEST_F(ResultadosTeste, ExtremosAoLongoDaBarra) {
     EXPECT_FLOAT_EQ(pmn, 1.0f);
 }
 
-// Design forces: the axial force of a frame bar (6 and 12 values), tension and compression of
-// truss bars over the combinations.
+// Design forces with tension positive: the end forces act on the bar, so a start value of -10
+// with an end value of 10 is a tension of 10 (NMax), and a truss start value of 5 a
+// compression of 5 (NMin). A frame bar takes the larger end; truss bars keep their extremes
+// over the combinations.
 TEST_F(ResultadosTeste, EsforcosDeDimensionamento) {
     Barras({100, 100, 100, 100});
     B(0)->Tipo = 4;
@@ -162,27 +164,29 @@ TEST_F(ResultadosTeste, EsforcosDeDimensionamento) {
     // Combination 1, six values: frame start -10 and end 10.0005; trusses 5, -5, 1.
     GravarReais(ArquivoEsforcos(base, 0),
                 {6, -10, 1, 0, 0, 0, 10.0005f, 5, 0, 0, 0, 0, 0, -5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
-    // Combination 2, twelve values: frame start -10 and end 12; trusses -3, -3, 1.
+    // Combination 2, twelve values: frame start 10 and end -12 (compression); trusses -3, -3, 1.
     std::vector<float> doze{12};
-    for (float a : {-10.0f, -3.0f, -3.0f, 1.0f}) {
+    for (float a : {10.0f, -3.0f, -3.0f, 1.0f}) {
         std::vector<float> b(12, 0.0f);
         b[0] = a;
-        b[6] = a == -10.0f ? 12.0f : -a;
+        b[6] = a == 10.0f ? -12.0f : -a;
         doze.insert(doze.end(), b.begin(), b.end());
     }
     GravarReais(ArquivoEsforcos(base, 1), doze);
     GravarReais(ArquivoEsforcos(base, 2),
                 {6, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, -4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
     r.LerEsforcosDimensionamento(false);
-    EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMin, -10.0f);
-    EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMax, 0.0f);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMax, 10.0f);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[0].NMin, 0.0f);
     EXPECT_EQ(B(0)->EsforcosCombinacoes[1].NMin, -12.0f);
-    EXPECT_EQ(B(1)->Dimensionamento->SolNMax, 5.0f);
-    EXPECT_EQ(B(1)->Dimensionamento->SolNMin, -3.0f);
-    EXPECT_EQ(B(2)->Dimensionamento->SolNMax, 0.0f);
-    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, -5.0f);
-    EXPECT_EQ(B(3)->Dimensionamento->SolNMax, 1.0f);
-    EXPECT_EQ(B(3)->Dimensionamento->SolNMin, 0.0f);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[1].NMax, 0.0f);
+    // Trusses over the three combinations: (-5, 3, -2), (5, 3, 4), (-1, -1, -1).
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMax, 3.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMin, -5.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMax, 5.0f);
+    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, 0.0f);
+    EXPECT_EQ(B(3)->Dimensionamento->SolNMax, 0.0f);
+    EXPECT_EQ(B(3)->Dimensionamento->SolNMin, -1.0f);
 }
 
 // Drift ratios of columns: second-order over first-order displacement of each node, in the
@@ -225,7 +229,7 @@ TEST_F(ResultadosTeste, RazoesDosPilares) {
 }
 
 // A cable in a combination of the second-order analysis takes no compression (a positive start
-// value); a truss bar with the same values and the same cable in a tension do keep theirs.
+// value); a truss bar with the same values and the same cable in tension do keep theirs.
 TEST_F(ResultadosTeste, CaboSemCompressaoNaSegundaOrdem) {
     Barras({100, 100, 100});
     B(0)->Tipo = 9;
@@ -247,20 +251,20 @@ TEST_F(ResultadosTeste, CaboSemCompressaoNaSegundaOrdem) {
         }
         GravarReais(ArquivoEsforcos(base, c), v);
     };
-    arquivo(0, {4, 4, 4});
-    arquivo(1, {6, 6, -2});
+    arquivo(0, {-4, -4, -4}); // tension 4 in all
+    arquivo(1, {6, 6, -2});   // compression 6, compression 6, tension 2
     r.LerEsforcosDimensionamento(false);
-    EXPECT_EQ(B(0)->EsforcosCombinacoes[1].NMax, 0.0f);
+    EXPECT_EQ(B(0)->EsforcosCombinacoes[1].NMin, 0.0f);
     EXPECT_EQ(B(0)->Dimensionamento->SolNMax, 4.0f);
-    EXPECT_EQ(B(1)->Dimensionamento->SolNMax, 6.0f);
+    EXPECT_EQ(B(0)->Dimensionamento->SolNMin, 0.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMin, -6.0f);
     EXPECT_EQ(B(2)->Dimensionamento->SolNMax, 4.0f);
-    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, -2.0f);
 
     // Without second-order results the copy is no combination of its own.
     m.Analisado2Ordem = false;
     r.LerEsforcosDimensionamento(false);
     EXPECT_EQ(B(0)->Dimensionamento->SolNMax, 4.0f);
-    EXPECT_EQ(B(2)->Dimensionamento->SolNMin, 0.0f);
+    EXPECT_EQ(B(1)->Dimensionamento->SolNMin, 0.0f);
 }
 
 // The moment diagrams of every combination are read into the model's lists; the design forces
@@ -309,5 +313,5 @@ TEST_F(ResultadosTeste, DiagramasDasCombinacoesEPerfilGirado) {
     EXPECT_EQ(girado.Vz, 3.0f);
     EXPECT_EQ(girado.My, 5.0f);
     EXPECT_EQ(girado.Mz, -8.0f);
-    EXPECT_EQ(girado.NMin, -1.0f);
+    EXPECT_EQ(girado.NMax, 1.0f); // start -1, end 1: a tension
 }

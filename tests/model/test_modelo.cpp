@@ -520,3 +520,40 @@ TEST_F(ModeloTeste, EixosLeemAsOpcoesDoModeloQueOHostEntrega) {
     EXPECT_FALSE(opcoes.EixosNumeradosParalelosX);
     EXPECT_FLOAT_EQ(opcoes.PercentualProlongamento, 40.0f);
 }
+
+// The largest design ratio of a record: the packed ratios of its set bits and each force over
+// its resistance; a ratio the library could not compute makes the bar not designed.
+TEST(RazaoDimensionamento, MaiorRazaoEBarraDimensionada) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* nome;
+        std::int32_t mascara;
+        std::vector<float> razoes;
+        float sol, res; // SolNMin over ResNMin
+        float maior;
+        bool dimensionada;
+    } casos[] = {
+        {"two ratios packed in bits 1 and 3", 0b1010, {0.4f, 0.9f}, 0, 0, 0.9f, true},
+        {"negative ratio counts by its size", 0b1, {-1.2f}, 0, 0, 1.2f, true},
+        {"force over resistance beats the ratios", 0b1, {0.3f}, -50, -100, 0.5f, true},
+        {"resistance below 0.00001 is skipped", 0b1, {0.3f}, -50, 0.000001f, 0.3f, true},
+        {"a tiny ratio is 0", 0b1, {0.000001f}, 0, 0, 0.0f, true},
+        {"no ratio computed", 0, {0.7f}, 0, 0, 0.0f, false},
+        {"ratio not a number", 0b11, {0.4f, nan}, 0, 0, nan, false},
+    };
+    const CModelo modelo;
+    for (const auto& c : casos) {
+        CLinha b;
+        S_DadosDimensionamento& d = *b.Dimensionamento;
+        d.MascaraRazoes = c.mascara;
+        std::copy(c.razoes.begin(), c.razoes.end(), d.Razoes);
+        d.SolNMin = c.sol;
+        d.ResNMin = c.res;
+        const float r = MaiorRazaoDimensionamento(d);
+        if (std::isnan(c.maior))
+            EXPECT_TRUE(std::isnan(r)) << c.nome;
+        else
+            EXPECT_NEAR(r, c.maior, 1e-6) << c.nome;
+        EXPECT_EQ(modelo.BarraDimensionada(b), c.dimensionada) << c.nome;
+    }
+}

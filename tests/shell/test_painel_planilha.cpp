@@ -10,6 +10,9 @@
 #include "JanelaTeste.h"
 #include "U_PainelPlanilha.h"
 #include "U_TiposBarra.h"
+#include "perfis_teste.h"
+
+#include <cstring>
 
 namespace {
 
@@ -187,3 +190,54 @@ TEST_F(PainelPlanilhaTeste, ExportarCsv) {
 }
 
 } // namespace
+
+// The design sheet's keys design one bar at a time: F6 (and a double click) the current row's
+// bar, F3 the current row's bar with the design data of the row above, moving down a row.
+TEST_F(PainelPlanilhaTeste, TeclasDaPlanilhaDeDimensionamento) {
+    CModelo& m = M();
+    ASSERT_TRUE(m.ModuloPerfis.Carregar("bwPerfis.dll", std::string(QM_PERFIS_TESTE) + "/completa"));
+    auto* estado = reinterpret_cast<EstadoPerfisTeste* (*)()>(m.ModuloPerfis.Simbolo("TesteEstado"))();
+    *estado = EstadoPerfisTeste{};
+    CListaLinhas& barras = m.Geometria.Barras;
+    barras.AdicionarBarraCoordenadas(500, 0, 0, 800, 0, 0);
+    barras.Barra(2)->Tipo = TIPO_PORTICO_ESPACIAL;
+    std::strcpy(barras.Barra(0)->Dimensionamento->Perfil, "W 150 x 13.0");
+    m.AdicionarCombinacao("C1");
+    p->SpeedButton13Click();
+    ASSERT_EQ(p->Tipo(), CGradePlanilha::Dimensionamento);
+    ASSERT_EQ(Texto(2, 0), "2");
+    EXPECT_EQ(Texto(2, 3), "???");
+
+    const auto desenhadas = [&] {
+        std::vector<int> n;
+        for (const RegistroVisto& r : estado->Registros)
+            n.push_back(r.Dados.NumeroBarra);
+        return n;
+    };
+    // F3 on the first row has no row above.
+    p->Grid->setCurrentCell(1, 1);
+    EXPECT_TRUE(p->GridKeyDown(Qt::Key_F3));
+    EXPECT_EQ(estado->Chamadas, 0);
+
+    p->Grid->setCurrentCell(2, 1);
+    EXPECT_TRUE(p->GridKeyDown(Qt::Key_F6));
+    EXPECT_EQ(estado->Modo, 2);
+    EXPECT_EQ(desenhadas(), std::vector<int>{2});
+    EXPECT_EQ(Texto(2, 3), "0.5"); // the sheet shows the new ratio
+    EXPECT_FALSE(barras.Barra(0)->Selecionado);
+
+    p->Grid->setCurrentCell(2, 1);
+    EXPECT_TRUE(p->GridKeyDown(Qt::Key_F3));
+    EXPECT_EQ(estado->Modo, 5);
+    EXPECT_EQ(desenhadas(), std::vector<int>{2});
+    EXPECT_STREQ(barras.Barra(1)->Dimensionamento->Perfil, "W 150 x 13.0");
+    EXPECT_FALSE(barras.Barra(1)->Selecionado);
+    // The last two rows keep the cursor.
+    EXPECT_EQ(V().GradePlanilha.Row, 2);
+
+    estado->Razao = 0.25f;
+    p->Grid->setCurrentCell(3, 1);
+    p->GridDblClick();
+    EXPECT_EQ(desenhadas(), std::vector<int>{3});
+    EXPECT_EQ(Texto(3, 3), "0.25");
+}

@@ -567,7 +567,7 @@ TEST_F(FerramentasTeste, TemperaturaHabilitaDeltaT) {
 }
 
 // "Pré-dimensionar" runs the tool form's pre-design and copies the section of the first
-// selected bar; a failed run or no selected bar writes nothing.
+// selected bar; a run that designed nothing, a missing library or no selected bar writes nothing.
 TEST_F(FerramentasTeste, PreDimensionarCopiaASecaoDaPrimeiraSelecionada) {
     CModelo modelo;
     CListaLinhas& barras = modelo.Geometria.Barras;
@@ -577,7 +577,8 @@ TEST_F(FerramentasTeste, PreDimensionarCopiaASecaoDaPrimeiraSelecionada) {
         std::vector<int> selecionadas;
         bool copia;
     };
-    const Linha linhas[] = {{0, {1, 2}, true}, {1, {1, 2}, false}, {0, {}, false}};
+    const Linha linhas[] = {{1, {1, 2}, true}, {2, {1, 2}, true}, {0, {1, 2}, false}, {-3, {1, 2}, false},
+                            {1, {}, false}};
     for (const Linha& l : linhas) {
         for (int i = 0; i < 3; ++i) barras.Barra(i)->Selecionado = false;
         for (const int i : l.selecionadas) barras.Barra(i)->Selecionado = true;

@@ -129,6 +129,7 @@ TEST_F(PrismelTeste, ModeloVazioEmMetros) {
 TEST_F(PrismelTeste, FalhasSaoRelatadasPeloNome) {
     Barra(0, 0, 0, 300, 0, 0);
     // Without the profiles library: no file, no viewer.
+    v->Modelo->ModuloPerfis.Liberar();
     Executar({"V3D"});
     EXPECT_TRUE(Mensagens.Contem("Erro ao chamar 'pfBwExplodePerfil'!"));
     EXPECT_FALSE(fs::exists(trabalho + "/" + ArquivoPrismel::Nome));
@@ -170,3 +171,34 @@ TEST(RenderStandin, ArquivoDanificadoERecusado) {
 }
 
 } // namespace
+
+// The model binds the profiles library from "Perfis" in the program folder: the viewer file
+// then gets its section dimensions. A damaged library file is reported; a missing one is not.
+TEST_F(PrismelTeste, BibliotecaDePerfisDaPastaDoPrograma) {
+    Barra(0, 0, 0, 300, 0, 0, 4);
+    const auto mostrou = [this](const std::string& texto) {
+        for (const auto& m : ui.Mostrados())
+            if (m.texto == texto) return true;
+        return false;
+    };
+    const std::string arquivo = programa + "Perfis/bwPerfis.so";
+    fs::create_directories(programa + "Perfis");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, "not a library"));
+    v->Modelo->CarregarBibliotecaPerfis();
+    EXPECT_FALSE(v->Modelo->ModuloPerfis.Carregada());
+    EXPECT_TRUE(mostrou("Não foi possível carregar o módulo:" + arquivo));
+
+    fs::remove(arquivo);
+    fs::copy_file(fs::path(QM_PASTA_PERFIS_TESTE) / "bwPerfis.so", arquivo);
+    v->Modelo->CarregarBibliotecaPerfis();
+    ASSERT_TRUE(v->Modelo->ModuloPerfis.Carregada());
+    Executar({"V3D"});
+    EXPECT_FALSE(Mensagens.Contem("Erro ao chamar 'pfBwExplodePerfil'!"));
+    EXPECT_TRUE(fs::exists(trabalho + "/" + ArquivoPrismel::Nome));
+
+    ui.LimparMostrados();
+    fs::remove(arquivo);
+    v->Modelo->CarregarBibliotecaPerfis();
+    EXPECT_FALSE(v->Modelo->ModuloPerfis.Carregada());
+    EXPECT_TRUE(ui.Mostrados().empty());
+}

@@ -1,0 +1,147 @@
+// Deflection check: the bars' sags from the deformed shape, whole members, the ratio the
+// drawing colours bars by and the warning about bars that are not checked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+#include "CadeiaAnalise.h"
+
+namespace {
+
+class Flechas : public CadeiaAnalise {
+protected:
+    // A bar of `comprimento` cm from (x, 0, 0), tilted `graus` from horizontal in the xz plane.
+    CLinha* Inclinada(float x, float comprimento, double graus, int tipo = 4) {
+        const double a = graus * std::numbers::pi / 180.0;
+        const int i = HarnessComandos::Barra(x, 0, 0, x + comprimento * std::cos(a), 0, comprimento * std::sin(a), tipo);
+        return Geo().Barras.Barra(i);
+    }
+    // The deformed shape of combination 0: per bar its points' (0, 0, dz), in cm.
+    void Deformada(const std::vector<std::vector<float>>& dz) {
+        std::vector<float> v{static_cast<float>(3 * dz.front().size())};
+        for (const auto& barra : dz)
+            for (float z : barra)
+                v.insert(v.end(), {0, 0, z});
+        std::ofstream f(WorkSpace() + "Analise" + ArquivosAnalise::ExtDiagramas[0] + "1", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 4));
+    }
+    CGeometria& Geo() { return v->Modelo->Geometria; }
+    const plat::UiRoteiro::TextoMostrado* UltimoMostrado() const {
+        static plat::UiRoteiro::TextoMostrado t;
+        const auto m = ui.Mostrados();
+        if (m.empty()) return nullptr;
+        t = m.back();
+        return &t;
+    }
+};
+
+// Each bar's sag is measured from its ends, so settling supports are no sag, up or down; a
+// combined member is one beam whose sag is measured from its free ends.
+TEST_F(Flechas, FlechaDeCadaBarraEDosMembros) {
+    CLinha* recalque = Inclinada(0, 600, 0);
+    CLinha* levantada = Inclinada(1000, 600, 0);
+    CLinha* quase = Inclinada(2000, 600, 2.9);
+    CLinha* inclinada = Inclinada(3000, 600, 3.1);
+    CLinha* pilar = Inclinada(4000, 300, 90);
+    CLinha* trelica = Inclinada(5000, 600, 0, 3);
+    CLinha* m1 = Inclinada(6000, 300, 0);
+    CLinha* m2 = Inclinada(6300, 300, 0);
+    ASSERT_EQ(m1->NoFinal, m2->NoInicial);
+    m1->IdCombinada = m2->IdCombinada = 4;
+    Geo().Barras.Combinadas = {4};
+    Deformada({{-1.0f, -2.5f, -1.0f},
+               {1.0f, 2.5f, 1.0f},
+               {0, -0.3f, 0},
+               {0, -0.3f, 0},
+               {0, 0, 0},
+               {0, -5.0f, 0},
+               {0, -1.2f, -0.4f},
+               {-0.4f, -0.8f, 0}});
+    v->CalcularFlechas(0);
+    const struct {
+        const char* nome;
+        CLinha* barra;
+        float flecha; // mm
+    } casos[] = {
+        {"ends settle 10 mm, middle 25 mm", recalque, 15},
+        {"the same upwards", levantada, 15},
+        {"tilted 2.9 degrees", quase, 3},
+        {"tilted 3.1 degrees", inclinada, -1},
+        {"column", pilar, -1},
+        {"truss bar", trelica, -1},
+        {"combined member, first bar", m1, 12},
+        {"combined member, second bar", m2, 12},
+    };
+    for (const auto& c : casos)
+        EXPECT_NEAR(c.barra->Flecha, c.flecha, 1e-3) << c.nome;
+    EXPECT_TRUE(v->Modelo->DiagramaAtual.Vazio());
+}
+
+// The ratio to span / limit, the span being the larger unbraced length (or the composite
+// beam's span); no deflection is no use of the allowance.
+TEST_F(Flechas, RazaoDaFlecha) {
+    CLinha* b = Inclinada(0, 600, 0);
+    v->Modelo->Travamentos.AdicionarVigaMista(3, false).Dados->Vao = 6.0f;
+    const struct {
+        const char* nome;
+        float flecha;
+        double z, y;
+        int vigaMista;
+        float razao;
+    } casos[] = {
+        {"600 and 300 cm, 12 mm", 12, 600, 300, -1, 0.5f},
+        {"no deflection", 0, 600, 300, -1, 0.0f},
+        {"not checked", -1, 600, 300, -1, -1.0f},
+        {"no Y length", 12, 600, 0.000001, -1, -1.0f},
+        {"composite beam of 6 m", 12, 0, 0, 3, 0.5f},
+        {"unknown composite beam", 12, 600, 300, 9, -1.0f},
+    };
+    for (const auto& c : casos) {
+        b->Flecha = c.flecha;
+        b->CompDestravado2 = c.z;
+        b->CompDestravado3 = c.y;
+        b->IdVigaMista = c.vigaMista;
+        EXPECT_NEAR(v->RazaoFlecha(*b), c.razao, 1e-6) << c.nome;
+    }
+}
+
+TEST_F(Flechas, AvisoDeBarrasSemVerificacao) {
+    const struct {
+        const char* nome;
+        std::vector<std::pair<double, int>> barras; // tilt, type
+        int aviso;
+        const char* texto;
+    } casos[] = {
+        {"beam and column", {{0, 4}, {90, 4}, {88, 4}}, 0, nullptr},
+        {"2.9 degrees", {{2.9, 4}}, 0, nullptr},
+        {"3.1 degrees", {{3.1, 4}}, 2, "Sem verificação de flecha para barras inclinadas."},
+        {"truss", {{0, 3}}, 3, "Sem verificação de flecha para barras de treliça."},
+        {"both", {{0, 3}, {45, 4}}, 1, "Sem verificação de flecha para barras de treliça ou barras inclinadas."},
+    };
+    for (const auto& c : casos) {
+        Geo().Barras.Limpar();
+        float x = 0;
+        for (auto [graus, tipo] : c.barras)
+            Inclinada(x += 1000, 300, graus, tipo);
+        ui.LimparMostrados();
+        EXPECT_EQ(v->AvisarFlecha(), c.aviso) << c.nome;
+        const auto* m = UltimoMostrado();
+        if (!c.texto) {
+            EXPECT_EQ(m, nullptr) << c.nome;
+            continue;
+        }
+        ASSERT_NE(m, nullptr) << c.nome;
+        EXPECT_EQ(m->texto, c.texto);
+        EXPECT_EQ(m->titulo, "Atenção");
+        EXPECT_EQ(m->icone, plat::IconeMsg::Aviso);
+    }
+    // A large model is not scanned: every level beam still gets the warning.
+    Geo().Barras.Limpar();
+    for (int i = 0; i < 1000; ++i)
+        Inclinada(1000.0f * i, 300, 0);
+    EXPECT_EQ(v->AvisarFlecha(), 1);
+}
+
+} // namespace
