@@ -90,21 +90,7 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     Pan_ResTools = PaineisFerramentas[Resultados];
     pc_Result_esq = Componente<QTabWidget>(Pan_ResTools, "pc_Result_esq");
     QWidget* ts_result = PainelColuna(pc_Result_esq, "ts_result");
-    cmb_diag_comb = Componente<QComboBox>(ts_result, "cmb_diag_comb");
-    cmb_diag = Componente<QComboBox>(ts_result, "cmb_diag");
-    for (const char* tipo : {"Deformada", "Normal", "Cortante Y", "Cortante Z", "Momento Torsor", "Momento Y",
-                             "Momento Z", "Flechas"})
-        cmb_diag->addItem(plat::AnsiParaQString(tipo));
-    cmb_diag->setProperty("Tag", 0);
-    for (QComboBox* c : {cmb_diag_comb, cmb_diag})
-        c->setEnabled(false);
-    tb_fat = Componente<QSlider>(ts_result, "tb_fat");
-    tb_fat->setOrientation(Qt::Horizontal);
-    tb_fat->setRange(1, 19);
-    tb_fat->setPageStep(4);
-    tb_fat->setValue(10);
-    connect(tb_fat, &QSlider::valueChanged, this, [this](int) { tb_fatChange(); });
-    ts_result->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    CriarPainelResultados(ts_result);
     pc_Result_esq->addTab(ts_result, "Resultados");
     QWidget* ts_b1b2 = PainelColuna(pc_Result_esq, "ts_B1B2");
     lb_B1B2 = Componente<QListWidget>(ts_b1b2, "lb_B1B2");
@@ -119,14 +105,6 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     spt_pnlLeft->setObjectName("spt_pnlLeft");
     spt_pnlLeft->setFixedWidth(3);
     pai->layout()->addWidget(spt_pnlLeft);
-}
-
-void TFrm_Main::tb_fatChange() {
-    if (!Gfx3D || Gfx3D->Pagina != Resultados) return;
-    const int p = tb_fat->value();
-    Gfx3D->Exibir->FatorDiagrama = p > 9 ? static_cast<float>(p - 9) : static_cast<float>(p) * 0.1f;
-    Gfx3D->Redesenhar();
-    if (isVisible()) Edi_Console->setFocus();
 }
 
 void TFrm_Main::RodarAnalise() {
@@ -285,7 +263,9 @@ void TFrm_Main::TC_PaginasChange() {
     spt_pnlLeft->setVisible(p == Acoes || p == Dimensionamento || p == Resultados);
     // A page whose panel has no control yet leaves the whole width to the drawing.
     PaineisPagina->setVisible(!PaineisFerramentas[p]->findChildren<QWidget*>().isEmpty());
-    pnl_central->setVisible(!v.Exibir->ExibirRelatorio);
+    // The report view shares the drawing's panel: the drawing box gives way to it.
+    pb_Janela->setVisible(!v.Exibir->ExibirRelatorio);
+    memRelat->setVisible(v.Exibir->ExibirRelatorio != 0 && v.Pagina == Resultados);
 
     MensagemGfx("ESCONDER_PLANILHA", nullptr);
     EditandoPlanilha = 0;
