@@ -21,6 +21,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "Arquivos.h"
 #include "C_Gfx3D.h"
@@ -347,6 +349,21 @@ std::string Texto(const QLineEdit* e) {
     return plat::QStringParaAnsi(e->text());
 }
 
+// "&OK" and "Cancelar" at the right of a strip below the page.
+std::pair<QPushButton*, QPushButton*> BotoesOkCancelar(QWidget* pai, QBoxLayout* coluna, const char* ok,
+                                                        const char* cancelar) {
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    auto* b1 = Novo<QPushButton>(pai, ok);
+    b1->setText("&OK");
+    auto* b2 = Novo<QPushButton>(pai, cancelar);
+    b2->setText("Cancelar");
+    botoes->addWidget(b1);
+    botoes->addWidget(b2);
+    coluna->addLayout(botoes);
+    return {b1, b2};
+}
+
 QPixmap Imagem(const char* nome) {
     return QPixmap(plat::AnsiParaQString(plat::PastaPrograma() + "Imagens/" + nome));
 }
@@ -393,8 +410,8 @@ void TFrm_Config::CriarPaginaGeral() {
     QGroupBox* temperatura = Grupo(geral, "Efeito da Temperatura");
     cbx_considerar =
         Caixa(temperatura, "cbx_considerar", "Considerar Efeito da Temperatura em todas as barras");
-    ed_beta = Edicao(temperatura, "ed_beta");
-    ed_deltat = Edicao(temperatura, "ed_deltat");
+    ed_beta = Edicao(temperatura, "ed_beta", false);
+    ed_deltat = Edicao(temperatura, "ed_deltat", false);
     Linha(temperatura, nullptr, cbx_considerar);
     Linha(temperatura, nullptr, ed_beta, "/°c  Coeficiente de dilatação térmica");
     Linha(temperatura, nullptr, ed_deltat, "°c  Variação da temperatura");
@@ -428,10 +445,10 @@ void TFrm_Config::CriarPaginaGeral() {
     Linha(pesoProprio, nullptr, CB_AtPP);
     Linha(pesoProprio, "Nome do estado:", ED_NomePP);
     QGroupBox* flecha = Grupo(dim, "Flecha máxima");
-    LFlecha = Edicao(flecha, "LFlecha");
+    LFlecha = Edicao(flecha, "LFlecha", false);
     Linha(flecha, "L /", LFlecha);
     QGroupBox* combinada = Grupo(dim, "Ângulo Combinada");
-    Edit1 = Edicao(combinada, "Edit1");
+    Edit1 = Edicao(combinada, "Edit1", false);
     auto* figuraCombinada = new QLabel(combinada);
     figuraCombinada->setPixmap(Imagem("BM_AngCombinada.bmp"));
     Linha(combinada, nullptr, figuraCombinada);
@@ -444,7 +461,7 @@ void TFrm_Config::CriarPaginaGeral() {
     Linha(travamentos, nullptr, cbx_tr_ter);
     Linha(travamentos, "Ângulo para travamento automático", ed_ang_tr, "°");
     QGroupBox* b1b2 = Grupo(dim, "Delta2/Delta1");
-    ed_MinDesB1B2 = Edicao(b1b2, "ed_MinDesB1B2");
+    ed_MinDesB1B2 = Edicao(b1b2, "ed_MinDesB1B2", false);
     Linha(b1b2, "Valor mínimo de deslocamento a considerar", ed_MinDesB1B2, "mm");
     for (QWidget* g : {static_cast<QWidget*>(cores), static_cast<QWidget*>(autoDim),
                        static_cast<QWidget*>(pesoProprio), static_cast<QWidget*>(flecha),
@@ -499,16 +516,8 @@ void TFrm_Config::CriarPaginaGeral() {
     ci->addWidget(eixos);
     PageControl1->addTab(interface, "Interface");
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    But_OK = Novo<QPushButton>(pnl_geral, "But_OK");
-    But_OK->setText("&OK");
+    std::tie(But_OK, But_Cancelar) = BotoesOkCancelar(pnl_geral, coluna, "But_OK", "But_Cancelar");
     But_OK->setDefault(true);
-    But_Cancelar = Novo<QPushButton>(pnl_geral, "But_Cancelar");
-    But_Cancelar->setText("Cancelar");
-    botoes->addWidget(But_OK);
-    botoes->addWidget(But_Cancelar);
-    coluna->addLayout(botoes);
 
     connect(But_OK, &QPushButton::clicked, this, [this] { But_OKClick(); });
     connect(But_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
@@ -556,15 +565,7 @@ void TFrm_Config::CriarPaginaDiagramas() {
     Linha(deformada, "Cor da deformada", Sha_Deform);
     coluna->addWidget(diagramas);
     coluna->addWidget(deformada);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = Novo<QPushButton>(pnl_diag, "Button1");
-    Button1->setText("&OK");
-    Button2 = Novo<QPushButton>(pnl_diag, "Button2");
-    Button2->setText("Cancelar");
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    coluna->addLayout(botoes);
+    std::tie(Button1, Button2) = BotoesOkCancelar(pnl_diag, coluna, "Button1", "Button2");
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });

@@ -64,6 +64,14 @@ QWidget* Linha(QWidget* pai) {
     return w;
 }
 
+QSlider* Deslizante(QWidget* pai, const char* nome, int minimo, int maximo, int posicao) {
+    auto* s = Componente<QSlider>(pai, nome);
+    s->setOrientation(Qt::Horizontal);
+    s->setRange(minimo, maximo);
+    s->setValue(posicao);
+    return s;
+}
+
 QWidget* Quadrado(QWidget* pai, const char* nome, QColor cor) {
     auto* q = new QFrame(pai);
     q->setObjectName(nome);
@@ -122,11 +130,8 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     lb_fat = Rotulo(escala, "lb_fat", "x1");
     escala->layout()->addWidget(lb_escala);
     escala->layout()->addWidget(lb_fat);
-    tb_fat = Componente<QSlider>(ts_result, "tb_fat");
-    tb_fat->setOrientation(Qt::Horizontal);
-    tb_fat->setRange(1, 19);
+    tb_fat = Deslizante(ts_result, "tb_fat", 1, 19, 10);
     tb_fat->setPageStep(4);
-    tb_fat->setValue(10);
     connect(tb_fat, &QSlider::valueChanged, this, [this](int) { tb_fatChange(); });
     // Scale legend: left, below left, middle, right.
     QWidget* legenda = Linha(ts_result);
@@ -146,11 +151,8 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     QWidget* velocidade = Linha(ts_result);
     for (auto [nome, texto] : {std::pair{"Label6", "Velocidade"}, std::pair{"Label8", "+"}, std::pair{"Label7", "-"}})
         velocidade->layout()->addWidget(Rotulo(velocidade, nome, texto));
-    TrackBar1 = Componente<QSlider>(ts_result, "TrackBar1");
-    TrackBar1->setOrientation(Qt::Horizontal);
-    TrackBar1->setRange(25, 100);
+    TrackBar1 = Deslizante(ts_result, "TrackBar1", 25, 100, 25);
     TrackBar1->setTickInterval(5);
-    TrackBar1->setValue(25);
     connect(TrackBar1, &QSlider::valueChanged, this, [this](int) { TrackBar1Change(); });
 
     QWidget* flecha = Linha(ts_result);

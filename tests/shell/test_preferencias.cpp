@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -250,6 +252,15 @@ TEST_F(Preferencias, FormWithoutAccessAndDependentControls) {
     EXPECT_FALSE(f.cbx_tr_ter->isChecked());
     EXPECT_FALSE(f.cbx_tr_ter->isEnabled());
     EXPECT_FALSE(f.ed_ang_tr->isEnabled());
+
+    // The coefficient edit takes an exponent; the filtered number edits drop the letter.
+    for (QLineEdit* e : {f.ed_beta, f.ed_Lnos}) {
+        e->clear();
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
+        QCoreApplication::sendEvent(e, &tecla);
+    }
+    EXPECT_EQ(f.ed_beta->text(), "e");
+    EXPECT_EQ(f.ed_Lnos->text(), "");
 
     // A style the drawing does not know loads as "Sólido" and goes back as "0".
     V().Exibir->EstiloDiagrama = 7;
