@@ -38,6 +38,7 @@ class QTextEdit;
 class QFrame;
 class QScrollBar;
 class QSlider;
+class QSpinBox;
 class QCheckBox;
 class QComboBox;
 class QStackedWidget;
@@ -357,6 +358,9 @@ public:
     QWidget* PaineisPagina = nullptr; // the column that holds them
     QWidget* spt_pnlLeft = nullptr;
     QSlider* tb_fat = nullptr;
+    // The second-order auxiliary step count, shown when the results page opens.
+    QLabel* Label13 = nullptr;
+    QSpinBox* ud_inc = nullptr;
     QCheckBox* cb_HabilitarDR = nullptr;
     QCheckBox* cb_ExibirBarrasInv = nullptr;
     QListWidget* lbx_DR = nullptr;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -97,6 +98,9 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     pc_Result_esq->addTab(ts_b1b2, "Delta2/Delta1");
     p_aux2Ord = new QWidget(Pan_ResTools);
     p_aux2Ord->setObjectName("p_aux2Ord");
+    new QHBoxLayout(p_aux2Ord);
+    Label13 = Componente<QLabel>(p_aux2Ord, "Label13");
+    ud_inc = Componente<QSpinBox>(p_aux2Ord, "ud_inc");
 
     for (QWidget* p : PaineisFerramentas)
         p->hide();
@@ -196,7 +200,12 @@ bool TFrm_Main::AbrirPagina(int p) {
             if (!Gfx3D->Modelo->Analisado) return false;
             Gfx3D->Pagina = Resultados;
         }
-        if (Gfx3D->Modelo->Analisado && Ganchos.ExibirResultados) Ganchos.ExibirResultados(2);
+        if (Gfx3D->Modelo->Analisado) {
+            const std::int32_t passos = Gfx3D->Modelo->Opcoes.Reservado1;
+            Label13->setText(QString::number(passos));
+            ud_inc->setMaximum(passos);
+            if (Ganchos.ExibirResultados) Ganchos.ExibirResultados(2);
+        }
         return true;
     default:
         return true;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +38,22 @@ protected:
         janela->cmb_diag_combChange();
     }
 };
+
+TEST_F(PainelResultados, OpeningThePageOfAnAnalysedModelShowsTheDiagrams) {
+    TFrm_Main::SairSemProjeto();
+    V().Pagina = 0;
+    M().Opcoes.Reservado1 = 7;
+    janela->ExibirResultados(1);
+    janela->TC_Paginas->setCurrentIndex(6);
+    EXPECT_EQ(V().Pagina, 6);
+    EXPECT_EQ(Rotulo(janela->Label13), "7");
+    EXPECT_EQ(janela->ud_inc->maximum(), 7);
+    EXPECT_TRUE(janela->ExibirEstrutura1->isChecked());
+    EXPECT_TRUE(V().Exibir->ExibirDiagramas);
+    EXPECT_FALSE(V().Exibir->ExibirRelatorio);
+    EXPECT_TRUE(janela->cmb_diag->isEnabled());
+    EXPECT_EQ(janela->cmb_diag->currentIndex(), 0);
+}
 
 TEST_F(PainelResultados, ScaleTrackBarGivesTheFactorAndTheLegend) {
     struct Caso {
