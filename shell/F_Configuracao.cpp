@@ -74,6 +74,13 @@ std::optional<long long> InteiroDigitado(const std::string& texto) {
 // ---------------------------------------------------------------------------------------------
 // Rules
 
+void LigarOpcoesVista(CGfx3D& vista, FuncaoDefinirOpcao& definir, FuncaoLerOpcao& ler) {
+    definir = [&vista](std::string_view chave, std::string_view valor) { return vista.DefinirOpcao(chave, valor); };
+    ler = [&vista](std::string_view chave, char* buffer, std::size_t tamanho) {
+        return vista.ObterOpcao(chave, buffer, tamanho);
+    };
+}
+
 std::string CConfiguracao::Ler(const char* chave) const {
     char buffer[TamanhoBuffer] = {};
     OnLerOpcao(chave, buffer, sizeof buffer);

@@ -35,6 +35,9 @@ class QTabWidget;
 using FuncaoDefinirOpcao = std::function<int(std::string_view chave, std::string_view valor)>;
 using FuncaoLerOpcao = std::function<int(std::string_view chave, char* buffer, std::size_t tamanho)>;
 
+// Binds the setter and getter to the view's keyed options.
+void LigarOpcoesVista(CGfx3D& vista, FuncaoDefinirOpcao& definir, FuncaoLerOpcao& ler);
+
 // The interface colours of the general page, in the order the page stores them.
 inline constexpr std::array<const char*, 11> ChavesCoresInterface = {
     "Cor.Fundo",       "Cor.EixoX",       "Cor.EixoY", "Cor.EixoZ", "Cor.Select", "Cor.BarraTxt",

@@ -420,12 +420,7 @@ void TFrm_Main::SpeedButton3Click() {
     {
         TFrm_Config formulario(this);
         Frm_Config = &formulario;
-        formulario.OnDefinirOpcao = [&v](std::string_view chave, std::string_view valor) {
-            return v.DefinirOpcao(chave, valor);
-        };
-        formulario.OnLerOpcao = [&v](std::string_view chave, char* buffer, std::size_t tamanho) {
-            return v.ObterOpcao(chave, buffer, tamanho);
-        };
+        LigarOpcoesVista(v, formulario.OnDefinirOpcao, formulario.OnLerOpcao);
         formulario.ExecutarDiagramas();
         Frm_Config = nullptr;
     }
@@ -634,12 +629,7 @@ void TFrm_Main::mnu_PreferenciasClick() {
     {
         TFrm_Config formulario(this);
         Frm_Config = &formulario;
-        formulario.OnDefinirOpcao = [&v](std::string_view chave, std::string_view valor) {
-            return v.DefinirOpcao(chave, valor);
-        };
-        formulario.OnLerOpcao = [&v](std::string_view chave, char* buffer, std::size_t tamanho) {
-            return v.ObterOpcao(chave, buffer, tamanho);
-        };
+        LigarOpcoesVista(v, formulario.OnDefinirOpcao, formulario.OnLerOpcao);
         formulario.Cores = &v;
         formulario.Modelo = &m;
         formulario.CarregarValores();

@@ -31,8 +31,7 @@ protected:
     CConfiguracao Regras() {
         CConfiguracao r;
         CGfx3D& v = V();
-        r.OnDefinirOpcao = [&v](std::string_view c, std::string_view valor) { return v.DefinirOpcao(c, valor); };
-        r.OnLerOpcao = [&v](std::string_view c, char* b, std::size_t n) { return v.ObterOpcao(c, b, n); };
+        LigarOpcoesVista(v, r.OnDefinirOpcao, r.OnLerOpcao);
         r.Cores = &v;
         r.Modelo = &M();
         return r;
@@ -211,8 +210,7 @@ TEST_F(Preferencias, ValidationRefusesAndStoresNothing) {
                           Caso{false, "", "-2", prolongamentoInvalido}, Caso{false, "", "2.5", prolongamentoInvalido},
                           Caso{false, "", "", prolongamentoInvalido}}) {
         TFrm_Config f;
-        f.OnDefinirOpcao = [this](std::string_view k, std::string_view v) { return V().DefinirOpcao(k, v); };
-        f.OnLerOpcao = [this](std::string_view k, char* b, std::size_t n) { return V().ObterOpcao(k, b, n); };
+        LigarOpcoesVista(V(), f.OnDefinirOpcao, f.OnLerOpcao);
         f.Cores = &V();
         f.Modelo = &M();
         f.CarregarValores();
