@@ -29,6 +29,7 @@
 #include "C_ModeloResultados.h"
 #include "ContextoGlobal.h"
 #include "F_Configuracao.h"
+#include "F_Ferramentas.h"
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -41,6 +42,9 @@ constexpr int PaginaResultados = 6;
 constexpr int PaginaDimensionamento = 4;
 constexpr int Deformada = 0;
 constexpr int Flechas = 7;
+// The model's report switches: 50 of the analysis report, then 50 of the design report.
+constexpr std::size_t ItensRelatorioAnalise = 50;
+constexpr std::size_t ItensRelatorioDimensionamento = 50;
 
 template <class W> W* Componente(QWidget* pai, const char* nome) {
     auto* w = new W(pai);
@@ -207,6 +211,22 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     }
     pnl_hint->hide();
 
+    // The design report's options on the tool form: the model's 50 design items go in, the
+    // chosen ones come back on OK.
+    Ganchos.OpcoesRelatorioDimensionamento = [this] {
+        if (!Frm_Ferramentas || !Gfx3D) return true;
+        TFrm_Ferramentas& f = *Frm_Ferramentas;
+        char* itens = Gfx3D->Modelo->TextoRelatorio + ItensRelatorioAnalise;
+        char troca[ItensRelatorioDimensionamento];
+        std::memcpy(troca, itens, sizeof troca);
+        f.DefinirModo(11);
+        f.TrocarDados("SET_DIM", troca);
+        f.ValidarOpcoesRelatorio(0);
+        if (!f.Executar()) return false;
+        f.TrocarDados("GET_DIM", troca);
+        std::memcpy(itens, troca, sizeof troca);
+        return true;
+    };
     // The page switch and the requests reach the panel through the hooks.
     Ganchos.ExibirResultados = [this](int codigo) { ExibirResultados(static_cast<unsigned>(codigo)); };
     Ganchos.cmb_diag_combChange = [this] { cmb_diag_combChange(); };

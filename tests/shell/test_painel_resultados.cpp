@@ -19,6 +19,7 @@
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "F_Configuracao.h"
+#include "F_Ferramentas.h"
 #include "TextoRico.h"
 
 namespace {
@@ -118,6 +119,30 @@ TEST_F(PainelResultados, ReportsReplaceTheDrawingAndSaveAsRtf) {
     EXPECT_TRUE(janela->ExibirEstrutura1->isChecked());
     EXPECT_FALSE(janela->SB_SaveRel->isEnabled());
     EXPECT_TRUE(janela->SB_DMaximo->isEnabled());
+}
+
+TEST_F(PainelResultados, DesignReportOptionsGoThroughTheToolFormAndCancelReturnsToTheDiagrams) {
+    TFrm_Ferramentas ferramentas;
+    Frm_Ferramentas = &ferramentas;
+    int relatorios = 0;
+    janela->Ganchos.RelatorioDimensionamento = [&](plat::DocumentoRico& d) {
+        ++relatorios;
+        d.AdicionarParagrafo("Dimensionamento");
+    };
+    ui.Responder(plat::IDCANCEL);
+    janela->ExibirResultados(5);
+    EXPECT_EQ(ferramentas.Modo, 11);
+    EXPECT_EQ(relatorios, 0);
+    EXPECT_TRUE(V().Exibir->ExibirDiagramas);
+    EXPECT_TRUE(janela->ExibirEstrutura1->isChecked());
+
+    ui.Responder(plat::IDOK);
+    janela->ExibirResultados(5);
+    EXPECT_EQ(relatorios, 1);
+    EXPECT_TRUE(V().Exibir->ExibirRelatorio);
+    EXPECT_TRUE(janela->Dimensionamento1->isChecked());
+    EXPECT_EQ(plat::QStringParaAnsi(janela->memRelat->toPlainText()), "Dimensionamento");
+    Frm_Ferramentas = nullptr;
 }
 
 TEST_F(PainelResultados, CombinationListKeepsItsChoiceAndHidesSecondOrderCopiesWithoutResults) {
