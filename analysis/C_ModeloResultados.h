@@ -36,6 +36,7 @@ public:
     static void CriarDiagramasCombinacoes(int n, std::vector<std::unique_ptr<S_Diagrama>>& lista);
 
     const std::string& Base() const { return base_; }
+    CModelo& Modelo() const { return modelo_; }
 
 private:
     bool LerDiagramaEm(S_Diagrama& d, int c, int t, bool deslocarNos);

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -302,7 +303,7 @@ void TFrm_Main::CriarComponentes() {
     pb_Janela = new plat::CaixaDesenho(pnl_central);
     pb_Janela->setObjectName("pb_Janela");
     pb_Janela->setMinimumSize(200, 150);
-    memRelat = new QPlainTextEdit(pnl_central);
+    memRelat = new QTextEdit(pnl_central);
     memRelat->setObjectName("memRelat");
     memRelat->setReadOnly(true);
     memRelat->hide();
@@ -481,7 +482,7 @@ void TFrm_Main::CriarMenus() {
             [this](bool ligado) { ExecutarComando(ligado ? "MSGWND_ON" : "MSGWND_OFF"); });
 
     QMenu* ferramentas = menuBar()->addMenu(plat::AnsiParaQString("&Ferramentas"));
-    item(ferramentas, "mnu_Preferencias", "&Preferências", nullptr)->setEnabled(false);
+    item(ferramentas, "mnu_Preferencias", "&Preferências", [this] { mnu_PreferenciasClick(); });
     CriarMenusExibicao(editar, exibir, ferramentas);
 
     QMenu* ajuda = menuBar()->addMenu(plat::AnsiParaQString("Aj&uda"));

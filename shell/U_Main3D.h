@@ -26,6 +26,7 @@
 #include "C_Gfx3D.h"
 #include "CaixaDesenho.h"
 #include "FilaEntrada.h"
+#include "TextoRico.h"
 #include "Ui.h"
 
 class QAction;
@@ -33,8 +34,11 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QTextEdit;
+class QFrame;
 class QScrollBar;
 class QSlider;
+class QSpinBox;
 class QCheckBox;
 class QComboBox;
 class QStackedWidget;
@@ -159,6 +163,26 @@ public:
     void DefinirPrompt(const std::string& texto);
     // The results page's diagram scale from the track bar: 1..9 give 0.1..0.9, 10..19 give 1..10.
     void tb_fatChange();
+    // ------------------------------------------------------------ Results page (U_Main3DResultados.cpp)
+    // What the page shows: 0 and 2 diagrams, 1 linear report, 4 combination list, 5 design
+    // report, 6 second-order report; other codes only set the final states.
+    void ExibirResultados(unsigned codigo);
+    // Combination or result chosen: the diagram read, the deflection check for "Flechas".
+    void cmb_diag_combChange();
+    // Status bar and node hint for the pointer at (x, y) on the drawing box.
+    void AtualizarDica(int x, int y);
+    void sb_relMouseUp();
+    void Anlise1Click(int tag);
+    void SB_SaveRelClick();
+    void SpeedButton15Click();
+    void SpeedButton3Click();
+    void SB_DMaximoClick();
+    void SB_SMaximasClick();
+    void CheckBox1Click();
+    void TrackBar1Change();
+    void Timer1Timer();
+    // The preferences dialog; a change of units asks whether the model's values follow.
+    void mnu_PreferenciasClick();
     // The track-bar position of a scale factor; the one whose factor tb_fatChange gives back.
     static int PosicaoFatorDiagrama(float fator);
 
@@ -260,6 +284,13 @@ public:
         std::function<int(int numero)> BuscarVigaMista;
         // The load-states form run with the view; the names of the states it must not edit.
         std::function<void(const std::vector<std::string>& estadosTravados)> ExecutarCarregamentos;
+        // Results page: the design-report options on the tool form (true on OK, the chosen
+        // items back in the model) and the design report written into a document.
+        std::function<bool()> OpcoesRelatorioDimensionamento;
+        std::function<void(plat::DocumentoRico& documento)> RelatorioDimensionamento;
+        // Deflection check of a combination, and its one-time warning (its answer).
+        std::function<void(int combinacao)> VerificarFlechaCombinacao;
+        std::function<int(int a, int b)> AvisarFlecha;
     } Ganchos;
 
     // ---------------------------------------------------------------- Components
@@ -280,7 +311,35 @@ public:
     TPainelPlanilha* PainelPlanilha = nullptr;
     QTableWidget* Grid = nullptr;
     QWidget* Pan_Ext = nullptr;
-    QPlainTextEdit* memRelat = nullptr;
+    QTextEdit* memRelat = nullptr;
+    // The document the report view shows, saved as RTF by SB_SaveRel.
+    plat::DocumentoRico RelatorioExibido;
+    // Results page panel.
+    QToolButton* sb_rel = nullptr;
+    QToolButton* SB_SaveRel = nullptr;
+    QToolButton* SpeedButton15 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SB_DMaximo = nullptr;
+    QToolButton* SB_SMaximas = nullptr;
+    QLabel* lb_escala = nullptr;
+    QLabel* lb_fat = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    std::array<QWidget*, 5> LegendaFlecha{}; // FlechaAzul, FlechaOK, FlechaVermelha, FlechaExcede, FlechaExcede1
+    QTimer* Timer1 = nullptr;
+    QMenu* pop_rel = nullptr;
+    QAction* ExibirEstrutura1 = nullptr;
+    QAction* Anlise1 = nullptr;
+    QAction* Dimensionamento1 = nullptr;
+    QAction* Anlise2Ord1 = nullptr;
+    QFrame* pnl_hint = nullptr;
+    QLabel* lbl_no_des = nullptr;
+    std::array<QLabel*, 6> lbl_reacoes{}; // lbl_dx, lbl_dy, lbl_dz, lbl_rmx, lbl_rmy, lbl_rmz
+    bool AtualizandoDica = false;
     QWidget* Pan_PlanoOrtho = nullptr;
     QWidget* Pan_AcoesTools = nullptr;
     QListWidget* LB_Acoes = nullptr;
@@ -299,6 +358,9 @@ public:
     QWidget* PaineisPagina = nullptr; // the column that holds them
     QWidget* spt_pnlLeft = nullptr;
     QSlider* tb_fat = nullptr;
+    // The second-order auxiliary step count, shown when the results page opens.
+    QLabel* Label13 = nullptr;
+    QSpinBox* ud_inc = nullptr;
     QCheckBox* cb_HabilitarDR = nullptr;
     QCheckBox* cb_ExibirBarrasInv = nullptr;
     QListWidget* lbx_DR = nullptr;
@@ -384,6 +446,13 @@ private:
     std::function<void()> AcaoDoControle(const SControlePainel& controle);
     // The buttons in a column of `pai` (two columns when `colunas` is 2).
     void CriarBotoes(QWidget* pai, std::initializer_list<SControlePainel> botoes, int colunas = 1);
+    void CriarPainelResultados(QWidget* ts_result);
+    // The current diagram set read again (the hook's reader when one is bound).
+    void LerDiagrama(int combinacao, int tipo);
+    // The linear (1) or second-order (6) analysis report into the report view.
+    void CarregarRelatorioAnalise(unsigned codigo);
+    void MostrarRelatorio(const plat::DocumentoRico& doc);
+    void ConfirmarUnidades(std::int16_t comprimentoAntes, std::int16_t forcaAntes);
     // sd_principal with the save filter, the entry of the type and its default extension.
     void PrepararDialogoSalvar(const char* tipo);
     // One step of the page switch; false when the page cannot open.

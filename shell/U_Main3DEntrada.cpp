@@ -177,10 +177,12 @@ void TFrm_Main::FormMouseMove(unsigned shift, int x, int y) {
         v.OrbitarMouse(shift, PontoPressionado.X, PontoPressionado.Y, PontoAnterior.X, PontoAnterior.Y, x, y);
     }
     PontoAnterior = {x, y};
-    if (orbita)
+    if (orbita) {
         v.AtualizarTela();
-    else
+    } else {
         v.ExibirBuffer();
+        AtualizarDica(x - v.JanelaEsquerda, y - v.JanelaTopo);
+    }
 }
 
 void TFrm_Main::FormMouseUp(plat::BotaoMouse botao, unsigned, int x, int y) {

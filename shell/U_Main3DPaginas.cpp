@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -90,27 +91,16 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     Pan_ResTools = PaineisFerramentas[Resultados];
     pc_Result_esq = Componente<QTabWidget>(Pan_ResTools, "pc_Result_esq");
     QWidget* ts_result = PainelColuna(pc_Result_esq, "ts_result");
-    cmb_diag_comb = Componente<QComboBox>(ts_result, "cmb_diag_comb");
-    cmb_diag = Componente<QComboBox>(ts_result, "cmb_diag");
-    for (const char* tipo : {"Deformada", "Normal", "Cortante Y", "Cortante Z", "Momento Torsor", "Momento Y",
-                             "Momento Z", "Flechas"})
-        cmb_diag->addItem(plat::AnsiParaQString(tipo));
-    cmb_diag->setProperty("Tag", 0);
-    for (QComboBox* c : {cmb_diag_comb, cmb_diag})
-        c->setEnabled(false);
-    tb_fat = Componente<QSlider>(ts_result, "tb_fat");
-    tb_fat->setOrientation(Qt::Horizontal);
-    tb_fat->setRange(1, 19);
-    tb_fat->setPageStep(4);
-    tb_fat->setValue(10);
-    connect(tb_fat, &QSlider::valueChanged, this, [this](int) { tb_fatChange(); });
-    ts_result->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    CriarPainelResultados(ts_result);
     pc_Result_esq->addTab(ts_result, "Resultados");
     QWidget* ts_b1b2 = PainelColuna(pc_Result_esq, "ts_B1B2");
     lb_B1B2 = Componente<QListWidget>(ts_b1b2, "lb_B1B2");
     pc_Result_esq->addTab(ts_b1b2, "Delta2/Delta1");
     p_aux2Ord = new QWidget(Pan_ResTools);
     p_aux2Ord->setObjectName("p_aux2Ord");
+    new QHBoxLayout(p_aux2Ord);
+    Label13 = Componente<QLabel>(p_aux2Ord, "Label13");
+    ud_inc = Componente<QSpinBox>(p_aux2Ord, "ud_inc");
 
     for (QWidget* p : PaineisFerramentas)
         p->hide();
@@ -119,14 +109,6 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     spt_pnlLeft->setObjectName("spt_pnlLeft");
     spt_pnlLeft->setFixedWidth(3);
     pai->layout()->addWidget(spt_pnlLeft);
-}
-
-void TFrm_Main::tb_fatChange() {
-    if (!Gfx3D || Gfx3D->Pagina != Resultados) return;
-    const int p = tb_fat->value();
-    Gfx3D->Exibir->FatorDiagrama = p > 9 ? static_cast<float>(p - 9) : static_cast<float>(p) * 0.1f;
-    Gfx3D->Redesenhar();
-    if (isVisible()) Edi_Console->setFocus();
 }
 
 void TFrm_Main::RodarAnalise() {
@@ -218,7 +200,12 @@ bool TFrm_Main::AbrirPagina(int p) {
             if (!Gfx3D->Modelo->Analisado) return false;
             Gfx3D->Pagina = Resultados;
         }
-        if (Gfx3D->Modelo->Analisado && Ganchos.ExibirResultados) Ganchos.ExibirResultados(2);
+        if (Gfx3D->Modelo->Analisado) {
+            const std::int32_t passos = Gfx3D->Modelo->Opcoes.Reservado1;
+            Label13->setText(QString::number(passos));
+            ud_inc->setMaximum(passos);
+            if (Ganchos.ExibirResultados) Ganchos.ExibirResultados(2);
+        }
         return true;
     default:
         return true;
@@ -285,7 +272,9 @@ void TFrm_Main::TC_PaginasChange() {
     spt_pnlLeft->setVisible(p == Acoes || p == Dimensionamento || p == Resultados);
     // A page whose panel has no control yet leaves the whole width to the drawing.
     PaineisPagina->setVisible(!PaineisFerramentas[p]->findChildren<QWidget*>().isEmpty());
-    pnl_central->setVisible(!v.Exibir->ExibirRelatorio);
+    // The report view shares the drawing's panel: the drawing box gives way to it.
+    pb_Janela->setVisible(!v.Exibir->ExibirRelatorio);
+    memRelat->setVisible(v.Exibir->ExibirRelatorio != 0 && v.Pagina == Resultados);
 
     MensagemGfx("ESCONDER_PLANILHA", nullptr);
     EditandoPlanilha = 0;

@@ -230,6 +230,8 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
         this->*c.campo = l.Inteiro("Dim", c.chave, c.padrao);
     clDim0 = clDim20;
     op.FlechaMaxima = l.Float("Dim", "FlechaMaxima", 250);
+    // The limit divides the span of every checked bar.
+    if (!(op.FlechaMaxima > 0)) op.FlechaMaxima = 250;
     e.Deformada = l.Switch("Dim", "Deformada", false);
     e.FatorDeform = static_cast<float>(l.Inteiro("Dim", "FatorDeform", 1));
     for (const ChaveCor& c : coresResultado)

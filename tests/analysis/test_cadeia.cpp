@@ -11,6 +11,13 @@
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
 #include "C_ModeloResultados.h"
+#include "F_SMaximas.h"
+#include "FormatarValor.h"
+#include "Texto.h"
+#include "U_unidades.h"
+
+#include <QLabel>
+#include <QTableWidget>
 #include "Sistema.h"
 #include "CadeiaAnalise.h"
 #include "TextoRico.h"
@@ -228,4 +235,68 @@ TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
     EXPECT_NEAR(linear, H * h, 1e-3 * H * h);
     EXPECT_NEAR(segunda, H * h + P * flecha, 0.01 * (H * h + P * flecha));
     EXPECT_NEAR(std::fabs(pilar->Resultados[0]), P, 1e-3 * P);
+}
+
+// The extreme-results forms over the analysed simply supported beam of two bars: the rows
+// hold the closed-form extremes, the bar offered first keeps a tie, and a row that no bar
+// reaches keeps the form's initial texts.
+TEST_F(CadeiaAnalise, FormulariosDeExtremosDaVigaBiapoiada) {
+    const float L = 600, q = -0.5f;
+    CLinha* b1 = Barra(0, 0, 0, L / 2, 0, 0);
+    CLinha* b2 = Barra(L / 2, 0, 0, L, 0, 0);
+    Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
+    Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
+    Distribuida(b1, q);
+    Distribuida(b2, q);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    const auto texto = [](double v) { return FormatarValor(v); };
+
+    // The headers follow the units of creation; a later change does not touch them.
+    TFrm_DMaximo d;
+    TFrm_SMaximas s;
+    UnidadeComprimentoAtual = UNID_M;
+    EXPECT_EQ(plat::QStringParaAnsi(d.Label3->text()), "Posição(cm)");
+    EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[3]->text()), "Normal Compressão(kgf)");
+    EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[8]->text()), "Momento em Y(kgf.cm)");
+    UnidadeComprimentoAtual = UNID_CM;
+    for (int l = 0; l < 7; ++l)
+        for (int c = 0; c < 3; ++c) {
+            if (l < 3) EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(l, c)->text()), "--");
+            EXPECT_EQ(plat::QStringParaAnsi(s.Grid_SMaximas->item(l, c)->text()), "0");
+        }
+
+    if (!plat::ArquivoExiste(ArquivosAnalise::ArquivoDiagrama(WorkSpace() + ArquivosAnalise::NomeBase, 0, 0)))
+        GTEST_SKIP() << "the analysis library writes no diagram files";
+
+    // Largest displacements: the midspan deflection 5qL⁴/384EI, in mm, first reached at the
+    // end of bar 1; nothing along X and Y. The diagram shown before is read back.
+    resultados->LerDiagrama(0, S_Diagrama::MomentoY);
+    d.Preencher(*resultados, {0, 1});
+    const double flecha = 5.0 * std::fabs(q) * std::pow(L, 4) / (384.0 * E * Iy);
+    EXPECT_EQ(d.Tabela.Celula(2, 0), texto(10 * flecha));
+    EXPECT_EQ(d.Tabela.Celula(2, 1), "1");
+    EXPECT_EQ(d.Tabela.Celula(2, 2), texto(L / 2));
+    EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(2, 0)->text()), texto(10 * flecha));
+    for (int l : {0, 1})
+        EXPECT_EQ(d.Tabela.Celula(l, 1), "--") << l;
+    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoY);
+
+    // Largest forces: qL²/8 at midspan and qL/2 at the supports; offered the other way
+    // round, the other bar reaches them first.
+    s.Preencher(*resultados, {0, 1}, 0);
+    EXPECT_EQ(s.Tabela.Celula(5, 0), texto(std::fabs(q) * L * L / 8));
+    EXPECT_EQ(s.Tabela.Celula(5, 1), "1");
+    EXPECT_EQ(s.Tabela.Celula(5, 2), texto(L / 2));
+    EXPECT_EQ(s.Tabela.Celula(3, 0), texto(std::fabs(q) * L / 2));
+    EXPECT_EQ(s.Tabela.Celula(3, 1), "1");
+    EXPECT_EQ(s.Tabela.Celula(3, 2), texto(0));
+    for (int l : {0, 1, 2, 6})
+        EXPECT_EQ(s.Tabela.Celula(l, 1), "0") << l;
+    TFrm_SMaximas invertida;
+    invertida.Preencher(*resultados, {1, 0}, 0);
+    EXPECT_EQ(invertida.Tabela.Celula(5, 1), "2");
+    EXPECT_EQ(invertida.Tabela.Celula(5, 2), texto(0));
+    EXPECT_EQ(invertida.Tabela.Celula(3, 1), "2");
+    EXPECT_EQ(invertida.Tabela.Celula(3, 2), texto(L / 2));
 }

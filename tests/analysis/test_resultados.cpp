@@ -10,6 +10,13 @@
 #include "C_Modelo.h"
 #include "C_Analise.h"
 #include "C_ModeloResultados.h"
+#include "F_SMaximas.h"
+#include "FormatarValor.h"
+#include "Texto.h"
+#include "../platform/AplicacaoTeste.h"
+
+#include <QTableWidget>
+#include <array>
 #include "PastaTemporaria.h"
 
 namespace fs = std::filesystem;
@@ -314,4 +321,47 @@ TEST_F(ResultadosTeste, DiagramasDasCombinacoesEPerfilGirado) {
     EXPECT_EQ(girado.My, 5.0f);
     EXPECT_EQ(girado.Mz, -8.0f);
     EXPECT_EQ(girado.NMax, 1.0f); // start -1, end 1: a tension
+}
+
+// The extreme-results forms on two bars of 100 with three stations: a larger value later
+// overwrites a row, a tie keeps the first bar, a row nothing reaches keeps its initial texts,
+// and values under the thresholds never show.
+TEST_F(ResultadosTeste, FormulariosDeExtremos) {
+    AplicacaoDeTeste();
+    Barras({100, 100});
+    Combinacoes(1);
+    const auto diagrama = [this](int tipo, std::vector<float> valores) {
+        valores.insert(valores.begin(), static_cast<float>((valores.size()) / 2));
+        GravarReais(ArquivoDiagrama(base, 0, tipo), valores);
+    };
+    diagrama(S_Diagrama::Normal, {5, 5, 5, 2, 8, 3});
+    diagrama(S_Diagrama::CortanteY, {-7, 0, 7, 0, 0, 0});
+    diagrama(S_Diagrama::MomentoY, {-300, 100, 0, 0, 400, -500});
+    diagrama(S_Diagrama::MomentoZ, {1e-9f, 0, 0, 0, 0, 0});
+    // Deformed shape (cm): 0.004 mm along X, 2 mm along Y, 1 mm along Z on both bars.
+    GravarReais(ArquivoDiagrama(base, 0, S_Diagrama::Deformada),
+                {9, 0, 0, 0, 0.0004f, 0, -0.1f, 0, 0, 0, 0, 0, 0, 0, 0.2f, -0.1f, 0, 0, 0});
+    const auto t = [](double v) { return FormatarValor(v); };
+    using Linha = std::array<std::string, 3>;
+    const auto linha = [](const CTabelaExtremos& tabela, int l) {
+        return Linha{tabela.Celula(l, 0), tabela.Celula(l, 1), tabela.Celula(l, 2)};
+    };
+
+    TFrm_SMaximas s;
+    r.LerDiagrama(0, S_Diagrama::Normal);
+    s.Preencher(r, {0, 1}, 0);
+    EXPECT_EQ(linha(s.Tabela, 0), (Linha{t(8), "2", t(50)}));
+    EXPECT_EQ(linha(s.Tabela, 1), (Linha{"0", "0", "0"})); // no tension anywhere
+    EXPECT_EQ(linha(s.Tabela, 2), (Linha{t(7), "1", t(100)}));
+    EXPECT_EQ(linha(s.Tabela, 3), (Linha{"0", "0", "0"}));
+    EXPECT_EQ(linha(s.Tabela, 5), (Linha{t(500), "2", t(100)}));
+    EXPECT_EQ(linha(s.Tabela, 6), (Linha{"0", "0", "0"})); // below 0.000001 kgf·m
+    EXPECT_EQ(m.DiagramaAtual.Tipo, S_Diagrama::Normal);
+
+    TFrm_DMaximo d;
+    d.Preencher(r, {0, 1});
+    EXPECT_EQ(linha(d.Tabela, 0), (Linha{"--", "--", "--"}));
+    EXPECT_EQ(linha(d.Tabela, 1), (Linha{t(2), "2", t(50)}));
+    EXPECT_EQ(linha(d.Tabela, 2), (Linha{t(1), "1", t(50)}));
+    EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(1, 0)->text()), t(2));
 }

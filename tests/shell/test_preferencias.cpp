@@ -1,0 +1,347 @@
+// The preferences form: its rules on the page records, the round trip of what it stores
+// through the settings file the program writes and reads, and the units question of the
+// main window's preferences command.
+#include "JanelaTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "C_Carga.h"
+#include "C_Gfx3D.h"
+#include "ContextoGlobal.h"
+#include "F_Configuracao.h"
+#include "Ini.h"
+#include "U_unidades.h"
+
+namespace {
+
+class Preferencias : public JanelaTeste {
+protected:
+    void TearDown() override {
+        UnidadeComprimentoAtual = UNID_CM;
+        UnidadeForcaAtual = UNID_KGF;
+        JanelaTeste::TearDown();
+    }
+    // The rules bound to the main window's view, as the preferences command binds them.
+    CConfiguracao Regras() {
+        CConfiguracao r;
+        CGfx3D& v = V();
+        LigarOpcoesVista(v, r.OnDefinirOpcao, r.OnLerOpcao);
+        r.Cores = &v;
+        r.Modelo = &M();
+        return r;
+    }
+    SPaginaGeral Geral() {
+        SPaginaGeral p;
+        EXPECT_TRUE(Regras().CarregarGeral(p, {"Arial", "DejaVu Sans", "Liberation Serif"}));
+        return p;
+    }
+    SPaginaDiagramas Diagramas() {
+        SPaginaDiagramas p;
+        EXPECT_TRUE(Regras().CarregarDiagramas(p));
+        return p;
+    }
+    // The main window is closed (it writes the settings) and opened again (it reads them).
+    void Reabrir() {
+        janela.reset();
+        janela = std::make_unique<TFrm_Main>(false);
+    }
+};
+
+TEST_F(Preferencias, WhatThePagesStoreComesBackThroughTheSettingsFile) {
+    SPaginaGeral g = Geral();
+    // Defaults of a first run.
+    EXPECT_EQ(g.Flecha, "250");
+    EXPECT_EQ(g.ADimMax, "0.8");
+    EXPECT_EQ(g.AutoSaveTempo, "5");
+    EXPECT_EQ(g.ItemComprimento, 1);
+    EXPECT_EQ(g.ItemForca, 0);
+    EXPECT_EQ(g.Fontes[static_cast<std::size_t>(g.Fonte)], "Arial");
+
+    g.Lnos = "2.5";
+    g.ADimMax = "0.95";
+    g.Flecha = "360";
+    g.ConsiderarTemperatura = true;
+    g.DeltaT = "15";
+    g.Beta = "1.1e-5";
+    g.AutoSave = true;
+    g.AutoSaveTempo = "12";
+    g.CoresDim = {1, 2, 3, 4, 5, 6};
+    g.TravamentoAutomatico = true;
+    g.TravamentoDeTercas = false;
+    g.AnguloTravamento = "70";
+    g.CasasDecimais = 3;
+    for (std::size_t i = 0; i < g.Cores.size(); ++i)
+        g.Cores[i] = static_cast<std::int32_t>(0x10101 * (i + 1));
+    g.Fonte = 1;
+    g.TamanhoFonte = 14;
+    ASSERT_FALSE(CConfiguracao::Validar(g));
+    ASSERT_TRUE(Regras().SalvarGeral(g));
+
+    SPaginaDiagramas d = Diagramas();
+    d.Estilo = 1;
+    d.DistanciaLinhas = "25";
+    d.Tamanho = "120";
+    d.OcultarPequenos = true;
+    d.FatorPequenos = "7.5";
+    d.PlanoTela = true;
+    d.CorPositivo = 0x123456;
+    d.CorNegativo = 0x654321;
+    d.CorDeformada = 0x00FF00;
+    d.IgnorarLayersInvisiveis = true;
+    ASSERT_TRUE(Regras().SalvarDiagramas(d));
+
+    Reabrir();
+    const SPaginaGeral lida = Geral();
+    EXPECT_EQ(lida.Lnos, "2.5");
+    EXPECT_EQ(lida.ADimMax, "0.95");
+    EXPECT_EQ(lida.Flecha, "360");
+    EXPECT_TRUE(lida.ConsiderarTemperatura);
+    EXPECT_EQ(lida.DeltaT, "15");
+    EXPECT_EQ(lida.Beta, "1.1e-5");
+    EXPECT_TRUE(lida.AutoSave);
+    EXPECT_EQ(lida.AutoSaveTempo, "12");
+    EXPECT_EQ(lida.CoresDim, g.CoresDim);
+    EXPECT_EQ(V().clDim0, 1); // the lowest band takes the colour of the next one
+    EXPECT_TRUE(lida.TravamentoAutomatico);
+    EXPECT_FALSE(lida.TravamentoDeTercas);
+    EXPECT_EQ(lida.AnguloTravamento, "70");
+    EXPECT_EQ(lida.CasasDecimais, 3);
+    EXPECT_EQ(lida.Cores, g.Cores);
+    EXPECT_EQ(lida.Fonte, 1);
+    EXPECT_EQ(lida.TamanhoFonte, 14);
+
+    const SPaginaDiagramas dl = Diagramas();
+    EXPECT_EQ(dl.Estilo, 1);
+    EXPECT_EQ(dl.DistanciaLinhas, "25");
+    EXPECT_EQ(dl.Tamanho, "120");
+    EXPECT_TRUE(dl.OcultarPequenos);
+    EXPECT_EQ(dl.FatorPequenos, "7.5");
+    EXPECT_TRUE(dl.PlanoTela);
+    EXPECT_EQ(dl.CorPositivo, 0x123456);
+    EXPECT_EQ(dl.CorNegativo, 0x654321);
+    EXPECT_EQ(dl.CorDeformada, 0x00FF00);
+    EXPECT_TRUE(dl.IgnorarLayersInvisiveis);
+}
+
+TEST_F(Preferencias, ADeflectionLimitOfZeroOrLessInTheSettingsKeeps250) {
+    for (const char* texto : {"0", "-300"}) {
+        janela.reset();
+        plat::ArquivoIni ini(CGfx3D::CaminhoConfiguracao());
+        ASSERT_TRUE(ini.GravarTexto("Dim", "FlechaMaxima", texto));
+        janela = std::make_unique<TFrm_Main>(false);
+        EXPECT_EQ(M().Opcoes.FlechaMaxima, 250.0f) << texto;
+    }
+}
+
+TEST_F(Preferencias, StoredValuesFollowTheirBounds) {
+    struct Caso {
+        const char* nome;
+        void (*digitar)(SPaginaGeral& p);
+        bool (*confere)(const CModelo& m, CGfx3D& v);
+        bool mensagem;
+    };
+    const Caso casos[] = {
+        {"angle 35 stays", [](SPaginaGeral& p) { p.AnguloCombinada = "35"; },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.AnguloFolgaCombinadas == 35.0f; }, false},
+        {"angle 35.5 becomes 35", [](SPaginaGeral& p) { p.AnguloCombinada = "35.5"; },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.AnguloFolgaCombinadas == 35.0f; }, true},
+        {"node distance -3 is 3", [](SPaginaGeral& p) { p.Lnos = "-3"; },
+         [](const CModelo& m, CGfx3D&) { return m.Geometria.DistanciaMinimaEntre2Nos == 3.0f; }, false},
+        {"node distance 750 is 500", [](SPaginaGeral& p) { p.Lnos = "750"; },
+         [](const CModelo& m, CGfx3D&) { return m.Geometria.DistanciaMinimaEntre2Nos == 500.0f; }, false},
+        {"autosave off with 0 stored keeps 5",
+         [](SPaginaGeral& p) {
+             p.AutoSave = false;
+             p.AutoSaveTempo = "0";
+         },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.AutoSaveTempo == 5; }, false},
+        {"autosave 45 minutes is 30",
+         [](SPaginaGeral& p) {
+             p.AutoSave = true;
+             p.AutoSaveTempo = "45";
+         },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.AutoSaveTempo == 30; }, false},
+        // The limit divides the span: 0 or nonsense keeps 250, a sign is dropped.
+        {"deflection 0 keeps 250", [](SPaginaGeral& p) { p.Flecha = "0"; },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.FlechaMaxima == 250.0f; }, false},
+        {"deflection text keeps 250", [](SPaginaGeral& p) { p.Flecha = "L/300"; },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.FlechaMaxima == 250.0f; }, false},
+        {"deflection -300 is 300", [](SPaginaGeral& p) { p.Flecha = "-300"; },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.FlechaMaxima == 300.0f; }, false},
+        {"empty design ratio is 0.8", [](SPaginaGeral& p) { p.ADimMax = ""; },
+         [](const CModelo& m, CGfx3D&) { return m.Opcoes.RazaoMaximaAutoDim == 0.8f; }, false},
+    };
+    for (const Caso& c : casos) {
+        ui.LimparMostrados();
+        M().Opcoes.FlechaMaxima = 123;
+        SPaginaGeral p = Geral();
+        c.digitar(p);
+        ASSERT_TRUE(Regras().SalvarGeral(p)) << c.nome;
+        EXPECT_TRUE(c.confere(M(), V())) << c.nome;
+        EXPECT_EQ(!Mostrados(plat::TipoTexto::Mensagem).empty(), c.mensagem) << c.nome;
+    }
+
+    // A stored font the screen lacks leaves the first one selected, and that one is stored.
+    V().Exibir->Fonte.Name = "Nenhuma";
+    SPaginaGeral p;
+    ASSERT_TRUE(Regras().CarregarGeral(p, {"DejaVu Sans", "Liberation Serif"}));
+    EXPECT_EQ(p.Fonte, 0);
+    ASSERT_TRUE(Regras().SalvarGeral(p));
+    EXPECT_EQ(V().Exibir->Fonte.Name, "DejaVu Sans");
+}
+
+TEST_F(Preferencias, ValidationRefusesAndStoresNothing) {
+    struct Caso {
+        bool pesoProprio;
+        const char* nome;
+        const char* prolongamento;
+        const char* recusa; // nullptr: accepted
+    };
+    const char* nomeInvalido = "Nome inválido para o estado de peso próprio!";
+    const char* prolongamentoInvalido = "Valor inválido para prolongamento do eixo!";
+    for (const Caso& c : {Caso{false, "", "25", nullptr}, Caso{true, "P", "25", nomeInvalido},
+                          Caso{true, "PP", "25", nullptr}, Caso{false, "", "0", prolongamentoInvalido},
+                          Caso{false, "", "-2", prolongamentoInvalido}, Caso{false, "", "2.5", prolongamentoInvalido},
+                          Caso{false, "", "", prolongamentoInvalido}}) {
+        TFrm_Config f;
+        LigarOpcoesVista(V(), f.OnDefinirOpcao, f.OnLerOpcao);
+        f.Cores = &V();
+        f.Modelo = &M();
+        f.CarregarValores();
+        f.CB_AtPP->setChecked(c.pesoProprio);
+        f.ED_NomePP->setText(c.nome);
+        f.ED_PercentProlong->setText(c.prolongamento);
+        f.Edit1->setText("20"); // stored only when the page passes
+        M().Opcoes.AnguloFolgaCombinadas = 10;
+        ui.LimparMostrados();
+        f.setResult(-1);
+        f.But_OKClick();
+        if (c.recusa) {
+            EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem), std::vector<std::string>{c.recusa}) << c.prolongamento;
+            EXPECT_EQ(f.result(), -1);
+            EXPECT_EQ(M().Opcoes.AnguloFolgaCombinadas, 10.0f);
+        } else {
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+            EXPECT_EQ(M().Opcoes.AnguloFolgaCombinadas, 20.0f);
+        }
+    }
+}
+
+TEST_F(Preferencias, FormWithoutAccessAndDependentControls) {
+    TFrm_Config f;
+    f.CarregarValores();
+    f.ExecutarDiagramas();
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem), (std::vector<std::string>{"Acesso Negado", "Acesso Negado"}));
+    EXPECT_TRUE(Mostrados(plat::TipoTexto::Formulario).empty());
+
+    f.OnLerOpcao = [this](std::string_view k, char* b, std::size_t n) { return V().ObterOpcao(k, b, n); };
+    f.Modelo = &M();
+    M().Opcoes.TravamentoAutomatico = true;
+    M().Opcoes.TravamentoDeTercas = true;
+    f.CarregarValores();
+    EXPECT_TRUE(f.cbx_tr_ter->isEnabled());
+    f.cbx_tr_aut->setChecked(false);
+    EXPECT_FALSE(f.cbx_tr_ter->isChecked());
+    EXPECT_FALSE(f.cbx_tr_ter->isEnabled());
+    EXPECT_FALSE(f.ed_ang_tr->isEnabled());
+
+    // The coefficient edit takes an exponent; the filtered number edits drop the letter.
+    for (QLineEdit* e : {f.ed_beta, f.ed_Lnos}) {
+        e->clear();
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
+        QCoreApplication::sendEvent(e, &tecla);
+    }
+    EXPECT_EQ(f.ed_beta->text(), "e");
+    EXPECT_EQ(f.ed_Lnos->text(), "");
+
+    // A style the drawing does not know loads as "Sólido" and goes back as "0".
+    V().Exibir->EstiloDiagrama = 7;
+    f.OnDefinirOpcao = [this](std::string_view k, std::string_view v) { return V().DefinirOpcao(k, v); };
+    ui.ResponderModal([](QDialog& d) {
+        auto& c = static_cast<TFrm_Config&>(d);
+        EXPECT_TRUE(c.rb_solido->isChecked());
+        EXPECT_FALSE(c.Edit5->isEnabled());
+        c.Edit5->setText("");
+        c.Edit7->setText("0.5");
+        c.Button1->click();
+        return plat::IDOK;
+    });
+    f.ExecutarDiagramas();
+    EXPECT_EQ(V().Exibir->EstiloDiagrama, 0);
+    EXPECT_EQ(V().Exibir->DistanciaEntreLinhasDiagrama, 10);
+    EXPECT_EQ(V().Exibir->TamanhoDiagrama, 1.0f);
+}
+
+// The preferences command: a length unit changed while a model is open.
+class PreferenciasUnidades : public Preferencias {
+protected:
+    void SetUp() override {
+        Preferencias::SetUp();
+        CListaLinhas& b = M().Geometria.Barras;
+        barra = b.Barra(b.AdicionarBarraCoordenadas(0, 0, 0, 500, 0, 0));
+        barra->ModuloElasticidade = 2.0e6f; // kgf/cm²
+        auto* c = new CCConcentrada(barra->NoFinal);
+        c->F[2] = -1000.0f; // kgf
+        c->M[1] = 5000.0f;  // kgf·cm
+        M().Carregamentos.Concentradas.Add(c);
+        carga = c;
+    }
+    // "Preferências" with the units chosen and OK, then the answer to the units question.
+    void Preferir(int comprimento, int forca, plat::Botao resposta) {
+        ui.ResponderModal([comprimento, forca](QDialog& d) {
+            auto& c = static_cast<TFrm_Config&>(d);
+            c.cbUC->setCurrentIndex(comprimento);
+            c.cbUF->setCurrentIndex(forca);
+            c.But_OK->click();
+            return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+        });
+        ui.Responder(resposta);
+        janela->mnu_PreferenciasClick();
+    }
+    CLinha* barra = nullptr;
+    CCConcentrada* carga = nullptr;
+};
+
+TEST_F(PreferenciasUnidades, YesConvertsTheModelNoKeepsItsNumbersCancelKeepsTheUnits) {
+    Preferir(0, 1, plat::IDYES); // m, kN
+    EXPECT_EQ(UnidadeComprimentoAtual, UNID_M);
+    EXPECT_EQ(UnidadeForcaAtual, UNID_KN);
+    ASSERT_EQ(M().Geometria.Barras.Count(), 1);
+    CLinha* b = M().Geometria.Barras.Barra(0);
+    EXPECT_NEAR(b->NoFinal->X, 5.0, 1e-5);
+    EXPECT_NEAR(b->Comprimento(), 5.0, 1e-5);
+    // The program's converter takes 1 tf = 10 kN = 1000 kgf: 2e6 kgf/cm² = 2e8 kN/m².
+    EXPECT_NEAR(b->ModuloElasticidade, 2e8, 1e3);
+    const auto* c = static_cast<CCConcentrada*>(M().Carregamentos.Concentradas[0]);
+    EXPECT_NEAR(c->F[2], -10.0, 1e-4);
+    EXPECT_NEAR(c->M[1], 0.5, 1e-5); // 5000 kgf·cm
+    EXPECT_EQ(ContextoGlobal().UnidadeComprimento, UNID_M);
+    EXPECT_EQ(ContextoGlobal().UnidadeForca, UNID_KN);
+    EXPECT_TRUE(V().Alterado());
+
+    // No: the units change and the numbers stay as they are.
+    Preferir(1, 1, plat::IDNO);
+    EXPECT_EQ(UnidadeComprimentoAtual, UNID_CM);
+    EXPECT_NEAR(M().Geometria.Barras.Barra(0)->Comprimento(), 5.0, 1e-5);
+
+    // Cancel: the units the model had come back.
+    Preferir(0, 2, plat::IDCANCEL);
+    EXPECT_EQ(UnidadeComprimentoAtual, UNID_CM);
+    EXPECT_EQ(UnidadeForcaAtual, UNID_KN);
+    EXPECT_NEAR(M().Geometria.Barras.Barra(0)->Comprimento(), 5.0, 1e-5);
+}
+
+TEST_F(PreferenciasUnidades, UnchangedUnitsAskNothing) {
+    Preferir(1, 0, plat::IDYES); // the question is not asked: the answer stays queued
+    EXPECT_EQ(ui.RespostasPendentes(), 1u);
+    ui.LimparRespostas();
+    EXPECT_NEAR(M().Geometria.Barras.Barra(0)->Comprimento(), 500.0, 1e-3);
+}
+
+} // namespace
