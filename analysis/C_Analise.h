@@ -30,7 +30,8 @@ void ResultadosPilares(CModelo& modelo, const std::string& base);
 // The run: 1 when the consistency test failed or the input set could not be written
 // (nothing else done), 0 after a run.
 int Analisar(CGfx3D& vista, const plat::Biblioteca& biblioteca, void* janela);
-// Binds the view's analysis services (the "ANAL" and "CONSISTENCIA" commands) to this module.
+// Binds the view's analysis services (the "ANAL" and "CONSISTENCIA" commands) and the
+// results page's commands to this module.
 void LigarServicosAnalise(CGfx3D& vista, const plat::Biblioteca& biblioteca, void* janela);
 
 } // namespace analise

@@ -43,8 +43,17 @@ inline constexpr const char* PrefixoChaveTravamento = "trav_"; // + 1 .. count
 
 // ---- Result files (written by the analysis library, + combination position + 1) -------
 // Diagrams, indexed by the result type 0..6 of S_Diagrama: float V, then per bar V floats.
-inline constexpr const char* ExtDiagramas[7] = {".ddefo", ".dnor",  ".dcorY", ".dcorZ",
-                                                ".dmomx", ".dmomy", ".dmomz"};
+// The deformed shape holds global x, y, z per station; the letter case is part of each name.
+inline constexpr const char* ExtDeformada = ".ddefo";    // V = 3 x stations
+inline constexpr const char* ExtNormal = ".dnor";        // V = 2: the two ends
+inline constexpr const char* ExtCortanteY = ".dcory";    // V = stations
+inline constexpr const char* ExtCortanteZ = ".dcorz";    // V = stations
+inline constexpr const char* ExtTorcao = ".dmomX";       // V = 2: the two ends
+inline constexpr const char* ExtMomentoY = ".dmomY";     // V = stations
+inline constexpr const char* ExtMomentoZ = ".dmomZ";     // V = stations
+inline constexpr const char* ExtDiagramas[7] = {ExtDeformada, ExtNormal,   ExtCortanteY, ExtCortanteZ,
+                                                ExtTorcao,    ExtMomentoY, ExtMomentoZ};
+inline constexpr int EstacoesDiagrama = 15; // equally spaced, both ends included
 inline constexpr const char* ExtReacoes = ".vReac"; // float R (<= 6), then per node R floats
 inline constexpr const char* ExtEsforcos = ".vsol"; // float F (6 or 12), then per bar F floats
 

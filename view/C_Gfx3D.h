@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "C_Exibir.h"
 #include "C_GradePlanilha.h"
@@ -304,6 +305,48 @@ public:
     void RecortarLinha(float x1, float y1, float x2, float y2, std::uint8_t regioes[2], int profundidade = 0,
                        int profundidadeMaxima = -1);
     void RecortarLinha(float x1, float y1, float x2, float y2);
+
+    // ---------------------------------------------------------------- Results in the drawing
+    // (C_Gfx3DResultados.cpp) What the page "Resultados" draws over the bars from the model's
+    // current diagram set (Modelo->DiagramaAtual), and the values of a column's nodes.
+    // The deformed shape (type 0), scaled by FatorDiagrama x 10 x FatorAnimacao; nothing unless
+    // the set has one array per bar. Stores each bar's end displacements on its end nodes.
+    void DesenharDeformada();
+    // The current diagram on the page "Resultados" when ExibirDiagramas is on: the deformed
+    // shape for type 0, else in the bars' local planes or (DesenharDiagramaPlanoTela) in the
+    // plane of the screen. The largest value of the set is drawn TamanhoDiagrama cm long
+    // times FatorDiagrama; each sign between zero crossings is one outline in clDiagP or
+    // clDiagN, filled (EstiloDiagrama 0) or outlined (1 adds ordinate lines every
+    // DistanciaEntreLinhasDiagrama cm); with ValoresDiagramas the end values are written.
+    void DesenharDiagramas();
+    void DesenharDiagramasPlanoTela();
+    // A value written from a bar end (the start when `inicio`) towards the screen point.
+    void TextoNaExtremidade(const CLinha& barra, bool inicio, float x, float y, const std::string& texto);
+    // The drift ratios of the column the results panel selects ("PEGAR_PILARDIM_INDEX"),
+    // when its left panel shows the columns tab ("PEGAR_pc_Result_esq_INDEX" answers 1).
+    void DesenharValoresPilar();
+    // Shown on the results page: visible, on a visible layer, not a rigid diaphragm, both ends.
+    bool BarraDesenhavel(const CLinha& barra) const;
+
+    // ---------------------------------------------------------------- Results page commands
+    // (analysis/C_Gfx3DComandoResultados.cpp; the analysis link binds it into ComandosPagina[6])
+    // "teste" (reads the first combination's end forces, answers 0), "Pilar1Novo", "DMAXIMO"
+    // and "SMAXIMAS", compared whole without regard to case; 0 for any other text and, with
+    // the running command ended, while the busy cursor shows.
+    int ComandoResultados(const std::string& texto);
+    int ComandoNovoPilar(const std::string& texto);
+    // The grid of an extreme-results form as "DMAXIMO" (3 rows: X, Y, Z) or "SMAXIMAS" (7 rows:
+    // compression, tension, shear y, shear z, torsion, moment y, moment z) leave it: per row
+    // the value, the bar number and the position. Rows the command does not write keep the
+    // form's own texts ("--" in the displacement form, "0" in the forces form).
+    struct SMaximosResultados {
+        enum Forma { DMaximo, SMaximas } Tipo = DMaximo;
+        std::vector<std::array<std::string, 3>> Celulas;
+    };
+    static SMaximosResultados NovosMaximos(SMaximosResultados::Forma forma);
+    // Shows the filled form modally (the main window binds its forms); the last grid filled.
+    std::function<void(const SMaximosResultados& grade)> OnMostrarMaximos;
+    SMaximosResultados UltimosMaximos;
 
     // ---------------------------------------------------------------- Nodes, supports and axes
     // Every node that is on screen and on a drawn bar (or selected): number, marker, bracing
@@ -749,6 +792,7 @@ public:
 
 private:
     void Inicializar();
+    void DesenharDiagramasEstilo(bool planoTela);
     // The sheets and steps of ComandoPlanilha.
     void LegendaPlanilha(const std::string& caption);
     int PlanilhaPropriedades();

@@ -19,6 +19,7 @@ namespace {
 constexpr int PaginaInicio = 0;
 constexpr int PaginaDimensionamento = 4;
 constexpr int PaginaLigacoes = 5;
+constexpr int PaginaResultados = 6;
 
 constexpr std::uint8_t ElasticoPolilinha = 1;
 constexpr std::uint8_t ElasticoRetangulo = 2;
@@ -167,6 +168,16 @@ void CGfx3D::DesenharCena() {
         DesenharLigacoes();
         if (Exibir->CorLig && !Imprimindo) DesenharLegendaUtilizacao();
         break;
+    case PaginaResultados: {
+        // The tab of the results panel: 0 the diagrams, 1 a column's values. Without a main
+        // window (batch runs, tests) the diagrams are drawn.
+        const int aba = OnMensagemGfx ? OnMensagemGfx("PEGAR_pc_Result_esq_INDEX", " ") : 0;
+        if (aba == 0)
+            DesenharDiagramas();
+        else if (aba == 1)
+            DesenharValoresPilar();
+        break;
+    }
     default:
         break;
     }

@@ -367,6 +367,7 @@ bool TCalculosDados::VerificarCargasDistribuidas() {
 bool TCalculosDados::LerCargasDistribuidas(int estado) {
     CargasDistribuidas.clear();
     if (estado < 1 || estado > nec) return false;
+    if (static_cast<std::size_t>(estado) > NumCargasDistribuidas.size()) return true; // no counts read
     const int n = static_cast<int>(NumCargasDistribuidas[estado - 1]);
     if (n <= 0) return true;
     const std::string arquivo = std::string(ext::CargasDistribuidas) + ArquivosAnalise::NumeroBase36(estado);

@@ -116,18 +116,8 @@ std::array<double, 6> ComponentesLocaisCarga(const TCalculosDados& d, const S_Ca
     return r;
 }
 
-void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, VetorBarra& f) {
+std::array<double, 6> IntensidadesLocaisCarga(const TCalculosDados& d, const S_CargaDistribuida& c) {
     const int tipo = static_cast<int>(c.Tipo), eixo = static_cast<int>(c.Eixo);
-    const int b = BarraDaCarga(c);
-    const double L = d.ComprimentoBarra(b);
-    if (tipo == 7) {
-        // A distributed torsion moment is held by the torsion entries.
-        const double v = -c.QInicial * L / 2;
-        f[3] += v;
-        f[9] += v;
-        return;
-    }
-    // Local intensities at the start (x, y, z) and at the end.
     std::array<double, 6> q{};
     switch (tipo) {
     case 1:
@@ -137,8 +127,7 @@ void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, Vet
         // A load given over the projection is spread along the bar: its intensity per length of
         // bar is the projected one times the factor, and the bar's own length stays in every
         // term (the moments too).
-        q = ComponentesLocaisCarga(d, c, Projetada(tipo) ? FatorProjecao(d, c) : 1.0);
-        break;
+        return ComponentesLocaisCarga(d, c, Projetada(tipo) ? FatorProjecao(d, c) : 1.0);
     case 3:
     case 6: {
         const double q1 = c.QInicial, q2 = tipo == 3 ? c.QInicial : c.QFinal;
@@ -149,11 +138,27 @@ void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, Vet
             q[2] = q1;
             q[5] = q2;
         }
-        break;
+        return q;
     }
     default:
+        return q;
+    }
+}
+
+void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, VetorBarra& f) {
+    const int tipo = static_cast<int>(c.Tipo);
+    const int b = BarraDaCarga(c);
+    const double L = d.ComprimentoBarra(b);
+    if (tipo == 7) {
+        // A distributed torsion moment is held by the torsion entries.
+        const double v = -c.QInicial * L / 2;
+        f[3] += v;
+        f[9] += v;
         return;
     }
+    if (tipo < 1 || tipo > 6) return;
+    // Local intensities at the start (x, y, z) and at the end.
+    const std::array<double, 6> q = IntensidadesLocaisCarga(d, c);
     // Signed formulas: a load whose intensity changes sign along the bar keeps both parts.
     f[0] -= L * (2 * q[0] + q[3]) / 6;
     f[6] -= L * (q[0] + 2 * q[3]) / 6;

@@ -29,6 +29,9 @@ double FatorProjecao(const TCalculosDados& d, const S_CargaDistribuida& c);
 // Start (0..2) and end (3..5) local components of a global-axis load, intensities times escala.
 std::array<double, 6> ComponentesLocaisCarga(const TCalculosDados& d, const S_CargaDistribuida& c,
                                              double escala);
+// Local intensities of a force load along a frame bar: start x, y, z (0..2) and end (3..5);
+// zeros for a torsion moment or an axis the load type does not take.
+std::array<double, 6> IntensidadesLocaisCarga(const TCalculosDados& d, const S_CargaDistribuida& c);
 // Adds the fixed-end forces of one load on a frame bar to F.
 void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, VetorBarra& f);
 // Nodal shares of a load on an axial-only bar, into column s of Cargas.

@@ -151,7 +151,7 @@ bool TCombinacoes::CombinarResultados(int p) {
     if (EmSegundaOrdem)
         return !PassoSolicitacoes || (GravarEsforcosCombinacao(p) && GravarReacoesCombinacao(p) && !Parar());
     return GravarEsforcosCombinacao(p) && GravarResultadosCombinacao(p) && GravarReacoesCombinacao(p) &&
-           !Parar();
+           GravarDiagramas(p) && !Parar();
 }
 
 namespace {

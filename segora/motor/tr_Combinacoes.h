@@ -34,6 +34,9 @@ constexpr const char* ReacoesEstado = ".rRNEI";
 constexpr const char* ReacoesCombinacao = ".rRNEGNP";
 } // namespace ext_resultados
 
+// Element types that bend: 2, 4, 5, 7 and 8.
+bool BarraFlexivel(int tipo);
+
 class TCombinacoes {
 public:
     using Mensageiro = TCalculosDados::Mensageiro;
@@ -68,6 +71,22 @@ public:
     // A supported node's degrees of freedom that carry a reaction (none: not supported).
     std::vector<bool> GrausApoiados(int no) const;
 
+    // Diagram files of the combination at p (tr_Diagramas.cpp), written by CombinarResultados:
+    // outside a second-order pass all seven; in its forces pass (PassoSolicitacoes) the six
+    // force diagrams, in its displacements pass the deformed shape only. The caller's factors
+    // are kept. False when the run must stop (a file could not be written, said; or the
+    // termination was asked for).
+    bool PassoSolicitacoes = true;
+    bool GravarDiagramas(int p);
+    // The combined distributed-load intensities of every bar into QyInicio .. QzFim: modo 1
+    // with the factors of the forces (γ·ψ0), 2 with those of the displacements (ψ1,2).
+    bool CargasDiagrama(int p, int modo);
+    bool GravarDiagramaNormal(int p);
+    bool GravarDiagramaCortante(int p, char eixo); // 'y' or 'z'
+    bool GravarDiagramaMomento(int p);             // both moment files
+    bool GravarDiagramaTorcao(int p);
+    bool GravarDeformada(int p);
+
 private:
     bool Parar() const { return terminar_ && terminar_(); }
     bool Gravar(const std::string& nome, const std::string& conteudo);
@@ -77,6 +96,8 @@ private:
         float Deslocamento = 0, Esforco = 0, Reacao = 0;
     };
     FatoresCedimento FatoresDoCedimento() const;
+    bool Flexivel(int barra) const; // bends: a frame model's bar of type 2, 4, 5, 7 or 8
+    float Esforco(int barra, int entrada) const; // of EsforcosCombinacao
 
     TCalculosDados& d_;
     const std::vector<Hipotese>& hipoteses_;

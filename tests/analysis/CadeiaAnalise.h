@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
@@ -64,6 +65,28 @@ protected:
             linhas += plat::AnsiParaUtf8(l) + "\n";
         ASSERT_TRUE(v->Modelo->Analisado) << linhas;
         resultados = std::make_unique<CModeloResultados>(*v->Modelo, WorkSpace() + ArquivosAnalise::NomeBase);
+    }
+    // One bar along X under q in state 0 with the given supports, analysed in one combination.
+    CLinha* VigaAnalisada(float L, float q, std::array<int, 6> inicio, std::array<int, 6> fim) {
+        CLinha* b = Barra(0, 0, 0, L, 0, 0);
+        Vincular(b->NoInicial, inicio);
+        Vincular(b->NoFinal, fim);
+        Distribuida(b, q);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        return b;
+    }
+    // A simply supported beam of two bars along X under q in state 0, analysed in one combination.
+    std::pair<CLinha*, CLinha*> VigaBiapoiadaDeDuasBarras(float L, float q) {
+        CLinha* b1 = Barra(0, 0, 0, L / 2, 0, 0);
+        CLinha* b2 = Barra(L / 2, 0, 0, L, 0, 0);
+        Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
+        Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
+        Distribuida(b1, q);
+        Distribuida(b2, q);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        return {b1, b2};
     }
     // A node's displacement component from the combination's summary file (node list order).
     float Deslocamento(int combinacao, const CPonto* no, int componente) {

@@ -3,6 +3,8 @@
 // bringing the results back, checked against closed forms and equilibrium.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
 #include "C_ModeloResultados.h"
+#include "FormatarValor.h"
+#include "U_unidades.h"
 #include "F_SMaximas.h"
 #include "FormatarValor.h"
 #include "Texto.h"
@@ -299,4 +303,223 @@ TEST_F(CadeiaAnalise, FormulariosDeExtremosDaVigaBiapoiada) {
     EXPECT_EQ(invertida.Tabela.Celula(5, 2), texto(0));
     EXPECT_EQ(invertida.Tabela.Celula(3, 1), "2");
     EXPECT_EQ(invertida.Tabela.Celula(3, 2), texto(L / 2));
+}
+
+// Diagrams and deformed shape as the editor reads them back, against the closed forms of a
+// simply supported beam under a uniform load (bending about local y: the load is vertical on
+// a bar along X), and the extremes along the bar.
+TEST_F(CadeiaAnalise, DiagramasDaVigaBiapoiada) {
+    const float L = 600, q = -0.5f;
+    VigaAnalisada(L, q, {1, 1, 1, 1, 0, 0}, {0, 1, 1, 0, 0, 0});
+
+    const S_Diagrama& d = v->Modelo->DiagramaAtual;
+    const int n = ArquivosAnalise::EstacoesDiagrama;
+    const double m = std::fabs(q) * L * L / 8;
+    resultados->LerDiagrama(0, S_Diagrama::MomentoY);
+    ASSERT_EQ(d.Quantidade(), 1);
+    ASSERT_EQ(d.Valores[0].size(), std::size_t(n));
+    resultados->LerDiagrama(0, S_Diagrama::MomentoY);
+    const std::vector<float> momento = d.Valores[0];
+    EXPECT_NEAR(d.MaiorValor, m, 1e-3 * m);
+    resultados->LerDiagrama(0, S_Diagrama::CortanteZ);
+    const std::vector<float> cortante = d.Valores[0];
+    resultados->LerDiagrama(0, S_Diagrama::Deformada);
+    ASSERT_EQ(d.Valores[0].size(), std::size_t(3 * n));
+    const std::vector<float> deformada = d.Valores[0];
+    const double ei = double(E) * Iy;
+    for (int k = 0; k < n; ++k) {
+        const double x = L * k / (n - 1);
+        // The sign of a diagram is the file's own; the magnitudes are the beam's.
+        EXPECT_NEAR(std::fabs(momento[k]), std::fabs(q) * x * (L - x) / 2, 1e-3 * m) << k;
+        EXPECT_NEAR(std::fabs(cortante[k]), std::fabs(q) * std::fabs(L / 2 - x), 1e-3 * std::fabs(q) * L) << k;
+        const double w = q * x * (L * L * L - 2 * L * x * x + x * x * x) / (24 * ei);
+        EXPECT_NEAR(deformada[3 * k + 2], w, 1e-3 * std::fabs(5 * q * std::pow(L, 4) / (384 * ei))) << k;
+        EXPECT_NEAR(deformada[3 * k], 0, 1e-6) << k;
+        EXPECT_NEAR(deformada[3 * k + 1], 0, 1e-6) << k;
+    }
+    EXPECT_LT(deformada[3 * (n / 2) + 2], 0.0f); // downwards, with the load
+    EXPECT_GT(momento[n / 2] * cortante[0], 0.0f); // the shear at the start has the moment's sign
+
+    // Extremes along the bar: the midspan moment; the midspan deflection.
+    resultados->LerDiagrama(0, S_Diagrama::MomentoY);
+    float maximo, posMaximo, minimo, posMinimo;
+    resultados->ExtremosBarra(0, maximo, posMaximo, minimo, posMinimo);
+    EXPECT_NEAR(std::max(maximo, -minimo), m, 1e-3 * m);
+    EXPECT_NEAR(maximo > -minimo ? posMaximo : posMinimo, L / 2, 1e-3);
+    float x = 0, px = 0, y = 0, py = 0, z = 0, pz = 0;
+    resultados->DeslocamentoMaximoBarra(0, x, px, y, py, z, pz);
+    EXPECT_NEAR(z, std::fabs(5 * q * std::pow(L, 4) / (384 * ei)), 1e-3 * z);
+    EXPECT_NEAR(pz, L / 2, 1e-3);
+    // Nothing along the other axis, nor axial force nor torsion.
+    for (int t : {S_Diagrama::Normal, S_Diagrama::CortanteY, S_Diagrama::Torcao, S_Diagrama::MomentoZ}) {
+        resultados->LerDiagrama(0, t);
+        ASSERT_EQ(d.Quantidade(), 1) << t;
+        EXPECT_LT(d.MaiorValor, 1e-3f) << t;
+    }
+    EXPECT_EQ(d.Valores[0].size(), std::size_t(n));
+    resultados->LerDiagrama(0, S_Diagrama::Normal);
+    EXPECT_EQ(d.Valores[0].size(), 2u);
+}
+
+// A cantilever along X with a load P at its tip along Y (bending about local z): shear P all
+// along, the moment falling straight from P·L to zero, the tip deflection P·L³/3EI along the
+// cubic P·x²(3L − x)/6EI; a second combination twice the first.
+TEST_F(CadeiaAnalise, DiagramasDoBalanco) {
+    const float L = 400, P = 250;
+    CLinha* b = Barra(0, 0, 0, L, 0, 0);
+    Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+    Concentrada(b->NoFinal, 1, P, 0);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Combinacao("C2", {{0, 2.0f, 1.0f}})->Psi12[0] = 2.0f;
+    Analisar();
+
+    const S_Diagrama& d = v->Modelo->DiagramaAtual;
+    const int n = ArquivosAnalise::EstacoesDiagrama;
+    const double ei = double(E) * Iz;
+    for (int c = 0; c < 2; ++c) {
+        const double f = c + 1;
+        resultados->LerDiagrama(c, S_Diagrama::CortanteY);
+        const std::vector<float> cortante = d.Valores[0];
+        resultados->LerDiagrama(c, S_Diagrama::MomentoZ);
+        const std::vector<float> momento = d.Valores[0];
+        resultados->LerDiagrama(c, S_Diagrama::Deformada);
+        const std::vector<float> deformada = d.Valores[0];
+        for (int k = 0; k < n; ++k) {
+            const double x = L * k / (n - 1);
+            EXPECT_NEAR(std::fabs(cortante[k]), f * P, 1e-3 * P) << c << " " << k;
+            EXPECT_NEAR(std::fabs(momento[k]), f * P * (L - x), 1e-3 * P * L) << c << " " << k;
+            const double vy = f * P * x * x * (3 * L - x) / (6 * ei);
+            EXPECT_NEAR(deformada[3 * k + 1], vy, 1e-3 * f * P * L * L * L / (3 * ei)) << c << " " << k;
+        }
+        EXPECT_NEAR(deformada[3 * (n - 1) + 1], f * P * L * L * L / (3 * ei), 1e-3 * f * P * L * L * L / (3 * ei));
+    }
+}
+
+// The results page's extreme-result commands over the selected bars of a simply supported
+// beam of two bars: the midspan deflection (mm) and the end shear and midspan moment, with the
+// bar and the position of each; rows no bar reaches keep the form's own texts. The diagram on
+// show is back afterwards. Bars kept within the harness's view for the selection window.
+TEST_F(CadeiaAnalise, ComandosDeExtremosNaPaginaDeResultados) {
+    const float L = 300, q = -0.5f;
+    VigaBiapoiadaDeDuasBarras(L, q);
+    v->Pagina = 6;
+    resultados->LerDiagrama(0, S_Diagrama::MomentoZ);
+    std::vector<CGfx3D::SMaximosResultados> mostrados;
+    v->OnMostrarMaximos = [&](const CGfx3D::SMaximosResultados& g) { mostrados.push_back(g); };
+    Desenhar();
+    const auto [x1, y1] = Pixel(-10, -10, 0);
+    const auto [x2, y2] = Pixel(L + 10, 10, 0);
+    const ItemRoteiro todas = Arrastar(x1, y1, x2, y2) + ItemRoteiro("ENTER");
+
+    Executar({"dmaximo", todas});
+    ASSERT_EQ(mostrados.size(), 1u);
+    const double flecha = 10 * 5.0 * std::fabs(q) * std::pow(L, 4) / (384.0 * E * Iy); // mm
+    const auto& d = mostrados[0].Celulas;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0], (std::array<std::string, 3>{"--", "--", "--"}));
+    EXPECT_EQ(d[1], d[0]);
+    // At midspan: the end of the first bar or the start of the second.
+    const auto meio = [&](const std::array<std::string, 3>& linha) {
+        return (linha[1] == "1" && linha[2] == FormatarValor(L / 2)) || (linha[1] == "2" && linha[2] == "0");
+    };
+    EXPECT_NEAR(std::stod(d[2][0]), flecha, 0.02);
+    EXPECT_EQ(d[2][1], "1"); // the second bar's equal value does not replace the first's
+    EXPECT_TRUE(meio(d[2]));
+    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoZ);
+
+    Executar({"SMAXIMAS", todas});
+    ASSERT_EQ(mostrados.size(), 2u);
+    const auto& s = mostrados[1].Celulas;
+    ASSERT_EQ(s.size(), 7u);
+    const std::array<std::string, 3> zeros{"0", "0", "0"};
+    for (int linha : {0, 1, 2, 4, 6})
+        EXPECT_EQ(s[linha], zeros) << linha;
+    // The shear at either support, the moment at midspan.
+    EXPECT_NEAR(std::stod(s[3][0]), std::fabs(q) * L / 2, 0.01);
+    EXPECT_TRUE((s[3][1] == "1" && s[3][2] == "0") || (s[3][1] == "2" && s[3][2] == FormatarValor(L / 2)));
+    EXPECT_NEAR(std::stod(s[5][0]), std::fabs(q) * L * L / 8, 0.5);
+    EXPECT_TRUE(meio(s[5]));
+    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoZ);
+    EXPECT_TRUE(v->Ocioso());
+
+    // A cancelled selection shows no form.
+    Executar({"DMAXIMO", Esc()});
+    EXPECT_EQ(mostrados.size(), 2u);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// "Pilar1Novo": name, direction (asked again until X or Y, any case), then at least two nodes.
+TEST_F(CadeiaAnalise, NovoPilarDeNos) {
+    CLinha* b = Barra(0, 0, 0, 0, 100, 0);
+    v->Pagina = 6;
+    ui.ResponderTexto("P1");
+    ui.ResponderTexto("z");
+    ui.ResponderTexto("y");
+    const auto [x1, y1] = Pixel(-10, -10, 0);
+    const auto [x2, y2] = Pixel(10, 110, 0);
+    const auto [x3, y3] = Pixel(10, 10, 0);
+    Desenhar();
+    const auto [x4, y4] = Pixel(-10, 90, 0);
+    // One node, then the other added to it.
+    Executar({"Pilar1Novo", Arrastar(x1, y1, x3, y3) + ItemRoteiro("ENTER"),
+              Arrastar(x4, y4, x2, y2) + ItemRoteiro("ENTER")});
+    ASSERT_EQ(v->Modelo->Pilares.Count(), 1);
+    const CPilar1& p = *v->Modelo->Pilares.Pilar(0);
+    EXPECT_EQ(p.Nome, "P1");
+    EXPECT_EQ(p.DirecaoB1B2, 1);
+    ASSERT_EQ(p.Quantidade(), 2);
+    EXPECT_EQ(p.IdNo(0), b->NoInicial->Id);
+    EXPECT_EQ(p.IdNo(1), b->NoFinal->Id);
+    EXPECT_TRUE(Mensagens.Contem("Seleção incorreta."));
+    EXPECT_TRUE(v->Ocioso());
+
+    // Cancelling the name creates nothing.
+    ui.ResponderConfirmacao(false);
+    Executar({"Pilar1Novo"});
+    EXPECT_EQ(v->Modelo->Pilares.Count(), 1);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// The sample project analysed and its results page drawn: the moment diagram of its first
+// combination in the diagram colours, over the bars. The picture is left in the build folder.
+TEST_F(CadeiaAnalise, PaginaDeResultadosDoExemploDesenhaDiagramas) {
+    // Opening the sample takes its units, which are the process's.
+    struct Unidades {
+        std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
+        ~Unidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
+    } unidades;
+    const std::string projeto = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_TEST_DATA_DIR) + "/../../examples/portico.bw3", projeto));
+    ASSERT_TRUE(v->LerNativo(projeto, true));
+    ASSERT_GT(v->Modelo->NumeroCombinacoes(), 0);
+    Analisar();
+    v->clFundo = 0xFFFFFF;
+    v->clBarraTxt = 0x000000;
+    v->clDiagP = 0x0000FF;
+    v->clDiagN = 0xFF0000;
+    CExibir& e = *v->Exibir;
+    e.ExibirDiagramas = 1;
+    e.TamanhoDiagrama = 80;
+    e.FatorDiagrama = 1;
+    e.EstiloDiagrama = 0;
+    e.ValoresDiagramas = 1;
+    v->Pagina = 6;
+    // The moment with the larger values of the two.
+    resultados->LerDiagrama(0, S_Diagrama::MomentoY);
+    const float my = v->Modelo->DiagramaAtual.MaiorValor;
+    resultados->LerDiagrama(0, S_Diagrama::MomentoZ);
+    if (v->Modelo->DiagramaAtual.MaiorValor < my) resultados->LerDiagrama(0, S_Diagrama::MomentoY);
+    ASSERT_GT(v->Modelo->DiagramaAtual.MaiorValor, 0.001f);
+    Executar({"VISTA_3D", "ZEN"});
+    v->AtualizarTela();
+    const QImage imagem = v->Buffer->Imagem().copy();
+    imagem.save("resultados_portico.png");
+    int diagrama = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QRgb p = imagem.pixel(x, y);
+            diagrama += (qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 0) ||
+                        (qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 255);
+        }
+    EXPECT_GT(diagrama, 500);
 }

@@ -17,7 +17,7 @@ TEST(ArquivosAnalise, NumeroDosArquivosDeEstadoEmBase36) {
     for (const auto& c : casos)
         EXPECT_EQ(ArquivoCargasConcentradas("/w/Analise", c.estado), c.nome) << c.estado;
     EXPECT_EQ(ArquivoCargasDistribuidas("/w/Analise", 11), "/w/Analise.cdc");
-    EXPECT_EQ(ArquivoDiagrama("/w/Analise", 2, 2), "/w/Analise.dcorY3");
+    EXPECT_EQ(ArquivoDiagrama("/w/Analise", 2, 2), "/w/Analise.dcory3");
     EXPECT_EQ(ArquivoReacoes("/w/Analise", 0), "/w/Analise.vReac1");
     EXPECT_EQ(ArquivoEsforcos("/w/Analise", 9), "/w/Analise.vsol10");
 }

@@ -1,0 +1,244 @@
+// The diagram files of one combination: axial force, shears, moments and torsion along every
+// bar from its combined end forces and the combined distributed loads on it, and the deformed
+// shape at the stations of every bar.
+//
+// End forces are what the ends exert on the bar (local axes, start entries 0..ndf-1, end
+// entries ndf..2ndf-1); a diagram holds the internal value, which at the start is the start
+// entry and at the end the end entry negated.
+#include "tr_Cargas.h"
+#include "tr_Combinacoes.h"
+#include "tr_Rigidez.h"
+
+#include <array>
+#include <cmath>
+
+namespace segora {
+
+namespace {
+
+constexpr int Estacoes = ArquivosAnalise::EstacoesDiagrama;
+
+void Acrescentar(std::string& s, float v) {
+    s.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+std::string Cabecalho(int valoresPorBarra, int barras) {
+    std::string s;
+    s.reserve(4 + 4 * static_cast<std::size_t>(valoresPorBarra) * static_cast<std::size_t>(barras));
+    Acrescentar(s, static_cast<float>(valoresPorBarra));
+    return s;
+}
+
+double Estacao(int k, double L) {
+    return L * k / (Estacoes - 1);
+}
+
+} // namespace
+
+bool BarraFlexivel(int tipo) {
+    return tipo == 2 || tipo == 4 || tipo == 5 || tipo == 7 || tipo == 8;
+}
+
+bool TCombinacoes::Flexivel(int barra) const {
+    return d_.ndf == 6 && BarraFlexivel(static_cast<int>(d_.TiposBarra[barra]));
+}
+
+float TCombinacoes::Esforco(int barra, int entrada) const {
+    return d_.EsforcosCombinacao[static_cast<std::size_t>(barra) * d_.GrausBarra + entrada];
+}
+
+bool TCombinacoes::GravarDiagramas(int p) {
+    if (Parar()) return false;
+    // The factors are the caller's: a second-order pass may have set them otherwise.
+    const std::vector<float> gama = FatorGama, psi0 = FatorPsi0, psi12 = FatorPsi12;
+    const auto restaurar = [&] {
+        FatorGama = gama;
+        FatorPsi0 = psi0;
+        FatorPsi12 = psi12;
+    };
+    bool ok = true;
+    if (!d_.EmSegundaOrdem || PassoSolicitacoes) {
+        ok = CargasDiagrama(p, 1) && GravarDiagramaNormal(p) && GravarDiagramaCortante(p, 'y') &&
+             GravarDiagramaCortante(p, 'z') && GravarDiagramaMomento(p) && GravarDiagramaTorcao(p);
+    }
+    if (ok && !(d_.EmSegundaOrdem && PassoSolicitacoes)) ok = CargasDiagrama(p, 2) && GravarDeformada(p);
+    restaurar();
+    return ok && !Parar();
+}
+
+bool TCombinacoes::CargasDiagrama(int p, int modo) {
+    const std::size_t ne = static_cast<std::size_t>(d_.ne);
+    for (auto* tabela : {&d_.QyInicio, &d_.QyFim, &d_.QzInicio, &d_.QzFim})
+        tabela->assign(ne, 0.0f);
+    AplicarFatoresCombinacao(p);
+    for (int s = 0; s < d_.nec; ++s) {
+        if (Parar()) return false;
+        // The forces take a state with its γ·ψ0 when that is positive, the displacements with ψ1,2.
+        const bool forcas = d_.EmSegundaOrdem || modo == 1;
+        const float c = forcas ? FatorGama[s] * FatorPsi0[s] : FatorPsi12[s];
+        if (forcas ? !(c > 1e-6f) : !(std::fabs(c) > 1e-6f)) continue;
+        if (!d_.LerCargasDistribuidas(s + 1)) return false;
+        for (const S_CargaDistribuida& carga : d_.CargasDistribuidas) {
+            const int b = static_cast<int>(carga.Barra) - 1;
+            if (b < 0 || b >= d_.ne || d_.ndf != 6 || BarraAxial(static_cast<int>(d_.TiposBarra[b]))) continue;
+            const std::array<double, 6> q = IntensidadesLocaisCarga(d_, carga);
+            d_.QyInicio[b] += static_cast<float>(c * q[1]);
+            d_.QyFim[b] += static_cast<float>(c * q[4]);
+            d_.QzInicio[b] += static_cast<float>(c * q[2]);
+            d_.QzFim[b] += static_cast<float>(c * q[5]);
+        }
+    }
+    return true;
+}
+
+bool TCombinacoes::GravarDiagramaNormal(int p) {
+    std::string s = Cabecalho(2, d_.ne);
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        const bool grelha = static_cast<int>(d_.TiposBarra[b]) == 2;
+        Acrescentar(s, grelha ? 0.0f : Esforco(b, 0));
+        Acrescentar(s, grelha ? 0.0f : -Esforco(b, d_.ndf));
+    }
+    return Gravar(ArquivosAnalise::ExtNormal + std::to_string(p + 1), s);
+}
+
+bool TCombinacoes::GravarDiagramaTorcao(int p) {
+    std::string s = Cabecalho(2, d_.ne);
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        const bool torcao = Flexivel(b);
+        // The end's entry negated, as for the other diagrams: a uniform torsion shows one sign at
+        // both ends, and a distributed torsion moment may change it along the bar.
+        Acrescentar(s, torcao ? Esforco(b, 3) : 0.0f);
+        Acrescentar(s, torcao ? -Esforco(b, d_.ndf + 3) : 0.0f);
+    }
+    return Gravar(ArquivosAnalise::ExtTorcao + std::to_string(p + 1), s);
+}
+
+bool TCombinacoes::GravarDiagramaCortante(int p, char eixo) {
+    const bool y = eixo == 'y';
+    const std::vector<float>& inicio = y ? d_.QyInicio : d_.QzInicio;
+    const std::vector<float>& fim = y ? d_.QyFim : d_.QzFim;
+    std::string s = Cabecalho(Estacoes, d_.ne);
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        const double L = d_.ComprimentoBarra(b);
+        const double v0 = Esforco(b, y ? 1 : 2), qi = inicio[b], dq = fim[b] - inicio[b];
+        for (int k = 0; k < Estacoes; ++k) {
+            const double x = Estacao(k, L);
+            Acrescentar(s, static_cast<float>(v0 + qi * x + (L > 0 ? dq * x * x / (2 * L) : 0.0)));
+        }
+    }
+    return Gravar((y ? ArquivosAnalise::ExtCortanteY : ArquivosAnalise::ExtCortanteZ) + std::to_string(p + 1), s);
+}
+
+bool TCombinacoes::GravarDiagramaMomento(int p) {
+    // Moment of the linear load qi..qf between the start and x, exact for every slope.
+    const auto carga = [](double qi, double qf, double x, double L) {
+        return qi * x * x / 2 + (L > 0 ? (qf - qi) * x * x * x / (6 * L) : 0.0);
+    };
+    std::string my = Cabecalho(Estacoes, d_.ne), mz = my;
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        const bool flexivel = Flexivel(b);
+        const double L = d_.ComprimentoBarra(b);
+        for (int k = 0; k < Estacoes; ++k) {
+            const double x = Estacao(k, L);
+            double vy = 0, vz = 0;
+            if (flexivel) {
+                vy = Esforco(b, 4) + Esforco(b, 2) * x + carga(d_.QzInicio[b], d_.QzFim[b], x, L);
+                vz = Esforco(b, 5) - Esforco(b, 1) * x - carga(d_.QyInicio[b], d_.QyFim[b], x, L);
+            }
+            Acrescentar(my, static_cast<float>(vy));
+            Acrescentar(mz, static_cast<float>(vz));
+        }
+    }
+    const std::string n = std::to_string(p + 1);
+    return Gravar(ArquivosAnalise::ExtMomentoY + n, my) && Gravar(ArquivosAnalise::ExtMomentoZ + n, mz);
+}
+
+bool TCombinacoes::GravarDeformada(int p) {
+    const int nec = d_.nec, n = d_.GrausBarra, ndf = d_.ndf;
+    // A second-order pass holds the combination in its one solution column: every factor 1.
+    std::vector<float> f(nec, 1.0f);
+    float cedimento = 0.0f;
+    if (!d_.EmSegundaOrdem) {
+        AplicarFatoresCombinacao(p);
+        f = FatorPsi12;
+        cedimento = FatoresDoCedimento().Deslocamento;
+    }
+    const auto deslocamento = [&](int e) {
+        double v = 0;
+        for (int s = 0; s < nec; ++s)
+            v += d_.Cargas[e][s] * f[s];
+        if (cedimento != 0 && static_cast<std::size_t>(e) < d_.DeslocamentosCedimento.size())
+            v += d_.DeslocamentosCedimento[e] * cedimento;
+        return v;
+    };
+    // End forces of the same (ψ1,2) combination as the displacements, so that the curve
+    // integrated from them meets the end rotations the structure really has.
+    const auto esforco = [&](int b, int j) {
+        const std::size_t e = static_cast<std::size_t>(b) * n + j;
+        double v = 0;
+        for (int s = 0; s < nec; ++s)
+            v += d_.EsforcosBarras[e][s] * f[s];
+        if (cedimento != 0 && e < d_.EsforcosCedimento.size()) v += d_.EsforcosCedimento[e] * cedimento;
+        return v;
+    };
+    const double inerciaMinima = d_.Limites.InerciaMinima;
+    const auto inercia = [&](double i) { return std::fabs(i) < inerciaMinima ? inerciaMinima : i; };
+
+    std::string s = Cabecalho(3 * Estacoes, d_.ne);
+    for (int b = 0; b < d_.ne; ++b) {
+        if (Parar()) return false;
+        const DadosBarra db = LerDadosBarra(d_, b);
+        MatrizBarra r;
+        MatrizRotacaoBarra(db, d_.Limites.ToleranciaEixo, 3, r);
+        const int ni = d_.NoBarra(b, 0), nj = d_.NoBarra(b, 1);
+        double ai[3] = {}, aj[3] = {};
+        for (int l = 0; l < 3; ++l)
+            for (int g = 0; g < 3; ++g) {
+                ai[l] += r[l][g] * deslocamento(ni * ndf + g);
+                aj[l] += r[l][g] * deslocamento(nj * ndf + g);
+            }
+        const double L = db.L, E = db.E;
+        const bool flexivel = Flexivel(b), grelha = db.Tipo == 2;
+        // Bending: E·I·v'' follows the moment diagram of the end forces and the linear load on
+        // the bar; the two constants put the curve through both end displacements, so it is the
+        // beam's exact shape for the end displacements and rotations and that load (releases
+        // and semi-rigid ends included, through their end moments).
+        const double eiz = E * inercia(db.Iz), eiy = E * inercia(db.Iy);
+        const bool curvaY = flexivel && !grelha && L > 0 && eiz != 0;
+        const bool curvaZ = flexivel && L > 0 && eiy != 0;
+        const double qyi = d_.QyInicio[b], dqy = d_.QyFim[b] - qyi;
+        const double qzi = d_.QzInicio[b], dqz = d_.QzFim[b] - qzi;
+        const double f1 = curvaY ? esforco(b, 1) : 0, f5 = curvaY ? esforco(b, 5) : 0;
+        const double f2 = curvaZ ? esforco(b, 2) : 0, f4 = curvaZ ? esforco(b, 4) : 0;
+        const auto py = [&](double x) {
+            return qyi * std::pow(x, 4) / 24 + dqy * std::pow(x, 5) / (120 * L) + f1 * x * x * x / 6 -
+                   f5 * x * x / 2;
+        };
+        const auto pz = [&](double x) {
+            return qzi * std::pow(x, 4) / 24 + dqz * std::pow(x, 5) / (120 * L) + f2 * x * x * x / 6 +
+                   f4 * x * x / 2;
+        };
+        const double cy = curvaY ? (eiz * (ai[1] - aj[1]) + py(L)) / L : 0;
+        const double cz = curvaZ ? (eiy * (ai[2] - aj[2]) + pz(L)) / L : 0;
+        for (int k = 0; k < Estacoes; ++k) {
+            const double x = Estacao(k, L), t = L > 0 ? x / L : 0;
+            double u[3];
+            for (int l = 0; l < 3; ++l)
+                u[l] = ai[l] + (aj[l] - ai[l]) * t;
+            // The ends are the nodes' own displacements, not the curve's rounding of them.
+            const bool extremo = k == 0 || k == Estacoes - 1;
+            if (curvaY && !extremo) u[1] = ai[1] + (py(x) - cy * x) / eiz;
+            if (curvaZ && !extremo) u[2] = ai[2] + (pz(x) - cz * x) / eiy;
+            if (flexivel && grelha) u[0] = u[1] = 0;
+            for (int g = 0; g < 3; ++g)
+                Acrescentar(s, static_cast<float>(r[0][g] * u[0] + r[1][g] * u[1] + r[2][g] * u[2]));
+        }
+    }
+    return Gravar(ArquivosAnalise::ExtDeformada + std::to_string(p + 1), s);
+}
+
+} // namespace segora
