@@ -231,6 +231,8 @@ TEST_F(DesenhoTeste, PaginaDeDimensionamentoPedeListaDeVigasMistas) {
         // The design page also asks which tab of its panel shows (the design-group highlight).
         if (pagina == 4)
             EXPECT_EQ(pedidos, (std::vector<std::string>{"ATUALIZAR_LISTA_VM|-1", "PEGAR_pc_DimEsq_INDEX|"}));
+        else if (pagina == 6) // the results panel's tab: diagrams or a column's values
+            EXPECT_EQ(pedidos, std::vector<std::string>{"PEGAR_pc_Result_esq_INDEX| "});
         else
             EXPECT_TRUE(pedidos.empty()) << pagina;
     }
