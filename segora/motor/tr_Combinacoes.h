@@ -76,7 +76,6 @@ public:
     // force diagrams, in its displacements pass the deformed shape only. The caller's factors
     // are kept. False when the run must stop (a file could not be written, said; or the
     // termination was asked for).
-    bool PassoSolicitacoes = true;
     bool GravarDiagramas(int p);
     // The combined distributed-load intensities of every bar into QyInicio .. QzFim: modo 1
     // with the factors of the forces (γ·ψ0), 2 with those of the displacements (ψ1,2).

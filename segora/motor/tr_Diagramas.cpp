@@ -57,11 +57,11 @@ bool TCombinacoes::GravarDiagramas(int p) {
         FatorPsi12 = psi12;
     };
     bool ok = true;
-    if (!d_.EmSegundaOrdem || PassoSolicitacoes) {
+    if (!EmSegundaOrdem || PassoSolicitacoes) {
         ok = CargasDiagrama(p, 1) && GravarDiagramaNormal(p) && GravarDiagramaCortante(p, 'y') &&
              GravarDiagramaCortante(p, 'z') && GravarDiagramaMomento(p) && GravarDiagramaTorcao(p);
     }
-    if (ok && !(d_.EmSegundaOrdem && PassoSolicitacoes)) ok = CargasDiagrama(p, 2) && GravarDeformada(p);
+    if (ok && !(EmSegundaOrdem && PassoSolicitacoes)) ok = CargasDiagrama(p, 2) && GravarDeformada(p);
     restaurar();
     return ok && !Parar();
 }
@@ -74,7 +74,7 @@ bool TCombinacoes::CargasDiagrama(int p, int modo) {
     for (int s = 0; s < d_.nec; ++s) {
         if (Parar()) return false;
         // The forces take a state with its γ·ψ0 when that is positive, the displacements with ψ1,2.
-        const bool forcas = d_.EmSegundaOrdem || modo == 1;
+        const bool forcas = EmSegundaOrdem || modo == 1;
         const float c = forcas ? FatorGama[s] * FatorPsi0[s] : FatorPsi12[s];
         if (forcas ? !(c > 1e-6f) : !(std::fabs(c) > 1e-6f)) continue;
         if (!d_.LerCargasDistribuidas(s + 1)) return false;
@@ -162,7 +162,7 @@ bool TCombinacoes::GravarDeformada(int p) {
     // A second-order pass holds the combination in its one solution column: every factor 1.
     std::vector<float> f(nec, 1.0f);
     float cedimento = 0.0f;
-    if (!d_.EmSegundaOrdem) {
+    if (!EmSegundaOrdem) {
         AplicarFatoresCombinacao(p);
         f = FatorPsi12;
         cedimento = FatoresDoCedimento().Deslocamento;
