@@ -27,6 +27,8 @@
 
 #include "Aplicacao.h"
 #include "C_Analise.h"
+#include "F_DMaximo.h"
+#include "F_SMaximas.h"
 #include "Arquivos.h"
 #include "ContextoGlobal.h"
 #include "Cursores.h"
@@ -158,6 +160,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     v.Grid = Grid;
     v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
     Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };
+    v.OnMostrarMaximos = [this](const CGfx3D::SMaximosResultados& grade) { MostrarMaximos(grade); };
     v.CanvasTela = &pb_Janela->CanvasTela();
 
     v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();
@@ -619,4 +622,24 @@ void TFrm_Main::closeEvent(QCloseEvent* e) {
         e->accept();
     else
         e->ignore();
+}
+
+// The extreme results a results command found, in the form of their kind, shown modally.
+void TFrm_Main::MostrarMaximos(const CGfx3D::SMaximosResultados& grade) {
+    const auto mostrar = [&](auto& form, auto*& global) {
+        for (int l = 0; l < static_cast<int>(grade.Celulas.size()) && l < form.Tabela.Linhas(); ++l)
+            for (int c = 0; c < 3; ++c)
+                form.Tabela.DefinirCelula(l, c, grade.Celulas[std::size_t(l)][std::size_t(c)]);
+        form.AtualizarGrade();
+        global = &form;
+        plat::Ui().ExecutarModal(form);
+        global = nullptr;
+    };
+    if (grade.Tipo == CGfx3D::SMaximosResultados::DMaximo) {
+        TFrm_DMaximo form(this);
+        mostrar(form, Frm_DMaximo);
+    } else {
+        TFrm_SMaximas form(this);
+        mostrar(form, Frm_SMaximas);
+    }
 }

@@ -88,6 +88,8 @@ public:
     void EscreverMensagem(const std::string& texto);
     // Named requests of the view; the result is 0 unless a request answers a value.
     int MensagemGfx(const std::string& nome, const void* argumento);
+    // Shows the extreme results a results command found in their form.
+    void MostrarMaximos(const CGfx3D::SMaximosResultados& grade);
     // The component of that exact name, the window for "FORM"; null when none.
     QObject* ProcurarComponente(const std::string& nome);
     // The program-wide formatter of result values.

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,8 @@
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "F_Configuracao.h"
+#include "F_DMaximo.h"
+#include "F_SMaximas.h"
 #include "F_Ferramentas.h"
 #include "TextoRico.h"
 
@@ -291,6 +294,39 @@ TEST_F(PainelResultados, ConfigureOpensTheDiagramOptionsOnTheView) {
     });
     janela->SpeedButton3Click();
     EXPECT_EQ(V().Exibir->EstiloDiagrama, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A results command's extremes reach the form of their kind, shown modally with the cells
+// the command found; the form is the open one only while it shows.
+TEST_F(PainelResultados, ExtremosDeUmComandoNoFormularioDoSeuTipo) {
+    CGfx3D::SMaximosResultados grade = CGfx3D::NovosMaximos(CGfx3D::SMaximosResultados::SMaximas);
+    grade.Celulas[5] = {"112.5", "1", "150"};
+    std::string mostrado, aberto;
+    ui.ResponderModal([&](QDialog& d) {
+        auto& f = dynamic_cast<TFrm_SMaximas&>(d);
+        mostrado = f.Tabela.Celula(5, 0) + "|" + f.Tabela.Celula(5, 1) + "|" + f.Tabela.Celula(5, 2);
+        aberto = plat::QStringParaAnsi(f.Grid_SMaximas->item(5, 0)->text());
+        EXPECT_EQ(Frm_SMaximas, &f);
+        return int(plat::IDOK);
+    });
+    ASSERT_TRUE(V().OnMostrarMaximos);
+    V().OnMostrarMaximos(grade);
+    EXPECT_EQ(mostrado, "112.5|1|150");
+    EXPECT_EQ(aberto, "112.5");
+    EXPECT_EQ(Frm_SMaximas, nullptr);
+
+    grade = CGfx3D::NovosMaximos(CGfx3D::SMaximosResultados::DMaximo);
+    grade.Celulas[2] = {"3.05", "2", "0"};
+    ui.ResponderModal([&](QDialog& d) {
+        mostrado = dynamic_cast<TFrm_DMaximo&>(d).Tabela.Celula(2, 0);
+        return int(plat::IDOK);
+    });
+    V().OnMostrarMaximos(grade);
+    EXPECT_EQ(mostrado, "3.05");
 }
 
 } // namespace
