@@ -3,4 +3,3 @@ examples/portico.bw3
 ZEN
 saveas
 build/portico-copia.bw3
-ANAL

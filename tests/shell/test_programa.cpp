@@ -282,7 +282,6 @@ TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_TRUE(plat::ArquivoExiste(raiz + "/build/portico-copia.bw3"));
     EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
-    EXPECT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
 }
 
 // ---------------------------------------------------------------------------------------------
