@@ -246,14 +246,7 @@ TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
 // reaches keeps the form's initial texts.
 TEST_F(CadeiaAnalise, FormulariosDeExtremosDaVigaBiapoiada) {
     const float L = 600, q = -0.5f;
-    CLinha* b1 = Barra(0, 0, 0, L / 2, 0, 0);
-    CLinha* b2 = Barra(L / 2, 0, 0, L, 0, 0);
-    Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
-    Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
-    Distribuida(b1, q);
-    Distribuida(b2, q);
-    Combinacao("C1", {{0, 1.0f, 1.0f}});
-    Analisar();
+    VigaBiapoiadaDeDuasBarras(L, q);
     const auto texto = [](double v) { return FormatarValor(v); };
 
     // The headers follow the units of creation; a later change does not touch them.
