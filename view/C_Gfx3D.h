@@ -467,6 +467,32 @@ public:
     int ComandoUnir();
     // "_F8": orthogonal mode on or off; switched on, the view turns to the orthogonal plane.
     int ComandoOrtogonal();
+    // (C_Gfx3DPropriedades.cpp) Properties of the selected bars or nodes through the tool
+    // form (Frm_Ferramentas, or a form of their own when the shell made none). With several
+    // entities selected a field shows a value only when all share it, and OK writes only the
+    // fields the user changed, so every entity keeps its own value in the others. Cancel
+    // changes nothing. Each returns 1, "DESCON" 0 without a bar.
+    // "PRO": type, E, A, Ix, Iy, Iz, G, Poisson's ratio, temperature.
+    int ComandoPropriedadesBarras();
+    // "NOS": node coordinates.
+    int ComandoCoordenadasNos();
+    // "VINC": restraints, springs and prescribed displacements.
+    int ComandoVinculos();
+    // "NSR": semi-rigid end stiffnesses.
+    int ComandoSemiRigidos();
+    // "DESCON": end releases, offered by the bar types.
+    int ComandoDescontinuidade();
+    // "CP": one bar's properties and design data into the bars picked next.
+    int ComandoCopiarPropriedades();
+    // "COPY_PLANO": the bars of a reference plane give their properties to the matching bars
+    // of parallel planes; 0 when interrupted or nothing matched.
+    int ComandoCopiarPlano();
+    // "RENUM" and "RENUMN": the selected bars or nodes renumbered by the dialog's keys.
+    int ComandoRenumerar(bool nos);
+    // Two coplanar bars picked give every visible bar of their plane (within 30 mm), in list
+    // order, into `barras`. 0 when interrupted or not coplanar; 1 with the bars, or 1 with an
+    // empty list when the user ended the prompt without a bar.
+    int SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& barras);
     // (C_Gfx3DTransformar.cpp) Moving, copying and transforming the selection; each returns 1.
     // "MOVE" and "STRETCH": the selected bars, or the selected nodes with the bars on them,
     // by the vector from a base point to a final point.

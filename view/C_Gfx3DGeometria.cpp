@@ -70,6 +70,34 @@ int Unir(CGfx3D& v, const std::string&) {
     return v.ComandoUnir();
 }
 
+int Propriedades(CGfx3D& v, const std::string&) {
+    return v.ComandoPropriedadesBarras();
+}
+int CoordenadasNos(CGfx3D& v, const std::string&) {
+    return v.ComandoCoordenadasNos();
+}
+int Vinculos(CGfx3D& v, const std::string&) {
+    return v.ComandoVinculos();
+}
+int SemiRigidos(CGfx3D& v, const std::string&) {
+    return v.ComandoSemiRigidos();
+}
+int Descontinuidade(CGfx3D& v, const std::string&) {
+    return v.ComandoDescontinuidade();
+}
+int CopiarPropriedades(CGfx3D& v, const std::string&) {
+    return v.ComandoCopiarPropriedades();
+}
+int CopiarPlano(CGfx3D& v, const std::string&) {
+    return v.ComandoCopiarPlano();
+}
+int RenumerarBarras(CGfx3D& v, const std::string&) {
+    return v.ComandoRenumerar(false);
+}
+int RenumerarNos(CGfx3D& v, const std::string&) {
+    return v.ComandoRenumerar(true);
+}
+
 // The page's commands in the order of their tests.
 constexpr LinhaGeometria TabelaGeometria[] = {
     {"xza", &UnirNos},
@@ -77,13 +105,13 @@ constexpr LinhaGeometria TabelaGeometria[] = {
     {"DRTREL", nullptr},
     {"DR_PontoMedio", nullptr},
     {"DR_AddLinha", nullptr},
-    {"COPY_PLANO", nullptr},
+    {"COPY_PLANO", &CopiarPlano},
     {"FILLET", nullptr},
     {"BREAK", nullptr},
     {"TRIM_", nullptr},
     {"TRIM", nullptr},
     {"LINE", &Linha},
-    {"NSR", nullptr},
+    {"NSR", &SemiRigidos},
     {"ERASE", &Apagar},
     {"SUPERERASE", &SuperApagar},
     {"ADDPONTO", nullptr},
@@ -93,20 +121,20 @@ constexpr LinhaGeometria TabelaGeometria[] = {
     {"DUP", &Copiar},
     {"ROTATE", &Rotacionar},
     {"ROTATE3D", &Rotacionar3D},
-    {"PRO", nullptr},
+    {"PRO", &Propriedades},
     {"STRETCH", &Esticar},
-    {"NOS", nullptr},
-    {"VINC", nullptr},
+    {"NOS", &CoordenadasNos},
+    {"VINC", &Vinculos},
     {"ARRAY", &ArrayBarras},
     {"MIRROR", &Espelhar},
     {"MIRROR3D", &Espelhar3D},
     {"SCALE", &Escalar},
     {"INVERT", &Inverter},
     {"OFFSET", nullptr},
-    {"CP", nullptr},
-    {"RENUM", nullptr},
-    {"RENUMN", nullptr},
-    {"DESCON", nullptr},
+    {"CP", &CopiarPropriedades},
+    {"RENUM", &RenumerarBarras},
+    {"RENUMN", &RenumerarNos},
+    {"DESCON", &Descontinuidade},
     {"_F8", &Ortogonal},
     {"ADDEIXO", nullptr},
     {"RENOMEAREIXO", nullptr},

@@ -1,0 +1,563 @@
+// The geometry page's property commands: bar and node properties, supports, semi-rigid ends and
+// releases through the tool form, copying properties between bars and planes, and renumbering
+// bars or nodes through the renumbering dialog.
+//
+// Editing several entities at once: a field shows a value only when every selected entity has
+// it, and on OK a field is written only when its text (or box) differs from what the form
+// showed when it opened. So a field the user left alone keeps each entity's own value, and a
+// value shown rounded is never written back rounded.
+#include "C_Gfx3D.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "D_Renum.h"
+#include "F_Ferramentas.h"
+#include "F_FerramentasNomes.h"
+#include "FormatarValor.h"
+#include "U_TiposBarra.h"
+#include "U_unidades.h"
+#include "Ui.h"
+
+namespace {
+
+// Bar kinds of the pickers (bit 1 << type).
+constexpr std::uint32_t BarrasSemPisoNemDiafragma = 767;
+constexpr std::uint32_t BarrasExcetoPiso = 1791;
+constexpr std::uint32_t BarrasRigidas = 1527; // neither truss nor cable bars
+constexpr std::uint32_t BarrasDescontinuidade = 247; // no truss, floor, cable or diaphragm bars
+constexpr std::uint32_t TodasAsBarras = 2047;
+
+// The tool form of the shell, or one of the command's own when the shell made none (a view
+// without a main window still edits).
+class FormUsado {
+public:
+    FormUsado() {
+        if (!Frm_Ferramentas) proprio_ = std::make_unique<TFrm_Ferramentas>();
+        form_ = Frm_Ferramentas ? Frm_Ferramentas : proprio_.get();
+    }
+    TFrm_Ferramentas& operator*() { return *form_; }
+
+private:
+    std::unique_ptr<TFrm_Ferramentas> proprio_;
+    TFrm_Ferramentas* form_ = nullptr;
+};
+
+std::string Obter(TFrm_Ferramentas& f, std::string_view chave, std::string_view inicial, bool vinculos = false) {
+    char buf[128] = {};
+    std::memcpy(buf, inicial.data(), std::min(inicial.size(), sizeof buf - 1));
+    if (vinculos)
+        f.TrocarDadosVinculos(chave, buf);
+    else
+        f.TrocarDados(chave, buf);
+    return std::string(buf, strnlen(buf, sizeof buf));
+}
+
+void Definir(TFrm_Ferramentas& f, std::string_view chave, const std::string& texto, bool vinculos = false) {
+    std::string b = texto;
+    if (vinculos)
+        f.TrocarDadosVinculos(chave, b.data(), b.size() + 1);
+    else
+        f.TrocarDados(chave, b.data(), b.size() + 1);
+}
+
+// The value every entity shares, or nothing when they differ (or there is none).
+template <class T, class Valor> std::optional<float> Comum(const std::vector<T*>& itens, Valor valor) {
+    std::optional<float> comum;
+    for (const T* e : itens) {
+        const float v = valor(*e);
+        if (!comum)
+            comum = v;
+        else if (*comum != v)
+            return std::nullopt;
+    }
+    return comum;
+}
+
+std::string Texto(const std::optional<float>& v) {
+    return v ? FormatarValor(*v) : std::string();
+}
+
+// One edit exchanged by key. `mostrado` is the text the form showed when it opened.
+struct Campo {
+    const char* definir;
+    const char* obter;
+    std::string texto;
+    std::string mostrado;
+    bool vinculos = false;
+
+    void Preencher(TFrm_Ferramentas& f) { Definir(f, definir, texto, vinculos); }
+    void Abrir(TFrm_Ferramentas& f) { mostrado = Obter(f, obter, texto, vinculos); }
+    // The value the user gave: nothing when the text is as shown or is not a number.
+    std::optional<float> Lido(TFrm_Ferramentas& f) const {
+        const std::string lido = Obter(f, obter, mostrado, vinculos);
+        if (lido == mostrado) return std::nullopt;
+        const float v = TextoParaReal(lido, ValorIndefinido);
+        if (v == ValorIndefinido) return std::nullopt;
+        return v;
+    }
+};
+
+template <class T> std::vector<T*> Selecionados(CListaEntidades& lista) {
+    std::vector<T*> r;
+    for (CEntidade* e : lista)
+        if (e->Selecionado) r.push_back(static_cast<T*>(e));
+    return r;
+}
+
+// The release directions a bar type may have (x, y, z, rotation x, y, z); nothing for the
+// types that do not restrict them.
+std::optional<std::array<bool, 6>> DirecoesLiberaveis(int tipo) {
+    switch (tipo) {
+    case TIPO_GRELHA:
+        return std::array<bool, 6>{false, false, true, true, true, false};
+    case TIPO_TRELICA_ESPACIAL:
+    case TIPO_CABO:
+        return std::array<bool, 6>{};
+    case TIPO_PORTICO_ESPACIAL:
+    case TIPO_TERCA:
+    case TIPO_ELEMENTO_CONCRETO:
+    case TIPO_PAVIMENTO:
+        return std::array<bool, 6>{true, true, true, true, true, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int CGfx3D::ComandoPropriedadesBarras() {
+    UltimoComando = "PRO";
+    if (SelecionarEntidades("Selecione as barras para alterar as propriedades", EntradaComando::Barras,
+                            BarrasSemPisoNemDiafragma))
+        return 1;
+    CListaLinhas& lista = Modelo->Geometria.Barras;
+    const std::vector<CLinha*> barras = Selecionados<CLinha>(lista);
+    if (barras.empty()) {
+        EscreverMensagem("Nenhuma barra foi selecionada.");
+        FinalizarComando();
+        return 1;
+    }
+    lista.PrepararEdicao();
+
+    // What the bars keep and where: the fields in key order.
+    struct Propriedade {
+        const char* definir;
+        const char* obter;
+        float (*ler)(const CLinha&);
+        void (*escrever)(CLinha&, float);
+    };
+    static const Propriedade propriedades[] = {
+        {"PRO_E", "GET_PRO_E", [](const CLinha& b) { return b.ModuloElasticidade; },
+         [](CLinha& b, float v) { b.ModuloElasticidade = v; }},
+        {"PRO_A", "GET_PRO_A", [](const CLinha& b) { return b.Dimensionamento->Area; },
+         [](CLinha& b, float v) { b.Dimensionamento->Area = v; }},
+        {"PRO_I", "GET_PRO_I", [](const CLinha& b) { return b.Dimensionamento->Ix; },
+         [](CLinha& b, float v) { b.Dimensionamento->Ix = v; }},
+        {"PRO_IY", "GET_PRO_IY", [](const CLinha& b) { return b.Dimensionamento->Iy; },
+         [](CLinha& b, float v) { b.Dimensionamento->Iy = v; }},
+        {"PRO_IZ", "GET_PRO_IZ", [](const CLinha& b) { return b.Dimensionamento->Iz; },
+         [](CLinha& b, float v) { b.Dimensionamento->Iz = v; }},
+        {"PRO_G", "GET_PRO_G", [](const CLinha& b) { return b.ModuloCisalhamento; },
+         [](CLinha& b, float v) { b.ModuloCisalhamento = v; }},
+        {"PRO_NI", "GET_PRO_NI", [](const CLinha& b) { return b.Poisson; }, [](CLinha& b, float v) { b.Poisson = v; }},
+        {"PRO_BETA", "GET_PRO_BETA", [](const CLinha& b) { return float(b.Dimensionamento->GiroPerfil); },
+         [](CLinha& b, float v) { b.Dimensionamento->GiroPerfil = static_cast<std::int32_t>(v); }},
+        {"PRO_DELTAT", "GET_PRO_DELTAT", [](const CLinha& b) { return b.DeltaT; },
+         [](CLinha& b, float v) { b.DeltaT = v; }},
+    };
+
+    FormUsado usado;
+    TFrm_Ferramentas& f = *usado;
+    const std::optional<float> tipo = Comum(barras, [](const CLinha& b) { return float(b.Tipo); });
+    Definir(f, "PRO_TIPO", std::to_string(tipo ? static_cast<int>(*tipo) : -1));
+    std::vector<Campo> campos;
+    for (const Propriedade& p : propriedades) {
+        campos.push_back({p.definir, p.obter, Texto(Comum(barras, p.ler)), {}});
+        campos.back().Preencher(f);
+    }
+    const bool isolada = Comum(barras, [](const CLinha& b) { return float(b.TemperaturaIsolada); }) == 1.0f;
+    f.Controle("cbx_considerar").Marcado = isolada;
+    f.cbx_considerarClick();
+    AtualizarRotulosUnidades(f);
+    f.DefinirModo(0);
+    f.Modelo = Modelo.get();
+
+    const std::string tipoMostrado = Obter(f, "GET_PRO_TIPO", "");
+    for (Campo& c : campos)
+        c.Abrir(f);
+    if (f.Executar()) {
+        SalvarDesfazer();
+        const std::string tipoLido = Obter(f, "GET_PRO_TIPO", "");
+        const int novoTipo = tipoLido != tipoMostrado ? TextoParaInteiro(tipoLido, -1) : -1;
+        const bool novaIsolada = f.Controle("cbx_considerar").Marcado;
+        std::vector<std::optional<float>> valores;
+        for (const Campo& c : campos)
+            valores.push_back(c.Lido(f));
+        for (CLinha* b : barras) {
+            if (novoTipo != -1) b->Tipo = novoTipo;
+            for (std::size_t i = 0; i < valores.size(); ++i)
+                if (valores[i]) propriedades[i].escrever(*b, *valores[i]);
+            if (novaIsolada != isolada) b->TemperaturaIsolada = novaIsolada ? 1 : 0;
+        }
+        ModeloAlterado(1);
+    }
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoCoordenadasNos() {
+    UltimoComando = "NOS";
+    if (SelecionarEntidades("Selecione os nós para editar as coordenadas", EntradaComando::Nos, BarrasExcetoPiso))
+        return 1;
+    CListaPontos& lista = Modelo->Geometria.Nos;
+    const std::vector<CPonto*> nos = Selecionados<CPonto>(lista);
+    lista.PrepararEdicao();
+    FormUsado usado;
+    TFrm_Ferramentas& f = *usado;
+    Campo campos[3] = {
+        {"CRD_X", "GET_CRD_X", Texto(Comum(nos, [](const CPonto& n) { return n.X; })), {}},
+        {"CRD_Y", "GET_CRD_Y", Texto(Comum(nos, [](const CPonto& n) { return n.Y; })), {}},
+        {"CRD_Z", "GET_CRD_Z", Texto(Comum(nos, [](const CPonto& n) { return n.Z; })), {}},
+    };
+    for (Campo& c : campos)
+        c.Preencher(f);
+    AtualizarRotulosUnidades(f);
+    f.DefinirModo(1);
+    for (Campo& c : campos)
+        c.Abrir(f);
+    if (f.Executar()) {
+        SalvarDesfazer();
+        const std::optional<float> x = campos[0].Lido(f), y = campos[1].Lido(f), z = campos[2].Lido(f);
+        for (CPonto* n : nos) {
+            if (x) n->X = *x;
+            if (y) n->Y = *y;
+            if (z) n->Z = *z;
+        }
+        ModeloAlterado(1);
+    }
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoVinculos() {
+    UltimoComando = "VINC";
+    if (SelecionarEntidades("Editar Vínculos", EntradaComando::Nos, TodasAsBarras)) return 1;
+    CListaPontos& lista = Modelo->Geometria.Nos;
+    const std::vector<CPonto*> nos = Selecionados<CPonto>(lista);
+    lista.PrepararEdicao();
+    FormUsado usado;
+    TFrm_Ferramentas& f = *usado;
+
+    // A box shows the first node's restraint; a spring or a settlement shows a value only
+    // when every node has it.
+    bool restricoes[6] = {};
+    std::vector<Campo> molas, cedimentos;
+    for (int d = 0; d < 6; ++d) {
+        restricoes[d] = !nos.empty() && nos.front()->Restricoes[d] != 0;
+        f.Controle(kCaixasVinculo[d]).Marcado = restricoes[d];
+    }
+    static const char* const chaves[4][6] = {
+        {"SET_VINC_R0", "SET_VINC_R1", "SET_VINC_R2", "SET_VINC_R3", "SET_VINC_R4", "SET_VINC_R5"},
+        {"GET_VINC_R0", "GET_VINC_R1", "GET_VINC_R2", "GET_VINC_R3", "GET_VINC_R4", "GET_VINC_R5"},
+        {"SET_VINC_SD0", "SET_VINC_SD1", "SET_VINC_SD2", "SET_VINC_SD3", "SET_VINC_SD4", "SET_VINC_SD5"},
+        {"GET_VINC_SD0", "GET_VINC_SD1", "GET_VINC_SD2", "GET_VINC_SD3", "GET_VINC_SD4", "GET_VINC_SD5"},
+    };
+    for (int d = 0; d < 6; ++d) {
+        molas.push_back({chaves[0][d], chaves[1][d], Texto(Comum(nos, [d](const CPonto& n) { return n.Molas[d]; })),
+                         {}, true});
+        cedimentos.push_back({chaves[2][d], chaves[3][d],
+                              Texto(Comum(nos, [d](const CPonto& n) { return n.Cedimentos[d]; })), {}, true});
+        molas.back().Preencher(f);
+        cedimentos.back().Preencher(f);
+    }
+    AtualizarRotulosUnidades(f);
+    f.DefinirModo(4);
+    for (int d = 0; d < 6; ++d) {
+        molas[d].Abrir(f);
+        cedimentos[d].Abrir(f);
+    }
+    if (f.Executar()) {
+        SalvarDesfazer();
+        for (int d = 0; d < 6; ++d) {
+            const bool preso = f.Controle(kCaixasVinculo[d]).Marcado;
+            const std::optional<float> mola = molas[d].Lido(f), cedimento = cedimentos[d].Lido(f);
+            for (CPonto* n : nos) {
+                if (preso != restricoes[d]) n->Restricoes[d] = preso ? 1 : 0;
+                if (mola) n->Molas[d] = *mola;
+                if (cedimento) n->Cedimentos[d] = *cedimento;
+            }
+        }
+        ModeloAlterado(1);
+    }
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoSemiRigidos() {
+    UltimoComando = "NSR";
+    if (SelecionarEntidades("Selecione as barras para alterar as propriedades", EntradaComando::Barras,
+                            BarrasRigidas))
+        return 1;
+    CListaLinhas& lista = Modelo->Geometria.Barras;
+    const std::vector<CLinha*> barras = Selecionados<CLinha>(lista);
+    lista.PrepararEdicao();
+    if (barras.empty()) {
+        EscreverMensagem("Não foram selecionadas barras.");
+        FinalizarComando();
+        return 1;
+    }
+    FormUsado usado;
+    TFrm_Ferramentas& f = *usado;
+    const std::optional<float> ri = Comum(barras, [](const CLinha& b) { return b.SemiRigidezInicial; });
+    const std::optional<float> rj = Comum(barras, [](const CLinha& b) { return b.SemiRigidezFinal; });
+    Campo campos[2] = {{"NSR_RI", "GET_NSR_RI", Texto(ri), {}}, {"NSR_RJ", "GET_NSR_RJ", Texto(rj), {}}};
+    for (Campo& c : campos)
+        c.Preencher(f);
+    const auto iguais = [](const std::optional<float>& v, float x) { return v && std::fabs(*v - x) <= 0.001f; };
+    const bool inicio = (ri && *ri > 0) || (iguais(ri, 0) && iguais(rj, 0));
+    f.Controle("rb_ri").Marcado = inicio;
+    f.Controle("rb_rj").Marcado = !inicio;
+    AtualizarRotulosUnidades(f);
+    f.DefinirModo(8);
+    f.rb_riClick();
+    for (Campo& c : campos)
+        c.Abrir(f);
+    if (f.Executar()) {
+        SalvarDesfazer();
+        const std::optional<float> novoRi = campos[0].Lido(f), novoRj = campos[1].Lido(f);
+        for (CLinha* b : barras) {
+            if (novoRi) b->SemiRigidezInicial = *novoRi;
+            if (novoRj) b->SemiRigidezFinal = *novoRj;
+        }
+        ModeloAlterado(1);
+    }
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoDescontinuidade() {
+    UltimoComando = "DESCON";
+    if (SelecionarEntidades("Selecione barras", EntradaComando::Barras, BarrasDescontinuidade)) return 1;
+    CListaLinhas& lista = Modelo->Geometria.Barras;
+    if (lista.PrimeiroSelecionado() == -1) {
+        EscreverMensagem("Nenhuma barra foi selecionada.");
+        lista.DefinirSelecao(false);
+        FinalizarComando();
+        return 0;
+    }
+    const std::vector<CLinha*> barras = Selecionados<CLinha>(lista);
+    FormUsado usado;
+    TFrm_Ferramentas& f = *usado;
+    AtualizarRotulosUnidades(f);
+    f.DefinirModo(6);
+
+    // The directions offered: as the last selected bar whose type restricts them sets them.
+    char habilitados[6] = {};
+    for (const CLinha* b : barras)
+        if (const auto direcoes = DirecoesLiberaveis(b->Tipo))
+            for (int d = 0; d < 6; ++d)
+                habilitados[d] = (*direcoes)[d] ? 1 : 0;
+    char estados[12] = {};
+    for (int i = 0; i < 12; ++i)
+        estados[i] = barras.front()->Liberacoes[i] ? 1 : 0;
+    f.TrocarDados("SET_DESCON_HABILITADOS", habilitados);
+    f.TrocarDados("SET_DESCON_ESTADOS", estados);
+
+    char mostrados[12] = {};
+    f.TrocarDados("GET_DESCON_ESTADOS", mostrados);
+    if (!f.Executar()) {
+        AtualizarTela();
+        return 1;
+    }
+    char lidos[12] = {};
+    f.TrocarDados("GET_DESCON_ESTADOS", lidos);
+    SalvarDesfazer();
+    // A flag the user changed goes to every bar whose type may release that direction; the
+    // others keep each bar's own.
+    for (CLinha* b : barras) {
+        const auto direcoes = DirecoesLiberaveis(b->Tipo);
+        for (int i = 0; i < 12; ++i) {
+            if (lidos[i] == mostrados[i]) continue;
+            if (direcoes && !(*direcoes)[i % 6]) continue;
+            b->Liberacoes[i] = lidos[i] != 0;
+        }
+    }
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoCopiarPropriedades() {
+    UltimoComando = "CP";
+    CListaLinhas& lista = Modelo->Geometria.Barras;
+    for (;;) {
+        if (SelecionarEntidades("Selecione 1 Barra para copiar propriedades", EntradaComando::Barras,
+                                BarrasSemPisoNemDiafragma))
+            return 1;
+        if (lista.ContarSelecionados() == 1) break;
+        EscreverMensagem("Seleção incorreta.");
+        lista.DefinirSelecao(false);
+    }
+    CLinha* origem = lista.Barra(lista.PrimeiroSelecionado());
+    lista.DefinirSelecao(false);
+    if (SelecionarEntidades("Selecione as linhas para colar as propriedades", EntradaComando::Barras,
+                            BarrasSemPisoNemDiafragma))
+        return 1;
+    SalvarDesfazer();
+    for (CLinha* b : Selecionados<CLinha>(lista)) {
+        if (b == origem) continue;
+        // The copy brings the source's place in the list along: the target keeps its own.
+        const std::int32_t numero = b->Numero, aux = b->Aux;
+        const bool selecionado = b->Selecionado;
+        origem->CopiarPara(b);
+        b->Numero = numero;
+        b->Aux = aux;
+        b->Selecionado = selecionado;
+        b->IdVigaMista = -1;
+    }
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& barras) {
+    const double tolerancia = static_cast<double>(
+        ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 30.0L));
+    CListaLinhas& lista = Modelo->Geometria.Barras;
+    std::vector<CLinha*> duas;
+    for (;;) {
+        if (SelecionarEntidades(pergunta, EntradaComando::Barras, 0)) return 0;
+        lista.PrepararEdicao();
+        duas = Selecionados<CLinha>(lista);
+        if (duas.empty()) {
+            barras.clear();
+            return 1;
+        }
+        if (duas.size() == 2) break;
+        EscreverMensagem("Selecione apenas 2 barras!");
+        lista.DefinirSelecao(false);
+    }
+    const CPonto& a = *duas[0]->NoInicial;
+    const CPonto& b = *duas[0]->NoFinal;
+    const CPonto& c = *duas[1]->NoInicial;
+    const CPonto& d = *duas[1]->NoFinal;
+    const std::optional<S_Plano> plano =
+        PlanoPor4Pontos(tolerancia, a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, d.X, d.Y, d.Z);
+    if (!plano) {
+        EscreverMensagem("Seleção incorreta, as barras devem ser coplanares.");
+        FinalizarComando();
+        return 0;
+    }
+    duas[0]->Selecionado = false;
+    duas[1]->Selecionado = false;
+    lista.SelecionarPorPlano(*plano, tolerancia);
+    barras = Selecionados<CLinha>(lista);
+    return 1;
+}
+
+int CGfx3D::ComandoCopiarPlano() {
+    UltimoComando = "COPY_PLANO";
+    CListaLinhas& lista = Modelo->Geometria.Barras;
+    std::vector<CLinha*> referencia;
+    for (;;) {
+        if (!SelecionarPlano("Selecione 2 barras para formar um plano de referência", referencia)) return 0;
+        if (referencia.size() >= 2) break;
+        EscreverMensagem("Seleção incorreta, tente novamente.");
+    }
+    lista.DefinirSelecao(false);
+    for (CLinha* b : referencia)
+        b->Marca = 3;
+    Redesenhar();
+
+    std::vector<std::vector<CLinha*>> alvos;
+    for (;;) {
+        std::vector<CLinha*> plano;
+        if (!SelecionarPlano("Selecione 2 barras para formar um plano de referência para colar", plano)) {
+            lista.DefinirSelecao(false);
+            return 0;
+        }
+        if (plano.empty()) break;
+        if (plano.size() == 1) {
+            EscreverMensagem("Seleção incorreta, tente novamente.");
+            continue;
+        }
+        for (CLinha* b : plano) {
+            b->Marca = 2;
+            b->Selecionado = false;
+        }
+        alvos.push_back(std::move(plano));
+        Redesenhar();
+    }
+    if (!lista.AssociarBarrasCoincidentes(referencia, alvos)) {
+        EscreverMensagem("Não foi possível ligar os planos.");
+        lista.DefinirSelecao(false);
+        return 0;
+    }
+    SalvarDesfazer();
+    for (CEntidade* e : lista) {
+        // Aux holds the matched reference bar's place in the bar list.
+        auto* b = static_cast<CLinha*>(e);
+        CLinha* fonte = b->Aux >= 0 ? lista.Barra(b->Aux) : nullptr;
+        if (!fonte || fonte == b) continue;
+        const std::int32_t numero = b->Numero, aux = b->Aux;
+        const bool selecionado = b->Selecionado;
+        fonte->CopiarPara(b);
+        b->Numero = numero;
+        b->Aux = aux;
+        b->Selecionado = selecionado;
+    }
+    ModeloAlterado(1);
+    FinalizarComando();
+    return 1;
+}
+
+int CGfx3D::ComandoRenumerar(bool nos) {
+    UltimoComando = nos ? "RENUMN" : "RENUM";
+    if (nos ? SelecionarEntidades("Selecione os nós para renumerar", EntradaComando::Nos, TodasAsBarras)
+            : SelecionarEntidades("Selecione as barras para renumerar", EntradaComando::Barras, 0))
+        return 1;
+    CGeometria& g = Modelo->Geometria;
+    CListaEntidades& lista = nos ? static_cast<CListaEntidades&>(g.Nos) : static_cast<CListaEntidades&>(g.Barras);
+    std::int32_t& proximo = nos ? Modelo->ProximoNumeroNo : Modelo->ProximoNumeroBarra;
+
+    TDlg_Renum dialogo;
+    Dlg_Renum = &dialogo;
+    struct Liberar {
+        ~Liberar() { Dlg_Renum = nullptr; }
+    } liberar;
+    dialogo.Total = lista.Count();
+    dialogo.Selecionados = lista.ContarSelecionados();
+    dialogo.Inicio = proximo >= 0 ? proximo : lista.PrimeiroSelecionado() + 1;
+    dialogo.Passo = 1;
+    dialogo.AtualizarListaChaves();
+    dialogo.AtualizarEdicoes();
+    const int resultado = plat::Ui().ExecutarModal(dialogo);
+    // A scripted OK that did not press the button presses it now, with its checks.
+    bool ok = resultado == plat::IDOK;
+    if (ok && dialogo.result() != 1) {
+        dialogo.Button1Click();
+        ok = dialogo.result() == 1;
+    }
+    if (ok) {
+        proximo = dialogo.Inicio + dialogo.Selecionados;
+        SalvarDesfazer();
+        if (nos) {
+            S_Renumeracao r;
+            std::copy(std::begin(dialogo.Chaves), std::end(dialogo.Chaves), r.Chaves);
+            r.Inicio = dialogo.Inicio - 1;
+            r.Passo = dialogo.Passo;
+            g.Nos.Renumerar(r);
+        } else {
+            g.Barras.Renumerar(dialogo.Chaves[0], dialogo.Chaves[1], dialogo.Chaves[2], dialogo.Inicio - 1,
+                               dialogo.Passo);
+        }
+        lista.Renumerar();
+        ModeloAlterado(1);
+    }
+    FinalizarComando();
+    return 1;
+}
