@@ -509,6 +509,8 @@ int CGfx3D::ComandoCopiarPlano() {
         b->Numero = numero;
         b->Aux = aux;
         b->Selecionado = selecionado;
+        // The copy would make it a member of the reference bar's composite beam.
+        b->IdVigaMista = -1;
     }
     ModeloAlterado(1);
     FinalizarComando();

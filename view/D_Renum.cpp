@@ -153,12 +153,15 @@ TDlg_Renum::TDlg_Renum(QWidget* dono) : QDialog(dono) {
     Button2->setObjectName("Button2");
     Button2->setAutoDefault(false);
 
-    auto* setas = new QVBoxLayout;
+    auto* setas = new QHBoxLayout;
     setas->addWidget(SpeedButton1);
     setas->addWidget(SpeedButton2);
-    setas->addWidget(SpeedButton3);
-    setas->addWidget(SpeedButton4);
     setas->addStretch();
+    auto* ordem = new QVBoxLayout;
+    ordem->addLayout(setas);
+    ordem->addWidget(SpeedButton3);
+    ordem->addWidget(SpeedButton4);
+    ordem->addStretch();
     auto* grade = new QGridLayout;
     grade->addWidget(Label2, 0, 0);
     grade->addWidget(Edit1, 0, 1);
@@ -168,12 +171,10 @@ TDlg_Renum::TDlg_Renum(QWidget* dono) : QDialog(dono) {
     botoes->addStretch();
     botoes->addWidget(Button1);
     botoes->addWidget(Button2);
-    auto* lista = new QVBoxLayout;
-    lista->addWidget(Label1);
-    lista->addWidget(ListBox1);
-    auto* cima = new QHBoxLayout;
-    cima->addLayout(lista);
-    cima->addLayout(setas);
+    auto* cima = new QGridLayout;
+    cima->addWidget(Label1, 0, 0);
+    cima->addWidget(ListBox1, 1, 0);
+    cima->addLayout(ordem, 1, 1);
     auto* tudo = new QVBoxLayout(this);
     tudo->setContentsMargins(15, 15, 15, 15);
     tudo->addLayout(cima);

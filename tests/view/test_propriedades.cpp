@@ -301,7 +301,7 @@ TEST_F(PropriedadesTeste, CpCopiaPropriedadesParaOsAlvos) {
 }
 
 // Two frames in the vertical planes y = 0 and y = 100: the bars of the second take the
-// properties of the matching bars of the first.
+// properties of the matching bars of the first, but not their composite beam.
 TEST_F(PropriedadesTeste, CopyPlanoCopiaParaOPlanoParalelo) {
     for (float y : {0.f, 100.f}) {
         Barra(0, y, 0, 0, y, 300, TIPO_PORTICO_ESPACIAL);  // column
@@ -309,10 +309,15 @@ TEST_F(PropriedadesTeste, CopyPlanoCopiaParaOPlanoParalelo) {
     }
     B(0)->Dimensionamento->Area = 40;
     B(1)->Dimensionamento->Area = 25;
+    v->Modelo->Travamentos.AdicionarVigaMista(3, false);
+    B(1)->IdVigaMista = 3;
     Desenhar();
     Executar({"COPY_PLANO", Selecionar(-10, -10, 510, 10), Selecionar(-10, 90, 510, 110), "ENTER"});
     EXPECT_FLOAT_EQ(B(2)->Dimensionamento->Area, 40);
     EXPECT_FLOAT_EQ(B(3)->Dimensionamento->Area, 25);
+    // A bar of another plane joins no composite beam by the copy.
+    EXPECT_EQ(B(3)->IdVigaMista, -1);
+    EXPECT_EQ(B(1)->IdVigaMista, 3);
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     EXPECT_TRUE(v->Alterado());
     EsperarFim("COPY_PLANO");
