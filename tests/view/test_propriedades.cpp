@@ -183,7 +183,7 @@ TEST_F(PropriedadesTeste, VincMarcaSoARestricaoMudada) {
     EXPECT_FLOAT_EQ(b->Molas[1], 90);
 }
 
-// Ri = 0 and Rj = 5 choose the end; a new Rj is written.
+// Ri = 0 and Rj = 5 choose the end; a new Rj is written, and undone in one step.
 TEST_F(PropriedadesTeste, NsrEscolheAPontaERegrava) {
     Barra(0, 0, 0, 100, 0, 0, TIPO_PORTICO_ESPACIAL);
     B(0)->SemiRigidezFinal = 5;
@@ -201,6 +201,9 @@ TEST_F(PropriedadesTeste, NsrEscolheAPontaERegrava) {
     EXPECT_FLOAT_EQ(B(0)->SemiRigidezFinal, 7);
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     EsperarFim("NSR");
+
+    Executar({"UNDO"});
+    EXPECT_FLOAT_EQ(B(0)->SemiRigidezFinal, 5);
 }
 
 // The directions offered by the bar type, one bar at a time.
