@@ -8,7 +8,9 @@
 // value shown rounded is never written back rounded.
 #include "C_Gfx3D.h"
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +110,61 @@ template <class T> std::vector<T*> Selecionados(CListaEntidades& lista) {
     return r;
 }
 
+// A real value of an entity, exchanged through one edit of the form.
+template <class T> struct Propriedade {
+    const char* definir;
+    const char* obter;
+    std::function<float(const T&)> ler;
+    std::function<void(T&, float)> escrever;
+    bool vinculos = false; // through the restraint exchange
+};
+
+// What a command adds to the common run: before the edits are filled, after the mode is
+// chosen, and on OK (after the snapshot) besides the edits.
+struct Passos {
+    std::function<void()> antes, depois, aoConfirmar;
+};
+
+// Fills the form's edits with the values the entities share, runs it in the mode and on OK
+// takes the snapshot and writes into every entity the values the user changed.
+template <class T>
+void EditarNoFormulario(CGfx3D& v, TFrm_Ferramentas& f, std::int32_t modo, const std::vector<T*>& itens,
+                        const std::vector<Propriedade<T>>& propriedades, const Passos& passos) {
+    if (passos.antes) passos.antes();
+    std::vector<Campo> campos;
+    for (const Propriedade<T>& p : propriedades) {
+        campos.push_back({p.definir, p.obter, Texto(Comum(itens, p.ler)), {}, p.vinculos});
+        campos.back().Preencher(f);
+    }
+    AtualizarRotulosUnidades(f);
+    f.DefinirModo(modo);
+    if (passos.depois) passos.depois();
+    for (Campo& c : campos)
+        c.Abrir(f);
+    if (!f.Executar()) return;
+    v.SalvarDesfazer();
+    std::vector<std::optional<float>> valores;
+    for (const Campo& c : campos)
+        valores.push_back(c.Lido(f));
+    for (T* e : itens)
+        for (std::size_t i = 0; i < valores.size(); ++i)
+            if (valores[i]) propriedades[i].escrever(*e, *valores[i]);
+    if (passos.aoConfirmar) passos.aoConfirmar();
+    v.ModeloAlterado(1);
+}
+
+// The source's properties and design data into the target, which keeps its place in the list
+// and its selection and joins no composite beam (the source's would not fit it).
+void CopiarPropriedadesBarra(CLinha& fonte, CLinha& alvo) {
+    const std::int32_t numero = alvo.Numero, aux = alvo.Aux;
+    const bool selecionado = alvo.Selecionado;
+    fonte.CopiarPara(&alvo);
+    alvo.Numero = numero;
+    alvo.Aux = aux;
+    alvo.Selecionado = selecionado;
+    alvo.IdVigaMista = -1;
+}
+
 // The release directions a bar type may have (x, y, z, rotation x, y, z); nothing for the
 // types that do not restrict them.
 std::optional<std::array<bool, 6>> DirecoesLiberaveis(int tipo) {
@@ -143,14 +200,7 @@ int CGfx3D::ComandoPropriedadesBarras() {
     }
     lista.PrepararEdicao();
 
-    // What the bars keep and where: the fields in key order.
-    struct Propriedade {
-        const char* definir;
-        const char* obter;
-        float (*ler)(const CLinha&);
-        void (*escrever)(CLinha&, float);
-    };
-    static const Propriedade propriedades[] = {
+    const std::vector<Propriedade<CLinha>> propriedades = {
         {"PRO_E", "GET_PRO_E", [](const CLinha& b) { return b.ModuloElasticidade; },
          [](CLinha& b, float v) { b.ModuloElasticidade = v; }},
         {"PRO_A", "GET_PRO_A", [](const CLinha& b) { return b.Dimensionamento->Area; },
@@ -169,42 +219,31 @@ int CGfx3D::ComandoPropriedadesBarras() {
         {"PRO_DELTAT", "GET_PRO_DELTAT", [](const CLinha& b) { return b.DeltaT; },
          [](CLinha& b, float v) { b.DeltaT = v; }},
     };
-
     FormUsado usado;
     TFrm_Ferramentas& f = *usado;
     const std::optional<float> tipo = Comum(barras, [](const CLinha& b) { return float(b.Tipo); });
-    Definir(f, "PRO_TIPO", std::to_string(tipo ? static_cast<int>(*tipo) : -1));
-    std::vector<Campo> campos;
-    for (const Propriedade& p : propriedades) {
-        campos.push_back({p.definir, p.obter, Texto(Comum(barras, p.ler)), {}});
-        campos.back().Preencher(f);
-    }
     const bool isolada = Comum(barras, [](const CLinha& b) { return float(b.TemperaturaIsolada); }) == 1.0f;
-    f.Controle("cbx_considerar").Marcado = isolada;
-    f.cbx_considerarClick();
-    AtualizarRotulosUnidades(f);
-    f.DefinirModo(0);
-    f.Modelo = Modelo.get();
-
-    const std::string tipoMostrado = Obter(f, "GET_PRO_TIPO", "");
-    for (Campo& c : campos)
-        c.Abrir(f);
-    if (f.Executar()) {
-        SalvarDesfazer();
+    std::string tipoMostrado;
+    Passos passos;
+    passos.antes = [&] {
+        Definir(f, "PRO_TIPO", std::to_string(tipo ? static_cast<int>(*tipo) : -1));
+        f.Controle("cbx_considerar").Marcado = isolada;
+        f.cbx_considerarClick();
+    };
+    passos.depois = [&] {
+        f.Modelo = Modelo.get();
+        tipoMostrado = Obter(f, "GET_PRO_TIPO", "");
+    };
+    passos.aoConfirmar = [&] {
         const std::string tipoLido = Obter(f, "GET_PRO_TIPO", "");
         const int novoTipo = tipoLido != tipoMostrado ? TextoParaInteiro(tipoLido, -1) : -1;
         const bool novaIsolada = f.Controle("cbx_considerar").Marcado;
-        std::vector<std::optional<float>> valores;
-        for (const Campo& c : campos)
-            valores.push_back(c.Lido(f));
         for (CLinha* b : barras) {
             if (novoTipo != -1) b->Tipo = novoTipo;
-            for (std::size_t i = 0; i < valores.size(); ++i)
-                if (valores[i]) propriedades[i].escrever(*b, *valores[i]);
             if (novaIsolada != isolada) b->TemperaturaIsolada = novaIsolada ? 1 : 0;
         }
-        ModeloAlterado(1);
-    }
+    };
+    EditarNoFormulario(*this, f, 0, barras, propriedades, passos);
     FinalizarComando();
     return 1;
 }
@@ -217,28 +256,12 @@ int CGfx3D::ComandoCoordenadasNos() {
     const std::vector<CPonto*> nos = Selecionados<CPonto>(lista);
     lista.PrepararEdicao();
     FormUsado usado;
-    TFrm_Ferramentas& f = *usado;
-    Campo campos[3] = {
-        {"CRD_X", "GET_CRD_X", Texto(Comum(nos, [](const CPonto& n) { return n.X; })), {}},
-        {"CRD_Y", "GET_CRD_Y", Texto(Comum(nos, [](const CPonto& n) { return n.Y; })), {}},
-        {"CRD_Z", "GET_CRD_Z", Texto(Comum(nos, [](const CPonto& n) { return n.Z; })), {}},
+    const std::vector<Propriedade<CPonto>> coordenadas = {
+        {"CRD_X", "GET_CRD_X", [](const CPonto& n) { return n.X; }, [](CPonto& n, float v) { n.X = v; }},
+        {"CRD_Y", "GET_CRD_Y", [](const CPonto& n) { return n.Y; }, [](CPonto& n, float v) { n.Y = v; }},
+        {"CRD_Z", "GET_CRD_Z", [](const CPonto& n) { return n.Z; }, [](CPonto& n, float v) { n.Z = v; }},
     };
-    for (Campo& c : campos)
-        c.Preencher(f);
-    AtualizarRotulosUnidades(f);
-    f.DefinirModo(1);
-    for (Campo& c : campos)
-        c.Abrir(f);
-    if (f.Executar()) {
-        SalvarDesfazer();
-        const std::optional<float> x = campos[0].Lido(f), y = campos[1].Lido(f), z = campos[2].Lido(f);
-        for (CPonto* n : nos) {
-            if (x) n->X = *x;
-            if (y) n->Y = *y;
-            if (z) n->Z = *z;
-        }
-        ModeloAlterado(1);
-    }
+    EditarNoFormulario(*this, *usado, 1, nos, coordenadas, {});
     FinalizarComando();
     return 1;
 }
@@ -254,45 +277,36 @@ int CGfx3D::ComandoVinculos() {
 
     // A box shows the first node's restraint; a spring or a settlement shows a value only
     // when every node has it.
-    bool restricoes[6] = {};
-    std::vector<Campo> molas, cedimentos;
-    for (int d = 0; d < 6; ++d) {
-        restricoes[d] = !nos.empty() && nos.front()->Restricoes[d] != 0;
-        f.Controle(kCaixasVinculo[d]).Marcado = restricoes[d];
-    }
     static const char* const chaves[4][6] = {
         {"SET_VINC_R0", "SET_VINC_R1", "SET_VINC_R2", "SET_VINC_R3", "SET_VINC_R4", "SET_VINC_R5"},
         {"GET_VINC_R0", "GET_VINC_R1", "GET_VINC_R2", "GET_VINC_R3", "GET_VINC_R4", "GET_VINC_R5"},
         {"SET_VINC_SD0", "SET_VINC_SD1", "SET_VINC_SD2", "SET_VINC_SD3", "SET_VINC_SD4", "SET_VINC_SD5"},
         {"GET_VINC_SD0", "GET_VINC_SD1", "GET_VINC_SD2", "GET_VINC_SD3", "GET_VINC_SD4", "GET_VINC_SD5"},
     };
+    std::vector<Propriedade<CPonto>> valores;
     for (int d = 0; d < 6; ++d) {
-        molas.push_back({chaves[0][d], chaves[1][d], Texto(Comum(nos, [d](const CPonto& n) { return n.Molas[d]; })),
-                         {}, true});
-        cedimentos.push_back({chaves[2][d], chaves[3][d],
-                              Texto(Comum(nos, [d](const CPonto& n) { return n.Cedimentos[d]; })), {}, true});
-        molas.back().Preencher(f);
-        cedimentos.back().Preencher(f);
+        valores.push_back({chaves[0][d], chaves[1][d], [d](const CPonto& n) { return n.Molas[d]; },
+                           [d](CPonto& n, float v) { n.Molas[d] = v; }, true});
+        valores.push_back({chaves[2][d], chaves[3][d], [d](const CPonto& n) { return n.Cedimentos[d]; },
+                           [d](CPonto& n, float v) { n.Cedimentos[d] = v; }, true});
     }
-    AtualizarRotulosUnidades(f);
-    f.DefinirModo(4);
-    for (int d = 0; d < 6; ++d) {
-        molas[d].Abrir(f);
-        cedimentos[d].Abrir(f);
-    }
-    if (f.Executar()) {
-        SalvarDesfazer();
+    bool restricoes[6] = {};
+    Passos passos;
+    passos.antes = [&] {
+        for (int d = 0; d < 6; ++d) {
+            restricoes[d] = !nos.empty() && nos.front()->Restricoes[d] != 0;
+            f.Controle(kCaixasVinculo[d]).Marcado = restricoes[d];
+        }
+    };
+    passos.aoConfirmar = [&] {
         for (int d = 0; d < 6; ++d) {
             const bool preso = f.Controle(kCaixasVinculo[d]).Marcado;
-            const std::optional<float> mola = molas[d].Lido(f), cedimento = cedimentos[d].Lido(f);
-            for (CPonto* n : nos) {
-                if (preso != restricoes[d]) n->Restricoes[d] = preso ? 1 : 0;
-                if (mola) n->Molas[d] = *mola;
-                if (cedimento) n->Cedimentos[d] = *cedimento;
-            }
+            if (preso == restricoes[d]) continue;
+            for (CPonto* n : nos)
+                n->Restricoes[d] = preso ? 1 : 0;
         }
-        ModeloAlterado(1);
-    }
+    };
+    EditarNoFormulario(*this, f, 4, nos, valores, passos);
     FinalizarComando();
     return 1;
 }
@@ -312,29 +326,23 @@ int CGfx3D::ComandoSemiRigidos() {
     }
     FormUsado usado;
     TFrm_Ferramentas& f = *usado;
-    const std::optional<float> ri = Comum(barras, [](const CLinha& b) { return b.SemiRigidezInicial; });
-    const std::optional<float> rj = Comum(barras, [](const CLinha& b) { return b.SemiRigidezFinal; });
-    Campo campos[2] = {{"NSR_RI", "GET_NSR_RI", Texto(ri), {}}, {"NSR_RJ", "GET_NSR_RJ", Texto(rj), {}}};
-    for (Campo& c : campos)
-        c.Preencher(f);
+    const std::vector<Propriedade<CLinha>> rigidezes = {
+        {"NSR_RI", "GET_NSR_RI", [](const CLinha& b) { return b.SemiRigidezInicial; },
+         [](CLinha& b, float v) { b.SemiRigidezInicial = v; }},
+        {"NSR_RJ", "GET_NSR_RJ", [](const CLinha& b) { return b.SemiRigidezFinal; },
+         [](CLinha& b, float v) { b.SemiRigidezFinal = v; }},
+    };
+    const std::optional<float> ri = Comum(barras, rigidezes[0].ler);
+    const std::optional<float> rj = Comum(barras, rigidezes[1].ler);
     const auto iguais = [](const std::optional<float>& v, float x) { return v && std::fabs(*v - x) <= 0.001f; };
-    const bool inicio = (ri && *ri > 0) || (iguais(ri, 0) && iguais(rj, 0));
-    f.Controle("rb_ri").Marcado = inicio;
-    f.Controle("rb_rj").Marcado = !inicio;
-    AtualizarRotulosUnidades(f);
-    f.DefinirModo(8);
-    f.rb_riClick();
-    for (Campo& c : campos)
-        c.Abrir(f);
-    if (f.Executar()) {
-        SalvarDesfazer();
-        const std::optional<float> novoRi = campos[0].Lido(f), novoRj = campos[1].Lido(f);
-        for (CLinha* b : barras) {
-            if (novoRi) b->SemiRigidezInicial = *novoRi;
-            if (novoRj) b->SemiRigidezFinal = *novoRj;
-        }
-        ModeloAlterado(1);
-    }
+    Passos passos;
+    passos.antes = [&] {
+        const bool inicio = (ri && *ri > 0) || (iguais(ri, 0) && iguais(rj, 0));
+        f.Controle("rb_ri").Marcado = inicio;
+        f.Controle("rb_rj").Marcado = !inicio;
+    };
+    passos.depois = [&] { f.rb_riClick(); };
+    EditarNoFormulario(*this, f, 8, barras, rigidezes, passos);
     FinalizarComando();
     return 1;
 }
@@ -409,15 +417,7 @@ int CGfx3D::ComandoCopiarPropriedades() {
         return 1;
     SalvarDesfazer();
     for (CLinha* b : Selecionados<CLinha>(lista)) {
-        if (b == origem) continue;
-        // The copy brings the source's place in the list along: the target keeps its own.
-        const std::int32_t numero = b->Numero, aux = b->Aux;
-        const bool selecionado = b->Selecionado;
-        origem->CopiarPara(b);
-        b->Numero = numero;
-        b->Aux = aux;
-        b->Selecionado = selecionado;
-        b->IdVigaMista = -1;
+        if (b != origem) CopiarPropriedadesBarra(*origem, *b);
     }
     ModeloAlterado(1);
     FinalizarComando();
@@ -502,15 +502,7 @@ int CGfx3D::ComandoCopiarPlano() {
         // Aux holds the matched reference bar's place in the bar list.
         auto* b = static_cast<CLinha*>(e);
         CLinha* fonte = b->Aux >= 0 ? lista.Barra(b->Aux) : nullptr;
-        if (!fonte || fonte == b) continue;
-        const std::int32_t numero = b->Numero, aux = b->Aux;
-        const bool selecionado = b->Selecionado;
-        fonte->CopiarPara(b);
-        b->Numero = numero;
-        b->Aux = aux;
-        b->Selecionado = selecionado;
-        // The copy would make it a member of the reference bar's composite beam.
-        b->IdVigaMista = -1;
+        if (fonte && fonte != b) CopiarPropriedadesBarra(*fonte, *b);
     }
     ModeloAlterado(1);
     FinalizarComando();
