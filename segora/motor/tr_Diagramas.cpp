@@ -73,6 +73,13 @@ bool TCombinacoes::CargasDiagrama(int p, int modo) {
     AplicarFatoresCombinacao(p);
     // A discarded second-order pass has zero results: its diagrams carry no load either.
     if (EmSegundaOrdem && PassoDescartado) return true;
+    // A second-order pass holds nec at its one combined column; every state's loads are read.
+    struct Estados {
+        int& nec;
+        const int antes;
+        ~Estados() { nec = antes; }
+    } estados{d_.nec, d_.nec};
+    d_.nec = static_cast<int>(FatorGama.size());
     for (int s = 0; s < static_cast<int>(FatorGama.size()); ++s) {
         if (Parar()) return false;
         // The forces take a state with its γ·ψ0 when that is positive, the displacements with ψ1,2.

@@ -267,7 +267,10 @@ TEST_F(CadeiaAnalise, DiagramasDaSegundaOrdem) {
     v->Modelo->Opcoes.MaxCiclos = 20;
     v->Modelo->Opcoes.ToleranciaConvergencia = 0.0001f;
     Analisar();
-    ASSERT_TRUE(v->Modelo->Analisado2Ordem);
+    std::string linhas;
+    for (const std::string& l : Mensagens.Linhas)
+        linhas += plat::AnsiParaUtf8(l) + "\n";
+    ASSERT_TRUE(v->Modelo->Analisado2Ordem) << linhas;
 
     const auto flecha = [&](double p, double f) {
         const double k = std::sqrt(p / EI);
@@ -301,12 +304,7 @@ TEST_F(CadeiaAnalise, DiagramasDaSegundaOrdem) {
 // the closed forms), and the composition names both bars.
 TEST_F(CadeiaAnalise, CapituloVigasMistasIgualAoRegistro) {
     const float L = 600, q = -0.5f;
-    CLinha* b1 = Barra(0, 0, 0, L / 2, 0, 0);
-    CLinha* b2 = Barra(L / 2, 0, 0, L, 0, 0);
-    Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
-    Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
-    Distribuida(b1, q);
-    Distribuida(b2, q);
+    const auto [b1, b2] = BiapoiadaDeDuasBarras(L, q);
     Combinacao("Combinação 1 - VM", {{0, 1.0f, 1.0f}});
     Combinacao("Combinação 2 - VM", {{0, 1.4f, 1.0f}});
     Combinacao("Combinação 3 - VM", {{0, 1.0f, 1.0f}});
