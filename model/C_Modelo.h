@@ -24,6 +24,10 @@
 #include "c_ListaGrupos.h"
 #include "c_ListaPilares1.h"
 
+namespace plat {
+class DocumentoRico;
+}
+
 // Profile that a bar without a usable profile name gets.
 inline constexpr const char* PerfilPadrao = "ILAM 76.2 8.45";
 
@@ -94,6 +98,14 @@ public:
     int Dimensionar(int modo);
     // True when the library computed the bar's ratios and they are numbers.
     bool BarraDimensionada(const CLinha& barra) const;
+
+    // The design report into the document (analysis/C_ModeloRelatorioDimensionamento.cpp): the
+    // heading, the designed bars' forces, resistances and ratios, the composite beams' bars and
+    // connectors and the quantities, as the 50 design-report items choose; 1.
+    int RelatorioDimensionamento(plat::DocumentoRico& documento);
+    // The material list: every profile and steel with its total length and weight, of the
+    // selected bars only when asked; 1.
+    int ListaMaterial(plat::DocumentoRico& documento, std::string_view nome, bool soSelecionadas);
 
     // Frees every diagram set of a per-combination list and empties it.
     static void LimparDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista);

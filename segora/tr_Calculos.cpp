@@ -423,6 +423,8 @@ bool TCalculos::AnaliseLinear() {
     RelatorioEnvoltoria();
     if (T() || !Combinacoes->GravarReacoesCombinacoes(combinacoes) || T()) return false;
     RelatorioReacoes();
+    if (T()) return false;
+    RelatorioVigasMistas();
 
     // 30-31: the report, when the run has its form, is saved only by a run that got here.
     if (T()) return false;
@@ -580,6 +582,26 @@ void TCalculos::RelatorioEnvoltoria() {
 void TCalculos::RelatorioReacoes() {
     if (!Relatorio || !RelatorioAtivo || !Dados || !Combinacoes) return;
     NovoRelatorio().RelReacoes(RegistrosCombinacoes(), Combinacoes->ReacoesPorCombinacao);
+}
+
+void TCalculos::RelatorioVigasMistas() {
+    if (!Relatorio || !RelatorioAtivo || !Dados) return;
+    ConsultaVigasMistas host;
+    host.Quantidade = [this] {
+        std::int32_t n = 0;
+        return Operacao(0, OP_LEITURA | OP_NUM_VIGAS_MISTAS, &n) ? static_cast<int>(n) : 0;
+    };
+    host.Registro = [this](int posicao) -> const S_DadosVigaMista* {
+        void* registro = nullptr;
+        Operacao(posicao, OP_LEITURA | OP_VIGA_MISTA, &registro);
+        return static_cast<const S_DadosVigaMista*>(registro);
+    };
+    host.Calcular = [this](std::int32_t id) { Operacao(id, OP_CALCULAR_VIGA_MISTA, nullptr); };
+    host.IdBarra = [this](int barra) {
+        std::int32_t id = -1;
+        return Operacao(barra, OP_LEITURA | OP_VIGA_MISTA_BARRA, &id) ? id : -1;
+    };
+    NovoRelatorio().RelVigasMistas(host);
 }
 
 void TCalculos::RelatorioEntrada() {

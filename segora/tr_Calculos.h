@@ -139,6 +139,8 @@ public:
     void RelatorioCombinacao(int posicao);
     void RelatorioEnvoltoria();
     void RelatorioReacoes();
+    // The composite beams' chapter, from the host's records.
+    void RelatorioVigasMistas();
     // The second-order chapter of one pass of the copy at that position.
     void RelatorioNaoLinear(int posicao, bool solicitacoes);
     // The report in the native format under the base path + ".rvf", then emptied; a failure is

@@ -657,6 +657,52 @@ void TRelatorioAnalise::RelReacoes(const std::vector<S_Combinacao>& combinacoes,
     }
 }
 
+void TRelatorioAnalise::RelVigasMistas(const ConsultaVigasMistas& host) {
+    if (!Ligada(14) || !host.Quantidade || !host.Registro) return;
+    const int n = host.Quantidade();
+    if (n <= 0) return;
+    TituloCapitulo("VIGAS MISTAS");
+    rel_.LinhaEmBranco();
+    TituloSecao("Análise das Vigas Mistas");
+    LinhaUnidades(FL());
+    const std::vector<std::string> cabecalhos = {"VM/L[m]", "Msd0", "Msd", "Vsd", "f1[mm]", "f2[mm]", "ft[mm]", "L/ft"};
+    rel_.CriarTabela(8);
+    rel_.LarguraColuna(0, W(0.75));
+    rel_.LarguraColunas(1, 3, LarguraColuna);
+    rel_.LarguraColunas(4, 7, W(0.75));
+    rel_.AjustarLarguraTabela();
+    for (int c = 0; c < 8; ++c)
+        rel_.TextoCelulaEx(cabecalhos[std::size_t(c)], 0, c, TX_NEGRITO, PR_CENTRALIZADO);
+    for (int i = 0; i < n; ++i) {
+        const S_DadosVigaMista* r = host.Registro(i);
+        if (!r) continue;
+        if (host.Calcular) host.Calcular(r->Id);
+        const double ft = std::fabs(double(r->Flecha1) + r->Flecha3);
+        Linha({"VM" + FormatarInteiro(r->Id) + "/" + FormatarNumero(r->Vao), FormatarNumero(double(r->RazaoMomentos) * r->MySd),
+               FormatarNumero(r->MySd), FormatarNumero(r->VzSd), FormatarNumero(r->Flecha1), FormatarNumero(r->Flecha3),
+               FormatarNumero(ft), ft > 1e-10 ? FormatarNumero(r->Vao * 1000.0 / ft) : "---"});
+    }
+    rel_.InserirTabela();
+    rel_.LinhaEmBranco();
+    TituloSecao("Composição das Vigas Mistas");
+    rel_.CriarTabela(2);
+    rel_.LarguraColuna(0, W(0.75));
+    rel_.LarguraColuna(1, W(3));
+    rel_.AjustarLarguraTabela();
+    rel_.TextoCelulaEx("VM", 0, 0, TX_NEGRITO, PR_CENTRALIZADO);
+    rel_.TextoCelulaEx("Barras", 0, 1, TX_NEGRITO, PR_CENTRALIZADO);
+    for (int i = 0; i < n; ++i) {
+        const S_DadosVigaMista* r = host.Registro(i);
+        if (!r) continue;
+        std::string barras;
+        for (int b = 0; host.IdBarra && b < d_.ne; ++b)
+            if (host.IdBarra(b) == r->Id) barras += (barras.empty() ? "" : ",") + FormatarInteiro(b + 1);
+        rel_.TextoCelula("VM" + FormatarInteiro(r->Id), 0);
+        rel_.TextoCelulaEx(barras, 1, 1, TX_NORMAL, PR_CENTRALIZADO);
+    }
+    rel_.InserirTabela();
+}
+
 void TRelatorioAnalise::RelCombinacaoNaoLinear(const S_Combinacao& c, int posicao, bool solicitacoes,
                                                 const ResultadosCombinacao& r, DestinoResultados& destino) {
     if (Desligada(5) && Desligada(6) && Desligada(7)) return;

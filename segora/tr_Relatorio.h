@@ -3,6 +3,7 @@
 // results of the combinations, written through the report builder from the engine tables.
 // A section whose data are missing writes nothing rather than stale values.
 #include "S_Combinacao.h"
+#include "S_DadosVigaMista.h"
 #include "tr_Combinacoes.h"
 #include "frm_relatorio.h"
 #include "tr_CalculosDados.h"
@@ -39,6 +40,15 @@ struct EnvoltoriaRelatorio {
 // files the analysis writes; a missing or short file leaves its table empty.
 ResultadosCombinacao LerResultadosArquivos(FonteEntrada& fonte, int posicao, int ndf, int nn, int ne);
 
+// What the composite-beam chapter asks the host: the number of beams, the record at a
+// position, the recomputing of a beam's design values (by its id) and the beam id of a bar.
+struct ConsultaVigasMistas {
+    std::function<int()> Quantidade;
+    std::function<const S_DadosVigaMista*(int posicao)> Registro;
+    std::function<void(std::int32_t id)> Calcular;
+    std::function<std::int32_t(int barra)> IdBarra;
+};
+
 class TRelatorioAnalise {
 public:
     TRelatorioAnalise(TFrel& rel, const TCalculosDados& dados, FonteEntrada& fonte);
@@ -64,6 +74,9 @@ public:
     void RelEnvoltoria(const EnvoltoriaRelatorio& e);
     // The reactions of each combination that is not a generated copy; one column per combination.
     void RelReacoes(const std::vector<S_Combinacao>& combinacoes, const Matriz<float>& reacoesPorCombinacao);
+    // The chapter "VIGAS MISTAS": each composite beam's design values, recomputed by the host
+    // from the linear results, and the bars that make it up. Only with its switch and a beam.
+    void RelVigasMistas(const ConsultaVigasMistas& host);
     // The second-order chapter of one pass of the copy at that position: end forces and
     // reactions (forces pass) or displacements, each table with its ".r2" file, which is
     // skipped when it cannot be written.

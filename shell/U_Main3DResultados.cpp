@@ -34,6 +34,7 @@
 #include "Sistema.h"
 #include "Texto.h"
 #include "U_unidades.h"
+#include "f_rtf.h"
 #include "Ui.h"
 
 namespace {
@@ -227,6 +228,9 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
         std::memcpy(itens, troca, sizeof troca);
         return true;
     };
+    Ganchos.RelatorioDimensionamento = [this](plat::DocumentoRico& d) {
+        if (Gfx3D) Gfx3D->Modelo->RelatorioDimensionamento(d);
+    };
     // The page switch and the requests reach the panel through the hooks.
     Ganchos.ExibirResultados = [this](int codigo) { ExibirResultados(static_cast<unsigned>(codigo)); };
     Ganchos.cmb_diag_combChange = [this] { cmb_diag_combChange(); };
@@ -314,7 +318,7 @@ void TFrm_Main::ExibirResultados(unsigned codigo) {
             ExibirResultados(0);
             return;
         }
-        plat::DocumentoRico doc;
+        plat::DocumentoRico doc = DocumentoRelatorioVisualizador();
         if (Ganchos.RelatorioDimensionamento) Ganchos.RelatorioDimensionamento(doc);
         MostrarRelatorio(doc);
         break;

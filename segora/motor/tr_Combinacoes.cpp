@@ -65,7 +65,8 @@ bool TCombinacoes::Preparar() {
 
 void TCombinacoes::AplicarFatoresCombinacao(int p) {
     const Hipotese* h = p >= 0 && p < static_cast<int>(hipoteses_.size()) ? &hipoteses_[p] : nullptr;
-    for (int i = 0; i < d_.nec; ++i) {
+    // Every load state, also in a second-order pass, where nec is its single combined column.
+    for (int i = 0; i < static_cast<int>(FatorGama.size()); ++i) {
         if (p < 0) {
             FatorGama[i] = FatorPsi0[i] = FatorPsi12[i] = 1.0f;
         } else if (!h || i >= MaximoEstadosCombinacao || !h->Ativo[i]) {
@@ -148,8 +149,12 @@ bool TCombinacoes::CombinarResultados(int p) {
         for (int e = 0; e < neq; ++e)
             ReacoesPorCombinacao[e][p] = d_.ReacoesCombinacao[e];
     if (Parar()) return false;
+    // A second-order copy gets its diagram files as a linear combination does: the forces pass
+    // its force diagrams, the displacements pass its deformed shape.
     if (EmSegundaOrdem)
-        return !PassoSolicitacoes || (GravarEsforcosCombinacao(p) && GravarReacoesCombinacao(p) && !Parar());
+        return PassoSolicitacoes ? GravarEsforcosCombinacao(p) && GravarDiagramas(p) && GravarReacoesCombinacao(p) &&
+                                       !Parar()
+                                 : GravarDiagramas(p) && !Parar();
     return GravarEsforcosCombinacao(p) && GravarResultadosCombinacao(p) && GravarReacoesCombinacao(p) &&
            GravarDiagramas(p) && !Parar();
 }

@@ -53,6 +53,7 @@ public:
     // A second-order pass combines its single solved column: its forces pass writes the end
     // forces and reactions of the copy, its displacements pass no file of these.
     bool EmSegundaOrdem = false, PassoSolicitacoes = true;
+    bool PassoDescartado = false; // the running second-order pass's results are zero
     Matriz<float> ReacoesPorCombinacao; // equations x positions (copies' columns stay 0)
 
     // Counts the linear combinations and sizes the combined tables; false, said, without memory.

@@ -71,11 +71,24 @@ bool TCombinacoes::CargasDiagrama(int p, int modo) {
     for (auto* tabela : {&d_.QyInicio, &d_.QyFim, &d_.QzInicio, &d_.QzFim})
         tabela->assign(ne, 0.0f);
     AplicarFatoresCombinacao(p);
-    for (int s = 0; s < d_.nec; ++s) {
+    // A discarded second-order pass has zero results: its diagrams carry no load either.
+    if (EmSegundaOrdem && PassoDescartado) return true;
+    // A second-order pass holds nec at its one combined column; every state's loads are read.
+    struct Estados {
+        int& nec;
+        const int antes;
+        ~Estados() { nec = antes; }
+    } estados{d_.nec, d_.nec};
+    d_.nec = static_cast<int>(FatorGama.size());
+    for (int s = 0; s < static_cast<int>(FatorGama.size()); ++s) {
         if (Parar()) return false;
         // The forces take a state with its γ·ψ0 when that is positive, the displacements with ψ1,2.
-        const bool forcas = EmSegundaOrdem || modo == 1;
-        const float c = forcas ? FatorGama[s] * FatorPsi0[s] : FatorPsi12[s];
+        // A second-order pass was loaded with the states its linear combination counts (γ·ψ0 > 0)
+        // and the factors of the pass: its end forces and the span loads must be the same case.
+        const float gp = FatorGama[s] * FatorPsi0[s];
+        const bool forcas = EmSegundaOrdem ? PassoSolicitacoes : modo == 1;
+        const float c = EmSegundaOrdem ? (gp > 1e-6f ? (forcas ? gp : FatorPsi12[s]) : 0.0f)
+                                       : (forcas ? gp : FatorPsi12[s]);
         if (forcas ? !(c > 1e-6f) : !(std::fabs(c) > 1e-6f)) continue;
         if (!d_.LerCargasDistribuidas(s + 1)) return false;
         for (const S_CargaDistribuida& carga : d_.CargasDistribuidas) {

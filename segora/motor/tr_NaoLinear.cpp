@@ -38,6 +38,7 @@ bool TAnaliseNaoLinear::Executar() {
     d_.Ciclo = -1;
     d_.EmSegundaOrdem = combinacoes_.EmSegundaOrdem = false;
     combinacoes_.PassoSolicitacoes = true;
+    combinacoes_.PassoDescartado = false;
     return ok && !Parar();
 }
 
@@ -233,6 +234,7 @@ bool TAnaliseNaoLinear::ExecutarPasso(int p, bool solicitacoes) {
     ZerarForcasNulas(d_);
     if (!d_.LerNos()) return false;
     combinacoes_.AplicarFatoresCombinacao(-1);
+    combinacoes_.PassoDescartado = descartado;
     if (descartado)
         for (auto* f : {&combinacoes_.FatorGama, &combinacoes_.FatorPsi0, &combinacoes_.FatorPsi12})
             std::fill(f->begin(), f->end(), 0.0f);

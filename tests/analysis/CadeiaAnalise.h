@@ -76,17 +76,22 @@ protected:
         Analisar();
         return b;
     }
-    // A simply supported beam of two bars along X under q in state 0, analysed in one combination.
-    std::pair<CLinha*, CLinha*> VigaBiapoiadaDeDuasBarras(float L, float q) {
+    // A simply supported beam of two bars along X under q in state 0.
+    std::pair<CLinha*, CLinha*> BiapoiadaDeDuasBarras(float L, float q) {
         CLinha* b1 = Barra(0, 0, 0, L / 2, 0, 0);
         CLinha* b2 = Barra(L / 2, 0, 0, L, 0, 0);
         Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
         Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
         Distribuida(b1, q);
         Distribuida(b2, q);
+        return {b1, b2};
+    }
+    // The same, analysed in one combination.
+    std::pair<CLinha*, CLinha*> VigaBiapoiadaDeDuasBarras(float L, float q) {
+        const auto barras = BiapoiadaDeDuasBarras(L, q);
         Combinacao("C1", {{0, 1.0f, 1.0f}});
         Analisar();
-        return {b1, b2};
+        return barras;
     }
     // A node's displacement component from the combination's summary file (node list order).
     float Deslocamento(int combinacao, const CPonto* no, int componente) {

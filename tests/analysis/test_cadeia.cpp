@@ -241,6 +241,100 @@ TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
     EXPECT_NEAR(std::fabs(pilar->Resultados[0]), P, 1e-3 * P);
 }
 
+// A cantilever column marked for second order: P and a lateral H at its top along X in state 0
+// (γ 1.4, ψ1,2 1), a lateral q along Y on its bars in state 1 (γ 1.4, ψ1,2 0). The copy gets
+// its diagram files: the forces pass's base moment of the X bending is the beam-column's for
+// 1.4 P and 1.4 H, its shear along the Y bending grows by 1.4 q; the deformed shape is the
+// displacements pass's: the X deflection of P and H and nothing along Y, where its loads count
+// with ψ1,2 = 0.
+TEST_F(CadeiaAnalise, DiagramasDaSegundaOrdem) {
+    const float h = 400, H = 10, q = 0.05f;
+    CLinha* pilar = Barra(0, 0, 0, 0, 0, h / 2);
+    CLinha* topo = Barra(0, 0, h / 2, 0, 0, h);
+    Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+    pilar->Dimensionamento->Iz = topo->Dimensionamento->Iz = Iy;
+    const double EI = double(E) * Iy, Pcr = M_PI * M_PI * EI / (4.0 * h * h);
+    const float P = static_cast<float>(0.3 * Pcr);
+    ASSERT_EQ(v->Modelo->Carregamentos.AdicionarEstado("Lateral"), 1);
+    Concentrada(topo->NoFinal, 0, H, 0);
+    Concentrada(topo->NoFinal, 2, -P, 0);
+    for (CLinha* b : {pilar, topo})
+        ASSERT_TRUE(v->Modelo->Carregamentos.Distribuidas.AdicionarForca(q, q, EIXO_GLOBAL_Y, 1, 1, b));
+    S_Combinacao* c = Combinacao("C1", {{0, 1.4f, 1.0f}, {1, 1.4f, 1.0f}});
+    c->Psi12[1] = 0.0f;
+    c->SegundaOrdem = true;
+    v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+    v->Modelo->Opcoes.MaxCiclos = 20;
+    v->Modelo->Opcoes.ToleranciaConvergencia = 0.0001f;
+    Analisar();
+    std::string linhas;
+    for (const std::string& l : Mensagens.Linhas)
+        linhas += plat::AnsiParaUtf8(l) + "\n";
+    ASSERT_TRUE(v->Modelo->Analisado2Ordem) << linhas;
+
+    const auto flecha = [&](double p, double f) {
+        const double k = std::sqrt(p / EI);
+        return f * (std::tan(k * h) - k * h) / (p * k);
+    };
+    const int n = ArquivosAnalise::EstacoesDiagrama;
+    // The column's bending along X is about the local axis whose linear base moment is 1.4 H h.
+    const bool xEmY = std::fabs(std::fabs(Valores(".dmomY1")[0]) - 1.4 * H * h) < 1e-3 * H * h;
+    const std::string momentoX = xEmY ? ".dmomY" : ".dmomZ", cortanteY = xEmY ? ".dcory" : ".dcorz";
+    EXPECT_NEAR(std::fabs(Valores(momentoX + "1")[0]), 1.4 * H * h, 1e-3 * H * h);
+    const double amplificado = 1.4 * H * h + 1.4 * P * flecha(1.4 * P, 1.4 * H);
+    EXPECT_NEAR(std::fabs(Valores(momentoX + "2")[0]), amplificado, 0.01 * amplificado);
+    for (const char* linear : {"1", "2"}) {
+        const auto v = Valores(cortanteY + linear);
+        ASSERT_EQ(v.size(), 2u * n);
+        EXPECT_NEAR(std::fabs(v[n - 1] - v[0]), 1.4 * q * h / 2, 1e-3 * q * h) << linear;
+    }
+    // The forces pass writes no deformed shape over the displacements pass's.
+    const auto linear = Valores(".ddefo1"), segunda = Valores(".ddefo2");
+    ASSERT_EQ(segunda.size(), 2u * 3 * n);
+    const double topoLinear = H * h * h * h / (3 * EI), topoSegunda = flecha(P, H);
+    EXPECT_NEAR(linear[3 * n + 3 * (n - 1)], topoLinear, 1e-3 * topoLinear);
+    EXPECT_NEAR(segunda[3 * n + 3 * (n - 1)], topoSegunda, 0.01 * topoSegunda);
+    for (int k = 0; k < 2 * n; ++k)
+        EXPECT_NEAR(segunda[3 * k + 1], 0.0, 1e-6) << k;
+}
+
+// The linear report's composite-beam chapter: a simply supported beam of two bars made one
+// composite beam, with its three design combinations. The chapter's line holds the record as
+// the host recomputed it from the results (the moment and shear of the second combination by
+// the closed forms), and the composition names both bars.
+TEST_F(CadeiaAnalise, CapituloVigasMistasIgualAoRegistro) {
+    const float L = 600, q = -0.5f;
+    const auto [b1, b2] = BiapoiadaDeDuasBarras(L, q);
+    Combinacao("Combinação 1 - VM", {{0, 1.0f, 1.0f}});
+    Combinacao("Combinação 2 - VM", {{0, 1.4f, 1.0f}});
+    Combinacao("Combinação 3 - VM", {{0, 1.0f, 1.0f}});
+    v->Modelo->Travamentos.AdicionarVigaMista(1, true);
+    b1->IdVigaMista = b2->IdVigaMista = 1;
+    std::memset(v->Modelo->TextoRelatorio, '1', 50);
+    Analisar();
+    const S_DadosVigaMista& d = *Geo().Barras.VigasMistas.at(0)->Dados;
+    EXPECT_NEAR(d.MySd, 1.4 * std::fabs(q) * L * L / 8, 1e-3 * std::fabs(q) * L * L);
+    EXPECT_NEAR(d.VzSd, 1.4 * std::fabs(q) * L / 2, 1e-3 * std::fabs(q) * L);
+    EXPECT_NEAR(d.Vao, L / 100, 1e-4);
+    ASSERT_GT(std::fabs(d.Flecha3), 0.0f);
+
+    const auto doc = plat::CarregarDocumento(WorkSpace() + ArquivosAnalise::NomeBase + ".rvf");
+    ASSERT_TRUE(doc);
+    const std::string texto = doc->TextoPlano();
+    const std::size_t capitulo = texto.find(". VIGAS MISTAS\n");
+    ASSERT_NE(capitulo, std::string::npos) << texto;
+    const std::string parte = texto.substr(capitulo);
+    EXPECT_NE(parte.find("Análise das Vigas Mistas"), std::string::npos);
+    EXPECT_NE(parte.find("\nVM/L[m]\tMsd0\tMsd\tVsd\tf1[mm]\tf2[mm]\tft[mm]\tL/ft\n"), std::string::npos);
+    const auto linha = LinhaRelatorio(parte, "VM1/", 1);
+    ASSERT_EQ(linha.size(), 7u) << parte;
+    const double ft = std::fabs(double(d.Flecha1) + d.Flecha3);
+    const double esperados[7] = {d.RazaoMomentos * d.MySd, d.MySd, d.VzSd, d.Flecha1, d.Flecha3, ft, d.Vao * 1000 / ft};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_NEAR(linha[k], esperados[k], 0.006 + 0.006 * std::fabs(esperados[k])) << k;
+    EXPECT_NE(parte.find("\nVM\tBarras\nVM1\t1,2\n"), std::string::npos) << parte;
+}
+
 // The extreme-results forms over the analysed simply supported beam of two bars: the rows
 // hold the closed-form extremes, the bar offered first keeps a tie, and a row that no bar
 // reaches keeps the form's initial texts.

@@ -246,6 +246,44 @@ TEST(RelatorioSecoes, DadosAusentesNaoEscrevemNada) {
     EXPECT_FALSE(sem.Tem("Cedimentos"));
 }
 
+// The composite-beam chapter: each line shows the record after the host recomputed it; no
+// deflection gives "---" under L/ft; a beam no bar refers to has an empty list of bars; without
+// its switch or without a beam the chapter is not written.
+TEST(RelatorioSecoes, VigasMistas) {
+    AplicacaoDeTeste();
+    std::vector<S_DadosVigaMista> vigas = {DadosVigaMistaNovos(3), DadosVigaMistaNovos(5)};
+    vigas[0].Vao = 6, vigas[0].RazaoMomentos = 0.5f, vigas[0].VzSd = 4, vigas[0].Flecha1 = 12, vigas[0].Flecha3 = 8;
+    vigas[1].Vao = 4.5f, vigas[1].RazaoMomentos = 1, vigas[1].Flecha1 = 2, vigas[1].Flecha3 = -2;
+    std::vector<std::int32_t> calculadas;
+    ConsultaVigasMistas host;
+    host.Quantidade = [&] { return static_cast<int>(vigas.size()); };
+    host.Registro = [&](int i) { return &vigas.at(std::size_t(i)); };
+    host.Calcular = [&](std::int32_t id) {
+        calculadas.push_back(id);
+        for (auto& v : vigas)
+            if (v.Id == id) v.MySd = 10.0f * id;
+    };
+    host.IdBarra = [](int barra) { return barra == 1 ? -1 : 3; };
+
+    Relatorio rr("");
+    rr.r.RelVigasMistas(host);
+    EXPECT_EQ(calculadas, (std::vector<std::int32_t>{3, 5}));
+    for (const char* t : {". VIGAS MISTAS\n", ". Análise das Vigas Mistas\n", "Unidades: kN-m\n",
+                          "\nVM/L[m]\tMsd0\tMsd\tVsd\tf1[mm]\tf2[mm]\tft[mm]\tL/ft\n"
+                          "VM3/6\t15\t30\t4\t12\t8\t20\t300\n"
+                          "VM5/4.5\t50\t50\t0\t2\t-2\t0\t---\n",
+                          ". Composição das Vigas Mistas\n", "\nVM\tBarras\nVM3\t1,3\nVM5\t\n"})
+        EXPECT_TRUE(rr.Tem(t)) << t << "\n" << rr.Texto();
+
+    Relatorio desligado("11111111111111011");
+    desligado.r.RelVigasMistas(host);
+    vigas.clear();
+    Relatorio semVigas("");
+    semVigas.r.RelVigasMistas(host);
+    for (const Relatorio* r : {&desligado, &semVigas})
+        EXPECT_FALSE(r->Tem("VIGAS MISTAS"));
+}
+
 // The results of a combination read from result files in the analysis's layout: every value
 // the report prints is the file's value.
 TEST(RelatorioSecoes, ResultadosIguaisAosArquivos) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 using namespace segora;
@@ -265,6 +266,15 @@ TEST(SegundaOrdem, BalancoAbaixoEAcimaDaCargaCritica) {
             // Discarded: nothing of the unstable pass is handed on.
             for (float v : p.Deslocamentos)
                 ASSERT_EQ(v, 0.0f);
+            // The copy still gets its diagram files, of zeros.
+            for (const char* ext : {".dmomY2", ".dcory2", ".dnor2", ".ddefo2"}) {
+                const std::string& f = s.destino.Arquivos[ext];
+                ASSERT_GT(f.size(), 4u) << ext;
+                std::vector<float> v((f.size() - 4) / 4);
+                std::memcpy(v.data(), f.data() + 4, v.size() * 4);
+                for (float x : v)
+                    ASSERT_EQ(x, 0.0f) << ext;
+            }
         }
     }
     {

@@ -148,6 +148,24 @@ TEST_F(PainelResultados, DesignReportOptionsGoThroughTheToolFormAndCancelReturns
     Frm_Ferramentas = nullptr;
 }
 
+// Without a hook of the test's own, the page shows the model's design report with the items
+// the tool form returned (every item: the design table and the quantities, empty here).
+TEST_F(PainelResultados, DesignReportIsTheModelsOwn) {
+    TFrm_Ferramentas ferramentas;
+    Frm_Ferramentas = &ferramentas;
+    std::memset(M().TextoRelatorio + 50, 1, 50);
+    ui.Responder(plat::IDOK);
+    janela->ExibirResultados(5);
+    Frm_Ferramentas = nullptr;
+    EXPECT_TRUE(V().Exibir->ExibirRelatorio);
+    EXPECT_TRUE(janela->Dimensionamento1->isChecked());
+    const std::string texto = plat::QStringParaAnsi(janela->memRelat->toPlainText());
+    EXPECT_NE(texto.find("Quelmar 3D / DIMENSIONAMENTO\nCliente: "), std::string::npos) << texto;
+    for (const char* t : {"\n1. DIMENSIONAMENTO\n", "\n2. QUADRO DE QUANTITATIVOS\n"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << texto;
+    EXPECT_NE(texto.find("Peso Total: 0 kgf"), std::string::npos) << texto;
+}
+
 TEST_F(PainelResultados, CombinationListKeepsItsChoiceAndHidesSecondOrderCopiesWithoutResults) {
     for (const char* nome : {"C1", "C2", "C1_NL"})
         M().AdicionarCombinacao(nome);

@@ -1,0 +1,170 @@
+// The design report and the material list over designed bars: the sample project designed by
+// the real profiles library after a real analysis, and small models for the grouping rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "CadeiaAnalise.h"
+#include "FormatarValor.h"
+#include "TextoRico.h"
+#include "Numeros.h"
+#include "U_TiposBarra.h"
+#include "U_unidades.h"
+
+namespace {
+
+class RelatorioDimensionamento : public CadeiaAnalise {
+protected:
+    void TearDown() override {
+        UnidadeComprimentoAtual = unidades_[0];
+        UnidadeForcaAtual = unidades_[1];
+        CadeiaAnalise::TearDown();
+    }
+    CGeometria& Geo() const { return v->Modelo->Geometria; }
+    // The sample project, analysed and designed by the profiles library of the program folder.
+    void ExemploDimensionado() {
+        std::string projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+        ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+        Analisar();
+        CModelo& m = *v->Modelo;
+        ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+        for (int i = 0; i < Geo().Barras.Count(); ++i)
+            Geo().Barras.Barra(i)->Selecionado = true;
+        ASSERT_GE(m.Dimensionar(2), 1);
+    }
+    // A bar the library would have designed: profile, steel and weight per metre.
+    static void Projetada(CLinha* b, const char* perfil, const char* aco, float peso) {
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", perfil);
+        std::snprintf(d.Aco, sizeof d.Aco, "%s", aco);
+        d.PesoLinear = peso;
+        d.MascaraRazoes = 1;
+        d.Razoes[0] = 0.5f;
+    }
+
+    std::int16_t unidades_[2] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+};
+
+// The material list of the designed sample (m, kN): its four bars keep the default profile,
+// 8.45 kgf/m in MR250; two columns of 5 m and two rafters rising 1.5 m over 5 m make one line.
+TEST_F(RelatorioDimensionamento, ListaMaterialDoExemploComPesosCalculadosAMao) {
+    ExemploDimensionado();
+    const double comprimento = 2 * 5.0 + 2 * std::sqrt(5.0 * 5.0 + 1.5 * 1.5), peso = 8.45 * comprimento;
+    plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+    ASSERT_EQ(v->Modelo->ListaMaterial(doc, "Pórtico", false), 1);
+    EXPECT_EQ(doc.TextoPlano(), "\nLISTA DE MATERIAL: Pórtico\n\nUnidades: kN-m\n\nPerfil\tAço\tL total\tPeso(kgf)\n"
+                                "ILAM 76.2 8.45\tMR250\t" +
+                                    FormatarValor(comprimento) + "\t" + FormatarValor(peso) +
+                                    "\n\nPeso Total: " + FormatarValor(peso) + " kgf\n\n");
+    EXPECT_EQ(FormatarValor(peso), "172.72");
+}
+
+// The design report of the designed sample with every item: each designed bar's group holds its
+// record's forces, resistances and ratios (the governing side of the axial force), its largest
+// ratio, length and profile; the quantities follow as section 2, with the total weight.
+TEST_F(RelatorioDimensionamento, RelatorioDoExemploIgualAosRegistros) {
+    ExemploDimensionado();
+    CModelo& m = *v->Modelo;
+    std::memset(m.TextoRelatorio + 50, 0, 50);
+    for (int k : {0, 15, 16, 17, 18})
+        m.TextoRelatorio[50 + k] = 1;
+    plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+    ASSERT_EQ(m.RelatorioDimensionamento(doc), 1);
+    const std::string r = doc.TextoPlano();
+    EXPECT_NE(r.find("Quelmar 3D / DIMENSIONAMENTO\nCliente: "), std::string::npos) << r;
+    EXPECT_NE(r.find("\n1. DIMENSIONAMENTO\n\nUnidades: "), std::string::npos) << r;
+    EXPECT_NE(r.find("\nBarra\t\tNormal\tCortante Y\tCortante Z\tMomento X\tMomento Y\tMomento Z\tEq. Int. Max.\tComp."
+                     "\tDimensionamento\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("\n2. QUADRO DE QUANTITATIVOS\n"), std::string::npos) << r;
+    EXPECT_EQ(r.find("VIGA MISTA"), std::string::npos);
+    const auto F = [](double x) { return FormatarValor(x); };
+    const auto razao = [](double s, double res) { return plat::FormatarFloat(std::fabs(s / res), "0.##"); };
+    int projetadas = 0;
+    for (int i = 0; i < Geo().Barras.Count(); ++i) {
+        const CLinha& b = *Geo().Barras.Barra(i);
+        if (!m.BarraDimensionada(b)) continue;
+        ++projetadas;
+        const S_DadosDimensionamento& d = *b.Dimensionamento;
+        const bool positivo = std::fabs(d.SolNMax) / std::fabs(d.ResNMax) > std::fabs(d.SolNMin) / std::fabs(d.ResNMin);
+        const float n = positivo ? d.SolNMax : d.SolNMin, rn = positivo ? d.ResNMax : d.ResNMin;
+        const std::string grupo =
+            "\n" + std::to_string(i + 1) + "\tSol.\t" + F(n) + "\t" + F(d.SolVy) + "\t" + F(d.SolVz) + "\t" +
+            F(b.Resultados[15]) + "\t" + F(d.SolMy) + "\t" + F(d.SolMz) + "\t" + F(MaiorRazaoDimensionamento(d)) + "\t" +
+            F(b.Comprimento()) + "\t" + std::string(d.Perfil) + "\n \tRes.\t" + F(rn) + "\t" + F(d.ResVy) + "\t" +
+            F(d.ResVz) + "\t---\t" + F(d.ResMy) + "\t" + F(d.ResMz) + "\t \t \t \n \tSd/Rd\t" +
+            (std::fabs(n) < 0.001f ? "---" : razao(n, rn)) + "\t" + razao(d.SolVy, d.ResVy) + "\t" +
+            razao(d.SolVz, d.ResVz) + "\t---\t" + razao(d.SolMy, d.ResMy) + "\t" + razao(d.SolMz, d.ResMz) +
+            "\t \t \t \n";
+        EXPECT_NE(r.find(grupo), std::string::npos) << grupo << "\n" << r;
+    }
+    EXPECT_GT(projetadas, 0);
+}
+
+// The grouping rules of the material list, in cm: profiles equal up to " TR " and a steel
+// that contains the group's form one line; a name that is all truss suffix, a bar not designed
+// and a composite beam without results are left out; an analysed composite beam without a
+// span weighs nothing rather than a division by zero; concrete bars count in the list but not
+// in the report's quantities; only the selected bars when asked; an empty model totals 0.
+TEST_F(RelatorioDimensionamento, AgrupamentoDaListaDeMaterial) {
+    CLinha* t1 = Barra(0, 0, 0, 200, 0, 0);
+    CLinha* t2 = Barra(200, 0, 0, 500, 0, 0);
+    CLinha* so = Barra(500, 0, 0, 600, 0, 0);
+    CLinha* concreto = Barra(0, 0, 0, 0, 0, 400);
+    CLinha* livre = Barra(0, 0, 400, 100, 0, 400);
+    CLinha* mista = Barra(100, 0, 400, 300, 0, 400);
+    Projetada(t1, "CX 100 TR 1", "A36", 10);
+    Projetada(t2, "CX 100 TR 2", "ASTM A36", 99);
+    Projetada(so, "TR 30", "A36", 5);
+    Projetada(concreto, "W 150 13.0", "A572", 13);
+    concreto->Tipo = TIPO_ELEMENTO_CONCRETO;
+    std::snprintf(livre->Dimensionamento->Perfil, 48, "%s", "W 200 15.0");
+    CVM& vm = v->Modelo->Travamentos.AdicionarVigaMista(1, true);
+    mista->IdVigaMista = 1;
+    CopiarCampoTexto(vm.Dados->perfil, "VS 300");
+    CopiarCampoTexto(vm.Dados->Aco, "A36");
+    vm.Dados->pesoT = 120, vm.Dados->pesoC = 20, vm.Dados->Vao = 0, vm.Dados->Analisado = 1;
+
+    const auto F = [](double x) { return FormatarValor(x); };
+    plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+    const std::string cabecalho = "\nPerfil\tAço\tL total\tPeso(kgf)\n";
+    ASSERT_EQ(v->Modelo->ListaMaterial(doc, "Galpão", false), 1);
+    EXPECT_NE(doc.TextoPlano().find("LISTA DE MATERIAL: Galpão\n\nUnidades: kgf-cm\n" + cabecalho + "CX 100\tA36\t" +
+                                    F(500) + "\t" + F(50) + "\nW 150 13.0\tA572\t" + F(400) + "\t" + F(52) +
+                                    "\nVS 300\tA36\t" + F(200) + "\t0\n\nPeso Total: " + F(102) + " kgf\n"),
+              std::string::npos)
+        << doc.TextoPlano();
+
+    vm.Dados->Analisado = 0;
+    t2->Selecionado = concreto->Selecionado = true;
+    ASSERT_EQ(v->Modelo->ListaMaterial(doc, "S", true), 1);
+    EXPECT_NE(doc.TextoPlano().find(cabecalho + "CX 100\tASTM A36\t" + F(300) + "\t" + F(297) + "\nW 150 13.0\tA572\t" +
+                                    F(400) + "\t" + F(52) + "\n\nPeso Total: " + F(349) + " kgf\n"),
+              std::string::npos)
+        << doc.TextoPlano();
+
+    // The report's quantities alone (item 18): no design table, the composite sections before the
+    // quantities, concrete left out.
+    char* itens = v->Modelo->TextoRelatorio + 50;
+    std::memset(itens, 0, 50);
+    itens[18] = 1;
+    ASSERT_EQ(v->Modelo->RelatorioDimensionamento(doc), 1);
+    const std::string r = doc.TextoPlano();
+    EXPECT_EQ(r.find("DIMENSIONAMENTO\n\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("\n1. BARRAS VIGA MISTA\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("\n3. QUADRO DE QUANTITATIVOS\n\nUnidades: kgf-cm\n\nGrupo\tPeso(kgf)\n1\t" + F(50) +
+                     "\n\nPeso Total: " + F(50) + " kgf\n"),
+              std::string::npos)
+        << r;
+
+    while (Geo().Barras.Count() > 0)
+        Geo().Barras.Excluir(0);
+    ASSERT_EQ(v->Modelo->ListaMaterial(doc, "", false), 1);
+    EXPECT_NE(doc.TextoPlano().find(cabecalho + "\nPeso Total: 0 kgf\n"), std::string::npos) << doc.TextoPlano();
+}
+
+} // namespace
