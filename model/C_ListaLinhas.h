@@ -5,6 +5,7 @@
 // multi-bar editing, and names and renumbers bars.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -178,9 +179,12 @@ public:
     // selected bar was too short to divide.
     bool DividirSelecionadas(int partes);
     // 1 when the selected bars form one straight chain (within 5 degrees); then, unless only
-    // testing, the first bar runs from one chain end to the other and the others go. A
-    // failure shows its message box and answers 0.
-    int UnirColineares(bool apenasTestar);
+    // testing, the first bar runs from one chain end to the other and the others go. The
+    // chain stays split at each inner node where another bar meets it and at each inner node
+    // `manter` accepts; `cadeia` receives the chain's nodes from one end to the other, split
+    // nodes included. A failure shows its message box and answers 0.
+    int UnirColineares(bool apenasTestar, const std::function<bool(const CPonto&)>& manter = nullptr,
+                       std::vector<CPonto*>* cadeia = nullptr);
     // Moves the bar's ends to the two points; each end node's restraints and concentrated
     // loads go with it to the node there.
     void MoverBarra(int posicao, float x1, float y1, float z1, float x2, float y2, float z2);

@@ -1,6 +1,7 @@
 // Geometric editing of the bar list: dividing, joining collinear bars, moving and copying,
 // arrays, mirrors, rotation and scaling of the selected bars.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -259,7 +260,8 @@ bool CListaLinhas::DividirSelecionadas(int partes) {
     return todas;
 }
 
-int CListaLinhas::UnirColineares(bool apenasTestar) {
+int CListaLinhas::UnirColineares(bool apenasTestar, const std::function<bool(const CPonto&)>& manter,
+                                 std::vector<CPonto*>* cadeia) {
     std::vector<CLinha*> barras = Selecionadas(*this);
     std::erase_if(barras, [](const CLinha* b) { return !b->NoInicial || !b->NoFinal; });
     if (barras.size() < 2 || !Pontos) return 0;
@@ -303,24 +305,23 @@ int CListaLinhas::UnirColineares(bool apenasTestar) {
         if (angulo > AnguloMaximoColineares) return falhar("As barras selecionadas devem formar uma reta!");
     }
 
-    DefinirSelecao(false);
-    if (apenasTestar) {
-        for (CLinha* b : barras)
-            b->Selecionado = true;
-        return 1;
-    }
     // The join is split at every inner node where a bar outside the chain meets it, so that
-    // bar stays connected.
+    // bar stays connected, and at every inner node the caller wants kept.
     CPonto* p = pontas[0];
     CPonto* q = pontas[1];
     std::vector<CPonto*> nosCadeia;
+    const auto acrescentar = [&nosCadeia](CPonto* no) {
+        if (std::find(nosCadeia.begin(), nosCadeia.end(), no) == nosCadeia.end()) nosCadeia.push_back(no);
+    };
     for (CEntidade* e : *this) {
         const auto* b = static_cast<const CLinha*>(e);
         if (std::find(barras.begin(), barras.end(), b) != barras.end()) continue;
         for (CPonto* no : {b->NoInicial, b->NoFinal})
-            if (no && no->Aux == 2 && std::find(nosCadeia.begin(), nosCadeia.end(), no) == nosCadeia.end())
-                nosCadeia.push_back(no);
+            if (no && no->Aux == 2) acrescentar(no);
     }
+    if (manter)
+        for (CEntidade* e : *Pontos)
+            if (e->Aux == 2 && manter(*static_cast<CPonto*>(e))) acrescentar(static_cast<CPonto*>(e));
     const auto ao = [p, q](const CPonto* no) {
         return (double(no->X) - p->X) * (double(q->X) - p->X) +
                (double(no->Y) - p->Y) * (double(q->Y) - p->Y) +
@@ -330,6 +331,14 @@ int CListaLinhas::UnirColineares(bool apenasTestar) {
               [&](const CPonto* a, const CPonto* b) { return ao(a) < ao(b); });
     nosCadeia.insert(nosCadeia.begin(), p);
     nosCadeia.push_back(q);
+    if (cadeia) *cadeia = nosCadeia;
+
+    DefinirSelecao(false);
+    if (apenasTestar) {
+        for (CLinha* b : barras)
+            b->Selecionado = true;
+        return 1;
+    }
     const std::size_t trechos = nosCadeia.size() - 1; // never more than the chain's bars
     for (std::size_t i = 0; i < barras.size(); ++i) {
         if (i < trechos)

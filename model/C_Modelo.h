@@ -139,6 +139,26 @@ public:
     // the load at the part's ends. False when a selected bar was too short to divide (it
     // stays as it was).
     bool DividirBarrasSelecionadas(int partes);
+    // Splits the bar at a node that lies on it: with `novaNoFim` the bar keeps the part from
+    // its start and a new bar runs from the node to the former end, else the bar keeps the
+    // part to its end and the new bar runs from the former start to the node. The new bar
+    // takes the bar's properties and design data; each outer end keeps its releases and
+    // semi-rigid factor and the new joint is rigid; each distributed load goes to both
+    // parts, a varying one with its value at the node. The new bar, null when the node is
+    // one of the bar's ends.
+    CLinha* PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim);
+    // Connects the bar's start (or end) to the node. When no other bar used the old end
+    // node, its support data and concentrated loads go to the new node with the bar end.
+    void LigarExtremidade(CLinha& barra, bool inicio, CPonto* no);
+    // Joins the selected collinear bars (CListaLinhas::UnirColineares) so that what they
+    // carry stays where it acts: an inner node with a support, a bracing mark or a
+    // concentrated load splits the chain like a bar meeting it; each joined stretch takes the
+    // properties of its first bar in list order, the releases of its two outer ends and its
+    // bars' distributed loads as single loads. Refused with a message box, changing nothing,
+    // when a stretch's loads are not one load over it (different values, a gap, a varying
+    // load that bends). Only testing, nothing is joined and the bars stay selected. 1 when
+    // the bars can be (or were) joined.
+    int UnirBarrasSelecionadas(bool apenasTestar);
     // The bars for the detailing module: "Linha<i>_x0", "_y0", "_x1", "_y1" with the screen
     // positions of the end nodes of bar i, and "nLinhas".
     void ExportarLinhas2D(plat::ListaTextos& linhas) const;

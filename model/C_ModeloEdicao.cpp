@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "Texto.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
+#include "Ui.h"
 
 namespace {
 
@@ -460,6 +462,30 @@ void CModelo::ExportarLinhas2D(plat::ListaTextos& linhas) const {
 
 // ---- Division ------------------------------------------------------------------------------------
 
+namespace {
+
+// A copy of the distributed load on another bar with its own end values.
+void CopiarCargaParaBarra(CListaCDistribuidas& lista, const CCDistribuida& origem, CLinha* barra, double qi,
+                          double qf) {
+    auto* nova = new CCDistribuida();
+    nova->Barra = barra;
+    nova->DeForca = origem.DeForca;
+    nova->Forma = origem.Forma;
+    nova->Eixo = origem.Eixo;
+    nova->Estado = origem.Estado;
+    nova->Qi = qi;
+    nova->Qf = qf;
+    std::copy(std::begin(origem.PalavrasReserva), std::end(origem.PalavrasReserva),
+              std::begin(nova->PalavrasReserva));
+    nova->Numero = lista.Add(nova);
+}
+
+bool CargaVariavel(const CCDistribuida& carga) {
+    return carga.DeForca && carga.Forma > 3;
+}
+
+} // namespace
+
 bool CModelo::DividirBarrasSelecionadas(int partes) {
     CListaLinhas& barras = Geometria.Barras;
     CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
@@ -481,26 +507,283 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
         for (CCDistribuida* carga : cargas) {
             const double qi = carga->Qi, qf = carga->Qf;
             // A varying load takes at each part's ends its value at that point of the span.
-            const bool variavel = carga->DeForca && carga->Forma > 3;
+            const bool variavel = CargaVariavel(*carga);
             const auto valor = [&](std::size_t k) {
                 return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0;
             };
-            for (std::size_t k = 1; k < pecas.size(); ++k) {
-                if (!pecas[k]) continue;
-                auto* nova = new CCDistribuida();
-                nova->Barra = pecas[k];
-                nova->DeForca = carga->DeForca;
-                nova->Forma = carga->Forma;
-                nova->Eixo = carga->Eixo;
-                nova->Estado = carga->Estado;
-                nova->Qi = variavel ? valor(k) : qi;
-                nova->Qf = variavel ? valor(k + 1) : qf;
-                std::copy(std::begin(carga->PalavrasReserva), std::end(carga->PalavrasReserva),
-                          std::begin(nova->PalavrasReserva));
-                nova->Numero = distribuidas.Add(nova);
-            }
+            for (std::size_t k = 1; k < pecas.size(); ++k)
+                if (pecas[k])
+                    CopiarCargaParaBarra(distribuidas, *carga, pecas[k], variavel ? valor(k) : qi,
+                                         variavel ? valor(k + 1) : qf);
             if (variavel) carga->Qf = valor(1);
         }
     }
     return todas;
+}
+
+// ---- Splitting bars and reconnecting bar ends -------------------------------------------------
+
+
+CLinha* CModelo::PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim) {
+    CListaLinhas& barras = Geometria.Barras;
+    CPonto* inicio = barra.NoInicial;
+    CPonto* fim = barra.NoFinal;
+    if (!no || !inicio || !fim || no == inicio || no == fim) return nullptr;
+    const double comprimento = barra.Comprimento();
+    if (!(comprimento > 0)) return nullptr;
+    // Where the node falls along the bar, from its start: the varying loads take their value there.
+    const double t = std::clamp(double(inicio->Distancia(*no)) / comprimento, 0.0, 1.0);
+
+    CLinha* nova = barras.Barra(novaNoFim ? barras.AdicionarBarraNos(no, fim) : barras.AdicionarBarraNos(inicio, no));
+    if (!nova) return nullptr;
+    const std::int32_t posicao = nova->Numero;
+    barra.CopiarPara(nova);
+    nova->Numero = posicao;
+    nova->Selecionado = false;
+    CLinha& primeira = novaNoFim ? barra : *nova;
+    CLinha& segunda = novaNoFim ? *nova : barra;
+    if (novaNoFim)
+        barra.DefinirNos(inicio, no);
+    else
+        barra.DefinirNos(no, fim);
+    // The releases and semi-rigid factors stay at the bar's outer ends: the new joint is rigid.
+    std::fill(primeira.Liberacoes + 6, primeira.Liberacoes + 12, false);
+    std::fill(segunda.Liberacoes, segunda.Liberacoes + 6, false);
+    primeira.SemiRigidezFinal = 0.0f;
+    segunda.SemiRigidezInicial = 0.0f;
+
+    CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
+    std::vector<CCDistribuida*> cargas;
+    for (CEntidade* e : distribuidas)
+        if (static_cast<CCDistribuida*>(e)->Barra == &barra) cargas.push_back(static_cast<CCDistribuida*>(e));
+    for (CCDistribuida* carga : cargas) {
+        const double qi = carga->Qi, qf = carga->Qf;
+        if (!CargaVariavel(*carga)) {
+            CopiarCargaParaBarra(distribuidas, *carga, nova, qi, qf);
+            continue;
+        }
+        const double meio = qi + (qf - qi) * t;
+        if (novaNoFim) {
+            carga->Qf = meio;
+            CopiarCargaParaBarra(distribuidas, *carga, nova, meio, qf);
+        } else {
+            carga->Qi = meio;
+            CopiarCargaParaBarra(distribuidas, *carga, nova, qi, meio);
+        }
+    }
+    barras.Renumerar();
+    return nova;
+}
+
+void CModelo::LigarExtremidade(CLinha& barra, bool inicio, CPonto* no) {
+    CPonto* antigo = inicio ? barra.NoInicial : barra.NoFinal;
+    if (!no || antigo == no) return;
+    if (inicio)
+        barra.DefinirNos(no, barra.NoFinal);
+    else
+        barra.DefinirNos(barra.NoInicial, no);
+    if (!antigo) return;
+    for (const CEntidade* e : Geometria.Barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (b->NoInicial == antigo || b->NoFinal == antigo) return;
+    }
+    // The end was the node's last bar: its support and loads go with the end.
+    CombinarVinculacao(*no, *antigo);
+    for (CEntidade* e : Carregamentos.Concentradas) {
+        auto* carga = static_cast<CCConcentrada*>(e);
+        if (carga->No == antigo) carga->No = no;
+    }
+    Carregamentos.Concentradas.Consolidar();
+}
+
+// ---- Joining collinear bars ------------------------------------------------------------------
+
+namespace {
+
+// A distributed load as read before the join.
+struct CargaPeca {
+    std::int32_t Estado, Eixo, Forma;
+    bool DeForca;
+    double Qi, Qf;
+    std::array<std::int32_t, 8> Reserva;
+};
+
+// One bar of the chain, read before the join: where its ends lie along the chain, its ends'
+// releases, its properties and its loads.
+struct PecaCadeia {
+    double Inicio = 0, Fim = 0;
+    std::unique_ptr<CLinha> Propriedades;
+    std::vector<CargaPeca> Cargas;
+    double Menor() const { return std::min(Inicio, Fim); }
+    double Maior() const { return std::max(Inicio, Fim); }
+    bool Invertida() const { return Fim < Inicio; }
+};
+
+// What one stretch of the joined chain becomes: the properties of its first bar in list
+// order, the releases of its two outer ends and its loads.
+struct PlanoTrecho {
+    CLinha* Propriedades = nullptr;
+    bool Liberacoes[12] = {};
+    float SemiInicial = 0, SemiFinal = 0;
+    std::vector<CargaPeca> Cargas;
+};
+
+bool Proximos(double a, double b, double escala) {
+    return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b), escala});
+}
+
+// The loads of the pieces as loads of the stretch [a, b]. False when a load does not cover the
+// stretch as one load would: a value that differs between pieces (or a piece without it), a
+// varying load that is not one straight line, a load about local axes on a piece that runs
+// the other way.
+bool UnirCargas(const std::vector<const PecaCadeia*>& pecas, double a, double b, std::vector<CargaPeca>& unidas) {
+    std::vector<CargaPeca> chaves;
+    for (const PecaCadeia* p : pecas)
+        for (const CargaPeca& c : p->Cargas)
+            if (std::none_of(chaves.begin(), chaves.end(), [&c](const CargaPeca& k) {
+                    return k.Estado == c.Estado && k.Eixo == c.Eixo && k.Forma == c.Forma && k.DeForca == c.DeForca;
+                }))
+                chaves.push_back(c);
+    for (const CargaPeca& chave : chaves) {
+        const bool variavel = chave.DeForca && chave.Forma > 3;
+        const bool local = !chave.DeForca || chave.Eixo == EIXO_LOCAL_Y || chave.Eixo == EIXO_LOCAL_Z;
+        // Values of each piece at its lower and upper position along the chain.
+        std::vector<std::array<double, 2>> valores;
+        double escala = 0;
+        for (const PecaCadeia* p : pecas) {
+            double qi = 0, qf = 0;
+            bool tem = false;
+            for (const CargaPeca& c : p->Cargas) {
+                if (c.Estado != chave.Estado || c.Eixo != chave.Eixo || c.Forma != chave.Forma ||
+                    c.DeForca != chave.DeForca)
+                    continue;
+                qi += c.Qi;
+                qf += variavel ? c.Qf : c.Qi;
+                tem = true;
+            }
+            if (tem && local && p->Invertida()) return false;
+            valores.push_back(p->Invertida() ? std::array<double, 2>{qf, qi} : std::array<double, 2>{qi, qf});
+            escala = std::max({escala, std::fabs(qi), std::fabs(qf)});
+        }
+        double q0 = 0, q1 = 0;
+        for (std::size_t k = 0; k < pecas.size(); ++k) {
+            if (Proximos(pecas[k]->Menor(), a, b - a)) q0 = valores[k][0];
+            if (Proximos(pecas[k]->Maior(), b, b - a)) q1 = valores[k][1];
+        }
+        for (std::size_t k = 0; k < pecas.size(); ++k) {
+            const auto reta = [&](double x) { return q0 + (q1 - q0) * (x - a) / (b - a); };
+            if (!Proximos(valores[k][0], reta(pecas[k]->Menor()), escala) ||
+                !Proximos(valores[k][1], reta(pecas[k]->Maior()), escala))
+                return false;
+        }
+        CargaPeca unida = chave;
+        unida.Qi = q0;
+        unida.Qf = variavel ? q1 : chave.Qf;
+        unidas.push_back(unida);
+    }
+    return true;
+}
+
+} // namespace
+
+int CModelo::UnirBarrasSelecionadas(bool apenasTestar) {
+    CListaLinhas& barras = Geometria.Barras;
+    CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
+    // A node that carries something stays a node of the joined chain.
+    const auto manter = [this](const CPonto& no) {
+        for (int k = 0; k < 6; ++k)
+            if (no.Restricoes[k] != 0 || no.Molas[k] != 0 || no.Cedimentos[k] != 0) return true;
+        if (no.TravadoY || no.TravadoZ || no.TravamentoLateral || no.MarcaAnalise != 0) return true;
+        for (const CEntidade* e : Carregamentos.Concentradas)
+            if (static_cast<const CCConcentrada*>(e)->No == &no) return true;
+        return false;
+    };
+    std::vector<CPonto*> cadeia;
+    if (!barras.UnirColineares(true, manter, &cadeia) || cadeia.size() < 2) return 0;
+
+    const CPonto& p = *cadeia.front();
+    const CPonto& q = *cadeia.back();
+    const double comprimento = p.Distancia(q);
+    const auto posicao = [&](const CPonto& no) {
+        return ((double(no.X) - p.X) * (double(q.X) - p.X) + (double(no.Y) - p.Y) * (double(q.Y) - p.Y) +
+                (double(no.Z) - p.Z) * (double(q.Z) - p.Z)) /
+               comprimento;
+    };
+    std::vector<PecaCadeia> pecas;
+    for (CEntidade* e : barras) {
+        auto* b = static_cast<CLinha*>(e);
+        if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
+        PecaCadeia peca;
+        peca.Inicio = posicao(*b->NoInicial);
+        peca.Fim = posicao(*b->NoFinal);
+        peca.Propriedades = std::make_unique<CLinha>(false);
+        b->CopiarPara(peca.Propriedades.get());
+        for (const CEntidade* c : distribuidas) {
+            const auto* carga = static_cast<const CCDistribuida*>(c);
+            if (carga->Barra != b) continue;
+            CargaPeca lida{carga->Estado, carga->Eixo, carga->Forma, carga->DeForca, carga->Qi, carga->Qf, {}};
+            std::copy(std::begin(carga->PalavrasReserva), std::end(carga->PalavrasReserva), lida.Reserva.begin());
+            peca.Cargas.push_back(lida);
+        }
+        pecas.push_back(std::move(peca));
+    }
+
+    std::vector<PlanoTrecho> planos(cadeia.size() - 1);
+    for (std::size_t j = 0; j + 1 < cadeia.size(); ++j) {
+        const double a = posicao(*cadeia[j]), b = posicao(*cadeia[j + 1]);
+        std::vector<const PecaCadeia*> doTrecho;
+        for (const PecaCadeia& peca : pecas)
+            if (peca.Menor() >= a - 1e-6 * comprimento && peca.Maior() <= b + 1e-6 * comprimento)
+                doTrecho.push_back(&peca);
+        PlanoTrecho& plano = planos[j];
+        if (doTrecho.empty() || !UnirCargas(doTrecho, a, b, plano.Cargas)) {
+            plat::Ui().MostrarMensagem("As cargas distribuídas das barras selecionadas não permitem uni-las em uma barra.");
+            barras.DefinirSelecao(false);
+            return 0;
+        }
+        plano.Propriedades = doTrecho.front()->Propriedades.get();
+        for (const PecaCadeia* peca : doTrecho) {
+            const CLinha& l = *peca->Propriedades;
+            if (Proximos(peca->Menor(), a, b - a)) {
+                std::copy_n(l.Liberacoes + (peca->Invertida() ? 6 : 0), 6, plano.Liberacoes);
+                plano.SemiInicial = peca->Invertida() ? l.SemiRigidezFinal : l.SemiRigidezInicial;
+            }
+            if (Proximos(peca->Maior(), b, b - a)) {
+                std::copy_n(l.Liberacoes + (peca->Invertida() ? 0 : 6), 6, plano.Liberacoes + 6);
+                plano.SemiFinal = peca->Invertida() ? l.SemiRigidezInicial : l.SemiRigidezFinal;
+            }
+        }
+    }
+    if (apenasTestar) return 1;
+
+    barras.UnirColineares(false, manter);
+    for (std::size_t j = 0; j + 1 < cadeia.size(); ++j) {
+        CLinha* unida = nullptr;
+        for (CEntidade* e : barras) {
+            auto* b = static_cast<CLinha*>(e);
+            if (b->NoInicial == cadeia[j] && b->NoFinal == cadeia[j + 1]) unida = b;
+        }
+        if (!unida) continue;
+        const PlanoTrecho& plano = planos[j];
+        const std::int32_t numero = unida->Numero;
+        plano.Propriedades->CopiarPara(unida);
+        unida->Numero = numero;
+        unida->Selecionado = false;
+        std::copy_n(plano.Liberacoes, 12, unida->Liberacoes);
+        unida->SemiRigidezInicial = plano.SemiInicial;
+        unida->SemiRigidezFinal = plano.SemiFinal;
+        distribuidas.LiberarSe([unida](CEntidade* e) { return static_cast<CCDistribuida*>(e)->Barra == unida; });
+        for (const CargaPeca& c : plano.Cargas) {
+            CCDistribuida origem(false);
+            origem.Estado = c.Estado;
+            origem.Eixo = c.Eixo;
+            origem.Forma = c.Forma;
+            origem.DeForca = c.DeForca;
+            std::copy(c.Reserva.begin(), c.Reserva.end(), std::begin(origem.PalavrasReserva));
+            CopiarCargaParaBarra(distribuidas, origem, unida, c.Qi, c.Qf);
+        }
+    }
+    distribuidas.RemoverOrfas();
+    distribuidas.Renumerar();
+    return 1;
 }

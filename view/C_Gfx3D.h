@@ -510,6 +510,54 @@ public:
     int ComandoArray();
     // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
     int ComandoInverter();
+    // (C_Gfx3DEdicao.cpp) How bars meet. Intersections use 1 cm ("TRIM" 0.5 cm); a node
+    // within 5 cm of the meeting point is reused.
+    // "FILLET": the near ends of two bars go to the point where their lines meet.
+    int ComandoFillet();
+    // "BREAK": two crossing bars become four at a node on the crossing; 0 (with a message)
+    // when they do not cross or cross within 5 cm of an end.
+    int ComandoBreak();
+    // "TRIM_": the end nearest the meeting point goes to it and the other bar is split there.
+    int ComandoTJunta();
+    // "TRIM": the near node of one bar moves to where its line meets a reference bar, which
+    // is split there when the point lies inside it.
+    int ComandoEstender();
+    // "ADDPONTO": a node on a bar at a distance from one of its end nodes.
+    int ComandoAdicionarNo();
+    // "OFFSET": a new bar parallel to a picked one, at a distance along a global or local
+    // axis, on the side of a picked point.
+    int ComandoOffset();
+    // Splits the bar at the position with a node at the distance from its start (end 0) or
+    // its end (end 1), measured along the bar; the new part takes the bar's properties (see
+    // CModelo::PartirBarra). False when that end has no node or the node falls on an end.
+    bool InserirNoNaBarra(int posicao, int extremidade, double distancia);
+    // Asks until exactly two bars are selected; false when interrupted. The two in list order.
+    bool SelecionarDuasBarras(CLinha*& barra1, CLinha*& barra2);
+    // Asks until exactly one node (node kinds) or bar is selected, writing `recusa` and
+    // deselecting before each new ask; false when interrupted.
+    bool SelecionarUma(std::string_view pergunta, std::uint32_t tipos, std::uint32_t tiposBarra,
+                       std::string_view recusa);
+    // (C_Gfx3DEixos.cpp) Rigid diaphragms: a central node (MarcaAnalise 1) joined to the
+    // diaphragm's nodes by type-10 bars.
+    // "NovoDR": a centre node at the middle of the selected nodes' box, joined to each.
+    int ComandoNovoDiafragma();
+    // "DR_AddLinha": one more type-10 bar between two points, one of them a centre node;
+    // 0 for two points on one node and for a bar that touches no centre.
+    int ComandoLinhaDiafragma();
+    // "DR_PontoMedio": a centre node moves in plan to the middle of the nodes its bars join
+    // at its own height.
+    int ComandoCentralizarDiafragma();
+    // "DRTREL": every type-10 bar becomes type 0.
+    int ComandoDesfazerDiafragmas();
+    // Alignment axes. "ADDEIXO": axes of one direction at picked base points, the first
+    // named by the user, the others by the names that follow.
+    int ComandoAdicionarEixo();
+    // "RENOMEAREIXO": one picked axis takes a new name no other axis has.
+    int ComandoRenomearEixo();
+    // "ALTURADOSEIXOS": every axis at the typed z.
+    int ComandoAlturaEixos();
+    // "RENOMEARTODOSEIXOS": the selected axes of one direction named in order from a first name.
+    int ComandoRenomearEixos();
     // "__CENTER": every node and alignment axis moves so that the centre of the nodes'
     // bounding box becomes the origin; nothing without nodes. The caller takes the snapshot.
     void CentralizarModelo();

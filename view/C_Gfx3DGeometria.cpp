@@ -97,24 +97,66 @@ int RenumerarBarras(CGfx3D& v, const std::string&) {
 int RenumerarNos(CGfx3D& v, const std::string&) {
     return v.ComandoRenumerar(true);
 }
+int Fillet(CGfx3D& v, const std::string&) {
+    return v.ComandoFillet();
+}
+int Break(CGfx3D& v, const std::string&) {
+    return v.ComandoBreak();
+}
+int TJunta(CGfx3D& v, const std::string&) {
+    return v.ComandoTJunta();
+}
+int Estender(CGfx3D& v, const std::string&) {
+    return v.ComandoEstender();
+}
+int AdicionarNo(CGfx3D& v, const std::string&) {
+    return v.ComandoAdicionarNo();
+}
+int Offset(CGfx3D& v, const std::string&) {
+    return v.ComandoOffset();
+}
+int NovoDiafragma(CGfx3D& v, const std::string&) {
+    return v.ComandoNovoDiafragma();
+}
+int DesfazerDiafragmas(CGfx3D& v, const std::string&) {
+    return v.ComandoDesfazerDiafragmas();
+}
+int CentralizarDiafragma(CGfx3D& v, const std::string&) {
+    return v.ComandoCentralizarDiafragma();
+}
+int LinhaDiafragma(CGfx3D& v, const std::string&) {
+    return v.ComandoLinhaDiafragma();
+}
+int AdicionarEixo(CGfx3D& v, const std::string&) {
+    return v.ComandoAdicionarEixo();
+}
+int RenomearEixo(CGfx3D& v, const std::string&) {
+    return v.ComandoRenomearEixo();
+}
+int AlturaEixos(CGfx3D& v, const std::string&) {
+    return v.ComandoAlturaEixos();
+}
+int RenomearEixos(CGfx3D& v, const std::string&) {
+    return v.ComandoRenomearEixos();
+}
 
 // The page's commands in the order of their tests.
 constexpr LinhaGeometria TabelaGeometria[] = {
     {"xza", &UnirNos},
-    {"NovoDR", nullptr},
-    {"DRTREL", nullptr},
-    {"DR_PontoMedio", nullptr},
-    {"DR_AddLinha", nullptr},
+    {"NovoDR", &NovoDiafragma},
+    {"DRTREL", &DesfazerDiafragmas},
+    {"DR_PontoMedio", &CentralizarDiafragma},
+    {"DR_AddLinha", &LinhaDiafragma},
     {"COPY_PLANO", &CopiarPlano},
-    {"FILLET", nullptr},
-    {"BREAK", nullptr},
-    {"TRIM_", nullptr},
-    {"TRIM", nullptr},
+    {"FILLET", &Fillet},
+    {"BREAK", &Break},
+    {"TRIM_", &TJunta},
+    {"TRIM", &Estender},
     {"LINE", &Linha},
     {"NSR", &SemiRigidos},
     {"ERASE", &Apagar},
     {"SUPERERASE", &SuperApagar},
-    {"ADDPONTO", nullptr},
+    {"ADDPONTO", &AdicionarNo},
     {"DIV", &Dividir},
     {"UNIR", &Unir},
     {"MOVE", &Mover},
@@ -130,16 +172,16 @@ constexpr LinhaGeometria TabelaGeometria[] = {
     {"MIRROR3D", &Espelhar3D},
     {"SCALE", &Escalar},
     {"INVERT", &Inverter},
-    {"OFFSET", nullptr},
+    {"OFFSET", &Offset},
     {"CP", &CopiarPropriedades},
     {"RENUM", &RenumerarBarras},
     {"RENUMN", &RenumerarNos},
     {"DESCON", &Descontinuidade},
     {"_F8", &Ortogonal},
-    {"ADDEIXO", nullptr},
-    {"RENOMEAREIXO", nullptr},
-    {"ALTURADOSEIXOS", nullptr},
-    {"RENOMEARTODOSEIXOS", nullptr},
+    {"ADDEIXO", &AdicionarEixo},
+    {"RENOMEAREIXO", &RenomearEixo},
+    {"ALTURADOSEIXOS", &AlturaEixos},
+    {"RENOMEARTODOSEIXOS", &RenomearEixos},
 };
 
 // Bar kinds of the pickers (bit 1 << type).
@@ -355,10 +397,10 @@ int CGfx3D::ComandoUnir() {
     UltimoComando = "UNIR";
     if (SelecionarEntidades("Selecione barras para Unir", SelecaoBarras, BarrasSemPisoNemDiafragma)) return 1;
     CGeometria& g = Modelo->Geometria;
-    if (g.Barras.UnirColineares(true)) {
+    if (Modelo->UnirBarrasSelecionadas(true)) {
         SalvarDesfazer();
         const int antes = g.Barras.Count();
-        g.Barras.UnirColineares(false);
+        Modelo->UnirBarrasSelecionadas(false);
         Modelo->Carregamentos.Concentradas.RemoverOrfas();
         Modelo->Carregamentos.Distribuidas.RemoverOrfas();
         if (g.Barras.Count() != antes) ModeloAlterado(1);
