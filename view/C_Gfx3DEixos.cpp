@@ -117,12 +117,15 @@ int CGfx3D::ComandoLinhaDiafragma() {
         // The two nodes are looked up before any is made: a refused bar leaves no node behind.
         const CPonto* a = g.Nos.BuscarNo(p1[0], p1[1], p1[2], ToleranciaNos);
         const CPonto* b = g.Nos.BuscarNo(p2[0], p2[1], p2[2], ToleranciaNos);
-        if ((a && a == b) || (!a && !b && std::hypot(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]) <= ToleranciaNos))
+        if ((a && a == b) || (!a && !b && std::hypot(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]) <= ToleranciaNos)) {
+            FinalizarComando();
             return 0;
+        }
         if (!(a && a->MarcaAnalise == 1) && !(b && b->MarcaAnalise == 1)) {
             EscreverMensagem("A barra deve ser conectada ao nó central do diafragma rígido.");
             DefinirElastico(0, 0, 0);
             AtualizarTela();
+            FinalizarComando();
             return 0;
         }
         SalvarDesfazer();

@@ -112,6 +112,18 @@ TEST_F(EdicaoTeste, FilletLevaAsPontasProximasAoEncontroDasRetas) {
 
     Executar({"UNDO"});
     EXPECT_EQ(Barras(), (std::vector<std::string>{"0 0 0 - 100 0 0", "150 50 0 - 150 200 0"}));
+
+    // Ends within 5 cm of the meeting point join on the node found there (the first bar's
+    // end), as one undo step.
+    v->Modelo->Limpar();
+    Barra(0, 0, 0, 97, 0, 0);
+    Barra(100, 3, 0, 100, 200, 0);
+    Desenhar();
+    const int desfazer = v->ListaDesfazer.Count();
+    Executar({"FILLET", Selecionar(-10, -10, 110, 210)});
+    EXPECT_EQ(Barras(), (std::vector<std::string>{"0 0 0 - 97 0 0", "97 0 0 - 100 200 0"}));
+    EXPECT_EQ(Geo().Nos.Quantidade(), 3);
+    EXPECT_EQ(v->ListaDesfazer.Count(), desfazer + 1);
 }
 
 TEST_F(EdicaoTeste, SelecaoDeDuasBarrasEParalelas) {

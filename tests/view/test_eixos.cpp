@@ -109,7 +109,7 @@ TEST_F(EixosTeste, LinhaDePontoMedioEFimDoDiafragma) {
     EXPECT_EQ(Resultado("0,-350,300"), 1);
     EXPECT_EQ(Geo().Nos.Quantidade(), nos);
     EXPECT_EQ(Diafragmas().size(), 4u);
-    Executar({Esc()});
+    EXPECT_TRUE(v->Ocioso());
 
     // From the centre to a new point: one more diaphragm bar, on the current layer.
     CLayer* layer = Geo().Layers.Adicionar("DR");
