@@ -454,6 +454,9 @@ public:
     // "LINE": chains of bars between picked or typed points, on the current layer. ENTER at
     // the final point starts a new chain; any other interruption ends the command.
     int ComandoLinha();
+    // The final point of a segment with the rubber line from `inicio`: 0 answered, 1
+    // interrupted, 2 ENTER (the rubber line is cleared and the screen refreshed).
+    int PedirPontoFinal(std::string_view pergunta, const float inicio[3], float fim[3]);
     // "xza": a stiff truss bar (type 3, E 2e7 kgf/cm², A 100 cm²) between every pair of
     // selected nodes that no bar joins yet.
     int ComandoUnirNos();

@@ -95,25 +95,13 @@ int CGfx3D::ComandoLinhaDiafragma() {
     NomeComando = "DR_AddLinha";
     UltimoComando = "DR_AddLinha";
     CGeometria& g = Modelo->Geometria;
-    struct RestaurarElastico {
-        std::uint8_t& sem;
-        ~RestaurarElastico() { sem = 1; }
-    } restaurar{SemLinhaElastica};
     for (;;) {
-        SemLinhaElastica = 1;
         float p1[3] = {};
         if (PedirPonto("Ponto Inicial:", p1)) return 1;
-        SemLinhaElastica = 0;
-        Comando.RespostaX = p1[0];
-        Comando.RespostaY = p1[1];
-        Comando.RespostaZ = p1[2];
         float p2[3] = {};
-        if (PedirPonto("Ponto Final:", p2)) {
-            if (Comando.RespostaInteira != 1) return 1;
-            DefinirElastico(0, 0, 0);
-            AtualizarTela();
-            continue;
-        }
+        const int final = PedirPontoFinal("Ponto Final:", p1, p2);
+        if (final == 1) return 1;
+        if (final == 2) continue;
         // The two nodes are looked up before any is made: a refused bar leaves no node behind.
         const CPonto* a = g.Nos.BuscarNo(p1[0], p1[1], p1[2], ToleranciaNos);
         const CPonto* b = g.Nos.BuscarNo(p2[0], p2[1], p2[2], ToleranciaNos);

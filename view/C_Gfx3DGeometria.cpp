@@ -220,32 +220,17 @@ int CGfx3D::ComandoLinha() {
     UltimoComando = "LINE";
     CGeometria& g = Modelo->Geometria;
 
-    // The rubber line follows the pointer only while the final point is asked; other
-    // commands' prompts must not inherit it.
-    struct RestaurarElastico {
-        std::uint8_t& sem;
-        ~RestaurarElastico() { sem = 1; }
-    } restaurar{SemLinhaElastica};
-
     for (;;) {
         // A new chain.
-        SemLinhaElastica = 1;
         float p1[3] = {};
         if (PedirPonto("Criar Barra: Ponto Inicial", p1)) return 1;
         // The chain's first node, by identity: a refresh may renumber the nodes.
         std::int32_t idPrimeiro = -1;
         for (;;) {
-            SemLinhaElastica = 0;
-            Comando.RespostaX = p1[0];
-            Comando.RespostaY = p1[1];
-            Comando.RespostaZ = p1[2];
             float p2[3] = {};
-            if (PedirPonto("Criar Barra - Ponto Final:", p2)) {
-                if (Comando.RespostaInteira != 1) return 1;
-                DefinirElastico(0, 0, 0);
-                AtualizarTela();
-                break;
-            }
+            const int final = PedirPontoFinal("Criar Barra - Ponto Final:", p1, p2);
+            if (final == 1) return 1;
+            if (final == 2) break;
 
             // Whether both answers give one node is told before anything is made, so that
             // the snapshot comes before the first change and a refused pair leaves no node.
@@ -280,6 +265,24 @@ int CGfx3D::ComandoLinha() {
             p1[2] = p2[2];
         }
     }
+}
+
+int CGfx3D::PedirPontoFinal(std::string_view pergunta, const float inicio[3], float fim[3]) {
+    // The rubber line follows the pointer only while the final point is asked; other
+    // commands' prompts must not inherit it.
+    struct RestaurarElastico {
+        std::uint8_t& sem;
+        ~RestaurarElastico() { sem = 1; }
+    } restaurar{SemLinhaElastica};
+    SemLinhaElastica = 0;
+    Comando.RespostaX = inicio[0];
+    Comando.RespostaY = inicio[1];
+    Comando.RespostaZ = inicio[2];
+    if (!PedirPonto(pergunta, fim)) return 0;
+    if (Comando.RespostaInteira != 1) return 1;
+    DefinirElastico(0, 0, 0);
+    AtualizarTela();
+    return 2;
 }
 
 int CGfx3D::ComandoUnirNos() {
