@@ -138,6 +138,36 @@ TEST_F(ImpressaoFormTeste, FitWritesTheScaleThatFitsTheAreaInEveryLengthUnit) {
     }
 }
 
+TEST_F(ImpressaoFormTeste, ThePrintDrawsOneMetreAtTheTypedScaleOnPaperInEveryLengthUnit) {
+    // At 1:50 one metre of the structure is 2 cm on paper: 472.4 pixels at 600 ppi.
+    struct Caso {
+        std::int16_t Unidade;
+        double Metro; // one metre in drawing units
+    };
+    for (const Caso& c : {Caso{UNID_CM, 100}, Caso{UNID_M, 1}, Caso{UNID_MM, 1000}}) {
+        auto f = Form();
+        f->UnidadeComprimento = c.Unidade;
+        f->ed_esc1->setText("1");
+        f->ed_esc2->setText("50");
+        std::optional<double> escala;
+        CGfx3D::SRetanguloImpressao area;
+        f->Renderizar = [&](plat::Canvas& alvo, const CGfx3D::SPaginaImpressao& p, bool, double e, bool preview) {
+            EXPECT_FALSE(preview);
+            EXPECT_EQ(alvo.PixelsPerInch(), 600);
+            escala = e;
+            area = p.AreaDesenho;
+        };
+        const std::string pdf = raiz + "/pagina.pdf";
+        ui.ResponderArquivo(pdf);
+        std::string erro;
+        ASSERT_EQ(f->ImprimirPagina(erro), TFimp::ResultadoImpressao::Impresso) << erro;
+        EXPECT_TRUE(plat::ArquivoExiste(pdf));
+        ASSERT_TRUE(escala) << c.Unidade;
+        EXPECT_NEAR(*escala * c.Metro, 2 * 600 / 2.54, 0.1) << c.Unidade;
+        EXPECT_DOUBLE_EQ(area.Top, f->Margens[2] + 5 * f->AlturaLinha);
+    }
+}
+
 TEST_F(ImpressaoFormTeste, TitleBlockWritesTheJobTextsTheScaleAndTheProgramLine) {
     auto f = Form();
     f->ed_cli->setText("Construtora Sul");
@@ -353,6 +383,30 @@ TEST_F(ImpressaoProjetoTeste, ThePrintedPdfHasTheTitleBlockAndTheStructure) {
             if (qGray(pagina.pixel(x, y)) < 240) ++escuros;
     EXPECT_GT(escuros, 50);
     if (const char* guardar = std::getenv("QM_GUARDAR_PAGINA")) pagina.save(QString::fromUtf8(guardar));
+}
+
+TEST_F(ImpressaoProjetoTeste, ThePreviewShowsTheStructureAndCancelKeepsTextsAndSettings) {
+    const std::string cfg = LerArquivo(CGfx3D::CaminhoConfiguracao());
+    int escuros = -1;
+    ui.ResponderModal([&](QDialog& d) {
+        auto& f = static_cast<TFimp&>(d);
+        f.ed_cli->setText("Outro cliente");
+        f.BitBtn3->click();
+        const QImage& img = f.ImagemPreview();
+        escuros = 0;
+        for (int y = img.height() * 18 / 100; y < img.height() * 90 / 100; ++y)
+            for (int x = img.width() * 10 / 100; x < img.width() * 90 / 100; ++x)
+                if (qGray(img.pixel(x, y)) < 128) ++escuros;
+        if (const char* guardar = std::getenv("QM_GUARDAR_PREVIEW")) img.save(QString::fromUtf8(guardar));
+        f.BitBtn2->click();
+        return d.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+    });
+    ImprimirEstrutura();
+    EXPECT_GT(escuros, 20);
+    EXPECT_STREQ(M().Cliente, "Construtora Sul");
+    EXPECT_EQ(LerArquivo(CGfx3D::CaminhoConfiguracao()), cfg);
+    EXPECT_EQ(V().CanvasBuffer, V().Buffer.get());
+    EXPECT_TRUE(V().Ocioso());
 }
 
 TEST_F(ImpressaoProjetoTeste, AFailedPrintKeepsTheFormOpenWithAMessageAndChangesNothing) {
