@@ -27,13 +27,6 @@ QPageLayout PaginaPdf(bool paisagem) {
 }
 } // namespace
 
-bool ServicoImpressora::ImprimeEmPdf() const {
-    const std::vector<std::string> nomes = Nomes();
-    const int i = Atual();
-    return i >= 0 && i < static_cast<int>(nomes.size()) && i == static_cast<int>(nomes.size()) - 1 &&
-           nomes[i] == NomeImpressoraPdf;
-}
-
 ServicoImpressora& Impressora() {
     auto& s = Instalado();
     if (!s) s = std::make_unique<ImpressoraQt>();

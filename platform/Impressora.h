@@ -36,7 +36,6 @@ public:
     // Device pixels per inch, and the printable width in millimetres.
     virtual int Resolucao() const = 0;
     virtual double LarguraMm() const = 0;
-    bool ImprimeEmPdf() const;
     // The set-up dialog of the current printer; true when the user confirmed it.
     virtual bool Configurar(QWidget* dono) = 0;
     // Opens one print job on the current printer with the settings above. The PDF file asks
