@@ -28,6 +28,7 @@
 #include "Aplicacao.h"
 #include "C_Analise.h"
 #include "F_DMaximo.h"
+#include "F_Impressao.h"
 #include "F_SMaximas.h"
 #include "Arquivos.h"
 #include "ContextoGlobal.h"
@@ -161,6 +162,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
     Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };
     v.OnMostrarMaximos = [this](const CGfx3D::SMaximosResultados& grade) { MostrarMaximos(grade); };
+    v.OnFormularioImpressao = [this](CGfx3D::SPedidoImpressao& p) { return ExecutarFormularioImpressao(this, p); };
     v.CanvasTela = &pb_Janela->CanvasTela();
 
     v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();

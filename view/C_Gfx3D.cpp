@@ -130,6 +130,7 @@ void CGfx3D::Inicializar() {
         return Modelo->Travamentos.IndiceCombinada(barra);
     };
     ConsultasDesenho.RazaoFlecha = [this](const CLinha& barra) { return RazaoFlecha(barra); };
+    OnImprimirArea = [this](float x2, float y2) { ImprimirArea(x2, y2); };
 
     UnidadeComprimentoAtual = 1; // cm
     UnidadeForcaAtual = 256;     // kgf

@@ -178,6 +178,8 @@ public:
     // and back buffer of its size + 15; keeps the picture centred and sets the clip depth.
     // Nothing unless Pronto and the back buffer exists.
     void Redimensionar(int esquerda, int direita, int topo, int base);
+    // The clipper's depth for the current viewport: about as many levels as its longer side has bits.
+    int ProfundidadeDoViewport() const;
     // The origin at the centre of the viewport.
     void CentralizarOrigem();
     // Model point to screen point in place; unchanged while DesenhoAtivo is 0.
@@ -442,8 +444,59 @@ public:
     // Drops the bars that join the same two nodes as an earlier bar; the count left.
     int RemoverBarrasSobrepostas();
     // Prints the area picked in state 25, given its second corner (the first is in
-    // RespostaX, RespostaY); bound by the printing of the drawing.
+    // RespostaX, RespostaY); bound to ImprimirArea.
     std::function<void(float x2, float y2)> OnImprimirArea;
+
+    // ---------------------------------------------------------------- Printing the drawing
+    // (C_Gfx3DImpressao.cpp) The print command picks a screen rectangle; the print set-up
+    // form (shell) lays out the page and calls DesenharImpressao back to draw the scene of
+    // that rectangle on its preview or on the printer. Print units are model units as the
+    // screen shows them: a pixel (px, py) is ((px - OrigemX) / s, (OrigemY - py) / s), s the
+    // matrix scale (pixels per model unit), y upwards.
+    struct SRetanguloImpressao {
+        double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    struct SAreaImpressao {
+        double XMin = 0, XMax = 0, YMax = 0, YMin = 0; // XMin <= XMax, YMin <= YMax
+        double Largura = 0, Altura = 0;                // print units
+        int LarguraPixels = 0, AlturaPixels = 0;       // on the screen
+    };
+    // The rectangle between two pixels of the viewport, in whichever order they were picked.
+    SAreaImpressao AreaImpressao(float x1, float y1, float x2, float y2) const;
+    // What the form laid out on the target, in the target's device pixels.
+    struct SPaginaImpressao {
+        SAreaImpressao Area;
+        SRetanguloImpressao AreaDesenho; // where the scene goes
+        SRetanguloImpressao CaixaEixos;  // where the axis icon goes
+        // Paints white the target outside AreaDesenho (the printer page when `impressora`).
+        std::function<void(plat::Canvas& alvo, bool impressora)> DesenharMargens;
+    };
+    using FuncaoRenderizar = std::function<void(plat::Canvas& alvo, const SPaginaImpressao& pagina,
+                                                bool usarTudo, double escala, bool preview)>;
+    // What the view hands to the print form.
+    struct SPedidoImpressao {
+        SAreaImpressao Area;
+        std::int16_t UnidadeComprimento = 1;
+        plat::Fonte Fonte;                        // the back buffer's font
+        std::array<std::string, 4> Identificacao; // client, job, work, responsible (edited by the form)
+        FuncaoRenderizar Renderizar;              // DesenharImpressao of this view
+    };
+    // The print form, run modally; true when it closed with OK. Bound by the main window;
+    // unbound, nothing is printed.
+    std::function<bool(SPedidoImpressao& pedido)> OnFormularioImpressao;
+    // Opens the print form for the area from (RespostaX, RespostaY) to (x2, y2); after OK the
+    // model's four job texts take the form's texts (cut to 99 characters).
+    void ImprimirArea(float x2, float y2);
+    // Draws the scene of the page's area with its centre on the centre of the drawing area, at
+    // `escala` target pixels per print unit, then the margins, the white outside the area
+    // (unless `usarTudo`), the page legend and the axis icon. The screen's projection is
+    // restored afterwards and the screen refreshed.
+    void DesenharImpressao(plat::Canvas& alvo, const SPaginaImpressao& pagina, bool usarTudo, double escala,
+                           bool preview);
+    // The X, Y, Z icon of the page in the box, at the current projection.
+    void DesenharEixosImpressao(plat::Canvas& alvo, const SRetanguloImpressao& caixa);
+    // The legend of the printed page for the current page ("" none).
+    std::string LegendaImpressao() const;
 
     // ---------------------------------------------------------------- Geometry page
     // (C_Gfx3DGeometria.cpp) The handler of page 1 "Geometria", bound into ComandosPagina[1]:

@@ -129,14 +129,17 @@ void CGfx3D::Redimensionar(int esquerda, int direita, int topo, int base) {
     OrigemX += (JanelaEsquerda + JanelaDireita) / 2 - centroX;
     OrigemY += (JanelaTopo + JanelaBase) / 2 - centroY;
 
-    // The clipper subdivides about as many times as the viewport side has bits.
+    ProfundidadeRecorte = ProfundidadeDoViewport();
+}
+
+int CGfx3D::ProfundidadeDoViewport() const {
     int valor = std::max(JanelaDireita - JanelaEsquerda, JanelaBase - JanelaTopo);
     int profundidade = -2;
     while (valor != 0) {
         ++profundidade;
         valor /= 2;
     }
-    ProfundidadeRecorte = profundidade;
+    return profundidade;
 }
 
 void CGfx3D::CentralizarOrigem() {
