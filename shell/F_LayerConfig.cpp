@@ -42,27 +42,12 @@ bool CaractereDeNome(QChar c) {
            u == '_' || u == 8;
 }
 
+// Brush-style codes: 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 forward diagonal, 5 backward
+// diagonal, 6 cross, 7 diagonal cross.
 Qt::BrushStyle EstiloPincel(std::uint8_t codigo) {
-    switch (codigo) {
-    case 0:
-        return Qt::SolidPattern;
-    case 1:
-        return Qt::NoBrush;
-    case 2:
-        return Qt::HorPattern;
-    case 3:
-        return Qt::VerPattern;
-    case 4:
-        return Qt::FDiagPattern;
-    case 5:
-        return Qt::BDiagPattern;
-    case 6:
-        return Qt::CrossPattern;
-    case 7:
-        return Qt::DiagCrossPattern;
-    default:
-        return Qt::SolidPattern;
-    }
+    constexpr Qt::BrushStyle estilos[8] = {Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
+                                           Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return codigo < 8 ? estilos[codigo] : Qt::SolidPattern;
 }
 
 } // namespace

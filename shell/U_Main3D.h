@@ -17,12 +17,14 @@
 // grips).
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -508,6 +510,8 @@ private:
         void (TFrm_Main::*Acao)() = nullptr;
     };
     std::function<void()> AcaoDoControle(const SControlePainel& controle);
+    // Toolbar buttons of a table, in a row of `barra`.
+    void CriarBotoesBarra(QWidget* barra, std::span<const SControlePainel> botoes);
     // The buttons in a column of `pai` (two columns when `colunas` is 2).
     void CriarBotoes(QWidget* pai, std::initializer_list<SControlePainel> botoes, int colunas = 1);
     void CriarPainelResultados(QWidget* ts_result);
@@ -527,6 +531,8 @@ private:
     void ConfigurarAutoSave();
 
     bool primeiroRedimensionamento_ = true;
+    const QEvent* teclaVista_ = nullptr; // the key the hook saw last, and where
+    QPointer<QWidget> controleVisto_;
     int inicioArrasto_ = 0, alturaArrasto_ = 0; // a grip being dragged: where it started, the size then
     bool gravouConfiguracao_ = false;
 };

@@ -263,6 +263,10 @@ void TFrm_Main::CriarBotoesExibicao(QWidget* barra) {
         {"SB_ExVinc", "Vínculos", "Exibir vinculação", true, nullptr, &CExibir::Vinculos},
         {"SB_Layer", "Layers", "Layers", false, "Janela_LAYER"},
     };
+    CriarBotoesBarra(barra, botoes);
+}
+
+void TFrm_Main::CriarBotoesBarra(QWidget* barra, std::span<const SControlePainel> botoes) {
     for (const SControlePainel& c : botoes) {
         QToolButton* b = Botao(barra, c.Nome, c.Dica, AcaoDoControle(c));
         b->setText(plat::AnsiParaQString(c.Legenda));

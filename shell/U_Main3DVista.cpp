@@ -101,11 +101,7 @@ void TFrm_Main::CriarBotoesVista(QWidget* barra) {
          &TFrm_Main::SpeedButton32Click},
         {"sb_print", "Imprimir", "Imprimir", false, nullptr, nullptr, &TFrm_Main::sb_printClick},
     };
-    for (const SControlePainel& c : botoes) {
-        QToolButton* b = Botao(barra, c.Nome, c.Dica, AcaoDoControle(c));
-        b->setText(plat::AnsiParaQString(c.Legenda));
-        if (c.Opcao) b->setCheckable(true);
-    }
+    CriarBotoesBarra(barra, botoes);
 }
 
 void TFrm_Main::CriarPlanoOrtho() {
@@ -176,25 +172,31 @@ void TFrm_Main::SpeedButton33Click() {
     if (Gfx3D) Gfx3D->ExecutarComando("ADICIONAVISTA", plat::OrigemTeclado);
 }
 
+namespace {
+
+// The stored view chosen in the combo; the primary view (position 0, or none chosen) is
+// refused with the message and gives -1.
+int VistaEscolhida(const QComboBox* combo, const char* recusa) {
+    const int posicao = combo->currentIndex();
+    if (posicao >= 1) return posicao;
+    plat::Ui().MostrarMensagem(recusa);
+    return -1;
+}
+
+} // namespace
+
 void TFrm_Main::SpeedButton31Click() {
     if (!Gfx3D) return;
-    const int posicao = CB_Vista->currentIndex();
-    if (posicao < 1) {
-        plat::Ui().MostrarMensagem("Não é Permitido Remover a Vista Primária");
-        return;
-    }
+    const int posicao = VistaEscolhida(CB_Vista, "Não é Permitido Remover a Vista Primária");
+    if (posicao < 0) return;
     Gfx3D->ExecutarComando("REMOVERVISTA_" + std::to_string(posicao), plat::OrigemTeclado);
     if (Gfx3D) Gfx3D->ExecutarComando("CARREGARVISTA_0", plat::OrigemTeclado);
 }
 
 void TFrm_Main::SpeedButton32Click() {
     if (!Gfx3D) return;
-    const int posicao = CB_Vista->currentIndex();
-    if (posicao < 1) {
-        plat::Ui().MostrarMensagem("Não é Permitido Sobrescrever a Vista Primária");
-        return;
-    }
-    Gfx3D->ExecutarComando("SOBRESCREVERVISTA_" + std::to_string(posicao), plat::OrigemTeclado);
+    const int posicao = VistaEscolhida(CB_Vista, "Não é Permitido Sobrescrever a Vista Primária");
+    if (posicao >= 0) Gfx3D->ExecutarComando("SOBRESCREVERVISTA_" + std::to_string(posicao), plat::OrigemTeclado);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,6 +311,13 @@ void TFrm_Main::sb_printClick() {
 bool TFrm_Main::AppMessage(QObject* alvo, QKeyEvent* e) {
     auto* controle = qobject_cast<QWidget*>(alvo);
     if (!controle || controle->window() != this || !isActiveWindow()) return false;
+    // A key its control leaves alone goes on to the control's parents: it is acted on once,
+    // where it arrived first.
+    const bool repassada =
+        e == teclaVista_ && controleVisto_ && controleVisto_ != controle && controle->isAncestorOf(controleVisto_);
+    teclaVista_ = e;
+    controleVisto_ = controle;
+    if (repassada) return false;
     switch (e->key()) {
     case Qt::Key_F9:
     case Qt::Key_F8:

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -113,6 +115,14 @@ TEST_F(VistaJanelaTeste, KeysTypedAnywhereReachTheCommandLineAndFunctionKeysTheI
             EXPECT_TRUE(recebidos.empty()) << c.Nome;
         }
     }
+    // F1 offers the manual.
+    ui.LimparMostrados();
+    ui.Responder(plat::IDNO);
+    Tecla(janela->CB_Layers, Qt::Key_F1, "");
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem),
+              std::vector<std::string>{"Deseja abrir o manual?\n\nÉ necessário ter instalado um leitor de PDF."});
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Entrada).size(), 0u);
+
     // A line typed while the load list has the focus runs at Enter.
     recebidos.clear();
     for (const char* t : {"r", "e", "d", "r", "a", "w"})
@@ -137,12 +147,15 @@ TEST_F(VistaJanelaTeste, KeysTypedAnywhereReachTheCommandLineAndFunctionKeysTheI
 
 TEST_F(VistaJanelaTeste, CtrlZUndoesTheLastChangeAndCtrlSSavesFromAnyControl) {
     Ativar();
-    V().SalvarDesfazer();
-    M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0);
+    // Two changes; the key, which its control leaves to its parents, undoes one.
+    for (int i = 0; i < 2; ++i) {
+        V().SalvarDesfazer();
+        M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300.0f * i, 300, 0, 300.0f * i);
+    }
     V().DefinirAlterado(true);
     ASSERT_TRUE(janela->SB_Undo->isEnabled());
     Tecla(janela->LB_Acoes, Qt::Key_Z, "\x1a", Qt::ControlModifier);
-    EXPECT_EQ(M().Geometria.Barras.Count(), 0);
+    EXPECT_EQ(M().Geometria.Barras.Count(), 1);
 
     ASSERT_TRUE(plat::ApagarArquivo(M().NomeArquivo) || !plat::ArquivoExiste(M().NomeArquivo));
     Tecla(janela->CB_Layers, Qt::Key_S, "\x13", Qt::ControlModifier);
@@ -245,6 +258,34 @@ TEST_F(VistaJanelaTeste, PromptLabelShiftsTheCommandLineAndKeepsItsRightEdge) {
     EXPECT_GE(longo.left(), janela->Label1->geometry().right());
     janela->MensagemGfx("CMD_CONSOLE", "Comando:");
     EXPECT_EQ(janela->Edi_Console->geometry(), antes);
+}
+
+TEST_F(VistaJanelaTeste, PrintButtonPrintsTheShownReportAfterThePrintDialog) {
+    V().Exibir->ExibirRelatorio = 1;
+    janela->RelatorioExibido = plat::DocumentoRelatorio(12);
+    janela->RelatorioExibido.AdicionarParagrafo("Reações de apoio");
+    const std::string pdf = raiz + "/relatorio.pdf";
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        recebidos.clear();
+        ui.LimparMostrados();
+        ui.ResponderModal([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            EXPECT_EQ(impressora->docName(), "Qeulmar");
+            return ok ? plat::IDOK : plat::IDCANCEL;
+        });
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        // The drawing is not printed while the report shows.
+        EXPECT_FALSE(Recebeu("Imprimir"));
+        std::string conteudo;
+        EXPECT_EQ(plat::LerArquivoInteiro(pdf, conteudo), ok);
+        if (ok) {
+            EXPECT_EQ(conteudo.rfind("%PDF-", 0), 0u);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
