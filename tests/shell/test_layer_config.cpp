@@ -21,9 +21,7 @@ class LayerConfigTeste : public JanelaTeste {
 protected:
     void SetUp() override {
         JanelaTeste::SetUp();
-        ui.ResponderArquivo(projetoQualquer());
-        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
-        ui.LimparMostrados();
+        AbrirNovoProjeto();
         // "0", "Barras" (a bar), "Eixos" (an axis), "Livre", "Ultimo".
         CGeometria& g = M().Geometria;
         const int b = g.Barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0);

@@ -25,20 +25,9 @@ class PaineisTeste : public JanelaTeste {
 protected:
     void SetUp() override {
         JanelaTeste::SetUp();
-        ui.ResponderArquivo(projetoQualquer());
-        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
-        ui.LimparMostrados();
+        AbrirNovoProjeto();
         V().AoReceberComando = [this](const std::string& texto, int origem) { recebidos.emplace_back(texto, origem); };
-        // A command that waits for an answer is cancelled, as the user would with Esc.
-        plat::Entradas().DefinirFuncaoSeca([this](plat::FilaEntrada& fila) {
-            plat::Entrada esc;
-            esc.Tipo = plat::TipoEntrada::Esc;
-            fila.Adicionar(esc);
-        });
-    }
-    void TearDown() override {
-        plat::Entradas().DefinirFuncaoSeca(nullptr);
-        JanelaTeste::TearDown();
+        CancelarEsperasComEsc();
     }
 
     void Pagina(int pagina) {

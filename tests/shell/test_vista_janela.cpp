@@ -30,20 +30,9 @@ class VistaJanelaTeste : public JanelaTeste {
 protected:
     void SetUp() override {
         JanelaTeste::SetUp();
-        ui.ResponderArquivo(projetoQualquer());
-        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
-        ui.LimparMostrados();
+        AbrirNovoProjeto();
         V().AoReceberComando = [this](const std::string& texto, int) { recebidos.push_back(texto); };
-        // A command that waits for an answer is cancelled, as the user would with Esc.
-        plat::Entradas().DefinirFuncaoSeca([](plat::FilaEntrada& fila) {
-            plat::Entrada esc;
-            esc.Tipo = plat::TipoEntrada::Esc;
-            fila.Adicionar(esc);
-        });
-    }
-    void TearDown() override {
-        plat::Entradas().DefinirFuncaoSeca(nullptr);
-        JanelaTeste::TearDown();
+        CancelarEsperasComEsc();
     }
     // Three bars: 0 and 1 meet at node 2, bar 2 stands apart on nodes 4 and 5 (numbers as shown).
     void TresBarras() {
