@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -29,6 +30,7 @@
 #include "C_Analise.h"
 #include "F_DMaximo.h"
 #include "F_Impressao.h"
+#include "F_LayerConfig.h"
 #include "F_SMaximas.h"
 #include "Arquivos.h"
 #include "ContextoGlobal.h"
@@ -42,6 +44,8 @@
 TFrm_Main* Frm_Main = nullptr;
 
 namespace {
+
+constexpr int AlturaMinimaMensagens = 70;
 
 constexpr const char* NomesPaginas[] = {"HOME",     "Geometria", "Ações", "Análise", "Dimensionamento",
                                         "Ligações", "Resultados"};
@@ -163,6 +167,12 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };
     v.OnMostrarMaximos = [this](const CGfx3D::SMaximosResultados& grade) { MostrarMaximos(grade); };
     v.OnFormularioImpressao = [this](CGfx3D::SPedidoImpressao& p) { return ExecutarFormularioImpressao(this, p); };
+    v.OnEditarLayers = [this](CListaLayer& layers, CGfx3D& vista) {
+        TFrm_LayerConfig editor(this);
+        editor.Layers = &layers;
+        LigarOpcoesVista(vista, editor.OnDefinirOpcao, editor.OnLerOpcao);
+        return editor.Executar();
+    };
     v.CanvasTela = &pb_Janela->CanvasTela();
 
     v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();
@@ -184,6 +194,10 @@ TFrm_Main::TFrm_Main(bool mostrar) {
         FormMouseMove(shift, x, y);
     };
     pb_Janela->AoRedimensionar = [this](int, int) { FormResize(); };
+    pb_Janela->AoRolar = [this](unsigned, int delta, int x, int y) {
+        const QPoint global = pb_Janela->mapToGlobal(QPoint(x, y));
+        EmSuaVez([this, delta, global] { FormMouseWheel(delta < 0, global); });
+    };
     pb_Janela->AoPintar = nullptr;
 
     FormResize();
@@ -215,6 +229,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
 }
 
 TFrm_Main::~TFrm_Main() {
+    qApp->removeEventFilter(this);
     plat::FilaEntrada& fila = plat::Entradas();
     fila.DefinirProcessador(nullptr);
     fila.Limpar();
@@ -252,7 +267,7 @@ void TFrm_Main::CriarComponentes() {
     Botao(barra, "SpeedButton4", "Enquadrar plano XY", [this] { SB_XYClick(); });
     Botao(barra, "SpeedButton8", "Enquadrar plano XZ", [this] { SB_XZClick(); });
     Botao(barra, "SpeedButton9", "Enquadrar plano YZ", [this] { SB_ZYClick(); });
-    Botao(barra, "SpeedButton10", "Vista 3D", [this] { SpeedButton10Click(); });
+    Botao(barra, "SpeedButton10", "Enquadrar em 3D", [this] { SpeedButton10Click(); });
     SB_ExUCS = Botao(barra, "SB_ExUCS", "Exibir UCS", [this] { mnu_EixosClick(); });
     SB_ExMarcaNos =
         Botao(barra, "SB_ExMarcaNos", "Exibir marcação de nós", [this] { mnu_MarcaPontosClick(); });
@@ -279,12 +294,28 @@ void TFrm_Main::CriarComponentes() {
     CB_Vista = new QComboBox(barra);
     CB_Vista->setObjectName("CB_Vista");
     connect(CB_Vista, &QComboBox::activated, this, [this](int i) {
-        EmSuaVez([this, i] { ExecutarComando("CARREGARVISTA_" + std::to_string(i)); });
+        EmSuaVez([this, i] {
+            if (!Gfx3D || i >= CB_Vista->count()) return;
+            {
+                const QSignalBlocker bloqueio(CB_Vista);
+                CB_Vista->setCurrentIndex(i);
+            }
+            CB_VistaClick();
+        });
     });
     linhaBotoes->addWidget(CB_Layers);
     linhaBotoes->addWidget(CB_Vista);
     linhaBotoes->addStretch(1);
     coluna->addWidget(barra);
+
+    // The view buttons' row.
+    auto* barraVista = Painel(central, "Pan_Toolbar");
+    auto* linhaVista = new QHBoxLayout(barraVista);
+    linhaVista->setContentsMargins(2, 0, 2, 2);
+    linhaVista->setSpacing(1);
+    CriarBotoesVista(barraVista);
+    linhaVista->addStretch(1);
+    coluna->addWidget(barraVista);
 
     TC_Paginas = new QTabBar(central);
     TC_Paginas->setObjectName("TC_Paginas");
@@ -361,6 +392,7 @@ void TFrm_Main::CriarComponentes() {
     grade->addWidget(Scr_Vert, 0, 1);
     grade->addWidget(Scr_Hor, 1, 0);
     Pan_PlanoOrtho = Painel(pnl_central, "Pan_PlanoOrtho");
+    CriarPlanoOrtho();
     Pan_PlanoOrtho->hide();
     linhaMeio->addWidget(pnl_central, 1);
 
@@ -371,31 +403,8 @@ void TFrm_Main::CriarComponentes() {
     linhaMeio->addWidget(Pan_Ext);
     coluna->addWidget(meio, 1);
 
-    // Message window with the prompt and the command line.
-    Pan_MessageWindow = Painel(central, "Pan_MessageWindow");
-    auto* colunaMensagens = new QVBoxLayout(Pan_MessageWindow);
-    colunaMensagens->setContentsMargins(2, 2, 2, 2);
-    colunaMensagens->setSpacing(2);
-    Mem_Text = new QPlainTextEdit(Pan_MessageWindow);
-    Mem_Text->setObjectName("Mem_Text");
-    Mem_Text->setReadOnly(true);
-    Mem_Text->setFocusPolicy(Qt::NoFocus);
-    Mem_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Mem_Text->setFixedHeight(90);
-    colunaMensagens->addWidget(Mem_Text);
-    auto* linhaComando = new QHBoxLayout();
-    Label1 = new QLabel("Comando:", Pan_MessageWindow);
-    Label1->setObjectName("Label1");
-    Edi_Console = new QLineEdit(Pan_MessageWindow);
-    Edi_Console->setObjectName("Edi_Console");
-    Edi_Console->installEventFilter(this);
-    Edit1 = new QLineEdit(Pan_MessageWindow);
-    Edit1->setObjectName("Edit1");
-    Edit1->installEventFilter(this);
-    Edit1->hide();
-    linhaComando->addWidget(Label1);
-    linhaComando->addWidget(Edi_Console, 1);
-    colunaMensagens->addLayout(linhaComando);
+    CriarJanelaMensagens(central);
+    coluna->addWidget(Splitter1);
     coluna->addWidget(Pan_MessageWindow);
 
     Status = new TStatusBarPaineis(central);
@@ -403,31 +412,16 @@ void TFrm_Main::CriarComponentes() {
 
     TimerAutoSave = new QTimer(this);
     TimerAutoSave->setObjectName("TimerAutoSave");
-    connect(TimerAutoSave, &QTimer::timeout, this, [this] {
-        EmSuaVez([this] {
-            if (Gfx3D && !Gfx3D->Modelo->NomeArquivo.empty() && ExecutarComando("SAVE"))
-                AdicionarMRU(Gfx3D->Modelo->NomeArquivo);
-        });
-    });
+    TimerAutoSave->setInterval(5000);
+    connect(TimerAutoSave, &QTimer::timeout, this, [this] { EmSuaVez([this] { TimerAutoSaveTimer(); }); });
     TimerDesenhoTexto = new QTimer(this);
     TimerDesenhoTexto->setObjectName("TimerDesenhoTexto");
     TimerDesenhoTexto->setInterval(250);
     TimerDesenhoTexto->setSingleShot(true);
-    connect(TimerDesenhoTexto, &QTimer::timeout, this, [this] {
-        if (!Gfx3D) return;
-        Gfx3D->Exibir->DesenharTextos = 1;
-        Gfx3D->AtualizarTela();
-    });
+    connect(TimerDesenhoTexto, &QTimer::timeout, this, [this] { TimerDesenhoTextoTimer(); });
 
-    // Ctrl+Z, Ctrl+Y and Ctrl+S act wherever the focus is.
-    const auto atalho = [this](const char* teclas, std::function<void()> acao) {
-        auto* s = new QShortcut(QKeySequence(teclas), this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, acao] { EmSuaVez(acao); });
-    };
-    atalho("Ctrl+Z", [this] { SB_UndoClick(); });
-    atalho("Ctrl+Y", [this] { SB_RedoClick(); });
-    atalho("Ctrl+S", [this] { SB_SalvarClick(); });
+    // Keys typed anywhere in the window pass the application's key hook first.
+    qApp->installEventFilter(this);
 }
 
 void TFrm_Main::CriarMenus() {
@@ -585,11 +579,38 @@ std::string TFrm_Main::FormatarValor(double valor) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Keys reach the command line wherever they are typed
+// Keys: the application's hook, then the command line's own keys
 
 bool TFrm_Main::eventFilter(QObject* objeto, QEvent* e) {
-    if ((objeto == Edi_Console || objeto == Edit1) && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
+    // Installed on the application: every event of every window passes here once.
+    if (e->type() == QEvent::Paint && (objeto == Splitter1 || objeto == spt_pnlLeft ||
+                                       (PainelPlanilha && objeto == PainelPlanilha->sp_plan))) {
+        PintarPegador(static_cast<QWidget*>(objeto));
+        return true;
+    }
+    if (objeto == Pan_MessageWindow && e->type() == QEvent::Resize) Pan_MessageWindowResize();
+    if ((objeto == Splitter1 || objeto == spt_pnlLeft) &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)) {
+        // Dragging a grip moves the top of the message window or the edge of the tool panels.
+        const QPoint p = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        const bool mensagens = objeto == Splitter1;
+        if (e->type() == QEvent::MouseButtonPress) {
+            inicioArrasto_ = mensagens ? p.y() : p.x();
+            alturaArrasto_ = mensagens ? Pan_MessageWindow->height() : PaineisPagina->width();
+        } else if (mensagens) {
+            const int maximo = std::max(AlturaMinimaMensagens, centralWidget()->height() - 200);
+            Pan_MessageWindow->setFixedHeight(
+                std::clamp(alturaArrasto_ + inicioArrasto_ - p.y(), AlturaMinimaMensagens, maximo));
+        } else {
+            PaineisPagina->setFixedWidth(std::clamp(alturaArrasto_ + p.x() - inicioArrasto_, 120, 480));
+            if (Pan_AcoesTools->isVisible()) LB_Acoes->viewport()->update();
+        }
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress || !objeto->isWidgetType()) return QMainWindow::eventFilter(objeto, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (AppMessage(objeto, k)) return true;
+    if (objeto == Edi_Console || objeto == Edit1) {
         if (k->key() == Qt::Key_F8 || k->key() == Qt::Key_F9) {
             Edi_ConsoleKeyDown(k->key());
             return true;
@@ -607,16 +628,6 @@ bool TFrm_Main::eventFilter(QObject* objeto, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(objeto, e);
-}
-
-void TFrm_Main::keyPressEvent(QKeyEvent* e) {
-    if (!EditandoPlanilha && Edi_Console && (!e->text().isEmpty() || e->key() == Qt::Key_Escape)) {
-        Edi_Console->setFocus();
-        QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->text());
-        QCoreApplication::sendEvent(Edi_Console, &copia);
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
 }
 
 void TFrm_Main::closeEvent(QCloseEvent* e) {

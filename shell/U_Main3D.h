@@ -11,15 +11,20 @@
 // window, pointer, scroll bars, buttons and the close query), U_Main3DModulos.cpp (outside
 // programs: the "Módulos" menu, the updater and the manual), U_Main3DPaineis.cpp (the
 // geometry, loads and design tool buttons, the display toggles, the load-state list, the
-// layer combo and the hint line).
+// layer combo and the hint line), U_Main3DVista.cpp (the view buttons of the toolbar, the
+// ortho-plane radios, the mouse wheel, the message window's menu and layout, the prompt
+// label, the application key hook, the autosave and text-redraw timers and the splitter
+// grips).
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,9 @@ class QScrollBar;
 class QSlider;
 class QSpinBox;
 class QCheckBox;
+class QKeyEvent;
+class QWheelEvent;
+class QRadioButton;
 class QComboBox;
 class QStackedWidget;
 class QTabBar;
@@ -217,6 +225,9 @@ public:
     // "DB", and the design sheet refreshed when the spreadsheet panel shows.
     void SB_DimensionarClick();
     void mnu_UnirBarrasSPClick();
+    // The axis renames, then a redraw.
+    void SpeedButton16Click();
+    void SpeedButton128Click();
     // Status-bar panel 0 shows the long part of the hint (after "|", else all of it).
     void AppHint(const std::string& dica);
     void FormShow();
@@ -224,6 +235,46 @@ public:
     void EnviarComandoBotao(const char* texto, bool guardado);
     // A display option inverted, the view repainted, buttons and ticks brought in line.
     void AlternarExibicao(std::uint8_t CExibir::*opcao, bool guardado);
+
+    // ---------------------------------------------------------------- View and panel handlers (U_Main3DVista.cpp)
+    // The view turned by `graus` about the global axis (1 X, 2 Y, 3 Z) through the middle of
+    // the box of the nodes, then refreshed.
+    void GirarVistaBotao(int eixo, float graus);
+    // Guarded; the running command is parked under the orbit.
+    void SB_OrbitClick();
+    void SB_InverterClick();
+    // The ortho plane (1 XY, 2 XZ, 3 YZ) set on the view, then its projection command.
+    void RB_PlanoClick(int plano);
+    // Stored views: the combo refilled keeping its position, which is then loaded; add,
+    // remove and overwrite (the primary view, position 0, is neither removed nor overwritten).
+    void CB_VistaClick();
+    void SpeedButton33Click();
+    void SpeedButton31Click();
+    void SpeedButton32Click();
+    // Locate a bar or a node by its number: selected, made visible on request, zoomed to.
+    void SB_LocalizarBarraClick();
+    void SB_LocalizarNoClick();
+    // The drawing, or the report shown in the results page.
+    void sb_printClick();
+    // The application's key hook while this window is active: F8, F9 and F1, Ctrl+Z, Ctrl+Y
+    // and Ctrl+S, and characters typed anywhere redirected to the command line. true when the
+    // key was handled here (its control does not get it).
+    bool AppMessage(QObject* alvo, QKeyEvent* e);
+    // A wheel step over the window (down zooms out) with the pointer at a global position.
+    void FormMouseWheel(bool baixo, const QPoint& global);
+    void TimerDesenhoTextoTimer();
+    // Saves a changed model; the recent files and the title follow a save that succeeded.
+    void TimerAutoSaveTimer();
+    // The message window's menu: empties it, or writes its lines to a ".txt" file.
+    void Limpar1Click();
+    void SalvarTexto1Click();
+    // The message window's lines to the file (CR LF ends), through a temporary file and a
+    // rename; false, the file as it was, when it could not be written.
+    bool GravarMensagens(const std::string& caminho) const;
+    // The memo, the prompt and the command line laid out in the message window.
+    void Pan_MessageWindowResize();
+    // The command line moved right and narrowed by `diferenca` pixels.
+    void AjustarLinhaComando(int diferenca);
 
     // ---------------------------------------------------------------- Recent files and title
     // The recent-files file: the settings folder's "quelmar3d.mru".
@@ -309,6 +360,12 @@ public:
     TStatusBarPaineis* Status = nullptr;
     QTimer* TimerAutoSave = nullptr;
     QTimer* TimerDesenhoTexto = nullptr;
+    QWidget* Splitter1 = nullptr; // the grip above the message window
+    QMenu* pop_Mem_Text = nullptr;
+    QAction* SalvarTexto1 = nullptr;
+    QAction* Limpar1 = nullptr;
+    plat::DialogoArquivo save_Mem_Text;
+    std::array<QRadioButton*, 3> RB_Plano{}; // RB_PlanoXY, RB_PlanoXZ, RB_PlanoYZ
     // The spreadsheet panel (owned by its parent widget); Pan_Ext and Grid are its own.
     TPainelPlanilha* PainelPlanilha = nullptr;
     QTableWidget* Grid = nullptr;
@@ -405,8 +462,8 @@ protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void CriarComponentes();
@@ -433,6 +490,13 @@ private:
     void CriarPainelAcoes();
     void CriarBotoesDimensionar(QWidget* pagina);
     void CriarBotoesExibicao(QWidget* barra);
+    // The view buttons of the toolbar's second row and the ortho-plane chooser.
+    void CriarBotoesVista(QWidget* barra);
+    void CriarPlanoOrtho();
+    // The message window with its memo, prompt, command line, menu and grip.
+    void CriarJanelaMensagens(QWidget* pai);
+    // The grips of the splitters painted on their widgets.
+    void PintarPegador(QWidget* divisor);
     void CriarMenusExibicao(QMenu* editar, QMenu* exibir, QMenu* ferramentas);
     // A tool button or menu item of a table: it sends its text, flips its display option or
     // runs its handler.
@@ -446,6 +510,8 @@ private:
         void (TFrm_Main::*Acao)() = nullptr;
     };
     std::function<void()> AcaoDoControle(const SControlePainel& controle);
+    // Toolbar buttons of a table, in a row of `barra`.
+    void CriarBotoesBarra(QWidget* barra, std::span<const SControlePainel> botoes);
     // The buttons in a column of `pai` (two columns when `colunas` is 2).
     void CriarBotoes(QWidget* pai, std::initializer_list<SControlePainel> botoes, int colunas = 1);
     void CriarPainelResultados(QWidget* ts_result);
@@ -465,6 +531,9 @@ private:
     void ConfigurarAutoSave();
 
     bool primeiroRedimensionamento_ = true;
+    const QEvent* teclaVista_ = nullptr; // the key the hook saw last, and where
+    QPointer<QWidget> controleVisto_;
+    int inicioArrasto_ = 0, alturaArrasto_ = 0; // a grip being dragged: where it started, the size then
     bool gravouConfiguracao_ = false;
 };
 

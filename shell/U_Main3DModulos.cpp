@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QTabBar>
 
 #include <cstring>
@@ -64,10 +63,6 @@ void TFrm_Main::CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda) {
     ajuda->insertAction(mn_veratuin, verificar);
     // The tick has already turned when the user's click arrives: only the settings follow it.
     connect(mn_veratuin, &QAction::triggered, this, [this] { EmSuaVez([this] { GravarProcurarAtualizacoes(); }); });
-
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { EmSuaVez([this] { PerguntarManual(); }); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,7 +107,8 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     pai->layout()->addWidget(PaineisPagina);
     spt_pnlLeft = new QWidget(pai);
     spt_pnlLeft->setObjectName("spt_pnlLeft");
-    spt_pnlLeft->setFixedWidth(3);
+    spt_pnlLeft->setFixedWidth(5);
+    spt_pnlLeft->setCursor(Qt::SizeHorCursor);
     pai->layout()->addWidget(spt_pnlLeft);
 }
 

@@ -154,6 +154,10 @@ void TFrm_Main::CriarPainelGeometria() {
                     {"SB_GeoEscala", "Escalar", nullptr, true, "SCALE"},
                     {"SB_GeoInv", "Inverter", nullptr, true, "INVERT"},
                     {"SB_GeoRenum", "Renumerar", nullptr, true, "RENUM"},
+                    {"SpeedButton2", "Descon.", nullptr, false, "DESCON"},
+                    {"SpeedButton27", "OffSet", nullptr, false, "OFFSET"},
+                    {"SpeedButton40", "Barra Solta", nullptr, false, "BS"},
+                    {"SpeedButton41", "Subestrutura", nullptr, false, "SE"},
                 },
                 2);
     static_cast<QBoxLayout*>(ts_gBarras->layout())->addStretch(1);
@@ -177,11 +181,36 @@ void TFrm_Main::CriarPainelGeometria() {
                     {"SB_GeoCoordenadas", "Coordenadas", nullptr, true, "NOS"},
                     {"SB_GeoVinculacao", "Vinculação", nullptr, true, "VINC"},
                     {"SB_GeoST", "Nós", "Mover nós", true, "STRETCH"},
+                    {"sb_nsr", "Nós S.R.", nullptr, false, "NSR"},
+                    {"SpeedButton1", "Renumerar Nós", nullptr, false, "RENUMN"},
                 },
                 2);
     // The node coordinates spreadsheet.
     Botao(ts_gNos, "SpeedButton6", "Editar", [this] { PainelPlanilha->SpeedButton6Click(); });
     static_cast<QBoxLayout*>(ts_gNos->layout())->addStretch(1);
+
+    QWidget* ts_gEixos = pagina("ts_gEixos", "Eixos");
+    CriarBotoes(ts_gEixos,
+                {
+                    {"SB_AddEixo", "Novo Eixo", nullptr, false, "ADDEIXO"},
+                    {"SpeedButton16", "Renomear", nullptr, false, nullptr, nullptr, &TFrm_Main::SpeedButton16Click},
+                    {"SpeedButton128", "Ren. Todos", nullptr, false, nullptr, nullptr,
+                     &TFrm_Main::SpeedButton128Click},
+                },
+                2);
+    static_cast<QBoxLayout*>(ts_gEixos->layout())->addStretch(1);
+}
+
+void TFrm_Main::SpeedButton16Click() {
+    if (!Gfx3D) return;
+    ExecutarComando("RENOMEAREIXO");
+    if (Gfx3D) Gfx3D->Redesenhar();
+}
+
+void TFrm_Main::SpeedButton128Click() {
+    if (!Gfx3D) return;
+    ExecutarComando("RENOMEARTODOSEIXOS");
+    if (Gfx3D) Gfx3D->Redesenhar();
 }
 
 void TFrm_Main::CriarPainelAcoes() {
@@ -234,6 +263,10 @@ void TFrm_Main::CriarBotoesExibicao(QWidget* barra) {
         {"SB_ExVinc", "Vínculos", "Exibir vinculação", true, nullptr, &CExibir::Vinculos},
         {"SB_Layer", "Layers", "Layers", false, "Janela_LAYER"},
     };
+    CriarBotoesBarra(barra, botoes);
+}
+
+void TFrm_Main::CriarBotoesBarra(QWidget* barra, std::span<const SControlePainel> botoes) {
     for (const SControlePainel& c : botoes) {
         QToolButton* b = Botao(barra, c.Nome, c.Dica, AcaoDoControle(c));
         b->setText(plat::AnsiParaQString(c.Legenda));

@@ -88,10 +88,6 @@ QObject* TFrm_Main::ProcurarComponente(const std::string& nome) {
     return nullptr;
 }
 
-void TFrm_Main::DefinirPrompt(const std::string& texto) {
-    Label1->setText(plat::AnsiParaQString(texto));
-}
-
 void TFrm_Main::AtualizarInterface() {
     if (!Gfx3D) return;
     CGfx3D& v = *Gfx3D;

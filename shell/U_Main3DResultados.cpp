@@ -501,32 +501,14 @@ void TFrm_Main::AtualizarDica(int x, int y) {
     AtualizandoDica = true;
     CGfx3D& v = *Gfx3D;
     CModelo& m = *v.Modelo;
-    CListaPontos& nos = m.Geometria.Nos;
-    // Elsewhere the pointer's node stays the prompts' business.
+    // The pointer's model position and the node under it (the view's snap node from now on).
+    Status->Painel[0]->setText(plat::AnsiParaQString(v.InfoNoCursor(x + v.JanelaEsquerda, y + v.JanelaTopo)));
+    CPonto* perto = v.NoCursor;
     if (v.Pagina != PaginaResultados) {
         pnl_hint->hide();
         AtualizandoDica = false;
         return;
     }
-
-    // The node nearest the pointer within the snap radius becomes the view's snap node.
-    const double px = x + v.JanelaEsquerda, py = y + v.JanelaTopo;
-    const double raio = std::max(4, v.Exibir->CurSize);
-    CPonto* perto = nullptr;
-    double melhor = raio * raio;
-    for (int i = 0; i < nos.Count(); ++i) {
-        CPonto* no = nos.No(i);
-        const double dx = no->TelaX - px, dy = no->TelaY - py;
-        if (dx * dx + dy * dy <= melhor) {
-            melhor = dx * dx + dy * dy;
-            perto = no;
-        }
-    }
-    v.NoCursor = perto;
-    Status->Painel[0]->setText(
-        perto ? plat::AnsiParaQString("Nó " + std::to_string(perto->Numero + 1) + ": X=" + FormatarValor(perto->X) +
-                                      " Y=" + FormatarValor(perto->Y) + " Z=" + FormatarValor(perto->Z))
-              : QString());
 
     if (!v.Exibir->ExibirDiagramas || !perto) {
         pnl_hint->hide();

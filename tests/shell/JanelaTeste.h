@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../platform/AplicacaoTeste.h"
+#include "FilaEntrada.h"
 #include "Sistema.h"
 #include "Texto.h"
 #include "U_Main3D.h"
@@ -32,6 +33,7 @@ protected:
         janela = std::make_unique<TFrm_Main>(false);
     }
     void TearDown() override {
+        plat::Entradas().DefinirFuncaoSeca(nullptr);
         janela.reset();
         TFrm_Main::SairSemProjeto();
         plat::DefinirUi(nullptr);
@@ -42,6 +44,20 @@ protected:
     }
 
     CGfx3D& V() { return *janela->Gfx3D; }
+    // A new project in the test's folder; the texts shown on the way are forgotten.
+    void AbrirNovoProjeto() {
+        ui.ResponderArquivo(projetoQualquer());
+        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
+        ui.LimparMostrados();
+    }
+    // From now on a command that waits for an answer is cancelled, as the user would with Esc.
+    static void CancelarEsperasComEsc() {
+        plat::Entradas().DefinirFuncaoSeca([](plat::FilaEntrada& fila) {
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            fila.Adicionar(esc);
+        });
+    }
     // A project name that does not exist yet, in the test's folder.
     std::string projetoQualquer() const { return raiz + "/novo.bw3"; }
     CModelo& M() { return *janela->Gfx3D->Modelo; }

@@ -25,20 +25,9 @@ class PaineisTeste : public JanelaTeste {
 protected:
     void SetUp() override {
         JanelaTeste::SetUp();
-        ui.ResponderArquivo(projetoQualquer());
-        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
-        ui.LimparMostrados();
+        AbrirNovoProjeto();
         V().AoReceberComando = [this](const std::string& texto, int origem) { recebidos.emplace_back(texto, origem); };
-        // A command that waits for an answer is cancelled, as the user would with Esc.
-        plat::Entradas().DefinirFuncaoSeca([this](plat::FilaEntrada& fila) {
-            plat::Entrada esc;
-            esc.Tipo = plat::TipoEntrada::Esc;
-            fila.Adicionar(esc);
-        });
-    }
-    void TearDown() override {
-        plat::Entradas().DefinirFuncaoSeca(nullptr);
-        JanelaTeste::TearDown();
+        CancelarEsperasComEsc();
     }
 
     void Pagina(int pagina) {
@@ -104,6 +93,26 @@ TEST_F(PaineisTeste, ButtonsSendTheirCommandTextsAndGuardedOnesKeepStillWhileThe
         {1, "mnu_VistaListas", "VISTAS", false},
         {1, "mnu_VistaIsoSW", "ISO_SW", false},
         {1, "mnu_VistaIsoNE", "ISO_NE", false},
+        {1, "SpeedButton10", "VISTA_3D", false},
+        {1, "SB_Orbit", "ORBIT", true},
+        {1, "SB_Cortar", "CORTAR", false},
+        {1, "SB_Esconder", "ESCONDER", false},
+        {1, "sbutDist", "DIST", false},
+        {1, "SpeedButton12", "SEL_PLANO", false},
+        {1, "SpeedButton17", "COPY_PLANO", false},
+        {1, "SpeedButton20", "IsolaLayer", false},
+        {1, "SpeedButton21", "CongelaLayer", false},
+        {1, "SpeedButton22", "DescongelarTodosLayer", false},
+        {1, "sb_nsr", "NSR", false},
+        {1, "SpeedButton1", "RENUMN", false},
+        {1, "SpeedButton2", "DESCON", false},
+        {1, "SpeedButton27", "OFFSET", false},
+        {1, "SpeedButton40", "BS", false},
+        {1, "SpeedButton41", "SE", false},
+        {1, "SB_AddEixo", "ADDEIXO", false},
+        {1, "SpeedButton16", "RENOMEAREIXO", false},
+        {1, "SpeedButton128", "RENOMEARTODOSEIXOS", false},
+        {1, "sb_print", "Imprimir", false},
         {2, "SB_AcQConc", "CC", true},
         {2, "SB_AcQDist", "CD", true},
         {4, "SB_Dimensionar", "DB", false},
@@ -149,6 +158,11 @@ TEST_F(PaineisTeste, DisplayTogglesFlipTheirOptionAndBringButtonAndMenuTickInLin
         {1, "mnu_NumBarras", "SB_ExNumBar", &CExibir::NumBarras},
         {1, "SB_ExVinc", "mnu_ExVinculacao", &CExibir::Vinculos},
         {1, "mnu_Sombra", nullptr, &CExibir::Sombra},
+        {1, "SB_EixosLocais", nullptr, &CExibir::EixosLocais},
+        {1, "SpeedButton18", nullptr, &CExibir::TipoBarras},
+        {1, "SpeedButton23", nullptr, &CExibir::NosSR},
+        {1, "SpeedButton24", nullptr, &CExibir::Descontinuidades},
+        {1, "SB_ExNumLig", nullptr, &CExibir::NumLig},
         {2, "SB_AcExQConc", nullptr, &CExibir::ValorCC},
         {2, "SB_AcExQDist", nullptr, &CExibir::ValorCD},
         {4, "SB_ExPercentagem", nullptr, &CExibir::PercentualDim},

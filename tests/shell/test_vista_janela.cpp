@@ -1,0 +1,493 @@
+// The main window's view and panel handlers: the application's keys, the autosave tick, the
+// message window's "Salvar Texto", the stored views, locating a bar or a node, the rotation
+// buttons, the ortho radios, the wheel, the prompt label and the pointer's status text.
+#include "JanelaTeste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <utility>
+
+#include "Arquivos.h"
+#include "FilaEntrada.h"
+#include "U_PainelPlanilha.h"
+
+namespace {
+
+class VistaJanelaTeste : public JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        AbrirNovoProjeto();
+        V().AoReceberComando = [this](const std::string& texto, int) { recebidos.push_back(texto); };
+        CancelarEsperasComEsc();
+    }
+    // Three bars: 0 and 1 meet at node 2, bar 2 stands apart on nodes 4 and 5 (numbers as shown).
+    void TresBarras() {
+        CListaLinhas& b = M().Geometria.Barras;
+        b.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0);
+        b.AdicionarBarraCoordenadas(300, 0, 0, 300, 0, 300);
+        b.AdicionarBarraCoordenadas(600, 0, 0, 900, 0, 0);
+        ASSERT_EQ(M().Geometria.Nos.Count(), 5);
+        janela->MensagemGfx("UPDATE_IHM", nullptr);
+        janela->ExecutarComando("ZEN");
+    }
+    void Ativar() {
+        janela->show();
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+        ASSERT_TRUE(janela->isActiveWindow());
+    }
+    void Tecla(QWidget* alvo, int tecla, const char* texto, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, tecla, mod, QString::fromLatin1(texto));
+        QCoreApplication::sendEvent(alvo, &e);
+    }
+    bool Recebeu(const std::string& texto) const {
+        return std::find(recebidos.begin(), recebidos.end(), texto) != recebidos.end();
+    }
+    // The screen length of the structure's 900 along x.
+    double LarguraNaTela() {
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 900, y2 = 0, z2 = 0;
+        V().Projetar(x1, y1, z1);
+        V().Projetar(x2, y2, z2);
+        return std::hypot(double(x2) - x1, double(y2) - y1);
+    }
+    std::string Console() const { return plat::QStringParaAnsi(janela->Edi_Console->text()); }
+
+    std::vector<std::string> recebidos;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+TEST_F(VistaJanelaTeste, KeysTypedAnywhereReachTheCommandLineAndFunctionKeysTheInterpreter) {
+    Ativar();
+    janela->SB_Redo->setEnabled(true);
+    struct Caso {
+        const char* Nome;
+        QWidget* Alvo;
+        int Tecla;
+        const char* Texto;
+        Qt::KeyboardModifiers Mod;
+        const char* Linha;    // the command line afterwards
+        const char* Recebido; // the text the interpreter got, "" none
+    };
+    const Caso casos[] = {
+        {"letter in the layer combo", janela->CB_Layers, Qt::Key_Z, "z", Qt::NoModifier, "z", ""},
+        {"digit in the load list", janela->LB_Acoes, Qt::Key_1, "1", Qt::NoModifier, "z1", ""},
+        {"letter in the command line", janela->Edi_Console, Qt::Key_A, "a", Qt::NoModifier, "z1a", ""},
+        {"F9 in the combo", janela->CB_Layers, Qt::Key_F9, "", Qt::NoModifier, "z1a", "_F9"},
+        {"F8 in the list", janela->LB_Acoes, Qt::Key_F8, "", Qt::NoModifier, "z1a", "_F8"},
+        {"Ctrl+Y in the combo", janela->CB_Layers, Qt::Key_Y, "\x19", Qt::ControlModifier, "z1a", "REDO"},
+        {"Esc in the list", janela->LB_Acoes, Qt::Key_Escape, "\x1b", Qt::NoModifier, "", "CANCELAR"},
+    };
+    for (const Caso& c : casos) {
+        recebidos.clear();
+        Tecla(c.Alvo, c.Tecla, c.Texto, c.Mod);
+        EXPECT_EQ(Console(), c.Linha) << c.Nome;
+        if (*c.Recebido) {
+            EXPECT_TRUE(Recebeu(c.Recebido)) << c.Nome;
+        } else {
+            EXPECT_TRUE(recebidos.empty()) << c.Nome;
+        }
+    }
+    // F1 offers the manual.
+    ui.LimparMostrados();
+    ui.Responder(plat::IDNO);
+    Tecla(janela->CB_Layers, Qt::Key_F1, "");
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem),
+              std::vector<std::string>{"Deseja abrir o manual?\n\nÉ necessário ter instalado um leitor de PDF."});
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Entrada).size(), 0u);
+
+    // A line typed while the load list has the focus runs at Enter.
+    recebidos.clear();
+    for (const char* t : {"r", "e", "d", "r", "a", "w"})
+        Tecla(janela->LB_Acoes, Qt::Key_A, t);
+    Tecla(janela->LB_Acoes, Qt::Key_Return, "\r");
+    EXPECT_TRUE(Recebeu("redraw"));
+    EXPECT_EQ(Console(), "");
+
+    // While a spreadsheet cell is being edited, digits stay in the grid.
+    janela->PainelPlanilha->Mostrar();
+    janela->EditandoPlanilha = 1;
+    Tecla(janela->Grid, Qt::Key_5, "5");
+    EXPECT_EQ(Console(), "");
+    // Once the panel is hidden the editing flag and the sheet's kind are cleared by the next key.
+    janela->PainelPlanilha->DefinirTipo(4);
+    janela->PainelPlanilha->Esconder();
+    Tecla(janela->Grid, Qt::Key_5, "5");
+    EXPECT_EQ(janela->EditandoPlanilha, 0);
+    EXPECT_EQ(janela->PainelPlanilha->Tipo(), -1);
+    EXPECT_EQ(Console(), "5");
+}
+
+TEST_F(VistaJanelaTeste, CtrlZUndoesTheLastChangeAndCtrlSSavesFromAnyControl) {
+    Ativar();
+    // Two changes; the key, which its control leaves to its parents, undoes one.
+    for (int i = 0; i < 2; ++i) {
+        V().SalvarDesfazer();
+        M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300.0f * i, 300, 0, 300.0f * i);
+    }
+    V().DefinirAlterado(true);
+    ASSERT_TRUE(janela->SB_Undo->isEnabled());
+    Tecla(janela->LB_Acoes, Qt::Key_Z, "\x1a", Qt::ControlModifier);
+    EXPECT_EQ(M().Geometria.Barras.Count(), 1);
+
+    ASSERT_TRUE(plat::ApagarArquivo(M().NomeArquivo) || !plat::ArquivoExiste(M().NomeArquivo));
+    Tecla(janela->CB_Layers, Qt::Key_S, "\x13", Qt::ControlModifier);
+    EXPECT_TRUE(plat::ArquivoExiste(projetoQualquer()));
+    EXPECT_EQ(Console(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Autosave
+
+TEST_F(VistaJanelaTeste, AutosaveTickSavesOnlyAChangedModelAndRenewsRecentFilesAndTitle) {
+    const std::string arquivo = M().NomeArquivo;
+    janela->AdicionarMRU(raiz + "/outro.bw3");
+    for (const bool alterado : {false, true}) {
+        SCOPED_TRACE(alterado);
+        plat::ApagarArquivo(arquivo);
+        V().DefinirAlterado(alterado);
+        janela->TimerAutoSaveTimer();
+        EXPECT_EQ(plat::ArquivoExiste(arquivo), alterado);
+        std::string mru;
+        plat::LerArquivoInteiro(programa + "quelmar3d.mru", mru);
+        EXPECT_EQ(mru.rfind(arquivo, 0) == 0, alterado) << mru;
+    }
+    EXPECT_FALSE(V().Alterado());
+    EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: " + arquivo);
+
+    // The model's options drive the timer; its tick saves.
+    M().Opcoes.AutoSave = 1;
+    M().Opcoes.AutoSaveTempo = 3;
+    V().ConfigurarAutoSave();
+    EXPECT_TRUE(janela->TimerAutoSave->isActive());
+    EXPECT_EQ(janela->TimerAutoSave->interval(), 3 * 60000);
+    plat::ApagarArquivo(arquivo);
+    V().DefinirAlterado(true);
+    janela->TimerAutoSave->start(1);
+    for (int i = 0; i < 500 && !plat::ArquivoExiste(arquivo); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(plat::ArquivoExiste(arquivo));
+    M().Opcoes.AutoSave = 0;
+    V().ConfigurarAutoSave();
+    EXPECT_FALSE(janela->TimerAutoSave->isActive());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message window
+
+TEST_F(VistaJanelaTeste, SaveTextWritesTheLinesOrReportsTheFailureAndKeepsWhatWasThere) {
+    janela->Limpar1Click();
+    janela->EscreverMensagem("primeira");
+    janela->EscreverMensagem("segunda ação");
+    std::filesystem::create_directories(raiz + "/pasta.txt");
+    plat::GravarArquivoInteiro(raiz + "/velho.txt", "antigo");
+    struct Caso {
+        const char* Nome;
+        std::string Escolhido;
+        std::string Arquivo;
+        bool Grava;
+    };
+    const Caso casos[] = {
+        {"new, extension added", raiz + "/mensagens", raiz + "/mensagens.txt", true},
+        {"replaces a file", raiz + "/velho.txt", raiz + "/velho.txt", true},
+        {"missing folder", raiz + "/nao/existe/x", raiz + "/nao/existe/x.txt", false},
+        {"a folder of that name", raiz + "/pasta", raiz + "/pasta.txt", false},
+    };
+    for (const Caso& c : casos) {
+        ui.LimparMostrados();
+        ui.ResponderArquivo(c.Escolhido);
+        janela->SalvarTexto1Click();
+        const auto mensagens = Mostrados(plat::TipoTexto::Mensagem);
+        if (c.Grava) {
+            std::string conteudo;
+            EXPECT_TRUE(plat::LerArquivoInteiro(c.Arquivo, conteudo)) << c.Nome;
+            EXPECT_EQ(conteudo, "primeira\r\nsegunda ação\r\n") << c.Nome;
+            EXPECT_TRUE(mensagens.empty()) << c.Nome;
+        } else {
+            ASSERT_EQ(mensagens.size(), 1u) << c.Nome;
+            EXPECT_EQ(mensagens[0], "Não foi possível gravar o arquivo: " + c.Arquivo) << c.Nome;
+        }
+    }
+    EXPECT_TRUE(plat::PastaExiste(raiz + "/pasta.txt"));
+    EXPECT_FALSE(plat::ArquivoExiste(raiz + "/nao/existe/x.txt"));
+
+    // "Limpar" empties it; the next line is the first.
+    janela->Limpar1Click();
+    EXPECT_TRUE(Linhas().empty());
+    janela->EscreverMensagem("nova");
+    EXPECT_EQ(Linhas(), std::vector<std::string>{"nova"});
+}
+
+TEST_F(VistaJanelaTeste, PromptLabelShiftsTheCommandLineAndKeepsItsRightEdge) {
+    janela->show();
+    QApplication::processEvents();
+    const QRect antes = janela->Edi_Console->geometry();
+    janela->MensagemGfx("CMD_CONSOLE", "Selecione barras ou eixos para ocultar:");
+    const QRect longo = janela->Edi_Console->geometry();
+    EXPECT_GT(longo.left(), antes.left());
+    EXPECT_EQ(longo.right(), antes.right());
+    EXPECT_GE(longo.left(), janela->Label1->geometry().right());
+    janela->MensagemGfx("CMD_CONSOLE", "Comando:");
+    EXPECT_EQ(janela->Edi_Console->geometry(), antes);
+}
+
+TEST_F(VistaJanelaTeste, PrintButtonPrintsTheShownReportAfterThePrintDialog) {
+    V().Exibir->ExibirRelatorio = 1;
+    janela->RelatorioExibido = plat::DocumentoRelatorio(12);
+    janela->RelatorioExibido.AdicionarParagrafo("Reações de apoio");
+    const std::string pdf = raiz + "/relatorio.pdf";
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        recebidos.clear();
+        ui.LimparMostrados();
+        ui.ResponderModal([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            EXPECT_EQ(impressora->docName(), "Qeulmar");
+            return ok ? plat::IDOK : plat::IDCANCEL;
+        });
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        // The drawing is not printed while the report shows.
+        EXPECT_FALSE(Recebeu("Imprimir"));
+        std::string conteudo;
+        EXPECT_EQ(plat::LerArquivoInteiro(pdf, conteudo), ok);
+        if (ok) {
+            EXPECT_EQ(conteudo.rfind("%PDF-", 0), 0u);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stored views
+
+TEST_F(VistaJanelaTeste, StoredViewsLoadByTheComboAndThePrimaryViewStays) {
+    TresBarras();
+    ASSERT_EQ(janela->CB_Vista->count(), 1);
+    for (const char* botao : {"SpeedButton31", "SpeedButton32"}) {
+        ui.LimparMostrados();
+        qobject_cast<QToolButton*>(janela->ProcurarComponente(botao))->click();
+        EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).size(), 1u) << botao;
+    }
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).back(), "Não é Permitido Sobrescrever a Vista Primária");
+
+    // A view with bar 3 hidden.
+    CListaLinhas& b = M().Geometria.Barras;
+    b.Barra(2)->Visivel = 0;
+    ui.ResponderTexto("Fachada");
+    qobject_cast<QToolButton*>(janela->ProcurarComponente("SpeedButton33"))->click();
+    ASSERT_EQ(janela->CB_Vista->count(), 2);
+    b.Barra(2)->Visivel = 1;
+    emit janela->CB_Vista->activated(1);
+    EXPECT_TRUE(Recebeu("CARREGARVISTA_1"));
+    EXPECT_FALSE(b.Barra(2)->Visivel);
+    EXPECT_EQ(janela->CB_Vista->currentIndex(), 1);
+
+    // Removed: the primary view is loaded and shows everything again.
+    recebidos.clear();
+    qobject_cast<QToolButton*>(janela->ProcurarComponente("SpeedButton31"))->click();
+    std::vector<std::string> vistas;
+    for (const std::string& t : recebidos)
+        if (t.find("VISTA_") != std::string::npos && t != "VISTA_3D") vistas.push_back(t);
+    EXPECT_EQ(vistas, (std::vector<std::string>{"REMOVERVISTA_1", "CARREGARVISTA_0"}));
+    EXPECT_EQ(M().Geometria.Vistas.Count(), 1);
+    EXPECT_TRUE(b.Barra(2)->Visivel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locating
+
+TEST_F(VistaJanelaTeste, LocatingABarAddsItToTheSelectionOrSaysItDoesNotExist) {
+    TresBarras();
+    CListaLinhas& b = M().Geometria.Barras;
+    b.Barra(2)->Visivel = 0;
+    struct Caso {
+        const char* Resposta;
+        plat::Botao Visibilidade; // answer to the visibility question, IDNENHUM none asked
+        int Barra;                // -1: "não existe"
+        bool Visivel;
+    };
+    const Caso casos[] = {
+        {"", plat::IDNENHUM, -1, false},   {"0", plat::IDNENHUM, -1, false},
+        {"4", plat::IDNENHUM, -1, false},  {"x", plat::IDNENHUM, -1, false},
+        {"2", plat::IDNENHUM, 1, true},    {"3", plat::IDNO, 2, false},
+        {"2.6", plat::IDYES, 2, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Resposta);
+        for (CEntidade* e : b)
+            e->Selecionado = false;
+        b.Barra(0)->Selecionado = true;
+        ui.LimparMostrados();
+        ui.ResponderTexto(c.Resposta);
+        if (c.Visibilidade != plat::IDNENHUM) ui.Responder(c.Visibilidade);
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("SB_LocalizarBarra"))->click();
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        const auto mensagens = Mostrados(plat::TipoTexto::Mensagem);
+        if (c.Barra < 0) {
+            EXPECT_EQ(mensagens, std::vector<std::string>{"A barra desejada não existe."});
+            EXPECT_EQ(b.ContarSelecionados(), 1);
+            continue;
+        }
+        EXPECT_TRUE(b.Barra(0)->Selecionado);
+        EXPECT_TRUE(b.Barra(c.Barra)->Selecionado);
+        EXPECT_EQ(b.ContarSelecionados(), 2);
+        EXPECT_EQ(CListaLinhas::BarraVisivel(*b.Barra(c.Barra)), c.Visivel);
+    }
+}
+
+TEST_F(VistaJanelaTeste, LocatingAHiddenNodeAsksAndShowsItsFirstBarWithItsLayer) {
+    TresBarras();
+    CGeometria& g = M().Geometria;
+    CLayer* oculto = g.Layers.Adicionar("Oculto");
+    oculto->Visivel = false;
+    g.Barras.Barra(2)->Layer = oculto;
+    CPonto* no = g.Nos.No(4);
+    struct Caso {
+        std::string Resposta;
+        plat::Botao Visibilidade;
+        bool Selecionado;
+        const char* Mensagem;
+    };
+    const Caso casos[] = {
+        {"6", plat::IDNENHUM, false, "O nó desejado não existe."},
+        {"5", plat::IDNO, false, nullptr},
+        {"5", plat::IDYES, true, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Resposta);
+        no->Selecionado = false;
+        ui.LimparMostrados();
+        ui.ResponderTexto(c.Resposta);
+        if (c.Visibilidade != plat::IDNENHUM) ui.Responder(c.Visibilidade);
+        janela->SB_LocalizarNoClick();
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        EXPECT_EQ(no->Selecionado, c.Selecionado);
+        if (c.Mensagem) EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).back(), c.Mensagem);
+    }
+    EXPECT_TRUE(oculto->Visivel);
+    EXPECT_TRUE(g.Barras.Barra(2)->Visivel);
+    // Cancelled: nothing is asked further.
+    ui.LimparMostrados();
+    ui.ResponderConfirmacao(false);
+    janela->SB_LocalizarNoClick();
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).size(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// View turns, planes, wheel and pointer
+
+TEST_F(VistaJanelaTeste, SixRotationStepsTurnThirtyDegreesAboutTheVerticalThroughTheMiddle) {
+    TresBarras();
+    const auto tela = [this](float x, float y, float z) {
+        V().Projetar(x, y, z);
+        return std::pair<float, float>(x, y);
+    };
+    // Middle of the node box, and a corner turned about it by 30 degrees.
+    const float cx = 450, cy = 0, cz = 150;
+    const float px = 900, py = 0, pz = 0;
+    const double a = 30 * M_PI / 180;
+    const float qx = static_cast<float>(cx + (px - cx) * std::cos(a) - (py - cy) * std::sin(a));
+    const float qy = static_cast<float>(cy + (px - cx) * std::sin(a) + (py - cy) * std::cos(a));
+    const auto centro = tela(cx, cy, cz);
+    const auto girado = tela(qx, qy, pz);
+    const auto original = tela(px, py, pz);
+    for (int i = 0; i < 6; ++i)
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("SB_RotZP"))->click();
+    const auto centroDepois = tela(cx, cy, cz);
+    const auto depois = tela(px, py, pz);
+    EXPECT_NEAR(centroDepois.first, centro.first, 0.5);
+    EXPECT_NEAR(centroDepois.second, centro.second, 0.5);
+    EXPECT_NEAR(depois.first, girado.first, 0.5);
+    EXPECT_NEAR(depois.second, girado.second, 0.5);
+    // The twin button of the other direction undoes a step.
+    for (int i = 0; i < 6; ++i)
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("SpeedButton38"))->click();
+    const auto volta = tela(px, py, pz);
+    EXPECT_NEAR(volta.first, original.first, 0.5);
+    EXPECT_NEAR(volta.second, original.second, 0.5);
+}
+
+TEST_F(VistaJanelaTeste, OrthoRadiosSetThePlaneAndProjectOnIt) {
+    struct Caso {
+        int Radio;
+        int Plano;
+        int Proj;
+    };
+    for (const Caso& c : {Caso{1, 2, 1}, Caso{2, 3, 2}, Caso{0, 1, 0}}) {
+        ui.LimparMostrados();
+        janela->RB_Plano[std::size_t(c.Radio)]->click();
+        EXPECT_EQ(V().PlanoOrto, c.Plano) << c.Radio;
+        EXPECT_EQ(V().Exibir->Proj, c.Proj) << c.Radio;
+        EXPECT_EQ(Linhas().back(), "Vista livre 3D");
+    }
+}
+
+TEST_F(VistaJanelaTeste, WheelZoomsAboutThePointerWithoutTextsUntilTheTimerRedraws) {
+    TresBarras();
+    struct Caso {
+        int Delta;
+        bool Relatorio;
+        bool Zoom;
+    };
+    janela->show();
+    for (const Caso& c : {Caso{-120, false, true}, Caso{120, false, true}, Caso{120, true, false}}) {
+        V().Exibir->ExibirRelatorio = c.Relatorio ? 1 : 0;
+        janela->TimerDesenhoTexto->stop();
+        const float escala = V().Escala;
+        const double largura = LarguraNaTela();
+        const QPointF p(100, 100);
+        QWheelEvent roda(p, janela->pb_Janela->mapToGlobal(p), QPoint(), QPoint(0, c.Delta), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(janela->pb_Janela, &roda);
+        if (c.Zoom) {
+            // Out makes the picture smaller, in larger.
+            EXPECT_EQ(LarguraNaTela() < largura, c.Delta < 0) << c.Delta;
+            EXPECT_NE(LarguraNaTela(), largura);
+            EXPECT_TRUE(janela->TimerDesenhoTexto->isActive());
+        } else {
+            EXPECT_EQ(V().Escala, escala);
+            EXPECT_FALSE(janela->TimerDesenhoTexto->isActive());
+        }
+        EXPECT_EQ(V().Exibir->DesenharTextos, 1);
+    }
+    V().Exibir->DesenharTextos = 0;
+    janela->TimerDesenhoTextoTimer();
+    EXPECT_EQ(V().Exibir->DesenharTextos, 1);
+    EXPECT_FALSE(janela->TimerDesenhoTexto->isActive());
+}
+
+TEST_F(VistaJanelaTeste, PointerOverANodeShowsItsInformationAndMakesItTheSnapNode) {
+    TresBarras();
+    CPonto* no = M().Geometria.Nos.No(3);
+    const int x = static_cast<int>(std::lround(no->TelaX)) + V().JanelaEsquerda;
+    const int y = static_cast<int>(std::lround(no->TelaY)) + V().JanelaTopo;
+    janela->FormMouseMove(0, x + 3, y - 2);
+    const std::string texto = plat::QStringParaAnsi(janela->Status->Painel[0]->text());
+    EXPECT_NE(texto.find("(Ponto 4:600;0;0)"), std::string::npos) << texto;
+    EXPECT_EQ(V().NoCursor, no);
+    janela->FormMouseMove(0, x + 40, y + 40);
+    EXPECT_EQ(plat::QStringParaAnsi(janela->Status->Painel[0]->text()).find("Ponto"), std::string::npos);
+    EXPECT_EQ(V().NoCursor, nullptr);
+}
+
+} // namespace
