@@ -81,17 +81,15 @@ protected:
         v->ProjetarModelo();
         v->DesenharCena();
     }
-    // The arrows in a colour: each head's tip and the line that ends there.
+    // The arrows in a colour, in drawing order: each head with the line drawn just before it.
     std::vector<Seta> Setas(std::int32_t cor) const {
         std::vector<Seta> r;
-        const auto linhas = cena.DoTipo(TipoPrimitiva::Linha);
-        for (const auto& p : cena.DoTipo(TipoPrimitiva::Poligono)) {
-            if (p.Pen.Color != plat::Cor(cor)) continue;
-            for (const auto& l : linhas)
-                if (l.Pen.Color == plat::Cor(cor) && l.Pontos[1] == p.Pontos[0]) {
-                    r.push_back({l.Pontos[0], l.Pontos[1]});
-                    break;
-                }
+        const plat::Primitiva* linha = nullptr;
+        for (const auto& p : cena.Primitivas()) {
+            if (p.Tipo == TipoPrimitiva::Linha) linha = &p;
+            if (p.Tipo != TipoPrimitiva::Poligono || p.Pen.Color != plat::Cor(cor)) continue;
+            if (linha && linha->Pen.Color == p.Pen.Color && linha->Pontos[1] == p.Pontos[0])
+                r.push_back({linha->Pontos[0], linha->Pontos[1]});
         }
         return r;
     }
@@ -130,7 +128,7 @@ TEST_F(DesenhoCargas, DistributedForcesByShapeAndDirection) {
     const Caso casos[] = {
         {"self-weight (gravity, down)", EIXO_GRAVIDADE, 1, -2, 0, CorZ, {sobe[0], sobe[1]}, iguais},
         {"global Z up", EIXO_GLOBAL_Z, 3, 2, 0, CorZ, {sobe[0], sobe[1]}, iguais},
-        {"local y of a level bar is up", EIXO_LOCAL_Y, 1, 1, 0, CorY, {sobe[0], sobe[1]}, iguais},
+        {"local z of a bar along x is global z", EIXO_LOCAL_Z, 1, 1, 0, CorZ, {sobe[0], sobe[1]}, iguais},
         {"global X", EIXO_GLOBAL_X, 1, 1, 0, CorX, {direita[0], direita[1]}, iguais},
         {"trapezoid growing", EIXO_GLOBAL_Z, 4, 1, 3, CorZ, {sobe[0], sobe[1]}, crescente},
         {"trapezoid growing in magnitude only", EIXO_GLOBAL_Z, 6, -1, -3, CorZ, {sobe[0], sobe[1]}, crescente},
@@ -207,12 +205,13 @@ TEST_F(DesenhoCargas, NodalForcesEndAtTheNodeWithTheirValues) {
     const auto textos = Textos();
     ASSERT_EQ(textos.size(), 2u);
     // Fx: nearly level, going right: the text ends at the start, centred on the end's height.
-    const int w3 = cena.TextWidth("3"), h3 = cena.TextHeight("3");
-    EXPECT_EQ(textos[0].Texto, "3");
+    const std::string t3 = FormatarValor(3), t5 = FormatarValor(5);
+    const int w3 = cena.TextWidth(t3), h3 = cena.TextHeight(t3);
+    EXPECT_EQ(textos[0].Texto, t3);
     EXPECT_EQ(textos[0].Pontos[0], (plat::Ponto{190 - w3, 150 - h3 / 2}));
     // Fz: going down: the text above the start, centred.
-    const int w5 = cena.TextWidth("5"), h5 = cena.TextHeight("5");
-    EXPECT_EQ(textos[1].Texto, "5");
+    const int w5 = cena.TextWidth(t5), h5 = cena.TextHeight(t5);
+    EXPECT_EQ(textos[1].Texto, t5);
     EXPECT_EQ(textos[1].Pontos[0], (plat::Ponto{250 - w5 / 2, 90 - h5}));
     EXPECT_EQ(textos[1].Font.Color, plat::Cor(CorConcentrada));
 }
@@ -227,7 +226,7 @@ TEST_F(DesenhoCargas, DistributedValuesAtTheirArrows) {
         std::vector<std::pair<int, std::string>> textos; // arrow, text
     } casos[] = {
         {1, -2, 0, {{3, FormatarValor(2)}}},
-        {4, -1, -3, {{5, FormatarValor(-3)}, {0, FormatarValor(-1)}}},
+        {4, -1, -3, {{0, FormatarValor(-1)}, {5, FormatarValor(-3)}}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.forma);
@@ -289,6 +288,7 @@ TEST_F(DesenhoCargas, SampleProjectLoadsPageShowsTheArrowsOfTheCurrentState) {
     std::string caminho = projeto;
     ASSERT_EQ(g.AbrirArquivo(caminho, 1), 0);
     g.LerConfiguracao(raiz + "/sem_configuracao.cfg"); // the default colours
+    g.clConcentrada = 0xC000C0;                        // apart from the z axis's green
     g.DesenhoAtivo = 1;
     g.Redimensionar(0, 640, 0, 480);
     g.CentralizarOrigem();
@@ -334,22 +334,30 @@ TEST_F(DesenhoCargas, SampleProjectLoadsPageShowsTheArrowsOfTheCurrentState) {
     ASSERT_GE(g.Modelo->Carregamentos.Concentradas.Count(), 1);
     const CPonto* no = g.Modelo->Carregamentos.Concentradas.Carga(0)->No;
 
-    const QImage geometria = desenhar(1, 0), permanente = desenhar(2, 0), ventoImg = desenhar(2, 1);
+    const int estadoNodal = g.Modelo->Carregamentos.Concentradas.Carga(0)->Estado;
+    ASSERT_TRUE(estadoNodal == 0 || estadoNodal == 1);
+
+    const QImage geometria = desenhar(1, 0);
+    const QImage estados[2] = {desenhar(2, 0), desenhar(2, 1)};
     const auto dir = std::filesystem::path(QM_PASTA_IMAGENS_TESTE);
     std::filesystem::create_directories(dir);
-    permanente.save(QString::fromStdString((dir / "cargas_permanente.png").string()));
-    ventoImg.save(QString::fromStdString((dir / "cargas_vento.png").string()));
+    estados[0].save(QString::fromStdString((dir / "cargas_permanente.png").string()));
+    estados[1].save(QString::fromStdString((dir / "cargas_vento.png").string()));
 
+    // Drawn in their own state, absent from the other.
     for (const CLinha* b : gravidade) {
-        EXPECT_GT(contar(permanente, *b, g.clEixoZ), contar(geometria, *b, g.clEixoZ) + 20) << b->Numero;
-        EXPECT_LE(contar(ventoImg, *b, g.clEixoZ), contar(geometria, *b, g.clEixoZ)) << b->Numero;
+        EXPECT_GT(contar(estados[0], *b, g.clEixoZ), contar(geometria, *b, g.clEixoZ) + 20) << b->Numero;
+        EXPECT_LE(contar(estados[1], *b, g.clEixoZ), contar(geometria, *b, g.clEixoZ)) << b->Numero;
     }
-    EXPECT_GT(contar(ventoImg, *vento->Barra, g.clEixoX), contar(geometria, *vento->Barra, g.clEixoX) + 20);
-    EXPECT_LE(contar(permanente, *vento->Barra, g.clEixoX), contar(geometria, *vento->Barra, g.clEixoX));
+    const CLinha& coluna = *vento->Barra;
+    EXPECT_GT(contar(estados[1], coluna, g.clEixoX), contar(geometria, coluna, g.clEixoX) + 20);
+    EXPECT_LE(contar(estados[0], coluna, g.clEixoX), contar(geometria, coluna, g.clEixoX));
     ASSERT_TRUE(no);
     CLinha* perto = nullptr;
     for (int i = 0; i < barras.Count(); ++i)
         if (barras.Barra(i)->NoInicial == no || barras.Barra(i)->NoFinal == no) perto = barras.Barra(i);
     ASSERT_TRUE(perto);
-    EXPECT_GT(contar(permanente, *perto, g.clConcentrada), contar(geometria, *perto, g.clConcentrada) + 10);
+    EXPECT_GT(contar(estados[estadoNodal], *perto, g.clConcentrada),
+              contar(geometria, *perto, g.clConcentrada) + 10);
+    EXPECT_LE(contar(estados[1 - estadoNodal], *perto, g.clConcentrada), contar(geometria, *perto, g.clConcentrada));
 }
