@@ -238,6 +238,12 @@ void TFrm_Carregamentos::Atualizar() {
     if (e.ModoEdicao) Edt_NomeCar->setFocus();
 }
 
+void TFrm_Carregamentos::Acao(bool (CEdicaoEstados::*regra)()) {
+    LerFoco();
+    (Edicao.*regra)();
+    Atualizar();
+}
+
 void TFrm_Carregamentos::LerFoco() {
     if (LstBx_Cargas->isEnabled()) Edicao.Foco = LstBx_Cargas->currentRow();
     Edicao.Nome = plat::QStringParaAnsi(Edt_NomeCar->text());
@@ -251,33 +257,23 @@ int TFrm_Carregamentos::Executar(CGfx3D& vista) {
 }
 
 void TFrm_Carregamentos::Btn_AdicionarClick() {
-    LerFoco();
-    Edicao.Adicionar();
-    Atualizar();
+    Acao(&CEdicaoEstados::Adicionar);
 }
 
 void TFrm_Carregamentos::Btn_ExcluitClick() {
-    LerFoco();
-    Edicao.Excluir();
-    Atualizar();
+    Acao(&CEdicaoEstados::Excluir);
 }
 
 void TFrm_Carregamentos::Btn_RenomearClick() {
-    LerFoco();
-    Edicao.Renomear();
-    Atualizar();
+    Acao(&CEdicaoEstados::Renomear);
 }
 
 void TFrm_Carregamentos::Btn_upClick() {
-    LerFoco();
-    Edicao.Subir();
-    Atualizar();
+    Acao(&CEdicaoEstados::Subir);
 }
 
 void TFrm_Carregamentos::Btn_downClick() {
-    LerFoco();
-    Edicao.Descer();
-    Atualizar();
+    Acao(&CEdicaoEstados::Descer);
 }
 
 void TFrm_Carregamentos::Btn_OkClick() {
@@ -290,9 +286,7 @@ void TFrm_Carregamentos::Btn_CancelaClick() {
 }
 
 void TFrm_Carregamentos::Btn_OkAdClick() {
-    LerFoco();
-    Edicao.Confirmar();
-    Atualizar();
+    Acao(&CEdicaoEstados::Confirmar);
 }
 
 void TFrm_Carregamentos::Btn_DesisteAdClick() {

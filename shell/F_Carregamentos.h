@@ -112,6 +112,8 @@ public:
     QPushButton* Btn_DesisteAd = nullptr;
 
 private:
+    // The focus and the edit into the rules, the rule, the rules' state back into the widgets.
+    void Acao(bool (CEdicaoEstados::*regra)());
     void LerFoco();
 };
 

@@ -266,6 +266,7 @@ void CGfx3D::DesenharCargasDistribuidas() {
 
         const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
         const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
+        // A bar too short takes none; a length no structure has would take millions.
         if (!(setas >= 1) || setas > 1.0e6) continue;
         const int n = static_cast<int>(setas);
         const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
