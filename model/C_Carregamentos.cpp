@@ -155,6 +155,42 @@ bool CCarregamentos::MoverEstado(int de, int para, CListaCombinacoes* combinacoe
     return true;
 }
 
+std::vector<int> CCarregamentos::Reorganizar(const std::vector<int>& origens, const std::vector<std::string>& nomes,
+                                             CListaCombinacoes* combinacoes) {
+    const int n = static_cast<int>(origens.size());
+    if (n == 0 || n > MaximoEstados || nomes.size() != origens.size()) return {};
+    std::vector<int> destino(static_cast<std::size_t>(NumeroEstados()), -1);
+    for (int j = 0; j < n; ++j) {
+        const int o = origens[static_cast<std::size_t>(j)];
+        if (o == -1) continue;
+        if (!EstadoValido(o) || destino[static_cast<std::size_t>(o)] >= 0) return {};
+        destino[static_cast<std::size_t>(o)] = j;
+    }
+
+    for (CListaCargas* lista : {static_cast<CListaCargas*>(&Concentradas), static_cast<CListaCargas*>(&Distribuidas)}) {
+        // Loads of states outside the list have no place to go either.
+        const bool apagou = lista->LiberarSe([&](CEntidade* e) {
+            const int estado = static_cast<CCarga*>(e)->Estado;
+            return estado < 0 || estado >= static_cast<int>(destino.size()) ||
+                   destino[static_cast<std::size_t>(estado)] < 0;
+        });
+        for (int i = 0; i < lista->Count(); ++i) {
+            CCarga* carga = lista->Carga(i);
+            carga->Estado = destino[static_cast<std::size_t>(carga->Estado)];
+        }
+        if (apagou) lista->Renumerar();
+    }
+    if (combinacoes) combinacoes->Reorganizar(origens);
+
+    const int atual = EstadoValido(estadoAtual_) ? destino[static_cast<std::size_t>(estadoAtual_)] : -1;
+    NomesEstados.Clear();
+    for (const std::string& nome : nomes)
+        NomesEstados.Add(nome);
+    RemoverTravadosInexistentes();
+    SetEstadoAtual(atual >= 0 ? atual : 0);
+    return destino;
+}
+
 int CCarregamentos::RemoverEstadosVazios(CListaCombinacoes* combinacoes) {
     int removidos = 0;
     for (int estado = NumeroEstados() - 1; estado >= 0 && NumeroEstados() > 1; --estado) {

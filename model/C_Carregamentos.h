@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "C_ListaCConcentradas.h"
 #include "C_ListaCDistribuidas.h"
@@ -61,6 +62,14 @@ public:
     void TrocarCargasEstados(int a, int b);
     // Moves a state to another place, one neighbour exchange at a time.
     bool MoverEstado(int de, int para, CListaCombinacoes* combinacoes = nullptr);
+    // The states become one per entry of `origens`, in that order: state j is named nomes[j]
+    // and takes the loads and the combinations' entries of the old state origens[j] (-1: a
+    // new state without loads and with inactive entries). Old states no entry names are
+    // deleted with their loads. Answers the new position of each old state (-1 deleted); an
+    // empty answer, and nothing changes, when the lists differ in size, are empty or longer
+    // than 250, or name an old state twice or outside the list.
+    std::vector<int> Reorganizar(const std::vector<int>& origens, const std::vector<std::string>& nomes,
+                                 CListaCombinacoes* combinacoes = nullptr);
     // Deletes the states that hold no load (never the last state left); answers how many.
     int RemoverEstadosVazios(CListaCombinacoes* combinacoes = nullptr);
 

@@ -148,6 +148,23 @@ void CListaCombinacoes::TrocarEstados(int a, int b) {
     }
 }
 
+void CListaCombinacoes::Reorganizar(const std::vector<int>& origens) {
+    for (auto& c : itens_) {
+        const S_Combinacao antes = *c;
+        for (int j = 0; j < MaximoEstadosCombinacao; ++j) {
+            const int o = j < static_cast<int>(origens.size()) ? origens[static_cast<std::size_t>(j)] : -1;
+            if (o < 0 || o >= MaximoEstadosCombinacao) {
+                ZerarEntrada(*c, j);
+                continue;
+            }
+            c->Ativo[j] = antes.Ativo[o];
+            c->Gama[j] = antes.Gama[o];
+            c->Psi0[j] = antes.Psi0[o];
+            c->Psi12[j] = antes.Psi12[o];
+        }
+    }
+}
+
 // The project block and the combinations file share one layout under their own name and version.
 void CListaCombinacoes::SalvarBloco(CNativeOut& saida, const char* nome, std::int32_t versao,
                                     std::int32_t estadoTemperatura, int numeroEstados) const {

@@ -41,6 +41,10 @@ public:
     // Two load states exchanged their places: so do their entries.
     void TrocarEstados(int a, int b);
 
+    // The load states were rearranged: place j takes the entry of the old place origens[j]
+    // (-1, and every place past the list: inactive with zero factors).
+    void Reorganizar(const std::vector<int>& origens);
+
     // Project block "Combinacoes": the combinations with `numeroEstados` state entries each
     // (at most 250) and the model's temperature state.
     void Salvar(CNativeOut& saida, std::int32_t estadoTemperatura, int numeroEstados) const;

@@ -193,6 +193,20 @@ bool CModelo::DefinirEstadoPesoProprio(std::string_view nome, bool ligar) {
                                                   ligar);
 }
 
+bool CModelo::ReorganizarEstados(const std::vector<int>& origens, const std::vector<std::string>& nomes) {
+    const int antes = Carregamentos.NumeroEstados();
+    const std::vector<int> destino = Carregamentos.Reorganizar(origens, nomes, &Combinacoes);
+    if (destino.empty()) return false;
+    // The count of states means none; older files' -1 stays as it was.
+    std::int32_t& t = Opcoes.EstadoTemperatura;
+    const int nenhum = Carregamentos.NumeroEstados();
+    if (t >= antes)
+        t = nenhum;
+    else if (t >= 0)
+        t = destino[static_cast<std::size_t>(t)] >= 0 ? destino[static_cast<std::size_t>(t)] : nenhum;
+    return true;
+}
+
 void CModelo::GerarPesoProprio() {
     if (Opcoes.AtualizarPesoProprio) Carregamentos.GerarPesoProprio(NomeEstadoPesoProprio);
 }

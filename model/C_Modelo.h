@@ -83,6 +83,10 @@ public:
     // Self-weight: switches the self-weight state on under that name (renaming or adding and
     // locking it) or off (unlocking it). False, and nothing changes, when it cannot be done.
     bool DefinirEstadoPesoProprio(std::string_view nome, bool ligar);
+    // The load states rearranged as CCarregamentos::Reorganizar does it; the combinations'
+    // entries and the temperature state follow their states (a deleted temperature state
+    // leaves none: the count of states). False, and nothing changes, when it refuses.
+    bool ReorganizarEstados(const std::vector<int>& origens, const std::vector<std::string>& nomes);
     // Regenerates the self-weight loads when the switch is on.
     void GerarPesoProprio();
 

@@ -28,6 +28,7 @@
 
 #include "Aplicacao.h"
 #include "C_Analise.h"
+#include "F_Carregamentos.h"
 #include "F_DMaximo.h"
 #include "F_Impressao.h"
 #include "F_LayerConfig.h"
@@ -165,6 +166,9 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     v.Grid = Grid;
     v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
     Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };
+    Ganchos.ExecutarCarregamentos = [this](const std::vector<std::string>& travados) {
+        ExecutarCarregamentos(*Gfx3D, travados);
+    };
     v.OnMostrarMaximos = [this](const CGfx3D::SMaximosResultados& grade) { MostrarMaximos(grade); };
     v.OnFormularioImpressao = [this](CGfx3D::SPedidoImpressao& p) { return ExecutarFormularioImpressao(this, p); };
     v.OnEditarLayers = [this](CListaLayer& layers, CGfx3D& vista) {

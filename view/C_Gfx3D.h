@@ -308,6 +308,27 @@ public:
                        int profundidadeMaxima = -1);
     void RecortarLinha(float x1, float y1, float x2, float y2);
 
+    // ---------------------------------------------------------------- Loads in the drawing
+    // (C_Gfx3DDesenhoCargas.cpp) What the page "Ações" draws over the bars and nodes: the loads
+    // of the current state, sized in model length (60 cm nodal arrows, 50 cm distributed
+    // arrows, 30 cm moment curls). Nothing while DesenhoAtivo is 0.
+    // Nodal loads on nodes that are on screen and on a drawn bar (RegiaoTela 0, Aux not 0):
+    // each force an arrow ending at the node, each moment a curl, in clConcentrada; values
+    // with ValorCC. Selected loads dotted.
+    void DesenharCargasConcentradas();
+    // Distributed loads on visible bars: forces as a row of arrows along the bar in the colour
+    // of their direction (codes 2, 3, 5 to 8; other codes draw nothing), torsion moments as a
+    // double arrow at mid-span in clEixoX; values with ValorCD. Selected loads dotted.
+    void DesenharCargasDistribuidas();
+    // The moment curl at a node about global x, y or z (EIXO_GLOBAL_X, _Y, _Z), turned by
+    // the value's sign, with the value at the head's tip when ValorCC is on.
+    void DesenharMomento(const CPonto& no, int eixo, float valor);
+    // An arrow with the value written at its start, on the side away from the arrow; neither
+    // when the start lies off the drawing.
+    void DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor);
+    // A model point on the screen.
+    std::array<float, 2> ProjetarPonto(float x, float y, float z);
+
     // ---------------------------------------------------------------- Results in the drawing
     // (C_Gfx3DResultados.cpp) What the page "Resultados" draws over the bars from the model's
     // current diagram set (Modelo->DiagramaAtual), and the values of a column's nodes.

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int PaginaInicio = 0;
+constexpr int PaginaAcoes = 2;
 constexpr int PaginaDimensionamento = 4;
 constexpr int PaginaLigacoes = 5;
 constexpr int PaginaResultados = 6;
@@ -160,6 +161,10 @@ void CGfx3D::DesenharCena() {
     switch (Pagina) {
     case PaginaInicio:
         if (!Imprimindo) DesenharTextosInicio(*this);
+        break;
+    case PaginaAcoes:
+        DesenharCargasDistribuidas();
+        DesenharCargasConcentradas();
         break;
     case PaginaDimensionamento:
         if (Exibir->DimCor && !Imprimindo) DesenharLegendaUtilizacao();

@@ -302,6 +302,67 @@ TEST_F(Cargas, DeletingAndMovingStatesCarriesLoadsAndCombinations) {
     EXPECT_FALSE(cargas.TrocarEstados(0, 5, &combinacoes));
 }
 
+// The load-states form's result in one step: kept states take their loads and combination
+// factors to their new places, an added state starts empty and inactive, a dropped one loses
+// its loads.
+TEST_F(Cargas, ReorganizingStatesCarriesLoadsAndFactorsAndDropsTheLeftOut) {
+    Estados({"G", "Q", "V", "T"});
+    CPonto* a = No(0, 0);
+    CLinha* b = Barra(0, 0, 0, 100, 0, 0);
+    for (int estado = 0; estado < 4; ++estado) {
+        Concentrada(a, estado, 1.0f + estado);
+        cargas.Distribuidas.AdicionarForca(-(1.0 + estado), 0, EIXO_GRAVIDADE, 1, estado, b);
+    }
+    cargas.EstadosTravados.Add("Q");
+    CListaCombinacoes combinacoes;
+    S_Combinacao* c = CombinacaoComEstados(combinacoes, "ELU", 4);
+    cargas.SetEstadoAtual(2); // "V"
+
+    const std::vector<int> destino =
+        cargas.Reorganizar({3, 0, -1, 2}, {"T", "G2", "Novo", "V"}, &combinacoes);
+    EXPECT_EQ(destino, (std::vector<int>{1, -1, 3, 0}));
+    EXPECT_EQ(cargas.NomesEstados.Linhas(), (std::vector<std::string>{"T", "G2", "Novo", "V"}));
+    // Each load by its value: 1 G, 2 Q (gone), 3 V, 4 T.
+    std::vector<std::pair<int, float>> concentradas, distribuidas;
+    for (int i = 0; i < cargas.Concentradas.Count(); ++i)
+        concentradas.emplace_back(cargas.Concentradas.Carga(i)->Estado, cargas.Concentradas.Carga(i)->F[0]);
+    for (int i = 0; i < cargas.Distribuidas.Count(); ++i)
+        distribuidas.emplace_back(cargas.Distribuidas.Carga(i)->Estado, float(-cargas.Distribuidas.Carga(i)->Qi));
+    const std::vector<std::pair<int, float>> esperado{{1, 1.0f}, {3, 3.0f}, {0, 4.0f}};
+    EXPECT_EQ(concentradas, esperado);
+    EXPECT_EQ(distribuidas, esperado);
+    EXPECT_EQ(c->Gama[0], 4.0f);
+    EXPECT_EQ(c->Psi0[1], 10.0f);
+    EXPECT_FALSE(c->Ativo[2]);
+    EXPECT_EQ(c->Gama[2], 0.0f);
+    EXPECT_EQ(c->Psi12[3], 22.0f);
+    EXPECT_FALSE(c->Ativo[4]);
+    EXPECT_EQ(cargas.GetEstadoAtual(), 3);
+    EXPECT_EQ(cargas.Distribuidas.EstadoAtual, 3);
+    EXPECT_EQ(cargas.EstadosTravados.Count(), 0); // "Q" is gone
+
+    // Refused, with nothing changed.
+    struct Caso {
+        const char* porque;
+        std::vector<int> origens;
+        std::vector<std::string> nomes;
+    };
+    const Caso recusas[] = {
+        {"no states", {}, {}},
+        {"sizes differ", {0, 1}, {"a"}},
+        {"a state twice", {0, 0}, {"a", "b"}},
+        {"a state outside", {0, 4}, {"a", "b"}},
+        {"below -1", {0, -2}, {"a", "b"}},
+        {"251 states", std::vector<int>(251, -1), std::vector<std::string>(251, "x")},
+    };
+    for (const Caso& caso : recusas) {
+        EXPECT_TRUE(cargas.Reorganizar(caso.origens, caso.nomes, &combinacoes).empty()) << caso.porque;
+        EXPECT_EQ(cargas.NumeroEstados(), 4) << caso.porque;
+        EXPECT_EQ(cargas.Concentradas.Count(), 3) << caso.porque;
+        EXPECT_EQ(c->Gama[0], 4.0f) << caso.porque;
+    }
+}
+
 TEST_F(Cargas, EmptyStatesAreRemoved) {
     Estados({"A", "B", "C", "D", "E"});
     CPonto* a = No(0, 0);

@@ -220,6 +220,24 @@ TEST_F(ModeloTeste, AtualizarGeraPesoProprioQuandoLigado) {
     EXPECT_EQ(m.Carregamentos.Distribuidas.Carga(0)->Estado, m.Carregamentos.BuscarEstado("Peso-Próprio"));
 }
 
+// The temperature state is a position: it follows its state, and a deleted one leaves none
+// (the count of states); the -1 of older files stays.
+TEST_F(ModeloTeste, ReorganizarEstadosLevaOEstadoDeTemperatura) {
+    struct Caso {
+        std::int32_t antes, depois;
+    } casos[] = {{0, 1}, {1, 3}, {2, 0}, {3, 3}, {-1, -1}};
+    for (const Caso& caso : casos) {
+        m.Carregamentos.Limpar();
+        m.Carregamentos.AdicionarEstado("Q");
+        m.Carregamentos.AdicionarEstado("T");
+        m.Opcoes.EstadoTemperatura = caso.antes;
+        // "T" first, "Estado1" second, "Q" deleted, a new state last.
+        ASSERT_TRUE(m.ReorganizarEstados({2, 0, -1}, {"T", "Estado1", "N"}));
+        EXPECT_EQ(m.Opcoes.EstadoTemperatura, caso.depois) << caso.antes;
+    }
+    EXPECT_FALSE(m.ReorganizarEstados({0, 0}, {"a", "b"}));
+}
+
 TEST_F(ModeloTeste, LayerDeEixoContaComoEmUso) {
     Barra(0, 0, 0, 100, 0, 0);
     CLayer* doEixo = m.Geometria.Layers.Adicionar("Eixos");

@@ -1,0 +1,275 @@
+// The load-states form: its rules (the 250-state limit, names of at most 19 characters,
+// locked and self-weight states, deleting the last state), and what reaches the model: nothing
+// on "&Cancela", everything at once on "&Ok" with loads and combination factors following
+// their states, in one undo step. The form runs from the loads list's double click.
+#include "JanelaTeste.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <ostream>
+
+#include "C_Gfx3D.h"
+#include "F_Carregamentos.h"
+
+namespace {
+
+// What the form may change in the model, for before-and-after comparisons.
+struct Retrato {
+    std::vector<std::string> Nomes;
+    std::vector<std::pair<int, float>> Concentradas; // state, Fx
+    std::vector<std::pair<int, double>> Distribuidas; // state, qi
+    std::vector<float> Gama;                          // of the first combination, first 4 places
+    std::vector<bool> Ativo;
+    int Atual = 0;
+    bool operator==(const Retrato&) const = default;
+};
+
+void PrintTo(const Retrato& r, std::ostream* os) {
+    for (const auto& n : r.Nomes)
+        *os << n << ";";
+    *os << " nodal";
+    for (const auto& [e, v] : r.Concentradas)
+        *os << " " << e << ":" << v;
+    *os << " distributed";
+    for (const auto& [e, v] : r.Distribuidas)
+        *os << " " << e << ":" << v;
+    *os << " factors";
+    for (std::size_t i = 0; i < r.Gama.size(); ++i)
+        *os << " " << (r.Ativo[i] ? "+" : "-") << r.Gama[i];
+    *os << " current " << r.Atual;
+}
+
+Retrato Retratar(const CModelo& m) {
+    Retrato r;
+    const CCarregamentos& c = m.Carregamentos;
+    r.Nomes = c.NomesEstados.Linhas();
+    for (int i = 0; i < c.Concentradas.Count(); ++i)
+        r.Concentradas.emplace_back(c.Concentradas.Carga(i)->Estado, c.Concentradas.Carga(i)->F[0]);
+    for (int i = 0; i < c.Distribuidas.Count(); ++i)
+        r.Distribuidas.emplace_back(c.Distribuidas.Carga(i)->Estado, c.Distribuidas.Carga(i)->Qi);
+    if (const S_Combinacao* k = m.Combinacao(0))
+        for (int i = 0; i < 4; ++i) {
+            r.Gama.push_back(k->Gama[i]);
+            r.Ativo.push_back(k->Ativo[i]);
+        }
+    r.Atual = c.GetEstadoAtual();
+    return r;
+}
+
+class FormCarregamentos : public JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        CModelo& m = M();
+        CCarregamentos& c = m.Carregamentos;
+        c.RenomearEstado(0, "G");
+        c.AdicionarEstado("Q");
+        c.AdicionarEstado("V");
+        CListaLinhas& barras = m.Geometria.Barras;
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 500, 0, 0));
+        S_Combinacao* k = m.AdicionarCombinacao("ELU");
+        // State i holds a nodal load i + 1 and a distributed load -(i + 1); its factor is i + 1.
+        for (int i = 0; i < 3; ++i) {
+            auto* carga = new CCConcentrada(b->NoFinal);
+            carga->Estado = i;
+            carga->F[0] = 1.0f + i;
+            c.Concentradas.Add(carga);
+            c.Distribuidas.AdicionarForca(-(1.0 + i), 0, EIXO_GRAVIDADE, 1, i, b);
+            k->Ativo[i] = true;
+            k->Gama[i] = 1.0f + i;
+        }
+        c.SetEstadoAtual(2);
+        janela->MensagemGfx("UPDATE_IHM", nullptr);
+        V().LimparDesfazer();
+    }
+
+    static QPushButton* Botao(QDialog& f, const char* nome) { return f.findChild<QPushButton*>(nome); }
+    static void Focar(QDialog& f, int linha) { f.findChild<QListWidget*>("LstBx_Cargas")->setCurrentRow(linha); }
+    static std::vector<std::string> Entradas(QDialog& f) {
+        std::vector<std::string> r;
+        const auto* lista = f.findChild<QListWidget*>("LstBx_Cargas");
+        for (int i = 0; i < lista->count(); ++i)
+            r.push_back(plat::QStringParaAnsi(lista->item(i)->text()));
+        return r;
+    }
+    static void Nomear(QDialog& f, const std::string& nome) {
+        f.findChild<QLineEdit*>("Edt_NomeCar")->setText(plat::AnsiParaQString(nome));
+        Botao(f, "Btn_OkAd")->click();
+    }
+    static int Resultado(QDialog& f) { return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL; }
+
+    // "V" up over "Q", renamed "Vento"; "G" deleted (Yes); "Novo" added; "Q" focused; then
+    // the closing button.
+    void Editar(const char* fechar) {
+        ui.ResponderModal([this, fechar](QDialog& f) {
+            Focar(f, 2);
+            Botao(f, "Btn_up")->click();
+            Botao(f, "Btn_Renomear")->click();
+            Nomear(f, "Vento");
+            Focar(f, 0);
+            Botao(f, "Btn_Excluit")->click();
+            Botao(f, "Btn_Adicionar")->click();
+            Nomear(f, "Novo");
+            entradas = Entradas(f);
+            Focar(f, 1);
+            Botao(f, fechar)->click();
+            return Resultado(f);
+        });
+        ui.Responder(plat::IDYES);
+        janela->LB_AcoesDblClick();
+    }
+
+    std::vector<std::string> entradas;
+};
+
+} // namespace
+
+TEST_F(FormCarregamentos, CancelLeavesTheModelExactlyAsItWas) {
+    const Retrato antes = Retratar(M());
+    Editar("Btn_Cancela");
+    EXPECT_EQ(entradas, (std::vector<std::string>{"Vento", "Q", "Novo"}));
+    EXPECT_EQ(Retratar(M()), antes);
+    EXPECT_FALSE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), 0);
+    EXPECT_EQ(ui.RespostasPendentes(), 0u);
+}
+
+TEST_F(FormCarregamentos, OkAppliesSwapsRenamesDeletionsAndAdditionsWithLoadsAndFactorsInOneUndoStep) {
+    const Retrato antes = Retratar(M());
+    Editar("Btn_Ok");
+    Retrato esperado;
+    esperado.Nomes = {"Vento", "Q", "Novo"};
+    // "G" and its loads are gone; "V"'s loads are state 0 now, "Q"'s state 1.
+    esperado.Concentradas = {{1, 2.0f}, {0, 3.0f}};
+    esperado.Distribuidas = {{1, -2.0}, {0, -3.0}};
+    esperado.Gama = {3.0f, 2.0f, 0.0f, 0.0f};
+    esperado.Ativo = {true, true, false, false};
+    esperado.Atual = 1; // the focused entry
+    EXPECT_EQ(Retratar(M()), esperado);
+    EXPECT_TRUE(V().Alterado());
+    // The loads list shows the new states.
+    ASSERT_EQ(janela->LB_Acoes->count(), 3);
+    EXPECT_EQ(janela->LB_Acoes->item(0)->text(), "Vento");
+
+    // One undo brings back the names and the loads (the snapshot holds no combinations).
+    ASSERT_TRUE(V().Desfazer());
+    const Retrato desfeito = Retratar(M());
+    EXPECT_EQ(desfeito.Nomes, antes.Nomes);
+    EXPECT_EQ(desfeito.Concentradas, antes.Concentradas);
+    EXPECT_EQ(desfeito.Distribuidas, antes.Distribuidas);
+}
+
+TEST_F(FormCarregamentos, AddingProposesTheNextNumberUpTo250States) {
+    CEdicaoEstados e;
+    e.Carregar(M().Carregamentos);
+    EXPECT_EQ(e.Foco, 2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(e.Adicionar());
+        ASSERT_TRUE(e.Confirmar()) << "the proposed name as it stands";
+    }
+    ASSERT_TRUE(e.Adicionar());
+    EXPECT_EQ(e.Nome, "Estado6"); // five entries
+    e.Desistir();
+    EXPECT_FALSE(e.ModoEdicao);
+    EXPECT_EQ(e.Nome, "");
+
+    while (e.Lista.size() < 249)
+        e.Lista.push_back({"x", -1});
+    ASSERT_TRUE(e.Adicionar()); // the 250th
+    EXPECT_EQ(e.Nome, "Estado250");
+    ASSERT_TRUE(e.Confirmar());
+    EXPECT_FALSE(e.Adicionar()); // the 251st
+    EXPECT_FALSE(e.ModoEdicao);
+    EXPECT_EQ(e.Lista.size(), 250u);
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem),
+              std::vector<std::string>{"Esta versão permite no máximo 250 estados de carga."});
+}
+
+// Names are cut to the 19 characters the edit holds; locked names (without regard to case)
+// are neither given nor taken away; nothing else is checked.
+TEST_F(FormCarregamentos, NamesLockedStatesAndTheLastStateLeft) {
+    CEdicaoEstados e;
+    e.EstadosTravados.Add("Peso-Próprio");
+    e.Lista = {{"G", 0}, {"Peso-Próprio", 1}};
+    e.Foco = 0;
+
+    struct Caso {
+        const char* nome;
+        bool aceito;
+        const char* fica; // the focused entry's name afterwards
+    } casos[] = {
+        {"Sobrecarga de utilização", true, "Sobrecarga de utili"},
+        {"PESO-PRÓPRIO", false, "Sobrecarga de utili"},
+        {"", true, ""},
+        {"Peso-Próprio", false, ""},
+        {"Q", true, "Q"},
+    };
+    for (const Caso& caso : casos) {
+        ASSERT_TRUE(e.Renomear()) << caso.nome;
+        e.Nome = caso.nome;
+        EXPECT_EQ(e.Confirmar(), caso.aceito) << caso.nome;
+        EXPECT_EQ(e.ModoEdicao, !caso.aceito) << "a refusal keeps the panel open";
+        EXPECT_EQ(e.Lista[0].Nome, caso.fica) << caso.nome;
+        e.Desistir();
+    }
+    // Adding takes the same tests: a locked name is refused, a repeated one accepted.
+    ASSERT_TRUE(e.Adicionar());
+    e.Nome = "peso-próprio";
+    EXPECT_FALSE(e.Confirmar());
+    e.Nome = "Q";
+    EXPECT_TRUE(e.Confirmar());
+    EXPECT_EQ(e.Lista.size(), 3u);
+
+    // The locked entry is neither renamed nor deleted, silently.
+    e.Foco = 1;
+    EXPECT_FALSE(e.Renomear());
+    EXPECT_FALSE(e.Excluir());
+    EXPECT_TRUE(ui.Mostrados().empty());
+
+    // "/\" on the first entry and "\/" on the last do nothing.
+    e.Foco = 0;
+    EXPECT_FALSE(e.Subir());
+    e.Foco = 2;
+    EXPECT_FALSE(e.Descer());
+    EXPECT_EQ(e.Lista[2].Nome, "Q");
+
+    // "No" keeps the entry; the only entry left is not deleted.
+    ui.Responder(plat::IDNO);
+    EXPECT_FALSE(e.Excluir());
+    EXPECT_EQ(e.Lista.size(), 3u);
+    e.Lista = {{"G", 0}};
+    e.Foco = 0;
+    ui.LimparMostrados();
+    EXPECT_FALSE(e.Excluir());
+    ASSERT_EQ(ui.Mostrados().size(), 1u);
+    EXPECT_EQ(ui.Mostrados()[0].texto, "Não é possivel excluir todos os estados de ações");
+    EXPECT_EQ(ui.Mostrados()[0].titulo, "Quelmar3D");
+    EXPECT_EQ(ui.Mostrados()[0].icone, plat::IconeMsg::Aviso);
+}
+
+// The model's self-weight state and, with a composite beam, its four states reach the form
+// locked through the loads list's double click; the edit holds 19 characters.
+TEST_F(FormCarregamentos, TheSelfWeightStateCannotBeRenamedOrDeletedInTheForm) {
+    ASSERT_TRUE(M().DefinirEstadoPesoProprio("Peso-Próprio", true));
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    const Retrato antes = Retratar(M());
+    ui.ResponderModal([&](QDialog& f) {
+        EXPECT_EQ(f.findChild<QLineEdit*>("Edt_NomeCar")->maxLength(), 19);
+        EXPECT_EQ(Entradas(f).back(), "Peso-Próprio");
+        Focar(f, 3);
+        Botao(f, "Btn_Renomear")->click();
+        EXPECT_TRUE(f.findChild<QWidget*>("Pnl_AdicCar")->isHidden());
+        Botao(f, "Btn_Excluit")->click(); // no question: nothing is asked
+        EXPECT_EQ(Entradas(f).size(), 4u);
+        Botao(f, "Btn_Ok")->click();
+        return Resultado(f);
+    });
+    janela->LB_AcoesDblClick();
+    Retrato depois = antes;
+    depois.Atual = 3;
+    EXPECT_EQ(Retratar(M()), depois);
+    EXPECT_EQ(M().Carregamentos.EstadosTravados.Count(), 1);
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem), std::vector<std::string>{});
+}

@@ -1,0 +1,337 @@
+// Loads in the drawing of the page "Ações": nodal forces as arrows ending at their node, nodal
+// moments as curled arrows, distributed forces as rows of arrows along the bar and distributed
+// torsion moments as a double arrow at mid-span, optionally with their values. Every size is a
+// model length, so the loads grow and shrink with the zoom.
+#include "C_Gfx3D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "El_eixoslocais.h"
+#include "FormatarValor.h"
+#include "U_unidades.h"
+
+namespace {
+
+// Sizes in centimetres.
+constexpr double SetaConcentradaCm = 60.0;
+constexpr double SetaDistribuidaCm = 50.0;
+constexpr double RaioMomentoCm = 30.0;
+// One arrow of a distributed force for every this fraction of its arrow length along the bar.
+constexpr double PassoSetas = 0.3;
+// Components up to this are no load.
+constexpr float ValorDesprezivel = 1.0e-5f;
+
+float Centimetros(double cm) {
+    return static_cast<float>(
+        ConverterUnidadesCod(UNID_SEM_FORCA, UNID_CM, UNID_SEM_FORCA, UnidadeComprimentoAtual, cm));
+}
+
+// A screen coordinate the canvas can take, truncated toward zero.
+int Pixel(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 1.0e9f) return 1000000000;
+    if (v <= -1.0e9f) return -1000000000;
+    return static_cast<int>(v);
+}
+
+bool Definido(float v) {
+    return v != ValorIndefinido && std::fabs(v) > ValorDesprezivel;
+}
+
+std::int32_t CorDoEixo(const CGfx3D& v, int eixo) {
+    switch (eixo) {
+    case EIXO_GLOBAL_X:
+        return v.clEixoX;
+    case EIXO_LOCAL_Y:
+    case EIXO_GLOBAL_Y:
+        return v.clEixoY;
+    default:
+        return v.clEixoZ;
+    }
+}
+
+} // namespace
+
+std::array<float, 2> CGfx3D::ProjetarPonto(float x, float y, float z) {
+    Projetar(x, y, z);
+    return {x, y};
+}
+
+void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor) {
+    if (!CanvasBuffer) return;
+    DesenharSeta(x1, y1, x2, y2);
+    // An arrow whose tail is off the drawing is not drawn, and neither is its value.
+    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
+    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
+    if (!PontoNoRetangulo(x1, y1, 0, 0, largura, altura)) return;
+
+    plat::Canvas& c = *CanvasBuffer;
+    const std::string texto = FormatarValor(valor);
+    const int w = c.TextWidth(texto), h = c.TextHeight(texto);
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    // The text lies on the side of the start away from the arrow.
+    const int dx = Pixel(x2 - x1), dy = Pixel(y2 - y1);
+    const int x = Pixel(x1), y = Pixel(y1);
+    int tx, ty;
+    if (dy >= 4) {
+        ty = y - h;
+        tx = dx < -3 ? x : dx > 2 ? x - w : x - w / 2;
+    } else if (dy < -2) {
+        ty = y;
+        tx = dx < -3 ? x : dx > 2 ? x - w : x - w / 2;
+    } else {
+        ty = y - h / 2;
+        if (dx < -3) {
+            tx = x;
+        } else if (dx > 2) {
+            tx = x - w;
+            ty = Pixel(y2) - h / 2;
+        } else {
+            tx = x - w / 2;
+        }
+    }
+    const unsigned alinhamento = c.SetTextAlign(plat::AlinhaTexto::Left | plat::AlinhaTexto::Top);
+    c.TextOut(tx, ty, texto);
+    c.SetTextAlign(alinhamento);
+    c.Brush.Style(plat::EstiloPincel::Solid);
+}
+
+void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
+    if (!CanvasBuffer || !Exibir) return;
+    plat::Canvas& c = *CanvasBuffer;
+    const float R = Centimetros(RaioMomentoCm), D = R / 3;
+    const float s = valor >= 0 ? 1.0f : -1.0f;
+    c.Pen.Color = static_cast<plat::Cor>(eixo == EIXO_GLOBAL_X ? clEixoX : eixo == EIXO_GLOBAL_Y ? clEixoY : clEixoZ);
+
+    const float c45 = std::cos(std::numbers::pi_v<float> / 4), s45 = std::sin(std::numbers::pi_v<float> / 4);
+    const float c30 = std::cos(std::numbers::pi_v<float> / 6), s30 = 0.5f;
+    const float c60 = 0.5f, s60 = std::sin(std::numbers::pi_v<float> / 3);
+    // A small arc from the node over (R/2, 0), then a half circle of radius R under the node.
+    const float curva[11][2] = {{0, 0},
+                                {(R - R * c45) / 2, R * s45 / 2},
+                                {R / 2, R / 2},
+                                {(R + R * c45) / 2, R * s45 / 2},
+                                {R, 0},
+                                {R * c30, -R * s30},
+                                {R * c60, -R * s60},
+                                {0, -R},
+                                {-R * c60, -R * s60},
+                                {-R * c30, -R * s30},
+                                {-R, 0}};
+    const float cabeca[3][2][2] = {{{-R - D / 2, 0}, {-R + D / 2, 0}},
+                                   {{-R - D / 2, 0}, {-R, D}},
+                                   {{-R + D / 2, 0}, {-R, D}}};
+    // The plane of the curl is normal to the moment's axis.
+    const auto tela = [&](float a, float b) {
+        switch (eixo) {
+        case EIXO_GLOBAL_X:
+            return ProjetarPonto(no.X, no.Y - a, no.Z + s * b);
+        case EIXO_GLOBAL_Y:
+            return ProjetarPonto(no.X + a, no.Y, no.Z + s * b);
+        default:
+            return ProjetarPonto(no.X - a, no.Y + s * b, no.Z);
+        }
+    };
+    for (int i = 0; i + 1 < 11; ++i) {
+        const auto a = tela(curva[i][0], curva[i][1]), b = tela(curva[i + 1][0], curva[i + 1][1]);
+        RecortarLinha(a[0], a[1], b[0], b[1]);
+    }
+    for (const auto& segmento : cabeca) {
+        const auto a = tela(segmento[0][0], segmento[0][1]), b = tela(segmento[1][0], segmento[1][1]);
+        RecortarLinha(a[0], a[1], b[0], b[1]);
+    }
+
+    if (!Exibir->ValorCC) return;
+    const auto ponta = tela(-R, D);
+    const std::string texto = FormatarValor(valor);
+    if (no.TelaX >= ponta[0])
+        TextoRotacionado(c, ponta[0], ponta[1], plat::AlinhaTexto::Left | plat::AlinhaTexto::Top, Exibir->Fonte.Size,
+                         0, " " + texto);
+    else
+        TextoRotacionado(c, ponta[0], ponta[1], plat::AlinhaTexto::Right | plat::AlinhaTexto::Top,
+                         Exibir->Fonte.Size, 0, texto + " ");
+}
+
+void CGfx3D::DesenharCargasConcentradas() {
+    if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
+    plat::Canvas& c = *CanvasBuffer;
+    const CListaCConcentradas& cargas = Modelo->Carregamentos.Concentradas;
+    const int atual = Modelo->Carregamentos.GetEstadoAtual();
+    const float A = Centimetros(SetaConcentradaCm);
+    // Screen vectors of length A along the negative global axes.
+    const auto origem = ProjetarPonto(0, 0, 0);
+    std::array<std::array<float, 2>, 3> eixos;
+    const float pontos[3][3] = {{-A, 0, 0}, {0, -A, 0}, {0, 0, -A}};
+    for (int k = 0; k < 3; ++k) {
+        const auto p = ProjetarPonto(pontos[k][0], pontos[k][1], pontos[k][2]);
+        eixos[k] = {p[0] - origem[0], p[1] - origem[1]};
+    }
+
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    c.Font.Color = static_cast<plat::Cor>(clConcentrada);
+    c.Pen.Width = 1;
+    for (int i = 0; i < cargas.Count(); ++i) {
+        const CCConcentrada* carga = cargas.Carga(i);
+        const CPonto* no = carga->No;
+        // Only nodes on screen and on a drawn bar, as the bars left them.
+        if (!no || no->RegiaoTela != 0 || no->Aux == 0 || carga->Estado != atual) continue;
+        c.Pen.Color = static_cast<plat::Cor>(clConcentrada);
+        c.Pen.Style = carga->Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
+        const float nx = no->TelaX, ny = no->TelaY;
+        for (int k = 0; k < 3; ++k) {
+            const float f = carga->F[k];
+            if (!Definido(f)) continue;
+            const float sx = f > 0 ? nx + eixos[k][0] : nx - eixos[k][0];
+            const float sy = f > 0 ? ny + eixos[k][1] : ny - eixos[k][1];
+            if (Exibir->ValorCC)
+                DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f));
+            else
+                DesenharSeta(sx, sy, nx, ny);
+        }
+        for (int k = 0; k < 3; ++k)
+            if (Definido(carga->M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga->M[k]);
+    }
+    c.Pen.Style = plat::EstiloCaneta::Solid;
+    c.Brush.Style(plat::EstiloPincel::Solid);
+}
+
+void CGfx3D::DesenharCargasDistribuidas() {
+    if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
+    plat::Canvas& c = *CanvasBuffer;
+    const CListaCDistribuidas& cargas = Modelo->Carregamentos.Distribuidas;
+    const int atual = Modelo->Carregamentos.GetEstadoAtual();
+    const float L = Centimetros(SetaDistribuidaCm);
+    const double tolerancia = Centimetros(0.01); // 0.1 mm
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    c.Pen.Width = 1;
+
+    for (int i = 0; i < cargas.Count(); ++i) {
+        const CCDistribuida* carga = cargas.Carga(i);
+        const CLinha* barra = carga->Barra;
+        if (carga->Estado != atual || !barra || !barra->NoInicial || !barra->NoFinal ||
+            !CListaLinhas::BarraVisivel(*barra))
+            continue;
+        c.Pen.Style = carga->Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
+        const CPonto& p1 = *barra->NoInicial;
+        const CPonto& p2 = *barra->NoFinal;
+        const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+
+        if (!carga->DeForca) {
+            // A torsion moment: a double arrow along the bar from its midpoint.
+            const float m[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
+            const float sinal = carga->Qi < 0 ? -1.0f : 1.0f;
+            float ex[3], ey[3], ez[3], fx[3];
+            VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
+            VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, tolerancia);
+            const auto base = ProjetarPonto(m[0], m[1], m[2]);
+            const auto curta = ProjetarPonto(m[0] + ex[0], m[1] + ex[1], m[2] + ex[2]);
+            const auto longa = ProjetarPonto(m[0] + fx[0], m[1] + fx[1], m[2] + fx[2]);
+            c.Pen.Color = static_cast<plat::Cor>(clEixoX);
+            c.Font.Color = c.Pen.Color;
+            DesenharSeta(base[0], base[1], curta[0], curta[1]);
+            if (Exibir->ValorCD)
+                DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga->Qi));
+            else
+                DesenharSeta(base[0], base[1], longa[0], longa[1]);
+            continue;
+        }
+
+        // The arrow vector of the load's direction, of length L.
+        float vetor[3] = {};
+        switch (carga->Eixo) {
+        case EIXO_LOCAL_Y:
+        case EIXO_LOCAL_Z: {
+            float ex[3], ey[3], ez[3];
+            VetoresEixosSemRotacao(L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
+            const float* v = carga->Eixo == EIXO_LOCAL_Y ? ey : ez;
+            std::copy_n(v, 3, vetor);
+            break;
+        }
+        case EIXO_GLOBAL_X:
+            vetor[0] = std::fabs(L);
+            break;
+        case EIXO_GLOBAL_Y:
+            vetor[1] = std::fabs(L);
+            break;
+        case EIXO_GLOBAL_Z:
+        case EIXO_GRAVIDADE:
+            vetor[2] = std::fabs(L);
+            break;
+        default:
+            continue; // no direction the load editor offers
+        }
+
+        const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
+        const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
+        // A bar too short takes none; a length no structure has would take millions.
+        if (!(setas >= 1) || setas > 1.0e6) continue;
+        const int n = static_cast<int>(setas);
+        const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
+
+        const bool variavel = carga->Forma >= 4 && carga->Forma <= 6;
+        const bool crescente = variavel && std::fabs(carga->Qf) > std::fabs(carga->Qi);
+        float f = variavel && crescente ? 0.3f : 1.0f;
+        const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
+        // Projected shapes on a sloping bar: blocks of five arrows share one coordinate along
+        // the load's axis.
+        int eixoBloco = -1;
+        if ((carga->Forma == 2 || carga->Forma == 5) && p1.Z != p2.Z) {
+            if (carga->Eixo == EIXO_GLOBAL_Z || carga->Eixo == EIXO_GRAVIDADE)
+                eixoBloco = 2;
+            else if (carga->Eixo == EIXO_GLOBAL_Y)
+                eixoBloco = 1;
+            else if (carga->Eixo == EIXO_GLOBAL_X)
+                eixoBloco = 0;
+        }
+        const float inicio[3] = {p1.X, p1.Y, p1.Z};
+        const float fim[3] = {p2.X, p2.Y, p2.Z};
+
+        c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(*this, carga->Eixo));
+        c.Font.Color = c.Pen.Color;
+        for (int k = 0; k < n; ++k) {
+            float b[3], t[3];
+            for (int j = 0; j < 3; ++j) {
+                b[j] = inicio[j] + (k + 0.5f) * e[j];
+                t[j] = b[j] + f * vetor[j];
+            }
+            if (eixoBloco >= 0) {
+                const int j = eixoBloco;
+                b[j] = inicio[j] + (5 * (k / 5) + 0.5f) * e[j];
+                t[j] = b[j] + f * std::fabs(L);
+                if (fim[j] > inicio[j]) {
+                    b[j] += 5 * e[j];
+                    t[j] += 5 * e[j];
+                }
+            }
+            auto sb = ProjetarPonto(b[0], b[1], b[2]);
+            auto st = ProjetarPonto(t[0], t[1], t[2]);
+            f += passoF;
+            // The arrow always points along the load.
+            if (carga->Qi < 0) std::swap(sb, st);
+
+            bool comValor = false;
+            double valor = 0;
+            if (Exibir->ValorCD) {
+                if (!variavel && k == n / 2) {
+                    comValor = true;
+                    valor = std::fabs(carga->Qi);
+                } else if (variavel && k == n - 1) {
+                    comValor = true;
+                    valor = carga->Qf;
+                } else if (variavel && k == 0) {
+                    comValor = true;
+                    valor = carga->Qi;
+                }
+            }
+            if (comValor)
+                DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor);
+            else
+                DesenharSeta(sb[0], sb[1], st[0], st[1]);
+        }
+    }
+    c.Pen.Style = plat::EstiloCaneta::Solid;
+    c.Brush.Style(plat::EstiloPincel::Solid);
+}
