@@ -321,6 +321,12 @@ TEST_F(AcoesTeste, CopyPlanoCopiaCargasParaPlanosParalelos) {
     EXPECT_TRUE(Mensagens.Contem("Não foi possível ligar os planos."));
     Executar({"COPY_PLANO", Escolher({ref[0], ref[1]}), Esc()});
     EXPECT_EQ(Resultado("COPY_PLANO"), 0);
+    // Three bars are asked again; two skew bars end the command.
+    Mensagens.Limpar();
+    Executar({"COPY_PLANO", Escolher({ref[0], ref[1], ref[2]}), Escolher({ref[0], alvo[1]})});
+    EXPECT_TRUE(Mensagens.Contem("Selecione apenas 2 barras!"));
+    EXPECT_TRUE(Mensagens.Contem("Seleção incorreta, as barras devem ser coplanares."));
+    EXPECT_EQ(Resultado("COPY_PLANO"), 0);
     EXPECT_EQ(Cargas(), antes);
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     EXPECT_TRUE(v->Ocioso());
