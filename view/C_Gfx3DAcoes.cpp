@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -110,6 +111,15 @@ CCConcentrada& CargaDoNoOuNova(CListaCConcentradas& lista, CPonto* no, int estad
     nova->Estado = estado;
     nova->Numero = lista.Add(nova);
     return *nova;
+}
+
+// A copy of a load's six components on a node, in the state.
+void CopiarNodal(CListaCConcentradas& lista, const CCConcentrada& fonte, CPonto* no, int estado) {
+    auto* nova = new CCConcentrada(no);
+    std::copy(std::begin(fonte.F), std::end(fonte.F), nova->F);
+    std::copy(std::begin(fonte.M), std::end(fonte.M), nova->M);
+    nova->Estado = estado;
+    nova->Numero = lista.Add(nova);
 }
 
 // A distributed load's values, taken before any copy is added: the copies must not be copied.
@@ -361,11 +371,7 @@ int CopiarCargas(CGfx3D& v, const std::string& texto) {
             for (const CCConcentrada& fonte : fontes)
                 for (CPonto* alvo : nosAlvo) {
                     antesDaPrimeira();
-                    auto* nova = new CCConcentrada(alvo);
-                    std::copy(std::begin(fonte.F), std::end(fonte.F), nova->F);
-                    std::copy(std::begin(fonte.M), std::end(fonte.M), nova->M);
-                    nova->Estado = estado;
-                    nova->Numero = cargas.Concentradas.Add(nova);
+                    CopiarNodal(cargas.Concentradas, fonte, alvo, estado);
                     copiou = true;
                     avancar();
                 }
@@ -450,11 +456,7 @@ int CopiarCargasPlano(CGfx3D& v, const std::string& texto) {
                             DentroDaTolerancia(fonte->M[k], existente->M[k], 1e-6f);
                 if (igual) continue;
             }
-            auto* nova = new CCConcentrada(destino);
-            std::copy(std::begin(fonte->F), std::end(fonte->F), nova->F);
-            std::copy(std::begin(fonte->M), std::end(fonte->M), nova->M);
-            nova->Estado = estado;
-            nova->Numero = cargas.Concentradas.Add(nova);
+            CopiarNodal(cargas.Concentradas, *fonte, destino, estado);
         }
         cargas.Concentradas.Consolidar();
     }
@@ -586,12 +588,8 @@ int CopiarEstado(CGfx3D& v, const std::string&) {
         auto* c = static_cast<CCConcentrada*>(e);
         if (c->Estado == atual) fontes.push_back(c);
     }
-    for (CCConcentrada* fonte : fontes) {
-        auto* copia = new CCConcentrada(fonte->No);
-        fonte->CopiarPara(copia);
-        copia->Estado = novo;
-        copia->Numero = cargas.Concentradas.Add(copia);
-    }
+    for (const CCConcentrada* fonte : fontes)
+        CopiarNodal(cargas.Concentradas, *fonte, fonte->No, novo);
     v.ModeloAlterado(1);
     v.FinalizarComando();
     v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
