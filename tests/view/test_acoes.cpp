@@ -12,6 +12,7 @@
 #include "F_Ferramentas.h"
 #include "HarnessComandos.h"
 #include "Numeros.h"
+#include "ServicosShell.h"
 #include "U_TiposBarra.h"
 
 namespace {
@@ -267,6 +268,25 @@ TEST_F(AcoesTeste, CpCopiaBarraENoSemAOrigemETorcaoContinuaTorcao) {
     EXPECT_EQ(Cargas(), antes);
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     Ocioso();
+}
+
+TEST_F(AcoesTeste, CpParaMuitosAlvosMostraOProgressoEFechaNoFim) {
+    Nodal(n1, 0, {0, 0, -4, 0, 0, 0});
+    std::vector<CEntidade*> alvos;
+    for (int i = 0; i < 201; ++i)
+        alvos.push_back(Geo().Nos.BuscarOuAdicionarNo(static_cast<float>(i), 1000, 0, 0.01f));
+    CProgressoGravador progresso;
+    DefinirProgressoAtual(&progresso);
+    Executar({"CP", Escolher({n1}), Escolher(alvos)});
+    DefinirProgressoAtual(nullptr);
+    EXPECT_EQ(C().Concentradas.Count(), 202);
+    ASSERT_GE(progresso.Eventos.size(), 3u);
+    EXPECT_EQ(progresso.Eventos.front(), "Iniciar Copiando cargas distribuídas...");
+    // The gauge moves in steps of more than 3: it ends at the last one before 100.
+    const std::string ultimo = progresso.Eventos[progresso.Eventos.size() - 2];
+    ASSERT_EQ(ultimo.rfind("Gauge ", 0), 0u);
+    EXPECT_GE(std::stoi(ultimo.substr(6)), 96);
+    EXPECT_EQ(progresso.Eventos.back(), "Fechar");
 }
 
 TEST_F(AcoesTeste, CopyPlanoCopiaCargasParaPlanosParalelos) {
