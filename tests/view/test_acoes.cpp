@@ -274,7 +274,7 @@ TEST_F(AcoesTeste, CpParaMuitosAlvosMostraOProgressoEFechaNoFim) {
     Nodal(n1, 0, {0, 0, -4, 0, 0, 0});
     std::vector<CEntidade*> alvos;
     for (int i = 0; i < 201; ++i)
-        alvos.push_back(Geo().Nos.BuscarOuAdicionarNo(static_cast<float>(i), 1000, 0, 0.01f));
+        alvos.push_back(B(Barra(i * 10.0f, 1000, 0, i * 10.0f + 5, 1000, 0))->NoInicial);
     CProgressoGravador progresso;
     DefinirProgressoAtual(&progresso);
     Executar({"CP", Escolher({n1}), Escolher(alvos)});
