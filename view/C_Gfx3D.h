@@ -522,10 +522,6 @@ public:
     // refusals (a locked current state, CD without bars, a cancelled plane or second CP prompt)
     // and, with the running command ended, whenever the busy cursor shows.
     int ComandoAcoes(const std::string& texto);
-    // Two picked coplanar bars give every shown bar of their plane (within 30 mm), in list
-    // order, left selected. 0 when interrupted or when the bars are not coplanar; 1 with the
-    // list, or 1 with an empty list when the selection ended without a bar.
-    int SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& lista);
 
     // ---------------------------------------------------------------- Connection page
     // (connections/C_Gfx3DLigacoes.cpp) The handler of page 5 "Ligações", which the dispatcher

@@ -12,7 +12,6 @@
 #include <set>
 #include <vector>
 
-#include "C_Math.h"
 #include "F_Ferramentas.h"
 #include "FormatarValor.h"
 #include "ServicosShell.h"
@@ -744,45 +743,4 @@ int CGfx3D::ComandoAcoes(const std::string& texto) {
         if (casa) return linha.Acao(*this, texto);
     }
     return 0;
-}
-
-int CGfx3D::SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& lista) {
-    const double tolerancia = static_cast<double>(
-        ConverterUnidadesCod(UNID_SEM_FORCA, UNID_MM, UNID_SEM_FORCA, UnidadeComprimentoAtual, 30.0L));
-    CListaLinhas& barras = Modelo->Geometria.Barras;
-    for (;;) {
-        if (SelecionarEntidades(pergunta, EntradaComando::Barras, 0)) return 0;
-        barras.PrepararEdicao();
-        std::vector<CLinha*> escolhidas;
-        for (CEntidade* e : barras)
-            if (e->Selecionado) escolhidas.push_back(static_cast<CLinha*>(e));
-        if (escolhidas.empty()) {
-            lista.clear();
-            return 1;
-        }
-        if (escolhidas.size() != 2) {
-            EscreverMensagem("Selecione apenas 2 barras!");
-            for (CLinha* b : escolhidas)
-                b->Selecionado = false;
-            continue;
-        }
-        CLinha& a = *escolhidas[0];
-        CLinha& b = *escolhidas[1];
-        std::optional<S_Plano> plano;
-        if (a.NoInicial && a.NoFinal && b.NoInicial && b.NoFinal)
-            plano = PlanoPor4Pontos(tolerancia, a.NoInicial->X, a.NoInicial->Y, a.NoInicial->Z, a.NoFinal->X,
-                                    a.NoFinal->Y, a.NoFinal->Z, b.NoInicial->X, b.NoInicial->Y, b.NoInicial->Z,
-                                    b.NoFinal->X, b.NoFinal->Y, b.NoFinal->Z);
-        if (!plano) {
-            EscreverMensagem("Seleção incorreta, as barras devem ser coplanares.");
-            FinalizarComando();
-            return 0;
-        }
-        a.Selecionado = b.Selecionado = false;
-        barras.SelecionarPorPlano(*plano, tolerancia);
-        lista.clear();
-        for (CEntidade* e : barras)
-            if (e->Selecionado) lista.push_back(static_cast<CLinha*>(e));
-        return 1;
-    }
 }
