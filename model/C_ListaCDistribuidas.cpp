@@ -118,11 +118,12 @@ bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int for
     return true;
 }
 
-void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool substituir) {
+void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado) {
     if (!barra) return;
+    if (estado < 0) estado = EstadoAtual;
     for (CEntidade* e : itens_) {
         auto* carga = static_cast<CCDistribuida*>(e);
-        if (carga->DeForca || carga->Estado != EstadoAtual || carga->Barra != barra) continue;
+        if (carga->DeForca || carga->Estado != estado || carga->Barra != barra) continue;
         if (substituir) {
             carga->Qi = valor;
             carga->Qf = 0;
@@ -138,7 +139,7 @@ void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool sub
     carga->Eixo = EIXO_MOMENTO_TORSOR;
     carga->Qi = valor;
     carga->Qf = 0;
-    carga->Estado = EstadoAtual;
+    carga->Estado = estado;
     carga->Numero = Add(carga);
 }
 

@@ -34,9 +34,9 @@ public:
     // changes, for a global X (Y) load on a bar along X (Y), for a negligible value and
     // without a bar.
     bool AdicionarForca(double qi, double qf, int eixo, int forma, int estado, CLinha* barra);
-    // A torsion moment per length on the bar in the current state: replaces (or adds to) the
-    // value of an existing one, else creates it.
-    void AdicionarMomento(double valor, CLinha* barra, bool substituir);
+    // A torsion moment per length on the bar in the state (the current state when negative):
+    // replaces (or adds to) the value of an existing one, else creates it.
+    void AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado = -1);
     // Writes one line per load on a "Grelha" bar that is not along global Z or gravity;
     // true when there is none.
     bool VerificarCargasGrelha(const EscritorMensagem& mensagem) const;

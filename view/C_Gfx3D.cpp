@@ -158,6 +158,7 @@ void CGfx3D::Inicializar() {
     FilaComandos.Clear();
     LigacoesInstantaneo = ServicosLigacaoInstantaneo();
     ComandosPagina[1] = [this](const std::string& texto, int) { return ComandoGeometria(texto); };
+    ComandosPagina[2] = [this](const std::string& texto, int) { return ComandoAcoes(texto); };
 
     // The tools exchange their files through the work folder: without it the program
     // cannot work, so it ends once control is back in the message loop.

@@ -639,6 +639,15 @@ public:
     // bounding box becomes the origin; nothing without nodes. The caller takes the snapshot.
     void CentralizarModelo();
 
+    // ---------------------------------------------------------------- Loads page
+    // (C_Gfx3DAcoes.cpp) The handler of page 2 "Ações", bound into ComandosPagina[2]:
+    // "Concentrar", "CCN", "CdtoCc", "COPY_PLANO", "CC", "ERASE", "CPEA", "DEL_ESTADO=" (its 11
+    // characters, then a state position from 0), "CP", "CD", compared without regard to case.
+    // 1 when the command ran (also when a prompt was interrupted); 0 for any other text, for the
+    // refusals (a locked current state, CD without bars, a cancelled plane or second CP prompt)
+    // and, with the running command ended, whenever the busy cursor shows.
+    int ComandoAcoes(const std::string& texto);
+
     // ---------------------------------------------------------------- Connection page
     // (connections/C_Gfx3DLigacoes.cpp) The handler of page 5 "Ligações", which the dispatcher
     // also gives every "LIG_" text: "implig", "LIG_NL", "LIG_COPIAR", "LIG_COPIAR_PROP",

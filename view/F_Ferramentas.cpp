@@ -423,6 +423,7 @@ bool TFrm_Ferramentas::Executar() {
 bool TFrm_Ferramentas::Btn_OKClick() {
     okPressionado_ = true;
     if (Modo == 11 && !ValidarOpcoesRelatorio(1)) return false;
+    if (ValidarOK && !ValidarOK()) return false;
     Confirmado = true;
     return true;
 }

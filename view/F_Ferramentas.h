@@ -78,6 +78,9 @@ public:
     // The design run of "Pré-dimensionar" (mode 4 = the tool form's pre-design); answers 0
     // on success. Unbound: the button does nothing.
     std::function<int(CModelo& modelo, int modo)> Dimensionar;
+    // The running command's check of the values on OK: false keeps the form open (the check
+    // tells the user why). Unbound: OK closes the form.
+    std::function<bool()> ValidarOK;
 
     // ---- Controls
     SControle& Controle(std::string_view nome);
