@@ -64,7 +64,8 @@ int CTravamentos::ProgramaVigaMistaInstalado() const {
     if (programa.empty() || !plat::ArquivoExiste(programa)) return 0;
     const plat::VersaoArquivo v = plat::LerVersaoArquivo(programa);
     if (v.Maior == 0 && v.Menor == 0 && v.Revisao == 0 && v.Compilacao == 0) return 0;
-    return v.Maior >= 5 && v.Maior <= 2008 ? 1 : 0;
+    // The program's own message asks for 2009 or later: older versions do not run as a plug-in.
+    return v.Maior >= 2009 ? 1 : 0;
 }
 
 std::string CTravamentos::CaminhoBibliotecaVigaMista() const {

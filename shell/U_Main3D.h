@@ -276,6 +276,42 @@ public:
     // The command line moved right and narrowed by `diferenca` pixels.
     void AjustarLinhaComando(int diferenca);
 
+    // ---------------------------------------------------------------- Design page panel (U_Main3DDimensionamento.cpp)
+    // The four design lists refilled from the model, each then selecting `posicao` when it is
+    // an item, else the position selected before.
+    void AtualizarListaCombinadas(int posicao);
+    void AtualizarListaVM(int posicao); // changes items in place, never emptied first
+    void AtualizarListaGrupos(int posicao);
+    void AtualizarListaPilares(int posicao);
+    // The group and column buttons by their tag: 5002 "GrupoNovo", 5003 "GrupoAddBarras",
+    // 5004 "GrupoRemBarras", 7002 "Pilar1Novo"; other tags do nothing.
+    void BotaoGrupoPilar(int tag);
+    void SpeedButton7Click();
+    void SpeedButton11Click();
+    void SpeedButton25Click();
+    void sb_addB2Click();
+    // Removing the selected group or column, after the question "Excluir o ... ?".
+    void SpeedButton30Click();
+    void sb_delB2Click();
+    void SpeedButton13Click();
+    void SpeedButton14Click();
+    void sb_DimLigClick();
+    // Key released in a list (Qt key code): Delete removes (combined members without a question).
+    void lbx_cmbKeyUp(int tecla);
+    void lbx_vmKeyUp(int tecla);
+    void lbx_gruposKeyUp(int tecla);
+    void lb_B1B2KeyUp(int tecla);
+    void lbx_gruposDblClick();
+    void lb_B1B2Click();
+    // A tab shown: the first item of its list selected when none is.
+    void MostrarAbaLista(QListWidget* lista);
+    void pc_DimEsqChange();
+    void pc_Result_esqChange();
+    void ts_gDREnter();
+    void ts_gDRExit();
+    // One item of the composite-beam list: the beam's lock cleared, " - ???" while inconsistent.
+    void lbx_vmDrawItem(plat::Canvas& canvas, int indice, const plat::Retangulo& caixa, bool selecionado);
+
     // ---------------------------------------------------------------- Recent files and title
     // The recent-files file: the settings folder's "quelmar3d.mru".
     static std::string ArquivoMRU();
@@ -489,6 +525,12 @@ private:
     void CriarPainelGeometria();
     void CriarPainelAcoes();
     void CriarBotoesDimensionar(QWidget* pagina);
+    void CriarPainelDimensionamento();
+    void CriarAbaPilares(QWidget* ts_dB1B2);
+    void CriarBotoesDiafragma(QWidget* ts_gDR);
+    void CriarPainelLigacoes();
+    bool ExcluirItemLista(QListWidget* lista, const char* semSelecao, const char* pergunta,
+                          void (*excluir)(CModelo& modelo, int posicao));
     void CriarBotoesExibicao(QWidget* barra);
     // The view buttons of the toolbar's second row and the ortho-plane chooser.
     void CriarBotoesVista(QWidget* barra);

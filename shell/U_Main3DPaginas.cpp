@@ -66,26 +66,23 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     cb_ExibirBarrasInv = Componente<QCheckBox>(ts_gDR, "cb_ExibirBarrasInv");
     cb_ExibirBarrasInv->setText(plat::AnsiParaQString("Exibir barras invisíveis"));
     lbx_DR = Componente<QListWidget>(ts_gDR, "lbx_DR");
-    pc_gEsq->addTab(ts_gDR, "Diafragmas");
+    CriarBotoesDiafragma(ts_gDR);
+    pc_gEsq->addTab(ts_gDR, plat::AnsiParaQString("Diafragma Rígido"));
+    // Entering and leaving the diaphragm tab bring the buttons in line with its list.
+    connect(pc_gEsq, &QTabWidget::currentChanged, this, [this, ts_gDR, anterior = pc_gEsq->currentWidget()](int) mutable {
+        QWidget* atual = pc_gEsq->currentWidget();
+        if (anterior == ts_gDR && atual != ts_gDR) ts_gDRExit();
+        if (atual == ts_gDR && anterior != ts_gDR) ts_gDREnter();
+        anterior = atual;
+    });
 
     // Loads.
     Pan_AcoesTools = PaineisFerramentas[Acoes];
     CriarPainelAcoes();
 
-    // Design: the lists that the design page's commands read and set by request.
-    pc_DimEsq = Componente<QTabWidget>(PaineisFerramentas[Dimensionamento], "pc_DimEsq");
-    QWidget* ts_dDim = PainelColuna(pc_DimEsq, "ts_dDim");
-    CriarBotoesDimensionar(ts_dDim);
-    pc_DimEsq->addTab(ts_dDim, "Dimensionar");
-    const auto abaLista = [this](const char* aba, const char* lista, const char* titulo) {
-        QWidget* pagina = PainelColuna(pc_DimEsq, aba);
-        auto* l = Componente<QListWidget>(pagina, lista);
-        pc_DimEsq->addTab(pagina, titulo);
-        return l;
-    };
-    lbx_cmb = abaLista("ts_dCombinadas", "lbx_cmb", "Combinadas");
-    lbx_vm = abaLista("ts_dVigaMista", "lbx_vm", "VigaMista");
-    lbx_grupos = abaLista("ts_dGrupos", "lbx_grupos", "Grupos");
+    // Design: bars, combined members, composite beams and groups; connections.
+    CriarPainelDimensionamento();
+    CriarPainelLigacoes();
 
     // Results: diagram choice and scale; the columns' Delta2/Delta1.
     Pan_ResTools = PaineisFerramentas[Resultados];
@@ -93,9 +90,10 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     QWidget* ts_result = PainelColuna(pc_Result_esq, "ts_result");
     CriarPainelResultados(ts_result);
     pc_Result_esq->addTab(ts_result, "Resultados");
-    QWidget* ts_b1b2 = PainelColuna(pc_Result_esq, "ts_B1B2");
-    lb_B1B2 = Componente<QListWidget>(ts_b1b2, "lb_B1B2");
-    pc_Result_esq->addTab(ts_b1b2, "Delta2/Delta1");
+    QWidget* ts_dB1B2 = PainelColuna(pc_Result_esq, "ts_dB1B2");
+    CriarAbaPilares(ts_dB1B2);
+    pc_Result_esq->addTab(ts_dB1B2, "Delta2/Delta1");
+    connect(pc_Result_esq, &QTabWidget::currentChanged, this, [this](int) { pc_Result_esqChange(); });
     p_aux2Ord = new QWidget(Pan_ResTools);
     p_aux2Ord->setObjectName("p_aux2Ord");
     new QHBoxLayout(p_aux2Ord);

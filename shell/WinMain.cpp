@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -226,6 +227,16 @@ plat::ResultadoArquivo UiLote::DialogoSalvar(const plat::DialogoArquivo& dialogo
     return UiRoteiro::DialogoSalvar(dialogo);
 }
 
+int PaginaDoMacro(const TFrm_Main& janela, std::string_view linha) {
+    const std::string texto = plat::Aparar(linha);
+    if (texto.size() < 7 || !plat::IguaisSemCaixa(texto.substr(0, 6), "PAGINA") || texto[6] != ' ') return -1;
+    const std::string pagina = plat::Aparar(texto.substr(7));
+    if (pagina.size() == 1 && pagina[0] >= '0' && pagina[0] <= '6') return pagina[0] - '0';
+    for (int i = 0; janela.TC_Paginas && i < janela.TC_Paginas->count(); ++i)
+        if (plat::IguaisSemCaixa(plat::QStringParaAnsi(janela.TC_Paginas->tabText(i)), pagina)) return i;
+    return -1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Start-up and shut-down
 
@@ -251,6 +262,17 @@ void AbrirProjetoInicial(TFrm_Main& janela, const std::string& caminho) {
     janela.Tag = 1;
 }
 
+// A macro line as an input: a page line opens its page in its turn, any other is typed.
+plat::Entrada EntradaDoMacro(TFrm_Main& janela, const std::string& linha) {
+    const std::string texto = plat::Aparar(linha);
+    const int pagina = PaginaDoMacro(janela, texto);
+    if (pagina < 0) return plat::Entrada::ComandoTexto(texto);
+    plat::Entrada e;
+    e.Tipo = plat::TipoEntrada::Tarefa;
+    e.Tarefa = [&janela, pagina] { janela.MensagemGfx("PAGINA", std::to_string(pagina).c_str()); };
+    return e;
+}
+
 // Runs the macro's lines as lines typed in the command line; a waiting prompt takes the next
 // lines as its answers, and in batch mode a file dialog takes the next line as the file name.
 void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
@@ -264,7 +286,7 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
     int secas = 0;
     fila.DefinirFuncaoSeca([&](plat::FilaEntrada& f) {
         if (std::optional<std::string> linha = macro.Proxima()) {
-            f.Adicionar(plat::Entrada::ComandoTexto(plat::Aparar(*linha)));
+            f.Adicionar(EntradaDoMacro(janela, *linha));
             return;
         }
         if (!lote) {
@@ -282,7 +304,7 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
     if (lote) lote->ProximaLinha = [&macro] { return macro.Proxima(); };
     try {
         while (std::optional<std::string> linha = macro.Proxima())
-            fila.Enviar(plat::Entrada::ComandoTexto(plat::Aparar(*linha)));
+            fila.Enviar(EntradaDoMacro(janela, *linha));
     } catch (const std::exception& e) {
         fila.Limpar();
         g_execucao.Falha(std::string("erro no macro: ") + e.what());
@@ -303,6 +325,19 @@ void ImprimirResumo(const TFrm_Main& janela) {
     EscreverTerminal(stdout, "Estados de ações: " + std::to_string(c.NumeroEstados()) + ", cargas: " +
                                  std::to_string(c.Concentradas.Count() + c.Distribuidas.Count()) +
                                  ", combinações: " + std::to_string(m.Combinacoes.Count()));
+    int dimensionadas = 0;
+    float maior = 0;
+    for (int i = 0; i < g.Barras.Count(); ++i)
+        if (const CLinha* b = g.Barras.Barra(i); m.BarraDimensionada(*b)) {
+            ++dimensionadas;
+            maior = std::max(maior, janela.Gfx3D->RazaoDimensionamento(*b));
+        }
+    if (dimensionadas > 0) {
+        char razao[32];
+        std::snprintf(razao, sizeof razao, "%.3f", static_cast<double>(maior));
+        EscreverTerminal(stdout, "Dimensionamento: " + std::to_string(dimensionadas) +
+                                     " barra(s) dimensionada(s), maior razão " + razao);
+    }
     if (!m.Analisado) return;
     // The results as the editor reads them back, while the work folder still holds them: the
     // resultant of each combination's reactions (forces, and moments about the origin).

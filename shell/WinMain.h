@@ -51,6 +51,12 @@ bool VerificarAtualizacaoPrograma(int modo);
 std::string ArgumentosAtualizador(const std::string& atualizacao, const std::string& informacao,
                                   const std::string& programa, int modo, const std::string& ultimo);
 
+class TFrm_Main;
+// A macro line "PAGINA" followed by a page, its position (0 to 6) or its tab's caption in any
+// letter case ("PAGINA Dimensionamento"): the page the macro opens as a click on its tab would.
+// -1 for any other line. Only macros read it: the pages' commands answer only on their page.
+int PaginaDoMacro(const TFrm_Main& janela, std::string_view linha);
+
 // A macro file: text lines, each one run as a line typed in the command line.
 class CMacro {
 public:

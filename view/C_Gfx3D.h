@@ -371,6 +371,18 @@ public:
     std::function<void(const SMaximosResultados& grade)> OnMostrarMaximos;
     SMaximosResultados UltimosMaximos;
 
+    // ---------------------------------------------------------------- Design page commands
+    // (analysis/C_Gfx3DComandoDimensionamento.cpp; the analysis link binds it into
+    // ComandosPagina[4]) Groups, combined members, composite beams ("DIM_VM" through the
+    // composite-beam program's library), node bracing, member design ("DB", "GrupoDim",
+    // "AUTO_DIM"), design copies ("CP"), erasing design data and the material list, compared
+    // whole without regard to case. 0 for any other text, on the refusals the commands
+    // name, and (ending the running command) while the busy cursor shows.
+    int ComandoDimensionamento(const std::string& texto);
+    // Shows the material list of the selected bars under the name the user gave; unbound,
+    // the material list command says it is not available.
+    std::function<void(const std::string& nome)> OnListaMaterial;
+
     // ---------------------------------------------------------------- Nodes, supports and axes
     // Every node that is on screen and on a drawn bar (or selected): number, marker, bracing
     // marks on the design page, springs and the support symbol of its restraint pattern.

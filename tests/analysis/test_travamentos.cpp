@@ -675,7 +675,8 @@ TEST_F(VigaMistaProgramaTeste, ProgramaInstaladoPelaVersao) {
     const struct {
         const char* versao;
         int instalado;
-    } casos[] = {{"4.9.0.0", 0}, {"5.0.0.0", 1}, {"2008.1.0.0", 1}, {"2009.0.0.0", 0}, {nullptr, 0}};
+    } casos[] = {{"4.9.0.0", 0},    {"5.0.0.0", 0},    {"2008.9.0.0", 0},
+                 {"2009.0.0.0", 1}, {"2012.3.0.0", 1}, {nullptr, 0}};
     for (const auto& c : casos) {
         plat::ApagarArquivo(pasta + "quelmarAC.versao");
         if (c.versao) plat::GravarArquivoInteiro(pasta + "quelmarAC.versao", c.versao);

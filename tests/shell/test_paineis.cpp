@@ -31,10 +31,8 @@ protected:
     }
 
     void Pagina(int pagina) {
-        if (pagina == 4) {
-            M().Analisado = true;
-            ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
-        }
+        if (pagina >= 4) M().Analisado = true;
+        if (pagina == 4) ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
         janela->TC_Paginas->setCurrentIndex(pagina);
         ASSERT_EQ(V().Pagina, pagina);
     }
@@ -115,7 +113,24 @@ TEST_F(PaineisTeste, ButtonsSendTheirCommandTextsAndGuardedOnesKeepStillWhileThe
         {1, "sb_print", "Imprimir", false},
         {2, "SB_AcQConc", "CC", true},
         {2, "SB_AcQDist", "CD", true},
+        {1, "sb_addDR", "NovoDR", false},
+        {1, "sb_AddLinha", "DR_AddLinha", false},
+        {1, "sb_pmed", "DR_PontoMedio", false},
+        {5, "SpeedButton34", "LIG_NL", false},
+        {5, "sb_DimLig", "LIG_DIM", false},
+        {5, "sb_CopiarLig", "LIG_COPIAR", false},
+        {6, "sb_addB2", "Pilar1Novo", false},
         {4, "SB_Dimensionar", "DB", false},
+        {4, "SB_Travamento", "TRAVAMENTO", false},
+        {4, "SpeedButton14", "AUTO_DIM", false},
+        {4, "SB_Combinadas", "COMB", false},
+        {4, "sb_DimVm", "DIM_VM", false},
+        {4, "SB_MontarVM", "VIGAMISTA", false},
+        {4, "SB_RedefinirVM", "REDEFINIR_VM", false},
+        {4, "SpeedButton39", "GrupoDim", false},
+        {4, "SpeedButton7", "GrupoNovo", false},
+        {4, "SpeedButton11", "GrupoAddBarras", false},
+        {4, "SpeedButton25", "GrupoRemBarras", false},
     };
     for (const bool travado : {false, true}) {
         int pagina = -1;
@@ -167,6 +182,13 @@ TEST_F(PaineisTeste, DisplayTogglesFlipTheirOptionAndBringButtonAndMenuTickInLin
         {2, "SB_AcExQDist", nullptr, &CExibir::ValorCD},
         {4, "SB_ExPercentagem", nullptr, &CExibir::PercentualDim},
         {4, "SB_ExibirPerfil", nullptr, &CExibir::NomePerfil},
+        {4, "SB_ViewTrav", nullptr, &CExibir::Travamento},
+        {4, "SpeedButton19", nullptr, &CExibir::DimCor},
+        {4, "SB_Perfis", nullptr, &CExibir::ExibirSecao},
+        {4, "sb_dExibirCom", nullptr, &CExibir::Combinadas},
+        {4, "sb_dExibirVM", nullptr, &CExibir::VigasMistas},
+        {5, "SB_ExibirPercLig", nullptr, &CExibir::PercentualLig},
+        {5, "SB_ExibirCoresLig", nullptr, &CExibir::CorLig},
     };
     for (const Caso& c : casos) {
         if (V().Pagina != c.Pagina) Pagina(c.Pagina);

@@ -282,6 +282,8 @@ TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_TRUE(plat::ArquivoExiste(raiz + "/build/portico-copia.bw3"));
     EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
+    // The design page analysed the copy and "DB" designed its four bars.
+    EXPECT_TRUE(Contem(r.Saida, "Dimensionamento: 4 barra(s) dimensionada(s)")) << r.Saida << r.Erros;
 }
 
 // ---------------------------------------------------------------------------------------------

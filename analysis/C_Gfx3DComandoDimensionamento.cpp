@@ -1,0 +1,558 @@
+// The commands of the page "Dimensionamento": design groups, combined members, composite
+// beams and node bracing, member design and copies of a design, erasing design data, and the
+// composite-beam design through the composite-beam program's library.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Arquivos.h"
+#include "C_Gfx3D.h"
+#include "F_Ferramentas.h"
+#include "S_PlugInModule.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "Ui.h"
+
+namespace {
+
+constexpr std::uint32_t TodosOsTipos = 1023u;
+constexpr std::uint32_t TiposNos0a10 = (1u << 11) - 1;
+constexpr std::uint32_t SoVigaMista = 1u << 22;  // whole composite beams only
+constexpr std::uint32_t SemVigaMista = 1u << 23; // bars of composite beams cannot be picked
+
+constexpr const char* SemBarras = "Não existem barras selecionadas";
+constexpr const char* SelecaoIncorreta = "Seleção incorreta.";
+
+std::uint32_t Tipos(std::initializer_list<int> tipos) {
+    std::uint32_t m = 0;
+    for (int t : tipos)
+        m |= CGfx3D::MascaraTipo(t);
+    return m;
+}
+
+CListaLinhas& Barras(CGfx3D& v) {
+    return v.Modelo->Geometria.Barras;
+}
+
+std::vector<CLinha*> Selecionadas(CGfx3D& v) {
+    std::vector<CLinha*> r;
+    CListaLinhas& barras = Barras(v);
+    for (int i = 0; i < barras.Count(); ++i)
+        if (CLinha* b = barras.Barra(i); b && b->Selecionado) r.push_back(b);
+    return r;
+}
+
+int Pedido(CGfx3D& v, const char* nome, const std::string& argumento) {
+    return v.OnMensagemGfx ? v.OnMensagemGfx(nome, argumento.c_str()) : 0;
+}
+
+// Asks for bars until the user picks at least one; false when the prompt was cancelled.
+bool PedirBarras(CGfx3D& v, std::string_view pergunta, std::uint32_t tipos, const char* semSelecao) {
+    for (;;) {
+        if (v.SelecionarEntidades(pergunta, EntradaComando::Barras, tipos)) return false;
+        if (Barras(v).ContarSelecionadas() > 0) return true;
+        if (semSelecao) v.EscreverMensagem(semSelecao);
+    }
+}
+
+// The design of the selected bars (mode 2), as "DB" and "GrupoDim" run it. The model update
+// after it would drop the second-order results: they stay valid for the sections designed.
+int DimensionarSelecionadas(CGfx3D& v, int limiar) {
+    v.SalvarDesfazer();
+    const int r = v.Modelo->Dimensionar(2);
+    Barras(v).DefinirSelecao(false);
+    const bool segundaOrdem = v.Modelo->Analisado2Ordem;
+    v.ModeloAlterado(r >= limiar);
+    v.Modelo->Analisado2Ordem = segundaOrdem;
+    v.FinalizarComando();
+    return 1;
+}
+
+void ZerarResultados(S_DadosDimensionamento& d) {
+    d.ResNMax = d.ResNMin = d.ResVy = d.ResVz = d.ResMy = d.ResMz = 0;
+    std::fill(std::begin(d.Razoes), std::end(d.Razoes), 0.0f);
+}
+
+void ApagarDimensionamento(CLinha& b) {
+    S_DadosDimensionamento& d = *b.Dimensionamento;
+    d.DestravadoLateral = d.DestravadoZ = d.DestravadoY = d.ComprimentoMembro = -1;
+    d.Cb = d.Cmy = d.Cmz = -1;
+    ZerarResultados(d);
+    d.MascaraRazoes = 0;
+    d.GiroPerfil = 0;
+    d.Area = d.Ix = d.Iy = d.Iz = 1.0f;
+    d.Aco[0] = 0;
+    d.Perfil[0] = 0;
+    d.ProximoRegistro = d.Esforcos = 0;
+    b.EsforcosCombinacoes.clear();
+}
+
+int ListaMaterial(CGfx3D& v) {
+    if (!PedirBarras(v, "Seleciona barras:", TodosOsTipos, SelecaoIncorreta)) return 1;
+    const plat::ResultadoTexto nome = plat::Ui().PedirTexto("Nome da lista de material", "Lista", "");
+    if (nome.ok) {
+        if (v.OnListaMaterial)
+            v.OnListaMaterial(nome.texto);
+        else
+            v.EscreverMensagem("A lista de material não está disponível nesta versão.");
+    }
+    v.FinalizarComando();
+    return 1;
+}
+
+int GrupoAdicionarBarras(CGfx3D& v) {
+    CListaGrupos& grupos = v.Modelo->Grupos;
+    int p = Pedido(v, "PEGAR_GRUPODIM_INDEX", " ");
+    if ((p < 0 || p >= grupos.Count()) && grupos.Count() == 0) {
+        v.EscreverMensagem("Primeiro selecione um grupo.");
+        return 1;
+    }
+    if (p < 0 || p >= grupos.Count()) p = 0;
+    CGrupo* grupo = grupos.Grupo(p);
+    if (!PedirBarras(v, "Seleciona barras para adicionar ao grupo " + grupo->Nome, TodosOsTipos | SemVigaMista,
+                     nullptr))
+        return 1;
+    v.SalvarDesfazer();
+    for (CLinha* b : Selecionadas(v))
+        b->IdGrupo = grupo->Id;
+    v.ModeloAlterado(false);
+    v.FinalizarComando();
+    return 1;
+}
+
+int GrupoRemoverBarras(CGfx3D& v) {
+    if (!PedirBarras(v, "Seleciona barras remover dos grupos", TodosOsTipos | SemVigaMista, SelecaoIncorreta))
+        return 1;
+    v.SalvarDesfazer();
+    for (CLinha* b : Selecionadas(v)) {
+        b->IdGrupo = -1;
+        b->Grupo = nullptr;
+    }
+    v.ModeloAlterado(false);
+    v.FinalizarComando();
+    return 1;
+}
+
+int GrupoNovo(CGfx3D& v) {
+    CListaGrupos& grupos = v.Modelo->Grupos;
+    const plat::ResultadoTexto nome = plat::Ui().PedirTexto("Criar Grupo", "Nome", grupos.NomeLivre("Grupo"));
+    if (!nome.ok) {
+        v.FinalizarComando();
+        return 0;
+    }
+    v.SalvarDesfazer();
+    CGrupo* grupo = grupos.Adicionar(nome.texto);
+    grupo->Marcador = 1;
+    // A cancelled selection leaves the new group empty.
+    if (PedirBarras(v, "Selecione barras para adicionar ao grupo", TodosOsTipos, nullptr))
+        for (CLinha* b : Selecionadas(v))
+            b->IdGrupo = grupo->Id;
+    v.ModeloAlterado(false);
+    v.FinalizarComando();
+    return 1;
+}
+
+int Apagar(CGfx3D& v) {
+    if (!PedirBarras(v, "Selecione barras para apagar dimensionamento", TodosOsTipos, SelecaoIncorreta)) return 1;
+    v.ModeloAlterado(true);
+    v.SalvarDesfazer();
+    for (CLinha* b : Selecionadas(v))
+        ApagarDimensionamento(*b);
+    v.FinalizarComando();
+    return 1;
+}
+
+int Travamento(CGfx3D& v) {
+    if (v.SelecionarEntidades("Selecione nós", EntradaComando::Nos, TiposNos0a10)) return 1;
+    CListaPontos& nos = v.Modelo->Geometria.Nos;
+    nos.PrepararEdicao();
+    TFrm_Ferramentas* form = Frm_Ferramentas;
+    if (!form) {
+        v.FinalizarComando();
+        return 1;
+    }
+    form->Controle("cb_travY").Marcado = nos.Modelo->TravadoY;
+    form->Controle("cb_travZ").Marcado = nos.Modelo->TravadoZ;
+    AtualizarRotulosUnidades(*form);
+    form->DefinirModo(9);
+    if (form->Executar()) {
+        v.SalvarDesfazer();
+        const bool y = form->Controle("cb_travY").Marcado, z = form->Controle("cb_travZ").Marcado;
+        for (int i = 0; i < nos.Count(); ++i)
+            if (CPonto* no = nos.No(i); no->Selecionado) {
+                no->TravadoY = y;
+                no->TravadoZ = z;
+            }
+        v.ModeloAlterado(false);
+    }
+    v.FinalizarComando();
+    return 1;
+}
+
+int AutoCombinar(CGfx3D& v) {
+    const plat::Botao r = plat::Ui().CaixaMensagem("Apagar as combinadas existentes?", "Auto Combinar",
+                                                   plat::BotoesMsg::YesNoCancel, plat::IconeMsg::Pergunta);
+    if (r == plat::IDCANCEL) return 0;
+    v.SalvarDesfazer();
+    v.Modelo->Travamentos.AutoCombinar(r == plat::IDYES ? 1 : 0);
+    Pedido(v, "ATUALIZAR_LISTA_CMB", std::to_string(static_cast<int>(Barras(v).Combinadas.size()) - 1));
+    v.ModeloAlterado(false);
+    v.FinalizarComando();
+    return 1;
+}
+
+int Combinar(CGfx3D& v) {
+    if (v.SelecionarEntidades("Selecione barras para combinar", EntradaComando::Barras,
+                              CGfx3D::MascaraExcetoTipo(9) | SemVigaMista))
+        return 1;
+    if (Barras(v).ContarSelecionadas() >= 2) {
+        v.SalvarDesfazer();
+        if (v.Modelo->Travamentos.CriarCombinada()) {
+            Pedido(v, "ATUALIZAR_LISTA_CMB", std::to_string(static_cast<int>(Barras(v).Combinadas.size()) - 1));
+            v.ModeloAlterado(false);
+        }
+        v.FinalizarComando();
+    } else {
+        v.EscreverMensagem(SemBarras);
+    }
+    return 1;
+}
+
+int NovaVigaMista(CGfx3D& v) {
+    if (v.SelecionarEntidades("Selecione barras: ", EntradaComando::Barras, Tipos({4, 8}))) return 1;
+    if (Barras(v).ContarSelecionadas() >= 1) {
+        v.SalvarDesfazer();
+        if (v.Modelo->Travamentos.CriarVigaMista()) {
+            Pedido(v, "ATUALIZAR_LISTA_VM", std::to_string(static_cast<int>(Barras(v).VigasMistas.size()) - 1));
+            v.ModeloAlterado(false);
+        }
+        v.FinalizarComando();
+    } else {
+        v.EscreverMensagem(SemBarras);
+    }
+    return 1;
+}
+
+int AutoDimensionar(CGfx3D& v) {
+    if (v.SelecionarEntidades("Selecione barras para auto dimensionar", EntradaComando::Barras,
+                              TodosOsTipos | SemVigaMista))
+        return 1;
+    if (Barras(v).ContarSelecionadas() >= 1) {
+        v.SalvarDesfazer();
+        v.Modelo->Dimensionar(6);
+        v.FinalizarComando();
+    } else {
+        v.EscreverMensagem(SemBarras);
+    }
+    return 1;
+}
+
+int DimensionarBarras(CGfx3D& v) {
+    for (;;) {
+        if (v.SelecionarEntidades("Selecione barras para dimensionar", EntradaComando::Barras,
+                                  TodosOsTipos | SemVigaMista))
+            return 1;
+        // Groups are designed whole, by "GrupoDim": their bars leave this selection.
+        bool desmarcou = false;
+        for (CLinha* b : Selecionadas(v))
+            if (b->IdGrupo > 0) {
+                b->Selecionado = false;
+                desmarcou = true;
+            }
+        if (desmarcou) {
+            plat::Ui().MostrarMensagem("Seleção incorreta. Não é permitido dimensionar grupos com este comando, as "
+                                       "barras que pertencem a grupos serão desselecionadas.");
+            v.Redesenhar();
+            continue;
+        }
+        if (Barras(v).ContarSelecionadas() > 0) break;
+        v.EscreverMensagem(SemBarras);
+    }
+    return DimensionarSelecionadas(v, 2);
+}
+
+int DimensionarGrupo(CGfx3D& v) {
+    const int p = Pedido(v, "PEGAR_GRUPODIM_INDEX", " ");
+    const CGrupo* grupo = v.Modelo->Grupos.Grupo(p);
+    if (!grupo) {
+        v.EscreverMensagem("Erro: Grupo não encontrado.");
+        return 0;
+    }
+    int n = 0;
+    CListaLinhas& barras = Barras(v);
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha* b = barras.Barra(i);
+        b->Selecionado = b->IdGrupo == grupo->Id;
+        n += b->Selecionado ? 1 : 0;
+    }
+    if (n == 0) {
+        v.EscreverMensagem("Erro: Nenhuma barra selecionada.");
+        return 0;
+    }
+    v.Redesenhar();
+    return DimensionarSelecionadas(v, 2);
+}
+
+int InverterTL(CGfx3D& v) {
+    if (v.SelecionarEntidades("Selecione nós", EntradaComando::Nos, TiposNos0a10)) return 1;
+    CListaPontos& nos = v.Modelo->Geometria.Nos;
+    for (int i = 0; i < nos.Count(); ++i)
+        if (CPonto* no = nos.No(i); no->Selecionado) no->TravamentoLateral = !no->TravamentoLateral;
+    v.FinalizarComando();
+    return 1;
+}
+
+// "CP": one bar's design onto other bars, or one composite beam's program data onto others.
+int CopiarDimensionamento(CGfx3D& v) {
+    for (;;) {
+        if (v.SelecionarEntidades("Selecione 1 Barra para copiar dimensionamento", EntradaComando::Barras,
+                                  TodosOsTipos))
+            return 1;
+        if (Barras(v).ContarSelecionadas() == 1) break;
+        v.EscreverMensagem(SelecaoIncorreta);
+    }
+    CLinha* s = Selecionadas(v).front();
+    Barras(v).DefinirSelecao(false);
+    CTravamentos& t = v.Modelo->Travamentos;
+    constexpr const char* NaoDimensionada = "A barra selecionada para copiar dimensionamento não esta dimensionada!";
+
+    if (s->IdVigaMista < 1) {
+        if (!v.BarraDimensionada(*s)) {
+            v.EscreverMensagem(NaoDimensionada);
+            v.FinalizarComando();
+            return 1;
+        }
+        if (v.SelecionarEntidades("Selecione Barras para aplicar o dimensionamento", EntradaComando::Barras,
+                                  TodosOsTipos | SemVigaMista))
+            return 1;
+        v.SalvarDesfazer();
+        for (CLinha* b : Selecionadas(v)) {
+            if (b == s) continue;
+            CLinha::CopiarDadosDimensionamento(*s->Dimensionamento, *b->Dimensionamento, true);
+            ZerarResultados(*b->Dimensionamento);
+        }
+        v.Modelo->Dimensionar(5);
+        v.ModeloAlterado(true);
+        v.FinalizarComando();
+        return 1;
+    }
+
+    CVM* origem = t.VigaMista(s->IdVigaMista);
+    if (!origem || origem->Dados->Analisado == 0) {
+        v.EscreverMensagem(NaoDimensionada);
+        v.FinalizarComando();
+        return 1;
+    }
+    if (v.SelecionarEntidades("Selecione Barras para aplicar o dimensionamento", EntradaComando::Barras,
+                              TodosOsTipos | SoVigaMista))
+        return 1;
+    v.SalvarDesfazer();
+    // Each other beam once; the source's own beam would only lose its analysed state.
+    std::set<std::int32_t> copiadas{s->IdVigaMista};
+    for (CLinha* b : Selecionadas(v)) {
+        if (b->IdVigaMista < 1 || !copiadas.insert(b->IdVigaMista).second) continue;
+        if (CVM* destino = t.VigaMista(b->IdVigaMista)) {
+            t.CopiarDadosVigaMista(*origem, *destino);
+            destino->Dados->Analisado = 0;
+        }
+    }
+    v.ModeloAlterado(true);
+    v.FinalizarComando();
+    return 1;
+}
+
+int RedefinirVigaMista(CGfx3D& v) {
+    const int id = Pedido(v, "PEGAR_VM_INDEX", " ");
+    if (id < 0) {
+        v.EscreverMensagem("Selecione na lista uma viga mista para redefinir.");
+        v.FinalizarComando();
+        return 1;
+    }
+    CTravamentos& t = v.Modelo->Travamentos;
+    const CVM* viga = t.VigaMista(id);
+    if (!viga || viga->Bloqueada) return 1;
+
+    std::vector<CLinha*> antigas;
+    CListaLinhas& barras = Barras(v);
+    for (int i = 0; i < barras.Count(); ++i)
+        if (CLinha* b = barras.Barra(i); b->IdVigaMista == id) {
+            b->IdVigaMista = -1;
+            antigas.push_back(b);
+        }
+    const auto devolver = [&] {
+        for (CLinha* b : antigas)
+            b->IdVigaMista = id;
+    };
+    Pedido(v, "SETAR_VM_INDEX", "-1");
+    v.AtualizarTela();
+    if (v.SelecionarEntidades("Redefina a seleção de barras da viga mista: ", EntradaComando::Barras, Tipos({4, 8}))) {
+        devolver();
+        return 1;
+    }
+    const std::vector<CLinha*> novas = Selecionadas(v);
+    if (novas.empty()) {
+        v.EscreverMensagem(SemBarras);
+        devolver();
+    } else {
+        v.SalvarDesfazer();
+        if (!t.VerificarVigaMista(novas, true)) {
+            devolver();
+        } else if (std::any_of(novas.begin(), novas.end(), [](const CLinha* b) { return b->IdVigaMista >= 1; })) {
+            plat::Ui().MostrarMensagem("Algumas barras selecionadas já pertencem a uma viga mista.");
+            devolver();
+        } else {
+            for (CLinha* b : novas)
+                b->IdVigaMista = id;
+            v.ModeloAlterado(true);
+            Pedido(v, "SETAR_VM_INDEX", std::to_string(id - 1));
+        }
+    }
+    v.FinalizarComando();
+    return 1;
+}
+
+// The analysis run the composite-beam design offers when its construction combinations have
+// no results; the selected bars survive it (the structure test deselects everything).
+void AnalisarParaVigasMistas(CGfx3D& v) {
+    const std::vector<CLinha*> selecionadas = Selecionadas(v);
+    const std::uint8_t textos = v.Exibir->DesenharTextos;
+    v.Exibir->DesenharTextos = 0;
+    CGfx3D::SServicosAnalise& s = v.ServicosAnalise;
+    if (s.ObterModuloAnalise) v.PreencherServicos(s.ObterModuloAnalise());
+    if (s.Analisar) s.Analisar("");
+    v.DefinirEstado(0, 0, 0, 0);
+    if (v.OnExecutarComando) v.OnExecutarComando("SAVE");
+    v.Exibir->DesenharTextos = textos;
+    for (CLinha* b : selecionadas)
+        if (Barras(v).IndexOf(b) >= 0) b->Selecionado = true;
+}
+
+// The composite-beam program's library run as a plug-in over the exchange files. A library
+// that cannot be loaded or offers no usable record is reported and never called.
+void RodarProgramaVigaMista(CGfx3D& v) {
+    if (v.BibliotecaPlugin.Carregada()) v.BibliotecaPlugin.Liberar();
+    v.ModuloPlugin = nullptr;
+    const std::string caminho = v.Modelo->Travamentos.CaminhoBibliotecaVigaMista();
+    S_PlugInModule* modulo = nullptr;
+    if (v.BibliotecaPlugin.Carregar(plat::ExtrairNomeArquivo(caminho), plat::ExtrairPasta(caminho))) {
+        if (auto obter = reinterpret_cast<FuncaoGetPlugInModule>(v.BibliotecaPlugin.Simbolo(NomeExportacaoPlugin))) {
+            try {
+                modulo = obter();
+            } catch (...) {
+                modulo = nullptr;
+            }
+        }
+    }
+    if (!modulo || !modulo->Executar) {
+        v.BibliotecaPlugin.Liberar();
+        v.EscreverMensagem("Erro carregando plugin: " + caminho);
+        v.EscreverMensagem("A versão do QuelmarAC deve ser igual ou superior a 2009.");
+        return;
+    }
+    v.ModuloPlugin = modulo;
+    v.PreencherServicos(modulo);
+    v.Flags.PluginAtivo = 1;
+    try {
+        modulo->Executar();
+    } catch (...) {
+        v.EscreverMensagem("Erro no plugin");
+    }
+    v.Flags.PluginAtivo = 0;
+    v.ModuloPlugin = nullptr;
+    v.BibliotecaPlugin.Liberar();
+}
+
+int DimensionarVigasMistas(CGfx3D& v) {
+    if (!v.VigaMistaInstalada) {
+        plat::Ui().MostrarMensagem("Não foi encontrado o programa QuelmarAC!");
+        return 0;
+    }
+    v.UltimoComando = "DIM_VM";
+    for (;;) {
+        if (v.SelecionarEntidades("Selecione barras de Viga Mista para dimensionamento", EntradaComando::Barras,
+                                  Tipos({2, 4, 8}) | SoVigaMista))
+            return 1;
+        if (Barras(v).ContarSelecionadas() > 0) break;
+        v.EscreverMensagem(SelecaoIncorreta);
+    }
+    CTravamentos& t = v.Modelo->Travamentos;
+    for (const auto& viga : Barras(v).VigasMistas) {
+        const std::int32_t id = viga->Dados->Id;
+        ListaBarras lista;
+        t.BarrasVigaMista(id, false, lista);
+        if (lista.empty()) {
+            v.EscreverMensagem("A VM " + std::to_string(id) + " não possui barras associadas e não pode ser dimensionada.");
+            v.FinalizarComando();
+            return 0;
+        }
+        if (lista.front()->Selecionado && !t.VerificarVigaMista(lista, false)) {
+            v.EscreverMensagem("Foi selecionada uma viga mista inconsistente e não pode ser dimensionada.");
+            v.FinalizarComando();
+            return 0;
+        }
+    }
+    const bool combinacoes = t.PosicaoCombinacaoVigaMista(1) >= 0 && t.PosicaoCombinacaoVigaMista(2) >= 0 &&
+                             t.PosicaoCombinacaoVigaMista(3) >= 0;
+    if (!combinacoes && plat::Ui().CaixaMensagem("A estrutura não foi analisada!\nDeseja analisar agora?",
+                                                 "Quelmar3D", plat::BotoesMsg::YesNo,
+                                                 plat::IconeMsg::Pergunta) == plat::IDYES)
+        AnalisarParaVigasMistas(v);
+    if (Barras(v).ContarSelecionadas() > 0) {
+        v.ModeloAlterado(true);
+        v.SalvarDesfazer();
+    }
+    if (!t.GravarVigasMistas(v.Modelo->NomeArquivo)) {
+        v.FinalizarComando();
+        return 0;
+    }
+    RodarProgramaVigaMista(v);
+    t.LerVigasMistas();
+    v.ModeloAlterado(true);
+    v.FinalizarComando();
+    return 1;
+}
+
+} // namespace
+
+int CGfx3D::ComandoDimensionamento(const std::string& texto) {
+    if (CursorAmpulheta()) {
+        FinalizarComando();
+        return 0;
+    }
+    if (!Modelo) return 0;
+    // The texts in the order they are tried, whole and in any letter case. "DIM_VM" stores
+    // itself only once the composite-beam program was found. "COPY_PLANO" is not offered here.
+    const struct {
+        const char* Texto;
+        int (*Acao)(CGfx3D&);
+        bool Guardar;
+    } comandos[] = {
+        {"ListaMaterial", &ListaMaterial, true},
+        {"lm", &ListaMaterial, true},
+        {"GrupoAddBarras", &GrupoAdicionarBarras, true},
+        {"GrupoRemBarras", &GrupoRemoverBarras, true},
+        {"GrupoNovo", &GrupoNovo, true},
+        {"DIM_VM", &DimensionarVigasMistas, false},
+        {"REDEFINIR_VM", &RedefinirVigaMista, true},
+        {"ERASE", &Apagar, true},
+        {"TRAVAMENTO", &Travamento, true},
+        {"AutoCombinar", &AutoCombinar, true},
+        {"COMB", &Combinar, true},
+        {"VIGAMISTA", &NovaVigaMista, true},
+        {"AUTO_DIM", &AutoDimensionar, true},
+        {"DB", &DimensionarBarras, true},
+        {"GrupoDim", &DimensionarGrupo, true},
+        {"TA", nullptr, false},
+        {"ADIM", nullptr, false},
+        {"CP", &CopiarDimensionamento, true},
+        {"TL", &InverterTL, true},
+    };
+    for (const auto& c : comandos) {
+        if (!plat::IguaisSemCaixa(texto, c.Texto)) continue;
+        if (!c.Acao) return 1;
+        if (c.Guardar) UltimoComando = texto;
+        return c.Acao(*this);
+    }
+    return 0;
+}

@@ -1,0 +1,318 @@
+// The commands of the design page through the interpreter, after a real analysis, with the
+// real profiles library of the program folder and the composite-beam program's stand-in.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "CadeiaAnalise.h"
+#include "F_Ferramentas.h"
+#include "U_unidades.h"
+
+namespace {
+
+class PaginaDimensionamento : public CadeiaAnalise {
+protected:
+    void SetUp() override {
+        CadeiaAnalise::SetUp();
+        v->IniciarDesfazer();
+        CModelo& m = *v->Modelo;
+        m.ModuloPerfis.Liberar();
+        ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+        // The main window's lists: the positions the commands ask for, and every request seen.
+        v->OnMensagemGfx = [this](const std::string& nome, const void* argumento) -> int {
+            Pedidos.push_back(nome + (argumento ? "|" + std::string(static_cast<const char*>(argumento)) : ""));
+            if (nome == "CMD_CONSOLE" && argumento) Prompt = static_cast<const char*>(argumento);
+            const auto r = Respostas.find(nome);
+            return r == Respostas.end() ? 0 : r->second;
+        };
+    }
+    void TearDown() override {
+        Frm_Ferramentas = nullptr;
+        plat::DefinirArquivoRegistro("");
+        CadeiaAnalise::TearDown();
+    }
+
+    // A continuous beam of three bars along X (cm), supported at both ends and between the
+    // bars, under a distributed load, with a rolled section the profiles library knows.
+    void VigaDeTresBarras() {
+        for (int i = 0; i < 3; ++i) {
+            barras[i] = Barra(300.0f * i, 0, 0, 300.0f * (i + 1), 0, 0);
+            Distribuida(barras[i], -0.2f);
+            std::snprintf(barras[i]->Dimensionamento->Perfil, sizeof barras[i]->Dimensionamento->Perfil, "%s",
+                          "W 150 13.0");
+        }
+        Vincular(barras[0]->NoInicial, {1, 1, 1, 1, 0, 0});
+        for (CLinha* b : barras)
+            Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
+        Combinacao("C1", {{0, 1.4f, 1.0f}});
+        Analisar();
+        ui.LimparMostrados();
+        v->Pagina = 4;
+        Enquadrar();
+    }
+    // The structure fitted into the drawing, which marks its nodes on screen for the pickers.
+    void Enquadrar() {
+        Desenhar();
+        v->ZoomExtensao();
+        Desenhar();
+    }
+    // Picks what lies inside a model rectangle (a window drawn left to right), then answers.
+    ItemRoteiro Janela(float x1, float y1, float x2, float y2) {
+        const auto [a, b] = Pixel(x1, y1, 0);
+        const auto [c, d] = Pixel(x2, y2, 0);
+        return Arrastar(std::min(a, c), std::min(b, d), std::max(a, c), std::max(b, d)) + ItemRoteiro("ENTER");
+    }
+    ItemRoteiro Todas() { return Janela(-100, -100, 1000, 100); }
+    // Picks one bar by a crossing box (drawn right to left) inside its span, then answers.
+    ItemRoteiro Uma(const CLinha* b) {
+        const float x1 = b->NoInicial->X, x2 = b->NoFinal->X, d = (x2 - x1) / 4;
+        const auto [a, y1] = Pixel(x2 - d, 20, 0);
+        const auto [c, y2] = Pixel(x1 + d, -20, 0);
+        return Arrastar(std::max(a, c), std::min(y1, y2), std::min(a, c), std::max(y1, y2)) + ItemRoteiro("ENTER");
+    }
+    bool Dimensionada(const CLinha* b) const { return v->Modelo->BarraDimensionada(*b); }
+    std::vector<std::string> Caixas() {
+        std::vector<std::string> t;
+        for (const auto& m : ui.Mostrados())
+            t.push_back(m.texto);
+        return t;
+    }
+    int Resultado(const std::string& texto) const {
+        for (auto i = Resultados.rbegin(); i != Resultados.rend(); ++i)
+            if (i->first == texto) return i->second;
+        return -1;
+    }
+
+    CLinha* barras[3] = {};
+    std::map<std::string, int> Respostas;
+};
+
+const char* const CaixaGrupos = "Seleção incorreta. Não é permitido dimensionar grupos com este comando, as barras que "
+                                "pertencem a grupos serão desselecionadas.";
+
+// "DB" in any case: bars of a group leave the selection with one box and the prompt asks again;
+// Enter then designs the free bar alone, as one undo step, and the interpreter is idle.
+TEST_F(PaginaDimensionamento, DimensionarBarrasSemAsDeGrupos) {
+    VigaDeTresBarras();
+    CGrupo* g = v->Modelo->Grupos.Adicionar("G");
+    barras[1]->IdGrupo = barras[2]->IdGrupo = g->Id;
+    v->LimparDesfazer();
+    Executar({"db", Todas(), "ENTER"});
+    EXPECT_EQ(Caixas(), std::vector<std::string>{CaixaGrupos});
+    EXPECT_TRUE(Dimensionada(barras[0]));
+    EXPECT_FALSE(Dimensionada(barras[1]));
+    EXPECT_FALSE(Dimensionada(barras[2]));
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_EQ(v->UltimoComando, "db");
+    EXPECT_EQ(Geo().Barras.ContarSelecionadas(), 0);
+    EXPECT_TRUE(v->Ocioso());
+    // The text must be the whole command.
+    EXPECT_EQ(v->ComandoDimensionamento("DB "), 0);
+    EXPECT_EQ(v->ComandoDimensionamento("DBX"), 0);
+
+    // The group is designed whole from the list's selection.
+    Respostas["PEGAR_GRUPODIM_INDEX"] = 0;
+    Executar({"GrupoDim"});
+    EXPECT_TRUE(Dimensionada(barras[1]));
+    EXPECT_TRUE(Dimensionada(barras[2]));
+    EXPECT_EQ(Resultado("GrupoDim"), 1);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// The refusals that leave the model alone, with their messages and results.
+TEST_F(PaginaDimensionamento, RecusasDoDimensionamentoDeGrupo) {
+    VigaDeTresBarras();
+    const struct {
+        const char* caso;
+        int grupos;
+        int posicao;
+        const char* mensagem;
+    } casos[] = {
+        {"sem grupos", 0, 0, "Erro: Grupo não encontrado."},
+        {"nenhum selecionado", 1, -1, "Erro: Grupo não encontrado."},
+        {"grupo vazio", 1, 0, "Erro: Nenhuma barra selecionada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        v->Modelo->Grupos.Limpar();
+        for (int i = 0; i < c.grupos; ++i)
+            v->Modelo->Grupos.Adicionar("G");
+        Respostas["PEGAR_GRUPODIM_INDEX"] = c.posicao;
+        v->LimparDesfazer();
+        Mensagens.Limpar();
+        EXPECT_EQ(v->ExecutarComando("GrupoDim", plat::OrigemTeclado), 0);
+        EXPECT_TRUE(Mensagens.Contem(c.mensagem));
+        EXPECT_FALSE(v->Alterado());
+        for (CLinha* b : barras)
+            EXPECT_FALSE(Dimensionada(b));
+    }
+    // With the busy cursor the command only ends what runs.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EXPECT_EQ(v->ComandoDimensionamento("ERASE"), 0);
+    QApplication::restoreOverrideCursor();
+}
+
+// "ERASE" leaves a designed bar without design data and without a profile name; the next design
+// run gives it the default profile. "CP" copies a design onto other bars and designs them; an
+// undesigned source is refused.
+TEST_F(PaginaDimensionamento, ApagarECopiarDimensionamento) {
+    VigaDeTresBarras();
+    Executar({"DB", Uma(barras[0])});
+    ASSERT_TRUE(Dimensionada(barras[0]));
+    Executar({"ERASE", Uma(barras[0])});
+    const S_DadosDimensionamento& d = *barras[0]->Dimensionamento;
+    EXPECT_FALSE(Dimensionada(barras[0]));
+    EXPECT_STREQ(d.Perfil, "");
+    EXPECT_EQ(d.MascaraRazoes, 0);
+    EXPECT_FLOAT_EQ(d.Area, 1.0f);
+    EXPECT_FLOAT_EQ(d.Cb, -1.0f);
+    EXPECT_TRUE(barras[0]->EsforcosCombinacoes.empty());
+    Executar({"DB", Uma(barras[0])});
+    EXPECT_STREQ(d.Perfil, PerfilPadrao);
+
+    // Copy: the source undesigned is refused; designed, its profile reaches the others.
+    Mensagens.Limpar();
+    Executar({"CP", Uma(barras[1])});
+    EXPECT_TRUE(Mensagens.Contem("A barra selecionada para copiar dimensionamento não esta dimensionada!"));
+    std::snprintf(barras[1]->Dimensionamento->Perfil, sizeof d.Perfil, "%s", "W 200 15.0");
+    Executar({"DB", Uma(barras[1])});
+    ASSERT_TRUE(Dimensionada(barras[1]));
+    Executar({"CP", Uma(barras[1]), Todas()});
+    EXPECT_STREQ(barras[0]->Dimensionamento->Perfil, "W 200 15.0");
+    EXPECT_STREQ(barras[2]->Dimensionamento->Perfil, "W 200 15.0");
+    EXPECT_TRUE(Dimensionada(barras[0]));
+    EXPECT_TRUE(Dimensionada(barras[2]));
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// Groups: a new one takes the free name and the picked bars; bars are added to the group the
+// list selects and removed from every group.
+TEST_F(PaginaDimensionamento, Grupos) {
+    VigaDeTresBarras();
+    CListaGrupos& grupos = v->Modelo->Grupos;
+    grupos.Adicionar("Grupo 1");
+    ui.ResponderConfirmacao(true); // the proposed name
+    Executar({"GrupoNovo", Uma(barras[0])});
+    ASSERT_EQ(grupos.Count(), 2);
+    const CGrupo& novo = *grupos.Grupo(1);
+    EXPECT_EQ(novo.Nome, "Grupo 2");
+    EXPECT_EQ(novo.Marcador, 1);
+    EXPECT_EQ(barras[0]->IdGrupo, novo.Id);
+
+    Respostas["PEGAR_GRUPODIM_INDEX"] = 1;
+    Executar({"GrupoAddBarras", Uma(barras[2])});
+    EXPECT_EQ(barras[2]->IdGrupo, novo.Id);
+    EXPECT_EQ(Prompt, "Comando:");
+    Executar({"GrupoRemBarras", Uma(barras[0])});
+    EXPECT_EQ(barras[0]->IdGrupo, -1);
+    EXPECT_EQ(barras[2]->IdGrupo, novo.Id);
+
+    // Cancelling the name adds no group and answers 0.
+    ui.ResponderConfirmacao(false);
+    EXPECT_EQ(v->ExecutarComando("GrupoNovo", plat::OrigemTeclado), 0);
+    EXPECT_EQ(grupos.Count(), 2);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// Node bracing through the tool form's two boxes, and the TL mark inverted.
+TEST_F(PaginaDimensionamento, TravamentoDeNos) {
+    VigaDeTresBarras();
+    TFrm_Ferramentas ferramentas;
+    Frm_Ferramentas = &ferramentas;
+    CPonto* no = barras[0]->NoFinal;
+    no->TravadoY = true;
+    const ItemRoteiro oNo = Janela(no->X - 50, -50, no->X + 50, 50);
+    ui.ResponderModal([&](QDialog&) {
+        // The form shows the node's flags; the user swaps them.
+        EXPECT_TRUE(ferramentas.Controle("cb_travY").Marcado);
+        EXPECT_FALSE(ferramentas.Controle("cb_travZ").Marcado);
+        ferramentas.Controle("cb_travY").Marcado = false;
+        ferramentas.Controle("cb_travZ").Marcado = true;
+        return plat::IDOK;
+    });
+    v->LimparDesfazer();
+    Executar({"TRAVAMENTO", oNo});
+    EXPECT_EQ(ferramentas.Modo, 9);
+    EXPECT_FALSE(no->TravadoY);
+    EXPECT_TRUE(no->TravadoZ);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_FALSE(barras[1]->NoFinal->TravadoZ);
+
+    Executar({"TL", oNo});
+    EXPECT_TRUE(no->TravamentoLateral);
+    Executar({"tl", oNo});
+    EXPECT_FALSE(no->TravamentoLateral);
+}
+
+// "DIM_VM": refused without the program. With it, the command offers the analysis the
+// construction combinations need, keeps the picked beam through it (the structure test
+// deselects everything) and has the program's stand-in design the beam: a 6 m simply supported
+// beam under 20 kgf/cm in "AP Depois Cura" has Msd = 1.4 q L² / 8 = 123.6 kN·m, which W 310 x 21.0
+// (91.5) does not carry and W 360 x 32.9 (171.7) does. A library without the plug-in export is a
+// failed load with its messages, never called; the command still reads back and ends.
+TEST_F(PaginaDimensionamento, VigaMistaPeloPrograma) {
+    CCarregamentos& c = v->Modelo->Carregamentos;
+    for (const char* estado : {"AP Antes Cura", "AP Depois Cura", "SC Antes Cura", "SC Depois Cura"})
+        c.AdicionarEstado(estado);
+    const int apDepois = c.NomesEstados.IndexOf("AP Depois Cura");
+    CLinha* b1 = Barra(0, 0, 0, 300, 0, 0);
+    CLinha* b2 = Barra(300, 0, 0, 600, 0, 0);
+    b1->Liberacoes[4] = b2->Liberacoes[10] = true;
+    Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
+    Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
+    Distribuida(b1, -20.0f, apDepois);
+    Distribuida(b2, -20.0f, apDepois);
+    b1->Selecionado = b2->Selecionado = true;
+    ASSERT_TRUE(v->Modelo->Travamentos.CriarVigaMista());
+    Geo().Barras.DefinirSelecao(false);
+    v->Modelo->NomeArquivo = raiz + "/obra.bw3";
+    v->Pagina = 4;
+    Enquadrar();
+    const ItemRoteiro viga = Uma(b1);
+
+    v->VigaMistaInstalada = 0;
+    EXPECT_EQ(v->ExecutarComando("DIM_VM", plat::OrigemTeclado), 0);
+    EXPECT_EQ(Caixas().back(), "Não foi encontrado o programa QuelmarAC!");
+
+    // The program's folder from the registry, its library beside it.
+    const auto Instalar = [&](const std::string& pasta, const std::string& biblioteca) {
+        std::filesystem::create_directories(pasta);
+        std::filesystem::copy_file(biblioteca, pasta + "quelmarACd.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string registro = raiz + "/registro.ini";
+        plat::GravarArquivoInteiro(registro, "[Software\\Brenhal\\QuelmarAC]\r\nDiretorio=" + pasta + "\r\n");
+        plat::DefinirArquivoRegistro(registro);
+    };
+    Instalar(raiz + "/qac/", QM_QUELMARACD);
+    v->VigaMistaInstalada = 1;
+    ui.Responder(plat::IDYES); // analyse now
+    Executar({"DIM_VM", viga});
+    EXPECT_EQ(Resultado("DIM_VM"), 1);
+    ASSERT_GE(v->Modelo->Travamentos.PosicaoCombinacaoVigaMista(2), 0); // the analysis ran
+    const CVM& vm = *v->Modelo->Travamentos.VigaMista(b1->IdVigaMista);
+    EXPECT_EQ(vm.Dados->Analisado, 1);
+    EXPECT_STREQ(vm.Dados->perfil, "W 360 x 32.9");
+    EXPECT_STREQ(b2->Dimensionamento->Perfil, "W 360 x 32.9");
+    EXPECT_NEAR(vm.Dados->MySd, 1.4 * 20 * 600 * 600 / 8, 1e-3 * 1.4 * 20 * 600 * 600 / 8);
+    EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+    EXPECT_EQ(v->Flags.PluginAtivo, 0);
+    EXPECT_TRUE(v->Ocioso());
+
+    // A library that is not the program's: no export to call.
+    Instalar(raiz + "/outra/", std::string(QM_PERFIS_TESTE) + "/completa/bwPerfis.so");
+    Mensagens.Limpar();
+    Executar({"DIM_VM", viga});
+    EXPECT_EQ(Resultado("DIM_VM"), 1);
+    EXPECT_TRUE(Mensagens.Contem("Erro carregando plugin: " + raiz + "/outra/quelmarACd.dll"));
+    EXPECT_TRUE(Mensagens.Contem("A versão do QuelmarAC deve ser igual ou superior a 2009."));
+    EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+    EXPECT_EQ(v->Flags.PluginAtivo, 0);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+} // namespace

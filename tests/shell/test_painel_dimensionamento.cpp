@@ -1,0 +1,173 @@
+// The design page's lists and the columns list of the results page: their items from the model,
+// the selection kept through a refill, the composite-beam items drawn with their marks, and
+// what Delete does in each list.
+#include "JanelaTeste.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "CanvasGravador.h"
+#include "FilaEntrada.h"
+
+namespace {
+
+class PainelDimensionamento : public JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        ui.ResponderArquivo(projetoQualquer());
+        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
+        ui.LimparMostrados();
+    }
+    std::vector<std::string> Itens(const QListWidget* lista) const {
+        std::vector<std::string> r;
+        for (int i = 0; i < lista->count(); ++i)
+            r.push_back(plat::QStringParaAnsi(lista->item(i)->text()));
+        return r;
+    }
+    CVM& VigaMista(int id) { return M().Travamentos.AdicionarVigaMista(id, false); }
+    // The key released in the list, as the user does it; its handler runs in its turn.
+    void Tecla(QListWidget* lista, int tecla) {
+        QKeyEvent e(QEvent::KeyRelease, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(lista, &e);
+        ASSERT_TRUE(plat::Entradas().Vazia());
+    }
+    std::vector<std::string> Mensagens() const { return Mostrados(plat::TipoTexto::Mensagem); }
+};
+
+// Each list holds one item per element of its model list, and a refill keeps the selected
+// position unless another is asked for (or the old one is gone).
+TEST_F(PainelDimensionamento, ListsFollowTheModelAndKeepTheirSelection) {
+    M().Geometria.Barras.Combinadas = {11, 12, 13};
+    for (const char* nome : {"Vigas", "Pilares"})
+        M().Grupos.Adicionar(nome);
+    M().Pilares.Adicionar("P1")->DirecaoB1B2 = 1;
+    M().Pilares.Adicionar("P2");
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    EXPECT_EQ(Itens(janela->lbx_cmb), (std::vector<std::string>{"Comb. 1", "Comb. 2", "Comb. 3"}));
+    EXPECT_EQ(Itens(janela->lbx_grupos), (std::vector<std::string>{"Vigas", "Pilares"}));
+    EXPECT_EQ(Itens(janela->lb_B1B2), (std::vector<std::string>{"P1-Y", "P2-X"}));
+
+    const struct {
+        int selecionado, combinadas, pedido, esperado;
+    } casos[] = {
+        {1, 3, -1, 1}, // kept
+        {1, 3, 2, 2},  // the position asked for
+        {2, 2, -1, -1}, // the old position is gone
+        {0, 2, 5, 0},  // a position outside the list keeps the old one
+    };
+    for (const auto& c : casos) {
+        janela->lbx_cmb->setCurrentRow(c.selecionado);
+        M().Geometria.Barras.Combinadas.resize(static_cast<std::size_t>(c.combinadas));
+        janela->MensagemGfx("ATUALIZAR_LISTA_CMB", std::to_string(c.pedido).c_str());
+        EXPECT_EQ(janela->lbx_cmb->count(), c.combinadas);
+        EXPECT_EQ(janela->lbx_cmb->currentRow(), c.esperado) << c.selecionado << " " << c.pedido;
+    }
+}
+
+// The composite-beam list changes in place: a beam deleted in the middle shifts the texts up and
+// the last item goes, the selection staying on its position; a hidden beam has no item. Drawing
+// an item clears its beam's lock and marks an inconsistent beam.
+TEST_F(PainelDimensionamento, CompositeBeamListChangesInPlaceAndMarksInconsistentBeams) {
+    for (int id : {3, 5, 9, 12})
+        VigaMista(id).Visivel = 1;
+    auto& vigas = M().Geometria.Barras.VigasMistas;
+    vigas[3]->Visivel = 0;
+    janela->MensagemGfx("ATUALIZAR_LISTA_VM", "1");
+    EXPECT_EQ(Itens(janela->lbx_vm), (std::vector<std::string>{"VM 3", "VM 5", "VM 9"}));
+    QListWidgetItem* primeiro = janela->lbx_vm->item(0);
+    vigas.erase(vigas.begin() + 1);
+    janela->MensagemGfx("ATUALIZAR_LISTA_VM", "-1");
+    EXPECT_EQ(Itens(janela->lbx_vm), (std::vector<std::string>{"VM 3", "VM 9"}));
+    EXPECT_EQ(janela->lbx_vm->item(0), primeiro); // never emptied
+    EXPECT_EQ(janela->lbx_vm->currentRow(), 1);
+    EXPECT_EQ(janela->MensagemGfx("PEGAR_VM_INDEX", nullptr), 9);
+
+    vigas[1]->Inconsistente = 1;
+    vigas[1]->Bloqueada = 1;
+    plat::CanvasGravador canvas;
+    const auto Texto = [&](int item) {
+        canvas.Limpar();
+        janela->lbx_vmDrawItem(canvas, item, {0, 0, 100, 18}, false);
+        const auto textos = canvas.DoTipo(plat::TipoPrimitiva::Texto);
+        return textos.empty() ? std::string() : textos.back().Texto;
+    };
+    EXPECT_EQ(Texto(0), "VM 3");
+    EXPECT_EQ(Texto(1), "VM 9 - ???");
+    EXPECT_EQ(vigas[1]->Bloqueada, 0);
+}
+
+// Delete removes a combined member at once, as one undo step; a group or a column only after
+// the question, and without a selection the user is told which to pick.
+TEST_F(PainelDimensionamento, DeleteInTheLists) {
+    CListaLinhas& barras = M().Geometria.Barras;
+    for (int i = 0; i < 4; ++i)
+        barras.Barra(barras.AdicionarBarraCoordenadas(100.0f * i, 0, 0, 100.0f * (i + 1), 0, 0))->Tipo = 4;
+    for (int i : {0, 2}) {
+        barras.DefinirSelecao(false);
+        barras.Barra(i)->Selecionado = barras.Barra(i + 1)->Selecionado = true;
+        ASSERT_TRUE(M().Travamentos.CriarCombinada());
+    }
+    barras.DefinirSelecao(false);
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    ASSERT_EQ(janela->lbx_cmb->count(), 2);
+    V().LimparDesfazer();
+    janela->lbx_cmb->setCurrentRow(0);
+    Tecla(janela->lbx_cmb, Qt::Key_Delete);
+    EXPECT_EQ(janela->lbx_cmb->count(), 1);
+    EXPECT_EQ(M().Geometria.Barras.Combinadas.size(), 1u);
+    EXPECT_TRUE(ui.Mostrados().empty());
+    EXPECT_EQ(V().ListaDesfazer.Count(), 1);
+
+    M().Grupos.Adicionar("G1");
+    // A column keeps its place in the model through an update only while it has nodes.
+    CPilar1* pilar = M().Pilares.Adicionar("P1");
+    pilar->AdicionarBarra(barras.Barra(0)->NoInicial->Id);
+    pilar->AdicionarBarra(barras.Barra(0)->NoFinal->Id);
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    janela->lbx_grupos->setCurrentRow(-1);
+    janela->lb_B1B2->setCurrentRow(-1);
+    Tecla(janela->lbx_grupos, Qt::Key_Delete);
+    janela->sb_delB2Click();
+    EXPECT_EQ(Mensagens(), (std::vector<std::string>{"Primeiro selecione um grupo na lista de grupos.",
+                                                     "Primeiro selecione um pilar na lista abaixo."}));
+
+    V().LimparDesfazer();
+    janela->lbx_grupos->setCurrentRow(0);
+    ui.Responder(plat::IDNO);
+    Tecla(janela->lbx_grupos, Qt::Key_Delete);
+    EXPECT_EQ(M().Grupos.Count(), 1);
+    EXPECT_EQ(V().ListaDesfazer.Count(), 0);
+    ui.Responder(plat::IDYES);
+    janela->SpeedButton30Click();
+    EXPECT_EQ(M().Grupos.Count(), 0);
+    EXPECT_EQ(janela->lbx_grupos->count(), 0);
+    EXPECT_EQ(V().ListaDesfazer.Count(), 1);
+    ui.LimparMostrados();
+    janela->lb_B1B2->setCurrentRow(0);
+    ui.Responder(plat::IDYES);
+    janela->sb_delB2Click();
+    EXPECT_EQ(M().Pilares.Count(), 0);
+    ASSERT_FALSE(ui.Mostrados().empty());
+    EXPECT_EQ(ui.Mostrados().front().texto, "Excluir o pilar P1-X?");
+}
+
+// Choosing the columns tab of the results page selects the first column and shows its sheet;
+// the results tab hides it again.
+TEST_F(PainelDimensionamento, ColumnsTabShowsTheSheetOfTheSelectedColumn) {
+    M().Pilares.Adicionar("P1");
+    M().Analisado = true;
+    janela->show();
+    janela->TC_Paginas->setCurrentIndex(6);
+    ASSERT_EQ(V().Pagina, 6);
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    janela->lb_B1B2->setCurrentRow(-1);
+    janela->pc_Result_esq->setCurrentIndex(1);
+    EXPECT_EQ(janela->lb_B1B2->currentRow(), 0);
+    EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 1);
+    janela->pc_Result_esq->setCurrentIndex(0);
+    EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 0);
+}
+
+} // namespace
