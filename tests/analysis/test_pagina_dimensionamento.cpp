@@ -69,9 +69,9 @@ protected:
     ItemRoteiro Todas() { return Janela(-100, -100, 1000, 100); }
     // Picks one bar by a crossing box (drawn right to left) inside its span, then answers.
     ItemRoteiro Uma(const CLinha* b) {
-        const float x1 = b->NoInicial->X, x2 = b->NoFinal->X, d = (x2 - x1) / 4;
-        const auto [a, y1] = Pixel(x2 - d, 20, 0);
-        const auto [c, y2] = Pixel(x1 + d, -20, 0);
+        const float x1 = b->NoInicial->X, x2 = b->NoFinal->X, d = (x2 - x1) / 4, y = b->NoInicial->Y;
+        const auto [a, y1] = Pixel(x2 - d, y + 20, 0);
+        const auto [c, y2] = Pixel(x1 + d, y - 20, 0);
         return Arrastar(std::max(a, c), std::min(y1, y2), std::min(a, c), std::max(y1, y2)) + ItemRoteiro("ENTER");
     }
     bool Dimensionada(const CLinha* b) const { return v->Modelo->BarraDimensionada(*b); }
@@ -80,6 +80,9 @@ protected:
         for (const auto& m : ui.Mostrados())
             t.push_back(m.texto);
         return t;
+    }
+    bool Pediu(const std::string& pedido) const {
+        return std::find(Pedidos.begin(), Pedidos.end(), pedido) != Pedidos.end();
     }
     int Resultado(const std::string& texto) const {
         for (auto i = Resultados.rbegin(); i != Resultados.rend(); ++i)
@@ -313,6 +316,55 @@ TEST_F(PaginaDimensionamento, VigaMistaPeloPrograma) {
     EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
     EXPECT_EQ(v->Flags.PluginAtivo, 0);
     EXPECT_TRUE(v->Ocioso());
+}
+
+// Composite beams and combined members from the page: a new beam or member asks the list to
+// show it; "REDEFINIR_VM" whose new selection takes a bar of another beam gives the edited beam
+// its old bars back and changes nothing else, and with free bars moves the beam onto them.
+TEST_F(PaginaDimensionamento, VigasMistasECombinadasDaPagina) {
+    CLinha* a = Barra(0, 0, 0, 300, 0, 0);
+    CLinha* b = Barra(300, 0, 0, 600, 0, 0);
+    a->Liberacoes[4] = b->Liberacoes[10] = true;
+    CLinha* c = Barra(0, 200, 0, 600, 200, 0);
+    c->Liberacoes[4] = c->Liberacoes[10] = true;
+    CLinha* d = Barra(0, 400, 0, 300, 400, 0);
+    CLinha* e = Barra(300, 400, 0, 600, 400, 0);
+    CTravamentos& t = v->Modelo->Travamentos;
+    t.AdicionarVigaMista(1, false);
+    t.AdicionarVigaMista(2, false);
+    a->IdVigaMista = 1;
+    b->IdVigaMista = 2;
+    v->Pagina = 4;
+    Enquadrar();
+
+    Executar({"VIGAMISTA", Uma(c)});
+    EXPECT_EQ(c->IdVigaMista, 3);
+    EXPECT_TRUE(Pediu("ATUALIZAR_LISTA_VM|2"));
+    Executar({"COMB", Janela(-10, 390, 610, 410)});
+    EXPECT_GE(d->IdCombinada, 0);
+    EXPECT_EQ(d->IdCombinada, e->IdCombinada);
+    EXPECT_TRUE(Pediu("ATUALIZAR_LISTA_CMB|0"));
+
+    Respostas["PEGAR_VM_INDEX"] = 1;
+    const ItemRoteiro ab = Janela(-10, -10, 610, 10);
+    v->LimparDesfazer();
+    Executar({"REDEFINIR_VM", ab});
+    EXPECT_EQ(Caixas().back(), "Algumas barras selecionadas já pertencem a uma viga mista.");
+    EXPECT_EQ(a->IdVigaMista, 1);
+    EXPECT_EQ(b->IdVigaMista, 2);
+    EXPECT_EQ(c->IdVigaMista, 3);
+    b->IdVigaMista = -1;
+    Executar({"REDEFINIR_VM", ab});
+    EXPECT_EQ(a->IdVigaMista, 1);
+    EXPECT_EQ(b->IdVigaMista, 1);
+    EXPECT_TRUE(Pediu("SETAR_VM_INDEX|0"));
+    EXPECT_TRUE(v->Ocioso());
+
+    // "AutoCombinar" cancelled at its question answers 0 and takes no undo step.
+    v->LimparDesfazer();
+    ui.Responder(plat::IDCANCEL);
+    EXPECT_EQ(v->ExecutarComando("AutoCombinar", plat::OrigemTeclado), 0);
+    EXPECT_FALSE(v->Alterado());
 }
 
 } // namespace
