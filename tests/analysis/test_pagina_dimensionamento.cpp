@@ -367,4 +367,25 @@ TEST_F(PaginaDimensionamento, VigasMistasECombinadasDaPagina) {
     EXPECT_FALSE(v->Alterado());
 }
 
+// The material list asks for bars until one is picked, then for the list's name, and hands
+// the name to the list's viewer while the picked bars are still selected; without a viewer
+// the command says so. Cancelling the name shows nothing.
+TEST_F(PaginaDimensionamento, ListaDeMaterial) {
+    VigaDeTresBarras();
+    std::vector<std::pair<std::string, int>> listas;
+    v->OnListaMaterial = [&](const std::string& nome) { listas.emplace_back(nome, Geo().Barras.ContarSelecionadas()); };
+    ui.ResponderTexto("Cobertura");
+    Executar({"lm", "ENTER", Uma(barras[1])});
+    EXPECT_TRUE(Mensagens.Contem("Seleção incorreta."));
+    EXPECT_EQ(listas, (std::vector<std::pair<std::string, int>>{{"Cobertura", 1}}));
+    ui.ResponderConfirmacao(false);
+    Executar({"ListaMaterial", Uma(barras[1])});
+    EXPECT_EQ(listas.size(), 1u);
+    v->OnListaMaterial = nullptr;
+    ui.ResponderTexto("Outra");
+    Executar({"LM", Uma(barras[1])});
+    EXPECT_TRUE(Mensagens.Contem("A lista de material não está disponível nesta versão."));
+    EXPECT_TRUE(v->Ocioso());
+}
+
 } // namespace

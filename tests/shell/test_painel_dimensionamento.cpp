@@ -48,6 +48,10 @@ TEST_F(PainelDimensionamento, ListsFollowTheModelAndKeepTheirSelection) {
     EXPECT_EQ(Itens(janela->lbx_cmb), (std::vector<std::string>{"Comb. 1", "Comb. 2", "Comb. 3"}));
     EXPECT_EQ(Itens(janela->lbx_grupos), (std::vector<std::string>{"Vigas", "Pilares"}));
     EXPECT_EQ(Itens(janela->lb_B1B2), (std::vector<std::string>{"P1-Y", "P2-X"}));
+    // Showing a tab selects the first item of a list without a selection.
+    janela->lbx_grupos->setCurrentRow(-1);
+    janela->pc_DimEsq->setCurrentIndex(3);
+    EXPECT_EQ(janela->lbx_grupos->currentRow(), 0);
 
     const struct {
         int selecionado, combinadas, pedido, esperado;
