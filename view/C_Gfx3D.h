@@ -375,7 +375,7 @@ public:
     // (analysis/C_Gfx3DComandoDimensionamento.cpp; the analysis link binds it into
     // ComandosPagina[4]) Groups, combined members, composite beams ("DIM_VM" through the
     // composite-beam program's library), node bracing, member design ("DB", "GrupoDim",
-    // "AUTO_DIM"), design copies ("CP"), erasing design data and the material list, compared
+    // "AUTO_DIM"), design copies ("CP", "COPY_PLANO"), erasing design data and the material list, compared
     // whole without regard to case. 0 for any other text, on the refusals the commands
     // name, and (ending the running command) while the busy cursor shows.
     int ComandoDimensionamento(const std::string& texto);

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 
@@ -386,6 +387,42 @@ TEST_F(PaginaDimensionamento, ListaDeMaterial) {
     Executar({"LM", Uma(barras[1])});
     EXPECT_TRUE(Mensagens.Contem("A lista de material não está disponível nesta versão."));
     EXPECT_TRUE(v->Ocioso());
+}
+
+// "COPY_PLANO": the design of the bars of a frame and the bracing of their nodes reach the
+// coincident bars of a parallel frame; a frame none of whose bars coincides is refused.
+TEST_F(PaginaDimensionamento, CopiarDimensionamentoDeUmPlano) {
+    // Vertical frames at y = 0 (reference), 300 (the same) and 600 (shifted along x).
+    std::array<CLinha*, 3> pilar{}, viga{};
+    for (int k = 0; k < 3; ++k) {
+        const float y = 300.0f * k, dx = k == 2 ? 50.0f : 0.0f;
+        pilar[k] = Barra(dx, y, 0, dx, y, 300);
+        viga[k] = Barra(dx, y, 300, dx + 400, y, 300);
+    }
+    std::snprintf(pilar[0]->Dimensionamento->Perfil, sizeof pilar[0]->Dimensionamento->Perfil, "%s", "W 150 13.0");
+    std::snprintf(viga[0]->Dimensionamento->Perfil, sizeof viga[0]->Dimensionamento->Perfil, "%s", "W 200 15.0");
+    viga[0]->NoFinal->TravadoY = true;
+    v->Pagina = 4;
+    Enquadrar();
+    const auto Quadro = [&](int k) { return Janela(-10, 300.0f * k - 10, 460, 300.0f * k + 10); };
+
+    v->LimparDesfazer();
+    Executar({"COPY_PLANO", Quadro(0), Quadro(1), "ENTER"});
+    EXPECT_EQ(Resultado("COPY_PLANO"), 1);
+    EXPECT_STREQ(pilar[1]->Dimensionamento->Perfil, "W 150 13.0");
+    EXPECT_STREQ(viga[1]->Dimensionamento->Perfil, "W 200 15.0");
+    EXPECT_TRUE(viga[1]->NoFinal->TravadoY);
+    EXPECT_STRNE(viga[2]->Dimensionamento->Perfil, "W 200 15.0");
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_TRUE(v->Ocioso());
+
+    Mensagens.Limpar();
+    v->LimparDesfazer();
+    Executar({"COPY_PLANO", Quadro(0), Quadro(2), "ENTER"});
+    EXPECT_EQ(Resultado("COPY_PLANO"), 0);
+    EXPECT_TRUE(Mensagens.Contem("Não foi possível ligar os planos."));
+    EXPECT_STRNE(viga[2]->Dimensionamento->Perfil, "W 200 15.0");
+    EXPECT_FALSE(v->Alterado());
 }
 
 } // namespace
