@@ -2,19 +2,16 @@
 // beams and node bracing, member design and copies of a design, erasing design data, and the
 // composite-beam design through the composite-beam program's library.
 #include <algorithm>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Arquivos.h"
 #include "C_Gfx3D.h"
-#include "C_Math.h"
 #include "F_Ferramentas.h"
 #include "S_PlugInModule.h"
 #include "Sistema.h"
 #include "Texto.h"
-#include "U_unidades.h"
 #include "Ui.h"
 
 namespace {
@@ -365,86 +362,10 @@ int CopiarDimensionamento(CGfx3D& v) {
     return 1;
 }
 
-// The bars of the plane of two picked bars (30 mm of tolerance), appended to `lista`: 1 with
-// them, 1 with nothing appended when the user picked no bar, 0 when the prompt was cancelled or
-// the two bars are not coplanar (the command then ends).
-int SelecionarPlano(CGfx3D& v, std::string_view pergunta, std::vector<CLinha*>& lista) {
-    CListaLinhas& barras = Barras(v);
-    for (;;) {
-        barras.DefinirSelecao(false);
-        if (v.SelecionarEntidades(pergunta, EntradaComando::Barras, TodosOsTipos)) return 0;
-        const int n = barras.ContarSelecionadas();
-        if (n == 0) return 1;
-        if (n == 2) break;
-        v.EscreverMensagem("Selecione apenas 2 barras!");
-    }
-    const std::vector<CLinha*> duas = Selecionadas(v);
-    const CLinha &a = *duas[0], &b = *duas[1];
-    if (!a.NoInicial || !a.NoFinal || !b.NoInicial || !b.NoFinal) {
-        v.EscreverMensagem("Barras selecionadas não foram encontradas.");
-        v.FinalizarComando();
-        return 0;
-    }
-    const double tolerancia =
-        static_cast<double>(ConverterUnidadesCod(UNID_SEM_FORCA, UNID_MM, UNID_SEM_FORCA, UnidadeComprimentoAtual, 30.0L));
-    const std::optional<S_Plano> plano =
-        PlanoPor4Pontos(tolerancia, a.NoInicial->X, a.NoInicial->Y, a.NoInicial->Z, a.NoFinal->X, a.NoFinal->Y,
-                        a.NoFinal->Z, b.NoInicial->X, b.NoInicial->Y, b.NoInicial->Z, b.NoFinal->X, b.NoFinal->Y,
-                        b.NoFinal->Z);
-    if (!plano) {
-        v.EscreverMensagem("Seleção incorreta, as barras devem ser coplanares.");
-        v.FinalizarComando();
-        return 0;
-    }
-    duas[0]->Selecionado = duas[1]->Selecionado = false;
-    barras.SelecionarPorPlano(*plano, tolerancia);
-    const std::vector<CLinha*> doPlano = Selecionadas(v);
-    lista.insert(lista.end(), doPlano.begin(), doPlano.end());
-    return 1;
-}
-
 // "COPY_PLANO": the design of the bars of one plane onto the coincident bars of other planes.
 int CopiarPlano(CGfx3D& v) {
-    constexpr const char* Incorreta = "Seleção incorreta, tente novamente.";
+    if (!v.AssociarPlanos(true)) return 0;
     CListaLinhas& barras = Barras(v);
-    std::vector<CLinha*> referencia;
-    for (;;) {
-        referencia.clear();
-        if (!SelecionarPlano(v, "Selecione 2 barras para formar um plano de referência", referencia)) return 0;
-        if (referencia.size() >= 2) break;
-        v.EscreverMensagem(Incorreta);
-    }
-    barras.DefinirSelecao(false);
-    for (CLinha* b : referencia)
-        b->Marca = 3;
-    if (std::any_of(referencia.begin(), referencia.end(), [](const CLinha* b) { return b->IdVigaMista >= 1; }))
-        plat::Ui().MostrarMensagem("As propriedades de Viga Mista não serão copiadas!");
-    v.Redesenhar();
-
-    std::vector<std::vector<CLinha*>> alvos;
-    for (;;) {
-        std::vector<CLinha*> alvo;
-        if (!SelecionarPlano(v, "Selecione 2 barras para formar um plano de referência para colar", alvo)) {
-            barras.DefinirSelecao(false);
-            return 0;
-        }
-        if (alvo.empty()) break;
-        if (alvo.size() == 1) {
-            v.EscreverMensagem(Incorreta);
-            continue;
-        }
-        for (CLinha* b : alvo) {
-            b->Marca = 2;
-            b->Selecionado = false;
-        }
-        alvos.push_back(std::move(alvo));
-        v.Redesenhar();
-    }
-    if (!barras.AssociarBarrasCoincidentes(referencia, alvos)) {
-        v.EscreverMensagem("Não foi possível ligar os planos.");
-        barras.DefinirSelecao(false);
-        return 0;
-    }
     v.SalvarDesfazer();
     // Aux holds the position of the reference bar each bar coincides with.
     for (int i = 0; i < barras.Count(); ++i) {

@@ -582,6 +582,13 @@ public:
     // order, into `barras`. 0 when interrupted or not coplanar; 1 with the bars, or 1 with an
     // empty list when the user ended the prompt without a bar.
     int SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& barras);
+    // The two plane copies ("COPY_PLANO" here and on the design page): a reference plane (its
+    // bars marked 3; with `avisarVigasMistas` a box says composite-beam data are not copied),
+    // then target planes (marked 2) until the user ends with no bar; the target bars matched
+    // to the reference bars (each matched bar's Aux holds its reference bar's position). 0 when
+    // interrupted or nothing matched ("Não foi possível ligar os planos."), every bar then
+    // deselected; 1 with the planes matched.
+    int AssociarPlanos(bool avisarVigasMistas);
     // (C_Gfx3DTransformar.cpp) Moving, copying and transforming the selection; each returns 1.
     // "MOVE" and "STRETCH": the selected bars, or the selected nodes with the bars on them,
     // by the vector from a base point to a final point.

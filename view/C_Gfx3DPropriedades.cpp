@@ -8,6 +8,7 @@
 // value shown rounded is never written back rounded.
 #include "C_Gfx3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -459,8 +460,7 @@ int CGfx3D::SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& bar
     return 1;
 }
 
-int CGfx3D::ComandoCopiarPlano() {
-    UltimoComando = "COPY_PLANO";
+int CGfx3D::AssociarPlanos(bool avisarVigasMistas) {
     CListaLinhas& lista = Modelo->Geometria.Barras;
     std::vector<CLinha*> referencia;
     for (;;) {
@@ -471,6 +471,9 @@ int CGfx3D::ComandoCopiarPlano() {
     lista.DefinirSelecao(false);
     for (CLinha* b : referencia)
         b->Marca = 3;
+    if (avisarVigasMistas &&
+        std::any_of(referencia.begin(), referencia.end(), [](const CLinha* b) { return b->IdVigaMista >= 1; }))
+        plat::Ui().MostrarMensagem("As propriedades de Viga Mista não serão copiadas!");
     Redesenhar();
 
     std::vector<std::vector<CLinha*>> alvos;
@@ -497,6 +500,13 @@ int CGfx3D::ComandoCopiarPlano() {
         lista.DefinirSelecao(false);
         return 0;
     }
+    return 1;
+}
+
+int CGfx3D::ComandoCopiarPlano() {
+    UltimoComando = "COPY_PLANO";
+    if (!AssociarPlanos(false)) return 0;
+    CListaLinhas& lista = Modelo->Geometria.Barras;
     SalvarDesfazer();
     for (CEntidade* e : lista) {
         // Aux holds the matched reference bar's place in the bar list.
