@@ -177,6 +177,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
         LigarOpcoesVista(vista, editor.OnDefinirOpcao, editor.OnLerOpcao);
         return editor.Executar();
     };
+    v.OnListaMaterial = [this](const std::string& nome) { MostrarListaMaterial(nome); };
     v.CanvasTela = &pb_Janela->CanvasTela();
 
     v.Exibir->Coordenadas = mnu_Coordenadas->isChecked();

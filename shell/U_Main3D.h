@@ -311,6 +311,8 @@ public:
     void ts_gDRExit();
     // One item of the composite-beam list: the beam's lock cleared, " - ???" while inconsistent.
     void lbx_vmDrawItem(plat::Canvas& canvas, int indice, const plat::Retangulo& caixa, bool selecionado);
+    // The material list of the selected bars under that name, in the report viewer (900 x 500).
+    void MostrarListaMaterial(const std::string& nome);
 
     // ---------------------------------------------------------------- Recent files and title
     // The recent-files file: the settings folder's "quelmar3d.mru".

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "CanvasImagem.h"
+#include "f_rtf.h"
 #include "Texto.h"
 #include "Ui.h"
 
@@ -482,4 +483,16 @@ void TFrm_Main::AtualizarListaVM(int posicao) {
     for (int i = lbx_vm->count() - 1; i >= n; --i)
         delete lbx_vm->takeItem(i);
     Reselecionar(lbx_vm, posicao, anterior);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Material list
+
+void TFrm_Main::MostrarListaMaterial(const std::string& nome) {
+    if (!Gfx3D) return;
+    Tfrtf relatorio(this);
+    relatorio.resize(900, 500);
+    Gfx3D->Modelo->ListaMaterial(relatorio.Documento(), nome, true);
+    relatorio.AtualizarRelatorio();
+    plat::Ui().ExecutarModal(relatorio);
 }

@@ -9,6 +9,7 @@
 
 #include "CanvasGravador.h"
 #include "FilaEntrada.h"
+#include "f_rtf.h"
 
 namespace {
 
@@ -172,6 +173,22 @@ TEST_F(PainelDimensionamento, ColumnsTabShowsTheSheetOfTheSelectedColumn) {
     EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 1);
     janela->pc_Result_esq->setCurrentIndex(0);
     EXPECT_EQ(janela->MensagemGfx("PLANILHA_VISIVEL", nullptr), 0);
+}
+
+// The design page's material list opens the report viewer on the list of the picked bars.
+TEST_F(PainelDimensionamento, MaterialListOpensTheReportViewer) {
+    CListaLinhas& barras = M().Geometria.Barras;
+    barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0))->Selecionado = true;
+    std::string texto;
+    QSize tamanho;
+    ui.ResponderModal([&](QDialog& d) {
+        texto = plat::QStringParaAnsi(static_cast<Tfrtf&>(d).rv->toPlainText());
+        tamanho = d.size();
+        return int(plat::IDOK);
+    });
+    janela->MostrarListaMaterial("Cobertura");
+    EXPECT_NE(texto.find("Cobertura"), std::string::npos) << texto;
+    EXPECT_EQ(tamanho, QSize(900, 500));
 }
 
 } // namespace
