@@ -75,6 +75,13 @@ public:
     // The selected entities in list order (not owned by the caller); none when nothing is
     // selected, which callers tell apart from an empty selection list.
     std::optional<std::vector<CEntidade*>> ListaSelecionados() const;
+    // The selected entities in list order, as the list's own kind (CLinha, CPonto, ...).
+    template <class T> std::vector<T*> Selecionados() const {
+        std::vector<T*> r;
+        for (CEntidade* e : itens_)
+            if (e && e->Selecionado) r.push_back(static_cast<T*>(e));
+        return r;
+    }
     // Sets every entity's selection, last to first; clearing it also clears every Marca.
     void DefinirSelecao(bool selecionado);
     void DefinirVisibilidade(bool visivel);

@@ -150,17 +150,11 @@ bool CopiarDistribuida(CListaCDistribuidas& lista, const SDistribuida& d, CLinha
 }
 
 std::vector<CLinha*> BarrasSelecionadas(CGfx3D& v) {
-    std::vector<CLinha*> r;
-    for (CEntidade* e : Barras(v))
-        if (e->Selecionado) r.push_back(static_cast<CLinha*>(e));
-    return r;
+    return Barras(v).Selecionados<CLinha>();
 }
 
 std::vector<CPonto*> NosSelecionados(CGfx3D& v) {
-    std::vector<CPonto*> r;
-    for (CEntidade* e : Nos(v))
-        if (e->Selecionado) r.push_back(static_cast<CPonto*>(e));
-    return r;
+    return Nos(v).Selecionados<CPonto>();
 }
 
 // Only the selection: the marks of a plane copy stay on the bars.

@@ -104,13 +104,6 @@ struct Campo {
     }
 };
 
-template <class T> std::vector<T*> Selecionados(CListaEntidades& lista) {
-    std::vector<T*> r;
-    for (CEntidade* e : lista)
-        if (e->Selecionado) r.push_back(static_cast<T*>(e));
-    return r;
-}
-
 // A real value of an entity, exchanged through one edit of the form.
 template <class T> struct Propriedade {
     const char* definir;
@@ -193,7 +186,7 @@ int CGfx3D::ComandoPropriedadesBarras() {
                             BarrasSemPisoNemDiafragma))
         return 1;
     CListaLinhas& lista = Modelo->Geometria.Barras;
-    const std::vector<CLinha*> barras = Selecionados<CLinha>(lista);
+    const std::vector<CLinha*> barras = lista.Selecionados<CLinha>();
     if (barras.empty()) {
         EscreverMensagem("Nenhuma barra foi selecionada.");
         FinalizarComando();
@@ -254,7 +247,7 @@ int CGfx3D::ComandoCoordenadasNos() {
     if (SelecionarEntidades("Selecione os nós para editar as coordenadas", EntradaComando::Nos, BarrasExcetoPiso))
         return 1;
     CListaPontos& lista = Modelo->Geometria.Nos;
-    const std::vector<CPonto*> nos = Selecionados<CPonto>(lista);
+    const std::vector<CPonto*> nos = lista.Selecionados<CPonto>();
     lista.PrepararEdicao();
     FormUsado usado;
     const std::vector<Propriedade<CPonto>> coordenadas = {
@@ -271,7 +264,7 @@ int CGfx3D::ComandoVinculos() {
     UltimoComando = "VINC";
     if (SelecionarEntidades("Editar Vínculos", EntradaComando::Nos, TodasAsBarras)) return 1;
     CListaPontos& lista = Modelo->Geometria.Nos;
-    const std::vector<CPonto*> nos = Selecionados<CPonto>(lista);
+    const std::vector<CPonto*> nos = lista.Selecionados<CPonto>();
     lista.PrepararEdicao();
     FormUsado usado;
     TFrm_Ferramentas& f = *usado;
@@ -318,7 +311,7 @@ int CGfx3D::ComandoSemiRigidos() {
                             BarrasRigidas))
         return 1;
     CListaLinhas& lista = Modelo->Geometria.Barras;
-    const std::vector<CLinha*> barras = Selecionados<CLinha>(lista);
+    const std::vector<CLinha*> barras = lista.Selecionados<CLinha>();
     lista.PrepararEdicao();
     if (barras.empty()) {
         EscreverMensagem("Não foram selecionadas barras.");
@@ -358,7 +351,7 @@ int CGfx3D::ComandoDescontinuidade() {
         FinalizarComando();
         return 0;
     }
-    const std::vector<CLinha*> barras = Selecionados<CLinha>(lista);
+    const std::vector<CLinha*> barras = lista.Selecionados<CLinha>();
     FormUsado usado;
     TFrm_Ferramentas& f = *usado;
     AtualizarRotulosUnidades(f);
@@ -417,7 +410,7 @@ int CGfx3D::ComandoCopiarPropriedades() {
                             BarrasSemPisoNemDiafragma))
         return 1;
     SalvarDesfazer();
-    for (CLinha* b : Selecionados<CLinha>(lista)) {
+    for (CLinha* b : lista.Selecionados<CLinha>()) {
         if (b != origem) CopiarPropriedadesBarra(*origem, *b);
     }
     ModeloAlterado(1);
@@ -433,7 +426,7 @@ int CGfx3D::SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& bar
     for (;;) {
         if (SelecionarEntidades(pergunta, EntradaComando::Barras, 0)) return 0;
         lista.PrepararEdicao();
-        duas = Selecionados<CLinha>(lista);
+        duas = lista.Selecionados<CLinha>();
         if (duas.empty()) {
             barras.clear();
             return 1;
@@ -456,7 +449,7 @@ int CGfx3D::SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& bar
     duas[0]->Selecionado = false;
     duas[1]->Selecionado = false;
     lista.SelecionarPorPlano(*plano, tolerancia);
-    barras = Selecionados<CLinha>(lista);
+    barras = lista.Selecionados<CLinha>();
     return 1;
 }
 

@@ -14,6 +14,7 @@
 // so a test never hangs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -27,6 +28,7 @@
 #include "../platform/AplicacaoTeste.h"
 #include "CanvasImagem.h"
 #include "FilaEntrada.h"
+#include "Numeros.h"
 #include "Gfx3DTeste.h"
 #include "Texto.h"
 
@@ -192,6 +194,18 @@ protected:
         const int i = Geo().Barras.AdicionarBarraCoordenadas(x1, y1, z1, x2, y2, z2);
         if (i >= 0) Geo().Barras.Barra(i)->Tipo = tipo;
         return i;
+    }
+    // "x1 y1 z1 - x2 y2 z2" of every bar in list order, to the hundredth.
+    std::vector<std::string> CoordenadasBarras() {
+        const auto r2 = [](float x) { return std::round(double(x) * 100.0) / 100.0 + 0.0; };
+        std::vector<std::string> r;
+        for (CEntidade* e : Geo().Barras) {
+            auto* b = static_cast<CLinha*>(e);
+            r.push_back(plat::FormatarC("%g %g %g - %g %g %g", r2(b->NoInicial->X), r2(b->NoInicial->Y),
+                                        r2(b->NoInicial->Z), r2(b->NoFinal->X), r2(b->NoFinal->Y),
+                                        r2(b->NoFinal->Z)));
+        }
+        return r;
     }
     // The drawing-box pixel of a model point.
     std::pair<int, int> Pixel(float x, float y, float z) {

@@ -20,18 +20,7 @@ protected:
         v->IniciarDesfazer();
     }
 
-    // "x1 y1 z1 - x2 y2 z2" of every bar in list order, to the hundredth.
-    std::vector<std::string> Barras() {
-        const auto r2 = [](float x) { return std::round(double(x) * 100.0) / 100.0 + 0.0; };
-        std::vector<std::string> r;
-        for (CEntidade* e : Geo().Barras) {
-            auto* b = static_cast<CLinha*>(e);
-            r.push_back(plat::FormatarC("%g %g %g - %g %g %g", r2(b->NoInicial->X), r2(b->NoInicial->Y),
-                                        r2(b->NoInicial->Z), r2(b->NoFinal->X), r2(b->NoFinal->Y),
-                                        r2(b->NoFinal->Z)));
-        }
-        return r;
-    }
+    std::vector<std::string> Barras() { return CoordenadasBarras(); }
     // A window dragged around the plan rectangle, then ENTER to end the selection.
     ItemRoteiro Selecionar(float x1, float y1, float x2, float y2) {
         const auto [a, b] = Pixel(x1, y1, 0);
