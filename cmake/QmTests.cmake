@@ -15,11 +15,22 @@ function(qm_add_test_area area)
   target_compile_definitions(${_target} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QM_BIN_DIR="${QM_BIN_DIR}")
-  set(_propriedades ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  # One value per property: a list here would be read as more property names.
+  set(_propriedades ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
   if(area STREQUAL "shell")
-    # The program's tests run the real program, whose analyses share the response file in the
-    # program folder: they take turns.
-    list(APPEND _propriedades RESOURCE_LOCK pasta_programa)
+    # The tests that run the real program share its folder, where every analysis writes its
+    # response file: they take turns. The other tests of the area use folders of their own.
+    gtest_discover_tests(${_target}
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+      TEST_FILTER "-ProgramaTeste.*"
+      PROPERTIES ${_propriedades}
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${_target}
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+      TEST_FILTER "ProgramaTeste.*"
+      PROPERTIES ${_propriedades} RESOURCE_LOCK pasta_programa
+      DISCOVERY_TIMEOUT 60)
+    return()
   endif()
   gtest_discover_tests(${_target}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
