@@ -197,6 +197,21 @@ bool CModelo::ReorganizarEstados(const std::vector<int>& origens, const std::vec
     const int antes = Carregamentos.NumeroEstados();
     const std::vector<int> destino = Carregamentos.Reorganizar(origens, nomes, &Combinacoes);
     if (destino.empty()) return false;
+    MoverEstadoTemperatura(antes, destino);
+    return true;
+}
+
+bool CModelo::ExcluirEstado(int estado) {
+    const int antes = Carregamentos.NumeroEstados();
+    if (!Carregamentos.ExcluirEstado(estado, &Combinacoes)) return false;
+    std::vector<int> destino(static_cast<std::size_t>(antes));
+    for (int i = 0; i < antes; ++i)
+        destino[static_cast<std::size_t>(i)] = i < estado ? i : i == estado ? -1 : i - 1;
+    MoverEstadoTemperatura(antes, destino);
+    return true;
+}
+
+void CModelo::MoverEstadoTemperatura(int antes, const std::vector<int>& destino) {
     // The count of states means none; older files' -1 stays as it was.
     std::int32_t& t = Opcoes.EstadoTemperatura;
     const int nenhum = Carregamentos.NumeroEstados();
@@ -204,7 +219,6 @@ bool CModelo::ReorganizarEstados(const std::vector<int>& origens, const std::vec
         t = nenhum;
     else if (t >= 0)
         t = destino[static_cast<std::size_t>(t)] >= 0 ? destino[static_cast<std::size_t>(t)] : nenhum;
-    return true;
 }
 
 void CModelo::GerarPesoProprio() {

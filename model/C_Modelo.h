@@ -87,6 +87,9 @@ public:
     // entries and the temperature state follow their states (a deleted temperature state
     // leaves none: the count of states). False, and nothing changes, when it refuses.
     bool ReorganizarEstados(const std::vector<int>& origens, const std::vector<std::string>& nomes);
+    // Deletes a load state with its loads; the combinations' factors and the temperature
+    // state follow the states that move down.
+    bool ExcluirEstado(int estado);
     // Regenerates the self-weight loads when the switch is on.
     void GerarPesoProprio();
 
@@ -223,6 +226,11 @@ public:
     // Name of the self-weight load state (the options record keeps only its slot).
     std::string NomeEstadoPesoProprio;
     CTravamentos Travamentos; // linked to this model and its geometry
+
+private:
+    // The temperature state after a change of the states: `destino[i]` is the new place of
+    // old state i (-1: deleted), `antes` the old count.
+    void MoverEstadoTemperatura(int antes, const std::vector<int>& destino);
 };
 
 static_assert(!std::is_polymorphic_v<CModelo>);

@@ -604,8 +604,8 @@ int ExcluirEstado(CGfx3D& v, const std::string& texto) {
     v.SalvarDesfazer();
     v.EscreverMensagem("Removendo as cargas do " + std::to_string(n + 1) + "º estado (" + cargas.NomeEstado(estado) +
                        ") ... ");
-    // The combinations' factors move with the states they weigh.
-    cargas.ExcluirEstado(estado, &v.Modelo->Combinacoes);
+    // The combinations' factors and the temperature state move with their states.
+    v.Modelo->ExcluirEstado(estado);
     v.EscreverMensagem("\bOK");
     v.ModeloAlterado(1);
     v.FinalizarComando();

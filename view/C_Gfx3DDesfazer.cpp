@@ -43,6 +43,11 @@ constexpr std::size_t MinimoDistribuida = 84;
 constexpr std::size_t MinimoConcentrada = 51;
 constexpr std::size_t MinimoLigacao = 48;
 constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
+constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
+
+// The combinations close the snapshot behind this mark; a snapshot without them (taken
+// before they were kept) leaves the model's combinations as they are.
+constexpr std::int32_t MarcaCombinacoes = 0x31424D43; // "CMB1"
 
 // The lists a reference may point into.
 enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
@@ -105,6 +110,11 @@ public:
             I32(static_cast<std::int32_t>(sizeof e));
             Dados.append(reinterpret_cast<const char*>(&e), sizeof e);
         }
+    }
+    // A plain record as it is in memory, after its size.
+    template <class T> void Bruto(T& r) {
+        I32(static_cast<std::int32_t>(sizeof r));
+        Dados.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
     void Falhar() {}
 };
@@ -222,6 +232,15 @@ public:
             p_ += sizeof e;
             e.ProximaEntrada = 0;
         }
+    }
+
+    template <class T> void Bruto(T& r) {
+        std::int32_t tamanho;
+        I32(tamanho);
+        if (tamanho != static_cast<std::int32_t>(sizeof r)) ok_ = false;
+        if (!Tem(sizeof r)) return;
+        std::memcpy(&r, d_.data() + p_, sizeof r);
+        p_ += sizeof r;
     }
 
 private:
@@ -452,6 +471,7 @@ public:
         LerDistribuidas();
         LerConcentradas();
         LerLigacoes();
+        if (l_.Ok() && !l_.NoFim()) LerCombinacoes();
         return l_.Ok() && l_.NoFim();
     }
 
@@ -611,6 +631,28 @@ private:
         if (aplicar_)
             while (lista.Count() > n)
                 lista.Liberar(lista.Count() - 1);
+    }
+
+    // The combinations follow their load states back: a reordering or deletion of states
+    // moved their factors too. The records stay at their addresses where they can.
+    void LerCombinacoes() {
+        std::int32_t marca, temperatura, n;
+        l_.I32(marca);
+        if (marca != MarcaCombinacoes) l_.Falhar();
+        l_.I32(temperatura);
+        l_.Contagem(n, MinimoCombinacao);
+        CListaCombinacoes& lista = m_.Combinacoes;
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            S_Combinacao c{};
+            l_.Bruto(c);
+            if (!aplicar_ || !l_.Ok()) continue;
+            S_Combinacao* destino = i < lista.Count() ? lista.Combinacao(i) : lista.Adicionar("");
+            *destino = c;
+        }
+        if (!aplicar_) return;
+        while (lista.Count() > n)
+            lista.Excluir(lista.Count() - 1);
+        m_.Opcoes.EstadoTemperatura = temperatura;
     }
 
     CGfx3D& vista_;
@@ -817,6 +859,12 @@ bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
     g.I32(static_cast<std::int32_t>(ligacoes.size()));
     for (SInstantaneoLigacao& l : ligacoes)
         CamposLigacao(g, l);
+
+    g.I32(MarcaCombinacoes);
+    g.I32(m.Opcoes.EstadoTemperatura);
+    g.I32(m.Combinacoes.Count());
+    for (int i = 0; i < m.Combinacoes.Count(); ++i)
+        g.Bruto(*m.Combinacoes.Combinacao(i));
 
     plat::GravacaoSegura arquivo(caminho);
     if (!arquivo.Aberto() || !arquivo.Escrever(g.Dados) || !arquivo.Confirmar()) return false;

@@ -153,12 +153,16 @@ TEST_F(FormCarregamentos, OkAppliesSwapsRenamesDeletionsAndAdditionsWithLoadsAnd
     ASSERT_EQ(janela->LB_Acoes->count(), 3);
     EXPECT_EQ(janela->LB_Acoes->item(0)->text(), "Vento");
 
-    // One undo brings back the names and the loads (the snapshot holds no combinations).
+    // One undo brings back the names, the loads and the combinations' factors; redo the form's
+    // result.
     ASSERT_TRUE(V().Desfazer());
-    const Retrato desfeito = Retratar(M());
-    EXPECT_EQ(desfeito.Nomes, antes.Nomes);
-    EXPECT_EQ(desfeito.Concentradas, antes.Concentradas);
-    EXPECT_EQ(desfeito.Distribuidas, antes.Distribuidas);
+    Retrato desfeito = Retratar(M());
+    desfeito.Atual = antes.Atual; // the current state is not part of the model's data
+    EXPECT_EQ(desfeito, antes);
+    ASSERT_TRUE(V().Refazer());
+    Retrato refeito = Retratar(M());
+    refeito.Atual = esperado.Atual;
+    EXPECT_EQ(refeito, esperado);
 }
 
 TEST_F(FormCarregamentos, AddingProposesTheNextNumberUpTo250States) {

@@ -445,15 +445,29 @@ TEST_F(AcoesTeste, DelEstadoRemoveOEstadoComSuasCargasECombinacoes) {
     comb->Gama[0] = 1.1f;
     comb->Gama[1] = 1.2f;
     comb->Gama[2] = 1.3f;
+    v->Modelo->Opcoes.EstadoTemperatura = 2;
     Executar({"DEL_ESTADO=1"});
     EXPECT_TRUE(Mensagens.Contem("Removendo as cargas do 2º estado (S1) ... OK"));
     EXPECT_EQ(C().NumeroEstados(), 2);
     EXPECT_EQ(C().NomeEstado(1), "S2");
     EXPECT_EQ(Cargas(), (std::vector<std::string>{"e0 n1 F 0 0 -1 M 0 0 0", "e1 b1 8/1 -3 0"}));
     EXPECT_FLOAT_EQ(comb->Gama[1], 1.3f);
+    EXPECT_EQ(v->Modelo->Opcoes.EstadoTemperatura, 1); // the state after S1 moved down
+    v->Modelo->AdicionarCombinacao("C2");
     v->Desfazer();
     EXPECT_EQ(C().NumeroEstados(), 3);
     EXPECT_EQ(Cargas().size(), 3u);
+    // The combinations come back with their states, in the same record.
+    ASSERT_EQ(v->Modelo->Combinacoes.Count(), 1);
+    EXPECT_EQ(v->Modelo->Combinacao(0), comb);
+    EXPECT_FLOAT_EQ(comb->Gama[1], 1.2f);
+    EXPECT_FLOAT_EQ(comb->Gama[2], 1.3f);
+    EXPECT_EQ(v->Modelo->Opcoes.EstadoTemperatura, 2);
+    v->Refazer();
+    EXPECT_EQ(C().NumeroEstados(), 2);
+    EXPECT_FLOAT_EQ(comb->Gama[1], 1.3f);
+    EXPECT_EQ(v->Modelo->Combinacoes.Count(), 2);
+    EXPECT_EQ(v->Modelo->Opcoes.EstadoTemperatura, 1);
 }
 
 TEST_F(AcoesTeste, CcnRepartePelaQuantidadeDeNosERecusaNenhumNo) {

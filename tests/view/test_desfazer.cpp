@@ -369,6 +369,9 @@ TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
         {"nó negativo", [&](std::string& d) { inteiro(d, barra + 43, -1); }},
         {"tamanho do registro", [&](std::string& d) { inteiro(d, barra + 131, 287); }},
         {"vazio", [](std::string& d) { d.clear(); }},
+        // The combinations close the file: their mark, the temperature state, their count.
+        {"marca das combinações", [&](std::string& d) { inteiro(d, d.size() - 12, 0); }},
+        {"combinação que falta", [&](std::string& d) { inteiro(d, d.size() - 4, 1); }},
     };
     for (const auto& [nome, danificar] : danos) {
         SCOPED_TRACE(nome);
