@@ -141,15 +141,16 @@ public:
     // the support data of their nodes and their node and bar loads of every state. The
     // sources stay selected, the copies are not. Nothing for a vector under 1 cm.
     void CopiarSelecao(double dx, double dy, double dz);
-    // Divides every selected bar into equal parts (CListaLinhas::DividirBarra); each
-    // distributed load of a divided bar goes to every part, a varying one with the values of
+    // Divides every selected bar into equal parts (CListaLinhas::DividirBarra), the parts
+    // staying in the bar's combined member (SeguirPecas); each distributed load of a divided bar goes to every part, a varying one with the values of
     // the load at the part's ends. False when a selected bar was too short to divide (it
     // stays as it was).
     bool DividirBarrasSelecionadas(int partes);
     // Splits the bar at a node that lies on it: with `novaNoFim` the bar keeps the part from
     // its start and a new bar runs from the node to the former end, else the bar keeps the
     // part to its end and the new bar runs from the former start to the node. The new bar
-    // takes the bar's properties and design data; each outer end keeps its releases and
+    // takes the bar's properties, design data and combined member (SeguirPecas); each outer
+    // end keeps its releases and
     // semi-rigid factor and the new joint is rigid; each distributed load goes to both
     // parts, a varying one with its value at the node. The new bar, null when the node is
     // one of the bar's ends.
@@ -228,6 +229,9 @@ public:
     CTravamentos Travamentos; // linked to this model and its geometry
 
 private:
+    // The pieces of a split bar (the bar among them) stay in its combined member, and a
+    // connection at one of the bar's former ends takes the piece that keeps that end.
+    void SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas);
     // The temperature state after a change of the states: `destino[i]` is the new place of
     // old state i (-1: deleted), `antes` the old count.
     void MoverEstadoTemperatura(int antes, const std::vector<int>& destino);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "C_Ligacao.h"
 #include "C_Modelo.h"
 #include "Numeros.h"
 #include "ServicosShell.h"
@@ -503,6 +504,7 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
             todas = todas && partes < 2;
             continue;
         }
+        SeguirPecas(*barra, pecas);
         const double n = static_cast<double>(pecas.size());
         for (CCDistribuida* carga : cargas) {
             const double qi = carga->Qi, qf = carga->Qf;
@@ -571,8 +573,30 @@ CLinha* CModelo::PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim) {
             CopiarCargaParaBarra(distribuidas, *carga, nova, qi, meio);
         }
     }
+    SeguirPecas(barra, {&barra, nova});
     barras.Renumerar();
     return nova;
+}
+
+void CModelo::SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas) {
+    for (CLinha* p : pecas)
+        if (p) {
+            p->IdCombinada = barra.IdCombinada;
+            p->MarcaCombinada = barra.MarcaCombinada;
+        }
+    const auto toca = [](const CLinha& b, const CPonto* no) { return b.NoInicial == no || b.NoFinal == no; };
+    for (CEntidade* e : Geometria.Ligacoes) {
+        auto* l = static_cast<CLigacao*>(e);
+        if (!l->NoCentral || toca(barra, l->NoCentral)) continue;
+        for (CLinha*& b : l->Barras) {
+            if (b != &barra) continue;
+            for (CLinha* p : pecas)
+                if (p && toca(*p, l->NoCentral)) {
+                    b = p;
+                    break;
+                }
+        }
+    }
 }
 
 void CModelo::LigarExtremidade(CLinha& barra, bool inicio, CPonto* no) {

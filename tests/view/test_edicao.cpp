@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "C_Carga.h"
+#include "C_Ligacao.h"
 #include "HarnessComandos.h"
 #include "Numeros.h"
 #include "Texto.h"
@@ -288,6 +289,44 @@ TEST_F(EdicaoTeste, AddPontoParteABarraNaDistanciaDoNoEscolhido) {
     Desenhar();
     Executar({"ADDPONTO", Selecionar(-310, -10, 310, 10), Selecionar(-305, -5, -295, 5), "200"});
     EXPECT_EQ(Barras(), (std::vector<std::string>{"-100 0 0 - 300 0 0", "-300 0 0 - -100 0 0", "0 100 0 - 100 100 0"}));
+}
+
+TEST_F(EdicaoTeste, PecasDeBarraPartidaFicamNaCombinadaEAsLigacoesSeguemSuasPecas) {
+    CLinha* primeira = Geo().Barras.Barra(Barra(0, 0, 0, 300, 0, 0, 4));
+    CLinha* segunda = Geo().Barras.Barra(Barra(300, 0, 0, 600, 0, 0, 4));
+    primeira->Selecionado = segunda->Selecionado = true;
+    ASSERT_TRUE(v->Modelo->Travamentos.CriarCombinada());
+    const std::int32_t id = primeira->IdCombinada;
+    v->SelecionarTudo(false);
+    // Connections where the two bars meet and at the member's far end, with a cross beam.
+    CLinha* transversal = Geo().Barras.Barra(Barra(600, 0, 0, 600, 300, 0, 4));
+    const auto ligar = [&](CLinha* a, CLinha* b, CPonto* no) {
+        auto* l = new CLigacao();
+        l->NoCentral = no;
+        l->Barras[0] = a;
+        l->Barras[1] = b;
+        Geo().Ligacoes.Add(l);
+        return l;
+    };
+    CLigacao* meio = ligar(primeira, segunda, primeira->NoFinal);
+    CLigacao* ponta = ligar(segunda, transversal, segunda->NoFinal);
+    Desenhar();
+
+    // A node 2 m from the member's far end, then the first bar in three parts.
+    Executar({"ADDPONTO", Selecionar(295, -10, 605, 10), Selecionar(595, -5, 605, 5), "200"});
+    Executar({"DIV", Selecionar(-5, -10, 305, 10), "3"});
+    ASSERT_EQ(Geo().Barras.Count(), 6);
+    for (CEntidade* e : Geo().Barras)
+        if (e != transversal) EXPECT_EQ(static_cast<CLinha*>(e)->IdCombinada, id);
+    ListaBarras membro;
+    v->Modelo->Travamentos.BarrasCombinada(membro, 0);
+    EXPECT_EQ(membro.size(), 5u);
+    // Each connection holds the pieces that reach its node.
+    ASSERT_EQ(Geo().Ligacoes.Count(), 2);
+    EXPECT_EQ(meio->Barras[0], BarraEntre(200, 0, 300, 0));
+    EXPECT_EQ(meio->Barras[1], BarraEntre(300, 0, 400, 0));
+    EXPECT_EQ(ponta->Barras[0], BarraEntre(400, 0, 600, 0));
+    EXPECT_EQ(ponta->Barras[1], transversal);
 }
 
 TEST_F(EdicaoTeste, OffsetPoeABarraNoLadoDoPontoEscolhido) {
