@@ -31,12 +31,14 @@ int main(int argc, char** argv) {
         barras[i] = g.Barras.Barra(g.Barras.AdicionarBarraCoordenadas(
             nos[i][0], nos[i][1], nos[i][2], nos[i + 1][0], nos[i + 1][1], nos[i + 1][2]));
         barras[i]->Tipo = 4; // space frame
-        // A rolled I section (m², m⁴), strong axis about local y, which is global y here.
+        // A rolled section of the profiles library's catalogue, W 310 x 52.0 (m², m⁴), strong
+        // axis about local y, which is global y here: the design checks what was analysed.
         S_DadosDimensionamento& secao = *barras[i]->Dimensionamento;
-        secao.Area = 7.5e-3f;
-        secao.Iy = 1.3e-4f;
-        secao.Iz = 4.5e-6f;
-        secao.Ix = 3.0e-7f;
+        std::strcpy(secao.Perfil, "W 310 52.0");
+        secao.Area = 6.7e-3f;
+        secao.Iy = 1.1909e-4f;
+        secao.Iz = 1.026e-5f;
+        secao.Ix = 3.181e-7f;
     }
     for (CLinha* pilar : {barras[0], barras[3]}) {
         CPonto* base = pilar == barras[0] ? pilar->NoInicial : pilar->NoFinal;

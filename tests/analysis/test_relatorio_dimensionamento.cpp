@@ -48,18 +48,18 @@ protected:
     std::int16_t unidades_[2] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
 };
 
-// The material list of the designed sample (m, kN): its four bars keep the default profile,
-// 8.45 kgf/m in MR250; two columns of 5 m and two rafters rising 1.5 m over 5 m make one line.
+// The material list of the designed sample (m, kN): its four bars are W 310 x 52.0,
+// 52 kgf/m in MR250; two columns of 5 m and two rafters rising 1.5 m over 5 m make one line.
 TEST_F(RelatorioDimensionamento, ListaMaterialDoExemploComPesosCalculadosAMao) {
     ExemploDimensionado();
-    const double comprimento = 2 * 5.0 + 2 * std::sqrt(5.0 * 5.0 + 1.5 * 1.5), peso = 8.45 * comprimento;
+    const double comprimento = 2 * 5.0 + 2 * std::sqrt(5.0 * 5.0 + 1.5 * 1.5), peso = 52.0 * comprimento;
     plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
     ASSERT_EQ(v->Modelo->ListaMaterial(doc, "Pórtico", false), 1);
     EXPECT_EQ(doc.TextoPlano(), "\nLISTA DE MATERIAL: Pórtico\n\nUnidades: kN-m\n\nPerfil\tAço\tL total\tPeso(kgf)\n"
-                                "ILAM 76.2 8.45\tMR250\t" +
+                                "W 310 52.0\tMR250\t" +
                                     FormatarValor(comprimento) + "\t" + FormatarValor(peso) +
                                     "\n\nPeso Total: " + FormatarValor(peso) + " kgf\n\n");
-    EXPECT_EQ(FormatarValor(peso), "172.72");
+    EXPECT_EQ(FormatarValor(peso), "1062.9");
 }
 
 // The design report of the designed sample with every item: each designed bar's group holds its
