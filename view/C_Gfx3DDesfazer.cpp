@@ -21,6 +21,9 @@
 #include "C_Carga.h"
 #include "C_Eixo.h"
 #include "C_Layer.h"
+#include "C_VigaMista.h"
+#include "c_ListaPilares1.h"
+#include "c_ListaGrupos.h"
 #include "U_unidades.h"
 #include "Ui.h"
 
@@ -45,9 +48,16 @@ constexpr std::size_t MinimoLigacao = 48;
 constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
 constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
 
-// The combinations close the snapshot behind this mark; a snapshot without them (taken
-// before they were kept) leaves the model's combinations as they are.
-constexpr std::int32_t MarcaCombinacoes = 0x31424D43; // "CMB1"
+// The combinations and then the design data (composite beams, groups, columns and the bars'
+// membership in them) close the snapshot, each behind its mark; a snapshot without them
+// (taken before they were kept) leaves the model's as they are.
+constexpr std::int32_t MarcaCombinacoes = 0x31424D43;   // "CMB1"
+constexpr std::int32_t MarcaDimensionamento = 0x314D4944; // "DIM1"
+constexpr std::size_t TextoNomeGrupo = 50;
+constexpr std::size_t MinimoVigaMista = 4 + sizeof(S_DadosVigaMista) + 1 + 4 + 1 + 4;
+constexpr std::size_t MinimoGrupo = 4 + TextoNomeGrupo + 4;
+constexpr std::size_t MinimoPilar = 4 + TextoNomeGrupo + 4 + 4;
+constexpr std::size_t MinimoNoPilar = 4 + sizeof(S_NoPilar);
 
 // The lists a reference may point into.
 enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
@@ -116,6 +126,10 @@ public:
         I32(static_cast<std::int32_t>(sizeof r));
         Dados.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
+    void Bytes(std::vector<std::uint8_t>& b) {
+        I32(static_cast<std::int32_t>(b.size()));
+        Dados.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
     void Falhar() {}
 };
 
@@ -130,6 +144,7 @@ public:
     void Falhar() { ok_ = false; }
     // The stored count of a list, against which references into it are checked.
     void DefinirContagem(TipoRef tipo, std::int32_t n) { contagens_[tipo] = n; }
+    std::int32_t Contagem(TipoRef tipo) const { return contagens_[tipo]; }
     // Entities are resolved only while applying (with a model); checking resolves to null.
     bool Aplicando() const { return modelo_ != nullptr; }
 
@@ -241,6 +256,14 @@ public:
         if (!Tem(sizeof r)) return;
         std::memcpy(&r, d_.data() + p_, sizeof r);
         p_ += sizeof r;
+    }
+    void Bytes(std::vector<std::uint8_t>& b) {
+        std::int32_t n;
+        Contagem(n, 1);
+        b.clear();
+        if (!Tem(static_cast<std::size_t>(n))) return;
+        b.assign(d_.data() + p_, d_.data() + p_ + n);
+        p_ += static_cast<std::size_t>(n);
     }
 
 private:
@@ -408,6 +431,33 @@ template <class V> void CamposConcentrada(V& v, CCConcentrada& c) {
         v.F32(m);
 }
 
+template <class V> void CamposVigaMista(V& v, CVM& vm) {
+    v.Bruto(*vm.Dados);
+    v.U8(vm.Visivel);
+    v.I32(vm.Bloqueada);
+    v.U8(vm.Inconsistente);
+    v.Bytes(vm.Arquivo);
+}
+
+template <class V> void CamposGrupo(V& v, CGrupo& g) {
+    v.I32(g.Id);
+    v.Texto(g.Nome, TextoNomeGrupo);
+    v.I32(g.Marcador);
+}
+
+template <class V> void CamposPilar(V& v, CPilar1& p) {
+    v.I32(p.Id);
+    v.Texto(p.Nome, TextoNomeGrupo);
+    v.I32(p.DirecaoB1B2);
+    std::int32_t n = static_cast<std::int32_t>(p.Nos.size());
+    v.Contagem(n, MinimoNoPilar);
+    p.Nos.resize(static_cast<std::size_t>(n));
+    for (auto& no : p.Nos) {
+        if (!no) no = std::make_unique<S_NoPilar>();
+        v.Bruto(*no);
+    }
+}
+
 template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
     auto n = static_cast<std::int32_t>(l.Barras.size());
     v.Contagem(n, 8);
@@ -472,6 +522,7 @@ public:
         LerConcentradas();
         LerLigacoes();
         if (l_.Ok() && !l_.NoFim()) LerCombinacoes();
+        if (l_.Ok() && !l_.NoFim()) LerDimensionamento();
         return l_.Ok() && l_.NoFim();
     }
 
@@ -653,6 +704,56 @@ private:
         while (lista.Count() > n)
             lista.Excluir(lista.Count() - 1);
         m_.Opcoes.EstadoTemperatura = temperatura;
+    }
+
+    // The design data: a deleted composite beam, group or column comes back whole (a beam with
+    // its record and the program's data file), a new one goes, and each bar is back in them.
+    void LerDimensionamento() {
+        std::int32_t marca, n;
+        l_.I32(marca);
+        if (marca != MarcaDimensionamento) l_.Falhar();
+        l_.Contagem(n, MinimoVigaMista);
+        std::vector<std::unique_ptr<CVM>> vigas;
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            auto viga = std::make_unique<CVM>(0);
+            CamposVigaMista(l_, *viga);
+            vigas.push_back(std::move(viga));
+        }
+        l_.Contagem(n, MinimoGrupo);
+        std::vector<std::unique_ptr<CGrupo>> grupos;
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            grupos.push_back(std::make_unique<CGrupo>(false));
+            CamposGrupo(l_, *grupos.back());
+        }
+        l_.Contagem(n, MinimoPilar);
+        std::vector<std::unique_ptr<CPilar1>> pilares;
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            pilares.push_back(std::make_unique<CPilar1>(false));
+            CamposPilar(l_, *pilares.back());
+        }
+        // One pair per bar of the snapshot, in its order.
+        l_.Contagem(n, 8);
+        if (n != l_.Contagem(RefBarra)) l_.Falhar();
+        std::vector<std::pair<std::int32_t, std::int32_t>> ids(static_cast<std::size_t>(n));
+        for (auto& [grupo, viga] : ids) {
+            l_.I32(grupo);
+            l_.I32(viga);
+        }
+        if (!aplicar_ || !l_.Ok()) return;
+
+        m_.Geometria.Barras.VigasMistas = std::move(vigas);
+        m_.Grupos.Limpar();
+        for (auto& g : grupos)
+            m_.Grupos.Add(g.release());
+        m_.Pilares.Limpar();
+        for (auto& p : pilares)
+            m_.Pilares.Add(p.release());
+        CListaLinhas& barras = m_.Geometria.Barras;
+        for (int i = 0; i < n && i < barras.Count(); ++i) {
+            barras.Barra(i)->IdGrupo = ids[static_cast<std::size_t>(i)].first;
+            barras.Barra(i)->IdVigaMista = ids[static_cast<std::size_t>(i)].second;
+        }
+        vista_.EnviarMensagemGfx("ATUALIZAR_LISTA_VM", "-1");
     }
 
     CGfx3D& vista_;
@@ -865,6 +966,20 @@ bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
     g.I32(m.Combinacoes.Count());
     for (int i = 0; i < m.Combinacoes.Count(); ++i)
         g.Bruto(*m.Combinacoes.Combinacao(i));
+
+    const auto& vigas = m.Geometria.Barras.VigasMistas;
+    g.I32(MarcaDimensionamento);
+    g.I32(static_cast<std::int32_t>(vigas.size()));
+    for (const auto& viga : vigas)
+        CamposVigaMista(g, *viga);
+    lista(m.Grupos, [&](CEntidade& e) { CamposGrupo(g, static_cast<CGrupo&>(e)); });
+    lista(m.Pilares, [&](CEntidade& e) { CamposPilar(g, static_cast<CPilar1&>(e)); });
+    g.I32(m.Geometria.Barras.Count());
+    for (CEntidade* e : m.Geometria.Barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        g.I32(b->IdGrupo);
+        g.I32(b->IdVigaMista);
+    }
 
     plat::GravacaoSegura arquivo(caminho);
     if (!arquivo.Aberto() || !arquivo.Escrever(g.Dados) || !arquivo.Confirmar()) return false;

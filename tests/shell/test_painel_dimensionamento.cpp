@@ -3,6 +3,8 @@
 // what Delete does in each list.
 #include "JanelaTeste.h"
 
+#include <cstring>
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTabWidget>
@@ -103,6 +105,45 @@ TEST_F(PainelDimensionamento, CompositeBeamListChangesInPlaceAndMarksInconsisten
     EXPECT_EQ(vigas[1]->Bloqueada, 0);
 }
 
+// Delete removes a composite beam as one undo step; undo brings it back whole (its record and
+// the composite-beam program's data file, its bars' membership) and redo removes it again.
+TEST_F(PainelDimensionamento, DeletedCompositeBeamComesBackWholeByUndo) {
+    CListaLinhas& barras = M().Geometria.Barras;
+    for (int i = 0; i < 2; ++i)
+        barras.Barra(barras.AdicionarBarraCoordenadas(300.0f * i, 0, 0, 300.0f * (i + 1), 0, 0))->Tipo = 4;
+    CVM& viga = VigaMista(1);
+    viga.Visivel = 1;
+    viga.Dados->mrd = 123.5f;
+    std::strcpy(viga.Dados->perfil, "VS 400 x 49");
+    viga.Arquivo = {'[', 'V', 'M', ']', 0, 7};
+    for (int i = 0; i < 2; ++i)
+        barras.Barra(i)->IdVigaMista = 1;
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    ASSERT_EQ(Itens(janela->lbx_vm), std::vector<std::string>{"VM 1"});
+    V().LimparDesfazer();
+    janela->lbx_vm->setCurrentRow(0);
+    Tecla(janela->lbx_vm, Qt::Key_Delete);
+    EXPECT_TRUE(M().Geometria.Barras.VigasMistas.empty());
+    EXPECT_EQ(janela->lbx_vm->count(), 0);
+    EXPECT_EQ(barras.Barra(0)->IdVigaMista, -1);
+    ASSERT_EQ(V().ListaDesfazer.Count(), 1);
+
+    ASSERT_TRUE(V().Desfazer());
+    ASSERT_EQ(M().Geometria.Barras.VigasMistas.size(), 1u);
+    const CVM& volta = *M().Geometria.Barras.VigasMistas[0];
+    EXPECT_EQ(volta.Dados->Id, 1);
+    EXPECT_FLOAT_EQ(volta.Dados->mrd, 123.5f);
+    EXPECT_STREQ(volta.Dados->perfil, "VS 400 x 49");
+    EXPECT_EQ(volta.Arquivo, (std::vector<std::uint8_t>{'[', 'V', 'M', ']', 0, 7}));
+    EXPECT_EQ(barras.Barra(0)->IdVigaMista, 1);
+    EXPECT_EQ(barras.Barra(1)->IdVigaMista, 1);
+    EXPECT_EQ(Itens(janela->lbx_vm), std::vector<std::string>{"VM 1"});
+
+    ASSERT_TRUE(V().Refazer());
+    EXPECT_TRUE(M().Geometria.Barras.VigasMistas.empty());
+    EXPECT_EQ(janela->lbx_vm->count(), 0);
+}
+
 // Delete removes a combined member at once, as one undo step; a group or a column only after
 // the question, and without a selection the user is told which to pick.
 TEST_F(PainelDimensionamento, DeleteInTheLists) {
@@ -125,7 +166,9 @@ TEST_F(PainelDimensionamento, DeleteInTheLists) {
     EXPECT_TRUE(ui.Mostrados().empty());
     EXPECT_EQ(V().ListaDesfazer.Count(), 1);
 
-    M().Grupos.Adicionar("G1");
+    CGrupo* grupo = M().Grupos.Adicionar("G1");
+    barras.Barra(3)->IdGrupo = grupo->Id;
+    barras.Barra(3)->Grupo = grupo;
     // A column keeps its place in the model through an update only while it has nodes.
     CPilar1* pilar = M().Pilares.Adicionar("P1");
     pilar->AdicionarBarra(barras.Barra(0)->NoInicial->Id);
@@ -156,6 +199,18 @@ TEST_F(PainelDimensionamento, DeleteInTheLists) {
     EXPECT_EQ(M().Pilares.Count(), 0);
     ASSERT_FALSE(ui.Mostrados().empty());
     EXPECT_EQ(ui.Mostrados().front().texto, "Excluir o pilar P1-X?");
+
+    // Undo brings the column back with its nodes, then the group with its bar.
+    ASSERT_TRUE(V().Desfazer());
+    ASSERT_EQ(M().Pilares.Count(), 1);
+    EXPECT_EQ(M().Pilares.Pilar(0)->Nome, "P1");
+    EXPECT_EQ(M().Pilares.Pilar(0)->Quantidade(), 2);
+    EXPECT_EQ(M().Grupos.Count(), 0);
+    ASSERT_TRUE(V().Desfazer());
+    ASSERT_EQ(M().Grupos.Count(), 1);
+    EXPECT_EQ(M().Grupos.Grupo(0)->Nome, "G1");
+    EXPECT_EQ(barras.Barra(3)->Grupo, M().Grupos.Grupo(0));
+    EXPECT_EQ(Itens(janela->lbx_grupos), std::vector<std::string>{"G1"});
 }
 
 // Choosing the columns tab of the results page selects the first column and shows its sheet;

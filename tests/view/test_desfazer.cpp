@@ -182,7 +182,9 @@ TEST_F(DesfazerTeste, DesfazerERefazerDevolvemCadaEntidade) {
     EXPECT_TRUE(v->Alterado());
 }
 
-TEST_F(DesfazerTeste, BarrasNaoHerdamGrupoDaBarraQueOcupaSeuLugar) {
+// A deleted bar comes back in its own group, and no bar takes the group of the bar whose
+// place it took.
+TEST_F(DesfazerTeste, BarraExcluidaVoltaComSeuGrupoEAOutraMantemOSeu) {
     CListaLinhas& barras = G().Barras;
     barras.AdicionarBarraCoordenadas(0, 0, 0, 100, 0, 0);
     barras.AdicionarBarraCoordenadas(100, 0, 0, 200, 0, 0);
@@ -194,7 +196,7 @@ TEST_F(DesfazerTeste, BarrasNaoHerdamGrupoDaBarraQueOcupaSeuLugar) {
     v->Desfazer();
     ASSERT_EQ(barras.Count(), 2);
     EXPECT_EQ(barras.Barra(0)->Id, id0);
-    EXPECT_EQ(barras.Barra(0)->IdGrupo, -1); // its group went with the deleted bar
+    EXPECT_EQ(barras.Barra(0)->IdGrupo, 11);
     EXPECT_EQ(barras.Barra(1)->IdGrupo, 22);
 }
 
@@ -369,9 +371,13 @@ TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
         {"nó negativo", [&](std::string& d) { inteiro(d, barra + 43, -1); }},
         {"tamanho do registro", [&](std::string& d) { inteiro(d, barra + 131, 287); }},
         {"vazio", [](std::string& d) { d.clear(); }},
-        // The combinations close the file: their mark, the temperature state, their count.
-        {"marca das combinações", [&](std::string& d) { inteiro(d, d.size() - 12, 0); }},
-        {"combinação que falta", [&](std::string& d) { inteiro(d, d.size() - 4, 1); }},
+        // The combinations (mark "CMB1", temperature state, count) and the design data (mark
+        // "DIM1", counts of composite beams, groups and columns, one pair per bar) close the file.
+        {"marca das combinações", [&](std::string& d) { inteiro(d, d.rfind("CMB1"), 0); }},
+        {"combinação que falta", [&](std::string& d) { inteiro(d, d.rfind("CMB1") + 8, 1); }},
+        {"marca do dimensionamento", [&](std::string& d) { inteiro(d, d.rfind("DIM1"), 0); }},
+        {"viga mista que falta", [&](std::string& d) { inteiro(d, d.rfind("DIM1") + 4, 1); }},
+        {"barras a menos", [&](std::string& d) { inteiro(d, d.rfind("DIM1") + 16, 1); }},
     };
     for (const auto& [nome, danificar] : danos) {
         SCOPED_TRACE(nome);
