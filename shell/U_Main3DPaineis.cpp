@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -49,7 +50,8 @@ private:
     TFrm_Main& janela_;
 };
 
-// Clicks on the list, also below its last item (which leaves no selection), and double clicks.
+// Clicks on the list, also below its last item (which leaves no selection), double clicks, and
+// the keys that move its selection (a choice by keyboard is a click too).
 class CliquesListaEstados : public QObject {
 public:
     CliquesListaEstados(TFrm_Main& janela, QListWidget* lista, std::function<void(std::function<void()>)> emSuaVez)
@@ -66,6 +68,19 @@ protected:
         } else if (e->type() == QEvent::MouseButtonDblClick) {
             emSuaVez_([this] { janela_.LB_AcoesDblClick(); });
             return true;
+        } else if (e->type() == QEvent::KeyRelease && objeto == lista_) {
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                emSuaVez_([this] { janela_.LB_AcoesClick(); });
+                break;
+            default:
+                break;
+            }
         }
         return QObject::eventFilter(objeto, e);
     }
@@ -233,8 +248,10 @@ void TFrm_Main::CriarPainelAcoes() {
     LB_Acoes->setObjectName("LB_Acoes");
     LB_Acoes->setUniformItemSizes(true);
     LB_Acoes->setItemDelegate(new DesenhoListaEstados(*this, LB_Acoes));
-    LB_Acoes->viewport()->installEventFilter(
-        new CliquesListaEstados(*this, LB_Acoes, [this](std::function<void()> acao) { EmSuaVez(std::move(acao)); }));
+    auto* cliques =
+        new CliquesListaEstados(*this, LB_Acoes, [this](std::function<void()> acao) { EmSuaVez(std::move(acao)); });
+    LB_Acoes->viewport()->installEventFilter(cliques);
+    LB_Acoes->installEventFilter(cliques);
     Pan_AcoesTools->layout()->addWidget(LB_Acoes);
 }
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTableWidget>
@@ -337,6 +338,19 @@ TEST_F(PaineisTeste, ClickingTheStateListMakesTheStateCurrentAndBelowTheItemsThe
     clicar({ultimo.center().x(), ultimo.bottom() + 10});
     EXPECT_EQ(c.GetEstadoAtual(), 0);
     EXPECT_EQ(lista->currentRow(), 0);
+
+    // A choice by keyboard makes the state current as a click does.
+    const auto tecla = [lista](int k) {
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(tipo, k, Qt::NoModifier);
+            QCoreApplication::sendEvent(lista, &e);
+        }
+    };
+    for (const auto& [k, estado] : {std::pair{Qt::Key_Down, 1}, {Qt::Key_End, 2}, {Qt::Key_Up, 1}}) {
+        tecla(k);
+        EXPECT_EQ(c.GetEstadoAtual(), estado) << k;
+        EXPECT_EQ(lista->currentRow(), estado);
+    }
 }
 
 TEST_F(PaineisTeste, DoubleClickRunsTheStatesFormWithTheLockedStatesAndRefreshesTheList) {
