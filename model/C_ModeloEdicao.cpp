@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,12 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         }
     }
 
+    // A node that was there before the copy keeps its own support: copying a storey's columns
+    // up must not fix the tops of the columns below.
+    std::set<const CPonto*> existentes;
+    for (const CEntidade* e : nos)
+        existentes.insert(static_cast<const CPonto*>(e));
+
     barras.Renumerar();
     nos.Renumerar();
     for (CLinha* origem : origens) {
@@ -417,8 +424,8 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         alvo->Selecionado = false;
         barras.Renumerar();
 
-        vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
-        vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
+        if (!existentes.count(alvoInicio)) vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
+        if (!existentes.count(alvoFim)) vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
         nos.Renumerar();
 
         CopiarCargasNo(concentradas, cargasOrigem.at(&ni), alvoInicio, estados);

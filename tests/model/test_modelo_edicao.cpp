@@ -338,6 +338,31 @@ TEST_F(EdicaoTeste, CopiaPorVetorLevaBarrasVinculosECargasDeTodosOsEstados) {
     EXPECT_DOUBLE_EQ(distribuidas[1]->Qi, 5.0);
 }
 
+// A storey copied up: the copies' feet land on the tops of the columns below, which stay
+// unsupported, while a copy landing on a supported node leaves its support there.
+TEST_F(EdicaoTeste, CopiaPorVetorNaoMudaOApoioDeNoQueJaExistia) {
+    CLinha* esquerda = Barra(0, 0, 0, 0, 0, 300);
+    CLinha* direita = Barra(500, 0, 0, 500, 0, 300);
+    for (CLinha* pilar : {esquerda, direita}) {
+        std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+        pilar->Selecionado = true;
+    }
+    CLinha* apoiada = Barra(0, 200, 300, 0, 200, 600); // its foot is supported
+    apoiada->NoInicial->Restricoes[2] = 1;
+
+    m.CopiarSelecao(0, 0, 300);
+    for (CLinha* pilar : {esquerda, direita})
+        EXPECT_EQ(std::count(pilar->NoFinal->Restricoes, pilar->NoFinal->Restricoes + 6, 1), 0);
+    ASSERT_EQ(Barras().Count(), 5);
+
+    // A beam without supports copied onto the supported foot.
+    m.Geometria.Barras.DefinirSelecao(false);
+    CLinha* viga = Barra(0, 100, 300, 0, 100, 600);
+    viga->Selecionado = true;
+    m.CopiarSelecao(0, 100, 0);
+    EXPECT_EQ(apoiada->NoInicial->Restricoes[2], 1);
+}
+
 TEST_F(EdicaoTeste, CopiaSobreBarraExistenteSomaSoCargasDiferentes) {
     CLinha* b = Barra(0, 0, 0, 300, 0, 0);
     // The bar already at the target runs the other way.
@@ -352,7 +377,8 @@ TEST_F(EdicaoTeste, CopiaSobreBarraExistenteSomaSoCargasDiferentes) {
     m.CopiarSelecao(0, 100, 0);
 
     EXPECT_EQ(Barras().Count(), 2);
-    EXPECT_EQ(existente->NoFinal->Restricoes[2], 1); // the node at the start moved by the vector
+    // Nodes that were there keep their own supports: the copy neither adds one nor takes one.
+    EXPECT_EQ(existente->NoFinal->Restricoes[2], 0); // the node at the start moved by the vector
     EXPECT_EQ(existente->NoInicial->Restricoes[2], 0);
     EXPECT_FLOAT_EQ(CargasDoNo(existente->NoFinal)[0]->F[2], -10.0f);
     EXPECT_FLOAT_EQ(CargasDoNo(existente->NoInicial)[0]->F[2], -13.0f);
