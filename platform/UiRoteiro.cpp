@@ -235,13 +235,14 @@ std::optional<DadosFonte> UiRoteiro::DialogoFonte(const DadosFonte& inicial) {
 namespace {
 
 // The button Enter would press: an enabled default push button, else the accepting button
-// of a button box (Qt makes it the default only once the form is shown).
+// of a button box (Qt makes it the default only once the form is shown). Only the form's own:
+// a dialog it owns is a window of its own, whose buttons answer that dialog.
 QPushButton* BotaoPadraoDoFormulario(QDialog& f) {
     const auto botoes = f.findChildren<QPushButton*>();
     for (QPushButton* b : botoes)
-        if (b->isDefault() && b->isEnabled()) return b;
+        if (b->window() == &f && b->isDefault() && b->isEnabled()) return b;
     for (QDialogButtonBox* caixa : f.findChildren<QDialogButtonBox*>())
-        for (QAbstractButton* b : caixa->buttons()) {
+        for (QAbstractButton* b : caixa->window() == &f ? caixa->buttons() : QList<QAbstractButton*>()) {
             const auto papel = caixa->buttonRole(b);
             auto* pb = qobject_cast<QPushButton*>(b);
             if (pb && pb->isEnabled() &&

@@ -273,6 +273,21 @@ TEST_F(UiTeste, FormularioModalTomaOBotaoPadraoSemRoteiro) {
     EXPECT_EQ(m[1].tipo, TipoTexto::Mensagem); // the refusal shown by the form's handler
     EXPECT_EQ(m[2].titulo, "Configurações");
     EXPECT_EQ(m[2].resposta, "Cancel");
+
+    // A dialog the form owns answers for itself, never for its owner: the owner, whose own
+    // default button is off, is accepted, and the owned dialog is left alone.
+    QDialog dono;
+    auto* continuar = new QPushButton("Continuar", &dono);
+    continuar->setDefault(true);
+    continuar->setEnabled(false);
+    auto* filho = new QDialog(&dono);
+    auto* okFilho = new QPushButton("OK", filho);
+    okFilho->setDefault(true);
+    bool filhoAceito = false;
+    QObject::connect(okFilho, &QPushButton::clicked, filho, [&] { filhoAceito = true; });
+    new QDialogButtonBox(QDialogButtonBox::Ok, filho);
+    EXPECT_EQ(Ui().ExecutarModal(dono), IDOK);
+    EXPECT_FALSE(filhoAceito);
 }
 
 TEST(ServicoUiAtual, PadraoSemTelaEOScriptadoEInstalarSubstitui) {
