@@ -88,7 +88,6 @@ int CGfx3D::ComandoResultados(const std::string& texto) {
         for (int t = S_Diagrama::Normal; t <= S_Diagrama::MomentoZ; ++t) {
             resultados.LerDiagrama(combinacao, t);
             const bool emMomento = t == S_Diagrama::MomentoY || t == S_Diagrama::MomentoZ;
-            const double limite = emMomento ? momento : forca;
             // Rows: 0 compression and 1 tension, then one per type from shear y on.
             std::array<std::string, 3>& linha = grade.Celulas[t == S_Diagrama::Normal ? 0 : t];
             double J = 0, K = 0;
@@ -107,12 +106,15 @@ int CGfx3D::ComandoResultados(const std::string& texto) {
                     return;
                 }
                 const double m1 = std::fabs(maximo), m2 = std::fabs(minimo);
-                // Torsion is written whatever its size, as long as it grows.
-                if (m1 > J && (t == S_Diagrama::Torcao || m1 > limite)) {
+                // Torsion's largest value is written whatever its size, as long as it grows; a
+                // moment's largest value must pass the moment threshold, while every smallest
+                // value (moments too) passes the force threshold.
+                const bool passa = t == S_Diagrama::Torcao || m1 > (emMomento ? momento : forca);
+                if (m1 > J && passa) {
                     J = m1;
                     Linha(linha, m1, b, posMaximo);
                 }
-                if (m2 > J && m2 > limite) {
+                if (m2 > J && m2 > forca) {
                     J = m2;
                     Linha(linha, m2, b, posMinimo);
                 }

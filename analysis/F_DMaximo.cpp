@@ -7,11 +7,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <cmath>
 
-#include "C_Modelo.h"
-#include "C_ModeloResultados.h"
-#include "FormatarValor.h"
 #include "Texto.h"
 #include "U_unidades.h"
 
@@ -21,9 +17,7 @@ TFrm_DMaximo* Frm_DMaximo = nullptr;
 // Table
 
 CTabelaExtremos::CTabelaExtremos(int linhas, const std::string& inicial)
-    : Formatar([](double v) { return FormatarValor(v); }),
-      celulas_(static_cast<std::size_t>(std::max(linhas, 0)), {inicial, inicial, inicial}),
-      melhor_(celulas_.size(), 0.0) {}
+    : celulas_(static_cast<std::size_t>(std::max(linhas, 0)), {inicial, inicial, inicial}) {}
 
 std::string CTabelaExtremos::Celula(int linha, int coluna) const {
     if (linha < 0 || linha >= Linhas() || coluna < 0 || coluna > 2) return {};
@@ -33,18 +27,6 @@ std::string CTabelaExtremos::Celula(int linha, int coluna) const {
 void CTabelaExtremos::DefinirCelula(int linha, int coluna, std::string texto) {
     if (linha < 0 || linha >= Linhas() || coluna < 0 || coluna > 2) return;
     celulas_[static_cast<std::size_t>(linha)][static_cast<std::size_t>(coluna)] = std::move(texto);
-}
-
-bool CTabelaExtremos::Oferecer(int linha, double comparado, double limiar, double valor, int barra,
-                               double posicao) {
-    if (linha < 0 || linha >= Linhas()) return false;
-    double& melhor = melhor_[static_cast<std::size_t>(linha)];
-    if (!(comparado > melhor && comparado > limiar)) return false;
-    melhor = comparado;
-    DefinirCelula(linha, 0, Formatar(valor));
-    DefinirCelula(linha, 1, std::to_string(barra + 1));
-    DefinirCelula(linha, 2, Formatar(posicao));
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,20 +110,4 @@ void TFrm_DMaximo::AtualizarGrade() {
 
 void TFrm_DMaximo::Button1Click() {
     reject();
-}
-
-void TFrm_DMaximo::Preencher(CModeloResultados& resultados, const std::vector<int>& barras) {
-    CModelo& m = resultados.Modelo();
-    const int combinacao = m.DiagramaAtual.Combinacao, tipo = m.DiagramaAtual.Tipo;
-    const double paraMm = static_cast<double>(
-        ConverterUnidadesCod(UNID_SEM_FORCA, UnidadeComprimentoAtual, UNID_SEM_FORCA, UNID_MM, 1.0L));
-    const double limiar = 0.01 / paraMm; // 0.01 mm in the model's length unit
-    float maior[3] = {}, posicao[3] = {};
-    for (int barra : barras) {
-        resultados.DeslocamentoMaximoBarra(barra, maior[0], posicao[0], maior[1], posicao[1], maior[2], posicao[2]);
-        for (int k = 0; k < 3; ++k)
-            Tabela.Oferecer(k, maior[k], limiar, maior[k] * paraMm, barra, posicao[k]);
-    }
-    resultados.LerDiagrama(combinacao, tipo);
-    AtualizarGrade();
 }

@@ -2,22 +2,19 @@
 // The extreme-results forms. TFrm_DMaximo ("Deslocamento Máximo") shows the largest
 // displacement along each global axis over the bars the user chose, TFrm_SMaximas
 // ("Solicitações Máximas") the largest internal forces: per row the value, the bar and the
-// position along it. The rows are kept in a plain table (CTabelaExtremos), which the forms
-// show in their grid; the results commands fill them through Preencher.
+// position along it. The forms compute nothing: the results commands find the rows and write
+// the cells; the forms lay out the grid and its headers.
 #include <QDialog>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
-class CModeloResultados;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// Rows of value, bar and position. A row takes a candidate only when it beats the row's best
-// so far and the threshold; a later, larger one overwrites it.
+// The cells of a form's grid, as texts: value, bar and position per row.
 class CTabelaExtremos {
 public:
     CTabelaExtremos(int linhas, const std::string& inicial);
@@ -26,16 +23,9 @@ public:
     // "" outside the table.
     std::string Celula(int linha, int coluna) const;
     void DefinirCelula(int linha, int coluna, std::string texto);
-    // `comparado` is what the row ranks by, `valor` what it shows; the bar is a list
-    // position (shown + 1). True when the row took the candidate.
-    bool Oferecer(int linha, double comparado, double limiar, double valor, int barra, double posicao);
-
-    // The value formatter (the program's result formatter unless set).
-    std::function<std::string(double)> Formatar;
 
 private:
     std::vector<std::array<std::string, 3>> celulas_;
-    std::vector<double> melhor_;
 };
 
 class TFrm_DMaximo : public QDialog {
@@ -43,10 +33,6 @@ public:
     // Headers from the current units; every cell "--".
     explicit TFrm_DMaximo(QWidget* dono = nullptr);
 
-    // Rows 0..2 (X, Y, Z) from the selected bars (list positions, in list order) in the
-    // combination of the model's current diagram: the largest |displacement| in mm. The
-    // current diagram is read back afterwards.
-    void Preencher(CModeloResultados& resultados, const std::vector<int>& barras);
     // The table into the grid.
     void AtualizarGrade();
     void Button1Click();

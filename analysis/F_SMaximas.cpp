@@ -5,15 +5,10 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include <cmath>
-
-#include "C_Modelo.h"
-#include "C_ModeloResultados.h"
 #include "Texto.h"
 #include "U_unidades.h"
 
 TFrm_SMaximas* Frm_SMaximas = nullptr;
-
 
 TFrm_SMaximas::TFrm_SMaximas(QWidget* dono) : QDialog(dono), Tabela(7, "--") {
     setObjectName("Frm_SMaximas");
@@ -68,42 +63,4 @@ void TFrm_SMaximas::AtualizarGrade() {
 
 void TFrm_SMaximas::SB_SairClick() {
     reject();
-}
-
-void TFrm_SMaximas::Preencher(CModeloResultados& resultados, const std::vector<int>& barras, int combinacao) {
-    CModelo& m = resultados.Modelo();
-    const int combinacaoAtual = m.DiagramaAtual.Combinacao, tipoAtual = m.DiagramaAtual.Tipo;
-    const std::string forca = UnidadeParaTexto(UnidadeForcaAtual);
-    const std::string comprimento = UnidadeParaTexto(UnidadeComprimentoAtual);
-    // 0.000001 kgf and 0.000001 kgf·m in the model's units.
-    const double F = static_cast<double>(
-        ConverterUnidadesCod(UNID_KGF, UNID_SEM_COMPRIMENTO, UnidadeForcaAtual, UNID_SEM_COMPRIMENTO, 1e-6L));
-    const double M = static_cast<double>(ConverterUnidades("kgf", ".m", forca, "." + comprimento, 1e-6L));
-    for (int t = S_Diagrama::Normal; t <= S_Diagrama::MomentoZ; ++t) {
-        resultados.LerDiagrama(combinacao, t);
-        for (int barra : barras) {
-            float maximo = 0, posMaximo = 0, minimo = 0, posMinimo = 0;
-            resultados.ExtremosBarra(barra, maximo, posMaximo, minimo, posMinimo);
-            const double amax = std::fabs(maximo), amin = std::fabs(minimo);
-            switch (t) {
-            case S_Diagrama::Normal:
-                Tabela.Oferecer(0, maximo, F, maximo, barra, posMaximo);
-                Tabela.Oferecer(1, -minimo, F, minimo, barra, posMinimo);
-                break;
-            case S_Diagrama::CortanteY:
-            case S_Diagrama::CortanteZ:
-            case S_Diagrama::Torcao:
-                // Torsion ranks its largest value without a threshold.
-                Tabela.Oferecer(t, maximo, t == S_Diagrama::Torcao ? 0.0 : F, maximo, barra, posMaximo);
-                Tabela.Oferecer(t, amin, F, amin, barra, posMinimo);
-                break;
-            default:
-                Tabela.Oferecer(t, amax, M, amax, barra, posMaximo);
-                Tabela.Oferecer(t, amin, F, amin, barra, posMinimo);
-                break;
-            }
-        }
-    }
-    resultados.LerDiagrama(combinacaoAtual, tipoAtual);
-    AtualizarGrade();
 }

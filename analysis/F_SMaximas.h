@@ -9,10 +9,7 @@ public:
     // Headers from the current units; every cell "0".
     explicit TFrm_SMaximas(QWidget* dono = nullptr);
 
-    // Rows 0..6 (compression, tension, shear y, shear z, torsion, moment y, moment z) from
-    // the selected bars in combination `combinacao`; the current diagram is read back
-    // afterwards.
-    void Preencher(CModeloResultados& resultados, const std::vector<int>& barras, int combinacao);
+    // Rows 0..6: compression, tension, shear y, shear z, torsion, moment y, moment z.
     void AtualizarGrade();
     void SB_SairClick();
 

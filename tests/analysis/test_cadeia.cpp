@@ -8,24 +8,19 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
 #include "C_ModeloResultados.h"
-#include "FormatarValor.h"
-#include "U_unidades.h"
-#include "F_SMaximas.h"
-#include "FormatarValor.h"
-#include "Texto.h"
-#include "U_unidades.h"
-
-#include <QLabel>
-#include <QTableWidget>
-#include "Sistema.h"
 #include "CadeiaAnalise.h"
-#include "TextoRico.h"
+#include "FormatarValor.h"
 #include "HarnessAnalise.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "TextoRico.h"
+#include "U_unidades.h"
 
 namespace fs = std::filesystem;
 
@@ -335,63 +330,6 @@ TEST_F(CadeiaAnalise, CapituloVigasMistasIgualAoRegistro) {
     EXPECT_NE(parte.find("\nVM\tBarras\nVM1\t1,2\n"), std::string::npos) << parte;
 }
 
-// The extreme-results forms over the analysed simply supported beam of two bars: the rows
-// hold the closed-form extremes, the bar offered first keeps a tie, and a row that no bar
-// reaches keeps the form's initial texts.
-TEST_F(CadeiaAnalise, FormulariosDeExtremosDaVigaBiapoiada) {
-    const float L = 600, q = -0.5f;
-    VigaBiapoiadaDeDuasBarras(L, q);
-    const auto texto = [](double v) { return FormatarValor(v); };
-
-    // The headers follow the units of creation; a later change does not touch them.
-    TFrm_DMaximo d;
-    TFrm_SMaximas s;
-    UnidadeComprimentoAtual = UNID_M;
-    EXPECT_EQ(plat::QStringParaAnsi(d.Label3->text()), "Posição(cm)");
-    EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[3]->text()), "Normal Compressão(kgf)");
-    EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[8]->text()), "Momento em Y(kgf.cm)");
-    UnidadeComprimentoAtual = UNID_CM;
-    for (int l = 0; l < 7; ++l)
-        for (int c = 0; c < 3; ++c) {
-            if (l < 3) EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(l, c)->text()), "--");
-            EXPECT_EQ(plat::QStringParaAnsi(s.Grid_SMaximas->item(l, c)->text()), "0");
-        }
-
-    if (!plat::ArquivoExiste(ArquivosAnalise::ArquivoDiagrama(WorkSpace() + ArquivosAnalise::NomeBase, 0, 0)))
-        GTEST_SKIP() << "the analysis library writes no diagram files";
-
-    // Largest displacements: the midspan deflection 5qL⁴/384EI, in mm, first reached at the
-    // end of bar 1; nothing along X and Y. The diagram shown before is read back.
-    resultados->LerDiagrama(0, S_Diagrama::MomentoY);
-    d.Preencher(*resultados, {0, 1});
-    const double flecha = 5.0 * std::fabs(q) * std::pow(L, 4) / (384.0 * E * Iy);
-    EXPECT_EQ(d.Tabela.Celula(2, 0), texto(10 * flecha));
-    EXPECT_EQ(d.Tabela.Celula(2, 1), "1");
-    EXPECT_EQ(d.Tabela.Celula(2, 2), texto(L / 2));
-    EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(2, 0)->text()), texto(10 * flecha));
-    for (int l : {0, 1})
-        EXPECT_EQ(d.Tabela.Celula(l, 1), "--") << l;
-    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoY);
-
-    // Largest forces: qL²/8 at midspan and qL/2 at the supports; offered the other way
-    // round, the other bar reaches them first.
-    s.Preencher(*resultados, {0, 1}, 0);
-    EXPECT_EQ(s.Tabela.Celula(5, 0), texto(std::fabs(q) * L * L / 8));
-    EXPECT_EQ(s.Tabela.Celula(5, 1), "1");
-    EXPECT_EQ(s.Tabela.Celula(5, 2), texto(L / 2));
-    EXPECT_EQ(s.Tabela.Celula(3, 0), texto(std::fabs(q) * L / 2));
-    EXPECT_EQ(s.Tabela.Celula(3, 1), "1");
-    EXPECT_EQ(s.Tabela.Celula(3, 2), texto(0));
-    for (int l : {0, 1, 2, 6})
-        EXPECT_EQ(s.Tabela.Celula(l, 1), "0") << l;
-    TFrm_SMaximas invertida;
-    invertida.Preencher(*resultados, {1, 0}, 0);
-    EXPECT_EQ(invertida.Tabela.Celula(5, 1), "2");
-    EXPECT_EQ(invertida.Tabela.Celula(5, 2), texto(0));
-    EXPECT_EQ(invertida.Tabela.Celula(3, 1), "2");
-    EXPECT_EQ(invertida.Tabela.Celula(3, 2), texto(L / 2));
-}
-
 // Diagrams and deformed shape as the editor reads them back, against the closed forms of a
 // simply supported beam under a uniform load (bending about local y: the load is vertical on
 // a bar along X), and the extremes along the bar.
@@ -482,13 +420,63 @@ TEST_F(CadeiaAnalise, DiagramasDoBalanco) {
     }
 }
 
-// The results page's extreme-result commands over the selected bars of a simply supported
-// beam of two bars: the midspan deflection (mm) and the end shear and midspan moment, with the
-// bar and the position of each; rows no bar reaches keep the form's own texts. The diagram on
-// show is back afterwards. Bars kept within the harness's view for the selection window.
-TEST_F(CadeiaAnalise, ComandosDeExtremosNaPaginaDeResultados) {
-    const float L = 300, q = -0.5f;
-    VigaBiapoiadaDeDuasBarras(L, q);
+// The results page's extreme-result commands over every bar of small analysed models, against
+// the closed forms: per row the value (displacements in mm), the bar as users number it and
+// the position along it. A later bar's equal value does not replace the bar met first in list
+// order; a row no bar reaches keeps the form's own texts ("--" for displacements, "0" for
+// forces); the diagram on show is back afterwards. Models kept within the harness's view for
+// the selection window.
+namespace {
+
+enum class ModeloExtremos { BiapoiadaEsquerdaPrimeiro, BiapoiadaDireitaPrimeiro, BarraComprimida };
+
+struct LinhaExtremo {
+    double valor;
+    const char* barra;
+    double posicao;
+};
+
+struct CasoExtremos {
+    const char* nome;
+    ModeloExtremos modelo;
+    float carga; // q along Z on the beam; P pushing the free end of the bar along −X
+    std::map<int, LinhaExtremo> dmaximo, smaximas;
+};
+
+constexpr float VaoExtremos = 300, QExtremos = 5;
+constexpr double FlechaMm = 10 * 5.0 * QExtremos * VaoExtremos * VaoExtremos * VaoExtremos * VaoExtremos /
+                            (384.0 * double(E) * Iy);
+constexpr double CortanteApoio = QExtremos * VaoExtremos / 2, MomentoMeio = QExtremos * VaoExtremos * VaoExtremos / 8;
+// The end shortening P·L/EA in mm; 0.005 mm stays below the 0.01 mm the command shows.
+constexpr double EncurtamentoMm(double p) { return 10 * p * VaoExtremos / (double(E) * A); }
+constexpr float PAbaixoDoLimite = static_cast<float>(0.0005 * double(E) * A / VaoExtremos);
+
+void PrintTo(const CasoExtremos& c, std::ostream* os) { *os << c.nome; }
+
+class ExtremosDaCadeia : public CadeiaAnalise, public ::testing::WithParamInterface<CasoExtremos> {};
+
+TEST_P(ExtremosDaCadeia, LinhasDosComandosNaPaginaDeResultados) {
+    const CasoExtremos& caso = GetParam();
+    const float L = VaoExtremos;
+    if (caso.modelo == ModeloExtremos::BarraComprimida) {
+        CLinha* b = Barra(0, 0, 0, L, 0, 0);
+        Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+        Concentrada(b->NoFinal, 0, -caso.carga, 0);
+    } else {
+        // The same beam, its halves in either list order.
+        const bool esquerda = caso.modelo == ModeloExtremos::BiapoiadaEsquerdaPrimeiro;
+        CLinha* primeira = Barra(esquerda ? 0 : L / 2, 0, 0, esquerda ? L / 2 : L, 0, 0);
+        CLinha* segunda = Barra(esquerda ? L / 2 : 0, 0, 0, esquerda ? L : L / 2, 0, 0);
+        CLinha* b1 = esquerda ? primeira : segunda;
+        CLinha* b2 = esquerda ? segunda : primeira;
+        Vincular(b1->NoInicial, {1, 1, 1, 1, 0, 0});
+        Vincular(b2->NoFinal, {0, 1, 1, 0, 0, 0});
+        Distribuida(b1, -caso.carga);
+        Distribuida(b2, -caso.carga);
+    }
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+
     v->Pagina = 6;
     resultados->LerDiagrama(0, S_Diagrama::MomentoZ);
     std::vector<CGfx3D::SMaximosResultados> mostrados;
@@ -498,42 +486,58 @@ TEST_F(CadeiaAnalise, ComandosDeExtremosNaPaginaDeResultados) {
     const auto [x2, y2] = Pixel(L + 10, 10, 0);
     const ItemRoteiro todas = Arrastar(x1, y1, x2, y2) + ItemRoteiro("ENTER");
 
-    Executar({"dmaximo", todas});
-    ASSERT_EQ(mostrados.size(), 1u);
-    const double flecha = 10 * 5.0 * std::fabs(q) * std::pow(L, 4) / (384.0 * E * Iy); // mm
-    const auto& d = mostrados[0].Celulas;
-    ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[0], (std::array<std::string, 3>{"--", "--", "--"}));
-    EXPECT_EQ(d[1], d[0]);
-    // At midspan: the end of the first bar or the start of the second.
-    const auto meio = [&](const std::array<std::string, 3>& linha) {
-        return (linha[1] == "1" && linha[2] == FormatarValor(L / 2)) || (linha[1] == "2" && linha[2] == "0");
+    const auto conferir = [&](const char* comando, std::size_t linhas, const char* inicial,
+                              const std::map<int, LinhaExtremo>& esperadas) {
+        const std::size_t antes = mostrados.size();
+        Executar({comando, todas});
+        ASSERT_EQ(mostrados.size(), antes + 1) << comando;
+        const auto& celulas = mostrados.back().Celulas;
+        ASSERT_EQ(celulas.size(), linhas) << comando;
+        for (int l = 0; l < int(linhas); ++l) {
+            const auto& c = celulas[std::size_t(l)];
+            const auto e = esperadas.find(l);
+            if (e == esperadas.end()) {
+                EXPECT_EQ(c, (std::array<std::string, 3>{inicial, inicial, inicial})) << comando << " " << l;
+                continue;
+            }
+            const LinhaExtremo& x = e->second;
+            // Two decimals shown.
+            EXPECT_NEAR(std::stod(c[0]), x.valor, 0.006 + 1e-3 * x.valor) << comando << " " << l;
+            EXPECT_EQ(c[1], x.barra) << comando << " " << l;
+            EXPECT_EQ(c[2], FormatarValor(x.posicao)) << comando << " " << l;
+        }
+        EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoZ) << comando;
+        EXPECT_TRUE(v->Ocioso()) << comando;
     };
-    EXPECT_NEAR(std::stod(d[2][0]), flecha, 0.02);
-    EXPECT_EQ(d[2][1], "1"); // the second bar's equal value does not replace the first's
-    EXPECT_TRUE(meio(d[2]));
-    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoZ);
-
-    Executar({"SMAXIMAS", todas});
-    ASSERT_EQ(mostrados.size(), 2u);
-    const auto& s = mostrados[1].Celulas;
-    ASSERT_EQ(s.size(), 7u);
-    const std::array<std::string, 3> zeros{"0", "0", "0"};
-    for (int linha : {0, 1, 2, 4, 6})
-        EXPECT_EQ(s[linha], zeros) << linha;
-    // The shear at either support, the moment at midspan.
-    EXPECT_NEAR(std::stod(s[3][0]), std::fabs(q) * L / 2, 0.01);
-    EXPECT_TRUE((s[3][1] == "1" && s[3][2] == "0") || (s[3][1] == "2" && s[3][2] == FormatarValor(L / 2)));
-    EXPECT_NEAR(std::stod(s[5][0]), std::fabs(q) * L * L / 8, 0.5);
-    EXPECT_TRUE(meio(s[5]));
-    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::MomentoZ);
-    EXPECT_TRUE(v->Ocioso());
+    conferir("dmaximo", 3, "--", caso.dmaximo);
+    conferir("SMAXIMAS", 7, "0", caso.smaximas);
 
     // A cancelled selection shows no form.
-    Executar({"DMAXIMO", Esc()});
+    Executar({"SMAXIMAS", Esc()});
     EXPECT_EQ(mostrados.size(), 2u);
     EXPECT_TRUE(v->Ocioso());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ExtremosDaCadeia,
+    ::testing::Values(
+        // Deflection 5qL⁴/384EI at midspan, shear qL/2 at the supports, moment qL²/8 at midspan.
+        CasoExtremos{"BiapoiadaEsquerdaPrimeiro", ModeloExtremos::BiapoiadaEsquerdaPrimeiro, QExtremos,
+                     {{2, {FlechaMm, "1", VaoExtremos / 2}}},
+                     {{3, {CortanteApoio, "1", 0}}, {5, {MomentoMeio, "1", VaoExtremos / 2}}}},
+        CasoExtremos{"BiapoiadaDireitaPrimeiro", ModeloExtremos::BiapoiadaDireitaPrimeiro, QExtremos,
+                     {{2, {FlechaMm, "1", 0}}},
+                     {{3, {CortanteApoio, "1", VaoExtremos / 2}}, {5, {MomentoMeio, "1", 0}}}},
+        // Compression P all along, no tension: the tension row keeps its "0"s.
+        CasoExtremos{"BarraComprimida", ModeloExtremos::BarraComprimida, 10000,
+                     {{0, {EncurtamentoMm(10000), "1", VaoExtremos}}},
+                     {{0, {10000, "1", 0}}}},
+        CasoExtremos{"EncurtamentoAbaixoDoLimite", ModeloExtremos::BarraComprimida, PAbaixoDoLimite,
+                     {},
+                     {{0, {PAbaixoDoLimite, "1", 0}}}}),
+    [](const ::testing::TestParamInfo<CasoExtremos>& i) { return std::string(i.param.nome); });
+
+} // namespace
 
 // "Pilar1Novo": name, direction (asked again until X or Y, any case), then at least two nodes.
 TEST_F(CadeiaAnalise, NovoPilarDeNos) {

@@ -12,9 +12,12 @@
 #include "C_ModeloResultados.h"
 #include "F_SMaximas.h"
 #include "FormatarValor.h"
+#include "HarnessAnalise.h"
 #include "Texto.h"
+#include "U_unidades.h"
 #include "../platform/AplicacaoTeste.h"
 
+#include <QLabel>
 #include <QTableWidget>
 #include <array>
 #include "PastaTemporaria.h"
@@ -323,45 +326,95 @@ TEST_F(ResultadosTeste, DiagramasDasCombinacoesEPerfilGirado) {
     EXPECT_EQ(girado.NMax, 1.0f); // start -1, end 1: a tension
 }
 
-// The extreme-results forms on two bars of 100 with three stations: a larger value later
-// overwrites a row, a tie keeps the first bar, a row nothing reaches keeps its initial texts,
-// and values under the thresholds never show.
-TEST_F(ResultadosTeste, FormulariosDeExtremos) {
+// The extreme-results forms: headers in the units current at creation (a later change leaves
+// them), and the cells a form shows before anything is written.
+TEST(FormulariosDeExtremos, CabecalhosDasUnidadesDaCriacaoECelulasIniciais) {
     AplicacaoDeTeste();
-    Barras({100, 100});
-    Combinacoes(1);
-    const auto diagrama = [this](int tipo, std::vector<float> valores) {
-        valores.insert(valores.begin(), static_cast<float>((valores.size()) / 2));
-        GravarReais(ArquivoDiagrama(base, 0, tipo), valores);
-    };
-    diagrama(S_Diagrama::Normal, {5, 5, 5, 2, 8, 3});
-    diagrama(S_Diagrama::CortanteY, {-7, 0, 7, 0, 0, 0});
-    diagrama(S_Diagrama::MomentoY, {-300, 100, 0, 0, 400, -500});
-    diagrama(S_Diagrama::MomentoZ, {1e-9f, 0, 0, 0, 0, 0});
+    struct Unidades {
+        std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
+        ~Unidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
+    } guardadas;
+    UnidadeComprimentoAtual = UNID_CM;
+    UnidadeForcaAtual = UNID_KGF;
+    TFrm_DMaximo d;
+    TFrm_SMaximas s;
+    UnidadeComprimentoAtual = UNID_M;
+    EXPECT_EQ(plat::QStringParaAnsi(d.Label3->text()), "Posição(cm)");
+    EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[3]->text()), "Normal Compressão(kgf)");
+    EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[8]->text()), "Momento em Y(kgf.cm)");
+    for (int l = 0; l < 7; ++l)
+        for (int c = 0; c < 3; ++c) {
+            if (l < 3) EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(l, c)->text()), "--");
+            EXPECT_EQ(plat::QStringParaAnsi(s.Grid_SMaximas->item(l, c)->text()), "0");
+        }
+}
+
+namespace {
+
+// The results page's extreme-result commands on result files written by hand, on two bars of
+// 100 with three stations each, in the model's cm and kgf.
+class ComandosDeExtremos : public HarnessAnalise {
+protected:
+    void SetUp() override {
+        HarnessAnalise::SetUp();
+        // Apart, so no node is shared; both within the harness's view.
+        Barra(-200, 0, 0, -100, 0, 0);
+        Barra(0, 0, 0, 100, 0, 0);
+        v->Modelo->AdicionarCombinacao("C1");
+        v->Pagina = 6;
+        v->OnMostrarMaximos = [this](const CGfx3D::SMaximosResultados& g) { mostrados.push_back(g); };
+    }
+    void Diagrama(int tipo, std::vector<float> valores, int porBarra) {
+        valores.insert(valores.begin(), static_cast<float>(porBarra));
+        GravarReais(ArquivoDiagrama(WorkSpace() + NomeBase, 0, tipo), valores);
+    }
+    // Every bar selected by a window.
+    CGfx3D::SMaximosResultados Rodar(const char* comando) {
+        Desenhar();
+        const auto [x1, y1] = Pixel(-210, -10, 0);
+        const auto [x2, y2] = Pixel(110, 10, 0);
+        const std::size_t antes = mostrados.size();
+        Executar({comando, Arrastar(x1, y1, x2, y2) + ItemRoteiro("ENTER")});
+        EXPECT_EQ(mostrados.size(), antes + 1) << comando;
+        return mostrados.size() > antes ? mostrados.back() : CGfx3D::SMaximosResultados{};
+    }
+    std::vector<CGfx3D::SMaximosResultados> mostrados;
+};
+
+} // namespace
+
+// A larger value later overwrites a row, a tie keeps the bar met first, a row nothing reaches
+// keeps the form's own texts, values under the thresholds never show (0.01 mm of
+// displacement; a moment's largest value under 0.000001 kgf·m, while its smallest passes
+// against 0.000001 kgf), torsion's largest value shows whatever its size, and the diagram on
+// show is back afterwards.
+TEST_F(ComandosDeExtremos, LinhasDasFormasSobreArquivosDeResultados) {
+    Diagrama(S_Diagrama::Normal, {5, 5, 5, 2, 8, 3}, 3);
+    Diagrama(S_Diagrama::CortanteY, {-7, 0, 7, 0, 0, 0}, 3);
+    Diagrama(S_Diagrama::Torcao, {1e-9f, 0, 0, 0, 0, 0}, 3);
+    Diagrama(S_Diagrama::MomentoY, {-300, 100, 0, 0, 400, -500}, 3);
+    // 5e-5 kgf·cm: under the 1e-4 kgf·cm of the moment threshold, over the force one.
+    Diagrama(S_Diagrama::MomentoZ, {5e-5f, 0, 0, 0, 0, -5e-5f}, 3);
     // Deformed shape (cm): 0.004 mm along X, 2 mm along Y, 1 mm along Z on both bars.
-    GravarReais(ArquivoDiagrama(base, 0, S_Diagrama::Deformada),
-                {9, 0, 0, 0, 0.0004f, 0, -0.1f, 0, 0, 0, 0, 0, 0, 0, 0.2f, -0.1f, 0, 0, 0});
+    Diagrama(S_Diagrama::Deformada, {0, 0, 0, 0.0004f, 0, -0.1f, 0, 0, 0, 0, 0, 0, 0, 0.2f, -0.1f, 0, 0, 0}, 9);
     const auto t = [](double v) { return FormatarValor(v); };
     using Linha = std::array<std::string, 3>;
-    const auto linha = [](const CTabelaExtremos& tabela, int l) {
-        return Linha{tabela.Celula(l, 0), tabela.Celula(l, 1), tabela.Celula(l, 2)};
-    };
+    CModeloResultados(*v->Modelo, WorkSpace() + NomeBase).LerDiagrama(0, S_Diagrama::Normal);
 
-    TFrm_SMaximas s;
-    r.LerDiagrama(0, S_Diagrama::Normal);
-    s.Preencher(r, {0, 1}, 0);
-    EXPECT_EQ(linha(s.Tabela, 0), (Linha{t(8), "2", t(50)}));
-    EXPECT_EQ(linha(s.Tabela, 1), (Linha{"0", "0", "0"})); // no tension anywhere
-    EXPECT_EQ(linha(s.Tabela, 2), (Linha{t(7), "1", t(100)}));
-    EXPECT_EQ(linha(s.Tabela, 3), (Linha{"0", "0", "0"}));
-    EXPECT_EQ(linha(s.Tabela, 5), (Linha{t(500), "2", t(100)}));
-    EXPECT_EQ(linha(s.Tabela, 6), (Linha{"0", "0", "0"})); // below 0.000001 kgf·m
-    EXPECT_EQ(m.DiagramaAtual.Tipo, S_Diagrama::Normal);
+    const auto s = Rodar("SMAXIMAS").Celulas;
+    ASSERT_EQ(s.size(), 7u);
+    const Linha zeros{"0", "0", "0"};
+    const Linha forcas[7] = {{t(8), "2", t(50)}, zeros, {t(7), "1", t(100)}, zeros,
+                             {t(1e-9), "1", t(0)}, {t(500), "2", t(100)}, {t(5e-5), "2", t(100)}};
+    for (int l = 0; l < 7; ++l)
+        EXPECT_EQ(s[std::size_t(l)], forcas[l]) << l;
+    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::Normal);
 
-    TFrm_DMaximo d;
-    d.Preencher(r, {0, 1});
-    EXPECT_EQ(linha(d.Tabela, 0), (Linha{"--", "--", "--"}));
-    EXPECT_EQ(linha(d.Tabela, 1), (Linha{t(2), "2", t(50)}));
-    EXPECT_EQ(linha(d.Tabela, 2), (Linha{t(1), "1", t(50)}));
-    EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(1, 0)->text()), t(2));
+    const auto d = Rodar("DMAXIMO").Celulas;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0], (Linha{"--", "--", "--"}));
+    EXPECT_EQ(d[1], (Linha{t(2), "2", t(50)}));
+    EXPECT_EQ(d[2], (Linha{t(1), "1", t(50)}));
+    EXPECT_EQ(v->Modelo->DiagramaAtual.Tipo, S_Diagrama::Normal);
+    EXPECT_TRUE(v->Ocioso());
 }
