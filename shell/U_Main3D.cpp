@@ -32,6 +32,7 @@
 #include "F_DMaximo.h"
 #include "F_Impressao.h"
 #include "F_LayerConfig.h"
+#include "IconesBarra.h"
 #include "F_SMaximas.h"
 #include "Arquivos.h"
 #include "ContextoGlobal.h"
@@ -321,6 +322,8 @@ void TFrm_Main::CriarComponentes() {
     CriarBotoesVista(barraVista);
     linhaVista->addStretch(1);
     coluna->addWidget(barraVista);
+    AplicarIconesBarra(barra);
+    AplicarIconesBarra(barraVista);
 
     TC_Paginas = new QTabBar(central);
     TC_Paginas->setObjectName("TC_Paginas");

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "Texto.h"
 #include "Ui.h"
 
@@ -100,6 +102,11 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     Label13 = Componente<QLabel>(p_aux2Ord, "Label13");
     ud_inc = Componente<QSpinBox>(p_aux2Ord, "ud_inc");
 
+    // The panels start as wide as their widest content needs, so no button caption is cut.
+    int largura = PaineisPagina->width();
+    for (QWidget* p : PaineisFerramentas)
+        largura = std::max(largura, p->minimumSizeHint().width());
+    PaineisPagina->setFixedWidth(largura);
     for (QWidget* p : PaineisFerramentas)
         p->hide();
     pai->layout()->addWidget(PaineisPagina);
