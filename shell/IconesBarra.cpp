@@ -72,7 +72,9 @@ void Seta(QPainter& p, QPointF de, QPointF ate, const QColor& cor, qreal largura
 
 // Letters and digits drawn as strokes in their box, so they need no font.
 void Letra(QPainter& p, char c, const QRectF& caixa, const QColor& cor, qreal largura = 1.3) {
-    const auto P = [&](qreal x, qreal y) { return QPointF(caixa.left() + x * caixa.width(), caixa.top() + y * caixa.height()); };
+    const auto P = [&](qreal x, qreal y) {
+        return QPointF(caixa.left() + x * caixa.width(), caixa.top() + y * caixa.height());
+    };
     Caneta(p, cor, largura);
     QPainterPath t;
     switch (c) {
@@ -164,7 +166,8 @@ void Camada(QPainter& p, qreal y, const QColor& cor, const QColor& contorno = Ti
 
 // A cube seen from above and in front.
 void Cubo(QPainter& p, QPointF c, qreal a) {
-    const QPointF topo = c + QPointF(0, -a), dir = c + QPointF(a * 0.87, -a / 2), esq = c + QPointF(-a * 0.87, -a / 2);
+    const QPointF topo = c + QPointF(0, -a), dir = c + QPointF(a * 0.87, -a / 2),
+                  esq = c + QPointF(-a * 0.87, -a / 2);
     const QPointF baixo = c + QPointF(0, a), dirBaixo = dir + QPointF(0, a), esqBaixo = esq + QPointF(0, a);
     p.setPen(QPen(QColor(0x1c, 0x3c, 0x78), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(QColor(0xdf, 0xea, 0xf8));
@@ -264,8 +267,8 @@ void Novo(QPainter& p) {
 
 void Abrir(QPainter& p) {
     Preencher(p, QColor(0xd8, 0xa2, 0x1e), Ocre);
-    Poligono(p, {QPointF(1.5, 3.5), QPointF(7.5, 3.5), QPointF(9, 5.5), QPointF(16.5, 5.5), QPointF(16.5, 16.5),
-                 QPointF(1.5, 16.5)});
+    Poligono(p, {QPointF(1.5, 3.5), QPointF(7.5, 3.5), QPointF(9, 5.5), QPointF(16.5, 5.5),
+                 QPointF(16.5, 16.5), QPointF(1.5, 16.5)});
     Preencher(p, QColor(0xf8, 0xd4, 0x58), Ocre);
     Poligono(p, {QPointF(4.5, 8.5), QPointF(19, 8.5), QPointF(16.5, 16.5), QPointF(1.5, 16.5)});
 }
@@ -346,7 +349,8 @@ void ExibirUcs(QPainter& p) {
 
 void MarcarNos(QPainter& p) {
     Caneta(p, Tinta, 1.5);
-    p.drawPolyline(QPolygonF({QPointF(4.5, 17.5), QPointF(4.5, 4.5), QPointF(15.5, 4.5), QPointF(15.5, 17.5)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(4.5, 17.5), QPointF(4.5, 4.5), QPointF(15.5, 4.5), QPointF(15.5, 17.5)}));
     Preencher(p, Branco, Vermelho, 1.2);
     for (const QPointF c : {QPointF(4.5, 4.5), QPointF(15.5, 4.5), QPointF(4.5, 16), QPointF(15.5, 16)})
         p.drawRect(QRectF(c - QPointF(2, 2), QSizeF(4, 4)));
@@ -392,7 +396,8 @@ void CopiarPropriedades(QPainter& p) {
     p.drawRect(QRectF(-2.8, -3.5, 5.6, 3));
     p.setBrush(Amarelo);
     p.setPen(QPen(Ocre, 1.0));
-    Poligono(p, {QPointF(-2.8, -0.5), QPointF(2.8, -0.5), QPointF(2.4, 5), QPointF(0, 7.5), QPointF(-2.4, 5)});
+    Poligono(p,
+             {QPointF(-2.8, -0.5), QPointF(2.8, -0.5), QPointF(2.4, 5), QPointF(0, 7.5), QPointF(-2.4, 5)});
 }
 
 void Excluir(QPainter& p) {
@@ -448,12 +453,24 @@ void Layers(QPainter& p) {
 // ---------------------------------------------------------------------------------------------
 // The view row
 
-void GirarXPositivo(QPainter& p) { Rotacao(p, 'X', CorX, true); }
-void GirarXNegativo(QPainter& p) { Rotacao(p, 'X', CorX, false); }
-void GirarYPositivo(QPainter& p) { Rotacao(p, 'Y', CorY, true); }
-void GirarYNegativo(QPainter& p) { Rotacao(p, 'Y', CorY, false); }
-void GirarZPositivo(QPainter& p) { Rotacao(p, 'Z', CorZ, true); }
-void GirarZNegativo(QPainter& p) { Rotacao(p, 'Z', CorZ, false); }
+void GirarXPositivo(QPainter& p) {
+    Rotacao(p, 'X', CorX, true);
+}
+void GirarXNegativo(QPainter& p) {
+    Rotacao(p, 'X', CorX, false);
+}
+void GirarYPositivo(QPainter& p) {
+    Rotacao(p, 'Y', CorY, true);
+}
+void GirarYNegativo(QPainter& p) {
+    Rotacao(p, 'Y', CorY, false);
+}
+void GirarZPositivo(QPainter& p) {
+    Rotacao(p, 'Z', CorZ, true);
+}
+void GirarZNegativo(QPainter& p) {
+    Rotacao(p, 'Z', CorZ, false);
+}
 
 void Orbitar(QPainter& p) {
     p.save();
@@ -470,7 +487,8 @@ void Orbitar(QPainter& p) {
     p.setBrush(brilho);
     p.drawEllipse(QPointF(10, 10), 3.8, 3.8);
     // the arrowhead where the orbit's arc ends, on its lower left
-    const qreal a = (200 + 320 - 360) * std::numbers::pi / 180, b = (200 + 320 - 360 - 30) * std::numbers::pi / 180;
+    const qreal a = (200 + 320 - 360) * std::numbers::pi / 180,
+                b = (200 + 320 - 360 - 30) * std::numbers::pi / 180;
     QTransform t;
     t.translate(10, 10);
     t.rotate(-20);

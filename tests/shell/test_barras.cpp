@@ -106,7 +106,8 @@ TEST_F(JanelaTeste, ToolRowsShowAPictureOfTheirOwnAndKeepTheirTexts) {
             EXPECT_EQ(normal.size(), QSize(LadoIconeBarra, LadoIconeBarra));
             EXPECT_EQ(dobro.size(), QSize(LadoIconeBarra, LadoIconeBarra) * 2);
             EXPECT_NE(dobro, normal.scaled(dobro.size()));
-            EXPECT_NE(Imagem(b->icon(), 1, QIcon::Disabled), normal) << "a disabled button must look disabled";
+            EXPECT_NE(Imagem(b->icon(), 1, QIcon::Disabled), normal)
+                << "a disabled button must look disabled";
             vistos.push_back({b, normal, dobro});
         }
     }
@@ -117,8 +118,8 @@ TEST_F(JanelaTeste, ToolRowsShowAPictureOfTheirOwnAndKeepTheirTexts) {
         for (std::size_t j = i + 1; j < vistos.size(); ++j) {
             const Visto& a = vistos[i];
             const Visto& b = vistos[j];
-            const bool mesmoSentido = a.Botao->statusTip() == b.Botao->statusTip() &&
-                                      a.Botao->text() == b.Botao->text();
+            const bool mesmoSentido =
+                a.Botao->statusTip() == b.Botao->statusTip() && a.Botao->text() == b.Botao->text();
             SCOPED_TRACE(a.Botao->objectName().toStdString() + " / " + b.Botao->objectName().toStdString());
             EXPECT_EQ(a.Normal == b.Normal, mesmoSentido);
             EXPECT_EQ(a.Dobro == b.Dobro, mesmoSentido);
@@ -136,8 +137,8 @@ TEST_F(JanelaTeste, PagePanelCaptionsAreNotCut) {
         QApplication::processEvents();
         for (QToolButton* b : janela->PaineisPagina->findChildren<QToolButton*>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
-            EXPECT_GE(b->width(), b->sizeHint().width())
-                << onde << ": " << b->objectName().toStdString() << " \"" << plat::QStringParaAnsi(b->text()) << "\"";
+            EXPECT_GE(b->width(), b->sizeHint().width()) << onde << ": " << b->objectName().toStdString()
+                                                         << " \"" << plat::QStringParaAnsi(b->text()) << "\"";
         }
     };
     for (int i = 0; i < janela->TC_Paginas->count(); ++i) {
