@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "Arquivos.h"
 #include "IconesBarra.h"
 
 namespace {
@@ -126,35 +124,33 @@ TEST_F(JanelaTeste, ToolRowsShowAPictureOfTheirOwnAndKeepTheirTexts) {
         }
 }
 
-// The page panels keep their captions; each must fit its button on every page and tab.
+// The page panels keep their captions; each must fit its button on every panel and tab,
+// the analysis pages' panels included.
 TEST_F(JanelaTeste, PagePanelCaptionsAreNotCut) {
-    const std::string projeto = raiz + "/portico.bw3";
-    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
-    ui.ResponderArquivo(projeto);
-    ASSERT_EQ(janela->ExecutarComando("open"), 1);
     janela->show();
-    const auto olhar = [this](const std::string& onde) {
+    janela->PaineisPagina->show(); // the home page hides it
+    int vistos = 0;                // buttons looked at: a hidden panel would pass unseen
+    const auto olhar = [this, &vistos](const std::string& onde) {
         QApplication::processEvents();
         for (QToolButton* b : janela->PaineisPagina->findChildren<QToolButton*>()) {
             if (!b->isVisible() || b->text().isEmpty()) continue;
+            ++vistos;
             EXPECT_GE(b->width(), b->sizeHint().width()) << onde << ": " << b->objectName().toStdString()
                                                          << " \"" << plat::QStringParaAnsi(b->text()) << "\"";
         }
     };
-    for (int i = 0; i < janela->TC_Paginas->count(); ++i) {
-        janela->TC_Paginas->setCurrentIndex(i);
-        QApplication::processEvents();
-        const std::string pagina = plat::QStringParaAnsi(janela->TC_Paginas->tabText(i));
-        olhar(pagina);
-        for (QTabWidget* abas : janela->PaineisPagina->findChildren<QTabWidget*>()) {
-            if (!abas->isVisible()) continue;
+    for (QWidget* painel : janela->PaineisFerramentas) {
+        for (QWidget* p : janela->PaineisFerramentas)
+            p->setVisible(p == painel);
+        const std::string nome = painel->objectName().toStdString();
+        olhar(nome);
+        for (QTabWidget* abas : painel->findChildren<QTabWidget*>())
             for (int j = 0; j < abas->count(); ++j) {
                 abas->setCurrentIndex(j);
-                olhar(pagina + " / " + plat::QStringParaAnsi(abas->tabText(j)));
+                olhar(nome + " / " + plat::QStringParaAnsi(abas->tabText(j)));
             }
-            abas->setCurrentIndex(0);
-        }
     }
+    EXPECT_GT(vistos, 0);
 }
 
 } // namespace
