@@ -142,18 +142,17 @@ public:
     // sources stay selected, the copies are not. Nothing for a vector under 1 cm.
     void CopiarSelecao(double dx, double dy, double dz);
     // Divides every selected bar into equal parts (CListaLinhas::DividirBarra), the parts
-    // staying in the bar's combined member (SeguirPecas); each distributed load of a divided bar goes to every part, a varying one with the values of
-    // the load at the part's ends. False when a selected bar was too short to divide (it
-    // stays as it was).
+    // staying in the bar's combined member (SeguirPecas); each distributed load of a divided
+    // bar goes to every part, a varying one with the values of the load at the part's ends.
+    // False when a selected bar was too short to divide (it stays as it was).
     bool DividirBarrasSelecionadas(int partes);
     // Splits the bar at a node that lies on it: with `novaNoFim` the bar keeps the part from
     // its start and a new bar runs from the node to the former end, else the bar keeps the
     // part to its end and the new bar runs from the former start to the node. The new bar
     // takes the bar's properties, design data and combined member (SeguirPecas); each outer
-    // end keeps its releases and
-    // semi-rigid factor and the new joint is rigid; each distributed load goes to both
-    // parts, a varying one with its value at the node. The new bar, null when the node is
-    // one of the bar's ends.
+    // end keeps its releases and semi-rigid factor and the new joint is rigid; each
+    // distributed load goes to both parts, a varying one with its value at the node. The new
+    // bar, null when the node is one of the bar's ends.
     CLinha* PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim);
     // Connects the bar's start (or end) to the node. When no other bar used the old end
     // node, its support data and concentrated loads go to the new node with the bar end.

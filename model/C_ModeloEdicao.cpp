@@ -532,7 +532,6 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
 
 // ---- Splitting bars and reconnecting bar ends -------------------------------------------------
 
-
 CLinha* CModelo::PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim) {
     CListaLinhas& barras = Geometria.Barras;
     CPonto* inicio = barra.NoInicial;

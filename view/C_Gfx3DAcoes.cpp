@@ -40,26 +40,6 @@ CListaPontos& Nos(CGfx3D& v) {
     return v.Modelo->Geometria.Nos;
 }
 
-// The program's one tool form; a run without the main window (batch, tests) gets a form of
-// its own, which shows through the platform's UI service all the same.
-TFrm_Ferramentas& Ferramentas() {
-    if (Frm_Ferramentas) return *Frm_Ferramentas;
-    static TFrm_Ferramentas reserva;
-    return reserva;
-}
-
-void Enviar(TFrm_Ferramentas& f, std::string_view chave, std::string_view valor) {
-    std::string buffer(valor);
-    buffer.push_back('\0');
-    f.TrocarDados(chave, buffer.data(), buffer.size());
-}
-
-std::string Ler(TFrm_Ferramentas& f, std::string_view chave) {
-    char buffer[256] = {};
-    f.TrocarDados(chave, buffer);
-    return buffer;
-}
-
 // The decimal number at the start of a text, 0 when there is none. Only digits, one point, a
 // sign and an exponent are read, so "nan", "inf" or hexadecimal texts never become loads.
 double NumeroInicial(std::string_view s) {
@@ -163,11 +143,6 @@ void DesselecionarBarras(CGfx3D& v) {
         e->Selecionado = false;
 }
 
-double Distancia(const CPonto& a, const CPonto& b) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y, dz = double(b.Z) - a.Z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // ---------------------------------------------------------------- CD
 
 // A visible value edit left at zero: the message box, and the form stays open.
@@ -190,14 +165,15 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
         return 0;
     }
 
-    TFrm_Ferramentas& f = Ferramentas();
+    CFormFerramentasUsado form;
+    TFrm_Ferramentas& f = *form;
     AtualizarRotulosUnidades(f);
     f.DefinirModo(2);
-    Enviar(f, "SET_CD_EIXO", "ly");
-    Enviar(f, "SET_CD_QI", "0");
-    Enviar(f, "SET_CD_QF", "0");
-    Enviar(f, "SET_CD_TIPO", "1");
-    Enviar(f, "SET_TIPO_CARREGAMENTO", "forca");
+    DefinirTextoFerramentas(f, "SET_CD_EIXO", "ly");
+    DefinirTextoFerramentas(f, "SET_CD_QI", "0");
+    DefinirTextoFerramentas(f, "SET_CD_QF", "0");
+    DefinirTextoFerramentas(f, "SET_CD_TIPO", "1");
+    DefinirTextoFerramentas(f, "SET_TIPO_CARREGAMENTO", "forca");
     // A visible value left at zero keeps the form open with a message.
     struct Validacao {
         TFrm_Ferramentas& f;
@@ -217,11 +193,11 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
         return 1;
     }
 
-    const int eixo = LerInteiroInicial(Ler(f, "GET_CD_EIXO"));
-    double qi = NumeroInicial(Ler(f, "GET_CD_QI"));
-    double qf = NumeroInicial(Ler(f, "GET_CD_QF"));
-    const int forma = LerInteiroInicial(Ler(f, "GET_CD_TIPO"));
-    const bool forca = Ler(f, "GET_TIPO_CARREGAMENTO") == "1";
+    const int eixo = LerInteiroInicial(ObterTextoFerramentas(f, "GET_CD_EIXO"));
+    double qi = NumeroInicial(ObterTextoFerramentas(f, "GET_CD_QI"));
+    double qf = NumeroInicial(ObterTextoFerramentas(f, "GET_CD_QF"));
+    const int forma = LerInteiroInicial(ObterTextoFerramentas(f, "GET_CD_TIPO"));
+    const bool forca = ObterTextoFerramentas(f, "GET_TIPO_CARREGAMENTO") == "1";
     if (eixo == EIXO_GRAVIDADE) {
         // A zero stays +0: -0 would show as "-0" in the sheet.
         if (qi != 0) qi = -std::fabs(qi);
@@ -266,17 +242,18 @@ int CargaConcentrada(CGfx3D& v, const std::string& texto) {
     float* valores[6] = {&modelo.F[0], &modelo.F[1], &modelo.F[2], &modelo.M[0], &modelo.M[1], &modelo.M[2]};
     static const char* const chaves[6] = {"CC_FX", "CC_FY", "CC_FZ", "CC_MX", "CC_MY", "CC_MZ"};
     std::string mostrados[6];
-    TFrm_Ferramentas& f = Ferramentas();
+    CFormFerramentasUsado form;
+    TFrm_Ferramentas& f = *form;
     for (int i = 0; i < 6; ++i) {
         mostrados[i] = *valores[i] == ValorIndefinido ? std::string() : FormatarValor(*valores[i]);
-        Enviar(f, chaves[i], mostrados[i]);
+        DefinirTextoFerramentas(f, chaves[i], mostrados[i]);
     }
     AtualizarRotulosUnidades(f);
     f.DefinirModo(3);
     if (f.Executar()) {
         v.SalvarDesfazer();
         for (int i = 0; i < 6; ++i) {
-            const std::string lido = Ler(f, std::string("GET_") + chaves[i]);
+            const std::string lido = ObterTextoFerramentas(f, std::string("GET_") + chaves[i]);
             if (lido != mostrados[i]) *valores[i] = TextoParaReal(lido, ValorIndefinido);
         }
         lista.AplicarEdicao();
@@ -434,7 +411,7 @@ int CopiarCargasPlano(CGfx3D& v, const std::string& texto) {
         for (const SDistribuida& d : fontes)
             if (d.Barra == ref) CopiarDistribuida(cargas.Distribuidas, d, alvo, estado);
 
-        const bool invertida = Distancia(*ref->NoInicial, *alvo->NoInicial) >= Distancia(*ref->NoInicial, *alvo->NoFinal);
+        const bool invertida = ref->NoInicial->Distancia(*alvo->NoInicial) >= ref->NoInicial->Distancia(*alvo->NoFinal);
         const std::pair<CPonto*, CPonto*> pares[2] = {
             {ref->NoInicial, invertida ? alvo->NoFinal : alvo->NoInicial},
             {ref->NoFinal, invertida ? alvo->NoInicial : alvo->NoFinal},
@@ -486,7 +463,8 @@ int ApagarCargas(CGfx3D& v, const std::string& texto) {
                               BarrasExcetoPiso | CGfx3D::MascaraTipo(TIPO_DIAFRAGMA_RIGIDO)))
         return 1;
 
-    TFrm_Ferramentas& f = Ferramentas();
+    CFormFerramentasUsado form;
+    TFrm_Ferramentas& f = *form;
     static const char* const caixas[10] = {"rb_del_ly", "rb_del_lz",  "rb_del_gx", "rb_del_gy", "rb_del_gz",
                                            "rb_del_gg", "rb_del_mom", "cb_mx",     "cb_my",     "cb_mz"};
     for (const char* c : caixas)

@@ -753,7 +753,6 @@ private:
             barras.Barra(i)->IdGrupo = ids[static_cast<std::size_t>(i)].first;
             barras.Barra(i)->IdVigaMista = ids[static_cast<std::size_t>(i)].second;
         }
-        vista_.EnviarMensagemGfx("ATUALIZAR_LISTA_VM", "-1");
     }
 
     CGfx3D& vista_;

@@ -34,39 +34,6 @@ constexpr std::uint32_t BarrasRigidas = 1527; // neither truss nor cable bars
 constexpr std::uint32_t BarrasDescontinuidade = 247; // no truss, floor, cable or diaphragm bars
 constexpr std::uint32_t TodasAsBarras = 2047;
 
-// The tool form of the shell, or one of the command's own when the shell made none (a view
-// without a main window still edits).
-class FormUsado {
-public:
-    FormUsado() {
-        if (!Frm_Ferramentas) proprio_ = std::make_unique<TFrm_Ferramentas>();
-        form_ = Frm_Ferramentas ? Frm_Ferramentas : proprio_.get();
-    }
-    TFrm_Ferramentas& operator*() { return *form_; }
-
-private:
-    std::unique_ptr<TFrm_Ferramentas> proprio_;
-    TFrm_Ferramentas* form_ = nullptr;
-};
-
-std::string Obter(TFrm_Ferramentas& f, std::string_view chave, std::string_view inicial, bool vinculos = false) {
-    char buf[128] = {};
-    std::memcpy(buf, inicial.data(), std::min(inicial.size(), sizeof buf - 1));
-    if (vinculos)
-        f.TrocarDadosVinculos(chave, buf);
-    else
-        f.TrocarDados(chave, buf);
-    return std::string(buf, strnlen(buf, sizeof buf));
-}
-
-void Definir(TFrm_Ferramentas& f, std::string_view chave, const std::string& texto, bool vinculos = false) {
-    std::string b = texto;
-    if (vinculos)
-        f.TrocarDadosVinculos(chave, b.data(), b.size() + 1);
-    else
-        f.TrocarDados(chave, b.data(), b.size() + 1);
-}
-
 // The value every entity shares, or nothing when they differ (or there is none).
 template <class T, class Valor> std::optional<float> Comum(const std::vector<T*>& itens, Valor valor) {
     std::optional<float> comum;
@@ -92,11 +59,11 @@ struct Campo {
     std::string mostrado;
     bool vinculos = false;
 
-    void Preencher(TFrm_Ferramentas& f) { Definir(f, definir, texto, vinculos); }
-    void Abrir(TFrm_Ferramentas& f) { mostrado = Obter(f, obter, texto, vinculos); }
+    void Preencher(TFrm_Ferramentas& f) { DefinirTextoFerramentas(f, definir, texto, vinculos); }
+    void Abrir(TFrm_Ferramentas& f) { mostrado = ObterTextoFerramentas(f, obter, texto, vinculos); }
     // The value the user gave: nothing when the text is as shown or is not a number.
     std::optional<float> Lido(TFrm_Ferramentas& f) const {
-        const std::string lido = Obter(f, obter, mostrado, vinculos);
+        const std::string lido = ObterTextoFerramentas(f, obter, mostrado, vinculos);
         if (lido == mostrado) return std::nullopt;
         const float v = TextoParaReal(lido, ValorIndefinido);
         if (v == ValorIndefinido) return std::nullopt;
@@ -213,23 +180,23 @@ int CGfx3D::ComandoPropriedadesBarras() {
         {"PRO_DELTAT", "GET_PRO_DELTAT", [](const CLinha& b) { return b.DeltaT; },
          [](CLinha& b, float v) { b.DeltaT = v; }},
     };
-    FormUsado usado;
+    CFormFerramentasUsado usado;
     TFrm_Ferramentas& f = *usado;
     const std::optional<float> tipo = Comum(barras, [](const CLinha& b) { return float(b.Tipo); });
     const bool isolada = Comum(barras, [](const CLinha& b) { return float(b.TemperaturaIsolada); }) == 1.0f;
     std::string tipoMostrado;
     Passos passos;
     passos.antes = [&] {
-        Definir(f, "PRO_TIPO", std::to_string(tipo ? static_cast<int>(*tipo) : -1));
+        DefinirTextoFerramentas(f, "PRO_TIPO", std::to_string(tipo ? static_cast<int>(*tipo) : -1));
         f.Controle("cbx_considerar").Marcado = isolada;
         f.cbx_considerarClick();
     };
     passos.depois = [&] {
         f.Modelo = Modelo.get();
-        tipoMostrado = Obter(f, "GET_PRO_TIPO", "");
+        tipoMostrado = ObterTextoFerramentas(f, "GET_PRO_TIPO", "");
     };
     passos.aoConfirmar = [&] {
-        const std::string tipoLido = Obter(f, "GET_PRO_TIPO", "");
+        const std::string tipoLido = ObterTextoFerramentas(f, "GET_PRO_TIPO", "");
         const int novoTipo = tipoLido != tipoMostrado ? TextoParaInteiro(tipoLido, -1) : -1;
         const bool novaIsolada = f.Controle("cbx_considerar").Marcado;
         for (CLinha* b : barras) {
@@ -249,7 +216,7 @@ int CGfx3D::ComandoCoordenadasNos() {
     CListaPontos& lista = Modelo->Geometria.Nos;
     const std::vector<CPonto*> nos = lista.Selecionados<CPonto>();
     lista.PrepararEdicao();
-    FormUsado usado;
+    CFormFerramentasUsado usado;
     const std::vector<Propriedade<CPonto>> coordenadas = {
         {"CRD_X", "GET_CRD_X", [](const CPonto& n) { return n.X; }, [](CPonto& n, float v) { n.X = v; }},
         {"CRD_Y", "GET_CRD_Y", [](const CPonto& n) { return n.Y; }, [](CPonto& n, float v) { n.Y = v; }},
@@ -266,7 +233,7 @@ int CGfx3D::ComandoVinculos() {
     CListaPontos& lista = Modelo->Geometria.Nos;
     const std::vector<CPonto*> nos = lista.Selecionados<CPonto>();
     lista.PrepararEdicao();
-    FormUsado usado;
+    CFormFerramentasUsado usado;
     TFrm_Ferramentas& f = *usado;
 
     // A box shows the first node's restraint; a spring or a settlement shows a value only
@@ -318,7 +285,7 @@ int CGfx3D::ComandoSemiRigidos() {
         FinalizarComando();
         return 1;
     }
-    FormUsado usado;
+    CFormFerramentasUsado usado;
     TFrm_Ferramentas& f = *usado;
     const std::vector<Propriedade<CLinha>> rigidezes = {
         {"NSR_RI", "GET_NSR_RI", [](const CLinha& b) { return b.SemiRigidezInicial; },
@@ -352,7 +319,7 @@ int CGfx3D::ComandoDescontinuidade() {
         return 0;
     }
     const std::vector<CLinha*> barras = lista.Selecionados<CLinha>();
-    FormUsado usado;
+    CFormFerramentasUsado usado;
     TFrm_Ferramentas& f = *usado;
     AtualizarRotulosUnidades(f);
     f.DefinirModo(6);

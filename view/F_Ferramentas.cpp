@@ -8,6 +8,9 @@
 #include "U_unidades.h"
 #include "Ui.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,6 +18,32 @@
 #include <stdexcept>
 
 TFrm_Ferramentas* Frm_Ferramentas = nullptr;
+
+CFormFerramentasUsado::CFormFerramentasUsado() {
+    if (!Frm_Ferramentas) proprio_ = std::make_unique<TFrm_Ferramentas>();
+    form_ = Frm_Ferramentas ? Frm_Ferramentas : proprio_.get();
+}
+
+CFormFerramentasUsado::~CFormFerramentasUsado() = default;
+
+std::string ObterTextoFerramentas(TFrm_Ferramentas& f, std::string_view chave, std::string_view inicial,
+                                  bool vinculos) {
+    char buf[256] = {};
+    std::memcpy(buf, inicial.data(), std::min(inicial.size(), sizeof buf - 1));
+    if (vinculos)
+        f.TrocarDadosVinculos(chave, buf);
+    else
+        f.TrocarDados(chave, buf);
+    return std::string(buf, strnlen(buf, sizeof buf));
+}
+
+void DefinirTextoFerramentas(TFrm_Ferramentas& f, std::string_view chave, std::string_view texto, bool vinculos) {
+    std::string b(texto);
+    if (vinculos)
+        f.TrocarDadosVinculos(chave, b.data(), b.size() + 1);
+    else
+        f.TrocarDados(chave, b.data(), b.size() + 1);
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,27 @@ private:
 
 // The one form, created at start-up and alive until the end; null before.
 extern TFrm_Ferramentas* Frm_Ferramentas;
+
+// The shell's form, or one of the command's own when the shell made none (a view without a
+// main window still edits).
+class CFormFerramentasUsado {
+public:
+    CFormFerramentasUsado();
+    ~CFormFerramentasUsado();
+    TFrm_Ferramentas& operator*() { return *form_; }
+
+private:
+    std::unique_ptr<TFrm_Ferramentas> proprio_;
+    TFrm_Ferramentas* form_ = nullptr;
+};
+
+// The text a key gives back (GET keys; `inicial` is what the buffer holds before), through
+// the restraint keys with `vinculos`.
+std::string ObterTextoFerramentas(TFrm_Ferramentas& f, std::string_view chave, std::string_view inicial = {},
+                                  bool vinculos = false);
+// A text handed to a key (SET keys).
+void DefinirTextoFerramentas(TFrm_Ferramentas& f, std::string_view chave, std::string_view texto,
+                             bool vinculos = false);
 
 // Fills every label of the form whose Tag names a unit text (1..10) from the current length
 // and force unit names.
