@@ -44,9 +44,7 @@ std::string BaseResultados(const CGfx3D& v) {
 } // namespace
 
 S_PlugInModule* ObterModuloAnalise(const plat::Biblioteca& biblioteca) {
-    if (!biblioteca.Carregada()) return nullptr;
-    auto obter = reinterpret_cast<FuncaoGetPlugInModule>(biblioteca.Simbolo(NomeExportacaoPlugin));
-    return obter ? obter() : nullptr;
+    return biblioteca.Carregada() ? ModuloDaBiblioteca(biblioteca) : nullptr;
 }
 
 void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, void* janela) {

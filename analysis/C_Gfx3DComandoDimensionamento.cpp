@@ -36,11 +36,7 @@ CListaLinhas& Barras(CGfx3D& v) {
 }
 
 std::vector<CLinha*> Selecionadas(CGfx3D& v) {
-    std::vector<CLinha*> r;
-    CListaLinhas& barras = Barras(v);
-    for (int i = 0; i < barras.Count(); ++i)
-        if (CLinha* b = barras.Barra(i); b && b->Selecionado) r.push_back(b);
-    return r;
+    return Barras(v).Selecionados<CLinha>();
 }
 
 int Pedido(CGfx3D& v, const char* nome, const std::string& argumento) {
@@ -463,15 +459,8 @@ void RodarProgramaVigaMista(CGfx3D& v) {
     v.ModuloPlugin = nullptr;
     const std::string caminho = v.Modelo->Travamentos.CaminhoBibliotecaVigaMista();
     S_PlugInModule* modulo = nullptr;
-    if (v.BibliotecaPlugin.Carregar(plat::ExtrairNomeArquivo(caminho), plat::ExtrairPasta(caminho))) {
-        if (auto obter = reinterpret_cast<FuncaoGetPlugInModule>(v.BibliotecaPlugin.Simbolo(NomeExportacaoPlugin))) {
-            try {
-                modulo = obter();
-            } catch (...) {
-                modulo = nullptr;
-            }
-        }
-    }
+    if (v.BibliotecaPlugin.Carregar(plat::ExtrairNomeArquivo(caminho), plat::ExtrairPasta(caminho)))
+        modulo = ModuloDaBiblioteca(v.BibliotecaPlugin);
     if (!modulo || !modulo->Executar) {
         v.BibliotecaPlugin.Liberar();
         v.EscreverMensagem("Erro carregando plugin: " + caminho);

@@ -996,5 +996,8 @@ int TextoParaInteiro(std::string_view texto, int padrao);
 // The text as a number when it is not empty and made only of "1234567890.eE+-", else the
 // default (so a comma as decimal separator gives the default).
 float TextoParaReal(std::string_view texto, float padrao);
+// The plug-in module record a loaded library offers through its export, the call guarded;
+// null when it offers none (such a library counts as one that cannot be loaded).
+S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& biblioteca);
 
 static_assert(sizeof(CGfx3D::CFlags) == 4);

@@ -195,18 +195,6 @@ void LiberarPlugin(CGfx3D& v) {
     v.BibliotecaPlugin.Liberar();
 }
 
-// The plug-in's module record from a loaded library; null when the library does not offer
-// one (it then counts as a library that cannot be loaded).
-S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {
-    auto obter = reinterpret_cast<FuncaoGetPlugInModule>(b.Simbolo(NomeExportacaoPlugin));
-    if (!obter) return nullptr;
-    try {
-        return obter();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 int Plugin(CGfx3D& v, const std::string& texto, int) {
     // The running plug-in's code is on the stack: its library must stay loaded until it returns.
     if (v.Flags.PluginAtivo) {
@@ -428,6 +416,16 @@ bool PaginaVoltaAoOcio(int pagina) {
 }
 
 } // namespace
+
+S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {
+    auto obter = reinterpret_cast<FuncaoGetPlugInModule>(b.Simbolo(NomeExportacaoPlugin));
+    if (!obter) return nullptr;
+    try {
+        return obter();
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
     if (AoReceberComando) AoReceberComando(textoRecebido, origem);

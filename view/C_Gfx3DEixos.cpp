@@ -74,9 +74,7 @@ int CGfx3D::ComandoNovoDiafragma() {
     // The centre gets a node of its own, beside any node already there.
     while (g.Nos.BuscarNo(float(x), float(y), float(z), float(t)))
         x += Centimetros(2);
-    std::vector<CPonto*> nos;
-    for (CEntidade* e : g.Nos)
-        if (e->Selecionado) nos.push_back(static_cast<CPonto*>(e));
+    const std::vector<CPonto*> nos = g.Nos.Selecionados<CPonto>();
     CPonto* centro = g.Nos.BuscarOuAdicionarNo(float(x), float(y), float(z), float(t));
     centro->MarcaAnalise = 1;
     for (CPonto* no : nos) {
