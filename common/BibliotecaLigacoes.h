@@ -2,7 +2,8 @@
 // The connection-design library "BW_QuelmarLIG3D.dll" as the editor calls it: its two
 // entries, the records they receive and the exchange file "lig.txt" between the two. The
 // library lies in the folder the registry names ("Software\Brenhal\QuelmarLIG", value
-// "PATH", the path of its program "quelmarlig.exe").
+// "PATH", the path of its program "quelmarlig.exe"), or without that entry in the folder
+// "QuelmarLIG" of the program folder.
 #include <cstddef>
 #include <cstdint>
 
@@ -59,6 +60,7 @@ inline constexpr const char* NomeBiblioteca = "BW_QuelmarLIG3D.dll";
 inline constexpr const char* NomePrograma = "quelmarlig.exe";
 inline constexpr const char* ChaveRegistro = "Software\\Brenhal\\QuelmarLIG";
 inline constexpr const char* ValorRegistro = "PATH";
+inline constexpr const char* PastaAoLadoDoPrograma = "QuelmarLIG";
 inline constexpr const char* NomeCalcularLig = "CalcularLig";
 inline constexpr const char* NomeNomesPerfisDaLig = "NomesPerfisDaLig";
 inline constexpr std::int32_t ModoEscolher = 0;

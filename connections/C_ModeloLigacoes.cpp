@@ -92,7 +92,13 @@ void CModelo::CarregarModuloLigacoes() {
 
     const std::string semChave = "RegKey não encontrada";
     const std::string caminho = plat::LerRegistro(ChaveRegistro, ValorRegistro, "\x01");
-    const std::string pasta = caminho == "\x01" ? semChave : PastaDoCaminho(caminho);
+    std::string pasta = caminho == "\x01" ? semChave : PastaDoCaminho(caminho);
+    // Nothing writes the registry entry on a new installation: without one, the library built
+    // beside the program serves.
+    if (pasta == semChave) {
+        const std::string aoLado = plat::PastaPrograma() + PastaAoLadoDoPrograma + "/";
+        if (plat::PastaExiste(aoLado)) pasta = aoLado;
+    }
     if (Mensagem) Mensagem(pasta);
 
     if (pasta != semChave && !pasta.empty() && plat::PastaExiste(pasta)) {

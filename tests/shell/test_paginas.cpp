@@ -10,6 +10,8 @@
 #include <QToolButton>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "Arquivos.h"
@@ -243,6 +245,42 @@ TEST_F(PaginasTeste, ASuccessfulSwitchLeavesNoOrthoNoSelectionNoSheetAndNothingT
     janela->MensagemGfx("PAGINA", "2");
     EXPECT_EQ(V().Pagina, 2);
     EXPECT_TRUE(Painel(2));
+}
+
+// A new user: no registry entry names the connection-design library, and the one built
+// beside the program (its folder "QuelmarLIG") serves the connections page.
+TEST_F(PaginasTeste, ConnectionsPageLoadsTheLibraryBesideTheProgramWithAnEmptyConfigFolder) {
+    namespace fs = std::filesystem;
+    const fs::path aoLado = fs::path(programa) / "QuelmarLIG";
+    fs::create_directories(aoLado);
+    for (const char* arquivo : {"BW_QuelmarLIG3D.so", "quelmarlig", "quelmarlig.versao"})
+        fs::copy_file(fs::path(QM_BIN_DIR) / "QuelmarLIG" / arquivo, aoLado / arquivo);
+    const std::string config = raiz + "/config";
+    fs::create_directories(config);
+    const char* anterior = std::getenv("XDG_CONFIG_HOME");
+    const std::string guardado = anterior ? anterior : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    plat::DefinirArquivoRegistro("");
+    // The view loads the library when it is built.
+    janela.reset();
+    janela = std::make_unique<TFrm_Main>(false);
+    ui.ResponderArquivo(raiz + "/outro.bw3");
+    ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
+    ui.LimparMostrados();
+    const bool carregada = M().ModuloLigacoes.Carregada();
+    const bool calcular = M().pfCalcularLig != nullptr;
+    M().Analisado = true;
+    Escolher(5);
+    if (anterior)
+        setenv("XDG_CONFIG_HOME", guardado.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_TRUE(carregada);
+    EXPECT_TRUE(calcular);
+    EXPECT_EQ(V().Pagina, 5);
+    EXPECT_TRUE(Painel(5));
+    EXPECT_TRUE(ui.Mostrados().empty()) << UltimaMensagem(ui);
 }
 
 TEST_F(JanelaTeste, NoProjectKeepsTheTabsOnHomeAndChangesNothingElse) {
