@@ -3,6 +3,7 @@
 // settings dialog and the about box.
 #include "F_PressaoDin.h"
 #include "Arquivos.h"
+#include "DiscoCheio.h"
 #include "Ini.h"
 #include "PastaTemporaria.h"
 #include "Sistema.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace zefira_teste;
@@ -257,21 +259,41 @@ TEST_F(Obra, FalhasDeLeituraEGravacao) {
     EXPECT_TRUE(f.ArquivoObra.empty());
     EXPECT_EQ(A(f.windowTitle()), "Zefira");
 
-    // A save that cannot be written keeps the old file whole and binds nothing.
-    const std::string arquivo = Caminho("antigo.zfr");
-    ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, "[Zefira]\r\nv0=30\r\n"));
+    // A name that cannot be written binds nothing.
     std::filesystem::create_directory(pasta_ / "bloqueio.zfr");
     EXPECT_FALSE(f.GravarObra(Caminho("bloqueio.zfr")));
     EXPECT_FALSE(f.GravarObra(Caminho("nao-existe/obra.zfr")));
     EXPECT_TRUE(f.ArquivoObra.empty());
-    std::string conteudo;
-    ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, conteudo));
-    EXPECT_EQ(conteudo, "[Zefira]\r\nv0=30\r\n");
     const auto m = roteiro_.Mensagens();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0], "Falha na abertura do arquivo");
     EXPECT_EQ(m[1], "Falha na gravação do arquivo");
     EXPECT_EQ(m[2], "Falha na gravação do arquivo");
+
+    // The disk fills up while the job is saved over an older one: a file-size limit in a
+    // child process. The old file stays whole, nothing is left beside it, nothing is bound.
+    const std::string arquivo = Caminho("antigo.zfr");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, "[Zefira]\r\nv0=30\r\n"));
+    EXPECT_EQ(ExecutarComDiscoCheio(512,
+                                    [&](plat::UiRoteiro& ui) {
+                                        TFrm_PDin g;
+                                        int codigo = 0;
+                                        if (g.GravarObra(arquivo)) codigo |= 1;
+                                        if (!g.ArquivoObra.empty()) codigo |= 2;
+                                        if (ui.Mostrados().size() != 1 ||
+                                            ui.Mostrados()[0].texto != "Falha na gravação do arquivo")
+                                            codigo |= 4;
+                                        return codigo;
+                                    }),
+              0);
+    std::string conteudo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, conteudo));
+    EXPECT_EQ(conteudo, "[Zefira]\r\nv0=30\r\n");
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(pasta_))
+        nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    EXPECT_EQ(nomes, (std::vector<std::string>{"antigo.zfr", "bloqueio.zfr"}));
 }
 
 TEST_F(Obra, SalvarPerguntaUmaVezESalvarComoSempre) {
