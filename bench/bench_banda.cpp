@@ -1,36 +1,43 @@
-// Linear solution of regular 3D frames of growing size: renumbering, assembly of the band and
-// factor+solve over all load states, against LAPACK's banded Cholesky on the same matrix; then
-// the second-order analysis of one combination of the same frames, cycles and time per cycle
-// beside the linear solution.
+// The linear solution of regular space frames of growing size by the band and by the sparse
+// factor (renumbering, assembly, supports, factorization, four load states, end forces), their
+// agreement and their memory; then the second-order passes of one combination by both, cycles
+// and time per cycle. Run without arguments it runs itself twice: on one thread
+// (OPENBLAS_NUM_THREADS=1, OMP_NUM_THREADS=1) and on every core.
 #include "segora/EstruturaTeste.h"
 #include "tr_Banda.h"
 #include "tr_Cargas.h"
+#include "tr_Combinacoes.h"
 #include "tr_NaoLinear.h"
 
-#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
-#ifdef SEGORA_BENCH_LAPACK
-extern "C" void dpbsv_(const char* uplo, const int* n, const int* kd, const int* nrhs, double* ab,
-                       const int* ldab, double* b, const int* ldb, int* info);
-#endif
+extern char** environ;
 
 namespace {
 
 using segora_teste::EstruturaTeste;
 constexpr int EstadosCarga = 4;
-const std::tuple<int, int, int> Tamanhos[] = {{6, 6, 6}, {12, 12, 10}, {20, 20, 12}};
+constexpr double LimiteBandaMB = 2048.0;
+const std::tuple<int, int, int> Tamanhos[] = {{6, 6, 6}, {12, 12, 10}, {20, 20, 12}, {30, 30, 20}};
 
-// nx x ny x nz nodes 300 apart, bars along the three directions, the ground floor fixed,
-// horizontal and vertical loads at every node in four states. Nodes numbered x fastest, the
-// numbering the renumbering has to improve on.
+// nx x ny columns 300 apart, nz node levels (z up, the ground level fixed), beams along x and y
+// on the levels above the ground: 20 x 20 x 12 gives 4,800 nodes, 12,760 bars and 28,800
+// equations. Horizontal and vertical loads at every node in four states. Nodes numbered x
+// fastest and level by level last but one, a numbering the renumbering has to improve on.
 std::unique_ptr<EstruturaTeste> Portico(int nx, int ny, int nz) {
     auto e = std::make_unique<EstruturaTeste>(6, EstadosCarga);
     const auto id = [&](int i, int j, int k) { return (j * nz + k) * nx + i; };
@@ -41,174 +48,203 @@ std::unique_ptr<EstruturaTeste> Portico(int nx, int ny, int nz) {
     for (int j = 0; j < ny; ++j)
         for (int k = 0; k < nz; ++k)
             for (int i = 0; i < nx; ++i) {
-                if (i + 1 < nx) e->Barra(id(i, j, k), id(i + 1, j, k));
-                if (j + 1 < ny) e->Barra(id(i, j, k), id(i, j + 1, k));
+                if (k > 0 && i + 1 < nx) e->Barra(id(i, j, k), id(i + 1, j, k));
+                if (k > 0 && j + 1 < ny) e->Barra(id(i, j, k), id(i, j + 1, k));
                 if (k + 1 < nz) e->Barra(id(i, j, k), id(i, j, k + 1));
             }
-    for (int k = 0; k < nz; ++k)
+    for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
-            e->Engaste(id(i, 0, k));
+            e->Engaste(id(i, j, 0));
     e->Preparar();
+    // Along x, down, along y, along x.
+    constexpr int Componente[EstadosCarga] = {0, 2, 1, 0};
     for (int n = 0; n < e->dados.nn; ++n)
         for (int s = 0; s < EstadosCarga; ++s)
-            e->Carga(n, s % 3, s) = (s == 1 ? -10.0 : 1.0 + 0.001 * n);
+            e->Carga(n, Componente[s], s) = (s == 1 ? -10.0 : 1.0 + 0.001 * n);
     return e;
 }
-
-struct Linha {
-    int barras = 0, equacoes = 0, semiBanda = 0;
-    double megabytes = 0, renumeracao = 0, alocacao = 0, montagem = 0, solucao = 0, lapack = 0;
-};
-std::map<int, Linha> Tabela;
 
 double Segundos(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Medir(benchmark::State& st) {
-    const auto [nx, ny, nz] = Tamanhos[st.range(0)];
-    Linha& l = Tabela[static_cast<int>(st.range(0))];
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto e = Portico(nx, ny, nz);
-        segora::TSolucaoLinear s(e->dados, nullptr, nullptr);
-        st.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        s.ReordenarNos();
-        l.renumeracao = Segundos(t0);
-        s.ReordenarCargas();
-        t0 = std::chrono::steady_clock::now();
-        s.AlocarMatrizBanda();
-        l.alocacao = Segundos(t0);
-        t0 = std::chrono::steady_clock::now();
-        s.MontarMatrizRigidez();
-        l.montagem = Segundos(t0);
-        s.AplicarContorno();
-#ifdef SEGORA_BENCH_LAPACK
-        // The same matrix and loads in LAPACK's upper band layout, column-major.
-        st.PauseTiming();
-        auto& b = s.Banda();
-        const int n = b.Ordem(), h = b.SemiBanda(), kd = h - 1, ldab = h, nrhs = EstadosCarga;
-        std::vector<double> ab(static_cast<std::size_t>(ldab) * n, 0.0),
-            rhs(static_cast<std::size_t>(n) * nrhs);
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < h && i + k < n; ++k)
-                ab[static_cast<std::size_t>(i + k) * ldab + (kd - k)] = b(i, k);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < nrhs; ++c)
-                rhs[static_cast<std::size_t>(c) * n + i] = 1.0 + i % 7 + c;
-        st.ResumeTiming();
-#endif
-        t0 = std::chrono::steady_clock::now();
-        s.ResolverSistema();
-        l.solucao = Segundos(t0);
-#ifdef SEGORA_BENCH_LAPACK
-        t0 = std::chrono::steady_clock::now();
-        int info = 0;
-        dpbsv_("U", &n, &kd, &nrhs, ab.data(), &ldab, rhs.data(), &n, &info);
-        l.lapack = Segundos(t0);
-        if (info != 0) st.SkipWithError("dpbsv falhou");
-#endif
-        l.barras = e->dados.ne;
-        l.equacoes = e->dados.NumEquacoes;
-        l.semiBanda = s.SemiBanda();
-        l.megabytes = static_cast<double>(s.Banda().Bytes()) / (1024.0 * 1024.0);
-    }
-    st.counters["semibanda"] = l.semiBanda;
-    st.counters["banda_MiB"] = l.megabytes;
+// Largest difference over a table relative to its largest value. End forces and reactions are
+// kept as floats: two values one rounding step apart (a double on the boundary) count as equal.
+template <class T> double DiferencaRelativa(const segora::Matriz<T>& a, const segora::Matriz<T>& b) {
+    double maior = 0, dif = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < a[i].size(); ++j) {
+            const double x = a[i][j], y = b[i][j];
+            maior = std::max(maior, std::fabs(x));
+            if (std::is_same_v<T, float> && std::nextafter(a[i][j], b[i][j]) == b[i][j]) continue;
+            dif = std::max(dif, std::fabs(x - y));
+        }
+    return maior > 0 ? dif / maior : dif;
 }
-BENCHMARK(Medir)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Second order: the states' loads as the readers leave them (one record per node and state),
-// the linear solution, then the forces and displacements passes of one combination's copy.
-struct LinhaNaoLinear {
-    double linear = 0, naoLinear = 0;
-    int ciclos = 0;
-    std::string fins; // how each pass ended: c converged, a accepted, n not converged, i unstable, ...
+struct Linear {
+    bool ok = false;
+    double segundos = 0, mb = 0;
 };
-std::map<int, LinhaNaoLinear> TabelaNaoLinear;
+Linear Resolver(EstruturaTeste& e, segora::MetodoSolucao metodo) {
+    segora::TSolucaoLinear s(e.dados, nullptr, nullptr);
+    s.Metodo = metodo;
+    Linear r;
+    const auto t0 = std::chrono::steady_clock::now();
+    r.ok = s.Executar();
+    r.segundos = Segundos(t0);
+    r.mb = static_cast<double>(s.BytesMatriz()) / (1024.0 * 1024.0);
+    return r;
+}
 
+// Band bytes that the renumbering leads to, before anything is allocated.
+double BandaPrevistaMB(EstruturaTeste& e) {
+    segora::TSolucaoLinear s(e.dados, nullptr, nullptr);
+    s.ReordenarNos();
+    return double(e.dados.NumEquacoes) * s.SemiBanda() * sizeof(double) / (1024.0 * 1024.0);
+}
+
+void LinhaLinear(int nx, int ny, int nz) {
+    auto banda = Portico(nx, ny, nz), esparsa = Portico(nx, ny, nz);
+    const double previstaMB = BandaPrevistaMB(*banda);
+    const Linear s = Resolver(*esparsa, segora::MetodoSolucao::Esparsa);
+    char t[512];
+    if (previstaMB > LimiteBandaMB) {
+        std::snprintf(
+            t, sizeof t,
+            "bench %dx%dx%d: equations %d, band - s, sparse %.2f s, ratio -, max relative difference -, "
+            "band MB %.0f, sparse MB %.0f%s",
+            nx, ny, nz, esparsa->dados.NumEquacoes, s.segundos, previstaMB, s.mb,
+            s.ok ? "" : " (sparse failed)");
+    } else {
+        const Linear b = Resolver(*banda, segora::MetodoSolucao::Banda);
+        const double d =
+            std::max({DiferencaRelativa(banda->dados.Cargas, esparsa->dados.Cargas),
+                      DiferencaRelativa(banda->dados.EsforcosBarras, esparsa->dados.EsforcosBarras),
+                      DiferencaRelativa(banda->dados.Reacoes, esparsa->dados.Reacoes)});
+        std::snprintf(
+            t, sizeof t,
+            "bench %dx%dx%d: equations %d, band %.2f s, sparse %.2f s, ratio %.1f, max relative difference "
+            "%.1e, band MB %.0f, sparse MB %.0f%s",
+            nx, ny, nz, esparsa->dados.NumEquacoes, b.segundos, s.segundos, b.segundos / s.segundos, d, b.mb,
+            s.mb, b.ok && s.ok ? "" : " (failed)");
+    }
+    std::puts(t);
+    std::fflush(stdout);
+}
+
+// Second order: the states' loads as the readers leave them (one record per node and state), the
+// linear solution, then the forces and displacements passes of one combination's copy, loaded
+// (a fifth of the lateral loads, a quarter of the vertical ones, in both passes) so that every
+// pass converges.
 class SemArquivos : public segora::DestinoResultados {
 public:
     bool Gravar(const std::string&, const std::string&) override { return true; }
 };
-
-void MedirSegundaOrdem(benchmark::State& st) {
-    const auto [nx, ny, nz] = Tamanhos[st.range(0)];
-    LinhaNaoLinear& l = TabelaNaoLinear[static_cast<int>(st.range(0))];
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto e = Portico(nx, ny, nz);
-        segora::TCalculosDados& d = e->dados;
-        d.MaxCargasConcentradas = d.nn;
-        d.NumCargasConcentradas.assign(d.nec, static_cast<float>(d.nn));
-        d.NumCargasDistribuidas.assign(d.nec, 0.0f);
-        d.CargasConcentradas.assign(7 * d.nn, std::vector<float>(d.nec, 0.0f));
-        for (int n = 0; n < d.nn; ++n)
-            for (int s = 0; s < d.nec; ++s) {
-                d.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
-                for (int c = 0; c < 6; ++c)
-                    d.CargasConcentradas[7 * n + 1 + c][s] = static_cast<float>(e->Carga(n, c, s));
-            }
-        st.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        segora::TSolucaoLinear s(d, nullptr, nullptr);
-        s.Executar();
-        l.linear = Segundos(t0);
-        std::vector<segora::Hipotese> h(2);
-        for (int k = 0; k < 2; ++k) {
-            h[k].Nome = "C1";
-            // A fifth of the lateral loads and a quarter of the vertical ones: under the whole
-            // of them the thin bars of the 20-storey frame buckle (sway and lateral-torsional).
-            for (int s = 0; s < 2; ++s) {
-                h[k].Ativo[s] = true;
-                h[k].Gama[s] = s == 0 ? 0.2f : 0.25f;
-            }
+struct NaoLinear {
+    bool ok = false;
+    int ciclos = 0;
+    double segundos = 0;
+    std::string fins; // how each pass ended: c converged, a accepted, n not converged, i unstable, ...
+    std::vector<float> deslocamentos;
+};
+NaoLinear SegundaOrdem(int nx, int ny, int nz, segora::MetodoSolucao metodo) {
+    auto e = Portico(nx, ny, nz);
+    segora::TCalculosDados& d = e->dados;
+    d.MaxCargasConcentradas = d.nn;
+    d.NumCargasConcentradas.assign(d.nec, static_cast<float>(d.nn));
+    d.NumCargasDistribuidas.assign(d.nec, 0.0f);
+    d.CargasConcentradas.assign(7 * d.nn, std::vector<float>(d.nec, 0.0f));
+    for (int n = 0; n < d.nn; ++n)
+        for (int s = 0; s < d.nec; ++s) {
+            d.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
+            for (int c = 0; c < 6; ++c)
+                d.CargasConcentradas[7 * n + 1 + c][s] = static_cast<float>(e->Carga(n, c, s));
         }
-        h[1].GeradaSegundaOrdem = true;
-        SemArquivos destino;
-        segora::TCombinacoes c(d, h, destino, nullptr, nullptr);
-        c.Preparar();
-        segora::TAnaliseNaoLinear nl(d, s, c, h, {}, nullptr, nullptr);
-        l.ciclos = 0;
-        l.fins.clear();
-        nl.AoTerminarPasso = [&](int, bool, segora::FimPasso fim) {
-            l.ciclos += nl.CiclosUltimoPasso;
-            l.fins += "canids"[static_cast<int>(fim)];
-        };
-        t0 = std::chrono::steady_clock::now();
-        if (!nl.Executar()) st.SkipWithError("a análise de segunda ordem parou");
-        l.naoLinear = Segundos(t0);
+    NaoLinear r;
+    segora::TSolucaoLinear s(d, nullptr, nullptr);
+    s.Metodo = metodo;
+    if (!s.Executar()) return r;
+    std::vector<segora::Hipotese> h(2);
+    for (int k = 0; k < 2; ++k) {
+        h[k].Nome = "C1";
+        for (int st = 0; st < 2; ++st) {
+            h[k].Ativo[st] = true;
+            h[k].Gama[st] = h[k].Psi12[st] = st == 0 ? 0.2f : 0.25f;
+        }
     }
-    st.counters["ciclos"] = l.ciclos;
+    h[1].GeradaSegundaOrdem = true;
+    SemArquivos destino;
+    segora::TCombinacoes c(d, h, destino, nullptr, nullptr);
+    c.Preparar();
+    segora::TAnaliseNaoLinear nl(d, s, c, h, {}, nullptr, nullptr);
+    nl.AoTerminarPasso = [&](int, bool, segora::FimPasso fim) {
+        r.ciclos += nl.CiclosUltimoPasso;
+        r.fins += "canids"[static_cast<int>(fim)];
+        r.deslocamentos.insert(r.deslocamentos.end(), d.DeslocamentosCombinacao.begin(),
+                               d.DeslocamentosCombinacao.end());
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    r.ok = nl.Executar();
+    r.segundos = Segundos(t0);
+    return r;
 }
-BENCHMARK(MedirSegundaOrdem)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LinhaSegundaOrdem(int nx, int ny, int nz) {
+    const NaoLinear s = SegundaOrdem(nx, ny, nz, segora::MetodoSolucao::Esparsa);
+    const NaoLinear b = SegundaOrdem(nx, ny, nz, segora::MetodoSolucao::Banda);
+    double maior = 0, dif = 0;
+    for (std::size_t i = 0; i < b.deslocamentos.size() && i < s.deslocamentos.size(); ++i) {
+        maior = std::max(maior, std::fabs(double(b.deslocamentos[i])));
+        dif = std::max(dif, std::fabs(double(b.deslocamentos[i]) - double(s.deslocamentos[i])));
+    }
+    std::printf(
+        "bench %dx%dx%d second order: passes %s, band %d cycles, %.2f s per cycle, sparse %d cycles, %.2f s "
+        "per cycle, ratio %.1f, max relative difference %.1e%s\n",
+        nx, ny, nz, s.fins.c_str(), b.ciclos, b.ciclos ? b.segundos / b.ciclos : 0.0, s.ciclos,
+        s.ciclos ? s.segundos / s.ciclos : 0.0,
+        b.ciclos && s.ciclos && s.segundos > 0 ? (b.segundos / b.ciclos) / (s.segundos / s.ciclos) : 0.0,
+        maior > 0 ? dif / maior : dif, b.ok && s.ok && b.fins == s.fins ? "" : " (failed)");
+    std::fflush(stdout);
+}
+
+int Rodar(const std::string& threads) {
+    std::vector<std::string> amb;
+    for (char** e = environ; *e; ++e)
+        amb.emplace_back(*e);
+    amb.push_back("OPENBLAS_NUM_THREADS=" + threads);
+    amb.push_back("OMP_NUM_THREADS=" + threads);
+    std::vector<char*> envp;
+    for (auto& a : amb)
+        envp.push_back(a.data());
+    envp.push_back(nullptr);
+    char eu[4096] = {};
+    if (readlink("/proc/self/exe", eu, sizeof eu - 1) <= 0) return 1;
+    char* argv[] = {eu, nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, eu, nullptr, nullptr, argv, envp.data()) != 0) return 1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 1;
+}
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\n%-10s %7s %8s %6s %9s %10s %9s %10s %11s %11s %6s\n", "nos", "barras", "equacoes",
-                "semib.", "banda MiB", "renum. ms", "aloc. ms", "mont. ms", "fat+sol ms", "dpbsv ms",
-                "razao");
-    for (const auto& [i, l] : Tabela) {
-        const auto [nx, ny, nz] = Tamanhos[i];
-        const std::string nome = std::to_string(nx) + "x" + std::to_string(ny) + "x" + std::to_string(nz);
-        std::printf("%-10s %7d %8d %6d %9.1f %10.2f %9.2f %10.2f %11.1f %11.1f %6.2f\n", nome.c_str(),
-                    l.barras, l.equacoes, l.semiBanda, l.megabytes, l.renumeracao * 1e3, l.alocacao * 1e3,
-                    l.montagem * 1e3, l.solucao * 1e3, l.lapack * 1e3,
-                    l.lapack > 0 ? l.solucao / l.lapack : 0.0);
+int main() {
+    const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
+    if (!threads) {
+        const std::string todos = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+        std::printf("threads 1\n");
+        std::fflush(stdout);
+        int r = Rodar("1");
+        std::printf("threads %s\n", todos.c_str());
+        std::fflush(stdout);
+        r |= Rodar(todos);
+        return r;
     }
-    std::printf("\n%-10s %12s %8s %14s %13s %6s %6s\n", "nos", "linear ms", "ciclos", "2a ordem ms", "ms/ciclo",
-                "razao", "fins");
-    for (const auto& [i, l] : TabelaNaoLinear) {
-        const auto [nx, ny, nz] = Tamanhos[i];
-        const std::string nome = std::to_string(nx) + "x" + std::to_string(ny) + "x" + std::to_string(nz);
-        const double porCiclo = l.ciclos > 0 ? l.naoLinear / l.ciclos : 0.0;
-        std::printf("%-10s %12.1f %8d %14.1f %13.1f %6.2f %6s\n", nome.c_str(), l.linear * 1e3, l.ciclos,
-                    l.naoLinear * 1e3, porCiclo * 1e3, l.linear > 0 ? porCiclo / l.linear : 0.0, l.fins.c_str());
-    }
+    for (const auto& [nx, ny, nz] : Tamanhos)
+        LinhaLinear(nx, ny, nz);
+    for (const auto& [nx, ny, nz] : Tamanhos)
+        if (nx * ny * nz <= 20 * 20 * 12) LinhaSegundaOrdem(nx, ny, nz);
     return 0;
 }

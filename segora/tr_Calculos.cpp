@@ -359,6 +359,8 @@ bool TCalculos::AnaliseLinear() {
 
     // 17-23
     Solucao = std::make_unique<TSolucaoLinear>(*Dados, mensageiro, T);
+    // The sparse factor; the band answers where the factor cannot (mechanisms, instability).
+    Solucao->Metodo = MetodoSolucao::Esparsa;
     TSolucaoLinear& solucao = *Solucao;
     const auto etapa = [&](const char* rotulo, bool (TSolucaoLinear::*passo)()) {
         if (T()) return false;

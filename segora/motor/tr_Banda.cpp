@@ -1,5 +1,7 @@
 #include "tr_Banda.h"
 
+#include "tr_Esparsa.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -282,6 +284,7 @@ bool TSolucaoLinear::ReordenarCargas() {
 }
 
 bool TSolucaoLinear::AlocarMatrizBanda() {
+    if (Metodo == MetodoSolucao::Esparsa && !usarBanda_) return AlocarEsparsa();
     if (!banda_.Alocar(d_.NumEquacoes, std::min(semiBanda_, std::max(d_.NumEquacoes, 1))))
         return Falha("Memória insuficiente para a matriz de rigidez da estrutura.");
     return true;
@@ -306,6 +309,10 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
         }
         for (int i = 0; i < n; ++i)
             eq[i] = Equacao(d_.NoBarra(b, i / ndf), i % ndf);
+        if (PelaEsparsa()) {
+            esparsa_->SomarBarra(b, kg);
+            continue;
+        }
         for (int i = 0; i < n; ++i)
             for (int j = i; j < n; ++j)
                 if (kg[i][j] != 0.0) banda_.Em(eq[i], eq[j]) += kg[i][j];
@@ -314,6 +321,7 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
 }
 
 bool TSolucaoLinear::AplicarContorno() {
+    if (PelaEsparsa()) return AplicarContornoEsparsa();
     const int ndf = d_.ndf, nec = d_.nec, ns = Colunas(), n = d_.NumEquacoes, h = banda_.SemiBanda();
     // Springs first: a prescribed component must keep its value even with a spring on it.
     for (const auto& mola : d_.ApoiosElasticos) {
@@ -355,10 +363,31 @@ bool TSolucaoLinear::AplicarContorno() {
 }
 
 void TSolucaoLinear::LimparMatriz() {
+    if (esparsa_) esparsa_->Zerar();
     if (banda_.Ordem() > 0) std::fill_n(banda_.Dados(), banda_.Bytes() / sizeof(double), 0.0);
 }
 
 bool TSolucaoLinear::ResolverSistema() {
+    resolvidoPelaBanda_ = true;
+    if (PelaEsparsa()) {
+        switch (ResolverEsparsa()) {
+        case FimEsparsa::Resolvido:
+            resolvidoPelaBanda_ = false;
+            return !Parar();
+        case FimEsparsa::Parou:
+            return false;
+        case FimEsparsa::PelaBanda:
+            break;
+        }
+        const bool pronta = PrepararBanda();
+        if (!pronta) usarBanda_ = false;
+        if (!pronta || Parar()) return false;
+    }
+    // The next solution tries the sparse factor again.
+    struct Voltar {
+        bool& usarBanda;
+        ~Voltar() { usarBanda = false; }
+    } voltar{usarBanda_};
     // The progress bar follows the linear solution only; the cycles hide it.
     const bool segundaOrdem = d_.EmSegundaOrdem;
     const bool comBarra = static_cast<bool>(mensagem_) && !segundaOrdem;
@@ -389,6 +418,11 @@ bool TSolucaoLinear::ResolverSistema() {
             if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
         return !Parar();
     }
+    AvisarPivosNulos(nulos);
+    return !Parar();
+}
+
+void TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
     // A mechanism is never a clean success: name each free translation, and each rotation that
     // carries load, left without stiffness. Unloaded rotations at nodes reached only by axial
     // bars stay quiet.
@@ -410,7 +444,6 @@ bool TSolucaoLinear::ResolverSistema() {
     }
     if (omitidos && mensagem_)
         mensagem_("Aviso: mais " + std::to_string(omitidos) + " direções de nós sem rigidez.", MSG_ERRO);
-    return !Parar();
 }
 
 bool TSolucaoLinear::DesfazerReordenamento() {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,12 @@ struct OpcoesSolucao {
 std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& opcoes,
                                     bool* parou = nullptr);
 
+class MatrizEsparsa;
+
+// How the equations are solved: the band alone, or CHOLMOD's sparse factor with the band on the
+// same equations whenever the factor cannot give the band's answer (tr_Esparsa.h).
+enum class MetodoSolucao { Banda, Esparsa };
+
 // The linear solution steps over the engine tables, in the driver's order. Each answers false
 // when the run must stop: it has then said why (code 4), or the termination was asked for.
 class TSolucaoLinear {
@@ -69,6 +76,14 @@ public:
     using Mensageiro = TCalculosDados::Mensageiro;
     using Consulta = TCalculosDados::Consulta;
     TSolucaoLinear(TCalculosDados& d, Mensageiro mensagem, Consulta terminar);
+    ~TSolucaoLinear();
+
+    // Chosen before the matrix is allocated.
+    MetodoSolucao Metodo = MetodoSolucao::Banda;
+    // The last solution was the band's (always so with the band method).
+    bool ResolvidoPelaBanda() const { return resolvidoPelaBanda_; }
+    // Bytes of the band and of the sparse matrix with its factor.
+    std::size_t BytesMatriz() const;
 
     bool ReordenarNos();
     bool ReordenarCargas();
@@ -96,6 +111,15 @@ private:
     }
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
+    // Warnings for the equations eliminated without stiffness (linear analysis).
+    void AvisarPivosNulos(const std::vector<PivoNulo>& nulos);
+    // The sparse path (tr_Esparsa.cpp).
+    bool PelaEsparsa() const { return esparsa_ && !usarBanda_; }
+    bool AlocarEsparsa();
+    bool AplicarContornoEsparsa();
+    enum class FimEsparsa { Resolvido, PelaBanda, Parou };
+    FimEsparsa ResolverEsparsa();
+    bool PrepararBanda();
     void Permutar(bool paraNova);
     // Right-hand sides solved together: the states, and the prescribed displacements when any.
     int Colunas() const { return d_.nec + (d_.TemCedimentos ? 1 : 0); }
@@ -109,6 +133,9 @@ private:
     std::vector<double> rhs_;        // NumEquacoes x Colunas(), row-major, during the solution
     Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
     int pivosNegativos_ = 0;
+    std::unique_ptr<MatrizEsparsa> esparsa_;
+    std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
+    bool usarBanda_ = false, resolvidoPelaBanda_ = true;
 };
 
 // Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".

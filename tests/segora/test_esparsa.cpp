@@ -1,0 +1,509 @@
+// The sparse factor against the band: every structure is solved both ways and must give the
+// same displacements, end forces and reactions; where the factor cannot give the band's answer
+// (mechanisms, buckling) the band answers, with its own messages.
+#include "ConjuntoEntrada.h"
+#include "EstruturaTeste.h"
+#include "tr_Cargas.h"
+#include "tr_Combinacoes.h"
+#include "tr_Esparsa.h"
+#include "tr_NaoLinear.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+using namespace segora;
+using segora_teste::EstruturaTeste;
+using segora_teste::Secao;
+
+namespace {
+
+constexpr double L = 300;
+
+// Largest difference between two tables relative to the largest value in them. The engine keeps
+// end forces and reactions as floats: a value whose double lies on a rounding boundary may come
+// out one float step apart, which is all that is forgiven there.
+template <class T> void Concordam(const std::vector<T>& a, const std::vector<T>& b, const std::string& oQue) {
+    ASSERT_EQ(a.size(), b.size()) << oQue;
+    double maior = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        maior = std::max({maior, std::fabs(double(a[i])), std::fabs(double(b[i]))});
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double d = std::fabs(double(a[i]) - double(b[i]));
+        const double passo = std::is_same_v<T, float> ? std::fabs(double(a[i])) * FLT_EPSILON : 0.0;
+        ASSERT_LE(d, 1e-9 * maior + passo) << oQue << " [" << i << "]: " << a[i] << " x " << b[i];
+    }
+}
+template <class T> std::vector<T> Achatar(const Matriz<T>& m) {
+    std::vector<T> v;
+    for (const auto& l : m)
+        v.insert(v.end(), l.begin(), l.end());
+    return v;
+}
+void MesmosResultados(const TCalculosDados& a, const TCalculosDados& b) {
+    Concordam(Achatar(a.Cargas), Achatar(b.Cargas), "deslocamentos");
+    Concordam(Achatar(a.EsforcosBarras), Achatar(b.EsforcosBarras), "esforços");
+    Concordam(Achatar(a.Reacoes), Achatar(b.Reacoes), "reações");
+    Concordam(a.DeslocamentosCedimento, b.DeslocamentosCedimento, "deslocamentos dos recalques");
+    Concordam(a.EsforcosCedimento, b.EsforcosCedimento, "esforços dos recalques");
+    Concordam(a.ReacoesCedimento, b.ReacoesCedimento, "reações dos recalques");
+}
+
+// The messages without the progress bar's, which moves by stage on the sparse path.
+using Mensagens = std::vector<std::pair<std::string, std::int32_t>>;
+Mensagens Textos(const Mensagens& m) {
+    Mensagens r;
+    for (const auto& x : m)
+        if (x.second < MSG_MOSTRAR_BARRA) r.push_back(x);
+    return r;
+}
+
+// A structure built into the engine tables, loads included.
+using Montagem = std::function<void(EstruturaTeste&)>;
+std::unique_ptr<EstruturaTeste> Montar(int ndf, int nec, const Montagem& m) {
+    auto e = std::make_unique<EstruturaTeste>(ndf, nec);
+    m(*e);
+    return e;
+}
+struct Solucao {
+    bool ok = false;
+    bool pelaBanda = true;
+};
+Solucao Resolver(EstruturaTeste& e, MetodoSolucao metodo) {
+    TSolucaoLinear s(
+        e.dados,
+        [&e](const std::string& t, std::int32_t c) {
+            e.mensagens.push_back({t, c});
+        },
+        nullptr);
+    s.Metodo = metodo;
+    Solucao r;
+    r.ok = s.Executar();
+    r.pelaBanda = s.ResolvidoPelaBanda();
+    return r;
+}
+
+// nx x ny x nz nodes, bars along the three directions, the lowest level fixed, numbered so that
+// the renumbering has work to do; loads in every state.
+void Grade(EstruturaTeste& e, int nx, int ny, int nz, int tipoDiagonais = 0) {
+    const auto id = [&](int i, int j, int k) { return (j * nz + k) * nx + i; };
+    for (int j = 0; j < ny; ++j)
+        for (int k = 0; k < nz; ++k)
+            for (int i = 0; i < nx; ++i)
+                e.No(L * i, L * j, 250.0 * k);
+    Secao viga;
+    viga.Giro = 30;
+    for (int j = 0; j < ny; ++j)
+        for (int k = 0; k < nz; ++k)
+            for (int i = 0; i < nx; ++i) {
+                if (i + 1 < nx) e.Barra(id(i, j, k), id(i + 1, j, k), viga);
+                if (j + 1 < ny) e.Barra(id(i, j, k), id(i, j + 1, k));
+                if (k + 1 < nz) e.Barra(id(i, j, k), id(i, j, k + 1));
+                if (tipoDiagonais && i + 1 < nx && k + 1 < nz)
+                    e.Barra(id(i, j, k), id(i + 1, j, k + 1), {}, tipoDiagonais);
+            }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            e.Engaste(id(i, j, 0));
+    e.Preparar();
+    for (int n = 0; n < e.dados.nn; ++n)
+        for (int s = 0; s < e.dados.nec; ++s) {
+            e.Carga(n, s % 3, s) = s == 1 ? -10.0 : 1.0 + 0.01 * n;
+            if (e.dados.ndf == 6) e.Carga(n, 3 + s % 3, s) = 5.0 * (s + 1);
+        }
+}
+
+struct Caso {
+    const char* nome;
+    int ndf, nec;
+    Montagem montar;
+    // An unloaded rotation whose row is round-off (a torsion released where the bar is alone):
+    // the band calls it loaded when round-off reaches its load, and warns; the sparse path goes by
+    // the loads given and, as for every unloaded rotation, says nothing.
+    bool rotacaoDeArredondamento = false;
+};
+
+// Each row would catch a difference in how the sparse path assembles, constrains or solves.
+const Caso Casos[] = {
+    {"grade com eixos girados e vários estados", 6, 3, [](EstruturaTeste& e) { Grade(e, 4, 3, 4); }},
+    {"liberações e extremidades semirrígidas", 6, 2,
+     [](EstruturaTeste& e) {
+         const int a = e.No(0, 0, 0), b = e.No(0, 0, 400), c = e.No(500, 0, 400), d = e.No(500, 0, 0),
+                   f = e.No(500, 300, 400);
+         e.Barra(a, b);
+         e.Barra(b, c, {}, 4, (1 << 4) | (1 << 11)); // end moment released
+         e.Barra(d, c, {}, 4, 0, 0.5f, 0.8f);
+         e.Barra(c, f, {}, 4, 1 << 9); // torsion released at the end
+         e.Engaste(a);
+         e.Engaste(d);
+         e.Apoio(f, {1, 1, 1});
+         e.Preparar();
+         e.Carga(b, 0, 0) = 20;
+         e.Carga(c, 2, 1) = -15;
+         e.Carga(c, 4, 1) = 300;
+     },
+     true},
+    {"molas e código de apoio que não prende", 6, 1,
+     [](EstruturaTeste& e) {
+         const int a = e.No(0, 0, 0), b = e.No(L, 0, 0), c = e.No(2 * L, 0, 0);
+         e.Barra(a, b);
+         e.Barra(b, c);
+         e.Apoio(a, {1, 1, 1, 1, 0.999f, 1});
+         e.Mola(0, {1, 1, 1, 1, 800, 1});
+         e.Mola(2, {1, 50, 1.00005f, 1, 1, 1});
+         e.Apoio(c, {0, 0, 1, 1});
+         e.Preparar();
+         e.Carga(b, 1) = -10;
+         e.Carga(c, 1) = 4;
+     }},
+    {"recalques fora dos estados", 6, 2,
+     [](EstruturaTeste& e) {
+         Grade(e, 3, 2, 3);
+         // Settlements of two supports at the top, one given twice (records apply in order, as
+         // in the band).
+         e.Apoio(6, std::vector<float>(6, 1.0f), {0, 0, -0.5f, 0, 0.001f, 0});
+         e.Apoio(8, {1, 0, 1}, {0.2f, 0, 0.1f});
+         e.Apoio(8, {1}, {0.3f});
+     }},
+    {"barras de treliça num pórtico: rotações sem rigidez puladas", 6, 2,
+     [](EstruturaTeste& e) { Grade(e, 3, 2, 3, 3); }},
+    {"treliça espacial de três graus", 3, 2,
+     [](EstruturaTeste& e) {
+         // Cubes with a diagonal on every face, the lowest level fixed.
+         constexpr int n = 3;
+         const auto id = [](int i, int j, int k) { return (k * n + j) * n + i; };
+         for (int k = 0; k < n; ++k)
+             for (int j = 0; j < n; ++j)
+                 for (int i = 0; i < n; ++i)
+                     e.No(L * i, L * j, 250.0 * k);
+         for (int k = 0; k < n; ++k)
+             for (int j = 0; j < n; ++j)
+                 for (int i = 0; i < n; ++i) {
+                     const bool x = i + 1 < n, y = j + 1 < n, z = k + 1 < n;
+                     if (x) e.Barra(id(i, j, k), id(i + 1, j, k), {}, 3);
+                     if (y) e.Barra(id(i, j, k), id(i, j + 1, k), {}, 3);
+                     if (z) e.Barra(id(i, j, k), id(i, j, k + 1), {}, 3);
+                     if (x && y) e.Barra(id(i, j, k), id(i + 1, j + 1, k), {}, 3);
+                     if (x && z) e.Barra(id(i, j, k), id(i + 1, j, k + 1), {}, 3);
+                     if (y && z) e.Barra(id(i, j, k), id(i, j + 1, k + 1), {}, 3);
+                     if (k == 0) e.Engaste(id(i, j, k));
+                 }
+         e.Preparar();
+         for (int no = 0; no < e.dados.nn; ++no)
+             for (int s = 0; s < 2; ++s)
+                 e.Carga(no, s == 0 ? 0 : 2, s) = s == 0 ? 1.0 + no : -5.0;
+     }},
+};
+
+} // namespace
+
+TEST(SolucaoEsparsa, MesmosResultadosQueABandaEmCadaCaso) {
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.nome);
+        auto banda = Montar(c.ndf, c.nec, c.montar), esparsa = Montar(c.ndf, c.nec, c.montar);
+        ASSERT_TRUE(Resolver(*banda, MetodoSolucao::Banda).ok);
+        const Solucao s = Resolver(*esparsa, MetodoSolucao::Esparsa);
+        ASSERT_TRUE(s.ok);
+        EXPECT_FALSE(s.pelaBanda);
+        MesmosResultados(banda->dados, esparsa->dados);
+        Mensagens esperadas = Textos(banda->mensagens);
+        if (c.rotacaoDeArredondamento) {
+            ASSERT_EQ(esperadas.size(), 1u);
+            EXPECT_NE(esperadas[0].first.find("o nó 5 não tem rigidez na direção Ry"), std::string::npos);
+            esperadas.clear();
+        }
+        EXPECT_EQ(esperadas, Textos(esparsa->mensagens));
+    }
+}
+
+// The input set as the editor writes it (releases, a semi-rigid end, a spring, a settlement, a
+// temperature change, a bar load), read and loaded by the engine's own readers.
+TEST(SolucaoEsparsa, ConjuntoDeEntradaDoEditorIgualPelosDoisCaminhos) {
+    struct Lido {
+        segora_teste::FonteMemoria fonte;
+        TCalculosDados dados{fonte, nullptr, nullptr};
+    };
+    Lido l[2];
+    for (int k = 0; k < 2; ++k) {
+        TCalculosDados& d = l[k].dados;
+        l[k].fonte.Arquivos = segora_teste::Portico();
+        ASSERT_TRUE(d.LerPri() && d.AlocarEstruturas() && d.LerEntrada());
+        MontarCargasNodais(d);
+        for (int s = 1; s <= d.nec; ++s)
+            ASSERT_TRUE(d.LerCargasDistribuidas(s) && MontarEngastamentoEstado(d, s - 1, true, 1, nullptr));
+        SomarEngastamento(d);
+        TSolucaoLinear s(d, nullptr, nullptr);
+        s.Metodo = k == 0 ? MetodoSolucao::Banda : MetodoSolucao::Esparsa;
+        ASSERT_TRUE(s.Executar());
+        EXPECT_EQ(s.ResolvidoPelaBanda(), k == 0);
+    }
+    EXPECT_TRUE(l[1].dados.TemCedimentos);
+    MesmosResultados(l[0].dados, l[1].dados);
+}
+
+// Where the factor cannot answer as the band does, the band answers: the same warnings, the
+// same numbers, whatever they are.
+TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
+    const struct {
+        const char* nome;
+        bool pelaBanda;
+        Montagem montar;
+    } casos[] = {
+        {"nó sem rigidez transversal, sem carga: fora da fatoração, avisado", false,
+         [](EstruturaTeste& e) {
+             const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
+             e.Barra(a, b, {}, 3);
+             e.Engaste(a);
+             e.Preparar();
+             e.Carga(b, 0) = 10;
+         }},
+        {"momento num nó que não o resiste", true,
+         [](EstruturaTeste& e) {
+             const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
+             e.Barra(a, b, {}, 3);
+             e.Engaste(a);
+             e.Apoio(b, {0, 1, 1});
+             e.Preparar();
+             e.Carga(b, 5) = 3;
+         }},
+        {"quadro de treliça sem diagonal: pivô nulo no meio da eliminação", true,
+         [](EstruturaTeste& e) {
+             const int a = e.No(0, 0, 0), b = e.No(0, 0, L), c = e.No(L, 0, L), d = e.No(L, 0, 0);
+             e.Barra(a, b, {}, 3);
+             e.Barra(b, c, {}, 3);
+             e.Barra(c, d, {}, 3);
+             e.Engaste(a);
+             e.Engaste(d);
+             e.Preparar();
+             e.Carga(b, 0) = 10;
+         }},
+        {"coordenada que não é número", true,
+         [](EstruturaTeste& e) {
+             const int a = e.No(0, 0, 0), b = e.No(L, 0, std::nan(""));
+             e.Barra(a, b);
+             e.Engaste(a);
+             e.Preparar();
+             e.Carga(b, 0) = 1;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto banda = Montar(6, 1, c.montar), esparsa = Montar(6, 1, c.montar);
+        const Solucao b = Resolver(*banda, MetodoSolucao::Banda);
+        const Solucao s = Resolver(*esparsa, MetodoSolucao::Esparsa);
+        EXPECT_EQ(b.ok, s.ok);
+        EXPECT_EQ(s.pelaBanda, c.pelaBanda);
+        EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
+        EXPECT_GT(banda->ContarMensagens(MSG_ERRO), 0);
+        const auto achatar = [](const EstruturaTeste& e) { return Achatar(e.dados.Cargas); };
+        if (c.pelaBanda) {
+            // The band's own numbers, NaN included.
+            const auto x = achatar(*banda), y = achatar(*esparsa);
+            ASSERT_EQ(x.size(), y.size());
+            for (std::size_t i = 0; i < x.size(); ++i)
+                EXPECT_TRUE(x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i]))) << i;
+        } else {
+            MesmosResultados(banda->dados, esparsa->dados);
+        }
+    }
+}
+
+TEST(SolucaoEsparsa, BarraDeProgressoPorEtapaETerminoEntreEtapas) {
+    auto e = Montar(6, 3, [](EstruturaTeste& e) { Grade(e, 3, 3, 3); });
+    std::vector<std::pair<std::string, std::int32_t>> codigos;
+    int consultas = 0, pararNa = -1;
+    TSolucaoLinear s(
+        e->dados,
+        [&](const std::string& t, std::int32_t c) {
+            if (c >= MSG_MOSTRAR_BARRA) codigos.push_back({t, c});
+        },
+        [&] { return ++consultas == pararNa; });
+    s.Metodo = MetodoSolucao::Esparsa;
+    ASSERT_TRUE(s.Executar());
+    // Shown, at 0, then moving forward stage by stage up to 100, hidden.
+    ASSERT_GE(codigos.size(), 7u);
+    EXPECT_EQ(codigos[0].second, MSG_BARRA_MAXIMO_100);
+    EXPECT_EQ(codigos[1], std::make_pair(std::string("0"), std::int32_t(MSG_BARRA_POSICAO)));
+    EXPECT_EQ(codigos[2].second, MSG_MOSTRAR_BARRA);
+    std::vector<int> posicoes;
+    for (std::size_t i = 3; i + 1 < codigos.size(); ++i) {
+        EXPECT_EQ(codigos[i].second, MSG_BARRA_POSICAO);
+        posicoes.push_back(std::stoi(codigos[i].first));
+    }
+    // Ordering, factorization and one per load state.
+    EXPECT_EQ(posicoes.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(posicoes.begin(), posicoes.end()));
+    EXPECT_EQ(posicoes.back(), 100);
+    EXPECT_EQ(codigos.back().second, MSG_ESCONDER_BARRA);
+
+    // A termination asked for during the solution stops it at the next stage, quietly.
+    const int total = consultas;
+    for (int k = total - 4; k <= total; ++k) {
+        auto f = Montar(6, 3, [](EstruturaTeste& e) { Grade(e, 3, 3, 3); });
+        consultas = 0;
+        pararNa = k;
+        TSolucaoLinear t(f->dados, nullptr, [&] { return ++consultas >= pararNa; });
+        t.Metodo = MetodoSolucao::Esparsa;
+        EXPECT_FALSE(t.Executar()) << k;
+        EXPECT_FALSE(f->dados.Erro);
+    }
+}
+
+// A factor that does not fit ends the run with a message, never a crash: the test runs again in
+// a fresh process (whose heap holds nothing from other tests) with its address space ending a
+// little above what it holds when the solution starts.
+TEST(SolucaoEsparsa, FatorSemMemoriaEhUmaMensagem) {
+    if (std::getenv("QM_TESTE_SEM_MEMORIA")) {
+        auto e = Montar(6, 1, [](EstruturaTeste& e) { Grade(e, 14, 14, 14); });
+        TSolucaoLinear s(
+            e->dados,
+            [&e](const std::string& t, std::int32_t c) {
+                e->mensagens.push_back({t, c});
+            },
+            nullptr);
+        s.Metodo = MetodoSolucao::Esparsa;
+        if (!(s.ReordenarNos() && s.ReordenarCargas() && s.AlocarMatrizBanda() && s.MontarMatrizRigidez() &&
+              s.AplicarContorno()))
+            std::_Exit(1);
+        // A threaded BLAS would start threads whose stacks do not fit under the limit either: one
+        // thread, when the BLAS lets itself be told.
+        using NumeroThreads = void (*)(int);
+        if (auto f = reinterpret_cast<NumeroThreads>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"))) f(1);
+        long paginas = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &paginas) != 1) paginas = 0;
+            std::fclose(f);
+        }
+        const rlim_t limite = static_cast<rlim_t>(paginas) * sysconf(_SC_PAGESIZE) + (8u << 20);
+        const rlimit l{limite, limite};
+        if (paginas == 0 || setrlimit(RLIMIT_AS, &l) != 0) std::_Exit(1);
+        const bool resolveu = s.ResolverSistema();
+        std::_Exit((resolveu ? 2 : 0) | (e->dados.Erro ? 0 : 4) |
+                   (e->TemMensagem("Memória insuficiente", MSG_ERRO) ? 0 : 8));
+    }
+    char eu[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", eu, sizeof eu - 1), 0);
+    std::string filtro = "--gtest_filter=SolucaoEsparsa.FatorSemMemoriaEhUmaMensagem";
+    char* argv[] = {eu, filtro.data(), nullptr};
+    std::vector<std::string> amb;
+    for (char** v = environ; *v; ++v)
+        amb.emplace_back(*v);
+    amb.emplace_back("QM_TESTE_SEM_MEMORIA=1");
+    std::vector<char*> envp;
+    for (auto& a : amb)
+        envp.push_back(a.data());
+    envp.push_back(nullptr);
+    pid_t filho = 0;
+    ASSERT_EQ(posix_spawn(&filho, eu, nullptr, nullptr, argv, envp.data()), 0);
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado)) << "the child crashed";
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+}
+
+// ---------------------------------------------------------------- second order
+
+namespace {
+
+// A frame and one combination's "_NL" copy, the passes run with the given method.
+struct Passos {
+    std::vector<FimPasso> fins;
+    std::vector<std::vector<float>> resultados; // displacements, end forces, reactions per pass
+    std::vector<std::pair<std::string, std::int32_t>> mensagens;
+    int ciclos = 0;
+    bool pelaBanda = false;
+};
+
+class SemArquivos : public DestinoResultados {
+public:
+    bool Gravar(const std::string&, const std::string&) override { return true; }
+};
+
+Passos SegundaOrdem(MetodoSolucao metodo, float gamaVertical, int nx, int nz) {
+    EstruturaTeste e(6, 2);
+    Grade(e, nx, 2, nz);
+    TCalculosDados& d = e.dados;
+    // The states' loads as the readers leave them: one record per node and state.
+    d.MaxCargasConcentradas = d.nn;
+    d.NumCargasConcentradas.assign(d.nec, static_cast<float>(d.nn));
+    d.NumCargasDistribuidas.assign(d.nec, 0.0f);
+    d.CargasConcentradas.assign(7 * d.nn, std::vector<float>(d.nec, 0.0f));
+    for (int n = 0; n < d.nn; ++n)
+        for (int s = 0; s < d.nec; ++s) {
+            d.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
+            for (int c = 0; c < 6; ++c)
+                d.CargasConcentradas[7 * n + 1 + c][s] =
+                    static_cast<float>(s == 1 && c == 2 ? -0.5 : e.Carga(n, c, s));
+        }
+    MontarCargasNodais(d);
+    SomarEngastamento(d);
+    Passos r;
+    const auto mensageiro = [&r](const std::string& t, std::int32_t c) { r.mensagens.push_back({t, c}); };
+    TSolucaoLinear s(d, mensageiro, nullptr);
+    s.Metodo = metodo;
+    EXPECT_TRUE(s.Executar());
+    std::vector<Hipotese> h(2);
+    for (int k = 0; k < 2; ++k) {
+        h[k].Nome = "C1";
+        for (int st = 0; st < 2; ++st) {
+            h[k].Ativo[st] = true;
+            h[k].Gama[st] = st == 0 ? 1.0f : gamaVertical;
+        }
+    }
+    h[1].GeradaSegundaOrdem = true;
+    SemArquivos destino;
+    TCombinacoes c(d, h, destino, nullptr, nullptr);
+    EXPECT_TRUE(c.Preparar());
+    TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
+    nl.AoTerminarPasso = [&](int, bool, FimPasso fim) {
+        r.fins.push_back(fim);
+        r.ciclos += nl.CiclosUltimoPasso;
+        r.resultados.push_back(d.DeslocamentosCombinacao);
+        r.resultados.push_back(d.EsforcosCombinacao);
+        r.resultados.push_back(d.ReacoesCombinacao);
+        r.pelaBanda = r.pelaBanda || s.ResolvidoPelaBanda();
+    };
+    EXPECT_TRUE(nl.Executar());
+    return r;
+}
+
+} // namespace
+
+TEST(SolucaoEsparsa, SegundaOrdemConvergidaEFlambadaComoNaBanda) {
+    // A light vertical load converges in both passes; a heavy one buckles the columns, which
+    // only the band's negative pivots tell.
+    for (const float gama : {1.0f, 100.0f}) {
+        SCOPED_TRACE(gama);
+        const Passos banda = SegundaOrdem(MetodoSolucao::Banda, gama, 3, 5);
+        const Passos esparsa = SegundaOrdem(MetodoSolucao::Esparsa, gama, 3, 5);
+        ASSERT_EQ(banda.fins.size(), 2u);
+        EXPECT_EQ(banda.fins, esparsa.fins);
+        EXPECT_EQ(banda.ciclos, esparsa.ciclos);
+        EXPECT_EQ(Textos(banda.mensagens), Textos(esparsa.mensagens));
+        for (std::size_t i = 0; i < banda.resultados.size(); ++i)
+            Concordam(banda.resultados[i], esparsa.resultados[i], "passo " + std::to_string(i));
+        if (gama == 1.0f) {
+            EXPECT_EQ(banda.fins[0], FimPasso::Convergiu);
+            EXPECT_FALSE(esparsa.pelaBanda);
+        } else {
+            EXPECT_EQ(banda.fins[0], FimPasso::Instavel);
+            EXPECT_TRUE(esparsa.pelaBanda);
+        }
+    }
+}
