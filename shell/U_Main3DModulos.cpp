@@ -141,6 +141,8 @@ void TFrm_Main::Zefira1Click() {
         ok = 0; // the library catches its own; nothing of a failed call may reach the model
     }
     if (ok) {
+        // The confirmed pressure is a change of the model: one undo step, and closing asks to save.
+        Gfx3D->SalvarDesfazer();
         Gfx3D->Modelo->PressaoDinamica =
             static_cast<double>(ConverterUnidadesSemN("kn", "m2", forca, "m2", dados->PressaoDinamica));
         Gfx3D->EnviarMensagemGfx("UPDATE_IHM", nullptr);

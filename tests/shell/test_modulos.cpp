@@ -1,9 +1,14 @@
 // The main window's outside programs: every item of the "Módulos" menu (and its kin in
 // "Exibir", "Arquivo" and "Ajuda") clicked, and what its stand-in received observed.
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTabBar>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -154,6 +159,46 @@ TEST_F(ModulosTeste, ZefiraDevolveAPressaoNaUnidadeDoModelo) {
     }
     UnidadeForcaAtual = unidade;
     EXPECT_TRUE(ui.Mostrados().empty());
+}
+
+// The real wind library, its wizard driven to Concluir: storing the pressure it confirms takes
+// an undo snapshot and is a change that closing offers to save.
+TEST_F(ModulosTeste, PressaoConfirmadaNoZefiraEUmPassoDeDesfazerQueOFecharOferecePraSalvar) {
+    fs::copy(fs::path(QM_BIN_DIR) / "zefira", fs::path(programa) / "zefira",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::int16_t unidade = UnidadeForcaAtual;
+    UnidadeForcaAtual = UNID_KN;
+    M().PressaoDinamica = 1.0;
+    V().LimparDesfazer();
+    ASSERT_FALSE(V().Alterado());
+    ui.ResponderModal([](QDialog& f) {
+        const auto digitar = [&](const char* nome, const char* texto) {
+            f.findChild<QLineEdit*>(nome)->setText(QString::fromLatin1(texto));
+        };
+        const auto pagina = [&] { return f.findChild<QTabWidget*>("PageControl1")->currentIndex(); };
+        digitar("txtDimA", "30");
+        digitar("txtDimB", "10");
+        digitar("txtDimH", "4");
+        digitar("txtDimTeta", "10");
+        digitar("txtDimP", "5");
+        for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i) {
+            if (pagina() == 1) digitar("txtV0", "40");
+            f.findChild<QPushButton*>("butProximo")->click();
+        }
+        return f.result();
+    });
+    Clicar("Zefira1");
+    EXPECT_EQ(ui.RespostasPendentes(), 0u);
+    // V0 40, S1 1, S2 of category I class A at z = 5 (4 + 5 tan 10° is below 5), S3 0.88 (group 4):
+    // q = Vk²/16 kgf/m², handed over as kN/m² at 1 kgf = 0.01 kN.
+    const double vk = 40 * 1.10 * std::pow(0.5, 0.06) * 0.88;
+    EXPECT_NEAR(M().PressaoDinamica, vk * vk / 16 * 0.01, 1e-6);
+    EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), 1);
+    ui.Responder(plat::IDCANCEL);
+    EXPECT_FALSE(janela->FormCloseQuery());
+    EXPECT_EQ(ui.RespostasPendentes(), 0u);
+    UnidadeForcaAtual = unidade;
 }
 
 TEST_F(ModulosTeste, ZefiraAusenteOuInvalidaNaoMudaNada) {
