@@ -137,6 +137,47 @@ double TfraOpenGL::AlfaItem(int codigo) const {
     return codigo == ItemDestacado ? 1 : 0.2;
 }
 
+namespace {
+
+// Eye-space point of the column-major modelview matrix m applied to (x, y, z, 1).
+struct V3 {
+    double x, y, z;
+};
+V3 Aplica(const double* m, double x, double y, double z, double w = 1) {
+    return {m[0] * x + m[4] * y + m[8] * z + m[12] * w, m[1] * x + m[5] * y + m[9] * z + m[13] * w,
+            m[2] * x + m[6] * y + m[10] * z + m[14] * w};
+}
+
+// Where an eye-space point lands on the panel: normalised device x and y.
+bool Projeta(const double* p, const V3& v, double& nx, double& ny) {
+    const double cw = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
+    if (cw <= 1e-9) return false;
+    nx = (p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12]) / cw;
+    ny = (p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13]) / cw;
+    return true;
+}
+
+struct Quadro {
+    bool ok = false;
+    double nx[4]{}, ny[4]{}; // corners (-w/2,-h/2), (w/2,-h/2), (w/2,h/2), (-w/2,h/2)
+    double Orientacao() const {
+        return (nx[1] - nx[0]) * (ny[3] - ny[0]) - (ny[1] - ny[0]) * (nx[3] - nx[0]);
+    }
+    bool DeCabeca() const { return nx[1] < nx[0]; }
+};
+
+// The label's box from (x0, y0) to (x1, y1) in its own plane.
+Quadro ProjetaRotulo(const double* mv, const double* p, double x0, double y0, double x1, double y1) {
+    Quadro q;
+    const double cx[4] = {x0, x1, x1, x0}, cy[4] = {y0, y0, y1, y1};
+    q.ok = true;
+    for (int i = 0; i < 4; ++i)
+        q.ok = q.ok && Projeta(p, Aplica(mv, cx[i], cy[i], 0), q.nx[i], q.ny[i]);
+    return q;
+}
+
+} // namespace
+
 void TfraOpenGL::Texto3D(double x, double y, double z, std::string_view texto, int fonte, double escala,
                          std::initializer_list<Rotacao3D> rotacoes) {
     if (fonte < 0 || fonte >= static_cast<int>(Fontes.size())) return;
@@ -147,6 +188,86 @@ void TfraOpenGL::Texto3D(double x, double y, double z, std::string_view texto, i
     // One character is not measured: it is drawn from the point, not centred on it.
     OpenGLPanel1->Get3DTextSize(Fontes[static_cast<std::size_t>(fonte)].get(), texto, &w, &h, &d);
     for (const Rotacao3D& r : rotacoes) Gl().Rotated(r.Angulo, r.X, r.Y, r.Z);
+    double mv[16], p[16];
+    GLint vp[4] = {0, 0, 1, 1};
+    Gl().GetDoublev(GL_MODELVIEW_MATRIX, mv);
+    Gl().GetDoublev(GL_PROJECTION_MATRIX, p);
+    Gl().GetIntegerv(GL_VIEWPORT, vp);
+    // The label's box: centred on its point, but a one-character label is drawn from its
+    // point (its size measured on the character twice).
+    double bx0 = -w / 2, by0 = -h / 2, bx1 = w / 2, by1 = h / 2;
+    if (texto.size() == 1) {
+        double w2 = 0, h2 = 0, d2 = 0;
+        OpenGLPanel1->Get3DTextSize(Fontes[static_cast<std::size_t>(fonte)].get(), std::string(2, texto[0]),
+                                    &w2, &h2, &d2);
+        bx0 = by0 = 0;
+        bx1 = w2 / 2;
+        by1 = h2;
+    }
+    const auto projeta = [&] { return ProjetaRotulo(mv, p, bx0, by0, bx1, by1); };
+    Quadro q = projeta();
+    if (q.ok) {
+        // Seen from behind, a flat label reads mirrored: turn it about its upright axis. Then
+        // one whose reading runs leftwards is upside down: turn it in its plane.
+        if (q.Orientacao() < 0) {
+            Gl().Rotated(180, 0, 1, 0);
+            Gl().GetDoublev(GL_MODELVIEW_MATRIX, mv);
+            q = projeta();
+        }
+        if (q.ok && q.DeCabeca()) {
+            Gl().Rotated(180, 0, 0, 1);
+            Gl().GetDoublev(GL_MODELVIEW_MATRIX, mv);
+            q = projeta();
+        }
+    }
+    if (q.ok) {
+        // A label the panel's edge would cut is moved inside it, at its own depth. A label
+        // slanted in depth does not move evenly, so the move is refined a few times.
+        const double margemX = 4.0 / std::max(1, vp[2]), margemY = 4.0 / std::max(1, vp[3]);
+        const auto desvio = [](double a, double b, double margem) {
+            if (b - a > 2 - 2 * margem) return -1 + margem - a; // wider than the panel: its start shows
+            if (a < -1 + margem) return -1 + margem - a;
+            if (b > 1 - margem) return 1 - margem - b;
+            return 0.0;
+        };
+        for (int passo = 0; passo < 6 && q.ok; ++passo) {
+            double x0 = q.nx[0], x1 = q.nx[0], y0 = q.ny[0], y1 = q.ny[0];
+            for (int i = 1; i < 4; ++i) {
+                x0 = std::min(x0, q.nx[i]);
+                x1 = std::max(x1, q.nx[i]);
+                y0 = std::min(y0, q.ny[i]);
+                y1 = std::max(y1, q.ny[i]);
+            }
+            // Only a label the panel shows in part; one wholly outside stays where it is.
+            if (passo == 0 && !(x1 > -1 && x0 < 1 && y1 > -1 && y0 < 1)) break;
+            const double dx = desvio(x0, x1, margemX), dy = desvio(y0, y1, margemY);
+            if (std::fabs(dx) < 1e-4 && std::fabs(dy) < 1e-4) break;
+            const V3 o = Aplica(mv, 0, 0, 0);
+            if (p[0] == 0 || p[5] == 0) break;
+            // For the panel's frustum a shift of the normalised position is a shift in the eye
+            // plane of the label's depth.
+            mv[12] += dx * -o.z / p[0];
+            mv[13] += dy * -o.z / p[5];
+            Gl().LoadMatrixd(mv);
+            q = projeta();
+        }
+        RotuloDesenhado r;
+        r.Texto = std::string(texto);
+        r.Esquerda = r.Direita = (q.nx[0] + 1) / 2 * vp[2];
+        r.Topo = r.Base = (1 - q.ny[0]) / 2 * vp[3];
+        for (int i = 0; i < 4; ++i) {
+            r.Esquerda = std::min(r.Esquerda, (q.nx[i] + 1) / 2 * vp[2]);
+            r.Direita = std::max(r.Direita, (q.nx[i] + 1) / 2 * vp[2]);
+            r.Topo = std::min(r.Topo, (1 - q.ny[i]) / 2 * vp[3]);
+            r.Base = std::max(r.Base, (1 - q.ny[i]) / 2 * vp[3]);
+        }
+        r.Espelhado = q.Orientacao() < 0;
+        // Text running up or down the panel reads either way; leftwards it is upside down.
+        r.DeCabeca = q.nx[1] - q.nx[0] <
+                     -0.2 * std::hypot((q.nx[1] - q.nx[0]) * vp[2], (q.ny[1] - q.ny[0]) * vp[3]) / vp[2];
+        r.AreaTela = std::fabs(q.Orientacao()) * vp[2] * vp[3] / 4;
+        RotulosDesenhados.push_back(std::move(r));
+    }
     Gl().Translated(-w / 2, -h / 2, 0);
     Gl().Scaled(1, 1, 0.001); // flat letters
     OpenGLPanel1->Draw3DText(Fontes[static_cast<std::size_t>(fonte)].get(), texto);
@@ -339,6 +460,7 @@ void TfraOpenGL::Itens() {
 }
 
 void TfraOpenGL::OpenGLPanel1Paint() {
+    RotulosDesenhados.clear();
     Gl().ClearColor(0.61f, 0.87f, 0.94f, 1);
     Gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Gl().PushMatrix();

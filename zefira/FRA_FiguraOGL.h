@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,15 @@ namespace zefira {
 // A rotation of a label: angle in degrees about the axis (x, y, z).
 struct Rotacao3D {
     double Angulo = 0, X = 0, Y = 0, Z = 0;
+};
+
+// A label as the last painting put it on the panel (pixels, y down).
+struct RotuloDesenhado {
+    std::string Texto;
+    double Esquerda = 0, Topo = 0, Direita = 0, Base = 0;
+    bool Espelhado = false; // seen from its back
+    bool DeCabeca = false;  // its reading direction runs leftwards
+    double AreaTela = 0;    // its area on the panel (square pixels; about 0 when seen edge-on)
 };
 
 class TfraOpenGL : public QFrame {
@@ -47,8 +57,13 @@ public:
     void DefineCamera(double elevacao, double azimute, double distancia, double opacidade, double altura);
     CameraFigura Camera() const { return {Elevacao, Azimute, Distancia, Opacidade, Altura}; }
     double AlfaItem(int codigo) const;
+    // A flat label at (x, y, z) turned by the rotations. Whatever the camera, it is drawn to be
+    // read (turned about its own axes when seen from behind or upside down) and, when the panel
+    // would cut it, moved inside the panel.
     void Texto3D(double x, double y, double z, std::string_view texto, int fonte, double escala,
                  std::initializer_list<Rotacao3D> rotacoes = {});
+    // The labels of the last painting, in drawing order.
+    std::vector<RotuloDesenhado> RotulosDesenhados;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

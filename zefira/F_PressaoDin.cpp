@@ -372,6 +372,10 @@ void TFrm_PDin::CriarPaginaV0(QWidget* p) {
     L_Vel = Rotulo(p, "Clique no mapa para marcar a localidade", "L_Vel");
     L_Vel->setWordWrap(true);
     direita->addWidget(L_Vel);
+    auto* aviso = Rotulo(p, kAvisoMapaV0, "lblAvisoV0");
+    aviso->setWordWrap(true);
+    aviso->setMaximumWidth(180);
+    direita->addWidget(aviso);
     direita->addStretch(1);
     imgMapaMask = Nomeado(new QLabel(p), "imgMapaMask");
     imgMapaMask->hide();
@@ -616,6 +620,9 @@ void TFrm_PDin::CriarPaginaCa(QWidget* p) {
     bevCa->setFrameShape(QFrame::Box);
     bevCa->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->addWidget(area, 1);
+    auto* aviso = Rotulo(p, kAvisoGraficosCa, "lblAvisoCa");
+    aviso->setWordWrap(true);
+    l->addWidget(aviso);
 }
 
 void TFrm_PDin::FormCreate() {
@@ -638,6 +645,8 @@ void TFrm_PDin::FormCreate() {
     }
     V0 = S1 = S2 = S3 = 1.0;
     PdinKgf = PdinKN = PdinTf = 1.0;
+    // Until a pick or a typed value, V0 is the map's start speed, the highest of the map.
+    txtV0->setText(QString::number(V0Mapa));
 
     for (int n : {1, 4, 9, 15, 17})
         SelecionarOpcao(n);

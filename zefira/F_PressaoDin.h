@@ -46,6 +46,15 @@ struct FiguraEdificacao {
     double Elevacao = 30, Azimute = 45, Distancia = -15, Opacidade = 1, Deslocamento = 0;
 };
 
+// The speed map and the drag charts are traced approximations of the standard's figures:
+// every value read from them is shown with this warning, on its page and in the report.
+inline constexpr const char* kAvisoMapaV0 =
+    "O valor lido no mapa vem de um traçado aproximado das isopletas da NBR 6123 (Figura 1) e "
+    "precisa ser conferido na norma.";
+inline constexpr const char* kAvisoGraficosCa =
+    "Os valores de Ca vêm de um traçado aproximado dos gráficos da NBR 6123 (Figuras 4 e 5) e "
+    "precisam ser conferidos na norma.";
+
 class TFrm_PDin : public QDialog {
 public:
     // Pages in their order in the page control.
@@ -171,7 +180,10 @@ public:
 
     // --- dynamic pressure ---
     void imgMapaMouseMove(int x, int y);
+    // A click on the map: the speed under the pointer becomes V0 and the pin marks the point.
     void imgMapaClick();
+    // The picked point's pin and speed, without touching V0 (a typed V0 stays).
+    void MostraPontoMapa();
     int VelocidadeDoMapa(int x, int y) const;
     void RadioButton1Click();
     void CalculaS1();
@@ -182,6 +194,9 @@ public:
     void CalculaS2();
     void RadioButton12Click();
     void CalculaPressao();
+    // V0, S1, S2, S3 from the inputs shown, then Vk and q. A missing input sends the user to its
+    // page with its message (that page made active without its entry); false then.
+    bool AtualizaPressao();
     void MostraCalculoPDin();
     // --- external coefficients ---
     void CalculaCpeParedes();
@@ -258,11 +273,14 @@ private:
     void CriarFigura();
     void CarregarMapaVisivel();
     void AoMudarAba(int nova);
+    // Anterior, Próximo/Concluir and OK as the active page wants them.
+    void EstadoBotoes();
     // Validates the page and reports reader errors with the error box; false: stay.
     bool ValidaPaginaAoAvancar(int pagina);
     // Sizes the coefficient tables can take; a message naming the range otherwise.
     bool ValidaFaixasDimensoes(double a, double b, double h);
 
+    std::string v0Avisado_; // the last out-of-map V0 warned about on page V0
     int paginaAtual_ = 0;
     bool trocandoPagina_ = false;
     bool atualizandoDerivados_ = false;

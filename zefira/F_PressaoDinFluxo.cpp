@@ -98,7 +98,6 @@ double TFrm_PDin::LeValorNumerico(QLineEdit* controle, bool usarPadrao, double p
         Focar(controle);
         throw ErroConversao(nome + " deve ter um valor definido.");
     }
-    if (plat::IguaisSemCaixa(texto, "NAN") || plat::IguaisSemCaixa(texto, "-NAN")) return 0.0;
     const auto virgula = texto.find(',');
     if (virgula != std::string::npos) {
         texto[virgula] = '.';
@@ -106,6 +105,7 @@ double TFrm_PDin::LeValorNumerico(QLineEdit* controle, bool usarPadrao, double p
         if (segunda != std::string::npos) texto.resize(segunda);
     }
     double valor = 0.0;
+    // "NAN" and the like are no number: taking them as 0 would silently replace what was given.
     const std::size_t lidos = LerNumeroInicial(texto, valor);
     if (!permitirNegativo && valor < 0) valor = -valor;
     if (lidos > 0 && lidos == texto.size() && std::isfinite(valor)) return valor;
@@ -170,21 +170,28 @@ static bool S1Pendente(const TFrm_PDin& f) {
     return f.Opcao(2) && f.TagS1Resultado == 0;
 }
 
-void TFrm_PDin::PageControl1Change() {
+void TFrm_PDin::EstadoBotoes() {
     const int p = PaginaAtiva();
     BB_Anter->setEnabled(p != pgDimensoes);
     butProximo->setText(Q(p == pgResultados ? "C&oncluir" : "&Próximo"));
     butOk->setEnabled(p == pgResultados);
+}
+
+void TFrm_PDin::PageControl1Change() {
+    const int p = PaginaAtiva();
+    EstadoBotoes();
     fraEditorRTF1->setVisible(false);
     switch (p) {
     case pgDimensoes:
         tabTipoEdificacaoChange();
         break;
     case pgV0:
-        imgMapaClick();
+        // Only a click on the map picks a speed: entering the page keeps the V0 shown.
+        MostraPontoMapa();
         break;
     case pgS1:
-        V0 = LeValorNumerico(txtV0, false, 0.0, false);
+        // A negative speed is kept as typed, so that the checks refuse it instead of flipping it.
+        V0 = LeValorNumerico(txtV0, false, 0.0, true);
         break;
     case pgS2:
         if (S1Pendente(*this)) {
@@ -199,33 +206,10 @@ void TFrm_PDin::PageControl1Change() {
     case pgS3:
         RadioButton12Click();
         break;
-    case pgPDin: {
-        if (S1Pendente(*this)) {
-            Mensagem("Faltam dados para calcular o fator estatístico S1");
-            AtivarPagina(pgS1);
-            Focar(txtS1Z);
-            return;
-        }
-        const double z = LeValorNumerico(txtS2Z, true, -1.0, true);
-        if (z < 0) {
-            Mensagem("A altura sobre o terreno precisa ser declarada");
-            AtivarPagina(pgS2);
-            Focar(txtS2Z);
-            return;
-        }
-        if (const ResultadoVento v0 = V0Digitada(V0); !v0.Ok()) {
-            Mensagem(v0.Erro);
-            AtivarPagina(pgV0);
-            Focar(txtV0);
-            return;
-        }
-        // S2 and S3 follow their inputs even when their pages were skipped by a tab.
-        CalculaS2();
-        RadioButton12Click();
-        CalculaPressao();
+    case pgPDin:
+        if (!AtualizaPressao()) return;
         MostraCalculoPDin();
         break;
-    }
     case pgCpeParedes:
         CalculaCpeParedes();
         break;
@@ -239,6 +223,12 @@ void TFrm_PDin::PageControl1Change() {
         radCaRedadClick();
         break;
     case pgResultados:
+        // A factor changed through a tab after page pdin reaches the report and the record
+        // together with the pressure it gives.
+        if (!AtualizaPressao()) {
+            EstadoBotoes();
+            return;
+        }
         GeraRelatorio();
         fraEditorRTF1->setVisible(true);
         butOk->setEnabled(true);
@@ -256,7 +246,7 @@ void TFrm_PDin::PageControl1Changing(bool& permitir) {
             LeValorNumerico(txtDimA, false, 0.0, true);
             LeValorNumerico(txtDimB, false, 0.0, true);
             LeValorNumerico(txtDimH, false, 0.0, true);
-            if (tabTipoEdificacao->currentIndex() == 0) {
+            if (tabTipoEdificacao->currentIndex() >= 0 && tabTipoEdificacao->currentIndex() <= 2) {
                 if (radDimH1->isChecked()) LeValorNumerico(txtDimH1, false, 0.0, true);
                 if (radDimTeta->isChecked()) LeValorNumerico(txtDimTeta, false, 0.0, true);
             }
@@ -286,7 +276,8 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
                 const double b = LeValorNumerico(txtDimB, false, 0.0, true);
                 const double h = LeValorNumerico(txtDimH, false, 0.0, true);
                 LeValorNumerico(txtDimP, false, 0.0, true);
-                if (TipoEdificacao() == 0) {
+                // The roof input of every shed: an unreadable one would read as a flat roof.
+                if (TipoEdificacao() >= 0 && TipoEdificacao() <= 2) {
                     if (radDimH1->isChecked()) LeValorNumerico(txtDimH1, false, 0.0, true);
                     if (radDimTeta->isChecked()) LeValorNumerico(txtDimTeta, false, 0.0, true);
                 }
@@ -299,13 +290,19 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
             return true;
         }
         case pgV0: {
-            // A speed of zero would carry a zero pressure to the caller.
-            const ResultadoVento v0 = V0Digitada(LeValorNumerico(txtV0, false, 0.0, false));
+            // A speed of zero or below would carry a wrong pressure to the caller.
+            const ResultadoVento v0 = V0Digitada(LeValorNumerico(txtV0, false, 0.0, true));
             if (!v0.Ok()) {
                 Mensagem(v0.Erro);
                 Focar(txtV0);
                 return false;
             }
+            // A speed the map never gives may be right (a study of the site) but is asked about
+            // once per value.
+            const std::string aviso = AvisoV0ForaDoMapa(v0.Valor);
+            if (!aviso.empty() && aviso != v0Avisado_)
+                plat::Ui().CaixaMensagem(aviso, {}, plat::BotoesMsg::OK, plat::IconeMsg::Aviso);
+            v0Avisado_ = aviso;
             return true;
         }
         case pgS1:
@@ -373,6 +370,46 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
     }
 }
 
+bool TFrm_PDin::AtualizaPressao() {
+    RadioButton1Click();
+    if (S1Pendente(*this)) {
+        Mensagem("Faltam dados para calcular o fator estatístico S1");
+        AtivarPagina(pgS1);
+        Focar(txtS1Z);
+        return false;
+    }
+    const double z = LeValorNumerico(txtS2Z, true, -1.0, true);
+    if (z < 0) {
+        Mensagem("A altura sobre o terreno precisa ser declarada");
+        AtivarPagina(pgS2);
+        Focar(txtS2Z);
+        return false;
+    }
+    double v0 = 0.0;
+    try {
+        v0 = LeValorNumerico(txtV0, false, 0.0, true);
+    } catch (const ErroConversao& e) {
+        AtivarPagina(pgV0);
+        CaixaErro(e);
+        Focar(txtV0);
+        return false;
+    }
+    if (const ResultadoVento r = V0Digitada(v0); !r.Ok()) {
+        Mensagem(r.Erro);
+        AtivarPagina(pgV0);
+        Focar(txtV0);
+        return false;
+    }
+    // Every factor from the inputs shown, also when its page was skipped by a tab.
+    V0 = v0;
+    RadioButton4Click();
+    RadioButton9Click();
+    CalculaS2();
+    RadioButton12Click();
+    CalculaPressao();
+    return true;
+}
+
 bool TFrm_PDin::ValidaFaixasDimensoes(double a, double b, double h) {
     // The coefficient tables start at real buildings: a zero or negative size has no
     // coefficient, so it is refused here instead of dividing by it later.
@@ -432,13 +469,26 @@ void TFrm_PDin::BB_AnterClick() {
 
 void TFrm_PDin::butOkClick() {
     const int pagina = PaginaAtiva();
-    // The type-dependent fields are brought up to date; the class the user chose stays (the
-    // derived dimensions would reset it to A, and S2 was computed with the chosen one).
+    // The type-dependent fields are brought up to date; the heights and the class the user
+    // chose stay (the derived dimensions would put h + h1 and class A back, while the
+    // factors were computed with the inputs shown).
     const int classe = OpcaoSelecionada(9, 11);
-    AtivarPagina(pgDimensoes);
-    PageControl1Change();
+    {
+        const QString z1 = txtS1Z->text(), z2 = txtS2Z->text();
+        const QSignalBlocker b1(txtS1Z), b2(txtS2Z);
+        AtivarPagina(pgDimensoes);
+        PageControl1Change();
+        txtS1Z->setText(z1);
+        txtS2Z->setText(z2);
+    }
     if (classe) SelecionarOpcao(classe);
     AtivarPagina(pagina);
+    // The record gets the pressure of the factors it gets.
+    if (!AtualizaPressao()) {
+        EstadoBotoes();
+        fraEditorRTF1->setVisible(false);
+        return;
+    }
     done(plat::IDOK);
 }
 

@@ -10,17 +10,23 @@
 #include "U_DlgConfig.h"
 #include "U_Sobre.h"
 #include "Ui.h"
+#include "MotorVento.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <cmath>
+#include <limits>
+
 namespace zefira {
 
 namespace {
 
 constexpr std::string_view kSecao = "Zefira";
+// The format this reader knows; a job of a later one is refused, not half read.
+constexpr int kVersaoObra = 1;
 constexpr const char* kFiltroObra = "Arquivos do Zefira|*.zfr";
 const char* const kTipos[4] = {"GALPAO", "1AGUA", "ARCO", "PREDIO"};
 
@@ -96,16 +102,33 @@ void TFrm_PDin::mnuFileNewClick() {
 }
 
 bool TFrm_PDin::LerObra(const std::string& caminho) {
-    NovoArquivo();
-    try {
+    // What is not a job of this version is refused before anything changes: the job shown
+    // and the file the next Save writes stay as they were.
+    {
+        const auto recusa = [](const char* mensagem) {
+            plat::Ui().CaixaMensagem(mensagem, {}, plat::BotoesMsg::OK, plat::IconeMsg::Erro);
+            return false;
+        };
         // An unreadable file must not pass for an empty one (which would read as defaults).
         std::string bruto;
-        if (!plat::LerArquivoInteiro(caminho, bruto)) throw std::runtime_error("leitura");
+        if (!plat::LerArquivoInteiro(caminho, bruto)) return recusa("Falha na abertura do arquivo");
+        plat::ArquivoIni ini(caminho);
+        // A job has the section; a file of another program that names itself is not one.
+        if (!ini.ExisteSecao(kSecao) ||
+            !plat::IguaisSemCaixa(ini.LerTexto(kSecao, "file.app", "Zefira"), "Zefira") ||
+            ini.LerInteiro(kSecao, "file.versao", 1) <= 0)
+            return recusa("Falha na abertura do arquivo");
+        if (ini.LerInteiro(kSecao, "file.versao", 1) > kVersaoObra)
+            return recusa("Este arquivo foi gravado por uma versão mais nova do Zefira e não pode ser lido "
+                          "por esta versão.");
+    }
+    NovoArquivo();
+    try {
         plat::ArquivoIni ini(caminho);
         const auto texto = [&](const char* chave, std::string_view padrao = {}) {
             return ini.LerTexto(kSecao, chave, padrao);
         };
-        if (ini.LerInteiro(kSecao, "file.versao", 1) > 0) {
+        {
             const std::string tipo = plat::MaiusculasAnsi(texto("edificacao.tipo", "GALPAO"));
             for (int i = 0; i < 4; ++i) {
                 if (tipo != kTipos[i]) continue;
@@ -156,6 +179,14 @@ bool TFrm_PDin::LerObra(const std::string& caminho) {
         }
         ArquivoObra = caminho;
         setWindowTitle(Q("Zefira | " + caminho));
+        // A damaged or hand-made job may hold a speed the map never gives (a cut "35" reads 3).
+        const double v0 = LeValorNumerico(txtV0, true, std::numeric_limits<double>::quiet_NaN(), true);
+        if (const std::string aviso = AvisoV0ForaDoMapa(v0); !aviso.empty())
+            plat::Ui().CaixaMensagem(std::isfinite(v0)
+                                         ? aviso
+                                         : "A velocidade básica V0 lida do arquivo (\"" + A(txtV0) +
+                                               "\") não é um número. Confira o valor.",
+                                     {}, plat::BotoesMsg::OK, plat::IconeMsg::Aviso);
         return true;
     } catch (const std::exception&) {
         plat::Ui().CaixaMensagem("Falha na abertura do arquivo", {}, plat::BotoesMsg::OK,
@@ -189,7 +220,7 @@ bool TFrm_PDin::GravarObra(const std::string& caminho) {
     const auto opcao = [&](const char* chave, bool marcado) { ok &= ini.GravarBool(kSecao, chave, marcado); };
     texto("file.app", "Zefira");
     texto("file.url", "https://www.brenhal.com.br");
-    inteiro("file.versao", 1);
+    inteiro("file.versao", kVersaoObra);
     const int tipo = tabTipoEdificacao->currentIndex();
     if (tipo >= 0 && tipo < 4) texto("edificacao.tipo", kTipos[tipo]);
     texto("dim.a", A(txtDimA));

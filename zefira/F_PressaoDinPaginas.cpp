@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zefira {
 
@@ -64,36 +65,41 @@ void TFrm_PDin::imgMapaMouseMove(int x, int y) {
 }
 
 void TFrm_PDin::imgMapaClick() {
+    const bool ponto = MapaX != 0 && MapaY != 0;
+    const int v = ponto ? VelocidadeDoMapa(MapaX, MapaY) : -1;
+    if (v < 0) {
+        // A point without a speed picks nothing: the typed or picked V0 and the pin stay.
+        L_Vel->setText(Q("Clique no mapa para marcar a localidade"));
+        return;
+    }
     MapaCliqueX = MapaX;
     MapaCliqueY = MapaY;
-    const bool ponto = MapaCliqueX != 0 && MapaCliqueY != 0;
-    if (ponto) {
-        V0Mapa = VelocidadeDoMapa(MapaCliqueX, MapaCliqueY);
-        if (V0Mapa == -1) {
-            L_Vel->setText(Q("Clique no mapa para marcar a localidade"));
-            return;
-        }
-    }
-    L_Vel->setText(Q(std::to_string(V0Mapa) + " m/s"));
+    V0Mapa = v;
     txtV0->setText(Q(std::to_string(V0Mapa)));
     if (ControleAtivo(txtV0)) txtV0->setFocus();
+    MostraPontoMapa();
+}
+
+void TFrm_PDin::MostraPontoMapa() {
     CarregarMapaVisivel();
-    if (ponto && !MapaVisivel.isNull()) {
-        QImage marcado = MapaVisivel.convertToFormat(QImage::Format_RGB32);
-        if (!Pino.isNull()) {
-            // The pin's background (its bottom-left pixel) is not painted.
-            QImage pino = Pino.convertToFormat(QImage::Format_ARGB32);
-            const QRgb fundo = pino.pixel(0, pino.height() - 1);
-            for (int yy = 0; yy < pino.height(); ++yy)
-                for (int xx = 0; xx < pino.width(); ++xx)
-                    if ((pino.pixel(xx, yy) & 0xFFFFFF) == (fundo & 0xFFFFFF)) pino.setPixel(xx, yy, 0);
-            QPainter p(&marcado);
-            p.drawImage(MapaCliqueX - 10, MapaCliqueY - 35, pino);
-        }
-        MapaVisivel = marcado;
-        imgMapa->setPixmap(QPixmap::fromImage(MapaVisivel));
-        imgMapa->adjustSize();
+    const bool ponto = MapaCliqueX != 0 && MapaCliqueY != 0;
+    const int v = ponto ? VelocidadeDoMapa(MapaCliqueX, MapaCliqueY) : -1;
+    L_Vel->setText(v < 0 ? Q("Clique no mapa para marcar a localidade") : Q(std::to_string(v) + " m/s"));
+    if (v < 0 || MapaVisivel.isNull()) return;
+    QImage marcado = MapaVisivel.convertToFormat(QImage::Format_RGB32);
+    if (!Pino.isNull()) {
+        // The pin's background (its bottom-left pixel) is not painted.
+        QImage pino = Pino.convertToFormat(QImage::Format_ARGB32);
+        const QRgb fundo = pino.pixel(0, pino.height() - 1);
+        for (int yy = 0; yy < pino.height(); ++yy)
+            for (int xx = 0; xx < pino.width(); ++xx)
+                if ((pino.pixel(xx, yy) & 0xFFFFFF) == (fundo & 0xFFFFFF)) pino.setPixel(xx, yy, 0);
+        QPainter p(&marcado);
+        p.drawImage(MapaCliqueX - 10, MapaCliqueY - 35, pino);
     }
+    MapaVisivel = marcado;
+    imgMapa->setPixmap(QPixmap::fromImage(MapaVisivel));
+    imgMapa->adjustSize();
 }
 
 // ---------------------------------------------------------------- S1
@@ -117,9 +123,11 @@ void TFrm_PDin::CalculaS1() {
         lblS1Resultado->setText(Q("Faltam dados para computar a resposta"));
         return;
     }
-    const double z = LeValorNumerico(txtS1Z, true, 0.0, true);
-    const double d = LeValorNumerico(txtS1D, true, 0.0, true);
-    const double teta = LeValorNumerico(txtS1Theta, true, 0.0, true);
+    // An unreadable input stays unreadable (no factor from it) rather than becoming 0.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double z = LeValorNumerico(txtS1Z, true, nan, true);
+    const double d = LeValorNumerico(txtS1D, true, nan, true);
+    const double teta = LeValorNumerico(txtS1Theta, true, nan, true);
     if (teta < 0) {
         lblS1Resultado->setText(Q("Theta não pode ser negativo"));
         return;
@@ -135,8 +143,8 @@ void TFrm_PDin::CalculaS1() {
 }
 
 void TFrm_PDin::txtS1ZChange() {
-    S1 = 1.0;
-    CalculaS1();
+    // S1 of the selected option: a change of the slope inputs leaves the valley's 0.9 alone.
+    RadioButton1Click();
 }
 
 void TFrm_PDin::imgS1MouseDown(int x, int y) {
@@ -292,7 +300,7 @@ AreasAberturas Areas(TFrm_PDin& f) {
 } // namespace
 
 int TFrm_PDin::CalculaCpiAberturaDominante(int tipo, double& cpi0, double& cpi90) {
-    const ParCpi par = CpiAberturaDominante(tipo, Areas(*this), Coeficientes(*this));
+    const ParCpi par = CpiAberturaDominante(tipo, Areas(*this), Coeficientes(*this), TipoEdificacao());
     cpi0 = par[0];
     cpi90 = par[1];
     return 0;
@@ -345,14 +353,9 @@ void TFrm_PDin::RadioButton17Click() {
         Cpi = {0.2, -0.3};
     else if (Opcao(18))
         Cpi = {-0.3, 0.0};
-    else if (Opcao(19))
-        Cpi = {0.1, 0.1};
-    else if (Opcao(20))
-        Cpi = {0.0, 0.0};
-    else if (Opcao(21))
-        Cpi = {0.0, 0.0};
-    else if (Opcao(22))
-        Cpi = {-0.7, -0.7};
+    else if (const int dominante = OpcaoSelecionada(19, 22))
+        // The pair of the areas and coefficients shown, as leaving by Next takes it.
+        CalculaCpiAberturaDominante(dominante - 19, Cpi[0], Cpi[1]);
     else if (Opcao(23))
         Cpi = {-0.2, 0.0};
     else if (Opcao(24))

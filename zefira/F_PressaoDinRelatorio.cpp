@@ -73,6 +73,7 @@ void TFrm_PDin::GeraRelatorio() {
     rv.Titulo("Velocidade básica do vento", false, false, true, false);
     rv.Figura(Imagem(imgMapa), 0, 1);
     rv.Texto("Vo = " + T(txtV0) + " m/s", 0, 0);
+    rv.Texto(kAvisoMapaV0, 0, 0);
     rv.LinhaEmBranco();
 
     rv.Titulo("Fator topográfico S1", false, false, true, false);
@@ -230,6 +231,7 @@ void TFrm_PDin::GeraRelatorio() {
         rv.LinhaEmBranco();
         rv.Texto("Redad a 90º", 2, 0);
         rv.Texto("ca = " + num(Ca[1], "0.00"), 0, 0);
+        rv.Texto(kAvisoGraficosCa, 0, 0);
         rv.LinhaEmBranco();
         rv.LinhaEmBranco();
         rv.Texto("2. Carregamento", 1, 0);

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,25 @@ template <std::size_t N> std::string TextoCampo(const char (&campo)[N]) {
 
 double Le(TFrm_PDin& f, QLineEdit* e) {
     return f.LeValorNumerico(e, true, 0.0, true);
+}
+
+// The shortest text that reads back as the same double, so that a replay computes with the
+// very inputs the factors came from (a NaN reads "NAN", which the reader refuses).
+std::string TextoExato(double v) {
+    if (!std::isfinite(v)) return FormataNumero(v, "0.00");
+    char buf[64];
+    for (int casas = 0; casas <= 17; ++casas) {
+        std::snprintf(buf, sizeof buf, "%.*f", casas, v); // LC_NUMERIC is "C"
+        if (std::strtod(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// The record's number in the picture the wizard shows, unless that would change it.
+std::string TextoRegistro(double v, const char* picture) {
+    const std::string t = FormataNumero(v, picture);
+    return std::isfinite(v) && std::strtod(t.c_str(), nullptr) == v ? t : TextoExato(v);
 }
 
 double MaiorDe(std::initializer_list<double> valores) {
@@ -99,19 +119,19 @@ void CarregaRegistro(TFrm_PDin& f, const S_DadosRedad& d) {
     f.TagTipoEdificacao = tipo;
     f.AtualizaAbaTipo();
     f.tabTipoEdificacaoChange();
-    f.txtDimA->setText(Q(FormataNumero(d.DimA, "0.00")));
-    f.txtDimB->setText(Q(FormataNumero(d.DimB, "0.00")));
-    f.txtDimH->setText(Q(FormataNumero(d.DimH, "0.00")));
-    f.txtDimP->setText(Q(FormataNumero(d.DimP, "0.00")));
+    f.txtDimA->setText(Q(TextoRegistro(d.DimA, "0.00")));
+    f.txtDimB->setText(Q(TextoRegistro(d.DimB, "0.00")));
+    f.txtDimH->setText(Q(TextoRegistro(d.DimH, "0.00")));
+    f.txtDimP->setText(Q(TextoRegistro(d.DimP, "0.00")));
     if (tipo == 2) {
         f.radDimH1->setChecked(true);
         f.radDimTetaClick();
-        f.txtDimH1->setText(Q(FormataNumero(d.DimTetaH1, "0.00")));
+        f.txtDimH1->setText(Q(TextoRegistro(d.DimTetaH1, "0.00")));
         f.txtDimTeta->clear();
     } else {
         f.radDimTeta->setChecked(true);
         f.radDimTetaClick();
-        f.txtDimTeta->setText(Q(FormataNumero(d.DimTetaH1, "0.00")));
+        f.txtDimTeta->setText(Q(TextoRegistro(d.DimTetaH1, "0.00")));
         f.txtDimH1->clear();
     }
     f.AtualizaCamposDimensoes();
@@ -235,7 +255,7 @@ void ReproduzRespostas(TFrm_PDin& f, const S_DadosRedad& d) {
     f.txtDimA2->setText(Q(FormataNumero(d.DimA2, "0.000")));
     f.txtDimB1->setText(Q(FormataNumero(d.DimB1, "0.000")));
     for (int i = 0; i < 16; ++i)
-        f.DefinirCelula(i + 1, FormataNumero(d.AreaAberturas[i], "0.000"));
+        f.DefinirCelula(i + 1, TextoRegistro(d.AreaAberturas[i], "0.000"));
 
     Avanca(f, "V0");
 
@@ -245,28 +265,21 @@ void ReproduzRespostas(TFrm_PDin& f, const S_DadosRedad& d) {
     f.S1 = d.FatorS1;
     f.S2 = d.FatorS2;
     f.S3 = d.FatorS3;
-    const double v0 = std::isfinite(d.VelocidadeV0) ? std::trunc(d.VelocidadeV0) : 0.0;
-    f.V0Mapa = static_cast<int>(std::fabs(v0) < 1e9 ? v0 : 0.0);
-    f.imgMapaClick();
-    if (f.V0Mapa == -1) {
-        f.L_Vel->setText(Q(std::to_string(static_cast<long long>(v0)) + " m/s"));
-        f.txtV0->setText(Q(std::to_string(static_cast<long long>(v0))));
-    }
     // The speed that was used is the stored one, also when it was typed over the map's or
-    // had decimals.
-    if (f.LeValorNumerico(f.txtV0, true, -1.0, true) != d.VelocidadeV0)
-        f.txtV0->setText(Q(FormataNumero(d.VelocidadeV0, "0.###")));
+    // had decimals; the pin marks the stored point. Next checks it as it checks a typed one.
+    f.MostraPontoMapa();
+    f.txtV0->setText(Q(TextoExato(d.VelocidadeV0)));
     Avanca(f, "S1");
 
     SelecionaGrupo(f, d.OpcaoS1, 1, 3);
-    f.txtS1Z->setText(Q(FormataNumero(d.S1Z, "0.000")));
-    f.txtS1D->setText(Q(FormataNumero(d.S1D, "0.000")));
-    f.txtS1Theta->setText(Q(FormataNumero(d.S1Teta, "0.000")));
+    f.txtS1Z->setText(Q(TextoExato(d.S1Z)));
+    f.txtS1D->setText(Q(TextoExato(d.S1D)));
+    f.txtS1Theta->setText(Q(TextoExato(d.S1Teta)));
     Avanca(f, "S2");
 
     SelecionaGrupo(f, d.OpcaoRugosidade, 4, 8);
     SelecionaGrupo(f, d.OpcaoClasse, 9, 11);
-    f.txtS2Z->setText(Q(FormataNumero(d.S2Z, "0.000")));
+    f.txtS2Z->setText(Q(TextoExato(d.S2Z)));
     Avanca(f, "S3");
 
     SelecionaGrupo(f, d.OpcaoS3, 12, 16);
@@ -280,8 +293,8 @@ void ReproduzRespostas(TFrm_PDin& f, const S_DadosRedad& d) {
         Avanca(f, "Ce Telhado");
         Avanca(f, "Cpi");
         SelecionaGrupo(f, d.OpcaoCpi, 17, 25);
-        f.txtCpi1->setText(Q(FormataNumero(d.Cpi1Usuario, "0.000")));
-        f.txtCpi2->setText(Q(FormataNumero(d.Cpi2Usuario, "0.000")));
+        f.txtCpi1->setText(Q(TextoExato(d.Cpi1Usuario)));
+        f.txtCpi2->setText(Q(TextoExato(d.Cpi2Usuario)));
     }
     Avanca(f, "Relatório");
 

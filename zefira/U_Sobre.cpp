@@ -46,7 +46,6 @@ QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y) 
     p.setColor(QPalette::WindowText, Qt::black);
     l->setPalette(p);
     l->adjustSize();
-    // Right-aligned at the designed right edge (x is the designed left of the design text).
     l->move(x, y);
     return l;
 }
@@ -57,6 +56,7 @@ TdlgAbout::TdlgAbout(QWidget* dono) : TfrmSplash(dono) {
     setObjectName(QStringLiteral("dlgAbout"));
     labBuild = Rotulo(this, "labBuild", "Build: 30 Mar 1983", 359, 8);
     labVer = Rotulo(this, "labVer", "Versão 0.0.0.0", 379, 24);
+    AlinharRotulos();
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setGeometry(376, 232, 75, 25);
@@ -85,10 +85,15 @@ void TdlgAbout::FormActivate() {
     std::snprintf(texto, sizeof texto, "Versão %d.%d.%d.%d", v.Maior, v.Menor, v.Revisao, v.Compilacao);
     labVer->setText(Q(texto));
     labBuild->setText(Q("Build: " + DataCompilacao()));
+    AlinharRotulos();
+}
+
+void TdlgAbout::AlinharRotulos() {
+    // Right-aligned inside the box whatever their text: the designed places would put longer
+    // version and date texts past its edge.
     for (QLabel* l : {labVer, labBuild}) {
-        const int direita = l->geometry().right();
         l->adjustSize();
-        l->move(direita - l->width() + 1, l->y());
+        l->move(width() - kMargemRotulos - l->width(), l->y());
     }
 }
 

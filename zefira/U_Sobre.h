@@ -15,12 +15,17 @@ public:
     QWidget* Shape1 = nullptr;
 
     void FormActivate();
+    // The version and build labels end this far from the box's right edge.
+    static constexpr int kMargemRotulos = 8;
     // The build date of the module as "Mmm d yyyy".
     static std::string DataCompilacao();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+
+private:
+    void AlinharRotulos();
 };
 
 // The maker's web address the about box opens.

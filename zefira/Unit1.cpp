@@ -1,10 +1,17 @@
 #include "Unit1.h"
 
+#include "Texto.h"
+
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace zefira {
+
+QString LegendaSplash() {
+    // The literal is Windows-1252 like every text of the module.
+    return plat::AnsiParaQString("Ações do vento em edificações");
+}
 
 QImage ImagemSplash(int largura, int altura) {
     QImage img(largura, altura, QImage::Format_RGB32);
@@ -25,8 +32,7 @@ QImage ImagemSplash(int largura, int altura) {
     f.setPointSize(11);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(0, 150, largura, 30), Qt::AlignCenter,
-               QString::fromUtf8("Ações do vento em edificações"));
+    p.drawText(QRect(0, 150, largura, 30), Qt::AlignCenter, LegendaSplash());
     return img;
 }
 

@@ -17,5 +17,7 @@ protected:
 
 // The module's picture, drawn here rather than shipped.
 QImage ImagemSplash(int largura, int altura);
+// The caption under the module's name on that picture.
+QString LegendaSplash();
 
 } // namespace zefira

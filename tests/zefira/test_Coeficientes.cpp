@@ -186,7 +186,37 @@ TEST(Cpi, AberturaDominanteDasOutrasFaces) {
     AreasAberturas nada{};
     EXPECT_EQ(CpiAberturaDominante(1, nada, ce), (ParCpi{-0.4, -0.5}));
     EXPECT_EQ(CpiAberturaDominante(2, nada, ce), (ParCpi{ce.CeParede[0], ce.CeParede[7]}));
-    EXPECT_EQ(CpiAberturaDominante(3, nada, ce), (ParCpi{-0.4, -0.4}));
+    // Nothing else open under suction: the zone's opening governs alone.
+    EXPECT_EQ(CpiAberturaDominante(3, nada, ce), (ParCpi{-0.9, -0.9}));
+}
+
+// NBR 6123, 6.2.5 c: ratio of the openings in the high-suction zone to the other openings
+// under external suction, and Cpi.
+TEST(Cpi, AberturaDominanteEmZonaDeAltaSuccao) {
+    struct Caso {
+        double r, cpi;
+    } casos[] = {{0.25, -0.4}, {0.5, -0.5}, {0.75, -0.6},  {1, -0.7}, {1.5, -0.8},
+                 {3, -0.9},    {0.1, -0.4}, {2.25, -0.85}, {10, -0.9}};
+    for (const auto& c : casos)
+        EXPECT_NEAR(CpiAltaSuccao(c.r), c.cpi, 1e-12) << c.r;
+
+    // Which openings count: the zone (A1, B1 at 0°; C1, D1 at 90°) against every other face
+    // whose Cpe is negative in that direction, roof included; faces under pressure do not count.
+    CoeficientesExternos ce = ComParedes(30, 10, 4);
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 10, 0, ce), "");
+    const auto faces = CpeDasFaces(TipoDuasAguas, ce);
+    ASSERT_GT(faces[6][0], 0); // C1 at 0°: windward
+    ASSERT_LT(faces[8][0], 0); // D1 at 0°
+    AreasAberturas areas{};
+    areas[0] = 3;  // A1
+    areas[6] = 50; // C1: under pressure at 0°, in the zone at 90°
+    areas[8] = 2;  // D1
+    areas[10] = 4; // E
+    EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 0), 3.0 / 6.0, 1e-12);
+    EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 1), 52.0 / 4.0, 1e-12); // A1 windward at 90°
+    const ParCpi p = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
+    EXPECT_NEAR(p[0], -0.5, 1e-12);
+    EXPECT_NEAR(p[1], -0.9, 1e-12);
 }
 
 TEST(Cpi, BalancoDeVazaoPelasAberturas) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -96,6 +97,50 @@ TEST(ImagensZefira, MapaDeVelocidadesEMapaDeValores) {
     EXPECT_LT(brasilia, saoPaulo);
     EXPECT_LT(saoPaulo, uruguaiana);
     EXPECT_EQ(uruguaiana, 50);
+}
+
+// The traced map may err, but only upwards: around every state capital (a pick within 3 pixels,
+// about 0.3°, of it) it reads at least the V0 of the standard's isopleths there.
+TEST(ImagensZefira, MapaNaoFicaAbaixoDaNormaNasCapitais) {
+    const Bitmap valores = Carrega("mapa_gradiente.bmp");
+    ASSERT_GT(valores.Largura, 0);
+    const struct {
+        const char* capital;
+        double lon, lat;
+        int v0;
+    } capitais[] = {
+        {"Aracaju", -37.07, -10.91, 30},        {"Belém", -48.50, -1.46, 30},
+        {"Belo Horizonte", -43.94, -19.92, 30}, {"Boa Vista", -60.67, 2.82, 30},
+        {"Brasília", -47.88, -15.79, 35},       {"Campo Grande", -54.62, -20.47, 45},
+        {"Cuiabá", -56.10, -15.60, 30},         {"Curitiba", -49.27, -25.43, 42},
+        {"Florianópolis", -48.55, -27.60, 43},  {"Fortaleza", -38.54, -3.72, 30},
+        {"Goiânia", -49.25, -16.68, 33},        {"João Pessoa", -34.86, -7.12, 30},
+        {"Macapá", -51.07, 0.03, 30},           {"Maceió", -35.73, -9.67, 30},
+        {"Manaus", -60.02, -3.12, 30},          {"Natal", -35.21, -5.79, 30},
+        {"Palmas", -48.33, -10.18, 34},         {"Porto Alegre", -51.23, -30.03, 46},
+        {"Porto Velho", -63.90, -8.76, 32},     {"Recife", -34.88, -8.05, 30},
+        {"Rio Branco", -67.81, -9.97, 30},      {"Rio de Janeiro", -43.21, -22.91, 35},
+        {"Salvador", -38.50, -12.97, 30},       {"São Luís", -44.30, -2.53, 30},
+        {"São Paulo", -46.63, -23.55, 40},      {"Teresina", -42.80, -5.09, 30},
+        {"Vitória", -40.31, -20.32, 32},
+    };
+    const double kx = std::cos(15.0 * M_PI / 180.0);
+    for (const auto& c : capitais) {
+        const int x = static_cast<int>(10 + (c.lon + 74.5) * kx * 11.0);
+        const int y = static_cast<int>(10 + (5.8 - c.lat) * 11.0);
+        int menor = 99;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                if (dx * dx + dy * dy > 9 || x + dx < 0 || y + dy < 0 || x + dx >= valores.Largura ||
+                    y + dy >= valores.Altura || valores.Branco(x + dx, y + dy))
+                    continue;
+                const std::uint8_t* p =
+                    &valores.Bgr[(static_cast<std::size_t>(y + dy) * valores.Largura + x + dx) * 3];
+                menor = std::min(menor, VelocidadeDoMapa(p[2], p[1], p[0]));
+            }
+        ASSERT_NE(menor, 99) << c.capital << ": no speed around it";
+        EXPECT_GE(menor, c.v0) << c.capital;
+    }
 }
 
 TEST(ImagensZefira, PinoEFiguraS1) {

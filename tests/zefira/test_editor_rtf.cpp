@@ -4,19 +4,24 @@
 #include "FRA_EditorRTF.h"
 #include "F_PressaoDin.h"
 #include "PastaTemporaria.h"
+#include "U_RichView.h"
 #include "ZefiraTeste.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace zefira_teste;
@@ -216,6 +221,47 @@ TEST(EditorRtfAssistente, RelatorioSoLeituraComBarrasReduzidas) {
         EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
     for (QAction* a : {ed.tbSaveAs, ed.btnPrint, ed.btnPrintPreview})
         EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+}
+
+// Laid out for printing and preview, a heading (chapter in its table, section, subsection)
+// never stands alone at the foot of a page: it starts the page of the text that follows it.
+// The body before it grows line by line, so some count puts each heading at a page's foot.
+TEST_F(EditorRtf, TituloFicaNaPaginaDoTextoQueOSegue) {
+    const auto pagina = [](QTextDocument& doc, const QString& inicio) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (!b.text().contains(inicio)) continue;
+            QTextTable* t = QTextCursor(b).currentTable();
+            const double topo = t ? doc.documentLayout()->frameBoundingRect(t).top()
+                                  : doc.documentLayout()->blockBoundingRect(b).top();
+            return static_cast<int>(std::floor((topo + 1) / doc.pageSize().height()));
+        }
+        ADD_FAILURE() << A(inicio);
+        return -1;
+    };
+    int paginasComQuebra = 0;
+    for (int n = 40; n < 110; ++n) {
+        SCOPED_TRACE(n);
+        ed.Documento = plat::DocumentoRelatorio(10);
+        zefira::CRichView rv;
+        rv.SetRichView(&ed.Documento);
+        for (int i = 0; i < n; ++i)
+            rv.Texto("linha " + std::to_string(i), 0, 0);
+        rv.Titulo("Seção", false, true, false, false);
+        rv.Texto("depois da seção", 0, 0);
+        rv.Titulo("Subseção", false, false, true, false);
+        rv.Texto("depois da subseção", 0, 0);
+        for (int i = 0; i < n; ++i)
+            rv.Texto("mais " + std::to_string(i), 0, 0);
+        rv.Titulo("Capítulo", true, false, false, true);
+        rv.Texto("depois do capítulo", 0, 0);
+        ed.Atualizar();
+        const auto doc = ed.DocumentoPaginado();
+        EXPECT_EQ(pagina(*doc, Q("SEÇÃO")), pagina(*doc, Q("depois da seção")));
+        EXPECT_EQ(pagina(*doc, Q("Subseção")), pagina(*doc, Q("depois da subseção")));
+        EXPECT_EQ(pagina(*doc, Q("CAPÍTULO")), pagina(*doc, Q("depois do capítulo")));
+        paginasComQuebra += pagina(*doc, Q("SEÇÃO")) > pagina(*doc, Q("linha " + std::to_string(n - 1)));
+    }
+    EXPECT_GT(paginasComQuebra, 0) << "no count put the section at a page's foot";
 }
 
 } // namespace

@@ -121,6 +121,47 @@ TEST_F(Figura, EdificioAparecePelaLateralEPelaTestadaConformeOVento) {
     EXPECT_LT(topo90, beiral90 - 10);
 }
 
+// From every camera the labels read as text: never seen from their back (mirrored) nor upside
+// down, and a label the panel's edge would cut is drawn inside the panel.
+TEST_F(Figura, RotulosLegiveisDeQualquerCameraEDentroDoPainel) {
+    fra_->OpenGLPanel1->Capturar();
+    ASSERT_EQ(fra_->Fontes.size(), 1u);
+    fra_->ItemDestacado = 23; // every item at full strength
+    int vistos = 0, movidos = 0;
+    for (int tipo : {0, 1, 2})
+        for (double elevacao : {6.0, 35.0, 64.0, 90.0})
+            for (double azimute = 0; azimute < 360; azimute += 45)
+                for (double distancia : {-15.0, -8.0}) {
+                    fra_->TipoEdificacao = tipo;
+                    fra_->DefineCamera(elevacao, azimute, distancia, 1, 0);
+                    fra_->OpenGLPanel1->Capturar();
+                    ASSERT_FALSE(fra_->RotulosDesenhados.empty());
+                    for (const RotuloDesenhado& r : fra_->RotulosDesenhados) {
+                        SCOPED_TRACE(r.Texto + " type " + std::to_string(tipo) + " elevation " +
+                                     std::to_string(elevacao) + " azimuth " + std::to_string(azimute) +
+                                     " distance " + std::to_string(distancia));
+                        const bool aparece = r.Direita > 0 && r.Esquerda < 400 && r.Base > 0 && r.Topo < 300;
+                        if (!aparece || r.AreaTela < 20) continue; // edge-on labels show no text
+                        ++vistos;
+                        EXPECT_FALSE(r.Espelhado);
+                        EXPECT_FALSE(r.DeCabeca);
+                        EXPECT_GE(r.Esquerda, -0.5);
+                        EXPECT_LE(r.Direita, 400.5);
+                        EXPECT_GE(r.Topo, -0.5);
+                        EXPECT_LE(r.Base, 300.5);
+                        movidos += r.Esquerda < 5 || r.Direita > 395 || r.Topo < 5 || r.Base > 295;
+                    }
+                }
+    EXPECT_GT(vistos, 1000);
+    EXPECT_GT(movidos, 0) << "no camera brought a label to the panel's edge";
+    // From above, across the far slope of the two-slope roof: the pictures to look at.
+    fra_->TipoEdificacao = 0;
+    fra_->DefineCamera(64, 180, -10, 1, 0);
+    Render("rotulos_telhado_de_cima");
+    fra_->DefineCamera(35, 90, -8, 1, 0);
+    Render("rotulos_perto");
+}
+
 TEST_F(Figura, TiposMudamOPerfilEOpacidadeZeroMostraSoOsPorticosDestacados) {
     fra_->OpenGLPanel1->Capturar();
     fra_->DefineCamera(20, 90, -15, 1, 0);

@@ -199,7 +199,7 @@ TEST_F(Obra, LeituraDeArquivosParciais) {
         std::function<void(TFrm_PDin&)> confere;
     };
     const Caso casos[] = {
-        {"vazio", "[Outra]\r\nx=1\r\n",
+        {"so o cabecalho", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=1\r\n",
          [](TFrm_PDin& f) {
              // The defaults: a two-slope shed, V0 45, statistical group 2 (New leaves group 3).
              EXPECT_EQ(f.TipoEdificacao(), 0);
@@ -208,13 +208,6 @@ TEST_F(Obra, LeituraDeArquivosParciais) {
              EXPECT_EQ(f.OpcaoSelecionada(17, 25), 17);
              EXPECT_EQ(f.UnidadeForca, "kgf");
              EXPECT_EQ(f.UnidadeComprimento, "m");
-         }},
-        {"versao zero", "[Zefira]\r\nfile.versao=0\r\nv0=30\r\ncfg.uf=tf\r\n",
-         [](TFrm_PDin& f) {
-             // Only the reset of New: its group 3, its V0 and the units as they were.
-             EXPECT_EQ(T(f.txtV0), "45");
-             EXPECT_EQ(f.OpcaoSelecionada(12, 16), 14);
-             EXPECT_EQ(f.UnidadeForca, "N");
          }},
         {"uma agua em minusculas", "[Zefira]\r\nedificacao.tipo=1agua\r\n",
          [](TFrm_PDin& f) { EXPECT_EQ(f.TipoEdificacao(), 1); }},
@@ -253,9 +246,9 @@ TEST_F(Obra, JobWithUserCpiSavesEveryCpiKeyAsZero) {
 TEST_F(Obra, FalhasDeLeituraEGravacao) {
     TFrm_PDin f;
     f.txtV0->setText(Q("33"));
-    // A folder is not a readable job file: the message, then a new job without a file.
+    // A folder is not a readable job file: the message, and the job stays as it was.
     EXPECT_FALSE(f.LerObra(pasta_.string()));
-    EXPECT_EQ(T(f.txtV0), "45");
+    EXPECT_EQ(T(f.txtV0), "33");
     EXPECT_TRUE(f.ArquivoObra.empty());
     EXPECT_EQ(A(f.windowTitle()), "Zefira");
 
@@ -411,6 +404,89 @@ TEST_F(Obra, SobreMostraVersaoEFechaComEsc) {
     QApplication::sendEvent(&sobre, &esc);
     EXPECT_FALSE(sobre.isVisible());
     EXPECT_EQ(sobre.result(), int(QDialog::Rejected));
+}
+
+// What is not a job, or is a job of a later version, is refused with its message: the job
+// shown, the file the next Save writes and the caption stay. A job read with a V0 the map never
+// gives (a cut "35") is read, with a warning.
+TEST_F(Obra, ArquivoQueNaoEObraOuDeVersaoPosteriorNaoSubstituiAObraAberta) {
+    const std::string anterior = Caminho("anterior.zfr");
+    TFrm_PDin f;
+    f.txtV0->setText(Q("38"));
+    f.txtDimA->setText(Q("25"));
+    ASSERT_TRUE(f.GravarObra(anterior));
+    const std::string falha = "Falha na abertura do arquivo";
+    const std::string versao =
+        "Este arquivo foi gravado por uma versão mais nova do Zefira e não pode ser lido por esta versão.";
+    const struct {
+        const char* nome;
+        std::string conteudo;
+        std::string mensagem;
+    } casos[] = {
+        {"outro INI", "[Outra]\r\nx=1\r\n", falha},
+        {"projeto", "TEXT\r\nQuelmar3D\r\nDados\r\n", falha},
+        {"binario", std::string("\0\x01\x02\xff\xfe", 5), falha},
+        {"vazio", "", falha},
+        {"outro programa", "[Zefira]\r\nfile.app=Outro\r\nfile.versao=1\r\nv0=30\r\n", falha},
+        {"versao zero", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=0\r\nv0=30\r\n", falha},
+        {"versao posterior", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=2\r\nv0=30\r\n", versao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = Caminho("caso.zfr");
+        ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, c.conteudo));
+        roteiro_.ui.LimparMostrados();
+        EXPECT_FALSE(f.LerObra(arquivo));
+        EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
+        EXPECT_EQ(T(f.txtV0), "38");
+        EXPECT_EQ(T(f.txtDimA), "25");
+        EXPECT_EQ(f.ArquivoObra, anterior);
+        EXPECT_EQ(A(f.windowTitle()), "Zefira | " + anterior);
+        // The next Save still writes the job that was open, where it was.
+        f.GravaArquivoObra(false);
+        plat::ArquivoIni ini(anterior);
+        EXPECT_EQ(ini.LerTexto("Zefira", "dim.a"), "25");
+        std::string bruto;
+        ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, bruto));
+        EXPECT_EQ(bruto, c.conteudo);
+    }
+
+    // A job cut short after "v0=3": read, and the speed outside the map is pointed out.
+    const std::string cortado = Caminho("cortado.zfr");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cortado, "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=1\r\n"
+                                                    "edificacao.tipo=GALPAO\r\ndim.a=30\r\nv0=3"));
+    roteiro_.ui.LimparMostrados();
+    EXPECT_TRUE(f.LerObra(cortado));
+    EXPECT_EQ(T(f.txtV0), "3");
+    EXPECT_EQ(
+        roteiro_.Mensagens(),
+        std::vector<std::string>{
+            "A velocidade básica V0 = 3 m/s está fora da faixa das isopletas da NBR 6123 (30 a 50 m/s). "
+            "Confira o valor."});
+    EXPECT_EQ(f.ArquivoObra, cortado);
+}
+
+// The about box shows its texts whole: the caption under the name decoded from Windows-1252,
+// and version and build labels of any length inside the box.
+TEST_F(Obra, SobreMostraOsTextosInteirosDentroDaCaixa) {
+    EXPECT_EQ(zefira::LegendaSplash(),
+              QString::fromUtf8(reinterpret_cast<const char*>(u8"Ações do vento em edificações")));
+    const auto modulo = pasta_ / "modulo";
+    std::filesystem::create_directories(modulo);
+    zefira::DefinirPastaDoModulo(modulo.string());
+    ASSERT_TRUE(plat::GravarArquivoInteiro((modulo / "zefira.so").string(), "x"));
+    ASSERT_TRUE(plat::GravarArquivoInteiro((modulo / "zefira.so.versao").string(), "4.0.1234.56789\n"));
+    zefira::TdlgAbout sobre;
+    sobre.FormActivate();
+    for (QLabel* l : {sobre.labVer, sobre.labBuild}) {
+        SCOPED_TRACE(A(l->text()));
+        EXPECT_GE(l->x(), 0);
+        EXPECT_LE(l->geometry().right(), sobre.width() - 1);
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+    }
+    EXPECT_EQ(A(sobre.labVer->text()), "Versão 4.0.1234.56789");
+    if (const char* d = std::getenv("ZEFIRA_FIGURAS"))
+        sobre.grab().save(QString::fromStdString((std::filesystem::path(d) / "sobre.png").string()), "PNG");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // inputs of the pressure and the coefficients, the copy-back into the record and the replay
 // of stored answers. The form runs off-screen with the scripted UI; its pictures come from a
 // small fixture folder made by each test.
+#include "FRA_EditorRTF.h"
 #include "F_PressaoDin.h"
 #include "MotorVento.h"
 #include "Numeros.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 
 using namespace zefira;
@@ -125,14 +127,14 @@ protected:
 
 // ------------------------------------------------------------------ numeric reader
 
-TEST_F(Pdin, LeitorNumericoAceitaVirgulaNanESinalComoDiz) {
+TEST_F(Pdin, LeitorNumericoAceitaVirgulaESinalComoDiz) {
     struct Caso {
         const char* texto;
         bool negativo;
         double esperado;
     } casos[] = {
-        {"12,5", true, 12.5}, {"1,2,3", true, 1.2}, {"-3", true, -3.0}, {"-3", false, 3.0},
-        {"nan", true, 0.0},   {"-NaN", true, 0.0},  {"  7.25 ", true, 7.25}, {"1e2", true, 100.0},
+        {"12,5", true, 12.5}, {"1,2,3", true, 1.2},    {"-3", true, -3.0},
+        {"-3", false, 3.0},   {"  7.25 ", true, 7.25}, {"1e2", true, 100.0},
     };
     for (const Caso& c : casos) {
         F().txtDimA->setText(Q(c.texto));
@@ -146,10 +148,17 @@ TEST_F(Pdin, LeitorNumericoRecusaComMensagensQueNomeiamOCampo) {
         const char* texto;
         const char* mensagem;
     } casos[] = {
-        {"txtDimA", "12m", "O valor \"12m\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
-        {"txtDimA", " x1 ", "O valor \" x1 \" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtDimA", "12m",
+         "O valor \"12m\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtDimA", " x1 ",
+         "O valor \" x1 \" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
         {"txtS2Z", "", "S2Z deve ter um valor definido."},
         {"txtDimP", "   ", "DIMP deve ter um valor definido."},
+        // Not a number, so not silently 0 (a stored NaN reaches the edits as "NAN").
+        {"txtDimTeta", "NAN",
+         "O valor \"NAN\" não pode ser atribuido a DIMTETA pois não é um valor numérico válido."},
+        {"txtCpi1", "-nan",
+         "O valor \"-nan\" não pode ser atribuido a CPI1 pois não é um valor numérico válido."},
     };
     for (const Caso& c : casos) {
         auto* e = Filho<QLineEdit>(F(), c.edit);
@@ -411,7 +420,7 @@ TEST_F(Pdin, PaginaPdinCalculaComFatoresAtuaisEEscreveOMemorial) {
 TEST_F(Pdin, VelocidadeBasicaNulaNaoChegaAPressao) {
     DimensoesGalpao();
     AvancarAte(TFrm_PDin::pgV0);
-    for (const char* v0 : {"0", "-0"}) {
+    for (const char* v0 : {"0", "-0", "-40"}) {
         Digitar(F(), "txtV0", v0);
         roteiro_.ui.LimparMostrados();
         F().butProximoClick();
@@ -444,23 +453,71 @@ TEST_F(Pdin, AlturaVaziaAoEntrarEmPdinVoltaParaS2) {
 TEST_F(Pdin, MapaDeVelocidadesLeV0DoMapaDeValores) {
     DimensoesGalpao();
     AvancarAte(TFrm_PDin::pgV0);
-    // Before any pick the start speed is shown.
+    // Before any pick V0 is the map's start speed, and the map asks for a pick.
     EXPECT_EQ(A(F().txtV0->text()), "50");
-    EXPECT_EQ(A(F().L_Vel->text()), "50 m/s");
+    EXPECT_EQ(A(F().L_Vel->text()), "Clique no mapa para marcar a localidade");
     F().imgMapaMouseMove(45, 45);
     EXPECT_EQ(A(F().L_Vel->text()), "45 m/s");
     F().imgMapaClick();
     EXPECT_EQ(F().MapaCliqueX, 45);
     EXPECT_EQ(A(F().txtV0->text()), "45");
-    // White has no speed: the label asks for a pick and V0 stays.
-    F().imgMapaMouseMove(100, 100);
+    // White, or a zero coordinate, has no speed: the label asks for a pick; V0 and the picked
+    // point stay.
+    for (const auto [x, y] : {std::pair{100, 100}, std::pair{0, 45}}) {
+        F().imgMapaMouseMove(x, y);
+        F().imgMapaClick();
+        EXPECT_EQ(A(F().L_Vel->text()), "Clique no mapa para marcar a localidade") << x;
+        EXPECT_EQ(A(F().txtV0->text()), "45") << x;
+        EXPECT_EQ(F().MapaCliqueX, 45) << x;
+    }
+    // The page says where the value comes from.
+    EXPECT_EQ(A(Filho<QLabel>(F(), "lblAvisoV0")->text()), kAvisoMapaV0);
+    // A typed speed outside the map's range is possible but pointed out, once per value.
+    Digitar(F(), "txtV0", "55");
+    roteiro_.ui.LimparMostrados();
+    F().butProximoClick();
+    EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgS1);
+    EXPECT_EQ(
+        roteiro_.Mensagens(),
+        std::vector<std::string>{"A velocidade básica V0 = 55 m/s está fora da faixa das isopletas da NBR "
+                                 "6123 (30 a 50 m/s). Confira o valor."});
+    F().BB_AnterClick();
+    F().butProximoClick();
+    EXPECT_EQ(roteiro_.Mensagens().size(), 1u);
+}
+
+// Only a click on the map picks V0: a typed speed survives returning to page V0, by Anterior
+// or by its tab, and reopening the job.
+TEST_F(Pdin, V0DigitadaFicaAoVoltarAPaginaEAoReabrirAObra) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgV0);
+    F().imgMapaMouseMove(45, 45);
     F().imgMapaClick();
-    EXPECT_EQ(A(F().L_Vel->text()), "Clique no mapa para marcar a localidade");
-    EXPECT_EQ(A(F().txtV0->text()), "45");
-    // A zero coordinate shows the previous speed without reading the map.
-    F().imgMapaMouseMove(0, 45);
-    F().imgMapaClick();
-    EXPECT_EQ(A(F().L_Vel->text()), "-1 m/s");
+    Digitar(F(), "txtV0", "47");
+    AvancarAte(TFrm_PDin::pgS2);
+    F().BB_AnterClick();
+    F().BB_AnterClick();
+    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgV0);
+    EXPECT_EQ(A(F().txtV0->text()), "47");
+    EXPECT_EQ(A(F().L_Vel->text()), "45 m/s"); // the picked point is still shown
+    AvancarAte(TFrm_PDin::pgS3);
+    F().PageControl1->setCurrentIndex(TFrm_PDin::pgV0);
+    EXPECT_EQ(A(F().txtV0->text()), "47");
+    AvancarAte(TFrm_PDin::pgPDin);
+    EXPECT_DOUBLE_EQ(F().V0, 47.0);
+
+    const fs::path pasta = CriarPastaTemporaria("zefira_v0");
+    const std::string obra = (pasta / "v0.zfr").string();
+    ASSERT_TRUE(F().GravarObra(obra));
+    f_ = std::make_unique<TFrm_PDin>();
+    F().FormShow();
+    ASSERT_TRUE(F().LerObra(obra));
+    EXPECT_EQ(F().MapaCliqueX, 45);
+    AvancarAte(TFrm_PDin::pgV0);
+    EXPECT_EQ(A(F().txtV0->text()), "47");
+    AvancarAte(TFrm_PDin::pgPDin);
+    EXPECT_DOUBLE_EQ(F().V0, 47.0);
+    fs::remove_all(pasta);
 }
 
 // ------------------------------------------------------------------ internal pressure and drag
@@ -478,8 +535,15 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         int opcao;
         double cpi0, cpi90;
     } casos[] = {
-        {17, 0.2, -0.3}, {18, -0.3, 0.0},          {19, 0.3, 0.1},  {20, ce[4], ce[6]},
-        {21, ce[0], ce[7]}, {22, -0.4, -0.4},      {23, -0.2, 0.0},
+        {17, 0.2, -0.3},
+        {18, -0.3, 0.0},
+        {19, 0.3, 0.1},
+        {20, ce[4], ce[6]},
+        // High suction: no other opening under suction at 0° (C is windward); at 90° the zone's
+        // 3 m² against B1's 1 m²: a ratio of 3 or more.
+        {21, ce[0], ce[7]},
+        {22, -0.9, -0.9},
+        {23, -0.2, 0.0},
     };
     for (const Caso& c : casos) {
         F().AtivarPagina(TFrm_PDin::pgCpi);
@@ -490,13 +554,13 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         EXPECT_DOUBLE_EQ(F().Cpi[0], c.cpi0) << c.opcao;
         EXPECT_DOUBLE_EQ(F().Cpi[1], c.cpi90) << c.opcao;
     }
-    // Option 22 left by a tab keeps its provisional pair.
+    // Option 22 left by a tab keeps the pair its click computed from the areas shown.
     F().AtivarPagina(TFrm_PDin::pgCpi);
     F().PageControl1Change();
     F().SelecionarOpcao(17);
     F().SelecionarOpcao(22);
     F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
-    EXPECT_DOUBLE_EQ(F().Cpi[0], -0.7);
+    EXPECT_DOUBLE_EQ(F().Cpi[0], -0.9);
     // User values: typed 0,25 and nothing give the provisional pair (0.25, 0).
     F().AtivarPagina(TFrm_PDin::pgCpi);
     F().PageControl1Change();
@@ -556,6 +620,12 @@ TEST_F(Pdin, CoeficienteDeArrastoDaCartaDeValores) {
     F().radCaRedad[1]->setChecked(true);
     EXPECT_TRUE(F().imgCaVAT->isVisibleTo(&F()));
     EXPECT_FALSE(F().imgCaVBT->isVisibleTo(&F()));
+    // The page and the report say that the charts and the map are traced approximations.
+    EXPECT_EQ(A(Filho<QLabel>(F(), "lblAvisoCa")->text()), kAvisoGraficosCa);
+    AvancarAte(TFrm_PDin::pgResultados);
+    const std::string relatorio = F().fraEditorRTF1->Documento.TextoPlano();
+    EXPECT_NE(relatorio.find(kAvisoMapaV0), std::string::npos);
+    EXPECT_NE(relatorio.find(kAvisoGraficosCa), std::string::npos);
     double ca0 = 7, ca90 = 7;
     roteiro_.ui.LimparMostrados();
     EXPECT_FALSE(F().GetRedadCA('x', 40, 30, 10, ca0, ca90, nullptr));
@@ -659,6 +729,122 @@ TEST_F(Pdin, ReproducaoDoRegistroDaOsMesmosNumeros) {
         EXPECT_NEAR(F().Cpi[0], cpi[0], 1e-9) << tipo;
         EXPECT_NEAR(F().Cpi[1], cpi[1], 1e-9) << tipo;
     }
+}
+
+// Typed heights (z = 20 for S1 and S2, not h + h1 = 4.88) survive OK into the record, with the
+// factors they gave; the replay of that record computes the same S1, S2 and q.
+TEST_F(Pdin, OkGuardaAsAlturasDosFatoresEAReproducaoDaOMesmoQ) {
+    S_DadosRedad d = RegistroEditor();
+    d.TipoEdificacao = 0;
+    d.DimA = 30;
+    d.DimB = 10;
+    d.DimH = 4;
+    d.DimTetaH1 = 10;
+    d.DimP = 5;
+    f_ = std::make_unique<TFrm_PDin>();
+    CarregaRegistro(F(), d);
+    F().FormShow();
+    AvancarAte(TFrm_PDin::pgV0);
+    Digitar(F(), "txtV0", "40");
+    AvancarAte(TFrm_PDin::pgS1);
+    F().SelecionarOpcao(2);
+    Digitar(F(), "txtS1Z", "20");
+    Digitar(F(), "txtS1D", "100");
+    Digitar(F(), "txtS1Theta", "12");
+    AvancarAte(TFrm_PDin::pgS2);
+    F().SelecionarOpcao(5);  // category II
+    F().SelecionarOpcao(10); // class B
+    Digitar(F(), "txtS2Z", "20");
+    AvancarAte(TFrm_PDin::pgS3);
+    F().SelecionarOpcao(12); // group 1
+    AvancarAte(TFrm_PDin::pgResultados);
+    F().butProximoClick();
+    ASSERT_EQ(F().result(), plat::IDOK);
+    GravaResultados(F(), d);
+    // By hand: S1 = 1 + (2.5 - 20/100) tan(12° - 3°); S2 = b Fr (z/10)^p of II B; S3 = 1.10.
+    const double s1 = 1 + 2.3 * std::tan(9 * M_PI / 180), s2 = 1.00 * 0.98 * std::pow(2.0, 0.09);
+    const double vk = 40 * s1 * s2 * 1.10;
+    EXPECT_DOUBLE_EQ(d.S1Z, 20.0);
+    EXPECT_DOUBLE_EQ(d.S2Z, 20.0);
+    EXPECT_EQ(d.OpcaoClasse, 10);
+    EXPECT_NEAR(d.FatorS1, s1, 1e-12);
+    EXPECT_NEAR(d.FatorS2, s2, 1e-12);
+    EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
+
+    f_ = std::make_unique<TFrm_PDin>();
+    CarregaRegistro(F(), d);
+    roteiro_.ui.LimparMostrados();
+    ReproduzRespostas(F(), d);
+    EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+    EXPECT_NEAR(F().S1, s1, 1e-12);
+    EXPECT_NEAR(F().S2, s2, 1e-12);
+    EXPECT_NEAR(F().PdinKgf * 0.01, d.PressaoDinamica, 1e-12);
+}
+
+// A factor or V0 changed through a page tab after Resultados reaches q as well as the record:
+// entering Resultados by its tab, and OK, compute Vk and q from the inputs shown.
+TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
+    struct Caso {
+        const char* nome;
+        int pagina;
+        std::function<void(TFrm_PDin&)> muda;
+        double v0, s3;
+    } casos[] = {
+        {"S3 group 1", TFrm_PDin::pgS3, [](TFrm_PDin& f) { f.SelecionarOpcao(12); }, 40, 1.10},
+        {"V0 typed", TFrm_PDin::pgV0, [](TFrm_PDin& f) { Digitar(f, "txtV0", "45"); }, 45, 0.88},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao();
+        AvancarAte(TFrm_PDin::pgV0);
+        Digitar(F(), "txtV0", "40");
+        AvancarAte(TFrm_PDin::pgResultados);
+        ASSERT_DOUBLE_EQ(F().S3, 0.88);
+        F().PageControl1->setCurrentIndex(c.pagina);
+        c.muda(F());
+        F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        F().butProximoClick();
+        ASSERT_EQ(F().result(), plat::IDOK);
+        S_DadosRedad d = RegistroEditor();
+        GravaResultados(F(), d);
+        // Category I class A at z = 5 (4.88 is below 5).
+        const double vk = c.v0 * 1.0 * 1.10 * std::pow(0.5, 0.06) * c.s3;
+        EXPECT_DOUBLE_EQ(d.FatorS3, c.s3);
+        EXPECT_DOUBLE_EQ(d.VelocidadeV0, c.v0);
+        EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
+        // The report shows the same Vk.
+        EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(FormataNumero(vk, "0.00") + "  m/s"),
+                  std::string::npos);
+    }
+}
+
+// A dominant opening in a zone of high external suction, through page Cpi: the ratio of the
+// zone's openings to the other openings under suction picks Cpi from the standard's table.
+TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
+    DimensoesGalpao();
+    // At 0° the zone is A1 + B1 = 1.5 against D1 (leeward) 2 and roof E 1: ratio 0.5.
+    // At 90° the zone is C1 + D1 = 2 against B1 (leeward) 1 and roof E 1 (A1 is windward): 1.
+    F().DefinirCelula(1, "0,5");
+    F().DefinirCelula(4, "1");
+    F().DefinirCelula(9, "2");
+    F().DefinirCelula(11, "1");
+    AvancarAte(TFrm_PDin::pgCpi);
+    ASSERT_LT(F().CeParede[4], 0); // D at 0°
+    ASSERT_LT(F().CeParede[6], 0); // B at 90°
+    ASSERT_GT(F().CeParede[5], 0); // A at 90°
+    ASSERT_LT(F().CeTelhado0, 0);  // E at 0°
+    ASSERT_LT(F().CeTelhado90, 0); // E at 90°
+    EXPECT_EQ(A(F().LabelCpi[63]->text()),
+              "Abertura dominante situada em zona de alta sucção externa: Cpi = -0.50 ou Cpi = -0.70");
+    F().SelecionarOpcao(22);
+    EXPECT_NEAR(F().Cpi[0], -0.5, 1e-12);
+    F().butProximoClick();
+    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+    EXPECT_NEAR(F().Cpi[0], -0.5, 1e-12);
+    EXPECT_NEAR(F().Cpi[1], -0.7, 1e-12);
 }
 
 } // namespace

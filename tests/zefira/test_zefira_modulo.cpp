@@ -1,6 +1,7 @@
 // The wind library as its caller sees it: zefira/zefira.so loaded with dlopen from the
 // program folder, its four exports, the module options set by a call without a record,
 // the modal wizard driven through the scripted UI, and the replay of stored answers.
+#include "PastaTemporaria.h"
 #include "ZefiraTeste.h"
 
 #include <QTabBar>
@@ -14,9 +15,13 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <cstring>
 
 using namespace zefira_teste;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -209,6 +214,65 @@ TEST_F(ZefiraModulo, ReproducaoSemJanela) {
     EXPECT_EQ(mensagens[0], "A altura sobre o terreno precisa ser declarada");
     EXPECT_EQ(mensagens[1], "Não foi possível abrir a página S3");
     EXPECT_EQ(roteiro_.Titulos()[1], "Zefira - Erro");
+}
+
+// A stored record the wizard would refuse is refused by the replay too: the wizard's message,
+// the replay's error, 0, and no report written.
+TEST_F(ZefiraModulo, ReproducaoRecusaORegistroQueOAssistenteRecusaria) {
+    S_DadosRedad base = RegistroEditor();
+    roteiro_.ui.ResponderModal([](QDialog& f) { return PreencherEConcluir(f); });
+    ASSERT_EQ(Lib().ZefiraEx(&base, 0), 1);
+    base.TipoEdificacao = 0;
+    base.DimH = 4;
+    base.DimTetaH1 = 10;
+    base.DimP = 5;
+    base.OpcaoCpi = 25;
+    base.Cpi1Usuario = 0.2;
+    base.Cpi2Usuario = -0.5;
+    const fs::path pasta = CriarPastaTemporaria("zefira_reproducao");
+    const std::string relatorio = (pasta / "relatorio.rtf").string();
+    std::strcpy(base.ArquivoRelatorio, relatorio.c_str());
+    {
+        S_DadosRedad d = base;
+        roteiro_.ui.LimparMostrados();
+        EXPECT_EQ(Lib().ZefiraEx(&d, 1), 1);
+        EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+        EXPECT_TRUE(fs::exists(relatorio)) << "the sound record writes its report";
+        fs::remove(relatorio);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string naoNumero = "\" não pode ser atribuido a ";
+    struct Caso {
+        const char* nome;
+        std::function<void(S_DadosRedad&)> muda;
+        std::string mensagem, pagina;
+    } casos[] = {
+        {"NaN roof angle", [&](S_DadosRedad& d) { d.DimTetaH1 = nan; },
+         "O valor \"NAN" + naoNumero + "DIMTETA pois não é um valor numérico válido.",
+         "Não foi possível abrir a página V0"},
+        {"NaN roof angle, one slope",
+         [&](S_DadosRedad& d) {
+             d.TipoEdificacao = 1;
+             d.DimTetaH1 = nan;
+         },
+         "O valor \"NAN" + naoNumero + "DIMTETA pois não é um valor numérico válido.",
+         "Não foi possível abrir a página V0"},
+        {"NaN user Cpi", [&](S_DadosRedad& d) { d.Cpi1Usuario = nan; },
+         "O valor \"NAN" + naoNumero + "CPI1 pois não é um valor numérico válido.",
+         "Não foi possível abrir a página Relatório"},
+        {"V0 -40", [](S_DadosRedad& d) { d.VelocidadeV0 = -40; },
+         "A velocidade básica V0 precisa ser maior que zero", "Não foi possível abrir a página S1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad d = base;
+        c.muda(d);
+        roteiro_.ui.LimparMostrados();
+        EXPECT_EQ(Lib().ZefiraEx(&d, 1), 0);
+        EXPECT_EQ(roteiro_.Mensagens(), (std::vector<std::string>{c.mensagem, c.pagina}));
+        EXPECT_FALSE(fs::exists(relatorio));
+    }
+    fs::remove_all(pasta);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -46,7 +47,36 @@ double CpiBarlavento(double r) {
     return 0.8;
 }
 
-ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce) {
+double CpiAltaSuccao(double r) {
+    if (r <= 0.25) return -0.4;
+    if (r <= 0.5) return Interpola(0.25, -0.4, 0.5, -0.5, r);
+    if (r <= 0.75) return Interpola(0.5, -0.5, 0.75, -0.6, r);
+    if (r <= 1.0) return Interpola(0.75, -0.6, 1.0, -0.7, r);
+    if (r <= 1.5) return Interpola(1.0, -0.7, 1.5, -0.8, r);
+    if (r <= 3.0) return Interpola(1.5, -0.8, 3.0, -0.9, r);
+    return -0.9;
+}
+
+double RazaoAltaSuccao(const AreasAberturas& areas, const std::array<ParCpi, NumeroFacesAberturas>& faces,
+                       int direcao) {
+    // The zone of high suction is the windward end of the walls parallel to the wind: A1 and B1
+    // for wind at 0°, C1 and D1 at 90°. It is compared with every other opening under suction.
+    const int zona[2][2] = {{A1, B1}, {C1, D1}};
+    double naZona = 0.0, outras = 0.0;
+    for (int i = 0; i < NumeroFacesAberturas; ++i) {
+        const double a = std::isfinite(areas[i]) && areas[i] > 0.0 ? areas[i] : 0.0;
+        if (i == zona[direcao][0] || i == zona[direcao][1])
+            naZona += a;
+        else if (faces[i][direcao] < 0.0)
+            outras += a;
+    }
+    // No other opening under suction: the one in the zone governs alone (the table's end).
+    if (outras <= 0.001) return std::numeric_limits<double>::infinity();
+    return naZona / outras;
+}
+
+ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
+                            int tipoEdificacao) {
     switch (tipo) {
     case 0: {
         const double sa = Soma(areas, A1, A3), sb = Soma(areas, B1, B3);
@@ -57,8 +87,11 @@ ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const Coefici
         return {ce.CeParede[4], ce.CeParede[6]};
     case 2:
         return {ce.CeParede[0], ce.CeParede[7]};
-    default:
-        return {-0.4, -0.4};
+    default: {
+        const auto faces = CpeDasFaces(tipoEdificacao, ce);
+        return {CpiAltaSuccao(RazaoAltaSuccao(areas, faces, 0)),
+                CpiAltaSuccao(RazaoAltaSuccao(areas, faces, 1))};
+    }
     }
 }
 

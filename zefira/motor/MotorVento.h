@@ -38,6 +38,10 @@ double MaiorEmModulo(double a, double b);
 int VelocidadeDoMapa(int vermelho, int verde, int azul);
 // A typed speed (m/s): refused unless positive.
 ResultadoVento V0Digitada(double v0);
+// The speeds of the isopleth map; a V0 outside them is possible but asks for a check.
+inline constexpr double V0MinimoMapa = 30.0, V0MaximoMapa = 50.0;
+// The warning for a V0 outside the map's range (NaN included); empty inside it.
+std::string AvisoV0ForaDoMapa(double v0);
 
 // ---- Topographic factor S1 ----
 // caso 1 flat terrain (1.0), 2 slopes and hills (FatorS1Taludes), 3 deep valley (0.9).
@@ -108,9 +112,19 @@ using AreasAberturas = std::array<double, NumeroFacesAberturas>;
 
 // Dominant opening on the windward face: Cpi from the ratio of its area to the other faces'.
 double CpiBarlavento(double razao);
+// Dominant opening in a zone of high external suction: Cpi from the ratio of the openings in
+// that zone to all other openings under external suction (-0.4 at 0.25 to -0.9 from 3 on).
+double CpiAltaSuccao(double razao);
+// Ratio of the openings in the high-suction zone (A1 and B1 at 0°, C1 and D1 at 90°) to the
+// other openings of faces whose Cpe (CpeDasFaces) is negative in that direction; infinite when
+// there is no other such opening.
+double RazaoAltaSuccao(const AreasAberturas& areas, const std::array<ParCpi, NumeroFacesAberturas>& faces,
+                       int direcao);
 // Dominant-opening pair of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
-// zone, 3 high-suction zone. Only the wall rows of the areas count.
-ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce);
+// zone, 3 high-suction zone. Kind 0 counts the wall rows only; kind 3 every face under suction
+// of the building type's roof.
+ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
+                            int tipoEdificacao = TipoDuasAguas);
 // The external coefficient each of the sixteen faces has for wind at 0° and at 90°.
 std::array<ParCpi, NumeroFacesAberturas> CpeDasFaces(int tipoEdificacao, const CoeficientesExternos& ce);
 // Flow balance sum(area sqrt|Cpe - x|, signed by Cpe - x) for one wind direction.

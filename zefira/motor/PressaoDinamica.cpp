@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +41,14 @@ int VelocidadeDoMapa(int vermelho, int verde, int azul) {
 ResultadoVento V0Digitada(double v0) {
     if (!std::isfinite(v0) || v0 <= 0.0) return Recusa("A velocidade básica V0 precisa ser maior que zero");
     return Valor(v0);
+}
+
+std::string AvisoV0ForaDoMapa(double v0) {
+    if (std::isfinite(v0) && v0 >= V0MinimoMapa && v0 <= V0MaximoMapa) return {};
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%g", v0); // LC_NUMERIC is "C"
+    return std::string("A velocidade básica V0 = ") + texto +
+           " m/s está fora da faixa das isopletas da NBR 6123 (30 a 50 m/s). Confira o valor.";
 }
 
 ResultadoVento FatorS1(int caso, double z, double d, double thetaGraus) {
