@@ -189,11 +189,21 @@ void EngastamentoTrelica(TCalculosDados& d, const S_CargaDistribuida& c, int s) 
     if (Projetada(tipo)) L *= FatorProjecao(d, c);
     const double q1 = c.QInicial, q2 = Uniforme(tipo) || tipo == 7 ? c.QInicial : c.QFinal;
     const double inicio = L * (2 * q1 + q2) / 6, fim = L * (q1 + 2 * q2) / 6;
+    // The share along the bar is carried by the bar itself, as on a frame bar: it becomes the
+    // bar's fixed-end axial forces (turned into nodal loads with the others), so that its own
+    // end forces, diagram and design forces hold it. Only the share across goes to the nodes.
+    double eixoX[3][3];
+    EixosBarra(d, b, eixoX);
+    const double axial = p[0] * eixoX[0][0] + p[1] * eixoX[0][1] + p[2] * eixoX[0][2];
     const int ndf = d.ndf, ni = d.NoBarra(b, 0), nj = d.NoBarra(b, 1);
     for (int k = 0; k < 3; ++k) {
-        d.Cargas[ni * ndf + k][s] += p[k] * inicio;
-        d.Cargas[nj * ndf + k][s] += p[k] * fim;
+        const double transversal = p[k] - axial * eixoX[0][k];
+        d.Cargas[ni * ndf + k][s] += transversal * inicio;
+        d.Cargas[nj * ndf + k][s] += transversal * fim;
     }
+    const std::size_t linha = static_cast<std::size_t>(b) * d.GrausBarra;
+    d.EsforcosBarras[linha][s] -= static_cast<float>(axial * inicio);
+    d.EsforcosBarras[linha + ndf][s] -= static_cast<float>(axial * fim);
 }
 
 bool AplicarDescontinuidadesCarga(const DadosBarra& b, VetorBarra& f) {

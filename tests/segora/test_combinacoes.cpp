@@ -2,6 +2,7 @@
 // the envelope, the design forces and the result files with their layouts.
 #include "EstruturaTeste.h"
 #include "tr_Banda.h"
+#include "tr_Cargas.h"
 #include "tr_Combinacoes.h"
 
 #include <gtest/gtest.h>
@@ -221,4 +222,40 @@ TEST(Combinacoes, ForcasAbaixoDaForcaNulaViramZero) {
     EXPECT_EQ(e.dados.EsforcosBarras[1][0], 0.0f);
     EXPECT_EQ(e.dados.Reacoes[2][0], -0.01f);
     EXPECT_EQ(e.dados.Reacoes[3][0], 0.0f);
+}
+
+TEST(Combinacoes, CargaNoVaoDeBarraAxialEntraNosSeusEsforcos) {
+    // A truss bar from (0, 0, 0) to (4, 0, 3), L = 5, both ends fixed, q = 2 downwards along
+    // it. By hand: its share along the bar, 2·3/5 = 1.2 towards the start, is held half by
+    // each end: the start pushes the bar forward by 3 (compression 3 there) and the end pulls
+    // it forward by 3 (tension 3 there). Each support takes 5 upwards and nothing across.
+    for (int ndf : {6, 3}) {
+        EstruturaTeste e(ndf, 1);
+        const int i = e.No(0, 0, 0), j = e.No(4, 0, 3);
+        e.Barra(i, j, {}, 3);
+        e.Engaste(i);
+        e.Engaste(j);
+        e.Preparar();
+        e.CargaDistribuida(0, 1, 8, -2);
+        ASSERT_TRUE(MontarEngastamentoEstado(e.dados, 0, false, 0, nullptr));
+        SomarEngastamento(e.dados);
+        ASSERT_TRUE(Resolver(e)) << ndf;
+        const std::vector<Hipotese> h = {Combinacao({{0, 1, 1, 1}})};
+        DestinoMemoria destino;
+        TCombinacoes c(e.dados, h, destino, nullptr, nullptr);
+        ASSERT_TRUE(Combinar(c, h)) << ndf;
+        // .vsol: the count, then start x, y, z (..), end x, y, z (..).
+        EXPECT_NEAR(destino.Valor(".vsol1", 1), 3.0, 1e-5) << ndf;
+        EXPECT_NEAR(destino.Valor(".vsol1", 1 + ndf), 3.0, 1e-5) << ndf;
+        // The axial diagram: compression 3 at the start, tension 3 at the end.
+        EXPECT_NEAR(destino.Valor(".dnor1", 1), 3.0, 1e-5) << ndf;
+        EXPECT_NEAR(destino.Valor(".dnor1", 2), -3.0, 1e-5) << ndf;
+        // Design forces, tension positive.
+        EXPECT_NEAR(destino.Valor(".soldim", 0), 3.0, 1e-5) << ndf;
+        EXPECT_NEAR(destino.Valor(".soldim", 1), -3.0, 1e-5) << ndf;
+        for (int no : {i, j}) {
+            EXPECT_NEAR(destino.Valor(".vReac1", 1 + no * ndf + 0), 0.0, 1e-5) << ndf;
+            EXPECT_NEAR(destino.Valor(".vReac1", 1 + no * ndf + 2), 5.0, 1e-5) << ndf;
+        }
+    }
 }
