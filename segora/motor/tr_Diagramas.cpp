@@ -33,6 +33,31 @@ double Estacao(int k, double L) {
     return L * k / (Estacoes - 1);
 }
 
+// Transverse displacement of a bar at x, from its end values a and b and the end slopes ta
+// and tb where the bar is held to the node's rotation: the beam's cubic through both ends,
+// straight towards a released end (no moment there), a straight chord with both released.
+double Curva(double a, double ta, bool comInicio, double b, double tb, bool comFim, double L, double x) {
+    if (!(L > 0)) return a;
+    if (comInicio && comFim) {
+        const double t = x / L, t2 = t * t, t3 = t2 * t;
+        return a * (1 - 3 * t2 + 2 * t3) + ta * L * (t - 2 * t2 + t3) + b * (3 * t2 - 2 * t3) +
+               tb * L * (t3 - t2);
+    }
+    if (comInicio) {
+        const double c3 = (a + ta * L - b) / (2 * L * L * L);
+        return a + ta * x - 3 * c3 * L * x * x + c3 * x * x * x;
+    }
+    if (comFim) {
+        const double s = L - x, c3 = (b - tb * L - a) / (2 * L * L * L);
+        return b - tb * s - 3 * c3 * L * s * s + c3 * s * s * s;
+    }
+    return a + (b - a) * x / L;
+}
+
+bool Rigida(double r) {
+    return std::fabs(r) <= 1e-4 || std::fabs(r - 1) <= 1e-4; // 0 reads as rigid
+}
+
 } // namespace
 
 bool BarraFlexivel(int tipo) {
@@ -151,16 +176,50 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
         return qi * x * x / 2 + (L > 0 ? (qf - qi) * x * x * x / (6 * L) : 0.0);
     };
     std::string my = Cabecalho(Estacoes, d_.ne), mz = my;
+    // In a second-order pass the bar's axial force acts on the bar's own displaced shape: its
+    // moment grows by N times the transverse displacement from the bar's start (that pass's
+    // displacements), so that the diagram closes on the bar's end moments.
+    const bool segundaOrdem = EmSegundaOrdem && d_.ndf == 6 && !d_.Cargas.empty();
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
         const bool flexivel = Flexivel(b);
         const double L = d_.ComprimentoBarra(b);
+        double n = 0, u[2][6] = {};
+        bool giroY[2] = {}, giroZ[2] = {};
+        if (flexivel && segundaOrdem) {
+            // Compression positive: the start entry, and the end entry negated (their mean, as
+            // the geometric stiffness takes it).
+            n = (Esforco(b, 0) - Esforco(b, d_.ndf)) / 2;
+            const DadosBarra db = LerDadosBarra(d_, b);
+            MatrizBarra r;
+            MatrizRotacaoBarra(db, d_.Limites.ToleranciaEixo, 3, r);
+            for (int e = 0; e < 2; ++e) {
+                const int no = d_.NoBarra(b, e);
+                for (int bloco = 0; bloco < 6; bloco += 3)
+                    for (int l = 0; l < 3; ++l)
+                        for (int g = 0; g < 3; ++g)
+                            u[e][bloco + l] +=
+                                r[l][g] * d_.Cargas[static_cast<std::size_t>(no) * 6 + bloco + g][0];
+                // A released or semi-rigid end does not turn with its node.
+                giroZ[e] = !(db.Mascara & (1 << (6 * e + 5)));
+                giroY[e] = !(db.Mascara & (1 << (6 * e + 4))) && Rigida(e == 0 ? db.Ri : db.Rj);
+            }
+        }
         for (int k = 0; k < Estacoes; ++k) {
             const double x = Estacao(k, L);
             double vy = 0, vz = 0;
             if (flexivel) {
                 vy = Esforco(b, 4) + Esforco(b, 2) * x + carga(d_.QzInicio[b], d_.QzFim[b], x, L);
                 vz = Esforco(b, 5) - Esforco(b, 1) * x - carga(d_.QyInicio[b], d_.QyFim[b], x, L);
+                if (n != 0) {
+                    // v' = θz and w' = -θy in the bar's axes.
+                    const double dy =
+                        Curva(u[0][1], u[0][5], giroZ[0], u[1][1], u[1][5], giroZ[1], L, x) - u[0][1];
+                    const double dz =
+                        Curva(u[0][2], -u[0][4], giroY[0], u[1][2], -u[1][4], giroY[1], L, x) - u[0][2];
+                    vz += n * dy;
+                    vy -= n * dz;
+                }
             }
             Acrescentar(my, static_cast<float>(vy));
             Acrescentar(mz, static_cast<float>(vz));

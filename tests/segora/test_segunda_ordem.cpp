@@ -466,3 +466,130 @@ TEST(SegundaOrdem, CaboComprimidoAmolecidoNoPrimeiroCiclo) {
     EXPECT_NEAR(SegundaOrdem::Esf(s.deslocamentos[1], tracionado, 6), SegundaOrdem::Esf(p, tracionado, 6),
                 1e-3 * linT);
 }
+
+TEST(SegundaOrdem, FlambagemNaCargaDeEuler) {
+    // A cantilever (Pe = π²EI/4L²) and a pinned column (Pe = π²EI/L²) in several bars: 1 %
+    // below their critical load the passes converge, 1 % above they are unstable.
+    const double L = 300, EI = Perfil.E * Perfil.Iy;
+    struct Caso {
+        const char* nome;
+        int barras;
+        double pe;
+    } casos[] = {{"balanço", 6, Pi * Pi * EI / (4 * L * L)}, {"birrotulado", 8, Pi * Pi * EI / (L * L)}};
+    for (const auto& c : casos)
+        for (double fracao : {0.99, 1.01}) {
+            SegundaOrdem s;
+            Coluna(s.e, L, c.barras, Perfil);
+            if (c.barras == 6) {
+                s.e.Engaste(0);
+            } else {
+                s.e.Apoio(0, {1, 1, 1, 0, 0, 1});
+                s.e.Apoio(c.barras, {1, 1, 0, 0, 0, 0});
+            }
+            s.Carga(c.barras, 2, -fracao * c.pe);
+            s.Carga(c.barras / 2, 0, 1e-3);
+            s.Combinacao("C1", {1});
+            s.opcoes.MaxCiclos = 20;
+            ASSERT_TRUE(s.Executar()) << c.nome;
+            EXPECT_EQ(s.forcas[1].Fim, fracao < 1 ? FimPasso::Convergiu : FimPasso::Instavel)
+                << c.nome << " " << fracao;
+        }
+}
+
+TEST(SegundaOrdem, VigaSobMomentoUniformeAbaixoDoMomentoCritico) {
+    // A simply supported beam of an open section (W 310 x 52.0 in cm, kN: J = 31.8 cm4) bent
+    // about its strong axis by equal and opposite end moments, with fork supports. It has no
+    // axial force: below the elastic critical moment π/L·√(E·Iz·G·J) of lateral-torsional
+    // buckling nothing may go unstable, and the second order is the linear solution,
+    // M·L²/(8·E·Iy) at midspan.
+    const Secao w310{67, 20000, 31.8f, 11909, 1026, 7700, 0};
+    const double L = 600, n = 6;
+    const double mcr = Pi / L * std::sqrt(double(w310.E) * w310.Iz * w310.G * w310.Ix);
+    for (double fracao : {0.3, 0.9}) {
+        const double M = fracao * mcr;
+        SegundaOrdem s;
+        for (int i = 0; i <= n; ++i)
+            s.e.No(L * i / n, 0, 0);
+        for (int i = 0; i < n; ++i)
+            s.e.Barra(i, i + 1, w310);
+        s.e.Apoio(0, {1, 1, 1, 1, 0, 0});
+        s.e.Apoio(n, {0, 1, 1, 1, 0, 0});
+        s.Carga(0, 4, -M);
+        s.Carga(n, 4, M);
+        s.Combinacao("C1", {1});
+        ASSERT_TRUE(s.Executar()) << fracao;
+        const Passo& p = s.forcas[1];
+        EXPECT_EQ(p.Fim, FimPasso::Convergiu) << fracao;
+        EXPECT_TRUE(s.nl->TodosValidos) << fracao;
+        const double flecha = M * L * L / (8 * double(w310.E) * w310.Iy);
+        EXPECT_NEAR(std::fabs(SegundaOrdem::Desl(p, n / 2, 2)), flecha, 0.01 * flecha) << fracao;
+    }
+}
+
+TEST(SegundaOrdem, DiagramaDeMomentoComNVezesODeslocamento) {
+    // The copy's moment diagram against the beam-column's exact moment at every station, and
+    // closed on each bar's end moments:
+    // - pinned column, compressed to 0.9 Pe, Q at mid-height: M(x) = Q sin(kx) / (2k cos(kL/2))
+    //   up to mid-height;
+    // - cantilever, compressed to half its critical load, H at its top: M(x) = H sin(k(L - x)) /
+    //   (k cos(kL)).
+    const double L = 400, EI = Perfil.E * Perfil.Iy, Q = 1;
+    struct Caso {
+        const char* nome;
+        int barras;
+        double P;
+    } casos[] = {{"birrotulado", 4, 0.9 * Pi * Pi * EI / (L * L)},
+                 {"balanço", 3, 0.5 * Pi * Pi * EI / (4 * L * L)}};
+    const int estacoes = 15;
+    for (const auto& c : casos) {
+        const bool pinado = c.barras == 4;
+        SegundaOrdem s;
+        Coluna(s.e, L, c.barras, Perfil);
+        if (pinado) {
+            s.e.Apoio(0, {1, 1, 1, 0, 0, 1});
+            s.e.Apoio(c.barras, {1, 1, 0, 0, 0, 0});
+            s.Carga(c.barras / 2, 0, Q);
+        } else {
+            s.e.Engaste(0);
+            s.Carga(c.barras, 0, Q);
+        }
+        s.Carga(c.barras, 2, -c.P);
+        s.Combinacao("C1", {1});
+        s.opcoes.MaxCiclos = 30;
+        s.opcoes.Tolerancia = 1e-5;
+        ASSERT_TRUE(s.Executar()) << c.nome;
+        ASSERT_EQ(s.forcas[1].Fim, FimPasso::Convergiu) << c.nome;
+        const double k = std::sqrt(c.P / EI);
+        const auto exato = [&](double x) {
+            return pinado ? Q * std::sin(k * x) / (2 * k * std::cos(k * L / 2))
+                          : Q * std::sin(k * (L - x)) / (k * std::cos(k * L));
+        };
+        const double maximo = pinado ? exato(L / 2) : exato(0);
+        const auto valores = [&](const char* ext) {
+            const std::string& f = s.destino.Arquivos[ext];
+            std::vector<float> v(f.size() / 4);
+            std::memcpy(v.data(), f.data(), f.size());
+            return v;
+        };
+        // Q bends the column about one of its local axes: the diagram that carries it.
+        std::vector<float> momento = valores(".dmomY2");
+        int linha = 10;
+        if (std::fabs(momento[1]) + std::fabs(momento[estacoes]) < 1e-6 * maximo) {
+            momento = valores(".dmomZ2");
+            linha = 11;
+        }
+        const std::vector<float> vsol = valores(".vsol2");
+        const int ate = pinado ? c.barras / 2 : c.barras;
+        for (int b = 0; b < ate; ++b) {
+            const double lb = L / c.barras;
+            for (int j = 0; j < estacoes; ++j) {
+                const double x = b * lb + lb * j / (estacoes - 1);
+                EXPECT_NEAR(std::fabs(momento[1 + b * estacoes + j]), exato(x), 0.01 * maximo)
+                    << c.nome << " barra " << b << " estação " << j;
+            }
+            // The last station is the end moment negated.
+            EXPECT_NEAR(momento[1 + b * estacoes + estacoes - 1], -vsol[1 + b * 12 + linha], 1e-4 * maximo)
+                << c.nome << " barra " << b;
+        }
+    }
+}
