@@ -59,12 +59,40 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
                                  "Erro: Primora.dll", plat::BotoesMsg::OK, plat::IconeMsg::Erro);
     }
     const std::string resposta = plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta);
+    std::string descartadas;
     {
         plat::ArquivoIni ini(resposta);
         modelo.Analisado = ini.LerBool(SecaoResposta, ChaveSucesso, false);
         modelo.Analisado2Ordem = ini.LerBool(SecaoResposta, ChaveSucessoSegundaOrdem, false);
+        descartadas = ini.LerTexto(SecaoResposta, ChaveDescartadasSegundaOrdem, "");
     }
     plat::ApagarArquivo(resposta);
+    if (modelo.Analisado && modelo.Analisado2Ordem) AvisarCopiasDescartadas(modelo, descartadas);
+}
+
+void AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas) {
+    // The copies that converged keep their results; one whose results were discarded holds
+    // zeros, and a design would take its linear combination alone: the user must know.
+    std::string nomes;
+    std::size_t inicio = 0;
+    while (inicio < descartadas.size()) {
+        std::size_t fim = descartadas.find(',', inicio);
+        if (fim == std::string_view::npos) fim = descartadas.size();
+        const std::string numero = plat::Aparar(descartadas.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+        if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos ||
+            numero.size() > 6)
+            continue;
+        const S_Combinacao* c = modelo.Combinacao(std::stoi(numero) - 1);
+        if (!c || !c->GeradaSegundaOrdem) continue;
+        nomes += (nomes.empty() ? "" : ", ") + std::string(NomeCombinacao(*c));
+    }
+    if (nomes.empty()) return;
+    plat::Ui().CaixaMensagem(
+        "A análise de segunda ordem descartou os resultados das combinações: " + nomes +
+            " (instabilidade ou falta de convergência).\nConfira o relatório da análise não "
+            "linear.",
+        "Quelmar", plat::BotoesMsg::OK, plat::IconeMsg::Aviso);
 }
 
 void CriarCombinacoesVigaMista(CModelo& modelo) {

@@ -3,6 +3,7 @@
 // combinations, the input set in the view's work folder, the analysis library's QuelmarVersao
 // and Go, its response file, and the columns' drift ratios from the results.
 #include <string>
+#include <string_view>
 
 #include "S_PlugInModule.h"
 
@@ -18,8 +19,11 @@ namespace analise {
 // GetPlugInModule.
 S_PlugInModule* ObterModuloAnalise(const plat::Biblioteca& biblioteca);
 // Calls the library and reads (then deletes) the response file beside the program into the
-// model's two success flags.
+// model's two success flags; second-order copies whose results were discarded are named in a
+// warning (a failure of a batch run).
 void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, void* janela);
+// The warning for the discarded copies, from the response's list of positions + 1.
+void AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas);
 // The consistency test with its messages through the model's writer; true when no problem.
 bool TestarConsistencia(CModelo& modelo);
 // Adds the composite-beam construction combinations that are missing.

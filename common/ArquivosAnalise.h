@@ -66,6 +66,9 @@ inline constexpr const char* ArquivoResposta = "primora.rsp";
 inline constexpr const char* SecaoResposta = "res";
 inline constexpr const char* ChaveSucesso = "sucesso";
 inline constexpr const char* ChaveSucessoSegundaOrdem = "sucesso2Ord";
+// The generated copies whose second-order results were discarded (a pass unstable, without
+// convergence or without a value): their list positions + 1, separated by ",", empty for none.
+inline constexpr const char* ChaveDescartadasSegundaOrdem = "descartadas2Ord";
 
 // ---- Entries of the analysis library --------------------------------------------------
 // The host calls QuelmarVersao with its interface version, then Go with its main window.

@@ -248,6 +248,7 @@ bool TCalculos::AnaliseLinear() {
     CancelarHabilitado = false;
     HabilitarCancelar();
     SucessoLinear = SucessoSegundaOrdem = TemCopiasSegundaOrdem = Erro = false;
+    CopiasDescartadas.clear();
     EmSegundaOrdem = false;
     PassoSolicitacoes = true;
     LerUnidades();
@@ -490,7 +491,12 @@ bool TCalculos::AnaliseNaoLinear() {
     TAnaliseNaoLinear nl(
         *Dados, *Solucao, *Combinacoes, *Hipoteses, op, [this](const std::string& t, std::int32_t c) { MensagemCod(t, c); },
         T);
-    nl.AoTerminarPasso = [this](int p, bool solicitacoes, FimPasso) { RelatorioNaoLinear(p, solicitacoes); };
+    nl.AoTerminarPasso = [this](int p, bool solicitacoes, FimPasso fim) {
+        if (fim != FimPasso::Convergiu && fim != FimPasso::Aceito && fim != FimPasso::SemDeslocamentos &&
+            std::find(CopiasDescartadas.begin(), CopiasDescartadas.end(), p + 1) == CopiasDescartadas.end())
+            CopiasDescartadas.push_back(p + 1);
+        RelatorioNaoLinear(p, solicitacoes);
+    };
     const bool ok = nl.Executar();
     EmSegundaOrdem = false;
     if (!ok || T()) return false;
@@ -500,13 +506,14 @@ bool TCalculos::AnaliseNaoLinear() {
         return false;
     }
     Mensagem(std::string(96, '-'));
-    // A discarded pass (instability, no convergence) is no success of the second order.
+    // The copies have their results, the discarded ones zero: the host keeps them all and is
+    // told which were discarded, so that no failure passes for a result.
+    SucessoSegundaOrdem = true;
     if (!nl.TodosValidos) {
         MensagemCod("Análise finalizada: combinações com resultados descartados.", MSG_ERRO);
         return false;
     }
     MensagemCod("Análise finalizada", MSG_NEGRITO);
-    SucessoSegundaOrdem = true;
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
     Sink OnMensagem;                          // the window's message sink (user-interface thread)
     std::function<void(bool)> HabilitarBotao; // the "Cancelar" button's enabled state
     bool SucessoLinear = false, SucessoSegundaOrdem = false, TemCopiasSegundaOrdem = false;
+    std::vector<int> CopiasDescartadas; // positions + 1 of the copies with a discarded pass
     bool EfeitoTemperatura = false;
     std::int32_t EstadoTemperatura = 0;
     std::int32_t MaxCiclos = 10;
@@ -129,8 +130,9 @@ public:
     void LerUnidades();
     bool AnaliseLinear();
     // The second-order analysis of the generated copies, after a successful linear one; saves
-    // its report under the base path + "2Ord.rvf". Sets SucessoSegundaOrdem only when every
-    // pass converged (or was a single accepted cycle).
+    // its report under the base path + "2Ord.rvf". Sets SucessoSegundaOrdem once every copy
+    // has its results; a copy with a pass that did not converge (results discarded, zero) goes
+    // into CopiasDescartadas and the answer is then false.
     bool AnaliseNaoLinear();
     // The report header and the chapters on the input data.
     void RelatorioEntrada();

@@ -209,6 +209,12 @@ void TFMain::Finalizar() {
         Calculos->Esperar();
         GravarResposta(ArquivosAnalise::ChaveSucesso, Calculos->SucessoLinear);
         GravarResposta(ArquivosAnalise::ChaveSucessoSegundaOrdem, Calculos->SucessoSegundaOrdem);
+        std::string descartadas;
+        for (int n : Calculos->CopiasDescartadas)
+            descartadas += (descartadas.empty() ? "" : ",") + std::to_string(n);
+        plat::ArquivoIni(ArquivoResposta())
+            .GravarTexto(ArquivosAnalise::SecaoResposta, ArquivosAnalise::ChaveDescartadasSegundaOrdem,
+                         descartadas);
         QThread::msleep(250);
         Calculos.reset();
     }

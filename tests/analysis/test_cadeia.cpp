@@ -614,3 +614,48 @@ TEST_F(CadeiaAnalise, PaginaDeResultadosDoExemploDesenhaDiagramas) {
         }
     EXPECT_GT(diagrama, 500);
 }
+
+// The sample portal through the real library with two combinations marked for second order:
+// the wind state alone (γ 1.4), whose columns carry a few kN, converges; 100 times the
+// permanent state (about 1000 kN per column, past the columns' buckling load out of the
+// portal's plane, about 200 kN by hand) is unstable. The editor keeps both copies, the
+// converged one with its results and the discarded one with zeros, and names the discarded one
+// in a warning.
+TEST_F(CadeiaAnalise, SegundaOrdemGuardaAsCopiasQueConvergiramEAvisaAsDescartadas) {
+    std::string projeto = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+    ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+    CModelo& m = *v->Modelo;
+    ASSERT_EQ(m.Combinacoes.Count(), 2);
+    Combinacao("Vento", {{1, 1.4f, 1.0f}})->SegundaOrdem = true;
+    Combinacao("Instável", {{0, 100.0f, 1.0f}})->SegundaOrdem = true;
+    m.Opcoes.AnaliseSegundaOrdem = 1;
+    m.Opcoes.MaxCiclos = 10;
+    m.Opcoes.ToleranciaConvergencia = 0.01f;
+    ui.LimparMostrados();
+    Analisar();
+    ASSERT_TRUE(m.Analisado2Ordem);
+    ASSERT_EQ(m.NumeroCombinacoes(), 6);
+    ASSERT_STREQ(m.Combinacao(4)->Nome, "Vento_NL");
+    ASSERT_STREQ(m.Combinacao(5)->Nome, "Instável_NL");
+    // The converged copy: the columns' base moments, the linear ones amplified a little.
+    const auto linear = Valores(".vsol3"), segunda = Valores(".vsol5");
+    ASSERT_EQ(segunda.size(), linear.size());
+    for (int b : {0, 3}) {
+        const int base = b == 0 ? 0 : 6; // the left column starts at its base, the right one ends there
+        const double ml = std::hypot(linear[b * 12 + base + 4], linear[b * 12 + base + 5]);
+        const double mn = std::hypot(segunda[b * 12 + base + 4], segunda[b * 12 + base + 5]);
+        EXPECT_GT(ml, 1.0) << b;
+        EXPECT_GT(mn, ml * 0.999) << b;
+        EXPECT_LT(mn, ml * 1.2) << b;
+    }
+    for (float x : Valores(".vsol6"))
+        ASSERT_EQ(x, 0.0f);
+    std::string avisos;
+    for (const auto& t : ui.Mostrados())
+        avisos += t.texto + "\n";
+    EXPECT_NE(avisos.find("A análise de segunda ordem descartou os resultados das combinações: Instável_NL "),
+              std::string::npos)
+        << avisos;
+    EXPECT_EQ(avisos.find("Vento_NL"), std::string::npos) << avisos;
+}

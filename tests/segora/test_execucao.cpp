@@ -382,16 +382,17 @@ TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
 }
 
 // A combination marked for second order, with the model's second order on: after the linear
-// run the copy's passes run and "sucesso2Ord" tells whether every pass converged.
-TEST_F(Execucao, SegundaOrdemSoEhSucessoQuandoTodosOsPassosConvergem) {
+// run the copy's passes run, "sucesso2Ord" tells that the copies have their results and
+// "descartadas2Ord" names (position + 1) the copies whose results were discarded.
+TEST_F(Execucao, SegundaOrdemDizQuaisCopiasForamDescartadas) {
     struct Caso {
         std::int32_t ciclos;
         float tolerancia;
-        const char* sucesso2;
+        const char* descartadas;
         const char* linha;
     } casos[] = {
-        {10, 0.01f, "1", "Solução convergiu no ciclo "},
-        {2, 0.0001f, "0", "Solução não convergiu!"},
+        {10, 0.01f, "", "Solução convergiu no ciclo "},
+        {2, 0.0001f, "3", "Solução não convergiu!"},
     };
     for (const auto& c : casos) {
         GravarConjunto(host_.base, Portico());
@@ -411,7 +412,8 @@ TEST_F(Execucao, SegundaOrdemSoEhSucessoQuandoTodosOsPassosConvergem) {
         EXPECT_TRUE(Contem(linhas, ">>Calculando Combinação: ELU_NL(Deslocamentos)"));
         EXPECT_TRUE(Contem(linhas, c.linha)) << c.ciclos;
         EXPECT_EQ(Resposta("sucesso"), "1");
-        EXPECT_EQ(Resposta("sucesso2Ord"), c.sucesso2) << c.ciclos;
+        EXPECT_EQ(Resposta("sucesso2Ord"), "1") << c.ciclos;
+        EXPECT_EQ(Resposta("descartadas2Ord"), c.descartadas) << c.ciclos;
         // The copy at position 3 gets its end forces and reactions (zero when discarded); the
         // second-order report, which says what was discarded, is saved either way.
         ASSERT_EQ(host_.combinacoes.size(), 3u);
