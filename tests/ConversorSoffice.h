@@ -18,19 +18,22 @@ inline bool SofficeDisponivel() {
     return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
 }
 
-// The text of the document, or nothing when the conversion failed.
-inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path& arquivo) {
+// The document converted by LibreOffice with the filter given (e.g. "fodt", the flat
+// OpenDocument XML, which shows the fonts and sizes it took), or nothing when it failed.
+inline std::optional<std::string> ConverterPara(const std::filesystem::path& arquivo, const QString& filtro,
+                                                const std::string& extensao) {
     const auto pasta = CriarPastaTemporaria("soffice");
     QProcess p;
     p.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString((pasta / "perfil").string()),
-                    QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                    QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
-                    QString::fromStdString(pasta.string()), QString::fromStdString(arquivo.string())});
+    p.setArguments({QStringLiteral("-env:UserInstallation=file://") +
+                        QString::fromStdString((pasta / "perfil").string()),
+                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), filtro,
+                    QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
+                    QString::fromStdString(arquivo.string())});
     p.start();
     std::optional<std::string> texto;
     if (p.waitForFinished(180000) && p.exitCode() == 0) {
-        std::ifstream f(pasta / (arquivo.stem().string() + ".txt"), std::ios::binary);
+        std::ifstream f(pasta / (arquivo.stem().string() + extensao), std::ios::binary);
         if (f) {
             std::ostringstream o;
             o << f.rdbuf();
@@ -40,4 +43,9 @@ inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
     return texto;
+}
+
+// The text of the document, or nothing when the conversion failed.
+inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path& arquivo) {
+    return ConverterPara(arquivo, QStringLiteral("txt:Text (encoded):UTF8"), ".txt");
 }

@@ -390,3 +390,49 @@ TEST(RelatorioSecoes, LibreOfficeLeORelatorio) {
         EXPECT_NE(texto->find(plat::AnsiParaUtf8(esperado)), std::string::npos) << esperado << "\n" << *texto;
     std::filesystem::remove_all(pasta);
 }
+
+// The report as the editor saves it for a word processor (the library's ".rvf" read back and
+// written as RTF), opened by LibreOffice: a body line of the header and a title keep the report's font and
+// sizes (Tahoma, 8 and 10 points), as the program shows them.
+TEST(RelatorioSecoes, LibreOfficeMostraAFonteDoCorpo) {
+    AplicacaoDeTeste();
+    if (!SofficeDisponivel()) GTEST_SKIP() << "soffice não está instalado (pacote libreoffice-writer-nogui)";
+    Relatorio rr("1");
+    rr.rel.Cabecalho();
+    rr.r.RelCaracteristicas();
+    const auto pasta = CriarPastaTemporaria("relatorio_fonte");
+    ASSERT_TRUE(plat::SalvarRvf((pasta / "Analise.rvf").string(), rr.rel.Documento));
+    const auto lido = plat::CarregarDocumento((pasta / "Analise.rvf").string());
+    ASSERT_TRUE(lido);
+    const auto arquivo = pasta / "Analise.rtf";
+    ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), *lido));
+    const auto xml = ConverterPara(arquivo, QStringLiteral("fodt"), ".fodt");
+    ASSERT_TRUE(xml) << "a conversão falhou";
+    // The text properties LibreOffice gives the span around a text: the span's style, named or
+    // automatic, holds them.
+    const auto propriedades = [&](const std::string& texto) -> std::string {
+        const std::size_t t = xml->find(plat::AnsiParaUtf8(texto));
+        if (t == std::string::npos) return "texto ausente";
+        const std::size_t span = xml->rfind("<text:span text:style-name=\"", t);
+        const std::size_t paragrafo = xml->rfind("<text:p ", t);
+        if (span == std::string::npos || (paragrafo != std::string::npos && span < paragrafo))
+            return "sem estilo";
+        const std::size_t inicio = span + 28;
+        const std::string nome = xml->substr(inicio, xml->find('"', inicio) - inicio);
+        const std::size_t estilo = xml->find("<style:style style:name=\"" + nome + "\"");
+        if (estilo == std::string::npos) return "estilo ausente: " + nome;
+        const std::size_t p = xml->find("<style:text-properties", estilo);
+        return xml->substr(p, xml->find("/>", p) - p);
+    };
+    const struct {
+        const char* texto;
+        const char* tamanho;
+    } casos[] = {{"Trabalho: ", "fo:font-size=\"8pt\""},
+                 {"CARACTERÍSTICAS PRINCIPAIS", "fo:font-size=\"10pt\""}};
+    for (const auto& c : casos) {
+        const std::string p = propriedades(c.texto);
+        EXPECT_NE(p.find("style:font-name=\"Tahoma\""), std::string::npos) << c.texto << ": " << p;
+        EXPECT_NE(p.find(c.tamanho), std::string::npos) << c.texto << ": " << p;
+    }
+    std::filesystem::remove_all(pasta);
+}
