@@ -8,6 +8,7 @@
 
 #include "FilaEntrada.h"
 #include "ServicosShell.h"
+#include "Thread.h"
 
 namespace operacoes {
 
@@ -36,6 +37,14 @@ int Mensagem(const Pedido& p) {
     const std::string texto = LerTexto(p, TamanhoCaminhoHost);
     // Straight to the main window: the view's mute flag does not apply.
     if (!p.Vista.OnEscreverMensagem) return 0;
+    if (plat::ServidoForaDaInterface()) {
+        // A plug-in's own thread: the line waits for the interface thread.
+        CGfx3D& vista = p.Vista;
+        plat::PostarNaThreadInterface([&vista, texto] {
+            if (vista.OnEscreverMensagem) vista.OnEscreverMensagem(texto);
+        });
+        return 1;
+    }
     p.Vista.OnEscreverMensagem(texto);
     return 1;
 }

@@ -65,7 +65,24 @@ int CampoTexto(const Pedido& p, std::string& campo, std::size_t tamanho) {
 
 namespace {
 
+// Host actions that reach the windows; only the model's data and the message line may be
+// served on a plug-in's own thread (see plat::ChamadaExterna).
+bool UsaJanelas(const Pedido& p) {
+    const int categoria = (p.Codigo >> 16) & 0xF;
+    if (categoria == 9) return true;
+    if (categoria != 7) return false;
+    const int codigo = p.Codigo & ~(OP_LEITURA | OP_POR_ID);
+    return codigo != OP_MENSAGEM && codigo != OP_EXCLUIR_SELECIONADOS;
+}
+
 int Categoria(const Pedido& p) {
+    if (plat::ServidoForaDaInterface() && UsaJanelas(p)) {
+        const std::string linha = plat::FormatarC(
+            "**Operação %x recusada: uma thread do plugin não pode usar as janelas do programa",
+            static_cast<unsigned>(p.Codigo));
+        p.Vista.EscreverMensagem(linha);
+        return 0;
+    }
     switch ((p.Codigo >> 16) & 0xF) {
     case 1:
         return OperacaoBarra(p);

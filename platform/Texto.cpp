@@ -148,6 +148,66 @@ std::string QStringParaAnsi(const QString& s) {
     return out;
 }
 
+bool CabeEmAnsi(const QString& s) {
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (QChar::isSurrogate(u) || ParaAnsi(u) < 0) return false;
+    }
+    return true;
+}
+
+bool Utf8CabeEmAnsi(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t n = DecodificarUtf8(utf8, i, cp);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (ParaAnsi(cp) < 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
+    bool utf8 = true, alem = false;
+    for (std::size_t i = 0; utf8 && i < conteudo.size();) {
+        if (static_cast<unsigned char>(conteudo[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t n = DecodificarUtf8(conteudo, i, cp);
+        utf8 = n > 0;
+        alem = true;
+        i += n;
+    }
+    std::vector<LinhaTexto> linhas;
+    std::size_t inicio = 0;
+    while (inicio < conteudo.size()) {
+        std::size_t fim = conteudo.find('\n', inicio);
+        if (fim == std::string_view::npos) fim = conteudo.size();
+        std::string_view linha = conteudo.substr(inicio, fim - inicio);
+        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+        LinhaTexto l;
+        if (!(utf8 && alem))
+            l.Texto = std::string(linha);
+        else if (Utf8CabeEmAnsi(linha))
+            l.Texto = Utf8ParaAnsi(linha);
+        else
+            l.Recusada = true;
+        linhas.push_back(std::move(l));
+        inicio = fim + 1;
+    }
+    return linhas;
+}
+
 char MaiusculaAnsi(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -15,6 +16,20 @@ std::string AnsiParaUtf8(std::string_view ansi);
 std::string Utf8ParaAnsi(std::string_view utf8);
 QString AnsiParaQString(std::string_view ansi);
 std::string QStringParaAnsi(const QString& s);
+// True when the conversion to Windows-1252 keeps every character (a name that would lose one
+// would name another file); invalid UTF-8 counts as Windows-1252 bytes, which it keeps.
+bool CabeEmAnsi(const QString& s);
+bool Utf8CabeEmAnsi(std::string_view utf8);
+
+// The lines of a text file a person wrote (a macro), in Windows-1252: the file is read as
+// UTF-8 when it is valid UTF-8 with a character beyond ASCII, else as Windows-1252 bytes. A
+// line holding a character the code page lacks is flagged "Recusada" and left empty: it is
+// never turned into another text. Lines end with LF or CR LF; no line after a final one.
+struct LinhaTexto {
+    std::string Texto;
+    bool Recusada = false;
+};
+std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo);
 // A text in the Symbol font: its Latin letters are the Greek letters on the same keys
 // ("n" is nu, "D" is Delta); other bytes as Windows-1252.
 QString SimboloParaQString(std::string_view simbolo);

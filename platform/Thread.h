@@ -23,9 +23,25 @@ bool NaThreadInterface();
 // once. An exception of the work reaches the caller on its own thread.
 void ExecutarNaThreadInterfaceBase(const std::function<void()>& trabalho);
 
+// The user-interface thread inside a host service while it runs a plug-in's code: a worker's
+// call waits until the service returns (see ChamadaExterna).
+class ServicoHost {
+public:
+    ServicoHost();
+    ~ServicoHost();
+    ServicoHost(const ServicoHost&) = delete;
+    ServicoHost& operator=(const ServicoHost&) = delete;
+
+private:
+    bool ativo_ = false;
+};
+
 template <class F> auto ExecutarNaThreadInterface(F&& f) -> decltype(f()) {
     using R = decltype(f());
-    if (NaThreadInterface()) return f();
+    if (NaThreadInterface()) {
+        const ServicoHost servico;
+        return f();
+    }
     if constexpr (std::is_void_v<R>) {
         ExecutarNaThreadInterfaceBase([&] { f(); });
     } else {
@@ -34,6 +50,31 @@ template <class F> auto ExecutarNaThreadInterface(F&& f) -> decltype(f()) {
         return std::move(*r);
     }
 }
+
+// The user-interface thread runs a plug-in's code, which may start threads of its own and
+// wait for them without handling events: a call from such a thread would then wait for the
+// interface thread for good. While a ChamadaExterna lasts, a worker's call is served on the
+// worker itself whenever the interface thread is in the plug-in's code (it touches nothing of
+// ours then), and as usual by the interface thread's loop while that thread is inside a host
+// service (a prompt's loop, for one). Work that must not run off the interface thread asks
+// ServidoForaDaInterface and queues itself with PostarNaThreadInterface.
+class ChamadaExterna {
+public:
+    ChamadaExterna();
+    ~ChamadaExterna();
+    ChamadaExterna(const ChamadaExterna&) = delete;
+    ChamadaExterna& operator=(const ChamadaExterna&) = delete;
+
+private:
+    bool ativo_ = false;
+    int servicosFora_ = 0;
+};
+
+// True on a worker thread while it runs a call meant for the interface thread itself.
+bool ServidoForaDaInterface();
+
+// Queues the work for the interface thread and returns at once (runs at once on that thread).
+void PostarNaThreadInterface(std::function<void()> trabalho);
 
 // A worker thread running one function. Esperar, called on the user-interface thread, keeps
 // handling events until the worker ends, so the worker's marshalled calls get through.

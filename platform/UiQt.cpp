@@ -23,8 +23,10 @@ namespace plat {
 namespace {
 
 // Widgets live on the user-interface thread; a call from another thread is run there and
-// waited for.
+// waited for. A plug-in's thread served while that thread is in the plug-in's code can show
+// no window: it gets the answer of a closed one.
 template <class F> auto NaThreadDaInterface(F&& f) -> decltype(f()) {
+    if (ServidoForaDaInterface()) return decltype(f())();
     return ExecutarNaThreadInterface(std::forward<F>(f));
 }
 
@@ -199,6 +201,13 @@ ResultadoArquivo UiQt::Arquivo(const DialogoArquivo& d, bool salvar) {
         for (;;) {
             if (caixa.exec() != QDialog::Accepted || caixa.selectedFiles().isEmpty()) return {};
             const QString escolhido = caixa.selectedFiles().constFirst();
+            // Names are held in Windows-1252: a letter it lacks would name another file.
+            if (!CabeEmAnsi(escolhido)) {
+                CaixaMensagem("O nome escolhido contém caracteres que o programa não pode usar em nomes de "
+                              "arquivo.\nEscolha outro nome ou outra pasta.",
+                              d.Titulo, BotoesMsg::OK, IconeMsg::Aviso);
+                continue;
+            }
             ResultadoArquivo r;
             r.ok = true;
             r.caminho = QStringParaAnsi(escolhido);

@@ -214,8 +214,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     connect(ocioso, &QTimer::timeout, this, [this] { AppIdle(); });
     ocioso->start(50);
 
-    TC_Paginas->setCurrentIndex(0);
-    TC_PaginasChange();
+    MudarPagina(0);
     SpeedButton10Click();
 
     CarregarMRU();

@@ -165,6 +165,8 @@ public:
     // Page switch to the tab shown: checks the model, offers the analysis, and on a failed
     // step rebuilds the page in effect. Keeps "HOME" while no project is open.
     void TC_PaginasChange();
+    // Sets the page tab from code and runs the switch once (the tab's change signal is held).
+    void MudarPagina(int pagina);
     // "UPDATE_IHM": every display control follows the display options and the model.
     void AtualizarInterface();
     // "UPDATE_ORTHO": the view buttons, the status bar and the plane chooser follow the

@@ -24,12 +24,12 @@ constexpr const char* FiltroSalvar =
 constexpr const char* FiltroImportar = "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange "
                                        "Format|*.dxf|Arquivo Nativo|*.bw3|Arquivo S2K|*.s2k|Todos os "
                                        "arquivos|*.*";
-constexpr std::size_t MaximoCaminhoDialogo = 255;
 constexpr int MaximoMRU = 8;
 
-// Paths chosen in a dialog are held in 256-byte texts by the commands that use them.
+// The path chosen in a dialog, whole: a shortened one would name another file in another
+// folder (the 255 characters of the original's texts are a record's limit, not a path's).
 std::string CaminhoDialogo(const plat::ResultadoArquivo& r) {
-    return r.caminho.substr(0, MaximoCaminhoDialogo);
+    return r.caminho;
 }
 
 } // namespace
@@ -123,8 +123,7 @@ int TFrm_Main::ImportarNovoModelo(const char* mascara, bool atualizarInterface) 
         if (r.ok) {
             std::string caminho = CaminhoDialogo(r);
             v.AbrirArquivo(caminho, 0);
-            TC_Paginas->setCurrentIndex(0);
-            TC_PaginasChange();
+            MudarPagina(0);
         }
         MensagemGfx("PAGINA", "0");
         if (atualizarInterface) MensagemGfx("UPDATE_IHM", nullptr);
@@ -175,9 +174,8 @@ int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
             v.ExecutarComando("ZEN", plat::OrigemTeclado);
         }
         v.AtualizarTitulo(v.Modelo->NomeArquivo);
-        TC_Paginas->setCurrentIndex(0);
         SairSemProjeto();
-        TC_PaginasChange();
+        MudarPagina(0);
         setCursor(Qt::CrossCursor);
         resultado = 1;
         ExecutarComando("VISTA_3D");
@@ -201,6 +199,8 @@ int TFrm_Main::Salvar() {
     CGfx3D& v = *Gfx3D;
     TimerAutoSave->stop();
     if (v.Modelo->NomeArquivo.empty()) return SalvarComo(false);
+    // An imported model's name is a proposal: a project of that name may exist.
+    if (v.NomeProvisorio) return SalvarComo(true);
     const std::string nome = v.Modelo->NomeArquivo;
     v.SalvarComo(nome);
     // A failed save leaves the model marked modified, with its undo history.
@@ -400,13 +400,14 @@ void TFrm_Main::mnu_MRU1Click(int indice) {
     // As "NEW": a modified model is offered for saving first, and a cancel keeps it.
     if (!RodarNovoModelo()) return;
     Gfx3D->AbrirArquivo(caminho, 1);
-    TC_Paginas->setCurrentIndex(0);
-    TC_PaginasChange();
+    // Without a project the switch only holds the tabs on "HOME": it runs again once there is one.
+    const bool semProjeto = SemProjeto;
+    MudarPagina(0);
     AdicionarMRU(Gfx3D->Modelo->NomeArquivo);
     if (!Gfx3D->Modelo->NomeArquivo.empty() && plat::ArquivoExiste(Gfx3D->Modelo->NomeArquivo)) {
         SairSemProjeto();
         setCursor(Qt::ArrowCursor);
-        TC_PaginasChange();
+        if (semProjeto) TC_PaginasChange();
         Gfx3D->LimparDesfazer();
     }
 }

@@ -419,14 +419,17 @@ void TFrm_Main::ts_gDRExit() {
 
 void TFrm_Main::lbx_vmDrawItem(plat::Canvas& canvas, int indice, const plat::Retangulo& caixa, bool selecionado) {
     if (!Gfx3D || indice < 0 || indice >= lbx_vm->count()) return;
-    auto& vigas = Gfx3D->Modelo->Geometria.Barras.VigasMistas;
+    // The row's own beam: hidden beams have no row, so the row is no position in the model's list.
+    const QVariant id = lbx_vm->item(indice)->data(Qt::UserRole);
     bool inconsistente = false;
-    if (indice < static_cast<int>(vigas.size())) {
-        CVM& viga = *vigas[static_cast<std::size_t>(indice)];
-        // A beam the user has seen in the list may be deleted again.
-        viga.Bloqueada = 0;
-        inconsistente = viga.Inconsistente != 0;
-    }
+    if (id.isValid())
+        for (const auto& viga : Gfx3D->Modelo->Geometria.Barras.VigasMistas) {
+            if (!viga->Dados || viga->Dados->Id != id.toInt()) continue;
+            // A beam the user has seen in the list may be deleted again.
+            viga->Bloqueada = 0;
+            inconsistente = viga->Inconsistente != 0;
+            break;
+        }
     canvas.Brush.Color(selecionado ? plat::DeQColor(lbx_vm->palette().color(QPalette::Highlight))
                                    : plat::DeQColor(lbx_vm->palette().color(QPalette::Base)));
     canvas.FillRect(caixa);
@@ -478,6 +481,7 @@ void TFrm_Main::AtualizarListaVM(int posicao) {
             } else {
                 lbx_vm->addItem(texto);
             }
+            lbx_vm->item(n)->setData(Qt::UserRole, static_cast<int>(viga->Dados->Id));
             ++n;
         }
     for (int i = lbx_vm->count() - 1; i >= n; --i)

@@ -61,6 +61,12 @@ void TFrm_Main::Edi_ConsoleKeyPress(char& tecla) {
     if (!Gfx3D) return;
     if (tecla == ' ' || tecla == '\r') {
         tecla = 0;
+        // A letter Windows-1252 lacks would become '?': the line would run another text (a file
+        // name would name another file).
+        if (!plat::CabeEmAnsi(Edi_Console->text())) {
+            EscreverMensagem("A linha contém caracteres que o programa não pode usar: não executada.");
+            return;
+        }
         const std::string linha = plat::QStringParaAnsi(Edi_Console->text());
         const std::string texto = plat::Aparar(linha);
         if (!texto.empty()) {

@@ -69,9 +69,7 @@ void TFrm_Main::CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda) {
 // Plug-ins and the viewer
 
 void TFrm_Main::AbrirPaginaGeometria() {
-    TC_Paginas->setCurrentIndex(1);
-    if (Gfx3D) Gfx3D->Pagina = static_cast<std::uint8_t>(TC_Paginas->currentIndex());
-    TC_PaginasChange();
+    MudarPagina(1);
     if (Gfx3D) Gfx3D->Redesenhar();
 }
 

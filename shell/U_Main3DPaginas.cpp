@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,6 +119,8 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
 }
 
 void TFrm_Main::RodarAnalise() {
+    // The results the node hint shows are about to be replaced.
+    pnl_hint->hide();
     const bool ativo = TimerDesenhoTexto->isActive();
     TimerDesenhoTexto->stop();
     ExecutarComando("ANAL");
@@ -218,11 +221,21 @@ bool TFrm_Main::AbrirPagina(int p) {
     }
 }
 
+void TFrm_Main::MudarPagina(int pagina) {
+    if (TC_Paginas->currentIndex() != pagina) {
+        const QSignalBlocker bloqueio(TC_Paginas);
+        TC_Paginas->setCurrentIndex(pagina);
+    }
+    TC_PaginasChange();
+}
+
 void TFrm_Main::TC_PaginasChange() {
     if (!Gfx3D) return;
     int p = TC_Paginas->currentIndex();
     if (p < 0 || p > Resultados) p = Home;
     Gfx3D->FinalizarComando();
+    // The node hint described the page before.
+    pnl_hint->hide();
 
     // No project open: the tabs go back to "HOME" and nothing else changes.
     if (SemProjeto && p != Home) {
@@ -289,4 +302,6 @@ void TFrm_Main::TC_PaginasChange() {
 
     if (Ganchos.cmb_diag_combChange) Ganchos.cmb_diag_combChange();
     v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
+    // What was drawn on the way belonged to the page before.
+    v.Redesenhar();
 }

@@ -283,8 +283,7 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     } else if (e("RESIZE")) {
         FormResize();
     } else if (e("PAGINA")) {
-        TC_Paginas->setCurrentIndex(InteiroC(argumento));
-        TC_PaginasChange();
+        MudarPagina(InteiroC(argumento));
     } else if (e("AX_XY")) {
         SB_XYClick();
     } else if (e("AX_XZ")) {

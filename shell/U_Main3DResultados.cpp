@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,8 +139,14 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     tb_fat = Deslizante(ts_result, "tb_fat", 1, 19, 10);
     tb_fat->setPageStep(4);
     connect(tb_fat, &QSlider::valueChanged, this, [this](int) { tb_fatChange(); });
-    // Scale legend: left, below left, middle, right.
-    QWidget* legenda = Linha(ts_result);
+    // Scale legend under the track bar's ends and middle: at the left the fraction 1/10, its
+    // underlined numerator over its denominator; then 1 and 10.
+    auto* legenda = new QWidget(ts_result);
+    legenda->setObjectName("LegendaEscala");
+    auto* grade = new QGridLayout(legenda);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setVerticalSpacing(0);
+    ts_result->layout()->addWidget(legenda);
     Label2 = Rotulo(legenda, "Label2", " 1 ");
     Label5 = Rotulo(legenda, "Label5", "10");
     Label4 = Rotulo(legenda, "Label4", "1");
@@ -147,8 +154,11 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     QFont sublinhada = Label2->font();
     sublinhada.setUnderline(true);
     Label2->setFont(sublinhada);
-    for (QLabel* l : {Label2, Label5, Label4, Label3})
-        legenda->layout()->addWidget(l);
+    grade->addWidget(Label2, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    grade->addWidget(Label5, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
+    grade->addWidget(Label4, 0, 1, Qt::AlignHCenter | Qt::AlignTop);
+    grade->addWidget(Label3, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    grade->setColumnStretch(1, 1);
 
     CheckBox1 = Componente<QCheckBox>(ts_result, "CheckBox1");
     CheckBox1->setText(plat::AnsiParaQString("Animar Defor."));
@@ -267,6 +277,8 @@ void TFrm_Main::CarregarRelatorioAnalise(unsigned codigo) {
 
 void TFrm_Main::ExibirResultados(unsigned codigo) {
     if (!Gfx3D) return;
+    // What the hint described (a node of the diagram shown) changes or goes.
+    pnl_hint->hide();
     CGfx3D& v = *Gfx3D;
     CExibir& e = *v.Exibir;
     CModelo& m = *v.Modelo;
@@ -348,6 +360,8 @@ void TFrm_Main::ExibirResultados(unsigned codigo) {
 
 void TFrm_Main::cmb_diag_combChange() {
     if (!Gfx3D) return;
+    // The hint's values were another combination's or another diagram's.
+    pnl_hint->hide();
     CGfx3D& v = *Gfx3D;
     CExibir& e = *v.Exibir;
     const bool flechas = cmb_diag->currentIndex() == Flechas;
@@ -504,7 +518,7 @@ void TFrm_Main::AtualizarDica(int x, int y) {
     // The pointer's model position and the node under it (the view's snap node from now on).
     Status->Painel[0]->setText(plat::AnsiParaQString(v.InfoNoCursor(x + v.JanelaEsquerda, y + v.JanelaTopo)));
     CPonto* perto = v.NoCursor;
-    if (v.Pagina != PaginaResultados) {
+    if (v.Pagina != PaginaResultados || v.Exibir->ExibirRelatorio || pb_Janela->isHidden()) {
         pnl_hint->hide();
         AtualizandoDica = false;
         return;

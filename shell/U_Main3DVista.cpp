@@ -386,7 +386,8 @@ void TFrm_Main::TimerDesenhoTextoTimer() {
 
 void TFrm_Main::TimerAutoSaveTimer() {
     // A model without a name would open the save dialog in the middle of the user's work.
-    if (!Gfx3D || !Gfx3D->Alterado() || Gfx3D->Modelo->NomeArquivo.empty()) return;
+    // Nor does it write an imported model under the name it proposes (a project may have it).
+    if (!Gfx3D || !Gfx3D->Alterado() || Gfx3D->Modelo->NomeArquivo.empty() || Gfx3D->NomeProvisorio) return;
     if (ExecutarComando("SAVE") == 0 || !Gfx3D) return;
     AdicionarMRU(Gfx3D->Modelo->NomeArquivo);
     Gfx3D->AtualizarTitulo(Gfx3D->Modelo->NomeArquivo);

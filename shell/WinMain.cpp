@@ -89,7 +89,8 @@ std::string TextoLinhaComando(const std::vector<std::string>& argumentos) {
     for (int i = 1;; ++i) {
         const std::size_t j = static_cast<std::size_t>(i - 1);
         texto += j < argumentos.size() ? argumentos[j] : std::string();
-        if (texto.find(".bw3") != std::string::npos) return texto;
+        // "OBRA.BW3" names a project as well as "obra.bw3" does.
+        if (plat::MinusculasAnsi(texto).find(".bw3") != std::string::npos) return texto;
         if (i > MaximoArgumentosProjeto) return {};
         texto += ' ';
     }
@@ -179,23 +180,26 @@ bool CMacro::Carregar(std::string_view caminho) {
     std::string conteudo;
     if (!plat::LerArquivoInteiro(caminho, conteudo)) return false;
     linhas_.clear();
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size()) {
-        std::size_t fim = conteudo.find('\n', inicio);
-        if (fim == std::string::npos) fim = conteudo.size();
-        std::string linha = conteudo.substr(inicio, fim - inicio);
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        linhas_.push_back(linha.substr(0, 255));
-        inicio = fim + 1;
-    }
+    numero_ = 0;
+    // Lines stay whole: a file name may be longer than a command (RodarMacro checks those).
+    for (plat::LinhaTexto& l : plat::LinhasDeTexto(conteudo))
+        linhas_.push_back(std::move(l));
     return true;
 }
 
 std::optional<std::string> CMacro::Proxima() {
+    recusada_ = false;
     if (linhas_.empty()) return std::nullopt;
-    std::string linha = std::move(linhas_.front());
+    plat::LinhaTexto linha = std::move(linhas_.front());
     linhas_.pop_front();
-    return linha;
+    ++numero_;
+    if (linha.Recusada) {
+        recusada_ = true;
+        plat::Ui().MostrarMensagem(
+            "A linha " + std::to_string(numero_) +
+            " do macro contém caracteres que o programa não pode usar: não executada.");
+    }
+    return std::move(linha.Texto);
 }
 
 UiLote::UiLote() {
@@ -212,6 +216,7 @@ plat::Botao UiLote::CaixaMensagem(std::string_view texto, std::string_view titul
 void UiLote::ResponderComLinha() {
     if (RespostasPendentes() > 0 || !ProximaLinha) return;
     if (std::optional<std::string> linha = ProximaLinha()) {
+        // A refused line is no name: the dialog is cancelled.
         const std::string nome = plat::Aparar(*linha);
         if (!nome.empty()) ResponderArquivo(Absoluto(nome));
     }
@@ -225,6 +230,19 @@ plat::ResultadoArquivo UiLote::DialogoAbrir(const plat::DialogoArquivo& dialogo)
 plat::ResultadoArquivo UiLote::DialogoSalvar(const plat::DialogoArquivo& dialogo) {
     ResponderComLinha();
     return UiRoteiro::DialogoSalvar(dialogo);
+}
+
+plat::ResultadoTexto UiLote::PedirTexto(std::string_view titulo, std::string_view prompt,
+                                        std::string_view padrao) {
+    if (RespostasPendentes() == 0 && ProximaLinha)
+        if (std::optional<std::string> linha = ProximaLinha()) {
+            const std::string texto = plat::Aparar(*linha);
+            if (LinhaRecusada && LinhaRecusada())
+                ResponderConfirmacao(false);
+            else if (!texto.empty())
+                ResponderTexto(texto);
+        }
+    return UiRoteiro::PedirTexto(titulo, prompt, padrao);
 }
 
 int PaginaDoMacro(const TFrm_Main& janela, std::string_view linha) {
@@ -242,8 +260,10 @@ int PaginaDoMacro(const TFrm_Main& janela, std::string_view linha) {
 
 namespace {
 
-// The project named on the command line, as the start-up opens it.
-void AbrirProjetoInicial(TFrm_Main& janela, const std::string& caminho) {
+// The project named on the command line, as the start-up opens it. A relative name is made
+// whole: the model's name and the recent list must name this file from any folder.
+void AbrirProjetoInicial(TFrm_Main& janela, const std::string& nome) {
+    const std::string caminho = Absoluto(nome);
     CGfx3D& v = *janela.Gfx3D;
     v.DefinirAlterado(false);
     janela.ExecutarComando("NEW");
@@ -273,6 +293,15 @@ plat::Entrada EntradaDoMacro(TFrm_Main& janela, const std::string& linha) {
     return e;
 }
 
+// A command or a prompt's answer is at most 255 characters: a longer line runs nothing (a file
+// dialog takes its line whole).
+bool LinhaLonga(const CMacro& macro, const std::string& linha) {
+    if (linha.size() <= 255) return false;
+    plat::Ui().MostrarMensagem("A linha " + std::to_string(macro.Numero()) +
+                               " do macro tem mais de 255 caracteres: não executada.");
+    return true;
+}
+
 // Runs the macro's lines as lines typed in the command line; a waiting prompt takes the next
 // lines as its answers, and in batch mode a file dialog takes the next line as the file name.
 void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
@@ -286,7 +315,14 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
     int secas = 0;
     fila.DefinirFuncaoSeca([&](plat::FilaEntrada& f) {
         if (std::optional<std::string> linha = macro.Proxima()) {
-            f.Adicionar(EntradaDoMacro(janela, *linha));
+            if (!macro.UltimaRecusada() && !LinhaLonga(macro, *linha)) {
+                f.Adicionar(EntradaDoMacro(janela, *linha));
+                return;
+            }
+            // A refused line answers nothing: the prompt is cancelled.
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            f.Adicionar(esc);
             return;
         }
         if (!lote) {
@@ -301,15 +337,22 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
         esc.Tipo = plat::TipoEntrada::Esc;
         f.Adicionar(esc);
     });
-    if (lote) lote->ProximaLinha = [&macro] { return macro.Proxima(); };
+    if (lote) {
+        lote->ProximaLinha = [&macro] { return macro.Proxima(); };
+        lote->LinhaRecusada = [&macro] { return macro.UltimaRecusada(); };
+    }
     try {
         while (std::optional<std::string> linha = macro.Proxima())
-            fila.Enviar(EntradaDoMacro(janela, *linha));
+            if (!macro.UltimaRecusada() && !LinhaLonga(macro, *linha))
+                fila.Enviar(EntradaDoMacro(janela, *linha));
     } catch (const std::exception& e) {
         fila.Limpar();
         g_execucao.Falha(std::string("erro no macro: ") + e.what());
     }
-    if (lote) lote->ProximaLinha = nullptr;
+    if (lote) {
+        lote->ProximaLinha = nullptr;
+        lote->LinhaRecusada = nullptr;
+    }
     fila.DefinirFuncaoSeca(nullptr);
 }
 
@@ -372,9 +415,16 @@ void ImprimirResumo(const TFrm_Main& janela) {
 
 int ExecutarPrograma(int argc, char** argv) {
     std::vector<std::string> argumentos;
-    for (int i = 1; i < argc; ++i)
+    std::string recusado;
+    for (int i = 1; i < argc; ++i) {
+        // Names are held in Windows-1252: one with a letter it lacks would name another file.
+        if (!plat::Utf8CabeEmAnsi(argv[i]) && recusado.empty()) recusado = plat::Utf8ParaAnsi(argv[i]);
         argumentos.push_back(plat::Utf8ParaAnsi(argv[i]));
-    const OpcoesPrograma opcoes = LerOpcoesPrograma(argumentos);
+    }
+    OpcoesPrograma opcoes = LerOpcoesPrograma(argumentos);
+    if (!recusado.empty() && opcoes.Erro.empty())
+        opcoes.Erro =
+            "O nome contém caracteres que o programa não pode usar em nomes de arquivo: " + recusado;
     g_execucao = Execucao{};
     g_execucao.Lote = opcoes.Lote;
     BibliotecaAnalise().Liberar();
@@ -447,7 +497,15 @@ int ExecutarPrograma(int argc, char** argv) {
             AbrirProjetoInicial(*janela, projeto);
         } else {
             const std::string nomeado = TextoLinhaComando(opcoes.Argumentos);
-            if (!nomeado.empty()) g_execucao.Falha("o projeto não existe: " + nomeado);
+            if (!nomeado.empty()) {
+                g_execucao.Falha("o projeto não existe: " + nomeado);
+            } else if (!opcoes.Argumentos.empty()) {
+                // Something was named, but no project: a batch run must not go on over an empty model.
+                std::string texto;
+                for (const std::string& a : opcoes.Argumentos)
+                    texto += (texto.empty() ? "" : " ") + a;
+                g_execucao.Falha("nenhum projeto (.bw3) que possa ser aberto foi indicado: " + texto);
+            }
             if (!opcoes.Lote) janela->ExecutarComando("open_new");
         }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Sistema.h"
+#include "Texto.h"
 #include "UiRoteiro.h"
 
 // Segora, loaded once for the whole run; not loaded when it is missing.
@@ -62,11 +63,18 @@ class CMacro {
 public:
     // false when the file cannot be read.
     bool Carregar(std::string_view caminho);
+    // The next line; a line that could not be kept (a character Windows-1252 lacks) is
+    // reported with a message and comes back empty, with UltimaRecusada true.
     std::optional<std::string> Proxima();
+    bool UltimaRecusada() const { return recusada_; }
+    // The number of the line Proxima gave last.
+    int Numero() const { return numero_; }
     bool Vazia() const { return linhas_.empty(); }
 
 private:
-    std::deque<std::string> linhas_;
+    std::deque<plat::LinhaTexto> linhas_;
+    int numero_ = 0;
+    bool recusada_ = false;
 };
 
 // The user interface of a batch run: message boxes and forms take their default answer and
@@ -77,6 +85,7 @@ class UiLote : public plat::UiRoteiro {
 public:
     UiLote();
     std::function<std::optional<std::string>()> ProximaLinha; // unbound outside a macro
+    std::function<bool()> LinhaRecusada;                      // the line just taken was refused
     std::function<void(const std::string& motivo)> AoFalhar;
 
     plat::Botao CaixaMensagem(std::string_view texto, std::string_view titulo,
@@ -85,6 +94,10 @@ public:
                               plat::Botao padrao = plat::IDNENHUM) override;
     plat::ResultadoArquivo DialogoAbrir(const plat::DialogoArquivo& dialogo) override;
     plat::ResultadoArquivo DialogoSalvar(const plat::DialogoArquivo& dialogo) override;
+    // A text box takes the macro's next line as a file dialog does; an empty line keeps the
+    // box's default.
+    plat::ResultadoTexto PedirTexto(std::string_view titulo, std::string_view prompt,
+                                    std::string_view padrao) override;
 
 private:
     void ResponderComLinha();

@@ -15,6 +15,7 @@
 #include "C_ListaLigacoes.h"
 #include "ContextoGlobal.h"
 #include "U_unidades.h"
+#include "Thread.h"
 #include "Ui.h"
 
 namespace {
@@ -166,6 +167,7 @@ void CGfx3D::Inicializar() {
     const std::string base = plat::PastaTrabalho(nullptr, &recusada);
     const std::string pasta = base.empty() ? std::string() : base + "WorkSpace/";
     const bool existe = !pasta.empty() && (plat::PastaExiste(pasta) || plat::CriarPastas(pasta));
+    RemoverCopiasLeituraOrfas(base);
     if (!existe) {
         // The folder named is the private folder itself when that was refused.
         const std::string caminho = pasta.empty() ? recusada : pasta;
@@ -249,6 +251,12 @@ CGfx3D::~CGfx3D() {
 }
 
 void CGfx3D::EscreverMensagem(const std::string& texto) {
+    // A plug-in's own thread served while the interface thread is in the plug-in: the window
+    // takes the line once that thread is back.
+    if (plat::ServidoForaDaInterface()) {
+        plat::PostarNaThreadInterface([this, texto] { EscreverMensagem(texto); });
+        return;
+    }
     UltimaMensagem = texto;
     if (OnEscreverMensagem && !Flags.Silencioso) OnEscreverMensagem(texto);
 }
@@ -280,6 +288,7 @@ void CGfx3D::NovoModelo() {
         Modelo->DadosPavimento.clear();
         Modelo->NomeArquivo.clear();
     }
+    NomeProvisorio = 0;
     LimparWorkSpace();
     if (OnMensagemGfx) OnMensagemGfx("UPDATE_IHM", nullptr);
 }

@@ -106,6 +106,9 @@ public:
     void NovoModelo();
     // The work folder (the private work folder followed by "WorkSpace/"), ending with '/'.
     static std::string PastaWorkSpace();
+    // Removes from the folder the safety copies a read leaves while it runs
+    // ("leitura_<pid>_<n>.bw3") whose process is gone: a run killed mid-read left them.
+    static void RemoverCopiasLeituraOrfas(const std::string& pasta);
     // This view's work folder: the shared one, unless the view has a private one (a merge
     // view), which it deletes at its end. "" when the view has none (no files are written).
     std::string PastaWorkSpaceVista() const;
@@ -739,6 +742,18 @@ public:
         std::int16_t Forca = 256;
     };
     std::map<std::string, SUnidadesInstantaneo> UnidadesInstantaneos;
+    // The current model as snapshot bytes.
+    std::string DadosInstantaneo();
+    // A change made from outside the commands (a plug-in's run): the model and the undo list
+    // before it, and afterwards one undo step (replacing any taken meanwhile) and the
+    // modified mark when the model differs. True when it did.
+    struct SAntesExterno {
+        std::string Dados;
+        SUnidadesInstantaneo Unidades;
+        std::vector<std::string> Desfazer;
+    };
+    SAntesExterno GuardarAntesExterno();
+    bool ConcluirAlteracaoExterna(const SAntesExterno& antes);
     // The connection code's part of the snapshots; unbound, connections are not stored.
     SServicosLigacaoInstantaneo LigacoesInstantaneo;
     // The spreadsheet's sub-commands (text, argument), refreshed after undo and redo; the
@@ -950,6 +965,10 @@ public:
     FuncaoProcurarComponente OnProcurarComponente;
     QTableWidget* Grid = nullptr; // the main window's spreadsheet grid
     std::uint8_t DesfazerAtivo = 0;
+    // The model came from a drawing or an exchange file: its name ("<file>.bw3") is only a
+    // proposal, and a project of that name may well exist. It is saved only through the save
+    // dialog, with its overwrite question; the autosave leaves it alone.
+    std::uint8_t NomeProvisorio = 0;
     std::string PastaDesfazer;
     plat::ListaTextos ListaDesfazer;
     plat::ListaTextos ListaRefazer;

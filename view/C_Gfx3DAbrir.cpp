@@ -80,6 +80,7 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
 
     bool lidoPorPlugin = false;
     bool projetoFalhou = false;
+    bool importado = false; // a drawing or an exchange file, not a project
     if (!bibliotecaImportacao.empty()) {
         plat::Biblioteca biblioteca;
         FuncaoGetImportModule obter = nullptr;
@@ -132,19 +133,23 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
             }
             // Saving a model read from a drawing writes a project, never over the drawing.
             arquivo = plat::TrocarExtensao(arquivo, ".bw3");
+            importado = true;
         } else if (plat::IguaisSemCaixa(extensao, ".mcr")) {
             if (!ExecutarMacro(arquivo)) plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo");
         } else if (plat::IguaisSemCaixa(extensao, ".s2k")) {
             CS2KImport importador;
             importar(importador);
+            importado = true;
         } else {
             projetoFalhou = !LerNativo(arquivo, substituir != 0);
             LimparDesfazer();
         }
     }
 
-    if (substituir && Modelo)
+    if (substituir && Modelo) {
         Modelo->NomeArquivo = projetoFalhou ? plat::TrocarExtensao(arquivo, "_novo.bw3") : arquivo;
+        if (lidoPorPlugin || importado) NomeProvisorio = 1;
+    }
 
     EnviarMensagemGfx("UPDATE_IHM", nullptr);
     ExecutarComando("ZEN", plat::OrigemTeclado);
@@ -156,18 +161,26 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
 }
 
 bool CGfx3D::ExecutarMacro(const std::string& arquivo) {
-    CLeitorLinhas leitor(arquivo);
-    if (!leitor.Aberto()) return false;
-    std::string linha;
-    while (leitor.Ler(linha)) {
-        // A command is at most 255 characters; a longer line is no command, and running it
-        // in pieces would run texts nobody wrote.
-        if (linha.size() > MaximoLinhaMacro) {
-            EscreverMensagem("Linha " + std::to_string(leitor.Numero()) + " da macro com mais de " +
-                             std::to_string(MaximoLinhaMacro) + " caracteres: não executada.");
+    std::string conteudo;
+    if (!plat::LerArquivoInteiro(arquivo, conteudo)) return false;
+    // A macro written in UTF-8 is read as such; a line the code page cannot hold would run
+    // another text (a file name with '?' names another file): it is not run.
+    const std::vector<plat::LinhaTexto> linhas = plat::LinhasDeTexto(conteudo);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const std::string numero = std::to_string(i + 1);
+        if (linhas[i].Recusada) {
+            EscreverMensagem("Linha " + numero +
+                             " da macro com caracteres que o programa não pode usar: não executada.");
             continue;
         }
-        ExecutarComando(linha, plat::OrigemTeclado);
+        // A command is at most 255 characters; a longer line is no command, and running it
+        // in pieces would run texts nobody wrote.
+        if (linhas[i].Texto.size() > MaximoLinhaMacro) {
+            EscreverMensagem("Linha " + numero + " da macro com mais de " + std::to_string(MaximoLinhaMacro) +
+                             " caracteres: não executada.");
+            continue;
+        }
+        ExecutarComando(linhas[i].Texto, plat::OrigemTeclado);
     }
     return true;
 }
@@ -186,7 +199,7 @@ int CGfx3D::SalvarComo(const std::string& arquivo) {
     if (!plat::IguaisSemCaixa(plat::ExtrairExtensao(arquivo), ".dxf")) {
         Modelo->NomeArquivo = plat::TrocarExtensao(arquivo, ".bw3");
         // The writer clears the modified flag only when the file was written.
-        SalvarNativo(Modelo->NomeArquivo);
+        if (SalvarNativo(Modelo->NomeArquivo)) NomeProvisorio = 0;
         return 0;
     }
     // A drawing is no save of the project: the model keeps its name and its modified flag.

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -814,6 +817,20 @@ bool LeitorProjeto::LerOpcoesModelo() {
     return true;
 }
 
+// "leitura_<pid>_<n>.bw3": the process number, or -1 for any other name.
+long ProcessoDaCopia(const std::string& nome) {
+    constexpr std::string_view inicio = "leitura_", fim = ".bw3";
+    if (nome.size() <= inicio.size() + fim.size() || nome.compare(0, inicio.size(), inicio) != 0 ||
+        nome.compare(nome.size() - fim.size(), fim.size(), fim) != 0)
+        return -1;
+    const std::string meio = nome.substr(inicio.size(), nome.size() - inicio.size() - fim.size());
+    const std::size_t traco = meio.find('_');
+    if (traco == 0 || traco == std::string::npos || traco > 9 || traco + 1 == meio.size()) return -1;
+    for (std::size_t i = 0; i < meio.size(); ++i)
+        if (i != traco && (meio[i] < '0' || meio[i] > '9')) return -1;
+    return std::stol(meio.substr(0, traco));
+}
+
 // The model as it stood before a read, so that a file that cannot be read costs nothing:
 // the project blocks in a private file of the work folder, plus what reading changes
 // outside of them.
@@ -955,4 +972,21 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         return false;
     }
     return true;
+}
+
+void CGfx3D::RemoverCopiasLeituraOrfas(const std::string& pasta) {
+    if (pasta.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(plat::CaminhoNativo(pasta), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        // Regular files only: a link there is nobody's copy.
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const long pid = ProcessoDaCopia(it->path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // A process that still runs (or is not ours to ask) keeps its copy.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code apagar;
+        fs::remove(it->path(), apagar);
+    }
 }

@@ -13,6 +13,7 @@
 #include <exception>
 #include <iterator>
 
+#include "Arquivos.h"
 #include "FilaEntrada.h"
 #include "FormatarValor.h"
 #include "Numeros.h"
@@ -143,17 +144,24 @@ bool SalvarAntesDeDescartar(CGfx3D& v) {
     if (r == plat::IDCANCEL || r == plat::IDNENHUM) return false;
     if (r != plat::IDYES) return true;
     std::string nome = v.Modelo->NomeArquivo;
-    if (nome.empty()) {
+    if (nome.empty() || v.NomeProvisorio) {
         plat::DialogoArquivo d;
         d.Titulo = "Salvar Como...";
         d.Filtro = "Arquivo Nativo (bw3)|*.bw3";
         d.IndiceFiltro = 1;
-        d.NomeArquivo = "projeto.bw3";
+        d.NomeArquivo = nome.empty() ? std::string("projeto.bw3") : plat::ExtrairNomeArquivo(nome);
+        d.PastaInicial = nome.empty() ? std::string() : plat::ExtrairPasta(nome);
         const plat::ResultadoArquivo escolhido = plat::Ui().DialogoSalvar(d);
         if (!escolhido.ok) return false;
         nome = escolhido.caminho;
+        if (v.NomeProvisorio && plat::ArquivoExiste(nome) &&
+            plat::Ui().CaixaMensagem("Este arquivo já existe, deseja substitui-lo?", "Atenção!",
+                                     plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) != plat::IDYES)
+            return false;
     }
-    return v.SalvarNativo(nome);
+    if (!v.SalvarNativo(nome)) return false;
+    v.NomeProvisorio = 0;
+    return true;
 }
 
 int Novo(CGfx3D& v, const std::string&, int) {
@@ -240,8 +248,11 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
                 explicit Ativo(CGfx3D& vista) : v(vista) { v.Flags.PluginAtivo = 1; }
                 ~Ativo() { v.Flags.PluginAtivo = 0; }
             };
+            const CGfx3D::SAntesExterno antes = v.GuardarAntesExterno();
             try {
                 Ativo ativo(v);
+                // The plug-in may wait for threads of its own that call the host services.
+                const plat::ChamadaExterna externa;
                 if (modulo->Executar) modulo->Executar();
             } catch (const std::exception& e) {
                 v.EscreverMensagem(std::string("Erro no plugin: ") + e.what());
@@ -249,6 +260,7 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
                 v.EscreverMensagem("Erro no plugin");
             }
             LiberarPlugin(v);
+            v.ConcluirAlteracaoExterna(antes);
             v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
             v.DefinirEstado(0, 0, 0, 0);
             v.AtualizarTela();
@@ -500,6 +512,11 @@ template <class F> std::int32_t Pergunta(F f) noexcept {
 }
 
 void SvcDefinirEstado(void* c, std::int32_t e, std::int32_t p, std::int32_t m, std::int32_t t) {
+    // The state shows in the windows: from a plug-in's own thread it waits for the interface.
+    if (plat::ServidoForaDaInterface()) {
+        plat::PostarNaThreadInterface([c, e, p, m, t] { SvcDefinirEstado(c, e, p, m, t); });
+        return;
+    }
     Protegido(
         [&] {
             Vista(c)->DefinirEstado(e, p, static_cast<std::uint32_t>(m), t);

@@ -913,6 +913,15 @@ void CGfx3D::ApagarLista(plat::ListaTextos& lista) {
 
 bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
     if (!Modelo || caminho.empty()) return false;
+    const std::string dados = DadosInstantaneo();
+    plat::GravacaoSegura arquivo(caminho);
+    if (!arquivo.Aberto() || !arquivo.Escrever(dados) || !arquivo.Confirmar()) return false;
+    UnidadesInstantaneos[caminho] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+    return true;
+}
+
+std::string CGfx3D::DadosInstantaneo() {
+    if (!Modelo) return {};
     CModelo& m = *Modelo;
     // References are written by Numero: every Numero must be the list position.
     m.RenumerarListas();
@@ -979,10 +988,50 @@ bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
         g.I32(b->IdGrupo);
         g.I32(b->IdVigaMista);
     }
+    return std::move(g.Dados);
+}
 
-    plat::GravacaoSegura arquivo(caminho);
-    if (!arquivo.Aberto() || !arquivo.Escrever(g.Dados) || !arquivo.Confirmar()) return false;
-    UnidadesInstantaneos[caminho] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
+    SAntesExterno a;
+    a.Dados = DadosInstantaneo();
+    a.Unidades = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+    a.Desfazer = ListaDesfazer.Linhas();
+    return a;
+}
+
+// A plug-in changes the model through the host services, which take no snapshot: the model
+// before its run becomes one undo step, in place of any steps commands it ran took meanwhile.
+bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
+    if (!Modelo || antes.Dados.empty()) return false;
+    // The first field is the modified flag, which tells nothing about the model itself.
+    const std::string agora = DadosInstantaneo();
+    if (agora.size() == antes.Dados.size() &&
+        std::equal(agora.begin() + 4, agora.end(), antes.Dados.begin() + 4))
+        return false;
+    if (!DesfazerAtivo) {
+        DefinirAlterado(true);
+        AtualizarBotoesDesfazer();
+        return true;
+    }
+    while (ListaDesfazer.Count() > 0 && std::find(antes.Desfazer.begin(), antes.Desfazer.end(),
+                                                  ListaDesfazer[0]) == antes.Desfazer.end()) {
+        plat::ApagarArquivo(ListaDesfazer[0]);
+        UnidadesInstantaneos.erase(ListaDesfazer[0]);
+        ListaDesfazer.Delete(0);
+    }
+    ApagarLista(ListaRefazer);
+    const std::string nome = NovoNome(*this, ".dez");
+    plat::GravacaoSegura arquivo(nome);
+    if (arquivo.Aberto() && arquivo.Escrever(antes.Dados) && arquivo.Confirmar()) {
+        ListaDesfazer.Insert(0, nome);
+        UnidadesInstantaneos[nome] = antes.Unidades;
+    } else {
+        EscreverMensagem("Não foi possível gravar o arquivo de desfazer: " + nome);
+    }
+    while (ListaDesfazer.Count() >= 25)
+        RemoverUltimo(*this, ListaDesfazer);
+    AtualizarBotoesDesfazer();
+    DefinirAlterado(true);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -161,6 +162,43 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
         barras[barra] = alvo;
     }
     barrasT.Renumerar();
+
+    // Combined members: each of the other project's comes with a fresh id. One whose bars fell
+    // on bars that already belong to a member here cannot come: that is said, not hidden.
+    int combinadasPerdidas = 0;
+    for (const std::int32_t id : s.Geometria.Barras.Combinadas) {
+        std::vector<CLinha*> membro;
+        bool livre = true;
+        for (CEntidade* e : s.Geometria.Barras) {
+            auto* barra = static_cast<CLinha*>(e);
+            if (barra->IdCombinada != id) continue;
+            const auto achada = barras.find(barra);
+            if (achada == barras.end() ||
+                std::find(membro.begin(), membro.end(), achada->second) != membro.end()) {
+                livre = false;
+                continue;
+            }
+            livre = livre && achada->second->IdCombinada < 0;
+            membro.push_back(achada->second);
+        }
+        if (!livre || membro.empty()) {
+            ++combinadasPerdidas;
+            continue;
+        }
+        std::int32_t novo = 0;
+        while (std::find(barrasT.Combinadas.begin(), barrasT.Combinadas.end(), novo) !=
+               barrasT.Combinadas.end())
+            ++novo;
+        for (CLinha* b : membro) {
+            b->IdCombinada = novo;
+            b->MarcaCombinada = 0;
+        }
+        barrasT.Combinadas.push_back(novo);
+    }
+    if (combinadasPerdidas > 0)
+        destino.EscreverMensagem(std::to_string(combinadasPerdidas) +
+                                 " barra(s) combinada(s) da estrutura importada não foram trazidas: suas "
+                                 "barras coincidem com barras desta estrutura.");
 
     // States: each one added, under a new name "name(n)" when the model has its name.
     std::vector<int> estados(static_cast<std::size_t>(cargasS.NumeroEstados()), -1);

@@ -448,9 +448,12 @@ int RecusarInicio(CGfx3D& v, const std::string& texto) {
         v.EscreverMensagem("Ponto inválido");
         break;
     case ecSelecionar:
+        // An accepted "tudo" is an answer, not a refusal.
         if ((plat::IguaisSemCaixa(texto, "tudo") || plat::IguaisSemCaixa(texto, "all")) &&
-            v.Comando.Passo == 0)
+            v.Comando.Passo == 0) {
             SelecionarTudoVisivel(v);
+            return 1;
+        }
         break;
     default:
         return 0;

@@ -181,9 +181,16 @@ int DefinirLayer(CGfx3D& v, const std::string& texto) {
     g.Layers.SetLayerAtual(n);
     while (!v.SelecionarEntidades("Selecione as barras para adicionar a este layer", BarrasEEixos,
                                   TodosTiposBarra)) {
-        // One answer, one undo step: bars and axes go to the layer together.
+        // One answer, one undo step: bars and axes go to the layer together. An answer that
+        // moves nothing (the same selection again, or a layer that is not there) takes none.
+        const CLayer* layer = g.Layers.Layer(n);
+        bool muda = false;
+        for (const CEntidade* e : g.Barras)
+            muda = muda || (e->Selecionado && static_cast<const CLinha*>(e)->Layer != layer);
+        for (const CEntidade* e : g.Eixos)
+            muda = muda || (e->Selecionado && static_cast<const CEixo*>(e)->Layer != layer);
         const bool barras = g.Barras.ContarSelecionadas() > 0, eixos = g.Eixos.ContarSelecionados() > 0;
-        if (barras || eixos) v.SalvarDesfazer();
+        if (layer && muda) v.SalvarDesfazer();
         if (barras) g.Barras.DefinirLayerSelecionadas(n);
         if (eixos) g.Eixos.DefinirLayerSelecionados(n);
         v.Redesenhar();

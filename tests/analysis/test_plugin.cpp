@@ -26,6 +26,7 @@ protected:
         const fs::path exemplo = fs::path(QM_BIN_DIR) / "exemplo.so";
         ASSERT_TRUE(fs::exists(exemplo)) << exemplo;
         fs::copy_file(exemplo, programa + "exemplo.so");
+        fs::copy_file(fs::path(QM_BIN_DIR) / "paralelo.so", programa + "paralelo.so");
         plat::DefinirPastaPrograma(programa);
     }
     void TearDown() override {
@@ -100,6 +101,27 @@ TEST_F(PluginTeste, OperacaoDeOutraThreadRodaNaThreadDaInterface) {
     EXPECT_TRUE(Mensagens.Contem("do cálculo"));
     EXPECT_TRUE(Mensagens.Contem("também"));
     EXPECT_TRUE(v->Ocioso());
+}
+
+// The plug-in's entry waits for a thread of its own that calls the host: the calls are served
+// (the windows' part once the entry has returned), never a freeze; its work is one undo step.
+TEST_F(PluginTeste, ThreadDoPluginUsaOHostEnquantoAEntradaEspera) {
+    v->IniciarDesfazer();
+    Executar({"PLUGIN$paralelo.dll"});
+    ASSERT_EQ(Geo().Nos.Count(), 2);
+    ASSERT_EQ(Geo().Barras.Count(), 1);
+    EXPECT_EQ(Geo().Nos.No(1)->X, 500.0f);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Mensagens.Contem("Paralelo: 2 nós, zoom 0"));
+    EXPECT_TRUE(Mensagens.Contem(
+        "**Operação 70001 recusada: uma thread do plugin não pode usar as janelas do programa"));
+    EXPECT_TRUE(v->Ocioso());
+    EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    ASSERT_TRUE(v->Desfazer());
+    EXPECT_EQ(Geo().Nos.Count(), 0);
+    EXPECT_EQ(Geo().Barras.Count(), 0);
 }
 
 TEST_F(PluginTeste, RegistroPreenchidoComTodosOsServicosDoHost) {

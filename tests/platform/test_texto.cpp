@@ -71,6 +71,36 @@ TEST(Texto, Utf8ForaDoCodigoOuInvalido) {
     EXPECT_EQ(QStringParaAnsi(QString::fromUtf16(sozinho)), "x?y?");
 }
 
+// What the conversion would lose is told, so that no name becomes another one.
+TEST(Texto, NomesQueOCodigoNaoGuardaSaoReconhecidos) {
+    EXPECT_TRUE(Utf8CabeEmAnsi("Galp\xC3\xA3o \xE2\x82\xAC.bw3")); // ã and €
+    EXPECT_TRUE(Utf8CabeEmAnsi("Galp\xE3o"));                      // not UTF-8: kept as it is
+    EXPECT_FALSE(Utf8CabeEmAnsi("\xCE\xB1\xCE\xB2.bw3"));          // αβ
+    EXPECT_FALSE(Utf8CabeEmAnsi("a\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(Utf8CabeEmAnsi("\xC2\x80"));
+    EXPECT_TRUE(CabeEmAnsi(QString::fromUtf8("Galp\xC3\xA3o")));
+    EXPECT_FALSE(CabeEmAnsi(QString::fromUtf8("\xCE\xB1\xCE\xB2.bw3")));
+    EXPECT_FALSE(CabeEmAnsi(QString::fromUtf16(u"a\U0001F600")));
+}
+
+// Macro lines: UTF-8 when the whole file is UTF-8 with a character beyond ASCII, else the
+// bytes as they are; a line the code page cannot hold is refused, never altered.
+TEST(Texto, LinhasDeTextoEmUtf8OuWindows1252) {
+    const auto textos = [](std::string_view conteudo) {
+        std::vector<std::string> r;
+        for (const LinhaTexto& l : LinhasDeTexto(conteudo))
+            r.push_back(l.Recusada ? "<recusada>" : l.Texto);
+        return r;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(textos("saveas c\xC3\xB3pia.bw3\r\nZEN\n"), (V{"saveas c\xF3pia.bw3", "ZEN"}));
+    EXPECT_EQ(textos("saveas c\xF3pia.bw3\r\nZEN"), (V{"saveas c\xF3pia.bw3", "ZEN"}));
+    EXPECT_EQ(textos("c\xC3\xB3pia\n\xCE\xB1\xCE\xB2\n\nfim"), (V{"c\xF3pia", "<recusada>", "", "fim"}));
+    // One byte that is not UTF-8 makes the whole file Windows-1252.
+    EXPECT_EQ(textos("c\xC3\xB3pia\n\xE3"), (V{"c\xC3\xB3pia", "\xE3"}));
+    EXPECT_EQ(textos(""), V{});
+}
+
 TEST(Texto, CaixaDoCodigo) {
     const struct {
         char minuscula, maiuscula;

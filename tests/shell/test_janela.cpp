@@ -455,6 +455,51 @@ TEST_F(AbrirProjetoTeste, OpeningAfterACancelledNewKeepsTheModel) {
     EXPECT_EQ(M().NomeArquivo, projeto);
 }
 
+// A drawing opened as a model proposes "<drawing>.bw3", which may be another project: only the
+// save dialog with its overwrite question writes it, never a plain save nor the autosave.
+TEST_F(JanelaTeste, AnImportedDrawingIsSavedOnlyThroughTheDialogWithItsQuestion) {
+    const std::string desenho = raiz + "/planta.dxf", existente = raiz + "/planta.bw3";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(desenho, "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n"
+                                                    "10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n11\r\n100\r\n"
+                                                    "21\r\n0\r\n31\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(existente, "outro projeto"));
+    ui.ResponderArquivo(desenho);
+    ASSERT_EQ(janela->ExecutarComando("open"), 1);
+    ASSERT_EQ(M().Geometria.Barras.Count(), 1);
+    ASSERT_EQ(M().NomeArquivo, existente);
+    V().DefinirAlterado(true);
+    const auto conteudo = [&] {
+        std::string c;
+        plat::LerArquivoInteiro(existente, c);
+        return c;
+    };
+
+    janela->TimerAutoSaveTimer();
+    EXPECT_EQ(conteudo(), "outro projeto");
+    // Closing with Yes is the same save.
+    for (const char* comando : {"SAVE", "NEW"}) {
+        SCOPED_TRACE(comando);
+        ui.LimparMostrados();
+        if (std::string(comando) == "NEW") ui.Responder(plat::IDYES); // "A estrutura foi alterada..."
+        ui.ResponderArquivo(existente);
+        ui.Responder(plat::IDNO); // "Este arquivo já existe, deseja substitui-lo?"
+        janela->ExecutarComando(comando);
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        EXPECT_EQ(conteudo(), "outro projeto");
+        EXPECT_TRUE(V().Alterado());
+        EXPECT_EQ(M().Geometria.Barras.Count(), 1);
+    }
+    // Yes writes it, and from then on it is that project's.
+    ui.ResponderArquivo(existente);
+    ui.Responder(plat::IDYES);
+    EXPECT_EQ(janela->ExecutarComando("SAVE"), 1);
+    EXPECT_FALSE(V().Alterado());
+    EXPECT_EQ(conteudo().substr(0, 4), "TEXT");
+    V().DefinirAlterado(true);
+    EXPECT_EQ(janela->ExecutarComando("SAVE"), 1);
+    EXPECT_EQ(ui.RespostasPendentes(), 0u);
+}
+
 TEST_F(JanelaTeste, RecentFilesNewestFirstWithoutRepeatsInAFileThatKeepsItsName) {
     for (const char* p : {"C:\\A.bw3", "C:\\B.bw3", "c:\\a.bw3"})
         janela->AdicionarMRU(p);

@@ -88,6 +88,19 @@ TEST_F(ModulosTeste, PluginsRecebemSeuComandoEFazemSuaParte) {
         EXPECT_EQ(M().Geometria.Barras.Quantidade(), c.barras);
         EXPECT_FALSE(V().BibliotecaPlugin.Carregada());
         EXPECT_TRUE(V().Ocioso());
+        // What the plug-in changed is one undo step, and closing offers to save it.
+        const bool mudou = c.barras > 0 || M().Combinacoes.Count() > 0;
+        EXPECT_EQ(V().Alterado(), mudou);
+        EXPECT_EQ(V().ListaDesfazer.Count(), mudou ? 1 : 0);
+        ui.LimparMostrados();
+        ui.Responder(plat::IDCANCEL);
+        EXPECT_EQ(janela->FormCloseQuery(), !mudou);
+        ui.LimparRespostas();
+        if (mudou) {
+            ASSERT_TRUE(V().Desfazer());
+            EXPECT_EQ(M().Geometria.Barras.Quantidade(), 0);
+            EXPECT_EQ(M().Combinacoes.Count(), 0);
+        }
     }
     // The favourite combination takes every load state with factor 1.
     V().NovoModelo();

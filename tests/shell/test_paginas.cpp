@@ -3,6 +3,7 @@
 #include "JanelaTeste.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QSlider>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 
 #include "Arquivos.h"
 #include "C_Carga.h"
+#include "CaixaDesenho.h"
 #include "ContextoGlobal.h"
 #include "Texto.h"
 
@@ -281,6 +283,37 @@ TEST_F(PaginasTeste, ConnectionsPageLoadsTheLibraryBesideTheProgramWithAnEmptyCo
     EXPECT_EQ(V().Pagina, 5);
     EXPECT_TRUE(Painel(5));
     EXPECT_TRUE(ui.Mostrados().empty()) << UltimaMensagem(ui);
+}
+
+// Setting the tab in code runs the switch once: the design page asks its question once.
+TEST_F(PaginasTeste, APageRequestRunsTheSwitchOnce) {
+    Estrutura(true, true, true);
+    M().Analisado = true;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        janela->MensagemGfx("PAGINA", "2");
+        ui.LimparMostrados();
+        ui.Responder(plat::IDNO);
+        ui.Responder(plat::IDNO);
+        janela->MensagemGfx("PAGINA", "4");
+        EXPECT_EQ(Perguntas(), std::vector<std::string>{"Atualizar dados do dimensionamento?"});
+        EXPECT_EQ(V().Pagina, 4);
+        ui.LimparRespostas();
+    }
+}
+
+// After a switch the drawing is the new page's: drawing the scene again changes nothing.
+TEST_F(PaginasTeste, AfterASwitchTheDrawingIsTheNewPages) {
+    Estrutura(true, true, true);
+    V().ExecutarComando("ZEN", plat::OrigemTeclado);
+    for (int pagina : {2, 1, 2, 0}) {
+        SCOPED_TRACE(pagina);
+        Escolher(pagina);
+        ASSERT_EQ(V().Pagina, pagina);
+        const QImage trocada = janela->pb_Janela->Imagem().copy();
+        V().Redesenhar();
+        EXPECT_TRUE(trocada == janela->pb_Janela->Imagem());
+    }
 }
 
 TEST_F(JanelaTeste, NoProjectKeepsTheTabsOnHomeAndChangesNothingElse) {

@@ -103,6 +103,22 @@ TEST_F(PainelDimensionamento, CompositeBeamListChangesInPlaceAndMarksInconsisten
     EXPECT_EQ(Texto(0), "VM 3");
     EXPECT_EQ(Texto(1), "VM 9 - ???");
     EXPECT_EQ(vigas[1]->Bloqueada, 0);
+
+    // A hidden beam first: each row marks and unlocks its own beam, not the one at its position.
+    vigas[0]->Visivel = 0;
+    vigas[2]->Visivel = 1;
+    janela->MensagemGfx("ATUALIZAR_LISTA_VM", "-1");
+    ASSERT_EQ(Itens(janela->lbx_vm), (std::vector<std::string>{"VM 9", "VM 12"}));
+    vigas[0]->Inconsistente = 1;
+    vigas[1]->Inconsistente = 0;
+    vigas[2]->Inconsistente = 1;
+    for (auto& viga : vigas)
+        viga->Bloqueada = 1;
+    EXPECT_EQ(Texto(0), "VM 9");
+    EXPECT_EQ(Texto(1), "VM 12 - ???");
+    EXPECT_EQ(vigas[0]->Bloqueada, 1);
+    EXPECT_EQ(vigas[1]->Bloqueada, 0);
+    EXPECT_EQ(vigas[2]->Bloqueada, 0);
 }
 
 // Delete removes a composite beam as one undo step; undo brings it back whole (its record and

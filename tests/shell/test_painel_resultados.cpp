@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
@@ -79,6 +84,18 @@ TEST_F(PainelResultados, ScaleTrackBarGivesTheFactorAndTheLegend) {
         EXPECT_EQ(janela->Label5->isHidden(), c.tipo == 0);
         EXPECT_EQ(janela->Label2->font().underline(), c.tipo != 0);
     }
+    // The left end is a fraction: the numerator over its denominator, then the middle and the right.
+    auto* grade = qobject_cast<QGridLayout*>(janela->Label2->parentWidget()->layout());
+    ASSERT_NE(grade, nullptr);
+    const auto posicao = [&](QWidget* w) {
+        int linha = -1, coluna = -1, linhas = 0, colunas = 0;
+        grade->getItemPosition(grade->indexOf(w), &linha, &coluna, &linhas, &colunas);
+        return std::pair{linha, coluna};
+    };
+    EXPECT_EQ(posicao(janela->Label2), (std::pair{0, 0}));
+    EXPECT_EQ(posicao(janela->Label5), (std::pair{1, 0}));
+    EXPECT_EQ(posicao(janela->Label4), (std::pair{0, 1}));
+    EXPECT_EQ(posicao(janela->Label3), (std::pair{0, 2}));
 }
 
 TEST_F(PainelResultados, ReportsReplaceTheDrawingAndSaveAsRtf) {
@@ -285,6 +302,23 @@ TEST_F(PainelResultados, NodeHintShowsDisplacementsOrReactions) {
     janela->ExibirResultados(1);
     janela->AtualizarDica(41, 49);
     EXPECT_TRUE(janela->pnl_hint->isHidden());
+
+    // What the hint describes goes away with it: the report shown, another combination or
+    // diagram, another page.
+    const std::vector<std::pair<const char*, std::function<void()>>> mudancas = {
+        {"report", [&] { janela->ExibirResultados(1); }},
+        {"combination", [&] { janela->cmb_diag_combChange(); }},
+        {"page", [&] { janela->MensagemGfx("PAGINA", "1"); }},
+    };
+    for (const auto& [nome, mudar] : mudancas) {
+        SCOPED_TRACE(nome);
+        janela->ExibirResultados(2);
+        M().DiagramaAtual.Tipo = 6;
+        janela->AtualizarDica(41, 49);
+        ASSERT_FALSE(janela->pnl_hint->isHidden());
+        mudar();
+        EXPECT_TRUE(janela->pnl_hint->isHidden());
+    }
 }
 
 TEST_F(PainelResultados, ConfigureOpensTheDiagramOptionsOnTheView) {

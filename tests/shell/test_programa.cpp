@@ -41,6 +41,8 @@ TEST(LinhaComando, ArquivoLinhaComandoJoinsTheProjectPath) {
     const std::string projeto = (raiz / "Meus projetos" / "obra.bw3").string();
     ASSERT_TRUE(plat::GravarArquivoInteiro(projeto, "x"));
     const std::string inicio = (raiz / "Meus").string();
+    const std::string maiusculo = (raiz / "OBRA.BW3").string();
+    ASSERT_TRUE(plat::GravarArquivoInteiro(maiusculo, "x"));
     struct Caso {
         std::vector<std::string> Argumentos;
         std::string Texto;   // joined
@@ -56,8 +58,9 @@ TEST(LinhaComando, ArquivoLinhaComandoJoinsTheProjectPath) {
         {{inicio, "projetos/obra.bw3"}, projeto, projeto},
         // Two blanks in a row in the real path become one: another file.
         {{inicio, "", "projetos/obra.bw3"}, inicio + "  projetos/obra.bw3", ""},
-        // The extension is compared with regard to case.
-        {{(raiz / "OBRA.BW3").string()}, "", ""},
+        // The extension is compared without regard to case.
+        {{maiusculo}, maiusculo, maiusculo},
+        {{(raiz / "OUTRA.BW3").string()}, (raiz / "OUTRA.BW3").string(), ""},
         {{"nao/existe.bw3"}, "nao/existe.bw3", ""},
         // At most 11 arguments are looked at.
         {dozeComProjeto, "", ""},
@@ -166,6 +169,59 @@ TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
     const Resultado r2 = Rodar({"--lote", copia});
     EXPECT_EQ(r2.Codigo, 0) << r2.Erros;
     EXPECT_TRUE(Contem(r2.Saida, "Nós: 5, barras: 4, apoios: 2")) << r2.Saida;
+
+    // A relative name is made whole: the model, and with it the recent list, name this file.
+    const Resultado relativo = Rodar({"--lote", "portico.bw3"}, raiz);
+    EXPECT_EQ(relativo.Codigo, 0) << relativo.Erros;
+    EXPECT_TRUE(Contem(relativo.Saida, "Projeto: " + projeto + "\n")) << relativo.Saida;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(raiz + "/config", ec))
+        if (e.path().extension() == ".mru") {
+            std::string recentes;
+            ASSERT_TRUE(plat::LerArquivoInteiro(e.path().string(), recentes));
+            EXPECT_EQ(recentes.substr(0, recentes.find('\r')), projeto);
+        }
+
+    // An upper-case extension names the project as well.
+    const std::string maiusculo = raiz + "/OBRA.BW3";
+    ASSERT_TRUE(plat::CopiarArquivo(projeto, maiusculo));
+    const Resultado r3 = Rodar({"--lote", maiusculo});
+    EXPECT_EQ(r3.Codigo, 0) << r3.Erros;
+    EXPECT_TRUE(Contem(r3.Saida, "Nós: 5, barras: 4, apoios: 2")) << r3.Saida;
+}
+
+// Names reach the disk as they were given or not at all: a UTF-8 macro's accents, a path past
+// 255 characters; a letter Windows-1252 lacks is refused and never lands on "??.bw3".
+TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
+    const std::string acentos =
+        Macro("acentos.mcr", plat::AnsiParaUtf8("saveas\r\n" + raiz + "/cópia.bw3\r\n"));
+    Resultado r = Rodar({"--lote", projeto, "--macro", acentos});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(plat::ArquivoExiste(raiz + "/cópia.bw3"));
+    EXPECT_FALSE(plat::ArquivoExiste(raiz + "/c\xC3\xB3pia.bw3"));
+
+    const std::string pasta = raiz + "/" + std::string(200, 'd');
+    fs::create_directories(pasta);
+    const std::string longo = pasta + "/" + std::string(80, 'p') + ".bw3";
+    ASSERT_GT(longo.size(), 255u);
+    r = Rodar({"--lote", projeto, "--macro", Macro("longo.mcr", "saveas\r\n" + longo + "\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(plat::ArquivoExiste(longo));
+
+    const std::string outro = raiz + "/??.bw3";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(outro, "outro projeto"));
+    const std::string grego = raiz + "/\xCE\xB1\xCE\xB2.bw3"; // UTF-8 bytes, as the system gives them
+    r = Rodar({"--lote", projeto, "--macro", Macro("grego.mcr", "saveas\r\n" + grego + "\r\n")});
+    EXPECT_EQ(r.Codigo, 1);
+    EXPECT_TRUE(Contem(r.Erros, "A linha 2 do macro contém caracteres que o programa não pode usar"))
+        << r.Erros;
+    r = Rodar({"--lote", grego});
+    EXPECT_EQ(r.Codigo, 1);
+    EXPECT_TRUE(Contem(r.Erros, "O nome contém caracteres que o programa não pode usar")) << r.Erros;
+    std::string conteudo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(outro, conteudo));
+    EXPECT_EQ(conteudo, "outro projeto");
+    EXPECT_FALSE(fs::exists(fs::path(grego)));
 }
 
 TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLoads) {
@@ -216,6 +272,7 @@ TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
     ASSERT_TRUE(plat::GravarArquivoInteiro(danificado, conteudo.substr(0, conteudo.size() / 2)));
     const std::vector<Caso> casos = {
         {"missing project", {"--lote", raiz + "/nada.bw3"}, "o projeto não existe"},
+        {"no project named", {"--lote", raiz + "/notas.txt"}, "nenhum projeto (.bw3) que possa ser aberto"},
         {"damaged project", {"--lote", danificado}, "não foi possível ler o projeto"},
         {"missing macro",
          {"--lote", projeto, "--macro", raiz + "/nada.mcr"},

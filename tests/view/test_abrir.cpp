@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -144,6 +145,27 @@ TEST_F(AbrirTeste, ArquivoQueNaoExisteNaoMudaNada) {
     EXPECT_EQ(CaixasMostradas(), std::vector<std::string>{"Este arquivo não existe"});
     EXPECT_EQ(Geo().Barras.Count(), 1);
     EXPECT_EQ(v->Modelo->NomeArquivo, "antigo.bw3");
+}
+
+// A run killed mid-read leaves its safety copy: the next view removes copies whose process is
+// gone, and keeps those of live processes and every other file.
+TEST_F(AbrirTeste, CopiasDeLeituraDeProcessosQueAcabaramSaoRemovidas) {
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(filho, nullptr, 0), filho);
+    const std::string pasta = plat::PastaTrabalho();
+    const std::string morto = "leitura_" + std::to_string(filho) + "_3.bw3";
+    const std::vector<std::string> ficam = {"leitura_" + std::to_string(::getpid()) + "_1.bw3",
+                                            "leitura_1_1.bw3", "leitura_" + std::to_string(filho) + "_x.bw3",
+                                            "outro_" + std::to_string(filho) + "_1.bw3"};
+    Gravar(pasta + morto, "TEXT");
+    for (const std::string& nome : ficam)
+        Gravar(pasta + nome, "TEXT");
+    const CGfx3D outra(0, 0, -256, nullptr);
+    EXPECT_FALSE(plat::ArquivoExiste(pasta + morto));
+    for (const std::string& nome : ficam)
+        EXPECT_TRUE(plat::ArquivoExiste(pasta + nome)) << nome;
 }
 
 TEST_F(AbrirTeste, ProjetoLidoOuDanificadoDaNomeAoModelo) {
@@ -339,6 +361,23 @@ TEST_F(AbrirTeste, MacroExecutaCadaLinhaInteiraERecusaLinhasLongas) {
     EXPECT_EQ(executados, (std::vector<std::string>{"PRIMEIRO", "SEGUNDO", "ULTIMO_SEM_FIM_DE_LINHA"}));
     EXPECT_TRUE(MensagemContem("Linha 3 da macro com mais de 255 caracteres"));
     EXPECT_TRUE(v->Ocioso());
+
+    // A macro in UTF-8 is read as UTF-8; one that is not UTF-8 as Windows-1252. A line the code
+    // page cannot hold ("αβ") is not run as another text.
+    const struct {
+        std::string Conteudo;
+        std::vector<std::string> Executados;
+    } casos[] = {
+        {plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "saveas \xCE\xB1\xCE\xB2.bw3\r\nULTIMO",
+         {"saveas cópia.bw3", "ULTIMO"}},
+        {"saveas cópia.bw3\r\nULTIMO", {"saveas cópia.bw3", "ULTIMO"}},
+    };
+    for (const auto& c : casos) {
+        executados.clear();
+        Abrir(Arquivo("acentos.mcr", c.Conteudo), 0);
+        EXPECT_EQ(executados, c.Executados);
+    }
+    EXPECT_TRUE(MensagemContem("Linha 2 da macro com caracteres que o programa não pode usar"));
 }
 
 // ---- Import plug-ins --------------------------------------------------------------------------

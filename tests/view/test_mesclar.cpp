@@ -323,6 +323,27 @@ TEST_F(MesclarTeste, BarrasMescladasNaoTrazemVigasMistasDoOutroProjeto) {
         EXPECT_EQ(M().Geometria.Barras.Barra(i)->IdVigaMista, -1) << i;
 }
 
+// The other project's combined member comes with its bars, under an id of its own here.
+TEST_F(MesclarTeste, BarrasCombinadasDoOutroProjetoVemComIdNovo) {
+    const std::string arquivo = Projeto(UNID_CM, UNID_KGF, [this](CModelo& m) {
+        for (CLinha* b : {BarraEm(m, 0, 0, 0, 100, 0, 0), BarraEm(m, 100, 0, 0, 200, 0, 0)})
+            b->IdCombinada = 0;
+        m.Geometria.Barras.Combinadas = {0};
+        BarraEm(m, 0, 0, 0, 0, 0, 100);
+    });
+    std::vector<CLinha*> proprias = {BarraEm(M(), 0, 0, 0, 0, 100, 0), BarraEm(M(), 0, 100, 0, 0, 200, 0)};
+    for (CLinha* b : proprias)
+        b->IdCombinada = 0;
+    M().Geometria.Barras.Combinadas = {0};
+    ASSERT_TRUE(v->MesclarArquivo(arquivo));
+    ASSERT_EQ(M().Geometria.Barras.Count(), 5);
+    EXPECT_EQ(M().Geometria.Barras.Combinadas, (std::vector<std::int32_t>{0, 1}));
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(M().Geometria.Barras.Barra(i)->IdCombinada);
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{0, 0, 1, 1, -1}));
+}
+
 TEST_F(MesclarTeste, MesclagemDuranteUmPromptEncerraOPrompt) {
     const std::string arquivo = PorticoEmMetrosEKn();
     int resposta = -1;

@@ -246,8 +246,12 @@ TEST_F(SelecaoTeste, EnterSemNadaETudo) {
     Executar({"PSEL:8:0", "ENTER"});
     EXPECT_EQ(Log.back(), "PSEL barras  nos ");
     EXPECT_TRUE(Mensagens.Contem("Selecione (nenhuma entidade selecionada)"));
+    // An accepted "tudo" is no refusal; a word that means nothing is.
+    Mensagens.Linhas.clear();
     Executar({"PSEL:8:0", "tudo", "ENTER"});
     EXPECT_EQ(Log.back(), "PSEL barras 0,1,2,3 nos ");
+    EXPECT_FALSE(Mensagens.Contem("Tente novamente:"));
+    Executar({"PSEL:8:0", "todas", "ENTER"});
     EXPECT_TRUE(Mensagens.Contem("Tente novamente:"));
 }
 

@@ -87,6 +87,14 @@ TEST_F(VistaComandosTeste, SetLayerTomaUmInstantaneoPorResposta) {
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     Executar({"UNDO"});
     EXPECT_EQ(B(0)->Layer, L(0));
+
+    // Answers that move nothing take no step: the same pick again, or a layer not there.
+    Executar({"__SET_LAYER1", Tarefa([&] { B(0)->Selecionado = true; }), "ENTER", "ENTER", "ENTER", Esc()});
+    EXPECT_EQ(B(0)->Layer, L(1));
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    Executar({"__SET_LAYER7", Tarefa([&] { B(0)->Selecionado = true; }), "ENTER", Esc()});
+    EXPECT_EQ(B(0)->Layer, L(1));
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
 }
 
 TEST_F(VistaComandosTeste, VistasDaAberturaRespondemUmESoMostramBarrasEscondidasPeloProprioFlag) {
