@@ -91,6 +91,15 @@ TEST(Atualizador, ArgumentsEndWithTheModeAndTheProgramName) {
 // ---------------------------------------------------------------------------------------------
 // The program run by a test: its own work and settings folders.
 
+// How many times the text appears in the program's output.
+int Vezes(const std::string& saida, const std::string& texto) {
+    const std::string procurado = plat::AnsiParaUtf8(texto);
+    int n = 0;
+    for (std::size_t p = saida.find(procurado); p != std::string::npos; p = saida.find(procurado, p + 1))
+        ++n;
+    return n;
+}
+
 struct Resultado {
     int Codigo = -1;
     std::string Saida;
@@ -341,6 +350,28 @@ TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
     EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
     // The design page analysed the copy and "DB" designed its four bars.
     EXPECT_TRUE(Contem(r.Saida, "Dimensionamento: 4 barra(s) dimensionada(s)")) << r.Saida << r.Erros;
+    // Its page line switches once: one analysis, one design update; "tudo" is taken as it is.
+    EXPECT_EQ(Vezes(r.Erros, "Deseja analisar agora?"), 1) << r.Erros;
+    EXPECT_EQ(Vezes(r.Erros, "Atualizar dados do dimensionamento?"), 1) << r.Erros;
+    EXPECT_EQ(Vezes(r.Erros, "Tente novamente:"), 0) << r.Erros;
+}
+
+// After a design run, a material list (whose name box takes the macro's next line as a file
+// dialog does) and a drawing export, "saveas" writes the copy and the run reports success.
+TEST_F(ProgramaTeste, SaveAfterADesignRunIsASuccess) {
+    const std::string copia = raiz + "/copia.bw3", desenho = raiz + "/desenho.dxf";
+    const std::string macro =
+        Macro("projeto.mcr", "PAGINA Dimensionamento\r\nDB\r\ntudo\r\nENTER\r\nlm\r\ntudo\r\nENTER\r\n"
+                             "Lista do galpão\r\ndxfout\r\n" +
+                                 desenho + "\r\nsaveas\r\n" + copia + "\r\n");
+    const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Nome da lista de material: Lista -> Lista do galpão")) << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Comando fora de contexto")) << r.Erros;
+    EXPECT_EQ(Vezes(r.Erros, "Tente novamente:"), 0) << r.Erros;
+    EXPECT_TRUE(plat::ArquivoExiste(desenho));
+    EXPECT_TRUE(plat::ArquivoExiste(copia));
+    EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
 }
 
 // ---------------------------------------------------------------------------------------------
