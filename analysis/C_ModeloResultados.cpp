@@ -58,6 +58,34 @@ float MaiorValorBarra(const std::vector<std::unique_ptr<S_Diagrama>>& lista, int
     return maior;
 }
 
+// A frame bar's record keeps the governing design forces of the combinations read: the largest
+// tension and compression, and the shears and moments of largest size with their signs, so that
+// the record and the report show what the check was made for.
+void EnvoltoriaPortico(CLinha& b, const std::vector<bool>& lidas) {
+    S_DadosDimensionamento& d = *b.Dimensionamento;
+    float nMax = 0.0f, nMin = 0.0f, vy = 0.0f, vz = 0.0f, my = 0.0f, mz = 0.0f;
+    const auto maior = [](float& atual, float v) {
+        if (std::fabs(v) > std::fabs(atual)) atual = v;
+    };
+    const std::size_t n = std::min(lidas.size(), b.EsforcosCombinacoes.size());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!lidas[j]) continue;
+        const S_EsforcosCombinacao& e = b.EsforcosCombinacoes[j];
+        nMax = std::max(nMax, e.NMax);
+        nMin = std::min(nMin, e.NMin);
+        maior(vy, e.Vy);
+        maior(vz, e.Vz);
+        maior(my, e.My);
+        maior(mz, e.Mz);
+    }
+    d.SolNMax = nMax;
+    d.SolNMin = nMin;
+    d.SolVy = vy;
+    d.SolVz = vz;
+    d.SolMy = my;
+    d.SolMz = mz;
+}
+
 } // namespace
 
 bool CModeloResultados::LerDiagramaEm(S_Diagrama& d, int c, int t, bool deslocarNos) {
@@ -146,9 +174,11 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
         const S_Combinacao* c = modelo_.Combinacao(i);
         return b->Tipo == 9 && c && c->GeradaSegundaOrdem && modelo_.Analisado2Ordem;
     };
+    std::vector<bool> lidas(static_cast<std::size_t>(std::max(combinacoes, 0)), false);
     for (int i = 0; i < combinacoes; ++i) {
         ArquivoResultado r;
         if (!LerResultado(ArquivoEsforcos(base_, i), MaxValoresEsforcos, r, true)) continue;
+        lidas[static_cast<std::size_t>(i)] = true;
         const int f = r.Contagem;
         for (int p = 0; p < barras.Count(); ++p) {
             CLinha* b = barras.Barra(p);
@@ -194,7 +224,11 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
     }
     for (int p = 0; p < barras.Count(); ++p) {
         CLinha* b = barras.Barra(p);
-        if (!incluida(b) || (b->Tipo != 3 && b->Tipo != 9)) continue;
+        if (!incluida(b)) continue;
+        if (b->Tipo != 3 && b->Tipo != 9) {
+            EnvoltoriaPortico(*b, lidas);
+            continue;
+        }
         float maximo = 0.0f, minimo = 0.0f;
         const int n = std::min<int>(combinacoes, static_cast<int>(b->EsforcosCombinacoes.size()));
         for (int j = 0; j < n; ++j) {

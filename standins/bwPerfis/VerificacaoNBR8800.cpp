@@ -82,12 +82,15 @@ double FatorQs(const Perfil& p, double fy) {
 }
 
 // Qa of the web, a stiffened element (F.3, group 2): effective width under σ = χ fy with χ
-// found for Q = 1.
+// found for Q = 1. The element is fully effective while b/t <= 1.49 √(E/σ): below that the
+// effective-width formula falls and turns negative (a very slender member's small σ).
 double FatorQa(const Perfil& p, double fy, double sigma) {
     if (p.Tipo == TipoPerfil::L) return 1.0;
     const double bt = p.h / p.tw;
     if (bt <= 1.49 * std::sqrt(E / fy)) return 1.0;
+    if (!(sigma > 0)) return 1.0;
     const double raiz = std::sqrt(E / sigma);
+    if (bt <= 1.49 * raiz) return 1.0;
     const double t = p.tw / 10.0, b = p.h / 10.0;
     const double bef = std::min(b, 1.92 * t * raiz * (1.0 - 0.34 / bt * raiz));
     return (p.A - (b - bef) * t) / p.A;
@@ -220,6 +223,15 @@ double RazaoInteracao(const Resistencias& r, const Solicitacao& s, double CmFort
     const double n = N / NRd;
     const double m = MForte / r.MRdForte + MFraca / r.MRdFraca;
     const double razao = n >= 0.2 ? n + 8.0 / 9.0 * m : n / 2.0 + m; // H1 a) and b)
+    // A ratio that cannot be computed must not read as a passing one.
+    if (!(razao >= 0)) return RazaoInstavel;
+    return std::min(razao, RazaoInstavel);
+}
+
+double RazaoCortante(const Resistencias& r, double Vweb, double Vmesa) {
+    if (!(r.VRdAlma > 0) || !(r.VRdMesa > 0)) return RazaoInstavel;
+    const double razao = std::max(std::fabs(Vweb) / r.VRdAlma, std::fabs(Vmesa) / r.VRdMesa);
+    if (!(razao >= 0)) return RazaoInstavel;
     return std::min(razao, RazaoInstavel);
 }
 

@@ -57,6 +57,10 @@ struct Solicitacao {
 constexpr double RazaoInstavel = 99.0;
 double RazaoInteracao(const Resistencias& r, const Solicitacao& s, double CmForte, double CmFraca);
 
+// Shear of one combination against the resistances along the web (Vweb) and along the
+// flanges (Vmesa), forces in kN (5.4.3); RazaoInstavel when a resistance is not positive.
+double RazaoCortante(const Resistencias& r, double Vweb, double Vmesa);
+
 // Slenderness ratio against its limit: L/r of 200 in compression (5.3.4), 300 in tension
 // (5.2.8); 0 without axial force.
 double RazaoEsbeltez(const Resistencias& r, bool comprimida, bool tracionada);

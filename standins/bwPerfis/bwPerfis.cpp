@@ -22,8 +22,10 @@
 // DestravadoZ governs buckling about y; DestravadoLateral is the unbraced length of the
 // compression flange (lateral-torsional and torsional buckling). A length of -1 (not set)
 // takes ComprimentoMembro; 0 means braced all along. The section values written back are in
-// the bar's axes: a profile turned by an odd number of quarter turns (GiroPerfil) has Iy and
-// Iz exchanged.
+// the bar's axes: a turned profile has Iy and Iz exchanged. A record is turned when its own
+// section values put the larger inertia about the bar's y (the model's analysis uses them, so
+// a design keeps the section where the model has it); a record whose two values are equal,
+// as a new bar's, is turned when GiroPerfil is an odd number of quarter turns.
 //
 // A record that cannot be checked (profile not in the catalogue, no member length, steel out
 // of the standard's range, unknown units) is left not designed: MascaraRazoes 0, ratios and
@@ -52,6 +54,7 @@ constexpr const char* NomeCatalogo = "catalogo.txt";
 // Bits of MascaraRazoes; Razoes holds the values in this order.
 constexpr int BitInteracao = 1 << 0; // combined forces (H1)
 constexpr int BitEsbeltez = 1 << 1;  // slenderness against its limit
+constexpr int BitCortante = 1 << 2;  // shear of the worst combination (5.4.3)
 
 struct Estado {
     std::mutex Trava;
@@ -90,7 +93,10 @@ const CatalogoPerfis* Catalogo() {
     return &e.Catalogo;
 }
 
-bool Girado(const S_DadosDimensionamento& d) { return d.GiroPerfil % 2 != 0; }
+bool Girado(const S_DadosDimensionamento& d) {
+    if (d.Iy != d.Iz && std::isfinite(d.Iy) && std::isfinite(d.Iz)) return d.Iy > d.Iz;
+    return d.GiroPerfil % 2 != 0;
+}
 
 void Copiar(char* destino, std::size_t tamanho, const std::string& texto) {
     std::memset(destino, 0, tamanho);
@@ -107,9 +113,9 @@ void LimparResultado(S_DadosDimensionamento& d) {
 // Section values in cm² and cm⁴ (the callers' units during the call), weight, lengths for the
 // viewer and the catalogue's spelling of the name.
 void PreencherSecao(S_DadosDimensionamento& d, const Perfil& p) {
+    const bool trocar = Girado(d) && p.Tipo != TipoPerfil::L;
     Copiar(d.Perfil, sizeof d.Perfil, p.Nome);
     d.Area = static_cast<float>(p.A);
-    const bool trocar = Girado(d) && p.Tipo != TipoPerfil::L;
     d.Iz = static_cast<float>(trocar ? p.Iy : p.Ix);
     d.Iy = static_cast<float>(trocar ? p.Ix : p.Iy);
     d.Ix = static_cast<float>(p.It);
@@ -197,12 +203,17 @@ Resultado Verificar(S_DadosDimensionamento& d, const S_ElementoCadeiaDimensionam
     const bool comEntradas = elemento && elemento->Esforcos && elemento->NumeroEsforcos > 0;
     for (int i = 0; comEntradas && i < elemento->NumeroEsforcos; ++i) {
         const S_EsforcosCombinacao& e = elemento->Esforcos[i];
-        if (!finitos({e.NMax, e.NMin, e.My, e.Mz})) return res;
+        if (!finitos({e.NMax, e.NMin, e.Vy, e.Vz, e.My, e.Mz})) return res;
     }
 
     const double fM = u.Forca * u.Comprimento; // model moment unit to kN·cm
     bool comprimida = d.SolNMin < 0, tracionada = d.SolNMax > 0;
-    double interacao = 0;
+    double interacao = 0, cortante = 0;
+    // Shear in the section's axes: y along the web, z along the flanges.
+    const auto cisalhar = [&](double Vy, double Vz) {
+        cortante = std::max(cortante, nbr8800::RazaoCortante(r, Vy * u.Forca, Vz * u.Forca));
+    };
+    cisalhar(d.SolVy, d.SolVz);
     const auto combinar = [&](double N, double My, double Mz) {
         nbr8800::Solicitacao s;
         s.N = N * u.Forca;
@@ -215,6 +226,7 @@ Resultado Verificar(S_DadosDimensionamento& d, const S_ElementoCadeiaDimensionam
         for (int i = 0; i < elemento->NumeroEsforcos; ++i) {
             const S_EsforcosCombinacao& e = elemento->Esforcos[i];
             combinar(e.NMax > 0 ? e.NMax : e.NMin, e.My, e.Mz);
+            cisalhar(e.Vy, e.Vz);
             comprimida = comprimida || e.NMin < 0;
             tracionada = tracionada || e.NMax > 0;
         }
@@ -234,10 +246,11 @@ Resultado Verificar(S_DadosDimensionamento& d, const S_ElementoCadeiaDimensionam
     d.ResMz = static_cast<float>(r.MRdForte / fM);
     d.Razoes[0] = static_cast<float>(interacao);
     d.Razoes[1] = static_cast<float>(esbeltez);
-    d.MascaraRazoes = BitInteracao | BitEsbeltez;
+    d.Razoes[2] = static_cast<float>(cortante);
+    d.MascaraRazoes = BitInteracao | BitEsbeltez | BitCortante;
 
     res.Dimensionado = true;
-    res.Maior = std::max(interacao, esbeltez);
+    res.Maior = std::max({interacao, esbeltez, cortante});
     const std::pair<float, float> pares[] = {{d.SolNMax, d.ResNMax}, {d.SolNMin, d.ResNMin}, {d.SolVy, d.ResVy},
                                              {d.SolVz, d.ResVz},     {d.SolMy, d.ResMy},     {d.SolMz, d.ResMz}};
     for (const auto& [solicitacao, resistencia] : pares)
@@ -410,8 +423,8 @@ EXPORTA int BwExplodePerfil(const char* perfil, float* dimensoes) {
     }
 }
 
-// 1 when the record's section is turned by an odd number of quarter turns, so that its major
-// axis lies along the bar's y; an equal angle is the same either way and answers 0.
+// 1 when the record's section is turned (see Girado), so that its major axis bends about the
+// bar's y; an equal angle is the same either way and answers 0.
 EXPORTA int BwOrientacao(S_DadosDimensionamento* dados) {
     try {
         if (!dados || !Girado(*dados)) return 0;

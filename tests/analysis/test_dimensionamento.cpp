@@ -299,3 +299,57 @@ TEST_F(Dimensionamento, BibliotecaReal) {
 }
 
 } // namespace
+
+namespace {
+
+// A 10 cm cantilever of W 150 x 13.0 (fy 250) under a tip load, through the real analysis and
+// the real profiles library, units cm and kgf. NBR 8800 5.4.3.1: along the web Aw = d·tw =
+// 14.8·0.43 cm², h/tw = 27.5 < 1.10·√(5E/fy) = 69.6, VRd = 0.6·6.364·25/1.10 = 86.78 kN; the
+// load 1.2·VRd gives VSd/VRd = 1.20 while the root moment is 0.475 of MRd = 96.4·25/1.10 kN·cm.
+// The web lies in the plane of the load in both cases: a horizontal load with the strong axis
+// about local z, and a vertical one with the section turned (strong axis about local y, as the
+// model has it): the design keeps that orientation and changes no section value.
+TEST_F(Dimensionamento, CortanteDoBalancoComAOrientacaoDoModelo) {
+    CModelo& m = *v->Modelo;
+    m.ModuloPerfis.Liberar();
+    ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+    Geo().Barras.OrientacaoPerfil =
+        reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
+    const double kgfPorKN = 100; // the program's units: 1 kN = 100 kgf
+    const double VRd = 0.6 * 14.8 * 0.43 * 25 / 1.10, MRd = 96.4 * 25 / 1.10; // kN, kN·cm
+    const float P = static_cast<float>(1.2 * VRd * kgfPorKN), L = 10;
+    const struct {
+        const char* nome;
+        int componente; // of the tip load
+        float Iy, Iz;
+    } casos[] = {{"horizontal", 1, 82, 635}, {"vertical", 2, 635, 82}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m.Carregamentos.Concentradas.ExcluirCargasEstado(0);
+        m.Combinacoes.Limpar();
+        Geo().Limpar();
+        CLinha* b = Barra(0, 0, 0, L, 0, 0);
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 150 13.0");
+        d.Area = 16.6f, d.Ix = 1.72f, d.Iy = c.Iy, d.Iz = c.Iz;
+        d.ValorAco1 = 250, d.ValorAco2 = 400;
+        Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+        Concentrada(b->NoFinal, c.componente, -P, 0);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        b->Selecionado = true;
+        EXPECT_EQ(m.Dimensionar(2), 1); // no section value changed
+        ASSERT_TRUE(m.BarraDimensionada(*b));
+        EXPECT_FLOAT_EQ(d.Iy, c.Iy);
+        EXPECT_FLOAT_EQ(d.Iz, c.Iz);
+        EXPECT_NEAR(MaiorRazaoDimensionamento(d), 1.20, 0.003);
+        // The governing design forces stay in the record, in the section's axes.
+        EXPECT_NEAR(std::fabs(d.SolVy), P, 1e-3 * P);
+        EXPECT_NEAR(std::fabs(d.SolVz), 0.0f, 1e-3 * P);
+        EXPECT_NEAR(std::fabs(d.SolMz), P * L, 1e-3 * P * L);
+        EXPECT_NEAR(d.ResVy / kgfPorKN, VRd, 1e-3 * VRd);
+        EXPECT_NEAR(std::fabs(d.SolMz / d.ResMz), 1.2 * VRd * L / MRd, 0.002);
+    }
+}
+
+} // namespace

@@ -125,10 +125,13 @@ TEST(CatalogoPerfis, ValoresCoerentesEntreSi) {
 // profile of a new bar is there with its published values (A 10.7 cm², Ix 104.9 cm⁴,
 // Iy 18.9 cm⁴); a quarter turn exchanges Iy and Iz; angles have equal geometric inertias.
 TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
+    // The section keeps the orientation its record has: the larger inertia about y when the
+    // values it brings say so (a W 310 x 52.0 in a portal's plane), else GiroPerfil decides.
     struct Caso {
         const char* Perfil;
         int Giro;
         float Area, Iy, Iz, PesoLinear;
+        float IyAntes = 1.0f, IzAntes = 1.0f;
     };
     const Caso casos[] = {
         {"ILAM 76.2 8.45", 0, 10.71f, 18.94f, 104.9f, 8.45f},
@@ -136,12 +139,16 @@ TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
         {"W 150 13", 1, 16.6f, 635.0f, 82.0f, 13.0f},
         {"W 610 125.0", 0, 160.1f, 3933.0f, 99184.0f, 125.0f},
         {"L 50.8 4.75", 1, 6.05f, 14.48f, 14.48f, 4.75f},
+        {"W 150 13.0", 0, 16.6f, 635.0f, 82.0f, 13.0f, 11909.0f, 1026.0f},
+        {"W 150 13.0", 1, 16.6f, 82.0f, 635.0f, 13.0f, 1026.0f, 11909.0f},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.Perfil);
+        SCOPED_TRACE(testing::Message() << c.Perfil << " " << c.IyAntes);
         S_DadosDimensionamento d = DadosDimensionamentoPadrao();
         std::strncpy(d.Perfil, c.Perfil, sizeof d.Perfil - 1);
         d.GiroPerfil = c.Giro;
+        d.Iy = c.IyAntes;
+        d.Iz = c.IzAntes;
         d.ProximoRegistro = 0;
         b.Dimensionar(7, nullptr, &d, UNID_M, UNID_KN, 1.0f, 1.0f, nullptr, nullptr, nullptr, nullptr);
         EXPECT_NEAR(d.Area, c.Area, c.Area * 0.005);
@@ -182,6 +189,9 @@ TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
 // U 152.4 x 12.2, fy 250, r0² = rx² + ry² + x0² = 45.147: minor-axis flexure 250.9 kN; about the
 //   symmetry axis Nex = 4783.9 couples with Nez = 698.8 into 679.0 kN. L = 150 every way: 184.5 kN;
 //   held along z (no minor-axis buckling): 277.2 kN.
+// W 150 x 13.0, fy 250, L = 1110 every way (KL/r = 1110/2.22 = 500): Ney = π²·20000·82/1110²
+//   = 13.137 kN, λ0 = 5.62, χ = 0.877/λ0², σ = χ fy = 0.694 kN/cm²; the web (27.5) is within
+//   1.49·√(E/σ) = 252.9, so Qa = 1 and NcRd = 0.877·Ney/1.10 = 10.474 kN; tension 377.27 kN.
 TEST_F(BwPerfis, ResistenciasAxiais) {
     struct Caso {
         const char* Perfil;
@@ -190,12 +200,14 @@ TEST_F(BwPerfis, ResistenciasAxiais) {
     };
     const Caso casos[] = {
         {"W 310 21.0", 345, 450, 150, 150, -300.0f, 770.67f, -521.61f, 150 / 1.90f / 200, UNID_KN},
-        {"W 310 21.0", 345, 450, 150, 150, -30000.0f, 77067.0f, -52161.0f, 150 / 1.90f / 200, UNID_KGF}, // 100 kgf/kN
+        {"W 310 21.0", 345, 450, 150, 150, -30000.0f, 77067.0f, -52161.0f, 150 / 1.90f / 200,
+         UNID_KGF}, // 100 kgf/kN
         {"W 310 21.0", 250, 400, 150, 150, 400.0f, 618.18f, 0.0f, 150 / 1.90f / 300, UNID_KN},
         {"L 76.2 7.29", 250, 400, 150, 150, -100.0f, 206.44f, -124.61f, 150 / 1.504f / 200, UNID_KN},
         {"L 76.2 7.29", 250, 400, 60, 60, -100.0f, 206.44f, -175.02f, 60 / 1.504f / 200, UNID_KN},
         {"U 152.4 12.2", 250, 400, 150, 150, -100.0f, 0.0f, -184.48f, 150 / 1.361f / 200, UNID_KN},
         {"U 152.4 12.2", 250, 400, 150, 0, -100.0f, 0.0f, -277.15f, 150 / 5.944f / 200, UNID_KN},
+        {"W 150 13.0", 250, 400, 1110, 1110, -5.0f, 377.27f, -10.474f, 1110 / 2.22f / 200, UNID_KN},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.Perfil << " L " << c.L << " fy " << c.fy);
@@ -210,7 +222,7 @@ TEST_F(BwPerfis, ResistenciasAxiais) {
         if (c.ResNMin != 0) {
             EXPECT_NEAR(e.Dados.ResNMin, c.ResNMin, std::fabs(c.ResNMin) * Tolerancia);
         }
-        EXPECT_EQ(e.Dados.MascaraRazoes, 3);
+        EXPECT_EQ(e.Dados.MascaraRazoes, 7);
         const float razao = std::fabs(c.NSd / resistencia); // no moment: H1 is N/NRd
         EXPECT_NEAR(e.Dados.Razoes[0], razao, razao * Tolerancia);
         EXPECT_NEAR(e.Dados.Razoes[1], c.Esbeltez, c.Esbeltez * Tolerancia);
@@ -328,6 +340,39 @@ TEST_F(BwPerfis, CombinacoesVerificadasUmaAUma) {
     EXPECT_NEAR(segundo.Dados.Razoes[0], 0.9559f, 0.9559f * Tolerancia);
 }
 
+// Shear of each combination (5.4.3.1), W 150 x 13.0, fy 250, a 10 cm cantilever: along the web
+// Aw = d·tw = 14.8·0.43, λ = 27.5 < 1.10·√(5·E/fy) = 69.6, VRd = 0.6·6.364·25/1.10 = 86.78 kN;
+// along the flanges Aw = 2·10·0.49, VRd = 0.6·9.8·25/1.10 = 133.64 kN. The tip load 104.14 kN
+// gives VSd/VRd = 1.200 with M = 10.41 kN·m, 0.475 of MRd = 96.4·25/1.10 = 21.91 kN·m; another
+// combination's 66.82 kN along the flanges gives 0.500. In mode 6 the next lighter W, whose web
+// carries it, is W 200 x 15.0 (VRd = 0.6·20.0·0.43·25/1.10 = 117.27 kN: 0.888).
+TEST_F(BwPerfis, CortanteDeCadaCombinacao) {
+    const struct {
+        int Modo;
+        const char* Perfil;
+        float Cortante; // shear ratio
+    } casos[] = {{2, "W 150 13.0", 1.200f}, {6, "W 200 15.0", 104.14f / 117.27f}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Modo);
+        S_EsforcosCombinacao esforcos[2] = {};
+        esforcos[0].Vy = -104.14f;
+        esforcos[0].Mz = 10.414f;
+        esforcos[1].Vz = 66.82f;
+        S_ElementoCadeiaDimensionamento e = Elemento("W 150 13.0", 250, 400, 0.1f);
+        e.Esforcos = esforcos;
+        e.NumeroEsforcos = 2;
+        ASSERT_EQ(b.Rodar(c.Modo, e, UNID_M, UNID_KN), 1);
+        EXPECT_EQ(Perfil(e.Dados), c.Perfil);
+        ASSERT_EQ(e.Dados.MascaraRazoes, 7);
+        EXPECT_NEAR(e.Dados.Razoes[2], c.Cortante, c.Cortante * Tolerancia);
+        if (c.Modo == 2) {
+            EXPECT_NEAR(e.Dados.ResVy, 86.78f, 86.78f * Tolerancia);
+            EXPECT_NEAR(e.Dados.ResVz, 133.64f, 133.64f * Tolerancia);
+            EXPECT_NEAR(e.Dados.Razoes[0], 0.475f, 0.475f * Tolerancia);
+        }
+    }
+}
+
 // Mode 6 takes the lightest W whose largest ratio is within the accepted one. Mz = 60 kN·m,
 // Lb = 0, fy 250: MRd = Zx·25/1.10 needs Zx >= 264 cm³ for 1.0 (W 310 x 21.0, Zx 291.9) and
 // >= 330 cm³ for 0.8 (W 310 x 23.8, Zx 333.2; the lighter W 250 x 22.3 has 267.7). A moment
@@ -418,12 +463,17 @@ TEST_F(BwPerfis, DimensoesOrientacaoEDescricao) {
     struct Caso {
         const char* Perfil;
         int Giro, Resposta;
+        float Iy = 1.0f, Iz = 1.0f;
     };
-    for (const Caso& c : {Caso{"W 200 15.0", 0, 0}, Caso{"W 200 15.0", 1, 1}, Caso{"W 200 15.0", 2, 0},
-                          Caso{"U 203.2 17.1", -1, 1}, Caso{"L 76.2 7.29", 1, 0}}) {
+    for (const Caso& c :
+         {Caso{"W 200 15.0", 0, 0}, Caso{"W 200 15.0", 1, 1}, Caso{"W 200 15.0", 2, 0},
+          Caso{"U 203.2 17.1", -1, 1}, Caso{"L 76.2 7.29", 1, 0}, Caso{"W 310 52.0", 0, 1, 11909.0f, 1026.0f},
+          Caso{"W 310 52.0", 1, 0, 1026.0f, 11909.0f}}) {
         S_DadosDimensionamento d = DadosDimensionamentoPadrao();
         std::strncpy(d.Perfil, c.Perfil, sizeof d.Perfil - 1);
         d.GiroPerfil = c.Giro;
+        d.Iy = c.Iy;
+        d.Iz = c.Iz;
         EXPECT_EQ(b.Orientacao(&d), c.Resposta) << c.Perfil << " " << c.Giro;
     }
 
