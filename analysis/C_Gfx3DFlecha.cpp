@@ -28,7 +28,7 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     const auto mm = [](double v) {
         return static_cast<float>(ConverterUnidades("", UnidadeParaTexto(UnidadeComprimentoAtual), "", "mm", v));
     };
-    FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), std::numeric_limits<float>::quiet_NaN());
+    FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), {});
     bool combinadas = false, mistas = false;
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha& b = *barras.Barra(i);
@@ -40,26 +40,28 @@ void CGfx3D::CalcularFlechas(int combinacao) {
         if (!(l > 0) || std::sqrt(dx * dx + dy * dy) / l < sen87) continue;
         const std::vector<float> vazio;
         const std::vector<float>& v = i < d.Quantidade() ? d.Valores[i] : vazio;
+        std::vector<float> verticais;
+        for (std::size_t k = 2; k < v.size(); k += 3)
+            verticais.push_back(v[k]);
         const bool combinada = m.Travamentos.IndiceCombinada(b) >= 0;
         const bool mista = !combinada && b.IdVigaMista >= 0 && m.Travamentos.VigaMista(b.IdVigaMista);
         if (combinada || mista) {
-            // The member is checked whole: keep the signed sag of largest size.
-            float w = 0.0f;
-            for (std::size_t k = 2; k < v.size(); k += 3)
-                if (std::fabs(v[k]) > std::fabs(w)) w = v[k];
-            FlechasMembros[i] = mm(w);
-            b.Flecha = std::fabs(mm(w));
+            // The member is checked whole, from the chord of its own ends.
+            b.Flecha = 0.0f;
+            FlechasMembros[i] = std::move(verticais);
             combinadas |= combinada;
             mistas |= mista;
             continue;
         }
-        // Sag from the chord of the bar's ends: a support that settles moves the whole bar,
-        // which is no deflection, up or down.
-        double a = 0.5 * (b.NoInicial->Deslocamentos[2] + b.NoFinal->Deslocamentos[2]);
-        if (std::fabs(a) < 0.00001) a = 0.0;
+        // Sag from the chord between the bar's ends: a support that settles moves or tilts
+        // the bar, which is no deflection.
         double w = 0.0;
-        for (std::size_t k = 2; k < v.size(); k += 3)
-            w = std::max(w, std::fabs(v[k] - a));
+        const std::size_t n = verticais.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+            const double corda = verticais.front() + t * (verticais.back() - verticais.front());
+            w = std::max(w, std::fabs(verticais[k] - corda));
+        }
         b.Flecha = mm(w);
     }
     m.DiagramaAtual.Limpar();

@@ -110,8 +110,31 @@ void CTravamentos::TrechoDestravado(CLinha* barra, ListaBarras& lista, bool dire
     lista.clear();
     if (!barra) return;
     lista.push_back(barra);
+    // A support holds the chain in a direction as a bracing does: a span of a continuous beam
+    // ends at its supports. The chain's bars are collinear, so the first bar's axes serve.
+    double eixos[3][3] = {};
+    bool comEixos = false;
+    if (barra->NoInicial && barra->NoFinal) {
+        const double dx = barra->NoFinal->X - barra->NoInicial->X,
+                     dy = barra->NoFinal->Y - barra->NoInicial->Y,
+                     dz = barra->NoFinal->Z - barra->NoInicial->Z;
+        comEixos = dx * dx + dy * dy + dz * dz > 0;
+        if (comEixos) MatrizEixosLocais(0.0, dx, dy, dz, ParaUnidadeModelo(5.0, "mm"), eixos);
+    }
+    const double folga = (Modelo ? Modelo->Opcoes.AnguloTravamento : 80.0) * std::numbers::pi / 180.0;
+    const double cosFolga = std::cos(std::clamp(folga, 0.0, std::numbers::pi / 2));
+    auto apoiado = [&](const CPonto* no, const double* eixo) {
+        if (!comEixos) return false;
+        // The part of the axis along restrained translations: held when the axis lies within
+        // the bracing slack angle of them.
+        double s = 0.0;
+        for (int k = 0; k < 3; ++k)
+            if (no->Restricoes[k] != 0) s += eixo[k] * eixo[k];
+        return s > 1e-12 && std::sqrt(s) + 1e-9 >= cosFolga;
+    };
     auto noTravado = [&](const CPonto* no) {
-        return no && ((direcaoY && no->TravadoY) || (direcaoZ && no->TravadoZ));
+        return no && ((direcaoY && (no->TravadoY || apoiado(no, eixos[1]))) ||
+                      (direcaoZ && (no->TravadoZ || apoiado(no, eixos[2]))));
     };
     if ((usarExtremos && ((direcaoZ && barra->TravadoInicioZ && barra->TravadoFimZ) ||
                           (direcaoY && barra->TravadoInicioY && barra->TravadoFimY))) ||

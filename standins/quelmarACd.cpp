@@ -1,10 +1,12 @@
 // Stand-in for the composite-beam program's library. It reads the list file the host wrote,
 // and for every listed beam checks a steel-only simply supported beam: no slab, no shear
 // connectors, no composite action. From a short table of rolled W sections (steel ASTM A572
-// grade 50, fy 345 MPa) it takes the lightest whose plastic moment and web shear resistance
-// (steel code, laterally braced, gamma a1 = 1.10) carry the beam's design moment and shear,
+// grade 50, fy 345 MPa) it takes the lightest whose moment resistance (steel code, laterally
+// braced: the plastic moment reduced by local buckling of the flange and of the web, gamma a1
+// = 1.10) and web shear resistance carry the beam's design moment and shear,
 // and writes the results back into the beam's data file. A beam that no section carries is
 // reported and left not analysed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +29,9 @@ S_PlugInModule Modulo;
 struct Perfil {
     const char* Nome;
     double d, tw;   // mm
-    double Zx;      // cm³
+    double bf, tf;  // mm
+    double h;       // flat web height, mm
+    double Zx, Wx;  // cm³
     double Ix, Iy;  // cm⁴
     double Area;    // cm²
     double Massa;   // kg/m
@@ -35,17 +39,40 @@ struct Perfil {
 
 // Rolled W sections, lightest first.
 const Perfil Perfis[] = {
-    {"W 150 x 13.0", 148, 4.3, 96.4, 635, 82, 16.6, 13.0},
-    {"W 200 x 15.0", 200, 4.3, 147.9, 1305, 87, 19.4, 15.0},
-    {"W 250 x 17.9", 251, 4.8, 211.0, 2291, 91, 23.1, 17.9},
-    {"W 310 x 21.0", 303, 5.1, 291.9, 3776, 98, 27.2, 21.0},
-    {"W 360 x 32.9", 349, 5.8, 547.6, 8358, 291, 42.1, 32.9},
-    {"W 410 x 38.8", 399, 6.4, 736.8, 12777, 404, 50.3, 38.8},
-    {"W 460 x 52.0", 450, 7.6, 1095.9, 21370, 634, 66.6, 52.0},
-    {"W 530 x 66.0", 525, 8.9, 1558.0, 34971, 857, 83.6, 66.0},
-    {"W 610 x 101.0", 603, 10.5, 2922.7, 77003, 2951, 130.3, 101.0},
+    {"W 150 x 13.0", 148, 4.3, 100, 4.9, 118.2, 96.4, 85.8, 635, 82, 16.6, 13.0},
+    {"W 200 x 15.0", 200, 4.3, 100, 5.2, 169.6, 147.9, 130.5, 1305, 87, 19.4, 15.0},
+    {"W 250 x 17.9", 251, 4.8, 101, 5.3, 220.4, 211.0, 182.6, 2291, 91, 23.1, 17.9},
+    {"W 310 x 21.0", 303, 5.1, 101, 5.7, 271.6, 291.9, 249.2, 3776, 98, 27.2, 21.0},
+    {"W 360 x 32.9", 349, 5.8, 127, 8.5, 308.0, 547.6, 479.0, 8358, 291, 42.1, 32.9},
+    {"W 410 x 38.8", 399, 6.4, 140, 8.8, 357.4, 736.8, 640.5, 12777, 404, 50.3, 38.8},
+    {"W 460 x 52.0", 450, 7.6, 152, 10.8, 404.4, 1095.9, 949.8, 21370, 634, 66.6, 52.0},
+    {"W 530 x 66.0", 525, 8.9, 165, 11.4, 478.2, 1558.0, 1332.0, 34971, 857, 83.6, 66.0},
+    {"W 610 x 101.0", 603, 10.5, 228, 14.9, 541.2, 2922.7, 2554.0, 77003, 2951, 130.3, 101.0},
 };
 constexpr double Fy = 345.0, Fu = 450.0, Gama = 1.10; // MPa
+constexpr double E = 200000.0;                        // MPa
+
+// Resistance between the plastic and the elastic limit by the slenderness (steel code, Annex G).
+double MomentoPorEsbeltez(double lambda, double lp, double lr, double Mpl, double Mr, double Mcr) {
+    if (lambda <= lp) return Mpl;
+    if (lambda <= lr) return Mpl - (Mpl - Mr) * (lambda - lp) / (lr - lp);
+    return Mcr;
+}
+
+// Design moment resistance of a braced W section, kN·m: the plastic moment limited by local
+// buckling of the flange (residual stress 0.3 fy) and of the web, at most 1.5 W fy.
+double MomentoResistente(const Perfil& p) {
+    const double Mpl = p.Zx * Fy / 1000.0; // cm³·MPa to kN·m
+    const double W = p.Wx * Fy / 1000.0;
+    const double lambdaMesa = p.bf / (2.0 * p.tf);
+    const double mesa =
+        MomentoPorEsbeltez(lambdaMesa, 0.38 * std::sqrt(E / Fy), 0.83 * std::sqrt(E / (0.7 * Fy)), Mpl,
+                           0.7 * W, 0.69 * E * p.Wx / 1000.0 / (lambdaMesa * lambdaMesa));
+    const double lambdaAlma = p.h / p.tw;
+    const double alma =
+        MomentoPorEsbeltez(lambdaAlma, 3.76 * std::sqrt(E / Fy), 5.70 * std::sqrt(E / Fy), Mpl, W, W);
+    return std::min({mesa, alma, 1.5 * W}) / Gama;
+}
 
 void Mensagem(const std::string& texto) {
     if (Modulo.HostMensagem.Funcao) Modulo.HostMensagem.Funcao(Modulo.HostMensagem.Contexto, texto.c_str());
@@ -74,7 +101,7 @@ void VerificarViga(const std::string& arquivo) {
     const Perfil* escolhido = nullptr;
     double mrd = 0, vrd = 0;
     for (const Perfil& p : Perfis) {
-        mrd = p.Zx * 1000.0 * Fy / Gama / 1e6; // kN·m
+        mrd = MomentoResistente(p);
         vrd = 0.6 * Fy * p.d * p.tw / Gama / 1000.0; // kN
         if (mrd >= std::fabs(msd) && vrd >= std::fabs(vsd)) {
             escolhido = &p;

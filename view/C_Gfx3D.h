@@ -842,7 +842,8 @@ public:
     void VerificarFlechaCombinacao(int combinacao);
     void CalcularFlechas(int combinacao);
     // (C_Gfx3DFlechas.cpp) One deflection per combined member and per composite beam, from
-    // the signed sags of their bars in FlechasMembros and the sag of the member's free ends.
+    // the vertical displacements of their bars in FlechasMembros measured from the chord of
+    // the member's free ends.
     void CalcularFlechasCombinadas(int combinacao);
     void CalcularFlechasVigasMistas(int combinacao);
     // Deflection / allowed deflection; -1 without a check or without a span; 0 for no
@@ -851,9 +852,10 @@ public:
     // The warning about bars without a check: 1 truss and inclined bars, 2 inclined bars only,
     // 3 truss bars only, 0 none (no box).
     int AvisarFlecha();
-    // Signed largest vertical displacement of each bar of a member (mm), by bar position;
-    // NaN for a bar that is not checked. Scratch of CalcularFlechas.
-    std::vector<float> FlechasMembros;
+    // The vertical displacements of the points of each bar of a member (model length unit,
+    // start to end), by bar position; empty for a bar that is not checked. Scratch of
+    // CalcularFlechas.
+    std::vector<std::vector<float>> FlechasMembros;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

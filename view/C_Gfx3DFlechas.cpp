@@ -27,43 +27,73 @@ double SenoVertical(const CLinha& b) {
     return l > 0 ? std::sqrt(dx * dx + dy * dy) / l : -1;
 }
 
-// One member's deflection: the member's bars are those `pertence` accepts. The sag is taken
-// from the chord of the member's free ends (nodes where one of its bars ends), so a member
-// whose supports settle is not counted as sagging by the settlement.
+// One member's deflection: the member's bars are those `pertence` accepts. Each point is
+// measured from the chord between the member's free ends (nodes where one of its bars ends),
+// at the point's place along that chord, so that supports that settle, evenly or not, are not
+// counted as sag; bars may run either way along the member.
 template <class Pertence>
-void FlechaMembro(CListaLinhas& barras, const std::vector<float>& assinadas, Pertence pertence) {
+void FlechaMembro(CListaLinhas& barras, const std::vector<std::vector<float>>& verticais, Pertence pertence) {
     std::vector<CLinha*> membro;
     for (int i = 0; i < barras.Count(); ++i)
         if (pertence(*barras.Barra(i))) membro.push_back(barras.Barra(i));
     if (membro.empty()) return;
-    float c = 0.0f;
-    bool verificada = false;
-    double pontas = 0.0;
-    int nPontas = 0;
-    for (CLinha* b : membro) {
-        const int i = b->Numero;
-        const float v = i >= 0 && i < static_cast<int>(assinadas.size()) ? assinadas[i]
-                                                                           : std::numeric_limits<float>::quiet_NaN();
-        if (!std::isnan(v)) {
-            if (!verificada || std::fabs(v) > std::fabs(c)) c = v;
-            verificada = true;
-        }
+    std::vector<const CPonto*> pontas;
+    for (const CLinha* b : membro)
         for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
-            if (!no || nPontas == 2) continue;
+            if (!no || pontas.size() == 2 || std::find(pontas.begin(), pontas.end(), no) != pontas.end())
+                continue;
             int n = 0;
             for (const CLinha* o : membro)
                 n += (o->NoInicial == no) + (o->NoFinal == no);
-            if (n == 1) {
-                pontas += no->Deslocamentos[2];
-                ++nPontas;
-            }
+            if (n == 1) pontas.push_back(no);
+        }
+    // Without two free ends there is no chord: the displacements count as they are.
+    const bool corda = pontas.size() == 2;
+    double a[3] = {}, l2 = 0.0, zPonta[2] = {};
+    for (std::size_t k = 0; corda && k < 2; ++k) {
+        // The end's own displacement, from the member's bar that ends there.
+        zPonta[k] = pontas[k]->Deslocamentos[2];
+        for (const CLinha* b : membro) {
+            const int i = b->Numero;
+            if (b->NoInicial != pontas[k] && b->NoFinal != pontas[k]) continue;
+            if (i >= 0 && i < static_cast<int>(verticais.size()) && !verticais[i].empty())
+                zPonta[k] = b->NoInicial == pontas[k] ? verticais[i].front() : verticais[i].back();
+            break;
         }
     }
-    // The average of the free ends found; none found moves nothing.
-    const float d = nPontas ? ModeloParaMm(pontas / nPontas) : 0.0f;
-    const float g = !verificada ? -1.0f : std::fabs(d) >= 0.00001f ? std::fabs(c - d) : std::fabs(c);
+    if (corda) {
+        a[0] = pontas[1]->X - pontas[0]->X;
+        a[1] = pontas[1]->Y - pontas[0]->Y;
+        a[2] = pontas[1]->Z - pontas[0]->Z;
+        l2 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    }
+    bool verificada = false;
+    double g = 0.0;
+    for (const CLinha* b : membro) {
+        const int i = b->Numero;
+        if (i < 0 || i >= static_cast<int>(verticais.size()) || verticais[i].empty()) continue;
+        if (!b->NoInicial || !b->NoFinal) continue;
+        verificada = true;
+        const std::vector<float>& z = verticais[i];
+        const std::size_t n = z.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            double referencia = 0.0;
+            if (corda && l2 > 0) {
+                const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+                const double p[3] = {b->NoInicial->X + f * (b->NoFinal->X - b->NoInicial->X),
+                                     b->NoInicial->Y + f * (b->NoFinal->Y - b->NoInicial->Y),
+                                     b->NoInicial->Z + f * (b->NoFinal->Z - b->NoInicial->Z)};
+                const double t = ((p[0] - pontas[0]->X) * a[0] + (p[1] - pontas[0]->Y) * a[1] +
+                                  (p[2] - pontas[0]->Z) * a[2]) /
+                                 l2;
+                referencia = zPonta[0] + t * (zPonta[1] - zPonta[0]);
+            }
+            g = std::max(g, std::fabs(z[k] - referencia));
+        }
+    }
+    const float flecha = verificada ? ModeloParaMm(g) : -1.0f;
     for (CLinha* b : membro)
-        b->Flecha = g;
+        b->Flecha = flecha;
 }
 
 } // namespace
@@ -95,7 +125,9 @@ float CGfx3D::RazaoFlecha(const CLinha& barra) const {
         const CVM* viga = Modelo->Travamentos.VigaMista(barra.IdVigaMista);
         vao = viga ? ConverterUnidades("", "m", "", "mm", viga->Dados->Vao) : 0.0;
     } else if (barra.CompDestravado2 > 0.00001 && barra.CompDestravado3 > 0.00001) {
-        vao = ModeloParaMm(std::max(barra.CompDestravado2, barra.CompDestravado3));
+        // The deflection is vertical, along a level bar's local z: its span runs between the
+        // points held along z (supports, bars that carry it), not between lateral bracings.
+        vao = ModeloParaMm(barra.CompDestravado2);
     }
     const float limite = Modelo->Opcoes.FlechaMaxima;
     if (!(limite > 0)) return -1.0f;

@@ -79,6 +79,45 @@ TEST_F(Flechas, FlechaDeCadaBarraEDosMembros) {
     EXPECT_TRUE(v->Modelo->DiagramaAtual.Vazio());
 }
 
+// Unequal end displacements: every point is measured from the chord between the ends, at its
+// place along the chord; for a member the chord runs between its free ends, whichever way its
+// bars run. A bar that only tilts has no deflection.
+TEST_F(Flechas, FlechaMedidaDaCordaEntreAsPontas) {
+    CLinha* inclinada = Inclinada(0, 600, 0);
+    CLinha* desigual = Inclinada(1000, 600, 0);
+    CLinha* c1 = Inclinada(2000, 300, 0);
+    const int c2 = HarnessComandos::Barra(2600, 0, 0, 2300, 0, 0, 4); // runs backwards
+    CLinha* m1 = Inclinada(3000, 300, 0);
+    CLinha* m2 = Inclinada(3300, 300, 0);
+    ASSERT_EQ(c1->NoFinal, Geo().Barras.Barra(c2)->NoFinal);
+    c1->IdCombinada = Geo().Barras.Barra(c2)->IdCombinada = 5;
+    Geo().Barras.Combinadas = {5};
+    v->Modelo->Travamentos.AdicionarVigaMista(2, false);
+    m1->IdVigaMista = m2->IdVigaMista = 2;
+    // cm: the ends of each member at 0 and -2; a straight line between them is no sag.
+    Deformada({{0, -1.0f, -2.0f},
+               {0, -1.5f, -2.0f},
+               {0, -1.5f, -1.0f},
+               {-2.0f, -1.5f, -1.0f},
+               {0, -1.5f, -1.0f},
+               {-1.0f, -1.5f, -2.0f}});
+    v->CalcularFlechas(0);
+    const struct {
+        const char* nome;
+        const CLinha* barra;
+        float flecha; // mm
+    } casos[] = {
+        {"a 20 mm settlement tilts the bar", inclinada, 0},
+        {"ends at 0 and 20 mm, middle 15 mm: 5 mm from the chord", desigual, 5},
+        {"combined member: 15 mm at the quarter where the chord is at 5", c1, 10},
+        {"combined member, bar run backwards", Geo().Barras.Barra(c2), 10},
+        {"composite beam", m1, 10},
+        {"composite beam, second bar", m2, 10},
+    };
+    for (const auto& c : casos)
+        EXPECT_NEAR(c.barra->Flecha, c.flecha, 1e-3) << c.nome;
+}
+
 // The ratio to span / limit, the span being the larger unbraced length (or the composite
 // beam's span); no deflection is no use of the allowance.
 TEST_F(Flechas, RazaoDaFlecha) {
@@ -104,6 +143,33 @@ TEST_F(Flechas, RazaoDaFlecha) {
         b->CompDestravado3 = c.y;
         b->IdVigaMista = c.vigaMista;
         EXPECT_NEAR(v->RazaoFlecha(*b), c.razao, 1e-6) << c.nome;
+    }
+}
+
+// A beam continuous over two 6 m spans under q, through the real analysis: each span is a
+// propped cantilever by symmetry, sagging q·x·(L³ − 3L·x² + 2x³)/(48EI) at most at
+// x = L(1 + √33)/16 from the end support; the allowed deflection is the span's, L/250 with
+// L = 6 m, not the 12 m of the whole beam (NBR 8800 Annex C).
+TEST_F(Flechas, VaoDaVigaContinuaEntreApoios) {
+    const float L = 600, q = -5;
+    CLinha* a = Barra(0, 0, 0, L, 0, 0);
+    CLinha* b = Barra(L, 0, 0, 2 * L, 0, 0);
+    Vincular(a->NoInicial, {1, 1, 1, 1, 0, 0});
+    Vincular(a->NoFinal, {0, 1, 1, 0, 0, 0});
+    Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
+    Distribuida(a, q);
+    Distribuida(b, q);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    v->CalcularFlechas(0);
+    const double x = L * (1 + std::sqrt(33.0)) / 16;
+    const double flecha = 10.0 * std::fabs(q) * x * (std::pow(L, 3) - 3 * L * x * x + 2 * std::pow(x, 3)) /
+                          (48.0 * E * Iy); // mm
+    const double razao = flecha / (10.0 * L / v->Modelo->Opcoes.FlechaMaxima);
+    for (const CLinha* barra : {a, b}) {
+        EXPECT_NEAR(barra->Flecha, flecha, 0.01 * flecha);
+        EXPECT_DOUBLE_EQ(barra->CompDestravado2, L);
+        EXPECT_NEAR(v->RazaoFlecha(*barra), razao, 0.01 * razao);
     }
 }
 

@@ -1,6 +1,7 @@
 // Member-design data through the real view and model: automatic bracing and unbraced lengths,
 // combined members, composite beams with their host operations, the design-force readers and
 // the exchange with the composite-beam program (its stand-in library runs for real).
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -146,6 +147,39 @@ TEST_F(TravamentosTeste, ComprimentoDeFlambagemSegueACadeiaAteOsPontosTravados) 
     T().CalcularComprimentosDestravados(false);
     EXPECT_DOUBLE_EQ(B(superior).CompDestravado2, 3.0);
     EXPECT_DOUBLE_EQ(B(superior).CompDestravado3, 6.0);
+}
+
+// A beam continuous over two 6 m spans: a support ends the chain in the directions it holds
+// (local z is vertical, local y horizontal across the beam), as a braced node does.
+TEST_F(TravamentosTeste, ApoioIntermediarioTerminaACadeia) {
+    const struct {
+        const char* nome;
+        std::array<int, 6> meio;
+        double z, y; // unbraced lengths of each bar, m
+    } casos[] = {
+        {"sem apoio no meio", {0, 0, 0, 0, 0, 0}, 12, 12},
+        {"apoio só vertical", {0, 0, 1, 0, 0, 0}, 6, 12},
+        {"apoio fixo", {1, 1, 1, 0, 0, 0}, 6, 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Geo().Limpar();
+        const int a = Barra(0, 0, 0, 6, 0, 0, 4);
+        const int b = Barra(6, 0, 0, 12, 0, 0, 4);
+        const std::array<int, 6> fixo{1, 1, 1, 0, 0, 0};
+        std::copy(fixo.begin(), fixo.end(), B(a).NoInicial->Restricoes);
+        std::copy(fixo.begin(), fixo.end(), B(b).NoFinal->Restricoes);
+        std::copy(c.meio.begin(), c.meio.end(), B(a).NoFinal->Restricoes);
+        T().Reconstruir();
+        T().CalcularComprimentosDestravados(false);
+        for (int i : {a, b}) {
+            EXPECT_DOUBLE_EQ(B(i).CompDestravado2, c.z);
+            EXPECT_DOUBLE_EQ(B(i).CompDestravado3, c.y);
+        }
+        ListaBarras l;
+        T().TrechoDestravado(&B(a), l, true, true, true, true);
+        EXPECT_EQ(CTravamentos::SomaComprimentos(l), std::min(c.z, c.y));
+    }
 }
 
 TEST_F(TravamentosTeste, RegrasDaCadeia) {
@@ -642,6 +676,42 @@ TEST_F(VigaMistaProgramaTeste, VaoNuloNaoDivide) {
     EXPECT_FLOAT_EQ(B(0).Dimensionamento->PesoLinear, 3.0f);
     ASSERT_EQ(Mensagens.Linhas.size(), 1u);
     EXPECT_NE(Mensagens.Linhas[0].find("vão nulo"), std::string::npos);
+}
+
+// The program's steel moment resistance of a braced W section at fy 345 MPa (NBR 8800 Annex G):
+// W 150 x 13.0 has a non-compact flange, bf/2tf = 10.20 against λp = 0.38√(E/fy) = 9.149 and
+// λr = 0.83√(E/0.7fy) = 23.89, so Mpl = 96.4·34.5 = 3325.8 kN·cm falls towards Mr = 0.7·34.5·85.8 =
+// 2072.1: MRk = 3325.8 − 1253.7·1.055/14.74 = 3236.1, MRd = 29.42 kN·m (not Zx fy/1.10 = 30.23).
+// W 200 x 15.0 (bf/2tf = 9.615): MRd = (5102.6 − 1951.5·0.466/14.74)/1.10 = 45.83 kN·m.
+// W 360 x 32.9 is compact (7.47): Zx fy/1.10 = 171.75 kN·m.
+TEST_F(VigaMistaProgramaTeste, MomentoResistenteComFlambagemLocalDaMesa) {
+    const struct {
+        double msd; // kN·m
+        const char* perfil;
+        double mrd;
+    } casos[] = {
+        {29.0, "W 150 x 13.0", 29.42}, {30.0, "W 200 x 15.0", 45.83}, {120.0, "W 360 x 32.9", 171.75}};
+    const std::string dados = raiz + "/obra_VM1.mix";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.perfil);
+        plat::GravarArquivoInteiro(dados, "[var]\r\nufor=1\r\nucom=2\r\n[Valores]\r\nEdit1=6\r\nEdit3=" +
+                                              std::to_string(c.msd) + "\r\nEdit17=10\r\n[VM]\r\nID=1\r\n");
+        plat::GravarArquivoInteiro(WorkSpace() + "arquivos.mix",
+                                   "[Lista]\r\n1=" + dados +
+                                       "\r\n1_ID=0\r\n[ccLfiles]\r\nCount=1\r\n[QM3D]\r\n"
+                                       "ModoOperacao=1\r\n");
+        void* biblioteca = dlopen(QM_QUELMARACD, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(biblioteca, nullptr) << dlerror();
+        auto obter = reinterpret_cast<FuncaoGetPlugInModule>(dlsym(biblioteca, NomeExportacaoPlugin));
+        ASSERT_NE(obter, nullptr);
+        S_PlugInModule* modulo = obter();
+        v->PreencherServicos(modulo);
+        EXPECT_EQ(modulo->Executar(), 1);
+        dlclose(biblioteca);
+        plat::ArquivoIni d(dados);
+        EXPECT_EQ(d.LerTexto("Resultados", "perfil"), c.perfil);
+        EXPECT_NEAR(d.LerReal("Resultados", "mrd", 0), c.mrd, 0.01);
+    }
 }
 
 TEST_F(VigaMistaProgramaTeste, CopiaDosDadosDeProjeto) {
