@@ -236,7 +236,11 @@ int AutoDimensionar(CGfx3D& v) {
         return 1;
     if (Barras(v).ContarSelecionadas() >= 1) {
         v.SalvarDesfazer();
-        v.Modelo->Dimensionar(6);
+        const int r = v.Modelo->Dimensionar(6);
+        // New sections make the analysis results out of date, as after "DB".
+        const bool segundaOrdem = v.Modelo->Analisado2Ordem;
+        v.ModeloAlterado(r > 1);
+        v.Modelo->Analisado2Ordem = segundaOrdem;
         v.FinalizarComando();
     } else {
         v.EscreverMensagem(SemBarras);

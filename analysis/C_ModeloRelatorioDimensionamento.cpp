@@ -32,10 +32,18 @@ public:
     explicit TabelaRelatorio(const std::vector<std::pair<std::string, int>>& colunas)
         : t_(2, static_cast<int>(colunas.size())) {
         const int n = t_.Colunas;
+        // The report is printed and saved as RTF: a table wider than the page's printable
+        // width shrinks to it, each column in proportion, or its last columns fall off the page.
+        int total = 0;
+        for (const auto& c : colunas)
+            total += c.second;
+        const auto largura = [&](int w) {
+            return total > plat::LarguraUtilPaginaRtf ? w * plat::LarguraUtilPaginaRtf / total : w;
+        };
         for (int c = 0; c < n; ++c)
             for (int l = 0; l < 2; ++l) {
                 plat::Celula& cel = t_.Em(l, c);
-                cel.LarguraPreferida = colunas[c].second;
+                cel.LarguraPreferida = largura(colunas[c].second);
                 cel.BordaDireita = c == n - 1;
                 cel.BordaBase = l != 0;
             }

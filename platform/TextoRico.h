@@ -134,6 +134,11 @@ public:
     bool operator==(const DocumentoRico&) const = default;
 };
 
+// The page of the RTF files: A4 with 2 cm margins (twips). A table meant for paper keeps its
+// columns within LarguraUtilPaginaRtf pixels (96 ppi), or other readers cut it at the margin.
+constexpr int LarguraPaginaRtf = 11906, AlturaPaginaRtf = 16838, MargemPaginaRtf = 1134;
+constexpr int LarguraUtilPaginaRtf = (LarguraPaginaRtf - 2 * MargemPaginaRtf) / 15;
+
 // The style sheet every report of the suite addresses by position: text styles "Normal",
 // "Negrito", "Titulo", "SubTitulo" (titles in `tamanhoTitulos` points), "Jump 1", "Jump 2";
 // paragraph styles "Esquerda", "Centralizado", "Direita", "Justificado". No items.

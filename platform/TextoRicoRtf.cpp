@@ -73,7 +73,10 @@ public:
             s += "{\\*\\cs" + std::to_string(NumeroEstiloTexto(int(i))) + Aparencia(int(i)) +
                  (doc_.EstilosTexto[i].Hipertexto ? "{\\*\\qmhipertexto}" : "") + " " +
                  EscaparRtf(doc_.EstilosTexto[i].Nome) + ";}";
-        s += "}\r\n\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\r\n";
+        const std::string margem = std::to_string(MargemPaginaRtf);
+        s += "}\r\n\\paperw" + std::to_string(LarguraPaginaRtf) + "\\paperh" +
+             std::to_string(AlturaPaginaRtf) + "\\margl" + margem + "\\margr" + margem + "\\margt" + margem +
+             "\\margb" + margem + "\r\n";
         s += corpo;
         s += "}\r\n";
         return s;

@@ -8,11 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline bool SofficeDisponivel() {
     return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
@@ -48,4 +51,59 @@ inline std::optional<std::string> ConverterPara(const std::filesystem::path& arq
 // The text of the document, or nothing when the conversion failed.
 inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path& arquivo) {
     return ConverterPara(arquivo, QStringLiteral("txt:Text (encoded):UTF8"), ".txt");
+}
+
+// The document as LibreOffice lays it out on paper: converted to PDF, then each word with its
+// box (points) by pdftotext, and the page width; nothing when a step failed.
+struct PalavraPdf {
+    std::string Texto;
+    double xMin = 0, xMax = 0;
+};
+struct LeiauteSoffice {
+    double LarguraPagina = 0;
+    std::vector<PalavraPdf> Palavras;
+};
+inline std::optional<LeiauteSoffice> LeiauteEmPdf(const std::filesystem::path& arquivo) {
+    const auto pasta = CriarPastaTemporaria("soffice_pdf");
+    QProcess p;
+    p.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
+    p.setArguments({QStringLiteral("-env:UserInstallation=file://") +
+                        QString::fromStdString((pasta / "perfil").string()),
+                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                    QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
+                    QString::fromStdString(arquivo.string())});
+    p.start();
+    std::optional<LeiauteSoffice> leiaute;
+    const auto pdf = pasta / (arquivo.stem().string() + ".pdf");
+    const auto caixas = pasta / "caixas.html";
+    if (p.waitForFinished(180000) && p.exitCode() == 0) {
+        QProcess t;
+        t.setProgram(QStandardPaths::findExecutable(QStringLiteral("pdftotext")));
+        t.setArguments({QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
+                        QString::fromStdString(caixas.string())});
+        t.start();
+        const bool feito = t.waitForFinished(60000) && t.exitCode() == 0;
+        std::ifstream f(caixas, std::ios::binary);
+        if (feito && f) {
+            std::ostringstream o;
+            o << f.rdbuf();
+            const std::string h = o.str();
+            const auto atributo = [&h](std::size_t de, const char* nome) {
+                const std::size_t i = h.find(std::string(nome) + "=\"", de);
+                return i == std::string::npos ? 0.0
+                                              : std::strtod(h.c_str() + i + std::strlen(nome) + 2, nullptr);
+            };
+            LeiauteSoffice l;
+            l.LarguraPagina = atributo(h.find("<page "), "width");
+            for (std::size_t i = h.find("<word "); i != std::string::npos; i = h.find("<word ", i + 1)) {
+                const std::size_t a = h.find('>', i), b = h.find("</word>", i);
+                if (a == std::string::npos || b == std::string::npos) break;
+                l.Palavras.push_back({h.substr(a + 1, b - a - 1), atributo(i, "xMin"), atributo(i, "xMax")});
+            }
+            leiaute = l;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+    return leiaute;
 }

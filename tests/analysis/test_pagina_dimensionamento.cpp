@@ -203,6 +203,27 @@ TEST_F(PaginaDimensionamento, ApagarECopiarDimensionamento) {
     EXPECT_TRUE(v->Ocioso());
 }
 
+// "AUTO_DIM" picks new sections, so the analysis made with the old ones is out of date, as
+// after "DB"; the change is one undo step and marks the model modified. A run that changes no
+// section leaves the results current.
+TEST_F(PaginaDimensionamento, AutoDimensionarMarcaAAnaliseDesatualizada) {
+    VigaDeTresBarras();
+    v->LimparDesfazer();
+    ASSERT_TRUE(v->Modelo->Analisado);
+    Executar({"AUTO_DIM", Todas()});
+    ASSERT_TRUE(Dimensionada(barras[0]));
+    const S_DadosDimensionamento& d = *barras[0]->Dimensionamento;
+    EXPECT_FLOAT_EQ(d.Iy, 82.0f); // the W's own values, no longer the 5000 the analysis used
+    EXPECT_FALSE(v->Modelo->Analisado);
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(v->Ocioso());
+
+    Analisar();
+    Executar({"AUTO_DIM", Todas()});
+    EXPECT_TRUE(v->Modelo->Analisado);
+}
+
 // Groups: a new one takes the free name and the picked bars; bars are added to the group the
 // list selects and removed from every group.
 TEST_F(PaginaDimensionamento, Grupos) {

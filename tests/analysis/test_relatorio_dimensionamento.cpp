@@ -2,11 +2,14 @@
 // the real profiles library after a real analysis, and small models for the grouping rules.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "CadeiaAnalise.h"
+#include "ConversorSoffice.h"
 #include "FormatarValor.h"
 #include "TextoRico.h"
 #include "Numeros.h"
@@ -31,10 +34,20 @@ protected:
         Analisar();
         CModelo& m = *v->Modelo;
         ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
-        for (int i = 0; i < Geo().Barras.Count(); ++i)
-            Geo().Barras.Barra(i)->Selecionado = true;
-        ASSERT_GE(m.Dimensionar(2), 1);
+        // As the program binds it: the design swaps forces of turned sections through it.
+        Geo().Barras.OrientacaoPerfil =
+            reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
+        secoes.clear();
+        for (int i = 0; i < Geo().Barras.Count(); ++i) {
+            CLinha* b = Geo().Barras.Barra(i);
+            b->Selecionado = true;
+            secoes.push_back({b->Dimensionamento->Iy, b->Dimensionamento->Iz});
+        }
+        resultado = m.Dimensionar(2);
+        ASSERT_GE(resultado, 1);
     }
+    std::vector<std::array<float, 2>> secoes; // Iy, Iz of each bar before the design
+    int resultado = 0;
     // A bar the library would have designed: profile, steel and weight per metre.
     static void Projetada(CLinha* b, const char* perfil, const char* aco, float peso) {
         S_DadosDimensionamento& d = *b->Dimensionamento;
@@ -103,6 +116,61 @@ TEST_F(RelatorioDimensionamento, RelatorioDoExemploIgualAosRegistros) {
         EXPECT_NE(r.find(grupo), std::string::npos) << grupo << "\n" << r;
     }
     EXPECT_GT(projetadas, 0);
+}
+
+// The designed sample's report as LibreOffice prints it from our RTF: the design table with
+// every column fits the printable width of the A4 page, so the last columns, "Comp." and
+// "Dimensionamento" with each bar's profile, are on the page; the design forces of the "Sol."
+// rows are those the bars were checked for, not zeros.
+TEST_F(RelatorioDimensionamento, TabelaNaLarguraDaPaginaNoLibreOffice) {
+    if (!SofficeDisponivel()) GTEST_SKIP() << "soffice não está instalado (pacote libreoffice-writer-nogui)";
+    ExemploDimensionado();
+    CModelo& m = *v->Modelo;
+    std::memset(m.TextoRelatorio + 50, 0, 50);
+    m.TextoRelatorio[50] = 1;
+    for (int i = 0; i < Geo().Barras.Count(); ++i) {
+        const S_DadosDimensionamento& d = *Geo().Barras.Barra(i)->Dimensionamento;
+        EXPECT_GT(std::fabs(d.SolMy) + std::fabs(d.SolMz), 0.0f) << i;
+        EXPECT_LT(d.SolNMin, 0.0f) << i;
+    }
+    plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+    ASSERT_EQ(m.RelatorioDimensionamento(doc), 1);
+    const auto arquivo = std::filesystem::path(raiz) / "Dimensionamento.rtf";
+    ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), doc));
+    const auto leiaute = LeiauteEmPdf(arquivo);
+    ASSERT_TRUE(leiaute) << "a conversão falhou";
+    ASSERT_GT(leiaute->LarguraPagina, 500.0);
+    // The right margin is 2 cm (56.7 pt); a word past it lies off the printable area.
+    const double limite = leiaute->LarguraPagina - 56.7 + 1.0;
+    int vistas = 0, perfis = 0;
+    for (const PalavraPdf& p : leiaute->Palavras) {
+        if (p.Texto == "Comp." || p.Texto == "Dimensionamento") {
+            ++vistas;
+            EXPECT_LE(p.xMax, limite) << p.Texto;
+        }
+        if (p.Texto == "52.0") {
+            ++perfis;
+            EXPECT_LE(p.xMax, limite);
+        }
+    }
+    EXPECT_EQ(vistas, 2);
+    EXPECT_GE(perfis, Geo().Barras.Count());
+}
+
+// The sample's W 310 x 52.0 bends in the portal's plane about the bars' local y (Iy = 11,909
+// cm⁴): the design checks it so and hands the section back as the model has it, so no section
+// changed and the analysis stays valid.
+TEST_F(RelatorioDimensionamento, ExemploMantemAOrientacaoDosPerfis) {
+    ExemploDimensionado();
+    EXPECT_EQ(resultado, 1);
+    const double cm4 = ConverterUnidades("", "cm4", "", UnidadeParaTexto(UnidadeComprimentoAtual) + "4", 1.0);
+    for (int i = 0; i < Geo().Barras.Count(); ++i) {
+        const S_DadosDimensionamento& d = *Geo().Barras.Barra(i)->Dimensionamento;
+        EXPECT_STREQ(d.Perfil, "W 310 52.0");
+        EXPECT_NEAR(d.Iy, 11909 * cm4, 1e-3 * 11909 * cm4) << i;
+        EXPECT_NEAR(d.Iz, 1026 * cm4, 1e-3 * 1026 * cm4) << i;
+        EXPECT_FLOAT_EQ(d.Iy, secoes[i][0]) << i;
+    }
 }
 
 // The grouping rules of the material list, in cm: profiles equal up to " TR " and a steel
