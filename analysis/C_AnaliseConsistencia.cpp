@@ -206,6 +206,25 @@ bool TestarConsistencia(CModelo& m) {
             invalido(d.Iy, inercia, "inêrcia Iy");
             invalido(d.Iz, inercia, "inêrcia Iz");
         }
+        // A fixity factor is a fraction of the rigid joint: outside 0..1 the joint would be
+        // stiffer than rigid or push back. Truss and cable bars have no bending at their ends.
+        if (b.Tipo != 3 && b.Tipo != 9)
+            for (float r : {b.SemiRigidezInicial, b.SemiRigidezFinal})
+                if (!(r >= 0.0f && r <= 1.0f)) {
+                    valoresInvalidos.push_back("Valor inválido para o fator de semirrigidez na barra " + n +
+                                               " (deve estar entre 0 e 1)");
+                    break;
+                }
+    }
+    // A negative spring feeds energy into the structure instead of restraining it.
+    for (int i = 0; i < nos.Count(); ++i) {
+        const CPonto& no = *nos.No(i);
+        for (float k : no.Molas)
+            if (!(k >= 0.0f)) {
+                valoresInvalidos.push_back("Valor inválido para a rigidez de mola no nó " +
+                                           std::to_string(i + 1) + " (não pode ser negativa)");
+                break;
+            }
     }
 
     resultado = barras.VerificarConsistencia(msg) && resultado;

@@ -115,6 +115,20 @@ void CListaCConcentradas::AplicarEdicao() {
     if (Pontos) {
         for (CEntidade* e : *Pontos) {
             if (!e->Selecionado) continue;
+            // One load per node and state: a node that has one in the current state takes
+            // the values there instead of a second load beside it.
+            CCConcentrada* existente = nullptr;
+            for (CEntidade* c : itens_) {
+                auto* carga = static_cast<CCConcentrada*>(c);
+                if (carga->No == e && carga->Estado == EstadoAtual) {
+                    existente = carga;
+                    break;
+                }
+            }
+            if (existente) {
+                if (!existente->Selecionado) selecionadas.push_back(existente);
+                continue;
+            }
             auto* carga = new CCConcentrada(static_cast<CPonto*>(e));
             Modelo->CopiarPara(carga);
             carga->Estado = EstadoAtual;
@@ -125,6 +139,9 @@ void CListaCConcentradas::AplicarEdicao() {
         Modelo->CopiarPara(e);
         static_cast<CCarga*>(e)->Estado = EstadoAtual;
     }
+    // Loads moved into the current state onto a node that has one there merge as reading
+    // merges them, and a load left with nothing on it goes.
+    Consolidar();
 }
 
 void CListaCConcentradas::Consolidar() {

@@ -33,8 +33,10 @@ public:
     // Template protocol on the selected loads; answers the number of selected loads.
     int PrepararEdicao();
     // An all-undefined template deletes the selected loads. Otherwise every selected node
-    // gets a new load from the template and every selected load takes the template's
-    // defined values; all of them in the current state.
+    // gets a new load from the template (a node with a load in the current state has that
+    // one take the template's defined values) and every selected load takes the template's
+    // defined values; all of them in the current state. Then consolidated (Consolidar), so a
+    // node keeps one load per state and an all-zero load goes.
     void AplicarEdicao();
     // Merges the loads of one node and state into the first of them, then frees the loads
     // whose components add up to no more than 0.001 kgf in the current force unit.

@@ -137,6 +137,10 @@ public:
     // joined the two is freed with its loads. The nodes without bars end up selected and the
     // concentrated loads consolidated.
     void UnirNosCoincidentes();
+    // Merges the two end nodes of every selected bar into one, with their bars, loads and
+    // support data, so that deleting such a bar leaves the structure connected. The node
+    // more bars use is kept. The bars stay selected, now with no length.
+    void UnirExtremidadesSelecionadas();
     // Copies the selected bars by the vector (current length unit) with their properties,
     // the support data of their nodes and their node and bar loads of every state. The
     // sources stay selected, the copies are not. Nothing for a vector under 1 cm.

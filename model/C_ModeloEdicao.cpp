@@ -95,6 +95,30 @@ void CombinarVinculacao(CPonto& mantido, const CPonto& removido) {
     }
 }
 
+// The bar ends, node loads and support data of `removido` go to `mantido`.
+void TransferirNo(CListaLinhas& barras, CListaCConcentradas& cargas, CPonto& mantido,
+                  const CPonto& removido) {
+    for (CEntidade* e : barras) {
+        auto* barra = static_cast<CLinha*>(e);
+        if (barra->NoInicial == &removido) barra->NoInicial = &mantido;
+        if (barra->NoFinal == &removido) barra->NoFinal = &mantido;
+    }
+    for (CEntidade* e : cargas) {
+        auto* carga = static_cast<CCConcentrada*>(e);
+        if (carga->No == &removido) carga->No = &mantido;
+    }
+    CombinarVinculacao(mantido, removido);
+}
+
+int BarrasNoNo(const CListaLinhas& barras, const CPonto* no) {
+    int n = 0;
+    for (CEntidade* e : barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        n += (b->NoInicial == no) + (b->NoFinal == no);
+    }
+    return n;
+}
+
 bool CargasIguais(const CCConcentrada& a, const CCConcentrada& b) {
     for (int k = 0; k < 3; ++k)
         if (!Iguais(a.F[k], b.F[k]) || !Iguais(a.M[k], b.M[k])) return false;
@@ -308,22 +332,13 @@ void CModelo::UnirNosCoincidentes() {
         CPonto* mantido = manterSegundo ? b : a;
         CPonto* removido = manterSegundo ? a : b;
 
-        for (CEntidade* e : barras) {
-            auto* barra = static_cast<CLinha*>(e);
-            if (barra->NoInicial == removido) barra->NoInicial = mantido;
-            if (barra->NoFinal == removido) barra->NoFinal = mantido;
-        }
+        TransferirNo(barras, cargas, *mantido, *removido);
         // A bar that joined the two nodes has no length left.
         if (barras.LiberarSe([mantido](CEntidade* e) {
                 const auto* barra = static_cast<const CLinha*>(e);
                 return barra->NoInicial == mantido && barra->NoFinal == mantido;
             }))
             barrasLiberadas = true;
-        for (CEntidade* e : cargas) {
-            auto* carga = static_cast<CCConcentrada*>(e);
-            if (carga->No == removido) carga->No = mantido;
-        }
-        CombinarVinculacao(*mantido, *removido);
         EscreverMensagem(Mensagem, "O nó " + std::to_string(removido->Numero + 1) +
                                        " foi substituido pelo nó " + std::to_string(mantido->Numero + 1));
 
@@ -343,6 +358,35 @@ void CModelo::UnirNosCoincidentes() {
         Geometria.Ligacoes.RemoverInvalidas(barras, nos);
     }
     barras.SelecionarNosLivres();
+    cargas.Consolidar();
+}
+
+void CModelo::UnirExtremidadesSelecionadas() {
+    CListaPontos& nos = Geometria.Nos;
+    CListaLinhas& barras = Geometria.Barras;
+    CListaCConcentradas& cargas = Carregamentos.Concentradas;
+    bool uniu = false;
+    // Bars are read live: a chain of short bars collapses onto one node, bar by bar.
+    for (CEntidade* e : barras) {
+        auto* barra = static_cast<CLinha*>(e);
+        if (!barra->Selecionado || !barra->NoInicial || !barra->NoFinal || barra->NoInicial == barra->NoFinal)
+            continue;
+        CPonto* a = barra->NoInicial;
+        CPonto* b = barra->NoFinal;
+        // The node more of the structure hangs on stays where it is; on a tie, as coincident
+        // nodes are merged.
+        const int usoA = BarrasNoNo(barras, a), usoB = BarrasNoNo(barras, b);
+        const bool manterFinal = usoB > usoA || (usoA == usoB && ApenasTrelicasOuCabos(barras, a));
+        CPonto* mantido = manterFinal ? b : a;
+        CPonto* removido = manterFinal ? a : b;
+        TransferirNo(barras, cargas, *mantido, *removido);
+        nos.Liberar(nos.IndexOf(removido));
+        uniu = true;
+    }
+    if (!uniu) return;
+    nos.Renumerar();
+    Travamentos.LimparAdjacencia();
+    Geometria.Ligacoes.RemoverInvalidas(barras, nos);
     cargas.Consolidar();
 }
 

@@ -287,6 +287,7 @@ void CGfx3D::NovoModelo() {
         Modelo->Limpar();
         Modelo->DadosPavimento.clear();
         Modelo->NomeArquivo.clear();
+        Modelo->Opcoes.EfeitoTemperatura = EfeitoTemperaturaPadrao;
     }
     NomeProvisorio = 0;
     LimparWorkSpace();

@@ -169,6 +169,9 @@ public:
     // not write. false, reported in the message window, when the file could not be written;
     // the file then stays as it was.
     bool GravarConfiguracao(std::string_view caminho = {});
+    // The settings file's temperature-effect switch: what a new project starts with. An
+    // opened project keeps its own; the settings file keeps this one.
+    bool EfeitoTemperaturaPadrao = false;
 
     // ---------------------------------------------------------------- Projection and navigation
     // A model point maps to the screen through MatrizVista and then the pixel origin
@@ -609,6 +612,12 @@ public:
     int ComandoArray();
     // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
     int ComandoInverter();
+    // Whether the nodes that `move` names, taken where `destino` puts them, still fit the
+    // model's single-precision coordinates: every coordinate finite and every bar on them
+    // (or, with `copias`, every copy of a selected bar) longer than the node tolerance. When
+    // not, writes why and answers false; nothing is changed either way.
+    bool ResultadoCabe(const std::function<bool(const CPonto&)>& move,
+                       const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias);
     // (C_Gfx3DEdicao.cpp) How bars meet. Intersections use 1 cm ("TRIM" 0.5 cm); a node
     // within 5 cm of the meeting point is reused.
     // "FILLET": the near ends of two bars go to the point where their lines meet.

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "El_eixoslocais.h"
 #include "F_Ferramentas.h"
 #include "FormatarValor.h"
 #include "ServicosShell.h"
@@ -659,24 +660,53 @@ int CdtoCc(CGfx3D& v, const std::string&) {
 }
 
 // Each distributed force also becomes the two end reactions of its bar taken as simply
-// supported, in the force's own global direction (the local ones and gravity count as
-// vertical). Torsion moments give no force.
+// supported, acting as the analysis applies the load: along its global axis (gravity is -Z
+// with its stored sign), along the bar's local axis turned into global components, and over
+// the bar's projection normal to the load for the shapes given per projection. Torsion
+// moments give no force.
 int Concentrar(CGfx3D& v, const std::string&) {
     CCarregamentos& cargas = Cargas(v);
+    // The local axes as the analysis builds them: no roll, half its 0.1 mm axis tolerance.
+    const double tolerancia = static_cast<double>(
+        ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 0.05L));
     v.SalvarDesfazer();
     for (const SDistribuida& d : Distribuidas(v, -1)) {
         CLinha* b = d.Barra;
         if (!d.DeForca || !b->NoInicial || !b->NoFinal) continue;
-        const double l = b->Comprimento();
-        // A load varying from qi to qf: the reactions of the trapezoid, not of qi alone.
-        double ri = d.Qi * l * 0.5, rj = ri;
-        if (d.Forma > 3) {
-            ri = l * (2 * d.Qi + d.Qf) / 6;
-            rj = l * (d.Qi + 2 * d.Qf) / 6;
+        const double delta[3] = {double(b->NoFinal->X) - b->NoInicial->X,
+                                 double(b->NoFinal->Y) - b->NoInicial->Y,
+                                 double(b->NoFinal->Z) - b->NoInicial->Z};
+        const double l = std::sqrt(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]);
+        if (!(l > 0)) continue;
+        double direcao[3] = {};
+        double comprimento = l;
+        if (d.Eixo == EIXO_LOCAL_Y || d.Eixo == EIXO_LOCAL_Z) {
+            double eixos[3][3];
+            EixosLocais(0, delta[0], delta[1], delta[2], tolerancia, eixos);
+            const int k = d.Eixo == EIXO_LOCAL_Y ? 1 : 2;
+            for (int i = 0; i < 3; ++i)
+                direcao[i] = eixos[k][i];
+        } else {
+            const int componente = d.Eixo == EIXO_GLOBAL_X ? 0 : d.Eixo == EIXO_GLOBAL_Y ? 1 : 2;
+            direcao[componente] = 1;
+            if (d.Forma == 2 || d.Forma == 5) {
+                // The value is per length of the projection on the plane normal to the load.
+                const double ao = delta[componente];
+                comprimento = std::sqrt(std::max(0.0, l * l - ao * ao));
+            }
         }
-        const int componente = d.Eixo == EIXO_GLOBAL_X ? 0 : d.Eixo == EIXO_GLOBAL_Y ? 1 : 2;
-        CargaDoNoOuNova(cargas.Concentradas, b->NoInicial, d.Estado).F[componente] += static_cast<float>(ri);
-        CargaDoNoOuNova(cargas.Concentradas, b->NoFinal, d.Estado).F[componente] += static_cast<float>(rj);
+        // A load varying from qi to qf: the reactions of the trapezoid, not of qi alone.
+        double ri = d.Qi * comprimento * 0.5, rj = ri;
+        if (d.Forma > 3) {
+            ri = comprimento * (2 * d.Qi + d.Qf) / 6;
+            rj = comprimento * (d.Qi + 2 * d.Qf) / 6;
+        }
+        for (const auto& [no, r] : {std::pair{b->NoInicial, ri}, std::pair{b->NoFinal, rj}}) {
+            CCConcentrada& c = CargaDoNoOuNova(cargas.Concentradas, no, d.Estado);
+            for (int i = 0; i < 3; ++i)
+                // Rounding left in an axis that is zero gives no component.
+                if (std::fabs(direcao[i]) > 1e-9) c.F[i] += static_cast<float>(r * direcao[i]);
+        }
     }
     v.ModeloAlterado(1);
     v.FinalizarComando();

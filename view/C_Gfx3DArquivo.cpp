@@ -612,13 +612,14 @@ bool LeitorProjeto::LerTemperatura() {
     S_OpcoesModelo& o = m_.Opcoes;
     std::int32_t versao = 0, efeito = 0;
     float deltaT = 0, beta = 0;
-    // The effect switch stays as the settings file set it.
+    // The project's own switch decides: the settings file only gives a new project its default.
     if (!e_.LerInt(versao) || !e_.LerInt(efeito) || !LerFloat(deltaT) || !LerFloat(beta)) return false;
     std::int32_t reservado1 = 10, reservado2 = 0, ciclos = 10;
     float tolerancia = 0.001f;
     if (versao >= 12 && !e_.LerInt(reservado1)) return false;
     if (versao >= 13 && !e_.LerInt(reservado2)) return false;
     if (v_ >= 41 && (!e_.LerInt(ciclos) || !LerFloat(tolerancia))) return false;
+    o.EfeitoTemperatura = efeito != 0;
     o.DeltaTTemperatura = deltaT;
     o.BetaTemperatura = beta;
     o.Reservado1 = reservado1;

@@ -244,7 +244,8 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
             return std::fabs(v) < 1e9 && EspacamentoDiagramaValido(static_cast<std::int32_t>(std::lround(v)));
         })));
 
-    op.EfeitoTemperatura = l.Switch("Temperatura", "ConsiderarEfeitoTemperatura", false) != 0;
+    EfeitoTemperaturaPadrao = l.Switch("Temperatura", "ConsiderarEfeitoTemperatura", false) != 0;
+    op.EfeitoTemperatura = EfeitoTemperaturaPadrao;
     op.DeltaTTemperatura = l.Float("Temperatura", "deltat", 10);
     op.BetaTemperatura = l.Float("Temperatura", "beta", 1.2E-5);
 
@@ -328,7 +329,7 @@ bool CGfx3D::GravarConfiguracao(std::string_view caminho) {
     inteiro("Dim", "EstiloDiagrama", e.EstiloDiagrama);
     formato("Dim", "DistanciaEntreLinhasDiagrama", e.DistanciaEntreLinhasDiagrama, "0.###");
 
-    sw("Temperatura", "ConsiderarEfeitoTemperatura", op.EfeitoTemperatura);
+    sw("Temperatura", "ConsiderarEfeitoTemperatura", EfeitoTemperaturaPadrao);
     formato("Temperatura", "deltat", op.DeltaTTemperatura, "0.###");
     texto("Temperatura", "beta", TextoFloat(op.BetaTemperatura, std::chars_format::fixed));
 

@@ -319,6 +319,18 @@ int CGfx3D::ComandoOffset() {
         for (float& c : v)
             c = -c;
 
+    // A huge distance would round both ends of the copy onto one node.
+    barra->Selecionado = true;
+    const auto destino = [&v](const CPonto& no) {
+        return std::array<double, 3>{double(no.X) + v[0], double(no.Y) + v[1], double(no.Z) + v[2]};
+    };
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]) ||
+        !ResultadoCabe([&a, &b](const CPonto& no) { return &no == &a || &no == &b; }, destino, true)) {
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+            EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+        FinalizarComando();
+        return 1;
+    }
     SalvarDesfazer();
     g.Barras.AdicionarBarraCoordenadas(a.X + v[0], a.Y + v[1], a.Z + v[2], b.X + v[0], b.Y + v[1], b.Z + v[2]);
     ModeloAlterado(1);

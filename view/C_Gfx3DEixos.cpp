@@ -68,12 +68,30 @@ int CGfx3D::ComandoNovoDiafragma() {
         if (g.Nos.ContarSelecionados() > 0) break;
         EscreverMensagem("Seleção incorreta.");
     }
-    SalvarDesfazer();
     double x, y, z;
     CentroNosSelecionados(0, x, y, z);
-    // The centre gets a node of its own, beside any node already there.
-    while (g.Nos.BuscarNo(float(x), float(y), float(z), float(t)))
+    // The centre gets a node of its own, beside any node already there. Nodes are looked up
+    // in single precision: far out a step of 2 cm no longer moves the point, so the search
+    // stops there (and after a bounded number of steps) and the model is refused.
+    constexpr int MaximoPassos = 100000;
+    bool livre = false;
+    for (int passo = 0; passo < MaximoPassos; ++passo) {
+        const float fx = float(x), fy = float(y), fz = float(z);
+        if (!std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(fz)) break;
+        if (!g.Nos.BuscarNo(fx, fy, fz, float(t))) {
+            livre = true;
+            break;
+        }
         x += Centimetros(2);
+        if (float(x) == fx) break;
+    }
+    if (!livre) {
+        EscreverMensagem("Não há lugar para o nó central do diafragma rígido na precisão do modelo "
+                         "(coordenadas grandes demais): nada foi alterado.");
+        FinalizarComando();
+        return 1;
+    }
+    SalvarDesfazer();
     const std::vector<CPonto*> nos = g.Nos.Selecionados<CPonto>();
     CPonto* centro = g.Nos.BuscarOuAdicionarNo(float(x), float(y), float(z), float(t));
     centro->MarcaAnalise = 1;

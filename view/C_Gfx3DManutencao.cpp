@@ -199,6 +199,8 @@ int CGfx3D::LimparModelo() {
     m.Carregamentos.Concentradas.Consolidar();
     g.Barras.DefinirSelecao(false);
     g.Barras.VerificarComprimentoMinimo(UmCentimetro(), false, true);
+    // A short bar's two ends become one node first, so the bars on either side stay joined.
+    m.UnirExtremidadesSelecionadas();
     g.Barras.ExcluirSelecionados();
     m.Carregamentos.Concentradas.RemoverOrfas();
     m.Carregamentos.Distribuidas.RemoverOrfas();
@@ -218,15 +220,24 @@ int CGfx3D::ApagarLayersVazios() {
         emUso.insert(static_cast<CLinha*>(e)->Layer);
     for (CEntidade* e : g.Eixos)
         emUso.insert(static_cast<CEixo*>(e)->Layer);
+    // The current layer is kept as a list position: remember the layer itself, so removing
+    // one before it does not hand new bars to its neighbour.
+    const CLayer* atual = layers.Count() ? layers.Layer(layers.GetLayerAtual()) : nullptr;
     bool alterou = false;
     for (int i = layers.Count() - 1; i >= 0 && layers.Count() > 1; --i) {
         const CLayer* layer = layers.Layer(i);
         if (emUso.count(layer) || layer->Nome == "0") continue;
         if (!alterou) SalvarDesfazer();
         alterou = true;
+        if (layer == atual) atual = nullptr;
         layers.Liberar(i);
     }
     layers.Renumerar();
+    if (alterou) {
+        if (!atual) atual = layers.Buscar("0");
+        const int posicao = atual ? layers.IndexOf(atual) : 0;
+        layers.SetLayerAtual(posicao < 0 ? 0 : posicao);
+    }
     EnviarMensagemGfx("UPDATE_IHM", nullptr);
     return 1;
 }

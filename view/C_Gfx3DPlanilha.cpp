@@ -669,6 +669,12 @@ void CGfx3D::AplicarPlanilha() {
             CCDistribuida& q = *static_cast<CCDistribuida*>(achado->second);
             AplicarCelula(g.Celula(3, r), q.Qi, Numero);
             if (q.DeForca && q.Forma >= 4) AplicarCelula(g.Celula(4, r), q.Qf, Numero);
+            if (q.DeForca && q.Eixo == EIXO_GRAVIDADE) {
+                // Gravity acts down whatever sign is typed, as the distributed-load command
+                // stores it; a zero stays +0 (-0 would show as "-0").
+                if (q.Qi != 0) q.Qi = -std::fabs(q.Qi);
+                if (q.Qf != 0) q.Qf = -std::fabs(q.Qf);
+            }
         }
         AtualizarTela();
         break;

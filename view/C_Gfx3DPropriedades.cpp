@@ -78,6 +78,25 @@ template <class T> struct Propriedade {
     std::function<float(const T&)> ler;
     std::function<void(T&, float)> escrever;
     bool vinculos = false; // through the restraint exchange
+    // The message that refuses a typed value, or empty when the value may be stored.
+    std::function<std::string(float)> recusa = nullptr;
+};
+
+// Section and material values: a bar with none of them has no stiffness, and the analysis
+// would take it as it stands. The text starts as the spreadsheet's refusal does.
+std::function<std::string(float)> Positivo(const char* nome) {
+    return [nome](float v) {
+        return v > 0 ? std::string() : std::string("Propriedades (") + nome + " deve ser maior que zero)";
+    };
+}
+
+// Closes over the form while a command's check of its values is bound to OK.
+struct ValidacaoOK {
+    TFrm_Ferramentas& f;
+    ValidacaoOK(TFrm_Ferramentas& form, std::function<bool()> validar) : f(form) {
+        f.ValidarOK = std::move(validar);
+    }
+    ~ValidacaoOK() { f.ValidarOK = nullptr; }
 };
 
 // What a command adds to the common run: before the edits are filled, after the mode is
@@ -102,7 +121,37 @@ void EditarNoFormulario(CGfx3D& v, TFrm_Ferramentas& f, std::int32_t modo, const
     if (passos.depois) passos.depois();
     for (Campo& c : campos)
         c.Abrir(f);
-    if (!f.Executar()) return;
+    // A value out of its range (or past a float) keeps the form open with a message and is
+    // never stored; nothing is written until every field passes.
+    const auto validar = [&] {
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            const Campo& c = campos[i];
+            const std::string texto = ObterTextoFerramentas(f, c.obter, c.mostrado, c.vinculos);
+            const std::optional<float> lido = c.Lido(f);
+            std::string recusa;
+            if (!lido) {
+                // A number past what a float holds would be dropped without a word.
+                if (texto != c.mostrado && !texto.empty() && ValidarCaracteres(texto, "1234567890.eE+-") &&
+                    TextoParaReal(texto, ValorIndefinido) == ValorIndefinido)
+                    recusa = "Valor inválido (" + texto + ")";
+            } else if (!std::isfinite(*lido)) {
+                recusa = "Valor inválido (" + texto + ")";
+            } else if (propriedades[i].recusa) {
+                recusa = propriedades[i].recusa(*lido);
+            }
+            if (!recusa.empty()) {
+                plat::Ui().MostrarMensagem(recusa);
+                return false;
+            }
+        }
+        return true;
+    };
+    bool confirmado = false;
+    {
+        ValidacaoOK validacao(f, validar);
+        confirmado = f.Executar();
+    }
+    if (!confirmado) return;
     v.SalvarDesfazer();
     std::vector<std::optional<float>> valores;
     for (const Campo& c : campos)
@@ -163,18 +212,19 @@ int CGfx3D::ComandoPropriedadesBarras() {
 
     const std::vector<Propriedade<CLinha>> propriedades = {
         {"PRO_E", "GET_PRO_E", [](const CLinha& b) { return b.ModuloElasticidade; },
-         [](CLinha& b, float v) { b.ModuloElasticidade = v; }},
+         [](CLinha& b, float v) { b.ModuloElasticidade = v; }, false, Positivo("E")},
         {"PRO_A", "GET_PRO_A", [](const CLinha& b) { return b.Dimensionamento->Area; },
-         [](CLinha& b, float v) { b.Dimensionamento->Area = v; }},
+         [](CLinha& b, float v) { b.Dimensionamento->Area = v; }, false, Positivo("A")},
         {"PRO_I", "GET_PRO_I", [](const CLinha& b) { return b.Dimensionamento->Ix; },
-         [](CLinha& b, float v) { b.Dimensionamento->Ix = v; }},
+         [](CLinha& b, float v) { b.Dimensionamento->Ix = v; }, false, Positivo("Ix")},
         {"PRO_IY", "GET_PRO_IY", [](const CLinha& b) { return b.Dimensionamento->Iy; },
-         [](CLinha& b, float v) { b.Dimensionamento->Iy = v; }},
+         [](CLinha& b, float v) { b.Dimensionamento->Iy = v; }, false, Positivo("Iy")},
         {"PRO_IZ", "GET_PRO_IZ", [](const CLinha& b) { return b.Dimensionamento->Iz; },
-         [](CLinha& b, float v) { b.Dimensionamento->Iz = v; }},
+         [](CLinha& b, float v) { b.Dimensionamento->Iz = v; }, false, Positivo("Iz")},
         {"PRO_G", "GET_PRO_G", [](const CLinha& b) { return b.ModuloCisalhamento; },
-         [](CLinha& b, float v) { b.ModuloCisalhamento = v; }},
-        {"PRO_NI", "GET_PRO_NI", [](const CLinha& b) { return b.Poisson; }, [](CLinha& b, float v) { b.Poisson = v; }},
+         [](CLinha& b, float v) { b.ModuloCisalhamento = v; }, false, Positivo("G")},
+        {"PRO_NI", "GET_PRO_NI", [](const CLinha& b) { return b.Poisson; },
+         [](CLinha& b, float v) { b.Poisson = v; }},
         {"PRO_BETA", "GET_PRO_BETA", [](const CLinha& b) { return float(b.Dimensionamento->GiroPerfil); },
          [](CLinha& b, float v) { b.Dimensionamento->GiroPerfil = static_cast<std::int32_t>(v); }},
         {"PRO_DELTAT", "GET_PRO_DELTAT", [](const CLinha& b) { return b.DeltaT; },
@@ -246,8 +296,13 @@ int CGfx3D::ComandoVinculos() {
     };
     std::vector<Propriedade<CPonto>> valores;
     for (int d = 0; d < 6; ++d) {
+        // A negative spring pulls the node along its displacement: no support does that.
         valores.push_back({chaves[0][d], chaves[1][d], [d](const CPonto& n) { return n.Molas[d]; },
-                           [d](CPonto& n, float v) { n.Molas[d] = v; }, true});
+                           [d](CPonto& n, float v) { n.Molas[d] = v; }, true,
+                           [](float v) {
+                               return v >= 0 ? std::string()
+                                             : std::string("A rigidez da mola não pode ser negativa.");
+                           }});
         valores.push_back({chaves[2][d], chaves[3][d], [d](const CPonto& n) { return n.Cedimentos[d]; },
                            [d](CPonto& n, float v) { n.Cedimentos[d] = v; }, true});
     }
@@ -287,11 +342,18 @@ int CGfx3D::ComandoSemiRigidos() {
     }
     CFormFerramentasUsado usado;
     TFrm_Ferramentas& f = *usado;
+    // The factor is a fraction of the rigid joint's stiffness: past 1 the joint would be
+    // stiffer than rigid, below 0 it would push.
+    const auto fator = [](float v) {
+        return v >= 0 && v <= 1
+                   ? std::string()
+                   : std::string("O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido).");
+    };
     const std::vector<Propriedade<CLinha>> rigidezes = {
         {"NSR_RI", "GET_NSR_RI", [](const CLinha& b) { return b.SemiRigidezInicial; },
-         [](CLinha& b, float v) { b.SemiRigidezInicial = v; }},
+         [](CLinha& b, float v) { b.SemiRigidezInicial = v; }, false, fator},
         {"NSR_RJ", "GET_NSR_RJ", [](const CLinha& b) { return b.SemiRigidezFinal; },
-         [](CLinha& b, float v) { b.SemiRigidezFinal = v; }},
+         [](CLinha& b, float v) { b.SemiRigidezFinal = v; }, false, fator},
     };
     const std::optional<float> ri = Comum(barras, rigidezes[0].ler);
     const std::optional<float> rj = Comum(barras, rigidezes[1].ler);

@@ -6,8 +6,9 @@
 
 #include <cmath>
 #include <numbers>
-#include <utility>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -24,7 +25,54 @@ constexpr double GrausParaRadianos = std::numbers::pi / 180.0;
 // More copies than this are a typing slip, and would take the program for ever.
 constexpr long long MaximoCopiasArray = 10000;
 
+// The nodes at an end of a selected bar.
+bool NoDeBarraSelecionada(const CListaLinhas& barras, const CPonto& no) {
+    for (CEntidade* e : barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (b->Selecionado && (b->NoInicial == &no || b->NoFinal == &no)) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
+                           const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias) {
+    // Where each node lands once stored: a coordinate is a float, so a huge move can overflow
+    // it or round both ends of a bar onto one point.
+    std::unordered_map<const CPonto*, std::array<float, 3>> novos;
+    for (CEntidade* e : Modelo->Geometria.Nos) {
+        const auto* no = static_cast<const CPonto*>(e);
+        if (!move(*no)) continue;
+        const std::array<double, 3> d = destino(*no);
+        std::array<float, 3> f{};
+        for (int k = 0; k < 3; ++k) {
+            f[k] = static_cast<float>(d[k]);
+            if (!std::isfinite(d[k]) || !std::isfinite(f[k])) {
+                EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+                return false;
+            }
+        }
+        novos.emplace(no, f);
+    }
+    const auto posicao = [&novos](const CPonto* no) {
+        const auto achado = novos.find(no);
+        return achado != novos.end() ? achado->second : std::array<float, 3>{no->X, no->Y, no->Z};
+    };
+    for (CEntidade* e : Modelo->Geometria.Barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (!b->NoInicial || !b->NoFinal) continue;
+        if (copias ? !b->Selecionado : !(novos.count(b->NoInicial) || novos.count(b->NoFinal))) continue;
+        if (!(b->Comprimento() > ToleranciaNos)) continue; // had no length to lose
+        const std::array<float, 3> p = posicao(b->NoInicial), q = posicao(b->NoFinal);
+        const double l = std::hypot(double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]);
+        if (!(l > ToleranciaNos)) {
+            EscreverMensagem("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.");
+            return false;
+        }
+    }
+    return true;
+}
 
 int CGfx3D::ComandoMover(bool nos) {
     UltimoComando = nos ? "STRETCH" : "MOVE";
@@ -38,9 +86,22 @@ int CGfx3D::ComandoMover(bool nos) {
     if (PedirPonto("Ponto Final:", fim)) return 1;
     DefinirElastico(0, 0, 0);
 
-    SalvarDesfazer();
     const float dx = fim[0] - base[0], dy = fim[1] - base[1], dz = fim[2] - base[2];
     CGeometria& g = Modelo->Geometria;
+    const auto move = [&g, nos](const CPonto& no) {
+        return nos ? no.Selecionado : NoDeBarraSelecionada(g.Barras, no);
+    };
+    const auto destino = [&](const CPonto& no) {
+        return std::array<double, 3>{double(no.X) + dx, double(no.Y) + dy, double(no.Z) + dz};
+    };
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz) ||
+        !ResultadoCabe(move, destino, !nos)) {
+        if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz))
+            EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+        FinalizarComando();
+        return 1;
+    }
+    SalvarDesfazer();
     if (nos)
         g.Nos.MoverSelecionados(dx, dy, dz);
     else
@@ -64,8 +125,18 @@ int CGfx3D::ComandoCopiar() {
             DefinirElastico(0, 0, 0);
             return 1;
         }
+        const double dx = double(fim[0]) - base[0], dy = double(fim[1]) - base[1],
+                     dz = double(fim[2]) - base[2];
+        const CListaLinhas& barras = Modelo->Geometria.Barras;
+        // A copy that would not fit is refused and the next final point asked.
+        if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
+                           [&](const CPonto& no) {
+                               return std::array<double, 3>{no.X + dx, no.Y + dy, no.Z + dz};
+                           },
+                           true))
+            continue;
         SalvarDesfazer();
-        Modelo->CopiarSelecao(double(fim[0]) - base[0], double(fim[1]) - base[1], double(fim[2]) - base[2]);
+        Modelo->CopiarSelecao(dx, dy, dz);
         ModeloAlterado(1);
         AtualizarTela();
     }
@@ -137,6 +208,18 @@ int CGfx3D::ComandoEscalar() {
             FinalizarComando();
             return 1;
         }
+    }
+    const CListaLinhas& barras = Modelo->Geometria.Barras;
+    const double f = fator;
+    if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
+                       [&](const CPonto& no) {
+                           return std::array<double, 3>{base[0] + (no.X - double(base[0])) * f,
+                                                        base[1] + (no.Y - double(base[1])) * f,
+                                                        base[2] + (no.Z - double(base[2])) * f};
+                       },
+                       true)) {
+        FinalizarComando();
+        return 1;
     }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Escalar(false, base, fator);

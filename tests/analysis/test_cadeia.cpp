@@ -20,6 +20,7 @@
 #include "Sistema.h"
 #include "Texto.h"
 #include "TextoRico.h"
+#include "U_TiposBarra.h"
 #include "U_unidades.h"
 
 namespace fs = std::filesystem;
@@ -658,4 +659,89 @@ TEST_F(CadeiaAnalise, SegundaOrdemGuardaAsCopiasQueConvergiramEAvisaAsDescartada
               std::string::npos)
         << avisos;
     EXPECT_EQ(avisos.find("Vento_NL"), std::string::npos) << avisos;
+}
+
+TEST_F(CadeiaAnalise, SemiRigidezEMolaDaoAFlechaDeMaoOuSaoRecusadas) {
+    // A cantilever along X, L = 300, P = 100 down at the tip: a start fixity of r = 0.5 is a
+    // rotational spring S = 3EI/L (r = 1/(1 + 3EI/(S L))), which doubles the tip deflection
+    // to 2PL³/3EI; a tip spring K = 3EI/L³ halves it to PL³/6EI. A factor outside 0..1 and
+    // a negative spring are refused by the consistency test and the analysis does not run.
+    const float L = 300, P = 100;
+    const double rigidez = 3.0 * E * Iy / std::pow(L, 3); // the cantilever's tip stiffness
+    const struct {
+        float ri, kz;
+        double flecha; // tip deflection by hand; 0 when refused
+        const char* mensagem;
+    } casos[] = {
+        {0, 0, -P / rigidez, nullptr},
+        {0.5f, 0, -2 * P / rigidez, nullptr},
+        {0, static_cast<float>(rigidez), -P / (2 * rigidez), nullptr},
+        {5, 0, 0, "Valor inválido para o fator de semirrigidez na barra 1 (deve estar entre 0 e 1)"},
+        {-0.5f, 0, 0, "Valor inválido para o fator de semirrigidez na barra 1 (deve estar entre 0 e 1)"},
+        {0, -1000, 0, "Valor inválido para a rigidez de mola no nó 2 (não pode ser negativa)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.ri) + " " + std::to_string(c.kz));
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        CLinha* b = Barra(0, 0, 0, L, 0, 0);
+        Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+        b->SemiRigidezInicial = c.ri;
+        b->NoFinal->Molas[2] = c.kz;
+        Concentrada(b->NoFinal, 2, -P, 0);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        if (c.mensagem) {
+            Executar({"ANAL"});
+            EXPECT_FALSE(v->Modelo->Analisado);
+            EXPECT_TRUE(Mensagens.Contem(c.mensagem));
+            EXPECT_TRUE(Mensagens.Contem("Há problemas na estrutura."));
+            EXPECT_TRUE(v->Ocioso());
+            continue;
+        }
+        Analisar();
+        EXPECT_NEAR(Deslocamento(0, b->NoFinal, 2), c.flecha, 1e-3 * std::fabs(c.flecha));
+    }
+}
+
+TEST_F(CadeiaAnalise, ValoresDeSecaoNaoPositivosSaoRelatadosEmTodoTipo) {
+    // E = -5 or A = 0 typed into a bar of any type that carries them stops the analysis with
+    // the bar named, never replaced by 1 unseen.
+    const struct {
+        int tipo;
+        float CLinha::*campo;
+        float S_DadosDimensionamento::*secao;
+        const char* mensagem;
+    } casos[] = {
+        {TIPO_TERCA, &CLinha::ModuloElasticidade, nullptr, "Valor inválido para E na barra 1"},
+        {TIPO_TERCA, nullptr, &S_DadosDimensionamento::Area, "Valor inválido para Área na barra 1"},
+        {TIPO_ELEMENTO_CONCRETO, nullptr, &S_DadosDimensionamento::Area,
+         "Valor inválido para Área na barra 1"},
+        {TIPO_ELEMENTO_CONCRETO, nullptr, &S_DadosDimensionamento::Iy,
+         "Valor inválido para inêrcia Iy na barra 1"},
+        {TIPO_PORTICO_ESPACIAL, &CLinha::ModuloElasticidade, nullptr, "Valor inválido para E na barra 1"},
+        {TIPO_PORTICO_ESPACIAL, nullptr, &S_DadosDimensionamento::Iz,
+         "Valor inválido para inêrcia Iz na barra 1"},
+        {TIPO_TRELICA_ESPACIAL, nullptr, &S_DadosDimensionamento::Area,
+         "Valor inválido para Área na barra 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mensagem) + " tipo " + std::to_string(c.tipo));
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        CLinha* b = Barra(0, 0, 0, 300, 0, 0);
+        CLinha* b2 = Barra(300, 0, 0, 300, 0, 300);
+        b->Tipo = c.tipo;
+        b2->Tipo = c.tipo;
+        if (c.campo) b->*c.campo = -5;
+        if (c.secao) (*b->Dimensionamento).*c.secao = 0;
+        Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+        Vincular(b2->NoFinal, {1, 1, 1, 1, 1, 1});
+        Concentrada(b->NoFinal, 2, -100, 0);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Executar({"ANAL"});
+        EXPECT_FALSE(v->Modelo->Analisado);
+        EXPECT_TRUE(Mensagens.Contem(c.mensagem));
+    }
 }

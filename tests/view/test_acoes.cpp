@@ -244,6 +244,41 @@ TEST_F(AcoesTeste, CcCriaEditaEMantemOQueNaoFoiTocado) {
     EXPECT_EQ(Cargas(), std::vector<std::string>{"e0 n1 F 0 3 -10 M 0 0 0"});
 }
 
+TEST_F(AcoesTeste, CcMantemUmaCargaPorNoEEstadoESemCargaNula) {
+    // Saving and reopening merges the loads of a node and state and drops a zero one, so CC
+    // must leave the model as a reopened file would be.
+    C().AdicionarEstado("B");
+    Nodal(n1, 0, {0, 0, -10, 0, 0, 0});
+    CCConcentrada* outra = Nodal(n2, 1, {0, 0, -7, 0, 0, 0});
+    Nodal(n2, 0, {0, 0, -3, 0, 0, 0});
+    const struct {
+        std::vector<CEntidade*> escolhidos;
+        const char* edicao;
+        const char* texto;
+        std::vector<std::string> depois;
+    } casos[] = {
+        // The node picked without its load: its load takes the value, no second one beside it.
+        {{n1},
+         "Edt_FX",
+         "5",
+         {"e0 n1 F 5 0 -10 M 0 0 0", "e0 n2 F 0 0 -3 M 0 0 0", "e1 n2 F 0 0 -7 M 0 0 0"}},
+        // A zero load is not made.
+        {{n3},
+         "Edt_FZ",
+         "0",
+         {"e0 n1 F 5 0 -10 M 0 0 0", "e0 n2 F 0 0 -3 M 0 0 0", "e1 n2 F 0 0 -7 M 0 0 0"}},
+        // A load of another state brought onto a node that has one in this state: one load.
+        {{outra}, "Edt_FY", "2", {"e0 n1 F 5 0 -10 M 0 0 0", "e0 n2 F 0 2 -10 M 0 0 0"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Formulario([&c](TFrm_Ferramentas& f) { f.Digitar(c.edicao, c.texto); });
+        Executar({"CC", Escolher(c.escolhidos)});
+        EXPECT_EQ(Cargas(), c.depois);
+        Ocioso();
+    }
+}
+
 TEST_F(AcoesTeste, CpCopiaBarraENoSemAOrigemETorcaoContinuaTorcao) {
     C().AdicionarEstado("B");
     Forca(b1, 0, EIXO_GRAVIDADE, 1, -2);
@@ -525,6 +560,46 @@ TEST_F(AcoesTeste, ConcentrarDaAsReacoesDeCadaForcaComUmPassoDeDesfazer) {
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     v->Desfazer();
     EXPECT_EQ(Cargas().size(), 4u);
+}
+
+// The reactions by hand of loads the analysis applies over the projection or along a local
+// axis: a rafter L = 500 with a plan of 400 carries q per plan length, a column's local y is
+// horizontal.
+TEST_F(AcoesTeste, ConcentrarUsaAProjecaoEOsEixosLocais) {
+    const struct {
+        float x2, y2, z2; // end of a bar from (1000, 0, 0)
+        int eixo, forma;
+        double qi, qf;
+        double fHorizontal, fz; // expected |horizontal| and Fz at the start and at the end
+        double fHorizontalFim, fzFim;
+    } casos[] = {
+        {1400, 0, 300, EIXO_GRAVIDADE, 2, -2, 0, 0, -400, 0, -400}, // plan 400: -2 x 400 / 2
+        {1400, 0, 300, EIXO_GLOBAL_Z, 5, -2, -4, 0, -400 * 4 / 3., 0, -400 * 5 / 3.}, // 400 (2qi+qf)/6
+        {1400, 0, 300, EIXO_GLOBAL_X, 2, 3, 0, 450, 0, 450, 0},     // across X the projection is 300
+        {1400, 0, 300, EIXO_GRAVIDADE, 1, -2, 0, 0, -500, 0, -500}, // along the bar: the full 500
+        {1000, 0, 300, EIXO_LOCAL_Y, 3, -2, 0, 300, 0, 300, 0},     // vertical column: horizontal
+        {1000, 0, 300, EIXO_LOCAL_Z, 6, 1, 3, 250, 0, 350, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.eixo) + "/" + std::to_string(c.forma) + " " + std::to_string(c.z2));
+        v->NovoModelo();
+        v->IniciarDesfazer();
+        CLinha* b = B(Barra(1000, 0, 0, c.x2, c.y2, c.z2, TIPO_PORTICO_ESPACIAL));
+        Forca(b, 0, c.eixo, c.forma, c.qi, c.qf);
+        Executar({"Concentrar"});
+        const double esperado[2][2] = {{c.fHorizontal, c.fz}, {c.fHorizontalFim, c.fzFim}};
+        int k = 0;
+        for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
+            const CCConcentrada* carga = nullptr;
+            for (CEntidade* e : C().Concentradas)
+                if (static_cast<CCConcentrada*>(e)->No == no) carga = static_cast<CCConcentrada*>(e);
+            ASSERT_NE(carga, nullptr);
+            EXPECT_NEAR(std::hypot(carga->F[0], carga->F[1]), esperado[k][0], 1e-3) << k;
+            EXPECT_NEAR(carga->F[2], esperado[k][1], 1e-3) << k;
+            ++k;
+        }
+        EXPECT_TRUE(v->Ocioso());
+    }
 }
 
 TEST_F(AcoesTeste, TextosQueNaoSaoDaPaginaEAmpulheta) {

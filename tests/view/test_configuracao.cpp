@@ -142,6 +142,7 @@ void PreencherDiferente(CGfx3D& v) {
     e.EstiloDiagrama = 2;
     e.DistanciaEntreLinhasDiagrama = 25;
     op.EfeitoTemperatura = true;
+    v.EfeitoTemperaturaPadrao = true; // the settings file keeps the default, not a project's switch
     op.DeltaTTemperatura = 15.25f;
     op.BetaTemperatura = 0.000012f;
     v.Modelo->SetCasasDecimais(3);

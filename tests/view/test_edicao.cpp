@@ -329,6 +329,19 @@ TEST_F(EdicaoTeste, PecasDeBarraPartidaFicamNaCombinadaEAsLigacoesSeguemSuasPeca
     EXPECT_EQ(ponta->Barras[1], transversal);
 }
 
+TEST_F(EdicaoTeste, OffsetEnormeNaoFazBarraSemComprimento) {
+    // 1e10 along the bar's own axis: both float ends of the copy would be one point.
+    Barra(0, 0, 0, 200, 0, 0, 4);
+    Desenhar();
+    Executar({"OFFSET", Selecionar(-10, -10, 210, 10), "1e10", "XG", "100,100,0"});
+    EXPECT_TRUE(
+        Mensagens.Contem("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado."));
+    EXPECT_EQ(Geo().Barras.Quantidade(), 1);
+    EXPECT_EQ(Geo().Nos.Quantidade(), 2);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EsperarFim("OFFSET");
+}
+
 TEST_F(EdicaoTeste, OffsetPoeABarraNoLadoDoPontoEscolhido) {
     const struct {
         const char* direcao;

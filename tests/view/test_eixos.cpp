@@ -95,6 +95,20 @@ TEST_F(EixosTeste, NovoDRPoeUmNoCentralLigadoAosNosDoPiso) {
     }
 }
 
+TEST_F(EixosTeste, NovoDRRecusaNoOndeOPassoNaoMoveOPonto) {
+    // Far out a float does not move by 2 cm: the search for a free place would never end.
+    Barra(1e10f, 0, 300, 1e10f + 4096, 0, 300, 4);
+    Desenhar();
+    CPonto* no = Geo().Barras.Barra(0)->NoInicial;
+    Executar({"NovoDR", Tarefa([no] { no->Selecionado = true; }) + ItemRoteiro("ENTER")});
+    EXPECT_TRUE(Mensagens.Contem("Não há lugar para o nó central do diafragma rígido na precisão do modelo "
+                                 "(coordenadas grandes demais): nada foi alterado."));
+    EXPECT_TRUE(Diafragmas().empty());
+    EXPECT_EQ(Geo().Nos.Quantidade(), 2);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EXPECT_TRUE(v->Ocioso());
+}
+
 TEST_F(EixosTeste, LinhaDePontoMedioEFimDoDiafragma) {
     Piso();
     Desenhar();

@@ -193,23 +193,60 @@ TEST_F(ManutencaoTeste, PurgeGuardaOLayerZeroOsUsadosEOUltimo) {
     EXPECT_EQ(layers.Count(), 1);
 }
 
-TEST_F(ManutencaoTeste, LimparModeloApagaBarrasCurtasComSuasCargas) {
+TEST_F(ManutencaoTeste, PurgeMantemOLayerAtualOuVoltaAoZero) {
+    // (current layer before, current layer after): an empty layer before the current one
+    // goes, the current one stays current; a current layer that was empty gives way to "0".
+    const struct {
+        const char* antes;
+        const char* depois;
+    } casos[] = {{"Usado", "Usado"}, {"Vazio", "0"}, {"0", "0"}};
+    for (const auto& c : casos) {
+        v->NovoModelo();
+        CListaLayer& layers = Geo().Layers;
+        layers.Adicionar("Vazio");
+        layers.Adicionar("Usado");
+        const int barra = Barra(0, 0, 0, 100, 0, 0);
+        Geo().Barras.Barra(barra)->Layer = layers.Buscar("Usado");
+        layers.SetLayerAtual(layers.IndexOf(layers.Buscar(c.antes)));
+        Executar({"purge"});
+        EXPECT_EQ(layers.Layer(layers.GetLayerAtual())->Nome, c.depois) << c.antes;
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
+TEST_F(ManutencaoTeste, LimparModeloUneAsPontasDaBarraCurtaComApoiosECargas) {
+    // A continuous beam with a 0.5 cm piece in it: the piece goes, its two nodes become one,
+    // and the support and the node loads of the removed node follow to the one kept.
     CCarregamentos& c = v->Modelo->Carregamentos;
     Barra(0, 0, 0, 300, 0, 0);
-    const int curta = Barra(300, 0, 0, 300.5f, 0, 0); // 0.5 cm: goes, and its loose end node with it
+    const int curta = Barra(300, 0, 0, 300.5f, 0, 0);
+    Barra(300.5f, 0, 0, 600, 0, 0);
     ASSERT_TRUE(c.Distribuidas.AdicionarForca(-2, -2, EIXO_GLOBAL_Z, 0, 0, Geo().Barras.Barra(curta)));
-    c.Concentradas.Add(new CCConcentrada(NoEm(300.5f, 0, 0)));
-    c.Concentradas.Carga(0)->F[2] = -100;
+    NoEm(300.5f, 0, 0)->Restricoes[2] = 1;
+    for (auto [no, fz] : {std::pair{NoEm(300, 0, 0), -50.0f}, std::pair{NoEm(300.5f, 0, 0), -100.0f}}) {
+        auto* carga = new CCConcentrada(no);
+        carga->F[2] = fz;
+        c.Concentradas.Add(carga);
+    }
     Executar({"LimparModelo"});
     EXPECT_TRUE(Mensagens.Contem("Limpando Modelo"));
-    EXPECT_EQ(Geo().Barras.Quantidade(), 1);
-    EXPECT_EQ(NoEm(300.5f, 0, 0), nullptr);
+    ASSERT_EQ(Geo().Barras.Quantidade(), 2);
+    const CLinha* b0 = Geo().Barras.Barra(0);
+    const CLinha* b1 = Geo().Barras.Barra(1);
+    ASSERT_EQ(b0->NoFinal, b1->NoInicial) << "the beam must stay one piece";
+    const CPonto* junta = b0->NoFinal;
+    EXPECT_EQ(Geo().Nos.Count(), 3);
+    EXPECT_EQ(junta->Restricoes[2], 1);
+    ASSERT_EQ(c.Concentradas.Count(), 1);
+    EXPECT_EQ(c.Concentradas.Carga(0)->No, junta);
+    EXPECT_FLOAT_EQ(c.Concentradas.Carga(0)->F[2], -150.0f);
     EXPECT_EQ(c.Distribuidas.Count(), 0);
-    EXPECT_EQ(c.Concentradas.Count(), 0);
     EXPECT_TRUE(v->Ocioso());
+    EXPECT_TRUE(v->Alterado());
     Executar({"UNDO"});
-    EXPECT_EQ(Geo().Barras.Quantidade(), 2);
+    EXPECT_EQ(Geo().Barras.Quantidade(), 3);
     EXPECT_EQ(v->Modelo->Carregamentos.Distribuidas.Count(), 1);
+    EXPECT_EQ(v->Modelo->Carregamentos.Concentradas.Count(), 2);
 }
 
 TEST_F(ManutencaoTeste, SeSelecionaAEstruturaConectadaEBsAsBarrasSoltas) {

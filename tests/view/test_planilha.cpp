@@ -265,6 +265,8 @@ TEST_F(PlanilhaTeste, EdicoesPorFolha) {
          0},
         {"Z vazio", "PLAN_COORD", {{3, 2, ""}}, false, "Linha 2: Valor inválido ()", no(1, &CPonto::Z), 0},
         {"Qi", "PLAN_CD", {{3, 1, "-2.25"}}, true, nullptr, carga(0, &CCDistribuida::Qi), -2.25},
+        // Gravity acts down whatever the sign typed, as the distributed-load command takes it.
+        {"Gravidade positiva", "PLAN_CD", {{3, 1, "3"}}, true, nullptr, carga(0, &CCDistribuida::Qi), -3},
         {"Qf variável", "PLAN_CD", {{4, 3, "4"}}, true, nullptr, carga(2, &CCDistribuida::Qf), 4},
         {"Qi texto",
          "PLAN_CD",

@@ -355,6 +355,36 @@ TEST_F(ProjetoTeste, ModeloCompletoVoltaIgualAoAbrir) {
     EXPECT_EQ(LerArquivo(arquivo), salvo);
 }
 
+TEST_F(ProjetoTeste, EfeitoDaTemperaturaVemDoProjetoEAConfiguracaoSoDaOPadrao) {
+    // Every pair of (settings switch, project switch): the opened project keeps its own, the
+    // settings file keeps its own, and a new project starts from the settings.
+    const std::string ini = Caminho("quelmar3d.cfg");
+    for (const bool configuracao : {false, true})
+        for (const bool projeto : {false, true}) {
+            SCOPED_TRACE(std::to_string(configuracao) + " " + std::to_string(projeto));
+            GravarArquivo(ini, std::string("[Temperatura]\r\nConsiderarEfeitoTemperatura=") +
+                                   (configuracao ? "1" : "0") + "\r\n");
+            const std::string arquivo = Caminho("temperatura.bw3");
+            {
+                CGfx3D fonte(nullptr);
+                MontarModelo(fonte);
+                fonte.Modelo->Opcoes.EfeitoTemperatura = projeto;
+                ASSERT_TRUE(fonte.SalvarNativo(arquivo));
+            }
+            CGfx3D v(nullptr);
+            v.LerConfiguracao(ini);
+            EXPECT_EQ(v.Modelo->Opcoes.EfeitoTemperatura, configuracao);
+            ASSERT_TRUE(v.LerNativo(arquivo, true)) << ::testing::PrintToString(Mensagens(ui));
+            EXPECT_EQ(v.Modelo->Opcoes.EfeitoTemperatura, projeto);
+            ASSERT_TRUE(v.GravarConfiguracao(ini));
+            EXPECT_NE(LerArquivo(ini).find(std::string("ConsiderarEfeitoTemperatura=") +
+                                           (configuracao ? "1" : "0")),
+                      std::string::npos);
+            v.NovoModelo();
+            EXPECT_EQ(v.Modelo->Opcoes.EfeitoTemperatura, configuracao);
+        }
+}
+
 TEST_F(ProjetoTeste, SalvarGuardaCopiaBakEAjustaOPesoProprio) {
     CGfx3D v(nullptr);
     const std::string arquivo = Caminho("obra.bw3");

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -186,24 +187,69 @@ TEST_F(PropriedadesTeste, VincMarcaSoARestricaoMudada) {
 // Ri = 0 and Rj = 5 choose the end; a new Rj is written, and undone in one step.
 TEST_F(PropriedadesTeste, NsrEscolheAPontaERegrava) {
     Barra(0, 0, 0, 100, 0, 0, TIPO_PORTICO_ESPACIAL);
-    B(0)->SemiRigidezFinal = 5;
+    B(0)->SemiRigidezFinal = 0.5f;
     Desenhar();
     bool ri = true, rj = false;
     NoFormulario([&](TFrm_Ferramentas& f) {
         ri = f.Controle("rb_ri").Marcado;
         rj = f.Controle("rb_rj").Marcado;
-        f.Digitar("Edit2", "7");
+        f.Digitar("Edit2", "0.7");
     });
     Executar({"NSR", Selecionar(-10, -10, 110, 10)});
     EXPECT_FALSE(ri);
     EXPECT_TRUE(rj);
     EXPECT_FLOAT_EQ(B(0)->SemiRigidezInicial, 0);
-    EXPECT_FLOAT_EQ(B(0)->SemiRigidezFinal, 7);
+    EXPECT_FLOAT_EQ(B(0)->SemiRigidezFinal, 0.7f);
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     EsperarFim("NSR");
 
     Executar({"UNDO"});
-    EXPECT_FLOAT_EQ(B(0)->SemiRigidezFinal, 5);
+    EXPECT_FLOAT_EQ(B(0)->SemiRigidezFinal, 0.5f);
+}
+
+// A value the structure cannot have is refused in the form with a message: nothing is
+// written, no undo step is taken and the command ends.
+TEST_F(PropriedadesTeste, ValoresForaDoIntervaloSaoRecusadosNoFormulario) {
+    const struct {
+        const char* comando;
+        const char* edicao;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {"PRO", "Edt_ModuloElasticidade", "-5", "Propriedades (E deve ser maior que zero)"},
+        {"PRO", "Edt_Area", "0", "Propriedades (A deve ser maior que zero)"},
+        {"PRO", "Edt_Iz", "-1", "Propriedades (Iz deve ser maior que zero)"},
+        {"PRO", "Edt_G", "1e60", "Valor inválido (1e60)"},
+        {"NSR", "Edit1", "5", "O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido)."},
+        {"NSR", "Edit1", "-0.5", "O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido)."},
+        {"VINC", "Edt_KZmola", "-1000", "A rigidez da mola não pode ser negativa."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.comando) + " " + c.texto);
+        v->NovoModelo();
+        v->IniciarDesfazer();
+        Barra(0, 0, 0, 100, 0, 0, TIPO_TERCA);
+        Desenhar();
+        B(0)->Dimensionamento->Area = 10;
+        const float e = B(0)->ModuloElasticidade, g = B(0)->ModuloCisalhamento,
+                    iz = B(0)->Dimensionamento->Iz;
+        const float mola = N(100, 0, 0)->Molas[2];
+        const std::size_t mostrados = ui.Mostrados().size();
+        NoFormulario([&](TFrm_Ferramentas& f) { f.Digitar(c.edicao, c.texto); });
+        Executar({c.comando, Selecionar(-10, -10, 110, 10)});
+        std::vector<std::string> textos;
+        for (std::size_t i = mostrados; i < ui.Mostrados().size(); ++i)
+            textos.push_back(ui.Mostrados()[i].texto);
+        EXPECT_NE(std::find(textos.begin(), textos.end(), c.mensagem), textos.end());
+        EXPECT_EQ(B(0)->ModuloElasticidade, e);
+        EXPECT_EQ(B(0)->ModuloCisalhamento, g);
+        EXPECT_EQ(B(0)->Dimensionamento->Area, 10);
+        EXPECT_EQ(B(0)->Dimensionamento->Iz, iz);
+        EXPECT_EQ(B(0)->SemiRigidezInicial, 0);
+        EXPECT_EQ(N(100, 0, 0)->Molas[2], mola);
+        EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+        EsperarFim(c.comando);
+    }
 }
 
 // The directions offered by the bar type, one bar at a time.

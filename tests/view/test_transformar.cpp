@@ -234,6 +234,39 @@ TEST_F(TransformarTeste, CenterLevaOCentroDosNosParaAOrigem) {
     EXPECT_EQ(Barras(), std::vector<std::string>{"2 1 0 - 10 5 4"});
 }
 
+TEST_F(TransformarTeste, ResultadoForaDaPrecisaoDoModeloERecusado) {
+    // Coordinates are floats: 1e10 away a 100 cm bar rounds onto one point, and a scale by
+    // 1e38 overflows. Each is refused with its message and changes nothing.
+    const char* semComprimento =
+        "As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.";
+    const char* foraDoAlcance = "Coordenadas fora do alcance do modelo: nada foi alterado.";
+    const struct {
+        const char* comando;
+        std::vector<std::string> respostas;
+        const char* mensagem;
+    } casos[] = {
+        {"MOVE", {"0,0,0", "1e10,0,0"}, semComprimento},
+        {"STRETCH", {"0,0,0", "1e10,0,0"}, semComprimento},
+        {"DUP", {"0,0,0", "1e10,0,0", "ESC"}, semComprimento},
+        {"SCALE", {"0,0,0", "1e38"}, foraDoAlcance},
+    };
+    Barra(0, 0, 0, 100, 0, 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        Mensagens.Limpar();
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro{c.comando, Selecionar(-10, -10, 110, 10)};
+        for (const std::string& r : c.respostas)
+            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
+        Executar(roteiro);
+        EXPECT_TRUE(Mensagens.Contem(c.mensagem));
+        EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 100 0 0"});
+        EXPECT_EQ(Geo().Nos.Quantidade(), 2);
+        EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+        EsperarFimDeComando(c.comando);
+    }
+}
+
 TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
     struct Caso {
         const char* Nome;
