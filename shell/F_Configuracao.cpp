@@ -191,6 +191,8 @@ bool CConfiguracao::SalvarGeral(const SPaginaGeral& p) {
     // 6, 7
     if (o) {
         o->EfeitoTemperatura = p.ConsiderarTemperatura;
+        // The switch chosen here is also what the next new project starts with.
+        if (Cores) Cores->EfeitoTemperaturaPadrao = p.ConsiderarTemperatura;
         o->DeltaTTemperatura = static_cast<float>(Numero(p.DeltaT));
         o->BetaTemperatura = static_cast<float>(Numero(p.Beta));
         o->AnguloTravamento = Numero(p.AnguloTravamento);

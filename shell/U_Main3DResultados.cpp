@@ -656,8 +656,6 @@ void TFrm_Main::mnu_PreferenciasClick() {
         const bool eixosX = m.Opcoes.EixosNumeradosParalelosX;
         const std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
         if (plat::Ui().ExecutarModal(formulario) == plat::IDOK) {
-            // The switch chosen in the preferences is also the default of the next new project.
-            v.EfeitoTemperaturaPadrao = m.Opcoes.EfeitoTemperatura;
             ConfirmarUnidades(comprimento, forca);
             S_PlugInModule& contexto = ContextoGlobal();
             contexto.UnidadeComprimento = UnidadeComprimentoAtual;
