@@ -47,18 +47,29 @@ S_PlugInModule* ObterModuloAnalise(const plat::Biblioteca& biblioteca) {
     return biblioteca.Carregada() ? ModuloDaBiblioteca(biblioteca) : nullptr;
 }
 
-void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, void* janela) {
+void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, void* janela,
+                         const std::string& pastaResposta) {
+    // Only this run's answer counts: a file an earlier run left behind would mark the model
+    // analysed although nothing ran now.
+    const std::string resposta = plat::JuntarCaminho(pastaResposta, ArquivoResposta);
+    plat::ApagarArquivo(resposta);
     if (auto versao = reinterpret_cast<FuncaoQuelmarVersao>(biblioteca.Simbolo(NomeExportacaoVersao)))
         versao(VersaoInterfaceHost);
-    if (auto go = reinterpret_cast<FuncaoGo>(biblioteca.Simbolo(NomeExportacaoGo))) {
-        go(janela);
-    } else {
+    auto go = reinterpret_cast<FuncaoGo>(biblioteca.Simbolo(NomeExportacaoGo));
+    if (!go) {
         plat::Ui().CaixaMensagem("As rotinas da análise não foram encontradas no módulo.                \n"
                                  "O módulo de análise pode estar corrompido.\n"
                                  "Reinstale                 o produto para corrigir o problema",
                                  "Erro: Primora.dll", plat::BotoesMsg::OK, plat::IconeMsg::Erro);
+        modelo.Analisado = modelo.Analisado2Ordem = false;
+        return;
     }
-    const std::string resposta = plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta);
+    go(janela);
+    // A library that never started its run wrote no answer: not analysed.
+    if (!plat::ArquivoExiste(resposta)) {
+        modelo.Analisado = modelo.Analisado2Ordem = false;
+        return;
+    }
     std::string descartadas;
     {
         plat::ArquivoIni ini(resposta);
@@ -138,7 +149,7 @@ int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
     } else if (!ObterModuloAnalise(biblioteca)) {
         plat::Ui().MostrarMensagem("O módulo de cálculo não foi carregado");
     } else {
-        ChamarModuloAnalise(modelo, biblioteca, janela);
+        ChamarModuloAnalise(modelo, biblioteca, janela, pasta);
         if (modelo.Analisado) {
             modelo.Geometria.Barras.DefinirSelecao(true);
             modelo.Geometria.Barras.DefinirSelecao(false);

@@ -97,7 +97,8 @@ int Combinacao(const Pedido& p) {
 }
 
 int PastaAnalise(const Pedido& p) {
-    EscreverTexto(p, CGfx3D::PastaWorkSpace() + "Analise", TamanhoCaminhoHost);
+    // The folder the analysis run exports to (a second view has its own).
+    EscreverTexto(p, p.Vista.PastaWorkSpaceVista() + "Analise", TamanhoCaminhoHost);
     return 1;
 }
 

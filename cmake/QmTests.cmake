@@ -7,7 +7,8 @@ function(qm_add_test_area area)
     return()
   endif()
   set(_target "test_${area}")
-  add_executable(${_target} ${_srcs})
+  # Every test gets a config folder of its own (tests/ConfiguracaoPropria.cpp).
+  add_executable(${_target} ${_srcs} "${PROJECT_SOURCE_DIR}/tests/ConfiguracaoPropria.cpp")
   set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   # gtest_main gives main() to areas that do not bring their own (theirs wins at link time).
   target_include_directories(${_target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -17,20 +18,8 @@ function(qm_add_test_area area)
     QM_BIN_DIR="${QM_BIN_DIR}")
   # One value per property: a list here would be read as more property names.
   set(_propriedades ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
-  set(_filtro "")
-  if(area STREQUAL "shell")
-    # The tests that run the real program share its folder, where every analysis writes its
-    # response file: they take turns. The other tests of the area use folders of their own.
-    gtest_discover_tests(${_target}
-      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-      TEST_FILTER "ProgramaTeste.*"
-      PROPERTIES ${_propriedades} RESOURCE_LOCK pasta_programa
-      DISCOVERY_TIMEOUT 60)
-    set(_filtro TEST_FILTER "-ProgramaTeste.*")
-  endif()
   gtest_discover_tests(${_target}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    ${_filtro}
     PROPERTIES ${_propriedades}
     DISCOVERY_TIMEOUT 60)
 endfunction()

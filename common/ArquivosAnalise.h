@@ -61,7 +61,7 @@ inline constexpr int MaxValoresDiagramaExtremos = 100; // V read by the per-bar 
 inline constexpr int MaxValoresReacao = 6;
 inline constexpr int MaxValoresEsforcos = 12;
 
-// ---- Response file (beside the program) ------------------------------------------------
+// ---- Response file (in the folder of the stem the host hands over, OP_PASTA_ANALISE) ----
 inline constexpr const char* ArquivoResposta = "primora.rsp";
 inline constexpr const char* SecaoResposta = "res";
 inline constexpr const char* ChaveSucesso = "sucesso";

@@ -68,7 +68,9 @@ inline constexpr std::int32_t ModoCalcular = 4;
 // The program accepts libraries whose program is at least of this version.
 inline constexpr int VersaoMinimaMaior = 4, VersaoMinimaMenor = 2;
 
-// The exchange file, in the settings folder beside the program. One section per record,
+// The exchange file, in the private work folder (plat::PastaTrabalho, the same service for
+// the editor and the library it loads into its process), so that two runs never read each
+// other's file. One section per record,
 // "Lig_" + its position in the list handed over.
 inline constexpr const char* ArquivoTroca = "lig.txt";
 inline constexpr const char* PrefixoSecao = "Lig_";

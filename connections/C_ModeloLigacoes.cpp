@@ -176,7 +176,7 @@ bool CListaLigacoes::VerificarPerfis(int posicao) {
 int CModelo::CalcularLigacoes(int) {
     std::vector<EST_ligacao*> registros;
     std::vector<CLigacao*> ligacoes;
-    const std::string caminho = plat::PastaConfiguracao() + ArquivoTroca;
+    const std::string caminho = plat::PastaTrabalho() + ArquivoTroca;
     AjustarHipoteses();
     CListaLigacoes& lista = Geometria.Ligacoes;
     for (int i = 0; i < lista.Count(); ++i) {

@@ -465,13 +465,28 @@ void DefinirPastaPrograma(std::string_view pasta) {
 }
 
 std::string PastaConfiguracao() {
-    std::string programa = PastaPrograma();
-    if (!programa.empty() && access(Nativo(programa).c_str(), W_OK | X_OK) == 0) return programa;
+    // Never the program folder: an installed program is read-only there, and one user's
+    // settings must not change another's results.
     std::string cfg = PastaConfigUsuario();
-    if (cfg.empty()) return programa;
+    if (cfg.empty()) {
+        // Without a home folder the settings last for the run, in the private work folder.
+        std::string trabalho = PastaTrabalho();
+        return trabalho.empty() ? std::string() : trabalho + "config/";
+    }
     std::string pasta = cfg + "/quelmar3d";
-    std::error_code ec;
-    fs::create_directories(pasta, ec);
+    if (mkdir(pasta.c_str(), 0700) != 0 && errno == ENOENT) {
+        // Missing parents (~/.config itself) are made private as well.
+        std::error_code ec;
+        std::vector<fs::path> faltando;
+        for (fs::path p = fs::path(pasta).parent_path(); !p.empty() && !fs::exists(p, ec);
+             p = p.parent_path()) {
+            faltando.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        for (auto it = faltando.rbegin(); it != faltando.rend(); ++it)
+            mkdir(it->c_str(), 0700);
+        mkdir(pasta.c_str(), 0700);
+    }
     return ComBarra(Ansi(pasta));
 }
 

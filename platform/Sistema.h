@@ -16,8 +16,9 @@ std::string PastaPrograma();
 std::string PastaDoModulo(const void* enderecoNoModulo);
 // Tests and batch runs may point the program folder elsewhere ("" restores the default).
 void DefinirPastaPrograma(std::string_view pasta);
-// Where settings beside the program live: the program folder when writable, else
-// $XDG_CONFIG_HOME/quelmar3d/ (created), ending with '/'.
+// Where the original's settings beside the program live: $XDG_CONFIG_HOME/quelmar3d/, else
+// ~/.config/quelmar3d/ (created 0700), ending with '/'; never the program folder. Without a
+// home folder, a folder inside the work folder.
 std::string PastaConfiguracao();
 
 // The private per-user work folder (the original's temporary folder): $XDG_RUNTIME_DIR/quelmar3d,

@@ -25,13 +25,27 @@
 
 namespace segora {
 
-std::string ArquivoResposta() {
-    return plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivosAnalise::ArquivoResposta);
+std::string BaseHost(const S_PlugInModule* plugIn) {
+    if (!plugIn || !plugIn->HostOperacao.Funcao) return {};
+    // The host copies without knowing the room; a path never comes near this size here.
+    std::vector<char> buf(TamanhoCaminhoBase + 1, '\0');
+    plugIn->HostOperacao.Funcao(plugIn->HostOperacao.Contexto, 0, OP_LEITURA | OP_PASTA_ANALISE, buf.data());
+    buf.back() = '\0';
+    return std::string(buf.data());
 }
 
-void GravarResposta(const char* chave, bool valor) {
+std::string ArquivoResposta(const S_PlugInModule* plugIn) {
+    // Beside the input set the host handed over: each run, and each user, has its own.
+    const std::string base = BaseHost(plugIn);
+    if (base.empty()) return {};
+    return plat::JuntarCaminho(plat::ExtrairPasta(base), ArquivosAnalise::ArquivoResposta);
+}
+
+void GravarResposta(const S_PlugInModule* plugIn, const char* chave, bool valor) {
+    const std::string arquivo = ArquivoResposta(plugIn);
+    if (arquivo.empty()) return; // a host without a work folder reads no answer
     // Other sections and keys of the file stay as they are.
-    plat::ArquivoIni ini(ArquivoResposta());
+    plat::ArquivoIni ini(arquivo);
     ini.GravarTexto(ArquivosAnalise::SecaoResposta, chave, valor ? "1" : "0");
 }
 
@@ -77,11 +91,7 @@ int TFMain::Operacao(int indice, int codigo, void* buffer) {
 }
 
 std::string TFMain::PastaTrabalho() {
-    // The host copies without knowing the room; a path never comes near this size here.
-    std::vector<char> buf(TamanhoCaminhoBase + 1, '\0');
-    Operacao(0, OP_LEITURA | OP_PASTA_ANALISE, buf.data());
-    buf.back() = '\0';
-    return std::string(buf.data());
+    return BaseHost(PlugIn);
 }
 
 void TFMain::EscreverMensagem(const std::string& texto, std::int32_t codigo) {
@@ -138,7 +148,7 @@ void TFMain::closeEvent(QCloseEvent* e) {
 }
 
 bool TFMain::ExecutarAnalise() {
-    GravarResposta(ArquivosAnalise::ChaveSucesso, false);
+    GravarResposta(PlugIn, ArquivosAnalise::ChaveSucesso, false);
     re_msg->clear();
     EscreverMensagem("Módulo de cálculo Primora", MSG_NEGRITO);
     EscreverMensagem(std::string(96, '-'), MSG_NORMAL);
@@ -207,14 +217,14 @@ bool TFMain::ExecutarAnalise() {
 void TFMain::Finalizar() {
     if (Calculos) {
         Calculos->Esperar();
-        GravarResposta(ArquivosAnalise::ChaveSucesso, Calculos->SucessoLinear);
-        GravarResposta(ArquivosAnalise::ChaveSucessoSegundaOrdem, Calculos->SucessoSegundaOrdem);
+        GravarResposta(PlugIn, ArquivosAnalise::ChaveSucesso, Calculos->SucessoLinear);
+        GravarResposta(PlugIn, ArquivosAnalise::ChaveSucessoSegundaOrdem, Calculos->SucessoSegundaOrdem);
         std::string descartadas;
         for (int n : Calculos->CopiasDescartadas)
             descartadas += (descartadas.empty() ? "" : ",") + std::to_string(n);
-        plat::ArquivoIni(ArquivoResposta())
-            .GravarTexto(ArquivosAnalise::SecaoResposta, ArquivosAnalise::ChaveDescartadasSegundaOrdem,
-                         descartadas);
+        if (const std::string arquivo = ArquivoResposta(PlugIn); !arquivo.empty())
+            plat::ArquivoIni(arquivo).GravarTexto(ArquivosAnalise::SecaoResposta,
+                                                  ArquivosAnalise::ChaveDescartadasSegundaOrdem, descartadas);
         QThread::msleep(250);
         Calculos.reset();
     }
@@ -229,7 +239,7 @@ QWidget* JanelaDona(const S_PlugInModule* plugIn) {
 
 void ExecutarGo(S_PlugInModule* plugIn) {
     SegundaOrdemPermitida = 1;
-    GravarResposta(ArquivosAnalise::ChaveSucesso, false);
+    GravarResposta(plugIn, ArquivosAnalise::ChaveSucesso, false);
     TFMain janela(JanelaDona(plugIn));
     janela.PlugIn = plugIn;
     bool falhou = false;

@@ -18,9 +18,12 @@ class QTextEdit;
 
 namespace segora {
 
-// The response file beside the program (PastaConfiguracao), read by the host after Go.
-std::string ArquivoResposta();
-void GravarResposta(const char* chave, bool valor);
+// Base path of the input set as the host hands it ("" when it gives nothing).
+std::string BaseHost(const S_PlugInModule* plugIn);
+// The response file, read by the host after Go: in the folder of the input set the host
+// hands over ("" when it gives none, and then nothing is written).
+std::string ArquivoResposta(const S_PlugInModule* plugIn);
+void GravarResposta(const S_PlugInModule* plugIn, const char* chave, bool valor);
 
 class TFMain : public QDialog {
 public:

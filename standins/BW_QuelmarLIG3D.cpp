@@ -239,7 +239,7 @@ struct Esforcos {
 };
 
 void Calcular(S_ListaLigacoesBiblioteca* lista) {
-    const std::string caminho = plat::PastaConfiguracao() + ArquivoTroca;
+    const std::string caminho = plat::PastaTrabalho() + ArquivoTroca;
     plat::ArquivoIni ini(caminho);
     ini.IniciarLote();
     int calculadas = 0;

@@ -1,6 +1,6 @@
 // Stand-in of the analysis library for the run's tests: records the version it was given,
 // checks that the input set is there when Go runs, writes known result files and answers
-// through the response file beside the program.
+// through the response file beside the input set.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -47,12 +47,20 @@ EXPORTA int SegoraTesteChamadas() {
 EXPORTA void Go(void*) {
     try {
         ++Chamadas;
-        const std::string base = plat::PastaTrabalho() + "WorkSpace/" + NomeBase;
+        // The stem the host hands over, as the real library asks for it.
+        char stem[TamanhoCaminhoHost] = {};
+        if (Registro.HostOperacao.Funcao)
+            Registro.HostOperacao.Funcao(Registro.HostOperacao.Contexto, 0, OP_LEITURA | OP_PASTA_ANALISE,
+                                         stem);
+        const std::string base = stem;
+        // A library that never starts its run answers nothing.
+        const char* silencio = std::getenv("SEGORA_TESTE_SEM_RESPOSTA");
+        if (base.empty() || (silencio && *silencio)) return;
         // A run can be told to fail, as a structure the engine cannot solve does.
         const char* falhar = std::getenv("SEGORA_TESTE_FALHA");
         const bool entrada = plat::ArquivoExiste(base + ExtCabecalho) && !(falhar && *falhar);
         if (entrada) Gravar(ArquivoEsforcos(base, 0), {6, -10, 1, 0, 0, 0, 10});
-        plat::ArquivoIni rsp(plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta));
+        plat::ArquivoIni rsp(plat::JuntarCaminho(plat::ExtrairPasta(base), ArquivoResposta));
         rsp.GravarBool(SecaoResposta, ChaveSucesso, entrada);
         rsp.GravarBool(SecaoResposta, ChaveSucessoSegundaOrdem, entrada);
     } catch (...) {

@@ -101,7 +101,8 @@ TEST_F(AnaliseTeste, ExecutaABibliotecaELeAResposta) {
     EXPECT_EQ(chamadas(), 1);
     EXPECT_TRUE(v->Modelo->Analisado);
     EXPECT_TRUE(v->Modelo->Analisado2Ordem);
-    EXPECT_FALSE(fs::exists(programa + "/primora.rsp")); // read, then deleted
+    EXPECT_FALSE(fs::exists(WorkSpace() + "primora.rsp")); // read, then deleted
+    EXPECT_FALSE(fs::exists(programa + "/primora.rsp"));
     EXPECT_TRUE(fs::exists(WorkSpace() + "Analise.vsol1"));
     for (int i = 0; i < Geo().Barras.Count(); ++i)
         EXPECT_FALSE(Geo().Barras.Barra(i)->Selecionado);
@@ -346,16 +347,19 @@ TEST(Consistencia, CargasQueAAnaliseNaoRecebe) {
     EXPECT_TRUE(p.Disse("Cargas em estados inexistentes removidas: 2"));
 }
 
-// A library without Go gets the box, and its response file is still read and deleted.
-TEST_F(AnaliseTeste, BibliotecaSemGo) {
-    fs::copy_file(QM_SEGORA_SEM_GO, programa + "/segora.so");
-    ASSERT_TRUE(biblioteca.Carregar(NomeBibliotecaAnalise));
-    const std::string resposta = plat::JuntarCaminho(plat::PastaConfiguracao(), ArquivoResposta);
+// A response file an earlier run left behind never marks the model analysed: not when the
+// library has no Go, nor when its Go never starts a run.
+TEST_F(AnaliseTeste, RespostaAntigaNaoValeSemGo) {
+    const std::string resposta = WorkSpace() + ArquivoResposta;
+    fs::create_directories(WorkSpace());
     {
         plat::ArquivoIni rsp(resposta);
         rsp.GravarBool(SecaoResposta, ChaveSucesso, true);
+        rsp.GravarBool(SecaoResposta, ChaveSucessoSegundaOrdem, true);
     }
-    v->Modelo->Analisado2Ordem = true;
+    fs::copy_file(QM_SEGORA_SEM_GO, programa + "/segora.so");
+    ASSERT_TRUE(biblioteca.Carregar(NomeBibliotecaAnalise));
+    v->Modelo->Analisado = v->Modelo->Analisado2Ordem = true;
     Executar({"ANAL"});
     const auto mostrados = ui.Mostrados();
     const auto caixa = std::find_if(mostrados.begin(), mostrados.end(),
@@ -364,10 +368,30 @@ TEST_F(AnaliseTeste, BibliotecaSemGo) {
     EXPECT_EQ(caixa->texto, "As rotinas da análise não foram encontradas no módulo.                \n"
                             "O módulo de análise pode estar corrompido.\n"
                             "Reinstale                 o produto para corrigir o problema");
-    EXPECT_TRUE(v->Modelo->Analisado);
-    EXPECT_FALSE(v->Modelo->Analisado2Ordem); // absent from the file
+    EXPECT_FALSE(v->Modelo->Analisado);
+    EXPECT_FALSE(v->Modelo->Analisado2Ordem);
     EXPECT_FALSE(fs::exists(resposta));
     EXPECT_TRUE(v->Ocioso());
+}
+
+TEST_F(AnaliseTeste, RespostaAntigaNaoValeSeAGoNaoIniciou) {
+    const std::string resposta = WorkSpace() + ArquivoResposta;
+    fs::create_directories(WorkSpace());
+    {
+        plat::ArquivoIni rsp(resposta);
+        rsp.GravarBool(SecaoResposta, ChaveSucesso, true);
+    }
+    InstalarBiblioteca();
+    ASSERT_TRUE(biblioteca.Carregar(NomeBibliotecaAnalise));
+    setenv("SEGORA_TESTE_SEM_RESPOSTA", "1", 1);
+    v->Modelo->Analisado = true;
+    Executar({"ANAL"});
+    unsetenv("SEGORA_TESTE_SEM_RESPOSTA");
+    auto chamadas = reinterpret_cast<int (*)()>(biblioteca.Simbolo("SegoraTesteChamadas"));
+    EXPECT_EQ(chamadas(), 1);
+    EXPECT_FALSE(v->Modelo->Analisado);
+    EXPECT_FALSE(v->Modelo->Analisado2Ordem);
+    EXPECT_FALSE(fs::exists(resposta));
 }
 
 // The composite beams in the test: checked first (a beam that lost its hinge is marked), and

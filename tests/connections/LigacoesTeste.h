@@ -1,14 +1,15 @@
 #pragma once
 // Fixture of the connection tests: the headless command harness (a real view and model), a
-// program folder of the test's own (where "lig.txt" goes), a registry that names no
-// connection-design library until the test installs the stand-in, and helpers that build
-// bars and connections.
+// program folder and a work folder of the test's own ("lig.txt" goes to the work folder), a
+// registry that names no connection-design library until the test installs the stand-in, and
+// helpers that build bars and connections.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 
+#include "BibliotecaLigacoes.h"
 #include "C_ListaLigacoes.h"
 #include "Sistema.h"
 #include "view/HarnessComandos.h"
@@ -35,7 +36,7 @@ protected:
         plat::DefinirArquivoRegistro(registro);
         v->Modelo->CarregarModuloLigacoes();
     }
-    std::string Troca() const { return raiz + "/lig.txt"; }
+    std::string Troca() const { return plat::PastaTrabalho() + BibliotecaLigacoes::ArquivoTroca; }
 
     CListaLigacoes& Ligs() { return Geo().Ligacoes; }
     // A bar between two model points with a profile and steel.

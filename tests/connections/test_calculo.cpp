@@ -275,7 +275,7 @@ TEST_F(CalculoTeste, CalculoPeloSubstitutoComValoresDaNorma) {
 // A library that loses the exchange file: the records keep what they held and the user is
 // told.
 std::int32_t PerderArquivo(S_ListaLigacoesBiblioteca* lista, std::int32_t, void*, std::int32_t*) {
-    plat::ApagarArquivo(plat::PastaConfiguracao() + BibliotecaLigacoes::ArquivoTroca);
+    plat::ApagarArquivo(plat::PastaTrabalho() + BibliotecaLigacoes::ArquivoTroca);
     for (std::int32_t i = 0; i < lista->Quantidade; ++i)
         lista->Itens[i].Estado = 1;
     return 0;

@@ -238,16 +238,22 @@ TEST_F(SistemaTest, PastaProgramaEDoModulo) {
     EXPECT_EQ(plat::PastaPrograma(), exe);
 }
 
-TEST_F(SistemaTest, PastaConfiguracao) {
+TEST_F(SistemaTest, PastaConfiguracaoNuncaNaPastaPrograma) {
+    // A writable program folder is not used either: settings are per user.
     plat::DefinirPastaPrograma(pasta_);
-    EXPECT_EQ(plat::PastaConfiguracao(), pasta_ + "/");
-
-    // Where the program folder cannot be written, settings go to the user's folder.
-    VariavelAmbiente cfg("XDG_CONFIG_HOME");
+    VariavelAmbiente cfg("XDG_CONFIG_HOME"), home("HOME");
     cfg.Definir(pasta_ + "/cfg");
-    plat::DefinirPastaPrograma(pasta_ + "/nao_existe");
     EXPECT_EQ(plat::PastaConfiguracao(), pasta_ + "/cfg/quelmar3d/");
-    EXPECT_TRUE(fs::is_directory(pasta_ + "/cfg/quelmar3d"));
+    struct stat st {};
+    ASSERT_EQ(stat((pasta_ + "/cfg/quelmar3d").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Without XDG_CONFIG_HOME: ~/.config/quelmar3d, missing parents made private too.
+    cfg.Apagar();
+    home.Definir(pasta_ + "/casa");
+    EXPECT_EQ(plat::PastaConfiguracao(), pasta_ + "/casa/.config/quelmar3d/");
+    ASSERT_EQ(stat((pasta_ + "/casa/.config").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 // ---- single instance -------------------------------------------------------------------

@@ -423,7 +423,7 @@ protected:
         DialogoAnalise::TearDown();
     }
     std::string Resposta(const char* chave) {
-        plat::ArquivoIni ini(ArquivoResposta());
+        plat::ArquivoIni ini(ArquivoResposta(&registro));
         return ini.LerTexto("res", chave, "ausente");
     }
 };

@@ -177,7 +177,7 @@ protected:
         fs::remove_all(pasta_);
     }
     std::string Resposta(const char* chave) {
-        plat::ArquivoIni ini(ArquivoResposta());
+        plat::ArquivoIni ini(ArquivoResposta(&registro_));
         return ini.LerTexto("res", chave, "ausente");
     }
     // Lines of the message window without the empty ones between them.
@@ -536,14 +536,14 @@ TEST_F(Execucao, CodigosDasMensagens) {
 
 TEST_F(Execucao, RespostaGuardaAsOutrasChaves) {
     {
-        plat::ArquivoIni ini(ArquivoResposta());
+        plat::ArquivoIni ini(ArquivoResposta(&registro_));
         ini.GravarTexto("outra", "x", "1");
         ini.GravarTexto("res", "extra", "5");
         ini.GravarTexto("res", "sucesso", "1");
     }
-    GravarResposta("sucesso", false);
-    GravarResposta("sucesso2Ord", true);
-    plat::ArquivoIni ini(ArquivoResposta());
+    GravarResposta(&registro_, "sucesso", false);
+    GravarResposta(&registro_, "sucesso2Ord", true);
+    plat::ArquivoIni ini(ArquivoResposta(&registro_));
     EXPECT_EQ(ini.LerTexto("outra", "x"), "1");
     EXPECT_EQ(ini.LerTexto("res", "extra"), "5");
     EXPECT_EQ(ini.LerTexto("res", "sucesso"), "0");

@@ -503,14 +503,14 @@ TEST_F(JanelaTeste, AnImportedDrawingIsSavedOnlyThroughTheDialogWithItsQuestion)
 TEST_F(JanelaTeste, RecentFilesNewestFirstWithoutRepeatsInAFileThatKeepsItsName) {
     for (const char* p : {"C:\\A.bw3", "C:\\B.bw3", "c:\\a.bw3"})
         janela->AdicionarMRU(p);
-    EXPECT_EQ(LerTudo(programa + "quelmar3d.mru"), "c:\\a.bw3\r\nC:\\B.bw3\r\n");
+    EXPECT_EQ(LerTudo(TFrm_Main::ArquivoMRU()), "c:\\a.bw3\r\nC:\\B.bw3\r\n");
     EXPECT_EQ(janela->mnu_MRU[0]->toolTip(), "c:\\a.bw3");
     EXPECT_FALSE(janela->mnu_MRU[2]->isVisible());
     EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: c:\\a.bw3");
     // Nine paths: the file keeps nine, the menu the newest eight.
     for (int i = 0; i < 7; ++i)
         janela->AdicionarMRU("/obras/n" + std::to_string(i) + ".dxf");
-    std::istringstream linhas(LerTudo(programa + "quelmar3d.mru"));
+    std::istringstream linhas(LerTudo(TFrm_Main::ArquivoMRU()));
     int n = 0;
     for (std::string l; std::getline(linhas, l);)
         ++n;

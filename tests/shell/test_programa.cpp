@@ -19,6 +19,7 @@
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
+#include "Ini.h"
 #include "Sistema.h"
 #include "Texto.h"
 #include "WinMain.h"
@@ -372,6 +373,167 @@ TEST_F(ProgramaTeste, SaveAfterADesignRunIsASuccess) {
     EXPECT_TRUE(plat::ArquivoExiste(desenho));
     EXPECT_TRUE(plat::ArquivoExiste(copia));
     EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the program writes: never beside itself
+
+// Every file below a folder with its size and modification time: what a run may not change.
+std::map<std::string, std::string> Listagem(const std::string& pasta) {
+    std::map<std::string, std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(pasta)) {
+        std::error_code ec;
+        const auto tamanho = e.is_regular_file() ? e.file_size(ec) : 0;
+        const auto hora = fs::last_write_time(e.path(), ec).time_since_epoch().count();
+        r[fs::relative(e.path(), pasta).string()] = std::to_string(tamanho) + "@" + std::to_string(hora);
+    }
+    return r;
+}
+
+// A copy of the program folder made of hard links (copies where links cannot be made), with
+// every folder read-only, as an installed program is.
+std::string PastaProgramaSomenteLeitura(const std::string& destino) {
+    const std::string origem = QM_BIN_DIR;
+    fs::create_directories(destino);
+    for (const auto& e : fs::recursive_directory_iterator(origem)) {
+        const fs::path alvo = fs::path(destino) / fs::relative(e.path(), origem);
+        std::error_code ec;
+        if (e.is_directory()) {
+            fs::create_directories(alvo);
+        } else if (e.is_regular_file()) {
+            fs::create_hard_link(e.path(), alvo, ec);
+            if (ec) fs::copy_file(e.path(), alvo);
+        }
+    }
+    std::vector<fs::path> pastas{destino};
+    for (const auto& e : fs::recursive_directory_iterator(destino))
+        if (e.is_directory()) pastas.push_back(e.path());
+    for (const fs::path& p : pastas)
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    return destino;
+}
+
+void DevolverEscrita(const std::string& pasta) {
+    std::error_code ec;
+    fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add, ec);
+    for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
+        if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+// An installed program: analysed, designed, exported and saved from a read-only program
+// folder; the settings live in the user's folder and are read back from there.
+TEST_F(ProgramaTeste, ARunFromAReadOnlyProgramFolderKeepsSettingsInTheUsersFolder) {
+    const std::string pasta = PastaProgramaSomenteLeitura(raiz + "/instalado");
+    struct Devolver {
+        std::string pasta;
+        ~Devolver() { DevolverEscrita(pasta); }
+    } devolver{pasta};
+    const auto antes = Listagem(pasta);
+    const auto binAntes = Listagem(QM_BIN_DIR);
+    programa = pasta + "/quelmar3d";
+
+    // A setting the user chose before: read from the user's folder and written back there.
+    const std::string usuario = raiz + "/config/quelmar3d";
+    fs::create_directories(usuario);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg", "[Modelo]\r\nAutoSaveTempo=17\r\n"));
+    const std::string dxf = raiz + "/portico.dxf";
+    const Resultado r =
+        Rodar({"--lote", projeto, "--macro",
+               Macro("instalado.mcr",
+                     "saveas\r\n" + dxf + "\r\nPAGINA Dimensionamento\r\nDB\r\ntudo\r\nENTER\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Saida << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Dimensionamento: 4 barra(s) dimensionada(s)")) << r.Saida << r.Erros;
+    EXPECT_TRUE(plat::ArquivoExiste(dxf));
+
+    plat::ArquivoIni cfg(usuario + "/quelmar3d.cfg");
+    EXPECT_EQ(cfg.LerInteiro("Modelo", "AutoSaveTempo", 0), 17);
+    EXPECT_TRUE(cfg.ExisteSecao("Cores")); // written at the end of the run
+    EXPECT_TRUE(plat::ArquivoExiste(usuario + "/quelmar3d.mru"));
+    EXPECT_TRUE(plat::ArquivoExiste(usuario + "/quelmar3d_dxf.cfg"));
+
+    // Nothing new, nothing changed beside either program.
+    EXPECT_EQ(Listagem(pasta), antes);
+    EXPECT_EQ(Listagem(QM_BIN_DIR), binAntes);
+}
+
+// Two runs at the same time, each with its own runtime and config folders, analyse two
+// different models and each reads its own results: the response file and the result files
+// are the run's own.
+TEST_F(ProgramaTeste, TwoRunsAtOnceEachReadTheirOwnResults) {
+    // The analysis saves its project: each run moves a fresh copy.
+    const std::string movido = raiz + "/movido.bw3", movido2 = raiz + "/movido2.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(projeto, movido));
+    ASSERT_TRUE(plat::CopiarArquivo(projeto, movido2));
+    // The second model is the sample moved along x: the same forces, other moments.
+    const std::string mover = Macro("mover.mcr", "MOVE\r\ntudo\r\nENTER\r\n0,0,0\r\n20,0,0\r\nANAL\r\n");
+    const std::string anal = Macro("anal.mcr", "ANAL\r\n");
+    const auto reacoes = [](const std::string& saida) {
+        std::string r;
+        for (std::size_t p = saida.find(plat::AnsiParaUtf8("Reações")); p != std::string::npos;
+             p = saida.find(plat::AnsiParaUtf8("Reações"), p + 1))
+            r += saida.substr(p, saida.find('\n', p) - p) + "\n";
+        return r;
+    };
+    // Each alone first: what each must read when they run together.
+    const Resultado a = Rodar({"--lote", projeto, "--macro", anal});
+    const Resultado b = Rodar({"--lote", movido, "--macro", mover});
+    ASSERT_EQ(a.Codigo, 0) << a.Erros;
+    ASSERT_EQ(b.Codigo, 0) << b.Erros;
+    ASSERT_FALSE(reacoes(a.Saida).empty()) << a.Saida;
+    ASSERT_NE(reacoes(a.Saida), reacoes(b.Saida)); // a mix-up would show
+
+    const auto iniciar = [&](QProcess& p, const std::string& nome, const QStringList& args) {
+        QProcessEnvironment amb = Ambiente();
+        const std::string propria = raiz + "/" + nome;
+        fs::create_directories(propria + "/run");
+        fs::permissions(propria + "/run", fs::perms::owner_all, fs::perm_options::replace);
+        amb.insert("XDG_RUNTIME_DIR", QString::fromStdString(propria + "/run"));
+        amb.insert("XDG_CONFIG_HOME", QString::fromStdString(propria + "/config"));
+        p.setProcessEnvironment(amb);
+        p.setWorkingDirectory(QString::fromStdString(raiz));
+        p.start(QString::fromStdString(programa), args);
+    };
+    QProcess pa, pb;
+    iniciar(pa, "a", {"--lote", QString::fromStdString(projeto), "--macro", QString::fromStdString(anal)});
+    iniciar(pb, "b", {"--lote", QString::fromStdString(movido2), "--macro", QString::fromStdString(mover)});
+    ASSERT_TRUE(pa.waitForFinished(120000));
+    ASSERT_TRUE(pb.waitForFinished(120000));
+    const std::string sa = pa.readAllStandardOutput().toStdString(),
+                      sb = pb.readAllStandardOutput().toStdString();
+    EXPECT_EQ(pa.exitCode(), 0) << pa.readAllStandardError().toStdString();
+    EXPECT_EQ(pb.exitCode(), 0) << pb.readAllStandardError().toStdString();
+    EXPECT_EQ(reacoes(sa), reacoes(a.Saida));
+    EXPECT_EQ(reacoes(sb), reacoes(b.Saida));
+}
+
+// The tests leave the developer's own settings alone: a recent-files list planted where the
+// developer's program keeps it stays as it was after a run that opens and saves a project.
+TEST_F(ProgramaTeste, ARunLeavesTheDevelopersRecentFilesAlone) {
+    const std::string desenvolvedor = raiz + "/desenvolvedor";
+    fs::create_directories(desenvolvedor + "/quelmar3d");
+    const std::string plantada = desenvolvedor + "/quelmar3d/quelmar3d.mru";
+    const std::string lista = "/home/eng/obras/galpao.bw3\r\n";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(plantada, lista));
+    const char* antes = std::getenv("XDG_CONFIG_HOME");
+    const std::string antigo = antes ? antes : "";
+    setenv("XDG_CONFIG_HOME", desenvolvedor.c_str(), 1);
+    const std::string copia = raiz + "/copia.bw3";
+    const Resultado r =
+        Rodar({"--lote", projeto, "--macro", Macro("salvar.mcr", "saveas\r\n" + copia + "\r\n")});
+    if (antes)
+        setenv("XDG_CONFIG_HOME", antigo.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    std::string depois;
+    ASSERT_TRUE(plat::LerArquivoInteiro(plantada, depois));
+    EXPECT_EQ(depois, lista);
+    EXPECT_FALSE(fs::exists(std::string(QM_BIN_DIR) + "/quelmar3d.mru"));
+    // The run's own list has the project it saved.
+    std::string propria;
+    ASSERT_TRUE(plat::LerArquivoInteiro(raiz + "/config/quelmar3d/quelmar3d.mru", propria));
+    EXPECT_NE(propria.find("copia.bw3"), std::string::npos) << propria;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -165,7 +165,7 @@ TEST_F(VistaJanelaTeste, AutosaveTickSavesOnlyAChangedModelAndRenewsRecentFilesA
         janela->TimerAutoSaveTimer();
         EXPECT_EQ(plat::ArquivoExiste(arquivo), alterado);
         std::string mru;
-        plat::LerArquivoInteiro(programa + "quelmar3d.mru", mru);
+        plat::LerArquivoInteiro(TFrm_Main::ArquivoMRU(), mru);
         EXPECT_EQ(mru.rfind(arquivo, 0) == 0, alterado) << mru;
     }
     EXPECT_FALSE(V().Alterado());

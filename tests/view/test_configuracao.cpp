@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -425,11 +426,19 @@ TEST_F(ConfiguracaoTeste, FundoLidoPintaAJanelaPrincipal) {
     EXPECT_EQ(janela.palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x40));
 }
 
-TEST_F(ConfiguracaoTeste, CaminhoPadraoFicaNaPastaDeConfiguracao) {
+// In the user's folder, never beside the program, even where the program folder is writable.
+TEST_F(ConfiguracaoTeste, CaminhoPadraoFicaNaPastaDoUsuario) {
     CGfx3D::DefinirCaminhoConfiguracao("");
     plat::DefinirPastaPrograma(raiz + "/programa/");
     std::filesystem::create_directory(raiz + "/programa");
-    EXPECT_EQ(CGfx3D::CaminhoConfiguracao(), raiz + "/programa/quelmar3d.cfg");
+    const char* antes = std::getenv("XDG_CONFIG_HOME");
+    const std::string antigo = antes ? antes : "";
+    setenv("XDG_CONFIG_HOME", (raiz + "/usuario").c_str(), 1);
+    EXPECT_EQ(CGfx3D::CaminhoConfiguracao(), raiz + "/usuario/quelmar3d/quelmar3d.cfg");
+    if (antes)
+        setenv("XDG_CONFIG_HOME", antigo.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     plat::DefinirPastaPrograma("");
 }
 
