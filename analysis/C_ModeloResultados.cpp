@@ -14,8 +14,8 @@ using namespace ArquivosAnalise;
 namespace {
 
 // A result file: its leading count and the values after it. False when the file cannot be
-// read, the count is not a whole number within [1, maximo], or the file holds fewer than
-// `minimoRegistros` records of that many values.
+// read, the count is not a whole number within [1, maximo] (or, with `truncar`, its whole part),
+// or the file holds fewer than `minimoRegistros` records of that many values.
 struct ArquivoResultado {
     int Contagem = 0;
     std::vector<float> Valores;
@@ -23,7 +23,8 @@ struct ArquivoResultado {
     const float* Registro(std::size_t i) const { return Valores.data() + i * std::size_t(Contagem); }
 };
 
-bool LerResultado(const std::string& nome, int maximo, ArquivoResultado& r, bool truncar = false) {
+bool LerResultado(const std::string& nome, int maximo, ArquivoResultado& r, bool truncar = false,
+                  std::size_t minimoRegistros = 0) {
     std::string bytes;
     if (!plat::LerArquivoInteiro(nome, bytes) || bytes.size() < 4) return false;
     float contagem;
@@ -32,9 +33,12 @@ bool LerResultado(const std::string& nome, int maximo, ArquivoResultado& r, bool
     const float inteira = std::trunc(contagem);
     if (!truncar && inteira != contagem) return false;
     if (inteira < 1.0f || inteira > static_cast<float>(maximo)) return false;
+    const std::size_t valores = (bytes.size() - 4) / 4;
+    // Checked against the bytes the file holds before anything is sized by the count.
+    if (valores / static_cast<std::size_t>(inteira) < minimoRegistros) return false;
     r.Contagem = static_cast<int>(inteira);
-    r.Valores.resize((bytes.size() - 4) / 4);
-    std::memcpy(r.Valores.data(), bytes.data() + 4, r.Valores.size() * 4);
+    r.Valores.resize(valores);
+    if (valores > 0) std::memcpy(r.Valores.data(), bytes.data() + 4, valores * 4);
     return true;
 }
 
@@ -90,15 +94,17 @@ void EnvoltoriaPortico(CLinha& b, const std::vector<bool>& lidas) {
 
 bool CModeloResultados::LerDiagramaEm(S_Diagrama& d, int c, int t, bool deslocarNos) {
     ArquivoResultado r;
-    if (!LerResultado(ArquivoDiagrama(base_, c, t), MaxValoresDiagrama, r)) return false;
     CListaLinhas& barras = modelo_.Geometria.Barras;
+    // Every bar gets an array of the announced size: a file too short to fill them all is
+    // read as missing, so a damaged count never sizes the arrays.
+    if (!LerResultado(ArquivoDiagrama(base_, c, t), MaxValoresDiagrama, r, false,
+                      static_cast<std::size_t>(barras.Count())))
+        return false;
     const int v = r.Contagem;
     d.ValoresPorBarra = static_cast<float>(v);
     d.MaiorValor = 0.0f;
     for (int i = 0; i < barras.Count(); ++i) {
-        // A file that ends early leaves the remaining bars with zeros.
-        std::vector<float> valores(static_cast<std::size_t>(v), 0.0f);
-        if (static_cast<std::size_t>(i) < r.Registros()) std::copy_n(r.Registro(i), v, valores.begin());
+        std::vector<float> valores(r.Registro(i), r.Registro(i) + v);
         for (float x : valores)
             d.MaiorValor = std::max(d.MaiorValor, std::fabs(x));
         if (deslocarNos && t == S_Diagrama::Deformada && v >= 3) {

@@ -126,13 +126,24 @@ int CDxfImport::Importar(const std::string& arquivo) {
         return true;
     };
 
+    // Drawings from R2007 on ($ACADVER AC1021 and later) hold their texts in UTF-8; older ones
+    // in their code page, which for this program's drawings is the model's own.
+    bool utf8 = false;
     while (!fim) {
         if (!leitor.Ler(linha)) break;
         long long d = 0;
         const bool codigoZero = LerCodigo(anterior, d) && d == 0;
+        const bool codigoNove = LerCodigo(anterior, d) && d == 9;
         anterior = linha;
         if (codigoZero && linha == "EOF") {
             fim = true;
+        } else if (codigoNove && linha == "$ACADVER") {
+            std::string linhaCodigo, versao;
+            if (!leitor.Ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo) || !leitor.Ler(versao))
+                return danificado(leitor.Numero());
+            anterior = versao;
+            const std::string v(plat::Aparar(versao));
+            utf8 = v.size() == 6 && plat::IguaisSemCaixa(v.substr(0, 2), "AC") && v.substr(2) >= "1021";
         } else if (codigoZero && linha == "LINE" && NaEntidades) {
             x1 = y1 = z1 = x2 = y2 = z2 = 0;
             const bool lido = lerPares([&](long long c, const std::string& v) {
@@ -202,6 +213,7 @@ int CDxfImport::Importar(const std::string& arquivo) {
     if (!fim) return danificado(leitor.Numero());
 
     for (SAcao& a : acoes) {
+        if (utf8) a.Nome = plat::Utf8ParaAnsi(a.Nome);
         if (a.Layer)
             CriarLayer(a.Nome, a.Cor, a.Flags);
         else

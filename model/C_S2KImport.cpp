@@ -1,5 +1,6 @@
 #include "C_S2KImport.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -27,18 +28,34 @@ struct SBarra {
     long long J1 = 0, J2 = 0;
 };
 
-// The longest number at the start of the text (blanks before it skipped); nullopt when none.
+// The longest number at the start of the text (blanks before it skipped); nullopt when none,
+// or when it does not fit a double. One pass over the text: a long line costs its length.
 std::optional<double> NumeroNoInicio(std::string_view texto) {
+    const auto digito = [&](std::size_t k) { return k < texto.size() && texto[k] >= '0' && texto[k] <= '9'; };
     std::size_t i = 0;
     while (i < texto.size() && (texto[i] == ' ' || texto[i] == '\t'))
         ++i;
+    // [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], as the strict reader takes it.
     std::size_t fim = i;
-    while (fim < texto.size() && std::strchr("0123456789.+-eE", texto[fim]))
-        ++fim;
-    for (; fim > i; --fim) {
-        const auto v = plat::LerRealEstrito(texto.substr(i, fim - i));
-        if (v && std::isfinite(*v)) return v;
+    if (fim < texto.size() && (texto[fim] == '+' || texto[fim] == '-')) ++fim;
+    std::size_t mantissa = 0;
+    for (; digito(fim); ++fim)
+        ++mantissa;
+    if (fim < texto.size() && texto[fim] == '.')
+        for (++fim; digito(fim); ++fim)
+            ++mantissa;
+    if (mantissa == 0) return std::nullopt;
+    if (fim < texto.size() && (texto[fim] == 'e' || texto[fim] == 'E')) {
+        std::size_t k = fim + 1;
+        if (k < texto.size() && (texto[k] == '+' || texto[k] == '-')) ++k;
+        if (digito(k)) {
+            while (digito(k))
+                ++k;
+            fim = k;
+        }
     }
+    const auto v = plat::LerRealEstrito(texto.substr(i, fim - i));
+    if (v && std::isfinite(*v)) return v;
     return std::nullopt;
 }
 
@@ -174,11 +191,19 @@ int CS2KImport::Importar(const std::string& arquivo) {
         return static_cast<float>(ConverterUnidadesInt(UNID_SEM_FORCA, UNID_CM, UNID_SEM_FORCA, comprimento,
                                                        static_cast<long double>(v * fator)));
     };
+    // Converted before anything is added: a coordinate too large for the model's numbers
+    // would be saved as "inf".
+    std::vector<std::array<float, 3>> coordenadas(tabela.size());
+    for (std::size_t i = 0; i < tabela.size(); ++i) {
+        coordenadas[i] = {converter(tabela[i].X), converter(tabela[i].Y), converter(tabela[i].Z)};
+        for (float c : coordenadas[i])
+            if (!std::isfinite(c))
+                return danificado("coordenada fora dos limites na junta " + std::to_string(tabela[i].Nome));
+    }
     // A joint is the node that adding it answered, wherever the list put it.
     std::vector<int> no(tabela.size(), -1);
     for (std::size_t i = 0; i < tabela.size(); ++i)
-        no[i] = AdicionarNo(converter(tabela[i].X), converter(tabela[i].Y), converter(tabela[i].Z),
-                            ToleranciaNos);
+        no[i] = AdicionarNo(coordenadas[i][0], coordenadas[i][1], coordenadas[i][2], ToleranciaNos);
     for (SRestricao& r : restricoes)
         Operacao(no[posicaoDaJunta[r.Junta]], OP_NO_VINCULOS, r.Codigos);
     for (const SBarra& b : barras)

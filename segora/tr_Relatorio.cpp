@@ -21,14 +21,16 @@ std::vector<float> Floats(const std::optional<std::string>& d) {
     std::vector<float> v;
     if (!d) return v;
     v.resize(d->size() / 4);
-    std::memcpy(v.data(), d->data(), v.size() * 4);
+    if (!v.empty()) std::memcpy(v.data(), d->data(), v.size() * 4);
     return v;
 }
 
 // A result file: the count per item, then that many values per item.
 std::vector<float> LerResultado(FonteEntrada& fonte, const std::string& ext, int esperado, int itens) {
     const auto v = Floats(fonte.Ler(ext));
-    if (v.empty() || static_cast<int>(v[0]) != esperado || v.size() < 1 + std::size_t(esperado) * std::size_t(itens))
+    // The count is compared as it is stored: a damaged one is never cast.
+    if (v.empty() || v[0] != static_cast<float>(esperado) ||
+        v.size() < 1 + std::size_t(esperado) * std::size_t(itens))
         return {};
     return {v.begin() + 1, v.begin() + 1 + std::ptrdiff_t(esperado) * itens};
 }

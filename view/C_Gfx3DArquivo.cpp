@@ -871,6 +871,7 @@ public:
     // Empties the model and reads the copy back into it.
     void Restaurar() {
         CModelo& m = *vista_.Modelo;
+        vista_.NoCursor = nullptr;
         m.Limpar();
         m.DadosPavimento.clear();
         if (!caminho_.empty()) {
@@ -952,6 +953,7 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
     if (substituir) {
         // The caller empties the model before opening; emptied here as well, so that no bar
         // can keep a layer that the file's layers replace.
+        NoCursor = nullptr;
         Modelo->Limpar();
         Modelo->DadosPavimento.clear();
     }

@@ -350,6 +350,8 @@ void CGfx3D::DesenharElastico(int x, int y) {
         break;
     }
 
+    // A node deleted since the mouse found it is not drawn (nor read).
+    if (NoCursor && Modelo && Modelo->Geometria.Nos.IndexOf(NoCursor) < 0) NoCursor = nullptr;
     if (NoCursor) {
         c.Pen.Width = 2;
         c.Pen.Mode = plat::ModoCaneta::Xor;

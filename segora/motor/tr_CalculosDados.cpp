@@ -103,13 +103,48 @@ bool TCalculosDados::LerPri() {
     ValoresPorBarra = static_cast<int>(*vpb);
     ndf = GrausPorNo(CodigoEstrutura);
     GrausBarra = 2 * ndf;
-    if (!AlocarDados()) return false;
-    for (auto* v : {&NumCargasConcentradas, &NumCargasDistribuidas}) {
+    std::vector<float> concentradas(nec), distribuidas(nec);
+    for (auto* v : {&concentradas, &distribuidas}) {
         for (int k = 0; k < nec; ++k) {
             const auto c = campo(LarguraCampo);
             if (!c) return danificado();
             (*v)[k] = static_cast<float>(*c);
         }
+    }
+    // Every count is held against the bytes its file holds before anything is sized by it: a
+    // damaged header must not make the engine ask for memory the input set cannot fill.
+    if (!ConferirTamanhos(concentradas, distribuidas)) return false;
+    if (!AlocarDados()) return false;
+    NumCargasConcentradas = std::move(concentradas);
+    NumCargasDistribuidas = std::move(distribuidas);
+    return true;
+}
+
+bool TCalculosDados::ConferirTamanhos(const std::vector<float>& concentradas,
+                                      const std::vector<float>& distribuidas) {
+    const auto conferir = [&](const std::string& ext, std::size_t registros, int valores) {
+        if (registros == 0) return true;
+        const auto d = Abrir(ext);
+        if (!d) return ArquivoAusente(ext);
+        if (d->size() / 4 / static_cast<std::size_t>(valores) < registros)
+            return Falha("Arquivo de dados da análise incompleto: Analise" + ext);
+        return true;
+    };
+    const auto n = [](int v) { return static_cast<std::size_t>(v); };
+    if (!conferir(ext::Nos, n(nn), ValoresNo) ||
+        !conferir(ext::Conectividades, n(ne), ValoresConectividade) ||
+        !conferir(ext::Elementos, n(ne), ValoresTipo) ||
+        !conferir(ext::Propriedades, n(ne), ValoresPorBarra) ||
+        !conferir(ext::Apoios, n(nbn), ValoresApoio(ndf)) ||
+        !conferir(ext::ApoiosElasticos, n(nve), ValoresApoioElastico(ndf)))
+        return false;
+    for (int k = 0; k < nec; ++k) {
+        const std::string estado = ArquivosAnalise::NumeroBase36(k + 1);
+        if (!conferir(ext::CargasConcentradas + estado, static_cast<std::size_t>(concentradas[k]),
+                      ValoresCargaConcentrada) ||
+            !conferir(ext::CargasDistribuidas + estado, static_cast<std::size_t>(distribuidas[k]),
+                      ValoresCargaDistribuida))
+            return false;
     }
     return true;
 }
@@ -124,8 +159,6 @@ bool TCalculosDados::AlocarDados() {
         Criar(Propriedades, ne, ValoresPorBarra);
         Criar(Apoios, nbn, ValoresApoio(ndf));
         Criar(Cedimentos, nbn, ValoresCedimento(ndf));
-        NumCargasConcentradas.assign(nec, 0.0f);
-        NumCargasDistribuidas.assign(nec, 0.0f);
         Criar(Cargas, NumEquacoes, nec);
         Criar(Engastamento, NumEquacoes, nec);
         Criar(EsforcosBarras, static_cast<std::size_t>(ne) * GrausBarra, nec);
@@ -213,8 +246,12 @@ bool TCalculosDados::LerTiposElemento() {
         CopiarBloco(*d, pos, TiposBarra);
     }
     PorEsp = TreEsp = TemCabo = Grelha = PilCon = Terca = Tolvek = TrePla = PorPla = MulTip = false;
-    for (float t : TiposBarra) {
-        switch (std::isfinite(t) ? static_cast<int>(t) : 0) {
+    for (int b = 0; b < ne; ++b) {
+        // Every later step turns the type into an integer: only a whole code in range goes on.
+        const float t = TiposBarra[b];
+        if (!(t >= 0.0f && t <= MaxTipoBarra) || t != std::trunc(t))
+            return NumeroInvalido(ext::Elementos, b, "tipo");
+        switch (static_cast<int>(t)) {
         case TIPO_PORTICO_ESPACIAL:
             PorEsp = true;
             break;
@@ -261,8 +298,12 @@ bool TCalculosDados::LerApoios() {
     if (Parar()) return false;
     LerLinhas(ext::Apoios, Apoios);
     fonte_.Copiar(ext::Apoios, ext::CopiaApoios);
-    for (int r = 0; r < nbn; ++r)
+    for (int r = 0; r < nbn; ++r) {
         if (!(Apoios[r][0] >= 1.0f && Apoios[r][0] < nn + 1.0f)) return NumeroInvalido(ext::Apoios, r, "nó");
+        // The codes are read as integers later on.
+        for (std::size_t c = 1; c < Apoios[r].size(); ++c)
+            if (!(std::fabs(Apoios[r][c]) <= MaxCodigoApoio)) return NumeroInvalido(ext::Apoios, r, "código");
+    }
     return true;
 }
 
@@ -382,8 +423,9 @@ bool TCalculosDados::LerCargasDistribuidas(int estado) {
         if (!(r.Barra >= 1.0f && r.Barra < ne + 1.0f)) return NumeroInvalido(arquivo, i, "barra");
         S_CargaDistribuida c;
         c.Barra = r.Barra;
-        const int eixo = std::isfinite(r.CodigoEixo) ? static_cast<int>(r.CodigoEixo) : 0;
-        const int forma = std::isfinite(r.CodigoTipo) ? static_cast<int>(r.CodigoTipo) : -1;
+        // Codes outside any meaning are never cast: they read as no axis and no shape.
+        const int eixo = std::fabs(r.CodigoEixo) <= 1000.0f ? static_cast<int>(r.CodigoEixo) : 0;
+        const int forma = std::fabs(r.CodigoTipo) <= 1000.0f ? static_cast<int>(r.CodigoTipo) : -1;
         c.Tipo = static_cast<float>(TipoCargaDistribuida(forma, eixo));
         c.Eixo = static_cast<float>(eixo);
         c.QInicial = r.Qi;

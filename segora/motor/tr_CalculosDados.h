@@ -88,6 +88,9 @@ int TipoCargaDistribuida(int forma, int eixo);
 
 // The host refuses a model with more load states.
 constexpr int MaxEstadosCarga = 250;
+// Largest bar type code and support code a reader lets through (beyond them a file is damaged).
+constexpr float MaxTipoBarra = 255.0f;
+constexpr float MaxCodigoApoio = 1.0e6f;
 
 // Degrees of freedom per node from the structure code: 6 for frames (codes 2, 4, 5, 7, 8,
 // 9, 10 and 1024), 3 for anything else (trusses).
@@ -193,6 +196,8 @@ public:
     int NoBarra(int barra, int extremo) const { return static_cast<int>(Conectividades[barra][extremo]) - 1; }
 
 private:
+    // The files behind the header's counts hold at least that many records.
+    bool ConferirTamanhos(const std::vector<float>& concentradas, const std::vector<float>& distribuidas);
     bool AlocarDados();
     void MaximoCargasPorEstado();
     bool Parar() const { return terminar_ && terminar_(); }

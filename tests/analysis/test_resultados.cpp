@@ -115,11 +115,18 @@ TEST_F(ResultadosTeste, ContagensDanificadasNaoSaoSeguidas) {
     GravarReais(ArquivoDiagrama(base, 0, 1), {1e9f, 1, 2});
     r.LerDiagrama(0, 1);
     EXPECT_TRUE(m.DiagramaAtual.Vazio());
-    // A diagram shorter than its bars: the bars without values get zeros.
-    GravarReais(ArquivoDiagrama(base, 0, 1), {2, 5, -6});
+    // A diagram shorter than its count says for every bar is read as missing, before any
+    // array is sized by the count (a 4-byte file announcing a million values per bar).
+    for (const std::vector<float>& curto :
+         {std::vector<float>{2, 5, -6}, std::vector<float>{1 << 20}, std::vector<float>{3, 1, 2, 3, 4, 5}}) {
+        GravarReais(ArquivoDiagrama(base, 0, 1), curto);
+        r.LerDiagrama(0, 1);
+        EXPECT_TRUE(m.DiagramaAtual.Vazio()) << curto.size();
+    }
+    GravarReais(ArquivoDiagrama(base, 0, 1), {2, 5, -6, 1, 0});
     r.LerDiagrama(0, 1);
     ASSERT_EQ(m.DiagramaAtual.Quantidade(), 2);
-    EXPECT_EQ(m.DiagramaAtual.Valores[1], (std::vector<float>{0, 0}));
+    EXPECT_EQ(m.DiagramaAtual.Valores[1], (std::vector<float>{1, 0}));
     EXPECT_EQ(m.DiagramaAtual.MaiorValor, 6.0f);
 }
 

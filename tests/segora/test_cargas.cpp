@@ -286,8 +286,8 @@ TEST(Cargas, LeitorRecusaArquivoAusenteCurtoOuBarraInexistente) {
         std::string ultima;
         TCalculosDados d(
             fonte, [&](const std::string& t, std::int32_t) { ultima = t; }, nullptr);
-        ASSERT_TRUE(d.LerPri() && d.AlocarEstruturas());
-        EXPECT_FALSE(d.LerCargasDistribuidas(2)) << c.nome;
+        // A file too short or missing for its announced count stops the header already.
+        EXPECT_FALSE(d.LerPri() && d.AlocarEstruturas() && d.LerCargasDistribuidas(2)) << c.nome;
         EXPECT_NE(ultima.find(c.mensagem), std::string::npos) << c.nome << ": " << ultima;
     }
 }

@@ -63,9 +63,19 @@ TEST(MotorNomes, MilimetroArredondado) {
 }
 
 TEST(MotorCabecalho, ContagensDoCabecalho) {
-    Motor m(
-        {{".pri", Cabecalho(1500, 2000, 12, 3, 12, 3, 7, std::vector<int>(12, 1), std::vector<int>(12, 0))}});
-    ASSERT_TRUE(m.dados.LerPri());
+    // The counts are backed by files that hold that many records (ndf 3 for code 3).
+    std::map<std::string, std::string> f = {
+        {".pri", Cabecalho(1500, 2000, 12, 3, 12, 3, 7, std::vector<int>(12, 1), std::vector<int>(12, 0))},
+        {".nos", std::string(1500 * 12, '\0')},
+        {".con", std::string(2000 * 8, '\0')},
+        {".ele", std::string(2000 * 4, '\0')},
+        {".pro", std::string(2000 * 28, '\0')},
+        {".apo", std::string(12 * 16, '\0')},
+        {".ela", std::string(3 * 16, '\0')}};
+    for (int k = 1; k <= 12; ++k)
+        f[".cc" + ArquivosAnalise::NumeroBase36(k)] = std::string(28, '\0');
+    Motor m(f);
+    ASSERT_TRUE(m.dados.LerPri()) << m.Ultima();
     EXPECT_EQ(m.dados.nn, 1500);
     EXPECT_EQ(m.dados.ne, 2000);
     EXPECT_EQ(m.dados.nbn, 12);
@@ -107,6 +117,56 @@ TEST(MotorCabecalho, CabecalhoAusenteOuDanificadoEncerra) {
         EXPECT_TRUE(m.dados.Erro) << c.caso;
         ASSERT_FALSE(m.mensagens.empty()) << c.caso;
         EXPECT_EQ(m.mensagens.back().second, MSG_ERRO) << c.caso;
+    }
+}
+
+// Damaged input sets as fuzzing found them: each ends the run with a message and without
+// success, before any count or type from the files is used or sizes an allocation.
+TEST(MotorLeitura, ConjuntosDanificadosEncerramComMensagem) {
+    const auto semArquivos = [](std::string pri) {
+        return std::map<std::string, std::string>{{".pri", pri}};
+    };
+    const auto com = [](const char* arquivo, std::string conteudo) {
+        auto f = Portico();
+        f[arquivo] = std::move(conteudo);
+        return f;
+    };
+    const struct {
+        const char* caso;
+        std::map<std::string, std::string> arquivos;
+        const char* mensagem;
+    } casos[] = {
+        // A 2 KB header announcing the largest counts over a tiny set: gigabytes if believed.
+        {"contagens máximas sobre arquivos pequenos",
+         com(".pri", Cabecalho(999999, 999999, 0, 0, 250, 1024, 64, std::vector<int>(250, 9999),
+                               std::vector<int>(250, 9999))),
+         "incompleto: Analise.nos"},
+        {"nós sem arquivo", semArquivos(Cabecalho(999999, 3, 0, 0, 1, 1024, 7, {0}, {0})),
+         "não encontrado: Analise.nos"},
+        {"barras além do .con", com(".pri", Cabecalho(4, 9, 2, 1, 2, 1024, 7, {1, 0}, {0, 1})),
+         "incompleto: Analise.con"},
+        {"valores por barra além do .pro", com(".pri", Cabecalho(4, 3, 2, 1, 2, 1024, 64, {1, 0}, {0, 1})),
+         "incompleto: Analise.pro"},
+        {"cargas além do .cc1", com(".pri", Cabecalho(4, 3, 2, 1, 2, 1024, 7, {9999, 0}, {0, 1})),
+         "incompleto: Analise.cc1"},
+        {"tipo enorme no .ele", com(".ele", Floats({4, 3e9f, 4})),
+         "tipo fora dos limites no registro 2 de Analise.ele"},
+        {"tipo negativo no .ele", com(".ele", Floats({4, 4, -2e9f})), "tipo fora dos limites no registro 3"},
+        {"tipo não numérico no .ele", com(".ele", Floats({NAN, 4, 4})),
+         "tipo fora dos limites no registro 1"},
+        {"tipo fracionário no .ele", com(".ele", Floats({4, 4.5f, 4})),
+         "tipo fora dos limites no registro 2"},
+        {"código de apoio enorme", com(".apo", Floats({1, 1, 1, 1, 1, 1, 1, 4, 1, 1e20f, 1, 0, 0, 0})),
+         "código fora dos limites no registro 2 de Analise.apo"},
+    };
+    for (const auto& c : casos) {
+        Motor m(c.arquivos);
+        EXPECT_FALSE(m.Ler()) << c.caso;
+        EXPECT_TRUE(m.dados.Erro) << c.caso;
+        EXPECT_NE(m.Ultima().find(c.mensagem), std::string::npos) << c.caso << ": " << m.Ultima();
+        // Nothing sized beyond what the small set itself needs.
+        EXPECT_LE(m.dados.Cargas.size(), 24u) << c.caso;
+        EXPECT_LE(m.dados.EsforcosBarras.size(), 36u) << c.caso;
     }
 }
 

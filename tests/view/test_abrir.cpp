@@ -244,6 +244,34 @@ TEST_F(AbrirTeste, DxfLeLayersELinhasPorCodigosDeGrupo) {
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/planta.bw3");
 }
 
+// Texts by the drawing's version: UTF-8 from R2007 (AC1021) on, the code page before; the
+// model holds them in Windows-1252 either way.
+TEST_F(AbrirTeste, DxfTextosPelaVersaoDoDesenho) {
+    const struct {
+        const char* versao; // nullptr: no header
+        std::string layer;  // as the drawing stores it
+    } casos[] = {
+        {"AC1009", "T\xE9rreo"},     {"AC1018", "T\xE9rreo"},     {nullptr, "T\xE9rreo"},
+        {"AC1021", "T\xC3\xA9rreo"}, {"AC1032", "T\xC3\xA9rreo"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.versao ? caso.versao : "sem cabeçalho");
+        v->NovoModelo();
+        std::string dxf;
+        if (caso.versao)
+            dxf = Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, caso.versao}, {0, "ENDSEC"}});
+        dxf += Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}}) +
+               Dxf({{0, "LAYER"}, {2, caso.layer}, {70, "0"}, {62, "5"}}) +
+               Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}}) + Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) +
+               Linha(0, 0, 0, 100, 0, 0, caso.layer.c_str()) + Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+        EXPECT_EQ(Abrir(Arquivo("terreo.dxf", dxf)), 0);
+        const CLayer* terreo = Geo().Layers.Buscar("Térreo");
+        ASSERT_NE(terreo, nullptr);
+        ASSERT_EQ(Geo().Barras.Count(), 1);
+        EXPECT_EQ(Geo().Barras.Barra(0)->Layer, terreo); // the line found its layer
+    }
+}
+
 TEST_F(AbrirTeste, DxfDanificadoNaoImportaNadaEDizPorque) {
     const std::string inicio = Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + Linha(0, 0, 0, 100, 0, 0, "A");
     const struct {
@@ -334,6 +362,11 @@ TEST_F(AbrirTeste, S2kSemRestricoesLeBarrasEDanificadoNaoImportaNada) {
         {"junta sem Z", S2k("cm", "  1 X=0 Y=0\r\n", "", "")},
         {"sem JOINT", "SYSTEM\r\n LENGTH=m\r\n\r\nFRAME\r\n 1 J=1,2\r\n"},
         {"sem SYSTEM", "JOINT\r\n 1 X=0 Y=0 Z=0\r\n"},
+        // Finite in the file, infinite in the model's units: never saved as "inf".
+        {"infinita após a conversão", S2k("m", "  1 X=1e307 Y=0 Z=0\r\n" + juntas, "", "")},
+        {"grande demais para o modelo", S2k("cm", "  1 X=0 Y=1e39 Z=0\r\n", "", "")},
+        {"número além do double", S2k("cm", "  1 X=0 Y=0 Z=1e400\r\n", "", "")},
+        {"linha de 160 KB", S2k("cm", "  1 X=" + std::string(160000, '1') + " Y=0 Z=0\r\n", "", "")},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);

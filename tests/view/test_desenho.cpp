@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -302,6 +303,38 @@ TEST_F(DesenhoTeste, NadaSeDesenhaComDesenhoDesligado) {
     EXPECT_TRUE(telaGravada.Primitivas().empty());
     EXPECT_EQ(no->TelaX, telaAntes);
     EXPECT_EQ(v->Exibir->ElasticoDesenhado, 0);
+}
+
+// The snap node goes with the model: emptying it, or deleting that node, leaves no marker
+// drawn from freed memory (AddressSanitizer reported the read).
+TEST_F(DesenhoTeste, NoDoCursorSaiComOModelo) {
+    struct Caso {
+        const char* nome;
+        std::function<void(CGfx3D&, CPonto*)> esvaziar;
+    };
+    const std::vector<Caso> casos = {
+        {"novo modelo", [](CGfx3D& g, CPonto*) { g.NovoModelo(); }},
+        {"nó apagado",
+         [](CGfx3D& g, CPonto* no) {
+             CListaPontos& nos = g.Modelo->Geometria.Nos;
+             nos.Liberar(nos.IndexOf(no));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* no = new CPonto(-20, 10, 0);
+        v->Modelo->Geometria.Nos.Adicionar(no);
+        v->ProjetarModelo();
+        Gravar();
+        v->NoCursor = no;
+        v->ExibirBuffer();
+        ASSERT_EQ(telaGravada.DoTipo(TipoPrimitiva::Elipse).size(), 1u); // the marker is there
+        telaGravada.Limpar();
+        c.esvaziar(*v, no);
+        v->ExibirBuffer();
+        EXPECT_EQ(v->NoCursor, nullptr);
+        EXPECT_TRUE(telaGravada.DoTipo(TipoPrimitiva::Elipse).empty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
