@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ArquivoPrismel.h"
-#include "Registro.h"
+#include "Aviso.h"
 
 namespace {
 
@@ -68,17 +68,22 @@ std::string F(const char* formato, ...) {
     return buf;
 }
 
+int ArgC = 0;
+char** ArgV = nullptr;
+
 int Falha(const std::string& motivo) {
-    RegistrarStandin("Prismel: " + motivo + "\n");
+    AvisarStandin(ArgC, ArgV, "Prismel", "Prismel: " + motivo, "Prismel: " + motivo + "\n", true);
     return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    ArgC = argc;
+    ArgV = argv;
     if (argc != 2) return Falha("uso: render ARQUIVO");
     std::FILE* f = std::fopen(argv[1], "rb");
-    if (!f) return Falha(std::string("não foi possível abrir ") + argv[1]);
+    if (!f) return Falha("não foi possível abrir " + plat::Utf8ParaAnsi(argv[1]));
     std::string dados;
     char buf[65536];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     std::fclose(f);
 
     Leitor l(std::move(dados));
-    std::string r = std::string("Prismel: ") + argv[1] + "\n";
+    std::string r = "Prismel: " + plat::Utf8ParaAnsi(argv[1]) + "\n";
     const std::int32_t marca = l.Int(), versao = l.Int();
     if (marca != AP::Marca || versao != AP::Versao) return Falha(F("cabeçalho inválido (%d, %d)", marca, versao));
     // Banners keep their line feeds: shown as "|".
@@ -135,6 +140,7 @@ int main(int argc, char** argv) {
     r += F("Diagramas: N %06" PRIX32 ", P %06" PRIX32 "\n", static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(pos));
     if (!l.Ok()) return Falha("arquivo truncado");
     if (!l.NoFim()) return Falha("bytes além do fim");
-    RegistrarStandin(r);
+    AvisarStandin(argc, argv, "Prismel",
+                  "Prismel: " + plat::Utf8ParaAnsi(argv[1]) + "\nArquivo lido sem erros.", r);
     return 0;
 }

@@ -1,13 +1,14 @@
 // Stand-in for the outside updater: downloads nothing; it reports the values it was started
-// with and that no update is available.
+// with and that no update is available, on the terminal and in a message box.
 #include <string>
 
-#include "Registro.h"
+#include "Aviso.h"
 
 int main(int argc, char** argv) {
     std::string r = "Atualizador:";
     for (int i = 1; i < argc; ++i)
-        r += std::string(" [") + argv[i] + "]";
-    RegistrarStandin(r + "\nNenhuma atualização disponível.\n");
+        r += " [" + plat::Utf8ParaAnsi(argv[i]) + "]";
+    const std::string aviso = "Nenhuma atualização disponível.";
+    AvisarStandin(argc, argv, "Atualizador", aviso, r + "\n" + aviso + "\n");
     return 0;
 }
