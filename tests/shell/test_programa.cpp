@@ -466,7 +466,7 @@ TEST_F(ProgramaTeste, TwoRunsAtOnceEachReadTheirOwnResults) {
     ASSERT_TRUE(plat::CopiarArquivo(projeto, movido));
     ASSERT_TRUE(plat::CopiarArquivo(projeto, movido2));
     // The second model is the sample moved along x: the same forces, other moments.
-    const std::string mover = Macro("mover.mcr", "MOVE\r\ntudo\r\nENTER\r\n0,0,0\r\n20,0,0\r\nANAL\r\n");
+    const std::string mover = Macro("mover.mcr", "PAGINA Geometria\r\nMOVE\r\ntudo\r\nENTER\r\n0,0,0\r\n20,0,0\r\nANAL\r\n");
     const std::string anal = Macro("anal.mcr", "ANAL\r\n");
     const auto reacoes = [](const std::string& saida) {
         std::string r;
