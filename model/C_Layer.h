@@ -9,8 +9,6 @@
 
 #include "C_ListaEntidades.h"
 
-class QWidget;
-
 class CLayer : public CEntidade {
 public:
     CLayer();
@@ -74,8 +72,3 @@ public:
 private:
     int primeiroLido_ = 0;
 };
-
-// Shows a control as enabled or disabled: its enabled state, the window colour as its
-// background when enabled and the button-face colour when disabled, the window-text colour
-// for its text.
-void HabilitarControle(QWidget* controle, bool habilitado);

@@ -2,9 +2,6 @@
 // nodes, the copy of the selection by a vector and the bar lines of the detailing module.
 #include "C_ModeloEdicao.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaTransferencia.h"
 #include "C_Ligacao.h"
 #include "C_Modelo.h"
 #include "Numeros.h"
@@ -278,22 +276,13 @@ std::string CModelo::TextoBarrasSelecionadas() const {
 }
 
 void CModelo::ColarBarrasDaAreaTransferencia() {
-    // Without a windowing application there is no clipboard to open.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    QClipboard* area = QGuiApplication::clipboard();
-    if (!area) return;
-    const QString texto = area->text();
-    if (texto.isEmpty()) return;
-    ColarBarrasTexto(plat::QStringParaAnsi(texto));
+    const std::string texto = plat::AreaTransferencia().Texto();
+    if (texto.empty()) return;
+    ColarBarrasTexto(texto);
 }
 
 void CModelo::CopiarBarrasParaAreaTransferencia() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    QClipboard* area = QGuiApplication::clipboard();
-    if (!area) return;
-    area->clear();
-    const std::string texto = TextoBarrasSelecionadas();
-    if (!texto.empty()) area->setText(plat::AnsiParaQString(texto));
+    plat::AreaTransferencia().DefinirTexto(TextoBarrasSelecionadas());
 }
 
 // ---- Coincident nodes ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 
 #include "C_Layer.h"
+#include "Controles.h"
 #include "Texto.h"
 #include "Ui.h"
 

@@ -1,12 +1,8 @@
 // Layers and the layer list (layer "0" always there, the current layer, the "Layers"
-// block), the control-enabling routine of the layer dialog, and the screen polygon region
-// of region selection.
+// block), and the screen polygon region of region selection.
 #include "ListasTeste.h"
 
-#include <QLineEdit>
-
 #include "ListaTextos.h"
-#include "../platform/AplicacaoTeste.h"
 
 TEST(Layers, NewListHoldsLayerZero) {
     CListaLayer lista;
@@ -149,20 +145,6 @@ TEST_F(ListasTeste, LayersBlockOfNewerVersionIsRefused) {
         EXPECT_FALSE(lidos.Carregar(entrada)) << lista;
         EXPECT_EQ(lidos.Count(), 1);
     }
-}
-
-TEST(Layers, HabilitarControle) {
-    ASSERT_NE(AplicacaoDeTeste(), nullptr);
-    QLineEdit edicao;
-    const QPalette sistema = QApplication::palette(&edicao);
-    HabilitarControle(&edicao, false);
-    EXPECT_FALSE(edicao.isEnabled());
-    EXPECT_EQ(edicao.palette().color(QPalette::Base), sistema.color(QPalette::Active, QPalette::Button));
-    HabilitarControle(&edicao, true);
-    EXPECT_TRUE(edicao.isEnabled());
-    EXPECT_EQ(edicao.palette().color(QPalette::Base), sistema.color(QPalette::Active, QPalette::Base));
-    EXPECT_EQ(edicao.palette().color(QPalette::Text), sistema.color(QPalette::Active, QPalette::WindowText));
-    HabilitarControle(nullptr, true);
 }
 
 TEST(RegiaoTela, PolygonPixels) {

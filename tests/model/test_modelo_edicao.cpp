@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../platform/AplicacaoTeste.h"
+#include "AreaTransferencia.h"
 #include "C_Modelo.h"
 #include "Numeros.h"
 #include "ServicosShell.h"
@@ -115,6 +116,19 @@ TEST_F(EdicaoTeste, CopiaVaiParaAreaTransferenciaEmMilimetrosEColarCompartilhaNo
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     m.ColarBarrasDaAreaTransferencia();
     EXPECT_EQ(Barras().Count(), 5);
+}
+
+// The model reaches the clipboard only through the platform's service: no application needed.
+TEST_F(EdicaoTeste, CopiarEColarPeloServicoDaAreaTransferencia) {
+    plat::AreaTransferenciaRoteiro area("LINE\t0\t0\t0\t0\t0\t0\t1000\r\n");
+    plat::DefinirAreaTransferencia(&area);
+    m.ColarBarrasDaAreaTransferencia();
+    ASSERT_EQ(Barras().Count(), 1);
+    EXPECT_EQ(Barras().Barra(0)->NoFinal->Z, 100.0f);
+    Barras().Barra(0)->Selecionado = true;
+    m.CopiarBarrasParaAreaTransferencia();
+    EXPECT_EQ(area.Definidos(), (std::vector<std::string>{"LINE\t0\t0\t0\t0\t0\t0\t1000\r\n"}));
+    plat::DefinirAreaTransferencia(nullptr);
 }
 
 TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
