@@ -1,7 +1,5 @@
 #include "C_DxfExport.h"
 
-#include <QCheckBox>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,11 +7,9 @@
 
 #include "Arquivos.h"
 #include "C_DxfImport.h"
-#include "F_DxfExport.h"
 #include "Numeros.h"
 #include "S_DadosDimensionamento.h"
 #include "Texto.h"
-#include "Ui.h"
 
 namespace {
 
@@ -71,20 +67,22 @@ double CDxfExport::Rotacao(double dx, double dy) {
 }
 
 int CDxfExport::Exportar(const std::string& arquivo) {
-    DefinirErro({});
-    if (!EnumerarNos.Funcao || !EnumerarBarras.Funcao) return 1;
-    {
-        TFrm_DxfExport dialogo;
-        if (plat::Ui().ExecutarModal(dialogo) != plat::IDOK) return 1;
-        if (!dialogo.AlturaTexto(AlturaTexto)) return 1;
-        ExportarReservado = 0;
-        ExportarNos = dialogo.cbNos->isChecked();
-        ExportarBarras = dialogo.cbBarras->isChecked();
-        ExportarPerfis = dialogo.cbPerfis->isChecked();
-        ExportarPerc = dialogo.cbPerc->isChecked();
-        ExportarLayers = dialogo.cbLayer->isChecked();
-    }
     return Escrever(arquivo);
+}
+
+int CDxfExport::Exportar(const std::string& arquivo, const S_OpcoesDxf& opcoes) {
+    DefinirOpcoes(opcoes);
+    return Escrever(arquivo);
+}
+
+void CDxfExport::DefinirOpcoes(const S_OpcoesDxf& opcoes) {
+    ExportarReservado = 0;
+    ExportarNos = opcoes.Nos;
+    ExportarBarras = opcoes.Barras;
+    ExportarPerfis = opcoes.Perfis;
+    ExportarPerc = opcoes.Perc;
+    ExportarLayers = opcoes.Layers;
+    AlturaTexto = opcoes.AlturaTexto;
 }
 
 int CDxfExport::Escrever(const std::string& arquivo) {

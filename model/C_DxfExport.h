@@ -24,6 +24,16 @@ using FuncaoEnumerarBarras = std::int32_t (*)(void* contexto, std::int32_t indic
                                               std::int32_t* noFinal);
 }
 
+// What a DXF export writes besides the bars, as the options dialog gives it.
+struct S_OpcoesDxf {
+    bool Layers = true;  // the layer table, and each bar on its own layer
+    bool Nos = false;    // node numbers
+    bool Barras = false; // bar numbers
+    bool Perfis = false; // adopted profiles
+    bool Perc = false;   // design ratios in percent
+    float AlturaTexto = 20.0f;
+};
+
 class CExport {
 public:
     CExport() = default;
@@ -49,11 +59,15 @@ private:
 
 class CDxfExport : public CExport {
 public:
-    // 0 after writing the file; 1 when an enumerator is not bound, the user cancels the
-    // options or the file could not be written (Erro() says so; nothing is left then).
+    // The export with the options as they are set: 0 after writing the file; 1 when an
+    // enumerator is not bound or the file could not be written (Erro() says so; nothing is
+    // left then).
     int Exportar(const std::string& arquivo) override;
+    // The options (as the dialog gives them), then the export.
+    int Exportar(const std::string& arquivo, const S_OpcoesDxf& opcoes);
+    void DefinirOpcoes(const S_OpcoesDxf& opcoes);
 
-    // The export without its dialog, with the options as they are set (tests and scripts).
+    // The same as Exportar(arquivo).
     int Escrever(const std::string& arquivo);
 
     // The name with every character of code 32 or below made "_", at most 127 characters.

@@ -14,6 +14,7 @@
 #include "C_DxfImport.h"
 #include "C_Gfx3D.h"
 #include "C_S2KImport.h"
+#include "F_DxfExport.h"
 #include "FilaEntrada.h"
 #include "S_ImportModule.h"
 #include "Sistema.h"
@@ -209,7 +210,10 @@ int CGfx3D::SalvarComo(const std::string& arquivo) {
     S_PlugInModule servicos{};
     PreencherServicos(&servicos);
     exportador.HostOperacao = servicos.HostOperacao;
-    if (exportador.Exportar(arquivo) != 0 && !exportador.Erro().empty())
+    // A cancelled dialog writes nothing and says nothing.
+    S_OpcoesDxf opcoes;
+    if (!PedirOpcoesDxf(opcoes)) return 0;
+    if (exportador.Exportar(arquivo, opcoes) != 0 && !exportador.Erro().empty())
         plat::Ui().MostrarMensagem(exportador.Erro());
     return 0;
 }

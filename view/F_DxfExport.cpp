@@ -112,6 +112,16 @@ bool TFrm_DxfExport::AlturaTexto(float& altura) const {
     return true;
 }
 
+bool TFrm_DxfExport::Opcoes(S_OpcoesDxf& opcoes) const {
+    if (!AlturaTexto(opcoes.AlturaTexto)) return false;
+    opcoes.Layers = cbLayer->isChecked();
+    opcoes.Nos = cbNos->isChecked();
+    opcoes.Barras = cbBarras->isChecked();
+    opcoes.Perfis = cbPerfis->isChecked();
+    opcoes.Perc = cbPerc->isChecked();
+    return true;
+}
+
 void TFrm_DxfExport::btOKClick() {
     const std::string texto = plat::QStringParaAnsi(edTextSize->text());
     const auto altura = plat::LerRealEstrito(texto);
@@ -135,4 +145,10 @@ void TFrm_DxfExport::btOKClick() {
 
 void TFrm_DxfExport::btCancelarClick() {
     reject();
+}
+
+bool PedirOpcoesDxf(S_OpcoesDxf& opcoes) {
+    TFrm_DxfExport dialogo;
+    if (plat::Ui().ExecutarModal(dialogo) != plat::IDOK) return false;
+    return dialogo.Opcoes(opcoes);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Options of the DXF export: which labels and whether the layer table go into the file, and
 // the text height. The answers are kept in the options file "quelmar3d_dxf.cfg" (section
-// "DxfExport") beside the settings, and offered again the next time.
+// "DxfExport") beside the settings, and offered again the next time. The form hands its
+// answers to the exporter as plain options.
 #include <QDialog>
 
 #include <string>
 #include <string_view>
+
+#include "C_DxfExport.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +33,8 @@ public:
     void btCancelarClick();
     // The text height as typed; false when it is not a number.
     bool AlturaTexto(float& altura) const;
+    // The controls as export options; false when the text height is not a number.
+    bool Opcoes(S_OpcoesDxf& opcoes) const;
 
     QGroupBox* GroupBox1 = nullptr; // "Exportar"
     QCheckBox* cbLayer = nullptr;
@@ -42,3 +47,6 @@ public:
     QPushButton* btOK = nullptr;
     QPushButton* btCancelar = nullptr;
 };
+
+// Shows the options dialog; true with the options when the user confirmed them.
+bool PedirOpcoesDxf(S_OpcoesDxf& opcoes);
