@@ -50,13 +50,9 @@ long double ConverterUnidadesInt(int forcaDe, int comprimentoDe, int forcaPara, 
 long double ConverterUnidadesArea(std::int16_t forcaDe, std::int16_t comprimentoDe, std::int16_t forcaPara,
                                   std::int16_t comprimentoPara, long double valor);
 
-// Tolerant reading of a typed number: only "0123456789.-eE+" with at least one digit, '.' as
-// the decimal separator; anything else reads as 0.
-long double TextoParaNumero(std::string_view texto);
-// TextoParaNumero rounded to single precision (0 when the value does not fit a float).
-float TextoParaFloat(std::string_view texto);
-// Key filter of numeric edits: digits, '.', '-' and backspace (8) pass; any other key gives 0.
-char FiltrarTeclaNumerica(char tecla);
+// TextoParaNumero, TextoParaFloat and FiltrarTeclaNumerica: the reading of typed numbers.
+#include "NumeroDigitado.h"
+
 // Picture formatting; an empty format means "0.0#"; 0 gives "0" and magnitudes below 1e-5 are
 // written in scientific notation.
 std::string FormatarNumero(float valor, std::string_view formato = "0.0#");

@@ -1,6 +1,7 @@
 #pragma once
-// The unit helpers that touch widgets; kept apart so that code without widgets (the analysis
-// engine) can use U_unidades.h alone. A "control" is any QWidget; the text-bearing ones are
+// The unit helpers that touch widgets, shared by the editor's and the analysis library's
+// dialogs; kept apart so that code without widgets (the model, the analysis engine) can use
+// U_unidades.h alone. A "control" is any QWidget; the text-bearing ones are
 // QLineEdit, QComboBox, QAbstractSpinBox and QLabel.
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "U_unidadesControles.h"
 
 #include "Texto.h"
-#include "U_unidades.h"
+#include "NumeroDigitado.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
