@@ -1,0 +1,2 @@
+#include "Modelo.h"
+#include "QDialog"
