@@ -12,7 +12,7 @@ TEST(AreaTransferencia, DesktopGuardaTextoWindows1252EVazioEsvazia) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     plat::AreaTransferenciaQt area;
     area.DefinirTexto("Galp\xE3o\tx\r\n");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Galpão\tx\r\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"Galp\u00e3o\tx\r\n"));
     EXPECT_EQ(area.Texto(), "Galp\xE3o\tx\r\n");
     area.DefinirTexto("");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
