@@ -30,6 +30,7 @@ public:
 
     bool Ativa() const { return ativa_; }
     long double Comprimento() const { return comprimento_; }
+    long double Forca() const { return forca_; }
 
     // Coordinates, restraints and the shown displacements of a node.
     void No(CPonto& n) const {

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -53,6 +54,7 @@ constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
 // (taken before they were kept) leaves the model's as they are.
 constexpr std::int32_t MarcaCombinacoes = 0x31424D43;   // "CMB1"
 constexpr std::int32_t MarcaDimensionamento = 0x314D4944; // "DIM1"
+constexpr std::int32_t MarcaPressao = 0x31534550;         // "PES1"
 constexpr std::size_t TextoNomeGrupo = 50;
 constexpr std::size_t MinimoVigaMista = 4 + sizeof(S_DadosVigaMista) + 1 + 4 + 1 + 4;
 constexpr std::size_t MinimoGrupo = 4 + TextoNomeGrupo + 4;
@@ -523,6 +525,7 @@ public:
         LerLigacoes();
         if (l_.Ok() && !l_.NoFim()) LerCombinacoes();
         if (l_.Ok() && !l_.NoFim()) LerDimensionamento();
+        if (l_.Ok() && !l_.NoFim()) LerPressao();
         return l_.Ok() && l_.NoFim();
     }
 
@@ -753,6 +756,19 @@ private:
             barras.Barra(i)->IdGrupo = ids[static_cast<std::size_t>(i)].first;
             barras.Barra(i)->IdVigaMista = ids[static_cast<std::size_t>(i)].second;
         }
+    }
+
+    // The wind module's dynamic pressure, a force per square metre in the snapshot's force unit:
+    // undoing a confirmed pressure brings the one before it back.
+    void LerPressao() {
+        std::int32_t marca;
+        double pressao;
+        l_.I32(marca);
+        if (marca != MarcaPressao) l_.Falhar();
+        l_.F64(pressao);
+        if (l_.Ok() && !std::isfinite(pressao)) l_.Falhar();
+        if (!aplicar_ || !l_.Ok()) return;
+        m_.PressaoDinamica = static_cast<double>(pressao * conversao_.Forca());
     }
 
     CGfx3D& vista_;
@@ -988,6 +1004,8 @@ std::string CGfx3D::DadosInstantaneo() {
         g.I32(b->IdGrupo);
         g.I32(b->IdVigaMista);
     }
+    g.I32(MarcaPressao);
+    g.F64(m.PressaoDinamica);
     return std::move(g.Dados);
 }
 

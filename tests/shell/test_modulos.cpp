@@ -211,6 +211,12 @@ TEST_F(ModulosTeste, PressaoConfirmadaNoZefiraEUmPassoDeDesfazerQueOFecharOferec
     ui.Responder(plat::IDCANCEL);
     EXPECT_FALSE(janela->FormCloseQuery());
     EXPECT_EQ(ui.RespostasPendentes(), 0u);
+    // Undo brings the pressure before the wizard back, redo the confirmed one.
+    const double confirmada = M().PressaoDinamica;
+    ASSERT_TRUE(V().Desfazer());
+    EXPECT_DOUBLE_EQ(M().PressaoDinamica, 1.0);
+    ASSERT_TRUE(V().Refazer());
+    EXPECT_DOUBLE_EQ(M().PressaoDinamica, confirmada);
     UnidadeForcaAtual = unidade;
 }
 
