@@ -518,6 +518,11 @@ TEST_F(ProgramaTeste, ARunLeavesTheDevelopersRecentFilesAlone) {
     const char* antes = std::getenv("XDG_CONFIG_HOME");
     const std::string antigo = antes ? antes : "";
     setenv("XDG_CONFIG_HOME", desenvolvedor.c_str(), 1);
+    // A list an older build left in the program folder may be there; it must stay as it was.
+    const std::string naPasta = std::string(QM_BIN_DIR) + "/quelmar3d.mru";
+    const bool haviaNaPasta = fs::exists(naPasta);
+    std::string listaNaPasta;
+    if (haviaNaPasta) ASSERT_TRUE(plat::LerArquivoInteiro(naPasta, listaNaPasta));
     const std::string copia = raiz + "/copia.bw3";
     const Resultado r =
         Rodar({"--lote", projeto, "--macro", Macro("salvar.mcr", "saveas\r\n" + copia + "\r\n")});
@@ -529,7 +534,12 @@ TEST_F(ProgramaTeste, ARunLeavesTheDevelopersRecentFilesAlone) {
     std::string depois;
     ASSERT_TRUE(plat::LerArquivoInteiro(plantada, depois));
     EXPECT_EQ(depois, lista);
-    EXPECT_FALSE(fs::exists(std::string(QM_BIN_DIR) + "/quelmar3d.mru"));
+    ASSERT_EQ(fs::exists(naPasta), haviaNaPasta);
+    if (haviaNaPasta) {
+        std::string depoisNaPasta;
+        ASSERT_TRUE(plat::LerArquivoInteiro(naPasta, depoisNaPasta));
+        EXPECT_EQ(depoisNaPasta, listaNaPasta);
+    }
     // The run's own list has the project it saved.
     std::string propria;
     ASSERT_TRUE(plat::LerArquivoInteiro(raiz + "/config/quelmar3d/quelmar3d.mru", propria));
