@@ -320,9 +320,12 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
     return true;
 }
 
-bool TSolucaoLinear::AplicarContorno() {
-    if (PelaEsparsa()) return AplicarContornoEsparsa();
-    const int ndf = d_.ndf, nec = d_.nec, ns = Colunas(), n = d_.NumEquacoes, h = banda_.SemiBanda();
+// Springs, then the supports record after record, on whichever matrix holds the equations:
+// `diagonal(e)` is the diagonal entry of equation e, `acoplamentos(e, f)` hands f every other
+// entry coupled with e.
+template <class Diagonal, class Acoplamentos>
+bool TSolucaoLinear::AplicarVinculos(Diagonal diagonal, Acoplamentos acoplamentos) {
+    const int ndf = d_.ndf, nec = d_.nec, ns = Colunas();
     // Springs first: a prescribed component must keep its value even with a spring on it.
     for (const auto& mola : d_.ApoiosElasticos) {
         if (Parar()) return false;
@@ -330,7 +333,7 @@ bool TSolucaoLinear::AplicarContorno() {
         for (int c = 0; c < ndf; ++c) {
             const double k = mola[1 + c];
             if (std::fabs(k - 1.0) <= 1e-4) continue;
-            banda_(Equacao(no, c), 0) += k;
+            diagonal(Equacao(no, c)) += k;
         }
     }
     for (int r = 0; r < d_.nbn; ++r) {
@@ -344,22 +347,36 @@ bool TSolucaoLinear::AplicarContorno() {
             double* fe = &rhs_[static_cast<std::size_t>(e) * ns];
             // The states hold the component at 0; the prescribed value and its coupling with the
             // other equations live in the column of the prescribed displacements alone.
-            const auto mover = [&](int outra, double& acoplamento) {
+            acoplamentos(e, [&](int outra, double& acoplamento) {
                 if (acoplamento != 0.0 && desl != 0.0 && d_.TemCedimentos)
                     rhs_[static_cast<std::size_t>(outra) * ns + nec] -= acoplamento * desl;
                 acoplamento = 0.0;
-            };
-            for (int k = 1; k < h; ++k) {
-                if (e + k < n) mover(e + k, banda_(e, k));
-                if (e - k >= 0) mover(e - k, banda_(e - k, k));
-            }
-            banda_(e, 0) = 1.0;
+            });
+            diagonal(e) = 1.0;
             for (int s = 0; s < nec; ++s)
                 fe[s] = 0.0;
             if (d_.TemCedimentos) fe[nec] = desl;
         }
     }
     return true;
+}
+
+bool TSolucaoLinear::AplicarContorno() {
+    if (PelaEsparsa()) {
+        // Kept for the band, should it have to answer.
+        rhsAntesContorno_ = rhs_;
+        MatrizEsparsa& k = *esparsa_;
+        return AplicarVinculos([&](int e) -> double& { return k.Diagonal(e); },
+                               [&](int e, const auto& mover) { k.ParaCadaAcoplamento(e, mover); });
+    }
+    const int n = d_.NumEquacoes, h = banda_.SemiBanda();
+    return AplicarVinculos([&](int e) -> double& { return banda_(e, 0); },
+                           [&](int e, const auto& mover) {
+                               for (int k = 1; k < h; ++k) {
+                                   if (e + k < n) mover(e + k, banda_(e, k));
+                                   if (e - k >= 0) mover(e - k, banda_(e - k, k));
+                               }
+                           });
 }
 
 void TSolucaoLinear::LimparMatriz() {

@@ -116,7 +116,8 @@ private:
     // The sparse path (tr_Esparsa.cpp).
     bool PelaEsparsa() const { return esparsa_ && !usarBanda_; }
     bool AlocarEsparsa();
-    bool AplicarContornoEsparsa();
+    template <class Diagonal, class Acoplamentos>
+    bool AplicarVinculos(Diagonal diagonal, Acoplamentos acoplamentos);
     enum class FimEsparsa { Resolvido, PelaBanda, Parou };
     FimEsparsa ResolverEsparsa();
     bool PrepararBanda();

@@ -289,45 +289,6 @@ bool TSolucaoLinear::AlocarEsparsa() {
     return true;
 }
 
-bool TSolucaoLinear::AplicarContornoEsparsa() {
-    const int ndf = d_.ndf, nec = d_.nec, ns = Colunas();
-    MatrizEsparsa& k = *esparsa_;
-    // Kept for the band, should it have to answer.
-    rhsAntesContorno_ = rhs_;
-    for (const auto& mola : d_.ApoiosElasticos) {
-        if (Parar()) return false;
-        const int no = static_cast<int>(mola[0]);
-        for (int c = 0; c < ndf; ++c) {
-            const double v = mola[1 + c];
-            if (std::fabs(v - 1.0) <= 1e-4) continue;
-            k.Diagonal(Equacao(no, c)) += v;
-        }
-    }
-    // As the band does it, record after record: the prescribed value's couplings move into the
-    // column of the prescribed displacements, the states hold the component at 0.
-    for (int r = 0; r < d_.nbn; ++r) {
-        const auto& apoio = d_.Apoios[r];
-        const int no = static_cast<int>(apoio[0]) - 1;
-        for (int c = 0; c < ndf; ++c) {
-            if (Parar()) return false;
-            if (apoio[1 + c] != 1.0f) continue;
-            const int e = Equacao(no, c);
-            const double desl = d_.Cedimentos[r][c];
-            k.ParaCadaAcoplamento(e, [&](int outra, double& acoplamento) {
-                if (acoplamento != 0.0 && desl != 0.0 && d_.TemCedimentos)
-                    rhs_[static_cast<std::size_t>(outra) * ns + nec] -= acoplamento * desl;
-                acoplamento = 0.0;
-            });
-            k.Diagonal(e) = 1.0;
-            double* fe = &rhs_[static_cast<std::size_t>(e) * ns];
-            for (int s = 0; s < nec; ++s)
-                fe[s] = 0.0;
-            if (d_.TemCedimentos) fe[nec] = desl;
-        }
-    }
-    return true;
-}
-
 TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     const int ns = Colunas();
     MatrizEsparsa& k = *esparsa_;
