@@ -146,25 +146,12 @@ void TRelatorioAnalise::LegendaTipos() {
 }
 
 bool TRelatorioAnalise::TemApoio(int no) const {
-    for (const auto& a : d_.Apoios)
-        if (static_cast<int>(a[0]) - 1 == no) return true;
-    for (const auto& e : d_.ApoiosElasticos)
-        if (static_cast<int>(e[0]) == no) return true;
-    return false;
+    return !d_.GrausApoiados(no).empty();
 }
 
 float TRelatorioAnalise::ReacaoApoiada(int no, int k, float valor) const {
-    for (const auto& a : d_.Apoios)
-        if (static_cast<int>(a[0]) - 1 == no) {
-            if (static_cast<int>(a[std::size_t(k) + 1]) >= 1) return valor;
-            break;
-        }
-    for (const auto& e : d_.ApoiosElasticos)
-        if (static_cast<int>(e[0]) == no) {
-            if (static_cast<int>(e[std::size_t(k) + 1]) >= 1) return valor;
-            break;
-        }
-    return 0.0f;
+    const std::vector<bool> graus = d_.GrausApoiados(no);
+    return k < static_cast<int>(graus.size()) && graus[k] ? valor : 0.0f;
 }
 
 void TRelatorioAnalise::TabelaReacoes(const std::function<float(int, int)>& reacao) {

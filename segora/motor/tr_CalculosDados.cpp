@@ -465,4 +465,23 @@ double TCalculosDados::ComprimentoBarra(int barra) const {
     return Raiz(s);
 }
 
+std::vector<bool> TCalculosDados::GrausApoiados(int no) const {
+    std::vector<bool> graus;
+    for (const auto& apoio : Apoios)
+        if (static_cast<int>(apoio[0]) - 1 == no) {
+            graus.assign(ndf, false);
+            for (int c = 0; c < ndf; ++c)
+                graus[c] = apoio[1 + c] >= 1.0f;
+            break;
+        }
+    for (const auto& mola : ApoiosElasticos)
+        if (static_cast<int>(mola[0]) == no) {
+            graus.resize(ndf, false);
+            for (int c = 0; c < ndf; ++c)
+                graus[c] = graus[c] || mola[1 + c] > 0.0f;
+            break;
+        }
+    return graus;
+}
+
 } // namespace segora

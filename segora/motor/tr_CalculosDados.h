@@ -194,6 +194,11 @@ public:
     double ComprimentoBarra(int barra) const; // 0-based
     // Node of a bar end (0 start, 1 end), 0-based; the numbers were checked when read.
     int NoBarra(int barra, int extremo) const { return static_cast<int>(Conectividades[barra][extremo]) - 1; }
+    // The degrees of freedom of node `no` (0-based) that the reactions tables show: those its
+    // first support record restrains and those with a positive constant in its first spring
+    // record; empty when the node has neither record. Compared as numbers, not truncated, so
+    // that a soft spring below 1 and a stiff one past the int range both show their reaction.
+    std::vector<bool> GrausApoiados(int no) const;
 
 private:
     // The files behind the header's counts hold at least that many records.

@@ -183,26 +183,6 @@ bool TCombinacoes::GravarReacoesCombinacao(int p) {
                   ArquivoContado(d_.ndf, d_.ReacoesCombinacao));
 }
 
-std::vector<bool> TCombinacoes::GrausApoiados(int no) const {
-    std::vector<bool> graus;
-    const int ndf = d_.ndf;
-    for (const auto& apoio : d_.Apoios)
-        if (static_cast<int>(apoio[0]) - 1 == no) {
-            graus.assign(ndf, false);
-            for (int c = 0; c < ndf; ++c)
-                graus[c] = static_cast<int>(apoio[1 + c]) > 0;
-            break;
-        }
-    for (const auto& mola : d_.ApoiosElasticos)
-        if (static_cast<int>(mola[0]) == no) {
-            graus.resize(ndf, false);
-            for (int c = 0; c < ndf; ++c)
-                graus[c] = graus[c] || static_cast<int>(mola[1 + c]) > 0;
-            break;
-        }
-    return graus;
-}
-
 namespace {
 
 // Reactions of the supported nodes: ndf, then per supported node its index and its values
@@ -212,7 +192,7 @@ std::string ReacoesApoiadas(const TCombinacoes& c, const TCalculosDados& d, Valo
     std::string s;
     AcrescentarInteiro(s, d.ndf);
     for (int no = 0; no < d.nn; ++no) {
-        const std::vector<bool> graus = c.GrausApoiados(no);
+        const std::vector<bool> graus = d.GrausApoiados(no);
         if (graus.empty()) continue;
         AcrescentarInteiro(s, no);
         for (int k = 0; k < d.ndf; ++k)

@@ -69,9 +69,6 @@ public:
     bool GravarEnvoltorias();
     bool GravarReacoesCombinacoes(int quantidade);
 
-    // A supported node's degrees of freedom that carry a reaction (none: not supported).
-    std::vector<bool> GrausApoiados(int no) const;
-
     // Diagram files of the combination at p (tr_Diagramas.cpp), written by CombinarResultados:
     // outside a second-order pass all seven; in its forces pass (PassoSolicitacoes) the six
     // force diagrams, in its displacements pass the deformed shape only. The caller's factors

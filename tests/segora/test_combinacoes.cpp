@@ -259,3 +259,34 @@ TEST(Combinacoes, CargaNoVaoDeBarraAxialEntraNosSeusEsforcos) {
         }
     }
 }
+
+TEST(Combinacoes, MolaMostraSuaReacaoQualquerQueSejaSuaConstante) {
+    // A cantilever along x (tip stiffness 3EI/L³ in Z) whose tip rests on a spring k in Z,
+    // P at the tip: the spring carries k·P/(k + 3EI/L³) by hand. A soft spring below 1 and a
+    // stiff one past the int range both show that reaction in the supported-node summary.
+    const Secao s;
+    const double ponta = 3.0 * s.E * s.Iy / (L * L * L), P = 10;
+    for (float k : {0.5f, 3e9f}) {
+        SCOPED_TRACE(k);
+        EstruturaTeste e(6, 1);
+        const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
+        e.Barra(a, b, s);
+        e.Engaste(a);
+        e.Mola(b, {1, 1, k, 1, 1, 1});
+        e.Preparar();
+        e.Carga(b, 2, 0) = P;
+        ASSERT_TRUE(Resolver(e));
+        const std::vector<Hipotese> h = {Combinacao({{0, 1.0f, 1.0f, 1.0f}})};
+        DestinoMemoria destino;
+        TCombinacoes c(e.dados, h, destino, nullptr, nullptr);
+        ASSERT_TRUE(Combinar(c, h));
+        // ndf, then per supported node its index and six values: node a, then node b.
+        ASSERT_EQ(destino.Arquivos.at(".rRNNPHip1").size(), 4u + 2 * (4 + 4 * 6));
+        EXPECT_EQ(destino.Inteiro(".rRNNPHip1", 1 + 7), b);
+        const double mola = -k * P / (k + ponta);
+        EXPECT_NEAR(destino.Valor(".rRNNPHip1", 1 + 7 + 1 + 2), mola, 1e-4 * std::fabs(mola));
+        for (int grau : {0, 1, 3, 4, 5})
+            EXPECT_EQ(destino.Valor(".rRNNPHip1", 1 + 7 + 1 + grau), 0.0f) << grau;
+        EXPECT_NEAR(destino.Valor(".rRNNPHip1", 1 + 1 + 2) + mola, -P, 1e-3);
+    }
+}
