@@ -1,5 +1,5 @@
 // Writes the sample project examples/portico.bw3 with the program's own model and project
-// writer: a steel portal frame with two fixed supports, loads in two states and two
+// writer: a steel portal frame with two fixed supports and its eaves and ridge held out of plane, loads in two states and two
 // combinations. Run by hand when the sample needs to change:
 //     build/bin/gerar_exemplo examples/portico.bw3
 #include <QCoreApplication>
@@ -45,6 +45,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 6; ++i)
             base->Restricoes[i] = 1;
     }
+    // Eave struts and the ridge purlin, tied to the roof bracing, hold the eaves and the ridge
+    // out of the portal's plane, as in any building. Without them the ridge would swing out of
+    // plane while the rafters twist, a mode resisted only by the St Venant torsion of the open
+    // sections, which a second-order run under ELU 1 rightly finds at about its own load.
+    for (int i = 0; i < 3; ++i)
+        barras[i]->NoFinal->Restricoes[1] = 1;
 
     c.RenomearEstado(0, "Permanente");
     c.AdicionarEstado("Vento 0°");

@@ -177,9 +177,9 @@ TEST_F(CadeiaAnalise, RelatorioDoExemploIgualAosArquivosDeResultados) {
             for (int k = 0; k < 6; ++k, ++comparados)
                 EXPECT_PRED2(perto, linha[k], reacoes[j * 6 + k]) << nomes[c] << " nó " << j + 1 << " " << k;
         }
-        EXPECT_EQ(apoiados, 2);
+        EXPECT_EQ(apoiados, 5); // the fixed bases, and the eaves and the ridge held out of plane
     }
-    EXPECT_EQ(comparados, 2 * (4 * 2 * 6 + 2 * 6));
+    EXPECT_EQ(comparados, 2 * (4 * 2 * 6 + 5 * 6));
 }
 
 TEST_F(CadeiaAnalise, SegundaOrdemVoltaAoEditor) {
@@ -617,9 +617,10 @@ TEST_F(CadeiaAnalise, PaginaDeResultadosDoExemploDesenhaDiagramas) {
 }
 
 // The sample portal through the real library with two combinations marked for second order:
-// the wind state alone (γ 1.4), whose columns carry a few kN, converges; 100 times the
-// permanent state (about 1000 kN per column, past the columns' buckling load out of the
-// portal's plane, about 200 kN by hand) is unstable. The editor keeps both copies, the
+// the wind state alone (γ 1.4), whose columns carry a few kN, converges; 300 times the
+// permanent state (about 3100 kN per column, past the columns' buckling load out of the
+// portal's plane, fixed at the base and held at the eave: 2.046 π² E Iz / L² = 1660 kN by
+// hand) is unstable. The editor keeps both copies, the
 // converged one with its results and the discarded one with zeros, and names the discarded one
 // in a warning.
 TEST_F(CadeiaAnalise, SegundaOrdemGuardaAsCopiasQueConvergiramEAvisaAsDescartadas) {
@@ -629,7 +630,7 @@ TEST_F(CadeiaAnalise, SegundaOrdemGuardaAsCopiasQueConvergiramEAvisaAsDescartada
     CModelo& m = *v->Modelo;
     ASSERT_EQ(m.Combinacoes.Count(), 2);
     Combinacao("Vento", {{1, 1.4f, 1.0f}})->SegundaOrdem = true;
-    Combinacao("Instável", {{0, 100.0f, 1.0f}})->SegundaOrdem = true;
+    Combinacao("Instável", {{0, 300.0f, 1.0f}})->SegundaOrdem = true;
     m.Opcoes.AnaliseSegundaOrdem = 1;
     m.Opcoes.MaxCiclos = 10;
     m.Opcoes.ToleranciaConvergencia = 0.01f;
@@ -743,5 +744,37 @@ TEST_F(CadeiaAnalise, ValoresDeSecaoNaoPositivosSaoRelatadosEmTodoTipo) {
         Executar({"ANAL"});
         EXPECT_FALSE(v->Modelo->Analisado);
         EXPECT_TRUE(Mensagens.Contem(c.mensagem));
+    }
+}
+
+TEST_F(CadeiaAnalise, SegundaOrdemDoExemploConverge) {
+    // The sample portal, its eaves and ridge held out of plane as in a building: both ultimate
+    // combinations converge in second order, far from any buckling (the lowest mode about 68
+    // times ELU 1), so the copies' moments are the linear ones amplified a little by the sway.
+    std::string projeto = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+    ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+    CModelo& m = *v->Modelo;
+    ASSERT_EQ(m.Combinacoes.Count(), 2);
+    m.Combinacao(0)->SegundaOrdem = m.Combinacao(1)->SegundaOrdem = true;
+    m.Opcoes.AnaliseSegundaOrdem = 1;
+    m.Opcoes.MaxCiclos = 10;
+    m.Opcoes.ToleranciaConvergencia = 0.01f;
+    ui.LimparMostrados();
+    Analisar();
+    ASSERT_TRUE(m.Analisado2Ordem);
+    ASSERT_EQ(m.NumeroCombinacoes(), 4);
+    for (const auto& t : ui.Mostrados())
+        EXPECT_EQ(t.texto.find("descartou"), std::string::npos) << t.texto;
+    for (int c : {1, 2}) {
+        const auto linear = Valores(".vsol" + std::to_string(c)), segunda = Valores(".vsol" + std::to_string(c + 2));
+        ASSERT_EQ(segunda.size(), linear.size());
+        for (int b : {0, 3}) {
+            const int base = b == 0 ? 0 : 6; // the left column starts at its base, the right one ends there
+            const double ml = std::fabs(linear[b * 12 + base + 4]), mn = std::fabs(segunda[b * 12 + base + 4]);
+            EXPECT_GT(ml, 1.0) << c << " " << b;
+            EXPECT_GT(mn, ml * 0.98) << c << " " << b;
+            EXPECT_LT(mn, ml * 1.1) << c << " " << b;
+        }
     }
 }

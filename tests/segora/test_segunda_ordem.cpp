@@ -526,6 +526,40 @@ TEST(SegundaOrdem, VigaSobMomentoUniformeAbaixoDoMomentoCritico) {
     }
 }
 
+TEST(SegundaOrdem, CumeeiraQueGiraComATorcaoDasTesouras) {
+    // Two rafters from eave to ridge and down to the other eave (rise 150 on 500), eaves held
+    // in translation and in rotation about x and y, a rotational spring kz about the vertical
+    // (a column's torsion), the ridge free. Out of plane the rafters are rigid in bending, so
+    // the ridge can swing sideways only while the eaves turn by ±θ about the vertical and each
+    // rafter twists by θ/sin α: by energy, with each rafter compressed by N,
+    //     2·kz·θ² + 2·(G·J/L)·(θ/sin α)² = 2·N·L·(θ·cos α)²,
+    // so N_cr = (kz + G·J/(L·sin²α)) / (L·cos²α). A vertical load V at the ridge compresses each
+    // rafter by V/(2·sin α) (the rafters, far stiffer axially than in bending in the plane,
+    // carry it as a truss). 1 % below V_cr the pass converges, 1 % above it is unstable: the
+    // geometric stiffness must keep this mode of open sections, however small the axial forces.
+    const Secao tesoura{1e4f, 20000, 31.8f, 100, 1e6f, 7700, 0};
+    const double L = std::hypot(500.0, 150.0), sen = 150 / L, cos = 500 / L, kz = 500;
+    const double gj = double(tesoura.G) * tesoura.Ix;
+    const double ncr = (kz + gj / (L * sen * sen)) / (L * cos * cos), vcr = 2 * ncr * sen;
+    for (double fracao : {0.99, 1.01}) {
+        SegundaOrdem s;
+        const int a = s.e.No(0, 0, 0), c = s.e.No(500, 0, 150), b = s.e.No(1000, 0, 0);
+        s.e.Barra(a, c, tesoura);
+        s.e.Barra(c, b, tesoura);
+        for (int no : {a, b}) {
+            s.e.Apoio(no, {1, 1, 1, 1, 1, 0});
+            s.e.Mola(no, {1, 1, 1, 1, 1, static_cast<float>(kz)});
+        }
+        s.Carga(c, 2, -fracao * vcr);
+        s.Combinacao("C1", {1});
+        s.opcoes.MaxCiclos = 20;
+        ASSERT_TRUE(s.Executar()) << fracao;
+        // The rafters' compression of the linear solution: the truss value.
+        EXPECT_NEAR(SegundaOrdem::Esf(s.linear[0], 0, 0), fracao * ncr, 1e-3 * ncr) << fracao;
+        EXPECT_EQ(s.forcas[1].Fim, fracao < 1 ? FimPasso::Convergiu : FimPasso::Instavel) << fracao;
+    }
+}
+
 TEST(SegundaOrdem, DiagramaDeMomentoComNVezesODeslocamento) {
     // The copy's moment diagram against the beam-column's exact moment at every station, and
     // closed on each bar's end moments:

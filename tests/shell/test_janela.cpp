@@ -390,7 +390,7 @@ TEST_F(AbrirProjetoTeste, OpenLeavesTheNoProjectStateAndSaveAsWritesTheCopy) {
     EXPECT_FALSE(CGfx3D::CursorAmpulheta());
     EXPECT_EQ(M().NomeArquivo, projeto);
     EXPECT_EQ(M().Geometria.Barras.Count(), 4);
-    EXPECT_EQ(M().Geometria.Nos.ContarApoios(), 2);
+    EXPECT_EQ(M().Geometria.Nos.ContarApoios(), 5);
     EXPECT_EQ(M().Carregamentos.NumeroEstados(), 2);
     EXPECT_EQ(M().Combinacoes.Count(), 2);
     EXPECT_FALSE(V().Alterado());

@@ -172,13 +172,13 @@ TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_TRUE(plat::ArquivoExiste(copia));
     EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
-    EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
     EXPECT_TRUE(Contem(r.Saida, "Estados de ações: 2, cargas: 4, combinações: 2")) << r.Saida;
 
     // The copy reads back the same in a second run.
     const Resultado r2 = Rodar({"--lote", copia});
     EXPECT_EQ(r2.Codigo, 0) << r2.Erros;
-    EXPECT_TRUE(Contem(r2.Saida, "Nós: 5, barras: 4, apoios: 2")) << r2.Saida;
+    EXPECT_TRUE(Contem(r2.Saida, "Nós: 5, barras: 4, apoios: 5")) << r2.Saida;
 
     // A relative name is made whole: the model, and with it the recent list, name this file.
     const Resultado relativo = Rodar({"--lote", "portico.bw3"}, raiz);
@@ -197,7 +197,7 @@ TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
     ASSERT_TRUE(plat::CopiarArquivo(projeto, maiusculo));
     const Resultado r3 = Rodar({"--lote", maiusculo});
     EXPECT_EQ(r3.Codigo, 0) << r3.Erros;
-    EXPECT_TRUE(Contem(r3.Saida, "Nós: 5, barras: 4, apoios: 2")) << r3.Saida;
+    EXPECT_TRUE(Contem(r3.Saida, "Nós: 5, barras: 4, apoios: 5")) << r3.Saida;
 }
 
 // Names reach the disk as they were given or not at all: a UTF-8 macro's accents, a path past
@@ -348,7 +348,7 @@ TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
     const Resultado r = Rodar({"--lote", "--macro", Exemplos + "/exemplo.mcr"}, raiz);
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_TRUE(plat::ArquivoExiste(raiz + "/build/portico-copia.bw3"));
-    EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 2")) << r.Saida;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
     // The design page analysed the copy and "DB" designed its four bars.
     EXPECT_TRUE(Contem(r.Saida, "Dimensionamento: 4 barra(s) dimensionada(s)")) << r.Saida << r.Erros;
     // Its page line switches once: one analysis, one design update; "tudo" is taken as it is.
