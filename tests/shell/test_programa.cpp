@@ -19,6 +19,7 @@
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
+#include "C_Gfx3D.h"
 #include "Ini.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -232,6 +233,31 @@ TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
     ASSERT_TRUE(plat::LerArquivoInteiro(outro, conteudo));
     EXPECT_EQ(conteudo, "outro projeto");
     EXPECT_FALSE(fs::exists(fs::path(grego)));
+}
+
+// A second-order analysis that discards a copy fails the batch run, naming that copy; the copy
+// that converged keeps its results. 300 times the permanent state is past the columns' buckling
+// load (about 3100 kN per column against 1660 kN by hand); ELU 1 is far below it.
+TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_EQ(v.AbrirArquivo(projeto, 1), 0);
+        CModelo& m = *v.Modelo;
+        S_Combinacao* k = m.AdicionarCombinacao("Instável");
+        k->Ativo[0] = true;
+        k->Gama[0] = 300;
+        k->Psi0[0] = k->Psi12[0] = 1;
+        k->SegundaOrdem = true;
+        m.Combinacao(0)->SegundaOrdem = true;
+        m.Opcoes.AnaliseSegundaOrdem = 1;
+        ASSERT_TRUE(v.SalvarNativo(projeto));
+    }
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Saida << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "A análise de segunda ordem descartou os resultados das combinações: Instável_NL"))
+        << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "ELU 1_NL")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Concluído com 1 falha(s).")) << r.Saida;
 }
 
 TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLoads) {
