@@ -108,6 +108,31 @@ protected:
         return v;
     }
 
+    // A copy of the sample project opened, with the second-order options of these tests; the
+    // caller marks the combinations to copy.
+    void AbrirExemploEmSegundaOrdem() {
+        std::string projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+        ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+        ASSERT_EQ(v->Modelo->Combinacoes.Count(), 2);
+        v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+        v->Modelo->Opcoes.MaxCiclos = 10;
+        v->Modelo->Opcoes.ToleranciaConvergencia = 0.01f;
+    }
+    // The sample's column base moments in a converged copy: the linear ones amplified a little.
+    void MomentosDaBaseAmplificados(int linear, int copia, double maximo) {
+        const auto l = Valores(".vsol" + std::to_string(linear)), s = Valores(".vsol" + std::to_string(copia));
+        ASSERT_EQ(s.size(), l.size());
+        for (int b : {0, 3}) {
+            const int base = b == 0 ? 0 : 6; // the left column starts at its base, the right one ends there
+            const double ml = std::hypot(l[b * 12 + base + 4], l[b * 12 + base + 5]);
+            const double mn = std::hypot(s[b * 12 + base + 4], s[b * 12 + base + 5]);
+            EXPECT_GT(ml, 1.0) << linear << " " << b;
+            EXPECT_GT(mn, ml * 0.999) << linear << " " << b;
+            EXPECT_LT(mn, ml * maximo) << linear << " " << b;
+        }
+    }
+
     std::unique_ptr<CModeloResultados> resultados;
 
     // The values of a result file after its count.

@@ -624,33 +624,17 @@ TEST_F(CadeiaAnalise, PaginaDeResultadosDoExemploDesenhaDiagramas) {
 // converged one with its results and the discarded one with zeros, and names the discarded one
 // in a warning.
 TEST_F(CadeiaAnalise, SegundaOrdemGuardaAsCopiasQueConvergiramEAvisaAsDescartadas) {
-    std::string projeto = raiz + "/portico.bw3";
-    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
-    ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+    AbrirExemploEmSegundaOrdem();
     CModelo& m = *v->Modelo;
-    ASSERT_EQ(m.Combinacoes.Count(), 2);
     Combinacao("Vento", {{1, 1.4f, 1.0f}})->SegundaOrdem = true;
     Combinacao("Instável", {{0, 300.0f, 1.0f}})->SegundaOrdem = true;
-    m.Opcoes.AnaliseSegundaOrdem = 1;
-    m.Opcoes.MaxCiclos = 10;
-    m.Opcoes.ToleranciaConvergencia = 0.01f;
     ui.LimparMostrados();
     Analisar();
     ASSERT_TRUE(m.Analisado2Ordem);
     ASSERT_EQ(m.NumeroCombinacoes(), 6);
     ASSERT_STREQ(m.Combinacao(4)->Nome, "Vento_NL");
     ASSERT_STREQ(m.Combinacao(5)->Nome, "Instável_NL");
-    // The converged copy: the columns' base moments, the linear ones amplified a little.
-    const auto linear = Valores(".vsol3"), segunda = Valores(".vsol5");
-    ASSERT_EQ(segunda.size(), linear.size());
-    for (int b : {0, 3}) {
-        const int base = b == 0 ? 0 : 6; // the left column starts at its base, the right one ends there
-        const double ml = std::hypot(linear[b * 12 + base + 4], linear[b * 12 + base + 5]);
-        const double mn = std::hypot(segunda[b * 12 + base + 4], segunda[b * 12 + base + 5]);
-        EXPECT_GT(ml, 1.0) << b;
-        EXPECT_GT(mn, ml * 0.999) << b;
-        EXPECT_LT(mn, ml * 1.2) << b;
-    }
+    MomentosDaBaseAmplificados(3, 5, 1.2);
     for (float x : Valores(".vsol6"))
         ASSERT_EQ(x, 0.0f);
     std::string avisos;
@@ -751,30 +735,15 @@ TEST_F(CadeiaAnalise, SegundaOrdemDoExemploConverge) {
     // The sample portal, its eaves and ridge held out of plane as in a building: both ultimate
     // combinations converge in second order, far from any buckling (the lowest mode about 68
     // times ELU 1), so the copies' moments are the linear ones amplified a little by the sway.
-    std::string projeto = raiz + "/portico.bw3";
-    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
-    ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+    AbrirExemploEmSegundaOrdem();
     CModelo& m = *v->Modelo;
-    ASSERT_EQ(m.Combinacoes.Count(), 2);
     m.Combinacao(0)->SegundaOrdem = m.Combinacao(1)->SegundaOrdem = true;
-    m.Opcoes.AnaliseSegundaOrdem = 1;
-    m.Opcoes.MaxCiclos = 10;
-    m.Opcoes.ToleranciaConvergencia = 0.01f;
     ui.LimparMostrados();
     Analisar();
     ASSERT_TRUE(m.Analisado2Ordem);
     ASSERT_EQ(m.NumeroCombinacoes(), 4);
     for (const auto& t : ui.Mostrados())
         EXPECT_EQ(t.texto.find("descartou"), std::string::npos) << t.texto;
-    for (int c : {1, 2}) {
-        const auto linear = Valores(".vsol" + std::to_string(c)), segunda = Valores(".vsol" + std::to_string(c + 2));
-        ASSERT_EQ(segunda.size(), linear.size());
-        for (int b : {0, 3}) {
-            const int base = b == 0 ? 0 : 6; // the left column starts at its base, the right one ends there
-            const double ml = std::fabs(linear[b * 12 + base + 4]), mn = std::fabs(segunda[b * 12 + base + 4]);
-            EXPECT_GT(ml, 1.0) << c << " " << b;
-            EXPECT_GT(mn, ml * 0.98) << c << " " << b;
-            EXPECT_LT(mn, ml * 1.1) << c << " " << b;
-        }
-    }
+    for (int c : {1, 2})
+        MomentosDaBaseAmplificados(c, c + 2, 1.1);
 }
