@@ -44,6 +44,10 @@ struct S_ParametrosArray {
     float AnguloPreencher = 0, AnguloEntreItens = 0;
 };
 
+// What a transform would make of the selected bars once their ends are stored as floats: a
+// coordinate past the float range, or a bar whose two ends round onto one point.
+enum class ImagemSelecao { Cabe, ForaDoAlcance, SemComprimento };
+
 class CListaLinhas : public CListaEntidades {
 public:
     CListaLinhas();
@@ -208,6 +212,15 @@ public:
     void Rotacionar(bool copiar, const Ponto3& base, const Ponto3& direcao, double angulo, double eixo);
     // Scaling about the base point; all bars end deselected.
     void Escalar(bool copiar, const Ponto3& base, float fator);
+    // What the array, mirrors and rotation above would make of the selection, changing nothing,
+    // so that a command can refuse a result the model cannot hold before it takes its undo step.
+    ImagemSelecao ImagemArray(const S_ParametrosArray& parametros) const;
+    ImagemSelecao ImagemEspelho2D(float x1, float y1, float x2, float y2) const;
+    ImagemSelecao ImagemEspelho3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3) const;
+    ImagemSelecao ImagemRotacao(const Ponto3& base, const Ponto3& direcao, double angulo, double eixo) const;
+    // Whether a bar from `de` (six coordinates) lands whole at `para`: finite, and still with a
+    // length if it had one.
+    static ImagemSelecao ImagemBarra(const double de[6], const double para[6]);
 
     // The system's default material on the bar: E = 2 000 000 kgf/cm² in the current units
     // (asked of the host), β 0.000012, ν 0.3, G = E / 2.6, the first layer.

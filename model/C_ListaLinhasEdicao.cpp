@@ -1,6 +1,7 @@
 // Geometric editing of the bar list: dividing, joining collinear bars, moving and copying,
 // arrays, mirrors, rotation and scaling of the selected bars.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cmath>
 #include <map>
@@ -199,7 +200,202 @@ CMath Matriz4() {
     return m;
 }
 
+// The worst of what becomes of each selected bar when `imagem` gives its ends' images.
+template <class Imagem> ImagemSelecao AvaliarSelecionadas(const CListaLinhas& lista, Imagem imagem) {
+    for (CEntidade* e : lista) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
+        const double de[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
+                              b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
+        const ImagemSelecao r = imagem(*b, de);
+        if (r != ImagemSelecao::Cabe) return r;
+    }
+    return ImagemSelecao::Cabe;
+}
+
+template <class Matriz> ImagemSelecao AvaliarMatriz(const CListaLinhas& lista, const Matriz& m) {
+    return AvaliarSelecionadas(lista, [&m](const CLinha& b, const double de[6]) {
+        float p[6];
+        Transformar(m, b.NoInicial->X, b.NoInicial->Y, b.NoInicial->Z, p);
+        Transformar(m, b.NoFinal->X, b.NoFinal->Y, b.NoFinal->Z, p + 3);
+        const double para[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
+        return CListaLinhas::ImagemBarra(de, para);
+    });
+}
+
+// The polar array's images of a bar's ends for item k (k = 1 the first copy).
+void ImagemPolar(const S_ParametrosArray& p, float angulo, float e[6]) {
+    for (float* q : {e, e + 3}) {
+        if (p.Plano == 1)
+            RotacionarPontoEmTorno(q[0], q[1], p.CentroX, p.CentroY, angulo);
+        else if (p.Plano == 2)
+            RotacionarPontoEmTorno(q[1], q[2], p.CentroY, p.CentroZ, angulo);
+        else
+            RotacionarPontoEmTorno(q[0], q[2], p.CentroX, p.CentroZ, angulo);
+    }
+}
+
+// The rectangular array's offset of the copy at row r and column c, by plane.
+std::array<float, 3> DeslocamentoRetangular(const S_ParametrosArray& p, int r, int c) {
+    const float dc = c * p.DistanciaColunas, dr = r * p.DistanciaLinhas;
+    if (p.Plano == 1) return {dc, dr, 0};
+    if (p.Plano == 2) return {0, dc, dr};
+    return {dc, 0, dr};
+}
+
+CMathPf MatrizEspelho2D(float x1, float y1, float x2, float y2) {
+    long double a = std::numbers::pi_v<long double> / 2;
+    if (std::fabs((long double)x2 - x1) >= FolgaLinhaEspelho ||
+        std::fabs((long double)y2 - y1) >= FolgaLinhaEspelho)
+        a = AnguloVetor2DPf(x1, y1, x2, y2);
+    CMathPf m(4, 4);
+    m.Identidade();
+    m.Transladar(-x1, -y1, 0);
+    m.RotacionarZ(-a);
+    m.Escalar(1, -1, 1);
+    m.RotacionarZ(a);
+    m.Transladar(x1, y1, 0);
+    return m;
+}
+
+CMath MatrizEspelho3D(int plano, const CListaLinhas::Ponto3& p1, const CListaLinhas::Ponto3& p2,
+                      const CListaLinhas::Ponto3& p3) {
+    CMath m = Matriz4();
+    auto pelaNormal = [&](const float* normal) {
+        m.Transladar(-p1[0], -p1[1], -p1[2]);
+        m.AlinharComVetor(normal);
+        m.Escalar(1, 1, -1);
+        m.DesalinharDeVetor(normal);
+        m.Transladar(p1[0], p1[1], p1[2]);
+    };
+    switch (plano) {
+    case 1: {
+        const float normal[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+        pelaNormal(normal);
+        break;
+    }
+    case 2:
+        m.Escalar(1, 1, -1);
+        break;
+    case 3:
+        m.Escalar(-1, 1, 1);
+        break;
+    case 4:
+        m.Escalar(1, -1, 1);
+        break;
+    case 5: {
+        const float pontos[9] = {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], p3[0], p3[1], p3[2]};
+        float normal[3];
+        NormalPor3Pontos(pontos, normal);
+        pelaNormal(normal);
+        break;
+    }
+    default:
+        break;
+    }
+    return m;
+}
+
+CMath MatrizRotacao(const CListaLinhas::Ponto3& base, const CListaLinhas::Ponto3& direcao, double angulo,
+                    double eixo) {
+    CMath m = Matriz4();
+    const float t = static_cast<float>(angulo);
+    auto emTorno = [&](auto girar) {
+        m.Transladar(-base[0], -base[1], -base[2]);
+        girar();
+        m.Transladar(base[0], base[1], base[2]);
+    };
+    switch (static_cast<int>(std::trunc(eixo))) {
+    case 1:
+        emTorno([&] { m.RotacionarX(t); });
+        break;
+    case 2:
+        emTorno([&] { m.RotacionarY(t); });
+        break;
+    case 3:
+        emTorno([&] { m.RotacionarZ(t); });
+        break;
+    case 4: {
+        // Rodrigues' formula about the unit axis as given: its sign is the sense of the turn.
+        const double ux = direcao[0], uy = direcao[1], uz = direcao[2];
+        const double norma = std::sqrt(ux * ux + uy * uy + uz * uz);
+        if (norma < 1e-12) break;
+        const double x = ux / norma, y = uy / norma, z = uz / norma;
+        const double c = std::cos(angulo), s = std::sin(angulo), k = 1.0 - c;
+        const double r[3][3] = {{c + x * x * k, x * y * k - z * s, x * z * k + y * s},
+                                {y * x * k + z * s, c + y * y * k, y * z * k - x * s},
+                                {z * x * k - y * s, z * y * k + x * s, c + z * z * k}};
+        for (int i = 0; i < 3; ++i) {
+            double d = base[i];
+            for (int j = 0; j < 3; ++j) {
+                m(i, j) = static_cast<float>(r[i][j]);
+                d -= r[i][j] * base[j];
+            }
+            m(i, 3) = static_cast<float>(d);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return m;
+}
+
 } // namespace
+
+ImagemSelecao CListaLinhas::ImagemBarra(const double de[6], const double para[6]) {
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(para[k]) || !std::isfinite(static_cast<float>(para[k])))
+            return ImagemSelecao::ForaDoAlcance;
+    const double antes = std::hypot(de[3] - de[0], de[4] - de[1], de[5] - de[2]);
+    const double depois = std::hypot(para[3] - para[0], para[4] - para[1], para[5] - para[2]);
+    if (antes > ToleranciaNos && !(depois > ToleranciaNos)) return ImagemSelecao::SemComprimento;
+    return ImagemSelecao::Cabe;
+}
+
+ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
+    return AvaliarSelecionadas(*this, [&p](const CLinha&, const double de[6]) {
+        const float f[6] = {float(de[0]), float(de[1]), float(de[2]), float(de[3]), float(de[4]), float(de[5])};
+        const auto avaliar = [de](const float e[6]) {
+            const double para[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
+            return ImagemBarra(de, para);
+        };
+        if (p.Tipo == 1) {
+            for (int r = 0; r < p.Linhas; ++r)
+                for (int c = 0; c < p.Colunas; ++c) {
+                    if (r == 0 && c == 0) continue;
+                    const auto d = DeslocamentoRetangular(p, r, c);
+                    const float e[6] = {f[0] + d[0], f[1] + d[1], f[2] + d[2], f[3] + d[0], f[4] + d[1], f[5] + d[2]};
+                    if (const ImagemSelecao x = avaliar(e); x != ImagemSelecao::Cabe) return x;
+                }
+            return ImagemSelecao::Cabe;
+        }
+        if (p.Tipo != 2) return ImagemSelecao::Cabe;
+        double passo = 0;
+        const long long itens = ItensPolares(p, passo);
+        passo *= std::numbers::pi / 180.0;
+        for (long long k = 1; k < itens; ++k) {
+            float e[6];
+            std::copy(f, f + 6, e);
+            ImagemPolar(p, static_cast<float>(double(k) * passo), e);
+            if (const ImagemSelecao x = avaliar(e); x != ImagemSelecao::Cabe) return x;
+        }
+        return ImagemSelecao::Cabe;
+    });
+}
+
+ImagemSelecao CListaLinhas::ImagemEspelho2D(float x1, float y1, float x2, float y2) const {
+    return AvaliarMatriz(*this, MatrizEspelho2D(x1, y1, x2, y2));
+}
+
+ImagemSelecao CListaLinhas::ImagemEspelho3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3) const {
+    return AvaliarMatriz(*this, MatrizEspelho3D(plano, p1, p2, p3));
+}
+
+ImagemSelecao CListaLinhas::ImagemRotacao(const Ponto3& base, const Ponto3& direcao, double angulo,
+                                          double eixo) const {
+    return AvaliarMatriz(*this, MatrizRotacao(base, direcao, angulo, eixo));
+}
 
 std::vector<CLinha*> CListaLinhas::DividirBarra(int posicao, int partes) {
     std::vector<CLinha*> pecas;
@@ -420,16 +616,11 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
         for (int r = 0; r < p.Linhas; ++r) {
             for (int c = 0; c < p.Colunas; ++c) {
                 if (r == 0 && c == 0) continue;
-                const float dc = c * p.DistanciaColunas, dr = r * p.DistanciaLinhas;
+                const auto d = DeslocamentoRetangular(p, r, c);
                 DefinirSelecao(false);
                 for (CLinha* b : conjunto)
                     b->Selecionado = true;
-                if (p.Plano == 1)
-                    MoverSelecionadas(true, dc, dr, 0);
-                else if (p.Plano == 2)
-                    MoverSelecionadas(true, 0, dc, dr);
-                else
-                    MoverSelecionadas(true, dc, 0, dr);
+                MoverSelecionadas(true, d[0], d[1], d[2]);
             }
         }
         return;
@@ -448,14 +639,7 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
             if (!b->NoInicial || !b->NoFinal) continue;
             float e[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
                           b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
-            for (float* q : {e, e + 3}) {
-                if (p.Plano == 1)
-                    RotacionarPontoEmTorno(q[0], q[1], p.CentroX, p.CentroY, angulo);
-                else if (p.Plano == 2)
-                    RotacionarPontoEmTorno(q[1], q[2], p.CentroY, p.CentroZ, angulo);
-                else
-                    RotacionarPontoEmTorno(q[0], q[2], p.CentroX, p.CentroZ, angulo);
-            }
+            ImagemPolar(p, angulo, e);
             if (CLinha* nova = CopiarBarra(*this, *b, e, true)) nova->Selecionado = false;
         }
     }
@@ -464,102 +648,18 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
 
 void CListaLinhas::Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais) {
     if (ContarSelecionados() == 0) return;
-    long double a = std::numbers::pi_v<long double> / 2;
-    if (std::fabs((long double)x2 - x1) >= FolgaLinhaEspelho ||
-        std::fabs((long double)y2 - y1) >= FolgaLinhaEspelho)
-        a = AnguloVetor2DPf(x1, y1, x2, y2);
-    CMathPf m(4, 4);
-    m.Identidade();
-    m.Transladar(-x1, -y1, 0);
-    m.RotacionarZ(-a);
-    m.Escalar(1, -1, 1);
-    m.RotacionarZ(a);
-    m.Transladar(x1, y1, 0);
-    TransformarSelecionadas(*this, m, excluirOriginais, true);
+    TransformarSelecionadas(*this, MatrizEspelho2D(x1, y1, x2, y2), excluirOriginais, true);
     DefinirSelecao(false);
 }
 
 void CListaLinhas::Espelhar3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3,
                               bool excluirOriginais) {
-    CMath m = Matriz4();
-    auto pelaNormal = [&](const float* normal) {
-        m.Transladar(-p1[0], -p1[1], -p1[2]);
-        m.AlinharComVetor(normal);
-        m.Escalar(1, 1, -1);
-        m.DesalinharDeVetor(normal);
-        m.Transladar(p1[0], p1[1], p1[2]);
-    };
-    switch (plano) {
-    case 1: {
-        const float normal[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-        pelaNormal(normal);
-        break;
-    }
-    case 2:
-        m.Escalar(1, 1, -1);
-        break;
-    case 3:
-        m.Escalar(-1, 1, 1);
-        break;
-    case 4:
-        m.Escalar(1, -1, 1);
-        break;
-    case 5: {
-        const float pontos[9] = {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], p3[0], p3[1], p3[2]};
-        float normal[3];
-        NormalPor3Pontos(pontos, normal);
-        pelaNormal(normal);
-        break;
-    }
-    default:
-        break;
-    }
-    TransformarSelecionadas(*this, m, excluirOriginais, false);
+    TransformarSelecionadas(*this, MatrizEspelho3D(plano, p1, p2, p3), excluirOriginais, false);
 }
 
 void CListaLinhas::Rotacionar(bool copiar, const Ponto3& base, const Ponto3& direcao, double angulo,
                               double eixo) {
-    CMath m = Matriz4();
-    const float t = static_cast<float>(angulo);
-    auto emTorno = [&](auto girar) {
-        m.Transladar(-base[0], -base[1], -base[2]);
-        girar();
-        m.Transladar(base[0], base[1], base[2]);
-    };
-    switch (static_cast<int>(std::trunc(eixo))) {
-    case 1:
-        emTorno([&] { m.RotacionarX(t); });
-        break;
-    case 2:
-        emTorno([&] { m.RotacionarY(t); });
-        break;
-    case 3:
-        emTorno([&] { m.RotacionarZ(t); });
-        break;
-    case 4: {
-        // Rodrigues' formula about the unit axis as given: its sign is the sense of the turn.
-        const double ux = direcao[0], uy = direcao[1], uz = direcao[2];
-        const double norma = std::sqrt(ux * ux + uy * uy + uz * uz);
-        if (norma < 1e-12) break;
-        const double x = ux / norma, y = uy / norma, z = uz / norma;
-        const double c = std::cos(angulo), s = std::sin(angulo), k = 1.0 - c;
-        const double r[3][3] = {{c + x * x * k, x * y * k - z * s, x * z * k + y * s},
-                                {y * x * k + z * s, c + y * y * k, y * z * k - x * s},
-                                {z * x * k - y * s, z * y * k + x * s, c + z * z * k}};
-        for (int i = 0; i < 3; ++i) {
-            double d = base[i];
-            for (int j = 0; j < 3; ++j) {
-                m(i, j) = static_cast<float>(r[i][j]);
-                d -= r[i][j] * base[j];
-            }
-            m(i, 3) = static_cast<float>(d);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    TransformarSelecionadas(*this, m, !copiar, false);
+    TransformarSelecionadas(*this, MatrizRotacao(base, direcao, angulo, eixo), !copiar, false);
     DefinirSelecao(false);
 }
 

@@ -618,6 +618,8 @@ public:
     // not, writes why and answers false; nothing is changed either way.
     bool ResultadoCabe(const std::function<bool(const CPonto&)>& move,
                        const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias);
+    // Whether a transform's result fits (`Cabe`); otherwise writes why and answers false.
+    bool ImagemCabe(ImagemSelecao imagem);
     // (C_Gfx3DEdicao.cpp) How bars meet. Intersections use 1 cm ("TRIM" 0.5 cm); a node
     // within 5 cm of the meeting point is reused.
     // "FILLET": the near ends of two bars go to the point where their lines meet.

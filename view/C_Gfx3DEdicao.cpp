@@ -327,7 +327,7 @@ int CGfx3D::ComandoOffset() {
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]) ||
         !ResultadoCabe([&a, &b](const CPonto& no) { return &no == &a || &no == &b; }, destino, true)) {
         if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
-            EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+            ImagemCabe(ImagemSelecao::ForaDoAlcance);
         FinalizarComando();
         return 1;
     }

@@ -36,6 +36,20 @@ bool NoDeBarraSelecionada(const CListaLinhas& barras, const CPonto& no) {
 
 } // namespace
 
+bool CGfx3D::ImagemCabe(ImagemSelecao imagem) {
+    switch (imagem) {
+    case ImagemSelecao::Cabe:
+        return true;
+    case ImagemSelecao::ForaDoAlcance:
+        EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+        return false;
+    case ImagemSelecao::SemComprimento:
+        EscreverMensagem("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.");
+        return false;
+    }
+    return false;
+}
+
 bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
                            const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias) {
     // Where each node lands once stored: a coordinate is a float, so a huge move can overflow
@@ -48,10 +62,7 @@ bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
         std::array<float, 3> f{};
         for (int k = 0; k < 3; ++k) {
             f[k] = static_cast<float>(d[k]);
-            if (!std::isfinite(d[k]) || !std::isfinite(f[k])) {
-                EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
-                return false;
-            }
+            if (!std::isfinite(d[k]) || !std::isfinite(f[k])) return ImagemCabe(ImagemSelecao::ForaDoAlcance);
         }
         novos.emplace(no, f);
     }
@@ -66,10 +77,7 @@ bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
         if (!(b->Comprimento() > ToleranciaNos)) continue; // had no length to lose
         const std::array<float, 3> p = posicao(b->NoInicial), q = posicao(b->NoFinal);
         const double l = std::hypot(double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]);
-        if (!(l > ToleranciaNos)) {
-            EscreverMensagem("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.");
-            return false;
-        }
+        if (!(l > ToleranciaNos)) return ImagemCabe(ImagemSelecao::SemComprimento);
     }
     return true;
 }
@@ -96,8 +104,7 @@ int CGfx3D::ComandoMover(bool nos) {
     };
     if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz) ||
         !ResultadoCabe(move, destino, !nos)) {
-        if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz))
-            EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+        if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz)) ImagemCabe(ImagemSelecao::ForaDoAlcance);
         FinalizarComando();
         return 1;
     }
@@ -183,7 +190,10 @@ int CGfx3D::ComandoRotacionar(bool tresD) {
     std::string escolha;
     if (PedirOpcao("Copiar ou Mover (C/<M>):", "C *M", &escolha)) return 1;
     const bool copiar = Comando.RespostaInteira == 0;
-
+    if (!ImagemCabe(Modelo->Geometria.Barras.ImagemRotacao(base, direcao, graus * GrausParaRadianos, eixo))) {
+        FinalizarComando();
+        return 1;
+    }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Rotacionar(copiar, base, direcao, graus * GrausParaRadianos, eixo);
     ModeloAlterado(1);
@@ -253,9 +263,13 @@ int CGfx3D::ComandoEspelhar(bool tresD) {
     }
     if (PedirOpcao("Deseja apagar as barras originais (S/<N>):", "S *N", nullptr)) return 1;
     const bool apagar = Comando.RespostaInteira == 0;
-
-    SalvarDesfazer();
     CListaLinhas& barras = Modelo->Geometria.Barras;
+    if (!ImagemCabe(tresD ? barras.ImagemEspelho3D(plano, p1, p2, p3)
+                          : barras.ImagemEspelho2D(p1[0], p1[1], p2[0], p2[1]))) {
+        FinalizarComando();
+        return 1;
+    }
+    SalvarDesfazer();
     if (tresD)
         barras.Espelhar3D(plano, p1, p2, p3, apagar);
     else
@@ -297,6 +311,10 @@ int CGfx3D::ComandoArray() {
     if (CListaLinhas::CopiasArray(p) > MaximoCopiasArray) {
         EscreverMensagem("O array faria mais de " + std::to_string(MaximoCopiasArray) +
                          " cópias: nada foi feito");
+        FinalizarComando();
+        return 1;
+    }
+    if (!ImagemCabe(Modelo->Geometria.Barras.ImagemArray(p))) {
         FinalizarComando();
         return 1;
     }

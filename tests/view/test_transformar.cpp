@@ -236,7 +236,8 @@ TEST_F(TransformarTeste, CenterLevaOCentroDosNosParaAOrigem) {
 
 TEST_F(TransformarTeste, ResultadoForaDaPrecisaoDoModeloERecusado) {
     // Coordinates are floats: 1e10 away a 100 cm bar rounds onto one point, and a scale by
-    // 1e38 overflows. Each is refused with its message and changes nothing.
+    // 1e38 or a half turn about a point 3e38 away overflows. Each is refused with its message
+    // and changes nothing.
     const char* semComprimento =
         "As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.";
     const char* foraDoAlcance = "Coordenadas fora do alcance do modelo: nada foi alterado.";
@@ -249,6 +250,12 @@ TEST_F(TransformarTeste, ResultadoForaDaPrecisaoDoModeloERecusado) {
         {"STRETCH", {"0,0,0", "1e10,0,0"}, semComprimento},
         {"DUP", {"0,0,0", "1e10,0,0", "ESC"}, semComprimento},
         {"SCALE", {"0,0,0", "1e38"}, foraDoAlcance},
+        {"ROTATE", {"Z", "1e10,0,0", "90", "M"}, semComprimento},
+        {"ROTATE", {"Z", "3e38,0,0", "180", "C"}, foraDoAlcance},
+        {"MIRROR", {"1e10,0,0", "1e10,100,0", "N"}, semComprimento},
+        {"MIRROR3D", {"ENTER", "1e10,0,0", "1e10,100,0", "1e10,0,100", "S"}, semComprimento},
+        {"ARRAY", {"ENTER", "ENTER", "1", "2", "0", "1e10"}, semComprimento},
+        {"ARRAY", {"XY", "P", "1e10,0,0", "4", "360"}, semComprimento},
     };
     Barra(0, 0, 0, 100, 0, 0);
     for (const auto& c : casos) {
