@@ -25,16 +25,8 @@ protected:
         m.ModuloPerfis.Liberar();
         ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
         // The main window's lists: the positions the commands ask for, and every request seen.
-        // Some requests hand the address of one byte, not a text: that byte is all there is.
         v->OnMensagemGfx = [this](const std::string& nome, const void* argumento) -> int {
-            const bool umByte =
-                nome == "BOTAO_SALVAR" || nome == "UNDO_HABILITAR" || nome == "SHOWLINES_HABILITAR";
-            if (!argumento)
-                Pedidos.push_back(nome);
-            else if (umByte)
-                Pedidos.push_back(nome + "|" + std::to_string(*static_cast<const std::uint8_t*>(argumento)));
-            else
-                Pedidos.push_back(nome + "|" + static_cast<const char*>(argumento));
+            Pedidos.push_back(argumento ? nome + "|" + ArgumentoDoPedido(nome, argumento) : nome);
             if (nome == "CMD_CONSOLE" && argumento) Prompt = static_cast<const char*>(argumento);
             const auto r = Respostas.find(nome);
             return r == Respostas.end() ? 0 : r->second;

@@ -13,6 +13,15 @@
 #include "Sistema.h"
 #include "UiRoteiro.h"
 
+// A request's argument as the main window reads it: the address of one byte for the undo and
+// show-lines switches and the save button, text for every other request; "" when none.
+inline std::string ArgumentoDoPedido(const std::string& nome, const void* argumento) {
+    if (!argumento) return "";
+    if (nome == "BOTAO_SALVAR" || nome == "UNDO_HABILITAR" || nome == "SHOWLINES_HABILITAR")
+        return std::to_string(*static_cast<const unsigned char*>(argumento));
+    return static_cast<const char*>(argumento);
+}
+
 class Gfx3DTeste : public ::testing::Test {
 protected:
     void SetUp() override {

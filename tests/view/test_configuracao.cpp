@@ -45,10 +45,10 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
-    // Every request the view sends to the main window, as "name|argument text".
+    // Every request the view sends to the main window, as "name|argument".
     void GravarPedidos(CGfx3D& v) {
         v.OnMensagemGfx = [this](const std::string& nome, const void* arg) {
-            pedidos.push_back(nome + "|" + (arg ? static_cast<const char*>(arg) : "<nulo>"));
+            pedidos.push_back(nome + "|" + (arg ? ArgumentoDoPedido(nome, arg) : "<nulo>"));
             return 0;
         };
     }

@@ -221,7 +221,7 @@ TEST_F(DesenhoTeste, CenaRefazMarcasDosNos) {
 TEST_F(DesenhoTeste, PaginaDeDimensionamentoPedeListaDeVigasMistas) {
     std::vector<std::string> pedidos;
     v->OnMensagemGfx = [&](const std::string& nome, const void* arg) {
-        pedidos.push_back(nome + "|" + (arg ? static_cast<const char*>(arg) : ""));
+        pedidos.push_back(nome + "|" + ArgumentoDoPedido(nome, arg));
         return 0;
     };
     v->CanvasBuffer = &cena;
