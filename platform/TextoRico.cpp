@@ -381,8 +381,8 @@ bool Salvar(std::string_view caminho, const std::string& conteudo) {
 }
 } // namespace
 
-bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc) {
-    return Salvar(caminhoAnsi, GravarRtf(doc));
+bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte) {
+    return Salvar(caminhoAnsi, GravarRtf(doc, manterComSeguinte));
 }
 bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc) {
     return Salvar(caminhoAnsi, GravarRvf(doc));

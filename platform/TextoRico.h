@@ -177,7 +177,9 @@ void RemoverEstilosSemUso(DocumentoRico& doc);
 // Every user text is escaped: backslash and braces with a backslash, control characters
 // dropped (tab and line feed become \tab and \line), bytes above 127 as \'hh.
 std::string EscaparRtf(std::string_view texto);
-std::string GravarRtf(const DocumentoRico& doc);
+// `manterComSeguinte[i]` set: item i stays on the page of the item after it (a heading and the
+// blank lines under it); a table so marked keeps its rows with what follows.
+std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte = {});
 // Reads RTF (ours and ordinary RTF of other writers: unknown groups are skipped). Runs and
 // paragraphs take the styles their \cs and \s numbers name, else a style with their looks,
 // added when the sheet has none. Nothing when the text is not RTF or its groups do not close.
@@ -189,7 +191,7 @@ std::string GravarRvf(const DocumentoRico& doc);
 std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro = nullptr);
 
 // Files, written through a safe replacement; false (and the old file kept) on any failure.
-bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc);
+bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte = {});
 bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc);
 // By the file's first bytes (RTF or ".rvf"); the message says why when it fails.
 std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std::string* erro = nullptr);

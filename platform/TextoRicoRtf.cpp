@@ -37,7 +37,7 @@ const char* CodigoBorda(EstiloRegua e) {
 
 class GravadorRtf {
 public:
-    explicit GravadorRtf(const DocumentoRico& d) : doc_(d) {}
+    GravadorRtf(const DocumentoRico& d, const std::vector<bool>& manter) : doc_(d), manter_(manter) {}
 
     std::string Gravar() {
         for (const auto& t : doc_.EstilosTexto) {
@@ -53,8 +53,8 @@ public:
             if (const auto* t = std::get_if<Tabela>(&item)) IndiceCor(t->CorBorda);
         }
         std::string corpo;
-        for (const auto& item : doc_.Itens)
-            Item(corpo, item);
+        for (std::size_t i = 0; i < doc_.Itens.size(); ++i)
+            Item(corpo, doc_.Itens[i], i < manter_.size() && manter_[i]);
 
         std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
         for (std::size_t i = 0; i < fontes_.size(); ++i)
@@ -121,9 +121,10 @@ private:
         return s;
     }
 
-    std::string InicioParagrafo(int estilo, bool naTabela) {
+    std::string InicioParagrafo(int estilo, bool naTabela, bool manter) {
         std::string s = "\\pard\\plain";
         if (naTabela) s += "\\intbl";
+        if (manter) s += "\\keepn";
         if (estilo >= 0 && std::size_t(estilo) < doc_.EstilosParagrafo.size())
             s += "\\s" + std::to_string(estilo) + AparenciaParagrafo(estilo);
         return s;
@@ -155,9 +156,9 @@ private:
         s += "}";
     }
 
-    void Item(std::string& s, const ItemDocumento& item) {
+    void Item(std::string& s, const ItemDocumento& item, bool manter) {
         if (const auto* p = std::get_if<Paragrafo>(&item)) {
-            s += InicioParagrafo(p->Estilo, false) + " ";
+            s += InicioParagrafo(p->Estilo, false, manter) + " ";
             Trechos(s, *p);
             s += "\\par\r\n";
         } else if (const auto* r = std::get_if<Regua>(&item)) {
@@ -169,18 +170,19 @@ private:
             Imagem(s, f->Png, f->Largura, f->Altura, "");
             s += "\\par\r\n";
         } else if (const auto* t = std::get_if<Tabela>(&item)) {
-            Tabela_(s, *t);
+            Tabela_(s, *t, manter);
         } else if (const auto* k = std::get_if<PontoControle>(&item)) {
             const auto nome = EscaparRtf(k->Nome);
             s += "{\\*\\bkmkstart " + nome + "}{\\*\\bkmkend " + nome + "}\r\n";
         }
     }
 
-    void Tabela_(std::string& s, const Tabela& t) {
+    void Tabela_(std::string& s, const Tabela& t, bool manter) {
         const std::string borda = "\\brdrs\\brdrw" + std::to_string(std::max(1, t.LarguraBordaCelula) * TwipsPorPixel) +
                                   "\\brdrcf" + std::to_string(IndiceCor(t.CorBorda));
         for (int l = 0; l < t.Linhas; ++l) {
-            s += "\\trowd\\trgaph" + std::to_string(t.Preenchimento * TwipsPorPixel) + "\\trleft0\r\n";
+            s += "\\trowd\\trgaph" + std::to_string(t.Preenchimento * TwipsPorPixel) + "\\trleft0" +
+                 (manter ? "\\trkeepfollow" : "") + "\r\n";
             int x = 0;
             for (int c = 0; c < t.Colunas; ++c) {
                 const auto& cel = t.Em(l, c);
@@ -195,9 +197,9 @@ private:
             }
             for (int c = 0; c < t.Colunas; ++c) {
                 const auto& ps = t.Em(l, c).Paragrafos;
-                if (ps.empty()) s += "\\pard\\plain\\intbl";
+                if (ps.empty()) s += std::string("\\pard\\plain\\intbl") + (manter ? "\\keepn" : "");
                 for (std::size_t k = 0; k < ps.size(); ++k) {
-                    s += InicioParagrafo(ps[k].Estilo, true) + " ";
+                    s += InicioParagrafo(ps[k].Estilo, true, manter) + " ";
                     Trechos(s, ps[k]);
                     if (k + 1 < ps.size()) s += "\\par\r\n";
                 }
@@ -209,6 +211,7 @@ private:
     }
 
     const DocumentoRico& doc_;
+    const std::vector<bool>& manter_;
     std::vector<std::string> fontes_;
     std::vector<std::uint32_t> cores_;
 };
@@ -743,8 +746,8 @@ std::string EscaparRtf(std::string_view texto) {
     return s;
 }
 
-std::string GravarRtf(const DocumentoRico& doc) {
-    return GravadorRtf(doc).Gravar();
+std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte) {
+    return GravadorRtf(doc, manterComSeguinte).Gravar();
 }
 
 std::optional<DocumentoRico> LerRtf(std::string_view rtf, std::string* erro) {

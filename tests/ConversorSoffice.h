@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +59,7 @@ inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path
 struct PalavraPdf {
     std::string Texto;
     double xMin = 0, xMax = 0;
+    int Pagina = 0; // from 0
 };
 struct LeiauteSoffice {
     double LarguraPagina = 0;
@@ -95,10 +97,15 @@ inline std::optional<LeiauteSoffice> LeiauteEmPdf(const std::filesystem::path& a
             };
             LeiauteSoffice l;
             l.LarguraPagina = atributo(h.find("<page "), "width");
+            int pagina = -1;
+            std::size_t proximaPagina = h.find("<page ");
             for (std::size_t i = h.find("<word "); i != std::string::npos; i = h.find("<word ", i + 1)) {
+                for (; proximaPagina < i; proximaPagina = h.find("<page ", proximaPagina + 1))
+                    ++pagina;
                 const std::size_t a = h.find('>', i), b = h.find("</word>", i);
                 if (a == std::string::npos || b == std::string::npos) break;
-                l.Palavras.push_back({h.substr(a + 1, b - a - 1), atributo(i, "xMin"), atributo(i, "xMax")});
+                l.Palavras.push_back(
+                    {h.substr(a + 1, b - a - 1), atributo(i, "xMin"), atributo(i, "xMax"), std::max(pagina, 0)});
             }
             leiaute = l;
         }

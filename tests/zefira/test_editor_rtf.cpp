@@ -1,6 +1,7 @@
 // The report editor frame: styles applied to the selection through its toolbars, the toolbar
 // following the caret, the background questions, the indent limits, undo, and edits that
 // reach the saved file; the wizard's read-only frame.
+#include "../ConversorSoffice.h"
 #include "FRA_EditorRTF.h"
 #include "F_PressaoDin.h"
 #include "PastaTemporaria.h"
@@ -262,6 +263,39 @@ TEST_F(EditorRtf, TituloFicaNaPaginaDoTextoQueOSegue) {
         paginasComQuebra += pagina(*doc, Q("SEÇÃO")) > pagina(*doc, Q("linha " + std::to_string(n - 1)));
     }
     EXPECT_GT(paginasComQuebra, 0) << "no count put the section at a page's foot";
+}
+
+// Saved as RTF, the report keeps each heading (section, subsection, chapter in its table)
+// with the text under it in another reader too: LibreOffice lays the file out on paper and no
+// heading ends a page. The bodies between the headings grow by a line each, so that some
+// headings fall at the foot of a page (without the marks, four of the ninety do).
+TEST_F(EditorRtf, TituloFicaComOTextoQueOSegueNoRtfSalvo) {
+    if (!SofficeDisponivel()) GTEST_SKIP() << "LibreOffice is not installed";
+    ed.Documento = plat::DocumentoRelatorio(10);
+    zefira::CRichView rv;
+    rv.SetRichView(&ed.Documento);
+    const int titulos = 90;
+    for (int k = 0; k < titulos; ++k) {
+        for (int i = 0; i < 20 + k; ++i)
+            rv.Texto("linha", 0, 0);
+        rv.Titulo("t" + std::to_string(k), k % 3 == 2, k % 3 == 0, k % 3 == 1, false);
+        rv.Texto("d" + std::to_string(k), 0, 0);
+    }
+    const fs::path arquivo = pasta_ / "relatorio.rtf";
+    ASSERT_TRUE(zefira::SalvarDocumento(arquivo.string(), ed.Documento));
+    const auto leiaute = LeiauteEmPdf(arquivo);
+    ASSERT_TRUE(leiaute);
+    const auto pagina = [&](const std::string& palavra) {
+        for (const auto& p : leiaute->Palavras)
+            if (p.Texto == palavra) return p.Pagina;
+        ADD_FAILURE() << palavra;
+        return -1;
+    };
+    for (int k = 0; k < titulos; ++k) {
+        // Chapters and sections are written in capitals.
+        const std::string titulo = (k % 3 == 1 ? "t" : "T") + std::to_string(k);
+        EXPECT_EQ(pagina(titulo), pagina("d" + std::to_string(k))) << titulo;
+    }
 }
 
 } // namespace
