@@ -657,6 +657,31 @@ TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
         fundo = std::max(fundo, n);
     const int desenhados = area.width() * area.height() - fundo;
     EXPECT_GT(desenhados, 500) << "the drawing area is blank; see " << imagem;
+
+    // The update check of the start-up found nothing and said nothing: no box over the window.
+    // Asked from the menu (mode 0), the updater shows its box on the screen.
+    const auto caixaAtualizador = [&amb] {
+        return Executar("xwininfo", {"-root", "-tree"}, amb).find("\"Atualizador\"") != std::string::npos;
+    };
+    EXPECT_FALSE(caixaAtualizador());
+    const QString atualizador = QString::fromStdString(std::string(QM_BIN_DIR) + "/update");
+    const auto argumentos = [](const char* modo) {
+        return QStringList{"u/update.exe", "u/info.dat", "Quelmar3D.exe", "4", "0", "0", "0", modo, "Quelmar3D.exe"};
+    };
+    QProcess inicio;
+    inicio.setProcessEnvironment(amb);
+    inicio.start(atualizador, argumentos("1"));
+    ASSERT_TRUE(inicio.waitForFinished(30000)) << "the start-up check waits for an answer";
+    EXPECT_EQ(inicio.exitCode(), 0);
+    ProcessoFilho menu;
+    menu.p.setProcessEnvironment(amb);
+    menu.p.start(atualizador, argumentos("0"));
+    bool caixa = false;
+    for (int i = 0; i < 40 && !caixa; ++i) {
+        QThread::msleep(250);
+        caixa = caixaAtualizador();
+    }
+    EXPECT_TRUE(caixa) << "no box from the updater asked from the menu";
 }
 
 } // namespace
