@@ -373,6 +373,48 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
     return doc;
 }
 
+namespace {
+
+bool ParagrafoTitulo(const Paragrafo& p, const std::function<bool(int)>& titulo) {
+    if (Aparar(p.Texto()).empty()) return false;
+    return std::all_of(p.Trechos.begin(), p.Trechos.end(),
+                       [&titulo](const Trecho& t) { return !t.Figura() && titulo(t.Estilo); });
+}
+
+bool ItemTitulo(const ItemDocumento& item, const std::function<bool(int)>& titulo) {
+    if (const auto* p = std::get_if<Paragrafo>(&item)) return ParagrafoTitulo(*p, titulo);
+    const auto* t = std::get_if<Tabela>(&item);
+    if (!t) return false;
+    bool algum = false;
+    for (const auto& c : t->Celulas)
+        for (const auto& p : c.Paragrafos) {
+            if (Aparar(p.Texto()).empty()) continue;
+            if (!ParagrafoTitulo(p, titulo)) return false;
+            algum = true;
+        }
+    return algum;
+}
+
+bool LinhaEmBranco(const ItemDocumento& item) {
+    const auto* p = std::get_if<Paragrafo>(&item);
+    return p && Aparar(p->Texto()).empty() &&
+           std::none_of(p->Trechos.begin(), p->Trechos.end(), [](const Trecho& t) { return t.Figura(); });
+}
+
+} // namespace
+
+std::vector<bool> TitulosComOSeguinte(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
+    std::vector<bool> manter(doc.Itens.size(), false);
+    for (std::size_t i = 0; i < doc.Itens.size(); ++i) {
+        if (!ItemTitulo(doc.Itens[i], titulo)) continue;
+        manter[i] = true;
+        // The blank lines under a heading go with it, or the heading ends the page above them.
+        for (std::size_t j = i + 1; j < doc.Itens.size() && LinhaEmBranco(doc.Itens[j]); ++j)
+            manter[j] = true;
+    }
+    return manter;
+}
+
 // ---- Files ----------------------------------------------------------------------------------
 namespace {
 bool Salvar(std::string_view caminho, const std::string& conteudo) {

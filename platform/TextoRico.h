@@ -4,6 +4,7 @@
 // model serves every report of the suite; it is written and read as RTF and in our own
 // binary ".rvf" format. Every text is Windows-1252.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -177,6 +178,10 @@ void RemoverEstilosSemUso(DocumentoRico& doc);
 // Every user text is escaped: backslash and braces with a backslash, control characters
 // dropped (tab and line feed become \tab and \line), bytes above 127 as \'hh.
 std::string EscaparRtf(std::string_view texto);
+// Per item of a report: whether it is a heading (every run of its text in a style `titulo`
+// accepts; a table all of whose text is such) or a blank line under one. These are what a report
+// keeps with the item after it on paper.
+std::vector<bool> TitulosComOSeguinte(const DocumentoRico& doc, const std::function<bool(int estiloTexto)>& titulo);
 // `manterComSeguinte[i]` set: item i stays on the page of the item after it (a heading and the
 // blank lines under it); a table so marked keeps its rows with what follows.
 std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte = {});

@@ -49,51 +49,11 @@ bool TerminaComRtf(const std::string& nome) {
 
 } // namespace
 
-namespace {
-
-// A report heading: text, every run of it in a heading style (1 chapter, 2 section, 3 subsection).
-bool TituloRelatorio(const plat::Paragrafo& p) {
-    if (plat::Aparar(p.Texto()).empty()) return false;
-    return std::all_of(p.Trechos.begin(), p.Trechos.end(),
-                       [](const plat::Trecho& t) { return !t.Figura() && t.Estilo >= 1 && t.Estilo <= 3; });
-}
-
-bool TituloRelatorio(const plat::ItemDocumento& item) {
-    if (const auto* p = std::get_if<plat::Paragrafo>(&item)) return TituloRelatorio(*p);
-    const auto* t = std::get_if<plat::Tabela>(&item);
-    if (!t) return false;
-    bool algum = false;
-    for (const auto& c : t->Celulas)
-        for (const auto& p : c.Paragrafos) {
-            if (plat::Aparar(p.Texto()).empty()) continue;
-            if (!TituloRelatorio(p)) return false;
-            algum = true;
-        }
-    return algum;
-}
-
-bool LinhaEmBranco(const plat::ItemDocumento& item) {
-    const auto* p = std::get_if<plat::Paragrafo>(&item);
-    return p && plat::Aparar(p->Texto()).empty() &&
-           std::none_of(p->Trechos.begin(), p->Trechos.end(), [](const plat::Trecho& t) { return t.Figura(); });
-}
-
-} // namespace
-
-std::vector<bool> TitulosComOSeguinte(const plat::DocumentoRico& doc) {
-    std::vector<bool> manter(doc.Itens.size(), false);
-    for (std::size_t i = 0; i < doc.Itens.size(); ++i) {
-        if (!TituloRelatorio(doc.Itens[i])) continue;
-        manter[i] = true;
-        // The blank lines under a heading go with it, or the heading ends the page above them.
-        for (std::size_t j = i + 1; j < doc.Itens.size() && LinhaEmBranco(doc.Itens[j]); ++j)
-            manter[j] = true;
-    }
-    return manter;
-}
-
 bool SalvarDocumento(const std::string& nome, const plat::DocumentoRico& doc) {
-    return TerminaComRtf(nome) ? plat::SalvarRtf(nome, doc, TitulosComOSeguinte(doc)) : plat::SalvarRvf(nome, doc);
+    // The report's headings are in its text styles 1 (chapter), 2 (section) and 3 (subsection).
+    const auto titulo = [](int estilo) { return estilo >= 1 && estilo <= 3; };
+    return TerminaComRtf(nome) ? plat::SalvarRtf(nome, doc, plat::TitulosComOSeguinte(doc, titulo))
+                               : plat::SalvarRvf(nome, doc);
 }
 
 // ---------------------------------------------------------------- frame

@@ -25,8 +25,6 @@ namespace zefira {
 // RTF when the name ends ".rtf" in any case, else the report format; false (the old file
 // kept) when it could not be written.
 bool SalvarDocumento(const std::string& nome, const plat::DocumentoRico& doc);
-// Per item of a report: a heading, or a blank line under one, which RTF keeps with what follows.
-std::vector<bool> TitulosComOSeguinte(const plat::DocumentoRico& doc);
 
 class TfraEditorRTF : public QFrame {
 public:

@@ -375,3 +375,50 @@ TEST(TextoRico, FiguraAoLadoDeOutraFigura) {
     EsperarIguais(d, *LerRvf(GravarRvf(d)));
     EsperarIguais(d, *LerRtf(GravarRtf(d)));
 }
+
+TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
+    // Headings here are runs of style 2: a heading paragraph and the blank lines under it, and
+    // a one-cell table of heading text, are marked; a mixed paragraph, body text, a picture
+    // line and a table with body text are not. The marks reach the RTF as keep-with-next, and
+    // the file still reads.
+    DocumentoRico d = DocumentoCompleto();
+    d.Itens.clear();
+    const auto figura = [] {
+        Paragrafo p;
+        p.Trechos.push_back({"", 0, PngDeTeste(), 6, 4, false});
+        return p;
+    };
+    Tabela titulo(1, 1), corpo(1, 2);
+    titulo.Em(0, 0).Paragrafos = {{0, {{" 1. CAPÍTULO", 2}}}, {0, {}}};
+    corpo.Em(0, 0).Paragrafos = {{0, {{"Título", 2}}}};
+    corpo.Em(0, 1).Paragrafos = {{0, {{"valor", 0}}}};
+    const std::vector<std::pair<ItemDocumento, bool>> itens = {
+        {Paragrafo{0, {{"1.1 SEÇÃO", 2}}}, true},
+        {Paragrafo{0, {}}, true},
+        {Paragrafo{0, {{"  ", 0}}}, true},
+        {Paragrafo{0, {{"texto", 0}}}, false},
+        {Paragrafo{0, {{"1.2 misto ", 2}, {"texto", 0}}}, false},
+        {Paragrafo{0, {{"1.3 antes da figura", 2}}}, true},
+        {figura(), false},
+        {titulo, true},
+        {Paragrafo{0, {}}, true},
+        {corpo, false},
+        {Paragrafo{0, {}}, false},
+    };
+    for (const auto& [item, _] : itens)
+        d.Itens.push_back(item);
+    const std::vector<bool> manter = TitulosComOSeguinte(d, [](int e) { return e == 2; });
+    ASSERT_EQ(manter.size(), itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        EXPECT_EQ(manter[i], itens[i].second) << i;
+
+    const std::string rtf = GravarRtf(d, manter);
+    std::size_t keepn = 0;
+    for (std::size_t p = rtf.find("\\keepn"); p != std::string::npos; p = rtf.find("\\keepn", p + 1))
+        ++keepn;
+    EXPECT_EQ(keepn, 5u + 2u); // five paragraphs, and the two lines of the heading table
+    EXPECT_EQ(rtf.find("\\trkeepfollow"), rtf.rfind("\\trkeepfollow")); // the heading table only
+    EXPECT_NE(rtf.find("\\trkeepfollow"), std::string::npos);
+    EXPECT_EQ(GravarRtf(d).find("\\keepn"), std::string::npos);
+    EXPECT_TRUE(LerRtf(rtf));
+}

@@ -115,10 +115,13 @@ TEST_F(PainelResultados, ReportsReplaceTheDrawingAndSaveAsRtf) {
 
     // The second-order report that the analysis left is loaded.
     plat::DocumentoRico doc = plat::DocumentoRelatorio(12);
+    doc.AdicionarParagrafo("1. RESULTADOS ANÁLISE NÃO LINEAR", 2);
+    doc.AdicionarParagrafo("");
     doc.AdicionarParagrafo("Análise não linear: 3 ciclos");
     ASSERT_TRUE(plat::SalvarRvf(V().PastaWorkSpaceVista() + ArquivosAnalise::NomeBase + "2Ord.rvf", doc));
     janela->ExibirResultados(6);
-    EXPECT_EQ(plat::QStringParaAnsi(janela->memRelat->toPlainText()), "Análise não linear: 3 ciclos");
+    EXPECT_EQ(plat::QStringParaAnsi(janela->memRelat->toPlainText()),
+              "1. RESULTADOS ANÁLISE NÃO LINEAR\n\nAnálise não linear: 3 ciclos");
     EXPECT_TRUE(janela->Anlise2Ord1->isChecked());
 
     // Saved under the name the user confirms, with ".rtf", replacing a file of that name.
@@ -129,6 +132,14 @@ TEST_F(PainelResultados, ReportsReplaceTheDrawingAndSaveAsRtf) {
     const std::optional<plat::DocumentoRico> salvo = plat::CarregarDocumento(destino);
     ASSERT_TRUE(salvo);
     EXPECT_EQ(salvo->TextoPlano(), doc.TextoPlano());
+    // The heading and the blank line under it stay with the text that follows, on paper too.
+    std::string rtf;
+    ASSERT_TRUE(plat::LerArquivoInteiro(destino, rtf));
+    const std::size_t titulo = rtf.find("RESULTADOS"), corpo = rtf.find("3 ciclos");
+    ASSERT_NE(titulo, std::string::npos);
+    EXPECT_LT(rtf.rfind("\\keepn", titulo), titulo);
+    EXPECT_EQ(rtf.find("\\keepn", rtf.find("\\par", titulo) + 5), rtf.rfind("\\keepn", corpo));
+    EXPECT_EQ(rtf.find("\\keepn", rtf.rfind("\\par", corpo)), std::string::npos);
 
     // Back to the diagrams: the report goes away.
     janela->ExibirResultados(0);
