@@ -3,8 +3,11 @@
 // horizontal rules, pictures, tables with per-side cell borders and named checkpoints. One
 // model serves every report of the suite; it is written and read as RTF and in our own
 // binary ".rvf" format. Every text is Windows-1252.
+#include <QSizeF>
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -217,5 +220,16 @@ int EstiloTextoDe(DocumentoRico& doc, const QTextCharFormat& f);
 int EstiloParagrafoDe(DocumentoRico& doc, const QTextBlockFormat& f);
 QTextCharFormat FormatoEstiloTexto(const DocumentoRico& doc, int estilo);
 QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo);
+// On a document laid out in pages (its page size set), a heading never stands alone at the
+// foot of a page: a heading (a block whose runs are all in styles `titulo` accepts) whose
+// following text starts on a later page starts that page itself.
+void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int estiloTexto)>& titulo);
+// The document laid out for paper on pages of `paginaMm` (the printable area, millimetres; the
+// document's sizes are pixels at 96 per inch), with no margin of its own and its headings kept
+// with what follows them.
+std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
+                                                  const std::function<bool(int estiloTexto)>& titulo);
+// The text styles of the document's sheet that bear one of the names.
+std::function<bool(int estiloTexto)> EstilosComNome(const DocumentoRico& doc, std::vector<std::string> nomes);
 
 } // namespace plat

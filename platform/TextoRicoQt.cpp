@@ -6,6 +6,7 @@
 
 #include "Texto.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -14,6 +15,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -440,6 +444,81 @@ private:
 
 DocumentoRico LerQTextDocument(const QTextDocument& origem, const DocumentoRico& base) {
     return LeitorQt(origem, base).Ler();
+}
+
+namespace {
+
+bool BlocoTitulo(const QTextBlock& b, const std::function<bool(int)>& titulo) {
+    if (b.text().trimmed().isEmpty()) return false;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (!titulo(EstiloTextoDoFormato(it.fragment().charFormat()))) return false;
+    return true;
+}
+
+// Top of a block on the laid-out pages (a block in a table counts as its table).
+double Topo(QTextDocument& doc, const QTextBlock& b) {
+    if (QTextTable* t = QTextCursor(b).currentTable())
+        return doc.documentLayout()->frameBoundingRect(t).top();
+    return doc.documentLayout()->blockBoundingRect(b).top();
+}
+
+} // namespace
+
+void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
+    const double altura = doc.pageSize().height();
+    if (!(altura > 0)) return;
+    // Each break moves what follows, so the pages are laid out again after each.
+    for (int volta = 0; volta < 1000; ++volta) {
+        bool quebrou = false;
+        for (QTextBlock b = doc.begin(); b.isValid() && !quebrou; b = b.next()) {
+            if (!BlocoTitulo(b, titulo)) continue;
+            QTextTable* tabela = QTextCursor(b).currentTable();
+            QTextBlock seguinte = tabela ? tabela->lastCursorPosition().block().next() : b.next();
+            while (seguinte.isValid() && seguinte.text().trimmed().isEmpty())
+                seguinte = seguinte.next();
+            if (!seguinte.isValid()) break;
+            // The layout keeps page tops in its own fixed point: a block a hair above a page's
+            // height starts that page.
+            const auto paginaDe = [altura](double y) {
+                return static_cast<int>(std::floor((y + 1.0) / altura));
+            };
+            const double topo = Topo(doc, b);
+            const int pagina = paginaDe(topo);
+            const bool noTopo = topo - pagina * altura < 1.0;
+            if (!noTopo && paginaDe(Topo(doc, seguinte)) > pagina) {
+                if (tabela) {
+                    QTextTableFormat f = tabela->format();
+                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    tabela->setFormat(f);
+                } else {
+                    QTextBlockFormat f;
+                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    QTextCursor(b).mergeBlockFormat(f);
+                }
+                quebrou = true;
+            }
+            if (tabela) b = tabela->lastCursorPosition().block();
+        }
+        if (!quebrou) return;
+    }
+}
+
+std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
+                                                  const std::function<bool(int)>& titulo) {
+    constexpr double PxPorMm = 96.0 / 25.4;
+    auto texto = std::make_unique<QTextDocument>();
+    PreencherQTextDocument(doc, *texto);
+    texto->setDocumentMargin(0);
+    texto->setPageSize(paginaMm * PxPorMm);
+    ManterTitulosComOSeguinte(*texto, titulo);
+    return texto;
+}
+
+std::function<bool(int)> EstilosComNome(const DocumentoRico& doc, std::vector<std::string> nomes) {
+    std::vector<bool> aceitos(doc.EstilosTexto.size(), false);
+    for (std::size_t i = 0; i < aceitos.size(); ++i)
+        aceitos[i] = std::find(nomes.begin(), nomes.end(), doc.EstilosTexto[i].Nome) != nomes.end();
+    return [aceitos](int e) { return e >= 0 && std::size_t(e) < aceitos.size() && aceitos[std::size_t(e)]; };
 }
 
 } // namespace plat

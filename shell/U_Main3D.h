@@ -60,6 +60,11 @@ namespace plat {
 class Canvas;
 }
 
+// The headings of the analysis report: its "Titulo" and "SubTitulo" text styles.
+inline std::function<bool(int)> TitulosRelatorioAnalise(const plat::DocumentoRico& relatorio) {
+    return plat::EstilosComNome(relatorio, {"Titulo", "SubTitulo"});
+}
+
 // The status bar with its four panels; the view writes panel 2 through the property "Painel2".
 class TStatusBarPaineis : public QWidget {
 public:

@@ -441,14 +441,9 @@ void TFrm_Main::SB_SaveRelClick() {
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
     if (!r.ok) return;
     const std::string arquivo = plat::TrocarExtensao(r.caminho, ".rtf");
-    // The analysis report's headings, in its "Titulo" and "SubTitulo" styles, stay with the
-    // text under them in other word processors.
-    const auto& estilos = RelatorioExibido.EstilosTexto;
-    const auto titulo = [&estilos](int e) {
-        return e >= 0 && std::size_t(e) < estilos.size() &&
-               (estilos[std::size_t(e)].Nome == "Titulo" || estilos[std::size_t(e)].Nome == "SubTitulo");
-    };
-    if (!plat::SalvarRtf(arquivo, RelatorioExibido, plat::TitulosComOSeguinte(RelatorioExibido, titulo)))
+    // The headings stay with the text under them in other word processors.
+    const auto titulos = plat::TitulosComOSeguinte(RelatorioExibido, TitulosRelatorioAnalise(RelatorioExibido));
+    if (!plat::SalvarRtf(arquivo, RelatorioExibido, titulos))
         plat::Ui().MostrarMensagem("Não foi possível gravar o arquivo:\n" + arquivo);
 }
 

@@ -291,9 +291,8 @@ void TFrm_Main::sb_printClick() {
         ExecutarComando("Imprimir");
         return;
     }
-    // The report shown in the results page, on the printer with the report margins.
-    QTextDocument texto;
-    plat::PreencherQTextDocument(RelatorioExibido, texto);
+    // The report shown in the results page, on the printer with the report margins, laid out
+    // on its pages so that no heading ends a page.
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     impressora.setDocName(QStringLiteral("Qeulmar"));
@@ -302,7 +301,9 @@ void TFrm_Main::sb_printClick() {
     PrintDialog1.setObjectName("PrintDialog1");
     if (plat::Ui().ExecutarModal(PrintDialog1) != plat::IDOK) return;
     impressora.setCollateCopies(true);
-    texto.print(&impressora);
+    const auto texto = plat::DocumentoEmPaginas(RelatorioExibido, impressora.pageRect(QPrinter::Millimeter).size(),
+                                                TitulosRelatorioAnalise(RelatorioExibido));
+    texto->print(&impressora);
 }
 
 // ---------------------------------------------------------------------------------------------

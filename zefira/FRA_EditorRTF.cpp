@@ -485,76 +485,10 @@ bool TfraEditorRTF::Open() {
     return true;
 }
 
-namespace {
-
-// A heading: a paragraph whose text is all in the heading styles (1 chapter, 2 section, 3
-// subsection).
-bool Titulo(const QTextBlock& b) {
-    if (b.text().trimmed().isEmpty()) return false;
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-        const int estilo = plat::EstiloTextoDoFormato(it.fragment().charFormat());
-        if (estilo < 1 || estilo > 3) return false;
-    }
-    return true;
-}
-
-// Top of a block on the laid-out pages (a block in a table counts as its table).
-double Topo(QTextDocument& doc, const QTextBlock& b) {
-    if (QTextTable* t = QTextCursor(b).currentTable())
-        return doc.documentLayout()->frameBoundingRect(t).top();
-    return doc.documentLayout()->blockBoundingRect(b).top();
-}
-
-// A heading never stands alone at the foot of a page: one whose following text starts on a
-// later page starts that page itself. Each break moves what follows, so the pages are laid
-// out again after each.
-void ManterTitulosComOSeguinte(QTextDocument& doc) {
-    const double altura = doc.pageSize().height();
-    if (!(altura > 0)) return;
-    for (int volta = 0; volta < 1000; ++volta) {
-        bool quebrou = false;
-        for (QTextBlock b = doc.begin(); b.isValid() && !quebrou; b = b.next()) {
-            if (!Titulo(b)) continue;
-            QTextTable* tabela = QTextCursor(b).currentTable();
-            QTextBlock seguinte = tabela ? tabela->lastCursorPosition().block().next() : b.next();
-            while (seguinte.isValid() && seguinte.text().trimmed().isEmpty())
-                seguinte = seguinte.next();
-            if (!seguinte.isValid()) break;
-            // The layout keeps page tops in its own fixed point: a block a hair above a page's
-            // height starts that page.
-            const auto paginaDe = [altura](double y) {
-                return static_cast<int>(std::floor((y + 1.0) / altura));
-            };
-            const double topo = Topo(doc, b);
-            const int pagina = paginaDe(topo);
-            const bool noTopo = topo - pagina * altura < 1.0;
-            if (!noTopo && paginaDe(Topo(doc, seguinte)) > pagina) {
-                if (tabela) {
-                    QTextTableFormat f = tabela->format();
-                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    tabela->setFormat(f);
-                } else {
-                    QTextBlockFormat f;
-                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    QTextCursor(b).mergeBlockFormat(f);
-                }
-                quebrou = true;
-            }
-            if (tabela) b = tabela->lastCursorPosition().block();
-        }
-        if (!quebrou) return;
-    }
-}
-
-} // namespace
-
 std::unique_ptr<QTextDocument> TfraEditorRTF::DocumentoPaginado() const {
-    auto doc = std::make_unique<QTextDocument>();
-    plat::PreencherQTextDocument(DocumentoEditado(), *doc);
-    doc->setDocumentMargin(0);
-    doc->setPageSize(QSizeF((kLarguraA4 - 2 * MargemMm) * kPxPorMm, (kAlturaA4 - 2 * MargemMm) * kPxPorMm));
-    ManterTitulosComOSeguinte(*doc);
-    return doc;
+    // Headings: the text styles 1 (chapter), 2 (section) and 3 (subsection).
+    return plat::DocumentoEmPaginas(DocumentoEditado(), QSizeF(kLarguraA4 - 2 * MargemMm, kAlturaA4 - 2 * MargemMm),
+                                    [](int estilo) { return estilo >= 1 && estilo <= 3; });
 }
 
 void TfraEditorRTF::PreparePrint() {

@@ -9,10 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextTable>
+
+#include <cmath>
+#include <functional>
+#include <map>
 
 using namespace plat;
 
@@ -421,4 +427,35 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
     EXPECT_NE(rtf.find("\\trkeepfollow"), std::string::npos);
     EXPECT_EQ(GravarRtf(d).find("\\keepn"), std::string::npos);
     EXPECT_TRUE(LerRtf(rtf));
+}
+
+TEST(TextoRico, DocumentoEmPaginasNaoTerminaPaginaComTitulo) {
+    // A report on the report sheet, its titles and subtitles after bodies that grow by a line
+    // each, laid out on A4 inside 20 mm margins: with the headings found by their style names
+    // each starts the page of the text under it; taking no style as a heading, some end a page.
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DocumentoRico d = DocumentoRelatorio(10);
+    const int titulos = 40;
+    for (int k = 0; k < titulos; ++k) {
+        // 72 lines of 13 px put the first heading 936 px down a page of 971.
+        for (int i = 0; i < (k == 0 ? 72 : 20 + k); ++i)
+            d.AdicionarParagrafo("linha");
+        d.AdicionarParagrafo("t" + std::to_string(k), k % 2 ? 2 : 3);
+        d.AdicionarParagrafo("");
+        d.AdicionarParagrafo("d" + std::to_string(k));
+    }
+    const auto separados = [&](const std::function<bool(int)>& titulo) {
+        const auto texto = DocumentoEmPaginas(d, QSizeF(170, 257), titulo);
+        const double altura = texto->pageSize().height();
+        std::map<std::string, int> pagina;
+        for (QTextBlock b = texto->begin(); b.isValid(); b = b.next())
+            pagina[b.text().toStdString()] =
+                int(std::floor((texto->documentLayout()->blockBoundingRect(b).top() + 1) / altura));
+        int n = 0;
+        for (int k = 0; k < titulos; ++k)
+            n += pagina["t" + std::to_string(k)] != pagina["d" + std::to_string(k)];
+        return n;
+    };
+    EXPECT_EQ(separados(EstilosComNome(d, {"Titulo", "SubTitulo"})), 0);
+    EXPECT_GT(separados([](int) { return false; }), 0);
 }
