@@ -151,16 +151,7 @@ struct NaoLinear {
 NaoLinear SegundaOrdem(int nx, int ny, int nz, segora::MetodoSolucao metodo) {
     auto e = Portico(nx, ny, nz);
     segora::TCalculosDados& d = e->dados;
-    d.MaxCargasConcentradas = d.nn;
-    d.NumCargasConcentradas.assign(d.nec, static_cast<float>(d.nn));
-    d.NumCargasDistribuidas.assign(d.nec, 0.0f);
-    d.CargasConcentradas.assign(7 * d.nn, std::vector<float>(d.nec, 0.0f));
-    for (int n = 0; n < d.nn; ++n)
-        for (int s = 0; s < d.nec; ++s) {
-            d.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
-            for (int c = 0; c < 6; ++c)
-                d.CargasConcentradas[7 * n + 1 + c][s] = static_cast<float>(e->Carga(n, c, s));
-        }
+    e->RegistrarCargasNodais();
     NaoLinear r;
     segora::TSolucaoLinear s(d, nullptr, nullptr);
     s.Metodo = metodo;

@@ -12,8 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "C_Gfx3D.h"
-#include "U_unidades.h"
+#include "ModeloExemplo.h"
 
 int main(int argc, char** argv) {
     const int nx = argc == 5 ? std::atoi(argv[1]) : 0, ny = argc == 5 ? std::atoi(argv[2]) : 0,
@@ -24,31 +23,19 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     CGfx3D v(0, 0, -256, nullptr);
-    UnidadeComprimentoAtual = UNID_M;
-    UnidadeForcaAtual = UNID_KN;
+    UnidadesDosExemplos();
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
     CCarregamentos& c = m.Carregamentos;
     c.RenomearEstado(0, "Permanente");
     c.AdicionarEstado("Vento X");
 
-    const auto barra = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
-        CLinha* b = g.Barras.Barra(g.Barras.AdicionarBarraCoordenadas(x1, y1, z1, x2, y2, z2));
-        b->Tipo = 4; // space frame
-        S_DadosDimensionamento& s = *b->Dimensionamento;
-        std::strcpy(s.Perfil, "W 310 52.0");
-        s.Area = 6.7e-3f;
-        s.Iy = 1.1909e-4f;
-        s.Iz = 1.026e-5f;
-        s.Ix = 3.181e-7f;
-        return b;
-    };
     constexpr float Vao = 5.0f, Pe = 3.0f;
     for (int k = 1; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 const float x = Vao * i, y = Vao * j, z = Pe * k;
-                CLinha* pilar = barra(x, y, z - Pe, x, y, z);
+                CLinha* pilar = BarraW310(g, x, y, z - Pe, x, y, z);
                 if (k == 1)
                     for (int r = 0; r < 6; ++r)
                         pilar->NoInicial->Restricoes[r] = 1;
@@ -60,10 +47,10 @@ int main(int argc, char** argv) {
                 }
                 if (i + 1 < nx)
                     c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
-                                                  barra(x, y, z, x + Vao, y, z));
+                                                  BarraW310(g, x, y, z, x + Vao, y, z));
                 if (j + 1 < ny)
                     c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
-                                                  barra(x, y, z, x, y + Vao, z));
+                                                  BarraW310(g, x, y, z, x, y + Vao, z));
             }
 
     const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {

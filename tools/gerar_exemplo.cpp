@@ -8,8 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "C_Gfx3D.h"
-#include "U_unidades.h"
+#include "ModeloExemplo.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,8 +17,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     CGfx3D v(0, 0, -256, nullptr);
-    UnidadeComprimentoAtual = UNID_M;
-    UnidadeForcaAtual = UNID_KN;
+    UnidadesDosExemplos();
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
     CCarregamentos& c = m.Carregamentos;
@@ -27,19 +25,9 @@ int main(int argc, char** argv) {
     // Span 10 m, eaves at 5 m, ridge at 6.5 m, in the xz plane.
     const float nos[5][3] = {{0, 0, 0}, {0, 0, 5}, {5, 0, 6.5f}, {10, 0, 5}, {10, 0, 0}};
     CLinha* barras[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        barras[i] = g.Barras.Barra(g.Barras.AdicionarBarraCoordenadas(
-            nos[i][0], nos[i][1], nos[i][2], nos[i + 1][0], nos[i + 1][1], nos[i + 1][2]));
-        barras[i]->Tipo = 4; // space frame
-        // A rolled section of the profiles library's catalogue, W 310 x 52.0 (m², m⁴), strong
-        // axis about local y, which is global y here: the design checks what was analysed.
-        S_DadosDimensionamento& secao = *barras[i]->Dimensionamento;
-        std::strcpy(secao.Perfil, "W 310 52.0");
-        secao.Area = 6.7e-3f;
-        secao.Iy = 1.1909e-4f;
-        secao.Iz = 1.026e-5f;
-        secao.Ix = 3.181e-7f;
-    }
+    // The strong axis about local y is global y here, in the portal's plane.
+    for (int i = 0; i < 4; ++i)
+        barras[i] = BarraW310(g, nos[i][0], nos[i][1], nos[i][2], nos[i + 1][0], nos[i + 1][1], nos[i + 1][2]);
     for (CLinha* pilar : {barras[0], barras[3]}) {
         CPonto* base = pilar == barras[0] ? pilar->NoInicial : pilar->NoFinal;
         for (int i = 0; i < 6; ++i)

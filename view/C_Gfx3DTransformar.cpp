@@ -74,10 +74,11 @@ bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
         const auto* b = static_cast<const CLinha*>(e);
         if (!b->NoInicial || !b->NoFinal) continue;
         if (copias ? !b->Selecionado : !(novos.count(b->NoInicial) || novos.count(b->NoFinal))) continue;
-        if (!(b->Comprimento() > ToleranciaNos)) continue; // had no length to lose
         const std::array<float, 3> p = posicao(b->NoInicial), q = posicao(b->NoFinal);
-        const double l = std::hypot(double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]);
-        if (!(l > ToleranciaNos)) return ImagemCabe(ImagemSelecao::SemComprimento);
+        const double de[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
+                              b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
+        const double para[6] = {p[0], p[1], p[2], q[0], q[1], q[2]};
+        if (!ImagemCabe(CListaLinhas::ImagemBarra(de, para))) return false;
     }
     return true;
 }

@@ -553,6 +553,17 @@ protected:
             Barra(0, y, z, 6, y, z, 4);
     }
     plat::ArquivoIni Dados() { return plat::ArquivoIni(raiz + "/obra_VM1.mix"); }
+    // The program's library, run as a plug-in with this view's services.
+    void ExecutarPrograma() {
+        void* biblioteca = dlopen(QM_QUELMARACD, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(biblioteca, nullptr) << dlerror();
+        auto obter = reinterpret_cast<FuncaoGetPlugInModule>(dlsym(biblioteca, NomeExportacaoPlugin));
+        ASSERT_NE(obter, nullptr);
+        S_PlugInModule* modulo = obter();
+        v->PreencherServicos(modulo);
+        EXPECT_EQ(modulo->Executar(), 1);
+        dlclose(biblioteca);
+    }
 };
 
 TEST_F(VigaMistaProgramaTeste, EspacamentoDasVizinhas) {
@@ -628,14 +639,7 @@ TEST_F(VigaMistaProgramaTeste, ViagemDeIdaEVoltaPeloPrograma) {
     }
 
     // The program's library, run as a plug-in with this view's services.
-    void* biblioteca = dlopen(QM_QUELMARACD, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(biblioteca, nullptr) << dlerror();
-    auto obter = reinterpret_cast<FuncaoGetPlugInModule>(dlsym(biblioteca, NomeExportacaoPlugin));
-    ASSERT_NE(obter, nullptr);
-    S_PlugInModule* modulo = obter();
-    v->PreencherServicos(modulo);
-    EXPECT_EQ(modulo->Executar(), 1);
-    dlclose(biblioteca);
+    ASSERT_NO_FATAL_FAILURE(ExecutarPrograma());
 
     T().LerVigasMistas();
     const CVM& vm = *T().VigaMista(1);
@@ -700,14 +704,7 @@ TEST_F(VigaMistaProgramaTeste, MomentoResistenteComFlambagemLocalDaMesa) {
                                    "[Lista]\r\n1=" + dados +
                                        "\r\n1_ID=0\r\n[ccLfiles]\r\nCount=1\r\n[QM3D]\r\n"
                                        "ModoOperacao=1\r\n");
-        void* biblioteca = dlopen(QM_QUELMARACD, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(biblioteca, nullptr) << dlerror();
-        auto obter = reinterpret_cast<FuncaoGetPlugInModule>(dlsym(biblioteca, NomeExportacaoPlugin));
-        ASSERT_NE(obter, nullptr);
-        S_PlugInModule* modulo = obter();
-        v->PreencherServicos(modulo);
-        EXPECT_EQ(modulo->Executar(), 1);
-        dlclose(biblioteca);
+        ASSERT_NO_FATAL_FAILURE(ExecutarPrograma());
         plat::ArquivoIni d(dados);
         EXPECT_EQ(d.LerTexto("Resultados", "perfil"), c.perfil);
         EXPECT_NEAR(d.LerReal("Resultados", "mrd", 0), c.mrd, 0.01);

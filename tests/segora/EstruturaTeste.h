@@ -88,6 +88,20 @@ public:
         c.QFinal = qf;
         dados.CargasDistribuidas.push_back(c);
     }
+    // The nodal loads of `Carga` as the readers leave them: one concentrated-load record per
+    // node and state, which the second-order cycles read back.
+    void RegistrarCargasNodais() {
+        dados.MaxCargasConcentradas = dados.nn;
+        dados.NumCargasConcentradas.assign(dados.nec, static_cast<float>(dados.nn));
+        dados.NumCargasDistribuidas.assign(dados.nec, 0.0f);
+        dados.CargasConcentradas.assign(7 * dados.nn, std::vector<float>(dados.nec, 0.0f));
+        for (int n = 0; n < dados.nn; ++n)
+            for (int s = 0; s < dados.nec; ++s) {
+                dados.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
+                for (int c = 0; c < dados.ndf; ++c)
+                    dados.CargasConcentradas[7 * n + 1 + c][s] = static_cast<float>(Carga(n, c, s));
+            }
+    }
     double& Carga(int no, int componente, int estado = 0) {
         return dados.Cargas[no * dados.ndf + componente][estado];
     }

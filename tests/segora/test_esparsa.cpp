@@ -439,18 +439,10 @@ Passos SegundaOrdem(MetodoSolucao metodo, float gamaVertical, int nx, int nz) {
     EstruturaTeste e(6, 2);
     Grade(e, nx, 2, nz);
     TCalculosDados& d = e.dados;
-    // The states' loads as the readers leave them: one record per node and state.
-    d.MaxCargasConcentradas = d.nn;
-    d.NumCargasConcentradas.assign(d.nec, static_cast<float>(d.nn));
-    d.NumCargasDistribuidas.assign(d.nec, 0.0f);
-    d.CargasConcentradas.assign(7 * d.nn, std::vector<float>(d.nec, 0.0f));
+    // State 1 pushes every node down.
     for (int n = 0; n < d.nn; ++n)
-        for (int s = 0; s < d.nec; ++s) {
-            d.CargasConcentradas[7 * n][s] = static_cast<float>(n + 1);
-            for (int c = 0; c < 6; ++c)
-                d.CargasConcentradas[7 * n + 1 + c][s] =
-                    static_cast<float>(s == 1 && c == 2 ? -0.5 : e.Carga(n, c, s));
-        }
+        e.Carga(n, 2, 1) = -0.5;
+    e.RegistrarCargasNodais();
     MontarCargasNodais(d);
     SomarEngastamento(d);
     Passos r;
