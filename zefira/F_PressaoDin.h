@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -284,6 +285,8 @@ private:
     int paginaAtual_ = 0;
     bool trocandoPagina_ = false;
     bool atualizandoDerivados_ = false;
+    // Type, a, b, h, h1 and theta from which the heights and the class were last derived.
+    std::optional<std::array<double, 6>> origemAltura_;
 };
 
 // Clears an option button without selecting another of its group.

@@ -470,18 +470,9 @@ void TFrm_PDin::BB_AnterClick() {
 void TFrm_PDin::butOkClick() {
     const int pagina = PaginaAtiva();
     // The type-dependent fields are brought up to date; the heights and the class the user
-    // chose stay (the derived dimensions would put h + h1 and class A back, while the
-    // factors were computed with the inputs shown).
-    const int classe = OpcaoSelecionada(9, 11);
-    {
-        const QString z1 = txtS1Z->text(), z2 = txtS2Z->text();
-        const QSignalBlocker b1(txtS1Z), b2(txtS2Z);
-        AtivarPagina(pgDimensoes);
-        PageControl1Change();
-        txtS1Z->setText(z1);
-        txtS2Z->setText(z2);
-    }
-    if (classe) SelecionarOpcao(classe);
+    // chose stay, as the derived dimensions keep them while a, b, h and the roof are unchanged.
+    AtivarPagina(pgDimensoes);
+    PageControl1Change();
     AtivarPagina(pagina);
     // The record gets the pressure of the factors it gets.
     if (!AtualizaPressao()) {
@@ -624,15 +615,20 @@ void TFrm_PDin::butCalculaCamposClick() {
             txtDimB1->setText(Q(FormataC("%.2f", b1)));
             txtDimA1->setText(Q(FormataC("%.2f", a1)));
             txtDimA2->setText(Q(FormataC("%.2f", a2)));
-            txtS2Z->setText(Q(FormataC("%.2f", h + h1)));
-            txtS1Z->setText(txtS2Z->text());
-            SelecionarOpcao(9);
         } else {
             txtDimB1->clear();
             txtDimA1->clear();
             txtDimA2->clear();
-            txtS2Z->setText(Q(FormataC("%.2f", h)));
+        }
+        // The heights and the class are the user's once chosen: entering this page, a job
+        // file read or OK must not put h + h1 and class A back over them, only a change of
+        // what they come from does.
+        const std::array<double, 6> origem = {double(tipo), a, b, h, h1, teta};
+        if (!origemAltura_ || *origemAltura_ != origem) {
+            origemAltura_ = origem;
+            txtS2Z->setText(Q(FormataC("%.2f", tipo == 3 ? h : h + h1)));
             txtS1Z->setText(txtS2Z->text());
+            if (tipo >= 0 && tipo <= 2) SelecionarOpcao(9);
         }
     } catch (...) {
         // A derived field that cannot be computed now is computed on the next change.

@@ -781,6 +781,87 @@ TEST_F(Pdin, OkGuardaAsAlturasDosFatoresEAReproducaoDaOMesmoQ) {
     EXPECT_NEAR(F().PdinKgf * 0.01, d.PressaoDinamica, 1e-12);
 }
 
+// The height and class chosen on page S2 are the user's: going back to page Dimensões by its
+// tab or by Anterior, typing an opening or p there, or saving and reopening the job leaves them
+// and q. Only a change of what z comes from (here h) derives z = h + h1 and class A again.
+TEST_F(Pdin, AlturaEClasseEscolhidasFicamAoVoltarADimensoesEAoReabrirAObra) {
+    // Category II, class C, z = 20, V0 38, S3 1: S2 = 1.00 0.95 2^0.10, q = 93.56 kgf/m².
+    const double qEscolhida = std::pow(38 * 0.95 * std::pow(2.0, 0.10), 2) / 16;
+    // h = 6: z = 6 + 5 tan 10° = 6.88, class A: S2 = 1.00 (0.688)^0.085, q = 84.69 kgf/m².
+    const double qH6 = std::pow(38 * std::pow(0.688, 0.085), 2) / 16;
+    const fs::path pasta = CriarPastaTemporaria("zefira_altura");
+    const std::string obra = (pasta / "altura.zfr").string();
+    const auto aba = [this](int pagina) { F().PageControl1->setCurrentIndex(pagina); };
+    struct Caso {
+        const char* nome;
+        std::function<void()> rota; // from page pdin back to it
+        const char* z;
+        int classe;
+        double q;
+    } casos[] = {
+        {"aba Dimensões e volta",
+         [&] {
+             aba(TFrm_PDin::pgDimensoes);
+             aba(TFrm_PDin::pgPDin);
+         },
+         "20", 11, qEscolhida},
+        {"Anterior até Dimensões e Próximo até pdin",
+         [&] {
+             while (F().PaginaAtiva() != TFrm_PDin::pgDimensoes)
+                 F().BB_AnterClick();
+             AvancarAte(TFrm_PDin::pgPDin);
+         },
+         "20", 11, qEscolhida},
+        {"abertura e p digitados em Dimensões",
+         [&] {
+             aba(TFrm_PDin::pgDimensoes);
+             F().DefinirCelula(2, "3");
+             Digitar(F(), "txtDimP", "6");
+             AvancarAte(TFrm_PDin::pgPDin);
+         },
+         "20", 11, qEscolhida},
+        {"gravar, reabrir e percorrer",
+         [&] {
+             ASSERT_TRUE(F().GravarObra(obra));
+             f_ = std::make_unique<TFrm_PDin>();
+             F().FormShow();
+             ASSERT_TRUE(F().LerObra(obra));
+             AvancarAte(TFrm_PDin::pgPDin);
+         },
+         "20", 11, qEscolhida},
+        {"h mudado deriva z e a classe",
+         [&] {
+             aba(TFrm_PDin::pgDimensoes);
+             Digitar(F(), "txtDimH", "6");
+             AvancarAte(TFrm_PDin::pgPDin);
+         },
+         "6.88", 9, qH6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao();
+        AvancarAte(TFrm_PDin::pgV0);
+        Digitar(F(), "txtV0", "38");
+        AvancarAte(TFrm_PDin::pgS2);
+        F().SelecionarOpcao(5);  // category II
+        F().SelecionarOpcao(11); // class C
+        Digitar(F(), "txtS2Z", "20");
+        AvancarAte(TFrm_PDin::pgS3);
+        F().SelecionarOpcao(13); // group 2
+        AvancarAte(TFrm_PDin::pgPDin);
+        ASSERT_NEAR(F().PdinKgf, qEscolhida, 1e-9);
+        c.rota();
+        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgPDin);
+        EXPECT_EQ(A(F().txtS2Z->text()), c.z);
+        EXPECT_EQ(F().OpcaoSelecionada(9, 11), c.classe);
+        EXPECT_NEAR(F().PdinKgf, c.q, 1e-9);
+        EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+    }
+    fs::remove_all(pasta);
+}
+
 // A factor or V0 changed through a page tab after Resultados reaches q as well as the record:
 // entering Resultados by its tab, and OK, compute Vk and q from the inputs shown.
 TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
