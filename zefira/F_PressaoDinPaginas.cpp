@@ -311,15 +311,21 @@ void TFrm_PDin::EntraPaginaCpi() {
     CpiOpcoes[1] = {-0.3, 0.0};
     static const char* const kFormatos[4] = {
         "Abertura dominante na face de barlavento: Cpi = %0.2f ou Cpi = %0.2f",
-        "Abertura dominante na face de sotavento: Cpi = %0.2f ou Cpi = %0.2f",
-        "Abertura dominante não situada em zona de alta sucção externa: Cpi = %0.2f ou Cpi = %0.2f",
+        "Abertura dominante na face de sotavento: Cpi = %0.2f ou Cpi = %0.2f", nullptr,
         "Abertura dominante situada em zona de alta sucção externa: Cpi = %0.2f ou Cpi = %0.2f"};
     static const int kRotulos[4] = {58, 60, 62, 63};
     for (int k = 0; k < 4; ++k) {
         auto& par = CpiOpcoes[2 + k];
         CalculaCpiAberturaDominante(k, par[0], par[1]);
-        DefinirRotulo(LabelCpi[kRotulos[k]], Formata2(kFormatos[k], par[0], par[1]));
+        if (kFormatos[k]) DefinirRotulo(LabelCpi[kRotulos[k]], Formata2(kFormatos[k], par[0], par[1]));
     }
+    // A parallel face's coefficient is that of the region holding the opening: the label, and
+    // the report that copies it, say which region it came from.
+    const auto regioes = RegioesAberturaParalela(Areas(*this), Coeficientes(*this));
+    DefinirRotulo(LabelCpi[62], "Abertura dominante não situada em zona de alta sucção externa: Cpi = " +
+                                    FormataC("%0.2f (região ", regioes[0].Cpe) + regioes[0].Nome +
+                                    FormataC(") ou Cpi = %0.2f (região ", regioes[1].Cpe) + regioes[1].Nome +
+                                    ")");
     CpiOpcoes[6] = {-0.2, 0.0};
     CpiOpcoes[7] = {0.0, 0.0};
     CpiOpcoes[8] = {0.0, 0.0};

@@ -185,9 +185,41 @@ TEST(Cpi, AberturaDominanteDasOutrasFaces) {
     ce.CeParede[6] = -0.5;
     AreasAberturas nada{};
     EXPECT_EQ(CpiAberturaDominante(1, nada, ce), (ParCpi{-0.4, -0.5}));
-    EXPECT_EQ(CpiAberturaDominante(2, nada, ce), (ParCpi{ce.CeParede[0], ce.CeParede[7]}));
     // Nothing else open under suction: the zone's opening governs alone.
     EXPECT_EQ(CpiAberturaDominante(3, nada, ce), (ParCpi{-0.9, -0.9}));
+}
+
+// NBR 6123, 6.2.5 c: an opening on a face parallel to the wind, outside the high-suction zone,
+// takes Ce of its own region. Shed 30 x 10 x 4 (h/b 0.4, a/b 3), Table 4: A1B1 -0.8, A2B2 -0.4,
+// A3B3 -0.2 (a/b >= 2), C1D1 -0.9, C2D2 -0.5.
+TEST(Cpi, AberturaDominanteEmFaceParalelaTomaOCeDaSuaRegiao) {
+    const CoeficientesExternos ce = ComParedes(30, 10, 4);
+    enum { A1 = 0, A2 = 1, A3 = 2, B2 = 4, B3 = 5, C2 = 7, D2 = 9 };
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, double>> areas;
+        const char *regiao0, *regiao90;
+        double cpi0, cpi90;
+    } casos[] = {
+        {"A2 e C2", {{A2, 4}, {C2, 2}}, "A2", "C2", -0.4, -0.5},
+        {"B3 e D2 maior que C2", {{B3, 3}, {C2, 1}, {D2, 2}}, "B3", "D2", -0.2, -0.5},
+        {"A3 maior que A2", {{A2, 1}, {A3, 2}}, "A3", "C2/D2", -0.2, -0.5},
+        {"empate: a região mais perto da alta sucção", {{A3, 2}, {B2, 2}}, "B2", "C2/D2", -0.4, -0.5},
+        // Only the high-suction zone open, or nothing: the second region of each face.
+        {"só A1", {{A1, 5}}, "A2/B2", "C2/D2", -0.4, -0.5},
+        {"nenhuma", {}, "A2/B2", "C2/D2", -0.4, -0.5},
+    };
+    for (const Caso& c : casos) {
+        AreasAberturas areas{};
+        for (auto [face, area] : c.areas)
+            areas[face] = area;
+        const auto r = RegioesAberturaParalela(areas, ce);
+        EXPECT_EQ(r[0].Nome, c.regiao0) << c.nome;
+        EXPECT_EQ(r[1].Nome, c.regiao90) << c.nome;
+        const ParCpi p = CpiAberturaDominante(2, areas, ce);
+        EXPECT_NEAR(p[0], c.cpi0, 1e-12) << c.nome;
+        EXPECT_NEAR(p[1], c.cpi90, 1e-12) << c.nome;
+    }
 }
 
 // NBR 6123, 6.2.5 c: ratio of the openings in the high-suction zone to the other openings

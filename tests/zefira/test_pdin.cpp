@@ -541,7 +541,9 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         {20, ce[4], ce[6]},
         // High suction: no other opening under suction at 0° (C is windward); at 90° the zone's
         // 3 m² against B1's 1 m²: a ratio of 3 or more.
-        {21, ce[0], ce[7]},
+        // No opening on A2, A3, B2, B3 nor on C2, D2: the second region of each face (Table 4,
+        // h/b 0.4, a/b 3: A2B2 -0.4, C2D2 -0.5), never the high-suction zone's -0.8 and -0.9.
+        {21, -0.4, -0.5},
         {22, -0.9, -0.9},
         {23, -0.2, 0.0},
     };
@@ -576,6 +578,28 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCpi);
     ASSERT_EQ(roteiro_.Mensagens().size(), 1u);
     EXPECT_EQ(roteiro_.Mensagens()[0], "CPI2 deve ter um valor definido.");
+}
+
+// NBR 6123, 6.2.5 c: dominant openings in A2 and C2 of the shed 30 x 10 x 4, roof 10°, take Ce
+// of their regions (Table 4: A2B2 -0.4, C2D2 -0.5), not the high-suction zone's (-0.8, -0.9);
+// the page and the report say which region. The roof at 90° (EF -1.2, Table 5) then has a net
+// uplift of 0.7 q, not 0.3 q.
+TEST_F(Pdin, AberturaDominanteEmFaceParalelaTomaOCeDaRegiaoDaAbertura) {
+    DimensoesGalpao();
+    F().DefinirCelula(2, "6"); // A2
+    F().DefinirCelula(8, "3"); // C2
+    AvancarAte(TFrm_PDin::pgCpi);
+    const std::string rotulo = "Abertura dominante não situada em zona de alta sucção externa: "
+                               "Cpi = -0.40 (região A2) ou Cpi = -0.50 (região C2)";
+    EXPECT_EQ(A(F().LabelCpi[62]->text()), rotulo);
+    F().SelecionarOpcao(21);
+    F().butProximoClick();
+    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+    EXPECT_NEAR(F().Cpi[0], -0.4, 1e-12);
+    EXPECT_NEAR(F().Cpi[1], -0.5, 1e-12);
+    EXPECT_NEAR(F().CeTelhado90, -1.2, 1e-12);
+    EXPECT_NEAR(F().CeTelhado90 - F().Cpi[1], -0.7, 1e-12);
+    EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
 }
 
 TEST_F(Pdin, CpiPelasAberturas) {

@@ -75,6 +75,33 @@ double RazaoAltaSuccao(const AreasAberturas& areas, const std::array<ParCpi, Num
     return naZona / outras;
 }
 
+std::array<RegiaoAbertura, 2> RegioesAberturaParalela(const AreasAberturas& areas,
+                                                      const CoeficientesExternos& ce) {
+    // An opening on a face parallel to the wind takes the coefficient of the place where it is;
+    // the first zone (A1B1, C1D1) is the high-suction one, which has an option of its own.
+    struct Linha {
+        int face;
+        const char* nome;
+        int coluna; // in CeParede
+    };
+    static const Linha k0[] = {{A2, "A2", 1}, {B2, "B2", 1}, {A3, "A3", 2}, {B3, "B3", 2}};
+    static const Linha k90[] = {{C2, "C2", 8}, {D2, "D2", 8}};
+    const auto escolhe = [&](const Linha* linhas, std::size_t n, const char* semArea) {
+        const Linha* melhor = nullptr;
+        double maior = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = areas[linhas[i].face];
+            if (std::isfinite(a) && a > maior) {
+                maior = a;
+                melhor = &linhas[i];
+            }
+        }
+        if (!melhor) return RegiaoAbertura{semArea, ce.CeParede[linhas[0].coluna]};
+        return RegiaoAbertura{melhor->nome, ce.CeParede[melhor->coluna]};
+    };
+    return {escolhe(k0, 4, "A2/B2"), escolhe(k90, 2, "C2/D2")};
+}
+
 ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
                             int tipoEdificacao) {
     switch (tipo) {
@@ -85,8 +112,10 @@ ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const Coefici
     }
     case 1:
         return {ce.CeParede[4], ce.CeParede[6]};
-    case 2:
-        return {ce.CeParede[0], ce.CeParede[7]};
+    case 2: {
+        const auto r = RegioesAberturaParalela(areas, ce);
+        return {r[0].Cpe, r[1].Cpe};
+    }
     default: {
         const auto faces = CpeDasFaces(tipoEdificacao, ce);
         return {CpiAltaSuccao(RazaoAltaSuccao(areas, faces, 0)),

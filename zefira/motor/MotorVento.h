@@ -120,9 +120,20 @@ double CpiAltaSuccao(double razao);
 // there is no other such opening.
 double RazaoAltaSuccao(const AreasAberturas& areas, const std::array<ParCpi, NumeroFacesAberturas>& faces,
                        int direcao);
+// Region of a wall parallel to the wind, outside the zone of high suction, that holds the
+// dominant opening: its name for the texts and its external coefficient. At 0° the row of A2,
+// B2, A3, B3 with the largest area (A2B2 or A3B3), at 90° that of C2, D2 (C2D2); on equal
+// areas the region nearer the high-suction zone. Without an area on those rows the second
+// region, "A2/B2" and "C2/D2".
+struct RegiaoAbertura {
+    std::string Nome;
+    double Cpe = 0.0;
+};
+std::array<RegiaoAbertura, 2> RegioesAberturaParalela(const AreasAberturas& areas,
+                                                      const CoeficientesExternos& ce);
 // Dominant-opening pair of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
-// zone, 3 high-suction zone. Kind 0 counts the wall rows only; kind 3 every face under suction
-// of the building type's roof.
+// zone (RegioesAberturaParalela), 3 high-suction zone. Kind 0 counts the wall rows only; kind 3 every face
+// under suction of the building type's roof.
 ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
                             int tipoEdificacao = TipoDuasAguas);
 // The external coefficient each of the sixteen faces has for wind at 0° and at 90°.
