@@ -195,11 +195,16 @@ bool TestarConsistencia(CModelo& m) {
         const CLinha& b = *barras.Barra(i);
         const S_DadosDimensionamento& d = *b.Dimensionamento;
         const std::string n = std::to_string(i + 1);
+        // An infinite value passes any lower limit but leaves the solution without a number.
         auto invalido = [&](float valor, double minimo, const char* nome) {
-            if (valor >= minimo) return; // a NaN fails this test too
+            if (std::isfinite(valor) && valor >= minimo) return; // a NaN fails this test too
             valoresInvalidos.push_back(std::string("Valor inválido para ") + nome + " na barra " + n);
         };
         invalido(b.ModuloElasticidade, e, "E");
+        // G has no lower limit (bars without torsion leave it at anything), but every bar
+        // carries it to the analysis.
+        if (!std::isfinite(b.ModuloCisalhamento))
+            valoresInvalidos.push_back("Valor inválido para G na barra " + n);
         if (b.Tipo == 3 || b.Tipo == 9 || Portico(b.Tipo)) invalido(d.Area, area, "Área");
         if (b.Tipo == 2 || Portico(b.Tipo)) {
             invalido(d.Ix, inercia, "inêrcia Ix");
@@ -220,9 +225,10 @@ bool TestarConsistencia(CModelo& m) {
     for (int i = 0; i < nos.Count(); ++i) {
         const CPonto& no = *nos.No(i);
         for (float k : no.Molas)
-            if (!(k >= 0.0f)) {
-                valoresInvalidos.push_back("Valor inválido para a rigidez de mola no nó " +
-                                           std::to_string(i + 1) + " (não pode ser negativa)");
+            if (!(k >= 0.0f) || std::isinf(k)) {
+                valoresInvalidos.push_back(
+                    "Valor inválido para a rigidez de mola no nó " + std::to_string(i + 1) +
+                    (std::isinf(k) ? " (deve ser finita)" : " (não pode ser negativa)"));
                 break;
             }
     }

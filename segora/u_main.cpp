@@ -111,6 +111,7 @@ void TFMain::EscreverMensagem(const std::string& texto, std::int32_t codigo) {
     default:
         break;
     }
+    if (codigo == MSG_ERRO) erros_.push_back(texto);
     QTextCharFormat formato;
     formato.setFontWeight(codigo == MSG_NEGRITO || codigo == MSG_ERRO ? QFont::Bold : QFont::Normal);
     formato.setForeground(codigo == MSG_ERRO ? QColor(Qt::red) : QColor(Qt::black));
@@ -150,6 +151,7 @@ void TFMain::closeEvent(QCloseEvent* e) {
 bool TFMain::ExecutarAnalise() {
     GravarResposta(PlugIn, ArquivosAnalise::ChaveSucesso, false);
     re_msg->clear();
+    erros_.clear();
     EscreverMensagem("Módulo de cálculo Primora", MSG_NEGRITO);
     EscreverMensagem(std::string(96, '-'), MSG_NORMAL);
 
@@ -225,6 +227,13 @@ void TFMain::Finalizar() {
         if (const std::string arquivo = ArquivoResposta(PlugIn); !arquivo.empty())
             plat::ArquivoIni(arquivo).GravarTexto(ArquivosAnalise::SecaoResposta,
                                                   ArquivosAnalise::ChaveDescartadasSegundaOrdem, descartadas);
+        // Why the run failed also reaches the host's messages, which outlive this window (and
+        // are all that a batch run shows). A run that succeeded keeps its warnings here.
+        const bool segundaOrdemFalhou = Calculos->SucessoLinear && Calculos->TemCopiasSegundaOrdem &&
+                                        SegundaOrdemPermitida == 1 && !Calculos->SucessoSegundaOrdem;
+        if ((!Calculos->SucessoLinear || segundaOrdemFalhou) && PlugIn && PlugIn->HostMensagem.Funcao)
+            for (const std::string& t : erros_)
+                PlugIn->HostMensagem.Funcao(PlugIn->HostMensagem.Contexto, t.c_str());
         QThread::msleep(250);
         Calculos.reset();
     }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QProgressBar;
 class QPushButton;
@@ -45,8 +46,8 @@ public:
     void EscreverMensagem(const std::string& texto, std::int32_t codigo);
     void EscreverTexto(const std::string& texto) { EscreverMensagem(texto, 0); }
     void TerminouCalculos();
-    // Waits for the thread (events flowing), writes the final response, frees the thread and
-    // then the options dialog.
+    // Waits for the thread (events flowing), writes the final response, hands the host the
+    // error lines of a run that did not succeed, frees the thread and then the options dialog.
     void Finalizar();
 
     QTextEdit* re_msg = nullptr;
@@ -60,6 +61,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The error lines of this run, for the host when the run does not succeed.
+    std::vector<std::string> erros_;
     void bit_pararClick();
     int Operacao(int indice, int codigo, void* buffer);
 };

@@ -149,10 +149,24 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
     const int n = b.Ordem(), h = b.SemiBanda();
     if (parou) *parou = false;
     if (n == 0) return nulos;
-    const auto carregada = [&](int i) {
+    // An equation carries load when it was given some, or when the elimination brought it a
+    // part of a load given elsewhere (a mechanism loaded through its neighbours). Round-off
+    // from rows whose couplings are themselves round-off stays far below that part.
+    std::vector<double> escala(static_cast<std::size_t>(ns), 0.0);
+    std::vector<char> dada(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
         const double* fi = f + static_cast<std::size_t>(i) * ns;
         for (int s = 0; s < ns; ++s)
-            if (fi[s] != 0.0) return true;
+            if (fi[s] != 0.0) {
+                dada[i] = 1;
+                escala[s] = std::max(escala[s], std::fabs(fi[s]));
+            }
+    }
+    const auto carregada = [&](int i) {
+        if (dada[i]) return true;
+        const double* fi = f + static_cast<std::size_t>(i) * ns;
+        for (int s = 0; s < ns; ++s)
+            if (!(std::fabs(fi[s]) <= 1e-6 * escala[s])) return true;
         return false;
     };
     std::vector<double> t(h);
@@ -307,6 +321,14 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
                          ": as liberações das extremidades deixam a barra sem rigidez (por exemplo, torção "
                          "liberada nas duas extremidades); a análise não pode prosseguir.");
         }
+        // An infinite section or material value, or one that is not a number, would reach the
+        // solution as a pivot without meaning and be taken for a mechanism somewhere else.
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j)
+                if (!std::isfinite(kg[i][j]))
+                    return Falha("Barra " + std::to_string(b + 1) +
+                                 ": a rigidez calculada não é um número finito (propriedades inválidas); a "
+                                 "análise não pode prosseguir.");
         for (int i = 0; i < n; ++i)
             eq[i] = Equacao(d_.NoBarra(b, i / ndf), i % ndf);
         if (PelaEsparsa()) {
@@ -332,6 +354,9 @@ bool TSolucaoLinear::AplicarVinculos(Diagonal diagonal, Acoplamentos acoplamento
         const int no = static_cast<int>(mola[0]);
         for (int c = 0; c < ndf; ++c) {
             const double k = mola[1 + c];
+            if (!std::isfinite(k))
+                return Falha("A constante de mola do nó " + std::to_string(no + 1) + " na direção " +
+                             NomeComponente(c) + " não é um número finito; a análise não pode prosseguir.");
             if (std::fabs(k - 1.0) <= 1e-4) continue;
             diagonal(Equacao(no, c)) += k;
         }
@@ -435,19 +460,22 @@ bool TSolucaoLinear::ResolverSistema() {
             if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
         return !Parar();
     }
-    AvisarPivosNulos(nulos);
+    if (!AvisarPivosNulos(nulos)) return false;
     return !Parar();
 }
 
-void TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
-    // A mechanism is never a clean success: name each free translation, and each rotation that
-    // carries load, left without stiffness. Unloaded rotations at nodes reached only by axial
-    // bars stay quiet.
+bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
+    // A loaded direction without stiffness has no answer: what the elimination leaves there is
+    // the load itself, so the run ends. An unloaded free translation is a mechanism the loads do
+    // not move: it is named and the run goes on. Unloaded rotations at nodes reached only by
+    // axial bars stay quiet.
     const int ndf = d_.ndf;
     int avisos = 0, omitidos = 0;
+    bool carregado = false;
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
         if (c >= 3 && !p.ComCarga) continue;
+        carregado |= p.ComCarga;
         if (avisos == 50) {
             ++omitidos;
             continue;
@@ -455,12 +483,18 @@ void TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
         ++avisos;
         const int no = numeracao_.NoOriginal[p.Equacao / ndf] + 1;
         if (mensagem_)
-            mensagem_("Aviso: estrutura instável (mecanismo): o nó " + std::to_string(no) +
-                          " não tem rigidez na direção " + NomeComponente(c) + ".",
+            mensagem_(std::string(p.ComCarga ? "Estrutura instável (mecanismo): o nó "
+                                             : "Aviso: estrutura instável (mecanismo): o nó ") +
+                          std::to_string(no) + " não tem rigidez na direção " + NomeComponente(c) +
+                          (p.ComCarga ? ", que está carregada." : "."),
                       MSG_ERRO);
     }
     if (omitidos && mensagem_)
         mensagem_("Aviso: mais " + std::to_string(omitidos) + " direções de nós sem rigidez.", MSG_ERRO);
+    if (carregado)
+        return Falha("Há cargas em direções sem rigidez: a estrutura é um mecanismo sob essas cargas e a "
+                     "análise não pode prosseguir.");
+    return true;
 }
 
 bool TSolucaoLinear::DesfazerReordenamento() {
@@ -536,6 +570,40 @@ bool TSolucaoLinear::CalcularEsforcos() {
                 static_cast<float>(reacoes[static_cast<std::size_t>(e) * ns + s] - cargasAplicadas_[e][s]);
         if (d_.TemCedimentos)
             d_.ReacoesCedimento[e] = static_cast<float>(reacoes[static_cast<std::size_t>(e) * ns + nec]);
+    }
+    return ResultadosFinitos();
+}
+
+bool TSolucaoLinear::ResultadosFinitos() {
+    // A value that is not a number (an infinite property, an overflow) would reach the result
+    // files and pass for a result: the first one found is named, bars before nodes, since a
+    // node's value spoils every bar at it.
+    const int n = d_.GrausBarra, ndf = d_.ndf, nec = d_.nec;
+    const auto finitos = [](const auto& linha, int colunas) {
+        for (int s = 0; s < colunas; ++s)
+            if (!std::isfinite(linha[s])) return false;
+        return true;
+    };
+    const auto cedimento = [&](const auto& tabela, std::size_t i) {
+        return !d_.TemCedimentos || i >= tabela.size() || std::isfinite(tabela[i]);
+    };
+    for (int b = 0; b < d_.ne; ++b)
+        for (int i = 0; i < n; ++i) {
+            const std::size_t linha = static_cast<std::size_t>(b) * n + i;
+            if (!finitos(d_.EsforcosBarras[linha], nec) || !cedimento(d_.EsforcosCedimento, linha))
+                return Falha("Barra " + std::to_string(b + 1) +
+                             ": os esforços calculados não são números finitos (cargas inválidas); a análise "
+                             "não pode prosseguir.");
+        }
+    for (int e = 0; e < d_.NumEquacoes; ++e) {
+        const std::string onde =
+            "o nó " + std::to_string(e / ndf + 1) + " na direção " + NomeComponente(e % ndf);
+        if (!finitos(d_.Cargas[e], nec) || !cedimento(d_.DeslocamentosCedimento, e))
+            return Falha("O deslocamento calculado para " + onde +
+                         " não é um número finito; a análise não pode prosseguir.");
+        if (!finitos(d_.Reacoes[e], nec) || !cedimento(d_.ReacoesCedimento, e))
+            return Falha("A reação calculada para " + onde +
+                         " não é um número finito; a análise não pode prosseguir.");
     }
     return true;
 }

@@ -47,7 +47,7 @@ private:
 // An equation eliminated without stiffness.
 struct PivoNulo {
     int Equacao;   // in the band's order
-    bool ComCarga; // its reduced load was not zero in some load state
+    bool ComCarga; // load was given on it, or the elimination brought it a part of some load
 };
 
 // Gauss elimination of the band and back substitution of the ns right-hand sides held
@@ -111,8 +111,12 @@ private:
     }
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
-    // Warnings for the equations eliminated without stiffness (linear analysis).
-    void AvisarPivosNulos(const std::vector<PivoNulo>& nulos);
+    // Warnings for the equations eliminated without stiffness (linear analysis); false, with
+    // its message, when one of them carries load.
+    bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos);
+    // False, with its message, when a displacement, end force or reaction just computed is
+    // not a finite number.
+    bool ResultadosFinitos();
     // The sparse path (tr_Esparsa.cpp).
     bool PelaEsparsa() const { return esparsa_ && !usarBanda_; }
     bool AlocarEsparsa();

@@ -731,6 +731,38 @@ TEST_F(CadeiaAnalise, ValoresDeSecaoNaoPositivosSaoRelatadosEmTodoTipo) {
     }
 }
 
+TEST_F(CadeiaAnalise, ValoresInfinitosDeSecaoSaoRecusadosComABarraNomeada) {
+    // +inf passes any lower limit; left to the analysis it ends in reactions that are not
+    // numbers. Each value on the tip bar of a two-bar cantilever stops the run there.
+    const struct {
+        float CLinha::*campo;
+        float S_DadosDimensionamento::*secao;
+        const char* mensagem;
+    } casos[] = {
+        {nullptr, &S_DadosDimensionamento::Area, "Valor inválido para Área na barra 2"},
+        {&CLinha::ModuloElasticidade, nullptr, "Valor inválido para E na barra 2"},
+        {nullptr, &S_DadosDimensionamento::Iz, "Valor inválido para inêrcia Iz na barra 2"},
+        {&CLinha::ModuloCisalhamento, nullptr, "Valor inválido para G na barra 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        CLinha* b1 = Barra(0, 0, 0, 200, 0, 0);
+        CLinha* b2 = Barra(200, 0, 0, 400, 0, 0);
+        if (c.campo) b2->*c.campo = INFINITY;
+        if (c.secao) (*b2->Dimensionamento).*c.secao = INFINITY;
+        Vincular(b1->NoInicial, {1, 1, 1, 1, 1, 1});
+        Concentrada(b2->NoFinal, 2, -1000, 0);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Executar({"ANAL"});
+        EXPECT_FALSE(v->Modelo->Analisado);
+        EXPECT_TRUE(Mensagens.Contem(c.mensagem));
+        EXPECT_TRUE(Mensagens.Contem("Há problemas na estrutura."));
+    }
+}
+
 TEST_F(CadeiaAnalise, SegundaOrdemDoExemploConverge) {
     // The sample portal, its eaves and ridge held out of plane as in a building: both ultimate
     // combinations converge in second order, far from any buckling (the lowest mode about 68

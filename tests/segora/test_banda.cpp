@@ -98,6 +98,30 @@ TEST(SolverBanda, PivoNuloPuladoEUltimoPivoTrocadoPelaMolaMinima) {
     EXPECT_EQ(b(2, 0), 1e-5);
 }
 
+TEST(SolverBanda, PivoNuloCarregadoPelaEliminacaoMasNaoPeloArredondamento) {
+    // Two equations coupled as a bar alone between two free ends (a mechanism), the load on
+    // the first: the second is eliminated without stiffness and the load reaches it. Coupled
+    // only by round-off, what reaches it is round-off and it stays unloaded.
+    const struct {
+        double acoplamento;
+        bool comCarga;
+    } casos[] = {{-1.0, true}, {-1e-16, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acoplamento);
+        MatrizBanda b;
+        b.Alocar(3, 2);
+        b(0, 0) = 1.0;
+        b(0, 1) = c.acoplamento;
+        b(1, 0) = c.acoplamento * c.acoplamento; // 1 - 1 after the first row's elimination
+        b(2, 0) = 2.0;
+        std::vector<double> f{5.0, 0.0, 4.0};
+        const auto nulos = ResolverBanda(b, f.data(), 1, {});
+        ASSERT_EQ(nulos.size(), 1u);
+        EXPECT_EQ(nulos[0].Equacao, 1);
+        EXPECT_EQ(nulos[0].ComCarga, c.comCarga);
+    }
+}
+
 // ---------------------------------------------------------------- closed forms
 
 namespace {
@@ -257,7 +281,7 @@ TEST(SolucaoLinear, TrelicaPlanaDeTresGraus) {
 
 TEST(SolucaoLinear, MecanismoDaAvisoComNoEDirecao) {
     // A truss bar in a frame model: its free end has no stiffness across the bar (warned) and
-    // none in rotation (quiet unless loaded).
+    // none in rotation (quiet unless loaded; loaded, the run ends).
     EstruturaTeste e(6, 1);
     const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
     e.Barra(a, b, S, 3);
@@ -277,9 +301,11 @@ TEST(SolucaoLinear, MecanismoDaAvisoComNoEDirecao) {
     f.Apoio(d, {0, 1, 1});
     f.Preparar();
     f.Carga(d, 5) = 3; // a moment on a node that cannot take it
-    ASSERT_TRUE(Resolver(f));
-    EXPECT_TRUE(f.TemMensagem("nó 2 não tem rigidez na direção Rz", MSG_ERRO));
-    EXPECT_EQ(f.ContarMensagens(MSG_ERRO), 1);
+    EXPECT_FALSE(Resolver(f));
+    EXPECT_TRUE(f.dados.Erro);
+    EXPECT_TRUE(f.TemMensagem("nó 2 não tem rigidez na direção Rz, que está carregada", MSG_ERRO));
+    EXPECT_TRUE(f.TemMensagem("a análise não pode prosseguir", MSG_ERRO));
+    EXPECT_EQ(f.ContarMensagens(MSG_ERRO), 2);
 }
 
 TEST(SolucaoLinear, CondensacaoImpossivelParaAAnalise) {

@@ -133,10 +133,6 @@ struct Caso {
     const char* nome;
     int ndf, nec;
     Montagem montar;
-    // An unloaded rotation whose row is round-off (a torsion released where the bar is alone):
-    // the band calls it loaded when round-off reaches its load, and warns; the sparse path goes by
-    // the loads given and, as for every unloaded rotation, says nothing.
-    bool rotacaoDeArredondamento = false;
 };
 
 // Each row would catch a difference in how the sparse path assembles, constrains or solves.
@@ -157,8 +153,9 @@ const Caso Casos[] = {
          e.Carga(b, 0, 0) = 20;
          e.Carga(c, 2, 1) = -15;
          e.Carga(c, 4, 1) = 300;
-     },
-     true},
+         // The torsion released at f leaves its rotation a row of round-off, unloaded: what
+         // round-off brings it is no load, on either path, and neither says anything.
+     }},
     {"molas e código de apoio que não prende", 6, 1,
      [](EstruturaTeste& e) {
          const int a = e.No(0, 0, 0), b = e.No(L, 0, 0), c = e.No(2 * L, 0, 0);
@@ -222,13 +219,7 @@ TEST(SolucaoEsparsa, MesmosResultadosQueABandaEmCadaCaso) {
         ASSERT_TRUE(s.ok);
         EXPECT_FALSE(s.pelaBanda);
         MesmosResultados(banda->dados, esparsa->dados);
-        Mensagens esperadas = Textos(banda->mensagens);
-        if (c.rotacaoDeArredondamento) {
-            ASSERT_EQ(esperadas.size(), 1u);
-            EXPECT_NE(esperadas[0].first.find("o nó 5 não tem rigidez na direção Ry"), std::string::npos);
-            esperadas.clear();
-        }
-        EXPECT_EQ(esperadas, Textos(esparsa->mensagens));
+        EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
     }
 }
 
@@ -258,14 +249,15 @@ TEST(SolucaoEsparsa, ConjuntoDeEntradaDoEditorIgualPelosDoisCaminhos) {
 }
 
 // Where the factor cannot answer as the band does, the band answers: the same warnings, the
-// same numbers, whatever they are.
+// same numbers, whatever they are. A loaded direction without stiffness ends the run on both.
 TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
     const struct {
         const char* nome;
-        bool pelaBanda;
+        bool pelaBanda, ok;
         Montagem montar;
+        const char* mensagem = nullptr;
     } casos[] = {
-        {"nó sem rigidez transversal, sem carga: fora da fatoração, avisado", false,
+        {"nó sem rigidez transversal, sem carga: fora da fatoração, avisado", false, true,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
              e.Barra(a, b, {}, 3);
@@ -273,7 +265,7 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
              e.Preparar();
              e.Carga(b, 0) = 10;
          }},
-        {"momento num nó que não o resiste", true,
+        {"momento num nó que não o resiste", true, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
              e.Barra(a, b, {}, 3);
@@ -281,8 +273,22 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
              e.Apoio(b, {0, 1, 1});
              e.Preparar();
              e.Carga(b, 5) = 3;
-         }},
-        {"quadro de treliça sem diagonal: pivô nulo no meio da eliminação", true,
+         },
+         "o nó 2 não tem rigidez na direção Rz, que está carregada"},
+        {"balanço cuja barra da ponta tem E e G 1e-12 vezes os da raiz", true, false,
+         [](EstruturaTeste& e) {
+             const int a = e.No(0, 0, 0), b = e.No(200, 0, 0), c = e.No(400, 0, 0);
+             Secao mole;
+             mole.E *= 1e-12f;
+             mole.G *= 1e-12f;
+             e.Barra(a, b);
+             e.Barra(b, c, mole);
+             e.Engaste(a);
+             e.Preparar();
+             e.Carga(c, 2) = -10;
+         },
+         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+        {"quadro de treliça sem diagonal: pivô nulo no meio da eliminação", true, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(0, 0, L), c = e.No(L, 0, L), d = e.No(L, 0, 0);
              e.Barra(a, b, {}, 3);
@@ -292,8 +298,9 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
              e.Engaste(d);
              e.Preparar();
              e.Carga(b, 0) = 10;
-         }},
-        {"coordenada que não é número", true,
+         },
+         "não tem rigidez na direção Dx, que está carregada"},
+        {"coordenada que não é número", true, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(L, 0, std::nan(""));
              e.Barra(a, b);
@@ -307,8 +314,12 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
         auto banda = Montar(6, 1, c.montar), esparsa = Montar(6, 1, c.montar);
         const Solucao b = Resolver(*banda, MetodoSolucao::Banda);
         const Solucao s = Resolver(*esparsa, MetodoSolucao::Esparsa);
-        EXPECT_EQ(b.ok, s.ok);
+        EXPECT_EQ(b.ok, c.ok);
+        EXPECT_EQ(s.ok, c.ok);
         EXPECT_EQ(s.pelaBanda, c.pelaBanda);
+        if (c.mensagem) {
+            EXPECT_TRUE(esparsa->TemMensagem(c.mensagem, MSG_ERRO));
+        }
         EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
         EXPECT_GT(banda->ContarMensagens(MSG_ERRO), 0);
         const auto achatar = [](const EstruturaTeste& e) { return Achatar(e.dados.Cargas); };

@@ -331,7 +331,9 @@ TEST_F(Execucao, RelatorioQueNaoPodeSerGravadoParaARunComMensagem) {
 TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
     HostTabela h;
     h.nos = {{0, 0, 0}, {0, 0, 300}, {400, 0, 300}, {400, 0, 0}};
-    h.nos[0].vinculos = {1, 1, 1, 0, 0, 0};
+    // Fixed, not pinned: with the beam's moments released at the column's top, a pinned base
+    // would let the frame sway and the column twist under the loads below.
+    h.nos[0].vinculos = {1, 1, 1, 1, 1, 1};
     h.nos[0].recalques = {0, 0, -0.5f, 0, 0, 0};
     h.nos[3].vinculos = {1, 1, 1, 1, 1, 1};
     h.nos[2].molas = {1, 250, 1, 1, 1, 1};
@@ -435,6 +437,39 @@ TEST_F(Execucao, ArquivoDeResultadoQueNaoPodeSerGravadoEncerraSemSucesso) {
     EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
     EXPECT_FALSE(Existe(".rvf")); // an unfinished run saves no report
     EXPECT_EQ(Resposta("sucesso"), "0");
+}
+
+// An infinite value that reaches the engine (a section or material value of bar 1, a load of
+// node 2) leaves no result that is a number: the run ends without success, writes no result
+// and names the bar.
+TEST_F(Execucao, ValorInfinitoEncerraSemSucessoENomeiaABarra) {
+    const struct {
+        const char* arquivo;
+        int campo; // float of the file's first record
+        const char* mensagem;
+    } casos[] = {
+        {".pro", 0, "Barra 1: a rigidez calculada não é um número finito"},     // A
+        {".pro", 1, "Barra 1: a rigidez calculada não é um número finito"},     // E
+        {".pro", 4, "Barra 1: a rigidez calculada não é um número finito"},     // Iz
+        {".pro", 5, "Barra 1: a rigidez calculada não é um número finito"},     // G
+        {".cc1", 1, "Barra 1: os esforços calculados não são números finitos"}, // FX
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.arquivo) + " " + std::to_string(c.campo));
+        auto conjunto = Portico();
+        const float infinito = INFINITY;
+        std::memcpy(conjunto[c.arquivo].data() + 4 * c.campo, &infinito, 4);
+        GravarConjunto(host_.base, conjunto);
+        TFMain j;
+        j.PlugIn = &registro_;
+        ASSERT_TRUE(j.ExecutarAnalise());
+        j.Finalizar();
+        const auto linhas = Linhas(j);
+        EXPECT_TRUE(Contem(linhas, c.mensagem));
+        EXPECT_FALSE(Contem(linhas, "Análise finalizada com sucesso"));
+        EXPECT_FALSE(Existe(".vsol1"));
+        EXPECT_EQ(Resposta("sucesso"), "0");
+    }
 }
 
 TEST_F(Execucao, SemCabecalhoEncerraComMensagemENadaGrava) {

@@ -260,6 +260,63 @@ TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
     EXPECT_TRUE(Contem(r.Saida, "Concluído com 1 falha(s).")) << r.Saida;
 }
 
+// A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
+// 3): a tip bar whose E and G are 1e-12 times the root bar's leaves the loaded tip without
+// stiffness, and an infinite G is no value; either run fails and says where. A truss bar hung
+// from the tip to a pin leaves the pin's rotations free but unloaded: that run succeeds.
+TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorInfinito) {
+    const struct {
+        const char* nome;
+        float fatorPonta; // E and G of the tip bar, times the root bar's
+        float gPonta;     // when not 0, the tip bar's G
+        bool trelica;
+        int codigo;
+        const char* mensagem; // on standard error
+    } casos[] = {
+        {"ponta sem rigidez", 1e-12f, 0, false, 1,
+         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+        {"G infinito", 1, INFINITY, false, 1, "Valor inválido para G na barra 2"},
+        {"rotação livre sem carga", 1, 0, true, 0, "Análise: concluída"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string balanco = raiz + "/balanco.bw3";
+        {
+            CGfx3D v(0, 0, -256, nullptr);
+            CModelo& m = *v.Modelo;
+            CListaLinhas& barras = m.Geometria.Barras;
+            const auto barra = [&](float x1, float z1, float x2, float z2, int tipo, float fator) {
+                CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(x1, 0, z1, x2, 0, z2));
+                b->Tipo = tipo;
+                b->ModuloElasticidade = 2.05e6f * fator;
+                b->ModuloCisalhamento = 7.9e5f * fator;
+                S_DadosDimensionamento& d = *b->Dimensionamento;
+                d.Area = 50, d.Iy = 5000, d.Iz = 20000, d.Ix = 100;
+                return b;
+            };
+            CLinha* raizBarra = barra(0, 0, 200, 0, 4, 1);
+            CLinha* ponta = barra(200, 0, 400, 0, 4, c.fatorPonta);
+            if (c.gPonta != 0) ponta->ModuloCisalhamento = c.gPonta;
+            std::fill_n(raizBarra->NoInicial->Restricoes, 6, 1);
+            if (c.trelica) std::fill_n(barra(400, 0, 400, -200, 3, 1)->NoFinal->Restricoes, 3, 1);
+            auto* carga = new CCConcentrada(ponta->NoFinal);
+            carga->F[2] = -1000;
+            carga->Estado = 0;
+            m.Carregamentos.Concentradas.Add(carga);
+            S_Combinacao* k = m.AdicionarCombinacao("C1");
+            k->Ativo[0] = true;
+            k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
+            ASSERT_TRUE(v.SalvarNativo(balanco));
+        }
+        const Resultado r = Rodar({"--lote", balanco, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << r.Saida << r.Erros;
+        if (c.codigo) {
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        }
+    }
+}
+
 TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLoads) {
     const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("anal.mcr", "ANAL\r\n")});
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
