@@ -222,10 +222,9 @@ void CModeloResultados::LerEsforcosDimensionamento(bool soSelecionadas) {
                 }
             }
             (n > 0.0f ? e.NMax : e.NMin) = n;
-            if (PerfilGirado(barras.OrientacaoPerfil, &dd)) {
-                std::swap(e.My, e.Mz);
-                std::swap(e.Vy, e.Vz);
-            }
+            const bool girado = PerfilGirado(barras.OrientacaoPerfil, &dd);
+            ParaEixosDaSecao(girado, e.My, e.Mz);
+            ParaEixosDaSecao(girado, e.Vy, e.Vz);
         }
     }
     for (int p = 0; p < barras.Count(); ++p) {

@@ -1,6 +1,8 @@
 #pragma once
 // Entries of the outside profiles library that model code calls through pointers kept by
 // the model and the bar list. A library that is missing leaves the pointers null.
+#include <utility>
+
 #include "S_DadosDimensionamento.h"
 
 // BwOrientacao: 1 when the section is turned so that its principal axes are exchanged
@@ -10,6 +12,14 @@ using FuncaoBwOrientacao = int (*)(S_DadosDimensionamento* dados);
 // The orientation answer with an absent entry counting as "not turned".
 inline bool PerfilGirado(FuncaoBwOrientacao orientacao, S_DadosDimensionamento* dados) {
     return orientacao != nullptr && dados != nullptr && orientacao(dados) == 1;
+}
+
+// The record holds what belongs to a bending axis (unbraced lengths, moment coefficients,
+// per-combination forces) in the section's axes, as the library reads it: a pair given in the
+// bar's axes (y, z) is exchanged when the section is turned. The one rule for every such field.
+template <class T>
+void ParaEixosDaSecao(bool girado, T& y, T& z) {
+    if (girado) std::swap(y, z);
 }
 
 // BwDimensionar: (mode, application window, first record of the chain, length-unit code,

@@ -178,6 +178,9 @@ public:
     double CbCalculado = 0, CmyCalculado = 0, CmzCalculado = 0;
     // Deflection of the last deflection check, mm; -1 = not checked (truss or inclined bar).
     float Flecha = -1.0f;
+    // Span of the last deflection check (model length unit): the run of bars that holds the
+    // bar, twice it for a cantilever; 0 = none.
+    double VaoFlecha = 0.0;
     // End bracing along local y and z at the start and at the end (automatic bracing).
     std::uint8_t TravadoInicioY = 0, TravadoInicioZ = 0, TravadoFimY = 0, TravadoFimZ = 0;
     // Analysis results read back for this bar: end forces (the first 6 or 12), or per kind k

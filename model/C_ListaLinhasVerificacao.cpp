@@ -63,12 +63,12 @@ struct Comprimentos {
     float Primeiro, Segundo, Terceiro, Lb;
 };
 
-// The computed lengths in the record's order: second and third exchanged when the profile
-// is turned so that its principal axes are exchanged.
+// The computed lengths in the record's axes: the bar's Z length (second) and Y length
+// (third) go to the section's.
 Comprimentos Calculados(const CLinha& b, bool girado) {
     Comprimentos c{static_cast<float>(b.CompDestravado1), static_cast<float>(b.CompDestravado2),
                    static_cast<float>(b.CompDestravado3), static_cast<float>(b.CompDestravadoLb)};
-    if (girado) std::swap(c.Segundo, c.Terceiro);
+    ParaEixosDaSecao(girado, c.Terceiro, c.Segundo);
     return c;
 }
 
@@ -89,10 +89,23 @@ void ValoresCabo(S_DadosDimensionamento& d, float umCentimetro) {
     d.Cb = d.Cmy = d.Cmz = 1.0f;
 }
 
-void CoeficientesCalculados(S_DadosDimensionamento& d, const CLinha& b) {
-    d.Cb = static_cast<float>(b.CbCalculado);
-    d.Cmy = static_cast<float>(b.CmyCalculado);
-    d.Cmz = static_cast<float>(b.CmzCalculado);
+struct Coeficientes {
+    float Cb, Cmy, Cmz;
+};
+
+// The computed coefficients in the record's axes, as the lengths: a turned section bends
+// about its major axis in the bar's y plane, so that plane's Cm goes with the major axis.
+Coeficientes CoeficientesCalculados(const CLinha& b, bool girado) {
+    Coeficientes c{static_cast<float>(b.CbCalculado), static_cast<float>(b.CmyCalculado),
+                   static_cast<float>(b.CmzCalculado)};
+    ParaEixosDaSecao(girado, c.Cmy, c.Cmz);
+    return c;
+}
+
+void GravarCoeficientes(S_DadosDimensionamento& d, const Coeficientes& c) {
+    d.Cb = c.Cb;
+    d.Cmy = c.Cmy;
+    d.Cmz = c.Cmz;
 }
 
 bool Perguntar(const std::string& texto) {
@@ -370,16 +383,16 @@ void CListaLinhas::AtualizarFlambagem(bool apenasSelecionadas, bool atualizarCom
                 continue;
             }
             if (b->Tipo == 9) continue;
+            const Coeficientes c = CoeficientesCalculados(*b, girado(b));
             if (d.Cb > 0 && d.Cmy > 0 && d.Cmz > 0) {
-                if (!perguntou &&
-                    (std::fabs(d.Cb - b->CbCalculado) > 0.01 || std::fabs(d.Cmy - b->CmyCalculado) > 0.01 ||
-                     std::fabs(d.Cmz - b->CmzCalculado) > 0.01)) {
+                if (!perguntou && (std::fabs(d.Cb - c.Cb) > 0.01 || std::fabs(d.Cmy - c.Cmy) > 0.01 ||
+                                   std::fabs(d.Cmz - c.Cmz) > 0.01)) {
                     perguntou = true;
                     sim = Perguntar("Atualizar coeficientes Cb, Cmy e Cmz?");
                 }
-                if (sim) CoeficientesCalculados(d, *b);
+                if (sim) GravarCoeficientes(d, c);
             } else {
-                CoeficientesCalculados(d, *b);
+                GravarCoeficientes(d, c);
             }
         }
     }
@@ -398,6 +411,6 @@ void CListaLinhas::AtualizarFlambagem(bool apenasSelecionadas, bool atualizarCom
         if (semPerfil)
             d.Cb = d.Cmy = d.Cmz = 1.0f;
         else if (d.Cb < 0 || d.Cmy < 0 || d.Cmz < 0)
-            CoeficientesCalculados(d, *b);
+            GravarCoeficientes(d, CoeficientesCalculados(*b, girado(b)));
     }
 }

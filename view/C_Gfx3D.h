@@ -852,20 +852,23 @@ public:
     // (C_Gfx3DFlecha.cpp in the analysis link: reads the deformed shape.)
     void VerificarFlechaCombinacao(int combinacao);
     void CalcularFlechas(int combinacao);
-    // (C_Gfx3DFlechas.cpp) One deflection per combined member and per composite beam, from
-    // the vertical displacements of their bars in FlechasMembros measured from the chord of
-    // the member's free ends.
+    // (C_Gfx3DFlechas.cpp) The deflections of the checked bars (Flecha 0 on entry), from the
+    // vertical displacements in FlechasMembros: each point measured from the span that holds
+    // its bar, CLinha::VaoFlecha that span. Combined members and composite beams are checked
+    // whole.
+    void CalcularFlechasVaos();
     void CalcularFlechasCombinadas(int combinacao);
     void CalcularFlechasVigasMistas(int combinacao);
+    // The bar is checked with its composite beam (and belongs to no combined member).
+    bool BarraDeVigaMista(const CLinha& barra) const;
     // Deflection / allowed deflection; -1 without a check or without a span; 0 for no
     // deflection.
     float RazaoFlecha(const CLinha& barra) const;
     // The warning about bars without a check: 1 truss and inclined bars, 2 inclined bars only,
     // 3 truss bars only, 0 none (no box).
     int AvisarFlecha();
-    // The vertical displacements of the points of each bar of a member (model length unit,
-    // start to end), by bar position; empty for a bar that is not checked. Scratch of
-    // CalcularFlechas.
+    // The vertical displacements of the points of every bar (model length unit, start to
+    // end), by bar position. Scratch of CalcularFlechas.
     std::vector<std::vector<float>> FlechasMembros;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands

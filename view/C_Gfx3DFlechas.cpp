@@ -1,7 +1,8 @@
-// Deflection check: whole-member deflections, the deflection ratio the drawing colours bars
-// by, and the warning about bars that are not checked.
+// Deflection check: the deflection of each span and of whole members, the deflection ratio
+// the drawing colours bars by, and the warning about bars that are not checked.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numbers>
 
@@ -27,91 +28,183 @@ double SenoVertical(const CLinha& b) {
     return l > 0 ? std::sqrt(dx * dx + dy * dy) / l : -1;
 }
 
-// One member's deflection: the member's bars are those `pertence` accepts. Each point is
-// measured from the chord between the member's free ends (nodes where one of its bars ends),
-// at the point's place along that chord, so that supports that settle, evenly or not, are not
-// counted as sag; bars may run either way along the member.
-template <class Pertence>
-void FlechaMembro(CListaLinhas& barras, const std::vector<std::vector<float>>& verticais, Pertence pertence) {
-    std::vector<CLinha*> membro;
-    for (int i = 0; i < barras.Count(); ++i)
-        if (pertence(*barras.Barra(i))) membro.push_back(barras.Barra(i));
-    if (membro.empty()) return;
-    std::vector<const CPonto*> pontas;
-    for (const CLinha* b : membro)
-        for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
-            if (!no || pontas.size() == 2 || std::find(pontas.begin(), pontas.end(), no) != pontas.end())
-                continue;
-            int n = 0;
-            for (const CLinha* o : membro)
-                n += (o->NoInicial == no) + (o->NoFinal == no);
-            if (n == 1) pontas.push_back(no);
-        }
-    // Without two free ends there is no chord: the displacements count as they are.
-    const bool corda = pontas.size() == 2;
-    double a[3] = {}, l2 = 0.0, zPonta[2] = {};
-    for (std::size_t k = 0; corda && k < 2; ++k) {
-        // The end's own displacement, from the member's bar that ends there.
-        zPonta[k] = pontas[k]->Deslocamentos[2];
-        for (const CLinha* b : membro) {
-            const int i = b->Numero;
-            if (b->NoInicial != pontas[k] && b->NoFinal != pontas[k]) continue;
-            if (i >= 0 && i < static_cast<int>(verticais.size()) && !verticais[i].empty())
-                zPonta[k] = b->NoInicial == pontas[k] ? verticais[i].front() : verticais[i].back();
-            break;
+// A run of bars in order from one end to the other: the bars of `conjunto` reached from
+// `barra` through nodes where the run goes on in one other bar of the set.
+struct Trecho {
+    std::vector<CLinha*> barras;
+    std::vector<bool> invertida; // the bar runs from the run's far end towards its near end
+    const CPonto* pontas[2] = {};
+};
+
+Trecho Ordenar(CLinha* barra, const std::vector<CLinha*>& conjunto) {
+    Trecho t;
+    std::deque<std::pair<CLinha*, bool>> run{{barra, false}};
+    std::vector<const CLinha*> usadas{barra};
+    for (int lado = 0; lado < 2; ++lado) {
+        const CPonto* no = lado == 0 ? barra->NoFinal : barra->NoInicial;
+        while (no) {
+            CLinha* seguinte = nullptr;
+            for (CLinha* o : conjunto)
+                if ((o->NoInicial == no || o->NoFinal == no) &&
+                    std::find(usadas.begin(), usadas.end(), o) == usadas.end()) {
+                    seguinte = o;
+                    break;
+                }
+            if (!seguinte) break;
+            usadas.push_back(seguinte);
+            // Forward the bar runs away from the node it is reached at; backward, towards it.
+            const bool afasta = seguinte->NoInicial == no;
+            if (lado == 0)
+                run.emplace_back(seguinte, !afasta);
+            else
+                run.emplace_front(seguinte, afasta);
+            no = afasta ? seguinte->NoFinal : seguinte->NoInicial;
         }
     }
-    if (corda) {
-        a[0] = pontas[1]->X - pontas[0]->X;
-        a[1] = pontas[1]->Y - pontas[0]->Y;
-        a[2] = pontas[1]->Z - pontas[0]->Z;
-        l2 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    for (const auto& [b, inv] : run) {
+        t.barras.push_back(b);
+        t.invertida.push_back(inv);
     }
-    bool verificada = false;
-    double g = 0.0;
-    for (const CLinha* b : membro) {
+    t.pontas[0] = run.front().second ? run.front().first->NoFinal : run.front().first->NoInicial;
+    t.pontas[1] = run.back().second ? run.back().first->NoInicial : run.back().first->NoFinal;
+    return t;
+}
+
+// An end of a span that nothing holds vertically: no support or bracing in z and no other bar.
+bool PontaLivre(const CPonto* no, const AdjacenciaNos& adjacencia) {
+    if (!no || no->Restricoes[2] != 0 || no->TravadoZ) return false;
+    const int i = no->Numero;
+    return i >= 0 && i < static_cast<int>(adjacencia.size()) &&
+           adjacencia[static_cast<std::size_t>(i)].size() == 1;
+}
+
+// The deflection of a span (model length unit) and its span for the allowed deflection. Every
+// point is measured from the line between the span's displaced ends, so that supports that
+// settle, evenly or not, are no sag; a span with one free end is a cantilever, measured from
+// its held end, whose span is twice its length (NBR 8800, Annex C).
+std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
+                                       const AdjacenciaNos& adjacencia) {
+    const auto pontos = [&](const CLinha* b) -> const std::vector<float>* {
         const int i = b->Numero;
-        if (i < 0 || i >= static_cast<int>(verticais.size()) || verticais[i].empty()) continue;
-        if (!b->NoInicial || !b->NoFinal) continue;
-        verificada = true;
-        const std::vector<float>& z = verticais[i];
-        const std::size_t n = z.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            double referencia = 0.0;
-            if (corda && l2 > 0) {
-                const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
-                const double p[3] = {b->NoInicial->X + f * (b->NoFinal->X - b->NoInicial->X),
-                                     b->NoInicial->Y + f * (b->NoFinal->Y - b->NoInicial->Y),
-                                     b->NoInicial->Z + f * (b->NoFinal->Z - b->NoInicial->Z)};
-                const double t = ((p[0] - pontas[0]->X) * a[0] + (p[1] - pontas[0]->Y) * a[1] +
-                                  (p[2] - pontas[0]->Z) * a[2]) /
-                                 l2;
-                referencia = zPonta[0] + t * (zPonta[1] - zPonta[0]);
-            }
-            g = std::max(g, std::fabs(z[k] - referencia));
-        }
+        if (i < 0 || i >= static_cast<int>(verticais.size()) ||
+            verticais[static_cast<std::size_t>(i)].empty())
+            return nullptr;
+        return &verticais[static_cast<std::size_t>(i)];
+    };
+    double z[2] = {};
+    bool livre[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t j = k == 0 ? 0 : t.barras.size() - 1;
+        const CLinha* b = t.barras[j];
+        z[k] = t.pontas[k]->Deslocamentos[2];
+        if (const auto* v = pontos(b)) z[k] = (b->NoInicial == t.pontas[k]) ? v->front() : v->back();
+        livre[k] = PontaLivre(t.pontas[k], adjacencia);
     }
-    const float flecha = verificada ? ModeloParaMm(g) : -1.0f;
-    for (CLinha* b : membro)
-        b->Flecha = flecha;
+    double total = 0.0;
+    for (const CLinha* b : t.barras)
+        total += b->Comprimento();
+    const bool balanco = livre[0] != livre[1];
+    double g = 0.0, s0 = 0.0;
+    for (std::size_t j = 0; j < t.barras.size(); ++j) {
+        const CLinha* b = t.barras[j];
+        const double lb = b->Comprimento();
+        if (const auto* v = pontos(b)) {
+            const std::size_t n = v->size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+                const double s = s0 + (t.invertida[j] ? 1.0 - f : f) * lb;
+                const double referencia = balanco     ? (livre[0] ? z[1] : z[0])
+                                          : total > 0 ? z[0] + s / total * (z[1] - z[0])
+                                                      : z[0];
+                g = std::max(g, std::fabs((*v)[k] - referencia));
+            }
+        }
+        s0 += lb;
+    }
+    return {g, balanco ? 2.0 * total : total};
+}
+
+// Gives every bar of the run that is checked the run's deflection and span.
+void AtribuirTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
+                    const AdjacenciaNos& adjacencia, std::vector<bool>& feitas) {
+    const auto [g, vao] = FlechaTrecho(t, verticais, adjacencia);
+    for (CLinha* b : t.barras) {
+        if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
+            feitas[static_cast<std::size_t>(b->Numero)] = true;
+        if (b->Flecha < 0) continue;
+        b->Flecha = ModeloParaMm(g);
+        b->VaoFlecha = vao;
+    }
 }
 
 } // namespace
 
-void CGfx3D::CalcularFlechasCombinadas(int) {
-    CListaLinhas& barras = Modelo->Geometria.Barras;
-    barras.Renumerar();
-    for (std::int32_t id : std::vector<std::int32_t>(barras.Combinadas))
-        FlechaMembro(barras, FlechasMembros, [id](const CLinha& b) { return b.IdCombinada == id; });
+bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
+    return Modelo->Travamentos.IndiceCombinada(barra) < 0 && barra.IdVigaMista >= 0 &&
+           Modelo->Travamentos.VigaMista(barra.IdVigaMista);
 }
 
+// Every checked bar outside the composite beams is measured over its span: the chain of bars
+// between the points that hold it vertically (supports, bars that carry it), within its
+// combined member when it has one.
+void CGfx3D::CalcularFlechasVaos() {
+    CTravamentos& t = Modelo->Travamentos;
+    CListaLinhas& barras = Modelo->Geometria.Barras;
+    std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
+    ListaBarras cadeia;
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha* b = barras.Barra(i);
+        if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
+        t.TrechoDestravado(b, cadeia, false, true, true, true);
+        if (std::find(cadeia.begin(), cadeia.end(), b) == cadeia.end()) cadeia = {b};
+        std::erase_if(cadeia, [&](const CLinha* o) { return o != b && BarraDeVigaMista(*o); });
+        AtribuirTrecho(Ordenar(b, cadeia), FlechasMembros, t.BarrasPorNo, feitas);
+    }
+}
+
+// A combined member is checked whole: each checked bar already holds the deflection of its
+// span, the member takes the largest; a bar of it that was not checked takes that span too.
+void CGfx3D::CalcularFlechasCombinadas(int) {
+    CListaLinhas& barras = Modelo->Geometria.Barras;
+    for (std::int32_t id : std::vector<std::int32_t>(barras.Combinadas)) {
+        const CLinha* maior = nullptr;
+        for (int i = 0; i < barras.Count(); ++i)
+            if (const CLinha* b = barras.Barra(i);
+                b->IdCombinada == id && b->Flecha >= 0 && (!maior || b->Flecha > maior->Flecha))
+                maior = b;
+        if (!maior) continue;
+        const float g = maior->Flecha;
+        const double vao = maior->VaoFlecha;
+        for (int i = 0; i < barras.Count(); ++i)
+            if (CLinha* b = barras.Barra(i); b->IdCombinada == id) {
+                if (b->Flecha < 0) b->VaoFlecha = vao;
+                b->Flecha = g;
+            }
+    }
+}
+
+// A composite beam spans between its own ends: its bars are the run.
 void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
-    barras.Renumerar();
+    const AdjacenciaNos& adjacencia = Modelo->Travamentos.BarrasPorNo;
+    std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;
-        FlechaMembro(barras, FlechasMembros,
-                     [id](const CLinha& b) { return b.IdVigaMista == id; });
+        ListaBarras membro;
+        bool verificada = false;
+        for (int i = 0; i < barras.Count(); ++i)
+            if (CLinha* b = barras.Barra(i); b->IdVigaMista == id && BarraDeVigaMista(*b)) {
+                membro.push_back(b);
+                verificada |= b->Flecha >= 0;
+            }
+        if (!verificada) continue;
+        // The beam is checked whole, its bars tilted or not.
+        for (CLinha* b : membro)
+            b->Flecha = std::max(b->Flecha, 0.0f);
+        for (CLinha* b : membro)
+            if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
+                !feitas[static_cast<std::size_t>(b->Numero)])
+                AtribuirTrecho(Ordenar(b, membro), FlechasMembros, adjacencia, feitas);
     }
 }
 
@@ -125,9 +218,9 @@ float CGfx3D::RazaoFlecha(const CLinha& barra) const {
         const CVM* viga = Modelo->Travamentos.VigaMista(barra.IdVigaMista);
         vao = viga ? ConverterUnidades("", "m", "", "mm", viga->Dados->Vao) : 0.0;
     } else if (barra.CompDestravado2 > 0.00001 && barra.CompDestravado3 > 0.00001) {
-        // The deflection is vertical, along a level bar's local z: its span runs between the
-        // points held along z (supports, bars that carry it), not between lateral bracings.
-        vao = ModeloParaMm(barra.CompDestravado2);
+        // The span the check measured the deflection over: between the points that hold the
+        // bar vertically (supports, bars that carry it), not between lateral bracings.
+        vao = ModeloParaMm(barra.VaoFlecha);
     }
     const float limite = Modelo->Opcoes.FlechaMaxima;
     if (!(limite > 0)) return -1.0f;

@@ -353,3 +353,70 @@ TEST_F(Dimensionamento, CortanteDoBalancoComAOrientacaoDoModelo) {
 }
 
 } // namespace
+
+namespace {
+
+// Columns of W 200 x 26.6 (MR250) under axial force and end moments in single curvature
+// (Cm = 1.0), through the real analysis and the real profiles library, bending in the strong
+// plane with the section as the model has it, turned (strong axis about the bar's y) or not.
+// Worked by hand from NBR 8800 with the catalogue's A 34.2, Ix 2611, Iy 330, rx 8.73, ry 3.10,
+// It 7.65, Cw 32477, Wx 252.3, Zx 282.3:
+// - 6 m braced at midheight out of its plane, P 300 kN, M 10 kN·m: Ne = 723.8 kN about the
+//   weak axis over 3 m, χ = 0.6099, NcRd = 474.0 kN; Lb 3 m between λp 49.8 and λr 169.3,
+//   MRd = 5471.6 kN·cm; B1 = 1 / (1 − 300 / 1431.6) = 1.265; 0.6328 + 8/9 · 0.2312 = 0.8383.
+// - 4 m, P 150 kN, M 15 kN·m: Ne = 407.1 kN, χ = 0.4152, NcRd = 322.7 kN; MRd = 4823.3 kN·cm;
+//   B1 = 1 / (1 − 150 / 3221.2) = 1.0488; 0.4648 + 8/9 · 0.3262 = 0.7547.
+TEST_F(Dimensionamento, InteracaoDoPilarNasDuasOrientacoes) {
+    CModelo& m = *v->Modelo;
+    m.ModuloPerfis.Liberar();
+    ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+    Geo().Barras.OrientacaoPerfil = reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
+    const float kgfPorKN = 100; // the program's units: 1 kN = 100 kgf
+    const struct {
+        const char* nome;
+        float L, P, M; // cm, kN, kN·cm
+        bool travadoNoMeio;
+        double razao;
+    } casos[] = {{"6 m braced at midheight", 600, 300, 1000, true, 0.8383},
+                 {"4 m", 400, 150, 1500, false, 0.7547}};
+    for (const auto& c : casos)
+        for (const bool girado : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (girado ? ", turned" : ", not turned"));
+            m.Carregamentos.Limpar();
+            m.Combinacoes.Limpar();
+            Geo().Limpar();
+            // A vertical bar's local y is the global Y and its local z the global -X: the
+            // strong plane holds the axis the section's major inertia is not about.
+            const int eixoMomento = girado ? 1 : 0, foraDoPlano = girado ? 1 : 0;
+            std::vector<CLinha*> barras;
+            const int n = c.travadoNoMeio ? 2 : 1;
+            for (int i = 0; i < n; ++i)
+                barras.push_back(Barra(0, 0, c.L * i / n, 0, 0, c.L * (i + 1) / n));
+            for (CLinha* b : barras) {
+                S_DadosDimensionamento& d = *b->Dimensionamento;
+                std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 200 26.6");
+                d.Area = 34.2f, d.Ix = 7.65f;
+                d.Iy = girado ? 2611 : 330;
+                d.Iz = girado ? 330 : 2611;
+                d.ValorAco1 = 250, d.ValorAco2 = 400;
+            }
+            CPonto* base = barras.front()->NoInicial;
+            CPonto* topo = barras.back()->NoFinal;
+            Vincular(base, {1, 1, 1, 0, 0, 1});
+            Vincular(topo, {1, 1, 0, 0, 0, 0});
+            if (c.travadoNoMeio) barras.front()->NoFinal->Restricoes[foraDoPlano] = 1;
+            Concentrada(topo, 2, -c.P * kgfPorKN, 0);
+            Momento(topo, eixoMomento, c.M * kgfPorKN);
+            Momento(base, eixoMomento, -c.M * kgfPorKN);
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+            Analisar();
+            SelecionarTudo();
+            EXPECT_GE(m.Dimensionar(2), 1);
+            for (CLinha* b : barras) {
+                ASSERT_TRUE(m.BarraDimensionada(*b));
+                EXPECT_NEAR(MaiorRazaoDimensionamento(*b->Dimensionamento), c.razao, 0.005 * c.razao);
+            }
+        }
+}
+
+} // namespace

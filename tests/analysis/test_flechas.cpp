@@ -80,8 +80,8 @@ TEST_F(Flechas, FlechaDeCadaBarraEDosMembros) {
 }
 
 // Unequal end displacements: every point is measured from the chord between the ends, at its
-// place along the chord; for a member the chord runs between its free ends, whichever way its
-// bars run. A bar that only tilts has no deflection.
+// place along the chord; for a member the chord runs between its ends, whichever way its bars
+// run. A bar that only tilts has no deflection; a cantilever member is measured from its root.
 TEST_F(Flechas, FlechaMedidaDaCordaEntreAsPontas) {
     CLinha* inclinada = Inclinada(0, 600, 0);
     CLinha* desigual = Inclinada(1000, 600, 0);
@@ -89,9 +89,13 @@ TEST_F(Flechas, FlechaMedidaDaCordaEntreAsPontas) {
     const int c2 = HarnessComandos::Barra(2600, 0, 0, 2300, 0, 0, 4); // runs backwards
     CLinha* m1 = Inclinada(3000, 300, 0);
     CLinha* m2 = Inclinada(3300, 300, 0);
+    CLinha* b1 = Inclinada(4000, 300, 0);
+    CLinha* b2 = Inclinada(4300, 300, 0);
     ASSERT_EQ(c1->NoFinal, Geo().Barras.Barra(c2)->NoFinal);
     c1->IdCombinada = Geo().Barras.Barra(c2)->IdCombinada = 5;
-    Geo().Barras.Combinadas = {5};
+    b1->IdCombinada = b2->IdCombinada = 6;
+    Geo().Barras.Combinadas = {5, 6};
+    std::fill_n(b1->NoInicial->Restricoes, 6, 1); // a cantilever clamped at its start
     v->Modelo->Travamentos.AdicionarVigaMista(2, false);
     m1->IdVigaMista = m2->IdVigaMista = 2;
     // cm: the ends of each member at 0 and -2; a straight line between them is no sag.
@@ -100,7 +104,9 @@ TEST_F(Flechas, FlechaMedidaDaCordaEntreAsPontas) {
                {0, -1.5f, -1.0f},
                {-2.0f, -1.5f, -1.0f},
                {0, -1.5f, -1.0f},
-               {-1.0f, -1.5f, -2.0f}});
+               {-1.0f, -1.5f, -2.0f},
+               {-0.5f, -0.9f, -1.5f},
+               {-1.5f, -2.5f, -3.5f}});
     v->CalcularFlechas(0);
     const struct {
         const char* nome;
@@ -113,13 +119,18 @@ TEST_F(Flechas, FlechaMedidaDaCordaEntreAsPontas) {
         {"combined member, bar run backwards", Geo().Barras.Barra(c2), 10},
         {"composite beam", m1, 10},
         {"composite beam, second bar", m2, 10},
+        {"cantilever member: tip 35 mm, root settled 5 mm", b1, 30},
+        {"cantilever member, tip bar", b2, 30},
     };
     for (const auto& c : casos)
         EXPECT_NEAR(c.barra->Flecha, c.flecha, 1e-3) << c.nome;
+    // Its span is twice its length.
+    EXPECT_DOUBLE_EQ(b1->VaoFlecha, 1200);
+    EXPECT_DOUBLE_EQ(b2->VaoFlecha, 1200);
 }
 
-// The ratio to span / limit, the span being the larger unbraced length (or the composite
-// beam's span); no deflection is no use of the allowance.
+// The ratio to span / limit, the span being that of the check (or the composite beam's);
+// no deflection is no use of the allowance.
 TEST_F(Flechas, RazaoDaFlecha) {
     CLinha* b = Inclinada(0, 600, 0);
     v->Modelo->Travamentos.AdicionarVigaMista(3, false).Dados->Vao = 6.0f;
@@ -141,35 +152,65 @@ TEST_F(Flechas, RazaoDaFlecha) {
         b->Flecha = c.flecha;
         b->CompDestravado2 = c.z;
         b->CompDestravado3 = c.y;
+        b->VaoFlecha = c.z;
         b->IdVigaMista = c.vigaMista;
         EXPECT_NEAR(v->RazaoFlecha(*b), c.razao, 1e-6) << c.nome;
     }
 }
 
-// A beam continuous over two 6 m spans under q, through the real analysis: each span is a
-// propped cantilever by symmetry, sagging q·x·(L³ − 3L·x² + 2x³)/(48EI) at most at
-// x = L(1 + √33)/16 from the end support; the allowed deflection is the span's, L/250 with
-// L = 6 m, not the 12 m of the whole beam (NBR 8800 Annex C).
-TEST_F(Flechas, VaoDaVigaContinuaEntreApoios) {
-    const float L = 600, q = -5;
-    CLinha* a = Barra(0, 0, 0, L, 0, 0);
-    CLinha* b = Barra(L, 0, 0, 2 * L, 0, 0);
-    Vincular(a->NoInicial, {1, 1, 1, 1, 0, 0});
-    Vincular(a->NoFinal, {0, 1, 1, 0, 0, 0});
-    Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
-    Distribuida(a, q);
-    Distribuida(b, q);
-    Combinacao("C1", {{0, 1.0f, 1.0f}});
-    Analisar();
-    v->CalcularFlechas(0);
+// Through the real analysis: every bar is measured from the span it belongs to (the run of
+// bars between the points that hold it vertically), not from its own ends, and its allowed
+// deflection is that span's / 250 (NBR 8800 Annex C; a cantilever's span is twice its length).
+// Each row against its closed form, EI = E·Iy of the fixture.
+TEST_F(Flechas, FlechaDoVaoPelaAnaliseReal) {
+    const float L = 600, q = -5, P = -500;
+    const double EI = static_cast<double>(E) * Iy;
+    // Two-span beam: each span is a propped cantilever by symmetry, its largest sag
+    // q·x·(L³ − 3L·x² + 2x³)/(48EI) at x = L(1 + √33)/16 from the end support.
     const double x = L * (1 + std::sqrt(33.0)) / 16;
-    const double flecha = 10.0 * std::fabs(q) * x * (std::pow(L, 3) - 3 * L * x * x + 2 * std::pow(x, 3)) /
-                          (48.0 * E * Iy); // mm
-    const double razao = flecha / (10.0 * L / v->Modelo->Opcoes.FlechaMaxima);
-    for (const CLinha* barra : {a, b}) {
-        EXPECT_NEAR(barra->Flecha, flecha, 0.01 * flecha);
-        EXPECT_DOUBLE_EQ(barra->CompDestravado2, L);
-        EXPECT_NEAR(v->RazaoFlecha(*barra), razao, 0.01 * razao);
+    const struct {
+        const char* nome;
+        std::vector<float> nos;  // x of the nodes along the beam, cm
+        std::vector<int> apoios; // node positions held vertically (the first pinned)
+        bool balanco;            // the first node clamped, a tip load at the last
+        double flecha;           // cm
+        double vao;              // cm, for the allowed deflection
+    } casos[] = {
+        {"simply supported 6 m beam split at midspan", {0, L / 2, L}, {0, 2}, false,
+         5.0 * std::fabs(q) * std::pow(L, 4) / (384.0 * EI), L},
+        {"one-bar cantilever of 3 m with a tip load", {0, L / 2}, {0}, true,
+         std::fabs(P) * std::pow(L / 2, 3) / (3.0 * EI), L},
+        {"two spans of 6 m, two bars each", {0, L / 2, L, 1.5f * L, 2 * L}, {0, 2, 4}, false,
+         std::fabs(q) * x * (std::pow(L, 3) - 3 * L * x * x + 2 * std::pow(x, 3)) / (48.0 * EI), L},
+    };
+    CModelo& m = *v->Modelo;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m.Carregamentos.Limpar();
+        m.Combinacoes.Limpar();
+        Geo().Limpar();
+        std::vector<CLinha*> barras;
+        for (std::size_t i = 0; i + 1 < c.nos.size(); ++i)
+            barras.push_back(Barra(c.nos[i], 0, 0, c.nos[i + 1], 0, 0));
+        const auto no = [&](int i) { return i == 0 ? barras.front()->NoInicial : barras[i - 1]->NoFinal; };
+        for (int a : c.apoios)
+            Vincular(no(a), c.balanco ? std::array{1, 1, 1, 1, 1, 1}
+                            : a == 0  ? std::array{1, 1, 1, 1, 0, 0}
+                                      : std::array{0, 1, 1, 0, 0, 0});
+        if (c.balanco)
+            Concentrada(barras.back()->NoFinal, 2, P, 0);
+        else
+            for (CLinha* b : barras)
+                Distribuida(b, q);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        v->CalcularFlechas(0);
+        const double flecha = 10.0 * c.flecha; // mm
+        const double razao = flecha / (10.0 * c.vao / m.Opcoes.FlechaMaxima);
+        for (const CLinha* b : barras) {
+            EXPECT_NEAR(b->Flecha, flecha, 0.01 * flecha) << Geo().Barras.IndexOf(b);
+            EXPECT_NEAR(v->RazaoFlecha(*b), razao, 0.01 * razao) << Geo().Barras.IndexOf(b);
+        }
     }
 }
 

@@ -433,27 +433,36 @@ TEST_F(FlambagemTeste, FinalPassOnlyFillsWhatIsMissing) {
     EXPECT_EQ(Coeficientes(zero), (C{0, 1, 1})); // only negative coefficients count as missing
 }
 
-TEST_F(FlambagemTeste, TurnedProfilesExchangeTheSecondAndThirdLengths) {
+// A turned record holds every value of an axis in the section's axes: the Z and Y lengths
+// and Cmy and Cmz alike.
+TEST_F(FlambagemTeste, TurnedProfilesExchangeTheAxesOfLengthsAndCoefficients) {
     CLinha* girada = BarraCalculada();
-    Gravar(girada, {-1, -1, -1, -1}, {1.1f, 1.2f, 1.3f});
+    Gravar(girada, {-1, -1, -1, -1}, {-1, -1, -1});
     CLinha* reta = BarraCalculada();
-    Gravar(reta, {-1, -1, -1, -1}, {1.1f, 1.2f, 1.3f});
+    Gravar(reta, {-1, -1, -1, -1}, {-1, -1, -1});
     std::strcpy(girada->Dimensionamento->Perfil, "GIRADO");
+    std::strcpy(reta->Dimensionamento->Perfil, "RETO");
     barras.OrientacaoPerfil = [](S_DadosDimensionamento* d) {
         return std::strcmp(d->Perfil, "GIRADO") == 0 ? 1 : 0;
     };
     barras.AtualizarFlambagem(false, true);
-    // Filled in the record's order, so nothing differs and no question is asked.
+    // Filled in the record's axes, so nothing differs and no question is asked.
     EXPECT_TRUE(ui.Mostrados().empty());
     EXPECT_EQ(Comprimentos(girada), (L{100, 300, 200, 400}));
+    EXPECT_EQ(Coeficientes(girada), (C{1.1f, 1.3f, 1.2f}));
     EXPECT_EQ(Comprimentos(reta), (L{100, 200, 300, 400}));
+    EXPECT_EQ(Coeficientes(reta), (C{1.1f, 1.2f, 1.3f}));
+    barras.AtualizarFlambagem(false, true);
+    EXPECT_TRUE(ui.Mostrados().empty());
 
-    // A record holding the unturned order differs, and Yes turns it.
+    // A record holding the bar's axes differs, and Yes turns it.
+    ui.Responder(plat::IDYES);
     ui.Responder(plat::IDYES);
     Gravar(girada, {100, 200, 300, 400}, {1.1f, 1.2f, 1.3f});
     barras.AtualizarFlambagem(false, true);
-    EXPECT_EQ(Perguntas(), std::vector<std::string>{Q1});
+    EXPECT_EQ(Perguntas(), (std::vector<std::string>{Q1, Q2}));
     EXPECT_EQ(Comprimentos(girada), (L{100, 300, 200, 400}));
+    EXPECT_EQ(Coeficientes(girada), (C{1.1f, 1.3f, 1.2f}));
 }
 
 TEST_F(FlambagemTeste, SelectedOnly) {
