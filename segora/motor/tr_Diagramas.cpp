@@ -178,13 +178,15 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
     std::string my = Cabecalho(Estacoes, d_.ne), mz = my;
     // In a second-order pass the bar's axial force acts on the bar's own displaced shape: its
     // moment grows by N times the transverse displacement from the bar's start (that pass's
-    // displacements), so that the diagram closes on the bar's end moments.
+    // displacements); and all that the moment gains from the start is taken over the bar's
+    // length as its axial force stretched or shortened it, as its end moments take it, so that
+    // the diagram closes on them.
     const bool segundaOrdem = EmSegundaOrdem && d_.ndf == 6 && !d_.Cargas.empty();
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
         const bool flexivel = Flexivel(b);
         const double L = d_.ComprimentoBarra(b);
-        double n = 0, u[2][6] = {};
+        double n = 0, u[2][6] = {}, braco = 1;
         bool giroY[2] = {}, giroZ[2] = {};
         if (flexivel && segundaOrdem) {
             // Compression positive: the start entry, and the end entry negated (their mean, as
@@ -204,13 +206,14 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
                 giroZ[e] = !(db.Mascara & (1 << (6 * e + 5)));
                 giroY[e] = !(db.Mascara & (1 << (6 * e + 4))) && Rigida(e == 0 ? db.Ri : db.Rj);
             }
+            if (L > 0) braco += (u[1][0] - u[0][0]) / L;
         }
         for (int k = 0; k < Estacoes; ++k) {
             const double x = Estacao(k, L);
             double vy = 0, vz = 0;
             if (flexivel) {
-                vy = Esforco(b, 4) + Esforco(b, 2) * x + carga(d_.QzInicio[b], d_.QzFim[b], x, L);
-                vz = Esforco(b, 5) - Esforco(b, 1) * x - carga(d_.QyInicio[b], d_.QyFim[b], x, L);
+                vy = Esforco(b, 2) * x + carga(d_.QzInicio[b], d_.QzFim[b], x, L);
+                vz = -Esforco(b, 1) * x - carga(d_.QyInicio[b], d_.QyFim[b], x, L);
                 if (n != 0) {
                     // v' = θz and w' = -θy in the bar's axes.
                     const double dy =
@@ -220,6 +223,8 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
                     vz += n * dy;
                     vy -= n * dz;
                 }
+                vy = Esforco(b, 4) + braco * vy;
+                vz = Esforco(b, 5) + braco * vz;
             }
             Acrescentar(my, static_cast<float>(vy));
             Acrescentar(mz, static_cast<float>(vz));

@@ -125,29 +125,48 @@ void MatrizGeometrica(const DadosBarra& b, const double* f, MatrizBarra& g) {
         return;
     }
     if (!(b.A > 0.0)) return;
-    // The axial force alone: the string and beam-column terms. End-moment terms are left out:
-    // in the form that takes the end moments as they are, an open section's small torsion
-    // constant lets them open a twisting mode at a small fraction of the section's elastic
-    // critical moment, so frames far from any buckling were declared unstable.
+    // The axial force and the end moments: the moments couple bending with twist, without
+    // which a beam has no lateral-torsional buckling.
     const double A = b.A, L2 = L * L, L3 = L2 * L;
+    const double My1 = f[4], Mz1 = f[5], Mx2 = f[9], My2 = f[10], Mz2 = f[11];
     const double by = 12 * P * b.Iy / (A * L3) + 1.2 * P / L, bz = 12 * P * b.Iz / (A * L3) + 1.2 * P / L;
     const double hy = 6 * P * b.Iy / (A * L2) + 0.1 * P, hz = 6 * P * b.Iz / (A * L2) + 0.1 * P;
     const double jy = 4 * P * b.Iy / (A * L) + 2 * P * L / 15, jz = 4 * P * b.Iz / (A * L) + 2 * P * L / 15;
     const double qy = 2 * P * b.Iy / (A * L) - P * L / 30, qz = 2 * P * b.Iz / (A * L) - P * L / 30;
-    const double t = P * b.Ix / (A * L);
+    // Twist under axial force: the polar moment about the shear centre, taken at the centroid
+    // (the torsion constant of an open section is a small fraction of it).
+    const double t = P * (b.Iy + b.Iz) / (A * L);
+    const double sz = (Mz1 + Mz2) / 6, sy = (My1 + My2) / 6;
     const struct {
         int i, j;
         double v;
     } termos[] = {
-        {0, 0, a},  {0, 6, -a},   {6, 6, a},                                                        // axial
-        {1, 1, bz}, {1, 5, hz},   {1, 7, -bz},  {1, 11, hz},  {5, 5, jz}, {5, 7, -hz}, {5, 11, qz}, // v, θz
-        {7, 7, bz}, {7, 11, -hz}, {11, 11, jz},                                                     //
-        {2, 2, by}, {2, 4, -hy},  {2, 8, -by},  {2, 10, -hy}, {4, 4, jy}, {4, 8, hy},  {4, 10, qy}, // w, θy
-        {8, 8, by}, {8, 10, hy},  {10, 10, jy},                                                     //
-        {3, 3, t},  {3, 9, -t},   {9, 9, t},                                                        // twist
+        {0, 0, a},         {0, 4, -My1 / L},  {0, 5, -Mz1 / L},  {0, 6, -a},       {0, 10, -My2 / L},
+        {0, 11, -Mz2 / L}, {1, 1, bz},        {1, 3, My1 / L},   {1, 4, Mx2 / L},  {1, 5, hz},
+        {1, 7, -bz},       {1, 9, My2 / L},   {1, 10, -Mx2 / L}, {1, 11, hz},      {2, 2, by},
+        {2, 3, Mz1 / L},   {2, 4, -hy},       {2, 5, Mx2 / L},   {2, 8, -by},      {2, 9, Mz2 / L},
+        {2, 10, -hy},      {2, 11, -Mx2 / L}, {3, 3, t},         {3, 4, sz},       {3, 5, -sy},
+        {3, 7, -My1 / L},  {3, 8, -Mz1 / L},  {3, 9, -t},        {3, 10, -sz},     {3, 11, sy},
+        {4, 4, jy},        {4, 6, My1 / L},   {4, 7, -Mx2 / L},  {4, 8, hy},       {4, 9, -sz},
+        {4, 10, qy},       {4, 11, Mx2 / 2},  {5, 5, jz},        {5, 6, Mz1 / L},  {5, 7, -hz},
+        {5, 8, -Mx2 / L},  {5, 9, sy},        {5, 10, -Mx2 / 2}, {5, 11, qz},      {6, 6, a},
+        {6, 10, My2 / L},  {6, 11, Mz2 / L},  {7, 7, bz},        {7, 9, -My2 / L}, {7, 10, Mx2 / L},
+        {7, 11, -hz},      {8, 8, by},        {8, 9, -Mz2 / L},  {8, 10, hy},      {8, 11, Mx2 / L},
+        {9, 9, t},         {9, 10, sz},       {9, 11, -sy},      {10, 10, jy},     {11, 11, jz},
     };
     for (const auto& e : termos)
         Simetrico(g, e.i, e.j, e.v);
+    // At the joints the end moments act as semi-tangential moments, so that a moment passes
+    // through a joint where bars meet at an angle: half of each between the twist and the
+    // bending rotations at its end. The bar's second-order work under a rigid rotation is then
+    // that of its end forces alone. Between bars in line these terms cancel.
+    for (int o : {0, 6}) {
+        const double My = f[o + 4], Mz = f[o + 5];
+        g[o + 3][o + 4] -= Mz / 2;
+        g[o + 4][o + 3] -= Mz / 2;
+        g[o + 3][o + 5] += My / 2;
+        g[o + 5][o + 3] += My / 2;
+    }
 }
 
 void MatrizSemiRigida(double ri, double rj, MatrizBarra& k) {

@@ -36,9 +36,10 @@ DadosBarra LerDadosBarra(const TCalculosDados& d, int barra); // 0-based
 // its geometric stiffness when the bar carries the forces of a previous cycle.
 // False for a bar of zero length (matrix cleared).
 bool MatrizLocalPortico(const DadosBarra& b, MatrizBarra& k);
-// Geometric stiffness (local 12x12) of a bar under the end forces f of the previous cycle:
-// the terms of its axial force only, whatever its end moments. Axial-only bars get the string
-// stiffness P/L on their transverse translations; grid bars (no area in the analysis) nothing.
+// Geometric stiffness (local 12x12) of a bar under the end forces f of the previous cycle: the
+// terms of its axial force and of its end moments, with the end moments semi-tangential at the
+// joints. Axial-only bars get the string stiffness P/L on their transverse translations; grid
+// bars (no area in the analysis) nothing.
 void MatrizGeometrica(const DadosBarra& b, const double* f, MatrizBarra& g);
 // Scales the w-θy bending terms for the fixity factors ri and rj.
 void MatrizSemiRigida(double ri, double rj, MatrizBarra& k);

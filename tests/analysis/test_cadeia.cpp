@@ -765,8 +765,9 @@ TEST_F(CadeiaAnalise, ValoresInfinitosDeSecaoSaoRecusadosComABarraNomeada) {
 
 TEST_F(CadeiaAnalise, SegundaOrdemDoExemploConverge) {
     // The sample portal, its eaves and ridge held out of plane as in a building: both ultimate
-    // combinations converge in second order, far from any buckling (the lowest mode about 68
-    // times ELU 1), so the copies' moments are the linear ones amplified a little by the sway.
+    // combinations converge in second order, far from any buckling (the lowest mode, the
+    // rafters' lateral-torsional buckling, at about 30 times ELU 1 with one bar a member), so
+    // the copies' moments are the linear ones amplified a little by the sway.
     AbrirExemploEmSegundaOrdem();
     CModelo& m = *v->Modelo;
     m.Combinacao(0)->SegundaOrdem = m.Combinacao(1)->SegundaOrdem = true;

@@ -86,6 +86,7 @@ public:
             if (!MontarEngastamentoEstado(d, s, false, 0, nullptr)) return false;
         SomarEngastamento(d);
         solucao = std::make_unique<TSolucaoLinear>(d, mensageiro(), nullptr);
+        solucao->Metodo = metodo;
         if (!solucao->Executar()) return false;
         ZerarForcasNulas(d);
 
@@ -130,6 +131,7 @@ public:
     std::vector<CargaNodal> cargas;
     std::vector<Hipotese> hipoteses;
     OpcoesNaoLinear opcoes;
+    MetodoSolucao metodo = MetodoSolucao::Banda;
     DestinoMemoria destino;
     std::unique_ptr<TSolucaoLinear> solucao;
     std::unique_ptr<TCombinacoes> combinacoes;
@@ -191,6 +193,69 @@ TEST(MatrizGeometrica, TermosDaForcaAxialPorTipoDeBarra) {
         for (int i = 0; i < 12; ++i)
             for (int j = 0; j < 12; ++j)
                 ASSERT_DOUBLE_EQ(g[i][j], g[j][i]) << c.tipo << " " << i << "," << j;
+    }
+}
+
+TEST(MatrizGeometrica, RotacaoRigidaSoTrabalhaComAsForcasDasExtremidades) {
+    // A bar in equilibrium turned rigidly by θ (translations θ × r, rotations θ at both ends):
+    // its second-order work is that of its end forces over the second-order part of the motion,
+    // uᵀ·Kg·u = -Σ F·(θ × (θ × r)), and none of its end moments, which a joint takes as
+    // semi-tangential (work M·θ). Every end-moment term takes part: a wrong sign, or a joint
+    // term missing, leaves a moment in the balance.
+    DadosBarra b;
+    b.A = 10, b.Iy = 200, b.Iz = 50, b.Ix = 8, b.L = 100, b.Tipo = 4;
+    struct Caso {
+        const char* nome;
+        double F[3], M[3]; // on the bar at its start; the end follows by equilibrium
+    } casos[] = {
+        {"axial", {40, 0, 0}, {0, 0, 0}},        {"flexão em y", {0, 3, 0}, {0, 0, -120}},
+        {"flexão em z", {0, 0, -2}, {0, 90, 0}}, {"torção", {0, 0, 0}, {75, 0, 0}},
+        {"tudo", {-25, 1.5, 4}, {-30, 60, 200}},
+    };
+    const double giros[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3, -0.5, 0.8}};
+    const auto vetorial = [](const double a[3], const double c[3], double r[3]) {
+        r[0] = a[1] * c[2] - a[2] * c[1];
+        r[1] = a[2] * c[0] - a[0] * c[2];
+        r[2] = a[0] * c[1] - a[1] * c[0];
+    };
+    for (const auto& c : casos) {
+        double f[12];
+        const double r[2][3] = {{0, 0, 0}, {b.L, 0, 0}};
+        for (int k = 0; k < 3; ++k) {
+            f[k] = c.F[k];
+            f[3 + k] = c.M[k];
+            f[6 + k] = -c.F[k];
+        }
+        // M2 = -M1 - r × F2
+        double rf[3];
+        vetorial(r[1], f + 6, rf);
+        for (int k = 0; k < 3; ++k)
+            f[9 + k] = -c.M[k] - rf[k];
+        MatrizBarra g;
+        MatrizGeometrica(b, f, g);
+        for (const auto& th : giros) {
+            double u[12];
+            for (int no = 0; no < 2; ++no) {
+                vetorial(th, r[no], u + 6 * no);
+                for (int k = 0; k < 3; ++k)
+                    u[6 * no + 3 + k] = th[k];
+            }
+            double trabalho = 0, esperado = 0, escala = 0;
+            for (int i = 0; i < 12; ++i)
+                for (int j = 0; j < 12; ++j) {
+                    trabalho += u[i] * g[i][j] * u[j];
+                    escala += std::fabs(u[i] * g[i][j] * u[j]);
+                }
+            for (int no = 0; no < 2; ++no) {
+                double tr[3], ttr[3];
+                vetorial(th, r[no], tr);
+                vetorial(th, tr, ttr);
+                for (int k = 0; k < 3; ++k)
+                    esperado -= f[6 * no + k] * ttr[k];
+            }
+            EXPECT_NEAR(trabalho, esperado, 1e-9 * escala)
+                << c.nome << " giro " << th[0] << "," << th[1] << "," << th[2];
+        }
     }
 }
 
@@ -496,33 +561,111 @@ TEST(SegundaOrdem, FlambagemNaCargaDeEuler) {
         }
 }
 
-TEST(SegundaOrdem, VigaSobMomentoUniformeAbaixoDoMomentoCritico) {
+TEST(SegundaOrdem, VigaSobMomentoUniformeFlambaNoMomentoCritico) {
     // A simply supported beam of an open section (W 310 x 52.0 in cm, kN: J = 31.8 cm4) bent
     // about its strong axis by equal and opposite end moments, with fork supports. It has no
-    // axial force: below the elastic critical moment π/L·√(E·Iz·G·J) of lateral-torsional
-    // buckling nothing may go unstable, and the second order is the linear solution,
-    // M·L²/(8·E·Iy) at midspan.
+    // axial force; its elastic critical moment of lateral-torsional buckling is
+    // Mcr = π/L·√(E·Iz·G·J), which six bars find 1.2 % high. Below it the second order is the
+    // linear solution, M·L²/(8·E·Iy) at midspan; above it the beam buckles sideways, whichever
+    // way it is bent.
     const Secao w310{67, 20000, 31.8f, 11909, 1026, 7700, 0};
     const double L = 600, n = 6;
     const double mcr = Pi / L * std::sqrt(double(w310.E) * w310.Iz * w310.G * w310.Ix);
-    for (double fracao : {0.3, 0.9}) {
-        const double M = fracao * mcr;
+    for (double sinal : {1.0, -1.0})
+        for (double fracao : {0.3, 0.9, 1.05}) {
+            SCOPED_TRACE(testing::Message() << fracao << " Mcr, sinal " << sinal);
+            const double M = sinal * fracao * mcr;
+            SegundaOrdem s;
+            for (int i = 0; i <= n; ++i)
+                s.e.No(L * i / n, 0, 0);
+            for (int i = 0; i < n; ++i)
+                s.e.Barra(i, i + 1, w310);
+            s.e.Apoio(0, {1, 1, 1, 1, 0, 0});
+            s.e.Apoio(n, {0, 1, 1, 1, 0, 0});
+            s.Carga(0, 4, -M);
+            s.Carga(n, 4, M);
+            s.Combinacao("C1", {1});
+            ASSERT_TRUE(s.Executar());
+            const Passo& p = s.forcas[1];
+            if (fracao > 1) {
+                EXPECT_EQ(p.Fim, FimPasso::Instavel);
+                EXPECT_FALSE(s.nl->TodosValidos);
+                continue;
+            }
+            EXPECT_EQ(p.Fim, FimPasso::Convergiu);
+            EXPECT_TRUE(s.nl->TodosValidos);
+            const double flecha = M * L * L / (8 * double(w310.E) * w310.Iy);
+            EXPECT_NEAR(std::fabs(SegundaOrdem::Desl(p, n / 2, 2)), std::fabs(flecha),
+                        0.01 * std::fabs(flecha));
+        }
+}
+
+TEST(SegundaOrdem, PorticoEmAnguloRetoFlambaForaDoPlano) {
+    // Two legs of 240 mm at a right angle, a strip of 30 x 0.6 mm bent in its own plane
+    // (E = 71240 N/mm², ν = 0.3), clamped at one end; at the free end a force in the plane,
+    // square to the free leg. The free leg is bent, the clamped one bent by a constant moment
+    // and pulled or pushed, and the moment reaches it through the corner as twist. The frame
+    // buckles out of its plane at 1.088 N with the clamped leg in tension and at 0.68 N with
+    // it in compression (published values); 10 bars a leg find each within 1.5 %, and so does
+    // the sparse solution.
+    const double b = 30, t = 0.6, E = 71240, G = E / 2.6;
+    // Global y is up: the frame lies flat, each leg's local y out of its plane.
+    const Secao tira{float(b * t),
+                     float(E),
+                     float(b * t * t * t / 3),
+                     float(t * b * b * b / 12),
+                     float(b * t * t * t / 12),
+                     float(G),
+                     0};
+    const double L = 240;
+    const int n = 10;
+    struct Caso {
+        const char* nome;
+        double sentido, critica;
+    } casos[] = {{"tração", 1, 1.088}, {"compressão", -1, 0.68}};
+    for (const auto& c : casos)
+        for (MetodoSolucao metodo : {MetodoSolucao::Banda, MetodoSolucao::Esparsa})
+            for (double fracao : {0.985, 1.015}) {
+                SCOPED_TRACE(testing::Message() << c.nome << " " << fracao
+                                                << (metodo == MetodoSolucao::Banda ? " banda" : " esparsa"));
+                SegundaOrdem s;
+                s.metodo = metodo;
+                for (int i = 0; i <= n; ++i)
+                    s.e.No(L * i / n, 0, 0);
+                for (int i = 1; i <= n; ++i)
+                    s.e.No(L, 0, L * i / n);
+                for (int i = 0; i < 2 * n; ++i)
+                    s.e.Barra(i, i + 1, tira);
+                s.e.Engaste(0);
+                // Along the clamped leg: pulls it when positive.
+                s.Carga(2 * n, 0, c.sentido * fracao * c.critica);
+                s.Combinacao("C1", {1});
+                s.opcoes.MaxCiclos = 20;
+                ASSERT_TRUE(s.Executar());
+                EXPECT_NEAR(SegundaOrdem::Esf(s.linear[0], 0, 6), c.sentido * fracao * c.critica, 1e-6);
+                EXPECT_EQ(s.forcas[1].Fim, fracao < 1 ? FimPasso::Convergiu : FimPasso::Instavel);
+            }
+}
+
+TEST(SegundaOrdem, PilarFlambaPorTorcaoNaCargaDaSecao) {
+    // A W 310 x 52.0 column of 5 m held sideways at every node and against twist at both ends:
+    // it can only twist, at P = G·J·A/(Iy + Iz) (the polar moment about its shear centre, the
+    // centroid), 1,268 kN. 1 % below it the pass converges, 1 % above it is unstable.
+    const Secao w310{67, 20000, 31.8f, 11909, 1026, 7700, 0};
+    const double pcr = double(w310.G) * w310.Ix * w310.A / (double(w310.Iy) + w310.Iz);
+    for (double fracao : {0.99, 1.01}) {
+        SCOPED_TRACE(fracao);
         SegundaOrdem s;
-        for (int i = 0; i <= n; ++i)
-            s.e.No(L * i / n, 0, 0);
-        for (int i = 0; i < n; ++i)
-            s.e.Barra(i, i + 1, w310);
-        s.e.Apoio(0, {1, 1, 1, 1, 0, 0});
-        s.e.Apoio(n, {0, 1, 1, 1, 0, 0});
-        s.Carga(0, 4, -M);
-        s.Carga(n, 4, M);
+        Coluna(s.e, 500, 8, w310);
+        s.e.Apoio(0, {1, 1, 1, 0, 0, 1});
+        for (int i = 1; i < 8; ++i)
+            s.e.Apoio(i, {1, 1});
+        s.e.Apoio(8, {1, 1, 0, 0, 0, 1});
+        s.Carga(8, 2, -fracao * pcr);
         s.Combinacao("C1", {1});
-        ASSERT_TRUE(s.Executar()) << fracao;
-        const Passo& p = s.forcas[1];
-        EXPECT_EQ(p.Fim, FimPasso::Convergiu) << fracao;
-        EXPECT_TRUE(s.nl->TodosValidos) << fracao;
-        const double flecha = M * L * L / (8 * double(w310.E) * w310.Iy);
-        EXPECT_NEAR(std::fabs(SegundaOrdem::Desl(p, n / 2, 2)), flecha, 0.01 * flecha) << fracao;
+        s.opcoes.MaxCiclos = 20;
+        ASSERT_TRUE(s.Executar());
+        EXPECT_EQ(s.forcas[1].Fim, fracao < 1 ? FimPasso::Convergiu : FimPasso::Instavel);
     }
 }
 
@@ -531,16 +674,19 @@ TEST(SegundaOrdem, CumeeiraQueGiraComATorcaoDasTesouras) {
     // in translation and in rotation about x and y, a rotational spring kz about the vertical
     // (a column's torsion), the ridge free. Out of plane the rafters are rigid in bending, so
     // the ridge can swing sideways only while the eaves turn by ±θ about the vertical and each
-    // rafter twists by θ/sin α: by energy, with each rafter compressed by N,
-    //     2·kz·θ² + 2·(G·J/L)·(θ/sin α)² = 2·N·L·(θ·cos α)²,
-    // so N_cr = (kz + G·J/(L·sin²α)) / (L·cos²α). A vertical load V at the ridge compresses each
-    // rafter by V/(2·sin α) (the rafters, far stiffer axially than in bending in the plane,
-    // carry it as a truss). 1 % below V_cr the pass converges, 1 % above it is unstable: the
-    // geometric stiffness must keep this mode of open sections, however small the axial forces.
+    // rafter twists by θ/sin α, which the compression N also works on through the polar moment
+    // Ip = Iy + Iz of the section: by energy,
+    //     2·kz·θ² + 2·(G·J/L)·(θ/sin α)² = 2·N·L·(θ·cos α)² + 2·N·(Ip/A)·(θ/sin α)²/L,
+    // so N_cr = (kz + G·J/(L·sin²α)) / (L·cos²α + Ip/(A·L·sin²α)). A vertical load V at the
+    // ridge compresses each rafter by V/(2·sin α) (the rafters, far stiffer axially than in
+    // bending in the plane, carry it as a truss). 1 % below V_cr the pass converges, 1 % above it is
+    // unstable: the geometric stiffness must keep this mode of open sections, however small the axial forces.
     const Secao tesoura{1e4f, 20000, 31.8f, 100, 1e6f, 7700, 0};
     const double L = std::hypot(500.0, 150.0), sen = 150 / L, cos = 500 / L, kz = 500;
     const double gj = double(tesoura.G) * tesoura.Ix;
-    const double ncr = (kz + gj / (L * sen * sen)) / (L * cos * cos), vcr = 2 * ncr * sen;
+    const double ipa = (double(tesoura.Iy) + tesoura.Iz) / tesoura.A;
+    const double ncr = (kz + gj / (L * sen * sen)) / (L * cos * cos + ipa / (L * sen * sen)),
+                 vcr = 2 * ncr * sen;
     for (double fracao : {0.99, 1.01}) {
         SegundaOrdem s;
         const int a = s.e.No(0, 0, 0), c = s.e.No(500, 0, 150), b = s.e.No(1000, 0, 0);
