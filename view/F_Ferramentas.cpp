@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -638,21 +639,39 @@ void TFrm_Ferramentas::bit_nenhumaClick() {
 
 void TFrm_Ferramentas::Btn_PreDimClick() {
     if (!Modelo || !Dimensionar) return;
-    // Only a run that designed (1: no section changed, 2: some changed) has values to copy;
-    // 0 designed nothing and a negative answer is a missing library.
-    if (Dimensionar(*Modelo, 4) <= 0) return;
-    const CListaLinhas& barras = Modelo->Geometria.Barras;
-    for (int i = 0; i < barras.Quantidade(); ++i) {
-        const CLinha* barra = barras.Barra(i);
-        if (!barra || !barra->Selecionado) continue;
-        if (const S_DadosDimensionamento* d = barra->Dimensionamento.get()) {
-            Controle("Edt_Area").Texto = FormatarValor(d->Area);
-            Controle("Edt_MomentoDeInercia").Texto = FormatarValor(d->Ix);
-            Controle("Edt_Iy").Texto = FormatarValor(d->Iy);
-            Controle("Edt_Iz").Texto = FormatarValor(d->Iz);
-        }
+    CListaLinhas& barras = Modelo->Geometria.Barras;
+    const CLinha* primeira = nullptr;
+    for (int i = 0; i < barras.Quantidade() && !primeira; ++i)
+        if (const CLinha* b = barras.Barra(i); b && b->Selecionado && b->Dimensionamento) primeira = b;
+    constexpr const char* NaoPode = "Não foi possível pré-dimensionar: ";
+    if (!primeira) {
+        plat::Ui().MostrarMensagem(std::string(NaoPode) + "nenhuma barra selecionada.");
         return;
     }
+    // The run fills the records; they get their values back once the edits hold the section,
+    // so that only OK writes it, as one undo step, and Cancel leaves the model as it was.
+    std::vector<std::pair<CLinha*, S_DadosDimensionamento>> antes;
+    for (int i = 0; i < barras.Quantidade(); ++i)
+        if (CLinha* b = barras.Barra(i); b && b->Selecionado && b->Dimensionamento)
+            antes.emplace_back(b, *b->Dimensionamento);
+    // Only a run that designed (1: no section changed, 2: some changed) has values to copy;
+    // 0 designed nothing (the run said why) and a negative answer is a missing library.
+    const int r = Dimensionar(*Modelo, 4);
+    if (r == -3) plat::Ui().MostrarMensagem(std::string(NaoPode) + "a biblioteca de perfis não foi carregada.");
+    if (r < -3) plat::Ui().MostrarMensagem(std::string(NaoPode) + "a biblioteca de perfis está incompleta.");
+    if (r > 0) {
+        const S_DadosDimensionamento* d = primeira->Dimensionamento.get();
+        Controle("Edt_Area").Texto = FormatarValor(d->Area);
+        Controle("Edt_MomentoDeInercia").Texto = FormatarValor(d->Ix);
+        Controle("Edt_Iy").Texto = FormatarValor(d->Iy);
+        Controle("Edt_Iz").Texto = FormatarValor(d->Iz);
+        // The section is the bar's profile's: a new bar's is one the engineer never chose.
+        const std::string perfil(d->Perfil, strnlen(d->Perfil, sizeof d->Perfil));
+        if (perfil == PerfilPadrao)
+            plat::Ui().MostrarMensagem("Seção do perfil " + perfil + ", o perfil padrão das barras novas.");
+    }
+    for (auto& [b, d] : antes)
+        if (b->Dimensionamento) *b->Dimensionamento = d;
 }
 
 char TFrm_Ferramentas::OnEdts_KeyPress(char tecla) {

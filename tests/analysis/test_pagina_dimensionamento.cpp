@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "C_GradePlanilha.h"
 #include "CadeiaAnalise.h"
 #include "F_Ferramentas.h"
 #include "U_unidades.h"
@@ -126,6 +127,87 @@ TEST_F(PaginaDimensionamento, DimensionarBarrasSemAsDeGrupos) {
     EXPECT_TRUE(Dimensionada(barras[1]));
     EXPECT_TRUE(Dimensionada(barras[2]));
     EXPECT_EQ(Resultado("GrupoDim"), 1);
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// "DB" designs each bar's profile, which the analysis need not have used: it names the bars
+// left on the new-bar profile, those analysed with another section than their profile's, and
+// those the library could not check, with the reason; a bar in order is not named. Four
+// members along X, 600 cm, pinned at the start and on a roller at the end, under 0.2 kgf/cm
+// along Z, in cm and kgf with fy 250 MPa (spokes from a hub tie their starts into one
+// structure and stay out of the selection):
+// - the new-bar profile ILAM 76.2 x 8.45 with its own section (A 10.71, It 1.894, Iy 18.94,
+//   Iz 104.9 cm4);
+// - W 150 x 13.0 analysed as a W 310 x 52.0 (A 67, It 31.81, Iy 1026, Iz 11909);
+// - W 150 x 13.0 with its own section (A 16.6, It 1.72, Iy 82, Iz 635) under 40000 kgf
+//   (400 kN) of compression as well: past both Euler forces, pi2 E I / L2 = pi2 20000 635 / 600^2
+//   = 348 kN and pi2 20000 82 / 600^2 = 45 kN, so B1 has no value and the ratio is at the cap;
+// - the same W without the compression: in order.
+TEST_F(PaginaDimensionamento, DimensionarNomeiaPerfilPadraoSecaoDiferenteEInstavel) {
+    const struct {
+        const char* perfil;
+        float A, It, Iy, Iz, compressao;
+        const char* mensagem; // nullptr: none
+        const char* razao;    // the spreadsheet's ratio column
+    } casos[] = {
+        {PerfilPadrao, 10.71f, 1.894f, 18.94f, 104.9f, 0,
+         "Barra 1: perfil ILAM 76.2 8.45, o perfil padrão das barras novas", nullptr},
+        {"W 150 13.0", 67, 31.81f, 1026, 11909, 0, "Barra 2: perfil W 150 13.0, seção diferente da analisada",
+         nullptr},
+        {"W 150 13.0", 16.6f, 1.72f, 82, 635, 40000,
+         "Barra 3: perfil W 150 13.0 instável, a compressão alcança a carga crítica de flambagem elástica "
+         "num plano de flexão",
+         "instável"},
+        {"W 150 13.0", 16.6f, 1.72f, 82, 635, 0, nullptr, nullptr},
+    };
+    std::vector<CLinha*> membros;
+    for (const auto& c : casos) {
+        const float y = 200.0f * static_cast<float>(membros.size());
+        CLinha* b = Barra(0, y, 0, 600, y, 0);
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", c.perfil);
+        d.Area = c.A, d.Ix = c.It, d.Iy = c.Iy, d.Iz = c.Iz;
+        d.ValorAco1 = 250, d.ValorAco2 = 400;
+        Vincular(b->NoInicial, {1, 1, 1, 1, 0, 0});
+        Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
+        Distribuida(b, -0.2f);
+        if (c.compressao > 0) Concentrada(b->NoFinal, 0, -c.compressao, 0);
+        membros.push_back(b);
+    }
+    for (CLinha* m : membros)
+        Barra(-300, 300, 0, 0, m->NoInicial->Y, 0);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    ASSERT_TRUE(v->Modelo->Analisado);
+    v->Pagina = 4;
+    Enquadrar();
+    v->LimparDesfazer();
+    Mensagens.Limpar();
+    Executar({"DB", Janela(-10, -10, 610, 610)});
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(i + 1);
+        ASSERT_TRUE(Dimensionada(membros[i]));
+        const std::string barra = "Barra " + std::to_string(i + 1) + ":";
+        std::vector<std::string> suas;
+        for (const std::string& l : Mensagens.Linhas)
+            if (l.rfind(barra, 0) == 0) suas.push_back(l);
+        EXPECT_EQ(suas, c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
+        const float r = MaiorRazaoDimensionamento(*membros[i]->Dimensionamento);
+        EXPECT_EQ(RazoesNoLimitePerfis(*membros[i]->Dimensionamento) != 0, c.razao != nullptr) << r;
+    }
+    // The spreadsheet shows the failure by its name, the others by their ratio.
+    ASSERT_EQ(v->ComandoPlanilha("PLAN_DIM"), 1);
+    for (int linha = 1; linha <= 4; ++linha) {
+        const auto& c = casos[linha - 1];
+        const std::string celula = v->GradePlanilha.Celula(3, linha);
+        if (c.razao)
+            EXPECT_EQ(celula, c.razao);
+        else
+            EXPECT_TRUE(NumeroDaCelula(celula).has_value()) << celula;
+    }
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(v->Alterado());
     EXPECT_TRUE(v->Ocioso());
 }
 
