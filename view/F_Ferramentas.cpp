@@ -158,13 +158,21 @@ void TFrm_Ferramentas::CriarPropriedades() {
         const char* rotulo;
         int tag; // unit tag; 0 none
         FonteControle fonte;
+        const char* dica = "";
     };
+    // The captions are the analysis's names; the hints say which local axis each value bends
+    // about, since a section's "strong" value goes in Iy or Iz by the bar's axes, not by name.
     const Linha linhas[] = {
         {"Edt_ModuloElasticidade", "E", 6, FonteControle::Normal},
         {"Edt_Area", "A", 3, FonteControle::Normal},
-        {"Edt_MomentoDeInercia", "Ix", 4, FonteControle::Normal},
-        {"Edt_Iy", "Iy", 4, FonteControle::Normal},
-        {"Edt_Iz", "Iz", 4, FonteControle::Normal},
+        {"Edt_MomentoDeInercia", "Ix", 4, FonteControle::Normal,
+         "Ix: constante de torção, em torno do eixo local x (o eixo da barra)"},
+        {"Edt_Iy", "Iy", 4, FonteControle::Normal,
+         "Iy: momento de inércia em torno do eixo local y: flexão no plano local x-z (flecha ao longo de z "
+         "local, vertical numa barra horizontal sem giro)"},
+        {"Edt_Iz", "Iz", 4, FonteControle::Normal,
+         "Iz: momento de inércia em torno do eixo local z: flexão no plano local x-y (flecha ao longo de y "
+         "local, horizontal numa barra horizontal sem giro)"},
         {"ed_ni", "n", 0, FonteControle::Simbolo},
         {"Edt_G", "G", 6, FonteControle::Normal},
     };
@@ -172,7 +180,7 @@ void TFrm_Ferramentas::CriarPropriedades() {
     for (const Linha& l : linhas) {
         const std::string sufixo = std::string(l.edit).substr(std::string(l.edit).find('_') + 1);
         Adicionar(Ctl(T::Rotulo, "Lbl_" + sufixo, "Pnl_Prop", l.rotulo, 12, y + 3, 24, 13)).Fonte = l.fonte;
-        Adicionar(Ctl(T::Edit, l.edit, "Pnl_Prop", "0", 40, y, 90, 21));
+        Adicionar(Ctl(T::Edit, l.edit, "Pnl_Prop", "0", 40, y, 90, 21)).Dica = l.dica;
         if (l.tag) Adicionar(Ctl(T::Rotulo, "Lbl_un" + sufixo, "Pnl_Prop", "", 136, y + 3, 60, 13, l.tag));
         y += 26;
     }
