@@ -13,6 +13,7 @@
 #include "C_GradePlanilha.h"
 #include "CadeiaAnalise.h"
 #include "F_Ferramentas.h"
+#include "FormatarValor.h"
 #include "U_unidades.h"
 
 namespace {
@@ -209,6 +210,45 @@ TEST_F(PaginaDimensionamento, DimensionarNomeiaPerfilPadraoSecaoDiferenteEInstav
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     EXPECT_TRUE(v->Alterado());
     EXPECT_TRUE(v->Ocioso());
+}
+
+// "Pré-dimensionar" in the properties of three new bars, with the real profiles library: the
+// edits take the section of the new-bar profile, ILAM 76.2 x 8.45 (A 10.71 cm2, It 1.894,
+// Iy 18.94, Iz 104.9 cm4, as the edits show them), with a box that names that profile; OK
+// writes it into the three bars as one undo step, Cancel leaves them as they were.
+TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
+    TFrm_Ferramentas form;
+    Frm_Ferramentas = &form;
+    form.Dimensionar = [](CModelo& m, int modo) { return m.Dimensionar(modo); };
+    for (int i = 0; i < 3; ++i)
+        HarnessComandos::Barra(0, 100.0f * i, 0, 300, 100.0f * i, 0, 4);
+    v->Pagina = 1;
+    Enquadrar();
+    for (const plat::Botao botao : {plat::IDCANCEL, plat::IDOK}) {
+        SCOPED_TRACE(botao == plat::IDOK ? "OK" : "Cancelar");
+        v->LimparDesfazer();
+        ui.LimparMostrados();
+        std::string area;
+        ui.ResponderModal([&](QDialog&) {
+            form.Clicar("Btn_PreDim");
+            area = form.Controle("Edt_Area").Texto;
+            return static_cast<int>(botao);
+        });
+        Executar({"PRO", Janela(-10, -10, 310, 210)});
+        EXPECT_EQ(area, FormatarValor(10.71f));
+        ASSERT_FALSE(Caixas().empty());
+        EXPECT_EQ(Caixas().front(), "Seção do perfil ILAM 76.2 8.45, o perfil padrão das barras novas.");
+        for (int i = 0; i < 3; ++i) {
+            const S_DadosDimensionamento& d = *Geo().Barras.Barra(i)->Dimensionamento;
+            const bool ok = botao == plat::IDOK;
+            EXPECT_NEAR(d.Area, ok ? 10.71f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Ix, ok ? 1.894f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Iy, ok ? 18.94f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Iz, ok ? 104.9f : 1.0f, 0.01f);
+        }
+        EXPECT_EQ(v->ListaDesfazer.Count(), botao == plat::IDOK ? 1 : 0);
+        EXPECT_TRUE(v->Ocioso());
+    }
 }
 
 // The refusals that leave the model alone, with their messages and results.
