@@ -150,6 +150,8 @@ int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
         plat::Ui().MostrarMensagem("O módulo de cálculo não foi carregado");
     } else {
         ChamarModuloAnalise(modelo, biblioteca, janela, pasta);
+        // The outcome stays in the message window, beside the model, after the analysis window.
+        v.EscreverMensagem(modelo.Analisado ? "Análise concluída." : "A análise não foi concluída.");
         if (modelo.Analisado) {
             modelo.Geometria.Barras.DefinirSelecao(true);
             modelo.Geometria.Barras.DefinirSelecao(false);

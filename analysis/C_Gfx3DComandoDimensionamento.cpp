@@ -2,6 +2,9 @@
 // beams and node bracing, member design and copies of a design, erasing design data, and the
 // composite-beam design through the composite-beam program's library.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,11 +55,52 @@ bool PedirBarras(CGfx3D& v, std::string_view pergunta, std::uint32_t tipos, cons
     }
 }
 
+// The four section values the analysis takes from a bar's record.
+std::array<float, 4> SecaoAnalisada(const S_DadosDimensionamento& d) {
+    return {d.Area, d.Ix, d.Iy, d.Iz};
+}
+
+// Typed values carry a few digits; a difference past 0.1% is another section.
+bool SecaoDiferente(const std::array<float, 4>& analisada, const std::array<float, 4>& perfil) {
+    for (std::size_t k = 0; k < analisada.size(); ++k)
+        if (std::fabs(perfil[k] - analisada[k]) >
+            1e-3f * std::max(std::fabs(perfil[k]), std::fabs(analisada[k])))
+            return true;
+    return false;
+}
+
+// Why a ratio sits at the profiles library's cap, by the kind of ratio.
+std::string MotivoRazaoNoLimite(int tipos) {
+    if (tipos & RazaoPerfisInteracao)
+        return "instável, a compressão alcança a carga crítica de flambagem elástica num plano de flexão";
+    if (tipos & RazaoPerfisCortante) return "sem resistência ao cortante";
+    return "razão não calculada pela biblioteca de perfis";
+}
+
 // The design of the selected bars (mode 2), as "DB" and "GrupoDim" run it. The model update
 // after it would drop the second-order results: they stay valid for the sections designed.
+// The design checks each bar's profile, which the analysis may not have used: a bar still on
+// the new-bar profile, or analysed with section values other than its profile's, is named,
+// and so is a bar the library could not check, with the reason.
 int DimensionarSelecionadas(CGfx3D& v, int limiar) {
     v.SalvarDesfazer();
+    std::vector<std::pair<CLinha*, std::array<float, 4>>> antes;
+    for (CLinha* b : Selecionadas(v))
+        antes.emplace_back(b, SecaoAnalisada(*b->Dimensionamento));
     const int r = v.Modelo->Dimensionar(2);
+    for (const auto& [b, analisada] : antes) {
+        if (!v.Modelo->BarraDimensionada(*b)) continue;
+        const S_DadosDimensionamento& d = *b->Dimensionamento;
+        const std::string perfil(d.Perfil, strnlen(d.Perfil, sizeof d.Perfil));
+        // The run numbered the record with the bar's position.
+        const std::string barra = "Barra " + std::to_string(d.NumeroBarra) + ": perfil " + perfil;
+        if (SecaoDiferente(analisada, SecaoAnalisada(d)))
+            v.EscreverMensagem(barra + ", seção diferente da analisada");
+        else if (perfil == PerfilPadrao)
+            v.EscreverMensagem(barra + ", o perfil padrão das barras novas");
+        if (const int tipos = RazoesNoLimitePerfis(d))
+            v.EscreverMensagem(barra + " " + MotivoRazaoNoLimite(tipos));
+    }
     Barras(v).DefinirSelecao(false);
     const bool segundaOrdem = v.Modelo->Analisado2Ordem;
     v.ModeloAlterado(r >= limiar);

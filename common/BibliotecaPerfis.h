@@ -22,6 +22,16 @@ void ParaEixosDaSecao(bool girado, T& y, T& z) {
     if (girado) std::swap(y, z);
 }
 
+// The ratio the profiles library gives a member it cannot check against its forces: a
+// compressed member at or past its elastic buckling force in a bending plane, or a section
+// with no resistance to compare with. Computed ratios are never cut to it, so the host can
+// tell such a member from an overstressed one.
+constexpr float RazaoInstavelPerfis = 99.0f;
+// The ratio kinds the library computes: bits of MascaraRazoes, Razoes packed in this order.
+constexpr int RazaoPerfisInteracao = 1 << 0; // combined axial force and bending
+constexpr int RazaoPerfisEsbeltez = 1 << 1;  // slenderness against its limit
+constexpr int RazaoPerfisCortante = 1 << 2;  // shear
+
 // BwDimensionar: (mode, application window, first record of the chain, length-unit code,
 // force-unit code, two factors, four output bytes) designs or fills the chain.
 using FuncaoBwDimensionar = int (*)(int modo, void* janela, S_DadosDimensionamento* dados, int unidadeComprimento,

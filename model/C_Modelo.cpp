@@ -276,6 +276,14 @@ bool CModelo::BarraDimensionada(const CLinha& barra) const {
     return std::isfinite(MaiorRazaoDimensionamento(*d));
 }
 
+int RazoesNoLimitePerfis(const S_DadosDimensionamento& d) {
+    int mascara = 0, k = 0;
+    for (int bit = 0; bit < 16 && k < 4; ++bit)
+        if (d.MascaraRazoes & (1 << bit))
+            if (d.Razoes[k++] == RazaoInstavelPerfis) mascara |= 1 << bit;
+    return mascara;
+}
+
 float MaiorRazaoDimensionamento(const S_DadosDimensionamento& d) {
     float r = 0.0f;
     int k = 0;

@@ -246,3 +246,8 @@ static_assert(!std::is_polymorphic_v<CModelo>);
 // MascaraRazoes, at most four) and each design force over its resistance (resistances below
 // 0.00001 skipped); 0 below 0.00001.
 float MaiorRazaoDimensionamento(const S_DadosDimensionamento& dados);
+// The ratio kinds (MascaraRazoes bits) whose value is the profiles library's cap for a member
+// it could not check (RazaoInstavelPerfis); 0 when every ratio was computed.
+int RazoesNoLimitePerfis(const S_DadosDimensionamento& dados);
+// What the drawing and the design spreadsheet show in place of such a ratio.
+inline constexpr const char* RotuloRazaoInstavel = "instável";

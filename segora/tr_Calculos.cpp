@@ -411,7 +411,7 @@ bool TCalculos::AnaliseLinear() {
         const Hipotese& h = (*Hipoteses)[i];
         if (h.GeradaSegundaOrdem) continue;
         Combinacoes->AplicarFatoresCombinacao(i);
-        Mensagem("Combinação " + std::to_string(i + 1) + ":" + HoraAtual());
+        Mensagem("Combinação " + std::to_string(i + 1) + ": " + HoraAtual());
         if (!Combinacoes->CombinarResultados(i)) return false;
         RelatorioCombinacao(i);
     }

@@ -192,6 +192,7 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
     }
     }
     w->setObjectName(QString::fromLatin1(nome.c_str()));
+    if (!c.Dica.empty()) w->setToolTip(plat::AnsiParaQString(c.Dica));
     if (c.Fonte == FonteControle::Negrito) {
         QFont f = w->font();
         f.setBold(true);

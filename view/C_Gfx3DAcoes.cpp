@@ -146,11 +146,25 @@ void DesselecionarBarras(CGfx3D& v) {
 
 // ---------------------------------------------------------------- CD
 
+// The value's name as the panel shows it: the caption leaves blanks where its small subscript
+// label sits ("q   inicial" under "L"), so the name joins the subscript to the symbol; a
+// moment shows its own symbol "m" with "T" and "L" instead.
+std::string NomeDoValor(TFrm_Ferramentas& f, const std::string& rotulo) {
+    if (rotulo == "Lbl_Q0" && !f.Controle("Lbl_Q0").Visivel && f.Controle("Label41").Visivel)
+        return f.Controle("Label41").Texto + f.Controle("Label61").Texto + f.Controle("Label42").Texto;
+    const std::string legenda = f.Controle(rotulo).Texto;
+    const std::size_t lacuna = legenda.find("  ");
+    if (lacuna == std::string::npos) return legenda;
+    const std::string resto = plat::Aparar(legenda.substr(lacuna));
+    const std::string nome = legenda.substr(0, lacuna) + f.Controle(rotulo + "L").Texto;
+    return resto.empty() ? nome : nome + " " + resto;
+}
+
 // A visible value edit left at zero: the message box, and the form stays open.
 bool ValorZero(TFrm_Ferramentas& f, const char* edit, const char* rotulo) {
     const SControle& e = f.Controle(edit);
     if (!e.Visivel || NumeroInicial(e.Texto) != 0) return false;
-    plat::Ui().MostrarMensagem("O valor de " + f.Controle(rotulo).Texto + " deve ser diferente de zero!");
+    plat::Ui().MostrarMensagem("O valor de " + NomeDoValor(f, rotulo) + " deve ser diferente de zero!");
     return true;
 }
 

@@ -203,7 +203,11 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
     // Second label, standing on the bar (design page): usage and profile; the section symbol.
     if (paginaDim) {
         std::string rotulo2;
-        if (ex.PercentualDim) rotulo2 = razao >= 0 ? FormatarValor(razao) : "?";
+        // A member the profiles library could not check reads as such, not as its cap value.
+        const bool instavel = !vigaMista && razao >= 0 && barra->Dimensionamento &&
+                              RazoesNoLimitePerfis(*barra->Dimensionamento) != 0;
+        if (ex.PercentualDim)
+            rotulo2 = razao < 0 ? "?" : instavel ? RotuloRazaoInstavel : FormatarValor(razao);
         if (ex.NomePerfil) {
             if (!rotulo2.empty()) rotulo2 += " / ";
             const std::string perfil =

@@ -407,7 +407,8 @@ int CGfx3D::PlanilhaDimensionamento() {
             if (Contem(perfil, "TR "))
                 perfil = perfil.substr(0, std::min(perfil.find(" TR "), perfil.size()));
             g.DefinirCelula(2, r, perfil);
-            g.DefinirCelula(3, r, Numero(razao));
+            g.DefinirCelula(3, r,
+                            RazoesNoLimitePerfis(*b.Dimensionamento) ? RotuloRazaoInstavel : Numero(razao));
         } else {
             g.DefinirCelula(2, r, "???");
             g.DefinirCelula(3, r, "???");

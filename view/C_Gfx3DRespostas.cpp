@@ -431,7 +431,9 @@ void SelecionarTudoVisivel(CGfx3D& v) {
         }
     }
     if (c.NosSelecionaveis) g.Nos.DefinirSelecao(true);
+    // Shown at once, as a picked window is: the prompt still waits for its ENTER.
     v.DefinirElastico(ElasticoDesligado, 0, 0);
+    v.AtualizarTela();
 }
 
 // The first check of an answer that does not look like a number; 1 (rejected with a message)

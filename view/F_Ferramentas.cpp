@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -157,13 +158,21 @@ void TFrm_Ferramentas::CriarPropriedades() {
         const char* rotulo;
         int tag; // unit tag; 0 none
         FonteControle fonte;
+        const char* dica = "";
     };
+    // The captions are the analysis's names; the hints say which local axis each value bends
+    // about, since a section's "strong" value goes in Iy or Iz by the bar's axes, not by name.
     const Linha linhas[] = {
         {"Edt_ModuloElasticidade", "E", 6, FonteControle::Normal},
         {"Edt_Area", "A", 3, FonteControle::Normal},
-        {"Edt_MomentoDeInercia", "Ix", 4, FonteControle::Normal},
-        {"Edt_Iy", "Iy", 4, FonteControle::Normal},
-        {"Edt_Iz", "Iz", 4, FonteControle::Normal},
+        {"Edt_MomentoDeInercia", "Ix", 4, FonteControle::Normal,
+         "Ix: constante de torção, em torno do eixo local x (o eixo da barra)"},
+        {"Edt_Iy", "Iy", 4, FonteControle::Normal,
+         "Iy: momento de inércia em torno do eixo local y: flexão no plano local x-z (flecha ao longo de z "
+         "local, vertical numa barra horizontal sem giro)"},
+        {"Edt_Iz", "Iz", 4, FonteControle::Normal,
+         "Iz: momento de inércia em torno do eixo local z: flexão no plano local x-y (flecha ao longo de y "
+         "local, horizontal numa barra horizontal sem giro)"},
         {"ed_ni", "n", 0, FonteControle::Simbolo},
         {"Edt_G", "G", 6, FonteControle::Normal},
     };
@@ -171,7 +180,7 @@ void TFrm_Ferramentas::CriarPropriedades() {
     for (const Linha& l : linhas) {
         const std::string sufixo = std::string(l.edit).substr(std::string(l.edit).find('_') + 1);
         Adicionar(Ctl(T::Rotulo, "Lbl_" + sufixo, "Pnl_Prop", l.rotulo, 12, y + 3, 24, 13)).Fonte = l.fonte;
-        Adicionar(Ctl(T::Edit, l.edit, "Pnl_Prop", "0", 40, y, 90, 21));
+        Adicionar(Ctl(T::Edit, l.edit, "Pnl_Prop", "0", 40, y, 90, 21)).Dica = l.dica;
         if (l.tag) Adicionar(Ctl(T::Rotulo, "Lbl_un" + sufixo, "Pnl_Prop", "", 136, y + 3, 60, 13, l.tag));
         y += 26;
     }
@@ -638,21 +647,39 @@ void TFrm_Ferramentas::bit_nenhumaClick() {
 
 void TFrm_Ferramentas::Btn_PreDimClick() {
     if (!Modelo || !Dimensionar) return;
-    // Only a run that designed (1: no section changed, 2: some changed) has values to copy;
-    // 0 designed nothing and a negative answer is a missing library.
-    if (Dimensionar(*Modelo, 4) <= 0) return;
-    const CListaLinhas& barras = Modelo->Geometria.Barras;
-    for (int i = 0; i < barras.Quantidade(); ++i) {
-        const CLinha* barra = barras.Barra(i);
-        if (!barra || !barra->Selecionado) continue;
-        if (const S_DadosDimensionamento* d = barra->Dimensionamento.get()) {
-            Controle("Edt_Area").Texto = FormatarValor(d->Area);
-            Controle("Edt_MomentoDeInercia").Texto = FormatarValor(d->Ix);
-            Controle("Edt_Iy").Texto = FormatarValor(d->Iy);
-            Controle("Edt_Iz").Texto = FormatarValor(d->Iz);
-        }
+    CListaLinhas& barras = Modelo->Geometria.Barras;
+    const CLinha* primeira = nullptr;
+    for (int i = 0; i < barras.Quantidade() && !primeira; ++i)
+        if (const CLinha* b = barras.Barra(i); b && b->Selecionado && b->Dimensionamento) primeira = b;
+    constexpr const char* NaoPode = "Não foi possível pré-dimensionar: ";
+    if (!primeira) {
+        plat::Ui().MostrarMensagem(std::string(NaoPode) + "nenhuma barra selecionada.");
         return;
     }
+    // The run fills the records; they get their values back once the edits hold the section,
+    // so that only OK writes it, as one undo step, and Cancel leaves the model as it was.
+    std::vector<std::pair<CLinha*, S_DadosDimensionamento>> antes;
+    for (int i = 0; i < barras.Quantidade(); ++i)
+        if (CLinha* b = barras.Barra(i); b && b->Selecionado && b->Dimensionamento)
+            antes.emplace_back(b, *b->Dimensionamento);
+    // Only a run that designed (1: no section changed, 2: some changed) has values to copy;
+    // 0 designed nothing (the run said why) and a negative answer is a missing library.
+    const int r = Dimensionar(*Modelo, 4);
+    if (r == -3) plat::Ui().MostrarMensagem(std::string(NaoPode) + "a biblioteca de perfis não foi carregada.");
+    if (r < -3) plat::Ui().MostrarMensagem(std::string(NaoPode) + "a biblioteca de perfis está incompleta.");
+    if (r > 0) {
+        const S_DadosDimensionamento* d = primeira->Dimensionamento.get();
+        Controle("Edt_Area").Texto = FormatarValor(d->Area);
+        Controle("Edt_MomentoDeInercia").Texto = FormatarValor(d->Ix);
+        Controle("Edt_Iy").Texto = FormatarValor(d->Iy);
+        Controle("Edt_Iz").Texto = FormatarValor(d->Iz);
+        // The section is the bar's profile's: a new bar's is one the engineer never chose.
+        const std::string perfil(d->Perfil, strnlen(d->Perfil, sizeof d->Perfil));
+        if (perfil == PerfilPadrao)
+            plat::Ui().MostrarMensagem("Seção do perfil " + perfil + ", o perfil padrão das barras novas.");
+    }
+    for (auto& [b, d] : antes)
+        if (b->Dimensionamento) *b->Dimensionamento = d;
 }
 
 char TFrm_Ferramentas::OnEdts_KeyPress(char tecla) {

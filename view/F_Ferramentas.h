@@ -50,6 +50,7 @@ struct SControle {
     std::uint32_t CorFundo = 0xFFFFFF; // edits: white enabled, grey disabled
     std::vector<std::string> Itens;
     int Indice = -1;
+    std::string Dica; // the hint the window shows over the control
 };
 
 // The window that shows the form. It runs the form modally through the platform's UI

@@ -27,11 +27,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zefira {
 
@@ -468,6 +472,75 @@ void TFrm_PDin::CriarPaginaS2(QWidget* p) {
     l->addStretch(1);
 }
 
+namespace {
+
+// A radio button whose caption wraps at blanks to the width its page gives it, so that a long
+// option (with its factor at the end) is read whole on a form of fixed size.
+class RadioQuebrado : public QRadioButton {
+public:
+    RadioQuebrado(const QString& texto, QWidget* pai) : QRadioButton(texto, pai), original_(texto) {
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largura) const override {
+        const int linhas = static_cast<int>(Quebrar(largura).count(QLatin1Char('\n'))) + 1;
+        return std::max(Indicador().height(), linhas * fontMetrics().lineSpacing()) + 2;
+    }
+    QSize sizeHint() const override {
+        return {Indicador().width() + fontMetrics().horizontalAdvance(original_), heightForWidth(width())};
+    }
+    // Any width down to a few words: the caption wraps instead of being cut.
+    QSize minimumSizeHint() const override {
+        return {Indicador().width() + fontMetrics().averageCharWidth() * 12, Indicador().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        const QString quebrado = Quebrar(e->size().width());
+        if (quebrado != text()) setText(quebrado);
+        QRadioButton::resizeEvent(e);
+    }
+
+private:
+    // The round indicator and the gap before the caption.
+    QSize Indicador() const {
+        const int lado = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
+        const int espaco = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this);
+        const int altura = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
+        return {lado + espaco + 4, altura};
+    }
+    QString Quebrar(int largura) const {
+        const int util = std::max(1, largura - Indicador().width());
+        const QFontMetrics fm = fontMetrics();
+        // A factor and its value stay on one line: "=" joins the words either side of it.
+        QStringList palavras;
+        for (const QString& p : original_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!palavras.isEmpty() &&
+                (p == QLatin1String("=") || palavras.last().endsWith(QLatin1String(" ="))))
+                palavras.last() += QLatin1Char(' ') + p;
+            else
+                palavras.push_back(p);
+        }
+        QString resultado, linha;
+        for (const QString& palavra : palavras) {
+            const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+            if (!linha.isEmpty() && fm.horizontalAdvance(tentativa) > util) {
+                resultado += linha + QLatin1Char('\n');
+                linha = palavra;
+            } else {
+                linha = tentativa;
+            }
+        }
+        return resultado + linha;
+    }
+
+    QString original_;
+};
+
+} // namespace
+
 void TFrm_PDin::CriarPaginaS3(QWidget* p) {
     auto* l = new QVBoxLayout(p);
     GB_S3 = Nomeado(new QGroupBox(Q("Fator estatístico S3"), p), "GB_S3");
@@ -482,7 +555,7 @@ void TFrm_PDin::CriarPaginaS3(QWidget* p) {
         "Grupo 4: vedações (telhas, vidros, painéis de vedação, etc.) (S3 = 0.88)",
         "Grupo 5: edificações temporárias, estruturas dos grupos 1 a 3 durante a construção (S3 = 0.83)"};
     for (int i = 0; i < 5; ++i) {
-        RadioButton[12 + i] = new QRadioButton(Q(grupos[i]), GB_S3);
+        RadioButton[12 + i] = new RadioQuebrado(Q(grupos[i]), GB_S3);
         lg->addWidget(RadioButton[12 + i]);
     }
     l->addWidget(GB_S3);

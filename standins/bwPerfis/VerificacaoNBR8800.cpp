@@ -225,14 +225,14 @@ double RazaoInteracao(const Resistencias& r, const Solicitacao& s, double CmFort
     const double razao = n >= 0.2 ? n + 8.0 / 9.0 * m : n / 2.0 + m; // H1 a) and b)
     // A ratio that cannot be computed must not read as a passing one.
     if (!(razao >= 0)) return RazaoInstavel;
-    return std::min(razao, RazaoInstavel);
+    return std::min(razao, RazaoMaxima);
 }
 
 double RazaoCortante(const Resistencias& r, double Vweb, double Vmesa) {
     if (!(r.VRdAlma > 0) || !(r.VRdMesa > 0)) return RazaoInstavel;
     const double razao = std::max(std::fabs(Vweb) / r.VRdAlma, std::fabs(Vmesa) / r.VRdMesa);
     if (!(razao >= 0)) return RazaoInstavel;
-    return std::min(razao, RazaoInstavel);
+    return std::min(razao, RazaoMaxima);
 }
 
 double RazaoEsbeltez(const Resistencias& r, bool comprimida, bool tracionada) {

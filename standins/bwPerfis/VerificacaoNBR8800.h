@@ -4,6 +4,7 @@
 // shear, combined forces). Units: kN, cm, kN/cm², kN·cm. Axes are the section's: "forte" is the
 // major axis (a W's x axis, the bar's local z when not turned), "fraca" the minor one; the web
 // lies along the major-axis bending plane. Equal angles bend about axes parallel to their legs.
+#include "BibliotecaPerfis.h"
 #include "CatalogoPerfis.h"
 
 namespace nbr8800 {
@@ -53,8 +54,10 @@ struct Solicitacao {
 
 // Combined axial force and bending (5.5.1.2, equations H1) with the moments of a compressed
 // member amplified by B1 = Cm / (1 - NSd/Ne) >= 1 (Annex D); Cm <= 0 counts as 1.0. A member
-// at or past its Euler force in a bending plane gets the ratio RazaoInstavel.
-constexpr double RazaoInstavel = 99.0;
+// at or past its Euler force in a bending plane gets the ratio RazaoInstavel; a computed ratio
+// is only kept within RazaoMaxima, which a single-precision record holds.
+constexpr double RazaoInstavel = RazaoInstavelPerfis;
+constexpr double RazaoMaxima = 1.0e6;
 double RazaoInteracao(const Resistencias& r, const Solicitacao& s, double CmForte, double CmFraca);
 
 // Shear of one combination against the resistances along the web (Vweb) and along the

@@ -52,9 +52,9 @@ namespace {
 
 constexpr const char* NomeCatalogo = "catalogo.txt";
 // Bits of MascaraRazoes; Razoes holds the values in this order.
-constexpr int BitInteracao = 1 << 0; // combined forces (H1)
-constexpr int BitEsbeltez = 1 << 1;  // slenderness against its limit
-constexpr int BitCortante = 1 << 2;  // shear of the worst combination (5.4.3)
+constexpr int BitInteracao = RazaoPerfisInteracao; // combined forces (H1)
+constexpr int BitEsbeltez = RazaoPerfisEsbeltez;   // slenderness against its limit
+constexpr int BitCortante = RazaoPerfisCortante;   // shear of the worst combination (5.4.3)
 
 struct Estado {
     std::mutex Trava;

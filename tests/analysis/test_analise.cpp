@@ -101,6 +101,7 @@ TEST_F(AnaliseTeste, ExecutaABibliotecaELeAResposta) {
     EXPECT_EQ(chamadas(), 1);
     EXPECT_TRUE(v->Modelo->Analisado);
     EXPECT_TRUE(v->Modelo->Analisado2Ordem);
+    EXPECT_TRUE(Mensagens.Contem("Análise concluída."));
     EXPECT_FALSE(fs::exists(WorkSpace() + "primora.rsp")); // read, then deleted
     EXPECT_FALSE(fs::exists(programa + "/primora.rsp"));
     EXPECT_TRUE(fs::exists(WorkSpace() + "Analise.vsol1"));
@@ -389,6 +390,8 @@ TEST_F(AnaliseTeste, RespostaAntigaNaoValeSeAGoNaoIniciou) {
     unsetenv("SEGORA_TESTE_SEM_RESPOSTA");
     auto chamadas = reinterpret_cast<int (*)()>(biblioteca.Simbolo("SegoraTesteChamadas"));
     EXPECT_EQ(chamadas(), 1);
+    EXPECT_TRUE(Mensagens.Contem("A análise não foi concluída."));
+    EXPECT_FALSE(Mensagens.Contem("Análise concluída."));
     EXPECT_FALSE(v->Modelo->Analisado);
     EXPECT_FALSE(v->Modelo->Analisado2Ordem);
     EXPECT_FALSE(fs::exists(resposta));

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <map>
 
+#include "C_GradePlanilha.h"
 #include "CadeiaAnalise.h"
 #include "F_Ferramentas.h"
+#include "FormatarValor.h"
 #include "U_unidades.h"
 
 namespace {
@@ -127,6 +129,126 @@ TEST_F(PaginaDimensionamento, DimensionarBarrasSemAsDeGrupos) {
     EXPECT_TRUE(Dimensionada(barras[2]));
     EXPECT_EQ(Resultado("GrupoDim"), 1);
     EXPECT_TRUE(v->Ocioso());
+}
+
+// "DB" designs each bar's profile, which the analysis need not have used: it names the bars
+// left on the new-bar profile, those analysed with another section than their profile's, and
+// those the library could not check, with the reason; a bar in order is not named. Four
+// members along X, 600 cm, pinned at the start and on a roller at the end, under 0.2 kgf/cm
+// along Z, in cm and kgf with fy 250 MPa (spokes from a hub tie their starts into one
+// structure and stay out of the selection):
+// - the new-bar profile ILAM 76.2 x 8.45 with its own section (A 10.71, It 1.894, Iy 18.94,
+//   Iz 104.9 cm4);
+// - W 150 x 13.0 analysed as a W 310 x 52.0 (A 67, It 31.81, Iy 1026, Iz 11909);
+// - W 150 x 13.0 with its own section (A 16.6, It 1.72, Iy 82, Iz 635) under 40000 kgf
+//   (400 kN) of compression as well: past both Euler forces, pi2 E I / L2 = pi2 20000 635 / 600^2
+//   = 348 kN and pi2 20000 82 / 600^2 = 45 kN, so B1 has no value and the ratio is at the cap;
+// - the same W without the compression: in order.
+TEST_F(PaginaDimensionamento, DimensionarNomeiaPerfilPadraoSecaoDiferenteEInstavel) {
+    const struct {
+        const char* perfil;
+        float A, It, Iy, Iz, compressao;
+        const char* mensagem; // nullptr: none
+        const char* razao;    // the spreadsheet's ratio column
+    } casos[] = {
+        {PerfilPadrao, 10.71f, 1.894f, 18.94f, 104.9f, 0,
+         "Barra 1: perfil ILAM 76.2 8.45, o perfil padrão das barras novas", nullptr},
+        {"W 150 13.0", 67, 31.81f, 1026, 11909, 0, "Barra 2: perfil W 150 13.0, seção diferente da analisada",
+         nullptr},
+        {"W 150 13.0", 16.6f, 1.72f, 82, 635, 40000,
+         "Barra 3: perfil W 150 13.0 instável, a compressão alcança a carga crítica de flambagem elástica "
+         "num plano de flexão",
+         "instável"},
+        {"W 150 13.0", 16.6f, 1.72f, 82, 635, 0, nullptr, nullptr},
+    };
+    std::vector<CLinha*> membros;
+    for (const auto& c : casos) {
+        const float y = 200.0f * static_cast<float>(membros.size());
+        CLinha* b = Barra(0, y, 0, 600, y, 0);
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", c.perfil);
+        d.Area = c.A, d.Ix = c.It, d.Iy = c.Iy, d.Iz = c.Iz;
+        d.ValorAco1 = 250, d.ValorAco2 = 400;
+        Vincular(b->NoInicial, {1, 1, 1, 1, 0, 0});
+        Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
+        Distribuida(b, -0.2f);
+        if (c.compressao > 0) Concentrada(b->NoFinal, 0, -c.compressao, 0);
+        membros.push_back(b);
+    }
+    for (CLinha* m : membros)
+        Barra(-300, 300, 0, 0, m->NoInicial->Y, 0);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    ASSERT_TRUE(v->Modelo->Analisado);
+    v->Pagina = 4;
+    Enquadrar();
+    v->LimparDesfazer();
+    Mensagens.Limpar();
+    Executar({"DB", Janela(-10, -10, 610, 610)});
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(i + 1);
+        ASSERT_TRUE(Dimensionada(membros[i]));
+        const std::string barra = "Barra " + std::to_string(i + 1) + ":";
+        std::vector<std::string> suas;
+        for (const std::string& l : Mensagens.Linhas)
+            if (l.rfind(barra, 0) == 0) suas.push_back(l);
+        EXPECT_EQ(suas, c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
+        const float r = MaiorRazaoDimensionamento(*membros[i]->Dimensionamento);
+        EXPECT_EQ(RazoesNoLimitePerfis(*membros[i]->Dimensionamento) != 0, c.razao != nullptr) << r;
+    }
+    // The spreadsheet shows the failure by its name, the others by their ratio.
+    ASSERT_EQ(v->ComandoPlanilha("PLAN_DIM"), 1);
+    for (int linha = 1; linha <= 4; ++linha) {
+        const auto& c = casos[linha - 1];
+        const std::string celula = v->GradePlanilha.Celula(3, linha);
+        if (c.razao)
+            EXPECT_EQ(celula, c.razao);
+        else
+            EXPECT_TRUE(NumeroDaCelula(celula).has_value()) << celula;
+    }
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// "Pré-dimensionar" in the properties of three new bars, with the real profiles library: the
+// edits take the section of the new-bar profile, ILAM 76.2 x 8.45 (A 10.71 cm2, It 1.894,
+// Iy 18.94, Iz 104.9 cm4, as the edits show them), with a box that names that profile; OK
+// writes it into the three bars as one undo step, Cancel leaves them as they were.
+TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
+    TFrm_Ferramentas form;
+    Frm_Ferramentas = &form;
+    form.Dimensionar = [](CModelo& m, int modo) { return m.Dimensionar(modo); };
+    for (int i = 0; i < 3; ++i)
+        HarnessComandos::Barra(0, 100.0f * i, 0, 300, 100.0f * i, 0, 4);
+    v->Pagina = 1;
+    Enquadrar();
+    for (const plat::Botao botao : {plat::IDCANCEL, plat::IDOK}) {
+        SCOPED_TRACE(botao == plat::IDOK ? "OK" : "Cancelar");
+        v->LimparDesfazer();
+        ui.LimparMostrados();
+        std::string area;
+        ui.ResponderModal([&](QDialog&) {
+            form.Clicar("Btn_PreDim");
+            area = form.Controle("Edt_Area").Texto;
+            return static_cast<int>(botao);
+        });
+        Executar({"PRO", Janela(-10, -10, 310, 210)});
+        EXPECT_EQ(area, FormatarValor(10.71f));
+        ASSERT_FALSE(Caixas().empty());
+        EXPECT_EQ(Caixas().front(), "Seção do perfil ILAM 76.2 8.45, o perfil padrão das barras novas.");
+        for (int i = 0; i < 3; ++i) {
+            const S_DadosDimensionamento& d = *Geo().Barras.Barra(i)->Dimensionamento;
+            const bool ok = botao == plat::IDOK;
+            EXPECT_NEAR(d.Area, ok ? 10.71f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Ix, ok ? 1.894f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Iy, ok ? 18.94f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Iz, ok ? 104.9f : 1.0f, 0.01f);
+        }
+        EXPECT_EQ(v->ListaDesfazer.Count(), botao == plat::IDOK ? 1 : 0);
+        EXPECT_TRUE(v->Ocioso());
+    }
 }
 
 // The refusals that leave the model alone, with their messages and results.

@@ -233,9 +233,9 @@ TEST_F(Execucao, ConjuntoPequenoPercorreTodasAsEtapasEGravaOsResultados) {
                            "Desfazendo reordenamento: ",
                            "Calculando esforços: ",
                            "Combinações e Envoltória: ",
-                           "Combinação 1:",
-                           "Combinação 2:",
-                           "Combinação 3:",
+                           "Combinação 1: ", // the name apart from the time
+                           "Combinação 2: ",
+                           "Combinação 3: ",
                            "Adicionando dados da envoltória ao relatório: ",
                            "Formatando relatório: ",
                            "Salvando relatório: ",

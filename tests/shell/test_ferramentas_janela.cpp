@@ -129,6 +129,31 @@ TEST_F(JanelaFerramentasTeste, FiltroDeTeclasETextoDigitado) {
     EXPECT_EQ(x->text(), "a");
 }
 
+// The section edits keep their captions and say in their hints which local axis each value
+// bends about: a strong-axis value typed in the wrong one bends a beam about its weak axis.
+TEST_F(JanelaFerramentasTeste, DicasDasInerciasNomeiamSeusEixos) {
+    F().DefinirModo(0);
+    janela->Sincronizar();
+    const struct {
+        const char* edit;
+        const char* rotulo;
+        const char* eixo;
+        const char* plano;
+    } casos[] = {{"Edt_MomentoDeInercia", "Lbl_MomentoDeInercia", "em torno do eixo local x", "torção"},
+                 {"Edt_Iy", "Lbl_Iy", "em torno do eixo local y", "plano local x-z"},
+                 {"Edt_Iz", "Lbl_Iz", "em torno do eixo local z", "plano local x-y"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.edit);
+        const QString dica = Achar<QLineEdit>(c.edit)->toolTip();
+        const QString rotulo = Achar<QLabel>(c.rotulo)->text();
+        EXPECT_TRUE(dica.startsWith(rotulo + ":")) << plat::QStringParaAnsi(dica);
+        EXPECT_TRUE(dica.contains(plat::AnsiParaQString(c.eixo))) << plat::QStringParaAnsi(dica);
+        EXPECT_TRUE(dica.contains(plat::AnsiParaQString(c.plano))) << plat::QStringParaAnsi(dica);
+    }
+    EXPECT_EQ(Achar<QLabel>("Lbl_Iy")->text(), "Iy");
+    EXPECT_EQ(Achar<QLabel>("Lbl_Iz")->text(), "Iz");
+}
+
 TEST_F(JanelaFerramentasTeste, ExecutarComOkECancelar) {
     F().DefinirModo(6);
     EXPECT_TRUE(F().Executar()); // the script presses the default button, OK

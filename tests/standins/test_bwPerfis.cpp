@@ -316,6 +316,33 @@ TEST_F(BwPerfis, InteracaoDeForcaAxialEMomento) {
     }
 }
 
+// The cap is kept for a member that cannot be checked, so that the host can tell it from an
+// overstressed one. W 150 x 13.0, fy 250: in tension NtRd = min(Ag fy / 1.10, Ct Ag fu / 1.35)
+// = min(16.6 25 / 1.10, 0.85 16.6 40 / 1.35) = 377.27 kN, so 50000 kN gives 132.53, above the
+// cap; in compression over 6 m with a moment about the major axis, Ne = pi2 20000 635 / 600^2
+// = 348.2 kN is below 400 kN: the member is unstable and its ratio is the cap.
+TEST_F(BwPerfis, RazaoNoLimiteSoParaMembroInstavel) {
+    struct Caso {
+        float N, Mz, L;
+        float Razao;
+        bool limite;
+    };
+    const Caso casos[] = {{50000.0f, 0.0f, 3.0f, 132.53f, false},
+                          {-400.0f, 1.0f, 6.0f, RazaoInstavelPerfis, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "N " << c.N);
+        S_ElementoCadeiaDimensionamento e = Elemento("W 150 13.0", 250, 400, c.L);
+        (c.N > 0 ? e.Dados.SolNMax : e.Dados.SolNMin) = c.N;
+        e.Dados.SolMz = c.Mz;
+        e.Dados.Cb = 1.0f;
+        e.Dados.Cmz = 1.0f;
+        ASSERT_EQ(b.Rodar(2, e, UNID_M, UNID_KN), 1);
+        ASSERT_EQ(e.Dados.MascaraRazoes & RazaoPerfisInteracao, RazaoPerfisInteracao);
+        EXPECT_NEAR(e.Dados.Razoes[0], c.Razao, c.Razao * Tolerancia);
+        EXPECT_EQ(e.Dados.Razoes[0] == RazaoInstavelPerfis, c.limite);
+    }
+}
+
 // With per-combination entries each combination is checked with its own forces: the largest
 // compression and the largest moment come from different combinations, so the worst is
 // 400/756.9 = 0.5285, not the 0.9559 of the envelope; the chain's next record (without

@@ -144,7 +144,7 @@ TEST_F(AcoesTeste, CdGravidadeNegativaGrelhaRecusadaEValorZeroRepeteOFormulario)
     EXPECT_EQ(ui.RespostasPendentes(), 0u);
     bool avisou = false;
     for (const auto& t : ui.Mostrados())
-        avisou = avisou || t.texto == "O valor de q   inicial deve ser diferente de zero!";
+        avisou = avisou || t.texto == "O valor de qL inicial deve ser diferente de zero!";
     EXPECT_TRUE(avisou);
     EXPECT_EQ(Cargas(), (std::vector<std::string>{"e0 b0 2/6 2 4", "e0 b1 8/1 -5 0", "e0 b3 8/1 -5 0"}));
     const std::vector<std::string> linhas = Mensagens.Desde(marca);

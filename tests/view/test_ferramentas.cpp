@@ -567,7 +567,9 @@ TEST_F(FerramentasTeste, TemperaturaHabilitaDeltaT) {
 }
 
 // "Pré-dimensionar" runs the tool form's pre-design and copies the section of the first
-// selected bar; a run that designed nothing, a missing library or no selected bar writes nothing.
+// selected bar into the edits; the records get their values back, so that only OK writes the
+// section, and a section of the new-bar profile is named as such. A run that designed nothing
+// writes nothing; a missing library or no selected bar says why.
 TEST_F(FerramentasTeste, PreDimensionarCopiaASecaoDaPrimeiraSelecionada) {
     CModelo modelo;
     CListaLinhas& barras = modelo.Geometria.Barras;
@@ -575,12 +577,34 @@ TEST_F(FerramentasTeste, PreDimensionarCopiaASecaoDaPrimeiraSelecionada) {
     struct Linha {
         int resultado;
         std::vector<int> selecionadas;
+        const char* perfil;
         bool copia;
+        const char* mensagem; // nullptr: none
     };
-    const Linha linhas[] = {{1, {1, 2}, true}, {2, {1, 2}, true}, {0, {1, 2}, false}, {-3, {1, 2}, false},
-                            {1, {}, false}};
+    const Linha linhas[] = {
+        {1, {1, 2}, "W 150 13.0", true, nullptr},
+        {2, {1, 2}, PerfilPadrao, true, "Seção do perfil ILAM 76.2 8.45, o perfil padrão das barras novas."},
+        {0, {1, 2}, PerfilPadrao, false, nullptr}, // the design run gave its own reason
+        {-3,
+         {1, 2},
+         PerfilPadrao,
+         false,
+         "Não foi possível pré-dimensionar: a biblioteca de perfis não foi carregada."},
+        {-5,
+         {1, 2},
+         PerfilPadrao,
+         false,
+         "Não foi possível pré-dimensionar: a biblioteca de perfis está incompleta."},
+        {1, {}, PerfilPadrao, false, "Não foi possível pré-dimensionar: nenhuma barra selecionada."}};
     for (const Linha& l : linhas) {
-        for (int i = 0; i < 3; ++i) barras.Barra(i)->Selecionado = false;
+        SCOPED_TRACE(l.resultado);
+        ui.LimparMostrados();
+        for (int i = 0; i < 3; ++i) {
+            barras.Barra(i)->Selecionado = false;
+            barras.Barra(i)->Dimensionamento->Area = 1.0f;
+            std::snprintf(barras.Barra(i)->Dimensionamento->Perfil, sizeof(S_DadosDimensionamento::Perfil),
+                          "%s", l.perfil);
+        }
         for (const int i : l.selecionadas) barras.Barra(i)->Selecionado = true;
         for (const char* n : {"Edt_Area", "Edt_MomentoDeInercia", "Edt_Iy", "Edt_Iz", "Edt_G"}) f.Controle(n).Texto = "x";
         int modo = -1;
@@ -588,22 +612,25 @@ TEST_F(FerramentasTeste, PreDimensionarCopiaASecaoDaPrimeiraSelecionada) {
         f.Dimensionar = [&](CModelo& m, int m2) {
             modo = m2;
             for (int i = 0; i < 3; ++i) {
-                auto d = std::make_unique<S_DadosDimensionamento>();
-                d->Area = 10.5f + i;
-                d->Ix = 1.25f + i;
-                d->Iy = 300.f + i;
-                d->Iz = 40.f + i;
-                m.Geometria.Barras.Barra(i)->Dimensionamento = std::move(d);
+                S_DadosDimensionamento& d = *m.Geometria.Barras.Barra(i)->Dimensionamento;
+                d.Area = 10.5f + i;
+                d.Ix = 1.25f + i;
+                d.Iy = 300.f + i;
+                d.Iz = 40.f + i;
             }
             return l.resultado;
         };
         f.Clicar("Btn_PreDim");
-        EXPECT_EQ(modo, 4);
+        EXPECT_EQ(modo, l.selecionadas.empty() ? -1 : 4);
         EXPECT_EQ(Texto("Edt_Area"), l.copia ? FormatarValor(11.5f) : "x");
         EXPECT_EQ(Texto("Edt_MomentoDeInercia"), l.copia ? FormatarValor(2.25f) : "x");
         EXPECT_EQ(Texto("Edt_Iy"), l.copia ? FormatarValor(301.f) : "x");
         EXPECT_EQ(Texto("Edt_Iz"), l.copia ? FormatarValor(41.f) : "x");
         EXPECT_EQ(Texto("Edt_G"), "x");
+        for (const int i : l.selecionadas)
+            EXPECT_EQ(barras.Barra(i)->Dimensionamento->Area, 1.0f);
+        EXPECT_EQ(Mensagens(),
+                  l.mensagem ? std::vector<std::string>{l.mensagem} : std::vector<std::string>{});
     }
 }
 

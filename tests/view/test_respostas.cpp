@@ -255,6 +255,28 @@ TEST_F(SelecaoTeste, EnterSemNadaETudo) {
     EXPECT_TRUE(Mensagens.Contem("Tente novamente:"));
 }
 
+// "tudo" shows what it picked on the screen at once, before the ENTER that ends the prompt.
+TEST_F(SelecaoTeste, TudoDestacaAsBarrasAntesDoEnter) {
+    v->clSelect = 0x00FF00;
+    Desenhar();
+    // Pixels of the selection colour along the first bar, a pixel either side of its line.
+    const auto destacados = [&] {
+        int n = 0;
+        for (float x = 10; x <= 90; x += 2) {
+            const auto [px, py] = Pixel(x, 0, 0);
+            for (int d = -1; d <= 1; ++d)
+                n += v->CanvasTela->Pixel(px, py + d) == static_cast<plat::Cor>(v->clSelect);
+        }
+        return n;
+    };
+    int antes = -1, depois = -1;
+    Executar({"PSEL:8:0", Tarefa([&] { antes = destacados(); }), "tudo",
+              Tarefa([&] { depois = destacados(); }), "ENTER"});
+    EXPECT_EQ(antes, 0);
+    EXPECT_GT(depois, 5);
+    EXPECT_EQ(Log.back(), "PSEL barras 0,1,2,3 nos ");
+}
+
 TEST_F(SelecaoTeste, PoligonoFechaNoPrimeiroVertice) {
     v->ModoSelecao = 1;
     const auto [ax, ay] = Pixel(-10, -5, 0);

@@ -15,6 +15,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -318,6 +321,39 @@ TEST_F(Pdin, PaginasDoGalpaoEDoPredioEmOrdemAteConcluir) {
         EXPECT_EQ(F().result(), plat::IDOK);
         EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
     }
+}
+
+// Every option of the S3 page shows its whole caption, factor included, inside the page of
+// the fixed-size form: each line of the caption fits the button's text area (as the style
+// lays it out) and the buttons stay inside their group.
+TEST_F(Pdin, OpcoesDaPaginaS3CabemNaPagina) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgS3);
+    F().show();
+    QApplication::processEvents();
+    const char* const fatores[5] = {"(S3 = 1.10)", "(S3 = 1.00)", "(S3 = 0.95)", "(S3 = 0.88)",
+                                    "(S3 = 0.83)"};
+    const QRect grupo = F().GB_S3->contentsRect();
+    EXPECT_LE(F().GB_S3->geometry().right(), F().GB_S3->parentWidget()->width() - 1);
+    for (int i = 0; i < 5; ++i) {
+        QRadioButton* r = F().RadioButton[12 + i];
+        SCOPED_TRACE(A(r->text()));
+        const QString inteiro = QString(r->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_TRUE(inteiro.startsWith(QStringLiteral("Grupo %1: ").arg(i + 1)));
+        EXPECT_TRUE(inteiro.endsWith(QString::fromLatin1(fatores[i])));
+        EXPECT_GE(r->x(), grupo.left());
+        EXPECT_LE(r->geometry().right(), grupo.right());
+        QStyleOptionButton opcao;
+        opcao.initFrom(r);
+        opcao.text = r->text();
+        const QRect texto = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opcao, r);
+        const QStringList linhas = r->text().split(QLatin1Char('\n'));
+        for (const QString& linha : linhas)
+            EXPECT_LE(r->fontMetrics().horizontalAdvance(linha), texto.width()) << A(linha);
+        EXPECT_LE(static_cast<int>(linhas.size()) * r->fontMetrics().lineSpacing(), r->height());
+    }
+    if (const char* d = std::getenv("ZEFIRA_FIGURAS"))
+        F().grab().save(QString::fromStdString((fs::path(d) / "s3.png").string()), "PNG");
 }
 
 TEST_F(Pdin, PaginaS1ExigeOsDadosDosTaludesEMostraOFator) {
