@@ -746,6 +746,7 @@ public:
     // Replaces the model's content by the snapshot's, converting its values from the units
     // it was written in to the current units. A file that cannot be opened changes nothing
     // (false); a damaged one is refused with a message and changes nothing (false).
+    // Read back by redo, layers past the snapshot's that nothing uses are dropped.
     bool LerInstantaneo(const std::string& caminho);
     // Unit codes each snapshot was written in, by path.
     struct SUnidadesInstantaneo {
@@ -1002,6 +1003,8 @@ public:
     std::uint8_t Imprimindo = 0;
 
 private:
+    // Set while redo reads its snapshot back.
+    bool soltarLayersAlem_ = false;
     void Inicializar();
     void DesenharDiagramasEstilo(bool planoTela);
     // The sheets and steps of ComandoPlanilha.
