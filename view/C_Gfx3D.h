@@ -612,12 +612,13 @@ public:
     int ComandoArray();
     // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
     int ComandoInverter();
-    // Whether the nodes that `move` names, taken where `destino` puts them, still fit the
-    // model's single-precision coordinates: every coordinate finite and every bar on them
-    // (or, with `copias`, every copy of a selected bar) longer than the node tolerance. When
-    // not, writes why and answers false; nothing is changed either way.
-    bool ResultadoCabe(const std::function<bool(const CPonto&)>& move,
-                       const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias);
+    // Whether the nodes that `move` names, taken to their stored images under the transform
+    // (the images the operation itself stores), still fit the model's single-precision
+    // coordinates: every coordinate finite and every bar on them (or, with `copias`, every
+    // copy of a selected bar) longer than the node tolerance. When not, writes why and
+    // answers false; nothing is changed either way.
+    bool ResultadoCabe(const std::function<bool(const CPonto&)>& move, const STransformacao& transformacao,
+                       bool copias);
     // Whether a transform's result fits (`Cabe`); otherwise writes why and answers false.
     bool ImagemCabe(ImagemSelecao imagem);
     // (C_Gfx3DEdicao.cpp) How bars meet. Intersections use 1 cm ("TRIM" 0.5 cm); a node
