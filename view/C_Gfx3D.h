@@ -259,6 +259,12 @@ public:
     // gives the grey of the shading). Marks the scene on its end nodes: Visivel, Aux + 1
     // and the clipping outcodes in RegiaoTela.
     void DesenharBarra(int indice, int ordem);
+    // Whether drawing the bar marks its end nodes (Visivel, Aux + 1): a visible bar on a
+    // visible layer; a rigid-diaphragm bar only where diaphragms are shown.
+    static bool BarraMarcaNos(const CLinha& barra, bool diafragmasExibidos);
+    // The nodes' scene marks as a draw of the home page leaves them, the page a project opens
+    // on; the project file holds these, so what it holds does not depend on the page last drawn.
+    void MarcarNosComoNoInicio();
     // Release and semi-rigid end marks of a bar, drawn after its line.
     void DesenharLiberacoes(const CLinha& barra);
     void DesenharSemiRigidos(const CLinha& barra);

@@ -357,6 +357,23 @@ TEST_F(ProgramaTeste, NovoProjetoGeradoPerguntaAntesESalvaAoFechar) {
     EXPECT_TRUE(Contem(r.Erros, "o projeto alterado não foi salvo")) << r.Erros;
 }
 
+// A rigid diaphragm's centre node shows only on the pages that show diaphragms; the file holds
+// the nodes as the page a project opens on marks them, so a project saved from the geometry
+// page, reopened and saved again keeps every byte.
+TEST_F(ProgramaTeste, DiafragmaNovoSalvoReabertoESalvoDeNovoFicaIgual) {
+    const std::string obra = raiz + "/obra.bw3";
+    Resultado r = Rodar({"--lote", projeto, "--macro",
+                         Macro("dr.mcr", "PAGINA 1\r\nNovoDR\r\ntudo\r\nENTER\r\nsaveas\r\n" + obra + "\r\n")});
+    ASSERT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 6, barras: 9")) << r.Saida;
+    std::string primeira, segunda;
+    ASSERT_TRUE(plat::LerArquivoInteiro(obra, primeira));
+    r = Rodar({"--lote", obra, "--macro", Macro("salvar.mcr", "save\r\n")});
+    ASSERT_EQ(r.Codigo, 0) << r.Erros;
+    ASSERT_TRUE(plat::LerArquivoInteiro(obra, segunda));
+    EXPECT_TRUE(primeira == segunda) << "the second save differs from the first";
+}
+
 // An analysis asked for in a batch run counts only when it ends with success: the program runs
 // from a folder of its own beside a stand-in analysis library that answers as it is told.
 TEST_F(ProgramaTeste, AnalysisWithoutSuccessFailsTheBatchRun) {
