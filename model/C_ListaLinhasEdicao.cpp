@@ -654,20 +654,21 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
 
 void CListaLinhas::Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais) {
     if (ContarSelecionados() == 0) return;
-    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizEspelho2D(x1, y1, x2, y2)), excluirOriginais, true);
+    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizEspelho2D(x1, y1, x2, y2)),
+                            excluirOriginais, true);
     DefinirSelecao(false);
 }
 
 void CListaLinhas::Espelhar3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3,
                               bool excluirOriginais) {
-    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizEspelho3D(plano, p1, p2, p3)), excluirOriginais,
-                            false);
+    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizEspelho3D(plano, p1, p2, p3)),
+                            excluirOriginais, false);
 }
 
 void CListaLinhas::Rotacionar(bool copiar, const Ponto3& base, const Ponto3& direcao, double angulo,
                               double eixo) {
-    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizRotacao(base, direcao, angulo, eixo)), !copiar,
-                            false);
+    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizRotacao(base, direcao, angulo, eixo)),
+                            !copiar, false);
     DefinirSelecao(false);
 }
 

@@ -40,7 +40,8 @@ bool PerguntarCaixa(void* janelaHost, SDadosCaixa& dados) {
     QPushButton* gerar = botoes->addButton(plat::AnsiParaQString("Gerar"), QDialogButtonBox::AcceptRole);
     gerar->setObjectName("Btn_Gerar");
     gerar->setDefault(true);
-    botoes->addButton(plat::AnsiParaQString("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName("Btn_Cancelar");
+    botoes->addButton(plat::AnsiParaQString("Cancelar"), QDialogButtonBox::RejectRole)
+        ->setObjectName("Btn_Cancelar");
     QObject::connect(botoes, &QDialogButtonBox::accepted, &form, &QDialog::accept);
     QObject::connect(botoes, &QDialogButtonBox::rejected, &form, &QDialog::reject);
     layout->addRow(botoes);

@@ -50,8 +50,8 @@ bool CGfx3D::ImagemCabe(ImagemSelecao imagem) {
     return false;
 }
 
-bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move, const STransformacao& transformacao,
-                           bool copias) {
+bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
+                           const STransformacao& transformacao, bool copias) {
     // Where each node lands once stored: a coordinate is a float, so a huge move can overflow
     // it or round both ends of a bar onto one point.
     std::unordered_map<const CPonto*, std::array<float, 3>> novos;

@@ -74,7 +74,8 @@ TEST_F(ModulosTeste, PluginsRecebemSeuComandoEFazemSuaParte) {
     } casos[] = {
         {"BWPrdios1", "Tolvek: Estado 0, Passo 0", 1, 3},
         {"Gerao3D1",
-         "Estrutura gerada: 4 pilares de 3 m e 4 vigas sobre uma planta de 6 m por 6 m (8 nós e 8 barras novos).",
+         "Estrutura gerada: 4 pilares de 3 m e 4 vigas sobre uma planta de 6 m por 6 m (8 nós e 8 barras "
+         "novos).",
          1, 8},
         {"CombinaesFavoritas1", "pradelim: Estado 0, Passo 0", 0, 0},
         {"Ostrandel1", "Ostrandel: Estado -2, Passo 0", 0, 0},

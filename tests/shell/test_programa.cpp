@@ -339,8 +339,9 @@ TEST_F(ProgramaTeste, NovoProjetoGeradoPerguntaAntesESalvaAoFechar) {
     Resultado r = Rodar({"--lote", "--macro", Macro("novo.mcr", "open_new\r\n" + novo + "\r\n")});
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_TRUE(Contem(r.Erros, "Gerador de estrutura 3D")) << r.Erros;
-    EXPECT_TRUE(Contem(r.Erros, "Estrutura gerada: 4 pilares de 3 m e 4 vigas sobre uma planta de 6 m por 6 m "
-                                "(8 nós e 8 barras novos)."))
+    EXPECT_TRUE(Contem(r.Erros,
+                       "Estrutura gerada: 4 pilares de 3 m e 4 vigas sobre uma planta de 6 m por 6 m "
+                       "(8 nós e 8 barras novos)."))
         << r.Erros;
     EXPECT_FALSE(Contem(r.Erros, "Estado -2")) << r.Erros;
     EXPECT_TRUE(Contem(r.Erros, "A estrutura foi alterada.")) << r.Erros;
@@ -362,8 +363,9 @@ TEST_F(ProgramaTeste, NovoProjetoGeradoPerguntaAntesESalvaAoFechar) {
 // page, reopened and saved again keeps every byte.
 TEST_F(ProgramaTeste, DiafragmaNovoSalvoReabertoESalvoDeNovoFicaIgual) {
     const std::string obra = raiz + "/obra.bw3";
-    Resultado r = Rodar({"--lote", projeto, "--macro",
-                         Macro("dr.mcr", "PAGINA 1\r\nNovoDR\r\ntudo\r\nENTER\r\nsaveas\r\n" + obra + "\r\n")});
+    Resultado r =
+        Rodar({"--lote", projeto, "--macro",
+               Macro("dr.mcr", "PAGINA 1\r\nNovoDR\r\ntudo\r\nENTER\r\nsaveas\r\n" + obra + "\r\n")});
     ASSERT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_TRUE(Contem(r.Saida, "Nós: 6, barras: 9")) << r.Saida;
     std::string primeira, segunda;
