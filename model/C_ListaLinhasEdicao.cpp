@@ -11,6 +11,7 @@
 
 #include "C_ListaLinhas.h"
 #include "C_Math.h"
+#include "C_Transformacao.h"
 #include "Ui.h"
 
 namespace {
@@ -165,24 +166,27 @@ std::vector<CLinha*> Selecionadas(const CListaLinhas& lista) {
     return barras;
 }
 
-// The point (x, y, z, 1) times the matrix, as a column.
-template <class Matriz> void Transformar(const Matriz& m, float x, float y, float z, float* saida) {
-    using T = std::remove_cvref_t<decltype(m(0, 0))>;
-    for (int i = 0; i < 3; ++i)
-        saida[i] = static_cast<float>(m(i, 0) * T(x) + m(i, 1) * T(y) + m(i, 2) * T(z) + m(i, 3));
+// The stored image of the point under the transform, into three floats.
+void Transformar(const STransformacao& t, float x, float y, float z, float* saida) {
+    const std::array<float, 3> p = t.Imagem(x, y, z);
+    std::copy(p.begin(), p.end(), saida);
 }
 
-// Moves the selected bars to their images under the matrix, or copies them there.
-template <class Matriz>
-void TransformarSelecionadas(CListaLinhas& lista, const Matriz& m, bool mover, bool comMarca) {
+// The six stored coordinates of a bar's ends under the transform.
+void ImagemExtremos(const STransformacao& t, const CLinha& b, float p[6]) {
+    Transformar(t, b.NoInicial->X, b.NoInicial->Y, b.NoInicial->Z, p);
+    Transformar(t, b.NoFinal->X, b.NoFinal->Y, b.NoFinal->Z, p + 3);
+}
+
+// Moves the selected bars to their images under the transform, or copies them there.
+void TransformarSelecionadas(CListaLinhas& lista, const STransformacao& m, bool mover, bool comMarca) {
     const std::vector<CLinha*> barras = Selecionadas(lista);
     lista.Renumerar();
     std::vector<DestinoBarra> destinos;
     for (CLinha* b : barras) {
         if (!b->NoInicial || !b->NoFinal) continue;
         DestinoBarra d{b, {}};
-        Transformar(m, b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z, d.P);
-        Transformar(m, b->NoFinal->X, b->NoFinal->Y, b->NoFinal->Z, d.P + 3);
+        ImagemExtremos(m, *b, d.P);
         destinos.push_back(d);
     }
     if (mover) {
@@ -213,11 +217,10 @@ template <class Imagem> ImagemSelecao AvaliarSelecionadas(const CListaLinhas& li
     return ImagemSelecao::Cabe;
 }
 
-template <class Matriz> ImagemSelecao AvaliarMatriz(const CListaLinhas& lista, const Matriz& m) {
-    return AvaliarSelecionadas(lista, [&m](const CLinha& b, const double de[6]) {
+ImagemSelecao AvaliarTransformacao(const CListaLinhas& lista, const STransformacao& t) {
+    return AvaliarSelecionadas(lista, [&t](const CLinha& b, const double de[6]) {
         float p[6];
-        Transformar(m, b.NoInicial->X, b.NoInicial->Y, b.NoInicial->Z, p);
-        Transformar(m, b.NoFinal->X, b.NoFinal->Y, b.NoFinal->Z, p + 3);
+        ImagemExtremos(t, b, p);
         const double para[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
         return CListaLinhas::ImagemBarra(de, para);
     });
@@ -365,7 +368,10 @@ ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
                 for (int c = 0; c < p.Colunas; ++c) {
                     if (r == 0 && c == 0) continue;
                     const auto d = DeslocamentoRetangular(p, r, c);
-                    const float e[6] = {f[0] + d[0], f[1] + d[1], f[2] + d[2], f[3] + d[0], f[4] + d[1], f[5] + d[2]};
+                    const STransformacao t = STransformacao::Translacao(d[0], d[1], d[2]);
+                    float e[6];
+                    Transformar(t, f[0], f[1], f[2], e);
+                    Transformar(t, f[3], f[4], f[5], e + 3);
                     if (const ImagemSelecao x = avaliar(e); x != ImagemSelecao::Cabe) return x;
                 }
             return ImagemSelecao::Cabe;
@@ -385,16 +391,16 @@ ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
 }
 
 ImagemSelecao CListaLinhas::ImagemEspelho2D(float x1, float y1, float x2, float y2) const {
-    return AvaliarMatriz(*this, MatrizEspelho2D(x1, y1, x2, y2));
+    return AvaliarTransformacao(*this, STransformacao::DeMatriz(MatrizEspelho2D(x1, y1, x2, y2)));
 }
 
 ImagemSelecao CListaLinhas::ImagemEspelho3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3) const {
-    return AvaliarMatriz(*this, MatrizEspelho3D(plano, p1, p2, p3));
+    return AvaliarTransformacao(*this, STransformacao::DeMatriz(MatrizEspelho3D(plano, p1, p2, p3)));
 }
 
 ImagemSelecao CListaLinhas::ImagemRotacao(const Ponto3& base, const Ponto3& direcao, double angulo,
                                           double eixo) const {
-    return AvaliarMatriz(*this, MatrizRotacao(base, direcao, angulo, eixo));
+    return AvaliarTransformacao(*this, STransformacao::DeMatriz(MatrizRotacao(base, direcao, angulo, eixo)));
 }
 
 std::vector<CLinha*> CListaLinhas::DividirBarra(int posicao, int partes) {
@@ -554,14 +560,14 @@ void CListaLinhas::MoverBarra(int posicao, float x1, float y1, float z1, float x
 }
 
 void CListaLinhas::MoverSelecionadas(bool copiar, float dx, float dy, float dz) {
+    const STransformacao t = STransformacao::Translacao(dx, dy, dz);
     const int quantidade = Count();
     std::vector<DestinoBarra> destinos;
     for (int i = 0; i < quantidade; ++i) {
         CLinha* b = Barra(i);
         if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
-        const CPonto& a = *b->NoInicial;
-        const CPonto& f = *b->NoFinal;
-        const DestinoBarra d{b, {a.X + dx, a.Y + dy, a.Z + dz, f.X + dx, f.Y + dy, f.Z + dz}};
+        DestinoBarra d{b, {}};
+        ImagemExtremos(t, *b, d.P);
         if (copiar) {
             if (CLinha* nova = CopiarBarra(*this, *b, d.P, true)) nova->Selecionado = false;
         } else {
@@ -648,26 +654,25 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
 
 void CListaLinhas::Espelhar2D(float x1, float y1, float x2, float y2, bool excluirOriginais) {
     if (ContarSelecionados() == 0) return;
-    TransformarSelecionadas(*this, MatrizEspelho2D(x1, y1, x2, y2), excluirOriginais, true);
+    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizEspelho2D(x1, y1, x2, y2)),
+                            excluirOriginais, true);
     DefinirSelecao(false);
 }
 
 void CListaLinhas::Espelhar3D(int plano, const Ponto3& p1, const Ponto3& p2, const Ponto3& p3,
                               bool excluirOriginais) {
-    TransformarSelecionadas(*this, MatrizEspelho3D(plano, p1, p2, p3), excluirOriginais, false);
+    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizEspelho3D(plano, p1, p2, p3)),
+                            excluirOriginais, false);
 }
 
 void CListaLinhas::Rotacionar(bool copiar, const Ponto3& base, const Ponto3& direcao, double angulo,
                               double eixo) {
-    TransformarSelecionadas(*this, MatrizRotacao(base, direcao, angulo, eixo), !copiar, false);
+    TransformarSelecionadas(*this, STransformacao::DeMatriz(MatrizRotacao(base, direcao, angulo, eixo)),
+                            !copiar, false);
     DefinirSelecao(false);
 }
 
 void CListaLinhas::Escalar(bool copiar, const Ponto3& base, float fator) {
-    CMath m = Matriz4();
-    m.Transladar(-base[0], -base[1], -base[2]);
-    m.Escalar(fator, fator, fator);
-    m.Transladar(base[0], base[1], base[2]);
-    TransformarSelecionadas(*this, m, !copiar, false);
+    TransformarSelecionadas(*this, STransformacao::Escala(base.data(), fator), !copiar, false);
     DefinirSelecao(false);
 }

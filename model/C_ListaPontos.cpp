@@ -207,13 +207,14 @@ int CListaPontos::ContarApoios() const {
     }));
 }
 
-void CListaPontos::MoverSelecionados(float dx, float dy, float dz) {
+void CListaPontos::TransformarSelecionados(const STransformacao& transformacao) {
     for (CEntidade* e : itens_) {
         auto* no = static_cast<CPonto*>(e);
         if (!no->Selecionado) continue;
-        no->X += dx;
-        no->Y += dy;
-        no->Z += dz;
+        const std::array<float, 3> p = transformacao.Imagem(no->X, no->Y, no->Z);
+        no->X = p[0];
+        no->Y = p[1];
+        no->Z = p[2];
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "C_ListaEntidades.h"
 #include "C_RegiaoTela.h"
+#include "C_Transformacao.h"
 
 // Renumbering request of the renumbering dialog: three sort keys (bits 4 to 7 the axis,
 // 0 x, 1 y, 2 z; bits 0 to 3 the sense, 0 ascending, 1 descending; other values make the
@@ -59,7 +60,8 @@ public:
     static float Distancia(const CPonto& a, const CPonto& b);
     // Nodes with at least one restraint.
     int ContarApoios() const;
-    void MoverSelecionados(float dx, float dy, float dz);
+    // The selected nodes go to their images under the transform.
+    void TransformarSelecionados(const STransformacao& transformacao);
     // Every coordinate becomes a multiple of the step, truncated toward zero.
     void ArredondarCoordenadas(float passo);
 

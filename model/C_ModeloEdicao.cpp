@@ -427,15 +427,14 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
 
     barras.Renumerar();
     nos.Renumerar();
+    const STransformacao deslocamento = STransformacao::Translacao(dx, dy, dz);
     for (CLinha* origem : origens) {
         avanco += passo;
         if (!origem->NoInicial || !origem->NoFinal) continue;
         const CPonto& ni = *origem->NoInicial;
         const CPonto& nf = *origem->NoFinal;
-        const float xi = static_cast<float>(ni.X + dx), yi = static_cast<float>(ni.Y + dy),
-                    zi = static_cast<float>(ni.Z + dz);
-        const float xf = static_cast<float>(nf.X + dx), yf = static_cast<float>(nf.Y + dy),
-                    zf = static_cast<float>(nf.Z + dz);
+        const auto [xi, yi, zi] = deslocamento.Imagem(ni.X, ni.Y, ni.Z);
+        const auto [xf, yf, zf] = deslocamento.Imagem(nf.X, nf.Y, nf.Z);
 
         CPonto* alvoInicio = nos.BuscarNo(xi, yi, zi, folga);
         CPonto* alvoFim = nos.BuscarNo(xf, yf, zf, folga);

@@ -160,13 +160,18 @@ int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
     const bool deveExistir = OpenDialog1.ArquivoDeveExistir;
     if (novoOuAbrir) OpenDialog1.ArquivoDeveExistir = false;
     int resultado = 0;
+    bool aberto = false;
     const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
     if (r.ok && RodarNovoModelo()) {
         std::string caminho = CaminhoDialogo(r);
         if (!novoOuAbrir || plat::ArquivoExiste(caminho)) {
             v.AbrirArquivo(caminho, 1);
+            aberto = true;
         } else {
             v.NovoModelo();
+            // The old project's history ends here; what the generator builds is the new
+            // project's first change, and it stays marked until saved.
+            v.LimparDesfazer();
             v.DefinirEstado(0, 0, 0, 0);
             v.Modelo->NomeArquivo = caminho;
             ExecutarComando("PLUGIN$ORBISTEL.DLL$-2");
@@ -185,8 +190,9 @@ int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
     MensagemGfx("PAGINA", "0");
     MensagemGfx("UPDATE_IHM", nullptr);
     v.Exibir->AbrirModoAntigo = modoAntigo;
-    // A kept model keeps its undo history and its modified flag.
-    if (resultado) v.LimparDesfazer();
+    // A kept model keeps its undo history and its modified flag; so does a generated
+    // structure, which exists in no file yet: closing must still offer to save it.
+    if (aberto) v.LimparDesfazer();
     if (!v.Modelo->NomeArquivo.empty() && plat::ArquivoExiste(v.Modelo->NomeArquivo)) {
         SairSemProjeto();
         setCursor(Qt::ArrowCursor);

@@ -2,7 +2,8 @@
 // defines PLUGIN_NOME and PLUGIN_ACAO). Each reports the two numbers its command gave it and
 // does the least its menu item expects, through the host services only:
 //   1 buildings (Tolvek): a portal frame of two columns and a beam;
-//   2 3D generation (ORBISTEL): a box of four columns and four beams;
+//   2 3D generation (ORBISTEL): asks for the plan and the height in its form, builds a box of
+//     four columns and four beams and says so in plain words;
 //   3 SDNF export (MELVADOR): the bars as SDNF linear members in a file beside the project,
 //     whose name it then leaves in the model as a save dialog would;
 //   4 favourite combinations (pradelim): one combination of every load state with factor 1;
@@ -15,6 +16,9 @@
 #include "OperacoesHost.h"
 #include "S_Combinacao.h"
 #include "S_PlugInModule.h"
+#if PLUGIN_ACAO == 2
+#include "gerador.h"
+#endif
 
 namespace {
 
@@ -58,9 +62,32 @@ void Portico() {
     Barra(c, d);
 }
 
+#if PLUGIN_ACAO == 2
+// "6 m", "7,5 m".
+std::string TextoMetros(double m) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%g m", m);
+    std::string r = texto;
+    if (const std::size_t ponto = r.find('.'); ponto != std::string::npos) r[ponto] = ',';
+    return r;
+}
+
+std::int32_t Contar(std::int32_t codigo) {
+    std::int32_t n = 0;
+    Operacao(0, OP_LEITURA | codigo, &n);
+    return n;
+}
+
+// Nothing is built before the user said what: a new project may as well start empty.
 void Caixa() {
-    const float l = Metros(6), h = Metros(3);
-    const float xs[4] = {0, l, l, 0}, ys[4] = {0, 0, l, l};
+    SDadosCaixa d;
+    if (!PerguntarCaixa(Modulo.JanelaHost, d)) {
+        Mensagem("Geração da estrutura cancelada: nada foi gerado.");
+        return;
+    }
+    const std::int32_t nos = Contar(OP_NUM_NOS), barras = Contar(OP_NUM_BARRAS);
+    const float lx = Metros(float(d.VaoX)), ly = Metros(float(d.VaoY)), h = Metros(float(d.Altura));
+    const float xs[4] = {0, lx, lx, 0}, ys[4] = {0, 0, ly, ly};
     std::int32_t base[4], topo[4];
     for (int i = 0; i < 4; ++i) {
         base[i] = No(xs[i], ys[i], 0);
@@ -70,7 +97,12 @@ void Caixa() {
         Barra(base[i], topo[i]);
         Barra(topo[i], topo[(i + 1) % 4]);
     }
+    Mensagem("Estrutura gerada: 4 pilares de " + TextoMetros(d.Altura) + " e 4 vigas sobre uma planta de " +
+             TextoMetros(d.VaoX) + " por " + TextoMetros(d.VaoY) + " (" +
+             std::to_string(Contar(OP_NUM_NOS) - nos) + " nós e " +
+             std::to_string(Contar(OP_NUM_BARRAS) - barras) + " barras novos).");
 }
+#endif
 
 void Sdnf() {
     char projeto[TamanhoCaminhoHost] = {};
@@ -132,14 +164,19 @@ std::int32_t Executar() {
         std::memcpy(&estado, Modulo.ComandoHost, sizeof estado);
         std::memcpy(&passo, reinterpret_cast<const char*>(Modulo.ComandoHost) + sizeof estado, sizeof passo);
     }
-    Mensagem(std::string(PLUGIN_NOME) + ": Estado " + std::to_string(estado) + ", Passo " + std::to_string(passo));
+    // The generator speaks to the user; the other samples report what the host gave them.
+    if (PLUGIN_ACAO != 2)
+        Mensagem(std::string(PLUGIN_NOME) + ": Estado " + std::to_string(estado) + ", Passo " +
+                 std::to_string(passo));
     switch (PLUGIN_ACAO) {
     case 1:
         Portico();
         break;
+#if PLUGIN_ACAO == 2
     case 2:
         Caixa();
         break;
+#endif
     case 3:
         Sdnf();
         break;

@@ -259,6 +259,12 @@ public:
     // gives the grey of the shading). Marks the scene on its end nodes: Visivel, Aux + 1
     // and the clipping outcodes in RegiaoTela.
     void DesenharBarra(int indice, int ordem);
+    // Whether drawing the bar marks its end nodes (Visivel, Aux + 1): a visible bar on a
+    // visible layer; a rigid-diaphragm bar only where diaphragms are shown.
+    static bool BarraMarcaNos(const CLinha& barra, bool diafragmasExibidos);
+    // The nodes' scene marks as a draw of the home page leaves them, the page a project opens
+    // on; the project file holds these, so what it holds does not depend on the page last drawn.
+    void MarcarNosComoNoInicio();
     // Release and semi-rigid end marks of a bar, drawn after its line.
     void DesenharLiberacoes(const CLinha& barra);
     void DesenharSemiRigidos(const CLinha& barra);
@@ -612,12 +618,13 @@ public:
     int ComandoArray();
     // "INVERT": every selected bar runs the other way, its start and end releases exchanged.
     int ComandoInverter();
-    // Whether the nodes that `move` names, taken where `destino` puts them, still fit the
-    // model's single-precision coordinates: every coordinate finite and every bar on them
-    // (or, with `copias`, every copy of a selected bar) longer than the node tolerance. When
-    // not, writes why and answers false; nothing is changed either way.
-    bool ResultadoCabe(const std::function<bool(const CPonto&)>& move,
-                       const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias);
+    // Whether the nodes that `move` names, taken to their stored images under the transform
+    // (the images the operation itself stores), still fit the model's single-precision
+    // coordinates: every coordinate finite and every bar on them (or, with `copias`, every
+    // copy of a selected bar) longer than the node tolerance. When not, writes why and
+    // answers false; nothing is changed either way.
+    bool ResultadoCabe(const std::function<bool(const CPonto&)>& move, const STransformacao& transformacao,
+                       bool copias);
     // Whether a transform's result fits (`Cabe`); otherwise writes why and answers false.
     bool ImagemCabe(ImagemSelecao imagem);
     // (C_Gfx3DEdicao.cpp) How bars meet. Intersections use 1 cm ("TRIM" 0.5 cm); a node
@@ -746,6 +753,7 @@ public:
     // Replaces the model's content by the snapshot's, converting its values from the units
     // it was written in to the current units. A file that cannot be opened changes nothing
     // (false); a damaged one is refused with a message and changes nothing (false).
+    // Read back by redo, layers past the snapshot's that nothing uses are dropped.
     bool LerInstantaneo(const std::string& caminho);
     // Unit codes each snapshot was written in, by path.
     struct SUnidadesInstantaneo {
@@ -1005,6 +1013,8 @@ public:
     std::uint8_t Imprimindo = 0;
 
 private:
+    // Set while redo reads its snapshot back.
+    bool soltarLayersAlem_ = false;
     void Inicializar();
     void DesenharDiagramasEstilo(bool planoTela);
     // The sheets and steps of ComandoPlanilha.

@@ -336,7 +336,25 @@ void GravarProjeto(CGfx3D& vista, CNativeOut& s, bool incluirArquivos) {
 
     EscreverDados(s, m);
     g.Layers.Salvar(s);
-    g.Nos.Salvar(s);
+    {
+        // A node's Visivel and Aux are marks of the last draw, which depend on the page (a
+        // rigid diaphragm's centre shows only where diaphragms do); the file holds those of
+        // the page a project opens on, so saving, reopening and saving again gives the same file.
+        struct Marca {
+            CEntidade* No;
+            decltype(CEntidade::Visivel) Visivel;
+            decltype(CEntidade::Aux) Aux;
+        };
+        std::vector<Marca> marcas;
+        for (CEntidade* e : g.Nos)
+            marcas.push_back({e, e->Visivel, e->Aux});
+        vista.MarcarNosComoNoInicio();
+        g.Nos.Salvar(s);
+        for (const Marca& m : marcas) {
+            m.No->Visivel = m.Visivel;
+            m.No->Aux = m.Aux;
+        }
+    }
     g.Barras.Salvar(s);
     g.Vistas.SalvarVistas2off(s);
     c.Concentradas.Salvar(s);

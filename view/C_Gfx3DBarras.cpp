@@ -63,6 +63,30 @@ float CGfx3D::RazaoDimensionamento(const CLinha& barra) const {
                : ::MaiorRazaoDimensionamento(*barra.Dimensionamento);
 }
 
+bool CGfx3D::BarraMarcaNos(const CLinha& barra, bool diafragmasExibidos) {
+    if (!barra.Visivel || !barra.Layer || !barra.Layer->Visivel) return false;
+    if (barra.Tipo == TIPO_DIAFRAGMA_RIGIDO && !diafragmasExibidos) return false;
+    return barra.NoInicial && barra.NoFinal;
+}
+
+void CGfx3D::MarcarNosComoNoInicio() {
+    if (!Modelo) return;
+    CGeometria& g = Modelo->Geometria;
+    for (CEntidade* e : g.Nos) {
+        e->Visivel = false;
+        e->Aux = 0;
+    }
+    for (CEntidade* e : g.Barras) {
+        auto* barra = static_cast<CLinha*>(e);
+        if (!barra->Layer) barra->Layer = g.Layers.Layer(0); // as the draw does
+        if (!BarraMarcaNos(*barra, false)) continue;
+        for (CPonto* no : {barra->NoInicial, barra->NoFinal}) {
+            no->Visivel = true;
+            ++no->Aux;
+        }
+    }
+}
+
 void CGfx3D::DesenharBarra(int indice, int ordem) {
     if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
     plat::Canvas& c = *CanvasBuffer;
@@ -73,12 +97,10 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
     CLinha* barra = g.Barras.Barra(indice);
     if (!barra) return;
     if (!barra->Layer) barra->Layer = g.Layers.Layer(0);
-    if (!barra->Visivel || !barra->Layer || !barra->Layer->Visivel) return;
+    if (!BarraMarcaNos(*barra, PaginaDeEdicao() && ex.ExibirDR)) return;
     const bool diafragma = barra->Tipo == TIPO_DIAFRAGMA_RIGIDO;
-    if (diafragma && !(PaginaDeEdicao() && ex.ExibirDR)) return;
     CPonto* ni = barra->NoInicial;
     CPonto* nf = barra->NoFinal;
-    if (!ni || !nf) return;
     const CLayer& layer = *barra->Layer;
     const bool selecionada = barra->Selecionado;
     const bool paginaDim = Pagina == PaginaDimensionamento;

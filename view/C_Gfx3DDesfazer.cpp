@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
@@ -529,6 +530,8 @@ public:
         return l_.Ok() && l_.NoFim();
     }
 
+    std::int32_t LayersGuardados() const { return l_.Contagem(RefLayer); }
+
 private:
     // The i-th record goes into the entity at position i, or into a new one appended; the
     // entities past the stored count are freed when `removerExcedentes`.
@@ -875,9 +878,10 @@ void CGfx3D::SalvarDesfazer() {
 namespace {
 
 // Undo and redo are one move: the current model goes to the front of one list (at most 25
-// kept) and the first snapshot of the other list is read back.
+// kept) and the first snapshot of the other list is read back. With nothing to read back
+// nothing moves: a snapshot written then would only push a real state out of the full list.
 bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& destino, plat::ListaTextos& origem) {
-    if (!v.DesfazerAtivo) {
+    if (!v.DesfazerAtivo || origem.Count() == 0) {
         v.AtualizarBotoesDesfazer();
         return false;
     }
@@ -901,7 +905,16 @@ bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& desti
 
 bool CGfx3D::Desfazer() { return TrocarInstantaneo(*this, ".rez", ListaRefazer, ListaDesfazer); }
 
-bool CGfx3D::Refazer() { return TrocarInstantaneo(*this, ".dez", ListaDesfazer, ListaRefazer); }
+bool CGfx3D::Refazer() {
+    // A redo snapshot was taken after its command: a layer it lacks is one the command
+    // removed, so redo removes it again.
+    struct Soltar {
+        bool& f;
+        explicit Soltar(bool& flag) : f(flag) { f = true; }
+        ~Soltar() { f = false; }
+    } soltar(soltarLayersAlem_);
+    return TrocarInstantaneo(*this, ".dez", ListaDesfazer, ListaRefazer);
+}
 
 void CGfx3D::LimparDesfazer() {
     ApagarLista(ListaDesfazer);
@@ -1053,6 +1066,33 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
     return true;
 }
 
+namespace {
+
+// Drops the layers past the first `guardados` that no bar or axis uses; the current layer
+// falls back to "0" when it goes.
+void SoltarLayersAlem(CGeometria& g, std::int32_t guardados) {
+    CListaLayer& layers = g.Layers;
+    if (guardados < 1 || layers.Count() <= guardados) return;
+    std::unordered_set<const CLayer*> emUso;
+    for (CEntidade* e : g.Barras)
+        emUso.insert(static_cast<CLinha*>(e)->Layer);
+    for (CEntidade* e : g.Eixos)
+        emUso.insert(static_cast<CEixo*>(e)->Layer);
+    const CLayer* atual = layers.Layer(layers.GetLayerAtual());
+    for (int i = layers.Count() - 1; i >= guardados; --i) {
+        const CLayer* layer = layers.Layer(i);
+        if (emUso.count(layer)) continue;
+        if (layer == atual) atual = nullptr;
+        layers.Liberar(i);
+    }
+    layers.Renumerar();
+    if (!atual) atual = layers.Buscar("0");
+    const int posicao = atual ? layers.IndexOf(atual) : 0;
+    layers.SetLayerAtual(posicao < 0 ? 0 : posicao);
+}
+
+} // namespace
+
 bool CGfx3D::LerInstantaneo(const std::string& caminho) {
     std::string dados;
     if (!Modelo || !plat::LerArquivoInteiro(caminho, dados)) return false;
@@ -1070,9 +1110,11 @@ bool CGfx3D::LerInstantaneo(const std::string& caminho) {
     // Nothing may keep pointing at entities the snapshot frees.
     NoCursor = nullptr;
     Modelo->Travamentos.LimparAdjacencia();
-    LeitorInstantaneo(*this, dados, true, conversao).Ler();
+    LeitorInstantaneo leitor(*this, dados, true, conversao);
+    leitor.Ler();
 
     CModelo& m = *Modelo;
+    if (soltarLayersAlem_) SoltarLayersAlem(m.Geometria, leitor.LayersGuardados());
     m.Geometria.Barras.Renumerar();
     m.Geometria.Nos.Renumerar();
     const FuncaoGerarContorno contorno = GeradorContorno();

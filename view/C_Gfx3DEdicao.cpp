@@ -321,9 +321,7 @@ int CGfx3D::ComandoOffset() {
 
     // A huge distance would round both ends of the copy onto one node.
     barra->Selecionado = true;
-    const auto destino = [&v](const CPonto& no) {
-        return std::array<double, 3>{double(no.X) + v[0], double(no.Y) + v[1], double(no.Z) + v[2]};
-    };
+    const STransformacao destino = STransformacao::Translacao(v[0], v[1], v[2]);
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]) ||
         !ResultadoCabe([&a, &b](const CPonto& no) { return &no == &a || &no == &b; }, destino, true)) {
         if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
@@ -332,7 +330,9 @@ int CGfx3D::ComandoOffset() {
         return 1;
     }
     SalvarDesfazer();
-    g.Barras.AdicionarBarraCoordenadas(a.X + v[0], a.Y + v[1], a.Z + v[2], b.X + v[0], b.Y + v[1], b.Z + v[2]);
+    const auto [ax, ay, az] = destino.Imagem(a.X, a.Y, a.Z);
+    const auto [bx, by, bz] = destino.Imagem(b.X, b.Y, b.Z);
+    g.Barras.AdicionarBarraCoordenadas(ax, ay, az, bx, by, bz);
     ModeloAlterado(1);
     FinalizarComando();
     return 1;

@@ -51,19 +51,16 @@ bool CGfx3D::ImagemCabe(ImagemSelecao imagem) {
 }
 
 bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
-                           const std::function<std::array<double, 3>(const CPonto&)>& destino, bool copias) {
+                           const STransformacao& transformacao, bool copias) {
     // Where each node lands once stored: a coordinate is a float, so a huge move can overflow
     // it or round both ends of a bar onto one point.
     std::unordered_map<const CPonto*, std::array<float, 3>> novos;
     for (CEntidade* e : Modelo->Geometria.Nos) {
         const auto* no = static_cast<const CPonto*>(e);
         if (!move(*no)) continue;
-        const std::array<double, 3> d = destino(*no);
-        std::array<float, 3> f{};
-        for (int k = 0; k < 3; ++k) {
-            f[k] = static_cast<float>(d[k]);
-            if (!std::isfinite(d[k]) || !std::isfinite(f[k])) return ImagemCabe(ImagemSelecao::ForaDoAlcance);
-        }
+        const std::array<float, 3> f = transformacao.Imagem(no->X, no->Y, no->Z);
+        for (const float c : f)
+            if (!std::isfinite(c)) return ImagemCabe(ImagemSelecao::ForaDoAlcance);
         novos.emplace(no, f);
     }
     const auto posicao = [&novos](const CPonto* no) {
@@ -100,9 +97,7 @@ int CGfx3D::ComandoMover(bool nos) {
     const auto move = [&g, nos](const CPonto& no) {
         return nos ? no.Selecionado : NoDeBarraSelecionada(g.Barras, no);
     };
-    const auto destino = [&](const CPonto& no) {
-        return std::array<double, 3>{double(no.X) + dx, double(no.Y) + dy, double(no.Z) + dz};
-    };
+    const STransformacao destino = STransformacao::Translacao(dx, dy, dz);
     if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz) ||
         !ResultadoCabe(move, destino, !nos)) {
         if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz)) ImagemCabe(ImagemSelecao::ForaDoAlcance);
@@ -111,7 +106,7 @@ int CGfx3D::ComandoMover(bool nos) {
     }
     SalvarDesfazer();
     if (nos)
-        g.Nos.MoverSelecionados(dx, dy, dz);
+        g.Nos.TransformarSelecionados(destino);
     else
         g.Barras.MoverSelecionadas(false, dx, dy, dz);
     ModeloAlterado(1);
@@ -138,10 +133,7 @@ int CGfx3D::ComandoCopiar() {
         const CListaLinhas& barras = Modelo->Geometria.Barras;
         // A copy that would not fit is refused and the next final point asked.
         if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
-                           [&](const CPonto& no) {
-                               return std::array<double, 3>{no.X + dx, no.Y + dy, no.Z + dz};
-                           },
-                           true))
+                           STransformacao::Translacao(dx, dy, dz), true))
             continue;
         SalvarDesfazer();
         Modelo->CopiarSelecao(dx, dy, dz);
@@ -221,14 +213,8 @@ int CGfx3D::ComandoEscalar() {
         }
     }
     const CListaLinhas& barras = Modelo->Geometria.Barras;
-    const double f = fator;
     if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
-                       [&](const CPonto& no) {
-                           return std::array<double, 3>{base[0] + (no.X - double(base[0])) * f,
-                                                        base[1] + (no.Y - double(base[1])) * f,
-                                                        base[2] + (no.Z - double(base[2])) * f};
-                       },
-                       true)) {
+                       STransformacao::Escala(base.data(), fator), true)) {
         FinalizarComando();
         return 1;
     }

@@ -73,7 +73,10 @@ TEST_F(ModulosTeste, PluginsRecebemSeuComandoEFazemSuaParte) {
         int barras;
     } casos[] = {
         {"BWPrdios1", "Tolvek: Estado 0, Passo 0", 1, 3},
-        {"Gerao3D1", "ORBISTEL: Estado 0, Passo 0", 1, 8},
+        {"Gerao3D1",
+         "Estrutura gerada: 4 pilares de 3 m e 4 vigas sobre uma planta de 6 m por 6 m (8 nós e 8 barras "
+         "novos).",
+         1, 8},
         {"CombinaesFavoritas1", "pradelim: Estado 0, Passo 0", 0, 0},
         {"Ostrandel1", "Ostrandel: Estado -2, Passo 0", 0, 0},
     };
@@ -102,6 +105,15 @@ TEST_F(ModulosTeste, PluginsRecebemSeuComandoEFazemSuaParte) {
             EXPECT_EQ(M().Combinacoes.Count(), 0);
         }
     }
+    // The generator asks in its form before it builds: given up there, it builds nothing.
+    V().NovoModelo();
+    V().LimparDesfazer();
+    ui.Responder(plat::IDCANCEL);
+    Clicar("Gerao3D1");
+    EXPECT_TRUE(Escreveu("Geração da estrutura cancelada: nada foi gerado."));
+    EXPECT_EQ(M().Geometria.Barras.Quantidade(), 0);
+    EXPECT_FALSE(V().Alterado());
+    ui.LimparRespostas();
     // The favourite combination takes every load state with factor 1.
     V().NovoModelo();
     M().Carregamentos.AdicionarEstado("Vento");

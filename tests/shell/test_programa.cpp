@@ -388,6 +388,51 @@ TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
     EXPECT_EQ(depois, conteudo.substr(0, conteudo.size() / 2));
 }
 
+// A structure generated for a project not made yet is in no file: the generator asks in its
+// form before it builds and says what it built, and the run ends by offering to save it (the
+// batch answer: yes), or fails saying the changes were not saved. The bars never go silently.
+TEST_F(ProgramaTeste, NovoProjetoGeradoPerguntaAntesESalvaAoFechar) {
+    const std::string novo = raiz + "/novo.bw3";
+    Resultado r = Rodar({"--lote", "--macro", Macro("novo.mcr", "open_new\r\n" + novo + "\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Gerador de estrutura 3D")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros,
+                       "Estrutura gerada: 4 pilares de 3 m e 4 vigas sobre uma planta de 6 m por 6 m "
+                       "(8 nós e 8 barras novos)."))
+        << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Estado -2")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "A estrutura foi alterada.")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 8, barras: 8")) << r.Saida;
+    ASSERT_TRUE(plat::ArquivoExiste(novo));
+    r = Rodar({"--lote", novo});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 8, barras: 8")) << r.Saida;
+
+    // A name in a folder that does not exist: the save fails and so does the run.
+    const std::string semPasta = raiz + "/nao/existe/novo.bw3";
+    r = Rodar({"--lote", "--macro", Macro("sem-pasta.mcr", "open_new\r\n" + semPasta + "\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "o projeto alterado não foi salvo")) << r.Erros;
+}
+
+// A rigid diaphragm's centre node shows only on the pages that show diaphragms; the file holds
+// the nodes as the page a project opens on marks them, so a project saved from the geometry
+// page, reopened and saved again keeps every byte.
+TEST_F(ProgramaTeste, DiafragmaNovoSalvoReabertoESalvoDeNovoFicaIgual) {
+    const std::string obra = raiz + "/obra.bw3";
+    Resultado r =
+        Rodar({"--lote", projeto, "--macro",
+               Macro("dr.mcr", "PAGINA 1\r\nNovoDR\r\ntudo\r\nENTER\r\nsaveas\r\n" + obra + "\r\n")});
+    ASSERT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 6, barras: 9")) << r.Saida;
+    std::string primeira, segunda;
+    ASSERT_TRUE(plat::LerArquivoInteiro(obra, primeira));
+    r = Rodar({"--lote", obra, "--macro", Macro("salvar.mcr", "save\r\n")});
+    ASSERT_EQ(r.Codigo, 0) << r.Erros;
+    ASSERT_TRUE(plat::LerArquivoInteiro(obra, segunda));
+    EXPECT_TRUE(primeira == segunda) << "the second save differs from the first";
+}
+
 // An analysis asked for in a batch run counts only when it ends with success: the program runs
 // from a folder of its own beside a stand-in analysis library that answers as it is told.
 TEST_F(ProgramaTeste, AnalysisWithoutSuccessFailsTheBatchRun) {

@@ -11,7 +11,9 @@
 #include "Arquivos.h"
 #include "C_Carga.h"
 #include "C_Eixo.h"
+#include "C_Layer.h"
 #include "Gfx3DTeste.h"
+#include "HarnessComandos.h"
 #include "U_unidades.h"
 
 namespace fs = std::filesystem;
@@ -260,12 +262,15 @@ TEST_F(DesfazerTeste, LimitesEBotoes) {
     G().Barras.AdicionarBarraCoordenadas(0, 0, 0, 1, 0, 0);
     EXPECT_EQ(botoes.back(), 8); // after start: nothing to undo, undo switched on
 
-    // Undo with nothing to undo still keeps the current model for redo.
+    // Undo or redo with nothing to give back does nothing: a snapshot written then would only
+    // push a real state out of the other list.
     const std::string vazio = Retrato();
     EXPECT_FALSE(v->Desfazer());
+    EXPECT_FALSE(v->Refazer());
     EXPECT_EQ(Retrato(), vazio);
-    EXPECT_EQ(v->ListaRefazer.Count(), 1);
-    EXPECT_EQ(botoes.back(), 2 | 8);
+    EXPECT_EQ(v->ListaDesfazer.Count() + v->ListaRefazer.Count(), 0);
+    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 0);
+    EXPECT_EQ(botoes.back(), 8);
 
     for (int i = 0; i < 30; ++i) {
         v->SalvarDesfazer();
@@ -289,9 +294,9 @@ TEST_F(DesfazerTeste, LimitesEBotoes) {
     for (int i = 0; i < 27; ++i)
         v->Desfazer();
     EXPECT_EQ(v->ListaDesfazer.Count(), 0);
-    EXPECT_EQ(v->ListaRefazer.Count(), 25);
+    EXPECT_EQ(v->ListaRefazer.Count(), 24);
     EXPECT_EQ(G().Nos.No(0)->X, 6.0f); // the oldest change kept
-    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 25);
+    EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 24);
 
     v->LimparDesfazer();
     EXPECT_EQ(v->ListaRefazer.Count(), 0);
@@ -495,3 +500,91 @@ TEST_F(DesfazerTeste, PlanilhaVisivelRecarregada) {
     EXPECT_TRUE(comandos.empty());
     v->Grid = nullptr;
 }
+
+namespace {
+
+// Undo and redo as the user types them, on the real interpreter.
+class DesfazerComandosTeste : public HarnessComandos {
+protected:
+    void SetUp() override {
+        HarnessComandos::SetUp();
+        v->Pagina = 1;
+        v->IniciarDesfazer();
+    }
+    // Everything a snapshot holds, as the bytes of one.
+    std::string Retrato() {
+        const std::string caminho = raiz + "/retrato.bin";
+        EXPECT_TRUE(v->GravarInstantaneo(caminho));
+        std::string dados;
+        EXPECT_TRUE(plat::LerArquivoInteiro(caminho, dados));
+        plat::ApagarArquivo(caminho);
+        return dados;
+    }
+    // The i-th bar drawn by "LINE", beside the others.
+    static std::vector<ItemRoteiro> Linha(int i) {
+        const std::string x = std::to_string(100 * (i + 1));
+        return {"LINE", x + ",0,0", x + ",0,300", Esc()};
+    }
+    void Repetir(const char* comando, int vezes) {
+        for (int i = 0; i < vezes; ++i)
+            Executar({comando});
+    }
+};
+
+TEST_F(DesfazerComandosTeste, DesfazerOuRefazerSemNadaNaoEmpurraEstados) {
+    // (lines drawn, then three runs of a command: (command, times)); the extra UNDO or REDO
+    // find nothing and must leave both lists as they are. Ends on the drawn model (`noFim`)
+    // or on the model before the lines.
+    const struct {
+        int linhas;
+        std::vector<std::pair<const char*, int>> passos;
+        bool noFim;
+    } casos[] = {
+        {24, {{"UNDO", 27}, {"REDO", 27}}, true},
+        {5, {{"UNDO", 8}, {"REDO", 5}}, true},
+        {24, {{"REDO", 3}, {"UNDO", 30}}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        v->NovoModelo();
+        v->LimparDesfazer();
+        Barra(0, 0, 0, 0, 100, 0);
+        const std::vector<std::string> inicio = CoordenadasBarras();
+        for (int i = 0; i < c.linhas; ++i)
+            Executar(Linha(i));
+        const std::vector<std::string> fim = CoordenadasBarras();
+        ASSERT_EQ(fim.size(), inicio.size() + std::size_t(c.linhas));
+        for (const auto& [comando, vezes] : c.passos)
+            Repetir(comando, vezes);
+        EXPECT_EQ(CoordenadasBarras(), c.noFim ? fim : inicio);
+        EXPECT_EQ(v->ListaDesfazer.Count() + v->ListaRefazer.Count(), c.linhas);
+    }
+}
+
+TEST_F(DesfazerComandosTeste, RefazerOPurgeDevolveOQueElePrimeiroDeixou) {
+    // Redo gives back the layers purge left, not those the undo before it brought back.
+    CListaLayer& layers = Geo().Layers;
+    layers.Adicionar("Vazio");
+    layers.Adicionar("Vigas");
+    for (int i = 0; i < 2; ++i)
+        Geo().Barras.Barra(Barra(0, 0, 0, 100.0f * float(i + 1), 0, 0))->Layer = layers.Buscar("Vigas");
+    layers.SetLayerAtual(2);
+    Desenhar();
+    Executar({"ERASE", "tudo", "ENTER"});
+    ASSERT_EQ(Geo().Barras.Quantidade(), 0);
+    Executar({"purge"});
+    ASSERT_EQ(layers.Count(), 1);
+    const std::string purgado = Retrato();
+    Executar({"UNDO", "UNDO"});
+    ASSERT_EQ(layers.Count(), 3);
+    ASSERT_EQ(Geo().Barras.Quantidade(), 2);
+    Executar({"REDO", "REDO"});
+    EXPECT_EQ(Retrato(), purgado);
+    ASSERT_EQ(layers.Count(), 1);
+    EXPECT_EQ(layers.Layer(layers.GetLayerAtual())->Nome, "0");
+    // Undo still brings every layer back.
+    Executar({"UNDO"});
+    EXPECT_EQ(layers.Count(), 3);
+}
+
+} // namespace

@@ -274,6 +274,70 @@ TEST_F(TransformarTeste, ResultadoForaDaPrecisaoDoModeloERecusado) {
     }
 }
 
+TEST_F(TransformarTeste, VerificacaoEOperacaoGuardamOMesmoNo) {
+    // Near a huge base point, or with a huge factor, the nodes' stored images round onto few
+    // floats. The check and the operation must agree on them: each row is either refused
+    // with nothing changed, or takes its undo step and leaves every bar with a length.
+    // (The scale row once passed its check and left three bars from a node to itself.)
+    const struct {
+        const char* comando;
+        std::vector<std::string> respostas;
+    } casos[] = {
+        {"MOVE", {"0,0,0", "0,0,1e10"}},
+        {"STRETCH", {"0,0,0", "0,0,3e9"}},
+        {"DUP", {"0,0,0", "0,0,1e10", "ESC"}},
+        {"SCALE", {"0,0,1e10", "300"}},
+        {"SCALE", {"-1e9,0,0", "3000"}},
+        {"ROTATE", {"Y", "0,0,1e10", "90", "M"}},
+        {"ROTATE", {"2", "0,0,1e10", "0,100,1e10", "90", "C"}},
+        {"MIRROR", {"1e10,0,0", "1e10,100,0", "S"}},
+        {"MIRROR3D", {"Z", "1e10,0,0", "2e10,0,0", "S"}},
+        {"ARRAY", {"ENTER", "ENTER", "1", "2", "0", "1e10"}},
+        {"ARRAY", {"ENTER", "P", "0,0,1e10", "4", "360"}},
+    };
+    const auto semComprimento = [this] {
+        for (CEntidade* e : Geo().Barras) {
+            const auto* b = static_cast<const CLinha*>(e);
+            if (b->NoInicial == b->NoFinal || !(b->Comprimento() > ToleranciaNos)) return true;
+        }
+        return false;
+    };
+    const auto recusou = [this] {
+        for (const char* m : {"As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.",
+                              "Coordenadas fora do alcance do modelo: nada foi alterado."})
+            if (Mensagens.Contem(m)) return true;
+        return false;
+    };
+    // A portal frame: two columns and the beam over them.
+    Barra(0, 0, 0, 0, 0, 300);
+    Barra(0, 0, 300, 600, 0, 300);
+    Barra(600, 0, 300, 600, 0, 0);
+    const std::vector<std::string> portico = Barras();
+    int aceitos = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando + std::string(" ") + c.respostas[0] + " " + c.respostas[1]);
+        Mensagens.Limpar();
+        v->LimparDesfazer();
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro{c.comando, "tudo", "ENTER"};
+        for (const std::string& r : c.respostas)
+            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
+        Executar(roteiro);
+        if (recusou()) {
+            EXPECT_EQ(Barras(), portico);
+            EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+            continue;
+        }
+        ++aceitos;
+        EXPECT_FALSE(semComprimento());
+        ASSERT_EQ(v->ListaDesfazer.Count(), 1);
+        Executar({"UNDO"});
+        ASSERT_EQ(Barras(), portico);
+    }
+    // The rows are not all refusals: the agreement is checked on results that were stored.
+    EXPECT_GT(aceitos, 0);
+}
+
 TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
     struct Caso {
         const char* Nome;
