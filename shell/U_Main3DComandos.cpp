@@ -233,8 +233,16 @@ int TFrm_Main::SalvarComo(bool perguntarSobrescrever) {
         ConfigurarAutoSave();
         return 0;
     }
-    v.SalvarComo(caminho);
-    if (v.Alterado()) {
+    bool gravado = false;
+    v.SalvarComo(caminho, &gravado);
+    if (plat::IguaisSemCaixa(plat::ExtrairExtensao(caminho), ".dxf")) {
+        // A drawing is no save of the project: the model keeps its name, its modified flag and
+        // its undo history; the command succeeded when the drawing was written.
+        if (gravado) AdicionarMRU(v.Modelo->NomeArquivo);
+        ConfigurarAutoSave();
+        return gravado ? 1 : 0;
+    }
+    if (!gravado || v.Alterado()) {
         ConfigurarAutoSave();
         return 0;
     }

@@ -401,6 +401,40 @@ TEST_F(ProgramaTeste, SaveAfterADesignRunIsASuccess) {
     EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
 }
 
+// "saveas" succeeds when its file is written, a drawing as well as a project, on a model
+// modified by a design run or untouched; a drawing leaves the model modified, so the close
+// saves the project under its own name.
+TEST_F(ProgramaTeste, SaveAsADrawingOrAProjectIsASuccessWhenTheFileIsWritten) {
+    const std::string dimensionar = "PAGINA Dimensionamento\r\nDB\r\ntudo\r\nENTER\r\n";
+    const struct {
+        bool alterado;
+        const char* nome;
+        const char* inicio; // what the written file starts with
+    } casos[] = {
+        {true, "desenho.dxf", " 0\r\nSECTION"},
+        {false, "desenho.dxf", " 0\r\nSECTION"},
+        {true, "Desenho.DXF", " 0\r\nSECTION"},
+        {true, "copia.bw3", ""},
+        {false, "copia.bw3", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + (c.alterado ? " alterado" : " inalterado"));
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+        const std::string alvo = raiz + "/" + c.nome;
+        std::error_code ec;
+        fs::remove(alvo, ec);
+        const std::string macro =
+            Macro("salvar.mcr", (c.alterado ? dimensionar : std::string()) + "saveas\r\n" + alvo + "\r\n");
+        const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        EXPECT_FALSE(Contem(r.Erros, "Comando fora de contexto")) << r.Erros;
+        std::string conteudo;
+        ASSERT_TRUE(plat::LerArquivoInteiro(alvo, conteudo));
+        EXPECT_EQ(conteudo.substr(0, std::string(c.inicio).size()), c.inicio);
+        EXPECT_GT(conteudo.size(), 100u);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Where the program writes: never beside itself
 
