@@ -228,7 +228,12 @@ TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
         << r.Erros;
     r = Rodar({"--lote", grego});
     EXPECT_EQ(r.Codigo, 1);
-    EXPECT_TRUE(Contem(r.Erros, "O nome contém caracteres que o programa não pode usar")) << r.Erros;
+    // The refusal names the file as it was given: "??.bw3" there is another project.
+    const std::string recusa =
+        plat::AnsiParaUtf8("O nome contém caracteres que o programa não pode usar em nomes de arquivo: ") +
+        grego;
+    EXPECT_NE(r.Erros.find(recusa), std::string::npos) << r.Erros;
+    EXPECT_EQ(r.Erros.find("??"), std::string::npos) << r.Erros;
     std::string conteudo;
     ASSERT_TRUE(plat::LerArquivoInteiro(outro, conteudo));
     EXPECT_EQ(conteudo, "outro projeto");
