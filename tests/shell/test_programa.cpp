@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -520,6 +522,44 @@ TEST_F(ProgramaTeste, ARunFromAReadOnlyProgramFolderKeepsSettingsInTheUsersFolde
     // Nothing new, nothing changed beside either program.
     EXPECT_EQ(Listagem(pasta), antes);
     EXPECT_EQ(Listagem(QM_BIN_DIR), binAntes);
+}
+
+// A config and a runtime folder whose names the code page cannot hold are used as they are
+// named, never as their "?" spelling, which here names other folders with settings of
+// their own: those stay untouched, and the user's setting is read and written back.
+TEST_F(ProgramaTeste, FoldersOutsideTheCodePageAreUsedAsNamed) {
+    const std::string grego = "\xCE\xB1\xCE\xB2"; // αβ in UTF-8, as the system gives it
+    const std::string config = raiz + "/" + grego, configErrada = raiz + "/??";
+    const std::string execucaoGrega = raiz + "/run-" + grego, execucaoErrada = raiz + "/run-??";
+    for (const std::string& p : {config + "/quelmar3d", configErrada + "/quelmar3d"})
+        fs::create_directories(p);
+    for (const std::string& p : {execucaoGrega, execucaoErrada}) {
+        fs::create_directory(p);
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    const auto gravar = [](const std::string& caminho, const std::string& texto) {
+        std::ofstream(caminho, std::ios::binary) << texto;
+    };
+    gravar(config + "/quelmar3d/quelmar3d.cfg", "[Modelo]\r\nAutoSaveTempo=17\r\n");
+    gravar(configErrada + "/quelmar3d/quelmar3d.cfg", "[Modelo]\r\nAutoSaveTempo=11\r\n");
+    const auto erradaAntes = Listagem(configErrada);
+    ambienteExtra["XDG_CONFIG_HOME"] = config;
+    ambienteExtra["XDG_RUNTIME_DIR"] = execucaoGrega;
+
+    const Resultado r = Rodar({"--lote", projeto});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(Listagem(configErrada), erradaAntes);
+    EXPECT_TRUE(fs::is_empty(execucaoErrada));
+    EXPECT_TRUE(fs::is_directory(execucaoGrega + "/quelmar3d"));
+
+    std::ifstream lido(config + "/quelmar3d/quelmar3d.cfg", std::ios::binary);
+    const std::string cfg((std::istreambuf_iterator<char>(lido)), std::istreambuf_iterator<char>());
+    EXPECT_NE(cfg.find("AutoSaveTempo=17"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("[Cores]"), std::string::npos) << cfg; // written at the end of the run
+    std::ifstream recentes(config + "/quelmar3d/quelmar3d.mru", std::ios::binary);
+    std::string primeiro;
+    std::getline(recentes, primeiro);
+    EXPECT_EQ(primeiro, projeto + "\r");
 }
 
 // Two runs at the same time, each with its own runtime and config folders, analyse two
