@@ -396,8 +396,11 @@ void TFrm_Main::AdicionarMRU(const std::string& caminho) {
         if (anterior.empty() || plat::IguaisSemCaixa(anterior, caminho)) continue;
         conteudo += anterior + "\r\n";
     }
-    // The list keeps the name it is read by; a file that cannot be written keeps its content.
-    plat::GravarArquivoInteiro(ArquivoMRU(), conteudo);
+    // The list keeps the name it is read by; a file that cannot be written keeps its content,
+    // and the user is told, as for the settings file.
+    const std::string arquivo = ArquivoMRU();
+    if (!plat::GravarArquivoInteiro(arquivo, conteudo))
+        EscreverMensagem("Não foi possível gravar a lista de arquivos recentes " + arquivo);
     CarregarMRU();
 }
 

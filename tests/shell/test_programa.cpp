@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
 #include "C_Gfx3D.h"
@@ -140,6 +142,11 @@ protected:
         QProcess p;
         p.setProcessEnvironment(Ambiente());
         p.setWorkingDirectory(QString::fromStdString(pasta.empty() ? raiz : pasta));
+        if (limiteArquivos > 0)
+            p.setChildProcessModifier([limite = limiteArquivos] {
+                const rlimit l{limite, limite};
+                setrlimit(RLIMIT_FSIZE, &l);
+            });
         QStringList args;
         for (const std::string& a : argumentos)
             args << QString::fromStdString(a);
@@ -166,6 +173,7 @@ protected:
     std::string raiz, execucao, projeto;
     std::string programa = Programa;
     std::map<std::string, std::string> ambienteExtra;
+    rlim_t limiteArquivos = 0; // a full disk: no file of the run grows past this
 };
 
 TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
@@ -560,6 +568,26 @@ TEST_F(ProgramaTeste, FoldersOutsideTheCodePageAreUsedAsNamed) {
     std::string primeiro;
     std::getline(recentes, primeiro);
     EXPECT_EQ(primeiro, projeto + "\r");
+}
+
+// A full disk: neither the settings nor the recent-files list can be written. Each failure is
+// said, naming its file, and each file keeps what it held.
+TEST_F(ProgramaTeste, AFullDiskKeepsTheSettingsAndTheRecentListAndSaysSo) {
+    const std::string usuario = raiz + "/config/quelmar3d";
+    fs::create_directories(usuario);
+    const std::string cfg = usuario + "/quelmar3d.cfg", mru = usuario + "/quelmar3d.mru";
+    const std::string cfgAntes = "[Modelo]\r\nAutoSaveTempo=17\r\n", mruAntes = "/obras/antiga.bw3\r\n";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cfg, cfgAntes));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(mru, mruAntes));
+    limiteArquivos = 8;
+    const Resultado r = Rodar({"--lote", projeto});
+    EXPECT_TRUE(Contem(r.Erros, "Não foi possível gravar o arquivo de configuração " + cfg)) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Não foi possível gravar a lista de arquivos recentes " + mru)) << r.Erros;
+    std::string conteudo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(cfg, conteudo));
+    EXPECT_EQ(conteudo, cfgAntes);
+    ASSERT_TRUE(plat::LerArquivoInteiro(mru, conteudo));
+    EXPECT_EQ(conteudo, mruAntes);
 }
 
 // Two runs at the same time, each with its own runtime and config folders, analyse two
