@@ -4,6 +4,9 @@
 #include "Texto.h"
 #include "Ui.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -71,6 +74,13 @@ void ReportarExcecao(std::exception_ptr e) {
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     // Qt sets the locale from the environment; numbers must keep '.' as separator.
     FixarLocaleNumerico();
+    // The stock dialogs (file dialogs, standard buttons) speak the program's language. Without
+    // Qt's translation file they stay in English and the program runs all the same.
+    auto* traducao = new QTranslator(this);
+    if (traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(traducao);
+    else
+        delete traducao;
 }
 
 bool Aplicacao::notify(QObject* receptor, QEvent* evento) {

@@ -73,7 +73,7 @@ fs::path CaminhoNativo(std::string_view caminhoAnsi) {
 }
 
 std::string CaminhoAnsi(const fs::path& p) {
-    return Utf8ParaAnsi(p.generic_string());
+    return Utf8ParaAnsiNativo(p.generic_string());
 }
 
 std::FILE* AbrirArquivo(std::string_view caminhoAnsi, const char* modo) {

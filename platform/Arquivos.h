@@ -11,7 +11,8 @@ namespace plat {
 
 // Windows-1252 path (either separator) -> native path.
 std::filesystem::path CaminhoNativo(std::string_view caminhoAnsi);
-// Native path -> Windows-1252 path with '/' separators.
+// Native path -> Windows-1252 path with '/' separators; a character the code page lacks is
+// kept (Utf8ParaAnsiNativo), so the path names the same file when handed back.
 std::string CaminhoAnsi(const std::filesystem::path& p);
 
 // fopen on the native path; nullptr on failure.

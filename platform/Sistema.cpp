@@ -654,7 +654,7 @@ bool Biblioteca::Carregar(std::string_view nome, std::string_view pasta) {
     handle_ = dlopen(nativo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* e = dlerror();
-        erro_ = "Não foi possível carregar a biblioteca " + caminho_ + ": " + Utf8ParaAnsi(e ? e : "");
+        erro_ = "Não foi possível carregar a biblioteca " + caminho_ + ": " + Utf8ParaAnsiNativo(e ? e : "");
         return false;
     }
     return true;

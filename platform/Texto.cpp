@@ -67,13 +67,56 @@ std::size_t DecodificarUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     return n;
 }
 
+// The byte that opens a character of a name the code page lacks (Utf8ParaAnsiNativo).
+constexpr unsigned char kNativo = 0x81;
+
+// Length of such a character at ansi[i], its opening byte included; 0 for a plain byte. Only
+// what Utf8ParaAnsiNativo writes is taken: a character the code page holds stays bytes.
+std::size_t CaractereNativo(std::string_view ansi, std::size_t i, char32_t& cp) {
+    if (static_cast<unsigned char>(ansi[i]) != kNativo || i + 1 >= ansi.size()) return 0;
+    const std::size_t n = DecodificarUtf8(ansi, i + 1, cp);
+    if (n == 0 || (ParaAnsi(cp) >= 0 && cp != kNativo)) return 0;
+    return n + 1;
+}
+
 } // namespace
 
 std::string AnsiParaUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
-    for (char c : ansi)
-        AcrescentarUtf8(out, ParaUnicode(static_cast<unsigned char>(c)));
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        char32_t cp = 0;
+        if (const std::size_t n = CaractereNativo(ansi, i, cp)) {
+            out.append(ansi.substr(i + 1, n - 1));
+            i += n - 1;
+            continue;
+        }
+        AcrescentarUtf8(out, ParaUnicode(static_cast<unsigned char>(ansi[i])));
+    }
+    return out;
+}
+
+std::string Utf8ParaAnsiNativo(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        const std::size_t n = static_cast<unsigned char>(utf8[i]) < 0x80 ? 0 : DecodificarUtf8(utf8, i, cp);
+        if (n == 0) {
+            // ASCII, or not UTF-8: the byte is taken as a Windows-1252 byte already.
+            out += utf8[i++];
+            continue;
+        }
+        const int a = ParaAnsi(cp);
+        if (a < 0 || cp == kNativo) {
+            out += static_cast<char>(kNativo);
+            out.append(utf8.substr(i, n));
+        } else {
+            out += static_cast<char>(a);
+        }
+        i += n;
+    }
     return out;
 }
 
@@ -104,6 +147,8 @@ std::string Utf8ParaAnsi(std::string_view utf8) {
 }
 
 QString AnsiParaQString(std::string_view ansi) {
+    if (ansi.find(static_cast<char>(kNativo)) != std::string_view::npos)
+        return QString::fromUtf8(AnsiParaUtf8(ansi));
     QString s(static_cast<qsizetype>(ansi.size()), Qt::Uninitialized);
     QChar* d = s.data();
     for (std::size_t i = 0; i < ansi.size(); ++i)

@@ -14,6 +14,12 @@ std::string AnsiParaUtf8(std::string_view ansi);
 // UTF-8 -> Windows-1252; characters the code page lacks become '?'; invalid UTF-8 bytes
 // are taken as Windows-1252 bytes themselves.
 std::string Utf8ParaAnsi(std::string_view utf8);
+// A name taken from the system (a path, an environment folder, an argument) may hold a
+// character the code page lacks. Such a character is held as the byte 0x81 (undefined in the
+// code page) followed by its UTF-8 bytes, U+0081 itself too: the name then reaches the system,
+// the terminal and the screen as it was given, never as another name spelt with '?'.
+// AnsiParaUtf8 and AnsiParaQString give such characters back.
+std::string Utf8ParaAnsiNativo(std::string_view utf8);
 QString AnsiParaQString(std::string_view ansi);
 std::string QStringParaAnsi(const QString& s);
 // True when the conversion to Windows-1252 keeps every character (a name that would lose one

@@ -239,8 +239,16 @@ int TFrm_Main::SalvarComo(bool perguntarSobrescrever) {
         ConfigurarAutoSave();
         return 0;
     }
-    v.SalvarComo(caminho);
-    if (v.Alterado()) {
+    bool gravado = false;
+    v.SalvarComo(caminho, &gravado);
+    if (plat::IguaisSemCaixa(plat::ExtrairExtensao(caminho), ".dxf")) {
+        // A drawing is no save of the project: the model keeps its name, its modified flag and
+        // its undo history; the command succeeded when the drawing was written.
+        if (gravado) AdicionarMRU(v.Modelo->NomeArquivo);
+        ConfigurarAutoSave();
+        return gravado ? 1 : 0;
+    }
+    if (!gravado || v.Alterado()) {
         ConfigurarAutoSave();
         return 0;
     }
@@ -394,8 +402,11 @@ void TFrm_Main::AdicionarMRU(const std::string& caminho) {
         if (anterior.empty() || plat::IguaisSemCaixa(anterior, caminho)) continue;
         conteudo += anterior + "\r\n";
     }
-    // The list keeps the name it is read by; a file that cannot be written keeps its content.
-    plat::GravarArquivoInteiro(ArquivoMRU(), conteudo);
+    // The list keeps the name it is read by; a file that cannot be written keeps its content,
+    // and the user is told, as for the settings file.
+    const std::string arquivo = ArquivoMRU();
+    if (!plat::GravarArquivoInteiro(arquivo, conteudo))
+        EscreverMensagem("Não foi possível gravar a lista de arquivos recentes " + arquivo);
     CarregarMRU();
 }
 

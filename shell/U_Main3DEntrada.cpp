@@ -256,7 +256,8 @@ void TFrm_Main::SB_NovoClick() {
     if (Gfx3D->Alterado()) return;
     Gfx3D->Modelo->NomeArquivo.clear();
     AdicionarMRU("");
-    if (ExecutarComando("SaveAs") == 1) {
+    // A drawing chosen here names no project: the generator needs one.
+    if (ExecutarComando("SaveAs") == 1 && !Gfx3D->Modelo->NomeArquivo.empty()) {
         SairSemProjeto();
         Gfx3D->AbrirGeradorEstrutura();
     } else {

@@ -418,7 +418,8 @@ int ExecutarPrograma(int argc, char** argv) {
     std::string recusado;
     for (int i = 1; i < argc; ++i) {
         // Names are held in Windows-1252: one with a letter it lacks would name another file.
-        if (!plat::Utf8CabeEmAnsi(argv[i]) && recusado.empty()) recusado = plat::Utf8ParaAnsi(argv[i]);
+        // The refusal shows it as given: its "?" spelling can be another existing project.
+        if (!plat::Utf8CabeEmAnsi(argv[i]) && recusado.empty()) recusado = plat::Utf8ParaAnsiNativo(argv[i]);
         argumentos.push_back(plat::Utf8ParaAnsi(argv[i]));
     }
     OpcoesPrograma opcoes = LerOpcoesPrograma(argumentos);

@@ -143,7 +143,8 @@ public:
     // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
     // and modified flag as they were; any other name is saved as a project with the extension
     // ".bw3", which becomes the model's name. 0.
-    int SalvarComo(const std::string& arquivo);
+    // `gravado`, when given, tells whether the file (project or drawing) was written.
+    int SalvarComo(const std::string& arquivo, bool* gravado = nullptr);
     // Runs each line of a macro file as a typed command; false when it cannot be opened.
     bool ExecutarMacro(const std::string& arquivo);
     // The governing design ratio of the bar when it has a valid design, else -1.

@@ -188,7 +188,8 @@ bool CGfx3D::ExecutarMacro(const std::string& arquivo) {
 
 // ---- Saving ----------------------------------------------------------------------------------
 
-int CGfx3D::SalvarComo(const std::string& arquivo) {
+int CGfx3D::SalvarComo(const std::string& arquivo, bool* gravado) {
+    if (gravado) *gravado = false;
     if (!Modelo) return 0;
     CGeometria& g = Modelo->Geometria;
     g.Barras.Renumerar();
@@ -200,7 +201,10 @@ int CGfx3D::SalvarComo(const std::string& arquivo) {
     if (!plat::IguaisSemCaixa(plat::ExtrairExtensao(arquivo), ".dxf")) {
         Modelo->NomeArquivo = plat::TrocarExtensao(arquivo, ".bw3");
         // The writer clears the modified flag only when the file was written.
-        if (SalvarNativo(Modelo->NomeArquivo)) NomeProvisorio = 0;
+        if (SalvarNativo(Modelo->NomeArquivo)) {
+            NomeProvisorio = 0;
+            if (gravado) *gravado = true;
+        }
         return 0;
     }
     // A drawing is no save of the project: the model keeps its name and its modified flag.
@@ -213,7 +217,10 @@ int CGfx3D::SalvarComo(const std::string& arquivo) {
     // A cancelled dialog writes nothing and says nothing.
     S_OpcoesDxf opcoes;
     if (!PedirOpcoesDxf(opcoes)) return 0;
-    if (exportador.Exportar(arquivo, opcoes) != 0 && !exportador.Erro().empty())
+    if (exportador.Exportar(arquivo, opcoes) == 0) {
+        if (gravado) *gravado = true;
+    } else if (!exportador.Erro().empty()) {
         plat::Ui().MostrarMensagem(exportador.Erro());
+    }
     return 0;
 }

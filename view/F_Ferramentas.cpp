@@ -30,7 +30,8 @@ CFormFerramentasUsado::~CFormFerramentasUsado() = default;
 std::string ObterTextoFerramentas(TFrm_Ferramentas& f, std::string_view chave, std::string_view inicial,
                                   bool vinculos) {
     char buf[256] = {};
-    std::memcpy(buf, inicial.data(), std::min(inicial.size(), sizeof buf - 1));
+    // An empty view may hold no storage at all: nothing to copy then.
+    if (!inicial.empty()) std::memcpy(buf, inicial.data(), std::min(inicial.size(), sizeof buf - 1));
     if (vinculos)
         f.TrocarDadosVinculos(chave, buf);
     else

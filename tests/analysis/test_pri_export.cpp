@@ -26,7 +26,7 @@ std::string Ler(const fs::path& p) {
 std::vector<float> Reais(const fs::path& p) {
     const std::string b = Ler(p);
     std::vector<float> v(b.size() / 4);
-    std::memcpy(v.data(), b.data(), v.size() * 4);
+    if (!v.empty()) std::memcpy(v.data(), b.data(), v.size() * 4); // an empty vector has no storage
     return v;
 }
 

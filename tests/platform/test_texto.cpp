@@ -83,6 +83,35 @@ TEST(Texto, NomesQueOCodigoNaoGuardaSaoReconhecidos) {
     EXPECT_FALSE(CabeEmAnsi(QString::fromUtf16(u"a\U0001F600")));
 }
 
+// A name from the system keeps the characters the code page lacks, out to the system, the
+// terminal and the screen; what the code page holds stays one byte, and a byte 0x81 that
+// opens nothing (or a character the code page holds) stays the C1 control it always was.
+TEST(Texto, NomesDoSistemaGuardamOsCaracteresQueOCodigoNaoTem) {
+    const struct {
+        const char* utf8;
+        const char* ansi;
+    } casos[] = {
+        {"/cfg/\xCE\xB1\xCE\xB2/quelmar3d", "/cfg/\x81\xCE\xB1\x81\xCE\xB2/quelmar3d"}, // αβ
+        {"Galp\xC3\xA3o \xE2\x82\xAC", "Galp\xE3o \x80"}, // ã €: one byte each
+        {"a\xF0\x9F\x98\x80", "a\x81\xF0\x9F\x98\x80"},   // beyond the basic plane
+        {"\xC2\x81", "\x81\xC2\x81"},                     // U+0081 itself
+        {"Galp\xE3o", "Galp\xE3o"},                       // not UTF-8: as it is
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Utf8ParaAnsiNativo(c.utf8), c.ansi);
+        if (std::string_view(c.utf8) != "Galp\xE3o") {
+            EXPECT_EQ(AnsiParaUtf8(c.ansi), c.utf8);
+            EXPECT_EQ(AnsiParaQString(c.ansi), QString::fromUtf8(c.utf8));
+        }
+    }
+    // Plain 0x81 bytes: alone, at the end, before ASCII or before a character the code page holds.
+    EXPECT_EQ(AnsiParaUtf8("\x81"), "\xC2\x81");
+    EXPECT_EQ(AnsiParaUtf8("a\x81!"), "a\xC2\x81!");
+    EXPECT_EQ(AnsiParaUtf8("\x81\xC3\xA3"), "\xC2\x81\xC3\x83\xC2\xA3");
+    EXPECT_EQ(AnsiParaQString("\x81\xC3\xA3"), QString::fromUtf8("\xC2\x81\xC3\x83\xC2\xA3"));
+}
+
 // Macro lines: UTF-8 when the whole file is UTF-8 with a character beyond ASCII, else the
 // bytes as they are; a line the code page cannot hold is refused, never altered.
 TEST(Texto, LinhasDeTextoEmUtf8OuWindows1252) {

@@ -461,6 +461,26 @@ TEST(UiQtTeste, DialogoSalvarUsaFiltroExtensaoEPerguntaAntesDeSubstituir) {
     fs::remove_all(pasta, ec);
 }
 
+// The stock parts of the file dialog speak Portuguese under the program's captions.
+TEST(UiQtTeste, DialogoAbrirTemOsBotoesDoQtEmPortugues) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DialogoArquivo d;
+    d.Titulo = "Abrir";
+    d.Filtro = "Arquivos do Quelmar3D|*.bw3";
+    QString abrir, cancelar;
+    UiQt qt;
+    AoAbrir<QFileDialog>([&](QFileDialog& caixa) {
+        if (auto* botoes = caixa.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* b = botoes->button(QDialogButtonBox::Open)) abrir = b->text().remove(u'&');
+            if (QPushButton* b = botoes->button(QDialogButtonBox::Cancel)) cancelar = b->text().remove(u'&');
+        }
+        caixa.reject();
+    });
+    EXPECT_FALSE(qt.DialogoAbrir(d).ok);
+    EXPECT_EQ(abrir, QStringLiteral("Abrir"));
+    EXPECT_EQ(cancelar, QStringLiteral("Cancelar"));
+}
+
 TEST(UiQtTeste, ChamadaDeOutraThreadRodaNaThreadDaInterface) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     UiQt qt;

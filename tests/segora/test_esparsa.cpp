@@ -380,6 +380,10 @@ TEST(SolucaoEsparsa, BarraDeProgressoPorEtapaETerminoEntreEtapas) {
 // a fresh process (whose heap holds nothing from other tests) with its address space ending a
 // little above what it holds when the solution starts.
 TEST(SolucaoEsparsa, FatorSemMemoriaEhUmaMensagem) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own allocator reserves far more than the limit leaves: it fails first.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
     if (std::getenv("QM_TESTE_SEM_MEMORIA")) {
         auto e = Montar(6, 1, [](EstruturaTeste& e) { Grade(e, 14, 14, 14); });
         TSolucaoLinear s(

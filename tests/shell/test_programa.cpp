@@ -13,9 +13,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
@@ -138,6 +142,11 @@ protected:
         QProcess p;
         p.setProcessEnvironment(Ambiente());
         p.setWorkingDirectory(QString::fromStdString(pasta.empty() ? raiz : pasta));
+        if (limiteArquivos > 0)
+            p.setChildProcessModifier([limite = limiteArquivos] {
+                const rlimit l{limite, limite};
+                setrlimit(RLIMIT_FSIZE, &l);
+            });
         QStringList args;
         for (const std::string& a : argumentos)
             args << QString::fromStdString(a);
@@ -164,6 +173,7 @@ protected:
     std::string raiz, execucao, projeto;
     std::string programa = Programa;
     std::map<std::string, std::string> ambienteExtra;
+    rlim_t limiteArquivos = 0; // a full disk: no file of the run grows past this
 };
 
 TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
@@ -228,7 +238,12 @@ TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
         << r.Erros;
     r = Rodar({"--lote", grego});
     EXPECT_EQ(r.Codigo, 1);
-    EXPECT_TRUE(Contem(r.Erros, "O nome contém caracteres que o programa não pode usar")) << r.Erros;
+    // The refusal names the file as it was given: "??.bw3" there is another project.
+    const std::string recusa =
+        plat::AnsiParaUtf8("O nome contém caracteres que o programa não pode usar em nomes de arquivo: ") +
+        grego;
+    EXPECT_NE(r.Erros.find(recusa), std::string::npos) << r.Erros;
+    EXPECT_EQ(r.Erros.find("??"), std::string::npos) << r.Erros;
     std::string conteudo;
     ASSERT_TRUE(plat::LerArquivoInteiro(outro, conteudo));
     EXPECT_EQ(conteudo, "outro projeto");
@@ -503,6 +518,40 @@ TEST_F(ProgramaTeste, SaveAfterADesignRunIsASuccess) {
     EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
 }
 
+// "saveas" succeeds when its file is written, a drawing as well as a project, on a model
+// modified by a design run or untouched; a drawing leaves the model modified, so the close
+// saves the project under its own name.
+TEST_F(ProgramaTeste, SaveAsADrawingOrAProjectIsASuccessWhenTheFileIsWritten) {
+    const std::string dimensionar = "PAGINA Dimensionamento\r\nDB\r\ntudo\r\nENTER\r\n";
+    const struct {
+        bool alterado;
+        const char* nome;
+        const char* inicio; // what the written file starts with
+    } casos[] = {
+        {true, "desenho.dxf", " 0\r\nSECTION"},
+        {false, "desenho.dxf", " 0\r\nSECTION"},
+        {true, "Desenho.DXF", " 0\r\nSECTION"},
+        {true, "copia.bw3", ""},
+        {false, "copia.bw3", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + (c.alterado ? " alterado" : " inalterado"));
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+        const std::string alvo = raiz + "/" + c.nome;
+        std::error_code ec;
+        fs::remove(alvo, ec);
+        const std::string macro =
+            Macro("salvar.mcr", (c.alterado ? dimensionar : std::string()) + "saveas\r\n" + alvo + "\r\n");
+        const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        EXPECT_FALSE(Contem(r.Erros, "Comando fora de contexto")) << r.Erros;
+        std::string conteudo;
+        ASSERT_TRUE(plat::LerArquivoInteiro(alvo, conteudo));
+        EXPECT_EQ(conteudo.substr(0, std::string(c.inicio).size()), c.inicio);
+        EXPECT_GT(conteudo.size(), 100u);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Where the program writes: never beside itself
 
@@ -583,6 +632,64 @@ TEST_F(ProgramaTeste, ARunFromAReadOnlyProgramFolderKeepsSettingsInTheUsersFolde
     // Nothing new, nothing changed beside either program.
     EXPECT_EQ(Listagem(pasta), antes);
     EXPECT_EQ(Listagem(QM_BIN_DIR), binAntes);
+}
+
+// A config and a runtime folder whose names the code page cannot hold are used as they are
+// named, never as their "?" spelling, which here names other folders with settings of
+// their own: those stay untouched, and the user's setting is read and written back.
+TEST_F(ProgramaTeste, FoldersOutsideTheCodePageAreUsedAsNamed) {
+    const std::string grego = "\xCE\xB1\xCE\xB2"; // αβ in UTF-8, as the system gives it
+    const std::string config = raiz + "/" + grego, configErrada = raiz + "/??";
+    const std::string execucaoGrega = raiz + "/run-" + grego, execucaoErrada = raiz + "/run-??";
+    for (const std::string& p : {config + "/quelmar3d", configErrada + "/quelmar3d"})
+        fs::create_directories(p);
+    for (const std::string& p : {execucaoGrega, execucaoErrada}) {
+        fs::create_directory(p);
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    const auto gravar = [](const std::string& caminho, const std::string& texto) {
+        std::ofstream(caminho, std::ios::binary) << texto;
+    };
+    gravar(config + "/quelmar3d/quelmar3d.cfg", "[Modelo]\r\nAutoSaveTempo=17\r\n");
+    gravar(configErrada + "/quelmar3d/quelmar3d.cfg", "[Modelo]\r\nAutoSaveTempo=11\r\n");
+    const auto erradaAntes = Listagem(configErrada);
+    ambienteExtra["XDG_CONFIG_HOME"] = config;
+    ambienteExtra["XDG_RUNTIME_DIR"] = execucaoGrega;
+
+    const Resultado r = Rodar({"--lote", projeto});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(Listagem(configErrada), erradaAntes);
+    EXPECT_TRUE(fs::is_empty(execucaoErrada));
+    EXPECT_TRUE(fs::is_directory(execucaoGrega + "/quelmar3d"));
+
+    std::ifstream lido(config + "/quelmar3d/quelmar3d.cfg", std::ios::binary);
+    const std::string cfg((std::istreambuf_iterator<char>(lido)), std::istreambuf_iterator<char>());
+    EXPECT_NE(cfg.find("AutoSaveTempo=17"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("[Cores]"), std::string::npos) << cfg; // written at the end of the run
+    std::ifstream recentes(config + "/quelmar3d/quelmar3d.mru", std::ios::binary);
+    std::string primeiro;
+    std::getline(recentes, primeiro);
+    EXPECT_EQ(primeiro, projeto + "\r");
+}
+
+// A full disk: neither the settings nor the recent-files list can be written. Each failure is
+// said, naming its file, and each file keeps what it held.
+TEST_F(ProgramaTeste, AFullDiskKeepsTheSettingsAndTheRecentListAndSaysSo) {
+    const std::string usuario = raiz + "/config/quelmar3d";
+    fs::create_directories(usuario);
+    const std::string cfg = usuario + "/quelmar3d.cfg", mru = usuario + "/quelmar3d.mru";
+    const std::string cfgAntes = "[Modelo]\r\nAutoSaveTempo=17\r\n", mruAntes = "/obras/antiga.bw3\r\n";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cfg, cfgAntes));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(mru, mruAntes));
+    limiteArquivos = 8;
+    const Resultado r = Rodar({"--lote", projeto});
+    EXPECT_TRUE(Contem(r.Erros, "Não foi possível gravar o arquivo de configuração " + cfg)) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Não foi possível gravar a lista de arquivos recentes " + mru)) << r.Erros;
+    std::string conteudo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(cfg, conteudo));
+    EXPECT_EQ(conteudo, cfgAntes);
+    ASSERT_TRUE(plat::LerArquivoInteiro(mru, conteudo));
+    EXPECT_EQ(conteudo, mruAntes);
 }
 
 // Two runs at the same time, each with its own runtime and config folders, analyse two

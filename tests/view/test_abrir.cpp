@@ -477,22 +477,28 @@ TEST_F(AbrirTeste, SalvarComoProjetoOuDesenho) {
     v->DefinirAlterado(true);
 
     // A drawing is no save: name and modified flag stay, also when the options are cancelled.
+    // `gravado` tells the caller whether the file was written.
+    bool gravado = true;
     ui.ResponderConfirmacao(false);
-    EXPECT_EQ(v->SalvarComo(raiz + "/obra.dxf"), 0);
+    EXPECT_EQ(v->SalvarComo(raiz + "/obra.dxf", &gravado), 0);
     EXPECT_FALSE(fs::exists(raiz + "/obra.dxf"));
+    EXPECT_FALSE(gravado);
     ResponderOpcoes(false, false, false, false, false);
-    EXPECT_EQ(v->SalvarComo(raiz + "/Obra.DXF"), 0);
+    EXPECT_EQ(v->SalvarComo(raiz + "/Obra.DXF", &gravado), 0);
     EXPECT_TRUE(fs::exists(raiz + "/Obra.DXF"));
+    EXPECT_TRUE(gravado);
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/obra.bw3");
     EXPECT_TRUE(v->Alterado());
 
     // A drawing that cannot be written is reported and leaves nothing behind.
     ResponderOpcoes(false, false, false, false, false);
-    v->SalvarComo(raiz + "/nao/existe.dxf");
+    v->SalvarComo(raiz + "/nao/existe.dxf", &gravado);
     EXPECT_EQ(CaixasMostradas().back(), "Não foi possível criar o arquivo " + raiz + "/nao/existe.dxf");
+    EXPECT_FALSE(gravado);
 
     // Any other name is a project with the extension ".bw3".
-    EXPECT_EQ(v->SalvarComo(raiz + "/copia.txt"), 0);
+    EXPECT_EQ(v->SalvarComo(raiz + "/copia.txt", &gravado), 0);
+    EXPECT_TRUE(gravado);
     EXPECT_TRUE(fs::exists(raiz + "/copia.bw3"));
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/copia.bw3");
     EXPECT_FALSE(v->Alterado());
