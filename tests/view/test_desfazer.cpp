@@ -30,6 +30,16 @@ private:
     std::int64_t ms_;
 };
 
+// Everything a snapshot of the view's model holds, as the bytes of one.
+std::string RetratoDe(CGfx3D& v, const std::string& pasta) {
+    const std::string caminho = pasta + "/retrato.bin";
+    EXPECT_TRUE(v.GravarInstantaneo(caminho));
+    std::string dados;
+    EXPECT_TRUE(plat::LerArquivoInteiro(caminho, dados));
+    plat::ApagarArquivo(caminho);
+    return dados;
+}
+
 class DesfazerTeste : public Gfx3DTeste {
 protected:
     void SetUp() override {
@@ -60,14 +70,7 @@ protected:
     CGeometria& G() { return v->Modelo->Geometria; }
 
     // Everything a snapshot holds, as the bytes of one.
-    std::string Retrato() {
-        const std::string caminho = raiz + "/retrato.bin";
-        EXPECT_TRUE(v->GravarInstantaneo(caminho));
-        std::string dados;
-        EXPECT_TRUE(plat::LerArquivoInteiro(caminho, dados));
-        plat::ApagarArquivo(caminho);
-        return dados;
-    }
+    std::string Retrato() { return RetratoDe(*v, raiz); }
 
     // A model with every kind of entity and the odd fields set.
     void MontarModelo() {
@@ -512,14 +515,7 @@ protected:
         v->IniciarDesfazer();
     }
     // Everything a snapshot holds, as the bytes of one.
-    std::string Retrato() {
-        const std::string caminho = raiz + "/retrato.bin";
-        EXPECT_TRUE(v->GravarInstantaneo(caminho));
-        std::string dados;
-        EXPECT_TRUE(plat::LerArquivoInteiro(caminho, dados));
-        plat::ApagarArquivo(caminho);
-        return dados;
-    }
+    std::string Retrato() { return RetratoDe(*v, raiz); }
     // The i-th bar drawn by "LINE", beside the others.
     static std::vector<ItemRoteiro> Linha(int i) {
         const std::string x = std::to_string(100 * (i + 1));

@@ -123,6 +123,15 @@ protected:
         ASSERT_EQ(F().PaginaAtiva(), pagina);
     }
 
+    // A new wizard on the shed, up to page V0 with the basic speed typed.
+    void NovoGalpaoComV0(const char* v0) {
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao();
+        AvancarAte(TFrm_PDin::pgV0);
+        Digitar(F(), "txtV0", v0);
+    }
+
     RoteiroUi roteiro_;
     std::unique_ptr<PastaModulo> pasta_;
     std::unique_ptr<TFrm_PDin> f_;
@@ -899,11 +908,7 @@ TEST_F(Pdin, AlturaEClasseEscolhidasFicamAoVoltarADimensoesEAoReabrirAObra) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        f_ = std::make_unique<TFrm_PDin>();
-        F().FormShow();
-        DimensoesGalpao();
-        AvancarAte(TFrm_PDin::pgV0);
-        Digitar(F(), "txtV0", "38");
+        NovoGalpaoComV0("38");
         AvancarAte(TFrm_PDin::pgS2);
         F().SelecionarOpcao(5);  // category II
         F().SelecionarOpcao(11); // class C
@@ -936,11 +941,7 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        f_ = std::make_unique<TFrm_PDin>();
-        F().FormShow();
-        DimensoesGalpao();
-        AvancarAte(TFrm_PDin::pgV0);
-        Digitar(F(), "txtV0", "40");
+        NovoGalpaoComV0("40");
         AvancarAte(TFrm_PDin::pgResultados);
         ASSERT_DOUBLE_EQ(F().S3, 0.88);
         F().PageControl1->setCurrentIndex(c.pagina);
