@@ -3,10 +3,15 @@
 #include "tr_Banda.h"
 
 #include <cholmod.h>
+#include <dlfcn.h>
 #include <omp.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace segora {
@@ -15,6 +20,66 @@ namespace segora {
 // round-off keeps positive, means the factor cannot give the band's answer.
 constexpr double PivoMinimo = 1e-6;
 constexpr double PivoRelativoMinimo = 1e-12;
+
+// Below this a factor takes milliseconds, less than waking a team of threads.
+constexpr double OperacoesParaThreads = 1e9;
+
+int ThreadsFatoracao(double operacoes, int nucleos, double carga) {
+    if (!(operacoes >= OperacoesParaThreads) || nucleos <= 1 || !(carga >= 0.0)) return 1;
+    const long ociosos = std::lround(nucleos - carga);
+    return static_cast<int>(std::clamp<long>(ociosos, 1, nucleos));
+}
+
+namespace {
+
+// The machine's load average over the last minute; negative when it cannot be read.
+double CargaMaquina() {
+    double carga = -1.0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &carga) != 1) carga = -1.0;
+        std::fclose(f);
+    }
+    return carga;
+}
+
+// Cores this process may run on, never more than the machine has on line.
+int NucleosDisponiveis() {
+    const long maquina = sysconf(_SC_NPROCESSORS_ONLN);
+    int nucleos = maquina > 0 ? static_cast<int>(maquina) : 1;
+    cpu_set_t permitidos;
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) == 0)
+        nucleos = std::min(nucleos, std::max(1, CPU_COUNT(&permitidos)));
+    return nucleos;
+}
+
+// The BLAS's own thread count, looked up at run time: a BLAS other than OpenBLAS has no such
+// call and keeps its own choice. The library may sit in a group loaded without global symbols,
+// so it is also asked for by its names, without loading it.
+void ThreadsBlas(int n) {
+    using NumeroThreads = void (*)(int);
+    static const NumeroThreads definir = [] {
+        void* f = dlsym(RTLD_DEFAULT, "openblas_set_num_threads");
+        for (const char* nome : {"libopenblas.so.0", "libblas.so.3"}) {
+            if (f) break;
+            if (void* h = dlopen(nome, RTLD_NOW | RTLD_NOLOAD)) {
+                f = dlsym(h, "openblas_set_num_threads");
+                dlclose(h);
+            }
+        }
+        return reinterpret_cast<NumeroThreads>(f);
+    }();
+    if (definir) definir(n);
+}
+
+bool ThreadsDoAmbiente() {
+    static const bool dado = [] {
+        const char* v = std::getenv("OPENBLAS_NUM_THREADS");
+        return v && *v;
+    }();
+    return dado;
+}
+
+} // namespace
 
 struct MatrizEsparsa::Cholmod {
     cholmod_common c{};
@@ -219,6 +284,16 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
             cm_->L = cholmod_l_analyze(&A, &c);
         }
         if (!cm_->L) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
+        // Chosen once per run, from the load as the factor starts; every later cycle keeps it.
+        threads_ = ThreadsFatoracao(c.fl, NucleosDisponiveis(), CargaMaquina());
+    }
+    // Set before every factor: the BLAS's count is the whole process's. CHOLMOD's own OpenMP
+    // regions stay serial (no team is ever formed, so no thread waits, spinning or otherwise);
+    // the OpenMP count only bounds any region that would run. A count the user gave the BLAS
+    // in the environment is the user's choice and stays.
+    if (!ThreadsDoAmbiente()) {
+        ThreadsBlas(threads_);
+        omp_set_num_threads(threads_);
     }
     const double fatoracao = std::max(c.fl, 1.0), solucao = 4.0 * std::max(c.lnz, 1.0);
     total = (ordenar ? 0.2 * fatoracao : 0.0) + fatoracao + solucao * ns;

@@ -19,6 +19,12 @@
 
 namespace segora {
 
+// Threads for a factor of `operacoes` floating-point operations on a machine of `nucleos` cores
+// whose load average is `carga` (negative when unknown): one below 1e9 operations, where waking
+// threads costs more than they give, and one when no core is idle (threads that wait for a core
+// slow the whole run); the idle cores otherwise.
+int ThreadsFatoracao(double operacoes, int nucleos, double carga);
+
 class MatrizEsparsa {
 public:
     MatrizEsparsa();
@@ -56,11 +62,14 @@ public:
 
     // Bytes of the matrix, its pattern and the factor at their largest so far.
     std::size_t Bytes() const;
+    // Threads the factor runs on, chosen at the ordering (0 before it).
+    int Threads() const { return threads_; }
 
 private:
     struct Cholmod;
     std::unique_ptr<Cholmod> cm_;
     int n_ = 0, ndf_ = 0;
+    int threads_ = 0;
     std::vector<long> colunas_;     // column starts, n + 1
     std::vector<long> linhas_;      // row of each stored entry, ascending within a column
     std::vector<double> x_;         // values

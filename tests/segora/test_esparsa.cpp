@@ -376,6 +376,50 @@ TEST(SolucaoEsparsa, BarraDeProgressoPorEtapaETerminoEntreEtapas) {
     }
 }
 
+// The factor's threads: one for a small factor or a machine without an idle core, the idle
+// cores otherwise, never more than the machine has.
+TEST(SolucaoEsparsa, ThreadsPelaCargaEPeloTamanhoDoFator) {
+    struct Caso {
+        const char* nome;
+        double operacoes;
+        int nucleos;
+        double carga;
+        int threads;
+    } casos[] = {
+        {"fator pequeno em máquina ociosa", 9.9e8, 8, 0.0, 1},
+        {"fator grande em máquina ociosa", 1e9, 8, 0.0, 8},
+        {"carga quase nula", 5e10, 8, 0.4, 8},
+        {"metade ocupada", 5e10, 8, 4.2, 4},
+        {"um núcleo ocioso", 5e10, 8, 6.9, 1},
+        {"meio núcleo ocioso", 5e10, 8, 7.5, 1},
+        {"máquina sobrecarregada", 5e10, 8, 55.0, 1},
+        {"carga desconhecida", 5e10, 8, -1.0, 1},
+        {"um só núcleo", 5e10, 1, 0.0, 1},
+        {"operações não numéricas", std::nan(""), 8, 0.0, 1},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ThreadsFatoracao(c.operacoes, c.nucleos, c.carga), c.threads) << c.nome;
+}
+
+// The choice reaches the BLAS through its own call: a small factor runs on one thread whatever
+// the BLAS was set to before.
+TEST(SolucaoEsparsa, FatorPequenoRodaEmUmThreadDaBlas) {
+    using Definir = void (*)(int);
+    using Obter = int (*)();
+    const auto definir = reinterpret_cast<Definir>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
+    const auto obter = reinterpret_cast<Obter>(dlsym(RTLD_DEFAULT, "openblas_get_num_threads"));
+    if (!definir || !obter) GTEST_SKIP() << "the BLAS has no thread control";
+    if (const char* v = std::getenv("OPENBLAS_NUM_THREADS"); v && *v) GTEST_SKIP() << "the user's count stays";
+    auto e = Montar(6, 3, [](EstruturaTeste& e) { Grade(e, 3, 3, 3); });
+    const int antes = obter();
+    definir(3);
+    TSolucaoLinear s(e->dados, nullptr, nullptr);
+    s.Metodo = MetodoSolucao::Esparsa;
+    ASSERT_TRUE(s.Executar());
+    EXPECT_EQ(obter(), 1);
+    definir(antes);
+}
+
 // A factor that does not fit ends the run with a message, never a crash: the test runs again in
 // a fresh process (whose heap holds nothing from other tests) with its address space ending a
 // little above what it holds when the solution starts.
