@@ -170,14 +170,19 @@ int CPriExport::Exportar(const std::string& arquivo) {
                     ") excede o limite do arquivo de análise (" + std::to_string(maximo) + ").");
         return false;
     };
+    // Supports, springs and loads of a state beyond four digits take the wide header.
     if (!cabe(nos, MaxContagemGrande, "nós") || !cabe(barras, MaxContagemGrande, "barras") ||
-        !cabe(apoios, MaxContagemCampo, "nós apoiados") || !cabe(molas, MaxContagemCampo, "nós com molas") ||
+        !cabe(apoios, MaxContagemGrande, "nós apoiados") || !cabe(molas, MaxContagemGrande, "nós com molas") ||
         !cabe(estados, MaxContagemCampo, "estados de carga"))
         return 1;
-    for (int e = 0; e < estados; ++e)
-        if (!cabe(nCC[e], MaxContagemCampo, "cargas concentradas de um estado") ||
-            !cabe(nCD[e], MaxContagemCampo, "cargas distribuídas de um estado"))
+    bool largo = apoios > MaxContagemCampo || molas > MaxContagemCampo;
+    for (int e = 0; e < estados; ++e) {
+        if (!cabe(nCC[e], MaxContagemGrande, "cargas concentradas de um estado") ||
+            !cabe(nCD[e], MaxContagemGrande, "cargas distribuídas de um estado"))
             return 1;
+        largo = largo || nCC[e] > MaxContagemCampo || nCD[e] > MaxContagemCampo;
+    }
+    const int largura = largo ? LarguraCampoLargo : LarguraCampo;
 
     std::string pri;
     char t[16];
@@ -188,12 +193,12 @@ int CPriExport::Exportar(const std::string& arquivo) {
     Campo(pri, t, LarguraContagemGrande, true);
     for (int v : {apoios, molas, estados, CodigoEstrutura(), ValoresPorBarraPro}) {
         std::snprintf(t, sizeof t, "%d", v);
-        Campo(pri, t, LarguraCampo, true);
+        Campo(pri, t, largura, true);
     }
     for (const auto* lista : {&nCC, &nCD})
         for (int v : *lista) {
             std::snprintf(t, sizeof t, "%d", v);
-            Campo(pri, t, LarguraCampo, true);
+            Campo(pri, t, largura, true);
         }
 
     std::string rig, con, nosArq, ele, pro, dsc, tem;

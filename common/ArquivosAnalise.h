@@ -100,6 +100,13 @@ constexpr std::size_t TamanhoCabecalho(int estados) {
     return LarguraChave + 2 * LarguraContagemGrande + 5 * LarguraCampo +
            2 * LarguraCampo * std::size_t(estados);
 }
+// The wide header: when some count from field 4 on needs more than four digits, every field
+// from field 4 on takes the width of fields 2 and 3. Its size tells it from the usual one.
+inline constexpr int LarguraCampoLargo = LarguraContagemGrande;
+constexpr std::size_t TamanhoCabecalhoLargo(int estados) {
+    return LarguraChave + 2 * LarguraContagemGrande + 5 * LarguraCampoLargo +
+           2 * LarguraCampoLargo * std::size_t(estados);
+}
 
 // One ".cc" record: seven float32.
 struct S_RegistroCC {

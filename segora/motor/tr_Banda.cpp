@@ -252,11 +252,29 @@ bool TSolucaoLinear::Falha(const std::string& texto) {
     return false;
 }
 
-bool TSolucaoLinear::ReordenarNos() {
+Renumeracao TSolucaoLinear::NumeracaoDaBanda() const {
     std::vector<std::pair<int, int>> barras(d_.ne);
     for (int b = 0; b < d_.ne; ++b)
         barras[b] = {d_.NoBarra(b, 0), d_.NoBarra(b, 1)};
-    numeracao_ = segora::ReordenarNos(d_.nn, barras);
+    return segora::ReordenarNos(d_.nn, barras);
+}
+
+bool TSolucaoLinear::ReordenarNos() {
+    if (Metodo == MetodoSolucao::Esparsa) {
+        // The factor's own ordering decides its fill: the equations stay in the input order,
+        // and the band's numbering is made only when the band has to answer.
+        numeracao_.NovaPosicao.resize(d_.nn);
+        for (int i = 0; i < d_.nn; ++i)
+            numeracao_.NovaPosicao[i] = i;
+        numeracao_.NoOriginal = numeracao_.NovaPosicao;
+        numeracao_.Banda = 0;
+        for (int b = 0; b < d_.ne; ++b)
+            numeracao_.Banda = std::max(numeracao_.Banda, std::abs(d_.NoBarra(b, 0) - d_.NoBarra(b, 1)));
+        numeradoParaBanda_ = false;
+    } else {
+        numeracao_ = NumeracaoDaBanda();
+        numeradoParaBanda_ = true;
+    }
     semiBanda_ = (numeracao_.Banda + 1) * d_.ndf;
     return !Parar();
 }

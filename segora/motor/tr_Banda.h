@@ -125,6 +125,7 @@ private:
     enum class FimEsparsa { Resolvido, PelaBanda, Parou };
     FimEsparsa ResolverEsparsa();
     bool PrepararBanda();
+    Renumeracao NumeracaoDaBanda() const;
     void Permutar(bool paraNova);
     // Right-hand sides solved together: the states, and the prescribed displacements when any.
     int Colunas() const { return d_.nec + (d_.TemCedimentos ? 1 : 0); }
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
     bool usarBanda_ = false, resolvidoPelaBanda_ = true;
+    bool numeradoParaBanda_ = false; // the equations are in the band's order
 };
 
 // Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".

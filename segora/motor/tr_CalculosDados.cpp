@@ -87,9 +87,18 @@ bool TCalculosDados::LerPri() {
         if (v < 0) return std::nullopt;
         return v;
     };
-    const auto n = campo(LarguraContagemGrande), b = campo(LarguraContagemGrande), ap = campo(LarguraCampo),
-               el = campo(LarguraCampo), es = campo(LarguraCampo), cod = campo(LarguraCampo),
-               vpb = campo(LarguraCampo);
+    // The states' count (field 6) at its place in either form; the header's size says which.
+    const auto estadosNa = [&](int largura) -> long {
+        const std::size_t p = LarguraChave + 2 * LarguraContagemGrande + 2 * static_cast<std::size_t>(largura);
+        return p + largura <= d.size() ? LerCampoCabecalho(d.data() + p, largura) : -1;
+    };
+    const long estadosUsual = estadosNa(LarguraCampo), estadosLargo = estadosNa(LarguraCampoLargo);
+    const bool largo = !(estadosUsual >= 0 && d.size() == TamanhoCabecalho(static_cast<int>(estadosUsual))) &&
+                       estadosLargo >= 0 && estadosLargo <= MaxEstadosCarga &&
+                       d.size() == TamanhoCabecalhoLargo(static_cast<int>(estadosLargo));
+    const int largura = largo ? LarguraCampoLargo : LarguraCampo;
+    const auto n = campo(LarguraContagemGrande), b = campo(LarguraContagemGrande), ap = campo(largura),
+               el = campo(largura), es = campo(largura), cod = campo(largura), vpb = campo(largura);
     if (!n || !b || !ap || !el || !es || !cod || !vpb) return danificado();
     if (*n < 1 || *n > MaxContagemGrande || *b > MaxContagemGrande || *ap > *n || *el > *n ||
         *es > MaxEstadosCarga || *vpb < ValoresPropriedade || *vpb > 64)
@@ -106,7 +115,7 @@ bool TCalculosDados::LerPri() {
     std::vector<float> concentradas(nec), distribuidas(nec);
     for (auto* v : {&concentradas, &distribuidas}) {
         for (int k = 0; k < nec; ++k) {
-            const auto c = campo(LarguraCampo);
+            const auto c = campo(largura);
             if (!c) return danificado();
             (*v)[k] = static_cast<float>(*c);
         }

@@ -409,6 +409,17 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
         std::vector<PivoNulo> nulos;
         for (int e : semRigidez)
             nulos.push_back({e, false});
+        // Named in the band's order, as the band names them.
+        const int ndf = d_.ndf;
+        const bool avisa = std::any_of(nulos.begin(), nulos.end(), [&](const PivoNulo& p) { return p.Equacao % ndf < 3; });
+        if (avisa && !numeradoParaBanda_) {
+            const Renumeracao banda = NumeracaoDaBanda();
+            const auto posicao = [&](const PivoNulo& p) {
+                return banda.NovaPosicao[numeracao_.NoOriginal[p.Equacao / ndf]] * ndf + p.Equacao % ndf;
+            };
+            std::sort(nulos.begin(), nulos.end(),
+                      [&](const PivoNulo& a, const PivoNulo& b) { return posicao(a) < posicao(b); });
+        }
         AvisarPivosNulos(nulos);
     }
     return FimEsparsa::Resolvido;
@@ -416,6 +427,25 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
 
 bool TSolucaoLinear::PrepararBanda() {
     // The band on the same equations, from the loads as they were before the supports.
+    if (!numeradoParaBanda_) {
+        // Renumbered now for a small band; the sparse matrix follows the new order for the
+        // solutions still to come (the next second-order cycles).
+        const int ndf = d_.ndf, ns = Colunas();
+        Renumeracao nova = NumeracaoDaBanda();
+        std::vector<double> rhs(rhsAntesContorno_.size());
+        for (int no = 0; no < d_.nn; ++no)
+            for (int c = 0; c < ndf; ++c) {
+                const auto origem = rhsAntesContorno_.begin() + static_cast<std::size_t>(Equacao(no, c)) * ns;
+                std::copy(origem, origem + ns,
+                          rhs.begin() + (static_cast<std::size_t>(nova.NovaPosicao[no]) * ndf + c) * ns);
+            }
+        rhsAntesContorno_ = std::move(rhs);
+        numeracao_ = std::move(nova);
+        semiBanda_ = (numeracao_.Banda + 1) * ndf;
+        numeradoParaBanda_ = true;
+        esparsa_.reset();
+        if (!AlocarEsparsa()) return false;
+    }
     usarBanda_ = true;
     rhs_ = rhsAntesContorno_;
     if (banda_.Ordem() == 0) {

@@ -282,9 +282,12 @@ TEST_F(PriExportTeste, RecusasComMensagem) {
     EXPECT_NE(exp.Erro().find("estados de carga"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(pasta));
 
+    // Past four digits a state's loads take the wide header (read back by the library);
+    // past six digits nothing holds them.
     h.estados = {"E"};
-    h.concentradas.assign(10000, {1, 0, {1}});
+    h.concentradas.assign(1000000, {1, 0, {1}});
     EXPECT_EQ(Exportar(), 1);
+    EXPECT_NE(exp.Erro().find("cargas concentradas de um estado (1000000)"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(pasta));
 
     h.concentradas.clear();

@@ -223,6 +223,66 @@ TEST(SolucaoEsparsa, MesmosResultadosQueABandaEmCadaCaso) {
     }
 }
 
+// The sparse path takes the equations in the input order; the band's numbering is made only when
+// the band has to answer, and the band then answers exactly as it does alone. Unloaded
+// directions without stiffness are named in the band's order on both paths.
+TEST(SolucaoEsparsa, NumeracaoDaBandaSoQuandoElaResponde) {
+    const struct {
+        const char* nome;
+        bool pelaBanda, ok;
+        Montagem montar;
+    } casos[] = {
+        {"pórtico resolvido pelo fator: ordem de entrada", false, true,
+         [](EstruturaTeste& e) { Grade(e, 3, 2, 3); }},
+        {"treliça em linha numerada fora de ordem: direções transversais avisadas", false, true,
+         [](EstruturaTeste& e) {
+             const int d = e.No(3 * L, 0, 0), b = e.No(L, 0, 0), a = e.No(0, 0, 0), c = e.No(2 * L, 0, 0);
+             e.Barra(a, b, {}, 3);
+             e.Barra(b, c, {}, 3);
+             e.Barra(c, d, {}, 3);
+             e.Engaste(a);
+             e.Preparar();
+             e.Carga(d, 0) = 10;
+         }},
+        {"quadro de treliça sem diagonal numerado fora de ordem: renumerado pela banda", true, false,
+         [](EstruturaTeste& e) {
+             const int b = e.No(0, 0, L), d = e.No(L, 0, 0), a = e.No(0, 0, 0), c = e.No(L, 0, L);
+             e.Barra(a, b, {}, 3);
+             e.Barra(b, c, {}, 3);
+             e.Barra(c, d, {}, 3);
+             e.Engaste(a);
+             e.Engaste(d);
+             e.Preparar();
+             e.Carga(b, 0) = 10;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto banda = Montar(6, 1, c.montar), esparsa = Montar(6, 1, c.montar);
+        EXPECT_EQ(Resolver(*banda, MetodoSolucao::Banda).ok, c.ok);
+        EstruturaTeste& e = *esparsa;
+        TSolucaoLinear s(e.dados, [&e](const std::string& t, std::int32_t k) { e.mensagens.push_back({t, k}); },
+                         nullptr);
+        s.Metodo = MetodoSolucao::Esparsa;
+        EXPECT_EQ(s.Executar(), c.ok);
+        EXPECT_EQ(s.ResolvidoPelaBanda(), c.pelaBanda);
+        std::vector<std::pair<int, int>> barras;
+        for (int b = 0; b < e.dados.ne; ++b)
+            barras.push_back({e.dados.NoBarra(b, 0), e.dados.NoBarra(b, 1)});
+        std::vector<int> entrada(e.dados.nn);
+        for (int i = 0; i < e.dados.nn; ++i)
+            entrada[i] = i;
+        const std::vector<int> daBanda = ReordenarNos(e.dados.nn, barras).NovaPosicao;
+        ASSERT_NE(daBanda, entrada);
+        EXPECT_EQ(s.Numeracao().NovaPosicao, c.pelaBanda ? daBanda : entrada);
+        EXPECT_EQ(Textos(banda->mensagens), Textos(e.mensagens));
+        if (c.pelaBanda)
+            EXPECT_EQ(Achatar(banda->dados.Cargas), Achatar(e.dados.Cargas));
+        else
+            MesmosResultados(banda->dados, e.dados);
+    }
+}
+
 // The input set as the editor writes it (releases, a semi-rigid end, a spring, a settlement, a
 // temperature change, a bar load), read and loaded by the engine's own readers.
 TEST(SolucaoEsparsa, ConjuntoDeEntradaDoEditorIgualPelosDoisCaminhos) {

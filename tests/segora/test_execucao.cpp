@@ -383,6 +383,50 @@ TEST_F(Execucao, ConjuntoGravadoPeloEditorChegaAsTabelas) {
     EXPECT_EQ(Resposta("sucesso"), "1");
 }
 
+// A state with more distributed loads than four digits hold: the header takes its wide form,
+// which the library's reader tells from the usual one by its size; the usual form is kept up
+// to four digits. Supports and nodal loads of the state count past four digits the same way.
+TEST_F(Execucao, MaisDeNoveMilNovecentosENoventaENoveCargasNumEstado) {
+    using namespace ArquivosAnalise;
+    for (const int n : {9999, 10000}) {
+        SCOPED_TRACE(n);
+        HostTabela h;
+        h.nos = {{0, 0, 0}, {400, 0, 0}, {800, 0, 0}};
+        h.nos[0].vinculos = {1, 1, 1, 1, 1, 1};
+        h.barras = {{0, 1, 4}, {1, 2, 4}};
+        h.estados = {"G", "Q"};
+        h.concentradas = {{2, 0, {0, 0, -3}}};
+        for (int i = 0; i < n; ++i)
+            h.distribuidas.push_back({i % 2, 3, -1.0f - float(i), -2.0f, 1, 1});
+        h.distribuidas.push_back({1, 3, -7, -7, 1, 0});
+        CPriExport exp;
+        h.Ligar(exp);
+        ASSERT_EQ(exp.Exportar(host_.base + ".pri"), 0) << exp.Erro();
+        EXPECT_EQ(fs::file_size(host_.base + ".pri"), n > 9999 ? TamanhoCabecalhoLargo(2) : TamanhoCabecalho(2));
+
+        FonteEntradaArquivos fonte(host_.base);
+        std::vector<std::string> erros;
+        TCalculosDados d(
+            fonte, [&](const std::string& t, std::int32_t) { erros.push_back(t); }, [] { return false; });
+        ASSERT_TRUE(d.LerPri() && d.AlocarEstruturas() && d.LerEntrada()) << (erros.empty() ? "" : erros.back());
+        EXPECT_EQ(d.nn, 3);
+        EXPECT_EQ(d.ne, 2);
+        EXPECT_EQ(d.nbn, 1);
+        EXPECT_EQ(d.nec, 2);
+        EXPECT_EQ(d.ValoresPorBarra, ValoresPorBarraPro);
+        EXPECT_EQ(d.NumCargasConcentradas, (std::vector<float>{1, 0}));
+        EXPECT_EQ(d.NumCargasDistribuidas, (std::vector<float>{1, float(n)}));
+        ASSERT_TRUE(d.LerCargasDistribuidas(2));
+        ASSERT_EQ(d.CargasDistribuidas.size(), std::size_t(n));
+        EXPECT_FLOAT_EQ(d.CargasDistribuidas.back().Barra, float((n - 1) % 2 + 1));
+        EXPECT_FLOAT_EQ(d.CargasDistribuidas.back().QInicial, -float(n));
+        ASSERT_TRUE(d.LerCargasDistribuidas(1));
+        ASSERT_EQ(d.CargasDistribuidas.size(), 1u);
+        EXPECT_FLOAT_EQ(d.CargasDistribuidas[0].QInicial, -7.0f);
+        EXPECT_TRUE(erros.empty());
+    }
+}
+
 // A combination marked for second order, with the model's second order on: after the linear
 // run the copy's passes run, "sucesso2Ord" tells that the copies have their results and
 // "descartadas2Ord" names (position + 1) the copies whose results were discarded.
