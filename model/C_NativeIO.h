@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Arquivos.h"
@@ -130,8 +131,8 @@ public:
     bool Aberto() const { return fluxo_ != nullptr; }
     bool ModoTexto() const { return modoTexto_; }
     const std::string& NomeArquivo() const { return nomeArquivo_; }
-    // Text form: lines read (recounted from the start of the file by each block lookup);
-    // binary form: entity begins read.
+    // Text form: lines from the start of the file to the read position (a block lookup sets
+    // it to the lines before the block); binary form: entity begins read.
     std::int32_t LinhaAtual() const { return linhaAtual_; }
     std::int64_t TamanhoArquivo() const { return tamanhoArquivo_; }
     // Bytes from the read position to the end of the file (0 once closed): a bound on what
@@ -172,8 +173,11 @@ private:
     bool LerTagTexto(int tag, std::string& tagLinha, bool janela);
     bool LerValorTexto(std::string& valor, std::size_t limite = 4096);
     bool ProcurarBloco(std::string_view nome);
-    // Positions before the first pair of lines `tag`, `valor`; false at the end of the file.
+    // Positions before the first pair of lines `tag`, `valor`; false (at the end of the
+    // file) when there is none. `tag` is a block begin or the end of the file: the pairs
+    // those tags start are indexed in one pass over the file, at the first lookup.
     bool ProcurarItem(std::string_view tag, std::string_view valor);
+    bool MontarIndiceItens();
     bool TratarJanelaVersao(std::string& tagLinha);
     // Binary form.
     bool LerBytes(void* destino, std::size_t n);
@@ -201,6 +205,17 @@ private:
     bool progressoIniciado_ = false;
     std::int32_t linhaAtual_ = 0;
     std::int64_t tamanhoArquivo_ = 0;
+    // Read position, counted by the reader: asking the file costs a system call each time.
+    std::int64_t posicao_ = 0;
+    // Where an indexed pair starts: its byte offset and the lines before it.
+    struct InicioItem {
+        std::int64_t offset;
+        std::int32_t linhasAntes;
+    };
+    // Tag line and value line joined by a line feed (neither holds one) -> first such pair.
+    std::unordered_map<std::string, InicioItem> indiceItens_;
+    bool indiceMontado_ = false;
+    std::int32_t linhasArquivo_ = 0;
     std::string banner_;
     std::string ultimoErro_;
 };

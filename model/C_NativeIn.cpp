@@ -102,6 +102,7 @@ CNativeIn::CNativeIn(std::string_view nomeArquivo) : nomeArquivo_(nomeArquivo) {
         Fechar();
         return;
     }
+    posicao_ = 4;
     // Whatever the banner says, it is only read past.
     LerTexto(banner_);
     linhaAtual_ = 0;
@@ -117,7 +118,7 @@ void CNativeIn::Fechar() {
 }
 
 std::int64_t CNativeIn::Posicao() const {
-    return fluxo_ ? ftello(fluxo_.get()) : 0;
+    return fluxo_ ? posicao_ : 0;
 }
 
 std::int64_t CNativeIn::BytesRestantes() const {
@@ -184,6 +185,7 @@ bool CNativeIn::LerLinha(std::string& linha, std::size_t limite) {
     std::size_t total = 0;
     int c;
     while ((c = getc_unlocked(f)) != EOF) {
+        ++posicao_;
         if (c == '\n') break;
         // One more than the limit, so a CR before the LF can still be told apart.
         if (linha.size() <= limite) linha += static_cast<char>(c);
@@ -243,25 +245,44 @@ bool CNativeIn::LerValorTexto(std::string& valor, std::size_t limite) {
     return false;
 }
 
-bool CNativeIn::ProcurarItem(std::string_view tag, std::string_view valor) {
+bool CNativeIn::MontarIndiceItens() {
     std::FILE* f = fluxo_.get();
     if (fseeko(f, 0, SEEK_SET) != 0) return false;
+    posicao_ = 0;
     linhaAtual_ = 0;
     // Every line is a possible tag line: a value line that reads like the tag (an integer 5
     // before a nested begin) must not hide the item that follows it.
     std::string anterior, linha;
     std::int64_t inicioAnterior = -1;
     for (;;) {
-        const std::int64_t inicio = ftello(f);
-        if (!LerLinha(linha, TamanhoMaximoTextoNativo + 1)) return false;
-        if (inicioAnterior >= 0 && anterior == tag && linha == valor) {
-            if (fseeko(f, inicioAnterior, SEEK_SET) != 0) return false;
-            linhaAtual_ -= 2;
-            return true;
-        }
+        const std::int64_t inicio = posicao_;
+        if (!LerLinha(linha, TamanhoMaximoTextoNativo + 1)) break;
+        if (inicioAnterior >= 0 && (anterior == "5" || anterior == "255"))
+            indiceItens_.try_emplace(anterior + '\n' + linha, InicioItem{inicioAnterior, linhaAtual_ - 2});
         anterior.swap(linha);
         inicioAnterior = inicio;
     }
+    linhasArquivo_ = linhaAtual_;
+    indiceMontado_ = true;
+    return true;
+}
+
+bool CNativeIn::ProcurarItem(std::string_view tag, std::string_view valor) {
+    if (!indiceMontado_ && !MontarIndiceItens()) return false;
+    std::string chave;
+    chave.reserve(tag.size() + 1 + valor.size());
+    chave.append(tag).append(1, '\n').append(valor);
+    const auto it = indiceItens_.find(chave);
+    // Not found: the reader stands at the end of the file, as after reading it through.
+    const std::int64_t destino = it == indiceItens_.end() ? tamanhoArquivo_ : it->second.offset;
+    if (fseeko(fluxo_.get(), destino, SEEK_SET) != 0) return false;
+    posicao_ = destino;
+    if (it == indiceItens_.end()) {
+        linhaAtual_ = linhasArquivo_;
+        return false;
+    }
+    linhaAtual_ = it->second.linhasAntes;
+    return true;
 }
 
 bool CNativeIn::ProcurarBloco(std::string_view nome) {
@@ -282,7 +303,10 @@ bool CNativeIn::LerFimArquivo() {
 // ---- binary form ---------------------------------------------------------------------------
 
 bool CNativeIn::LerBytes(void* destino, std::size_t n) {
-    return fluxo_ && std::fread(destino, 1, n, fluxo_.get()) == n;
+    if (!fluxo_) return false;
+    const std::size_t lidos = std::fread(destino, 1, n, fluxo_.get());
+    posicao_ += static_cast<std::int64_t>(lidos);
+    return lidos == n;
 }
 
 bool CNativeIn::LerTagBinaria(int tag, int& lida) {

@@ -510,6 +510,51 @@ TEST_F(NativeTeste, SkipsNestedBlocks) {
     EXPECT_FALSE(entrada.PularBloco()); // nothing left to close
 }
 
+TEST_F(NativeTeste, BlocosEmQualquerOrdemDeixamPosicaoELinhaDoArquivo) {
+    // The lookup indexes the file once: every block, read in any order and again, must leave
+    // the reader exactly where a scan from the start would (line count and bytes left), a
+    // value "5" before a begin must not hide it, and a missed block leaves the reader at the end.
+    for (const std::string fim : {"\r\n", "\n"}) {
+        SCOPED_TRACE(fim == "\n" ? "LF" : "CR LF");
+        const std::vector<std::string> linhas = {
+            "5", "Pontos", "2", "5",                   // value 5 right before a begin
+            "5", "Linhas", "4", "5", "7", "ENDBLK",     // text "5" inside
+            "7", "ENDBLK", "5", "Cargas", "3", "2.5", "7", "ENDBLK", "255", "EOF"};
+        const std::string nome = ArquivoTexto("ordem.bw3", linhas, fim);
+        const std::string conteudo = Conteudo(nome);
+        CNativeIn entrada(nome);
+        struct Caso {
+            const char* bloco;
+            int indice; // of its begin in `linhas`; magic and banner are lines 1 and 2
+        };
+        for (const Caso& c : {Caso{"Cargas", 12}, Caso{"Linhas", 4}, Caso{"Pontos", 0}, Caso{"Cargas", 12}}) {
+            SCOPED_TRACE(c.bloco);
+            ASSERT_TRUE(entrada.LerInicioBloco(c.bloco));
+            EXPECT_EQ(entrada.LinhaAtual(), c.indice + 4); // through the name line
+            const std::string inicio = fim + "5" + fim + c.bloco + fim;
+            const std::int64_t depois = static_cast<std::int64_t>(conteudo.find(inicio) + inicio.size());
+            EXPECT_EQ(entrada.BytesRestantes(), static_cast<std::int64_t>(conteudo.size()) - depois);
+        }
+        std::int32_t v = 0;
+        double d = 0;
+        EXPECT_TRUE(entrada.LerDouble(d));
+        EXPECT_EQ(d, 2.5);
+        EXPECT_FALSE(entrada.LerInicioBloco("Layers"));
+        EXPECT_EQ(entrada.LinhaAtual(), static_cast<int>(linhas.size()) + 2);
+        EXPECT_EQ(entrada.BytesRestantes(), 0);
+        ASSERT_TRUE(entrada.LerInicioBloco("Pontos"));
+        EXPECT_TRUE(entrada.LerInt(v));
+        EXPECT_EQ(v, 5);
+        ASSERT_TRUE(entrada.LerInicioBloco("Linhas"));
+        std::string s;
+        EXPECT_TRUE(entrada.LerTexto(s));
+        EXPECT_EQ(s, "5");
+        EXPECT_TRUE(entrada.LerFimBloco());
+        EXPECT_TRUE(entrada.LerFimArquivo());
+        EXPECT_FALSE(fs::exists(nome + "_elog"));
+    }
+}
+
 TEST_F(NativeTeste, FilesThatAreNotStreams) {
     Gravar(Caminho("x.bw3"), "XXXX4\r\nabc\r\n5\r\nDados\r\n");
     Gravar(Caminho("curto.bw3"), "TE");
