@@ -176,32 +176,69 @@ void CListaLinhas::AplicarMaterialPadrao(CLinha& barra) const {
     if (Layers) barra.Layer = PrimeiroLayer();
 }
 
+void CListaLinhas::IniciarLote() {
+    emLote_ = true;
+    loteNumerado_ = false;
+    paresValidos_ = false;
+    pares_.clear();
+}
+
+void CListaLinhas::FinalizarLote() {
+    emLote_ = false;
+    paresValidos_ = false;
+    pares_.clear();
+}
+
 int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     if (!Pontos) return -1;
     CPonto* a = Pontos->No(no1);
     CPonto* b = Pontos->No(no2);
     if (!a || !b) return -1;
+    const auto par = std::less<const CPonto*>()(b, a) ? std::pair<const CPonto*, const CPonto*>(b, a)
+                                                       : std::pair<const CPonto*, const CPonto*>(a, b);
     CLinha* alvo = nullptr;
     if (barra == -1) {
-        for (CEntidade* e : itens_) {
-            auto* l = static_cast<CLinha*>(e);
-            if ((l->NoInicial == a && l->NoFinal == b) || (l->NoInicial == b && l->NoFinal == a)) {
-                alvo = l;
-                break;
+        if (emLote_) {
+            if (!paresValidos_) {
+                for (CEntidade* e : itens_) {
+                    auto* l = static_cast<CLinha*>(e);
+                    const CPonto* i = l->NoInicial;
+                    const CPonto* f = l->NoFinal;
+                    if (std::less<const CPonto*>()(f, i)) std::swap(i, f);
+                    pares_.emplace(std::pair(i, f), l);
+                }
+                paresValidos_ = true;
+            }
+            const auto achado = pares_.find(par);
+            if (achado != pares_.end()) alvo = achado->second;
+        } else {
+            for (CEntidade* e : itens_) {
+                auto* l = static_cast<CLinha*>(e);
+                if ((l->NoInicial == a && l->NoFinal == b) || (l->NoInicial == b && l->NoFinal == a)) {
+                    alvo = l;
+                    break;
+                }
             }
         }
         if (!alvo) {
+            // Numbered as the list is renumbered after each bar: by place.
+            if (emLote_ && !loteNumerado_) Renumerar();
             alvo = new CLinha(a, b);
             AplicarMaterialPadrao(*alvo);
             alvo->Numero = Add(alvo);
+            if (emLote_) pares_.emplace(par, alvo);
         }
     } else {
         alvo = Barra(barra);
         if (!alvo) return -1;
         alvo->DefinirNos(a, b);
+        // The bar leaves its pair, which may belong to a later bar now.
+        paresValidos_ = false;
+        pares_.clear();
     }
     if (Layers) alvo->Layer = PrimeiroLayer();
-    Renumerar();
+    if (!emLote_ || !loteNumerado_) Renumerar();
+    loteNumerado_ = emLote_;
     return alvo->Numero;
 }
 

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "BibliotecaPerfis.h"
@@ -75,6 +77,12 @@ public:
     // layer and the list is renumbered. Answers the bar's Numero; -1 when a node position
     // or the bar position lies outside its list.
     int AdicionarBarra(int barra, int no1, int no2);
+    // A batch of AdicionarBarra calls (an import): meanwhile the bar joining two nodes is
+    // found by a hash of node pairs and each new bar is numbered by its place, the list
+    // being renumbered once; the same answers and numbers as call by call. Nothing else may
+    // add, free or reconnect bars meanwhile.
+    void IniciarLote();
+    void FinalizarLote();
     // Finds or adds a node at each end and appends a new bar between them. Answers its
     // position, -1 when a node could not be had.
     int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
@@ -252,4 +260,35 @@ private:
 
     std::string erroLeitura_;
     int primeiroLido_ = 0;
+
+    struct EspalharPar {
+        std::size_t operator()(const std::pair<const CPonto*, const CPonto*>& p) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(p.first), b = reinterpret_cast<std::uintptr_t>(p.second);
+            return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2)));
+        }
+    };
+    bool emLote_ = false;
+    bool loteNumerado_ = false;
+    bool paresValidos_ = false;
+    // The first bar in list order of each node pair, the pair in address order.
+    std::unordered_map<std::pair<const CPonto*, const CPonto*>, CLinha*, EspalharPar> pares_;
+};
+
+// Runs the additions of its lifetime as one batch of the node and bar lists.
+class CLoteGeometria {
+public:
+    CLoteGeometria(CListaPontos& nos, CListaLinhas& barras) : nos_(nos), barras_(barras) {
+        nos_.IniciarLote();
+        barras_.IniciarLote();
+    }
+    ~CLoteGeometria() {
+        barras_.FinalizarLote();
+        nos_.FinalizarLote();
+    }
+    CLoteGeometria(const CLoteGeometria&) = delete;
+    CLoteGeometria& operator=(const CLoteGeometria&) = delete;
+
+private:
+    CListaPontos& nos_;
+    CListaLinhas& barras_;
 };

@@ -45,6 +45,16 @@ CListaPontos::CListaPontos() : Modelo(std::make_unique<CPonto>(false)) {}
 
 CListaPontos::~CListaPontos() = default;
 
+void CListaPontos::IniciarLote() {
+    emLote_ = true;
+    lote_.reset();
+}
+
+void CListaPontos::FinalizarLote() {
+    emLote_ = false;
+    lote_.reset();
+}
+
 int CListaPontos::Salvar(CNativeOut& saida) {
     saida.IniciarBloco("Pontos");
     saida.EscreverInt(VersaoListaPontos);
@@ -80,6 +90,7 @@ bool CListaPontos::Carregar(CNativeIn& entrada) {
 
 void CListaPontos::Adicionar(CPonto* no) {
     if (!no) return;
+    lote_.reset(); // a node the index did not add
     Add(no);
     Renumerar();
 }
@@ -110,12 +121,18 @@ int CListaPontos::DefinirOuAdicionarNo(int indice, float x, float y, float z, fl
     if (indice != -1) {
         CPonto* no = No(indice);
         if (!no) return -1;
+        lote_.reset(); // the node leaves its cell
         no->X = x;
         no->Y = y;
         no->Z = z;
         return no->Numero;
     }
-    return BuscarOuAdicionarNo(x, y, z, tolerancia)->Numero;
+    if (!emLote_) return BuscarOuAdicionarNo(x, y, z, tolerancia)->Numero;
+    if (!lote_ || toleranciaLote_ != tolerancia) {
+        lote_ = std::make_unique<CIndiceNos>(*this, tolerancia);
+        toleranciaLote_ = tolerancia;
+    }
+    return lote_->BuscarOuAdicionar(x, y, z)->Numero;
 }
 
 CPonto* CListaPontos::BuscarOuAdicionarNo(float x, float y, float z, float tolerancia) {

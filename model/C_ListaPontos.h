@@ -21,6 +21,8 @@ struct S_Renumeracao {
     std::int32_t Passo = 1;
 };
 
+class CIndiceNos;
+
 class CListaPontos : public CListaEntidades {
 public:
     CListaPontos();
@@ -88,6 +90,13 @@ public:
     // Frees every node.
     void Limpar();
 
+    // A batch of additions (an import): from IniciarLote to FinalizarLote the lookups of
+    // DefinirOuAdicionarNo go through a cell index that the batch's own additions keep
+    // current, with the same answers as the scan. Nothing else may move, add or free
+    // nodes meanwhile.
+    void IniciarLote();
+    void FinalizarLote();
+
     // Position at which the last Carregar began appending (bars read in the same stream
     // refer to the nodes read with them).
     int PrimeiroLido() const { return primeiroLido_; }
@@ -101,6 +110,9 @@ public:
 
 private:
     int primeiroLido_ = 0;
+    bool emLote_ = false;
+    float toleranciaLote_ = 0;
+    std::unique_ptr<CIndiceNos> lote_;
 };
 
 // Finds nodes as CListaPontos::BuscarNo does, for a pass that looks up many points: the nodes

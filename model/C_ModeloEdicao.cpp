@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AreaTransferencia.h"
@@ -68,6 +69,74 @@ float LerNumero(std::string_view texto, std::size_t& pos) {
     if (erro != std::errc() || !std::isfinite(static_cast<float>(valor))) return 0.0f;
     return static_cast<float>(valor);
 }
+
+// The nodes in cells twice the merge distance wide, each under its position at the start:
+// two nodes closer than the distance lie in the same or in neighbouring cells, whatever the
+// rounding of the division, so a node's close ones are in the 27 cells around it.
+class GradeNos {
+public:
+    // False when cells cannot serve exactly (a distance or a coordinate that is not a
+    // finite number, or no distance at all): the pair scan answers then.
+    bool Montar(const CListaPontos& nos, double distancia) {
+        if (!(distancia > 0) || !std::isfinite(distancia)) return false;
+        lado_ = 2.0 * distancia;
+        ordem_.reserve(nos.Count());
+        for (int i = 0; i < nos.Count(); ++i) {
+            CPonto* no = nos.No(i);
+            Chave chave;
+            if (!ChaveDe(*no, chave)) return false;
+            celulas_[chave].push_back(i);
+            ordem_.push_back(no);
+        }
+        return true;
+    }
+    const std::vector<CPonto*>& Ordem() const { return ordem_; }
+    // The earliest live node after `i` closer to it than the distance, -1 when none.
+    int Proximo(int i, double distancia, const std::vector<char>& vivo) const {
+        const CPonto& a = *ordem_[i];
+        Chave centro;
+        ChaveDe(a, centro);
+        int melhor = -1;
+        for (std::int64_t di = -1; di <= 1; ++di)
+            for (std::int64_t dj = -1; dj <= 1; ++dj)
+                for (std::int64_t dk = -1; dk <= 1; ++dk) {
+                    const auto celula = celulas_.find({centro.i + di, centro.j + dj, centro.k + dk});
+                    if (celula == celulas_.end()) continue;
+                    for (const int j : celula->second)
+                        if (j > i && vivo[j] && (melhor < 0 || j < melhor) && a.Distancia(*ordem_[j]) < distancia)
+                            melhor = j;
+                }
+        return melhor;
+    }
+
+private:
+    struct Chave {
+        std::int64_t i, j, k;
+        bool operator==(const Chave&) const = default;
+    };
+    struct Espalhar {
+        std::size_t operator()(const Chave& c) const {
+            std::uint64_t h = static_cast<std::uint64_t>(c.i) * 0x9E3779B97F4A7C15ull;
+            h ^= static_cast<std::uint64_t>(c.j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(c.k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+    bool ChaveDe(const CPonto& no, Chave& chave) const {
+        if (!std::isfinite(no.X) || !std::isfinite(no.Y) || !std::isfinite(no.Z)) return false;
+        // Clamping keeps neighbours neighbours and the cast defined far out.
+        const auto celula = [this](float v) {
+            constexpr double limite = 1e18;
+            return static_cast<std::int64_t>(std::clamp(std::floor(double(v) / lado_), -limite, limite));
+        };
+        chave = Chave{celula(no.X), celula(no.Y), celula(no.Z)};
+        return true;
+    }
+
+    double lado_ = 1.0;
+    std::vector<CPonto*> ordem_;
+    std::unordered_map<Chave, std::vector<int>, Espalhar> celulas_;
+};
 
 // Every bar at the node is a truss or cable bar (also when no bar is).
 bool ApenasTrelicasOuCabos(const CListaLinhas& barras, const CPonto* no) {
@@ -300,22 +369,8 @@ void CModelo::UnirNosCoincidentes() {
         static_cast<double>(ConverterComprimento(minima, UNID_MM, UnidadeComprimento(Operacao)));
 
     bool uniu = false, barrasLiberadas = false;
-    // Pairs (i, j), i < j, in list order. A merge never moves the node it keeps, so every
-    // pair scanned before it stays apart: the scan goes on from the merged pair, which finds
-    // the same pairs as starting again from the first one.
-    int i = 0, j = 1;
-    while (i < nos.Count()) {
-        if (j >= nos.Count()) {
-            ++i;
-            j = i + 1;
-            continue;
-        }
-        CPonto* a = nos.No(i);
-        CPonto* b = nos.No(j);
-        if (!(a->Distancia(*b) < distancia)) {
-            ++j;
-            continue;
-        }
+    // Merges the pair and answers whether the first node is the one that went.
+    const auto unir = [&](CPonto* a, CPonto* b) {
         // A node that only truss or cable bars use gives way to the other.
         const bool manterSegundo = ApenasTrelicasOuCabos(barras, a);
         CPonto* mantido = manterSegundo ? b : a;
@@ -334,7 +389,42 @@ void CModelo::UnirNosCoincidentes() {
         nos.Liberar(nos.IndexOf(removido));
         nos.Renumerar();
         uniu = true;
-        if (manterSegundo) j = i + 1; // node i is gone: the node now at i starts its pairs
+        return manterSegundo;
+    };
+
+    // Pairs (i, j), i < j, in list order. A merge never moves the node it keeps, so every
+    // pair scanned before it stays apart: the scan goes on from the merged pair, which finds
+    // the same pairs as starting again from the first one. So node i merges, in turn, with
+    // the earliest later node within the distance; the cells only spare reading the far ones.
+    GradeNos grade;
+    if (grade.Montar(nos, distancia)) {
+        const std::vector<CPonto*> ordem = grade.Ordem();
+        std::vector<char> vivo(ordem.size(), 1);
+        for (int i = 0; i < int(ordem.size()); ++i) {
+            CPonto* a = ordem[i];
+            while (vivo[i]) {
+                const int j = grade.Proximo(i, distancia, vivo);
+                if (j < 0) break;
+                const bool foiPrimeiro = unir(a, ordem[j]);
+                vivo[foiPrimeiro ? i : j] = 0;
+            }
+        }
+    } else {
+        int i = 0, j = 1;
+        while (i < nos.Count()) {
+            if (j >= nos.Count()) {
+                ++i;
+                j = i + 1;
+                continue;
+            }
+            CPonto* a = nos.No(i);
+            CPonto* b = nos.No(j);
+            if (!(a->Distancia(*b) < distancia)) {
+                ++j;
+                continue;
+            }
+            if (unir(a, b)) j = i + 1; // node i is gone: the node now at i starts its pairs
+        }
     }
 
     if (barrasLiberadas) {

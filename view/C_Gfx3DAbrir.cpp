@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "Arquivos.h"
 #include "C_DxfExport.h"
@@ -74,7 +75,11 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
     };
     const auto importar = [&](CImport& importador) {
         ligar(importador);
+        // The importer only adds through the services: one batch spares a scan per point.
+        std::optional<CLoteGeometria> lote;
+        if (Modelo) lote.emplace(Modelo->Geometria.Nos, Modelo->Geometria.Barras);
         const bool ok = importador.Importar(arquivo) != 0;
+        lote.reset();
         if (!ok) EscreverMensagem(importador.Erro());
         return ok;
     };

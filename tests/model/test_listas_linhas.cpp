@@ -2,6 +2,8 @@
 // duplicates, screen and plane selection, naming, renumbering and the "Linhas" block.
 #include "ListasTeste.h"
 
+#include <optional>
+
 #include "C_Math.h"
 #include "U_unidades.h"
 
@@ -27,6 +29,78 @@ TEST_F(ListasTeste, AdicionarBarra) {
     EXPECT_EQ(barras.Quantidade(), 2);
     EXPECT_EQ(barras.BuscarPorNos(2, 0), 1);
     EXPECT_EQ(barras.BuscarPorNos(1, 2), -1);
+}
+
+// An import's calls, as the host services receive them, give the same answers, nodes and
+// numbers in a batch (cells of twice the 0.01 tolerance, a hash of node pairs) as call by
+// call, in both search modes; the expected answers are the search rules worked by hand.
+TEST(LoteDeImportacao, MesmasRespostasQueChamadaAChamada) {
+    struct Chamada {
+        int barra; // -2: a node at the point; otherwise AdicionarBarra(barra, no1, no2)
+        float x, y, z;
+        int no1, no2;
+        int esperado, esperadoPrimeira;
+    };
+    const std::vector<Chamada> chamadas = {
+        {-2, 0.0155f, 0, 0, 0, 0, 0, 0},
+        {-2, 0.0245f, 0, 0, 0, 0, 0, 0}, // 0.009 away, across the cell edge at 0.02: joins
+        {-2, 0.0255f, 5, 0, 0, 0, 1, 1},
+        {-2, 0.0145f, 5, 0, 0, 0, 2, 2}, // 0.011 away across the edge: a new node
+        {-2, -0.008f, 9, 9, 0, 0, 3, 3},
+        {-2, 0.008f, 9, 9, 0, 0, 4, 4},
+        {-2, 0.0f, 9, 9, 0, 0, 3, 3},      // a tie: the earlier node
+        {-2, 0.001f, 9, 9, 0, 0, 4, 3},    // nearest, or the first within reach
+        {-2, 100, 100, 100, 0, 0, 5, 5},
+        {-1, 0, 0, 0, 0, 1, 0, 0},
+        {-1, 0, 0, 0, 1, 2, 1, 1},
+        {-1, 0, 0, 0, 1, 0, 0, 0},         // reversed: the same bar
+        {-1, 0, 0, 0, 3, 5, 2, 2},
+        {1, 0, 0, 0, 0, 1, 1, 1},          // bar 1 now joins nodes 0 and 1 too
+        {-1, 0, 0, 0, 1, 2, 3, 3},         // so nodes 1 and 2 have no bar left
+        {-1, 0, 0, 0, 0, 1, 0, 0},         // the first bar of the pair in list order
+        {1, 0, 0, 0, 4, 5, 1, 1},
+        {-1, 0, 0, 0, 0, 1, 0, 0},
+        {-1, 0, 0, 0, 7, 0, -1, -1},       // outside the node list
+        {-2, 0.0244f, 0.0001f, 0, 0, 0, 0, 0},
+        {-1, 0, 0, 0, 5, 4, 1, 1},
+        {-2, 50, 0, 0, 0, 0, 6, 6},
+        {-1, 0, 0, 0, 6, 0, 4, 4},
+    };
+    for (const bool primeira : {false, true})
+        for (const bool lote : {false, true}) {
+            SCOPED_TRACE(std::string(primeira ? "primeira" : "mais próximo") + (lote ? ", em lote" : ""));
+            HostTeste host;
+            CListaPontos nos;
+            CListaLayer layers;
+            CListaLinhas barras;
+            barras.Pontos = &nos;
+            barras.Layers = &layers;
+            barras.Operacao = host.Par();
+            nos.PrimeiraOcorrencia = primeira;
+            {
+                std::optional<CLoteGeometria> escopo;
+                if (lote) escopo.emplace(nos, barras);
+                for (std::size_t k = 0; k < chamadas.size(); ++k) {
+                    const Chamada& c = chamadas[k];
+                    const int r = c.barra == -2 ? nos.DefinirOuAdicionarNo(-1, c.x, c.y, c.z, 0.01f)
+                                                : barras.AdicionarBarra(c.barra, c.no1, c.no2);
+                    EXPECT_EQ(r, primeira ? c.esperadoPrimeira : c.esperado) << "chamada " << k;
+                    // Numbers are places after every call, as the program reads them at once.
+                    for (int i = 0; i < barras.Count(); ++i)
+                        ASSERT_EQ(barras.Barra(i)->Numero, i) << "chamada " << k;
+                    for (int i = 0; i < nos.Count(); ++i)
+                        ASSERT_EQ(nos.No(i)->Numero, i) << "chamada " << k;
+                }
+            }
+            EXPECT_EQ(nos.Count(), 7);
+            ASSERT_EQ(barras.Count(), 5);
+            const int pares[5][2] = {{0, 1}, {4, 5}, {3, 5}, {1, 2}, {6, 0}};
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(barras.Barra(i)->NoInicial, nos.No(pares[i][0])) << i;
+                EXPECT_EQ(barras.Barra(i)->NoFinal, nos.No(pares[i][1])) << i;
+            }
+            barras.Limpar();
+        }
 }
 
 TEST_F(ListasTeste, DefaultMaterialFollowsTheCurrentUnits) {

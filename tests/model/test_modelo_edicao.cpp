@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <array>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,58 @@ TEST_F(EdicaoTeste, NoSoDeTrelicaCedeLugarETrechoSemComprimentoSome) {
     ASSERT_EQ(barras.Count(), 2);
     EXPECT_EQ(barras.Barra(0)->NoInicial, barras.Barra(1)->NoInicial);
     EXPECT_EQ(m2.Carregamentos.Distribuidas.Count(), 0);
+}
+
+// The merge distance is 1 mm = 0.1 cm here. Each case's nodes are put in the list in the
+// given order, each holding a frame bar to a far node of its own, so none gives way for
+// being loose; the messages tell which pairs merged and in what order.
+TEST(UniaoNosCoincidentes, PrimeiroParNaOrdemDaListaMesmoAtravesDeCelulas) {
+    const float infinito = std::numeric_limits<float>::infinity();
+    struct Caso {
+        const char* nome;
+        std::vector<std::array<float, 3>> nos;
+        std::vector<std::string> mensagens;
+    };
+    const std::vector<Caso> casos = {
+        // Across x = 0.2 cm, an edge of cells twice the distance wide.
+        {"0,01 através da borda", {{0.195f, 0, 0}, {0.205f, 0, 0}}, {"O nó 2 foi substituido pelo nó 1"}},
+        {"0,099 através da borda", {{0.15f, 0, 0}, {0.249f, 0, 0}}, {"O nó 2 foi substituido pelo nó 1"}},
+        {"0,111 através da borda", {{0.14f, 0, 0}, {0.251f, 0, 0}}, {}},
+        {"através de x = 0 e na diagonal", {{-0.03f, -0.03f, -0.03f}, {0.02f, 0.02f, 0.02f}},
+         {"O nó 2 foi substituido pelo nó 1"}},
+        {"juntos sem ser vizinhos de célula", {{0, 0, 0}, {0.3f, 0, 0}}, {}},
+        // Node 1 takes the earliest later node within the distance, not the nearest: node 2
+        // (0.08 away) goes first, then the node 0.03 away, which has become node 2.
+        {"o primeiro, não o mais próximo", {{0, 0, 0}, {0.08f, 0, 0}, {0.03f, 0, 0}},
+         {"O nó 2 foi substituido pelo nó 1", "O nó 2 foi substituido pelo nó 1"}},
+        // A merge does not move the kept node: 1 and 3 stay 0.18 apart.
+        {"cadeia não se propaga", {{0, 0, 0}, {0.09f, 0, 0}, {0.18f, 0, 0}}, {"O nó 2 foi substituido pelo nó 1"}},
+        {"cadeia noutra ordem", {{0.18f, 0, 0}, {0, 0, 0}, {0.09f, 0, 0}}, {"O nó 3 foi substituido pelo nó 1"}},
+        // A coordinate that is no number leaves the cells out; the pair scan still merges.
+        {"coordenada infinita", {{infinito, 0, 0}, {5, 0, 0}, {5.05f, 0, 0}}, {"O nó 3 foi substituido pelo nó 2"}},
+    };
+    UnidadesEdicao unidades{UNID_CM, UNID_KGF};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        CModelo modelo;
+        CGravadorMensagens mensagens;
+        modelo.Mensagem = mensagens.Escritor();
+        CListaPontos& nos = modelo.Geometria.Nos;
+        std::vector<CPonto*> perto;
+        for (const auto& p : caso.nos) {
+            perto.push_back(new CPonto(p[0], p[1], p[2]));
+            nos.Adicionar(perto.back());
+        }
+        for (std::size_t k = 0; k < perto.size(); ++k) {
+            auto* longe = new CPonto(1000.0f * float(k + 1), 500, 0);
+            nos.Adicionar(longe);
+            CListaLinhas& barras = modelo.Geometria.Barras;
+            barras.Barra(barras.AdicionarBarraNos(perto[k], longe))->Tipo = TIPO_PORTICO_ESPACIAL;
+        }
+        modelo.UnirNosCoincidentes();
+        EXPECT_EQ(mensagens.Textos, caso.mensagens);
+        EXPECT_EQ(nos.Count(), int(2 * caso.nos.size() - caso.mensagens.size()));
+    }
 }
 
 TEST_F(EdicaoTeste, DistanciaDeUniaoForaDaFaixaVale1mm) {
