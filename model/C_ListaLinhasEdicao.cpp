@@ -4,9 +4,13 @@
 #include <array>
 #include <functional>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "C_ListaLinhas.h"
@@ -30,31 +34,60 @@ struct DestinoBarra {
     float P[6];
 };
 
-// Whether a bar joins the two nodes, either way round.
-bool Unidos(const CListaLinhas& lista, const CPonto* a, const CPonto* b) {
-    for (const CEntidade* e : lista) {
-        const auto* l = static_cast<const CLinha*>(e);
-        if ((l->NoInicial == a && l->NoFinal == b) || (l->NoInicial == b && l->NoFinal == a)) return true;
+// The lookups of one copying command: nodes through a cell index and the joined node pairs
+// by a hash, both kept current by the command's own additions, so that each copy costs the
+// same whatever the size of the model. Nothing else may add, move or free nodes or bars
+// while it lives.
+class CopiaEmLote {
+public:
+    CopiaEmLote(CListaLinhas& lista, std::size_t copias) {
+        if (!lista.Pontos) return;
+        // A single copy reads the list once either way; cells pay off from the second.
+        nos_.emplace(*lista.Pontos, ToleranciaNos, copias > 1);
+        for (const CEntidade* e : lista) {
+            const auto* l = static_cast<const CLinha*>(e);
+            pares_.insert(Par(l->NoInicial, l->NoFinal));
+        }
     }
-    return false;
-}
+    CIndiceNos* Nos() { return nos_ ? &*nos_ : nullptr; }
+    // Whether a bar joins the two nodes, either way round.
+    bool Unidos(const CPonto* a, const CPonto* b) const { return pares_.contains(Par(a, b)); }
+    void Registrar(const CLinha& l) { pares_.insert(Par(l.NoInicial, l.NoFinal)); }
+
+private:
+    using ParNos = std::pair<const CPonto*, const CPonto*>;
+    static ParNos Par(const CPonto* a, const CPonto* b) {
+        return std::less<const CPonto*>()(b, a) ? ParNos(b, a) : ParNos(a, b);
+    }
+    struct EspalharPar {
+        std::size_t operator()(const ParNos& p) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(p.first), b = reinterpret_cast<std::uintptr_t>(p.second);
+            return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2)));
+        }
+    };
+    std::optional<CIndiceNos> nos_;
+    std::unordered_set<ParNos, EspalharPar> pares_;
+};
 
 // Copies the bar to the two points: a new bar between nodes found or added there, with the
 // source's properties and design data. With `comMarca` the new end nodes also take the
 // source ends' MarcaAnalise. The copy keeps the source's selection.
-CLinha* CopiarBarra(CListaLinhas& lista, CLinha& origem, const float* p, bool comMarca) {
+CLinha* CopiarBarra(CListaLinhas& lista, CopiaEmLote& lote, CLinha& origem, const float* p, bool comMarca) {
+    CIndiceNos* nos = lote.Nos();
+    if (!nos) return nullptr;
     // A copy that lands where a bar already runs (its own source, on a mirror line or by a
     // turn of 360 degrees), or on a single node, adds nothing.
-    if (CListaPontos* pontos = lista.Pontos) {
-        const CPonto* a = pontos->BuscarNo(p[0], p[1], p[2], ToleranciaNos);
-        const CPonto* b = pontos->BuscarNo(p[3], p[4], p[5], ToleranciaNos);
-        if (a && a == b) return nullptr;
-        if (a && b && Unidos(lista, a, b)) return nullptr;
-        if (!a && !b && std::hypot(p[3] - p[0], p[4] - p[1], p[5] - p[2]) <= ToleranciaNos) return nullptr;
-    }
-    const int posicao = lista.AdicionarBarraCoordenadas(p[0], p[1], p[2], p[3], p[4], p[5]);
+    const CPonto* a = nos->Buscar(p[0], p[1], p[2]);
+    const CPonto* b = nos->Buscar(p[3], p[4], p[5]);
+    if (a && a == b) return nullptr;
+    if (a && b && lote.Unidos(a, b)) return nullptr;
+    if (!a && !b && std::hypot(p[3] - p[0], p[4] - p[1], p[5] - p[2]) <= ToleranciaNos) return nullptr;
+    CPonto* n1 = nos->BuscarOuAdicionar(p[0], p[1], p[2]);
+    CPonto* n2 = nos->BuscarOuAdicionar(p[3], p[4], p[5]);
+    const int posicao = lista.AdicionarBarraNos(n1, n2);
     CLinha* nova = lista.Barra(posicao);
     if (!nova) return nullptr;
+    lote.Registrar(*nova);
     origem.CopiarPara(nova);
     origem.CopiarDimensionamentoPara(*nova);
     nova->Numero = posicao;
@@ -84,9 +117,11 @@ void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos)
     };
     std::vector<Passagem> passagens;
     std::vector<std::pair<CPonto*, CPonto*>> nosNovos; // per bar: start and end
+    // Cells pay off from the second bar; the new nodes are numbered by their place.
+    CIndiceNos indice(*pontos, ToleranciaNos, destinos.size() > 1);
     for (const DestinoBarra& d : destinos) {
-        CPonto* n1 = pontos->BuscarOuAdicionarNo(d.P[0], d.P[1], d.P[2], ToleranciaNos);
-        CPonto* n2 = pontos->BuscarOuAdicionarNo(d.P[3], d.P[4], d.P[5], ToleranciaNos);
+        CPonto* n1 = indice.BuscarOuAdicionar(d.P[0], d.P[1], d.P[2]);
+        CPonto* n2 = indice.BuscarOuAdicionar(d.P[3], d.P[4], d.P[5]);
         nosNovos.emplace_back(n1, n2);
         if (d.Barra->NoInicial) passagens.push_back({d.Barra->NoInicial, n1, d.P[0], d.P[1], d.P[2]});
         if (d.Barra->NoFinal) passagens.push_back({d.Barra->NoFinal, n2, d.P[3], d.P[4], d.P[5]});
@@ -192,8 +227,9 @@ void TransformarSelecionadas(CListaLinhas& lista, const STransformacao& m, bool 
     if (mover) {
         MoverBarras(lista, destinos);
     } else {
+        CopiaEmLote lote(lista, destinos.size());
         for (const DestinoBarra& d : destinos)
-            CopiarBarra(lista, *d.Barra, d.P, comMarca);
+            CopiarBarra(lista, lote, *d.Barra, d.P, comMarca);
     }
     lista.RemoverNosSoltos();
 }
@@ -563,13 +599,15 @@ void CListaLinhas::MoverSelecionadas(bool copiar, float dx, float dy, float dz) 
     const STransformacao t = STransformacao::Translacao(dx, dy, dz);
     const int quantidade = Count();
     std::vector<DestinoBarra> destinos;
+    std::optional<CopiaEmLote> lote;
+    if (copiar) lote.emplace(*this, ContarSelecionados());
     for (int i = 0; i < quantidade; ++i) {
         CLinha* b = Barra(i);
         if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
         DestinoBarra d{b, {}};
         ImagemExtremos(t, *b, d.P);
         if (copiar) {
-            if (CLinha* nova = CopiarBarra(*this, *b, d.P, true)) nova->Selecionado = false;
+            if (CLinha* nova = CopiarBarra(*this, *lote, *b, d.P, true)) nova->Selecionado = false;
         } else {
             destinos.push_back(d);
         }
@@ -639,6 +677,7 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
     passo *= std::numbers::pi / 180.0;
     Renumerar();
 
+    CopiaEmLote lote(*this, conjunto.size() * std::size_t(itens - 1));
     for (long long k = 1; k < itens; ++k) {
         const float angulo = static_cast<float>(double(k) * passo);
         for (CLinha* b : conjunto) {
@@ -646,7 +685,7 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
             float e[6] = {b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z,
                           b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
             ImagemPolar(p, angulo, e);
-            if (CLinha* nova = CopiarBarra(*this, *b, e, true)) nova->Selecionado = false;
+            if (CLinha* nova = CopiarBarra(*this, lote, *b, e, true)) nova->Selecionado = false;
         }
     }
     RemoverNosSoltos();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -100,6 +102,67 @@ TEST_F(EdicaoBarras, ArrayRetangularEmXzFazCincoCopias) {
     for (int i = 1; i < 6; ++i) {
         EXPECT_EQ(barras.Barra(i)->Tipo, 5);
         EXPECT_FALSE(barras.Barra(i)->Selecionado);
+    }
+}
+
+// An L of two bars, nodes 0 (0,0,0), 1 (1,0,0), 2 (1,1,0), copied by the commands: the new
+// nodes and bars follow at the end of their lists in the order of the copies, a copy whose
+// ends fall within 0.01 of nodes already joined (either way round) adds nothing, and a
+// later copy finds the nodes an earlier one added.
+TEST_F(EdicaoBarras, CopiasReaproveitamNosEBarrasENumeramPelaPosicao) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> comando;
+        std::vector<std::array<float, 3>> nosNovos;     // after the three of the L
+        std::vector<std::array<int, 2>> barrasNovas; // after the two of the L
+    };
+    const Caso casos[] = {
+        {"vetor 1,0,0", [&] { barras.MoverSelecionadas(true, 1, 0, 0); },
+         {{2, 0, 0}, {2, 1, 0}}, {{1, 3}, {3, 4}}},
+        {"vetor dentro da tolerancia", [&] { barras.MoverSelecionadas(true, 0.009f, 0, 0); }, {}, {}},
+        {"vetor fora da tolerancia", [&] { barras.MoverSelecionadas(true, 0.011f, 0, 0); },
+         {{0.011f, 0, 0}, {1.011f, 0, 0}, {1.011f, 1, 0}}, {{3, 4}, {4, 5}}},
+        {"vetor 1,005 junta ao no 1", [&] { barras.MoverSelecionadas(true, 1.005f, 0, 0); },
+         {{2.005f, 0, 0}, {2.005f, 1, 0}}, {{1, 3}, {3, 4}}},
+        {"espelho invertido e duplicado", [&] { barras.Espelhar2D(0.5f, 0, 0.5f, 1, false); },
+         {{0, 1, 0}}, {{0, 3}}},
+        {"array retangular 1 x 3",
+         [&] {
+             S_ParametrosArray p;
+             p.Tipo = 1;
+             p.Linhas = 1;
+             p.Colunas = 3;
+             p.Plano = 0;
+             p.DistanciaColunas = 1;
+             barras.Array(p);
+         },
+         {{2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}, {{1, 3}, {3, 4}, {3, 5}, {5, 6}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        barras.Limpar();
+        nos.Limpar();
+        Barra(0, 0, 1, 0);
+        Barra(1, 0, 1, 1);
+        SelecionarTodas();
+        c.comando();
+        ASSERT_EQ(nos.Quantidade(), 3 + int(c.nosNovos.size()));
+        ASSERT_EQ(barras.Quantidade(), 2 + int(c.barrasNovas.size()));
+        for (int i = 0; i < nos.Quantidade(); ++i)
+            EXPECT_EQ(nos.No(i)->Numero, i);
+        for (std::size_t i = 0; i < c.nosNovos.size(); ++i) {
+            const CPonto* n = nos.No(3 + int(i));
+            EXPECT_NEAR(n->X, c.nosNovos[i][0], 1e-5) << i;
+            EXPECT_NEAR(n->Y, c.nosNovos[i][1], 1e-5) << i;
+            EXPECT_NEAR(n->Z, c.nosNovos[i][2], 1e-5) << i;
+        }
+        for (int i = 0; i < barras.Quantidade(); ++i)
+            EXPECT_EQ(barras.Barra(i)->Numero, i);
+        for (std::size_t i = 0; i < c.barrasNovas.size(); ++i) {
+            const CLinha* b = barras.Barra(2 + int(i));
+            EXPECT_EQ(b->NoInicial->Numero, c.barrasNovas[i][0]) << i;
+            EXPECT_EQ(b->NoFinal->Numero, c.barrasNovas[i][1]) << i;
+        }
     }
 }
 
