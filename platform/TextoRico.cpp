@@ -109,9 +109,10 @@ class Escritor {
 public:
     std::string s;
     void U8(std::uint8_t v) { s += char(v); }
+    // Little-endian, appended in one piece: a report writes millions of these.
     void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            s += char((v >> (8 * i)) & 0xFF);
+        const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+        s.append(b, 4);
     }
     void I32(std::int32_t v) { U32(std::uint32_t(v)); }
     void Texto(std::string_view t) {

@@ -313,10 +313,10 @@ void TFrel::TextoCelula(std::string texto, int coluna) {
 }
 
 void TFrel::TextoCelulaEx(std::string texto, int linha, int coluna, int estiloTexto, int estiloParagrafo) {
-    plat::Paragrafo p;
+    // Built in its place in the cell: a table of results adds one of these per value.
+    plat::Paragrafo& p = TabelaAtual.Em(linha, coluna).Paragrafos.emplace_back();
     p.Estilo = estiloParagrafo;
     p.Trechos.push_back({std::move(texto), estiloTexto});
-    TabelaAtual.Em(linha, coluna).Paragrafos.push_back(std::move(p));
 }
 
 void TFrel::InserirTabela() {

@@ -6,6 +6,7 @@
 #include "OperacoesHost.h"
 #include "PastaTemporaria.h"
 #include "Texto.h"
+#include "Sistema.h"
 #include "frm_relatorio.h"
 #include "tr_Relatorio.h"
 
@@ -16,7 +17,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 using namespace segora;
@@ -434,5 +437,70 @@ TEST(RelatorioSecoes, LibreOfficeMostraAFonteDoCorpo) {
         EXPECT_NE(p.find("style:font-name=\"Tahoma\""), std::string::npos) << c.texto << ": " << p;
         EXPECT_NE(p.find(c.tamanho), std::string::npos) << c.texto << ": " << p;
     }
+    std::filesystem::remove_all(pasta);
+}
+
+// The whole report of the portal frame, every chapter on and the clock stopped, saved as the
+// analysis saves it: byte for byte the reference file. Writing it faster must not change a byte.
+// QM_GRAVAR_REFERENCIA=1 rewrites the reference (only from a tree whose report is known good).
+TEST(RelatorioSecoes, ArquivoSalvoIgualAoDeReferencia) {
+    AplicacaoDeTeste();
+    struct RelogioParado : plat::Relogio {
+        std::int64_t MilissegundosDoDia() override { return 37'815'000; }
+        std::int64_t MilissegundosEpoca() override { return 1'781'000'000'000; }
+    } relogio;
+    plat::DefinirRelogio(&relogio);
+    Relatorio rr(std::string(50, '1').c_str());
+    std::strcpy(rr.op.cliente, "Construções Ação");
+    std::strcpy(rr.op.obra, "Galpão 2");
+    rr.rel.Cabecalho();
+    rr.r.RelCaracteristicas();
+    rr.r.RelVinculacao();
+    rr.r.RelAcoesBarras();
+    rr.r.RelAcoesNodais();
+    const int ndf = 6, nn = 4, ne = 3;
+    ResultadosCombinacao res;
+    for (int i = 0; i < ndf * nn; ++i) res.Deslocamentos.push_back(0.00125f * float(i) - 0.01f);
+    for (int i = 0; i < 2 * ndf * ne; ++i) res.Esforcos.push_back(12.5f * float(i % 7) - 31.0f + 0.001f * float(i));
+    for (int i = 0; i < ndf * nn; ++i) res.Reacoes.push_back(-3.75f * float(i) + 2.0f);
+    const auto c1 = Combinacao("ELU1", {{0, 1.4f}, {1, 1.5f}});
+    const auto c2 = Combinacao("ELS", {{0, 1.0f}});
+    rr.r.RelTituloResultados();
+    rr.r.RelResultadosCombinacao(c1, 0, res);
+    rr.r.RelResultadosCombinacao(c2, 1, res);
+    EnvoltoriaRelatorio e;
+    e.DeslocamentosMax.assign(ndf * nn, 0.5f);
+    e.DeslocamentosMin.assign(ndf * nn, -0.25f);
+    e.EsforcosMax.assign(2 * ndf * ne, 9.0f);
+    e.EsforcosMin.assign(2 * ndf * ne, -9.125f);
+    e.ReacoesEstados.assign(ndf * nn, std::vector<float>{3.0f, 4.5f});
+    rr.r.RelEnvoltoria(e);
+    rr.r.RelReacoes({c1, c2}, Matriz<float>(ndf * nn, std::vector<float>{7.0f, 8.25f}));
+    plat::DefinirRelogio(nullptr);
+    // The date and hour are written in the machine's locale and time zone: fixed here so that
+    // the reference holds on any machine.
+    for (auto& item : rr.rel.Documento.Itens)
+        if (auto* p = std::get_if<plat::Paragrafo>(&item); p && p->Trechos.size() == 1)
+            for (const char* rotulo : {"Data: ", "Hora: "})
+                if (p->Trechos[0].Texto.rfind(rotulo, 0) == 0) p->Trechos[0].Texto = std::string(rotulo) + "X";
+
+    const auto pasta = CriarPastaTemporaria("relatorio_bytes");
+    const auto arquivo = pasta / "Analise.rvf";
+    ASSERT_TRUE(plat::SalvarRvf(arquivo.string(), rr.rel.Documento));
+    const auto ler = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::filesystem::path referencia = std::string(QM_TEST_DATA_DIR) + "/segora/relatorio_portico.rvf";
+    if (std::getenv("QM_GRAVAR_REFERENCIA")) std::filesystem::copy_file(arquivo, referencia,
+                                                                        std::filesystem::copy_options::overwrite_existing);
+    const std::string esperado = ler(referencia), obtido = ler(arquivo);
+    ASSERT_FALSE(esperado.empty()) << referencia;
+    for (const char* t : {"ENVOLTÓRIA", "REAÇÕES NODAIS", "Deslocamentos Nodais", "Cliente: Construções Ação"})
+        EXPECT_TRUE(rr.Tem(t)) << t;
+    EXPECT_EQ(obtido.size(), esperado.size());
+    EXPECT_TRUE(obtido == esperado) << "primeira diferença no byte "
+                                    << std::mismatch(obtido.begin(), obtido.end(), esperado.begin(), esperado.end()).first -
+                                           obtido.begin();
     std::filesystem::remove_all(pasta);
 }
