@@ -36,6 +36,18 @@ namespace {
 
 constexpr double L = 300;
 
+// A portal of truss bars without a diagonal, fixed at a and d and pushed sideways at b: a
+// mechanism loaded in its free sway.
+void TrelicaSemDiagonal(EstruturaTeste& e, int a, int b, int c, int d) {
+    e.Barra(a, b, {}, 3);
+    e.Barra(b, c, {}, 3);
+    e.Barra(c, d, {}, 3);
+    e.Engaste(a);
+    e.Engaste(d);
+    e.Preparar();
+    e.Carga(b, 0) = 10;
+}
+
 // Largest difference between two tables relative to the largest value in them. The engine keeps
 // end forces and reactions as floats: a value whose double lies on a rounding boundary may come
 // out one float step apart, which is all that is forgiven there.
@@ -247,13 +259,7 @@ TEST(SolucaoEsparsa, NumeracaoDaBandaSoQuandoElaResponde) {
         {"quadro de treliça sem diagonal numerado fora de ordem: renumerado pela banda", true, false,
          [](EstruturaTeste& e) {
              const int b = e.No(0, 0, L), d = e.No(L, 0, 0), a = e.No(0, 0, 0), c = e.No(L, 0, L);
-             e.Barra(a, b, {}, 3);
-             e.Barra(b, c, {}, 3);
-             e.Barra(c, d, {}, 3);
-             e.Engaste(a);
-             e.Engaste(d);
-             e.Preparar();
-             e.Carga(b, 0) = 10;
+             TrelicaSemDiagonal(e, a, b, c, d);
          }},
     };
     for (const auto& c : casos) {
@@ -351,13 +357,7 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
         {"quadro de treliça sem diagonal: pivô nulo no meio da eliminação", true, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(0, 0, L), c = e.No(L, 0, L), d = e.No(L, 0, 0);
-             e.Barra(a, b, {}, 3);
-             e.Barra(b, c, {}, 3);
-             e.Barra(c, d, {}, 3);
-             e.Engaste(a);
-             e.Engaste(d);
-             e.Preparar();
-             e.Carga(b, 0) = 10;
+             TrelicaSemDiagonal(e, a, b, c, d);
          },
          "não tem rigidez na direção Dx, que está carregada"},
         {"coordenada que não é número", true, false,
