@@ -194,18 +194,14 @@ int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     CPonto* a = Pontos->No(no1);
     CPonto* b = Pontos->No(no2);
     if (!a || !b) return -1;
-    const auto par = std::less<const CPonto*>()(b, a) ? std::pair<const CPonto*, const CPonto*>(b, a)
-                                                       : std::pair<const CPonto*, const CPonto*>(a, b);
+    const ParNos par = ParDeNos(a, b);
     CLinha* alvo = nullptr;
     if (barra == -1) {
         if (emLote_) {
             if (!paresValidos_) {
                 for (CEntidade* e : itens_) {
                     auto* l = static_cast<CLinha*>(e);
-                    const CPonto* i = l->NoInicial;
-                    const CPonto* f = l->NoFinal;
-                    if (std::less<const CPonto*>()(f, i)) std::swap(i, f);
-                    pares_.emplace(std::pair(i, f), l);
+                    pares_.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
                 }
                 paresValidos_ = true;
             }

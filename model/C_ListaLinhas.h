@@ -50,6 +50,19 @@ struct S_ParametrosArray {
 // coordinate past the float range, or a bar whose two ends round onto one point.
 enum class ImagemSelecao { Cabe, ForaDoAlcance, SemComprimento };
 
+// The two end nodes of a bar as one key, lower address first, so that a bar and its reverse
+// share it; and its hash.
+using ParNos = std::pair<const CPonto*, const CPonto*>;
+inline ParNos ParDeNos(const CPonto* a, const CPonto* b) {
+    return std::less<const CPonto*>()(b, a) ? ParNos(b, a) : ParNos(a, b);
+}
+struct EspalharParNos {
+    std::size_t operator()(const ParNos& p) const {
+        const auto a = reinterpret_cast<std::uintptr_t>(p.first), b = reinterpret_cast<std::uintptr_t>(p.second);
+        return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2)));
+    }
+};
+
 class CListaLinhas : public CListaEntidades {
 public:
     CListaLinhas();
@@ -261,17 +274,11 @@ private:
     std::string erroLeitura_;
     int primeiroLido_ = 0;
 
-    struct EspalharPar {
-        std::size_t operator()(const std::pair<const CPonto*, const CPonto*>& p) const {
-            const auto a = reinterpret_cast<std::uintptr_t>(p.first), b = reinterpret_cast<std::uintptr_t>(p.second);
-            return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2)));
-        }
-    };
     bool emLote_ = false;
     bool loteNumerado_ = false;
     bool paresValidos_ = false;
     // The first bar in list order of each node pair, the pair in address order.
-    std::unordered_map<std::pair<const CPonto*, const CPonto*>, CLinha*, EspalharPar> pares_;
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares_;
 };
 
 // Runs the additions of its lifetime as one batch of the node and bar lists.

@@ -46,27 +46,17 @@ public:
         nos_.emplace(*lista.Pontos, ToleranciaNos, copias > 1);
         for (const CEntidade* e : lista) {
             const auto* l = static_cast<const CLinha*>(e);
-            pares_.insert(Par(l->NoInicial, l->NoFinal));
+            pares_.insert(ParDeNos(l->NoInicial, l->NoFinal));
         }
     }
     CIndiceNos* Nos() { return nos_ ? &*nos_ : nullptr; }
     // Whether a bar joins the two nodes, either way round.
-    bool Unidos(const CPonto* a, const CPonto* b) const { return pares_.contains(Par(a, b)); }
-    void Registrar(const CLinha& l) { pares_.insert(Par(l.NoInicial, l.NoFinal)); }
+    bool Unidos(const CPonto* a, const CPonto* b) const { return pares_.contains(ParDeNos(a, b)); }
+    void Registrar(const CLinha& l) { pares_.insert(ParDeNos(l.NoInicial, l.NoFinal)); }
 
 private:
-    using ParNos = std::pair<const CPonto*, const CPonto*>;
-    static ParNos Par(const CPonto* a, const CPonto* b) {
-        return std::less<const CPonto*>()(b, a) ? ParNos(b, a) : ParNos(a, b);
-    }
-    struct EspalharPar {
-        std::size_t operator()(const ParNos& p) const {
-            const auto a = reinterpret_cast<std::uintptr_t>(p.first), b = reinterpret_cast<std::uintptr_t>(p.second);
-            return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2)));
-        }
-    };
     std::optional<CIndiceNos> nos_;
-    std::unordered_set<ParNos, EspalharPar> pares_;
+    std::unordered_set<ParNos, EspalharParNos> pares_;
 };
 
 // Copies the bar to the two points: a new bar between nodes found or added there, with the

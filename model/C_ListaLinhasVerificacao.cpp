@@ -158,20 +158,11 @@ bool CListaLinhas::VerificarConsistencia(const EscritorMensagem& mensagem) {
     // Overlapping bars: grouped by their unordered pair of nodes, reported pair by pair in the
     // order of the earlier bar, then the later one.
     {
-        auto chave = [](const CLinha* b) {
-            const CPonto* a = b->NoInicial;
-            const CPonto* c = b->NoFinal;
-            return std::less<const CPonto*>{}(c, a) ? std::pair{c, a} : std::pair{a, c};
-        };
-        struct Hash {
-            std::size_t operator()(const std::pair<const CPonto*, const CPonto*>& p) const {
-                const std::hash<const CPonto*> h;
-                return h(p.first) * 31u ^ h(p.second);
-            }
-        };
-        std::unordered_map<std::pair<const CPonto*, const CPonto*>, std::vector<const CLinha*>, Hash> grupos;
-        for (CEntidade* e : itens_)
-            grupos[chave(static_cast<const CLinha*>(e))].push_back(static_cast<const CLinha*>(e));
+        std::unordered_map<ParNos, std::vector<const CLinha*>, EspalharParNos> grupos;
+        for (CEntidade* e : itens_) {
+            const auto* l = static_cast<const CLinha*>(e);
+            grupos[ParDeNos(l->NoInicial, l->NoFinal)].push_back(l);
+        }
         std::vector<std::pair<int, int>> pares;
         for (const auto& [nos, barras] : grupos) {
             for (std::size_t i = 0; i < barras.size(); ++i)
