@@ -63,6 +63,11 @@ struct Opcoes {
     }
 };
 
+class DestinoMemoria : public DestinoResultados {
+public:
+    bool Gravar(const std::string&, const std::string&) override { return true; }
+};
+
 std::string Floats(const std::vector<float>& v) {
     std::string s(v.size() * 4, '\0');
     std::memcpy(s.data(), v.data(), s.size());
@@ -440,24 +445,16 @@ TEST(RelatorioSecoes, LibreOfficeMostraAFonteDoCorpo) {
     std::filesystem::remove_all(pasta);
 }
 
-// The whole report of the portal frame, every chapter on and the clock stopped, saved as the
-// analysis saves it: byte for byte the reference file. Writing it faster must not change a byte.
-// QM_GRAVAR_REFERENCIA=1 rewrites the reference (only from a tree whose report is known good).
+// Whole reports of the portal frame, every chapter on and the clock stopped, saved as the
+// analysis saves them: byte for byte their reference files. Writing them faster must not change
+// a byte. QM_GRAVAR_REFERENCIA=1 rewrites the references (only from a tree whose report is known
+// good).
 TEST(RelatorioSecoes, ArquivoSalvoIgualAoDeReferencia) {
     AplicacaoDeTeste();
     struct RelogioParado : plat::Relogio {
         std::int64_t MilissegundosDoDia() override { return 37'815'000; }
         std::int64_t MilissegundosEpoca() override { return 1'781'000'000'000; }
     } relogio;
-    plat::DefinirRelogio(&relogio);
-    Relatorio rr(std::string(50, '1').c_str());
-    std::strcpy(rr.op.cliente, "Construções Ação");
-    std::strcpy(rr.op.obra, "Galpão 2");
-    rr.rel.Cabecalho();
-    rr.r.RelCaracteristicas();
-    rr.r.RelVinculacao();
-    rr.r.RelAcoesBarras();
-    rr.r.RelAcoesNodais();
     const int ndf = 6, nn = 4, ne = 3;
     ResultadosCombinacao res;
     for (int i = 0; i < ndf * nn; ++i) res.Deslocamentos.push_back(0.00125f * float(i) - 0.01f);
@@ -465,42 +462,89 @@ TEST(RelatorioSecoes, ArquivoSalvoIgualAoDeReferencia) {
     for (int i = 0; i < ndf * nn; ++i) res.Reacoes.push_back(-3.75f * float(i) + 2.0f);
     const auto c1 = Combinacao("ELU1", {{0, 1.4f}, {1, 1.5f}});
     const auto c2 = Combinacao("ELS", {{0, 1.0f}});
-    rr.r.RelTituloResultados();
-    rr.r.RelResultadosCombinacao(c1, 0, res);
-    rr.r.RelResultadosCombinacao(c2, 1, res);
-    EnvoltoriaRelatorio e;
-    e.DeslocamentosMax.assign(ndf * nn, 0.5f);
-    e.DeslocamentosMin.assign(ndf * nn, -0.25f);
-    e.EsforcosMax.assign(2 * ndf * ne, 9.0f);
-    e.EsforcosMin.assign(2 * ndf * ne, -9.125f);
-    e.ReacoesEstados.assign(ndf * nn, std::vector<float>{3.0f, 4.5f});
-    rr.r.RelEnvoltoria(e);
-    rr.r.RelReacoes({c1, c2}, Matriz<float>(ndf * nn, std::vector<float>{7.0f, 8.25f}));
-    plat::DefinirRelogio(nullptr);
-    // The date and hour are written in the machine's locale and time zone: fixed here so that
-    // the reference holds on any machine.
-    for (auto& item : rr.rel.Documento.Itens)
-        if (auto* p = std::get_if<plat::Paragrafo>(&item); p && p->Trechos.size() == 1)
-            for (const char* rotulo : {"Data: ", "Hora: "})
-                if (p->Trechos[0].Texto.rfind(rotulo, 0) == 0) p->Trechos[0].Texto = std::string(rotulo) + "X";
-
-    const auto pasta = CriarPastaTemporaria("relatorio_bytes");
-    const auto arquivo = pasta / "Analise.rvf";
-    ASSERT_TRUE(plat::SalvarRvf(arquivo.string(), rr.rel.Documento));
+    std::vector<S_DadosVigaMista> vigas = {DadosVigaMistaNovos(3), DadosVigaMistaNovos(5)};
+    vigas[0].Vao = 6, vigas[0].MySd = 30, vigas[0].Flecha1 = 12, vigas[0].Flecha3 = 8;
+    ConsultaVigasMistas host;
+    host.Quantidade = [&] { return static_cast<int>(vigas.size()); };
+    host.Registro = [&](int i) { return &vigas.at(std::size_t(i)); };
+    host.IdBarra = [](int barra) { return barra == 1 ? 5 : 3; };
+    struct Caso {
+        const char* referencia;
+        std::function<void(Relatorio&)> montar;
+        std::vector<const char*> tem;
+    };
+    const Caso casos[] = {
+        // The linear report: input chapters, two combinations, the envelope with one table of
+        // reactions per state, reactions per combination (a run added to a title).
+        {"relatorio_portico.rvf",
+         [&](Relatorio& rr) {
+             rr.r.RelCaracteristicas();
+             rr.r.RelVinculacao();
+             rr.r.RelAcoesBarras();
+             rr.r.RelAcoesNodais();
+             rr.r.RelTituloResultados();
+             rr.r.RelResultadosCombinacao(c1, 0, res);
+             rr.r.RelResultadosCombinacao(c2, 1, res);
+             EnvoltoriaRelatorio e;
+             e.DeslocamentosMax.assign(ndf * nn, 0.5f);
+             e.DeslocamentosMin.assign(ndf * nn, -0.25f);
+             e.EsforcosMax.assign(2 * ndf * ne, 9.0f);
+             e.EsforcosMin.assign(2 * ndf * ne, -9.125f);
+             e.ReacoesEstados.assign(ndf * nn, std::vector<float>{3.0f, 4.5f});
+             rr.r.RelEnvoltoria(e);
+             rr.r.RelReacoes({c1, c2}, Matriz<float>(ndf * nn, std::vector<float>{7.0f, 8.25f}));
+         },
+         {"ENVOLTÓRIA", "REAÇÕES NODAIS", "Deslocamentos Nodais", "Cliente: Construções Ação"}},
+        // The composite beams (cells of several lines) and the second-order chapters: both passes
+        // of two copies, one without results, and a table dropped for its message.
+        {"relatorio_portico_2ord.rvf",
+         [&](Relatorio& rr) {
+             rr.r.RelVigasMistas(host);
+             rr.rel.Paragrafo("RESULTADOS ANÁLISE NÃO LINEAR", TX_TITULO, PR_ESQUERDA);
+             DestinoMemoria destino;
+             for (bool solicitacoes : {true, false}) {
+                 rr.r.RelCombinacaoNaoLinear(c1, 0, solicitacoes, res, destino);
+                 rr.r.RelCombinacaoNaoLinear(c2, 1, solicitacoes, ResultadosCombinacao{}, destino);
+             }
+             rr.r.NumNosAnalise = 0;
+             rr.r.RelCombinacaoNaoLinear(c2, 1, false, res, destino);
+         },
+         {"VM3\t1,3\n", "Combinação: ELU1 (Solicitações)", "Combinação: ELS (Deslocamentos)", "Sem dados visíveis."}},
+    };
     const auto ler = [](const std::filesystem::path& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    const std::filesystem::path referencia = std::string(QM_TEST_DATA_DIR) + "/segora/relatorio_portico.rvf";
-    if (std::getenv("QM_GRAVAR_REFERENCIA")) std::filesystem::copy_file(arquivo, referencia,
-                                                                        std::filesystem::copy_options::overwrite_existing);
-    const std::string esperado = ler(referencia), obtido = ler(arquivo);
-    ASSERT_FALSE(esperado.empty()) << referencia;
-    for (const char* t : {"ENVOLTÓRIA", "REAÇÕES NODAIS", "Deslocamentos Nodais", "Cliente: Construções Ação"})
-        EXPECT_TRUE(rr.Tem(t)) << t;
-    EXPECT_EQ(obtido.size(), esperado.size());
-    EXPECT_TRUE(obtido == esperado) << "primeira diferença no byte "
-                                    << std::mismatch(obtido.begin(), obtido.end(), esperado.begin(), esperado.end()).first -
-                                           obtido.begin();
+    const auto pasta = CriarPastaTemporaria("relatorio_bytes");
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.referencia);
+        plat::DefinirRelogio(&relogio);
+        Relatorio rr(std::string(50, '1').c_str());
+        std::strcpy(rr.op.cliente, "Construções Ação");
+        std::strcpy(rr.op.obra, "Galpão 2");
+        rr.rel.Cabecalho();
+        caso.montar(rr);
+        plat::DefinirRelogio(nullptr);
+        // The date and hour are written in the machine's locale and time zone: fixed here so
+        // that the reference holds on any machine.
+        for (auto& item : rr.rel.Documento.Itens)
+            if (auto* p = std::get_if<plat::Paragrafo>(&item); p && p->Trechos.size() == 1)
+                for (const char* rotulo : {"Data: ", "Hora: "})
+                    if (p->Trechos[0].Texto.rfind(rotulo, 0) == 0) p->Trechos[0].Texto = std::string(rotulo) + "X";
+
+        const auto arquivo = pasta / caso.referencia;
+        ASSERT_TRUE(plat::SalvarRvf(arquivo.string(), rr.rel.Documento));
+        const std::filesystem::path referencia = std::string(QM_TEST_DATA_DIR) + "/segora/" + caso.referencia;
+        if (std::getenv("QM_GRAVAR_REFERENCIA"))
+            std::filesystem::copy_file(arquivo, referencia, std::filesystem::copy_options::overwrite_existing);
+        const std::string esperado = ler(referencia), obtido = ler(arquivo);
+        ASSERT_FALSE(esperado.empty()) << referencia;
+        for (const char* t : caso.tem)
+            EXPECT_TRUE(rr.Tem(t)) << t;
+        EXPECT_EQ(obtido.size(), esperado.size());
+        EXPECT_TRUE(obtido == esperado) << "primeira diferença no byte "
+                                        << std::mismatch(obtido.begin(), obtido.end(), esperado.begin(), esperado.end()).first -
+                                               obtido.begin();
+    }
     std::filesystem::remove_all(pasta);
 }
