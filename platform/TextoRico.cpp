@@ -4,7 +4,10 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/types.h>
 
 namespace plat {
 
@@ -107,6 +110,9 @@ enum TipoItem : std::uint8_t { ItemParagrafo = 1, ItemRegua = 2, ItemFigura = 3,
 
 class Escritor {
 public:
+    Escritor() = default;
+    // Goes on appending to bytes already written.
+    explicit Escritor(std::string&& bytes) : s(std::move(bytes)) {}
     std::string s;
     void U8(std::uint8_t v) { s += char(v); }
     // Little-endian, appended in one piece: a report writes millions of these.
@@ -133,6 +139,81 @@ public:
                 U8(0);
                 Texto(t.Texto);
             }
+        }
+    }
+    // A paragraph of one run of text, as Par writes it.
+    void ParTexto(int estiloParagrafo, std::string_view texto, int estiloTexto) {
+        I32(estiloParagrafo);
+        U32(1);
+        I32(estiloTexto);
+        U8(0);
+        Texto(texto);
+    }
+    // The marker, the version and the style sheets: what comes before the count of items.
+    void Estilos(const DocumentoRico& doc) {
+        s.append(MarcaRvf, sizeof MarcaRvf);
+        U32(VersaoRvf);
+        U32(std::uint32_t(doc.EstilosTexto.size()));
+        for (const auto& t : doc.EstilosTexto) {
+            Texto(t.Nome);
+            Texto(t.Fonte);
+            I32(t.Tamanho);
+            U32(t.Cor);
+            U8(std::uint8_t((t.Negrito ? 1 : 0) | (t.Italico ? 2 : 0) | (t.Sublinhado ? 4 : 0) | (t.Hipertexto ? 8 : 0) |
+                            (t.Fundo ? 16 : 0) | (t.Padrao ? 0 : 32)));
+            U32(t.Fundo.value_or(0));
+        }
+        U32(std::uint32_t(doc.EstilosParagrafo.size()));
+        for (const auto& p : doc.EstilosParagrafo) {
+            Texto(p.Nome);
+            U8(std::uint8_t(p.Alinhamento));
+            I32(p.RecuoEsquerdo);
+            U8(std::uint8_t((p.Fundo ? 1 : 0) | (p.Padrao ? 0 : 2)));
+            U32(p.Fundo.value_or(0));
+        }
+    }
+    void CabecalhoTabela(int linhas, int colunas, int largura, int preenchimento, int borda, std::uint32_t cor) {
+        U8(ItemTabela);
+        I32(linhas);
+        I32(colunas);
+        I32(largura);
+        I32(preenchimento);
+        I32(borda);
+        U32(cor);
+    }
+    // A cell up to its paragraphs, which follow.
+    void Celula(int largura, bool esquerda, bool topo, bool direita, bool base, std::uint32_t paragrafos) {
+        I32(largura);
+        U8(std::uint8_t((esquerda ? 1 : 0) | (topo ? 2 : 0) | (direita ? 4 : 0) | (base ? 8 : 0)));
+        U32(paragrafos);
+    }
+    void Item(const ItemDocumento& item) {
+        if (const auto* p = std::get_if<Paragrafo>(&item)) {
+            U8(ItemParagrafo);
+            Par(*p);
+        } else if (const auto* r = std::get_if<Regua>(&item)) {
+            U8(ItemRegua);
+            I32(r->Largura);
+            U8(std::uint8_t(r->Estilo));
+            U32(r->Cor);
+        } else if (const auto* f = std::get_if<Figura>(&item)) {
+            U8(ItemFigura);
+            I32(f->Largura);
+            I32(f->Altura);
+            U8(std::uint8_t(f->Alinhamento));
+            Texto(f->Png);
+        } else if (const auto* t = std::get_if<Tabela>(&item)) {
+            CabecalhoTabela(t->Linhas, t->Colunas, t->LarguraPreferida, t->Preenchimento, t->LarguraBordaCelula,
+                            t->CorBorda);
+            for (const auto& c : t->Celulas) {
+                Celula(c.LarguraPreferida, c.BordaEsquerda, c.BordaTopo, c.BordaDireita, c.BordaBase,
+                       std::uint32_t(c.Paragrafos.size()));
+                for (const auto& p : c.Paragrafos)
+                    Par(p);
+            }
+        } else if (const auto* k = std::get_if<PontoControle>(&item)) {
+            U8(ItemPonto);
+            Texto(k->Nome);
         }
     }
 };
@@ -212,63 +293,10 @@ private:
 
 std::string GravarRvf(const DocumentoRico& doc) {
     Escritor e;
-    e.s.assign(MarcaRvf, sizeof MarcaRvf);
-    e.U32(VersaoRvf);
-    e.U32(std::uint32_t(doc.EstilosTexto.size()));
-    for (const auto& t : doc.EstilosTexto) {
-        e.Texto(t.Nome);
-        e.Texto(t.Fonte);
-        e.I32(t.Tamanho);
-        e.U32(t.Cor);
-        e.U8(std::uint8_t((t.Negrito ? 1 : 0) | (t.Italico ? 2 : 0) | (t.Sublinhado ? 4 : 0) | (t.Hipertexto ? 8 : 0) |
-                          (t.Fundo ? 16 : 0) | (t.Padrao ? 0 : 32)));
-        e.U32(t.Fundo.value_or(0));
-    }
-    e.U32(std::uint32_t(doc.EstilosParagrafo.size()));
-    for (const auto& p : doc.EstilosParagrafo) {
-        e.Texto(p.Nome);
-        e.U8(std::uint8_t(p.Alinhamento));
-        e.I32(p.RecuoEsquerdo);
-        e.U8(std::uint8_t((p.Fundo ? 1 : 0) | (p.Padrao ? 0 : 2)));
-        e.U32(p.Fundo.value_or(0));
-    }
+    e.Estilos(doc);
     e.U32(std::uint32_t(doc.Itens.size()));
-    for (const auto& item : doc.Itens) {
-        if (const auto* p = std::get_if<Paragrafo>(&item)) {
-            e.U8(ItemParagrafo);
-            e.Par(*p);
-        } else if (const auto* r = std::get_if<Regua>(&item)) {
-            e.U8(ItemRegua);
-            e.I32(r->Largura);
-            e.U8(std::uint8_t(r->Estilo));
-            e.U32(r->Cor);
-        } else if (const auto* f = std::get_if<Figura>(&item)) {
-            e.U8(ItemFigura);
-            e.I32(f->Largura);
-            e.I32(f->Altura);
-            e.U8(std::uint8_t(f->Alinhamento));
-            e.Texto(f->Png);
-        } else if (const auto* t = std::get_if<Tabela>(&item)) {
-            e.U8(ItemTabela);
-            e.I32(t->Linhas);
-            e.I32(t->Colunas);
-            e.I32(t->LarguraPreferida);
-            e.I32(t->Preenchimento);
-            e.I32(t->LarguraBordaCelula);
-            e.U32(t->CorBorda);
-            for (const auto& c : t->Celulas) {
-                e.I32(c.LarguraPreferida);
-                e.U8(std::uint8_t((c.BordaEsquerda ? 1 : 0) | (c.BordaTopo ? 2 : 0) | (c.BordaDireita ? 4 : 0) |
-                                  (c.BordaBase ? 8 : 0)));
-                e.U32(std::uint32_t(c.Paragrafos.size()));
-                for (const auto& p : c.Paragrafos)
-                    e.Par(p);
-            }
-        } else if (const auto* k = std::get_if<PontoControle>(&item)) {
-            e.U8(ItemPonto);
-            e.Texto(k->Nome);
-        }
-    }
+    for (const auto& item : doc.Itens)
+        e.Item(item);
     return e.s;
 }
 
@@ -439,6 +467,148 @@ std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std
     }
     if (dados.compare(0, 5, "{\\rtf") == 0) return LerRtf(dados, erro);
     return LerRvf(dados, erro);
+}
+
+// ---- .rvf written as it is produced -----------------------------------------------------------
+TabelaRvf::TabelaRvf(int linhas, int colunas)
+    : Linhas(linhas), Colunas(colunas), Celulas(std::size_t(linhas > 0 && colunas > 0 ? linhas * colunas : 0)) {
+    if (Celulas.empty()) Linhas = Colunas = 0;
+}
+
+void TabelaRvf::AcrescentarParagrafo(int linha, int coluna, std::string_view texto, int estiloTexto,
+                                     int estiloParagrafo) {
+    Celula& c = Em(linha, coluna);
+    Escritor e(std::move(c.Bytes));
+    e.ParTexto(estiloParagrafo, texto, estiloTexto);
+    c.Bytes = std::move(e.s);
+    ++c.NumParagrafos;
+}
+
+EscritorRvf::EscritorRvf(const DocumentoRico& estilos) {
+    Escritor e;
+    e.Estilos(estilos);
+    estilos_ = std::move(e.s);
+}
+
+EscritorRvf::~EscritorRvf() = default;
+
+void EscritorRvf::FecharPendente() {
+    if (!pendente_) return;
+    Escritor e(std::move(s_));
+    e.U8(ItemParagrafo);
+    e.Par(*pendente_);
+    s_ = std::move(e.s);
+    pendente_.reset();
+    ++itens_;
+    Descarregar(false);
+}
+
+void EscritorRvf::Item(const ItemDocumento& item) {
+    FecharPendente();
+    Escritor e(std::move(s_));
+    e.Item(item);
+    s_ = std::move(e.s);
+    ++itens_;
+    Descarregar(false);
+}
+
+void EscritorRvf::AdicionarParagrafo(std::string texto, int estiloTexto, int estiloParagrafo) {
+    FecharPendente();
+    pendente_.emplace();
+    pendente_->Estilo = estiloParagrafo;
+    if (!texto.empty()) pendente_->Trechos.push_back({std::move(texto), estiloTexto});
+}
+
+void EscritorRvf::AcrescentarTexto(std::string texto, int estiloTexto) {
+    if (!pendente_) AdicionarParagrafo({});
+    if (!texto.empty()) pendente_->Trechos.push_back({std::move(texto), estiloTexto});
+}
+
+void EscritorRvf::AdicionarRegua(const Regua& r) {
+    Item(r);
+}
+
+void EscritorRvf::AdicionarTabela(const TabelaRvf& t) {
+    FecharPendente();
+    Escritor e(std::move(s_));
+    e.CabecalhoTabela(t.Linhas, t.Colunas, t.LarguraPreferida, t.Preenchimento, t.LarguraBordaCelula, t.CorBorda);
+    for (const auto& c : t.Celulas) {
+        e.Celula(c.LarguraPreferida, c.BordaEsquerda, c.BordaTopo, c.BordaDireita, c.BordaBase, c.NumParagrafos);
+        e.s += c.Bytes;
+    }
+    s_ = std::move(e.s);
+    ++itens_;
+    Descarregar(false);
+}
+
+void EscritorRvf::Limpar() {
+    s_.clear();
+    s_.shrink_to_fit();
+    itens_ = 0;
+    pendente_.reset();
+    arquivo_.reset();
+    caminho_.clear();
+}
+
+// Into the file in pieces of a few megabytes: what a report holds stays small whatever its size.
+void EscritorRvf::Descarregar(bool tudo) {
+    constexpr std::size_t Bloco = std::size_t(4) << 20;
+    if (!arquivo_ || (!tudo && s_.size() < Bloco)) return;
+    arquivo_->Escrever(s_);
+    s_.clear();
+}
+
+bool EscritorRvf::GravarEm(std::string_view caminhoAnsi) {
+    if (arquivo_) return caminho_ == caminhoAnsi;
+    auto g = std::make_unique<GravacaoSegura>(caminhoAnsi);
+    // The count of items is set when the file is finished.
+    Escritor e{std::string(estilos_)};
+    e.U32(0);
+    if (!g->Aberto() || !g->Escrever(e.s) || !g->Escrever(s_)) return false;
+    s_.clear();
+    arquivo_ = std::move(g);
+    caminho_ = caminhoAnsi;
+    return true;
+}
+
+bool EscritorRvf::Salvar(std::string_view caminhoAnsi) {
+    if (arquivo_ && caminho_ != caminhoAnsi) return false;
+    FecharPendente();
+    Escritor contagem;
+    contagem.U32(itens_);
+    bool ok = false;
+    if (arquivo_) {
+        Descarregar(true);
+        std::FILE* f = arquivo_->Aberto() ? arquivo_->Arquivo() : nullptr;
+        ok = f && std::fflush(f) == 0 && ::fseeko(f, ::off_t(estilos_.size()), SEEK_SET) == 0 &&
+             arquivo_->Escrever(contagem.s) && arquivo_->Confirmar();
+        // Whatever the outcome, the items went to that file.
+        Limpar();
+        return ok;
+    }
+    GravacaoSegura g(caminhoAnsi);
+    ok = g.Aberto() && g.Escrever(estilos_) && g.Escrever(contagem.s) && g.Escrever(s_) && g.Confirmar();
+    if (ok) Limpar();
+    return ok;
+}
+
+std::string EscritorRvf::Conteudo() const {
+    Escritor e{std::string(estilos_)};
+    if (arquivo_) {
+        e.U32(0);
+        return e.s;
+    }
+    e.U32(itens_ + (pendente_ ? 1 : 0));
+    e.s += s_;
+    if (pendente_) {
+        e.U8(ItemParagrafo);
+        e.Par(*pendente_);
+    }
+    return e.s;
+}
+
+DocumentoRico EscritorRvf::Documento() const {
+    return LerRvf(Conteudo()).value_or(DocumentoRico{});
 }
 
 // ---- Editing --------------------------------------------------------------------------------

@@ -198,6 +198,76 @@ std::optional<DocumentoRico> LerRtf(std::string_view rtf, std::string* erro = nu
 std::string GravarRvf(const DocumentoRico& doc);
 std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro = nullptr);
 
+// ---- .rvf written as it is produced ---------------------------------------------------------
+// A report's table is held until it is complete: the format writes a cell's count of paragraphs
+// before them, and a report fills its columns line by line. Each cell keeps its paragraphs
+// already encoded, never as objects: a table of results holds one paragraph per value.
+class TabelaRvf {
+public:
+    struct Celula {
+        int LarguraPreferida = 0;
+        bool BordaEsquerda = true, BordaTopo = true, BordaDireita = true, BordaBase = true;
+        std::uint32_t NumParagrafos = 0;
+        std::string Bytes; // the paragraphs as the file has them
+    };
+    TabelaRvf() = default;
+    TabelaRvf(int linhas, int colunas);
+    int Linhas = 0, Colunas = 0;
+    std::vector<Celula> Celulas; // row after row
+    int LarguraPreferida = 0, Preenchimento = 2, LarguraBordaCelula = 1;
+    std::uint32_t CorBorda = 0;
+    Celula& Em(int linha, int coluna) { return Celulas[std::size_t(linha * Colunas + coluna)]; }
+    const Celula& Em(int linha, int coluna) const { return Celulas[std::size_t(linha * Colunas + coluna)]; }
+    // A paragraph of one run (kept even when the text is empty).
+    void AcrescentarParagrafo(int linha, int coluna, std::string_view texto, int estiloTexto, int estiloParagrafo);
+};
+
+class GravacaoSegura;
+
+// Writes a ".rvf" item by item, byte for byte what GravarRvf writes for the same document.
+// Items are held in memory until a file is given; from then on they go to it as they come, and
+// the count of items, which the format writes before them, is set when the file is finished.
+class EscritorRvf {
+public:
+    // The file starts with the style sheets of `estilos` (its items are not written).
+    explicit EscritorRvf(const DocumentoRico& estilos);
+    ~EscritorRvf();
+    EscritorRvf(const EscritorRvf&) = delete;
+    EscritorRvf& operator=(const EscritorRvf&) = delete;
+
+    void Item(const ItemDocumento& item);
+    // A paragraph of one run (none when the text is empty), as DocumentoRico::AdicionarParagrafo.
+    void AdicionarParagrafo(std::string texto, int estiloTexto = 0, int estiloParagrafo = 0);
+    // As DocumentoRico::AcrescentarTexto: the last paragraph is held open for this.
+    void AcrescentarTexto(std::string texto, int estiloTexto = 0);
+    void AdicionarRegua(const Regua& r);
+    void AdicionarTabela(const TabelaRvf& t);
+    bool Vazio() const { return itens_ == 0 && !pendente_; }
+    // No items; a file being written is dropped.
+    void Limpar();
+
+    // From now on into a temporary file beside `caminhoAnsi`, which Salvar puts in its place;
+    // false (and everything kept in memory) when it cannot be created.
+    bool GravarEm(std::string_view caminhoAnsi);
+    // The document as a file at `caminhoAnsi` (the one given to GravarEm, if any), then empty.
+    // On failure the old file is kept; so are the items, unless they were going to a file.
+    bool Salvar(std::string_view caminhoAnsi);
+    // The bytes of the file as it stands (no items once they go to a file).
+    std::string Conteudo() const;
+    // The document as it stands (read back from Conteudo).
+    DocumentoRico Documento() const;
+
+private:
+    void FecharPendente();
+    void Descarregar(bool tudo);
+    std::string estilos_;        // marker, version and the style sheets
+    std::string s_;              // items not yet in the file
+    std::uint32_t itens_ = 0;
+    std::optional<Paragrafo> pendente_;
+    std::unique_ptr<GravacaoSegura> arquivo_;
+    std::string caminho_;
+};
+
 // Files, written through a safe replacement; false (and the old file kept) on any failure.
 bool SalvarRtf(std::string_view caminhoAnsi, const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte = {});
 bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc);

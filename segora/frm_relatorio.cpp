@@ -82,7 +82,7 @@ plat::DocumentoRico DocumentoRelatorioAnalise() {
     return d;
 }
 
-TFrel::TFrel(QWidget* dono) : QDialog(dono), Documento(DocumentoRelatorioAnalise()) {
+TFrel::TFrel(QWidget* dono) : QDialog(dono), Saida(DocumentoRelatorioAnalise()) {
     setObjectName(QStringLiteral("Frel"));
     setWindowTitle(plat::AnsiParaQString("Configurar Relatório"));
     const std::string icone = plat::JuntarCaminho(plat::PastaPrograma(), "Imagens/icone.ico");
@@ -226,7 +226,7 @@ void TFrel::LerOpcoesHost() {
 
 void TFrel::IniciarRelatorio() {
     NumCapitulo = NumSecao = NumSubsecao = 0;
-    Documento.Limpar();
+    Saida.Limpar();
     LerOpcoesHost();
 }
 
@@ -256,15 +256,15 @@ std::string TFrel::SubTitulo(bool l1, bool l2, bool l3) {
 }
 
 void TFrel::Paragrafo(std::string texto, int estiloTexto, int estiloParagrafo) {
-    Documento.AdicionarParagrafo(std::move(texto), estiloTexto, estiloParagrafo);
+    Saida.AdicionarParagrafo(std::move(texto), estiloTexto, estiloParagrafo);
 }
 
 void TFrel::Texto(std::string texto, int estiloTexto) {
-    Documento.AcrescentarTexto(std::move(texto), estiloTexto);
+    Saida.AcrescentarTexto(std::move(texto), estiloTexto);
 }
 
 void TFrel::LinhaEmBranco() {
-    Documento.AdicionarParagrafo("", TX_NORMAL, PR_ESQUERDA);
+    Saida.AdicionarParagrafo("", TX_NORMAL, PR_ESQUERDA);
 }
 
 void TFrel::Quebra() {
@@ -272,12 +272,12 @@ void TFrel::Quebra() {
 }
 
 void TFrel::QuebraEx(int largura, plat::EstiloRegua estilo, std::uint32_t cor) {
-    Documento.AdicionarRegua({largura, estilo, cor});
+    Saida.AdicionarRegua({largura, estilo, cor});
 }
 
 void TFrel::CriarTabelaLinhas(int linhas, int colunas) {
     NumColunas = colunas;
-    TabelaAtual = plat::Tabela(linhas, colunas);
+    TabelaAtual = plat::TabelaRvf(linhas, colunas);
     TabelaAtual.Preenchimento = 2;
     TabelaAtual.LarguraBordaCelula = 1;
     TabelaAtual.CorBorda = 0x000000;
@@ -308,24 +308,22 @@ void TFrel::AjustarLarguraTabela() {
     TabelaAtual.LarguraPreferida = soma;
 }
 
-void TFrel::TextoCelula(std::string texto, int coluna) {
-    TextoCelulaEx(std::move(texto), 1, coluna, TX_NORMAL, PR_DIREITA);
+void TFrel::TextoCelula(std::string_view texto, int coluna) {
+    TextoCelulaEx(texto, 1, coluna, TX_NORMAL, PR_DIREITA);
 }
 
-void TFrel::TextoCelulaEx(std::string texto, int linha, int coluna, int estiloTexto, int estiloParagrafo) {
-    // Built in its place in the cell: a table of results adds one of these per value.
-    plat::Paragrafo& p = TabelaAtual.Em(linha, coluna).Paragrafos.emplace_back();
-    p.Estilo = estiloParagrafo;
-    p.Trechos.push_back({std::move(texto), estiloTexto});
+void TFrel::TextoCelulaEx(std::string_view texto, int linha, int coluna, int estiloTexto, int estiloParagrafo) {
+    // Encoded at once: a table of results adds one of these per value.
+    TabelaAtual.AcrescentarParagrafo(linha, coluna, texto, estiloTexto, estiloParagrafo);
 }
 
 void TFrel::InserirTabela() {
-    Documento.AdicionarTabela(std::move(TabelaAtual));
-    TabelaAtual = plat::Tabela();
+    Saida.AdicionarTabela(TabelaAtual);
+    TabelaAtual = plat::TabelaRvf();
 }
 
 void TFrel::DescartarTabela() {
-    TabelaAtual = plat::Tabela();
+    TabelaAtual = plat::TabelaRvf();
 }
 
 void TFrel::Cabecalho() {

@@ -44,9 +44,14 @@ public:
     char* CabecalhoResponsavel = nullptr;
     Operacao HostOperacao;
 
-    plat::DocumentoRico Documento;
+    // The report as it is built: held until the run names its file, then written to it as it
+    // comes. A report of a large frame has millions of cells, which are never objects.
+    plat::EscritorRvf Saida;
+    // What was written so far, as a document (while it is held, before it has its file).
+    plat::DocumentoRico Documento() const { return Saida.Documento(); }
     std::int32_t NumCapitulo = 0, NumSecao = 0, NumSubsecao = 0;
-    plat::Tabela TabelaAtual;
+    // The table being filled: a table's cells are written when it is complete.
+    plat::TabelaRvf TabelaAtual;
     std::int32_t NumColunas = 0;
 
     // Form.
@@ -73,8 +78,8 @@ public:
     void LarguraColuna(int coluna, int largura);
     void LarguraColunas(int primeira, int ultima, int largura);
     void AjustarLarguraTabela();
-    void TextoCelula(std::string texto, int coluna);
-    void TextoCelulaEx(std::string texto, int linha, int coluna, int estiloTexto, int estiloParagrafo);
+    void TextoCelula(std::string_view texto, int coluna);
+    void TextoCelulaEx(std::string_view texto, int linha, int coluna, int estiloTexto, int estiloParagrafo);
     void InserirTabela();
     void DescartarTabela();
     void Cabecalho();

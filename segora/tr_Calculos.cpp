@@ -162,6 +162,8 @@ void TCalculos::Execute() {
         } catch (...) {
         }
     }
+    // A report the run did not finish is dropped with its unfinished file.
+    if (Relatorio) Relatorio->Saida.Limpar();
 }
 
 void TCalculos::MensagemCod(const std::string& texto, std::int32_t codigo) {
@@ -328,6 +330,9 @@ bool TCalculos::AnaliseLinear() {
     // 13
     if (T()) return false;
     Mensagem("Adicionando propriedades da estrutura ao relatório: " + HoraAtual());
+    // Written to its file as it is built; where that file cannot be made, it is held and the
+    // save says so.
+    if (Relatorio) Relatorio->Saida.GravarEm(CaminhoBase + ".rvf");
     RelatorioEntrada();
 
     // 14
@@ -443,7 +448,6 @@ bool TCalculos::AnaliseLinear() {
 
     // 33
     if (TemCopiasSegundaOrdem && SegundaOrdemPermitida == 1) AnaliseNaoLinear();
-    if (Relatorio) Relatorio->Documento.Limpar();
     return true;
 }
 
@@ -461,8 +465,10 @@ bool TCalculos::AnaliseNaoLinear() {
         Mensagem("de avaliar as solicitações nos elementos de cabo. !!: " + HoraAtual());
     }
     const float fator = AplicarFatorRigidez && Modelo && Modelo->FatorRigidez > 0 ? Modelo->FatorRigidez : 0.0f;
+    const std::string relatorio2Ord = CaminhoBase + "2Ord.rvf";
     if (Relatorio) {
         Relatorio->IniciarRelatorio();
+        Relatorio->Saida.GravarEm(relatorio2Ord);
         if (RelatorioAtivo) {
             Relatorio->Cabecalho();
             const char* chaves = Relatorio->SecoesRelatorio;
@@ -501,8 +507,8 @@ bool TCalculos::AnaliseNaoLinear() {
     EmSegundaOrdem = false;
     if (!ok || T()) return false;
     Mensagem("Salvando relatório: " + HoraAtual());
-    if (Relatorio && !plat::SalvarRvf(CaminhoBase + "2Ord.rvf", Relatorio->Documento)) {
-        MensagemCod("Não foi possível gravar o relatório " + CaminhoBase + "2Ord.rvf.", MSG_ERRO);
+    if (Relatorio && !Relatorio->Saida.Salvar(relatorio2Ord)) {
+        MensagemCod("Não foi possível gravar o relatório " + relatorio2Ord + ".", MSG_ERRO);
         return false;
     }
     Mensagem(std::string(96, '-'));
@@ -630,12 +636,11 @@ void TCalculos::RelatorioEntrada() {
 bool TCalculos::SalvarRelatorio() {
     if (!Relatorio) return true;
     const std::string arquivo = CaminhoBase + ".rvf";
-    if (!plat::SalvarRvf(arquivo, Relatorio->Documento)) {
+    if (!Relatorio->Saida.Salvar(arquivo)) {
         MensagemCod("Não foi possível gravar o relatório " + arquivo + ".", MSG_ERRO);
         Erro = true;
         return false;
     }
-    Relatorio->Documento.Limpar();
     return true;
 }
 

@@ -17,6 +17,8 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -458,4 +460,81 @@ TEST(TextoRico, DocumentoEmPaginasNaoTerminaPaginaComTitulo) {
     };
     EXPECT_EQ(separados(EstilosComNome(d, {"Titulo", "SubTitulo"})), 0);
     EXPECT_GT(separados([](int) { return false; }), 0);
+}
+
+// A report written item by item, held in memory or going to its file from the start, is byte
+// for byte the document saved whole: runs added after a rule start a paragraph, a table's cells
+// come column by column although they were filled line by line, and a table large enough to
+// reach the file in several pieces still gets its count of items set at the end. A folder that
+// cannot take the file keeps everything in memory.
+TEST(TextoRico, EscritorRvfIgualAoDocumentoGravadoInteiro) {
+    const auto pasta = CriarPastaTemporaria("textorico_escritor");
+    const DocumentoRico inicio = DocumentoCompleto();
+    DocumentoRico doc = inicio, estilos = inicio;
+    estilos.Limpar();
+    doc.AdicionarRegua();
+    doc.AcrescentarTexto("depois da régua", 1);
+    doc.AdicionarParagrafo("Total: ", 0, 2);
+    doc.AcrescentarTexto("3", 1);
+    const int linhas = 120'000;
+    Tabela t(2, 3);
+    for (int c = 0; c < 3; ++c) {
+        t.Em(0, c).LarguraPreferida = 85;
+        t.Em(0, c).BordaBase = false;
+        t.Em(0, c).Paragrafos.push_back({1, {{"C" + std::to_string(c), 1}}});
+        for (int l = 0; l < linhas; ++l)
+            t.Em(1, c).Paragrafos.push_back({2, {{std::to_string(l * 3 + c) + ".25", 0}}});
+    }
+    doc.AdicionarTabela(t);
+    doc.AdicionarParagrafo("", 0, 0);
+    const std::string esperado = GravarRvf(doc);
+    ASSERT_GT(esperado.size(), std::size_t(8) << 20);
+
+    const auto escrever = [&](EscritorRvf& e) {
+        for (const auto& item : inicio.Itens)
+            e.Item(item);
+        e.AdicionarRegua({});
+        e.AcrescentarTexto("depois da régua", 1);
+        e.AdicionarParagrafo("Total: ", 0, 2);
+        e.AcrescentarTexto("3", 1);
+        TabelaRvf r(2, 3);
+        for (int c = 0; c < 3; ++c) {
+            r.Em(0, c).LarguraPreferida = 85;
+            r.Em(0, c).BordaBase = false;
+            r.AcrescentarParagrafo(0, c, "C" + std::to_string(c), 1, 1);
+        }
+        for (int l = 0; l < linhas; ++l)
+            for (int c = 0; c < 3; ++c)
+                r.AcrescentarParagrafo(1, c, std::to_string(l * 3 + c) + ".25", 0, 2);
+        e.AdicionarTabela(r);
+        e.AdicionarParagrafo("", 0, 0);
+    };
+    const auto ler = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string arquivo = (pasta / "relatorio.rvf").string();
+    {
+        EscritorRvf e(estilos);
+        escrever(e);
+        EXPECT_TRUE(e.Conteudo() == esperado);
+        EXPECT_FALSE(e.GravarEm((pasta / "falta" / "a.rvf").string()));
+        EXPECT_FALSE(e.Salvar((pasta / "falta" / "a.rvf").string()));
+        EXPECT_FALSE(e.Vazio()) << "kept for another try";
+        ASSERT_TRUE(e.Salvar(arquivo));
+        EXPECT_TRUE(e.Vazio());
+        EXPECT_TRUE(ler(arquivo) == esperado);
+    }
+    std::filesystem::remove(arquivo);
+    {
+        EscritorRvf e(estilos);
+        ASSERT_TRUE(e.GravarEm(arquivo));
+        escrever(e);
+        EXPECT_FALSE(std::filesystem::exists(arquivo)) << "in place only when complete";
+        EXPECT_FALSE(e.Salvar((pasta / "outro.rvf").string()));
+        ASSERT_TRUE(e.Salvar(arquivo));
+        EXPECT_TRUE(ler(arquivo) == esperado);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta), {}), 1) << "no temporary file left";
+    std::filesystem::remove_all(pasta);
 }

@@ -317,11 +317,11 @@ TEST_F(Execucao, RelatorioQueNaoPodeSerGravadoParaARunComMensagem) {
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].second, MSG_ERRO);
     EXPECT_NE(linhas[0].first.find("relatório"), std::string::npos);
-    EXPECT_FALSE(rel.Documento.Vazio()) << "kept for another try";
+    EXPECT_FALSE(rel.Saida.Vazio()) << "kept for another try";
 
     c.CaminhoBase = host_.base;
     EXPECT_TRUE(c.SalvarRelatorio());
-    EXPECT_TRUE(rel.Documento.Vazio());
+    EXPECT_TRUE(rel.Saida.Vazio());
     const auto lido = plat::CarregarDocumento(host_.base + ".rvf");
     ASSERT_TRUE(lido);
     EXPECT_EQ(lido->TextoPlano(), "conteúdo\n");

@@ -97,7 +97,7 @@ struct Relatorio {
             return std::vector<CargaDistribuidaRelatorio>{};
         };
     }
-    std::string Texto() const { return rel.Documento.TextoPlano(); }
+    std::string Texto() const { return rel.Documento().TextoPlano(); }
     bool Tem(const std::string& t) const { return Texto().find(t) != std::string::npos; }
 };
 
@@ -388,7 +388,7 @@ TEST(RelatorioSecoes, LibreOfficeLeORelatorio) {
     rr.r.RelAcoesNodais();
     const auto pasta = CriarPastaTemporaria("relatorio_lo");
     const auto arquivo = pasta / "Analise.rtf";
-    ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), rr.rel.Documento));
+    ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), rr.rel.Documento()));
     const auto texto = ConverterParaTexto(arquivo);
     ASSERT_TRUE(texto) << "a conversão falhou";
     for (const char* esperado :
@@ -409,7 +409,7 @@ TEST(RelatorioSecoes, LibreOfficeMostraAFonteDoCorpo) {
     rr.rel.Cabecalho();
     rr.r.RelCaracteristicas();
     const auto pasta = CriarPastaTemporaria("relatorio_fonte");
-    ASSERT_TRUE(plat::SalvarRvf((pasta / "Analise.rvf").string(), rr.rel.Documento));
+    ASSERT_TRUE(plat::SalvarRvf((pasta / "Analise.rvf").string(), rr.rel.Documento()));
     const auto lido = plat::CarregarDocumento((pasta / "Analise.rvf").string());
     ASSERT_TRUE(lido);
     const auto arquivo = pasta / "Analise.rtf";
@@ -446,9 +446,9 @@ TEST(RelatorioSecoes, LibreOfficeMostraAFonteDoCorpo) {
 }
 
 // Whole reports of the portal frame, every chapter on and the clock stopped, saved as the
-// analysis saves them: byte for byte their reference files. Writing them faster must not change
-// a byte. QM_GRAVAR_REFERENCIA=1 rewrites the references (only from a tree whose report is known
-// good).
+// analysis saves them: byte for byte their reference files, which were written by the builder
+// of one object per paragraph. Writing them faster must not change a byte.
+// QM_GRAVAR_REFERENCIA=1 rewrites the references (only from a tree whose report is known good).
 TEST(RelatorioSecoes, ArquivoSalvoIgualAoDeReferencia) {
     AplicacaoDeTeste();
     struct RelogioParado : plat::Relogio {
@@ -515,36 +515,49 @@ TEST(RelatorioSecoes, ArquivoSalvoIgualAoDeReferencia) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
+    // The date and hour are written in the machine's locale and time zone: each run of text
+    // (its length, then its bytes) is set to "X" here so that the reference holds on any machine.
+    const auto semDataHora = [](std::string s) {
+        for (const std::string rotulo : {"Data: ", "Hora: "}) {
+            const auto p = s.find(rotulo);
+            if (p == std::string::npos || p < 4) continue;
+            std::uint32_t n = 0;
+            std::memcpy(&n, s.data() + p - 4, 4);
+            const std::string x = rotulo + "X";
+            const std::uint32_t nx = std::uint32_t(x.size());
+            s.replace(p - 4, 4 + n, std::string(reinterpret_cast<const char*>(&nx), 4) + x);
+        }
+        return s;
+    };
     const auto pasta = CriarPastaTemporaria("relatorio_bytes");
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.referencia);
-        plat::DefinirRelogio(&relogio);
-        Relatorio rr(std::string(50, '1').c_str());
-        std::strcpy(rr.op.cliente, "Construções Ação");
-        std::strcpy(rr.op.obra, "Galpão 2");
-        rr.rel.Cabecalho();
-        caso.montar(rr);
-        plat::DefinirRelogio(nullptr);
-        // The date and hour are written in the machine's locale and time zone: fixed here so
-        // that the reference holds on any machine.
-        for (auto& item : rr.rel.Documento.Itens)
-            if (auto* p = std::get_if<plat::Paragrafo>(&item); p && p->Trechos.size() == 1)
-                for (const char* rotulo : {"Data: ", "Hora: "})
-                    if (p->Trechos[0].Texto.rfind(rotulo, 0) == 0) p->Trechos[0].Texto = std::string(rotulo) + "X";
+    for (const auto& caso : casos)
+        // Held until saved, or written to its file from the start as an analysis run does.
+        for (const bool noArquivo : {false, true}) {
+            SCOPED_TRACE(std::string(caso.referencia) + (noArquivo ? " no arquivo" : " em memória"));
+            const auto arquivo = pasta / caso.referencia;
+            plat::DefinirRelogio(&relogio);
+            Relatorio rr(std::string(50, '1').c_str());
+            if (noArquivo) ASSERT_TRUE(rr.rel.Saida.GravarEm(arquivo.string()));
+            std::strcpy(rr.op.cliente, "Construções Ação");
+            std::strcpy(rr.op.obra, "Galpão 2");
+            rr.rel.Cabecalho();
+            caso.montar(rr);
+            plat::DefinirRelogio(nullptr);
+            const std::string texto = noArquivo ? "" : rr.Texto();
+            for (const char* t : noArquivo ? std::vector<const char*>{} : caso.tem)
+                EXPECT_NE(texto.find(t), std::string::npos) << t;
+            ASSERT_TRUE(rr.rel.Saida.Salvar(arquivo.string()));
+            EXPECT_TRUE(rr.rel.Saida.Vazio());
 
-        const auto arquivo = pasta / caso.referencia;
-        ASSERT_TRUE(plat::SalvarRvf(arquivo.string(), rr.rel.Documento));
-        const std::filesystem::path referencia = std::string(QM_TEST_DATA_DIR) + "/segora/" + caso.referencia;
-        if (std::getenv("QM_GRAVAR_REFERENCIA"))
-            std::filesystem::copy_file(arquivo, referencia, std::filesystem::copy_options::overwrite_existing);
-        const std::string esperado = ler(referencia), obtido = ler(arquivo);
-        ASSERT_FALSE(esperado.empty()) << referencia;
-        for (const char* t : caso.tem)
-            EXPECT_TRUE(rr.Tem(t)) << t;
-        EXPECT_EQ(obtido.size(), esperado.size());
-        EXPECT_TRUE(obtido == esperado) << "primeira diferença no byte "
-                                        << std::mismatch(obtido.begin(), obtido.end(), esperado.begin(), esperado.end()).first -
-                                               obtido.begin();
-    }
+            const std::filesystem::path referencia = std::string(QM_TEST_DATA_DIR) + "/segora/" + caso.referencia;
+            const std::string obtido = semDataHora(ler(arquivo));
+            if (std::getenv("QM_GRAVAR_REFERENCIA")) std::ofstream(referencia, std::ios::binary) << obtido;
+            const std::string esperado = ler(referencia);
+            ASSERT_FALSE(esperado.empty()) << referencia;
+            EXPECT_EQ(obtido.size(), esperado.size());
+            EXPECT_TRUE(obtido == esperado)
+                << "primeira diferença no byte "
+                << std::mismatch(obtido.begin(), obtido.end(), esperado.begin(), esperado.end()).first - obtido.begin();
+        }
     std::filesystem::remove_all(pasta);
 }
