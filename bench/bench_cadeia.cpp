@@ -26,7 +26,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -46,18 +45,17 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Aplicacao.h"
 #include "Arquivos.h"
-#include "FilaEntrada.h"
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
-#include "CanvasImagem.h"
 #include "C_Gfx3D.h"
 #include "C_ModeloResultados.h"
 #include "C_OperacoesHost.h"
+#include "CanvasImagem.h"
+#include "FilaEntrada.h"
 #include "OperacoesHost.h"
 #include "PorticoGerado.h"
 #include "Sistema.h"
@@ -72,7 +70,6 @@ namespace {
 
 using Quadro = std::array<int, 3>;
 const Quadro QuadrosPadrao[] = {{12, 12, 10}, {20, 20, 12}, {30, 30, 20}, {40, 40, 22}};
-const char* const Passos[] = {"dxf", "save", "open", "analysis", "edit"};
 
 std::string NomeQuadro(const Quadro& q) {
     return std::to_string(q[0]) + "x" + std::to_string(q[1]) + "x" + std::to_string(q[2]);
@@ -117,6 +114,7 @@ public:
             if (!texto || texto->objectName() != "re_msg" || ouvidos_.count(texto->document())) continue;
             QTextDocument* doc = texto->document();
             ouvidos_.insert(doc);
+            QObject::connect(doc, &QObject::destroyed, [this, doc] { ouvidos_.erase(doc); });
             QObject::connect(doc, &QTextDocument::contentsChanged, doc, [this, doc] {
                 const QString linha = doc->lastBlock().text();
                 for (const char* m : Marcas)
@@ -230,10 +228,23 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     plat::DefinirUi(&ui);
     std::vector<std::string> mensagens;
 
+    // The analysed model is drawn, as in the program's window: the commands redraw it.
+    auto tela = std::make_unique<plat::CanvasImagem>(820, 620);
+    const auto desenhar = [&](CGfx3D& v) {
+        v.CanvasTela = tela.get();
+        v.DesenhoAtivo = 1;
+        v.Redimensionar(0, 800, 0, 600);
+        v.CentralizarOrigem();
+    };
+
     auto v = NovaVista(mensagens);
     GerarPortico(*v, q[0], q[1], q[2]);
     Info("bars", v->Modelo->Geometria.Barras.Count());
-    if (soAnalise) return Analisar(*v, ui, mensagens) ? 0 : 1;
+    if (soAnalise) {
+        desenhar(*v);
+        v->ExecutarComando("ZEN", plat::OrigemTeclado);
+        return Analisar(*v, ui, mensagens) ? 0 : 1;
+    }
 
     const std::string projeto = pasta + "/portico.bw3", desenho = pasta + "/portico.dxf";
     Inicio("save");
@@ -247,13 +258,8 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     if (!gravado) return Falhou("dxf export", ui, mensagens);
     v.reset();
 
-    // The opened model is drawn, as in the program's window: the commands redraw it.
     v = NovaVista(mensagens);
-    auto tela = std::make_unique<plat::CanvasImagem>(820, 620);
-    v->CanvasTela = tela.get();
-    v->DesenhoAtivo = 1;
-    v->Redimensionar(0, 800, 0, 600);
-    v->CentralizarOrigem();
+    desenhar(*v);
     Inicio("open");
     {
         std::string arquivo = projeto;
@@ -326,9 +332,10 @@ Resultado Rodar(const Quadro& q, bool soAnalise, double limite, const std::strin
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The program chooses its threads; only the comparison run is held to one.
     std::vector<std::string> amb;
     for (char** e = environ; *e; ++e)
-        if (!soAnalise || (std::strncmp(*e, "OPENBLAS_NUM_THREADS=", 21) && std::strncmp(*e, "OMP_NUM_THREADS=", 16)))
+        if (std::strncmp(*e, "OPENBLAS_NUM_THREADS=", 21) && std::strncmp(*e, "OMP_NUM_THREADS=", 16))
             amb.emplace_back(*e);
     if (soAnalise) {
         amb.push_back("OPENBLAS_NUM_THREADS=1");
