@@ -277,6 +277,7 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     {
         const Instante t0;
         v->SalvarDesfazer();
+        Info("snapshot", Instante{}.wall - t0.wall);
         float xyz[3] = {};
         const int no = v->Modelo->Geometria.Nos.Count() / 2;
         if (!v->ExecutarOperacao(no, OP_LEITURA | OP_NO_COORDENADAS, xyz)) return Falhou("edit", ui, mensagens);
@@ -519,8 +520,11 @@ int main(int argc, char** argv) {
     }
     if (resultados.count("40x40x22")) Alvo("edit 40x40x22", {Passo(resultados["40x40x22"], "edit").wall, -1}, 0.3, " s");
     for (const auto& [nome, r] : resultados)
-        std::printf("report file %s: %s MB, factor %s s (cpu %s s), report cpu %s s\n", nome.c_str(),
-                    Valor(Info(r, "report_mb"), "%.1f").c_str(), Valor(Info(r, "factor")).c_str(),
-                    Valor(Info(r, "factor_cpu")).c_str(), Valor(Info(r, "report_cpu")).c_str());
+        std::printf("details %s: report file %s MB, report cpu %s s, factor %s s (cpu %s s), edit's undo snapshot %s s "
+                    "(%s MB), peak MB by the end of the analysis %s\n",
+                    nome.c_str(), Valor(Info(r, "report_mb"), "%.1f").c_str(), Valor(Info(r, "report_cpu")).c_str(),
+                    Valor(Info(r, "factor")).c_str(), Valor(Info(r, "factor_cpu")).c_str(),
+                    Valor(Info(r, "snapshot")).c_str(), Valor(Info(r, "snapshot_mb"), "%.1f").c_str(),
+                    Valor(Info(r, "peak_analysis"), "%.0f").c_str());
     return 0;
 }
