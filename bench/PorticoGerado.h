@@ -1,0 +1,53 @@
+#pragma once
+// The large regular space frame of the benches, built in a view's model: nx x ny columns 5 m
+// apart, nz node levels 3 m apart (the ground level fixed, the beams on the levels above it),
+// a gravity load on every beam and a lateral load at every node of one face, in two load
+// states and two combinations. 20 x 20 x 12 gives 4,800 nodes and 12,760 bars.
+#include <cstdio>
+
+#include "ModeloExemplo.h"
+
+inline void GerarPortico(CGfx3D& v, int nx, int ny, int nz) {
+    UnidadesDosExemplos();
+    CModelo& m = *v.Modelo;
+    CGeometria& g = m.Geometria;
+    CCarregamentos& c = m.Carregamentos;
+    c.RenomearEstado(0, "Permanente");
+    c.AdicionarEstado("Vento X");
+
+    constexpr float Vao = 5.0f, Pe = 3.0f;
+    for (int k = 1; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const float x = Vao * i, y = Vao * j, z = Pe * k;
+                CLinha* pilar = BarraW310(g, x, y, z - Pe, x, y, z);
+                if (k == 1)
+                    for (int r = 0; r < 6; ++r)
+                        pilar->NoInicial->Restricoes[r] = 1;
+                if (i == 0) {
+                    auto* vento = new CCConcentrada(pilar->NoFinal);
+                    vento->Estado = 1;
+                    vento->F[0] = 5.0f;
+                    c.Concentradas.Add(vento);
+                }
+                if (i + 1 < nx)
+                    c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
+                                                  BarraW310(g, x, y, z, x + Vao, y, z));
+                if (j + 1 < ny)
+                    c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
+                                                  BarraW310(g, x, y, z, x, y + Vao, z));
+            }
+
+    const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
+        S_Combinacao* k = m.AdicionarCombinacao(nome);
+        k->Ativo[0] = k->Ativo[1] = true;
+        k->Gama[0] = gamaPermanente;
+        k->Gama[1] = gamaVento;
+        for (int e = 0; e < 2; ++e)
+            k->Psi0[e] = k->Psi12[e] = 1.0f;
+    };
+    combinacao("ELU 1", 1.25f, 1.4f);
+    combinacao("ELU 2", 1.0f, 1.4f);
+    std::snprintf(m.Obra, sizeof m.Obra, "Pórtico %dx%dx%d", nx, ny, nz);
+    m.Atualizar(false);
+}
