@@ -98,17 +98,6 @@ void TStatusBarPaineis::DefinirLarguras(int larguraCliente) {
         Painel[i]->setFixedWidth(larguras[i]);
 }
 
-bool TStatusBarPaineis::event(QEvent* e) {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        for (int i = 0; i < 4; ++i) {
-            const QByteArray nome = "Painel" + QByteArray::number(i);
-            if (static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == nome)
-                Painel[i]->setText(property(nome.constData()).toString());
-        }
-    }
-    return QWidget::event(e);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
@@ -154,16 +143,11 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     Gfx3D = std::make_unique<CGfx3D>((largura - 103) / 2, altura / 2, -256, this);
     CGfx3D& v = *Gfx3D;
 
-    v.OnEscreverMensagem = [this](const std::string& texto) { EscreverMensagem(texto); };
+    v.LigarJanelaPrincipal(this);
     v.Modelo->Mensagem = [this](const std::string& texto) { EscreverMensagem(texto); };
     analise::LigarServicosAnalise(v, BibliotecaAnalise(), this);
     v.Janela = pb_Janela;
     v.DefinirCursor(2);
-    v.OnMensagemGfx = [this](const std::string& nome, const void* argumento) {
-        return MensagemGfx(nome, argumento);
-    };
-    v.OnProcurarComponente = [this](const std::string& nome) { return ProcurarComponente(nome); };
-    v.OnExecutarComando = [this](const std::string& texto) { return ExecutarComando(texto); };
     v.Grid = Grid;
     v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
     Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };

@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,18 +66,15 @@ inline std::function<bool(int)> TitulosRelatorioAnalise(const plat::DocumentoRic
     return plat::EstilosComNome(relatorio, {"Titulo", "SubTitulo"});
 }
 
-// The status bar with its four panels; the view writes panel 2 through the property "Painel2".
+// The status bar with its four panels; the view writes panel 2 (the selection mode).
 class TStatusBarPaineis : public QWidget {
 public:
     explicit TStatusBarPaineis(QWidget* pai);
     QLabel* Painel[4] = {};
     void DefinirLarguras(int larguraCliente);
-
-protected:
-    bool event(QEvent* e) override;
 };
 
-class TFrm_Main : public QMainWindow {
+class TFrm_Main : public QMainWindow, public IJanelaPrincipal {
 public:
     // Set-up (the original's FormCreate): builds the window, creates the view and binds it.
     // `mostrar` false keeps the window hidden (tests).
@@ -94,13 +92,23 @@ public:
     // -1 a DXF export runs (the recent-files list is left alone), 0 nothing pending.
     int Tag = 1;
 
-    // ---------------------------------------------------------------- Callbacks bound into the view
+    // ---------------------------------------------------------------- What the view asks (IJanelaPrincipal)
     // Form-level commands; every other text goes to the interpreter with source 2.
-    int ExecutarComando(const std::string& texto);
+    int ExecutarComando(const std::string& texto) override;
     // One line of the message window (at most 10001 lines; a backspace-led text joins the last).
-    void EscreverMensagem(const std::string& texto);
+    void EscreverMensagem(const std::string& texto) override;
     // Named requests of the view; the result is 0 unless a request answers a value.
-    int MensagemGfx(const std::string& nome, const void* argumento);
+    int MensagemGfx(const std::string& nome, const void* argumento) override;
+    // A list box's current item, a combo box's current text.
+    std::optional<std::string> TextoSelecionado(const std::string& lista) override;
+    int IndiceSelecionado(const std::string& lista) override;
+    int NumeroItens(const std::string& lista) override;
+    bool PainelPlanilhaVisivel() override;
+    void DefinirCorFundo(std::int32_t cor) override;
+    void EscalarJanela(int porcento) override;
+    void DefinirLinhaComando(const std::string& texto) override;
+    void DefinirPainelStatus(int painel, const std::string& texto) override;
+    void ReiniciarAutoSave(int minutos, bool ativo) override;
     // Shows the extreme results a results command found in their form.
     void MostrarMaximos(const CGfx3D::SMaximosResultados& grade);
     // The component of that exact name, the window for "FORM"; null when none.

@@ -1,5 +1,5 @@
-// The named requests through which the view drives the main window, and the lookup of the
-// window's components by name.
+// The named requests through which the view drives the main window, the lookup of the
+// window's components by name and the plain answers about them that the view asks for.
 #include "U_Main3D.h"
 #include "U_PainelPlanilha.h"
 
@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cctype>
@@ -69,7 +70,7 @@ void Habilitar(QObject* componente, bool habilitado) {
         w->setEnabled(habilitado);
 }
 
-int IndiceSelecionado(const QListWidget* lista) {
+int LinhaSelecionada(const QListWidget* lista) {
     return lista ? lista->currentRow() : -1;
 }
 
@@ -86,6 +87,63 @@ QObject* TFrm_Main::ProcurarComponente(const std::string& nome) {
     for (QObject* o : findChildren<QObject*>())
         if (o->objectName() == n) return o;
     return nullptr;
+}
+
+std::optional<std::string> TFrm_Main::TextoSelecionado(const std::string& lista) {
+    QObject* o = ProcurarComponente(lista);
+    if (auto* l = qobject_cast<QListWidget*>(o)) {
+        const QListWidgetItem* item = l->currentRow() >= 0 ? l->currentItem() : nullptr;
+        return item ? plat::QStringParaAnsi(item->text()) : std::string();
+    }
+    if (auto* caixa = qobject_cast<QComboBox*>(o)) return plat::QStringParaAnsi(caixa->currentText());
+    return std::nullopt;
+}
+
+int TFrm_Main::IndiceSelecionado(const std::string& lista) {
+    QObject* o = ProcurarComponente(lista);
+    if (auto* l = qobject_cast<QListWidget*>(o)) return LinhaSelecionada(l);
+    if (auto* caixa = qobject_cast<QComboBox*>(o)) return caixa->currentIndex();
+    return -1;
+}
+
+int TFrm_Main::NumeroItens(const std::string& lista) {
+    QObject* o = ProcurarComponente(lista);
+    if (auto* l = qobject_cast<QListWidget*>(o)) return l->count();
+    if (auto* caixa = qobject_cast<QComboBox*>(o)) return caixa->count();
+    return 0;
+}
+
+bool TFrm_Main::PainelPlanilhaVisivel() {
+    return Pan_Ext && Pan_Ext->isVisible();
+}
+
+void TFrm_Main::DefinirCorFundo(std::int32_t cor) {
+    const QColor c = plat::ParaQColor(plat::Cor(cor));
+    if (palette().color(QPalette::Window) == c) return; // no repaint for nothing
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, c);
+    setPalette(paleta);
+}
+
+void TFrm_Main::EscalarJanela(int porcento) {
+    resize(width() * porcento / 100, height() * porcento / 100);
+}
+
+void TFrm_Main::DefinirLinhaComando(const std::string& texto) {
+    Edi_Console->setText(plat::AnsiParaQString(texto));
+}
+
+void TFrm_Main::DefinirPainelStatus(int painel, const std::string& texto) {
+    if (painel >= 0 && painel < 4) Status->Painel[painel]->setText(plat::AnsiParaQString(texto));
+}
+
+void TFrm_Main::ReiniciarAutoSave(int minutos, bool ativo) {
+    constexpr int MinutoEmMilissegundos = 60000;
+    TimerAutoSave->setInterval(minutos * MinutoEmMilissegundos);
+    if (ativo)
+        TimerAutoSave->start();
+    else
+        TimerAutoSave->stop();
 }
 
 void TFrm_Main::AtualizarInterface() {
@@ -195,7 +253,7 @@ void TFrm_Main::AtualizarInterface() {
     // 8 and 9. Rigid diaphragms.
     cb_ExibirBarrasInv->setEnabled(cb_HabilitarDR->isChecked());
     cb_ExibirBarrasInv->setChecked(Gfx3D->Exibir->ExibirDR != 0);
-    const bool diafragma = IndiceSelecionado(lbx_DR) >= 0;
+    const bool diafragma = LinhaSelecionada(lbx_DR) >= 0;
     for (const char* botao : {"sb_delDR", "sb_addPts", "sb_delPts"})
         Habilitar(ProcurarComponente(botao), diafragma);
 }
@@ -240,19 +298,19 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     } else if (e("EXIBIRDR_CHECKBOX")) {
         return cb_HabilitarDR->isChecked() ? 1 : 0;
     } else if (e("PEGAR_DR_INDEX")) {
-        return IndiceSelecionado(lbx_DR);
+        return LinhaSelecionada(lbx_DR);
     } else if (e("PEGAR_CMB_INDEX")) {
-        return IndiceSelecionado(lbx_cmb);
+        return LinhaSelecionada(lbx_cmb);
     } else if (e("PEGAR_GRUPODIM_INDEX")) {
-        return IndiceSelecionado(lbx_grupos);
+        return LinhaSelecionada(lbx_grupos);
     } else if (e("PEGAR_pc_DimEsq_INDEX")) {
         return pc_DimEsq->currentIndex();
     } else if (e("PEGAR_pc_Result_esq_INDEX")) {
         return pc_Result_esq->currentIndex();
     } else if (e("PEGAR_PILARDIM_INDEX")) {
-        return IndiceSelecionado(lb_B1B2);
+        return LinhaSelecionada(lb_B1B2);
     } else if (e("PEGAR_VM_INDEX")) {
-        const int i = IndiceSelecionado(lbx_vm);
+        const int i = LinhaSelecionada(lbx_vm);
         if (i < 0) return -1;
         // Items read "VM " + number: the number after the first two characters.
         const std::string item = plat::QStringParaAnsi(lbx_vm->item(i)->text());
@@ -301,7 +359,7 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     } else if (e("REDEFINIR_HABILITAR")) {
         // No effect.
     } else if (e("DELETAR_VM")) {
-        const int i = IndiceSelecionado(lbx_vm);
+        const int i = LinhaSelecionada(lbx_vm);
         if (i < 0 || i >= lbx_vm->count() || !Gfx3D) return 0;
         Gfx3D->SalvarDesfazer();
         Gfx3D->Modelo->Atualizar(false);

@@ -150,7 +150,7 @@ void CGfx3D::Inicializar() {
     MaxPerc = 1.0f;
     OnEscreverMensagem = nullptr;
     OnMensagemGfx = nullptr;
-    OnProcurarComponente = nullptr;
+    JanelaPrincipal = nullptr;
     NoCursor = nullptr;
     Pagina = 0;
     ModuloPlugin = nullptr;
@@ -248,6 +248,21 @@ CGfx3D::~CGfx3D() {
     PastaDesfazer.clear();
     MensagemSuspensa.clear();
     UltimaMensagem.clear();
+}
+
+void CGfx3D::LigarJanelaPrincipal(IJanelaPrincipal* janela) {
+    JanelaPrincipal = janela;
+    if (!janela) {
+        OnExecutarComando = nullptr;
+        OnMensagemGfx = nullptr;
+        OnEscreverMensagem = nullptr;
+        return;
+    }
+    OnExecutarComando = [janela](const std::string& texto) { return janela->ExecutarComando(texto); };
+    OnMensagemGfx = [janela](const std::string& nome, const void* argumento) {
+        return janela->MensagemGfx(nome, argumento);
+    };
+    OnEscreverMensagem = [janela](const std::string& texto) { janela->EscreverMensagem(texto); };
 }
 
 void CGfx3D::EscreverMensagem(const std::string& texto) {

@@ -1,9 +1,9 @@
 #pragma once
 // The view: the one object between the main window and the structural model. It owns the
 // model, the display options, the view transform, the back buffer and the state of the
-// command interpreter, and reaches the main window only through the four callbacks the
-// window binds into it. A second, short-lived view (never shown) reads the file of a
-// structure merge.
+// command interpreter, and reaches the main window only through its interface
+// (IJanelaPrincipal), whose three requests the window binds into the view's callbacks. A
+// second, short-lived view (never shown) reads the file of a structure merge.
 //
 // The class is split over several sources by concern: C_Gfx3D.cpp (construction, teardown,
 // the entry of the host operations, whose tables live in analysis/), C_Gfx3DOpcoes.cpp
@@ -27,13 +27,13 @@
 #include "C_Math.h"
 #include "C_Modelo.h"
 #include "CanvasImagem.h"
+#include "IJanelaPrincipal.h"
 #include "ListaTextos.h"
 #include "ServicosShell.h"
 #include "Sistema.h"
 #include "sComando.h"
 
 class TFrm_Main; // the main window
-class QObject;
 class QWidget;
 class QTableWidget;
 class CPonto;
@@ -55,16 +55,13 @@ public:
         std::uint8_t PluginAtivo = 0;    // a plug-in's run entry is executing
     };
 
-    // Callbacks of the main window; unbound (empty) in the merge view, and every caller
-    // checks before calling.
+    // Callbacks of the main window, bound from its interface by LigarJanelaPrincipal; unbound
+    // (empty) in the merge view, and every caller checks before calling.
     // Runs a form-level command text; the result is not used by the view.
     using FuncaoExecutarComando = std::function<int(const std::string& texto)>;
     // Named request: name matched with regard to case, argument a zero-terminated text or
     // the address of a byte (the request says which), or null.
     using FuncaoMensagemGfx = std::function<int(const std::string& nome, const void* argumento)>;
-    // Component of the main window by its exact name, the window itself for "FORM";
-    // null when there is none.
-    using FuncaoProcurarComponente = std::function<QObject*(const std::string& nome)>;
 
     // Main view: origin x and y of the drawing, zoom value (negative).
     CGfx3D(int origemX, int origemY, int escala, TFrm_Main* formulario);
@@ -86,6 +83,9 @@ public:
     OperacaoHost Operacao() { return {&CGfx3D::ExecutarOperacao, this}; }
     // Fills the host part of the program's own record with this view's services.
     void PreencherServicos(S_PlugInModule& registro) { PreencherServicos(&registro); }
+
+    // The main window: its requests become the callbacks above (null unbinds them all).
+    void LigarJanelaPrincipal(IJanelaPrincipal* janela);
 
     // One line to the message window: kept as the last message, written when the callback is
     // bound and the view is not silenced.
@@ -987,7 +987,7 @@ public:
     plat::Biblioteca BibliotecaPlugin; // loaded by "PLUGIN$"; not loaded when none
     EscritorMensagem OnEscreverMensagem;
     FuncaoMensagemGfx OnMensagemGfx;
-    FuncaoProcurarComponente OnProcurarComponente;
+    IJanelaPrincipal* JanelaPrincipal = nullptr; // null: nothing is asked of a window
     QTableWidget* Grid = nullptr; // the main window's spreadsheet grid
     std::uint8_t DesfazerAtivo = 0;
     // The model came from a drawing or an exchange file: its name ("<file>.bw3") is only a

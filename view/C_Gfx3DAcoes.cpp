@@ -4,8 +4,6 @@
 // asks first and takes its one undo snapshot only once it knows that it changes the model.
 #include "C_Gfx3D.h"
 
-#include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -539,10 +537,9 @@ int ApagarCargas(CGfx3D& v, const std::string& texto) {
     const int distribuidasAntes = cargas.Distribuidas.Count();
     if (cargas.Distribuidas.LiberarSe([&](CEntidade* e) { return apagar.count(e) != 0; }))
         cargas.Distribuidas.Renumerar();
-    if (cargas.Distribuidas.Count() != distribuidasAntes && v.OnProcurarComponente) {
-        auto* painel = qobject_cast<QWidget*>(v.OnProcurarComponente("Pan_Ext"));
-        if (painel && painel->isVisible()) v.ComandoPlanilha("PLAN_CD");
-    }
+    if (cargas.Distribuidas.Count() != distribuidasAntes && v.JanelaPrincipal &&
+        v.JanelaPrincipal->PainelPlanilhaVisivel())
+        v.ComandoPlanilha("PLAN_CD");
     v.ModeloAlterado(1);
     v.FinalizarComando();
     return 1;

@@ -3,7 +3,6 @@
 // the pending prompt. The view commands the prompts rely on live in C_Gfx3DInterpretador.cpp.
 #include "C_Gfx3D.h"
 
-#include <QObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -298,9 +297,7 @@ int Analisar(CGfx3D& v, const std::string&, int) {
 
 int UltimoComandoUsado(CGfx3D& v, const std::string&, int) {
     v.EscreverMensagem("Último comando usado: " + v.UltimoComando);
-    if (v.OnProcurarComponente)
-        if (QObject* linha = v.OnProcurarComponente("Edi_Console"))
-            linha->setProperty("text", plat::AnsiParaQString(v.UltimoComando));
+    if (v.JanelaPrincipal) v.JanelaPrincipal->DefinirLinhaComando(v.UltimoComando);
     v.DefinirEstado(0, 0, 0, 0);
     return 1;
 }

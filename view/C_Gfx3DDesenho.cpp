@@ -3,7 +3,6 @@
 // in exclusive-or modes on the screen image, and the line clipper the scene routines share.
 #include "C_Gfx3D.h"
 
-#include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,14 +50,7 @@ int Pixel(double v) {
 void CGfx3D::PintarJanelaFundo() {
     const plat::Cor fundo = Cor(clFundo);
     if (auto* caixa = dynamic_cast<plat::CaixaDesenho*>(Janela)) caixa->DefinirCorFundo(fundo);
-    if (!OnProcurarComponente) return;
-    auto* janela = qobject_cast<QWidget*>(OnProcurarComponente("FORM"));
-    if (!janela) return;
-    const QColor cor = plat::ParaQColor(fundo);
-    if (janela->palette().color(QPalette::Window) == cor) return; // no repaint for nothing
-    QPalette paleta = janela->palette();
-    paleta.setColor(QPalette::Window, cor);
-    janela->setPalette(paleta);
+    if (JanelaPrincipal) JanelaPrincipal->DefinirCorFundo(clFundo);
 }
 
 namespace {

@@ -3,9 +3,6 @@
 // form's preview or on the printer, with its page legend and axis icon.
 #include "C_Gfx3D.h"
 
-#include <QComboBox>
-#include <QListWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -60,15 +57,6 @@ private:
     plat::Canvas* canvas_;
 };
 
-QString TextoSelecionado(QObject* o) {
-    if (auto* lista = qobject_cast<QListWidget*>(o)) {
-        const QListWidgetItem* item = lista->currentRow() >= 0 ? lista->currentItem() : nullptr;
-        return item ? item->text() : QString();
-    }
-    if (auto* caixa = qobject_cast<QComboBox*>(o)) return caixa->currentText();
-    return {};
-}
-
 } // namespace
 
 CGfx3D::SAreaImpressao CGfx3D::AreaImpressao(float x1, float y1, float x2, float y2) const {
@@ -109,27 +97,21 @@ void CGfx3D::ImprimirArea(float x2, float y2) {
 }
 
 std::string CGfx3D::LegendaImpressao() const {
-    if (!OnProcurarComponente) return {};
-    const auto texto = [this](const char* nome) -> std::optional<QString> {
-        QObject* o = OnProcurarComponente(nome);
-        if (!o) return std::nullopt;
-        return TextoSelecionado(o);
-    };
+    if (!JanelaPrincipal) return {};
+    IJanelaPrincipal& janela = *JanelaPrincipal;
     switch (Pagina) {
     case PaginaAcoes:
-        if (const auto t = texto("LB_Acoes")) return "Ações: " + plat::QStringParaAnsi(*t);
+        if (const auto t = janela.TextoSelecionado("LB_Acoes")) return "Ações: " + *t;
         break;
-    case PaginaDimensionamento: {
-        auto* lista = qobject_cast<QListWidget*>(OnProcurarComponente("lbx_cmb"));
-        if (lista && lista->currentRow() >= 0 && lista->currentItem())
-            return "Dimesnionamento: " + plat::QStringParaAnsi(lista->currentItem()->text());
+    case PaginaDimensionamento:
+        // Only a selected combination names the page.
+        if (janela.IndiceSelecionado("lbx_cmb") >= 0)
+            if (const auto t = janela.TextoSelecionado("lbx_cmb")) return "Dimesnionamento: " + *t;
         break;
-    }
     case PaginaResultados: {
-        const auto combinacao = texto("cmb_diag_comb");
-        const auto tipo = texto("cmb_diag");
-        if (combinacao && tipo)
-            return "Resultados: " + plat::QStringParaAnsi(*combinacao) + " " + plat::QStringParaAnsi(*tipo);
+        const auto combinacao = janela.TextoSelecionado("cmb_diag_comb");
+        const auto tipo = janela.TextoSelecionado("cmb_diag");
+        if (combinacao && tipo) return "Resultados: " + *combinacao + " " + *tipo;
         break;
     }
     default:

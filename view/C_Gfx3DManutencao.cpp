@@ -4,9 +4,6 @@
 // model counts as modified.
 #include "C_Gfx3D.h"
 
-#include <QObject>
-#include <QWidget>
-
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
@@ -348,9 +345,7 @@ int CGfx3D::ComandoManutencao(const std::string& texto) {
         const int r = PedirInteiro("Escala Tela em %", porcento);
         DefinirEstado(0, 0, 0, 0);
         if (r) return 1;
-        QObject* form = OnProcurarComponente ? OnProcurarComponente("FORM") : nullptr;
-        if (auto* janela = qobject_cast<QWidget*>(form); janela && porcento > 0 && porcento <= 1000)
-            janela->resize(janela->width() * porcento / 100, janela->height() * porcento / 100);
+        if (JanelaPrincipal && porcento > 0 && porcento <= 1000) JanelaPrincipal->EscalarJanela(porcento);
         AtualizarTela();
         return 1;
     }

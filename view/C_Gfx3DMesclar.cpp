@@ -2,10 +2,7 @@
 // project's structure (or only its layers) merged into the model through a second, short-lived
 // view that reads the file; the refresh after a change of the model; the structure generator
 // of a new project; the title, the autosave timer and the version line.
-#include <QObject>
 #include <QTableWidget>
-#include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,7 +28,6 @@ namespace {
 constexpr std::int32_t CursorNormal = 2;
 constexpr const char* PrefixoTitulo = "Quelmar 3D :: ";
 constexpr const char* ComandoGeradorEstrutura = "PLUGIN$ORBISTEL.DLL$-2";
-constexpr int MinutoEmMilissegundos = 60000;
 constexpr int AutoSaveMinimo = 1, AutoSaveMaximo = 30, AutoSavePadrao = 5; // minutes
 
 // The first name made of the state's name, "(", n = 1, 2, ... and ")" that the target lacks.
@@ -276,7 +272,7 @@ bool CGfx3D::MesclarArquivo(std::string_view arquivo) {
         origem->OrigemY = Janela ? Janela->height() / 2 : 0;
         origem->Escala = -256.0f;
         origem->OnMensagemGfx = OnMensagemGfx;
-        origem->OnProcurarComponente = OnProcurarComponente;
+        origem->JanelaPrincipal = JanelaPrincipal;
         origem->OnEscreverMensagem = OnEscreverMensagem;
         origem->Modelo->Mensagem = Modelo->Mensagem;
         origem->Exibir->Coordenadas = Exibir->Coordenadas;
@@ -380,20 +376,14 @@ void CGfx3D::AtualizarTitulo(std::string_view caminho) {
 }
 
 void CGfx3D::ConfigurarAutoSave() {
-    if (!OnProcurarComponente || !Modelo) return;
-    auto* timer = qobject_cast<QTimer*>(OnProcurarComponente("TimerAutoSave"));
-    if (!timer) return;
+    if (!JanelaPrincipal || !Modelo) return;
     const S_OpcoesModelo& o = Modelo->Opcoes;
     // Out of the range the preferences allow (a timer of 0 would fire on every idle turn, and a
     // huge one overflows): the default interval.
     const int minutos = o.AutoSaveTempo >= AutoSaveMinimo && o.AutoSaveTempo <= AutoSaveMaximo
                             ? o.AutoSaveTempo
                             : AutoSavePadrao;
-    timer->setInterval(minutos * MinutoEmMilissegundos);
-    if (o.AutoSave)
-        timer->start();
-    else
-        timer->stop();
+    JanelaPrincipal->ReiniciarAutoSave(minutos, o.AutoSave != 0);
 }
 
 void CGfx3D::VersaoPrograma() {

@@ -2,9 +2,6 @@
 // what is seen rather than the structure, or which layer bars and axes belong to.
 #include "C_Gfx3D.h"
 
-#include <QObject>
-#include <QVariant>
-
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -149,7 +146,6 @@ int ModoSelecaoSeguinte(CGfx3D& v) {
     v.Comando.Passo = 0;
     v.DefinirElastico(ElasticoDesligado, 0, 0);
     v.ModoSelecao = (v.ModoSelecao + 1) % 3;
-    QObject* status = v.OnProcurarComponente ? v.OnProcurarComponente("Status") : nullptr;
     const char* painel = "Rect";
     if (v.ModoSelecao == 0) {
         v.EscreverMensagem("Seleção por retângulo");
@@ -166,7 +162,7 @@ int ModoSelecaoSeguinte(CGfx3D& v) {
         v.DefinirCursor(CursorCerca);
     }
     // The status bar's third panel.
-    if (status) status->setProperty("Painel2", plat::AnsiParaQString(painel));
+    if (v.JanelaPrincipal) v.JanelaPrincipal->DefinirPainelStatus(2, painel);
     v.ExibirBuffer();
     return 1;
 }

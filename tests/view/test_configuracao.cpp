@@ -2,9 +2,6 @@
 // the bytes of the file.
 #include <gtest/gtest.h>
 
-#include <QPalette>
-#include <QWidget>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +14,7 @@
 
 #include "FormatarValor.h"
 #include "Gfx3DTeste.h"
+#include "JanelaGravadora.h"
 #include "Ini.h"
 #include "ServicosShell.h"
 
@@ -414,16 +412,11 @@ TEST_F(ConfiguracaoTeste, GravacaoQueFalhaERelatadaENadaMuda) {
 TEST_F(ConfiguracaoTeste, FundoLidoPintaAJanelaPrincipal) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     GravarBytes("[Cores]\r\nclFundo=4227327\r\n"); // 0x4080FF: red FF, green 80, blue 40
-    QWidget janela;
+    JanelaGravadora janela;
     CGfx3D v(400, 300, -256, nullptr);
-    std::vector<std::string> procurados;
-    v.OnProcurarComponente = [&](const std::string& nome) -> QObject* {
-        procurados.push_back(nome);
-        return nome == "FORM" ? &janela : nullptr;
-    };
+    v.JanelaPrincipal = &janela;
     v.LerConfiguracao();
-    EXPECT_EQ(procurados, std::vector<std::string>{"FORM"});
-    EXPECT_EQ(janela.palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x40));
+    EXPECT_EQ(janela.Pedidos, std::vector<std::string>{"DefinirCorFundo 4227327"});
 }
 
 // In the user's folder, never beside the program, even where the program folder is writable.

@@ -13,6 +13,7 @@
 #include "CanvasGravador.h"
 #include "FormatarValor.h"
 #include "Gfx3DTeste.h"
+#include "JanelaGravadora.h"
 
 namespace {
 
@@ -264,23 +265,24 @@ TEST_F(DesenhoTeste, AtualizarTelaReprojetaPintaJanelaEEngoleExcecoes) {
     // The projection follows the new zoom, the picture reaches the screen.
     v->Escala = -50.0f;
     v->MatrizVista.DefinirEscala(CGfx3D::EscalaDaMatriz(-50.0f));
-    QWidget janela;
-    v->OnProcurarComponente = [&](const std::string& nome) -> QObject* {
-        return nome == "FORM" ? &janela : nullptr;
-    };
+    JanelaGravadora janela;
+    v->JanelaPrincipal = &janela;
     v->AtualizarTela();
     const CPonto* no = v->Modelo->Geometria.Nos.No(0);
     EXPECT_FLOAT_EQ(no->TelaX, 100.0f + no->X * 2.0f);
-    EXPECT_EQ(plat::DeQColor(janela.palette().color(QPalette::Window)), plat::Cor(v->clFundo));
+    EXPECT_EQ(janela.Do("DefinirCorFundo"), std::vector<std::string>{"DefinirCorFundo " + std::to_string(v->clFundo)});
     const QImage imagem = TelaAtual();
     EXPECT_EQ(plat::DeQColor(imagem.pixelColor(180, 20)), plat::Cor(v->clFundo));
 
     // A failure while refreshing leaves the last picture.
-    v->OnProcurarComponente = [](const std::string&) -> QObject* { throw std::runtime_error("falha"); };
+    struct JanelaQueFalha : JanelaGravadora {
+        void DefinirCorFundo(std::int32_t) override { throw std::runtime_error("falha"); }
+    } falha;
+    v->JanelaPrincipal = &falha;
     tela.Imagem().fill(Qt::black);
     EXPECT_NO_THROW(v->AtualizarTela());
     EXPECT_EQ(plat::DeQColor(tela.Imagem().pixelColor(180, 20)), plat::clBlack);
-    v->OnProcurarComponente = nullptr;
+    v->JanelaPrincipal = nullptr;
 }
 
 TEST_F(DesenhoTeste, NadaSeDesenhaComDesenhoDesligado) {

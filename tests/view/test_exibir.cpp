@@ -1,10 +1,9 @@
 // Display options: their starting values and the keyed access of the preferences and layer
 // forms.
-#include <QWidget>
-
 #include <cstring>
 
 #include "Gfx3DTeste.h"
+#include "JanelaGravadora.h"
 
 namespace {
 struct CasoInicial {
@@ -275,18 +274,14 @@ TEST_F(Opcoes, TextoDoRelatorioCopiadoComoBytes) {
 
 TEST_F(Opcoes, CorDeFundoPintaAJanelaQuandoElaEhAlcancavel) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
-    v->DefinirOpcao("Cor.Fundo", "255"); // unbound finder: only the colour
+    v->DefinirOpcao("Cor.Fundo", "255"); // no window bound: only the colour
     EXPECT_EQ(v->clFundo, 255);
 
-    QWidget janela;
-    std::vector<std::string> pedidos;
-    v->OnProcurarComponente = [&](const std::string& nome) -> QObject* {
-        pedidos.push_back(nome);
-        return nome == "FORM" ? &janela : nullptr;
-    };
+    JanelaGravadora janela;
+    v->JanelaPrincipal = &janela;
     v->DefinirOpcao("Cor.Fundo", std::to_string(plat::CorDeRgb(0x10, 0x20, 0x30)));
-    EXPECT_EQ(pedidos, std::vector<std::string>{"FORM"});
-    EXPECT_EQ(janela.palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(janela.Pedidos, std::vector<std::string>{"DefinirCorFundo 3153936"}); // 0x302010
     v->DefinirOpcao("Cor.Barra", "1"); // other colours leave the window alone
-    EXPECT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(janela.Pedidos.size(), 1u);
+    v->JanelaPrincipal = nullptr;
 }

@@ -78,7 +78,7 @@ TEST_F(Gfx3DTeste, ConstrutorPrincipalDaOrigemEscalaEPadroes) {
     EXPECT_FALSE(v.OnExecutarComando);
     EXPECT_FALSE(v.OnEscreverMensagem);
     EXPECT_FALSE(v.OnMensagemGfx);
-    EXPECT_FALSE(v.OnProcurarComponente);
+    EXPECT_EQ(v.JanelaPrincipal, nullptr);
 
     // The current units are put back to cm and kgf.
     EXPECT_EQ(UnidadeComprimentoAtual, 1);

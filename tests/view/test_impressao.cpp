@@ -1,18 +1,15 @@
 // Printing the drawing: the picked area in print units, the job texts through the print
 // form, and the scene drawn for a page (placement, scale, the white outside the area, the
 // legend of the page, the axis icon), with the screen's projection put back afterwards.
-#include <QComboBox>
-#include <QListWidget>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "CanvasGravador.h"
 #include "HarnessComandos.h"
+#include "JanelaGravadora.h"
 
 namespace {
 
@@ -157,19 +154,10 @@ TEST_F(ImpressaoTeste, TheAreaIsCentredAtTheScaleAndWhiteOutsideUnlessTheWholeSp
 
 TEST_F(ImpressaoTeste, TheLegendFollowsThePageAndTheScreenOnlyTextsStayOut) {
     Barra(-100, 0, 0, 100, 0, 0);
-    QListWidget acoes, combinacoes;
-    acoes.addItems({"PP", "Vento"});
-    acoes.setCurrentRow(1);
-    combinacoes.addItem("C1");
-    QComboBox diagramaComb, diagrama;
-    diagramaComb.addItem("C2");
-    diagrama.addItem("Momento Mz");
-    std::map<std::string, QObject*> componentes = {
-        {"LB_Acoes", &acoes}, {"lbx_cmb", &combinacoes}, {"cmb_diag_comb", &diagramaComb}, {"cmb_diag", &diagrama}};
-    v->OnProcurarComponente = [&](const std::string& nome) -> QObject* {
-        const auto i = componentes.find(nome);
-        return i == componentes.end() ? nullptr : i->second;
-    };
+    JanelaGravadora janela;
+    const JanelaGravadora::Lista acoes{{"PP", "Vento"}, 1};
+    janela.Listas = {{"lbx_cmb", {{"C1"}, -1}}, {"cmb_diag_comb", {{"C2"}, 0}}, {"cmb_diag", {{"Momento Mz"}, 0}}};
+    v->JanelaPrincipal = &janela;
 
     struct Caso {
         int Pagina;
@@ -187,11 +175,11 @@ TEST_F(ImpressaoTeste, TheLegendFollowsThePageAndTheScreenOnlyTextsStayOut) {
     };
     for (const Caso& c : casos) {
         v->Pagina = static_cast<std::uint8_t>(c.Pagina);
-        combinacoes.setCurrentRow(c.LinhaCombinacao);
+        janela.Listas["lbx_cmb"].Selecionado = c.LinhaCombinacao;
         if (c.SemAcoes)
-            componentes.erase("LB_Acoes");
+            janela.Listas.erase("LB_Acoes");
         else
-            componentes["LB_Acoes"] = &acoes;
+            janela.Listas["LB_Acoes"] = acoes;
         plat::CanvasGravador gravador(1000, 800);
         v->DesenharImpressao(gravador, Pagina(-50, 50, -50, 50), true, 4.0, true);
         EXPECT_EQ(margensNaImpressora, std::optional<bool>(false));
@@ -217,7 +205,7 @@ TEST_F(ImpressaoTeste, TheLegendFollowsThePageAndTheScreenOnlyTextsStayOut) {
         EXPECT_EQ(std::count(textos.begin(), textos.end(), "Y"), 1) << pagina;
         EXPECT_EQ(std::count(textos.begin(), textos.end(), "Z"), 0) << pagina;
     }
-    v->OnProcurarComponente = nullptr;
+    v->JanelaPrincipal = nullptr;
 }
 
 } // namespace

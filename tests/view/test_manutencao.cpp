@@ -1,7 +1,5 @@
 // The maintenance commands through the headless harness: what each changes, that every change
 // is one undo step, and the prompts' answers and cancellation.
-#include <QWidget>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -9,6 +7,7 @@
 #include "C_Carga.h"
 #include "C_VigaMista.h"
 #include "HarnessComandos.h"
+#include "JanelaGravadora.h"
 #include "U_TiposBarra.h"
 
 namespace fs = std::filesystem;
@@ -361,14 +360,12 @@ TEST_F(ManutencaoTeste, PastasAbremComOAbridorOuSaoRelatadas) {
 }
 
 TEST_F(ManutencaoTeste, ScalebyRedimensionaAJanela) {
-    QWidget janela;
-    janela.resize(400, 300);
-    v->OnProcurarComponente = [&](const std::string& nome) -> QObject* { return nome == "FORM" ? &janela : nullptr; };
-    Executar({"scaleby", "150"});
-    EXPECT_EQ(janela.width(), 600);
-    EXPECT_EQ(janela.height(), 450);
-    Executar({"scaleby", "0"});
-    EXPECT_EQ(janela.width(), 600);
+    JanelaGravadora janela;
+    v->JanelaPrincipal = &janela;
+    // Out of 1 to 1000 percent the window is left alone.
+    Executar({"scaleby", "150", "scaleby", "0", "scaleby", "1001", "scaleby", "1000"});
+    EXPECT_EQ(janela.Do("EscalarJanela"), (std::vector<std::string>{"EscalarJanela 150", "EscalarJanela 1000"}));
+    v->JanelaPrincipal = nullptr;
 }
 
 TEST_F(ManutencaoTeste, QorvinRodaOPluginEVoltaAVista3D) {

@@ -3,8 +3,6 @@
 // layers merged by name, files that cannot be merged, a prompt waiting during a merge, and
 // the refresh, title, autosave, generator and version services.
 #include <QTableWidget>
-#include <QTimer>
-#include <QVariant>
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "C_Carga.h"
 #include "ContextoGlobal.h"
 #include "HarnessComandos.h"
+#include "JanelaGravadora.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 
@@ -384,26 +383,23 @@ TEST_F(MesclarTeste, TituloAutoSaveGeradorEVersao) {
     EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: /obras/Galpão.bw3");
     EXPECT_EQ(Pedidos.back(), "CAPTION");
 
-    QTimer timer;
-    v->OnProcurarComponente = [&](const std::string& nome) -> QObject* {
-        return nome == "TimerAutoSave" ? &timer : nullptr;
-    };
+    JanelaGravadora janela;
+    v->JanelaPrincipal = &janela;
     M().Opcoes.AutoSave = true;
-    M().Opcoes.AutoSaveTempo = 7;
-    v->ConfigurarAutoSave();
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.interval(), 7 * 60000);
     // Out of 1 to 30 minutes: the default 5.
     for (const auto& [minutos, esperado] :
-         {std::pair{1, 1}, {30, 30}, {0, 5}, {-3, 5}, {31, 5}, {40000, 5}}) {
+         {std::pair{7, 7}, {1, 1}, {30, 30}, {0, 5}, {-3, 5}, {31, 5}, {40000, 5}}) {
         M().Opcoes.AutoSaveTempo = minutos;
+        janela.Pedidos.clear();
         v->ConfigurarAutoSave();
-        EXPECT_EQ(timer.interval(), esperado * 60000) << minutos;
+        EXPECT_EQ(janela.Pedidos, std::vector<std::string>{"ReiniciarAutoSave " + std::to_string(esperado) + " ligado"})
+            << minutos;
     }
     M().Opcoes.AutoSave = false;
+    janela.Pedidos.clear();
     v->ConfigurarAutoSave();
-    EXPECT_FALSE(timer.isActive());
-    v->OnProcurarComponente = [](const std::string&) -> QObject* { return nullptr; };
+    EXPECT_EQ(janela.Pedidos, std::vector<std::string>{"ReiniciarAutoSave 5 desligado"});
+    v->JanelaPrincipal = nullptr;
     v->ConfigurarAutoSave(); // nothing to configure
 
     // The generator runs through the interpreter (here it is missing, which the interpreter

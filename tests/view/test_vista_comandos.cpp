@@ -1,12 +1,10 @@
 // View, layer and stored-view commands as the user sends them: assigning bars to layers,
 // isolating, freezing and thawing layers, hiding and showing bars, cutting by a plane, the
 // planes of two bars, the selection-gesture mode, the middle-button pan and the stored views.
-#include <QObject>
-#include <QVariant>
-
 #include <cmath>
 
 #include "HarnessComandos.h"
+#include "JanelaGravadora.h"
 
 namespace {
 
@@ -261,15 +259,13 @@ TEST_F(VistaComandosTeste, AlinharComPlanoHorizontalDaVistaEmPlanta) {
 }
 
 TEST_F(VistaComandosTeste, ModoDeSelecaoVoltaAoRetanguloNaTerceiraVez) {
-    QObject status;
-    v->OnProcurarComponente = [&](const std::string& nome) -> QObject* {
-        return nome == "Status" ? &status : nullptr;
-    };
-    const char* esperado[] = {"Polig", "Fence", "Rect"};
-    for (const char* painel : esperado) {
-        Executar({"_F9"});
-        EXPECT_EQ(status.property("Painel2").toString().toStdString(), painel);
-    }
+    JanelaGravadora janela;
+    v->JanelaPrincipal = &janela;
+    Executar({"_F9", "_F9", "_F9"});
+    EXPECT_EQ(janela.Do("DefinirPainelStatus"),
+              (std::vector<std::string>{"DefinirPainelStatus 2 Polig", "DefinirPainelStatus 2 Fence",
+                                        "DefinirPainelStatus 2 Rect"}));
+    v->JanelaPrincipal = nullptr;
     EXPECT_EQ(v->ModoSelecao, 0);
     EXPECT_TRUE(Mensagens.Contem("Seleção por polígono"));
     EXPECT_EQ(v->ObterCursor(), 4);

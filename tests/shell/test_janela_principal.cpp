@@ -1,0 +1,127 @@
+// The main window's answers to what the view asks of it: each request reaches the component of
+// its name, and a name the window lacks (or a component of another kind) answers "none".
+#include "JanelaTeste.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::string Texto(const std::optional<std::string>& t) {
+    return t ? "\"" + *t + "\"" : "nenhum";
+}
+
+TEST_F(JanelaTeste, CadaPedidoDaVistaChegaAoComponenteDoSeuNome) {
+    IJanelaPrincipal& j = *janela;
+    ASSERT_EQ(V().JanelaPrincipal, &j); // bound at start-up
+    janela->show();
+    const int largura = janela->width(), altura = janela->height();
+
+    struct Caso {
+        const char* Nome;
+        std::function<std::string()> Pedir; // the request, and what the window shows or answers
+        std::string Esperado;
+    };
+    const Caso casos[] = {
+        {"selected item of a list",
+         [&] {
+             janela->LB_Acoes->clear();
+             janela->LB_Acoes->addItems({"PP", "Vento"});
+             janela->LB_Acoes->setCurrentRow(1);
+             return Texto(j.TextoSelecionado("LB_Acoes"));
+         },
+         "\"Vento\""},
+        {"a list with nothing selected",
+         [&] {
+             janela->LB_Acoes->setCurrentRow(-1);
+             return Texto(j.TextoSelecionado("LB_Acoes")) + " " + std::to_string(j.IndiceSelecionado("LB_Acoes"));
+         },
+         "\"\" -1"},
+        {"current text of a combo box",
+         [&] {
+             auto* caixa = janela->findChild<QComboBox*>("cmb_diag");
+             caixa->clear();
+             caixa->addItems({"Normal", "Momento Mz"});
+             caixa->setCurrentIndex(1);
+             return Texto(j.TextoSelecionado("cmb_diag"));
+         },
+         "\"Momento Mz\""},
+        {"a name the window lacks, a component that is no list",
+         [&] {
+             return Texto(j.TextoSelecionado("NaoExiste")) + " " + Texto(j.TextoSelecionado("Pan_Ext")) + " " +
+                    std::to_string(j.IndiceSelecionado("NaoExiste")) + " " + std::to_string(j.NumeroItens("Status"));
+         },
+         "nenhum nenhum -1 0"},
+        {"selected index and item count",
+         [&] {
+             auto* lista = janela->findChild<QListWidget*>("lbx_cmb");
+             lista->clear();
+             lista->addItems({"C1", "C2", "C3"});
+             lista->setCurrentRow(2);
+             janela->lb_B1B2->clear();
+             janela->lb_B1B2->addItems({"P1-X", "P2-Y"});
+             return std::to_string(j.IndiceSelecionado("lbx_cmb")) + " " + std::to_string(j.NumeroItens("lb_B1B2"));
+         },
+         "2 2"},
+        {"the spreadsheet panel shown and hidden",
+         [&] {
+             janela->Pan_Ext->show();
+             const bool mostrado = j.PainelPlanilhaVisivel();
+             janela->Pan_Ext->hide();
+             return std::to_string(mostrado) + std::to_string(j.PainelPlanilhaVisivel());
+         },
+         "10"},
+        {"background colour 0x00BBGGRR",
+         [&] {
+             j.DefinirCorFundo(0x4080FF);
+             return janela->palette().color(QPalette::Window).name().toStdString();
+         },
+         "#ff8040"},
+        {"window scaled",
+         [&] {
+             j.EscalarJanela(110);
+             return std::to_string(janela->width() - largura * 110 / 100) + " " +
+                    std::to_string(janela->height() - altura * 110 / 100);
+         },
+         "0 0"},
+        {"command line",
+         [&] {
+             j.DefinirLinhaComando("LINE");
+             return plat::QStringParaAnsi(janela->Edi_Console->text());
+         },
+         "LINE"},
+        {"status bar panel",
+         [&] {
+             j.DefinirPainelStatus(2, "Fence");
+             return plat::QStringParaAnsi(janela->Status->Painel[2]->text());
+         },
+         "Fence"},
+        {"autosave started and stopped",
+         [&] {
+             j.ReiniciarAutoSave(7, true);
+             const std::string ligado =
+                 std::to_string(janela->TimerAutoSave->isActive()) + std::to_string(janela->TimerAutoSave->interval());
+             j.ReiniciarAutoSave(5, false);
+             return ligado + " " + std::to_string(janela->TimerAutoSave->isActive()) +
+                    std::to_string(janela->TimerAutoSave->interval());
+         },
+         "1420000 0300000"},
+        {"the view's selection mode through the window",
+         [&] {
+             janela->ExecutarComando("_F9");
+             return plat::QStringParaAnsi(janela->Status->Painel[2]->text());
+         },
+         "Polig"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.Pedir(), c.Esperado) << c.Nome;
+    janela->hide();
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// What the view asks of the main window, in plain values. The main window implements it
+// once; the view never sees a widget of it, so a renamed or retyped component of the window
+// breaks the build of the shell, not the view at run time. Components are named as the main
+// window names them ("LB_Acoes", "lbx_cmb", ...).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class IJanelaPrincipal {
+public:
+    virtual ~IJanelaPrincipal() = default;
+
+    // Form-level command text; every other text goes back to the interpreter. The view does
+    // not use the result.
+    virtual int ExecutarComando(const std::string& texto) = 0;
+    // Named request, matched with regard to case; the argument is a zero-terminated text or
+    // the address of a byte (the request says which), or null.
+    virtual int MensagemGfx(const std::string& nome, const void* argumento) = 0;
+    // One line of the message window.
+    virtual void EscreverMensagem(const std::string& texto) = 0;
+
+    // Text of the selected item of the named list or combo box ("" when nothing is selected);
+    // nullopt when the window has no such component.
+    virtual std::optional<std::string> TextoSelecionado(const std::string& lista) = 0;
+    // Selected index of the named list; -1 when none is selected or there is no such list.
+    virtual int IndiceSelecionado(const std::string& lista) = 0;
+    // Number of items of the named list; 0 when there is no such list.
+    virtual int NumeroItens(const std::string& lista) = 0;
+    // The spreadsheet side panel "Pan_Ext" is shown.
+    virtual bool PainelPlanilhaVisivel() = 0;
+    // The window's background colour (0x00BBGGRR), so the parts the picture does not cover
+    // match it.
+    virtual void DefinirCorFundo(std::int32_t cor) = 0;
+    // Width and height of the window scaled to that percent.
+    virtual void EscalarJanela(int porcento) = 0;
+    // Writes the text into the command line "Edi_Console".
+    virtual void DefinirLinhaComando(const std::string& texto) = 0;
+    // Writes the text into a panel of the status bar "Status".
+    virtual void DefinirPainelStatus(int painel, const std::string& texto) = 0;
+    // The autosave timer "TimerAutoSave" runs again with that interval, or stops.
+    virtual void ReiniciarAutoSave(int minutos, bool ativo) = 0;
+};
