@@ -13,6 +13,7 @@
 #include "C_Math.h"
 #include "FilaEntrada.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 #include "Ui.h"
 
