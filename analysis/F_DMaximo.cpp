@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 
 TFrm_DMaximo* Frm_DMaximo = nullptr;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 
 TFrm_SMaximas* Frm_SMaximas = nullptr;

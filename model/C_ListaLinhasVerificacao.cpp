@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "Aplicacao.h"
 #include "C_ListaCDistribuidas.h"
 #include "C_ListaLinhas.h"
 #include "C_Math.h"

@@ -2,7 +2,9 @@
 
 #include "Numeros.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "UiQt.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -15,10 +17,6 @@ namespace plat {
 
 namespace {
 
-std::mutex g_mutexTitulo;
-std::string g_titulo;
-bool g_tituloDefinido = false;
-
 thread_local int t_reportando = 0;
 
 void EscreverErro(const std::string& texto) {
@@ -28,21 +26,6 @@ void EscreverErro(const std::string& texto) {
 }
 
 } // namespace
-
-std::string TituloAplicacao() {
-    {
-        std::lock_guard<std::mutex> trava(g_mutexTitulo);
-        if (g_tituloDefinido) return g_titulo;
-    }
-    if (QCoreApplication::instance()) return QStringParaAnsi(QCoreApplication::applicationName());
-    return {};
-}
-
-void DefinirTituloAplicacao(std::string_view titulo) {
-    std::lock_guard<std::mutex> trava(g_mutexTitulo);
-    g_titulo = std::string(titulo);
-    g_tituloDefinido = true;
-}
 
 std::string TextoDaExcecao(std::exception_ptr e) {
     if (!e) return {};
@@ -74,6 +57,7 @@ void ReportarExcecao(std::exception_ptr e) {
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     // Qt sets the locale from the environment; numbers must keep '.' as separator.
     FixarLocaleNumerico();
+    InstalarServicosDaTela();
     // The stock dialogs (file dialogs, standard buttons) speak the program's language. Without
     // Qt's translation file they stay in English and the program runs all the same.
     auto* traducao = new QTranslator(this);

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: no exception leaves an event handler. Whatever a handler lets out
 // is shown through the UI service and the program goes on, as the original's framework did.
+#include "Ui.h"
+
 #include <QApplication>
 
 #include <exception>
@@ -8,11 +10,6 @@
 #include <string_view>
 
 namespace plat {
-
-// The application title (Windows-1252): the caption of plain messages and of reported errors.
-// Until it is set it is the program's name.
-std::string TituloAplicacao();
-void DefinirTituloAplicacao(std::string_view titulo);
 
 // The text an exception shows: what() of a std::exception, else a fixed text.
 std::string TextoDaExcecao(std::exception_ptr e);
@@ -23,7 +20,8 @@ void ReportarExcecao(std::exception_ptr e);
 
 class Aplicacao : public QApplication {
 public:
-    // Creates the application and sets LC_NUMERIC back to "C" (Qt may have changed it).
+    // Creates the application, sets LC_NUMERIC back to "C" (Qt may have changed it) and
+    // installs the screen's services (UiQt.h, InstalarServicosDaTela).
     Aplicacao(int& argc, char** argv);
     bool notify(QObject* receptor, QEvent* evento) override;
 };

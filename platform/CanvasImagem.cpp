@@ -2,6 +2,7 @@
 
 #include "CanvasInterno.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "Arquivos.h"
 #include "CanvasInterno.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QFile>
 #include <QFontMetrics>

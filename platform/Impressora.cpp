@@ -2,6 +2,7 @@
 
 #include "CanvasImpressora.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
 
 #include <QPageLayout>

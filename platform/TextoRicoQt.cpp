@@ -2,9 +2,10 @@
 // previewing, and back. Our styles travel in user properties of the Qt formats, so that an
 // edited document reads back with the styles it had; text that arrives without them (pasted
 // from elsewhere) gets a style with its looks.
-#include "TextoRico.h"
+#include "TextoRicoQt.h"
 
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -512,13 +513,6 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     texto->setPageSize(paginaMm * PxPorMm);
     ManterTitulosComOSeguinte(*texto, titulo);
     return texto;
-}
-
-std::function<bool(int)> EstilosComNome(const DocumentoRico& doc, std::vector<std::string> nomes) {
-    std::vector<bool> aceitos(doc.EstilosTexto.size(), false);
-    for (std::size_t i = 0; i < aceitos.size(); ++i)
-        aceitos[i] = std::find(nomes.begin(), nomes.end(), doc.EstilosTexto[i].Nome) != nomes.end();
-    return [aceitos](int e) { return e >= 0 && std::size_t(e) < aceitos.size() && aceitos[std::size_t(e)]; };
 }
 
 } // namespace plat

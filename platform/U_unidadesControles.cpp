@@ -1,6 +1,7 @@
 #include "U_unidadesControles.h"
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "NumeroDigitado.h"
 
 #include <QAbstractSpinBox>

@@ -1,7 +1,8 @@
 #include "UiQt.h"
 
-#include "Aplicacao.h"
+#include "AreaTransferenciaQt.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Thread.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -260,11 +262,31 @@ std::optional<DadosFonte> UiQt::DialogoFonte(const DadosFonte& inicial) {
     });
 }
 
-int UiQt::ExecutarModal(QDialog& formulario) {
-    return NaThreadDaInterface([&]() -> int {
-        const int r = formulario.exec();
-        return r == QDialog::Rejected ? static_cast<int>(IDCANCEL) : r;
-    });
+int UiQt::ExecutarModal(FormularioModal& formulario) {
+    return NaThreadDaInterface([&]() -> int { return formulario.Executar(); });
+}
+
+namespace {
+
+bool TelaReal() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString plataforma = QGuiApplication::platformName();
+    return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
+}
+
+ServicoUi* UiDaTela() {
+    if (!TelaReal()) return nullptr;
+    static UiQt qt;
+    return &qt;
+}
+
+} // namespace
+
+void InstalarServicosDaTela() {
+    DefinirUiDaTela(&UiDaTela);
+    static AreaTransferenciaQt area;
+    DefinirAreaTransferenciaPadrao(&area);
+    if (QCoreApplication::instance()) DefinirNomePrograma(QStringParaAnsi(QCoreApplication::applicationName()));
 }
 
 } // namespace plat

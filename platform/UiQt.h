@@ -19,7 +19,7 @@ public:
     ResultadoArquivo DialogoSalvar(const DialogoArquivo& dialogo) override;
     std::optional<std::uint32_t> DialogoCor(std::uint32_t inicial) override;
     std::optional<DadosFonte> DialogoFonte(const DadosFonte& inicial) override;
-    int ExecutarModal(QDialog& formulario) override;
+    int ExecutarModal(FormularioModal& formulario) override;
 
 private:
     ResultadoArquivo Arquivo(const DialogoArquivo& dialogo, bool salvar);
@@ -28,5 +28,10 @@ private:
 // The original's filter as Qt name filters, one per entry: "desc (p1 p2)", with "*.*" taken
 // as "*" (every file, with or without an extension).
 QStringList FiltrosQt(std::string_view filtro);
+
+// The application object installs the screen's services: this UI on a real screen (no one
+// could answer a window on an off-screen platform), the desktop's clipboard, and the program's
+// name as the title until one is set.
+void InstalarServicosDaTela();
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "Arquivos.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -86,7 +87,7 @@ TFrel::TFrel(QWidget* dono) : QDialog(dono), Saida(DocumentoRelatorioAnalise()) 
     setObjectName(QStringLiteral("Frel"));
     setWindowTitle(plat::AnsiParaQString("Configurar Relatório"));
     const std::string icone = plat::JuntarCaminho(plat::PastaPrograma(), "Imagens/icone.ico");
-    if (plat::ArquivoExiste(icone)) setWindowIcon(QIcon(QString::fromStdString(plat::CaminhoNativo(icone).string())));
+    if (plat::ArquivoExiste(icone)) setWindowIcon(QIcon(plat::CaminhoParaQString(icone)));
     QFont fonte(QStringLiteral("Segoe UI"));
     fonte.setPointSize(8);
     setFont(fonte);
@@ -101,7 +102,7 @@ TFrel::TFrel(QWidget* dono) : QDialog(dono), Saida(DocumentoRelatorioAnalise()) 
             g->addWidget(Rotulo(this, Grupos[grupo], false), linha++, 0, 1, 2);
         }
         auto* cb = new QCheckBox(plat::AnsiParaQString(c.legenda), this);
-        cb->setObjectName(QString::fromLatin1(c.nome));
+        cb->setObjectName(plat::AnsiParaQString(c.nome));
         Caixas[std::size_t(c.posicao)] = cb;
         g->addWidget(cb, linha++, 1);
     }
@@ -118,7 +119,7 @@ TFrel::TFrel(QWidget* dono) : QDialog(dono), Saida(DocumentoRelatorioAnalise()) 
     g->addWidget(Rotulo(this, "Dados gerais", true), linha++, 0, 1, 2);
     const auto edit = [&](QLineEdit*& ed, const char* nome, const char* rotulo) {
         ed = new QLineEdit(this);
-        ed->setObjectName(QString::fromLatin1(nome));
+        ed->setObjectName(plat::AnsiParaQString(nome));
         // The header texts are fixed buffers of 99 characters.
         ed->setMaxLength(TamanhoCabecalhoRelatorio - 1);
         g->addWidget(new QLabel(plat::AnsiParaQString(rotulo), this), linha, 0);

@@ -5,6 +5,7 @@
 #include "Arquivos.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,7 +75,7 @@ TFrm_Analise::TFrm_Analise(QWidget* dono) : QDialog(dono) {
     setFont(fonte);
     const std::string icone = plat::PastaPrograma() + "Imagens/icone.ico";
     if (plat::ArquivoExiste(icone))
-        setWindowIcon(QIcon(QString::fromStdString(plat::CaminhoNativo(icone).string())));
+        setWindowIcon(QIcon(plat::CaminhoParaQString(icone)));
 
     GroupBox1 = new QGroupBox(Q("Combinações de Ações"), this);
     GroupBox1->setObjectName("GroupBox1");
@@ -210,16 +211,16 @@ void TFrm_Analise::CriarLinhas() {
         const int y = 25 * i;
         Linha l;
         l.estado = new QCheckBox(conteudoLinhas_);
-        l.estado->setObjectName(QString::fromStdString("cbx_estados_" + s));
+        l.estado->setObjectName(plat::AnsiParaQString("cbx_estados_" + s));
         l.estado->setGeometry(12, y + 12, 110, 17);
         const auto simbolo = [&](const char* nome, const QString& texto, int x, int dy) {
             auto* r = new QLabel(texto, conteudoLinhas_);
-            r->setObjectName(QString::fromStdString(nome + s));
+            r->setObjectName(plat::AnsiParaQString(nome + s));
             r->move(x, y + dy);
         };
         const auto edit = [&](const char* nome, int x) {
             auto* e = new QLineEdit(conteudoLinhas_);
-            e->setObjectName(QString::fromStdString(nome + s));
+            e->setObjectName(plat::AnsiParaQString(nome + s));
             e->setGeometry(x, y + 10, 57, 21);
             FiltrarTeclasNumericas(e);
             return e;

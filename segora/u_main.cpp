@@ -10,7 +10,9 @@
 #include "Ini.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 #include <QCloseEvent>
 #include <QProgressBar>
@@ -78,7 +80,7 @@ TFMain::TFMain(QWidget* dono) : QDialog(dono) {
     connect(bit_parar, &QPushButton::clicked, this, [this] { bit_pararClick(); });
     const std::string icone = plat::PastaPrograma() + "Imagens/icone.ico";
     if (plat::ArquivoExiste(icone))
-        setWindowIcon(QIcon(QString::fromStdString(plat::CaminhoNativo(icone).string())));
+        setWindowIcon(QIcon(plat::CaminhoParaQString(icone)));
 }
 
 TFMain::~TFMain() {
@@ -169,7 +171,7 @@ bool TFMain::ExecutarAnalise() {
     Opcoes->DefinirNomeBase(Calculos->CaminhoBase);
     Opcoes->DefinirPlugIn(PlugIn);
     Opcoes->CarregarCombinacoes();
-    plat::Ui().ExecutarModal(*Opcoes);
+    plat::ExecutarModal(*Opcoes);
     if (Opcoes->Tag() != 1) return false;
 
     void* modelo = nullptr;
@@ -209,7 +211,7 @@ bool TFMain::ExecutarAnalise() {
     Relatorio->IniciarRelatorio();
     // Loaded here too: a form answered without being shown (batch) closes with the host's choices.
     Relatorio->CarregarOpcoes();
-    plat::Ui().ExecutarModal(*Relatorio);
+    plat::ExecutarModal(*Relatorio);
 
     bit_parar->setEnabled(true);
     Calculos->Iniciar();
@@ -253,7 +255,7 @@ void ExecutarGo(S_PlugInModule* plugIn) {
     janela.PlugIn = plugIn;
     bool falhou = false;
     try {
-        if (janela.ExecutarAnalise()) plat::Ui().ExecutarModal(janela);
+        if (janela.ExecutarAnalise()) plat::ExecutarModal(janela);
     } catch (...) {
         falhou = true;
     }

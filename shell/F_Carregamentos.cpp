@@ -14,7 +14,9 @@
 #include "C_Carregamentos.h"
 #include "C_Gfx3D.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 // ---------------------------------------------------------------------------------------------
 // Window
@@ -121,7 +123,7 @@ int TFrm_Carregamentos::Executar(CGfx3D& vista) {
     Gfx3D = &vista;
     Edicao.Carregar(vista.Modelo->Carregamentos);
     Atualizar();
-    return plat::Ui().ExecutarModal(*this);
+    return plat::ExecutarModal(*this);
 }
 
 void TFrm_Carregamentos::Btn_AdicionarClick() {

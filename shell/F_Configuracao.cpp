@@ -29,9 +29,11 @@
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 #include "U_unidadesControles.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 TFrm_Config* Frm_Config = nullptr;
 
@@ -728,7 +730,7 @@ void TFrm_Config::ExecutarDiagramas() {
     Button1->setDefault(true);
     But_OK->setDefault(false);
     MostrarPaginaDiagramas(p);
-    plat::Ui().ExecutarModal(*this);
+    plat::ExecutarModal(*this);
 }
 
 void TFrm_Config::Button1Click() {

@@ -4,7 +4,9 @@
 #include "C_Modelo.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +46,7 @@ TJanelaFerramentas::TJanelaFerramentas(QWidget* dono) : QDialog(dono) {
     setFont(fonte);
     const std::string icone = plat::JuntarCaminho(plat::PastaPrograma(), "Imagens/icone.ico");
     if (plat::ArquivoExiste(icone))
-        setWindowIcon(QIcon(QString::fromStdString(plat::CaminhoNativo(icone).string())));
+        setWindowIcon(QIcon(plat::CaminhoParaQString(icone)));
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
         const QRect area = tela->availableGeometry();
         form_.AreaTrabalhoLargura = area.width();
@@ -191,7 +193,7 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
         break;
     }
     }
-    w->setObjectName(QString::fromLatin1(nome.c_str()));
+    w->setObjectName(plat::AnsiParaQString(nome.c_str()));
     if (!c.Dica.empty()) w->setToolTip(plat::AnsiParaQString(c.Dica));
     if (c.Fonte == FonteControle::Negrito) {
         QFont f = w->font();
@@ -276,7 +278,7 @@ void TJanelaFerramentas::resizeEvent(QResizeEvent* e) {
 int TJanelaFerramentas::ExecutarModal() {
     Sincronizar();
     move(form_.Left, form_.Top);
-    return plat::Ui().ExecutarModal(*this);
+    return plat::ExecutarModal(*this);
 }
 
 bool TJanelaFerramentas::eventFilter(QObject* objeto, QEvent* e) {

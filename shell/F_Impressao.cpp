@@ -33,7 +33,9 @@
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -610,7 +612,7 @@ bool ExecutarFormularioImpressao(QWidget* dono, CGfx3D::SPedidoImpressao& pedido
     f.FonteImpressora.Name = pedido.Fonte.Name;
     f.FonteImpressora.Size = pedido.Fonte.Size;
     if (!f.FormShow()) return false;
-    if (plat::Ui().ExecutarModal(f) != plat::IDOK) return false;
+    if (plat::ExecutarModal(f) != plat::IDOK) return false;
     for (int i = 0; i < 4; ++i)
         pedido.Identificacao[i] = plat::QStringParaAnsi(ids[i]->text());
     return true;

@@ -18,7 +18,9 @@
 #include "C_Layer.h"
 #include "Controles.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 TFrm_LayerConfig* Frm_LayerConfig = nullptr;
 
@@ -185,7 +187,7 @@ bool TFrm_LayerConfig::Executar() {
         LB_LayerNameClick();
     }
     Frm_LayerConfig = this;
-    plat::Ui().ExecutarModal(*this);
+    plat::ExecutarModal(*this);
     Frm_LayerConfig = nullptr;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "Arquivos.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 namespace {
 

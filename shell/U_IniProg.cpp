@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "Texto.h"
+#include "TextoQt.h"
 
 TDlgProgresso* DlgProgresso = nullptr;
 

@@ -41,7 +41,9 @@
 #include "Ini.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "WinMain.h"
+#include "FormularioQt.h"
 
 TFrm_Main* Frm_Main = nullptr;
 
@@ -636,7 +638,7 @@ void TFrm_Main::MostrarMaximos(const CGfx3D::SMaximosResultados& grade) {
                 form.Tabela.DefinirCelula(l, c, grade.Celulas[std::size_t(l)][std::size_t(c)]);
         form.AtualizarGrade();
         global = &form;
-        plat::Ui().ExecutarModal(form);
+        plat::ExecutarModal(form);
         global = nullptr;
     };
     if (grade.Tipo == CGfx3D::SMaximosResultados::DMaximo) {

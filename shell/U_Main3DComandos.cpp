@@ -14,6 +14,7 @@
 #include "Arquivos.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 namespace {
 

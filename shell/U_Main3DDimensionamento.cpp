@@ -18,7 +18,9 @@
 #include "CanvasImagem.h"
 #include "f_rtf.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -227,7 +229,7 @@ void TFrm_Main::CriarAbaPilares(QWidget* ts_dB1B2) {
     legenda->setContentsMargins(2, 2, 2, 2);
     for (const auto& [cor, texto] : {std::pair{"#00c000", "<1.1"}, {"#0000ff", "<1.4"}, {"#ff0000", ">1.4"}}) {
         auto* l = new QLabel(baixo);
-        l->setText(QString("<span style='color:%1'>&#9632;</span> %2").arg(cor, texto));
+        l->setText(QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(cor, texto));
         legenda->addWidget(l);
     }
     ts_dB1B2->layout()->addWidget(baixo);
@@ -498,5 +500,5 @@ void TFrm_Main::MostrarListaMaterial(const std::string& nome) {
     relatorio.resize(900, 500);
     Gfx3D->Modelo->ListaMaterial(relatorio.Documento(), nome, true);
     relatorio.AtualizarRelatorio();
-    plat::Ui().ExecutarModal(relatorio);
+    plat::ExecutarModal(relatorio);
 }

@@ -14,7 +14,9 @@
 #include <cstdlib>
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_AboutBox.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -355,7 +357,7 @@ void TFrm_Main::mnu_SairClick() {
 
 void TFrm_Main::mnu_SobreBW3DClick() {
     TFrm_AboutBox caixa(nullptr);
-    plat::Ui().ExecutarModal(caixa);
+    plat::ExecutarModal(caixa);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "S_DadosRedad.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 #include "Ui.h"
 #include "WinMain.h"

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
 
 namespace {

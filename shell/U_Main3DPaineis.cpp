@@ -25,6 +25,7 @@
 
 #include "CanvasImagem.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
 
 namespace {

@@ -25,6 +25,7 @@
 
 #include "Aplicacao.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
 
 namespace {

@@ -34,9 +34,12 @@
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
 #include "U_unidades.h"
 #include "f_rtf.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -657,7 +660,7 @@ void TFrm_Main::mnu_PreferenciasClick() {
         formulario.CarregarValores();
         const bool eixosX = m.Opcoes.EixosNumeradosParalelosX;
         const std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
-        if (plat::Ui().ExecutarModal(formulario) == plat::IDOK) {
+        if (plat::ExecutarModal(formulario) == plat::IDOK) {
             ConfirmarUnidades(comprimento, forca);
             S_PlugInModule& contexto = ContextoGlobal();
             contexto.UnidadeComprimento = UnidadeComprimentoAtual;

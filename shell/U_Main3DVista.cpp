@@ -32,9 +32,12 @@
 
 #include "Arquivos.h"
 #include "Texto.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
 #include "TextoRico.h"
 #include "U_unidades.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -299,7 +302,7 @@ void TFrm_Main::sb_printClick() {
     impressora.setCollateCopies(true);
     QPrintDialog PrintDialog1(&impressora, this);
     PrintDialog1.setObjectName("PrintDialog1");
-    if (plat::Ui().ExecutarModal(PrintDialog1) != plat::IDOK) return;
+    if (plat::ExecutarModal(PrintDialog1) != plat::IDOK) return;
     impressora.setCollateCopies(true);
     const auto texto = plat::DocumentoEmPaginas(RelatorioExibido, impressora.pageRect(QPrinter::Millimeter).size(),
                                                 TitulosRelatorioAnalise(RelatorioExibido));

@@ -22,6 +22,7 @@
 #include "C_Gfx3D.h"
 #include "FilaEntrada.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_Main3D.h"
 #include "U_unidades.h"
 #include "Ui.h"

@@ -20,6 +20,7 @@
 #include "C_ModeloResultados.h"
 #include "Arquivos.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "F_FerramentasJanela.h"
 #include "U_AboutBox.h"
 #include "U_IniProg.h"

@@ -2,6 +2,8 @@
 
 #include "Arquivos.h"
 #include "Texto.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
 #include "Ui.h"
 
 #include <QComboBox>
@@ -46,7 +48,7 @@ std::string SemExtensao(const std::string& nome) {
 
 QPushButton* Botao(QWidget* pai, const char* nome, const char* texto, const char* dica) {
     auto* b = new QPushButton(plat::AnsiParaQString(texto), pai);
-    b->setObjectName(QString::fromLatin1(nome));
+    b->setObjectName(plat::AnsiParaQString(nome));
     if (dica) b->setToolTip(plat::AnsiParaQString(dica));
     b->setAutoDefault(false);
     return b;
@@ -109,7 +111,7 @@ Tfrtf::Tfrtf(QWidget* dono) : QDialog(dono), doc_(DocumentoRelatorioVisualizador
     cb_z = new QComboBox(Panel1);
     cb_z->setObjectName(QStringLiteral("cb_z"));
     for (const char* z : Zooms)
-        cb_z->addItem(QString::fromLatin1(z));
+        cb_z->addItem(plat::AnsiParaQString(z));
     cb_z->setCurrentIndex(6);
     SpeedButton5 = Botao(Panel1, "SpeedButton5", "Sair", "Sair do Preview");
     BitBtn1 = Botao(Panel1, "BitBtn1", "<", "Página anterior");

@@ -11,6 +11,7 @@
 
 #include "Registro.h"
 #include "Texto.h"
+#include "TextoQt.h"
 
 inline bool HaTelaParaAviso() {
     const char* plataforma = std::getenv("QT_QPA_PLATFORM");

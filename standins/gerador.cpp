@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ bool PerguntarCaixa(void* janelaHost, SDadosCaixa& dados) {
     QObject::connect(botoes, &QDialogButtonBox::accepted, &form, &QDialog::accept);
     QObject::connect(botoes, &QDialogButtonBox::rejected, &form, &QDialog::reject);
     layout->addRow(botoes);
-    if (plat::Ui().ExecutarModal(form) != plat::IDOK) return false;
+    if (plat::ExecutarModal(form) != plat::IDOK) return false;
     dados.VaoX = vaoX->value();
     dados.VaoY = vaoY->value();
     dados.Altura = altura->value();

@@ -19,6 +19,7 @@
 #include "S_PlugInModule.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Thread.h"
 #include "U_unidades.h"
 #include "Ui.h"

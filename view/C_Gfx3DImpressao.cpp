@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 
 namespace {

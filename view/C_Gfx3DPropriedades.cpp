@@ -24,6 +24,7 @@
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -561,7 +562,7 @@ int CGfx3D::ComandoRenumerar(bool nos) {
     dialogo.Passo = 1;
     dialogo.AtualizarListaChaves();
     dialogo.AtualizarEdicoes();
-    const int resultado = plat::Ui().ExecutarModal(dialogo);
+    const int resultado = plat::ExecutarModal(dialogo);
     // A scripted OK that did not press the button presses it now, with its checks.
     bool ok = resultado == plat::IDOK;
     if (ok && dialogo.result() != 1) {

@@ -10,6 +10,7 @@
 #include "C_Math.h"
 #include "FilaEntrada.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 #include "Ui.h"
 

@@ -19,6 +19,7 @@
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
 
 TDlg_Renum* Dlg_Renum = nullptr;

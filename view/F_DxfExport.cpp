@@ -16,7 +16,9 @@
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -149,6 +151,6 @@ void TFrm_DxfExport::btCancelarClick() {
 
 bool PedirOpcoesDxf(S_OpcoesDxf& opcoes) {
     TFrm_DxfExport dialogo;
-    if (plat::Ui().ExecutarModal(dialogo) != plat::IDOK) return false;
+    if (plat::ExecutarModal(dialogo) != plat::IDOK) return false;
     return dialogo.Opcoes(opcoes);
 }

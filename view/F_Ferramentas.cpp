@@ -4,9 +4,11 @@
 #include "C_Modelo.h"
 #include "FormatarValor.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -439,7 +441,7 @@ int TFrm_Ferramentas::ExecutarSemJanela() {
         if (Btn_OKClick()) formulario.accept();
     });
     QObject::connect(cancelar, &QPushButton::clicked, &formulario, &QDialog::reject);
-    return plat::Ui().ExecutarModal(formulario);
+    return plat::ExecutarModal(formulario);
 }
 
 bool TFrm_Ferramentas::Executar() {

@@ -2,7 +2,10 @@
 
 #include "Arquivos.h"
 #include "Texto.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -80,7 +83,7 @@ TfraEditorRTF::TfraEditorRTF(QWidget* dono) : QFrame(dono) {
     rve->setAcceptRichText(true);
     const auto acao = [&](QToolBar* barra, const char* texto, const char* nome, auto funcao) {
         QAction* a = barra->addAction(Q(texto));
-        a->setObjectName(QString::fromLatin1(nome));
+        a->setObjectName(plat::AnsiParaQString(nome));
         connect(a, &QAction::triggered, this, funcao);
         return a;
     };
@@ -517,7 +520,7 @@ void TfraEditorRTF::btnPrintPreviewClick() {
     PreparePrint();
     TfrmPreview preview(window(), *this);
     preview.IrPara(1);
-    plat::Ui().ExecutarModal(preview);
+    plat::ExecutarModal(preview);
 }
 
 // ---------------------------------------------------------------- preview
@@ -577,7 +580,7 @@ TfrmPreview::TfrmPreview(QWidget* dono, const TfraEditorRTF& editor)
     topo->addWidget(cmb);
     auto botao = [&](const char* texto, const char* nome, auto funcao) {
         auto* b = new QPushButton(Q(texto), this);
-        b->setObjectName(QString::fromLatin1(nome));
+        b->setObjectName(plat::AnsiParaQString(nome));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, funcao);
         topo->addWidget(b);

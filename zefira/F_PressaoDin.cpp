@@ -9,6 +9,7 @@
 #include "MotorVento.h"
 #include "Numeros.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_Redad.h"
 #include "Ui.h"
 
@@ -69,7 +70,7 @@ protected:
 };
 
 template <class T> T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QString::fromLatin1(nome));
+    w->setObjectName(plat::AnsiParaQString(nome));
     return w;
 }
 
@@ -79,7 +80,7 @@ QLineEdit* Edit(QWidget* pai, const char* nome) {
 
 QLabel* Rotulo(QWidget* pai, std::string_view texto, const char* nome = nullptr) {
     auto* l = new QLabel(Q(texto), pai);
-    if (nome) l->setObjectName(QString::fromLatin1(nome));
+    if (nome) l->setObjectName(plat::AnsiParaQString(nome));
     return l;
 }
 
@@ -178,7 +179,7 @@ void TFrm_PDin::CriarComponentes() {
              [this] { GravaArquivoObra(true); }}};
         for (const Item& it : itens) {
             QAction* a = arquivo->addAction(Q(it.texto));
-            a->setObjectName(QString::fromLatin1(it.nome));
+            a->setObjectName(plat::AnsiParaQString(it.nome));
             a->setShortcut(it.atalho);
             const auto acao = it.acao;
             connect(a, &QAction::triggered, this, [acao] { Protegido(acao); });

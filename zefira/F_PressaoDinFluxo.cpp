@@ -6,6 +6,7 @@
 
 #include "MotorVento.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_Redad.h"
 #include "Ui.h"
 

@@ -7,9 +7,11 @@
 #include "Ini.h"
 #include "Arquivos.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_DlgConfig.h"
 #include "U_Sobre.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 #include "MotorVento.h"
 
 #include <QLineEdit>
@@ -284,13 +286,13 @@ void TFrm_PDin::GravaArquivoObra(bool perguntarNome) {
 void TFrm_PDin::mnuEditConfigClick() {
     TdlgConfig dlg(this);
     dlg.Preencher(Trabalho, Cliente, Obra, Responsavel, UnidadeForca);
-    if (plat::Ui().ExecutarModal(dlg) != plat::IDOK) return;
+    if (plat::ExecutarModal(dlg) != plat::IDOK) return;
     dlg.Devolver(Trabalho, Cliente, Obra, Responsavel, UnidadeForca);
 }
 
 void TFrm_PDin::mnuHelpAboutClick() {
     TdlgAbout sobre(this);
-    plat::Ui().ExecutarModal(sobre);
+    plat::ExecutarModal(sobre);
 }
 
 } // namespace zefira

@@ -8,6 +8,7 @@
 #include "MotorVento.h"
 #include "Arquivos.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_Redad.h"
 #include "U_RichView.h"
 #include "Ui.h"

@@ -3,6 +3,7 @@
 #include "CanvasImpressora.h"
 #include "FuncoesGL.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
 
 #include <GL/glu.h>
@@ -456,7 +457,7 @@ bool TOpenGLPanel::QueryOpenGLExtention(std::string_view nome) const {
 }
 
 std::unique_ptr<BMPTexture> TOpenGLPanel::LoadBMPTexture(const std::string& arquivo, bool alfa) {
-    QImage imagem(QString::fromUtf8(arquivo.c_str()));
+    QImage imagem(plat::CaminhoParaQString(arquivo));
     if (imagem.isNull()) return nullptr;
     imagem = imagem.convertToFormat(QImage::Format_RGB32);
     auto t = std::make_unique<BMPTexture>();
@@ -479,7 +480,7 @@ std::unique_ptr<BMPTexture> TOpenGLPanel::LoadBMPTexture(const std::string& arqu
 
 bool TOpenGLPanel::SaveOpenGLPanelToFile(const std::string& arquivo) {
     const QImage imagem = Capturar();
-    return !imagem.isNull() && imagem.save(QString::fromUtf8(arquivo.c_str()), "BMP");
+    return !imagem.isNull() && imagem.save(plat::CaminhoParaQString(arquivo), "BMP");
 }
 
 plat::Retangulo AreaImpressao(EscalaImpressao escala, int& pixelsPorPolegada, int largura, int altura,

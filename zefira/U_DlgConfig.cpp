@@ -1,6 +1,7 @@
 #include "U_DlgConfig.h"
 
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -26,7 +27,7 @@ TdlgConfig::TdlgConfig(QWidget* dono) : QDialog(dono) {
     auto edit = [&](const char* rotulo, const char* nome) {
         l->addWidget(new QLabel(Q(rotulo), this));
         auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
+        e->setObjectName(plat::AnsiParaQString(nome));
         l->addWidget(e);
         return e;
     };

@@ -8,7 +8,9 @@
 #include "S_DadosRedad.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -354,7 +356,7 @@ int ExecutaRedad(S_DadosRedad* dados, int modoRedad) {
             resultado = 1;
         } else {
             f.FormShow();
-            if (plat::Ui().ExecutarModal(f) == plat::IDOK) {
+            if (plat::ExecutarModal(f) == plat::IDOK) {
                 GravaResultadosCalculo(f, *dados);
                 resultado = 1;
                 GravaRespostas(f, *dados);

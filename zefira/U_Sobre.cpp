@@ -3,6 +3,7 @@
 #include "Arquivos.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_Redad.h"
 
 #include <QKeyEvent>
@@ -38,7 +39,7 @@ protected:
 
 QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y) {
     auto* l = new QLabel(Q(texto), pai);
-    l->setObjectName(QString::fromLatin1(nome));
+    l->setObjectName(plat::AnsiParaQString(nome));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -15,6 +15,7 @@
 #include "F_Ferramentas.h"
 #include "FormatarValor.h"
 #include "U_unidades.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -229,11 +230,11 @@ TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
         v->LimparDesfazer();
         ui.LimparMostrados();
         std::string area;
-        ui.ResponderModal([&](QDialog&) {
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog&) {
             form.Clicar("Btn_PreDim");
             area = form.Controle("Edt_Area").Texto;
             return static_cast<int>(botao);
-        });
+        }));
         Executar({"PRO", Janela(-10, -10, 310, 210)});
         EXPECT_EQ(area, FormatarValor(10.71f));
         ASSERT_FALSE(Caixas().empty());
@@ -375,14 +376,14 @@ TEST_F(PaginaDimensionamento, TravamentoDeNos) {
     CPonto* no = barras[0]->NoFinal;
     no->TravadoY = true;
     const ItemRoteiro oNo = Janela(no->X - 50, -50, no->X + 50, 50);
-    ui.ResponderModal([&](QDialog&) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog&) {
         // The form shows the node's flags; the user swaps them.
         EXPECT_TRUE(ferramentas.Controle("cb_travY").Marcado);
         EXPECT_FALSE(ferramentas.Controle("cb_travZ").Marcado);
         ferramentas.Controle("cb_travY").Marcado = false;
         ferramentas.Controle("cb_travZ").Marcado = true;
         return plat::IDOK;
-    });
+    }));
     v->LimparDesfazer();
     Executar({"TRAVAMENTO", oNo});
     EXPECT_EQ(ferramentas.Modo, 9);

@@ -14,6 +14,7 @@
 #include "FormatarValor.h"
 #include "HarnessAnalise.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_unidades.h"
 #include "../platform/AplicacaoTeste.h"
 

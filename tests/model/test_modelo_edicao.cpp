@@ -17,6 +17,7 @@
 #include "Numeros.h"
 #include "ServicosShell.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 

@@ -1,5 +1,5 @@
 // The clipboard service: the desktop's clipboard in Windows-1252, and the scripted one.
-#include "AreaTransferencia.h"
+#include "AreaTransferenciaQt.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ TEST(AreaTransferencia, DesktopGuardaTextoWindows1252EVazioEsvazia) {
 }
 
 TEST(AreaTransferencia, ServicoInstaladoEDevolvido) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr); // the application installs the desktop's clipboard
     plat::AreaTransferenciaRoteiro roteiro("LINE\t0");
     plat::DefinirAreaTransferencia(&roteiro);
     EXPECT_EQ(plat::AreaTransferencia().Texto(), "LINE\t0");

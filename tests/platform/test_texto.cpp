@@ -1,5 +1,6 @@
 // Windows-1252 codec, case fold and trimming.
 #include "Texto.h"
+#include "TextoQt.h"
 
 #include <gtest/gtest.h>
 

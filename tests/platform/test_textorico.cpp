@@ -6,6 +6,8 @@
 #include "ConversorSoffice.h"
 #include "PastaTemporaria.h"
 #include "Texto.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
 
 #include <gtest/gtest.h>
 

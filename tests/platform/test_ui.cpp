@@ -3,7 +3,9 @@
 #include "PastaTemporaria.h"
 #include "AplicacaoTeste.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "Ui.h"
+#include "FormularioQt.h"
 #include "UiQt.h"
 #include "UiRoteiro.h"
 
@@ -238,7 +240,7 @@ TEST_F(UiTeste, FormularioModalTomaOBotaoPadraoSemRoteiro) {
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &aceita, &QDialog::accept);
     QObject::connect(cancela, &QPushButton::clicked, &aceita, &QDialog::reject);
-    EXPECT_EQ(Ui().ExecutarModal(aceita), IDOK);
+    EXPECT_EQ(plat::ExecutarModal(aceita), IDOK);
 
     // A default button whose check refuses: the form stays open, so the batch answer is Cancel.
     QDialog recusa;
@@ -247,23 +249,23 @@ TEST_F(UiTeste, FormularioModalTomaOBotaoPadraoSemRoteiro) {
     confirma->setDefault(true);
     QObject::connect(confirma, &QPushButton::clicked, &recusa,
                      [] { Ui().MostrarMensagem("O valor de Comprimento deve ser diferente de zero"); });
-    EXPECT_EQ(Ui().ExecutarModal(recusa), IDCANCEL);
+    EXPECT_EQ(plat::ExecutarModal(recusa), IDCANCEL);
 
     // A button box: its accepting button answers.
     QDialog caixa;
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &caixa);
     QObject::connect(botoes, &QDialogButtonBox::accepted, &caixa, &QDialog::accept);
     QObject::connect(botoes, &QDialogButtonBox::rejected, &caixa, &QDialog::reject);
-    EXPECT_EQ(Ui().ExecutarModal(caixa), IDOK);
+    EXPECT_EQ(plat::ExecutarModal(caixa), IDOK);
 
     // A script step fills the form.
     QDialog nome;
     auto* edit = new QLineEdit(&nome);
-    roteiro_.ResponderModal([edit](QDialog&) {
+    roteiro_.ResponderModal(plat::PassoDialogo([edit](QDialog&) {
         edit->setText("Pilar 1");
         return static_cast<int>(IDOK);
-    });
-    EXPECT_EQ(Ui().ExecutarModal(nome), IDOK);
+    }));
+    EXPECT_EQ(plat::ExecutarModal(nome), IDOK);
     EXPECT_EQ(edit->text(), QStringLiteral("Pilar 1"));
 
     const auto m = roteiro_.Mostrados();
@@ -286,7 +288,7 @@ TEST_F(UiTeste, FormularioModalTomaOBotaoPadraoSemRoteiro) {
     bool filhoAceito = false;
     QObject::connect(okFilho, &QPushButton::clicked, filho, [&] { filhoAceito = true; });
     new QDialogButtonBox(QDialogButtonBox::Ok, filho);
-    EXPECT_EQ(Ui().ExecutarModal(dono), IDOK);
+    EXPECT_EQ(plat::ExecutarModal(dono), IDOK);
     EXPECT_FALSE(filhoAceito);
 }
 

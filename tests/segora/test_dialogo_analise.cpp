@@ -10,6 +10,7 @@
 #include "Arquivos.h"
 #include "Ini.h"
 #include "S_OpcoesModelo.h"
+#include "FormularioQt.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -434,14 +435,14 @@ TEST_F(ExecucaoComDialogo, CancelarNaoMudaOModeloNemIniciaACorrida) {
     const std::string antes = Instantaneo();
     TFMain j;
     j.PlugIn = &registro;
-    ui.ResponderModal([](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
         // Edits made and then cancelled.
         auto& f = dynamic_cast<TFrm_Analise&>(d);
         f.findChild<QLineEdit*>("ed_gama_0")->setText("9");
         f.But_Add->click();
         f.But_Cancel->click();
         return plat::IDCANCEL;
-    });
+    }));
     EXPECT_FALSE(j.ExecutarAnalise());
     ASSERT_TRUE(j.Calculos);
     EXPECT_FALSE(j.Calculos->Iniciada());
@@ -475,11 +476,11 @@ TEST_F(ExecucaoComDialogo, ErroNoLadoDaJanelaMostraAvisoERespostaZero) {
     QWidget principal;
     registro.FormHost = &principal;
     QWidget* dono = nullptr;
-    ui.ResponderModal([&](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
         dono = d.parentWidget();
         throw std::runtime_error("falha da janela");
         return plat::IDOK;
-    });
+    }));
     ExecutarGo(&registro);
     EXPECT_EQ(dono, nullptr); // the options dialog has no owner
     const auto avisos = ui.Mostrados();
@@ -493,16 +494,16 @@ TEST_F(ExecucaoComDialogo, ErroNoLadoDaJanelaMostraAvisoERespostaZero) {
 
     // Confirmed, the progress window is the host window's.
     segora_teste::GravarConjunto(base, segora_teste::Portico());
-    ui.ResponderModal([](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
         dynamic_cast<TFrm_Analise&>(d).But_OK->click();
         return d.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-    });
+    }));
     // The report-options form, then the progress window.
     for (int i = 0; i < 2; ++i)
-        ui.ResponderModal([&](QDialog& d) {
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
             if (d.objectName() == "FMain") dono = d.parentWidget();
             return plat::IDOK;
-        });
+        }));
     dono = nullptr;
     ExecutarGo(&registro);
     EXPECT_EQ(dono, &principal);

@@ -15,6 +15,7 @@
 #include "S_OpcoesModelo.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "UiRoteiro.h"
 
 #include <QProgressBar>

@@ -17,6 +17,7 @@
 #include "FilaEntrada.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_Main3D.h"
 #include "UiRoteiro.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IconesBarra.h"
+#include "TextoQt.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include "C_Gfx3D.h"
 #include "F_Carregamentos.h"
+#include "TextoQt.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ protected:
     // "V" up over "Q", renamed "Vento"; "G" deleted (Yes); "Novo" added; "Q" focused; then
     // the closing button.
     void Editar(const char* fechar) {
-        ui.ResponderModal([this, fechar](QDialog& f) {
+        ui.ResponderModal(plat::PassoDialogo([this, fechar](QDialog& f) {
             Focar(f, 2);
             Botao(f, "Btn_up")->click();
             Botao(f, "Btn_Renomear")->click();
@@ -116,7 +118,7 @@ protected:
             Focar(f, 1);
             Botao(f, fechar)->click();
             return Resultado(f);
-        });
+        }));
         ui.Responder(plat::IDYES);
         janela->LB_AcoesDblClick();
     }
@@ -171,7 +173,7 @@ TEST_F(FormCarregamentos, TheSelfWeightStateCannotBeRenamedOrDeletedInTheForm) {
     ASSERT_TRUE(M().DefinirEstadoPesoProprio("Peso-Próprio", true));
     janela->MensagemGfx("UPDATE_IHM", nullptr);
     const Retrato antes = Retratar(M());
-    ui.ResponderModal([&](QDialog& f) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
         EXPECT_EQ(f.findChild<QLineEdit*>("Edt_NomeCar")->maxLength(), 19);
         EXPECT_EQ(Entradas(f).back(), "Peso-Próprio");
         Focar(f, 3);
@@ -181,7 +183,7 @@ TEST_F(FormCarregamentos, TheSelfWeightStateCannotBeRenamedOrDeletedInTheForm) {
         EXPECT_EQ(Entradas(f).size(), 4u);
         Botao(f, "Btn_Ok")->click();
         return Resultado(f);
-    });
+    }));
     janela->LB_AcoesDblClick();
     Retrato depois = antes;
     depois.Atual = 3;

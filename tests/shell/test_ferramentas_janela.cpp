@@ -17,7 +17,9 @@
 #include "../platform/AplicacaoTeste.h"
 #include "F_FerramentasJanela.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "UiRoteiro.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -161,10 +163,10 @@ TEST_F(JanelaFerramentasTeste, ExecutarComOkECancelar) {
     const int meio = F().ClientWidth / 2;
     EXPECT_EQ(janela->Btn_OK->geometry().right() + 1, meio - 4);
     EXPECT_EQ(janela->Btn_Cancel->x(), meio + 4);
-    ui.ResponderModal([this](QDialog&) {
+    ui.ResponderModal(plat::PassoDialogo([this](QDialog&) {
         janela->Btn_Cancel->click();
         return int(plat::IDCANCEL);
-    });
+    }));
     EXPECT_FALSE(F().Executar());
 
     // A failed report check keeps the form open: the script then cancels it.

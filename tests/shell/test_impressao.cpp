@@ -23,6 +23,8 @@
 #include "Impressora.h"
 #include "Ini.h"
 #include "U_unidades.h"
+#include "TextoQt.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -314,10 +316,10 @@ protected:
     }
     // The form's "Imprimir" pressed, as the user would; OK when the form then closed.
     void PressionarImprimir() {
-        ui.ResponderModal([](QDialog& d) {
+        ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
             d.findChild<QPushButton*>("BitBtn1")->click();
             return d.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-        });
+        }));
     }
     // "Imprimir" and a drag over the structure with 20 pixels around it, from its bottom
     // right; then Esc.
@@ -388,7 +390,7 @@ TEST_F(ImpressaoProjetoTeste, ThePrintedPdfHasTheTitleBlockAndTheStructure) {
 TEST_F(ImpressaoProjetoTeste, ThePreviewShowsTheStructureAndCancelKeepsTextsAndSettings) {
     const std::string cfg = LerArquivo(CGfx3D::CaminhoConfiguracao());
     int escuros = -1;
-    ui.ResponderModal([&](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
         auto& f = static_cast<TFimp&>(d);
         f.ed_cli->setText("Outro cliente");
         f.BitBtn3->click();
@@ -400,7 +402,7 @@ TEST_F(ImpressaoProjetoTeste, ThePreviewShowsTheStructureAndCancelKeepsTextsAndS
         if (const char* guardar = std::getenv("QM_GUARDAR_PREVIEW")) img.save(QString::fromUtf8(guardar));
         f.BitBtn2->click();
         return d.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-    });
+    }));
     ImprimirEstrutura();
     EXPECT_GT(escuros, 20);
     EXPECT_STREQ(M().Cliente, "Construtora Sul");

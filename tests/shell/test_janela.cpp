@@ -16,6 +16,7 @@
 #include "Arquivos.h"
 #include "FormatarValor.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "U_AboutBox.h"
 #include "U_IniProg.h"
 

@@ -14,6 +14,7 @@
 
 #include "C_Eixo.h"
 #include "F_LayerConfig.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ protected:
     // The editor opened by the command, the steps run on it, then closed as the steps leave it
     // (Cancel when still open).
     void Editar(std::function<void(TFrm_LayerConfig&)> passos) {
-        ui.ResponderModal([passos](QDialog& d) {
+        ui.ResponderModal(plat::PassoDialogo([passos](QDialog& d) {
             auto& f = static_cast<TFrm_LayerConfig&>(d);
             passos(f);
             return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-        });
+        }));
         ASSERT_EQ(janela->ExecutarComando("Janela_LAYER"), 1);
         EXPECT_EQ(ui.RespostasPendentes(), 0u);
         EXPECT_TRUE(V().Ocioso());

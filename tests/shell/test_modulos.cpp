@@ -18,6 +18,7 @@
 #include "JanelaTeste.h"
 #include "S_Combinacao.h"
 #include "U_unidades.h"
+#include "FormularioQt.h"
 
 namespace fs = std::filesystem;
 
@@ -196,7 +197,7 @@ TEST_F(ModulosTeste, PressaoConfirmadaNoZefiraEUmPassoDeDesfazerQueOFecharOferec
     M().PressaoDinamica = 1.0;
     V().LimparDesfazer();
     ASSERT_FALSE(V().Alterado());
-    ui.ResponderModal([](QDialog& f) {
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& f) {
         const auto digitar = [&](const char* nome, const char* texto) {
             f.findChild<QLineEdit*>(nome)->setText(QString::fromLatin1(texto));
         };
@@ -211,7 +212,7 @@ TEST_F(ModulosTeste, PressaoConfirmadaNoZefiraEUmPassoDeDesfazerQueOFecharOferec
             f.findChild<QPushButton*>("butProximo")->click();
         }
         return f.result();
-    });
+    }));
     Clicar("Zefira1");
     EXPECT_EQ(ui.RespostasPendentes(), 0u);
     // V0 40, S1 1, S2 of category I class A at z = 5 (4 + 5 tan 10° is below 5), S3 0.88 (group 4):

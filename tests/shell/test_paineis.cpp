@@ -19,6 +19,7 @@
 #include "CanvasGravador.h"
 #include "FilaEntrada.h"
 #include "U_PainelPlanilha.h"
+#include "TextoQt.h"
 
 namespace {
 

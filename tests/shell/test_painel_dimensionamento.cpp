@@ -12,6 +12,8 @@
 #include "CanvasGravador.h"
 #include "FilaEntrada.h"
 #include "f_rtf.h"
+#include "TextoQt.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -252,11 +254,11 @@ TEST_F(PainelDimensionamento, MaterialListOpensTheReportViewer) {
     barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0))->Selecionado = true;
     std::string texto;
     QSize tamanho;
-    ui.ResponderModal([&](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
         texto = plat::QStringParaAnsi(static_cast<Tfrtf&>(d).rv->toPlainText());
         tamanho = d.size();
         return int(plat::IDOK);
-    });
+    }));
     janela->MostrarListaMaterial("Cobertura");
     EXPECT_NE(texto.find("Cobertura"), std::string::npos) << texto;
     EXPECT_EQ(tamanho, QSize(900, 500));

@@ -11,6 +11,7 @@
 #include "U_PainelPlanilha.h"
 #include "U_TiposBarra.h"
 #include "perfis_teste.h"
+#include "TextoQt.h"
 
 #include <cstring>
 

@@ -29,6 +29,8 @@
 #include "F_SMaximas.h"
 #include "F_Ferramentas.h"
 #include "TextoRico.h"
+#include "TextoQt.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -334,7 +336,7 @@ TEST_F(PainelResultados, NodeHintShowsDisplacementsOrReactions) {
 
 TEST_F(PainelResultados, ConfigureOpensTheDiagramOptionsOnTheView) {
     V().Exibir->EstiloDiagrama = 2;
-    ui.ResponderModal([](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
         auto& c = static_cast<TFrm_Config&>(d);
         EXPECT_EQ(Frm_Config, &c);
         EXPECT_TRUE(c.rb_bordas->isChecked());
@@ -343,18 +345,18 @@ TEST_F(PainelResultados, ConfigureOpensTheDiagramOptionsOnTheView) {
         c.Edit5->setText("30");
         c.Button1->click();
         return plat::IDOK;
-    });
+    }));
     janela->SpeedButton3Click();
     EXPECT_EQ(Frm_Config, nullptr);
     EXPECT_EQ(V().Exibir->EstiloDiagrama, 1);
     EXPECT_EQ(V().Exibir->DistanciaEntreLinhasDiagrama, 30);
     // Cancel stores nothing.
-    ui.ResponderModal([](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
         auto& c = static_cast<TFrm_Config&>(d);
         c.rb_solido->setChecked(true);
         c.Button2->click();
         return plat::IDCANCEL;
-    });
+    }));
     janela->SpeedButton3Click();
     EXPECT_EQ(V().Exibir->EstiloDiagrama, 1);
 }
@@ -369,13 +371,13 @@ TEST_F(PainelResultados, ExtremosDeUmComandoNoFormularioDoSeuTipo) {
     CGfx3D::SMaximosResultados grade = CGfx3D::NovosMaximos(CGfx3D::SMaximosResultados::SMaximas);
     grade.Celulas[5] = {"112.5", "1", "150"};
     std::string mostrado, aberto;
-    ui.ResponderModal([&](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
         auto& f = dynamic_cast<TFrm_SMaximas&>(d);
         mostrado = f.Tabela.Celula(5, 0) + "|" + f.Tabela.Celula(5, 1) + "|" + f.Tabela.Celula(5, 2);
         aberto = plat::QStringParaAnsi(f.Grid_SMaximas->item(5, 0)->text());
         EXPECT_EQ(Frm_SMaximas, &f);
         return int(plat::IDOK);
-    });
+    }));
     ASSERT_TRUE(V().OnMostrarMaximos);
     V().OnMostrarMaximos(grade);
     EXPECT_EQ(mostrado, "112.5|1|150");
@@ -384,10 +386,10 @@ TEST_F(PainelResultados, ExtremosDeUmComandoNoFormularioDoSeuTipo) {
 
     grade = CGfx3D::NovosMaximos(CGfx3D::SMaximosResultados::DMaximo);
     grade.Celulas[2] = {"3.05", "2", "0"};
-    ui.ResponderModal([&](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
         mostrado = dynamic_cast<TFrm_DMaximo&>(d).Tabela.Celula(2, 0);
         return int(plat::IDOK);
-    });
+    }));
     V().OnMostrarMaximos(grade);
     EXPECT_EQ(mostrado, "3.05");
 }

@@ -17,6 +17,7 @@
 #include "F_Configuracao.h"
 #include "Ini.h"
 #include "U_unidades.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(Preferencias, FormWithoutAccessAndDependentControls) {
     // A style the drawing does not know loads as "Sólido" and goes back as "0".
     V().Exibir->EstiloDiagrama = 7;
     f.OnDefinirOpcao = [this](std::string_view k, std::string_view v) { return V().DefinirOpcao(k, v); };
-    ui.ResponderModal([](QDialog& d) {
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
         auto& c = static_cast<TFrm_Config&>(d);
         EXPECT_TRUE(c.rb_solido->isChecked());
         EXPECT_FALSE(c.Edit5->isEnabled());
@@ -271,7 +272,7 @@ TEST_F(Preferencias, FormWithoutAccessAndDependentControls) {
         c.Edit7->setText("0.5");
         c.Button1->click();
         return plat::IDOK;
-    });
+    }));
     f.ExecutarDiagramas();
     EXPECT_EQ(V().Exibir->EstiloDiagrama, 0);
     EXPECT_EQ(V().Exibir->DistanciaEntreLinhasDiagrama, 10);
@@ -294,13 +295,13 @@ protected:
     }
     // "Preferências" with the units chosen and OK, then the answer to the units question.
     void Preferir(int comprimento, int forca, plat::Botao resposta) {
-        ui.ResponderModal([comprimento, forca](QDialog& d) {
+        ui.ResponderModal(plat::PassoDialogo([comprimento, forca](QDialog& d) {
             auto& c = static_cast<TFrm_Config&>(d);
             c.cbUC->setCurrentIndex(comprimento);
             c.cbUF->setCurrentIndex(forca);
             c.But_OK->click();
             return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-        });
+        }));
         ui.Responder(resposta);
         janela->mnu_PreferenciasClick();
     }

@@ -23,6 +23,8 @@
 #include "Arquivos.h"
 #include "FilaEntrada.h"
 #include "U_PainelPlanilha.h"
+#include "TextoQt.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -258,13 +260,13 @@ TEST_F(VistaJanelaTeste, PrintButtonPrintsTheShownReportAfterThePrintDialog) {
         SCOPED_TRACE(ok);
         recebidos.clear();
         ui.LimparMostrados();
-        ui.ResponderModal([&](QDialog& d) {
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
             QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
             impressora->setOutputFormat(QPrinter::PdfFormat);
             impressora->setOutputFileName(plat::AnsiParaQString(pdf));
             EXPECT_EQ(impressora->docName(), "Qeulmar");
             return ok ? plat::IDOK : plat::IDCANCEL;
-        });
+        }));
         qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
         EXPECT_EQ(ui.RespostasPendentes(), 0u);
         // The drawing is not printed while the report shows.

@@ -21,6 +21,7 @@
 #include "HarnessComandos.h"
 #include "Ini.h"
 #include "U_unidades.h"
+#include "FormularioQt.h"
 
 namespace fs = std::filesystem;
 
@@ -119,7 +120,7 @@ protected:
     // The options of the export dialog, answered by the script.
     void ResponderOpcoes(bool layers, bool nos, bool barras, bool perfis, bool perc,
                          const char* altura = "20") {
-        ui.ResponderModal([=](QDialog& d) {
+        ui.ResponderModal(plat::PassoDialogo([=](QDialog& d) {
             auto& f = static_cast<TFrm_DxfExport&>(d);
             f.cbLayer->setChecked(layers);
             f.cbNos->setChecked(nos);
@@ -129,7 +130,7 @@ protected:
             f.edTextSize->setText(altura);
             f.btOK->click();
             return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-        });
+        }));
     }
 
     std::string programa;

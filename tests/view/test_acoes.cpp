@@ -14,6 +14,7 @@
 #include "Numeros.h"
 #include "ServicosShell.h"
 #include "U_TiposBarra.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ protected:
     }
     // The next run of the tool form: what the user does in it, then the button.
     void Formulario(std::function<void(TFrm_Ferramentas&)> preencher, plat::Botao botao = plat::IDOK) {
-        ui.ResponderModal([this, preencher, botao](QDialog&) {
+        ui.ResponderModal(plat::PassoDialogo([this, preencher, botao](QDialog&) {
             if (preencher) preencher(form);
             return static_cast<int>(botao);
-        });
+        }));
     }
     int Resultado(const std::string& texto) const {
         for (auto it = Resultados.rbegin(); it != Resultados.rend(); ++it)

@@ -13,6 +13,7 @@
 #include "FormatarValor.h"
 #include "U_unidades.h"
 #include "UiRoteiro.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -504,10 +505,10 @@ TEST_F(FerramentasTeste, RestricoesHabilitamMolasECedimentos) {
     EXPECT_EQ(Texto("Edt_KXmola"), "1");
     EXPECT_TRUE(Ligado("Edt_KXmola"));
     f.Marcar("ChckBx_RX", true);
-    ui.ResponderModal([this](QDialog&) {
+    ui.ResponderModal(plat::PassoDialogo([this](QDialog&) {
         f.Clicar("ChckBx_RX");
         return int(plat::IDOK);
-    });
+    }));
     EXPECT_TRUE(f.Executar());
     EXPECT_EQ(Texto("Edt_KXmola"), "0");
 

@@ -17,6 +17,8 @@
 #include "FormatarValor.h"
 #include "HarnessComandos.h"
 #include "U_TiposBarra.h"
+#include "TextoQt.h"
+#include "FormularioQt.h"
 
 namespace {
 
@@ -41,10 +43,10 @@ protected:
     }
     // The tool form's next run: what the user does in it, then OK.
     void NoFormulario(std::function<void(TFrm_Ferramentas&)> acao) {
-        ui.ResponderModal([this, acao](QDialog&) {
+        ui.ResponderModal(plat::PassoDialogo([this, acao](QDialog&) {
             acao(form);
             return int(plat::IDOK);
-        });
+        }));
     }
     CLinha* B(int i) { return Geo().Barras.Barra(i); }
     CPonto* N(float x, float y, float z) { return Geo().Nos.BuscarNo(x, y, z, 0.01f); }
@@ -458,12 +460,12 @@ class RenumeracaoTeste : public PropriedadesTeste {
 protected:
     // The dialog's next run: what the user does in it, then OK by its button.
     void NoDialogo(std::function<void(TDlg_Renum&)> acao) {
-        ui.ResponderModal([acao](QDialog& q) {
+        ui.ResponderModal(plat::PassoDialogo([acao](QDialog& q) {
             auto& d = static_cast<TDlg_Renum&>(q);
             acao(d);
             d.Button1->click();
             return d.result() == 1 ? int(plat::IDOK) : int(plat::IDCANCEL);
-        });
+        }));
     }
     // y of the bars' start nodes in list order.
     std::vector<float> YBarras() {

@@ -4,6 +4,7 @@
 #include "platform/AplicacaoTeste.h"
 #include "S_DadosRedad.h"
 #include "Texto.h"
+#include "TextoQt.h"
 #include "UiRoteiro.h"
 
 #include <QDialog>

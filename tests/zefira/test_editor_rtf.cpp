@@ -7,6 +7,8 @@
 #include "PastaTemporaria.h"
 #include "U_RichView.h"
 #include "ZefiraTeste.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
 
 #include <QAction>
 #include <QComboBox>

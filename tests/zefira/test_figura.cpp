@@ -381,6 +381,18 @@ TEST_F(Figura, ImprimeEGravaAFigura) {
     EXPECT_EQ(lida.size(), QSize(400, 300));
 }
 
+// Names are Windows-1252 in memory: the file lands under the name the user typed and is read back.
+TEST_F(Figura, BmpComNomeAcentuadoGravaELeNoNomeDoUsuario) {
+    if (pasta_.empty()) pasta_ = CriarPastaTemporaria("zefira_figura");
+    const std::string nome = pasta_.string() + "/Galpão.bmp";
+    ASSERT_TRUE(fra_->OpenGLPanel1->SaveOpenGLPanelToFile(nome));
+    EXPECT_TRUE(fs::exists(pasta_ / u8"Galpão.bmp"));
+    const auto textura = TOpenGLPanel::LoadBMPTexture(nome, false);
+    ASSERT_NE(textura, nullptr);
+    EXPECT_EQ(textura->Width, 400);
+    EXPECT_EQ(textura->Height, 300);
+}
+
 // ------------------------------------------------------------------ camera animation
 
 // Runs the event loop until the slot is cleared (at most a few seconds).

@@ -11,6 +11,7 @@
 #include "U_Redad.h"
 #include "U_Sobre.h"
 #include "ZefiraTeste.h"
+#include "FormularioQt.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -336,11 +337,11 @@ TEST_F(Obra, ConfiguracoesEscolhemAUnidade) {
         f.UnidadeForca = c.unidade;
         f.Trabalho = "T";
         int visto = -2;
-        roteiro_.ui.ResponderModal([&](QDialog& d) {
+        roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
             visto = Filho<QComboBox>(d, "cmbUniForca")->currentIndex();
             Digitar(d, "txtObra", "Nova obra");
             return int(plat::IDOK);
-        });
+        }));
         f.mnuEditConfigClick();
         EXPECT_EQ(visto, c.selecionado) << c.unidade;
         EXPECT_EQ(f.UnidadeForca, c.depoisDoOk) << c.unidade;
@@ -348,10 +349,10 @@ TEST_F(Obra, ConfiguracoesEscolhemAUnidade) {
         EXPECT_EQ(f.Trabalho, "T");
     }
     TFrm_PDin f;
-    roteiro_.ui.ResponderModal([](QDialog& d) {
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
         Digitar(d, "txtObra", "Descartada");
         return int(plat::IDCANCEL);
-    });
+    }));
     f.mnuEditConfigClick();
     EXPECT_EQ(f.Obra, "");
 }

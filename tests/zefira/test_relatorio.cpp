@@ -9,6 +9,7 @@
 #include "U_Redad.h"
 #include "U_RichView.h"
 #include "ZefiraTeste.h"
+#include "FormularioQt.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,7 +45,7 @@ protected:
     // 4, four permeable faces), then replayed without a window into a report file.
     S_DadosRedad Replay(const std::string& arquivo, int opcaoS1) {
         S_DadosRedad d = RegistroEditor();
-        roteiro_.ui.ResponderModal([opcaoS1](QDialog& f) { return PreencherEConcluir(f, opcaoS1); });
+        roteiro_.ui.ResponderModal(plat::PassoDialogo([opcaoS1](QDialog& f) { return PreencherEConcluir(f, opcaoS1); }));
         EXPECT_EQ(Lib().ZefiraEx(&d, 0), 1);
         d.DimH = 4;
         d.DimTetaH1 = 10;
@@ -185,7 +186,7 @@ TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
     const int paginas20 = ed.DocumentoPaginado()->pageCount();
     int paginas = 0;
     std::string inicio, fim, depois;
-    roteiro_.ui.ResponderModal([&](QDialog& d) {
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
         auto& p = static_cast<zefira::TfrmPreview&>(d);
         paginas = p.Paginas();
         inicio = A(p.Label1->text());
@@ -194,7 +195,7 @@ TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
         p.Proxima->click();
         depois = A(p.Label1->text());
         return int(plat::IDOK);
-    });
+    }));
     ed.btnPrintPreviewClick();
     // The replayed report of a two-slope shed spans several A4 pages; with the preview's
     // 10 mm margins never more than with the designed 20 mm.

@@ -3,6 +3,7 @@
 // the modal wizard driven through the scripted UI, and the replay of stored answers.
 #include "PastaTemporaria.h"
 #include "ZefiraTeste.h"
+#include "FormularioQt.h"
 
 #include <QTabBar>
 #include <QTableWidget>
@@ -57,7 +58,7 @@ TEST_F(ZefiraModulo, RegistroDoEditorAbreODimensoesComOsTiposLivres) {
     S_DadosRedad d = RegistroEditor();
     const S_DadosRedad antes = d;
     bool visto = false;
-    roteiro_.ui.ResponderModal([&](QDialog& f) {
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
         visto = true;
         EXPECT_EQ(A(f.windowTitle()), "Zefira");
         EXPECT_EQ(Pagina(f), 0);
@@ -71,7 +72,7 @@ TEST_F(ZefiraModulo, RegistroDoEditorAbreODimensoesComOsTiposLivres) {
         EXPECT_TRUE(tipos->isEnabled());
         EXPECT_EQ(tipos->currentIndex(), 0);
         return int(plat::IDCANCEL);
-    });
+    }));
     EXPECT_EQ(Lib().Zefira(&d), 0);
     EXPECT_TRUE(visto);
     // Cancel leaves the record byte for byte as it was.
@@ -96,7 +97,7 @@ TEST_F(ZefiraModulo, ModosSemRegistroAjustamOsProximosAssistentes) {
         for (int modo : c.modos)
             EXPECT_EQ(Lib().ZefiraEx(nullptr, modo), 0);
         S_DadosRedad d = RegistroEditor();
-        roteiro_.ui.ResponderModal([&](QDialog& f) {
+        roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
             auto* tipos = Filho<QTabBar>(f, "tabTipoEdificacao");
             EXPECT_EQ(tipos->isEnabled(), c.tiposLivres) << c.modos[0];
             EXPECT_EQ(tipos->currentIndex(), c.tipo) << c.modos[0];
@@ -104,7 +105,7 @@ TEST_F(ZefiraModulo, ModosSemRegistroAjustamOsProximosAssistentes) {
             EXPECT_EQ(Filho(f, "RadioButton24")->isEnabled(), c.aberturas) << c.modos[0];
             EXPECT_EQ(Filho(f, "GroupBox3")->isEnabled(), c.dimensoes) << c.modos[0];
             return int(plat::IDCANCEL);
-        });
+        }));
         EXPECT_EQ(Lib().ZefiraEx1(&d, 0), 0);
     }
 }
@@ -112,7 +113,7 @@ TEST_F(ZefiraModulo, ModosSemRegistroAjustamOsProximosAssistentes) {
 TEST_F(ZefiraModulo, OkDevolveOsResultadosNoRegistro) {
     S_DadosRedad d = RegistroEditor();
     d.CeTelhado90Lado2 = 99; // written for a two-slope shed
-    roteiro_.ui.ResponderModal([](QDialog& f) { return PreencherEConcluir(f); });
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([](QDialog& f) { return PreencherEConcluir(f); }));
     ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
     EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
     // V0 40, S1 1 (flat), S2 of category I class A at z = 4 + 5 tan 10° (below 5: 5), S3 0.88.
@@ -164,7 +165,7 @@ TEST_F(ZefiraModulo, CliqueNoMapaDaLibraryDaV0EAReproducaoOReencontra) {
     d.DimTetaH1 = 10;
     d.DimP = 5;
     std::string velocidade, rotulo;
-    roteiro_.ui.ResponderModal([&](QDialog& f) {
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
         Digitar(f, "txtDimA", "30");
         Digitar(f, "txtDimB", "10");
         Clicar(f, "butProximo");
@@ -175,7 +176,7 @@ TEST_F(ZefiraModulo, CliqueNoMapaDaLibraryDaV0EAReproducaoOReencontra) {
         for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i)
             Clicar(f, "butProximo");
         return f.result();
-    });
+    }));
     ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
     // The value map beside the library gives a speed of the map's range at that point.
     const int v0 = std::atoi(velocidade.c_str());
@@ -193,7 +194,7 @@ TEST_F(ZefiraModulo, CliqueNoMapaDaLibraryDaV0EAReproducaoOReencontra) {
 TEST_F(ZefiraModulo, ReproducaoSemJanela) {
     // A record as an OK run stored it; the replay walks its pages headless and ends with 1.
     S_DadosRedad d = RegistroEditor();
-    roteiro_.ui.ResponderModal([](QDialog& f) { return PreencherEConcluir(f); });
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([](QDialog& f) { return PreencherEConcluir(f); }));
     ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
     roteiro_.ui.LimparMostrados();
     // Height, roof and spacing are the caller's: OK does not write them back.
@@ -220,7 +221,7 @@ TEST_F(ZefiraModulo, ReproducaoSemJanela) {
 // the replay's error, 0, and no report written.
 TEST_F(ZefiraModulo, ReproducaoRecusaORegistroQueOAssistenteRecusaria) {
     S_DadosRedad base = RegistroEditor();
-    roteiro_.ui.ResponderModal([](QDialog& f) { return PreencherEConcluir(f); });
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([](QDialog& f) { return PreencherEConcluir(f); }));
     ASSERT_EQ(Lib().ZefiraEx(&base, 0), 1);
     base.TipoEdificacao = 0;
     base.DimH = 4;

@@ -1,36 +1,21 @@
 #include "AreaTransferencia.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <atomic>
-
-#include "Texto.h"
 
 namespace plat {
 
 namespace {
 
 std::atomic<ServicoAreaTransferencia*> g_atual{nullptr};
+std::atomic<ServicoAreaTransferencia*> g_padrao{nullptr};
 
-QClipboard* AreaDoDesktop() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
-    return QGuiApplication::clipboard();
-}
+class SemAreaTransferencia : public ServicoAreaTransferencia {
+public:
+    std::string Texto() override { return {}; }
+    void DefinirTexto(std::string_view) override {}
+};
 
 } // namespace
-
-std::string AreaTransferenciaQt::Texto() {
-    QClipboard* area = AreaDoDesktop();
-    return area ? QStringParaAnsi(area->text()) : std::string();
-}
-
-void AreaTransferenciaQt::DefinirTexto(std::string_view texto) {
-    QClipboard* area = AreaDoDesktop();
-    if (!area) return;
-    area->clear();
-    if (!texto.empty()) area->setText(AnsiParaQString(texto));
-}
 
 std::string AreaTransferenciaRoteiro::Texto() {
     std::lock_guard<std::mutex> trava(mutex_);
@@ -50,12 +35,17 @@ std::vector<std::string> AreaTransferenciaRoteiro::Definidos() const {
 
 ServicoAreaTransferencia& AreaTransferencia() {
     if (ServicoAreaTransferencia* s = g_atual.load()) return *s;
-    static AreaTransferenciaQt qt;
-    return qt;
+    if (ServicoAreaTransferencia* s = g_padrao.load()) return *s;
+    static SemAreaTransferencia nenhuma;
+    return nenhuma;
 }
 
 void DefinirAreaTransferencia(ServicoAreaTransferencia* servico) {
     g_atual.store(servico);
+}
+
+void DefinirAreaTransferenciaPadrao(ServicoAreaTransferencia* servico) {
+    g_padrao.store(servico);
 }
 
 } // namespace plat

@@ -18,14 +18,6 @@ public:
     virtual void DefinirTexto(std::string_view texto) = 0;
 };
 
-// The desktop's clipboard; without a windowing application there is none: it reads empty and
-// keeps nothing.
-class AreaTransferenciaQt : public ServicoAreaTransferencia {
-public:
-    std::string Texto() override;
-    void DefinirTexto(std::string_view texto) override;
-};
-
 // A clipboard of its own that records every text put on it (tests).
 class AreaTransferenciaRoteiro : public ServicoAreaTransferencia {
 public:
@@ -40,9 +32,12 @@ private:
     std::vector<std::string> definidos_;
 };
 
-// The current service: the desktop's clipboard unless another was installed.
+// The current service: the desktop's clipboard unless another was installed. Without a desktop
+// (DefinirAreaTransferenciaPadrao) there is none: it reads empty and keeps nothing.
 ServicoAreaTransferencia& AreaTransferencia();
 // Installs a service owned by the caller (it must outlive its use); nullptr restores the default.
 void DefinirAreaTransferencia(ServicoAreaTransferencia* servico);
+// The default, the desktop's clipboard: the application object installs it as it starts.
+void DefinirAreaTransferenciaPadrao(ServicoAreaTransferencia* servico);
 
 } // namespace plat

@@ -1,7 +1,7 @@
 #pragma once
 // Windows-1252 text: the one encoding of text in memory and in files.
-// Conversion to UTF-8 and QString happens only at the edges (widgets, file names).
-#include <QString>
+// Conversion to UTF-8 happens only at the edges (file names, the terminal); the conversions to
+// and from the toolkit's strings are in TextoQt.h.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +20,13 @@ std::string Utf8ParaAnsi(std::string_view utf8);
 // the terminal and the screen as it was given, never as another name spelt with '?'.
 // AnsiParaUtf8 and AnsiParaQString give such characters back.
 std::string Utf8ParaAnsiNativo(std::string_view utf8);
-QString AnsiParaQString(std::string_view ansi);
-std::string QStringParaAnsi(const QString& s);
+// The byte that opens such a character (Utf8ParaAnsiNativo).
+constexpr unsigned char kByteNativo = 0x81;
+// One byte of the code page as a UTF-16 unit, and back: -1 for a character the code page lacks.
+char16_t CaractereUnicode(unsigned char ansi);
+int CaractereAnsi(char32_t unicode);
 // True when the conversion to Windows-1252 keeps every character (a name that would lose one
 // would name another file); invalid UTF-8 counts as Windows-1252 bytes, which it keeps.
-bool CabeEmAnsi(const QString& s);
 bool Utf8CabeEmAnsi(std::string_view utf8);
 
 // The lines of a text file a person wrote (a macro), in Windows-1252: the file is read as
@@ -36,9 +38,6 @@ struct LinhaTexto {
     bool Recusada = false;
 };
 std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo);
-// A text in the Symbol font: its Latin letters are the Greek letters on the same keys
-// ("n" is nu, "D" is Delta); other bytes as Windows-1252.
-QString SimboloParaQString(std::string_view simbolo);
 
 // Case fold of the code page (ç/Ç, ã/Ã, ...), byte by byte.
 char MaiusculaAnsi(char c);

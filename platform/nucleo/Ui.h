@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-class QDialog;
-
 namespace plat {
 
 // The pressed button, with the classic numeric ids (a modal form answers the same codes).
@@ -114,6 +112,23 @@ enum class TipoTexto {
     Formulario,    // modal form: window title and component name
 };
 
+// A form shown modally, as the services see it: the toolkit's part wraps its dialogs in one
+// (FormularioQt.h), so this layer never names a widget.
+class FormularioModal {
+public:
+    virtual ~FormularioModal() = default;
+    // The window's caption and the form's component name (Windows-1252).
+    virtual std::string Titulo() const = 0;
+    virtual std::string Nome() const = 0;
+    // Shows the form and waits for the user: the code the form passed to done(), IDOK for
+    // accept(), IDCANCEL for reject() or a closed window.
+    virtual int Executar() = 0;
+    // The answer Enter gives without showing the form: its default button is pressed and its
+    // handlers run; a form that stays open after that (a check failed) is cancelled, and a form
+    // without a default button is accepted. Answers the modal result as Executar does.
+    virtual int ResponderPadrao() = 0;
+};
+
 class ServicoUi {
 public:
     virtual ~ServicoUi() = default;
@@ -131,9 +146,8 @@ public:
     // Colour as 0x00BBGGRR; nullopt on Cancel.
     virtual std::optional<std::uint32_t> DialogoCor(std::uint32_t inicial) = 0;
     virtual std::optional<DadosFonte> DialogoFonte(const DadosFonte& inicial) = 0;
-    // Runs a form modally and answers its modal result: the code the form passed to done(),
-    // IDOK for accept(), IDCANCEL for reject() or a closed window.
-    virtual int ExecutarModal(QDialog& formulario) = 0;
+    // Runs a form modally and answers its modal result (FormularioModal::Executar).
+    virtual int ExecutarModal(FormularioModal& formulario) = 0;
 
     // The framework's plain message: the application title as caption, an OK button.
     void MostrarMensagem(std::string_view texto);
@@ -144,14 +158,24 @@ public:
     std::string CaixaEntrada(std::string_view titulo, std::string_view prompt, std::string_view padrao);
 };
 
-// The current service. Without one installed: the Qt service when a QApplication runs on
-// a real screen, else the scripted service with its default answers (no one could press a
+// The current service. Without one installed: the screen's service when there is a screen
+// (DefinirUiDaTela), else the scripted service with its default answers (no one could press a
 // button on an off-screen platform, so a test never blocks on a dialog).
 ServicoUi& Ui();
+// What answers the screen's service, or nullptr when no one could see a window (no application
+// on a real screen). The application object installs it as it starts; asked on every call.
+using FornecedorUiDaTela = ServicoUi* (*)();
+void DefinirUiDaTela(FornecedorUiDaTela fornecedor);
 // Installs a service owned from now on; nullptr restores the default.
 void DefinirUi(std::unique_ptr<ServicoUi> servico);
 // Installs a service owned by the caller (it must outlive its use); nullptr restores the default.
 void DefinirUi(ServicoUi* servico);
 void DefinirUi(std::nullptr_t); // restores the default
+
+// The application title (Windows-1252): the caption of plain messages and of reported errors.
+// Until it is set it is the program's name (DefinirNomePrograma), empty before that.
+std::string TituloAplicacao();
+void DefinirTituloAplicacao(std::string_view titulo);
+void DefinirNomePrograma(std::string_view nome);
 
 } // namespace plat

@@ -15,7 +15,8 @@ namespace plat {
 class UiRoteiro : public ServicoUi {
 public:
     // A script step for a modal form: it may fill the form's fields and answers the modal result.
-    using FuncaoModal = std::function<int(QDialog&)>;
+    // A step written for the toolkit's dialog is made with PassoDialogo (FormularioQt.h).
+    using FuncaoModal = std::function<int(FormularioModal&)>;
     struct RespostaCor {
         std::uint32_t cor = 0;
     };
@@ -61,9 +62,9 @@ public:
     ResultadoArquivo DialogoSalvar(const DialogoArquivo& dialogo) override;
     std::optional<std::uint32_t> DialogoCor(std::uint32_t inicial) override;
     std::optional<DadosFonte> DialogoFonte(const DadosFonte& inicial) override;
-    // Without a script step the form's default button is clicked (its handlers run as for
-    // Enter); a form that stays open after that is cancelled. Call on the UI thread.
-    int ExecutarModal(QDialog& formulario) override;
+    // Without a script step the form takes the answer Enter gives (FormularioModal::
+    // ResponderPadrao). Call on the UI thread.
+    int ExecutarModal(FormularioModal& formulario) override;
 
 private:
     std::optional<Resposta> Proxima();

@@ -718,4 +718,11 @@ void RemoverEstilosSemUso(DocumentoRico& doc) {
     });
 }
 
+std::function<bool(int)> EstilosComNome(const DocumentoRico& doc, std::vector<std::string> nomes) {
+    std::vector<bool> aceitos(doc.EstilosTexto.size(), false);
+    for (std::size_t i = 0; i < aceitos.size(); ++i)
+        aceitos[i] = std::find(nomes.begin(), nomes.end(), doc.EstilosTexto[i].Nome) != nomes.end();
+    return [aceitos](int e) { return e >= 0 && std::size_t(e) < aceitos.size() && aceitos[std::size_t(e)]; };
+}
+
 } // namespace plat

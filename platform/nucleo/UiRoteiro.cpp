@@ -1,11 +1,6 @@
 #include "UiRoteiro.h"
 
-#include "Aplicacao.h"
 #include "Texto.h"
-
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -232,35 +227,7 @@ std::optional<DadosFonte> UiRoteiro::DialogoFonte(const DadosFonte& inicial) {
     return resultado;
 }
 
-namespace {
-
-// The button Enter would press: an enabled default push button, else the accepting button
-// of a button box (Qt makes it the default only once the form is shown). Only the form's own:
-// a dialog it owns is a window of its own, whose buttons answer that dialog.
-QPushButton* BotaoPadraoDoFormulario(QDialog& f) {
-    const auto botoes = f.findChildren<QPushButton*>();
-    for (QPushButton* b : botoes)
-        if (b->window() == &f && b->isDefault() && b->isEnabled()) return b;
-    for (QDialogButtonBox* caixa : f.findChildren<QDialogButtonBox*>())
-        for (QAbstractButton* b : caixa->window() == &f ? caixa->buttons() : QList<QAbstractButton*>()) {
-            const auto papel = caixa->buttonRole(b);
-            auto* pb = qobject_cast<QPushButton*>(b);
-            if (pb && pb->isEnabled() &&
-                (papel == QDialogButtonBox::AcceptRole || papel == QDialogButtonBox::YesRole))
-                return pb;
-        }
-    return nullptr;
-}
-
-int ResultadoModal(int r) {
-    if (r == QDialog::Rejected) return IDCANCEL;
-    return r;
-}
-
-} // namespace
-
-int UiRoteiro::ExecutarModal(QDialog& formulario) {
-    constexpr int kAberto = -0x51A7; // no done() yet
+int UiRoteiro::ExecutarModal(FormularioModal& formulario) {
     int resultado = IDCANCEL;
     auto r = Proxima();
     if (r) {
@@ -273,21 +240,10 @@ int UiRoteiro::ExecutarModal(QDialog& formulario) {
         } else {
             throw ErroRoteiro("roteiro: resposta imprópria para um formulário");
         }
-    } else if (QPushButton* padrao = BotaoPadraoDoFormulario(formulario)) {
-        formulario.setResult(kAberto);
-        padrao->click();
-        if (formulario.result() == kAberto) {
-            formulario.reject(); // the form refused its default answer (a check failed)
-            resultado = IDCANCEL;
-        } else {
-            resultado = ResultadoModal(formulario.result());
-        }
     } else {
-        formulario.accept();
-        resultado = IDOK;
+        resultado = formulario.ResponderPadrao();
     }
-    Registrar({TipoTexto::Formulario, QStringParaAnsi(formulario.windowTitle()),
-               QStringParaAnsi(formulario.objectName()), BotoesMsg::OKCancel, IconeMsg::Nenhum,
+    Registrar({TipoTexto::Formulario, formulario.Titulo(), formulario.Nome(), BotoesMsg::OKCancel, IconeMsg::Nenhum,
                resultado >= IDOK && resultado <= IDNO ? NomeBotao(static_cast<Botao>(resultado))
                                                       : std::to_string(resultado)});
     return resultado;

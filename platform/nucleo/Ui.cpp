@@ -1,11 +1,6 @@
 #include "Ui.h"
 
-#include "Aplicacao.h"
-#include "UiQt.h"
 #include "UiRoteiro.h"
-
-#include <QApplication>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -139,21 +134,19 @@ namespace {
 std::mutex g_mutexUi;
 std::unique_ptr<ServicoUi> g_uiPossuido;    // the installed service when we own it
 std::atomic<ServicoUi*> g_uiAtual{nullptr}; // the installed service, owned or not
-
-bool TelaReal() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    const QString plataforma = QGuiApplication::platformName();
-    return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
-}
+std::atomic<FornecedorUiDaTela> g_uiDaTela{nullptr};
 
 ServicoUi& UiPadrao() {
-    if (TelaReal()) {
-        static UiQt qt;
-        return qt;
-    }
+    if (const FornecedorUiDaTela tela = g_uiDaTela.load())
+        if (ServicoUi* s = tela()) return *s;
     static UiRoteiro roteiro;
     return roteiro;
 }
+
+std::mutex g_mutexTitulo;
+std::string g_titulo;
+bool g_tituloDefinido = false;
+std::string g_nomePrograma;
 
 } // namespace
 
@@ -176,6 +169,26 @@ void DefinirUi(ServicoUi* servico) {
 
 void DefinirUi(std::nullptr_t) {
     DefinirUi(static_cast<ServicoUi*>(nullptr));
+}
+
+void DefinirUiDaTela(FornecedorUiDaTela fornecedor) {
+    g_uiDaTela.store(fornecedor);
+}
+
+std::string TituloAplicacao() {
+    std::lock_guard<std::mutex> trava(g_mutexTitulo);
+    return g_tituloDefinido ? g_titulo : g_nomePrograma;
+}
+
+void DefinirTituloAplicacao(std::string_view titulo) {
+    std::lock_guard<std::mutex> trava(g_mutexTitulo);
+    g_titulo = std::string(titulo);
+    g_tituloDefinido = true;
+}
+
+void DefinirNomePrograma(std::string_view nome) {
+    std::lock_guard<std::mutex> trava(g_mutexTitulo);
+    g_nomePrograma = std::string(nome);
 }
 
 } // namespace plat

@@ -3,7 +3,6 @@
 // horizontal rules, pictures, tables with per-side cell borders and named checkpoints. One
 // model serves every report of the suite; it is written and read as RTF and in our own
 // binary ".rvf" format. Every text is Windows-1252.
-#include <QSizeF>
 
 #include <cstdint>
 #include <functional>
@@ -13,10 +12,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-class QTextBlockFormat;
-class QTextCharFormat;
-class QTextDocument;
 
 namespace plat {
 
@@ -274,31 +269,6 @@ bool SalvarRvf(std::string_view caminhoAnsi, const DocumentoRico& doc);
 // By the file's first bytes (RTF or ".rvf"); the message says why when it fails.
 std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std::string* erro = nullptr);
 
-// ---- Qt ---------------------------------------------------------------------------------
-// Fills a QTextDocument for showing, editing, printing and previewing. Every run and block
-// carries its style's number, so that an edited document reads back with its styles.
-void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino);
-// The document as edited: the style sheets of `base` (with styles added for text that came
-// in without one, e.g. pasted), its paragraphs, rules, pictures, tables and checkpoints.
-DocumentoRico LerQTextDocument(const QTextDocument& origem, const DocumentoRico& base);
-// Style numbers carried by the Qt formats (-1 when none).
-int EstiloTextoDoFormato(const QTextCharFormat& f);
-int EstiloParagrafoDoFormato(const QTextBlockFormat& f);
-// The style of a Qt format: the number it carries, else a style with its looks (found or
-// added as a style of an edit).
-int EstiloTextoDe(DocumentoRico& doc, const QTextCharFormat& f);
-int EstiloParagrafoDe(DocumentoRico& doc, const QTextBlockFormat& f);
-QTextCharFormat FormatoEstiloTexto(const DocumentoRico& doc, int estilo);
-QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo);
-// On a document laid out in pages (its page size set), a heading never stands alone at the
-// foot of a page: a heading (a block whose runs are all in styles `titulo` accepts) whose
-// following text starts on a later page starts that page itself.
-void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int estiloTexto)>& titulo);
-// The document laid out for paper on pages of `paginaMm` (the printable area, millimetres; the
-// document's sizes are pixels at 96 per inch), with no margin of its own and its headings kept
-// with what follows them.
-std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
-                                                  const std::function<bool(int estiloTexto)>& titulo);
 // The text styles of the document's sheet that bear one of the names.
 std::function<bool(int estiloTexto)> EstilosComNome(const DocumentoRico& doc, std::vector<std::string> nomes);
 

@@ -1,2 +1,0 @@
-#include "Modelo.h"
-#include "QDialog"
