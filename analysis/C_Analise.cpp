@@ -225,8 +225,12 @@ void LigarServicosAnalise(CGfx3D& v, const plat::Biblioteca& biblioteca, void* j
     };
     v.ServicosAnalise.TestarConsistencia = [vista] { return TestarConsistencia(*vista->Modelo); };
     v.ServicosAnalise.ResultadosPilares = [vista] { ResultadosPilares(*vista->Modelo, BaseResultados(*vista)); };
-    v.ComandosPagina[4] = [vista](const std::string& texto, int) { return vista->ComandoDimensionamento(texto); };
-    v.ComandosPagina[6] = [vista](const std::string& texto, int) { return vista->ComandoResultados(texto); };
+    v.ComandosPagina[CGfx3D::PaginaDimensionamento] = [vista](const std::string& texto, int) {
+        return vista->ComandoDimensionamento(texto);
+    };
+    v.ComandosPagina[CGfx3D::PaginaResultados] = [vista](const std::string& texto, int) {
+        return vista->ComandoResultados(texto);
+    };
 }
 
 } // namespace analise

@@ -37,7 +37,10 @@ void ResultadosPilares(CModelo& modelo, const std::string& base);
 // (nothing else done), 0 after a run.
 int Analisar(CGfx3D& vista, const plat::Biblioteca& biblioteca, void* janela);
 // Binds the view's analysis services (the "ANAL" and "CONSISTENCIA" commands) and the
-// results page's commands to this module.
+// design and results pages' commands to this module.
 void LigarServicosAnalise(CGfx3D& vista, const plat::Biblioteca& biblioteca, void* janela);
+// Binds the plug-in host's operation tables into every view of the process. The program
+// calls it once at start-up, before it makes its view; calling it again is harmless.
+void Ligar();
 
 } // namespace analise

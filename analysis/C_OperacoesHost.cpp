@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "C_Analise.h"
 #include "Numeros.h"
 #include "Thread.h"
 
@@ -146,11 +147,6 @@ int ExecutarOperacaoHost(CGfx3D& vista, int indice, int codigo, void* buffer) {
     }
 }
 
-void InstalarOperacoesHost() {
+void analise::Ligar() {
     CGfx3D::InstalarOperacoes(&ExecutarOperacaoHost);
 }
-
-namespace {
-// Linking the library is installing the service.
-const bool Instalado = (InstalarOperacoesHost(), true);
-} // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The host operation service: one dispatcher by category and one table of operations per
 // category, each operation a small function of the request. The view hands every code to
-// ExecutarOperacaoHost, installed once for the process.
+// ExecutarOperacaoHost, which the program binds once for the process at start-up.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,9 +14,8 @@
 #include "OperacoesHost.h"
 
 // The service as the view calls it: marshalled onto the user-interface thread, never throws.
+// analise::Ligar binds it into the view.
 int ExecutarOperacaoHost(CGfx3D& vista, int indice, int codigo, void* buffer);
-// Installs the service into the view (done when the program starts; harmless to repeat).
-void InstalarOperacoesHost();
 
 namespace operacoes {
 

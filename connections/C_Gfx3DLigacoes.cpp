@@ -1,9 +1,12 @@
 // The commands of the page "Ligações": placing a connection on a node and its bars, copying
 // it to other nodes, deleting, designing through the connection-design library and listing.
+#include "C_Gfx3DLigacoes.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ArquivosAnalise.h"
 #include "BibliotecaLigacoes.h"
 #include "C_Gfx3D.h"
 #include "C_Ligacao.h"
@@ -21,11 +24,11 @@ std::uint32_t MascaraVigasPilares() {
 }
 
 void Iniciar(CGfx3D& vista) {
-    vista.ComandosPagina[5] = [&vista](const std::string& texto, int) { return vista.ComandoLigacoes(texto); };
+    vista.ComandosPagina[CGfx3D::PaginaLigacoes] = [&vista](const std::string& texto, int) {
+        return vista.ComandoLigacoes(texto);
+    };
     vista.Modelo->CarregarModuloLigacoes();
 }
-
-const bool Instalado = (CGfx3D::InstalarLigacoes(&Iniciar), true);
 
 // Runs the command's prompts for bars; the bars taken, or nothing when a prompt was cancelled.
 class PedidoBarras {
@@ -90,6 +93,10 @@ int SelecionarLigacoes(CGfx3D& v, std::string_view pergunta) {
 }
 
 } // namespace
+
+void ligacoes::Ligar() {
+    CGfx3D::InstalarLigacoes(&Iniciar);
+}
 
 int CGfx3D::ComandoLigacoes(const std::string& texto) {
     if (!Modelo->ModuloLigacoes.Carregada() || !Modelo->pfCalcularLig) return 0;
@@ -311,7 +318,7 @@ int CGfx3D::ComandoDimensionarLigacoes() {
         EscreverMensagem("Ligação " + std::to_string(l->Numero + 1) + " inconsistente.");
         consistentes = false;
     }
-    if (consistentes) Modelo->CalcularLigacoes(2);
+    if (consistentes) Modelo->CalcularLigacoes(2, PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
     Modelo->Geometria.Barras.DefinirSelecao(false);
     Modelo->Geometria.Nos.DefinirSelecao(false);
     return 1;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ArquivosAnalise.h"
 #include "BibliotecaLigacoes.h"
-#include "C_Gfx3D.h"
 #include "C_Ligacao.h"
+#include "C_ListaLigacoes.h"
+#include "C_Modelo.h"
 #include "C_ModeloResultados.h"
 #include "ConexoesGeometria.h"
 #include "ContextoGlobal.h"
@@ -133,10 +133,10 @@ void CModelo::AjustarHipoteses() {
         if (e->Selecionado) static_cast<CLigacao*>(e)->Registro.AjustarHipoteses(n);
 }
 
-void CModelo::EsforcosLigacao(int posicao) {
+void CModelo::EsforcosLigacao(int posicao, const std::string& baseResultados) {
     CLigacao* l = Geometria.Ligacoes.Ligacao(posicao);
     if (!l) return;
-    CModeloResultados resultados(*this, CGfx3D::PastaWorkSpace() + ArquivosAnalise::NomeBase);
+    CModeloResultados resultados(*this, baseResultados);
     for (int c = 0; c < NumeroCombinacoes(); ++c) {
         resultados.LerEsforcosBarras(c);
         l->PreencherEsforcos(c);
@@ -173,7 +173,7 @@ bool CListaLigacoes::VerificarPerfis(int posicao) {
     return true;
 }
 
-int CModelo::CalcularLigacoes(int) {
+int CModelo::CalcularLigacoes(int, const std::string& baseResultados) {
     std::vector<EST_ligacao*> registros;
     std::vector<CLigacao*> ligacoes;
     const std::string caminho = plat::PastaTrabalho() + ArquivoTroca;
@@ -193,7 +193,7 @@ int CModelo::CalcularLigacoes(int) {
         EST_ligacao::DefinirValor(d, "responsavel", TextoCampo(Responsavel, sizeof Responsavel));
         if (l->Registro.Acos.empty()) l->Registro.MontarAcos();
         if (!lista.VerificarPerfis(i)) continue;
-        EsforcosLigacao(i);
+        EsforcosLigacao(i, baseResultados);
         l->DadosTipo();
         registros.push_back(&l->Registro);
         ligacoes.push_back(l);

@@ -2,8 +2,9 @@
 // A steel connection placed at a node: its type (chosen in the connection-design program),
 // the bars that meet there in the fixed order of their roles, the central node, and the
 // data record exchanged with that program (name=value data, design forces per combination,
-// steel parts). The entity and its storage live with the model, which owns the list; filling
-// the data, validation, copying and the design-library link are in connections/.
+// steel parts). The entity, its storage, its data, its validation and the exchange file live
+// with the model, which owns the list; copying and the design-library link are in
+// connections/.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,7 +54,7 @@ struct EST_ligacao {
         lista.SetValue(nome, valor);
     }
 
-    // ---- connections/: the exchange file "lig.txt", one section per record
+    // ---- The exchange file "lig.txt", one section per record (C_LigacaoTroca.cpp)
     // Writes the records' data, forces and steel parts (the records keep them); false when
     // the file could not be written whole.
     static bool Gravar(const std::vector<EST_ligacao*>& registros, const std::string& caminho);
@@ -99,7 +100,7 @@ public:
     int NumeroBarras() const;
     CLinha* Barra(int slot) const { return slot >= 0 && slot < MaximoBarras ? Barras[slot] : nullptr; }
 
-    // ---- connections/: validation
+    // ---- Validation (C_LigacaoValidacao.cpp)
     // Completeness, profiles (unless `semPerfis`) and the geometry of the family; one
     // message line per failed rule.
     bool Validar(bool semPerfis);
@@ -107,7 +108,7 @@ public:
     bool ValidarVigaViga();
     bool ValidarBasePilar();
     bool ValidarNoTrelica();
-    // ---- connections/: data record
+    // ---- Data record (C_LigacaoDados.cpp)
     // Grade and strengths of the bar into the first steel part named so (ignoring case).
     void AtribuirAco(std::string_view nome, const CLinha* barra);
     // The per-type data keys of the record's type.

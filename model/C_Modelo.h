@@ -106,10 +106,11 @@ public:
     // True when the library computed the bar's ratios and they are numbers.
     bool BarraDimensionada(const CLinha& barra) const;
 
-    // The design report into the document (analysis/C_ModeloRelatorioDimensionamento.cpp): the
+    // The design report into the document (C_ModeloRelatorioDimensionamento.cpp): the
     // heading, the designed bars' forces, resistances and ratios, the composite beams' bars and
-    // connectors and the quantities, as the 50 design-report items choose; 1.
-    int RelatorioDimensionamento(plat::DocumentoRico& documento);
+    // connectors and the quantities, as the 50 design-report items choose; 1. The heading's
+    // date and time come already in the system's short formats, which only the toolkit knows.
+    int RelatorioDimensionamento(plat::DocumentoRico& documento, std::string_view data, std::string_view hora);
     // The material list: every profile and steel with its total length and weight, of the
     // selected bars only when asked; 1.
     int ListaMaterial(plat::DocumentoRico& documento, std::string_view nome, bool soSelecionadas);
@@ -183,10 +184,12 @@ public:
     // Finds the design library through the registry, checks its program's version, loads it
     // and its two entries; messages as the user is told.
     void CarregarModuloLigacoes();
-    // Fills, exchanges and computes the selected connections through the library; 1.
-    int CalcularLigacoes(int modo);
+    // Fills, exchanges and computes the selected connections through the library; 1. The
+    // forces are read from the analysis results at `baseResultados` (the calling view's work
+    // folder and the results' base name).
+    int CalcularLigacoes(int modo, const std::string& baseResultados);
     void AjustarHipoteses();
-    void EsforcosLigacao(int posicao);
+    void EsforcosLigacao(int posicao, const std::string& baseResultados);
     // Copies the connection at `origem` to every destination node; the nodes where no copy
     // could be made go into `falhas`. True when the last destination got its copy.
     bool CopiarLigacao(int origem, const std::vector<CPonto*>& destinos, std::vector<CPonto*>& falhas);

@@ -28,6 +28,7 @@
 
 #include "Aplicacao.h"
 #include "C_Analise.h"
+#include "C_Gfx3DLigacoes.h"
 #include "F_Carregamentos.h"
 #include "F_DMaximo.h"
 #include "F_Impressao.h"
@@ -142,6 +143,10 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     // The view, with its model; the origin in the middle of the drawing area.
     const int largura = pb_Janela->width() > 0 ? pb_Janela->width() : 1016;
     const int altura = pb_Janela->height() > 0 ? pb_Janela->height() : 500;
+    // The plug-in host's operations and the connection page are bound before the view is
+    // made: its initialiser already loads the connection library.
+    analise::Ligar();
+    ligacoes::Ligar();
     Gfx3D = std::make_unique<CGfx3D>((largura - 103) / 2, altura / 2, -256, this);
     CGfx3D& v = *Gfx3D;
 

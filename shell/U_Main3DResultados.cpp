@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "ArquivosAnalise.h"
 #include "Arquivos.h"
@@ -50,6 +53,14 @@ constexpr int Flechas = 7;
 // The model's report switches: 50 of the analysis report, then 50 of the design report.
 constexpr std::size_t ItensRelatorioAnalise = 50;
 constexpr std::size_t ItensRelatorioDimensionamento = 50;
+
+// Now, as the design report's heading shows it: date and time in the system's short formats.
+std::pair<std::string, std::string> DataHoraCurtas() {
+    const QDateTime agora = QDateTime::fromMSecsSinceEpoch(plat::RelogioAtual().MilissegundosEpoca());
+    const QLocale local = QLocale::system();
+    return {plat::QStringParaAnsi(local.toString(agora.date(), QLocale::ShortFormat)),
+            plat::QStringParaAnsi(local.toString(agora.time(), QLocale::ShortFormat))};
+}
 
 template <class W> W* Componente(QWidget* pai, const char* nome) {
     auto* w = new W(pai);
@@ -242,7 +253,9 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
         return true;
     };
     Ganchos.RelatorioDimensionamento = [this](plat::DocumentoRico& d) {
-        if (Gfx3D) Gfx3D->Modelo->RelatorioDimensionamento(d);
+        if (!Gfx3D) return;
+        const auto [data, hora] = DataHoraCurtas();
+        Gfx3D->Modelo->RelatorioDimensionamento(d, data, hora);
     };
     // The page switch and the requests reach the panel through the hooks.
     Ganchos.ExibirResultados = [this](int codigo) { ExibirResultados(static_cast<unsigned>(codigo)); };

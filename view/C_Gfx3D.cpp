@@ -14,6 +14,7 @@
 #include "Arquivos.h"
 #include "C_ListaLigacoes.h"
 #include "ContextoGlobal.h"
+#include "Numeros.h"
 #include "U_unidades.h"
 #include "Thread.h"
 #include "Ui.h"
@@ -158,8 +159,8 @@ void CGfx3D::Inicializar() {
 
     FilaComandos.Clear();
     LigacoesInstantaneo = ServicosLigacaoInstantaneo();
-    ComandosPagina[1] = [this](const std::string& texto, int) { return ComandoGeometria(texto); };
-    ComandosPagina[2] = [this](const std::string& texto, int) { return ComandoAcoes(texto); };
+    ComandosPagina[PaginaGeometria] = [this](const std::string& texto, int) { return ComandoGeometria(texto); };
+    ComandosPagina[PaginaAcoes] = [this](const std::string& texto, int) { return ComandoAcoes(texto); };
 
     // The tools exchange their files through the work folder: without it the program
     // cannot work, so it ends once control is back in the message loop.
@@ -294,7 +295,11 @@ int CGfx3D::ExecutarOperacao(void* vista, int indice, int codigo, void* buffer) 
 
 int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
     const FuncaoTabelasOperacoes tabelas = TabelasOperacoes;
-    return tabelas ? tabelas(*this, indice, codigo, buffer) : 0;
+    if (tabelas) return tabelas(*this, indice, codigo, buffer);
+    // A program that never bound the tables would otherwise fail every plug-in in silence.
+    EscreverMensagem(plat::FormatarC("**Operação %x recusada: o programa não ligou as operações do hospedeiro",
+                                     static_cast<unsigned>(codigo)));
+    return 0;
 }
 
 void CGfx3D::NovoModelo() {

@@ -75,8 +75,9 @@ public:
     // this view as context. Answers 1 when the code was handled.
     static int ExecutarOperacao(void* vista, int indice, int codigo, void* buffer);
     int ExecutarOperacao(int indice, int codigo, void* buffer);
-    // The operation tables belong to the plug-in host (analysis/), which installs them once
-    // for the process; until then every code answers 0.
+    // The operation tables belong to the plug-in host (analysis/); the program binds them once
+    // for the process at start-up (analise::Ligar). Unbound, every code answers 0 and says so
+    // on the message line; null unbinds.
     using FuncaoTabelasOperacoes = int (*)(CGfx3D& vista, int indice, int codigo, void* buffer);
     static void InstalarOperacoes(FuncaoTabelasOperacoes tabelas);
     // The pair that binds the service to this view.
@@ -365,7 +366,8 @@ public:
     bool BarraDesenhavel(const CLinha& barra) const;
 
     // ---------------------------------------------------------------- Results page commands
-    // (analysis/C_Gfx3DComandoResultados.cpp; the analysis link binds it into ComandosPagina[6])
+    // (analysis/C_Gfx3DComandoResultados.cpp; the analysis link binds it into
+    // ComandosPagina[PaginaResultados])
     // "teste" (reads the first combination's end forces, answers 0), "Pilar1Novo", "DMAXIMO"
     // and "SMAXIMAS", compared whole without regard to case; 0 for any other text and, with
     // the running command ended, while the busy cursor shows.
@@ -386,7 +388,7 @@ public:
 
     // ---------------------------------------------------------------- Design page commands
     // (analysis/C_Gfx3DComandoDimensionamento.cpp; the analysis link binds it into
-    // ComandosPagina[4]) Groups, combined members, composite beams ("DIM_VM" through the
+    // ComandosPagina[PaginaDimensionamento]) Groups, combined members, composite beams ("DIM_VM" through the
     // composite-beam program's library), node bracing, member design ("DB", "GrupoDim",
     // "AUTO_DIM"), design copies ("CP", "COPY_PLANO"), erasing design data and the material list, compared
     // whole without regard to case. 0 for any other text, on the refusals the commands
@@ -701,9 +703,9 @@ public:
     int ComandoApagarLigacoes();
     int ComandoDimensionarLigacoes();
     int ComandoListarLigacoes();
-    // The connection code installs itself for the process: every view made afterwards runs
-    // it as the last step of its initialisation (it binds the page handler and loads the
-    // design library for the model).
+    // The connection code, bound for the process by the program at start-up (ligacoes::Ligar):
+    // every view made afterwards runs it as the last step of its initialisation (it binds the
+    // page handler and loads the design library for the model). Null unbinds.
     using FuncaoIniciarLigacoes = void (*)(CGfx3D& vista);
     static void InstalarLigacoes(FuncaoIniciarLigacoes iniciar);
 
@@ -804,10 +806,18 @@ public:
     // "PAN_MOUSE_ATIVAR", "PAN_MOUSE_DESATIVAR", "CANCELAR", "PAN", "ORBIT", "UCS", "ZBOX".
     // 1 when the text was one of them, else 0.
     int ComandoInterativo(const std::string& texto);
+    // The main window's pages as Pagina numbers them.
+    static constexpr int PaginaInicio = 0;
+    static constexpr int PaginaGeometria = 1;
+    static constexpr int PaginaAcoes = 2;
+    static constexpr int PaginaAnalise = 3;
+    static constexpr int PaginaDimensionamento = 4;
+    static constexpr int PaginaLigacoes = 5;
+    static constexpr int PaginaResultados = 6;
     // Command handlers of the pages (by Pagina), non-zero when they took the text: 1
     // "Geometria", 2 "Ações", 4 "Dimensionamento", 5 "Ligações" (which also takes the "LIG_"
     // texts on every page), 6 "Resultados". Pages 0 and 3 have none.
-    std::array<std::function<int(const std::string& texto, int origem)>, 7> ComandosPagina;
+    std::array<std::function<int(const std::string& texto, int origem)>, PaginaResultados + 1> ComandosPagina;
     // The analysis link as the model will offer it: the module record of the analysis
     // library (null without one), the run, the consistency test. Unbound, "ANAL" reports the
     // module as missing and "CONSISTENCIA" only takes its snapshot and refreshes.

@@ -461,8 +461,13 @@ int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
         if (linha.Continua) i = LinhaDe(linha.Continua) - 1;
     }
 
-    // The connection commands answer on every page.
-    if (maiusculo.rfind("LIG_", 0) == 0 && ComandosPagina[5] && ComandosPagina[5](texto, origem)) return 1;
+    // The connection commands answer on every page; a program that never bound them says so.
+    if (maiusculo.rfind("LIG_", 0) == 0) {
+        if (!ComandosPagina[PaginaLigacoes])
+            EscreverMensagem("**Comando " + texto + " recusado: o programa não ligou os comandos das ligações");
+        else if (ComandosPagina[PaginaLigacoes](texto, origem))
+            return 1;
+    }
 
     if (ComandosAdicionais && ComandosAdicionais(texto, origem)) return 1;
 

@@ -85,9 +85,10 @@ TEST_F(RelatorioDimensionamento, RelatorioDoExemploIgualAosRegistros) {
     for (int k : {0, 15, 16, 17, 18})
         m.TextoRelatorio[50 + k] = 1;
     plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
-    ASSERT_EQ(m.RelatorioDimensionamento(doc), 1);
+    ASSERT_EQ(m.RelatorioDimensionamento(doc, "15/12/2026", "10:42"), 1);
     const std::string r = doc.TextoPlano();
     EXPECT_NE(r.find("Quelmar 3D / DIMENSIONAMENTO\nCliente: "), std::string::npos) << r;
+    EXPECT_NE(r.find("\nData: 15/12/2026\nHora: 10:42\n"), std::string::npos) << r;
     EXPECT_NE(r.find("\n1. DIMENSIONAMENTO\n\nUnidades: "), std::string::npos) << r;
     EXPECT_NE(r.find("\nBarra\t\tNormal\tCortante Y\tCortante Z\tMomento X\tMomento Y\tMomento Z\tEq. Int. Max.\tComp."
                      "\tDimensionamento\n"),
@@ -134,7 +135,7 @@ TEST_F(RelatorioDimensionamento, TabelaNaLarguraDaPaginaNoLibreOffice) {
         EXPECT_LT(d.SolNMin, 0.0f) << i;
     }
     plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
-    ASSERT_EQ(m.RelatorioDimensionamento(doc), 1);
+    ASSERT_EQ(m.RelatorioDimensionamento(doc, "", ""), 1);
     const auto arquivo = std::filesystem::path(raiz) / "Dimensionamento.rtf";
     ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), doc));
     const auto leiaute = LeiauteEmPdf(arquivo);
@@ -220,7 +221,7 @@ TEST_F(RelatorioDimensionamento, AgrupamentoDaListaDeMaterial) {
     char* itens = v->Modelo->TextoRelatorio + 50;
     std::memset(itens, 0, 50);
     itens[18] = 1;
-    ASSERT_EQ(v->Modelo->RelatorioDimensionamento(doc), 1);
+    ASSERT_EQ(v->Modelo->RelatorioDimensionamento(doc, "", ""), 1);
     const std::string r = doc.TextoPlano();
     EXPECT_EQ(r.find("DIMENSIONAMENTO\n\n"), std::string::npos) << r;
     EXPECT_NE(r.find("\n1. BARRAS VIGA MISTA\n"), std::string::npos) << r;

@@ -31,6 +31,10 @@ protected:
         if (!versao.empty()) std::ofstream(pasta + "/quelmarlig.versao") << versao << "\n";
         return pasta;
     }
+    // The results the design reads: a folder of its own, not the view's, so that only the
+    // folder handed to the calculation can be the one read.
+    std::string Resultados() const { return raiz + "/resultados/Analise"; }
+    int Calcular() { return v->Modelo->CalcularLigacoes(2, Resultados()); }
     // End forces of combination c (0-based) for every bar: 12 values per bar.
     void Esforcos(int c, const std::vector<std::array<float, 12>>& barras) {
         std::string bytes;
@@ -38,7 +42,8 @@ protected:
         bytes.append(reinterpret_cast<const char*>(&doze), 4);
         for (const auto& b : barras)
             bytes.append(reinterpret_cast<const char*>(b.data()), 48);
-        ASSERT_TRUE(plat::GravarArquivoInteiro(WorkSpace() + "Analise.vsol" + std::to_string(c + 1), bytes));
+        fs::create_directories(raiz + "/resultados");
+        ASSERT_TRUE(plat::GravarArquivoInteiro(Resultados() + ".vsol" + std::to_string(c + 1), bytes));
     }
 };
 
@@ -200,7 +205,7 @@ TEST_F(CalculoTeste, CalculoPeloSubstitutoComValoresDaNorma) {
         Esforcos(1, {f2, zeros, zeros});
         ui.LimparMostrados();
 
-        EXPECT_EQ(v->Modelo->CalcularLigacoes(2), 1);
+        EXPECT_EQ(Calcular(), 1);
 
         EXPECT_EQ(a->Registro.Estado, 1);
         ASSERT_FALSE(a->Registro.Dados.Value("Rd").empty());
@@ -258,7 +263,7 @@ TEST_F(CalculoTeste, CalculoPeloSubstitutoComValoresDaNorma) {
         a->Registro.Dados.Clear();
         a->Registro.Dados.Add(std::string(r.chave) + "=" + r.valor);
         ui.LimparMostrados();
-        v->Modelo->CalcularLigacoes(2);
+        Calcular();
         for (const EST_hipotese& hip : a->Registro.Hipoteses)
             EXPECT_EQ(hip.Razao, -1.0f);
         EXPECT_EQ(v->Modelo->RazaoLigacao(0), -1.0f);
@@ -288,7 +293,7 @@ TEST_F(CalculoTeste, ArquivoPerdidoDepoisDoCalculoNaoMudaNada) {
     CLinha* pilar = NovaBarra(0, 0, 0, 0, 0, 300, 4, "HP 250 x 62");
     CLigacao* a = NovaLigacao(6, 0, NoEm(0, 0, 300), {viga, pilar});
     a->Selecionado = true;
-    v->Modelo->CalcularLigacoes(2);
+    Calcular();
     EXPECT_EQ(a->Registro.Estado, -1);
     EXPECT_EQ(a->Registro.Dados.Value("perfil_viga"), "W 310 x 32.7");
     EXPECT_EQ(a->Registro.Acos.size(), 3u);

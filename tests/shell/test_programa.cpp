@@ -213,6 +213,14 @@ TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
 
 // Names reach the disk as they were given or not at all: a UTF-8 macro's accents, a path past
 // 255 characters; a letter Windows-1252 lacks is refused and never lands on "??.bw3".
+// The program binds the connection page at start-up: with the design library found beside
+// it, a "LIG_" command of the macro is taken on any page.
+TEST_F(ProgramaTeste, ComandoDeLigacaoTomadoPeloProgramaLigado) {
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("lig.mcr", "LIG_COPIAR_PROP\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "LIG_COPIAR_PROP")) << r.Erros;
+}
+
 TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
     const std::string acentos =
         Macro("acentos.mcr", plat::AnsiParaUtf8("saveas\r\n" + raiz + "/cópia.bw3\r\n"));

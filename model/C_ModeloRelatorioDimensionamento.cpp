@@ -12,9 +12,6 @@
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -172,7 +169,7 @@ void Branco(plat::DocumentoRico& doc) {
     doc.AdicionarParagrafo("", TxNormal, PrEsquerda);
 }
 
-void Cabecalho(const CModelo& m, plat::DocumentoRico& doc) {
+void Cabecalho(const CModelo& m, plat::DocumentoRico& doc, std::string_view data, std::string_view hora) {
     doc.AdicionarRegua();
     doc.AdicionarParagrafo("Quelmar 3D / DIMENSIONAMENTO", TxTitulo, PrCentralizado);
     const auto campo = [&](const char* rotulo, const char* texto) {
@@ -182,12 +179,8 @@ void Cabecalho(const CModelo& m, plat::DocumentoRico& doc) {
     campo("Obra: ", m.Obra);
     campo("Trabalho: ", m.Trabalho);
     campo("Responsável: ", m.Responsavel);
-    const QDateTime agora = QDateTime::fromMSecsSinceEpoch(plat::RelogioAtual().MilissegundosEpoca());
-    const QLocale local = QLocale::system();
-    doc.AdicionarParagrafo("Data: " + plat::QStringParaAnsi(local.toString(agora.date(), QLocale::ShortFormat)),
-                           TxNormal, PrEsquerda);
-    doc.AdicionarParagrafo("Hora: " + plat::QStringParaAnsi(local.toString(agora.time(), QLocale::ShortFormat)),
-                           TxNormal, PrEsquerda);
+    doc.AdicionarParagrafo("Data: " + std::string(data), TxNormal, PrEsquerda);
+    doc.AdicionarParagrafo("Hora: " + std::string(hora), TxNormal, PrEsquerda);
     doc.AdicionarRegua();
 }
 
@@ -225,7 +218,7 @@ Grandeza GrandezaSimples(float s, float r) {
 
 } // namespace
 
-int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc) {
+int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view data, std::string_view hora) {
     CModeloResultados(*this, Travamentos.BaseResultados()).LerExtremosBarras();
     CListaLinhas& barras = Geometria.Barras;
     int secao = 1;
@@ -234,7 +227,7 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc) {
         mista = mista || barras.Barra(i)->IdVigaMista > 0;
 
     doc.Limpar();
-    Cabecalho(*this, doc);
+    Cabecalho(*this, doc, data, hora);
 
     std::uint8_t itens[50];
     std::memcpy(itens, TextoRelatorio + 50, sizeof itens);
