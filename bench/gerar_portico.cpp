@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ModeloExemplo.h"
 
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     c.AdicionarEstado("Vento X");
 
     constexpr float Vao = 5.0f, Pe = 3.0f;
+    // Built as an import builds: nodes found by cells, bars numbered as they come, and each
+    // beam's load added knowing the new bar has none yet.
+    std::optional<CLoteGeometria> lote(std::in_place, g.Nos, g.Barras);
+    const std::vector<CCDistribuida*> semCargas;
     for (int k = 1; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
@@ -47,11 +53,12 @@ int main(int argc, char** argv) {
                 }
                 if (i + 1 < nx)
                     c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
-                                                  BarraW310(g, x, y, z, x + Vao, y, z));
+                                                  BarraW310(g, x, y, z, x + Vao, y, z), semCargas);
                 if (j + 1 < ny)
                     c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
-                                                  BarraW310(g, x, y, z, x, y + Vao, z));
+                                                  BarraW310(g, x, y, z, x, y + Vao, z), semCargas);
             }
+    lote.reset();
 
     const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
         S_Combinacao* k = m.AdicionarCombinacao(nome);
