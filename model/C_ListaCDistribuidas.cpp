@@ -82,7 +82,8 @@ bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int for
                                          CLinha* barra) {
     std::vector<CCDistribuida*> daBarra;
     for (CEntidade* e : itens_)
-        if (static_cast<CCDistribuida*>(e)->Barra == barra && barra) daBarra.push_back(static_cast<CCDistribuida*>(e));
+        if (static_cast<CCDistribuida*>(e)->Barra == barra && barra)
+            daBarra.push_back(static_cast<CCDistribuida*>(e));
     return AdicionarForca(qi, qf, eixo, forma, estado, barra, daBarra);
 }
 

@@ -595,7 +595,8 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         if (daOrigem != distribuidasIniciaisDa.end()) {
             std::vector<CCDistribuida*>& doAlvo = distribuidasDa[alvo];
             for (const CCDistribuida* carga : daOrigem->second)
-                CopiarCargaDistribuida(distribuidas, *carga, carga->Qi, carga->Qf, carga->Estado, alvo, &doAlvo);
+                CopiarCargaDistribuida(distribuidas, *carga, carga->Qi, carga->Qf, carga->Estado, alvo,
+                                       &doAlvo);
         }
         if (progresso) janela.DefinirGauge(static_cast<int>(avanco));
     }
