@@ -4,6 +4,8 @@
 // a gravity load on every beam and a lateral load at every node of one face, in two load
 // states and two combinations. 20 x 20 x 12 gives 4,800 nodes and 12,760 bars.
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "ModeloExemplo.h"
 
@@ -16,6 +18,10 @@ inline void GerarPortico(CGfx3D& v, int nx, int ny, int nz) {
     c.AdicionarEstado("Vento X");
 
     constexpr float Vao = 5.0f, Pe = 3.0f;
+    // Built as an import builds: nodes found by cells, bars numbered as they come, and each
+    // beam's load added knowing the new bar has none yet.
+    std::optional<CLoteGeometria> lote(std::in_place, g.Nos, g.Barras);
+    const std::vector<CCDistribuida*> semCargas;
     for (int k = 1; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
@@ -32,11 +38,12 @@ inline void GerarPortico(CGfx3D& v, int nx, int ny, int nz) {
                 }
                 if (i + 1 < nx)
                     c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
-                                                  BarraW310(g, x, y, z, x + Vao, y, z));
+                                                  BarraW310(g, x, y, z, x + Vao, y, z), semCargas);
                 if (j + 1 < ny)
                     c.Distribuidas.AdicionarForca(-10.0, -10.0, EIXO_GRAVIDADE, 1, 0,
-                                                  BarraW310(g, x, y, z, x, y + Vao, z));
+                                                  BarraW310(g, x, y, z, x, y + Vao, z), semCargas);
             }
+    lote.reset();
 
     const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
         S_Combinacao* k = m.AdicionarCombinacao(nome);

@@ -80,6 +80,15 @@ void CListaCDistribuidas::RemoverOrfas() {
 
 bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int forma, int estado,
                                          CLinha* barra) {
+    std::vector<CCDistribuida*> daBarra;
+    for (CEntidade* e : itens_)
+        if (static_cast<CCDistribuida*>(e)->Barra == barra && barra)
+            daBarra.push_back(static_cast<CCDistribuida*>(e));
+    return AdicionarForca(qi, qf, eixo, forma, estado, barra, daBarra);
+}
+
+bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int forma, int estado, CLinha* barra,
+                                         const std::vector<CCDistribuida*>& daBarra) {
     if (!barra) return false;
     // A global load along the bar's own axis has no transverse part to carry.
     if (barra->NoInicial && barra->NoFinal) {
@@ -91,8 +100,7 @@ bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int for
     const double valor = forma > 3 ? std::fabs(qi * qf) : std::fabs(qi);
     if (valor < ValorMinimo) return false;
 
-    for (CEntidade* e : itens_) {
-        auto* carga = static_cast<CCDistribuida*>(e);
+    for (CCDistribuida* carga : daBarra) {
         if (!carga->DeForca || carga->Estado != estado || carga->Barra != barra || carga->Eixo != eixo)
             continue;
         if (carga->Forma == forma) {

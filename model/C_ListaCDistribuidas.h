@@ -3,6 +3,7 @@
 // accumulate with a load of the same state, bar and direction) and torsion moments, and the
 // check of loads on grid bars.
 #include <memory>
+#include <vector>
 
 #include "C_ListaCargas.h"
 #include "C_ListaLinhas.h"
@@ -34,6 +35,10 @@ public:
     // changes, for a global X (Y) load on a bar along X (Y), for a negligible value and
     // without a bar.
     bool AdicionarForca(double qi, double qf, int eixo, int forma, int estado, CLinha* barra);
+    // The same, given the loads of the bar in list order (a copy of many bars keeps them, so
+    // that each addition does not read the whole list).
+    bool AdicionarForca(double qi, double qf, int eixo, int forma, int estado, CLinha* barra,
+                        const std::vector<CCDistribuida*>& daBarra);
     // A torsion moment per length on the bar in the state (the current state when negative):
     // replaces (or adds to) the value of an existing one, else creates it.
     void AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado = -1);

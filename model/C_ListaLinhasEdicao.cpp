@@ -647,16 +647,33 @@ void CListaLinhas::Array(const S_ParametrosArray& p) {
     DefinirSelecao(false);
 
     if (p.Tipo == 1) {
+        // The first item is a copy by its vector, which then drops the nodes without bars;
+        // the others share one index, as copies leave no node without a bar.
+        std::optional<CopiaEmLote> lote;
+        bool primeiro = true;
         for (int r = 0; r < p.Linhas; ++r) {
             for (int c = 0; c < p.Colunas; ++c) {
                 if (r == 0 && c == 0) continue;
                 const auto d = DeslocamentoRetangular(p, r, c);
-                DefinirSelecao(false);
-                for (CLinha* b : conjunto)
-                    b->Selecionado = true;
-                MoverSelecionadas(true, d[0], d[1], d[2]);
+                if (primeiro) {
+                    DefinirSelecao(false);
+                    for (CLinha* b : conjunto)
+                        b->Selecionado = true;
+                    MoverSelecionadas(true, d[0], d[1], d[2]);
+                    primeiro = false;
+                    continue;
+                }
+                if (!lote) lote.emplace(*this, conjunto.size() + 1); // cells: a second item or more
+                const STransformacao t = STransformacao::Translacao(d[0], d[1], d[2]);
+                for (CLinha* b : conjunto) {
+                    if (!b->NoInicial || !b->NoFinal) continue;
+                    float e[6];
+                    ImagemExtremos(t, *b, e);
+                    if (CLinha* nova = CopiarBarra(*this, *lote, *b, e, true)) nova->Selecionado = false;
+                }
             }
         }
+        if (lote) RemoverNosSoltos();
         return;
     }
     if (p.Tipo != 2) return;

@@ -127,15 +127,17 @@ int CListaPontos::DefinirOuAdicionarNo(int indice, float x, float y, float z, fl
         no->Z = z;
         return no->Numero;
     }
-    if (!emLote_) return BuscarOuAdicionarNo(x, y, z, tolerancia)->Numero;
-    if (!lote_ || toleranciaLote_ != tolerancia) {
-        lote_ = std::make_unique<CIndiceNos>(*this, tolerancia);
-        toleranciaLote_ = tolerancia;
-    }
-    return lote_->BuscarOuAdicionar(x, y, z)->Numero;
+    return BuscarOuAdicionarNo(x, y, z, tolerancia)->Numero;
 }
 
 CPonto* CListaPontos::BuscarOuAdicionarNo(float x, float y, float z, float tolerancia) {
+    if (emLote_) {
+        if (!lote_ || toleranciaLote_ != tolerancia) {
+            lote_ = std::make_unique<CIndiceNos>(*this, tolerancia);
+            toleranciaLote_ = tolerancia;
+        }
+        return lote_->BuscarOuAdicionar(x, y, z);
+    }
     if (CPonto* existente = BuscarNo(x, y, z, tolerancia)) return existente;
     auto* no = new CPonto(x, y, z);
     Adicionar(no);
@@ -350,6 +352,7 @@ CIndiceNos::CIndiceNos(CListaPontos& nos, float tolerancia, bool celulas) : nos_
     // Within the tolerance two points are at most half a cell apart on each axis, so they
     // are in the same or in neighbouring cells, whatever the rounding of the division.
     if (tolerancia > 0) lado_ = 2.0 * double(tolerancia);
+    if (!linear_) celulas_.reserve(static_cast<std::size_t>(nos_.Count()));
     for (int i = 0; i < nos_.Count() && !linear_; ++i)
         Indexar(i);
 }
@@ -361,14 +364,20 @@ std::size_t CIndiceNos::Espalhar::operator()(const Chave& c) const {
     return static_cast<std::size_t>(h);
 }
 
+namespace {
+
+// The cell of a coordinate. Clamping keeps neighbours neighbours and the cast defined far out;
+// it never decreases as the coordinate grows.
+std::int64_t Celula(double v, double lado) {
+    constexpr double limite = 1e18;
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / lado), -limite, limite));
+}
+
+} // namespace
+
 bool CIndiceNos::ChaveDe(float x, float y, float z, Chave& chave) const {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
-    // Clamping keeps neighbours neighbours and the cast defined far out.
-    const auto celula = [this](float v) {
-        constexpr double limite = 1e18;
-        return static_cast<std::int64_t>(std::clamp(std::floor(double(v) / lado_), -limite, limite));
-    };
-    chave = Chave{celula(x), celula(y), celula(z)};
+    chave = Chave{Celula(x, lado_), Celula(y, lado_), Celula(z, lado_)};
     return true;
 }
 
@@ -384,21 +393,35 @@ void CIndiceNos::Indexar(int posicao) {
     celulas_[chave].push_back(posicao);
 }
 
-CPonto* CIndiceNos::Buscar(float x, float y, float z) const {
+CPonto* CIndiceNos::Buscar(float x, float y, float z, float tolerancia) const {
     Chave centro;
-    if (linear_ || !ChaveDe(x, y, z, centro)) return nos_.BuscarNo(x, y, z, tolerancia_);
+    if (linear_ || !(tolerancia <= tolerancia_) || !ChaveDe(x, y, z, centro))
+        return nos_.BuscarNo(x, y, z, tolerancia);
     // The same answer as the scan: the first within the tolerance in list order, or the
     // nearest one, the earlier of equals.
+    // Only the cells that the box of the tolerance around the point reaches: two on each
+    // axis, as a cell is twice the tolerance wide. The box is a hair larger than the
+    // tolerance, so that no rounding of the distance leaves a cell out.
+    // Never past the point's neighbours, which hold every node within the tolerance too.
+    const auto faixa = [&](float v, std::int64_t centro, std::int64_t& de, std::int64_t& ate) {
+        const double alcance = double(tolerancia) * (1.0 + 1e-6) + std::fabs(double(v)) * 1e-14;
+        de = std::max(Celula(double(v) - alcance, lado_), centro - 1);
+        ate = std::min(Celula(double(v) + alcance, lado_), centro + 1);
+    };
+    Chave de, ate;
+    faixa(x, centro.i, de.i, ate.i);
+    faixa(y, centro.j, de.j, ate.j);
+    faixa(z, centro.k, de.k, ate.k);
     int melhor = -1;
     double menor = 0;
-    for (std::int64_t di = -1; di <= 1; ++di)
-        for (std::int64_t dj = -1; dj <= 1; ++dj)
-            for (std::int64_t dk = -1; dk <= 1; ++dk) {
-                const auto celula = celulas_.find({centro.i + di, centro.j + dj, centro.k + dk});
+    for (std::int64_t i = de.i; i <= ate.i; ++i)
+        for (std::int64_t j = de.j; j <= ate.j; ++j)
+            for (std::int64_t k = de.k; k <= ate.k; ++k) {
+                const auto celula = celulas_.find({i, j, k});
                 if (celula == celulas_.end()) continue;
                 for (const int posicao : celula->second) {
                     const double d = DistanciaPonto(*nos_.No(posicao), x, y, z);
-                    if (!(d <= tolerancia_)) continue;
+                    if (!(d <= tolerancia)) continue;
                     const bool antes = melhor < 0 || posicao < melhor;
                     if (nos_.PrimeiraOcorrencia ? antes : (melhor < 0 || d < menor || (d == menor && antes))) {
                         melhor = posicao;
@@ -409,9 +432,9 @@ CPonto* CIndiceNos::Buscar(float x, float y, float z) const {
     return melhor < 0 ? nullptr : nos_.No(melhor);
 }
 
-CPonto* CIndiceNos::BuscarOuAdicionar(float x, float y, float z, bool* adicionado) {
+CPonto* CIndiceNos::BuscarOuAdicionar(float x, float y, float z, float tolerancia, bool* adicionado) {
     if (adicionado) *adicionado = false;
-    if (CPonto* existente = Buscar(x, y, z)) return existente;
+    if (CPonto* existente = Buscar(x, y, z, tolerancia)) return existente;
     // As CListaPontos::Adicionar numbers the list: once, then each new node at its place.
     if (!numerada_) nos_.Renumerar();
     numerada_ = true;

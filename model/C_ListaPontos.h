@@ -124,8 +124,14 @@ public:
     // Without `celulas` nothing is indexed and every lookup scans the list (for a single
     // lookup, which the cells would cost more than they save).
     CIndiceNos(CListaPontos& nos, float tolerancia, bool celulas = true);
-    CPonto* Buscar(float x, float y, float z) const;
-    CPonto* BuscarOuAdicionar(float x, float y, float z, bool* adicionado = nullptr);
+    CPonto* Buscar(float x, float y, float z) const { return Buscar(x, y, z, tolerancia_); }
+    CPonto* BuscarOuAdicionar(float x, float y, float z, bool* adicionado = nullptr) {
+        return BuscarOuAdicionar(x, y, z, tolerancia_, adicionado);
+    }
+    // With another tolerance: one not above the index's own reads the same cells; a larger
+    // one scans the list.
+    CPonto* Buscar(float x, float y, float z, float tolerancia) const;
+    CPonto* BuscarOuAdicionar(float x, float y, float z, float tolerancia, bool* adicionado = nullptr);
     // Frees the last node of the list, one that this index added.
     void LiberarUltimo();
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AreaTransferencia.h"
@@ -192,30 +193,16 @@ bool CargasIguais(const CCConcentrada& a, const CCConcentrada& b) {
     return true;
 }
 
-// The node loads of `origem` by state (the first load of each state counts), as copies: read
+// A source node's loads by state (the first load of each state counts), as copies: read
 // before any copy writes to a node that is also a source.
 using CargasPorEstado = std::map<int, std::unique_ptr<CCConcentrada>>;
-CargasPorEstado LerCargasNo(const CListaCConcentradas& lista, const CPonto* origem, int estados) {
-    CargasPorEstado cargas;
-    for (CEntidade* e : lista) {
-        auto* c = static_cast<CCConcentrada*>(e);
-        if (c->No != origem || c->Estado < 0 || c->Estado >= estados || cargas.count(c->Estado)) continue;
-        auto copia = std::make_unique<CCConcentrada>(false);
-        c->CopiarPara(copia.get());
-        cargas.emplace(c->Estado, std::move(copia));
-    }
-    return cargas;
-}
 
 // The node loads read from a source copied onto `alvo`, state by state: a state without a
 // load at the target gets a copy; one with a load that differs gets the source's components
-// added; an equal load stays as it is.
-void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem, CPonto* alvo, int estados) {
-    std::map<int, CCConcentrada*> doAlvo;
-    for (CEntidade* e : lista) {
-        auto* c = static_cast<CCConcentrada*>(e);
-        if (c->No == alvo && c->Estado >= 0 && c->Estado < estados) doAlvo.try_emplace(c->Estado, c);
-    }
+// added; an equal load stays as it is. `doAlvo` holds the target's loads by state and
+// receives the new ones.
+void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem, CPonto* alvo,
+                    std::map<int, CCConcentrada*>& doAlvo) {
     for (const auto& [estado, fonte] : daOrigem) {
         const auto achado = doAlvo.find(estado);
         if (achado == doAlvo.end()) {
@@ -224,6 +211,7 @@ void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem,
             nova->Estado = estado;
             nova->No = alvo;
             nova->Numero = lista.Add(nova);
+            doAlvo.emplace(estado, nova);
         } else if (!CargasIguais(*fonte, *achado->second)) {
             for (int k = 0; k < 3; ++k) {
                 achado->second->F[k] += fonte->F[k];
@@ -236,15 +224,27 @@ void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem,
 } // namespace
 
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,
-                            int estado, CLinha* barra) {
+                            int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
     if (!barra) return false;
-    if (origem.DeForca) return lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra);
+    if (origem.DeForca) {
+        if (!daBarra) return lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra);
+        const int antes = lista.Count();
+        const bool r = lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra, *daBarra);
+        if (lista.Count() > antes) daBarra->push_back(lista.Carga(lista.Count() - 1));
+        return r;
+    }
     // A torsion moment handed to AdicionarForca would become a force without a direction.
-    for (CEntidade* e : lista) {
-        auto* c = static_cast<CCDistribuida*>(e);
-        if (c->DeForca || c->Estado != estado || c->Barra != barra) continue;
+    const auto somar = [&](CCDistribuida* c) {
+        if (c->DeForca || c->Estado != estado || c->Barra != barra) return false;
         c->Qi += qi;
         return true;
+    };
+    if (daBarra) {
+        for (CCDistribuida* c : *daBarra)
+            if (somar(c)) return true;
+    } else {
+        for (CEntidade* e : lista)
+            if (somar(static_cast<CCDistribuida*>(e))) return true;
     }
     auto* nova = new CCDistribuida();
     nova->Barra = barra;
@@ -255,6 +255,7 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
     nova->Qf = 0;
     nova->Estado = estado;
     nova->Numero = lista.Add(nova);
+    if (daBarra) daBarra->push_back(nova);
     return true;
 }
 
@@ -498,25 +499,53 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     // Every source node's support and loads are read before any copy writes: a copy along a
     // bar's own axis lands on a node that is itself a source end.
     std::map<const CPonto*, std::unique_ptr<CPonto>> vinculosOrigem;
-    std::map<const CPonto*, CargasPorEstado> cargasOrigem;
     for (const CLinha* origem : origens) {
         for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
             if (!no || vinculosOrigem.count(no)) continue;
             auto copia = std::make_unique<CPonto>(false);
             no->CopiarVinculacaoPara(*copia);
             vinculosOrigem.emplace(no, std::move(copia));
-            cargasOrigem.emplace(no, LerCargasNo(concentradas, no, estados));
         }
+    }
+    // Node loads by node and state (the first of each in list order), read in one pass: the
+    // sources' as copies, and every node's as it stands, kept current by the copy's own loads.
+    std::unordered_map<const CPonto*, CargasPorEstado> cargasOrigem;
+    std::unordered_map<const CPonto*, std::map<int, CCConcentrada*>> cargasNos;
+    for (CEntidade* e : concentradas) {
+        auto* c = static_cast<CCConcentrada*>(e);
+        if (c->Estado < 0 || c->Estado >= estados) continue;
+        cargasNos[c->No].try_emplace(c->Estado, c);
+        if (!vinculosOrigem.count(c->No) || cargasOrigem[c->No].count(c->Estado)) continue;
+        auto copia = std::make_unique<CCConcentrada>(false);
+        c->CopiarPara(copia.get());
+        cargasOrigem[c->No].emplace(c->Estado, std::move(copia));
+    }
+    // The distributed loads of each bar in list order, those present at the start apart.
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> distribuidasIniciaisDa, distribuidasDa;
+    for (int k = 0; k < distribuidasIniciais; ++k) {
+        CCDistribuida* carga = distribuidas.Carga(k);
+        distribuidasIniciaisDa[carga->Barra].push_back(carga);
+        distribuidasDa[carga->Barra].push_back(carga);
     }
 
     // A node that was there before the copy keeps its own support: copying a storey's columns
     // up must not fix the tops of the columns below.
-    std::set<const CPonto*> existentes;
+    std::unordered_set<const CPonto*> existentes;
     for (const CEntidade* e : nos)
         existentes.insert(static_cast<const CPonto*>(e));
 
     barras.Renumerar();
     nos.Renumerar();
+    // Nodes by cells wide enough for both searches, and the first bar of each node pair: each
+    // copy costs the same whatever the size of the model. New nodes and bars are numbered by
+    // their place as they come.
+    CIndiceNos indice(nos, std::max(folga, ToleranciaNos), origens.size() > 1);
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
+    for (CEntidade* e : barras) {
+        auto* l = static_cast<CLinha*>(e);
+        if (l->NoInicial && l->NoFinal) pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
+    }
+    bool cargasDesmarcadas = false;
     const STransformacao deslocamento = STransformacao::Translacao(dx, dy, dz);
     for (CLinha* origem : origens) {
         avanco += passo;
@@ -526,41 +555,53 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         const auto [xi, yi, zi] = deslocamento.Imagem(ni.X, ni.Y, ni.Z);
         const auto [xf, yf, zf] = deslocamento.Imagem(nf.X, nf.Y, nf.Z);
 
-        CPonto* alvoInicio = nos.BuscarNo(xi, yi, zi, folga);
-        CPonto* alvoFim = nos.BuscarNo(xf, yf, zf, folga);
+        CPonto* alvoInicio = indice.Buscar(xi, yi, zi, folga);
+        CPonto* alvoFim = indice.Buscar(xf, yf, zf, folga);
         CLinha* alvo = nullptr;
-        if (alvoInicio && alvoFim && alvoInicio != alvoFim)
-            alvo = barras.Barra(barras.BuscarPorNos(alvoInicio->Numero, alvoFim->Numero));
+        if (alvoInicio && alvoFim && alvoInicio != alvoFim) {
+            const auto par = pares.find(ParDeNos(alvoInicio, alvoFim));
+            if (par != pares.end()) alvo = par->second;
+        }
         if (!alvo) {
-            alvo = barras.Barra(barras.AdicionarBarraCoordenadas(xi, yi, zi, xf, yf, zf));
+            // A new bar whose ends are found or added within the node tolerance.
+            alvoInicio = indice.BuscarOuAdicionar(xi, yi, zi, ToleranciaNos);
+            alvoFim = indice.BuscarOuAdicionar(xf, yf, zf, ToleranciaNos);
+            alvo = barras.Barra(barras.AdicionarBarraNos(alvoInicio, alvoFim));
             if (!alvo) continue;
-            alvoInicio = alvo->NoInicial;
-            alvoFim = alvo->NoFinal;
+            pares.emplace(ParDeNos(alvoInicio, alvoFim), alvo);
         }
         // The ends of the copy are the nodes at the moved ends, also when the bar found there
         // runs the other way.
 
+        const int numero = alvo->Numero; // the copy takes the source's number too
         origem->CopiarPara(alvo);
         origem->CopiarDimensionamentoPara(*alvo);
+        alvo->Numero = numero;
         alvo->IdVigaMista = -1;
         alvo->Selecionado = false;
-        barras.Renumerar();
 
         if (!existentes.count(alvoInicio)) vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
         if (!existentes.count(alvoFim)) vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
-        nos.Renumerar();
 
-        CopiarCargasNo(concentradas, cargasOrigem.at(&ni), alvoInicio, estados);
-        CopiarCargasNo(concentradas, cargasOrigem.at(&nf), alvoFim, estados);
+        CopiarCargasNo(concentradas, cargasOrigem[&ni], alvoInicio, cargasNos[alvoInicio]);
+        CopiarCargasNo(concentradas, cargasOrigem[&nf], alvoFim, cargasNos[alvoFim]);
 
-        for (int k = 0; k < distribuidasIniciais; ++k) {
-            CCDistribuida* carga = distribuidas.Carga(k);
-            carga->Selecionado = false;
-            if (carga->Barra == origem)
-                CopiarCargaDistribuida(distribuidas, *carga, carga->Qi, carga->Qf, carga->Estado, alvo);
+        if (!cargasDesmarcadas) {
+            for (int k = 0; k < distribuidasIniciais; ++k)
+                distribuidas.Carga(k)->Selecionado = false;
+            cargasDesmarcadas = true;
+        }
+        const auto daOrigem = distribuidasIniciaisDa.find(origem);
+        if (daOrigem != distribuidasIniciaisDa.end()) {
+            std::vector<CCDistribuida*>& doAlvo = distribuidasDa[alvo];
+            for (const CCDistribuida* carga : daOrigem->second)
+                CopiarCargaDistribuida(distribuidas, *carga, carga->Qi, carga->Qf, carga->Estado, alvo,
+                                       &doAlvo);
         }
         if (progresso) janela.DefinirGauge(static_cast<int>(avanco));
     }
+    barras.Renumerar();
+    nos.Renumerar();
     if (progresso) janela.Fechar();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the model-level editing operations (C_ModeloEdicao.cpp) that the view's
 // structure merge shares.
+#include <vector>
+
 class CCDistribuida;
 class CLinha;
 class CListaCDistribuidas;
@@ -9,5 +11,7 @@ class CListaCDistribuidas;
 // force goes through CListaCDistribuidas::AdicionarForca (which may refuse it, add it to a
 // force already there or replace that one); a torsion moment stays a torsion moment and adds
 // to the one the bar already has in that state. True when the bar got the load.
+// With `daBarra`, the bar's loads in list order stand for the list's and receive the load
+// that the copy appends.
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,
-                            int estado, CLinha* barra);
+                            int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra = nullptr);

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Aplicacao.h"
 #include "Arquivos.h"
@@ -108,6 +110,9 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
           static_cast<CListaEntidades*>(&s.Carregamentos.Distribuidas)})
         lista->Renumerar();
 
+    // Nodes and bars are looked up as an import looks them up: by cells and by node pairs,
+    // the new ones numbered as they come.
+    std::optional<CLoteGeometria> lote(std::in_place, nosT, barrasT);
     // Nodes: joined to a target node within the node tolerance, or appended.
     std::unordered_map<const CPonto*, CPonto*> nos;
     for (CEntidade* e : s.Geometria.Nos) {
@@ -147,8 +152,10 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
         // The copy takes the source's layer too, which goes with the source view: the bar
         // keeps the layer it has unless the model has one of that name.
         CLayer* layer = alvo->Layer;
+        const int numero = alvo->Numero; // the copy would take the source's number
         barra->CopiarPara(alvo);
         barra->CopiarDimensionamentoPara(*alvo);
+        alvo->Numero = numero;
         conversao.Barra(*alvo);
         if (!vigasMistas.count(alvo->IdVigaMista)) alvo->IdVigaMista = -1;
         alvo->Layer = layer;
@@ -157,6 +164,7 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
                 alvo->Layer = mesmoNome;
         barras[barra] = alvo;
     }
+    lote.reset();
     barrasT.Renumerar();
 
     // Combined members: each of the other project's comes with a fresh id. One whose bars fell
@@ -220,13 +228,18 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
         nova->Estado = estado;
         nova->Numero = cargasT.Concentradas.Add(nova);
     }
+    // Each target bar's loads in list order, so that a load does not read the whole list.
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> distribuidasDa;
+    for (CEntidade* e : cargasT.Distribuidas)
+        distribuidasDa[static_cast<CCDistribuida*>(e)->Barra].push_back(static_cast<CCDistribuida*>(e));
     for (CEntidade* e : cargasS.Distribuidas) {
         const auto* carga = static_cast<const CCDistribuida*>(e);
         const auto barra = barras.find(carga->Barra);
         const int estado = estadoAlvo(carga->Estado);
         if (barra == barras.end() || estado < 0) continue;
         CopiarCargaDistribuida(cargasT.Distribuidas, *carga, conversao.Distribuida(*carga, carga->Qi),
-                               conversao.Distribuida(*carga, carga->Qf), estado, barra->second);
+                               conversao.Distribuida(*carga, carga->Qf), estado, barra->second,
+                               &distribuidasDa[barra->second]);
     }
 
     nosT.Renumerar();

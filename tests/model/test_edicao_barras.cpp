@@ -137,6 +137,32 @@ TEST_F(EdicaoBarras, CopiasReaproveitamNosEBarrasENumeramPelaPosicao) {
              barras.Array(p);
          },
          {{2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}, {{1, 3}, {3, 4}, {3, 5}, {5, 6}}},
+        // A node without bars goes after the first item, before the second could use it.
+        {"array retangular 1 x 3 com no solto",
+         [&] {
+             nos.Adicionar(new CPonto(3, 0, 0));
+             S_ParametrosArray p;
+             p.Tipo = 1;
+             p.Linhas = 1;
+             p.Colunas = 3;
+             p.Plano = 0;
+             p.DistanciaColunas = 1;
+             barras.Array(p);
+         },
+         {{2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}, {{1, 3}, {3, 4}, {3, 5}, {5, 6}}},
+        {"array retangular 2 x 2 em xy",
+         [&] {
+             S_ParametrosArray p;
+             p.Tipo = 1;
+             p.Linhas = 2;
+             p.Colunas = 2;
+             p.Plano = 1;
+             p.DistanciaLinhas = 1;
+             p.DistanciaColunas = 1;
+             barras.Array(p);
+         },
+         {{2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {1, 2, 0}, {2, 2, 0}},
+         {{1, 3}, {3, 4}, {5, 2}, {2, 6}, {2, 4}, {4, 7}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

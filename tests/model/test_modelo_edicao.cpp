@@ -453,6 +453,54 @@ TEST_F(EdicaoTeste, CopiaSobreBarraExistenteSomaSoCargasDiferentes) {
     EXPECT_FLOAT_EQ(CargasDoNo(existente->NoInicial)[0]->F[2], -13.0f);
 }
 
+// Copies by a vector in a row, each on the selection it names (cm): a copy whose ends both fall
+// within 0.5 cm of nodes joined by a bar (either way round) lands on that bar; otherwise its
+// ends are found or added within 0.01, so a node 0.3 cm away is a new one. New nodes and bars
+// follow at the end of their lists, numbered by place, as the user sees them.
+TEST_F(EdicaoTeste, CopiasPorVetorEmSequenciaNumeramComoAntes) {
+    struct Passo {
+        std::vector<int> selecao;
+        float dx, dy, dz;
+        int nos;                                  // node count afterwards
+        std::vector<std::array<int, 2>> barras; // every bar's nodes afterwards
+    };
+    const Passo passos[] = {
+        // Nodes 0 (0,0,0), 1 (100,0,0), 2 (100,100,0); bar 1 runs from node 2 to node 1.
+        {{0, 1}, 0, 0, 300, 6, {{0, 1}, {2, 1}, {3, 4}, {5, 4}}},
+        {{2}, 0, 0, -300, 6, {{0, 1}, {2, 1}, {3, 4}, {5, 4}}},           // onto bar 0
+        {{1}, -100.3f, 0, 0, 8, {{0, 1}, {2, 1}, {3, 4}, {5, 4}, {6, 7}}}, // 0.3 from node 0
+        {{4}, 100.3f, 0, 0, 8, {{0, 1}, {2, 1}, {3, 4}, {5, 4}, {6, 7}}},  // onto bar 1
+        {{0, 4}, 0, 0, 300, 10, {{0, 1}, {2, 1}, {3, 4}, {5, 4}, {6, 7}, {8, 9}}},
+        // Both ends near nodes (8 at 0.3 cm, 5) that no bar joins: a new node beside node 8.
+        {{2, 3}, 0, 100, 0, 12, {{0, 1}, {2, 1}, {3, 4}, {5, 4}, {6, 7}, {8, 9}, {10, 5}, {11, 5}}},
+        {{6, 7}, 0, -100, 0, 12, {{0, 1}, {2, 1}, {3, 4}, {5, 4}, {6, 7}, {8, 9}, {10, 5}, {11, 5}}},
+        // The second copy of one command finds the node the first one added.
+        {{6, 7}, 0, 0, 300, 15,
+         {{0, 1}, {2, 1}, {3, 4}, {5, 4}, {6, 7}, {8, 9}, {10, 5}, {11, 5}, {12, 13}, {14, 13}}},
+    };
+    Barra(0, 0, 0, 100, 0, 0);
+    Barra(100, 100, 0, 100, 0, 0);
+    for (std::size_t k = 0; k < std::size(passos); ++k) {
+        const Passo& p = passos[k];
+        SCOPED_TRACE("passo " + std::to_string(k));
+        Barras().DefinirSelecao(false);
+        for (const int b : p.selecao)
+            Barras().Barra(b)->Selecionado = true;
+        m.CopiarSelecao(p.dx, p.dy, p.dz);
+        ASSERT_EQ(Nos().Count(), p.nos);
+        ASSERT_EQ(Barras().Count(), int(p.barras.size()));
+        for (int i = 0; i < Nos().Count(); ++i)
+            EXPECT_EQ(Nos().No(i)->Numero, i);
+        for (int i = 0; i < Barras().Count(); ++i) {
+            const CLinha* b = Barras().Barra(i);
+            EXPECT_EQ(b->Numero, i);
+            EXPECT_EQ(b->NoInicial->Numero, p.barras[i][0]) << "barra " << i;
+            EXPECT_EQ(b->NoFinal->Numero, p.barras[i][1]) << "barra " << i;
+            EXPECT_EQ(b->Selecionado, std::count(p.selecao.begin(), p.selecao.end(), i) == 1) << "barra " << i;
+        }
+    }
+}
+
 TEST_F(EdicaoTeste, CopiaDeMuitasBarrasMostraProgresso) {
     CProgressoGravador progresso;
     DefinirProgressoAtual(&progresso);

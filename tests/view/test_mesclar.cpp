@@ -244,6 +244,27 @@ TEST_F(MesclarTeste, NosCoincidentesSeJuntamECamadasCasamPeloNome) {
     EXPECT_EQ(Estados(), (std::vector<std::string>{"Estado1", "Estado1(1)", "Estado1(2)", "Vento"}));
 }
 
+// Two bars of the other project between the same two nodes land on one bar here, which takes
+// the later one's properties; the bars that were here keep theirs.
+TEST_F(MesclarTeste, BarrasRepetidasDoOutroProjetoCaemNaMesmaBarra) {
+    for (CLinha* b : {BarraEm(M(), 0, 0, 0, 0, 0, 100), BarraEm(M(), 0, 0, 100, 0, 0, 200)})
+        b->ModuloElasticidade = 1.0f;
+    CGfx3D fonte(nullptr);
+    CModelo& s = *fonte.Modelo;
+    BarraEm(s, 0, 0, 0, 50, 0, 0)->ModuloElasticidade = 2.0f;
+    BarraEm(s, 50, 0, 0, 0, 0, 0)->ModuloElasticidade = 3.0f; // the same bar the other way
+
+    CGfx3D::ImportarEstrutura(fonte, *v, UNID_CM, UNID_KGF);
+
+    CListaLinhas& barras = M().Geometria.Barras;
+    ASSERT_EQ(barras.Count(), 3);
+    const float esperado[] = {1.0f, 1.0f, 3.0f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(barras.Barra(i)->ModuloElasticidade, esperado[i]) << i;
+        EXPECT_EQ(barras.Barra(i)->Numero, i);
+    }
+}
+
 TEST_F(MesclarTeste, ArquivoQueNaoSeMesclaNaoMudaNada) {
     BarraEm(M(), 0, 0, 0, 100, 0, 0);
     // Unreadable: the reader's message, nothing merged.
