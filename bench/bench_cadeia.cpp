@@ -108,7 +108,7 @@ const char* const Marcas[] = {"Adicionando propriedades da estrutura", "Montando
 // form it listens to any analysis window that has appeared.
 class UiCadeia : public plat::UiRoteiro {
 public:
-    int ExecutarModal(QDialog& formulario) override {
+    int ExecutarModal(plat::FormularioModal& formulario) override {
         for (QWidget* w : QApplication::allWidgets()) {
             auto* texto = qobject_cast<QTextEdit*>(w);
             if (!texto || texto->objectName() != "re_msg" || ouvidos_.count(texto->document())) continue;
@@ -218,7 +218,7 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     static char nome[] = "bench_cadeia";
     static char* argv[] = {nome, nullptr};
     plat::Aplicacao app(argc, argv);
-    InstalarOperacoesHost(); // as the program does at its start
+    analise::Ligar(); // as the program does at its start
     // The program folder: build/bin beside build/bench.
     char eu[4096] = {};
     if (readlink("/proc/self/exe", eu, sizeof eu - 1) <= 0) return 1;

@@ -7,7 +7,6 @@
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
-#include "TextoQt.h"
 #include "TextoRico.h"
 #include "U_TiposBarra.h"
 #include "U_unidades.h"

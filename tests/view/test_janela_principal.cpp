@@ -8,6 +8,7 @@
 #include "C_Carga.h"
 #include "F_Ferramentas.h"
 #include "HarnessComandos.h"
+#include "FormularioQt.h"
 #include "JanelaGravadora.h"
 #include "U_TiposBarra.h"
 
@@ -33,7 +34,7 @@ protected:
     // "ERASE" of the bar's gravity load through the tool form, which offers it ticked.
     void ApagarCargaDistribuida() {
         ASSERT_TRUE(v->Modelo->Carregamentos.Distribuidas.AdicionarForca(-2, 0, EIXO_GRAVIDADE, 1, 0, barra));
-        ui.ResponderModal([](QDialog&) { return static_cast<int>(plat::IDOK); });
+        ui.ResponderModal(plat::PassoDialogo([](QDialog&) { return static_cast<int>(plat::IDOK); }));
         v->Pagina = 2;
         Executar({"ERASE", Tarefa([this] { barra->Selecionado = true; }) + "ENTER"});
     }
