@@ -3,7 +3,7 @@
 // Both are exchanged whole with the profiles library and stored as raw bytes in the
 // project file and the undo snapshots, so their byte layout is fixed field by field:
 // 32-bit little-endian values, IEEE single floats, zero-terminated Windows-1252 texts.
-// The original's 32-bit pointer slots stay 32 bits wide and always hold zero here; the
+// The file's 32-bit pointer slots stay 32 bits wide and always hold zero here; the
 // chain of entries of a bar lives beside its record (CLinha::EsforcosCombinacoes).
 #include <cstddef>
 #include <cstdint>

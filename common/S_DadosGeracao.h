@@ -2,7 +2,7 @@
 // The structure-generation record of the geometry. The structure-generation plug-in reads
 // it in place through the address the host query hands out, and the project file keeps it
 // (block "DadosGeracao"), so its 128-byte layout is fixed: IEEE doubles at their natural
-// places, 32-bit values, and the original's two 32-bit list-pointer slots, which always
+// places, 32-bit values, and the file's two 32-bit list-pointer slots, which always
 // hold zero here; the two integer lists they named live beside the record
 // (CGeometria::ListaGeracao1 and ListaGeracao2), their counts inside it.
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: no exception leaves an event handler. Whatever a handler lets out
-// is shown through the UI service and the program goes on, as the original's framework did.
+// is shown through the UI service and the program goes on: one failed command never ends a session.
 #include "Ui.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The drawing box: a widget that owns the picture shown on the screen. The view copies its
 // back buffer into the box's canvas, draws rubber bands on it in exclusive-or, and the box
 // repaints itself from the picture. Mouse, wheel and size events reach the owner through
-// callbacks with box pixels, as the original's paint box gave them.
+// callbacks with box pixels, as the specified platform's paint box gives them.
 #include "CanvasImagem.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 // values held by the canvas, read at each primitive, so code can keep a copy of a pen and
 // put it back. Colours are 0x00BBGGRR (red in the low byte); texts are Windows-1252.
 //
-// Coordinates are whole device pixels, y downwards. As on the original platform, a line
+// Coordinates are whole device pixels, y downwards. As on the specified platform, a line
 // leaves out its last pixel and a rectangle or ellipse covers its box without the right
 // column and the bottom row, so Rectangle(0, 0, 10, 10) touches the pixels 0 to 9.
 #include "Ui.h"
@@ -104,8 +104,8 @@ struct Tamanho {
 };
 
 // Pen styles with the codes the layers store (0 to 4 are the layer line types). Only a pen
-// of width 1 (or 0) draws the broken styles; a wider pen draws them solid, as the original
-// platform does.
+// of width 1 (or 0) draws the broken styles; a wider pen draws them solid, as on the
+// specified platform.
 enum class EstiloCaneta : std::uint8_t {
     Solid = 0,
     Dash = 1,
@@ -161,7 +161,7 @@ enum class EstiloPincel : std::uint8_t {
 
 // The brush: a solid brush fills shapes and gives texts an opaque background in its colour;
 // a clear brush leaves both alone; a hatch brush draws its lines in its colour over what is
-// there. Setting a colour makes a clear brush solid (the original's rule, on which the
+// there. Setting a colour makes a clear brush solid (the specified platform's rule, on which the
 // drawing code relies), hence the setter.
 class Pincel {
 public:
@@ -197,7 +197,7 @@ struct Fonte {
     Cor Color = clWindowText;
     unsigned Style = 0;  // EstiloFonte flags
     int Orientation = 0; // angle of the baseline, tenths of a degree, counter-clockwise
-    // Character height in pixels on a device, negative as the original gives it:
+    // Character height in pixels on a device, negative (a cell height excluding leading):
     // -(Size x ppi / 72), rounded.
     int Height(int ppi) const;
     // Sets the size from a height in pixels on a device (either sign).
@@ -207,7 +207,7 @@ struct Fonte {
 Fonte FonteDeDados(const DadosFonte& d);
 DadosFonte DadosDeFonte(const Fonte& f);
 
-// Text alignment flags, with the original platform's values: a horizontal choice ORed with
+// Text alignment flags, with the specified platform's values: a horizontal choice ORed with
 // a vertical one. The reference point of TextOut is the left end, centre or right end of
 // the text along its baseline direction, and its top, baseline or bottom across it.
 namespace AlinhaTexto {

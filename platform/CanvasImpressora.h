@@ -1,7 +1,7 @@
 #pragma once
 // The canvas of a printed document: a paged Qt device (a QPrinter or a PDF writer) in
 // device pixels, its pixels per inch the device's resolution. Pen widths, broken-line
-// patterns and hatches keep the original's sizes in device pixels scaled from the screen's
+// patterns and hatches keep their screen sizes in device pixels scaled from the screen's
 // 96 ppi for patterns; pen modes other than the plain ones print as copies, and pixels
 // cannot be read back.
 #include "Canvas.h"

@@ -170,7 +170,7 @@ ResultadoArquivo UiQt::Arquivo(const DialogoArquivo& d, bool salvar) {
         caixa.setFileMode(salvar || !d.ArquivoDeveExistir ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The overwrite question is ours, in the program's language.
         caixa.setOption(QFileDialog::DontConfirmOverwrite, true);
-        // Like the original, the type list shows only the descriptions.
+        // The type list shows only the descriptions; the patterns are the filter's business.
         caixa.setOption(QFileDialog::HideNameFilterDetails, true);
         if (!d.PastaInicial.empty()) caixa.setDirectory(AnsiParaQString(d.PastaInicial));
         if (!filtros.isEmpty()) {

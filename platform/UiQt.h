@@ -25,8 +25,8 @@ private:
     ResultadoArquivo Arquivo(const DialogoArquivo& dialogo, bool salvar);
 };
 
-// The original's filter as Qt name filters, one per entry: "desc (p1 p2)", with "*.*" taken
-// as "*" (every file, with or without an extension).
+// A file dialog filter ('|'-separated pairs) as Qt name filters, one per entry:
+// "desc (p1 p2)", with "*.*" taken as "*" (every file, with or without an extension).
 QStringList FiltrosQt(std::string_view filtro);
 
 // The application object installs the screen's services: this UI on a real screen (no one

@@ -275,7 +275,7 @@ void TFrm_Main::CriarComponentes() {
     // Layers and stored views; "UPDATE_IHM" fills them.
     CB_Layers = new QComboBox(barra);
     CB_Layers->setObjectName("CB_Layers");
-    // A choice is a click, then a change, as the original list box gives them.
+    // A choice is a click, then a change, as the specified platform's list box gives them.
     connect(CB_Layers, &QComboBox::activated, this, [this](int i) {
         EmSuaVez([this, i] {
             if (!Gfx3D || i >= CB_Layers->count()) return;

@@ -76,7 +76,7 @@ public:
 
 class TFrm_Main : public QMainWindow, public IJanelaPrincipal {
 public:
-    // Set-up (the original's FormCreate): builds the window, creates the view and binds it.
+    // Set-up (FormCreate): builds the window, creates the view and binds it.
     // `mostrar` false keeps the window hidden (tests).
     explicit TFrm_Main(bool mostrar = true);
     // Teardown (FormDestroy): settings written, view deleted, analysis library freed.

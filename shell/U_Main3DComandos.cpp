@@ -28,7 +28,7 @@ constexpr const char* FiltroImportar = "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s
 constexpr int MaximoMRU = 8;
 
 // The path chosen in a dialog, whole: a shortened one would name another file in another
-// folder (the 255 characters of the original's texts are a record's limit, not a path's).
+// folder (the 255 characters of a stored text are a record's limit, not a path's).
 std::string CaminhoDialogo(const plat::ResultadoArquivo& r) {
     return r.caminho;
 }

@@ -103,6 +103,6 @@ private:
     void ResponderComLinha();
 };
 
-// The whole program (the original's WinMain); its exit code: 0 only when everything it was
+// The whole program (WinMain); its exit code: 0 only when everything it was
 // asked to do succeeded.
 int ExecutarPrograma(int argc, char** argv);

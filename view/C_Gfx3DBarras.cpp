@@ -29,7 +29,7 @@ int Truncar(float v) {
 }
 
 // A layer's line type or a bar's mark used as the pen style. Codes past the platform's
-// styles (which the original's pen would not draw sensibly either) draw solid.
+// styles (which no pen draws sensibly) draw solid.
 plat::EstiloCaneta EstiloDeCodigo(std::int32_t codigo) {
     if (codigo < 0 || codigo > static_cast<int>(plat::EstiloCaneta::InsideFrame))
         return plat::EstiloCaneta::Solid;

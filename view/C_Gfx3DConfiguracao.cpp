@@ -131,9 +131,9 @@ std::string TextoFixo(const char* texto, std::size_t tamanho) {
 
 // ---- Reading -------------------------------------------------------------------------------
 
-// Reads through the INI object with the original's defaults. Integers and switches that are
+// Reads through the INI object with the specified defaults. Integers and switches that are
 // not numbers take their defaults silently, as the INI class always did; a number key whose
-// text is not a number (the original stopped the whole read there) takes its default, is
+// text is not a number (stopping the whole read there would lose every later key) takes its default, is
 // noted, and the read goes on.
 class Leitor {
 public:

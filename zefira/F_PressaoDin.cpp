@@ -1,4 +1,4 @@
-// The wind wizard's form: components built in code with their original names, the
+// The wind wizard's form: components built in code with their specified names, the
 // numbered options, and the start-up state. The page flow is in F_PressaoDinFluxo.cpp, the
 // computations behind the pages in F_PressaoDinPaginas.cpp.
 #include "F_PressaoDin.h"
@@ -84,7 +84,7 @@ QLabel* Rotulo(QWidget* pai, std::string_view texto, const char* nome = nullptr)
     return l;
 }
 
-// Captions written with "|" break there (the original's multi-line labels).
+// Captions written with "|" break there (multi-line labels).
 QString Quebrado(std::string_view texto) {
     return Q(TrocaCaractere(texto, '|', "\r\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The wind wizard: one dialog whose pages are the steps of the wind computation. The form
 // also holds the whole wind job; every number it takes from an edit goes through
-// LeValorNumerico. Components carry their original names (objectName), so the replay of
+// LeValorNumerico. Components carry their specified names (objectName), so the replay of
 // stored answers and the tests find them by name.
 #include <QDialog>
 #include <QImage>

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A write past a file-size limit must fail like a full disk, as it does on the original's
+// A write past a file-size limit must fail like a full disk, as it does on the specified
 // platform, and be reported; the default action of SIGXFSZ would end the program in the
 // middle of a save instead. Set when the library is loaded, before any file is written.
 struct IgnorarLimiteTamanho {

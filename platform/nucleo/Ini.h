@@ -1,5 +1,5 @@
 #pragma once
-// INI files with the behaviour of the original class library's INI file class: settings
+// INI files with the behaviour of the specified platform's INI file class: settings
 // (.cfg), the registry stand-in, job files (.zfr), lig.txt, primora.rsp, _dxf.cfg.
 //
 // - Sections and keys are found without regard to case (Windows-1252 fold); the first
@@ -13,15 +13,15 @@
 // - A missing file reads as empty and is created by the first write. A file that exists but
 //   cannot be read is never written over.
 //
-// Writing: as the original, every Gravar*/Apagar* writes the file through at once (safe
+// Writing: every Gravar*/Apagar* writes the file through at once (safe
 // replacement, see GravacaoSegura) and answers false when the file could not be written.
 // Between IniciarLote() and TerminarLote() the changes stay in memory and the file is
 // written once, at TerminarLote() (or Atualizar()); a writer of hundreds of keys uses that.
 // Pending changes are also written, best effort, when the object is destroyed.
 //
 // Outside a batch the object reads the file again whenever it changed on disk since it was
-// last read or written, so two objects on one file see each other's writes, as the
-// original (which went to the file on every call) did.
+// last read or written, so two objects on one file see each other's writes, as they would if
+// every call went to the file.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +74,7 @@ public:
     // Writes pending changes now (true when nothing is pending).
     bool Atualizar();
 
-    // Texts of the original's float writer, for callers that write the same form elsewhere.
+    // Texts of the INI class's float writer, for callers that write the same form elsewhere.
     static std::string RealParaTexto(double valor);
 
 private:

@@ -16,8 +16,8 @@ long double TextoParaNumero(std::string_view texto) {
     }
     if (!temDigito) return 0;
 
-    // The whole text must be one number: [sign] mantissa [exponent], as the float conversion
-    // of the original accepts it. from_chars ignores the locale and takes no leading '+'.
+    // The whole text must be one number: [sign] mantissa [exponent], as the specified platform's
+    // float conversion accepts it. from_chars ignores the locale and takes no leading '+'.
     std::string_view resto = texto;
     if (resto.front() == '+') {
         resto.remove_prefix(1);

@@ -6,7 +6,7 @@
 
 namespace plat {
 
-// Picture formatting with the original class library's rules: "0" is a digit always shown,
+// Picture formatting with the specified platform's rules: "0" is a digit always shown,
 // "#" a digit shown only when significant, "." the decimal point, "," thousands grouping,
 // "E+0"/"E-0" scientific notation (sign always / only when negative, at least as many
 // exponent digits as zeros given), ";" separates sections for positive;negative;zero, and

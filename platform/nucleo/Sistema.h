@@ -16,13 +16,14 @@ std::string PastaPrograma();
 std::string PastaDoModulo(const void* enderecoNoModulo);
 // Tests and batch runs may point the program folder elsewhere ("" restores the default).
 void DefinirPastaPrograma(std::string_view pasta);
-// Where the original's settings beside the program live: $XDG_CONFIG_HOME/quelmar3d/, else
-// ~/.config/quelmar3d/ (created 0700), ending with '/'; never the program folder. Without a
-// home folder, a folder inside the work folder.
+// Where the settings kept beside the program on the specified platform live:
+// $XDG_CONFIG_HOME/quelmar3d/, else ~/.config/quelmar3d/ (created 0700), ending with '/'; never
+// the program folder. Without a home folder, a folder inside the work folder.
 std::string PastaConfiguracao();
 
-// The private per-user work folder (the original's temporary folder): $XDG_RUNTIME_DIR/quelmar3d,
-// else ${TMPDIR:-/tmp}/quelmar3d-<uid>; created 0700, owner checked, never a symbolic link.
+// The private per-user work folder (the specified platform's temporary folder):
+// $XDG_RUNTIME_DIR/quelmar3d, else ${TMPDIR:-/tmp}/quelmar3d-<uid>; created 0700, owner checked,
+// never a symbolic link.
 // When the default folder cannot be had (another user took its name first), a fresh private
 // folder ${TMPDIR:-/tmp}/quelmar3d-<uid>-XXXXXX (mkdtemp) serves for the rest of the run.
 // Answers "" when no safe folder can be had: `erro` gets the reason and `recusada` the folder
@@ -39,7 +40,7 @@ bool GarantirPastaPrivada(std::string_view pasta, std::string* erro = nullptr);
 // exclusively; its path with a trailing separator, or empty when it cannot be made.
 std::string CriarPastaUnica(std::string_view prefixo);
 
-// Single-instance lock by name (the original's named mutex). Held while the object lives.
+// Single-instance lock by name (a named mutex on the specified platform). Held while the object lives.
 // A lock file "<nome>.lock" in the work folder, taken with flock: a second TravaInstancia of
 // the same name fails, in this process or in another one. Programs we start do not inherit it.
 class TravaInstancia {
@@ -60,7 +61,7 @@ private:
     std::string erro_;
 };
 
-// Library loader. `nome` is the original's name ("segora.dll", "zefira\\zefira.dll",
+// Library loader. `nome` is the library's name as the callers give it ("segora.dll", "zefira\\zefira.dll",
 // "Perfis\\bwPerfis.dll"): ".dll" becomes ".so", the file is looked up in `pasta` (default:
 // the program folder) without regard to case. Only plain names are accepted: letters,
 // digits, '_', '-', '.', and folder separators between plain parts; no "..", no absolute path.

@@ -60,12 +60,12 @@ struct ResultadoTexto {
     std::string texto;
 };
 
-// A file dialog request. The filter has the original's syntax: description and pattern
+// A file dialog request. The filter has the specified platform's syntax: description and pattern
 // pairs separated by '|', patterns separated by ';' ("Projetos (*.bw3)|*.bw3|Todos (*.*)|*.*").
 struct DialogoArquivo {
     std::string Titulo;
     std::string Filtro;
-    int IndiceFiltro = 1; // 1-based, as in the original
+    int IndiceFiltro = 1; // 1-based: the first entry is 1
     std::string PastaInicial;
     std::string NomeArquivo;            // proposed name (may hold a folder)
     std::string ExtensaoPadrao;         // "bw3" or ".bw3": appended when the name has none
@@ -86,7 +86,7 @@ struct EntradaFiltro {
     std::string descricao;
     std::vector<std::string> padroes; // "*.bw3", "*.*"
 };
-// Splits a filter of the original's syntax; a trailing description without patterns gets "*".
+// Splits a filter of that syntax; a trailing description without patterns gets "*".
 std::vector<EntradaFiltro> DividirFiltro(std::string_view filtro);
 // The name with the default extension appended when its file name has no extension.
 std::string AplicarExtensaoPadrao(std::string_view caminho, std::string_view extensao);
@@ -154,7 +154,7 @@ public:
     // A question with the question icon; caption empty = application title.
     Botao Perguntar(std::string_view texto, std::string_view titulo = {}, BotoesMsg botoes = BotoesMsg::YesNo,
                     Botao padrao = IDNENHUM);
-    // The original's InputBox: the typed text, or the default text on Cancel.
+    // A one-line input box: the typed text, or the default text on Cancel.
     std::string CaixaEntrada(std::string_view titulo, std::string_view prompt, std::string_view padrao);
 };
 

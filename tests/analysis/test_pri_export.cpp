@@ -157,8 +157,9 @@ TEST_F(PriExportTeste, TrelicaTemTresGrausECodigo3) {
     EXPECT_EQ(Reais(Arq(".apo")).size(), 14u);
 }
 
-// The header's spring count is the number of ".ela" records, also at the edges where the two
-// rules of the original disagreed (a huge constant, a constant of exactly 0.001 off 1).
+// The header's spring count is the number of ".ela" records, also at the edges where a header
+// counted by another test than the records' would disagree (a huge constant, a constant of
+// exactly 0.001 off 1).
 TEST_F(PriExportTeste, ContagemDeMolasIgualAosRegistros) {
     h.nos.resize(4);
     h.nos[0].molas = {2.0e15f, 1, 1, 1, 1, 1};

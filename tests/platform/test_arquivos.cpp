@@ -110,7 +110,7 @@ TEST_F(ArquivosTeste, NomeAcentuadoViraUtf8NoDiscoEVolta) {
     std::string lido;
     ASSERT_TRUE(LerArquivoInteiro(caminho, lido));
     EXPECT_EQ(lido, "dados\r\n");
-    // The original's backslashes reach the same file.
+    // Backslash separators, as stored paths have them, reach the same file.
     std::string comBarras = caminho;
     for (char& c : comBarras)
         if (c == '/') c = '\\';
