@@ -23,6 +23,7 @@
 
 #include "C_Exibir.h"
 #include "C_GradePlanilha.h"
+#include "C_GravacaoDesfazer.h"
 #include "C_InstantaneoDesfazer.h"
 #include "C_Math.h"
 #include "C_Modelo.h"
@@ -735,7 +736,8 @@ public:
     // with a message, when it cannot be), empty lists, no files of an earlier run.
     void IniciarDesfazer();
     // Before a model change: drops the redo history, takes an undo snapshot and marks the
-    // model modified.
+    // model modified. The snapshot's bytes are taken at once, its file is written on the
+    // writer's thread, so the command does not wait for the disk.
     void SalvarDesfazer();
     // "UNDO" and "REDO": the current model goes into a snapshot of the other list and the
     // newest snapshot of this one is read back. A counterpart snapshot that cannot be written
@@ -766,6 +768,12 @@ public:
     std::map<std::string, SUnidadesInstantaneo> UnidadesInstantaneos;
     // The current model as snapshot bytes.
     std::string DadosInstantaneo();
+    // The undo snapshots of commands are written here, off the command's path: undo, redo and
+    // every deletion of a snapshot wait for (or drop) a write still pending.
+    CGravacaoDesfazer GravacaoDesfazer;
+    // Returns once every snapshot is on disk; a write that failed is reported then and its
+    // step leaves the undo list.
+    void AguardarDesfazer();
     // A change made from outside the commands (a plug-in's run): the model and the undo list
     // before it, and afterwards one undo step (replacing any taken meanwhile) and the
     // modified mark when the model differs. True when it did.

@@ -68,15 +68,24 @@ enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
 // ---------------------------------------------------------------- Visitors
 
 // Writes the fields, little-endian, into memory; the file is written in one go afterwards.
+// The buffer is sized once from the expected size and filled through a position: a snapshot
+// of a large model is taken on the command's path, field by field.
 class Gravador {
 public:
-    std::string Dados;
+    Gravador(std::size_t previsto, std::string buffer) : dados_(std::move(buffer)) {
+        dados_.resize(std::max<std::size_t>(previsto, 4096));
+    }
+
+    std::string Concluir() {
+        dados_.resize(p_);
+        return std::move(dados_);
+    }
 
     void I32(const std::int32_t& v) {
         const auto u = static_cast<std::uint32_t>(v);
         const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                            static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-        Dados.append(b, 4);
+        Acrescentar(b, 4);
     }
     void F32(const float& v) {
         std::uint32_t u;
@@ -89,16 +98,24 @@ public:
         I32(static_cast<std::int32_t>(u & 0xFFFFFFFFu));
         I32(static_cast<std::int32_t>(u >> 32));
     }
-    void U8(const std::uint8_t& v) { Dados.push_back(static_cast<char>(v)); }
-    void Bool(const bool& v) { Dados.push_back(v ? 1 : 0); }
+    void U8(const std::uint8_t& v) {
+        const char b = static_cast<char>(v);
+        Acrescentar(&b, 1);
+    }
+    void Bool(const bool& v) {
+        const char b = v ? 1 : 0;
+        Acrescentar(&b, 1);
+    }
     // A byte kept in an int32 field.
     void ByteI32(const std::uint8_t& v) { I32(v); }
     // Cut to the width less the terminator, zero-filled.
     void Texto(std::string_view t, std::size_t largura) {
         const std::size_t n = std::min(t.size(), largura - 1);
         const std::size_t fim = std::min(t.find('\0'), n);
-        Dados.append(t.data(), fim);
-        Dados.append(largura - fim, '\0');
+        Reservar(largura);
+        std::memcpy(dados_.data() + p_, t.data(), fim);
+        std::memset(dados_.data() + p_ + fim, 0, largura - fim);
+        p_ += largura;
     }
     void Texto(std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
     void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
@@ -114,26 +131,39 @@ public:
         copia.ProximoRegistro = 0; // the chain is rebuilt on reading
         copia.Esforcos = 0;
         I32(static_cast<std::int32_t>(sizeof copia));
-        Dados.append(reinterpret_cast<const char*>(&copia), sizeof copia);
+        Acrescentar(&copia, sizeof copia);
     }
     void Esforcos(std::vector<S_EsforcosCombinacao>& lista) {
         I32(static_cast<std::int32_t>(lista.size()));
         for (S_EsforcosCombinacao e : lista) {
             e.ProximaEntrada = 0;
             I32(static_cast<std::int32_t>(sizeof e));
-            Dados.append(reinterpret_cast<const char*>(&e), sizeof e);
+            Acrescentar(&e, sizeof e);
         }
     }
     // A plain record as it is in memory, after its size.
     template <class T> void Bruto(T& r) {
         I32(static_cast<std::int32_t>(sizeof r));
-        Dados.append(reinterpret_cast<const char*>(&r), sizeof r);
+        Acrescentar(&r, sizeof r);
     }
     void Bytes(std::vector<std::uint8_t>& b) {
         I32(static_cast<std::int32_t>(b.size()));
-        Dados.append(reinterpret_cast<const char*>(b.data()), b.size());
+        Acrescentar(b.data(), b.size());
     }
     void Falhar() {}
+
+private:
+    void Reservar(std::size_t n) {
+        if (dados_.size() - p_ < n) dados_.resize(std::max(2 * dados_.size(), p_ + n));
+    }
+    void Acrescentar(const void* b, std::size_t n) {
+        Reservar(n);
+        std::memcpy(dados_.data() + p_, b, n);
+        p_ += n;
+    }
+
+    std::string dados_;
+    std::size_t p_ = 0;
 };
 
 // Reads the fields back. Any shortfall, missing terminator, impossible count or reference
@@ -801,6 +831,7 @@ std::string NovoNome(const CGfx3D& v, const char* extensao) {
 
 void RemoverUltimo(CGfx3D& v, plat::ListaTextos& lista) {
     const int ultimo = lista.Count() - 1;
+    v.GravacaoDesfazer.Cancelar(lista[ultimo]);
     plat::ApagarArquivo(lista[ultimo]);
     v.UnidadesInstantaneos.erase(lista[ultimo]);
     lista.Delete(ultimo);
@@ -817,6 +848,19 @@ bool LerPrimeiro(CGfx3D& v, plat::ListaTextos& lista) {
     return lido;
 }
 
+// Snapshots whose write failed on the writer's thread: as with a file that cannot be
+// created, the command went on without its undo point, which leaves the list. True when any.
+bool RelatarFalhasGravacao(CGfx3D& v) {
+    const std::vector<std::string> falhas = v.GravacaoDesfazer.Falhas();
+    for (const std::string& nome : falhas) {
+        const int i = v.ListaDesfazer.IndexOf(nome);
+        if (i >= 0) v.ListaDesfazer.Delete(i);
+        v.UnidadesInstantaneos.erase(nome);
+        v.EscreverMensagem("Não foi possível gravar o arquivo de desfazer: " + nome);
+    }
+    return !falhas.empty();
+}
+
 void AvisarFalhaGravacao(const std::string& nome) {
     plat::Ui().MostrarMensagem("Não foi possível gravar o arquivo de desfazer:\n" + nome +
                                "\n\nA operação foi cancelada e a estrutura não foi alterada.");
@@ -825,6 +869,9 @@ void AvisarFalhaGravacao(const std::string& nome) {
 } // namespace
 
 void CGfx3D::IniciarDesfazer() {
+    // Snapshots of an earlier start are not wanted any more, written or not.
+    GravacaoDesfazer.CancelarTodas();
+    GravacaoDesfazer.Falhas();
     ComandoSuspenso = sComando{};
     NomeComandoSuspenso.clear();
     ListaDesfazer.Clear();
@@ -862,13 +909,17 @@ void CGfx3D::SalvarDesfazer() {
         DefinirAlterado(true);
         return;
     }
+    RelatarFalhasGravacao(*this);
     ApagarLista(ListaRefazer);
     const std::string nome = NovoNome(*this, ".dez");
-    // The command goes on without an undo point rather than not at all.
-    if (GravarInstantaneo(nome))
+    // The bytes now, the file on the writer's thread. The command goes on without an undo
+    // point rather than not at all.
+    if (Modelo && GravacaoDesfazer.Enfileirar(nome, DadosInstantaneo())) {
         ListaDesfazer.Insert(0, nome);
-    else
+        UnidadesInstantaneos[nome] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+    } else {
         EscreverMensagem("Não foi possível gravar o arquivo de desfazer: " + nome);
+    }
     while (ListaDesfazer.Count() >= 25)
         RemoverUltimo(*this, ListaDesfazer);
     AtualizarBotoesDesfazer();
@@ -881,6 +932,12 @@ namespace {
 // kept) and the first snapshot of the other list is read back. With nothing to read back
 // nothing moves: a snapshot written then would only push a real state out of the full list.
 bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& destino, plat::ListaTextos& origem) {
+    // The snapshot to read back may still be on its way to the disk; one that did not get
+    // there is no step to go back to.
+    if (v.DesfazerAtivo && origem.Count() > 0) {
+        v.GravacaoDesfazer.Aguardar(origem[0]);
+        RelatarFalhasGravacao(v);
+    }
     if (!v.DesfazerAtivo || origem.Count() == 0) {
         v.AtualizarBotoesDesfazer();
         return false;
@@ -919,6 +976,7 @@ bool CGfx3D::Refazer() {
 void CGfx3D::LimparDesfazer() {
     ApagarLista(ListaDesfazer);
     ApagarLista(ListaRefazer);
+    RelatarFalhasGravacao(*this);
     AtualizarBotoesDesfazer();
     DefinirAlterado(false);
 }
@@ -934,10 +992,16 @@ int CGfx3D::AtualizarBotoesDesfazer() {
 
 void CGfx3D::ApagarLista(plat::ListaTextos& lista) {
     for (const std::string& nome : lista.Linhas()) {
+        GravacaoDesfazer.Cancelar(nome);
         plat::ApagarArquivo(nome);
         UnidadesInstantaneos.erase(nome);
     }
     lista.Clear();
+}
+
+void CGfx3D::AguardarDesfazer() {
+    GravacaoDesfazer.AguardarTodas();
+    if (RelatarFalhasGravacao(*this)) AtualizarBotoesDesfazer();
 }
 
 bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
@@ -955,7 +1019,18 @@ std::string CGfx3D::DadosInstantaneo() {
     // References are written by Numero: every Numero must be the list position.
     m.RenumerarListas();
 
-    Gravador g;
+    // The fixed part of every record, each bar's per-combination entries and its group and
+    // composite-beam identities, and a margin: the buffer hardly ever grows while filled.
+    const CGeometria& geo = m.Geometria;
+    std::size_t previsto =
+        MinimoNo * std::size_t(geo.Nos.Count()) + MinimoLayer * std::size_t(geo.Layers.Count()) +
+        MinimoEixo * std::size_t(geo.Eixos.Count()) + (MinimoBarra + 8) * std::size_t(geo.Barras.Count()) +
+        MinimoEstado * std::size_t(m.Carregamentos.NomesEstados.Count()) +
+        MinimoDistribuida * std::size_t(m.Carregamentos.Distribuidas.Count()) +
+        MinimoConcentrada * std::size_t(m.Carregamentos.Concentradas.Count());
+    for (CEntidade* e : geo.Barras)
+        previsto += MinimoEsforco * static_cast<const CLinha*>(e)->EsforcosCombinacoes.size();
+    Gravador g(previsto + previsto / 16 + 65536, GravacaoDesfazer.TomarReserva());
     std::int32_t modificado = Modificado ? 1 : 0, analisado = m.Analisado ? 1 : 0;
     g.I32(modificado);
     g.I32(analisado);
@@ -1019,7 +1094,7 @@ std::string CGfx3D::DadosInstantaneo() {
     }
     g.I32(MarcaPressao);
     g.F64(m.PressaoDinamica);
-    return std::move(g.Dados);
+    return g.Concluir();
 }
 
 CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
@@ -1044,8 +1119,10 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
         AtualizarBotoesDesfazer();
         return true;
     }
+    RelatarFalhasGravacao(*this);
     while (ListaDesfazer.Count() > 0 && std::find(antes.Desfazer.begin(), antes.Desfazer.end(),
                                                   ListaDesfazer[0]) == antes.Desfazer.end()) {
+        GravacaoDesfazer.Cancelar(ListaDesfazer[0]);
         plat::ApagarArquivo(ListaDesfazer[0]);
         UnidadesInstantaneos.erase(ListaDesfazer[0]);
         ListaDesfazer.Delete(0);
@@ -1094,6 +1171,7 @@ void SoltarLayersAlem(CGeometria& g, std::int32_t guardados) {
 } // namespace
 
 bool CGfx3D::LerInstantaneo(const std::string& caminho) {
+    GravacaoDesfazer.Aguardar(caminho);
     std::string dados;
     if (!Modelo || !plat::LerArquivoInteiro(caminho, dados)) return false;
 

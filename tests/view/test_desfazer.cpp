@@ -4,8 +4,18 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <map>
+#include <thread>
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
@@ -281,6 +291,7 @@ TEST_F(DesfazerTeste, LimitesEBotoes) {
     }
     EXPECT_EQ(v->ListaDesfazer.Count(), 24);
     EXPECT_EQ(v->ListaRefazer.Count(), 0); // a new change drops the redo history
+    v->AguardarDesfazer();
     EXPECT_EQ(ArquivosDesfazer(v->PastaDesfazer), 24);
     EXPECT_EQ(botoes.back(), 1 | 8);
     EXPECT_EQ(salvar.back(), 1);
@@ -340,6 +351,7 @@ TEST_F(DesfazerTeste, NomesDistintosNoMesmoMilissegundo) {
     const std::string p = v->PastaDesfazer;
     EXPECT_EQ(v->ListaDesfazer.Linhas(),
               (std::vector<std::string>{p + "_4321_2.dez", p + "_4321_1.dez", p + "_4321.dez"}));
+    v->AguardarDesfazer();
     EXPECT_EQ(ArquivosDesfazer(p), 3);
     v->Desfazer();
     v->Desfazer();
@@ -347,6 +359,130 @@ TEST_F(DesfazerTeste, NomesDistintosNoMesmoMilissegundo) {
     v->Refazer(); // a name freed by an undo is taken again
     EXPECT_EQ(v->ListaDesfazer.Linhas(), (std::vector<std::string>{p + "_4321_1.dez", p + "_4321.dez"}));
     EXPECT_EQ(ArquivosDesfazer(p), 3);
+}
+
+// A command's snapshot is written on the writer's thread from bytes taken at the command:
+// each model undo brings back right after a burst is byte for byte the snapshot taken
+// synchronously just before its command, although the buffers of finished writes are reused
+// and the model grows between the commands.
+TEST_F(DesfazerTeste, RajadaDeAlteracoesDesfeitaByteAByte) {
+    MontarModelo();
+    std::vector<std::string> antes;
+    for (int i = 0; i < 8; ++i) {
+        antes.push_back(Retrato());
+        v->SalvarDesfazer();
+        G().Nos.No(0)->X = static_cast<float>(i + 1);
+        for (int k = 0; k <= i; ++k)
+            G().Barras.AdicionarBarraCoordenadas(1000.0f * float(i + 1), 100.0f * float(k), 0,
+                                                 1000.0f * float(i + 1), 100.0f * float(k), 300);
+    }
+    ASSERT_EQ(v->ListaDesfazer.Count(), 8);
+    // Undo right after the burst: the writes may still be running.
+    for (int i = 7; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(v->Desfazer());
+        EXPECT_EQ(Retrato(), antes[static_cast<std::size_t>(i)]);
+    }
+}
+
+// Undo right after a command whose snapshot is still on its way to the disk (held back as by
+// a slow disk) waits for it and brings the model back, rather than finding no file and
+// changing nothing.
+TEST_F(DesfazerTeste, DesfazerLogoAposAAlteracaoEsperaAGravacao) {
+    MontarModelo();
+    std::promise<void> liberar;
+    std::shared_future<void> liberado = liberar.get_future().share();
+    std::atomic<bool> soltou{false};
+    v->GravacaoDesfazer.AntesDeEscrever = [liberado](const std::string&) { liberado.wait(); };
+    const std::string antes = Retrato();
+    v->SalvarDesfazer();
+    G().Nos.No(0)->Z = -50.0f;
+    std::thread disco([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        soltou = true;
+        liberar.set_value();
+    });
+    const bool desfez = v->Desfazer();
+    const bool esperou = soltou;
+    disco.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(desfez);
+    EXPECT_EQ(Retrato(), antes);
+}
+
+// Starting a model, closing the view or clearing the history while writes are pending (held
+// back as by a slow disk) leaves no snapshot and no part of one in the folder, neither at once
+// nor once the writer is done; a temporary left by a run that ended during a write goes at the
+// next start.
+TEST_F(DesfazerTeste, FecharComGravacaoPendenteNaoDeixaArquivo) {
+    MontarModelo();
+    const std::string pasta = v->PastaDesfazer;
+    auto restos = [&] {
+        const fs::directory_iterator d(plat::CaminhoNativo(pasta));
+        return std::distance(fs::begin(d), fs::end(d));
+    };
+    const std::function<void()> fechar[] = {
+        [&] { v->LimparDesfazer(); },
+        [&] { v->IniciarDesfazer(); },
+        [&] { v->ApagarArquivosDesfazer(); },
+        [&] { v.reset(); }, // the program ends
+    };
+    for (std::size_t k = 0; k < std::size(fechar); ++k) {
+        SCOPED_TRACE(k);
+        std::promise<void> liberar;
+        std::shared_future<void> liberado = liberar.get_future().share();
+        v->GravacaoDesfazer.AntesDeEscrever = [liberado](const std::string&) { liberado.wait(); };
+        if (k == 3) plat::GravarArquivoInteiro(pasta + "._1234.dez.k3j9x0aa.tmp", "pela metade");
+        for (int i = 0; i < 3; ++i)
+            v->SalvarDesfazer(); // one held in its write, two queued
+        std::thread disco([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            liberar.set_value();
+        });
+        fechar[k]();
+        disco.join();
+        EXPECT_EQ(restos(), 0);
+        if (!v) break;
+        v->AguardarDesfazer();
+        EXPECT_EQ(restos(), 0);
+        v->LimparDesfazer();
+    }
+}
+
+// A write that fails on the writer's thread (a file-size limit in a child process stands for a
+// full disk) is reported with today's message and its step leaves the undo list: undo then
+// goes back past it, as when the file cannot be created at all.
+TEST_F(DesfazerTeste, FalhaDeGravacaoForaDoComandoAvisadaESemPasso) {
+    MontarModelo();
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        int codigo = 0;
+        const std::string pequeno = Retrato();
+        v->SalvarDesfazer(); // fits
+        v->AguardarDesfazer();
+        for (int i = 0; i < 40; ++i)
+            G().Barras.AdicionarBarraCoordenadas(0, 100.0f * float(i + 1), 0, 0, 100.0f * float(i + 1), 300);
+        const rlimit limite{static_cast<rlim_t>(pequeno.size() + 100), RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        v->SalvarDesfazer(); // too large for the limit
+        const std::string nome = v->ListaDesfazer[0];
+        v->AguardarDesfazer();
+        if (v->UltimaMensagem != "Não foi possível gravar o arquivo de desfazer: " + nome) codigo |= 1;
+        if (v->ListaDesfazer.Count() != 1) codigo |= 2;
+        if (botoes.back() != (1 | 8)) codigo |= 4;
+        if (!v->Alterado()) codigo |= 8;
+        if (ArquivosDesfazer(v->PastaDesfazer) != 1) codigo |= 16;
+        const rlimit semLimite{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &semLimite);
+        if (!v->Desfazer() || G().Barras.Count() != 2) codigo |= 32;
+        std::_Exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
 }
 
 TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
@@ -404,6 +540,7 @@ TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
     v->SalvarDesfazer();
     G().Nos.No(0)->X = 5;
     const std::string atual = Retrato();
+    v->AguardarDesfazer();
     std::string d;
     ASSERT_TRUE(plat::LerArquivoInteiro(v->ListaDesfazer[0], d));
     d.resize(d.size() - 10);
