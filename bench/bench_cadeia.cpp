@@ -271,7 +271,8 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     v->ExecutarComando("ZEN", plat::OrigemTeclado);
     if (!Analisar(*v, ui, mensagens)) return 1;
 
-    // A plug-in's edit: the undo snapshot first, then one node moved by the operation service.
+    // A plug-in's edit: the undo snapshot first, then one node moved by the operation service; the
+    // edit ends when the command answers (the snapshot's file follows on its own thread).
     v->IniciarDesfazer();
     Inicio("edit");
     {
@@ -287,6 +288,7 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
         Passo("edit", t0);
     }
     {
+        v->AguardarDesfazer(); // the snapshot's file is written off the command's path
         std::error_code ec;
         Info("snapshot_mb", v->ListaDesfazer.Count() == 1
                                 ? double(fs::file_size(plat::CaminhoNativo(v->ListaDesfazer[0]), ec)) / (1024.0 * 1024.0)
