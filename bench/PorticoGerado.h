@@ -45,16 +45,7 @@ inline void GerarPortico(CGfx3D& v, int nx, int ny, int nz) {
             }
     lote.reset();
 
-    const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
-        S_Combinacao* k = m.AdicionarCombinacao(nome);
-        k->Ativo[0] = k->Ativo[1] = true;
-        k->Gama[0] = gamaPermanente;
-        k->Gama[1] = gamaVento;
-        for (int e = 0; e < 2; ++e)
-            k->Psi0[e] = k->Psi12[e] = 1.0f;
-    };
-    combinacao("ELU 1", 1.25f, 1.4f);
-    combinacao("ELU 2", 1.0f, 1.4f);
+    CombinacoesDosExemplos(m, "ELU 2");
     std::snprintf(m.Obra, sizeof m.Obra, "Pórtico %dx%dx%d", nx, ny, nz);
     m.Atualizar(false);
 }

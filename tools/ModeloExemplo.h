@@ -1,6 +1,7 @@
 #pragma once
 // What the programs that write projects of their own (the sample, the bench frames) share: a
-// model in metres and kilonewtons, and frame bars of one rolled section.
+// model in metres and kilonewtons, frame bars of one rolled section, and the two combinations of
+// a permanent and a wind state.
 #include <cstring>
 
 #include "C_Gfx3D.h"
@@ -24,4 +25,19 @@ inline CLinha* BarraW310(CGeometria& g, float x1, float y1, float z1, float x2, 
     s.Iz = 1.026e-5f;
     s.Ix = 3.181e-7f;
     return b;
+}
+
+// Two ultimate combinations of state 0 (permanent) and state 1 (wind), every state taken at
+// full value. A new combination has every factor 0, which would leave every state out of it.
+inline void CombinacoesDosExemplos(CModelo& m, const char* segunda) {
+    const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
+        S_Combinacao* k = m.AdicionarCombinacao(nome);
+        k->Ativo[0] = k->Ativo[1] = true;
+        k->Gama[0] = gamaPermanente;
+        k->Gama[1] = gamaVento;
+        for (int e = 0; e < 2; ++e)
+            k->Psi0[e] = k->Psi12[e] = 1.0f;
+    };
+    combinacao("ELU 1", 1.25f, 1.4f);
+    combinacao(segunda, 1.0f, 1.4f);
 }

@@ -51,17 +51,7 @@ int main(int argc, char** argv) {
     c.Concentradas.Add(vento);
     c.Distribuidas.AdicionarForca(1.2, 1.2, EIXO_GLOBAL_X, 1, 1, barras[0]);
 
-    // A new combination has every factor 0, which would leave every state out of it.
-    const auto combinacao = [&](const char* nome, float gamaPermanente, float gamaVento) {
-        S_Combinacao* k = m.AdicionarCombinacao(nome);
-        k->Ativo[0] = k->Ativo[1] = true;
-        k->Gama[0] = gamaPermanente;
-        k->Gama[1] = gamaVento;
-        for (int e = 0; e < 2; ++e)
-            k->Psi0[e] = k->Psi12[e] = 1.0f;
-    };
-    combinacao("ELU 1", 1.25f, 1.4f);
-    combinacao("ELU 2 - sucção", 1.0f, 1.4f);
+    CombinacoesDosExemplos(m, "ELU 2 - sucção");
     std::strcpy(m.Obra, "Pórtico de exemplo");
 
     m.Atualizar(false);
