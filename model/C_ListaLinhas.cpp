@@ -199,9 +199,10 @@ int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     if (barra == -1) {
         if (emLote_) {
             if (!paresValidos_) {
+                paresRepetidos_ = false;
                 for (CEntidade* e : itens_) {
                     auto* l = static_cast<CLinha*>(e);
-                    pares_.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
+                    if (!pares_.emplace(ParDeNos(l->NoInicial, l->NoFinal), l).second) paresRepetidos_ = true;
                 }
                 paresValidos_ = true;
             }
@@ -236,6 +237,31 @@ int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     if (!emLote_ || !loteNumerado_) Renumerar();
     loteNumerado_ = emLote_;
     return alvo->Numero;
+}
+
+void CListaLinhas::ReconectarBarra(CLinha& barra, CPonto* noInicial, CPonto* noFinal) {
+    if (!emLote_ || !paresValidos_) {
+        barra.DefinirNos(noInicial, noFinal);
+        return;
+    }
+    const auto esquecer = [this] {
+        paresValidos_ = false;
+        pares_.clear();
+    };
+    const auto antigo = pares_.find(ParDeNos(barra.NoInicial, barra.NoFinal));
+    if (antigo != pares_.end() && antigo->second == &barra) {
+        // Another bar on the same nodes would hold the pair now: only a rebuild knows which.
+        if (paresRepetidos_) esquecer();
+        else pares_.erase(antigo);
+    }
+    barra.DefinirNos(noInicial, noFinal);
+    if (!paresValidos_) return;
+    const auto [par, novo] = pares_.emplace(ParDeNos(noInicial, noFinal), &barra);
+    if (novo) return;
+    paresRepetidos_ = true;
+    // The pair belongs to the first of its bars in list order, which the batch numbers by place.
+    if (!loteNumerado_) esquecer();
+    else if (barra.Numero < par->second->Numero) par->second = &barra;
 }
 
 int CListaLinhas::AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2) {

@@ -598,6 +598,47 @@ TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
     EXPECT_EQ(cargas, cargasEsperadas);
 }
 
+// A part of a later bar lands on the first bar in list order that joins its two nodes, once
+// an earlier division moved bars off or onto that pair.
+TEST_F(EdicaoTeste, DividirPoeAParteNaPrimeiraBarraDoParComoBarraABarra) {
+    struct BarraCaso {
+        float x1, x2;
+        bool selecionada;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<BarraCaso> barras;
+        std::vector<std::string> depois; // "x1 x2 type selected" in list order
+    };
+    // Each case's first bar is divided first, so that the pairs are known before the others.
+    const Caso casos[] = {
+        {"the divided bar's twin keeps the pair",
+         {{1000, 1100, true}, {0, 100, true}, {0, 100, false}, {-100, 100, true}},
+         {"1000 1050 t0 s", "0 50 t1 s", "0 100 t3 s", "-100 0 t3 s", "1050 1100 t0 s", "50 100 t1 s"}},
+        {"the divided bar comes before the bar already on its new pair",
+         {{1000, 1100, true}, {0, 100, true}, {0, 50, false}, {-50, 50, true}},
+         {"1000 1050 t0 s", "0 50 t3 s", "0 50 t2", "-50 0 t3 s", "1050 1100 t0 s", "50 100 t1 s"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m.Geometria.Limpar();
+        int tipo = 0;
+        for (const BarraCaso& b : c.barras) {
+            CLinha* l = Barra(b.x1, 0, 0, b.x2, 0, 0, tipo++);
+            l->Selecionado = b.selecionada;
+        }
+        EXPECT_TRUE(m.DividirBarrasSelecionadas(2));
+        std::vector<std::string> depois;
+        for (int i = 0; i < Barras().Quantidade(); ++i) {
+            const CLinha* l = Barras().Barra(i);
+            EXPECT_EQ(l->Numero, i);
+            depois.push_back(plat::FormatarC("%g %g t%d%s", l->NoInicial->X, l->NoFinal->X, int(l->Tipo),
+                                             l->Selecionado ? " s" : ""));
+        }
+        EXPECT_EQ(depois, c.depois);
+    }
+}
+
 // ---- Detailing module ------------------------------------------------------------------------
 
 TEST_F(EdicaoTeste, LinhasDoDetalhamentoTemAsPosicoesDeTela) {
