@@ -129,6 +129,9 @@ public:
 
     // The Numero of the first bar whose end nodes have the numbers a and b (either order).
     int BuscarPorNos(int a, int b) const;
+    // The first bar in list order that joins the two nodes (either order), or null; in a
+    // batch, found by the hash of node pairs.
+    CLinha* BarraEntre(const CPonto* a, const CPonto* b);
     // Bar enumerator of the exporters (renumbers the nodes first): -1 gives the bar count;
     // a position gives its end nodes' numbers and the count; a position outside gives -1.
     int EnumerarBarras(int indice, int& noInicial, int& noFinal) const;

@@ -636,8 +636,8 @@ void CModelo::ExportarLinhas2D(plat::ListaTextos& linhas) const {
 namespace {
 
 // A copy of the distributed load on another bar with its own end values.
-CCDistribuida* CopiarCargaParaBarra(CListaCDistribuidas& lista, const CCDistribuida& origem, CLinha* barra, double qi,
-                          double qf) {
+CCDistribuida* CopiarCargaParaBarra(CListaCDistribuidas& lista, const CCDistribuida& origem, CLinha* barra,
+                                    double qi, double qf) {
     auto* nova = new CCDistribuida();
     nova->Barra = barra;
     nova->DeForca = origem.DeForca;
@@ -683,8 +683,9 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
             };
             for (std::size_t k = 1; k < pecas.size(); ++k)
                 if (pecas[k])
-                    cargasDe[pecas[k]].push_back(CopiarCargaParaBarra(
-                        distribuidas, *carga, pecas[k], variavel ? valor(k) : qi, variavel ? valor(k + 1) : qf));
+                    cargasDe[pecas[k]].push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
+                                                                      variavel ? valor(k) : qi,
+                                                                      variavel ? valor(k + 1) : qf));
             if (variavel) carga->Qf = valor(1);
         }
     });

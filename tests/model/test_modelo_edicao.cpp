@@ -567,17 +567,16 @@ TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
             liberacoes += v ? '1' : '0';
         linhas.push_back(std::to_string(l->Numero) + " " + std::to_string(l->NoInicial->Numero) + "-" +
                          std::to_string(l->NoFinal->Numero) + " t" + std::to_string(l->Tipo) + " " +
-                         liberacoes + " " + G(l->SemiRigidezInicial) + "/" +
-                         G(l->SemiRigidezFinal) + (l->Selecionado ? " s" : ""));
+                         liberacoes + " " + G(l->SemiRigidezInicial) + "/" + G(l->SemiRigidezFinal) +
+                         (l->Selecionado ? " s" : ""));
     }
     for (CEntidade* e : m.Carregamentos.Distribuidas) {
         const auto* c = static_cast<const CCDistribuida*>(e);
-        cargas.push_back(std::to_string(c->Barra->Numero) + ": " + G(c->Qi) + " " +
-                         G(c->Qf));
+        cargas.push_back(std::to_string(c->Barra->Numero) + ": " + G(c->Qi) + " " + G(c->Qf));
     }
     // Position, node numbers, type, releases, semi-rigid factors and selection of each bar.
     const std::vector<std::string> nosEsperados = {
-        "0 0,0",   "1 100,0", "2 -100,0", "3 50,0",      "4 0,100", "5 0,200", "6 200,0",
+        "0 0,0",   "1 100,0", "2 -100,0", "3 50,0",       "4 0,100",  "5 0,200", "6 200,0",
         "7 400,0", "8 300,0", "9 600,0",  "10 600.015,0", "11 0,150", "12 350,0"};
     const std::vector<std::string> linhasEsperadas = {
         "0 0-3 t4 111111000000 0/0 s",    // A's first half keeps its start releases
@@ -591,8 +590,8 @@ TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
         "8 0-1 t4 000000000000 0/0 s",    // G's second half, on A's old ends
         "9 11-5 t4 000000000000 0/0 s",   // B's second half
         "10 12-7 t3 000000000100 0/0 s"}; // the taken bar's second half
-    const std::vector<std::string> cargasEsperadas = {"0: 0 -2",  "3: -2 -2", "2: -8 -4", "7: -2 -4",
-                                                      "9: -4 0",  "4: -2 -2", "10: -2 -2"};
+    const std::vector<std::string> cargasEsperadas = {"0: 0 -2", "3: -2 -2", "2: -8 -4", "7: -2 -4",
+                                                      "9: -4 0", "4: -2 -2", "10: -2 -2"};
     EXPECT_EQ(nos, nosEsperados);
     EXPECT_EQ(linhas, linhasEsperadas);
     EXPECT_EQ(cargas, cargasEsperadas);
