@@ -197,25 +197,7 @@ int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     const ParNos par = ParDeNos(a, b);
     CLinha* alvo = nullptr;
     if (barra == -1) {
-        if (emLote_) {
-            if (!paresValidos_) {
-                for (CEntidade* e : itens_) {
-                    auto* l = static_cast<CLinha*>(e);
-                    pares_.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
-                }
-                paresValidos_ = true;
-            }
-            const auto achado = pares_.find(par);
-            if (achado != pares_.end()) alvo = achado->second;
-        } else {
-            for (CEntidade* e : itens_) {
-                auto* l = static_cast<CLinha*>(e);
-                if ((l->NoInicial == a && l->NoFinal == b) || (l->NoInicial == b && l->NoFinal == a)) {
-                    alvo = l;
-                    break;
-                }
-            }
-        }
+        alvo = BarraEntre(a, b);
         if (!alvo) {
             // Numbered as the list is renumbered after each bar: by place.
             if (emLote_ && !loteNumerado_) Renumerar();
@@ -236,6 +218,55 @@ int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     if (!emLote_ || !loteNumerado_) Renumerar();
     loteNumerado_ = emLote_;
     return alvo->Numero;
+}
+
+CLinha* CListaLinhas::BarraEntre(const CPonto* a, const CPonto* b) {
+    if (!emLote_) {
+        for (CEntidade* e : itens_) {
+            auto* l = static_cast<CLinha*>(e);
+            if ((l->NoInicial == a && l->NoFinal == b) || (l->NoInicial == b && l->NoFinal == a)) return l;
+        }
+        return nullptr;
+    }
+    if (!paresValidos_) {
+        paresRepetidos_ = false;
+        for (CEntidade* e : itens_) {
+            auto* l = static_cast<CLinha*>(e);
+            if (!pares_.emplace(ParDeNos(l->NoInicial, l->NoFinal), l).second) paresRepetidos_ = true;
+        }
+        paresValidos_ = true;
+    }
+    const auto achado = pares_.find(ParDeNos(a, b));
+    return achado == pares_.end() ? nullptr : achado->second;
+}
+
+void CListaLinhas::ReconectarBarra(CLinha& barra, CPonto* noInicial, CPonto* noFinal) {
+    if (!emLote_ || !paresValidos_) {
+        barra.DefinirNos(noInicial, noFinal);
+        return;
+    }
+    const auto esquecer = [this] {
+        paresValidos_ = false;
+        pares_.clear();
+    };
+    const auto antigo = pares_.find(ParDeNos(barra.NoInicial, barra.NoFinal));
+    if (antigo != pares_.end() && antigo->second == &barra) {
+        // Another bar on the same nodes would hold the pair now: only a rebuild knows which.
+        if (paresRepetidos_)
+            esquecer();
+        else
+            pares_.erase(antigo);
+    }
+    barra.DefinirNos(noInicial, noFinal);
+    if (!paresValidos_) return;
+    const auto [par, novo] = pares_.emplace(ParDeNos(noInicial, noFinal), &barra);
+    if (novo) return;
+    paresRepetidos_ = true;
+    // The pair belongs to the first of its bars in list order, which the batch numbers by place.
+    if (!loteNumerado_)
+        esquecer();
+    else if (barra.Numero < par->second->Numero)
+        par->second = &barra;
 }
 
 int CListaLinhas::AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2) {

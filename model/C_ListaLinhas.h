@@ -99,6 +99,9 @@ public:
     // Finds or adds a node at each end and appends a new bar between them. Answers its
     // position, -1 when a node could not be had.
     int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
+    // Connects the bar to the two nodes; in a batch, the bar joining two nodes is still found
+    // as before the change.
+    void ReconectarBarra(CLinha& barra, CPonto* noInicial, CPonto* noFinal);
     // Appends a new bar with the default material between two nodes of the node list.
     // Answers its position.
     int AdicionarBarraNos(CPonto* a, CPonto* b);
@@ -126,6 +129,9 @@ public:
 
     // The Numero of the first bar whose end nodes have the numbers a and b (either order).
     int BuscarPorNos(int a, int b) const;
+    // The first bar in list order that joins the two nodes (either order), or null; in a
+    // batch, found by the hash of node pairs.
+    CLinha* BarraEntre(const CPonto* a, const CPonto* b);
     // Bar enumerator of the exporters (renumbers the nodes first): -1 gives the bar count;
     // a position gives its end nodes' numbers and the count; a position outside gives -1.
     int EnumerarBarras(int indice, int& noInicial, int& noFinal) const;
@@ -200,9 +206,11 @@ public:
     // go to the last. The parts from the start on (the bar itself first; null for a part
     // that could not be added); empty when nothing was divided.
     std::vector<CLinha*> DividirBarra(int posicao, int partes);
-    // DividirBarra on every selected bar that was in the list when it began; false when a
-    // selected bar was too short to divide.
-    bool DividirSelecionadas(int partes);
+    // DividirBarra on every selected bar that was in the list when it began, as one batch, with
+    // the same nodes, bars and numbers as bar by bar; `aoDividir` hears of each bar divided and
+    // its parts, in turn. False when a selected bar was too short to divide.
+    using AoDividir = std::function<void(CLinha& barra, const std::vector<CLinha*>& pecas)>;
+    bool DividirSelecionadas(int partes, const AoDividir& aoDividir = nullptr);
     // 1 when the selected bars form one straight chain (within 5 degrees); then, unless only
     // testing, the first bar runs from one chain end to the other and the others go. The
     // chain stays split at each inner node where another bar meets it and at each inner node
@@ -277,6 +285,8 @@ private:
     bool emLote_ = false;
     bool loteNumerado_ = false;
     bool paresValidos_ = false;
+    // Some node pair is joined by more than one bar: a bar leaving its pair may hand it to another.
+    bool paresRepetidos_ = false;
     // The first bar in list order of each node pair, the pair in address order.
     std::unordered_map<ParNos, CLinha*, EspalharParNos> pares_;
 };

@@ -454,15 +454,20 @@ std::vector<CLinha*> CListaLinhas::DividirBarra(int posicao, int partes) {
     auto parte = [&](CPonto* a, CPonto* f) -> CLinha* {
         CLinha* nova = Barra(AdicionarBarra(-1, a->Numero, f->Numero));
         if (!nova || nova == b) return nullptr;
+        const std::int32_t numero = nova->Numero;
         b->CopiarPara(nova);
         b->CopiarDimensionamentoPara(*nova);
-        Renumerar();
+        // A batch keeps every bar numbered by its place; alone, the list is renumbered.
+        if (emLote_)
+            nova->Numero = numero;
+        else
+            Renumerar();
         return nova;
     };
 
     pecas.push_back(b);
     CPonto* anterior = noEm(1);
-    b->DefinirNos(b->NoInicial, anterior);
+    ReconectarBarra(*b, b->NoInicial, anterior);
     for (int k = 2; k < partes; ++k) {
         CPonto* no = noEm(k);
         pecas.push_back(parte(anterior, no));
@@ -476,15 +481,36 @@ std::vector<CLinha*> CListaLinhas::DividirBarra(int posicao, int partes) {
     }
     std::copy(liberacoes, liberacoes + 6, b->Liberacoes);
     b->SemiRigidezInicial = semiInicial;
-    RemoverNosSoltos();
+    // A batch frees the loose nodes once, by its own rule.
+    if (!emLote_) RemoverNosSoltos();
     return pecas;
 }
 
-bool CListaLinhas::DividirSelecionadas(int partes) {
+bool CListaLinhas::DividirSelecionadas(int partes, const AoDividir& aoDividir) {
     const int quantidade = Count();
     bool todas = true;
-    for (int i = 0; i < quantidade; ++i)
-        if (Barra(i)->Selecionado && DividirBarra(i, partes).empty() && partes >= 2) todas = false;
+    bool soltos = true; // the nodes no bar used before the first division are still there
+    std::optional<CLoteGeometria> lote;
+    if (Pontos) lote.emplace(*Pontos, *this);
+    for (int i = 0; i < quantidade; ++i) {
+        CLinha* b = Barra(i);
+        if (!b->Selecionado) continue;
+        const std::vector<CLinha*> pecas = DividirBarra(i, partes);
+        if (pecas.empty()) {
+            if (partes >= 2) todas = false;
+            continue;
+        }
+        if (soltos) {
+            // Bar by bar, the first division could still land on a loose node, and then freed
+            // them all; no later division leaves one.
+            soltos = false;
+            RemoverNosSoltos();
+            Pontos->IniciarLote(); // the node index held the freed nodes
+        }
+        if (aoDividir) aoDividir(*b, pecas);
+    }
+    lote.reset();
+    if (!soltos) RemoverNosSoltos();
     return todas;
 }
 

@@ -636,8 +636,8 @@ void CModelo::ExportarLinhas2D(plat::ListaTextos& linhas) const {
 namespace {
 
 // A copy of the distributed load on another bar with its own end values.
-void CopiarCargaParaBarra(CListaCDistribuidas& lista, const CCDistribuida& origem, CLinha* barra, double qi,
-                          double qf) {
+CCDistribuida* CopiarCargaParaBarra(CListaCDistribuidas& lista, const CCDistribuida& origem, CLinha* barra,
+                                    double qi, double qf) {
     auto* nova = new CCDistribuida();
     nova->Barra = barra;
     nova->DeForca = origem.DeForca;
@@ -649,6 +649,7 @@ void CopiarCargaParaBarra(CListaCDistribuidas& lista, const CCDistribuida& orige
     std::copy(std::begin(origem.PalavrasReserva), std::end(origem.PalavrasReserva),
               std::begin(nova->PalavrasReserva));
     nova->Numero = lista.Add(nova);
+    return nova;
 }
 
 bool CargaVariavel(const CCDistribuida& carga) {
@@ -660,21 +661,18 @@ bool CargaVariavel(const CCDistribuida& carga) {
 bool CModelo::DividirBarrasSelecionadas(int partes) {
     CListaLinhas& barras = Geometria.Barras;
     CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
-    bool todas = true;
-    const int quantidade = barras.Count();
-    for (int i = 0; i < quantidade; ++i) {
-        CLinha* barra = barras.Barra(i);
-        if (!barra->Selecionado) continue;
-        std::vector<CCDistribuida*> cargas;
-        for (CEntidade* e : distribuidas)
-            if (static_cast<CCDistribuida*>(e)->Barra == barra)
-                cargas.push_back(static_cast<CCDistribuida*>(e));
-        const std::vector<CLinha*> pecas = barras.DividirBarra(i, partes);
-        if (pecas.empty()) {
-            todas = todas && partes < 2;
-            continue;
-        }
-        SeguirPecas(*barra, pecas);
+    // Each bar's loads in list order, kept as loads are copied (a part may be a later
+    // selected bar, which then divides the loads it took too).
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
+    for (CEntidade* e : distribuidas) {
+        auto* c = static_cast<CCDistribuida*>(e);
+        cargasDe[c->Barra].push_back(c);
+    }
+    return barras.DividirSelecionadas(partes, [&](CLinha& barra, const std::vector<CLinha*>& pecas) {
+        const auto achadas = cargasDe.find(&barra);
+        const std::vector<CCDistribuida*> cargas =
+            achadas == cargasDe.end() ? std::vector<CCDistribuida*>() : achadas->second;
+        SeguirPecas(barra, pecas);
         const double n = static_cast<double>(pecas.size());
         for (CCDistribuida* carga : cargas) {
             const double qi = carga->Qi, qf = carga->Qf;
@@ -685,12 +683,12 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
             };
             for (std::size_t k = 1; k < pecas.size(); ++k)
                 if (pecas[k])
-                    CopiarCargaParaBarra(distribuidas, *carga, pecas[k], variavel ? valor(k) : qi,
-                                         variavel ? valor(k + 1) : qf);
+                    cargasDe[pecas[k]].push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
+                                                                      variavel ? valor(k) : qi,
+                                                                      variavel ? valor(k + 1) : qf));
             if (variavel) carga->Qf = valor(1);
         }
-    }
-    return todas;
+    });
 }
 
 // ---- Splitting bars and reconnecting bar ends -------------------------------------------------

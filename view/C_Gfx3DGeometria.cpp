@@ -301,16 +301,20 @@ int CGfx3D::ComandoUnirNos() {
     std::vector<CPonto*> selecionados;
     for (CEntidade* e : g.Nos)
         if (e->Selecionado) selecionados.push_back(static_cast<CPonto*>(e));
-    for (std::size_t i = 0; i < selecionados.size(); ++i) {
-        for (std::size_t j = i + 1; j < selecionados.size(); ++j) {
-            const int ni = selecionados[i]->Numero, nj = selecionados[j]->Numero;
-            if (g.Barras.BuscarPorNos(ni, nj) != -1) continue;
-            CLinha* barra = g.Barras.Barra(g.Barras.AdicionarBarra(-1, ni, nj));
-            if (!barra) continue;
-            barra->Tipo = 3;
-            barra->ModuloElasticidade = modulo;
-            barra->Dimensionamento->Area = secao;
-            if (layer) barra->Layer = layer;
+    {
+        // Every pair of the selected nodes: one batch finds the bars already there by their nodes.
+        CLoteGeometria lote(g.Nos, g.Barras);
+        for (std::size_t i = 0; i < selecionados.size(); ++i) {
+            for (std::size_t j = i + 1; j < selecionados.size(); ++j) {
+                if (g.Barras.BarraEntre(selecionados[i], selecionados[j])) continue;
+                CLinha* barra = g.Barras.Barra(
+                    g.Barras.AdicionarBarra(-1, selecionados[i]->Numero, selecionados[j]->Numero));
+                if (!barra) continue;
+                barra->Tipo = 3;
+                barra->ModuloElasticidade = modulo;
+                barra->Dimensionamento->Area = secao;
+                if (layer) barra->Layer = layer;
+            }
         }
     }
     ModeloAlterado(0);

@@ -167,13 +167,23 @@ TEST_F(GeometriaTeste, XzaUneNosSelecionadosPorTrelicasRigidas) {
     // Three nodes, two of them already joined: two bars are added.
     Executar({"xza", Janela(-10, -10, 110, 10) + Janela(-10, 90, 10, 110), "ENTER"});
     ASSERT_EQ(Geo().Barras.Quantidade(), 4);
-    for (int i = 2; i < 4; ++i) {
+    // Pairs in node order, each new bar from the earlier node; the bars already there stay as they were.
+    const std::vector<std::string> unidas = {"0 0 0 - 100 0 0", "0 100 0 - 100 100 0", "0 0 0 - 0 100 0",
+                                             "100 0 0 - 0 100 0"};
+    EXPECT_EQ(Barras(), unidas);
+    for (int i = 0; i < 4; ++i) {
         const CLinha& b = *Geo().Barras.Barra(i);
-        EXPECT_EQ(b.Tipo, 3);
+        EXPECT_EQ(b.Numero, i);
+        EXPECT_EQ(b.Tipo, i < 2 ? 4 : 3);
+        if (i < 2) continue;
         EXPECT_FLOAT_EQ(b.ModuloElasticidade, 2e7f); // kgf/cm² in the model's kgf and cm
         EXPECT_FLOAT_EQ(b.Dimensionamento->Area, 100.0f);
     }
     EXPECT_EQ(Geo().Nos.Quantidade(), 4);
+    // Once joined, the same nodes get nothing more.
+    Desenhar();
+    Executar({"xza", Janela(-10, -10, 110, 10) + Janela(-10, 90, 10, 110), "ENTER"});
+    EXPECT_EQ(Barras(), unidas);
 
     // In tf and m the values are converted: 2e8 tf/m² and 0.01 m².
     UnidadeForcaAtual = UNID_TF;
