@@ -116,6 +116,17 @@ TEST_F(EdicaoBarras, CopiasReaproveitamNosEBarrasENumeramPelaPosicao) {
         std::vector<std::array<float, 3>> nosNovos;     // after the three of the L
         std::vector<std::array<int, 2>> barrasNovas; // after the two of the L
     };
+    // A rectangular array of unit spacing in the plane given (0 xz, 1 xy).
+    const auto array = [&](int linhas, int colunas, int plano) {
+        S_ParametrosArray p;
+        p.Tipo = 1;
+        p.Linhas = linhas;
+        p.Colunas = colunas;
+        p.Plano = plano;
+        p.DistanciaLinhas = 1;
+        p.DistanciaColunas = 1;
+        barras.Array(p);
+    };
     const Caso casos[] = {
         {"vetor 1,0,0", [&] { barras.MoverSelecionadas(true, 1, 0, 0); },
          {{2, 0, 0}, {2, 1, 0}}, {{1, 3}, {3, 4}}},
@@ -126,41 +137,16 @@ TEST_F(EdicaoBarras, CopiasReaproveitamNosEBarrasENumeramPelaPosicao) {
          {{2.005f, 0, 0}, {2.005f, 1, 0}}, {{1, 3}, {3, 4}}},
         {"espelho invertido e duplicado", [&] { barras.Espelhar2D(0.5f, 0, 0.5f, 1, false); },
          {{0, 1, 0}}, {{0, 3}}},
-        {"array retangular 1 x 3",
-         [&] {
-             S_ParametrosArray p;
-             p.Tipo = 1;
-             p.Linhas = 1;
-             p.Colunas = 3;
-             p.Plano = 0;
-             p.DistanciaColunas = 1;
-             barras.Array(p);
-         },
+        {"array retangular 1 x 3", [&] { array(1, 3, 0); },
          {{2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}, {{1, 3}, {3, 4}, {3, 5}, {5, 6}}},
         // A node without bars goes after the first item, before the second could use it.
         {"array retangular 1 x 3 com no solto",
          [&] {
              nos.Adicionar(new CPonto(3, 0, 0));
-             S_ParametrosArray p;
-             p.Tipo = 1;
-             p.Linhas = 1;
-             p.Colunas = 3;
-             p.Plano = 0;
-             p.DistanciaColunas = 1;
-             barras.Array(p);
+             array(1, 3, 0);
          },
          {{2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}}, {{1, 3}, {3, 4}, {3, 5}, {5, 6}}},
-        {"array retangular 2 x 2 em xy",
-         [&] {
-             S_ParametrosArray p;
-             p.Tipo = 1;
-             p.Linhas = 2;
-             p.Colunas = 2;
-             p.Plano = 1;
-             p.DistanciaLinhas = 1;
-             p.DistanciaColunas = 1;
-             barras.Array(p);
-         },
+        {"array retangular 2 x 2 em xy", [&] { array(2, 2, 1); },
          {{2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {1, 2, 0}, {2, 2, 0}},
          {{1, 3}, {3, 4}, {5, 2}, {2, 6}, {2, 4}, {4, 7}}},
     };
