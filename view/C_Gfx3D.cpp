@@ -303,6 +303,7 @@ int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
 }
 
 void CGfx3D::NovoModelo() {
+    FecharLoteExterno();
     NoCursor = nullptr; // its node goes with the model
     if (Modelo) {
         Modelo->Limpar();

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include "Arquivos.h"
 #include "C_DxfExport.h"
@@ -75,11 +74,11 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
     };
     const auto importar = [&](CImport& importador) {
         ligar(importador);
-        // The importer only adds through the services: one batch spares a scan per point.
-        std::optional<CLoteGeometria> lote;
-        if (Modelo) lote.emplace(Modelo->Geometria.Nos, Modelo->Geometria.Barras);
-        const bool ok = importador.Importar(arquivo) != 0;
-        lote.reset();
+        bool ok;
+        {
+            const CExecucaoExterna execucao(*this);
+            ok = importador.Importar(arquivo) != 0;
+        }
         if (!ok) EscreverMensagem(importador.Erro());
         return ok;
     };
@@ -119,7 +118,10 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
                     registro->UnidadeForca = servicos.UnidadeForca;
                     registro->JanelaHost = servicos.JanelaHost;
                     registro->FormHost = servicos.FormHost;
-                    if (registro->ExecutarImportacao) registro->ExecutarImportacao(registro);
+                    if (registro->ExecutarImportacao) {
+                        const CExecucaoExterna execucao(*this);
+                        registro->ExecutarImportacao(registro);
+                    }
                     arquivo = plat::TrocarExtensao(arquivo, ".bw3");
                 }
             }

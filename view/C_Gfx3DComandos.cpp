@@ -16,6 +16,7 @@
 #include "FilaEntrada.h"
 #include "FormatarValor.h"
 #include "Numeros.h"
+#include "OperacoesHost.h"
 #include "S_PlugInModule.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -251,6 +252,7 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
             const CGfx3D::SAntesExterno antes = v.GuardarAntesExterno();
             try {
                 Ativo ativo(v);
+                const CGfx3D::CExecucaoExterna execucao(v);
                 // The plug-in may wait for threads of its own that call the host services.
                 const plat::ChamadaExterna externa;
                 if (modulo->Executar) modulo->Executar();
@@ -438,6 +440,8 @@ S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {
 }
 
 int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
+    // A command may change the geometry in any way: a run's additions start a new batch.
+    FecharLoteExterno();
     if (AoReceberComando) AoReceberComando(textoRecebido, origem);
     if (!Flags.AceitaComandos) return 1;
     if (textoRecebido.empty()) return 1;
@@ -505,9 +509,11 @@ template <class F> auto Protegido(F f, decltype(f()) falha) noexcept -> decltype
 
 // The prompts wait in the user-interface thread's own loop: from any other thread they are
 // refused as interrupted, with the caller's buffer untouched.
-template <class F> std::int32_t Pergunta(F f) noexcept {
+template <class F> std::int32_t Pergunta(void* c, F f) noexcept {
     if (!plat::NaThreadInterface()) return 1;
     try {
+        // The user may change the model while the prompt waits.
+        Vista(c)->FecharLoteExterno();
         return f();
     } catch (...) {
         return 1;
@@ -530,15 +536,69 @@ void SvcDefinirEstado(void* c, std::int32_t e, std::int32_t p, std::int32_t m, s
 
 std::int32_t SvcAdicionarNo(void* c, std::int32_t i, float x, float y, float z, float tolerancia) {
     return Protegido(
-        [&] { return static_cast<CListaPontos*>(c)->DefinirOuAdicionarNo(i, x, y, z, tolerancia); }, -1);
+        [&] {
+            CGfx3D& v = *Vista(c);
+            if (!v.Modelo) return -1;
+            v.PrepararAdicaoExterna();
+            return v.Modelo->Geometria.Nos.DefinirOuAdicionarNo(i, x, y, z, tolerancia);
+        },
+        -1);
 }
 
 std::int32_t SvcAdicionarBarra(void* c, std::int32_t barra, std::int32_t no1, std::int32_t no2) {
-    return Protegido([&] { return static_cast<CListaLinhas*>(c)->AdicionarBarra(barra, no1, no2); }, -1);
+    return Protegido(
+        [&] {
+            CGfx3D& v = *Vista(c);
+            if (!v.Modelo) return -1;
+            v.PrepararAdicaoExterna();
+            return v.Modelo->Geometria.Barras.AdicionarBarra(barra, no1, no2);
+        },
+        -1);
 }
 
 std::int32_t SvcOperacao(void* c, std::int32_t indice, std::int32_t codigo, void* buffer) {
-    return Protegido([&] { return CGfx3D::ExecutarOperacao(c, indice, codigo, buffer); }, 0);
+    return Protegido(
+        [&] {
+            Vista(c)->PrepararOperacaoExterna(codigo);
+            return CGfx3D::ExecutarOperacao(c, indice, codigo, buffer);
+        },
+        0);
+}
+
+// What a host operation does to the batch of a run's additions. Most leave the node and
+// bar lists as they are: the data of bars and nodes, loads and states, layers, model-wide
+// values, the progress window, a line in the message window. Moving a node, renumbering,
+// composite-beam upkeep, the other actions and the floor stream end it. An address lets the plug-in change the geometry
+// behind every service.
+enum class EfeitoNoLote { Nenhum, Encerra, Veda };
+
+EfeitoNoLote EfeitoDaOperacao(std::int32_t codigo) {
+    const bool leitura = (codigo & OP_LEITURA) != 0;
+    const int op = codigo & (OP_MASCARA_CATEGORIA | OP_MASCARA_OPERACAO);
+    switch (op & OP_MASCARA_CATEGORIA) {
+    case OP_CAT_BARRAS:
+        if (op == OP_BARRA && leitura) return EfeitoNoLote::Veda;
+        if (op == OP_BARRA_RENUMERAR || (op >= OP_VIGA_MISTA_BARRA && op <= OP_COMBINACAO_VIGA_MISTA))
+            return EfeitoNoLote::Encerra;
+        return EfeitoNoLote::Nenhum;
+    case OP_CAT_NOS:
+        if (op == OP_NO_ENDERECO && leitura) return EfeitoNoLote::Veda;
+        if (op == OP_NO_RENUMERAR || (!leitura && (op == OP_NO_BUSCAR || op == OP_NO_COORDENADAS)))
+            return EfeitoNoLote::Encerra;
+        return EfeitoNoLote::Nenhum;
+    case OP_CAT_CARGAS:
+    case OP_CAT_ESTADOS:
+    case OP_CAT_LAYERS:
+    case OP_CAT_PROGRESSO:
+        return EfeitoNoLote::Nenhum;
+    case OP_CAT_MODELO:
+        if (op == OP_ENDERECO_MODELO) return EfeitoNoLote::Veda;
+        return op == OP_ATUALIZAR_MODELO ? EfeitoNoLote::Encerra : EfeitoNoLote::Nenhum;
+    case OP_CAT_ACOES:
+        return op == OP_MENSAGEM ? EfeitoNoLote::Nenhum : EfeitoNoLote::Encerra;
+    default:
+        return EfeitoNoLote::Encerra;
+    }
 }
 
 void SvcMensagem(void* c, const char* texto) {
@@ -551,7 +611,7 @@ void SvcMensagem(void* c, const char* texto) {
 }
 
 std::int32_t SvcPedirInteiro(void* c, const char* pergunta, std::int32_t* resposta) {
-    return Pergunta(
+    return Pergunta(c,
         [&] {
             std::int32_t n = resposta ? *resposta : 0;
             const int r = Vista(c)->PedirInteiro(pergunta ? pergunta : "", n);
@@ -561,7 +621,7 @@ std::int32_t SvcPedirInteiro(void* c, const char* pergunta, std::int32_t* respos
 }
 
 std::int32_t SvcPedirReal(void* c, const char* pergunta, float* resposta) {
-    return Pergunta(
+    return Pergunta(c,
         [&] {
             float x = resposta ? *resposta : 0.0f;
             const int r = Vista(c)->PedirReal(pergunta ? pergunta : "", x);
@@ -578,7 +638,7 @@ void CopiarResposta(const std::string& s, char* destino) {
 }
 
 std::int32_t SvcPedirTexto(void* c, const char* pergunta, char* resposta) {
-    return Pergunta(
+    return Pergunta(c,
         [&] {
             std::string s;
             const int r = Vista(c)->PedirTexto(pergunta ? pergunta : "", s);
@@ -588,7 +648,7 @@ std::int32_t SvcPedirTexto(void* c, const char* pergunta, char* resposta) {
 }
 
 std::int32_t SvcPedirPonto(void* c, const char* pergunta, float* resposta) {
-    return Pergunta(
+    return Pergunta(c,
         [&] {
             float p[3] = {};
             const int r = Vista(c)->PedirPonto(pergunta ? pergunta : "", p);
@@ -598,7 +658,7 @@ std::int32_t SvcPedirPonto(void* c, const char* pergunta, float* resposta) {
 }
 
 std::int32_t SvcSelecionar(void* c, const char* pergunta, std::int32_t tipos, std::int32_t tiposBarra) {
-    return Pergunta(
+    return Pergunta(c,
         [&] {
             return Vista(c)->SelecionarEntidades(pergunta ? pergunta : "", static_cast<std::uint32_t>(tipos),
                                                  static_cast<std::uint32_t>(tiposBarra));
@@ -606,7 +666,7 @@ std::int32_t SvcSelecionar(void* c, const char* pergunta, std::int32_t tipos, st
 }
 
 std::int32_t SvcPedirOpcao(void* c, const char* pergunta, const char* lista, char* escolha) {
-    return Pergunta(
+    return Pergunta(c,
         [&] {
             std::string s;
             const int r = Vista(c)->PedirOpcao(pergunta ? pergunta : "", lista ? lista : "", &s);
@@ -627,12 +687,49 @@ void SvcFormatarValor(void* textoSaida, void*, double valor) {
 
 } // namespace
 
+CGfx3D::CExecucaoExterna::CExecucaoExterna(CGfx3D& vista) : v_(vista) {
+    ++v_.LoteExterno.Execucoes;
+}
+
+CGfx3D::CExecucaoExterna::~CExecucaoExterna() {
+    v_.FecharLoteExterno();
+    if (--v_.LoteExterno.Execucoes == 0) v_.LoteExterno.Vedado = false;
+}
+
+void CGfx3D::PrepararAdicaoExterna() {
+    // A lone addition between operations that end the batch costs less unbatched than the
+    // index would.
+    constexpr int AdicoesAntesDoLote = 8;
+    SLoteExterno& l = LoteExterno;
+    if (l.Execucoes == 0 || l.Vedado || l.Lote || !Modelo) return;
+    if (++l.EmSequencia < AdicoesAntesDoLote) return;
+    l.Lote.emplace(Modelo->Geometria.Nos, Modelo->Geometria.Barras);
+}
+
+void CGfx3D::PrepararOperacaoExterna(std::int32_t codigo) {
+    if (LoteExterno.Execucoes == 0) return;
+    switch (EfeitoDaOperacao(codigo)) {
+    case EfeitoNoLote::Nenhum:
+        return;
+    case EfeitoNoLote::Veda:
+        LoteExterno.Vedado = true;
+        [[fallthrough]];
+    case EfeitoNoLote::Encerra:
+        FecharLoteExterno();
+    }
+}
+
+void CGfx3D::FecharLoteExterno() {
+    LoteExterno.Lote.reset();
+    LoteExterno.EmSequencia = 0;
+}
+
 void CGfx3D::PreencherServicos(S_PlugInModule* registro) {
     if (!registro) return;
     registro->HostDefinirEstado = {&SvcDefinirEstado, this};
     registro->ComandoHost = &Comando;
-    registro->HostAdicionarNo = {&SvcAdicionarNo, &Modelo->Geometria.Nos};
-    registro->HostAdicionarBarra = {&SvcAdicionarBarra, &Modelo->Geometria.Barras};
+    registro->HostAdicionarNo = {&SvcAdicionarNo, this};
+    registro->HostAdicionarBarra = {&SvcAdicionarBarra, this};
     registro->HostOperacao = {&SvcOperacao, this};
     registro->HostMensagem = {&SvcMensagem, this};
     registro->HostPedirInteiro = {&SvcPedirInteiro, this};

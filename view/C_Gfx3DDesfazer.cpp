@@ -932,6 +932,7 @@ namespace {
 // kept) and the first snapshot of the other list is read back. With nothing to read back
 // nothing moves: a snapshot written then would only push a real state out of the full list.
 bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& destino, plat::ListaTextos& origem) {
+    v.FecharLoteExterno(); // the model is read back whole
     // The snapshot to read back may still be on its way to the disk; one that did not get
     // there is no step to go back to.
     if (v.DesfazerAtivo && origem.Count() > 0) {

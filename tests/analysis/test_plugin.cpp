@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ContextoGlobal.h"
+#include "OperacoesHost.h"
+#include "Sistema.h"
 #include "FormatarValor.h"
 #include "S_PlugInModule.h"
 #include "Thread.h"
@@ -27,6 +29,7 @@ protected:
         ASSERT_TRUE(fs::exists(exemplo)) << exemplo;
         fs::copy_file(exemplo, programa + "exemplo.so");
         fs::copy_file(fs::path(QM_BIN_DIR) / "paralelo.so", programa + "paralelo.so");
+        fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", programa + "roteiro.so");
         plat::DefinirPastaPrograma(programa);
     }
     void TearDown() override {
@@ -159,6 +162,193 @@ TEST_F(PluginTeste, BibliotecaDoComandoTemConsultaSemFormatador) {
     EXPECT_TRUE(consulta);
     EXPECT_FALSE(formatador);
     EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: cancelado"));
+}
+
+// ---------------------------------------------------------------- Geometry added by a plug-in
+
+// A routine of host calls, as a plug-in makes them; every answer is kept (an address only
+// as null or not).
+struct Chamadas {
+    S_PlugInModule* m = nullptr;
+    std::vector<std::int64_t> respostas;
+
+    std::int32_t Guardar(std::int32_t r) {
+        respostas.push_back(r);
+        return r;
+    }
+    std::int32_t No(float x, float y, float z) { return Mover(-1, x, y, z); }
+    std::int32_t Mover(std::int32_t i, float x, float y, float z) {
+        return Guardar(m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, i, x, y, z, m->ToleranciaNos));
+    }
+    std::int32_t Barra(std::int32_t a, std::int32_t b) { return Religar(-1, a, b); }
+    std::int32_t Religar(std::int32_t k, std::int32_t a, std::int32_t b) {
+        return Guardar(m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, k, a, b));
+    }
+    std::int32_t Op(std::int32_t indice, std::int32_t codigo, void* buffer = nullptr) {
+        return Guardar(m->HostOperacao.Funcao(m->HostOperacao.Contexto, indice, codigo, buffer));
+    }
+    template <class T> std::int32_t Escrever(std::int32_t indice, std::int32_t codigo, T valor) {
+        return Op(indice, codigo, &valor);
+    }
+    void* Endereco(std::int32_t indice, std::int32_t codigo) {
+        void* endereco = nullptr;
+        Op(indice, codigo | OP_LEITURA, &endereco);
+        respostas.push_back(endereco != nullptr);
+        return endereco;
+    }
+};
+
+// Nodes on a grid, each also asked 0.009 away (the same node) and 0.011 away (a new one), the
+// bars between them asked twice and reversed; a bar moved to other nodes and a node moved by
+// position, each then found where it went.
+void Grade(Chamadas& c) {
+    std::vector<std::int32_t> nos;
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            const float x = 100.0f * i, y = 100.0f * j;
+            nos.push_back(c.No(x, y, 0));
+            c.No(x + 0.009f, y, 0);
+            c.No(x, y, -0.011f);
+        }
+    }
+    for (std::size_t k = 0; k + 1 < nos.size(); ++k) {
+        c.Barra(nos[k], nos[k + 1]);
+        if (k % 5 == 0) c.Barra(nos[k + 1], nos[k]);
+        if (k % 7 == 0) c.Barra(nos[k], nos[(k + 6) % nos.size()]);
+    }
+    const std::int32_t ultima = c.Barra(nos[3], nos[40]);
+    c.Religar(ultima, nos[2], nos[3]); // onto a pair that has a bar already
+    c.Barra(nos[3], nos[2]);
+    c.Barra(nos[3], nos[40]);
+    c.Mover(nos[10], 5000, 5000, 0);
+    c.No(5000, 5000, 0.005f);
+    c.No(100.0f * 1, 100.0f * 4, 0); // where the moved node was
+    c.Barra(nos[10], nos[11]);
+}
+
+// Additions between operations: a node moved by an operation, a bar and its loose node
+// deleted, renumbering, layers, loads, and a node moved through its address.
+void ComOperacoes(Chamadas& c) {
+    const std::int32_t a = c.No(0, 0, 0), b = c.No(100, 0, 0), d = c.No(200, 0, 0);
+    const std::int32_t ab = c.Barra(a, b);
+    c.Barra(b, d);
+    const float longe[3] = {300, 0, 0};
+    c.Op(d, OP_NO_COORDENADAS, const_cast<float*>(longe));
+    c.No(300, 0, 0.004f);
+    c.No(200, 0, 0);
+    c.Escrever<std::int32_t>(ab, OP_BARRA_SELECIONADA, 1);
+    c.Op(0, OP_EXCLUIR_SELECIONADOS);
+    const std::int32_t a2 = c.No(0, 0, 0);
+    c.Barra(a2, c.No(100, 0, 0));
+    c.Barra(c.No(100, 0, 0), c.No(100, 100, 0));
+    c.Op(0, OP_NO_RENUMERAR);
+    c.Op(0, OP_BARRA_RENUMERAR);
+    char layer[TamanhoNomeHost] = "Roteiro";
+    const std::int32_t posicaoLayer = c.Op(0, OP_LAYER_OBTER, layer);
+    const std::int32_t nova = c.Barra(c.No(100, 100, 0), c.No(0, 100, 0));
+    c.Escrever<std::int32_t>(nova, OP_BARRA_LAYER, posicaoLayer);
+    const float carga[6] = {0, 0, -10, 0, 0, 0};
+    c.Escrever<std::int32_t>(c.Op(0, OP_CARGA_ADICIONAR, const_cast<float*>(carga)), OP_CARGA_NO,
+                             c.No(100, 100, 0));
+    const float distribuida[6] = {float(nova), 3, -2, -4, 0, 0};
+    c.Op(0, OP_DISTRIBUIDA_ADICIONAR, const_cast<float*>(distribuida));
+    const float apoio[6] = {1, 1, 1, 0, 0, 0};
+    c.Op(c.No(0, 100, 0), OP_NO_VINCULOS, const_cast<float*>(apoio));
+    c.Barra(c.No(0, 100, 0), c.No(0, 200, 0));
+    // The node's address lets the plug-in move it behind the services.
+    c.Escrever<std::int32_t>(c.No(0, 200, 0), OP_NO_ENDERECO, 777);
+    if (auto* no = static_cast<CPonto*>(c.Endereco(777, OP_NO_ENDERECO))) no->X = 900;
+    c.No(900, 200, 0.003f);
+    c.Barra(c.No(0, 200, 0), c.No(900, 200, 0));
+    for (int i = 0; i < 20; ++i)
+        c.Barra(c.No(50.0f * i, 300, 0), c.No(50.0f * (i + 1), 300, 0));
+}
+
+// A model already there: a pair joined by two bars, a loose node, an unnumbered tail.
+void Semente(CGeometria& g) {
+    g.Barras.AdicionarBarraCoordenadas(0, 0, 0, 100, 0, 0);
+    g.Barras.AdicionarBarraCoordenadas(100, 0, 0, 0, 0, 0);
+    g.Barras.AdicionarBarraCoordenadas(100, 0, 0, 100, 100, 0);
+    g.Nos.DefinirOuAdicionarNo(-1, 700, 700, 0, 0.01f);
+    g.Barras.AdicionarBarraCoordenadas(0, 100, 0, 0, 200, 0);
+}
+
+// Nodes as number and position, bars as number, node numbers and layer, loads by element.
+std::vector<std::string> Retrato(const CModelo& m) {
+    std::vector<std::string> r;
+    for (CEntidade* e : m.Geometria.Nos) {
+        const auto* no = static_cast<CPonto*>(e);
+        r.push_back(plat::FormatarC("no %d %g %g %g %d", no->Numero, no->X, no->Y, no->Z, no->Restricoes[0]));
+    }
+    for (CEntidade* e : m.Geometria.Barras) {
+        const auto* b = static_cast<CLinha*>(e);
+        r.push_back(plat::FormatarC("barra %d %d %d %s", b->Numero, b->NoInicial->Numero, b->NoFinal->Numero,
+                                    b->Layer ? b->Layer->Nome.c_str() : "-"));
+    }
+    for (CEntidade* e : m.Carregamentos.Concentradas)
+        {
+        const CPonto* no = static_cast<CCConcentrada*>(e)->No;
+        r.push_back(plat::FormatarC("carga %d", no ? no->Numero : -1));
+    }
+    for (CEntidade* e : m.Carregamentos.Distribuidas)
+        {
+        const CLinha* barra = static_cast<CCDistribuida*>(e)->Barra;
+        r.push_back(plat::FormatarC("distribuida %d", barra ? barra->Numero : -1));
+    }
+    return r;
+}
+
+struct CasoRoteiro {
+    const char* nome;
+    void (*rotina)(Chamadas&);
+    bool emThread;
+};
+
+// What a plug-in adds comes out as the same calls made one by one outside any plug-in run:
+// the same answers, nodes, bars, numbers and loads, on its own thread or a thread of its own.
+TEST_F(PluginTeste, GeometriaDoPluginIgualAChamadasAvulsas) {
+    plat::Biblioteca biblioteca;
+    ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
+    using Rotina = void (*)(S_PlugInModule*, void*);
+    const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
+    ASSERT_NE(definir, nullptr);
+
+    const CasoRoteiro casos[] = {
+        {"grade", &Grade, false},
+        {"grade numa thread", &Grade, true},
+        {"com operações", &ComOperacoes, false},
+        {"com operações numa thread", &ComOperacoes, true},
+    };
+    for (const CasoRoteiro& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        v->NovoModelo();
+        Semente(Geo());
+        Chamadas avulsas;
+        S_PlugInModule registro;
+        v->PreencherServicos(&registro);
+        avulsas.m = &registro;
+        caso.rotina(avulsas);
+        const std::vector<std::string> esperado = Retrato(*v->Modelo);
+
+        v->NovoModelo();
+        Semente(Geo());
+        struct Dados {
+            void (*rotina)(Chamadas&);
+            Chamadas chamadas;
+        } dados{caso.rotina, {}};
+        definir(
+            [](S_PlugInModule* m, void* d) {
+                auto* dd = static_cast<Dados*>(d);
+                dd->chamadas.m = m;
+                dd->rotina(dd->chamadas);
+            },
+            &dados, caso.emThread);
+        Executar({"PLUGIN$roteiro.dll"});
+        EXPECT_EQ(dados.chamadas.respostas, avulsas.respostas);
+        EXPECT_EQ(Retrato(*v->Modelo), esperado);
+        EXPECT_TRUE(v->Ocioso());
+    }
+    definir(nullptr, nullptr, false);
 }
 
 } // namespace

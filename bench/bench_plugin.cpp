@@ -1,0 +1,105 @@
+// A plug-in that builds the benches' regular frame one host call at a time (two nodes and a
+// bar per member, and its layer through an operation): the run of "PLUGIN$roteiro.dll"
+// against the same calls made outside any run, which is what every call cost before a run
+// batched its additions. Processor time; the unbatched calls only up to the size given as
+// the first argument (12 by default: 12x12x10).
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "C_Analise.h"
+#include "C_Gfx3D.h"
+#include "FilaEntrada.h"
+#include "OperacoesHost.h"
+#include "S_PlugInModule.h"
+#include "Sistema.h"
+#include "UiRoteiro.h"
+
+namespace {
+
+double Processador() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+struct Portico {
+    int nx, ny, nz;
+};
+
+void Construir(S_PlugInModule* m, void* dados) {
+    const Portico& p = *static_cast<const Portico*>(dados);
+    const auto no = [m](float x, float y, float z) {
+        return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, y, z, m->ToleranciaNos);
+    };
+    std::int32_t layer = 0;
+    const auto barra = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
+        const std::int32_t a = no(x1, y1, z1), b = no(x2, y2, z2);
+        const std::int32_t k = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+        m->HostOperacao.Funcao(m->HostOperacao.Contexto, k, OP_BARRA_LAYER, &layer);
+    };
+    constexpr float Vao = 500, Pe = 300;
+    for (int k = 1; k < p.nz; ++k)
+        for (int j = 0; j < p.ny; ++j)
+            for (int i = 0; i < p.nx; ++i) {
+                const float x = Vao * i, y = Vao * j, z = Pe * k;
+                barra(x, y, z - Pe, x, y, z);
+                if (i + 1 < p.nx) barra(x, y, z, x + Vao, y, z);
+                if (j + 1 < p.ny) barra(x, y, z, x, y + Vao, z);
+            }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int maiorAvulso = argc > 1 ? std::atoi(argv[1]) : 12;
+    QApplication app(argc, argv);
+    analise::Ligar(); // the host operations, as the program binds them at its start
+    namespace fs = std::filesystem;
+    const fs::path pasta = fs::temp_directory_path() / ("bench-plugin-" + std::to_string(::getpid()));
+    fs::create_directories(pasta / "programa");
+    fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", pasta / "programa" / "roteiro.so");
+    plat::DefinirPastaPrograma((pasta / "programa").string() + "/");
+    plat::DefinirPastaTrabalho((pasta / "trabalho").string());
+    plat::UiRoteiro ui;
+    plat::DefinirUi(&ui);
+    plat::Biblioteca biblioteca;
+    if (!biblioteca.Carregar("roteiro.so", (pasta / "programa").string() + "/")) {
+        std::fprintf(stderr, "%s\n", biblioteca.Erro().c_str());
+        return 1;
+    }
+    using Rotina = void (*)(S_PlugInModule*, void*);
+    const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
+    if (!definir) return 1;
+
+    for (Portico p : {Portico{12, 12, 10}, Portico{20, 20, 12}, Portico{30, 30, 20}, Portico{40, 40, 22}}) {
+        CGfx3D v(0, 0, -256, nullptr);
+        definir(&Construir, &p, false);
+        double t0 = Processador();
+        v.ExecutarComando("PLUGIN$roteiro.dll", plat::OrigemTeclado);
+        const double emLote = Processador() - t0;
+        const int barras = v.Modelo->Geometria.Barras.Count(), nos = v.Modelo->Geometria.Nos.Count();
+        std::printf("plugin %dx%dx%d: bars %d, nodes %d, run %.2f s", p.nx, p.ny, p.nz, barras, nos, emLote);
+        if (p.nx <= maiorAvulso) {
+            v.NovoModelo();
+            S_PlugInModule registro;
+            v.PreencherServicos(&registro);
+            t0 = Processador();
+            Construir(&registro, &p);
+            const double avulsas = Processador() - t0;
+            const bool iguais =
+                v.Modelo->Geometria.Barras.Count() == barras && v.Modelo->Geometria.Nos.Count() == nos;
+            std::printf(", calls outside a run %.2f s%s", avulsas, iguais ? "" : " (DIFFERENT MODEL)");
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    definir(nullptr, nullptr, false);
+    fs::remove_all(pasta);
+    return 0;
+}
