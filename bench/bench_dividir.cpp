@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "C_Modelo.h"
@@ -39,12 +40,36 @@ std::unique_ptr<CModelo> Portico(int nx, int ny, int nz) {
     return m;
 }
 
+// A connection at every node above the ground, holding the bars that meet there.
+void Ligar(CModelo& m) {
+    std::unordered_map<const CPonto*, CLigacao*> ligacoes;
+    for (CEntidade* e : m.Geometria.Barras) {
+        auto* b = static_cast<CLinha*>(e);
+        for (CPonto* no : {b->NoInicial, b->NoFinal}) {
+            if (no->Z <= 0) continue;
+            CLigacao*& l = ligacoes[no];
+            if (!l) {
+                l = new CLigacao();
+                l->NoCentral = no;
+                m.Geometria.Ligacoes.Add(l);
+            }
+            for (CLinha*& slot : l->Barras)
+                if (!slot) {
+                    slot = b;
+                    break;
+                }
+        }
+    }
+}
+
 void BM_DividirTodas(benchmark::State& estado) {
     const int n = static_cast<int>(estado.range(0));
+    const bool comLigacoes = estado.range(1) != 0;
     UnidadeComprimentoAtual = UNID_CM;
     for (auto _ : estado) {
         estado.PauseTiming();
         auto m = Portico(n, n, n * 3 / 5);
+        if (comLigacoes) Ligar(*m);
         m->Geometria.Barras.DefinirSelecao(true);
         estado.ResumeTiming();
         m->DividirBarrasSelecionadas(2);
@@ -54,7 +79,10 @@ void BM_DividirTodas(benchmark::State& estado) {
         estado.ResumeTiming();
     }
 }
-// 20 gives the 20 x 20 x 12 frame of 12,760 bars.
-BENCHMARK(BM_DividirTodas)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// 20 gives the 20 x 20 x 12 frame of 12,760 bars; the second argument puts connections on it.
+BENCHMARK(BM_DividirTodas)
+    ->ArgsProduct({{5, 10, 20}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace

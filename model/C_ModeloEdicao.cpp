@@ -668,11 +668,12 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
         auto* c = static_cast<CCDistribuida*>(e);
         cargasDe[c->Barra].push_back(c);
     }
+    SlotsLigacoes slots = IndexarSlotsLigacoes();
     return barras.DividirSelecionadas(partes, [&](CLinha& barra, const std::vector<CLinha*>& pecas) {
         const auto achadas = cargasDe.find(&barra);
         const std::vector<CCDistribuida*> cargas =
             achadas == cargasDe.end() ? std::vector<CCDistribuida*>() : achadas->second;
-        SeguirPecas(barra, pecas);
+        SeguirPecas(barra, pecas, &slots);
         const double n = static_cast<double>(pecas.size());
         for (CCDistribuida* carga : cargas) {
             const double qi = carga->Qi, qf = carga->Qf;
@@ -745,13 +746,46 @@ CLinha* CModelo::PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim) {
     return nova;
 }
 
-void CModelo::SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas) {
+CModelo::SlotsLigacoes CModelo::IndexarSlotsLigacoes() const {
+    SlotsLigacoes slots;
+    for (CEntidade* e : Geometria.Ligacoes) {
+        auto* l = static_cast<CLigacao*>(e);
+        for (int k = 0; k < CLigacao::MaximoBarras; ++k)
+            if (l->Barras[k]) slots[l->Barras[k]].emplace_back(l, k);
+    }
+    return slots;
+}
+
+void CModelo::SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas, SlotsLigacoes* slots) {
     for (CLinha* p : pecas)
         if (p) {
             p->IdCombinada = barra.IdCombinada;
             p->MarcaCombinada = barra.MarcaCombinada;
         }
     const auto toca = [](const CLinha& b, const CPonto* no) { return b.NoInicial == no || b.NoFinal == no; };
+    if (slots) {
+        const auto achados = slots->find(&barra);
+        if (achados == slots->end()) return;
+        std::vector<std::pair<CLigacao*, int>> ficam;
+        for (const auto& [l, k] : achados->second) {
+            CLinha* destino = nullptr;
+            if (l->NoCentral && !toca(barra, l->NoCentral) && l->Barras[k] == &barra)
+                for (CLinha* p : pecas)
+                    if (p && toca(*p, l->NoCentral)) {
+                        destino = p;
+                        break;
+                    }
+            if (!destino || destino == &barra) {
+                ficam.emplace_back(l, k);
+                continue;
+            }
+            l->Barras[k] = destino;
+            (*slots)[destino].emplace_back(l, k);
+        }
+        // The map may have grown: look the bar up again.
+        (*slots)[&barra] = std::move(ficam);
+        return;
+    }
     for (CEntidade* e : Geometria.Ligacoes) {
         auto* l = static_cast<CLigacao*>(e);
         if (!l->NoCentral || toca(barra, l->NoCentral)) continue;

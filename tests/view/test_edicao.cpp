@@ -329,6 +329,40 @@ TEST_F(EdicaoTeste, PecasDeBarraPartidaFicamNaCombinadaEAsLigacoesSeguemSuasPeca
     EXPECT_EQ(ponta->Barras[1], transversal);
 }
 
+// Many bars divided at once: each connection's slots go to the pieces at its node, also when
+// a piece is an existing bar that is divided later in the same pass.
+TEST_F(EdicaoTeste, DividirVariasBarrasLevaAsLigacoesAsPecas) {
+    CLinha* a = Geo().Barras.Barra(Barra(0, 0, 0, 300, 0, 0, 4));
+    CLinha* b = Geo().Barras.Barra(Barra(300, 0, 0, 600, 0, 0, 4));
+    CLinha* c = Geo().Barras.Barra(Barra(600, 0, 0, 600, 300, 0, 4));
+    CLinha* e = Geo().Barras.Barra(Barra(150, 0, 0, 300, 0, 0, 4)); // a's second half
+    const auto ligar = [&](CPonto* no, std::initializer_list<CLinha*> barras) {
+        auto* l = new CLigacao();
+        l->NoCentral = no;
+        int k = 0;
+        for (CLinha* barra : barras)
+            l->Barras[k++] = barra;
+        Geo().Ligacoes.Add(l);
+        return l;
+    };
+    CLigacao* meio = ligar(a->NoFinal, {a, b, a});
+    CLigacao* ponta = ligar(b->NoFinal, {b, c});
+    CLigacao* inicio = ligar(a->NoInicial, {a});
+    CLigacao* solta = ligar(nullptr, {a, b});
+    for (CLinha* barra : {a, b, e})
+        barra->Selecionado = true;
+    ASSERT_TRUE(v->Modelo->DividirBarrasSelecionadas(2));
+
+    CLinha* e2 = BarraEntre(225, 0, 300, 0);
+    ASSERT_NE(e2, nullptr);
+    EXPECT_EQ(std::vector<CLinha*>(meio->Barras, meio->Barras + 4),
+              (std::vector<CLinha*>{e2, BarraEntre(300, 0, 450, 0), e2, nullptr}));
+    EXPECT_EQ(std::vector<CLinha*>(ponta->Barras, ponta->Barras + 3),
+              (std::vector<CLinha*>{BarraEntre(450, 0, 600, 0), c, nullptr}));
+    EXPECT_EQ(inicio->Barras[0], BarraEntre(0, 0, 150, 0));
+    EXPECT_EQ(std::vector<CLinha*>(solta->Barras, solta->Barras + 2), (std::vector<CLinha*>{a, b}));
+}
+
 TEST_F(EdicaoTeste, OffsetEnormeNaoFazBarraSemComprimento) {
     // 1e10 along the bar's own axis: both float ends of the copy would be one point.
     Barra(0, 0, 0, 200, 0, 0, 4);
