@@ -260,6 +260,7 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
 
     v = NovaVista(mensagens);
     desenhar(*v);
+    v->IniciarDesfazer(); // as the program starts it, before any project is opened
     Inicio("open");
     {
         std::string arquivo = projeto;
@@ -271,9 +272,9 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     v->ExecutarComando("ZEN", plat::OrigemTeclado);
     if (!Analisar(*v, ui, mensagens)) return 1;
 
-    // A plug-in's edit: the undo snapshot first, then one node moved by the operation service; the
-    // edit ends when the command answers (the snapshot's file follows on its own thread).
-    v->IniciarDesfazer();
+    // A plug-in's edit, the first command after opening: the undo snapshot first, then one node
+    // moved by the operation service; the edit ends when the command answers (the snapshot's
+    // file follows on its own thread).
     Inicio("edit");
     {
         const Instante t0;

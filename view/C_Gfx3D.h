@@ -774,6 +774,11 @@ public:
     // Returns once every snapshot is on disk; a write that failed is reported then and its
     // step leaves the undo list.
     void AguardarDesfazer();
+    // The bytes a snapshot of the model will take, with a margin.
+    std::size_t TamanhoPrevistoInstantaneo() const;
+    // With undo on, has the writer's thread make a snapshot buffer of the model's size ahead
+    // of the first command (after a project is opened).
+    void PrepararReservaDesfazer();
     // A change made from outside the commands (a plug-in's run): the model and the undo list
     // before it, and afterwards one undo step (replacing any taken meanwhile) and the
     // modified mark when the model differs. True when it did.

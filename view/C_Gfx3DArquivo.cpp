@@ -992,6 +992,7 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         copia.Restaurar();
         return false;
     }
+    PrepararReservaDesfazer();
     return true;
 }
 

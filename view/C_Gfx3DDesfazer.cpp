@@ -1014,12 +1014,9 @@ bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
     return true;
 }
 
-std::string CGfx3D::DadosInstantaneo() {
-    if (!Modelo) return {};
-    CModelo& m = *Modelo;
-    // References are written by Numero: every Numero must be the list position.
-    m.RenumerarListas();
-
+std::size_t CGfx3D::TamanhoPrevistoInstantaneo() const {
+    if (!Modelo) return 0;
+    const CModelo& m = *Modelo;
     // The fixed part of every record, each bar's per-combination entries and its group and
     // composite-beam identities, and a margin: the buffer hardly ever grows while filled.
     const CGeometria& geo = m.Geometria;
@@ -1031,7 +1028,19 @@ std::string CGfx3D::DadosInstantaneo() {
         MinimoConcentrada * std::size_t(m.Carregamentos.Concentradas.Count());
     for (CEntidade* e : geo.Barras)
         previsto += MinimoEsforco * static_cast<const CLinha*>(e)->EsforcosCombinacoes.size();
-    Gravador g(previsto + previsto / 16 + 65536, GravacaoDesfazer.TomarReserva());
+    return previsto + previsto / 16 + 65536;
+}
+
+void CGfx3D::PrepararReservaDesfazer() {
+    if (DesfazerAtivo) GravacaoDesfazer.PrepararReserva(TamanhoPrevistoInstantaneo());
+}
+
+std::string CGfx3D::DadosInstantaneo() {
+    if (!Modelo) return {};
+    CModelo& m = *Modelo;
+    // References are written by Numero: every Numero must be the list position.
+    m.RenumerarListas();
+    Gravador g(TamanhoPrevistoInstantaneo(), GravacaoDesfazer.TomarReserva());
     std::int32_t modificado = Modificado ? 1 : 0, analisado = m.Analisado ? 1 : 0;
     g.I32(modificado);
     g.I32(analisado);

@@ -74,11 +74,31 @@ std::string CGravacaoDesfazer::TomarReserva() {
     return std::exchange(reserva_, {});
 }
 
+void CGravacaoDesfazer::PrepararReserva(std::size_t tamanho) {
+    {
+        std::lock_guard<std::mutex> trava(m_);
+        if (tamanho <= reserva_.capacity()) return;
+        reservaPedida_ = tamanho;
+        if (!thread_.joinable()) thread_ = std::thread([this] { Trabalhar(); });
+    }
+    haTrabalho_.notify_one();
+}
+
 void CGravacaoDesfazer::Trabalhar() {
     std::unique_lock<std::mutex> trava(m_);
     for (;;) {
-        haTrabalho_.wait(trava, [this] { return parar_ || !fila_.empty(); });
-        if (fila_.empty()) return; // stopping, nothing left
+        haTrabalho_.wait(trava, [this] { return parar_ || !fila_.empty() || reservaPedida_ > 0; });
+        if (parar_ && fila_.empty()) return; // stopping, nothing left to write
+        if (fila_.empty()) {
+            const std::size_t tamanho = std::exchange(reservaPedida_, 0);
+            if (tamanho <= reserva_.capacity()) continue;
+            trava.unlock();
+            std::string buffer(tamanho, '\0'); // zero-filled: each page is touched here
+            buffer.clear();
+            trava.lock();
+            if (buffer.capacity() > reserva_.capacity()) reserva_.swap(buffer);
+            continue;
+        }
         SGravacao g = std::move(fila_.front());
         fila_.pop_front();
         emCurso_ = g.Caminho;

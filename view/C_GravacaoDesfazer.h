@@ -36,6 +36,10 @@ public:
     // The buffer of a finished write, emptied, for the next snapshot's bytes (empty when
     // none is left): memory the process already touched fills far faster than new memory.
     std::string TomarReserva();
+    // Makes such a buffer of `tamanho` bytes on the writer's thread, every page of it touched,
+    // when the one kept is smaller: the first snapshot after a large project is opened need
+    // not fill new memory while the command waits. A buffer still being made is not waited for.
+    void PrepararReserva(std::size_t tamanho);
 
     // Called on the writer's thread before each write; set before the first write. Lets a
     // test hold a write back, as a slow disk would.
@@ -60,6 +64,7 @@ private:
     std::string emCurso_; // the file being written; empty when none
     std::vector<std::string> falhas_;
     std::string reserva_;
+    std::size_t reservaPedida_ = 0; // bytes the writer's thread is to make a buffer of
     bool parar_ = false;
     std::thread thread_;
 };

@@ -385,6 +385,30 @@ TEST_F(DesfazerTeste, RajadaDeAlteracoesDesfeitaByteAByte) {
     }
 }
 
+// Opening a project has the writer's thread make the first snapshot's buffer, of the model's
+// size, before any command; snapshots are taken as usual afterwards.
+TEST_F(DesfazerTeste, ProjetoAbertoPreparaOBufferDoPrimeiroInstantaneo) {
+    MontarModelo();
+    const std::string projeto = raiz + "/reserva.bw3";
+    ASSERT_TRUE(v->SalvarNativo(projeto));
+    ASSERT_TRUE(v->LerNativo(projeto, true));
+    ASSERT_EQ(v->ListaDesfazer.Count(), 0);
+    const std::size_t previsto = v->TamanhoPrevistoInstantaneo();
+    std::string reserva;
+    for (int i = 0; i < 500 && reserva.capacity() < previsto; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reserva = v->GravacaoDesfazer.TomarReserva();
+    }
+    EXPECT_GE(reserva.capacity(), previsto);
+    EXPECT_TRUE(reserva.empty());
+
+    const std::string antes = Retrato();
+    v->SalvarDesfazer();
+    G().Nos.No(0)->X = 12345;
+    ASSERT_TRUE(v->Desfazer());
+    EXPECT_EQ(Retrato(), antes);
+}
+
 // Undo right after a command whose snapshot is still on its way to the disk (held back as by
 // a slow disk) waits for it and brings the model back, rather than finding no file and
 // changing nothing.
