@@ -67,7 +67,10 @@ void CListaCConcentradas::SelecionarPelosNos() {
 
 void CListaCConcentradas::RemoverOrfas() {
     std::unordered_set<const CEntidade*> existentes;
-    if (Pontos) existentes.insert(Pontos->begin(), Pontos->end());
+    if (Pontos) {
+        existentes.reserve(static_cast<std::size_t>(Pontos->Count()));
+        existentes.insert(Pontos->begin(), Pontos->end());
+    }
     if (LiberarSe([&](CEntidade* e) { return !existentes.count(static_cast<CCConcentrada*>(e)->No); }))
         Renumerar();
 }

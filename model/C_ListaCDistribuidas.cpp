@@ -73,7 +73,10 @@ void CListaCDistribuidas::SelecionarPelasBarras() {
 
 void CListaCDistribuidas::RemoverOrfas() {
     std::unordered_set<const CEntidade*> existentes;
-    if (Barras) existentes.insert(Barras->begin(), Barras->end());
+    if (Barras) {
+        existentes.reserve(static_cast<std::size_t>(Barras->Count()));
+        existentes.insert(Barras->begin(), Barras->end());
+    }
     if (LiberarSe([&](CEntidade* e) { return !existentes.count(static_cast<CCDistribuida*>(e)->Barra); }))
         Renumerar();
 }
