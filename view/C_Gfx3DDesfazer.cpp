@@ -157,6 +157,7 @@ private:
         if (dados_.size() - p_ < n) dados_.resize(std::max(2 * dados_.size(), p_ + n));
     }
     void Acrescentar(const void* b, std::size_t n) {
+        if (n == 0) return; // an empty vector's data() may be null, which memcpy may not take
         Reservar(n);
         std::memcpy(dados_.data() + p_, b, n);
         p_ += n;
