@@ -1,7 +1,8 @@
 #include "C_ListaCConcentradas.h"
 
+#include <algorithm>
+#include <vector>
 #include <map>
-#include <unordered_set>
 #include <utility>
 
 #include "C_NativeIO.h"
@@ -66,12 +67,15 @@ void CListaCConcentradas::SelecionarPelosNos() {
 }
 
 void CListaCConcentradas::RemoverOrfas() {
-    std::unordered_set<const CEntidade*> existentes;
-    if (Pontos) {
-        existentes.reserve(static_cast<std::size_t>(Pontos->Count()));
-        existentes.insert(Pontos->begin(), Pontos->end());
-    }
-    if (LiberarSe([&](CEntidade* e) { return !existentes.count(static_cast<CCConcentrada*>(e)->No); }))
+    if (itens_.empty()) return;
+    // The elements in address order: one block, searched by halves.
+    std::vector<const CEntidade*> existentes;
+    if (Pontos) existentes.assign(Pontos->begin(), Pontos->end());
+    std::sort(existentes.begin(), existentes.end());
+    const auto existe = [&](const CEntidade* e) {
+        return std::binary_search(existentes.begin(), existentes.end(), e);
+    };
+    if (LiberarSe([&](CEntidade* e) { return !existe(static_cast<CCConcentrada*>(e)->No); }))
         Renumerar();
 }
 

@@ -1,8 +1,9 @@
 #include "C_ListaCDistribuidas.h"
 
+#include <algorithm>
+#include <vector>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 
 #include "C_NativeIO.h"
 #include "U_unidades.h"
@@ -72,12 +73,15 @@ void CListaCDistribuidas::SelecionarPelasBarras() {
 }
 
 void CListaCDistribuidas::RemoverOrfas() {
-    std::unordered_set<const CEntidade*> existentes;
-    if (Barras) {
-        existentes.reserve(static_cast<std::size_t>(Barras->Count()));
-        existentes.insert(Barras->begin(), Barras->end());
-    }
-    if (LiberarSe([&](CEntidade* e) { return !existentes.count(static_cast<CCDistribuida*>(e)->Barra); }))
+    if (itens_.empty()) return;
+    // The elements in address order: one block, searched by halves.
+    std::vector<const CEntidade*> existentes;
+    if (Barras) existentes.assign(Barras->begin(), Barras->end());
+    std::sort(existentes.begin(), existentes.end());
+    const auto existe = [&](const CEntidade* e) {
+        return std::binary_search(existentes.begin(), existentes.end(), e);
+    };
+    if (LiberarSe([&](CEntidade* e) { return !existe(static_cast<CCDistribuida*>(e)->Barra); }))
         Renumerar();
 }
 
