@@ -67,6 +67,7 @@ AdjacenciaNos MontarAdjacencia(const CListaLinhas& barras, const CListaPontos& n
 
 CGeometria::CGeometria() {
     Barras.Pontos = &Nos;
+    Nos.LoteExterno = &LoteExterno;
     Ligacoes.ListaBarras = &Barras;
     Ligacoes.ListaNos = &Nos;
     Barras.Layers = &Layers;

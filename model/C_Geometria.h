@@ -74,6 +74,9 @@ public:
     CListaEixos Eixos;
     CListaLigacoes Ligacoes;
     CListaVistas Vistas;
+    // Outside code's additions to the nodes and bars (declared after them: it ends its batch
+    // while they still stand).
+    CLoteExterno LoteExterno{Nos, Barras};
 
     S_DadosGeracao DadosGeracao;
     // The record's two lists (its pointer slots stay zero).

@@ -189,6 +189,30 @@ void CListaLinhas::FinalizarLote() {
     pares_.clear();
 }
 
+void CLoteExterno::FinalizarExecucao() {
+    Fechar();
+    if (execucoes_ > 0 && --execucoes_ == 0) vedado_ = false;
+}
+
+void CLoteExterno::AntesDeAdicionar() {
+    // A lone addition between operations that end the batch costs less unbatched than the
+    // index would.
+    constexpr int AdicoesAntesDoLote = 8;
+    if (execucoes_ == 0 || vedado_ || lote_) return;
+    if (++emSequencia_ < AdicoesAntesDoLote) return;
+    lote_.emplace(nos_, barras_);
+}
+
+void CLoteExterno::Fechar() {
+    lote_.reset();
+    emSequencia_ = 0;
+}
+
+void CLoteExterno::Vedar() {
+    vedado_ = true;
+    Fechar();
+}
+
 int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     if (!Pontos) return -1;
     CPonto* a = Pontos->No(no1);

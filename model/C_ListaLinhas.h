@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -308,4 +309,34 @@ public:
 private:
     CListaPontos& nos_;
     CListaLinhas& barras_;
+};
+
+// The additions of outside code, one call at a time (a plug-in's or an import module's run):
+// from a few in a row they go in one batch of the two lists, until the run ends or something
+// that may change the geometry otherwise ends the batch. The same answers and numbers as the
+// calls one by one.
+class CLoteExterno {
+public:
+    CLoteExterno(CListaPontos& nos, CListaLinhas& barras) : nos_(nos), barras_(barras) {}
+    CLoteExterno(const CLoteExterno&) = delete;
+    CLoteExterno& operator=(const CLoteExterno&) = delete;
+
+    void IniciarExecucao() { ++execucoes_; }
+    void FinalizarExecucao();
+    bool EmExecucao() const { return execucoes_ > 0; }
+    // Before an addition of a run: opens the batch once enough came in a row.
+    void AntesDeAdicionar();
+    // Ends the batch, if one is open; it opens again after as many additions in a row.
+    void Fechar();
+    // No batch until the run ends: the outside code can now change the geometry behind the
+    // services (it holds an address).
+    void Vedar();
+
+private:
+    CListaPontos& nos_;
+    CListaLinhas& barras_;
+    int execucoes_ = 0;
+    int emSequencia_ = 0; // additions since the batch last ended
+    bool vedado_ = false;
+    std::optional<CLoteGeometria> lote_;
 };

@@ -22,6 +22,7 @@ struct S_Renumeracao {
 };
 
 class CIndiceNos;
+class CLoteExterno;
 
 class CListaPontos : public CListaEntidades {
 public:
@@ -101,6 +102,9 @@ public:
     // refer to the nodes read with them).
     int PrimeiroLido() const { return primeiroLido_; }
 
+    // The batch of outside code's additions that the geometry holding this list keeps (the
+    // host's add-node service reaches it through the list); null for a list of its own.
+    CLoteExterno* LoteExterno = nullptr;
     std::unique_ptr<CPonto> Modelo;  // edit template
     bool PrimeiraOcorrencia = false; // BuscarNo mode: first within the tolerance
     // min x, min y, min z, max x, max y, max z (current length unit).

@@ -843,11 +843,11 @@ public:
     // Host part of a plug-in's module record (nothing for null): state, command, node and
     // bar services, operations, messages, the six prompts, tolerance, units and windows.
     void PreencherServicos(S_PlugInModule* registro);
-    // A plug-in's or an import module's run, for its lifetime. The nodes and bars it adds one
-    // call at a time go in one batch of the geometry lists (the same answers and numbers as
-    // one by one), from a few additions in a row until a service that may change the
-    // geometry otherwise: a prompt, a command, an operation that moves, renumbers or deletes.
-    // Once an address of a node, a bar or the model is handed out, no batch until the run ends.
+    // A plug-in's or an import module's run, for its lifetime: the nodes and bars it adds one
+    // call at a time go in one batch of the geometry lists (CLoteExterno), from a few
+    // additions in a row until a service that may change the geometry otherwise: a prompt, a
+    // command, an operation that moves, renumbers or deletes. Once an address of a node, a
+    // bar or the model is handed out, no batch until the run ends.
     class CExecucaoExterna {
     public:
         explicit CExecucaoExterna(CGfx3D& vista);
@@ -858,18 +858,10 @@ public:
     private:
         CGfx3D& v_;
     };
-    // Before a run's addition: opens the batch when the run has made enough in a row.
-    void PrepararAdicaoExterna();
     // Before a run's host operation: ends the batch, or forbids it, as the operation needs.
     void PrepararOperacaoExterna(std::int32_t codigo);
     // Ends the batch of a run's additions, if one is open.
     void FecharLoteExterno();
-    struct SLoteExterno {
-        int Execucoes = 0;   // runs under way
-        int EmSequencia = 0; // additions since the batch last ended
-        bool Vedado = false; // an address went out in this run
-        std::optional<CLoteGeometria> Lote;
-    } LoteExterno;
     // Data query of the plug-ins: the address of the structure-generation record for
     // category 5 operation 0x50022, else 0.
     static std::intptr_t ConsultarDados(void* vista, std::int32_t codigo) noexcept;

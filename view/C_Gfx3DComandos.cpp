@@ -537,10 +537,9 @@ void SvcDefinirEstado(void* c, std::int32_t e, std::int32_t p, std::int32_t m, s
 std::int32_t SvcAdicionarNo(void* c, std::int32_t i, float x, float y, float z, float tolerancia) {
     return Protegido(
         [&] {
-            CGfx3D& v = *Vista(c);
-            if (!v.Modelo) return -1;
-            v.PrepararAdicaoExterna();
-            return v.Modelo->Geometria.Nos.DefinirOuAdicionarNo(i, x, y, z, tolerancia);
+            auto* nos = static_cast<CListaPontos*>(c);
+            if (nos->LoteExterno) nos->LoteExterno->AntesDeAdicionar();
+            return nos->DefinirOuAdicionarNo(i, x, y, z, tolerancia);
         },
         -1);
 }
@@ -548,10 +547,9 @@ std::int32_t SvcAdicionarNo(void* c, std::int32_t i, float x, float y, float z, 
 std::int32_t SvcAdicionarBarra(void* c, std::int32_t barra, std::int32_t no1, std::int32_t no2) {
     return Protegido(
         [&] {
-            CGfx3D& v = *Vista(c);
-            if (!v.Modelo) return -1;
-            v.PrepararAdicaoExterna();
-            return v.Modelo->Geometria.Barras.AdicionarBarra(barra, no1, no2);
+            auto* barras = static_cast<CListaLinhas*>(c);
+            if (barras->Pontos && barras->Pontos->LoteExterno) barras->Pontos->LoteExterno->AntesDeAdicionar();
+            return barras->AdicionarBarra(barra, no1, no2);
         },
         -1);
 }
@@ -688,48 +686,36 @@ void SvcFormatarValor(void* textoSaida, void*, double valor) {
 } // namespace
 
 CGfx3D::CExecucaoExterna::CExecucaoExterna(CGfx3D& vista) : v_(vista) {
-    ++v_.LoteExterno.Execucoes;
+    if (v_.Modelo) v_.Modelo->Geometria.LoteExterno.IniciarExecucao();
 }
 
 CGfx3D::CExecucaoExterna::~CExecucaoExterna() {
-    v_.FecharLoteExterno();
-    if (--v_.LoteExterno.Execucoes == 0) v_.LoteExterno.Vedado = false;
-}
-
-void CGfx3D::PrepararAdicaoExterna() {
-    // A lone addition between operations that end the batch costs less unbatched than the
-    // index would.
-    constexpr int AdicoesAntesDoLote = 8;
-    SLoteExterno& l = LoteExterno;
-    if (l.Execucoes == 0 || l.Vedado || l.Lote || !Modelo) return;
-    if (++l.EmSequencia < AdicoesAntesDoLote) return;
-    l.Lote.emplace(Modelo->Geometria.Nos, Modelo->Geometria.Barras);
+    if (v_.Modelo) v_.Modelo->Geometria.LoteExterno.FinalizarExecucao();
 }
 
 void CGfx3D::PrepararOperacaoExterna(std::int32_t codigo) {
-    if (LoteExterno.Execucoes == 0) return;
+    if (!Modelo || !Modelo->Geometria.LoteExterno.EmExecucao()) return;
     switch (EfeitoDaOperacao(codigo)) {
     case EfeitoNoLote::Nenhum:
         return;
     case EfeitoNoLote::Veda:
-        LoteExterno.Vedado = true;
-        [[fallthrough]];
+        Modelo->Geometria.LoteExterno.Vedar();
+        return;
     case EfeitoNoLote::Encerra:
-        FecharLoteExterno();
+        Modelo->Geometria.LoteExterno.Fechar();
     }
 }
 
 void CGfx3D::FecharLoteExterno() {
-    LoteExterno.Lote.reset();
-    LoteExterno.EmSequencia = 0;
+    if (Modelo) Modelo->Geometria.LoteExterno.Fechar();
 }
 
 void CGfx3D::PreencherServicos(S_PlugInModule* registro) {
     if (!registro) return;
     registro->HostDefinirEstado = {&SvcDefinirEstado, this};
     registro->ComandoHost = &Comando;
-    registro->HostAdicionarNo = {&SvcAdicionarNo, this};
-    registro->HostAdicionarBarra = {&SvcAdicionarBarra, this};
+    registro->HostAdicionarNo = {&SvcAdicionarNo, &Modelo->Geometria.Nos};
+    registro->HostAdicionarBarra = {&SvcAdicionarBarra, &Modelo->Geometria.Barras};
     registro->HostOperacao = {&SvcOperacao, this};
     registro->HostMensagem = {&SvcMensagem, this};
     registro->HostPedirInteiro = {&SvcPedirInteiro, this};
