@@ -1,7 +1,5 @@
 #include "C_ListaCConcentradas.h"
 
-#include <algorithm>
-#include <vector>
 #include <map>
 #include <utility>
 
@@ -68,14 +66,8 @@ void CListaCConcentradas::SelecionarPelosNos() {
 
 void CListaCConcentradas::RemoverOrfas() {
     if (itens_.empty()) return;
-    // The elements in address order: one block, searched by halves.
-    std::vector<const CEntidade*> existentes;
-    if (Pontos) existentes.assign(Pontos->begin(), Pontos->end());
-    std::sort(existentes.begin(), existentes.end());
-    const auto existe = [&](const CEntidade* e) {
-        return std::binary_search(existentes.begin(), existentes.end(), e);
-    };
-    if (LiberarSe([&](CEntidade* e) { return !existe(static_cast<CCConcentrada*>(e)->No); }))
+    const CMembrosLista existentes(Pontos);
+    if (LiberarSe([&](CEntidade* e) { return !existentes.Contem(static_cast<CCConcentrada*>(e)->No); }))
         Renumerar();
 }
 

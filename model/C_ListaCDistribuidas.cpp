@@ -1,7 +1,5 @@
 #include "C_ListaCDistribuidas.h"
 
-#include <algorithm>
-#include <vector>
 #include <cmath>
 #include <string>
 
@@ -74,14 +72,8 @@ void CListaCDistribuidas::SelecionarPelasBarras() {
 
 void CListaCDistribuidas::RemoverOrfas() {
     if (itens_.empty()) return;
-    // The elements in address order: one block, searched by halves.
-    std::vector<const CEntidade*> existentes;
-    if (Barras) existentes.assign(Barras->begin(), Barras->end());
-    std::sort(existentes.begin(), existentes.end());
-    const auto existe = [&](const CEntidade* e) {
-        return std::binary_search(existentes.begin(), existentes.end(), e);
-    };
-    if (LiberarSe([&](CEntidade* e) { return !existe(static_cast<CCDistribuida*>(e)->Barra); }))
+    const CMembrosLista existentes(Barras);
+    if (LiberarSe([&](CEntidade* e) { return !existentes.Contem(static_cast<CCDistribuida*>(e)->Barra); }))
         Renumerar();
 }
 

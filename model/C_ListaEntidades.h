@@ -2,6 +2,7 @@
 // The entity list: the one collection of model entities. A list owns its entities and frees
 // every one still held when it is destroyed; each kind of entity has a descendant that adds
 // its storage block and its queries.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -91,4 +92,18 @@ protected:
     void Pack();
 
     std::vector<CEntidade*> itens_;
+};
+
+// The elements of a list in address order, for many questions of membership: one block,
+// searched by halves. A null list has none.
+class CMembrosLista {
+public:
+    explicit CMembrosLista(const CListaEntidades* lista) {
+        if (lista) itens_.assign(lista->begin(), lista->end());
+        std::sort(itens_.begin(), itens_.end());
+    }
+    bool Contem(const CEntidade* e) const { return std::binary_search(itens_.begin(), itens_.end(), e); }
+
+private:
+    std::vector<const CEntidade*> itens_;
 };

@@ -237,14 +237,13 @@ public:
     CTravamentos Travamentos; // linked to this model and its geometry
 
 private:
-    // The connection slots (connection, slot) that hold each bar, for a pass that splits
-    // many bars; SeguirPecas keeps it current as slots move to pieces.
+    // The connection slots (connection, slot) that hold each bar; SeguirPecas keeps it
+    // current as slots move to pieces, so that a pass splitting many bars builds it once.
     using SlotsLigacoes = std::unordered_map<const CLinha*, std::vector<std::pair<CLigacao*, int>>>;
     SlotsLigacoes IndexarSlotsLigacoes() const;
     // The pieces of a split bar (the bar among them) stay in its combined member, and a
-    // connection at one of the bar's former ends takes the piece that keeps that end. With
-    // `slots` only the bar's own slots are read instead of every connection.
-    void SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas, SlotsLigacoes* slots = nullptr);
+    // connection at one of the bar's former ends takes the piece that keeps that end.
+    void SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas, SlotsLigacoes& slots);
     // The temperature state after a change of the states: `destino[i]` is the new place of
     // old state i (-1: deleted), `antes` the old count.
     void MoverEstadoTemperatura(int antes, const std::vector<int>& destino);

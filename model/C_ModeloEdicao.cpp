@@ -673,7 +673,7 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
         const auto achadas = cargasDe.find(&barra);
         const std::vector<CCDistribuida*> cargas =
             achadas == cargasDe.end() ? std::vector<CCDistribuida*>() : achadas->second;
-        SeguirPecas(barra, pecas, &slots);
+        SeguirPecas(barra, pecas, slots);
         const double n = static_cast<double>(pecas.size());
         for (CCDistribuida* carga : cargas) {
             const double qi = carga->Qi, qf = carga->Qf;
@@ -741,7 +741,8 @@ CLinha* CModelo::PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim) {
             CopiarCargaParaBarra(distribuidas, *carga, nova, qi, meio);
         }
     }
-    SeguirPecas(barra, {&barra, nova});
+    SlotsLigacoes slots = IndexarSlotsLigacoes();
+    SeguirPecas(barra, {&barra, nova}, slots);
     barras.Renumerar();
     return nova;
 }
@@ -756,48 +757,33 @@ CModelo::SlotsLigacoes CModelo::IndexarSlotsLigacoes() const {
     return slots;
 }
 
-void CModelo::SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas, SlotsLigacoes* slots) {
+void CModelo::SeguirPecas(const CLinha& barra, const std::vector<CLinha*>& pecas, SlotsLigacoes& slots) {
     for (CLinha* p : pecas)
         if (p) {
             p->IdCombinada = barra.IdCombinada;
             p->MarcaCombinada = barra.MarcaCombinada;
         }
     const auto toca = [](const CLinha& b, const CPonto* no) { return b.NoInicial == no || b.NoFinal == no; };
-    if (slots) {
-        const auto achados = slots->find(&barra);
-        if (achados == slots->end()) return;
-        std::vector<std::pair<CLigacao*, int>> ficam;
-        for (const auto& [l, k] : achados->second) {
-            CLinha* destino = nullptr;
-            if (l->NoCentral && !toca(barra, l->NoCentral) && l->Barras[k] == &barra)
-                for (CLinha* p : pecas)
-                    if (p && toca(*p, l->NoCentral)) {
-                        destino = p;
-                        break;
-                    }
-            if (!destino || destino == &barra) {
-                ficam.emplace_back(l, k);
-                continue;
-            }
-            l->Barras[k] = destino;
-            (*slots)[destino].emplace_back(l, k);
-        }
-        // The map may have grown: look the bar up again.
-        (*slots)[&barra] = std::move(ficam);
-        return;
-    }
-    for (CEntidade* e : Geometria.Ligacoes) {
-        auto* l = static_cast<CLigacao*>(e);
-        if (!l->NoCentral || toca(barra, l->NoCentral)) continue;
-        for (CLinha*& b : l->Barras) {
-            if (b != &barra) continue;
+    const auto achados = slots.find(&barra);
+    if (achados == slots.end()) return;
+    std::vector<std::pair<CLigacao*, int>> ficam;
+    for (const auto& [l, k] : achados->second) {
+        CLinha* destino = nullptr;
+        if (l->NoCentral && !toca(barra, l->NoCentral) && l->Barras[k] == &barra)
             for (CLinha* p : pecas)
                 if (p && toca(*p, l->NoCentral)) {
-                    b = p;
+                    destino = p;
                     break;
                 }
+        if (!destino || destino == &barra) {
+            ficam.emplace_back(l, k);
+            continue;
         }
+        l->Barras[k] = destino;
+        slots[destino].emplace_back(l, k);
     }
+    // The map may have grown: look the bar up again.
+    slots[&barra] = std::move(ficam);
 }
 
 void CModelo::LigarExtremidade(CLinha& barra, bool inicio, CPonto* no) {

@@ -566,8 +566,8 @@ std::int32_t SvcOperacao(void* c, std::int32_t indice, std::int32_t codigo, void
 // What a host operation does to the batch of a run's additions. Most leave the node and
 // bar lists as they are: the data of bars and nodes, loads and states, layers, model-wide
 // values, the progress window, a line in the message window. Moving a node, renumbering,
-// composite-beam upkeep, the other actions and the floor stream end it. An address lets the plug-in change the geometry
-// behind every service.
+// composite-beam upkeep, the other actions and the floor stream end it. An address lets
+// the plug-in change the geometry behind every service.
 enum class EfeitoNoLote { Nenhum, Encerra, Veda };
 
 EfeitoNoLote EfeitoDaOperacao(std::int32_t codigo) {

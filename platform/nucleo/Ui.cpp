@@ -1,5 +1,6 @@
 #include "Ui.h"
 
+#include "Texto.h"
 #include "UiRoteiro.h"
 
 #include <algorithm>
@@ -63,15 +64,6 @@ const char* NomeBotao(Botao b) {
 
 namespace {
 
-std::string Aparado(std::string_view s) {
-    std::size_t i = 0, f = s.size();
-    while (i < f && static_cast<unsigned char>(s[i]) <= ' ')
-        ++i;
-    while (f > i && static_cast<unsigned char>(s[f - 1]) <= ' ')
-        --f;
-    return std::string(s.substr(i, f - i));
-}
-
 std::vector<std::string> Partes(std::string_view s, char sep) {
     std::vector<std::string> partes;
     std::size_t inicio = 0;
@@ -89,14 +81,14 @@ std::vector<std::string> Partes(std::string_view s, char sep) {
 
 std::vector<EntradaFiltro> DividirFiltro(std::string_view filtro) {
     std::vector<EntradaFiltro> entradas;
-    if (Aparado(filtro).empty()) return entradas;
+    if (Aparar(filtro).empty()) return entradas;
     const auto partes = Partes(filtro, '|');
     for (std::size_t i = 0; i < partes.size(); i += 2) {
         EntradaFiltro e;
         e.descricao = partes[i];
         if (i + 1 < partes.size())
             for (const auto& p : Partes(partes[i + 1], ';')) {
-                std::string padrao = Aparado(p);
+                std::string padrao = Aparar(p);
                 if (!padrao.empty()) e.padroes.push_back(std::move(padrao));
             }
         if (e.padroes.empty()) e.padroes.push_back("*");
