@@ -89,6 +89,73 @@ QString Quebrado(std::string_view texto) {
     return Q(TrocaCaractere(texto, '|', "\r\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// A radio button whose caption wraps at blanks to the width its page gives it, so that a long
+// option (with its factor at the end) is read whole on a form of fixed size. Every option of the
+// wizard with a caption of its own is one.
+class RadioQuebrado : public QRadioButton {
+public:
+    RadioQuebrado(const QString& texto, QWidget* pai) : QRadioButton(texto, pai), original_(texto) {
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largura) const override {
+        const int linhas = static_cast<int>(Quebrar(largura).count(QLatin1Char('\n'))) + 1;
+        return std::max(Indicador().height(), linhas * fontMetrics().lineSpacing()) + 2;
+    }
+    QSize sizeHint() const override {
+        return {Indicador().width() + fontMetrics().horizontalAdvance(original_), heightForWidth(width())};
+    }
+    // Any width down to a few words: the caption wraps instead of being cut.
+    QSize minimumSizeHint() const override {
+        const int palavras = Indicador().width() + fontMetrics().averageCharWidth() * 12;
+        return {std::min(palavras, sizeHint().width()), Indicador().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        const QString quebrado = Quebrar(e->size().width());
+        if (quebrado != text()) setText(quebrado);
+        QRadioButton::resizeEvent(e);
+    }
+
+private:
+    // The round indicator and the gap before the caption.
+    QSize Indicador() const {
+        const int lado = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
+        const int espaco = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this);
+        const int altura = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
+        return {lado + espaco + 4, altura};
+    }
+    QString Quebrar(int largura) const {
+        const int util = std::max(1, largura - Indicador().width());
+        const QFontMetrics fm = fontMetrics();
+        // A factor and its value stay on one line: "=" joins the words either side of it.
+        QStringList palavras;
+        for (const QString& p : original_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!palavras.isEmpty() &&
+                (p == QLatin1String("=") || palavras.last().endsWith(QLatin1String(" ="))))
+                palavras.last() += QLatin1Char(' ') + p;
+            else
+                palavras.push_back(p);
+        }
+        QString resultado, linha;
+        for (const QString& palavra : palavras) {
+            const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+            if (!linha.isEmpty() && fm.horizontalAdvance(tentativa) > util) {
+                resultado += linha + QLatin1Char('\n');
+                linha = palavra;
+            } else {
+                linha = tentativa;
+            }
+        }
+        return resultado + linha;
+    }
+
+    QString original_;
+};
+
 const char* const kNomesPaginas[TFrm_PDin::NumPaginas] = {
     "tsDimensoes",  "tsV0",         "tsS1",  "tsS2",          "tsS3",        "tsPDin",
     "tsCpeParedes", "tsCpeTelhado", "tsCpi", "tsCoefArrasto", "tsResultados"};
@@ -288,13 +355,13 @@ void TFrm_PDin::CriarPaginaDimensoes(QWidget* p) {
     campo("a:", txtDimA, "txtDimA", "Maior dimensão horizontal da edificação", nullptr, nullptr);
     campo("b:", txtDimB, "txtDimB", "Menor dimensão horizontal da edificação", nullptr, nullptr);
     campo("h:", txtDimH, "txtDimH", "Altura da edificação", nullptr, nullptr);
-    radDimTeta = Nomeado(new QRadioButton(Q("teta:"), GroupBox3), "radDimTeta");
+    radDimTeta = Nomeado(new RadioQuebrado(Q("teta:"), GroupBox3), "radDimTeta");
     txtDimTeta = Edit(GroupBox3, "txtDimTeta");
     txtDimTeta->setToolTip(Q("Ângulo de inclinação do telhado"));
     g->addWidget(radDimTeta, linha, 0);
     g->addWidget(txtDimTeta, linha, 1);
     g->addWidget(Rotulo(GroupBox3, "°"), linha++, 2);
-    radDimH1 = Nomeado(new QRadioButton(Q("h1:"), GroupBox3), "radDimH1");
+    radDimH1 = Nomeado(new RadioQuebrado(Q("h1:"), GroupBox3), "radDimH1");
     txtDimH1 = Edit(GroupBox3, "txtDimH1");
     txtDimH1->setToolTip(Q("Flecha do telhado"));
     g->addWidget(radDimH1, linha, 0);
@@ -449,7 +516,7 @@ void TFrm_PDin::CriarPaginaS2(QWidget* p) {
         "urbanizada",
         "Categoria V: terrenos cobertos por obstáculos numerosos, grandes, altos e pouco espaçados"};
     for (int i = 0; i < 5; ++i) {
-        RadioButton[4 + i] = new QRadioButton(Q(categorias[i]), GB_Rugosidade);
+        RadioButton[4 + i] = new RadioQuebrado(Q(categorias[i]), GB_Rugosidade);
         lr->addWidget(RadioButton[4 + i]);
     }
     l->addWidget(GB_Rugosidade);
@@ -459,7 +526,7 @@ void TFrm_PDin::CriarPaginaS2(QWidget* p) {
                                     "Classe B: maior dimensão horizontal ou vertical entre 20 m e 50 m",
                                     "Classe C: maior dimensão horizontal ou vertical maior que 50 m"};
     for (int i = 0; i < 3; ++i) {
-        RadioButton[9 + i] = new QRadioButton(Q(classes[i]), GB_Classe);
+        RadioButton[9 + i] = new RadioQuebrado(Q(classes[i]), GB_Classe);
         lc->addWidget(RadioButton[9 + i]);
     }
     l->addWidget(GB_Classe);
@@ -472,75 +539,6 @@ void TFrm_PDin::CriarPaginaS2(QWidget* p) {
     l->addLayout(lz);
     l->addStretch(1);
 }
-
-namespace {
-
-// A radio button whose caption wraps at blanks to the width its page gives it, so that a long
-// option (with its factor at the end) is read whole on a form of fixed size.
-class RadioQuebrado : public QRadioButton {
-public:
-    RadioQuebrado(const QString& texto, QWidget* pai) : QRadioButton(texto, pai), original_(texto) {
-        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        politica.setHeightForWidth(true);
-        setSizePolicy(politica);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largura) const override {
-        const int linhas = static_cast<int>(Quebrar(largura).count(QLatin1Char('\n'))) + 1;
-        return std::max(Indicador().height(), linhas * fontMetrics().lineSpacing()) + 2;
-    }
-    QSize sizeHint() const override {
-        return {Indicador().width() + fontMetrics().horizontalAdvance(original_), heightForWidth(width())};
-    }
-    // Any width down to a few words: the caption wraps instead of being cut.
-    QSize minimumSizeHint() const override {
-        return {Indicador().width() + fontMetrics().averageCharWidth() * 12, Indicador().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        const QString quebrado = Quebrar(e->size().width());
-        if (quebrado != text()) setText(quebrado);
-        QRadioButton::resizeEvent(e);
-    }
-
-private:
-    // The round indicator and the gap before the caption.
-    QSize Indicador() const {
-        const int lado = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
-        const int espaco = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this);
-        const int altura = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
-        return {lado + espaco + 4, altura};
-    }
-    QString Quebrar(int largura) const {
-        const int util = std::max(1, largura - Indicador().width());
-        const QFontMetrics fm = fontMetrics();
-        // A factor and its value stay on one line: "=" joins the words either side of it.
-        QStringList palavras;
-        for (const QString& p : original_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!palavras.isEmpty() &&
-                (p == QLatin1String("=") || palavras.last().endsWith(QLatin1String(" ="))))
-                palavras.last() += QLatin1Char(' ') + p;
-            else
-                palavras.push_back(p);
-        }
-        QString resultado, linha;
-        for (const QString& palavra : palavras) {
-            const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-            if (!linha.isEmpty() && fm.horizontalAdvance(tentativa) > util) {
-                resultado += linha + QLatin1Char('\n');
-                linha = palavra;
-            } else {
-                linha = tentativa;
-            }
-        }
-        return resultado + linha;
-    }
-
-    QString original_;
-};
-
-} // namespace
 
 void TFrm_PDin::CriarPaginaS3(QWidget* p) {
     auto* l = new QVBoxLayout(p);
@@ -675,8 +673,8 @@ void TFrm_PDin::CriarPaginaCa(QWidget* p) {
     auto* l = new QVBoxLayout(p);
     auto* gb = Nomeado(new QGroupBox(p), "radCaRedad");
     auto* lg = new QHBoxLayout(gb);
-    radCaRedad[0] = Nomeado(new QRadioButton(Q("Redad de Baixa Turbulência"), gb), "radCaRedad0");
-    radCaRedad[1] = Nomeado(new QRadioButton(Q("Redad de Alta Turbulência"), gb), "radCaRedad1");
+    radCaRedad[0] = Nomeado(new RadioQuebrado(Q("Redad de Baixa Turbulência"), gb), "radCaRedad0");
+    radCaRedad[1] = Nomeado(new RadioQuebrado(Q("Redad de Alta Turbulência"), gb), "radCaRedad1");
     radCaRedad[0]->setChecked(true);
     for (QRadioButton* r : radCaRedad) {
         lg->addWidget(r);

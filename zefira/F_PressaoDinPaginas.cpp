@@ -320,12 +320,15 @@ void TFrm_PDin::EntraPaginaCpi() {
         CalculaCpiAberturaDominante(k, par[0], par[1]);
         if (kFormatos[k]) DefinirRotulo(LabelCpi[kRotulos[k]], Formata2(kFormatos[k], par[0], par[1]));
     }
-    // A parallel face's coefficient is that of the region holding the opening: the label, and
-    // the report that copies it, say which region it came from.
-    const auto regioes = RegioesAberturaParalela(Areas(*this), Coeficientes(*this));
+    // Each direction takes the region holding the opening or the balance through the openings:
+    // the label, and the report that copies it, say which rule gave each value.
+    const auto paralela = CpiAberturaFaceParalela(TipoEdificacao(), Areas(*this), Coeficientes(*this));
+    const auto origem = [](const CpiFaceParalela& c) {
+        return c.PeloBalanco ? std::string("de acordo com as áreas das aberturas") : "região " + c.Regiao;
+    };
     DefinirRotulo(LabelCpi[62], "Abertura dominante não situada em zona de alta sucção externa: Cpi = " +
-                                    FormataC("%0.2f (região ", regioes[0].Cpe) + regioes[0].Nome +
-                                    FormataC(") ou Cpi = %0.2f (região ", regioes[1].Cpe) + regioes[1].Nome +
+                                    FormataC("%0.2f (", paralela[0].Cpi) + origem(paralela[0]) +
+                                    FormataC(") ou Cpi = %0.2f (", paralela[1].Cpi) + origem(paralela[1]) +
                                     ")");
     CpiOpcoes[6] = {-0.2, 0.0};
     CpiOpcoes[7] = {0.0, 0.0};

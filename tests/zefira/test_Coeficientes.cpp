@@ -192,14 +192,14 @@ TEST(Cpi, AberturaDominanteDasOutrasFaces) {
 // NBR 6123, 6.2.5 c: an opening on a face parallel to the wind, outside the high-suction zone,
 // takes Ce of its own region. Shed 30 x 10 x 4 (h/b 0.4, a/b 3), Table 4: A1B1 -0.8, A2B2 -0.4,
 // A3B3 -0.2 (a/b >= 2), C1D1 -0.9, C2D2 -0.5.
-TEST(Cpi, AberturaDominanteEmFaceParalelaTomaOCeDaSuaRegiao) {
+TEST(Cpi, RegiaoDaAberturaEmFaceParalela) {
     const CoeficientesExternos ce = ComParedes(30, 10, 4);
     enum { A1 = 0, A2 = 1, A3 = 2, B2 = 4, B3 = 5, C2 = 7, D2 = 9 };
     struct Caso {
         const char* nome;
         std::vector<std::pair<int, double>> areas;
         const char *regiao0, *regiao90;
-        double cpi0, cpi90;
+        double ce0, ce90;
     } casos[] = {
         {"A2 e C2", {{A2, 4}, {C2, 2}}, "A2", "C2", -0.4, -0.5},
         {"B3 e D2 maior que C2", {{B3, 3}, {C2, 1}, {D2, 2}}, "B3", "D2", -0.2, -0.5},
@@ -216,9 +216,52 @@ TEST(Cpi, AberturaDominanteEmFaceParalelaTomaOCeDaSuaRegiao) {
         const auto r = RegioesAberturaParalela(areas, ce);
         EXPECT_EQ(r[0].Nome, c.regiao0) << c.nome;
         EXPECT_EQ(r[1].Nome, c.regiao90) << c.nome;
-        const ParCpi p = CpiAberturaDominante(2, areas, ce);
-        EXPECT_NEAR(p[0], c.cpi0, 1e-12) << c.nome;
-        EXPECT_NEAR(p[1], c.cpi90, 1e-12) << c.nome;
+        EXPECT_NEAR(r[0].Cpe, c.ce0, 1e-12) << c.nome;
+        EXPECT_NEAR(r[1].Cpe, c.ce90, 1e-12) << c.nome;
+    }
+}
+
+// Option 21 direction by direction: the region's Ce only where every opening lies on the walls
+// parallel to that wind (A, B at 0°; C, D at 90°); an opening across the wind or on the roof
+// makes it the balance of NBR 6123 Annex D, sum A sign(Cpe - Cpi) |Cpe - Cpi|^0.5 = 0.
+// Walls of the shed above, plus C +0.7, D -0.3 at 0° and A +0.7, B -0.5 at 90°.
+TEST(Cpi, AberturaDominanteEmFaceParalelaDirecaoADirecao) {
+    CoeficientesExternos ce = ComParedes(30, 10, 4);
+    ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 10, 0, ce), "");
+    enum { A1 = 0, A2 = 1, A3 = 2, B2 = 4, C2 = 7, E = 10 };
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, double>> areas;
+        bool balanco0, balanco90;
+        double cpi0, cpi90;
+    } casos[] = {
+        // 90°: both on A, one face: Cpi = Ce(A).
+        {"A2 e A3", {{A2, 1}, {A3, 2}}, false, true, -0.2, 0.7},
+        // 90°: A3 +0.7 and B2 -0.5 equally open: the midpoint.
+        {"A3 e B2 iguais", {{A3, 2}, {B2, 2}}, false, true, -0.4, 0.1},
+        // 0°: 2 sqrt(0.7 - x) = 4 sqrt(x + 0.4) -> x = (2.8 - 6.4) / 20 = -0.18;
+        // 90°: 4 sqrt(0.7 - x) = 2 sqrt(x + 0.5) -> x = (11.2 - 2) / 20 = 0.46.
+        {"A2 4 e C2 2", {{A2, 4}, {C2, 2}}, true, true, -0.18, 0.46},
+        {"só A1", {{A1, 5}}, false, true, -0.4, 0.7},
+        {"nenhuma", {}, false, false, -0.4, -0.5},
+        // A negative area is no opening, as for the regions.
+        {"A2 e C2 negativa", {{A2, 4}, {C2, -3}}, false, true, -0.4, 0.7},
+        // A roof opening alone is not on a wall parallel to either wind: the inside takes the
+        // roof's Ce in both directions.
+        {"só E", {{E, 1}}, true, true, ce.CeTelhado0, ce.CeTelhado90},
+    };
+    for (const Caso& c : casos) {
+        AreasAberturas areas{};
+        for (auto [face, area] : c.areas)
+            areas[face] = area;
+        const auto r = CpiAberturaFaceParalela(TipoDuasAguas, areas, ce);
+        EXPECT_EQ(r[0].PeloBalanco, c.balanco0) << c.nome;
+        EXPECT_EQ(r[1].PeloBalanco, c.balanco90) << c.nome;
+        EXPECT_NEAR(r[0].Cpi, c.cpi0, 1e-7) << c.nome;
+        EXPECT_NEAR(r[1].Cpi, c.cpi90, 1e-7) << c.nome;
+        const ParCpi p = CpiAberturaDominante(2, areas, ce, TipoDuasAguas);
+        EXPECT_EQ(p[0], r[0].Cpi) << c.nome;
+        EXPECT_EQ(p[1], r[1].Cpi) << c.nome;
     }
 }
 

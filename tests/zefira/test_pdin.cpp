@@ -26,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <filesystem>
+#include <vector>
 
 using namespace zefira;
 using namespace zefira_teste;
@@ -332,37 +333,102 @@ TEST_F(Pdin, PaginasDoGalpaoEDoPredioEmOrdemAteConcluir) {
     }
 }
 
-// Every option of the S3 page shows its whole caption, factor included, inside the page of
-// the fixed-size form: each line of the caption fits the button's text area (as the style
-// lays it out) and the buttons stay inside their group.
-TEST_F(Pdin, OpcoesDaPaginaS3CabemNaPagina) {
-    DimensoesGalpao();
-    AvancarAte(TFrm_PDin::pgS3);
-    F().show();
-    QApplication::processEvents();
-    const char* const fatores[5] = {"(S3 = 1.10)", "(S3 = 1.00)", "(S3 = 0.95)", "(S3 = 0.88)",
-                                    "(S3 = 0.83)"};
-    const QRect grupo = F().GB_S3->contentsRect();
-    EXPECT_LE(F().GB_S3->geometry().right(), F().GB_S3->parentWidget()->width() - 1);
-    for (int i = 0; i < 5; ++i) {
-        QRadioButton* r = F().RadioButton[12 + i];
-        SCOPED_TRACE(A(r->text()));
-        const QString inteiro = QString(r->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        EXPECT_TRUE(inteiro.startsWith(QStringLiteral("Grupo %1: ").arg(i + 1)));
-        EXPECT_TRUE(inteiro.endsWith(QString::fromLatin1(fatores[i])));
-        EXPECT_GE(r->x(), grupo.left());
-        EXPECT_LE(r->geometry().right(), grupo.right());
-        QStyleOptionButton opcao;
-        opcao.initFrom(r);
-        opcao.text = r->text();
-        const QRect texto = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opcao, r);
-        const QStringList linhas = r->text().split(QLatin1Char('\n'));
-        for (const QString& linha : linhas)
-            EXPECT_LE(r->fontMetrics().horizontalAdvance(linha), texto.width()) << A(linha);
-        EXPECT_LE(static_cast<int>(linhas.size()) * r->fontMetrics().lineSpacing(), r->height());
+// The widget of a page that shows an option's caption: a radio button whose text, lines joined,
+// reads the caption, or the label beside a button without text.
+QWidget* LegendaDaOpcao(QWidget* pagina, const QString& legenda) {
+    const auto junta = [](QString t) { return t.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    for (QRadioButton* r : pagina->findChildren<QRadioButton*>())
+        if (r->isVisible() && junta(r->text()) == legenda) return r;
+    for (QLabel* l : pagina->findChildren<QLabel*>())
+        if (l->isVisible() && junta(l->text()) == legenda) return l;
+    return nullptr;
+}
+
+// Every option of every page shows its whole caption inside the page of the fixed-size form: a
+// button's caption wraps so that each line fits the button's text area (as the style lays it
+// out) and all its lines fit its height; a label beside a button wraps to its own width; and
+// every caption stays inside the page.
+TEST_F(Pdin, OpcoesDeCadaPaginaCabemNaPagina) {
+    struct Caso {
+        int tipo, pagina;
+        std::vector<const char*> legendas;
+    } casos[] = {
+        {0, TFrm_PDin::pgDimensoes, {"teta:", "h1:"}},
+        {0,
+         TFrm_PDin::pgS1,
+         {"Terreno plano ou fracamente acidentado", "Taludes e morros",
+          "Vale profundo protegido de ventos de qualquer direção"}},
+        {0,
+         TFrm_PDin::pgS2,
+         {"Categoria I: superfícies lisas de grandes dimensões, com mais de 5 km de extensão",
+          "Categoria II: terrenos abertos em nível ou aproximadamente em nível, com poucos obstáculos "
+          "isolados",
+          "Categoria III: terrenos planos ou ondulados com obstáculos, como sebes e muros, poucos "
+          "quebra-ventos de árvores, edificações baixas e esparsas",
+          "Categoria IV: terrenos cobertos por obstáculos numerosos e pouco espaçados, em zona florestal, "
+          "industrial ou urbanizada",
+          "Categoria V: terrenos cobertos por obstáculos numerosos, grandes, altos e pouco espaçados",
+          "Classe A: maior dimensão horizontal ou vertical menor que 20 m",
+          "Classe B: maior dimensão horizontal ou vertical entre 20 m e 50 m",
+          "Classe C: maior dimensão horizontal ou vertical maior que 50 m"}},
+        {0,
+         TFrm_PDin::pgS3,
+         {"Grupo 1: edificações cuja ruína total ou parcial pode afetar a segurança ou possibilidade de "
+          "socorro a pessoas após uma tempestade destrutiva (S3 = 1.10)",
+          "Grupo 2: edificações para hotéis e residências, comércio e indústria com alto fator de "
+          "ocupação (S3 = 1.00)",
+          "Grupo 3: edificações e instalações industriais com baixo fator de ocupação (S3 = 0.95)",
+          "Grupo 4: vedações (telhas, vidros, painéis de vedação, etc.) (S3 = 0.88)",
+          "Grupo 5: edificações temporárias, estruturas dos grupos 1 a 3 durante a construção (S3 = "
+          "0.83)"}},
+        {0,
+         TFrm_PDin::pgCpi,
+         {"Duas faces opostas igualmente permeáveis; as outras faces impermeáveis:",
+          "Abertura dominante em uma face; as outras faces de igual permeabilidade:",
+          "Abertura dominante em uma face paralela ao vento:",
+          "Edificações efetivamente estanques e com janelas fixas que tenham uma probabilidade "
+          "desprezável de serem rompidas por acidente: Cpi = -0.2 ou 0",
+          "Relação entre a área das aberturas e a área total da face:", "Valores definidos pelo usuário:"}},
+        {3, TFrm_PDin::pgCa, {"Redad de Baixa Turbulência", "Redad de Alta Turbulência"}},
+    };
+    for (const Caso& c : casos) {
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao(c.tipo);
+        if (c.tipo == 3) Digitar(F(), "txtDimH", "40");
+        AvancarAte(c.pagina);
+        F().show();
+        QApplication::processEvents();
+        QWidget* pagina = F().PageControl1->widget(c.pagina);
+        for (const char* texto : c.legendas) {
+            SCOPED_TRACE(texto);
+            QWidget* w = LegendaDaOpcao(pagina, Q(texto));
+            ASSERT_NE(w, nullptr);
+            const QRect naPagina(w->mapTo(pagina, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(pagina->rect().contains(naPagina)) << naPagina.right() << " > " << pagina->width();
+            if (auto* r = qobject_cast<QRadioButton*>(w)) {
+                EXPECT_LE(r->geometry().right(), r->parentWidget()->contentsRect().right());
+                QStyleOptionButton opcao;
+                opcao.initFrom(r);
+                opcao.text = r->text();
+                const QRect area = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opcao, r);
+                const QStringList linhas = r->text().split(QLatin1Char('\n'));
+                for (const QString& linha : linhas)
+                    EXPECT_LE(r->fontMetrics().horizontalAdvance(linha), area.width()) << A(linha);
+                EXPECT_LE(static_cast<int>(linhas.size()) * r->fontMetrics().lineSpacing(), r->height());
+            } else {
+                auto* l = static_cast<QLabel*>(w);
+                if (l->wordWrap())
+                    EXPECT_LE(l->heightForWidth(l->width()), l->height());
+                else
+                    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+            }
+        }
+        if (const char* d = std::getenv("ZEFIRA_FIGURAS"))
+            F().grab().save(QString::fromStdString(
+                                (fs::path(d) / ("pagina" + std::to_string(c.pagina) + ".png")).string()),
+                            "PNG");
     }
-    if (const char* d = std::getenv("ZEFIRA_FIGURAS"))
-        F().grab().save(QString::fromStdString((fs::path(d) / "s3.png").string()), "PNG");
 }
 
 TEST_F(Pdin, PaginaS1ExigeOsDadosDosTaludesEMostraOFator) {
@@ -586,9 +652,10 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         {20, ce[4], ce[6]},
         // High suction: no other opening under suction at 0° (C is windward); at 90° the zone's
         // 3 m² against B1's 1 m²: a ratio of 3 or more.
-        // No opening on A2, A3, B2, B3 nor on C2, D2: the second region of each face (Table 4,
-        // h/b 0.4, a/b 3: A2B2 -0.4, C2D2 -0.5), never the high-suction zone's -0.8 and -0.9.
-        {21, -0.4, -0.5},
+        // C1 lies across the wind at 0° and A1 at 90°: the balance of the openings (Annex D,
+        // Table 4 h/b 0.4, a/b 3). 0°: 3 sqrt(0.7 - x) = 2 sqrt(x + 0.8) -> x = 3.1 / 13; 90°
+        // (A1 +0.7, B1 -0.5, C1 -0.9): the root of sqrt(0.7 - x) + sqrt(-0.5 - x) = 3 sqrt(x + 0.9).
+        {21, 3.1 / 13, -0.639566},
         {22, -0.9, -0.9},
         {23, -0.2, 0.0},
     };
@@ -598,8 +665,8 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         F().SelecionarOpcao(c.opcao);
         F().butProximoClick();
         EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados) << c.opcao;
-        EXPECT_DOUBLE_EQ(F().Cpi[0], c.cpi0) << c.opcao;
-        EXPECT_DOUBLE_EQ(F().Cpi[1], c.cpi90) << c.opcao;
+        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-6) << c.opcao;
+        EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-6) << c.opcao;
     }
     // Option 22 left by a tab keeps the pair its click computed from the areas shown.
     F().AtivarPagina(TFrm_PDin::pgCpi);
@@ -625,26 +692,60 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     EXPECT_EQ(roteiro_.Mensagens()[0], "CPI2 deve ter um valor definido.");
 }
 
-// NBR 6123, 6.2.5 c: dominant openings in A2 and C2 of the shed 30 x 10 x 4, roof 10°, take Ce
-// of their regions (Table 4: A2B2 -0.4, C2D2 -0.5), not the high-suction zone's (-0.8, -0.9);
-// the page and the report say which region. The roof at 90° (EF -1.2, Table 5) then has a net
-// uplift of 0.7 q, not 0.3 q.
-TEST_F(Pdin, AberturaDominanteEmFaceParalelaTomaOCeDaRegiaoDaAbertura) {
-    DimensoesGalpao();
-    F().DefinirCelula(2, "6"); // A2
-    F().DefinirCelula(8, "3"); // C2
-    AvancarAte(TFrm_PDin::pgCpi);
-    const std::string rotulo = "Abertura dominante não situada em zona de alta sucção externa: "
-                               "Cpi = -0.40 (região A2) ou Cpi = -0.50 (região C2)";
-    EXPECT_EQ(A(F().LabelCpi[62]->text()), rotulo);
-    F().SelecionarOpcao(21);
-    F().butProximoClick();
-    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
-    EXPECT_NEAR(F().Cpi[0], -0.4, 1e-12);
-    EXPECT_NEAR(F().Cpi[1], -0.5, 1e-12);
-    EXPECT_NEAR(F().CeTelhado90, -1.2, 1e-12);
-    EXPECT_NEAR(F().CeTelhado90 - F().Cpi[1], -0.7, 1e-12);
-    EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
+// Option 21 on the shed 30 x 10 x 4, roof 10°, direction by direction (NBR 6123, 6.2.5 and
+// Annex D). Table 4 (h/b 0.4, a/b 3): at 0° A2B2 -0.4, C +0.7, D -0.3; at 90° A +0.7, C2D2
+// -0.5. Where every opening lies on walls parallel to the wind (A, B at 0°; C, D at 90°) the
+// region's Ce; otherwise the balance sum A sign(Cpe - Cpi) |Cpe - Cpi|^0.5 = 0:
+// - A2 only: 0° region A2, -0.40; 90° one face open, Cpi = Ce(A) = +0.70.
+// - C2 only: 0° Cpi = Ce(C) = +0.70; 90° region C2, -0.50.
+// - A2 and C2, 4 m² each: 0° sqrt(0.7 - x) = sqrt(x + 0.4) -> x = 0.15; 90° sqrt(0.7 - x) =
+//   sqrt(x + 0.5) -> x = 0.10.
+// - A2 4 m², D2 1 m²: 0° 4 sqrt(x + 0.4) = sqrt(-0.3 - x) -> 16 (x + 0.4) = -0.3 - x ->
+//   x = -6.7 / 17 = -0.3941; 90° 4 sqrt(0.7 - x) = sqrt(x + 0.5) -> 16 (0.7 - x) = x + 0.5 ->
+//   x = 10.7 / 17 = +0.6294.
+// With A2 open the roof at 90° (EF -1.2, Table 5) has a net uplift of 1.9 q, not 0.7 q. The
+// page and the report say which rule gave each value.
+TEST_F(Pdin, AberturaDominanteEmFaceParalelaSegueCadaDirecao) {
+    const std::string regiao = "região ", balanco = "de acordo com as áreas das aberturas";
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> celulas; // grid row, area
+        double cpi0, cpi90;
+        std::string origem0, origem90;
+    } casos[] = {
+        {"A2", {{2, "4"}}, -0.4, 0.7, regiao + "A2", balanco},
+        {"C2", {{8, "4"}}, 0.7, -0.5, balanco, regiao + "C2"},
+        {"A2 e D2", {{2, "4"}, {10, "1"}}, -6.7 / 17, 10.7 / 17, balanco, balanco},
+        {"A2 e C2", {{2, "4"}, {8, "4"}}, 0.15, 0.10, balanco, balanco},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao();
+        for (auto [linha, area] : c.celulas)
+            F().DefinirCelula(linha, area);
+        AvancarAte(TFrm_PDin::pgCpi);
+        const std::string rotulo = "Abertura dominante não situada em zona de alta sucção externa: " +
+                                   FormataC("Cpi = %0.2f (", c.cpi0) + c.origem0 +
+                                   FormataC(") ou Cpi = %0.2f (", c.cpi90) + c.origem90 + ")";
+        EXPECT_EQ(A(F().LabelCpi[62]->text()), rotulo);
+        if (const char* d = std::getenv("ZEFIRA_FIGURAS")) {
+            F().show();
+            QApplication::processEvents();
+            F().grab().save(QString::fromStdString((fs::path(d) / "cpi_opcao21.png").string()), "PNG");
+        }
+        F().SelecionarOpcao(21);
+        F().butProximoClick();
+        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-6);
+        EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-6);
+        EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
+        if (c.nome == std::string("A2")) {
+            EXPECT_NEAR(F().CeTelhado90, -1.2, 1e-12);
+            EXPECT_NEAR(F().CeTelhado90 - F().Cpi[1], -1.9, 1e-6);
+        }
+    }
 }
 
 TEST_F(Pdin, CpiPelasAberturas) {

@@ -102,6 +102,35 @@ std::array<RegiaoAbertura, 2> RegioesAberturaParalela(const AreasAberturas& area
     return {escolhe(k0, 4, "A2/B2"), escolhe(k90, 2, "C2/D2")};
 }
 
+std::array<CpiFaceParalela, 2> CpiAberturaFaceParalela(int tipoEdificacao, const AreasAberturas& areas,
+                                                       const CoeficientesExternos& ce) {
+    AreasAberturas abertas{};
+    for (int i = 0; i < NumeroFacesAberturas; ++i)
+        abertas[i] = std::isfinite(areas[i]) && areas[i] > 0.0 ? areas[i] : 0.0;
+    const auto regioes = RegioesAberturaParalela(abertas, ce);
+    const auto faces = CpeDasFaces(tipoEdificacao, ce);
+    // The walls parallel to the wind: A and B at 0°, C and D at 90°.
+    const int paralelas[2][2] = {{A1, B3}, {C1, D2}};
+    std::array<CpiFaceParalela, 2> r;
+    for (int direcao = 0; direcao < 2; ++direcao) {
+        bool todasParalelas = true;
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            if (abertas[i] > 0.0 && (i < paralelas[direcao][0] || i > paralelas[direcao][1]))
+                todasParalelas = false;
+        if (todasParalelas) {
+            r[direcao] = {regioes[direcao].Cpe, false, regioes[direcao].Nome};
+            continue;
+        }
+        // Some opening faces the wind (or lies on the roof): the inside takes the pressure that
+        // balances the flow through every opening, not a parallel face's coefficient.
+        std::array<double, NumeroFacesAberturas> cpe{};
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            cpe[i] = faces[i][direcao];
+        r[direcao] = {RaizBalanco(abertas, cpe), true, {}};
+    }
+    return r;
+}
+
 ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
                             int tipoEdificacao) {
     switch (tipo) {
@@ -113,8 +142,8 @@ ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const Coefici
     case 1:
         return {ce.CeParede[4], ce.CeParede[6]};
     case 2: {
-        const auto r = RegioesAberturaParalela(areas, ce);
-        return {r[0].Cpe, r[1].Cpe};
+        const auto r = CpiAberturaFaceParalela(tipoEdificacao, areas, ce);
+        return {r[0].Cpi, r[1].Cpi};
     }
     default: {
         const auto faces = CpeDasFaces(tipoEdificacao, ce);

@@ -131,8 +131,20 @@ struct RegiaoAbertura {
 };
 std::array<RegiaoAbertura, 2> RegioesAberturaParalela(const AreasAberturas& areas,
                                                       const CoeficientesExternos& ce);
+// Kind 2 for one wind direction. Where every opening lies on the walls parallel to that
+// direction (A and B at 0°, C and D at 90°), the coefficient of the region holding the dominant
+// opening (RegioesAberturaParalela). An opening on a wall across the wind, or on the roof, sets
+// the inside pressure with the others: the balance through the openings (CpiPorAberturas).
+// Areas that are not positive are no openings, as for the regions.
+struct CpiFaceParalela {
+    double Cpi = 0.0;
+    bool PeloBalanco = false;
+    std::string Regiao; // the region's name when not by the balance
+};
+std::array<CpiFaceParalela, 2> CpiAberturaFaceParalela(int tipoEdificacao, const AreasAberturas& areas,
+                                                       const CoeficientesExternos& ce);
 // Dominant-opening pair of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
-// zone (RegioesAberturaParalela), 3 high-suction zone. Kind 0 counts the wall rows only; kind 3 every face
+// zone (CpiAberturaFaceParalela), 3 high-suction zone. Kind 0 counts the wall rows only; kind 3 every face
 // under suction of the building type's roof.
 ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
                             int tipoEdificacao = TipoDuasAguas);
