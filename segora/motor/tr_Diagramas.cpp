@@ -181,13 +181,16 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
     // displacements); and all that the moment gains from the start is taken over the bar's
     // length as its axial force stretched or shortened it, as its end moments take it, so that
     // the diagram closes on them.
+    // A twisted bar's moments couple as its end moments do at the joints (half the twist turns
+    // each into the other's plane, semi-tangentially): along the bar, with the twist linear
+    // between its ends, My gains Mz·θx/2 and Mz loses My·θx/2, counted from the start.
     const bool segundaOrdem = EmSegundaOrdem && d_.ndf == 6 && !d_.Cargas.empty();
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
         const bool flexivel = Flexivel(b);
         const double L = d_.ComprimentoBarra(b);
-        double n = 0, u[2][6] = {}, braco = 1;
-        bool giroY[2] = {}, giroZ[2] = {};
+        double n = 0, u[2][6] = {}, braco = 1, torcao[2] = {};
+        bool giroY[2] = {}, giroZ[2] = {}, acoplado = false;
         if (flexivel && segundaOrdem) {
             // Compression positive: the start entry, and the end entry negated (their mean, as
             // the geometric stiffness takes it).
@@ -207,6 +210,13 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
                 giroY[e] = !(db.Mascara & (1 << (6 * e + 4))) && Rigida(e == 0 ? db.Ri : db.Rj);
             }
             if (L > 0) braco += (u[1][0] - u[0][0]) / L;
+            // As the geometric stiffness has it: no coupling in a grid bar or one without area.
+            // An end free to twist carries no torsion, so the bar twists there as at its other
+            // end; free at both, it has no twist of its own to couple with.
+            acoplado = db.Tipo != 2 && db.A > 0;
+            const bool livre[2] = {(db.Mascara & (1 << 3)) != 0, (db.Mascara & (1 << 9)) != 0};
+            for (int e = 0; e < 2; ++e)
+                torcao[e] = livre[e] ? (livre[1 - e] ? 0.0 : u[1 - e][3]) : u[e][3];
         }
         for (int k = 0; k < Estacoes; ++k) {
             const double x = Estacao(k, L);
@@ -225,6 +235,14 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
                 }
                 vy = Esforco(b, 4) + braco * vy;
                 vz = Esforco(b, 5) + braco * vz;
+                if (acoplado && L > 0) {
+                    // My = vy + h·Mz - h1·Mz(0) and Mz = vz - h·My + h1·My(0), solved together so
+                    // that both close on the end moments.
+                    const double h1 = torcao[0] / 2, h = (torcao[0] + (torcao[1] - torcao[0]) * x / L) / 2;
+                    const double a = vy - h1 * Esforco(b, 5), c = vz + h1 * Esforco(b, 4);
+                    vy = (a + h * c) / (1 + h * h);
+                    vz = (c - h * a) / (1 + h * h);
+                }
             }
             Acrescentar(my, static_cast<float>(vy));
             Acrescentar(mz, static_cast<float>(vz));

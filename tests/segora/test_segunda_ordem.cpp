@@ -773,3 +773,96 @@ TEST(SegundaOrdem, DiagramaDeMomentoComNVezesODeslocamento) {
         }
     }
 }
+
+TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
+    // A fork-supported beam-column of a W 310 x 52.0 (cm, kN), 6 m: P = 0.3·Py (fy = 34.5 kN/cm²)
+    // and a uniform strong-axis moment M, with a small lateral force at midspan, all scaled to
+    // 0.9 of the critical factor λ of the closed form without warping,
+    //     (λM)² = (Ip/A)·(Pz - λP)·(Pt - λP),  Pz = π²·E·I_weak/L²,  Pt = G·J·A/Ip.
+    // Near it the beam bends sideways and twists; a twisted bar's moments couple (the strong
+    // moment turns into the weak plane by half the twist at each end), and both diagrams must
+    // close on the end forces bar by bar, the weak one at 0 at the forks. Rows with the strong
+    // axis in either local axis check both couplings' signs; 1.05 λ is unstable where the bars
+    // are fine enough to find it.
+    const double L = 600, fy = 34.5, A = 67, J = 31.8, Iforte = 11909, Ifraca = 1026, E = 20000, G = 7700;
+    const double P = 0.3 * A * fy, M = 10000;
+    const double ip2 = (Iforte + Ifraca) / A, pz = Pi * Pi * E * Ifraca / (L * L), pt = G * J / ip2;
+    // The smaller root of (ip²P² - M²)λ² - ip²P(Pz + Pt)λ + ip²·Pz·Pt = 0.
+    const double a = ip2 * P * P - M * M, b = -ip2 * P * (pz + pt), c = ip2 * pz * pt;
+    const double lambda = 2 * c / (-b + std::sqrt(b * b - 4 * a * c));
+    struct Caso {
+        const char* nome;
+        bool forteEmY; // the strong axis in the section's y
+        int barras;
+        bool instavelAcima;
+    } casos[] = {{"forte em y, 6 barras", true, 6, true},
+                 {"forte em z, 6 barras", false, 6, true},
+                 {"forte em z, 2 barras", false, 2, false}};
+    const int estacoes = 15;
+    for (const auto& caso : casos)
+        for (double fracao : {0.9, 1.05}) {
+            if (fracao > 1 && !caso.instavelAcima) continue;
+            SCOPED_TRACE(testing::Message() << caso.nome << ", " << fracao << " do fator crítico");
+            const Secao w310{float(A),
+                             float(E),
+                             float(J),
+                             float(caso.forteEmY ? Iforte : Ifraca),
+                             float(caso.forteEmY ? Ifraca : Iforte),
+                             float(G),
+                             0};
+            const int n = caso.barras;
+            SegundaOrdem s;
+            for (int i = 0; i <= n; ++i)
+                s.e.No(L * i / n, 0, 0);
+            for (int i = 0; i < n; ++i)
+                s.e.Barra(i, i + 1, w310);
+            s.e.Apoio(0, {1, 1, 1, 1, 0, 0});
+            s.e.Apoio(n, {0, 1, 1, 1, 0, 0});
+            // The bar's local y is global y here, its local z global z: the strong moment is
+            // about the global axis of the strong local one, the lateral force along the other.
+            const int momento = caso.forteEmY ? 4 : 5, lateral = caso.forteEmY ? 1 : 2;
+            const double f = fracao * lambda;
+            s.Carga(0, momento, -f * M);
+            s.Carga(n, momento, f * M);
+            s.Carga(n, 0, -f * P);
+            s.Carga(n / 2, lateral, 0.5);
+            s.Combinacao("C1", {1});
+            ASSERT_TRUE(s.Executar());
+            const Passo& p = s.forcas[1];
+            if (fracao > 1) {
+                EXPECT_EQ(p.Fim, FimPasso::Instavel);
+                continue;
+            }
+            ASSERT_EQ(p.Fim, FimPasso::Convergiu);
+            const auto valores = [&](const char* ext) {
+                const std::string& arquivo = s.destino.Arquivos[ext];
+                std::vector<float> v(arquivo.size() / 4);
+                std::memcpy(v.data(), arquivo.data(), arquivo.size());
+                return v;
+            };
+            const std::vector<float> my = valores(".dmomY2"), mz = valores(".dmomZ2"), vsol = valores(".vsol2");
+            ASSERT_EQ(my.size(), std::size_t(1 + n * estacoes));
+            ASSERT_EQ(mz.size(), my.size());
+            double maior = 0, torcao = 0;
+            for (std::size_t k = 1; k < my.size(); ++k)
+                maior = std::max({maior, std::fabs(double(my[k])), std::fabs(double(mz[k]))});
+            for (int no = 0; no <= n; ++no)
+                torcao = std::max(torcao, std::fabs(SegundaOrdem::Desl(p, no, 3)));
+            // The beam does twist: the coupling left out would open the diagrams far beyond the
+            // tolerance below.
+            EXPECT_GT(M * torcao / 2, 0.01 * maior);
+            for (int barra = 0; barra < n; ++barra) {
+                SCOPED_TRACE(testing::Message() << "barra " << barra);
+                const auto esforco = [&](int linha) { return double(vsol[1 + barra * 12 + linha]); };
+                const int inicio = 1 + barra * estacoes, fim = inicio + estacoes - 1;
+                EXPECT_NEAR(my[inicio], esforco(4), 1e-4 * maior);
+                EXPECT_NEAR(mz[inicio], esforco(5), 1e-4 * maior);
+                EXPECT_NEAR(my[fim], -esforco(10), 1e-4 * maior);
+                EXPECT_NEAR(mz[fim], -esforco(11), 1e-4 * maior);
+            }
+            // At the forks the weak axis carries no moment.
+            const std::vector<float>& fraca = caso.forteEmY ? mz : my;
+            EXPECT_NEAR(fraca[1], 0, 1e-4 * maior);
+            EXPECT_NEAR(fraca[n * estacoes], 0, 1e-4 * maior);
+        }
+}
