@@ -211,12 +211,32 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
             }
             if (L > 0) braco += (u[1][0] - u[0][0]) / L;
             // As the geometric stiffness has it: no coupling in a grid bar or one without area.
-            // An end free to twist carries no torsion, so the bar twists there as at its other
-            // end; free at both, it has no twist of its own to couple with.
             acoplado = db.Tipo != 2 && db.A > 0;
             const bool livre[2] = {(db.Mascara & (1 << 3)) != 0, (db.Mascara & (1 << 9)) != 0};
             for (int e = 0; e < 2; ++e)
-                torcao[e] = livre[e] ? (livre[1 - e] ? 0.0 : u[1 - e][3]) : u[e][3];
+                torcao[e] = u[e][3];
+            if (livre[0] && livre[1]) {
+                torcao[0] = torcao[1] = 0; // no twist of its own to couple with
+            } else if (livre[0] || livre[1]) {
+                // An end free to twist is not the node's: its twist is the one that leaves that
+                // end without torsion, as the condensation found it (the bar's stiffness with
+                // the geometric part of these end forces).
+                const int g = livre[0] ? 3 : 9;
+                double f[MaxGrausBarra], v[MaxGrausBarra];
+                for (int i = 0; i < MaxGrausBarra; ++i) {
+                    f[i] = Esforco(b, i);
+                    v[i] = u[i / 6][i % 6];
+                }
+                DadosBarra comForcas = db;
+                comForcas.EsforcosAnteriores = f;
+                MatrizBarra k;
+                if (MatrizLocalPortico(comForcas, k) && k[g][g] != 0) {
+                    double soma = 0;
+                    for (int j = 0; j < MaxGrausBarra; ++j)
+                        if (j != g) soma += k[g][j] * v[j];
+                    torcao[g / 6] = -soma / k[g][g];
+                }
+            }
         }
         for (int k = 0; k < Estacoes; ++k) {
             const double x = Estacao(k, L);

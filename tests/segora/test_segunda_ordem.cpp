@@ -783,7 +783,10 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
     // moment turns into the weak plane by half the twist at each end), and both diagrams must
     // close on the end forces bar by bar, the weak one at 0 at the forks. Rows with the strong
     // axis in either local axis check both couplings' signs; 1.05 λ is unstable where the bars
-    // are fine enough to find it.
+    // are fine enough to find it. A bar whose end is free to twist twists there as its
+    // condensation left it, not as the node: with one such bar the end forces themselves close
+    // on the geometric stiffness only to about 2e-4 of the largest moment, and that row is held
+    // to 1e-3 (the node's twist would miss by 1.2 %, its other end's by 0.34 %).
     const double L = 600, fy = 34.5, A = 67, J = 31.8, Iforte = 11909, Ifraca = 1026, E = 20000, G = 7700;
     const double P = 0.3 * A * fy, M = 10000;
     const double ip2 = (Iforte + Ifraca) / A, pz = Pi * Pi * E * Ifraca / (L * L), pt = G * J / ip2;
@@ -795,9 +798,12 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
         bool forteEmY; // the strong axis in the section's y
         int barras;
         bool instavelAcima;
-    } casos[] = {{"forte em y, 6 barras", true, 6, true},
-                 {"forte em z, 6 barras", false, 6, true},
-                 {"forte em z, 2 barras", false, 2, false}};
+        int torcaoLivre; // the bar whose end is free to twist, or -1
+        double tolerancia;
+    } casos[] = {{"forte em y, 6 barras", true, 6, true, -1, 1e-4},
+                 {"forte em z, 6 barras", false, 6, true, -1, 1e-4},
+                 {"forte em z, 2 barras", false, 2, false, -1, 1e-4},
+                 {"forte em y, barra 2 livre à torção no fim", true, 6, false, 1, 1e-3}};
     const int estacoes = 15;
     for (const auto& caso : casos)
         for (double fracao : {0.9, 1.05}) {
@@ -815,7 +821,7 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
             for (int i = 0; i <= n; ++i)
                 s.e.No(L * i / n, 0, 0);
             for (int i = 0; i < n; ++i)
-                s.e.Barra(i, i + 1, w310);
+                s.e.Barra(i, i + 1, w310, 4, i == caso.torcaoLivre ? 1 << 9 : 0);
             s.e.Apoio(0, {1, 1, 1, 1, 0, 0});
             s.e.Apoio(n, {0, 1, 1, 1, 0, 0});
             // The bar's local y is global y here, its local z global z: the strong moment is
@@ -855,14 +861,14 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
                 SCOPED_TRACE(testing::Message() << "barra " << barra);
                 const auto esforco = [&](int linha) { return double(vsol[1 + barra * 12 + linha]); };
                 const int inicio = 1 + barra * estacoes, fim = inicio + estacoes - 1;
-                EXPECT_NEAR(my[inicio], esforco(4), 1e-4 * maior);
-                EXPECT_NEAR(mz[inicio], esforco(5), 1e-4 * maior);
-                EXPECT_NEAR(my[fim], -esforco(10), 1e-4 * maior);
-                EXPECT_NEAR(mz[fim], -esforco(11), 1e-4 * maior);
+                EXPECT_NEAR(my[inicio], esforco(4), caso.tolerancia * maior);
+                EXPECT_NEAR(mz[inicio], esforco(5), caso.tolerancia * maior);
+                EXPECT_NEAR(my[fim], -esforco(10), caso.tolerancia * maior);
+                EXPECT_NEAR(mz[fim], -esforco(11), caso.tolerancia * maior);
             }
             // At the forks the weak axis carries no moment.
             const std::vector<float>& fraca = caso.forteEmY ? mz : my;
-            EXPECT_NEAR(fraca[1], 0, 1e-4 * maior);
-            EXPECT_NEAR(fraca[n * estacoes], 0, 1e-4 * maior);
+            EXPECT_NEAR(fraca[1], 0, caso.tolerancia * maior);
+            EXPECT_NEAR(fraca[n * estacoes], 0, caso.tolerancia * maior);
         }
 }
