@@ -765,9 +765,12 @@ TEST_F(CadeiaAnalise, ValoresInfinitosDeSecaoSaoRecusadosComABarraNomeada) {
 
 TEST_F(CadeiaAnalise, SegundaOrdemDoExemploConverge) {
     // The sample portal, its eaves and ridge held out of plane as in a building: both ultimate
-    // combinations converge in second order, far from any buckling (the lowest mode, the
-    // rafters' lateral-torsional buckling, at about 30 times ELU 1 with one bar a member), so
-    // the copies' moments are the linear ones amplified a little by the sway.
+    // combinations converge in second order, far from any buckling, so the copies' moments are
+    // the linear ones amplified a little by the sway. Drawn with one bar a member, it converges
+    // up to about 29 times ELU 1: second order finds buckling inside a bar only as finely as the
+    // bar is drawn (the usual limit of P-Delta on members as drawn; member buckling is the member
+    // design's check: chi, FLT, B1). With the members split into 4 or more bars it finds the
+    // rafters' lateral buckling at about 12.6 times.
     AbrirExemploEmSegundaOrdem();
     CModelo& m = *v->Modelo;
     m.Combinacao(0)->SegundaOrdem = m.Combinacao(1)->SegundaOrdem = true;
