@@ -183,6 +183,108 @@ void CTravamentos::TrechoDestravado(CLinha* barra, ListaBarras& lista, bool dire
     lista = std::move(unicas);
 }
 
+// A level bar (within 3 degrees of horizontal, as the deflection check takes beams) carries
+// nothing down; any other bar carries its node to the held node at its other end.
+std::vector<bool> CTravamentos::NosSustentados() const {
+    std::vector<bool> sustentado(BarrasPorNo.size());
+    if (!Geometria) return sustentado;
+    const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
+    std::vector<int> pendentes;
+    for (int i = 0; i < static_cast<int>(sustentado.size()); ++i) {
+        const CPonto* no = Geometria->Nos.No(i);
+        if (!no) continue;
+        // A spring as the analysis input takes it: a free direction with a value other than 1.
+        const float k = no->Molas[2];
+        const bool mola =
+            no->Restricoes[2] == 0 && std::isfinite(k) && k > 0.001f && std::fabs(k - 1.0f) > 0.001f;
+        if (no->Restricoes[2] != 0 || mola || no->TravadoZ) {
+            sustentado[static_cast<std::size_t>(i)] = true;
+            pendentes.push_back(i);
+        }
+    }
+    while (!pendentes.empty()) {
+        const int n = pendentes.back();
+        pendentes.pop_back();
+        const CPonto* no = Geometria->Nos.No(n);
+        for (const CLinha* b : BarrasPorNo[static_cast<std::size_t>(n)]) {
+            const CPonto* outro = OutraPonta(*b, no);
+            if (!outro || outro == no || outro->Numero < 0 ||
+                outro->Numero >= static_cast<int>(sustentado.size()) ||
+                sustentado[static_cast<std::size_t>(outro->Numero)])
+                continue;
+            const double dx = outro->X - no->X, dy = outro->Y - no->Y, dz = outro->Z - no->Z;
+            const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (!(l > 0) || std::sqrt(dx * dx + dy * dy) / l >= sen87) continue;
+            sustentado[static_cast<std::size_t>(outro->Numero)] = true;
+            pendentes.push_back(outro->Numero);
+        }
+    }
+    return sustentado;
+}
+
+std::vector<bool> CTravamentos::PontasSustentadas(const std::vector<bool>& sustentados) const {
+    std::vector<bool> pontas = sustentados;
+    if (!Geometria) return pontas;
+    const auto sustentado = [&](const CPonto* no) {
+        return no && no->Numero >= 0 && no->Numero < static_cast<int>(sustentados.size()) &&
+               sustentados[static_cast<std::size_t>(no->Numero)];
+    };
+    // The run that leaves `no` along `barra` reaches a held node.
+    const auto chega = [&](const CLinha* barra, const CPonto* no) {
+        const CPonto* longe = OutraPonta(*barra, no);
+        for (int passos = 0; longe && passos <= 1000; ++passos) {
+            if (sustentado(longe)) return true;
+            int seguinte = -1, oposta = -1;
+            Geometria->BuscarBarrasColineares(BarrasPorNo, barra, longe, seguinte, oposta);
+            if (seguinte < 0) return false;
+            barra = Geometria->Barras.Barra(seguinte);
+            longe = OutraPonta(*barra, longe);
+        }
+        return false;
+    };
+    for (int n = 0; n < static_cast<int>(pontas.size()); ++n) {
+        if (pontas[static_cast<std::size_t>(n)]) continue;
+        const CPonto* no = Geometria->Nos.No(n);
+        for (const CLinha* b : BarrasPorNo[static_cast<std::size_t>(n)]) {
+            int antes = -1, depois = -1;
+            Geometria->BuscarBarrasColineares(BarrasPorNo, b, no, antes, depois);
+            if (antes >= 0 && chega(b, no) && chega(Geometria->Barras.Barra(antes), no)) {
+                pontas[static_cast<std::size_t>(n)] = true;
+                break;
+            }
+        }
+    }
+    return pontas;
+}
+
+void CTravamentos::VaoFlecha(CLinha* barra, const std::vector<bool>& sustentados, ListaBarras& lista,
+                             const std::function<bool(const CLinha&)>& fora) const {
+    lista.clear();
+    if (!barra) return;
+    lista.push_back(barra);
+    if (!Geometria) return;
+    const auto sustentado = [&](const CPonto* no) {
+        return no && no->Numero >= 0 && no->Numero < static_cast<int>(sustentados.size()) &&
+               sustentados[static_cast<std::size_t>(no->Numero)];
+    };
+    for (const CPonto* entrada : {barra->NoInicial, barra->NoFinal}) {
+        const CLinha* atual = barra;
+        const CPonto* longe = OutraPonta(*atual, entrada);
+        while (longe && !sustentado(longe) && lista.size() <= 1000) {
+            int seguinte = -1, oposta = -1;
+            Geometria->BuscarBarrasColineares(BarrasPorNo, atual, longe, seguinte, oposta);
+            CLinha* proxima = seguinte >= 0 ? Geometria->Barras.Barra(seguinte) : nullptr;
+            // A closed ring of collinear bars cannot be; the check stops a damaged one.
+            if (!proxima || (fora && fora(*proxima)) ||
+                std::find(lista.begin(), lista.end(), proxima) != lista.end())
+                break;
+            lista.push_back(proxima);
+            atual = proxima;
+            longe = OutraPonta(*atual, longe);
+        }
+    }
+}
+
 float CTravamentos::SomaComprimentos(const ListaBarras& barras) {
     float soma = 0.0f;
     for (const CLinha* b : barras)

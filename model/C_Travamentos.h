@@ -5,6 +5,7 @@
 // readers of design forces for truss bars, cables, composite beams and chains; and the
 // exchange files of the composite-beam program.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,22 @@ public:
     void TrechoDestravado(CLinha* barra, ListaBarras& lista, bool direcaoY, bool direcaoZ, bool usarNos,
                           bool usarExtremos);
     static float SomaComprimentos(const ListaBarras& barras);
+
+    // ---- What holds a beam up, for the deflection span (C_Travamentos.cpp); not the bracing
+    // The nodes held vertically, by node position (after ReconstruirAdjacencia): a restraint
+    // or a spring in z, the user's bracing mark, or a bar that is not level joining a held
+    // node (a column down to a support, a hanger from one). A level bar never holds, nor does
+    // a post or a rod that leads to nothing held.
+    std::vector<bool> NosSustentados() const;
+    // The nodes where the end of a span is held: those held up, and those inside another
+    // run of collinear bars held at both its ends (a beam framing into its girder). A beam
+    // that only meets another's end, as a canopy's edge beam meets its cantilevers' tips,
+    // holds nothing there.
+    std::vector<bool> PontasSustentadas(const std::vector<bool>& sustentados) const;
+    // The span of `barra` for its deflection: the bars collinear with it, through the nodes
+    // that `sustentados` does not hold, stopping before a bar `fora` refuses.
+    void VaoFlecha(CLinha* barra, const std::vector<bool>& sustentados, ListaBarras& lista,
+                   const std::function<bool(const CLinha&)>& fora) const;
 
     // ---- Combined members (C_TravamentosCombinadas.cpp)
     bool CriarCombinada();

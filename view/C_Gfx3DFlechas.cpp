@@ -70,12 +70,10 @@ Trecho Ordenar(CLinha* barra, const std::vector<CLinha*>& conjunto) {
     return t;
 }
 
-// An end of a span that nothing holds vertically: no support or bracing in z and no other bar.
-bool PontaLivre(const CPonto* no, const AdjacenciaNos& adjacencia) {
-    if (!no || no->Restricoes[2] != 0 || no->TravadoZ) return false;
-    const int i = no->Numero;
-    return i >= 0 && i < static_cast<int>(adjacencia.size()) &&
-           adjacencia[static_cast<std::size_t>(i)].size() == 1;
+// An end of a span is free when nothing holds it (CTravamentos::PontasSustentadas).
+bool PontaLivre(const CPonto* no, const std::vector<bool>& sustentados) {
+    return no && no->Numero >= 0 && no->Numero < static_cast<int>(sustentados.size()) &&
+           !sustentados[static_cast<std::size_t>(no->Numero)];
 }
 
 // The deflection of a span (model length unit) and its span for the allowed deflection. Every
@@ -83,7 +81,7 @@ bool PontaLivre(const CPonto* no, const AdjacenciaNos& adjacencia) {
 // settle, evenly or not, are no sag; a span with one free end is a cantilever, measured from
 // its held end, whose span is twice its length (NBR 8800, Annex C).
 std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
-                                       const AdjacenciaNos& adjacencia) {
+                                       const std::vector<bool>& sustentados) {
     const auto pontos = [&](const CLinha* b) -> const std::vector<float>* {
         const int i = b->Numero;
         if (i < 0 || i >= static_cast<int>(verticais.size()) ||
@@ -98,7 +96,7 @@ std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::v
         const CLinha* b = t.barras[j];
         z[k] = t.pontas[k]->Deslocamentos[2];
         if (const auto* v = pontos(b)) z[k] = (b->NoInicial == t.pontas[k]) ? v->front() : v->back();
-        livre[k] = PontaLivre(t.pontas[k], adjacencia);
+        livre[k] = PontaLivre(t.pontas[k], sustentados);
     }
     double total = 0.0;
     for (const CLinha* b : t.barras)
@@ -126,8 +124,8 @@ std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::v
 
 // Gives every bar of the run that is checked the run's deflection and span.
 void AtribuirTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
-                    const AdjacenciaNos& adjacencia, std::vector<bool>& feitas) {
-    const auto [g, vao] = FlechaTrecho(t, verticais, adjacencia);
+                    const std::vector<bool>& sustentados, std::vector<bool>& feitas) {
+    const auto [g, vao] = FlechaTrecho(t, verticais, sustentados);
     for (CLinha* b : t.barras) {
         if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
             feitas[static_cast<std::size_t>(b->Numero)] = true;
@@ -144,41 +142,43 @@ bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
            Modelo->Travamentos.VigaMista(barra.IdVigaMista);
 }
 
-// Every checked bar outside the composite beams is measured over its span: the chain of bars
-// between the points that hold it vertically (supports, bars that carry it), within its
-// combined member when it has one.
+// Every checked bar outside the composite beams is measured over its span: the run of
+// collinear bars between the points that hold it up (CTravamentos::NosSustentados), which is
+// not where buckling bracing ends: a post standing on a beam braces it but holds nothing up.
 void CGfx3D::CalcularFlechasVaos() {
     CTravamentos& t = Modelo->Travamentos;
     CListaLinhas& barras = Modelo->Geometria.Barras;
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
+    const std::vector<bool> sustentados = t.NosSustentados(), pontas = t.PontasSustentadas(sustentados);
     ListaBarras cadeia;
     for (int i = 0; i < barras.Count(); ++i) {
+    const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
         CLinha* b = barras.Barra(i);
         if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
-        t.TrechoDestravado(b, cadeia, false, true, true, true);
-        if (std::find(cadeia.begin(), cadeia.end(), b) == cadeia.end()) cadeia = {b};
-        std::erase_if(cadeia, [&](const CLinha* o) { return o != b && BarraDeVigaMista(*o); });
-        AtribuirTrecho(Ordenar(b, cadeia), FlechasMembros, t.BarrasPorNo, feitas);
+        t.VaoFlecha(b, sustentados, cadeia, mista);
+        AtribuirTrecho(Ordenar(b, cadeia), FlechasMembros, pontas, feitas);
     }
 }
 
-// A combined member is checked whole: each checked bar already holds the deflection of its
-// span, the member takes the largest; a bar of it that was not checked takes that span too.
+// A combined member is checked whole: each checked bar already holds the deflection and the
+// span of its own span; the member takes the largest ratio, with that span's deflection and
+// span on every bar (a short span's bars never take a longer span's sag over their own span).
 void CGfx3D::CalcularFlechasCombinadas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     for (std::int32_t id : std::vector<std::int32_t>(barras.Combinadas)) {
+    const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
         const CLinha* maior = nullptr;
         for (int i = 0; i < barras.Count(); ++i)
             if (const CLinha* b = barras.Barra(i);
-                b->IdCombinada == id && b->Flecha >= 0 && (!maior || b->Flecha > maior->Flecha))
+                b->IdCombinada == id && b->Flecha >= 0 && (!maior || razao(b) > razao(maior)))
                 maior = b;
         if (!maior) continue;
         const float g = maior->Flecha;
         const double vao = maior->VaoFlecha;
         for (int i = 0; i < barras.Count(); ++i)
             if (CLinha* b = barras.Barra(i); b->IdCombinada == id) {
-                if (b->Flecha < 0) b->VaoFlecha = vao;
                 b->Flecha = g;
+                b->VaoFlecha = vao;
             }
     }
 }
@@ -186,7 +186,8 @@ void CGfx3D::CalcularFlechasCombinadas(int) {
 // A composite beam spans between its own ends: its bars are the run.
 void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
-    const AdjacenciaNos& adjacencia = Modelo->Travamentos.BarrasPorNo;
+    const CTravamentos& t = Modelo->Travamentos;
+    const std::vector<bool> pontas = t.PontasSustentadas(t.NosSustentados());
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;
@@ -204,7 +205,7 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
         for (CLinha* b : membro)
             if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
                 !feitas[static_cast<std::size_t>(b->Numero)])
-                AtribuirTrecho(Ordenar(b, membro), FlechasMembros, adjacencia, feitas);
+                AtribuirTrecho(Ordenar(b, membro), FlechasMembros, pontas, feitas);
     }
 }
 

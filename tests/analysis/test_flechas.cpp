@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include "CadeiaAnalise.h"
@@ -212,6 +213,170 @@ TEST_F(Flechas, FlechaDoVaoPelaAnaliseReal) {
             EXPECT_NEAR(v->RazaoFlecha(*b), razao, 0.01 * razao) << Geo().Barras.IndexOf(b);
         }
     }
+}
+
+// Through the real analysis: a span ends where something holds the beam up (a support or a
+// spring in z, the user's bracing mark, a bar carrying down to a support), never at a bar that
+// only stands on or hangs from it, and an end that nothing holds is free. Each row against
+// its closed form over the true span (L/250, NBR 8800 Annex C), with automatic bracing on and
+// off, which must not matter. EI = E·Iy of the fixture; deflections in cm, downward positive.
+TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
+    const double L = 600, q = 5, P = 500, EI = static_cast<double>(E) * Iy;
+    // The largest |v(x)| for x in [0, l], v a closed form: the maximum is sought by sampling.
+    const auto maior = [](const std::function<double(double)>& v, double l) {
+        double m = 0;
+        for (int i = 0; i <= 6000; ++i)
+            m = std::max(m, std::fabs(v(l * i / 6000.0)));
+        return m;
+    };
+    // Two spans L over a middle support of stiffness k (1/k = flexibility, 0 rigid), q on both.
+    // On the 2L simple beam the middle settles 5q(2L)⁴/384EI − R(2L)³/48EI = R/k, so
+    // R = (5qL⁴/24EI) / (1/k + L³/6EI); with l = 2L,
+    // w(x) = qx(l³ − 2lx² + x³)/24EI − Rx(3l² − 4x²)/48EI, and each span is measured from the
+    // chord between its ends: v(x) = w(x) − (x/L)·w(L).
+    const auto doisVaos = [&](double flexibilidade) {
+        const double R = (5 * q * std::pow(L, 4) / (24 * EI)) / (flexibilidade + std::pow(L, 3) / (6 * EI));
+        const double l = 2 * L;
+        const auto w = [=](double x) {
+            return q * x * (l * l * l - 2 * l * x * x + x * x * x) / (24 * EI) -
+                   R * x * (3 * l * l - 4 * x * x) / (48 * EI);
+        };
+        return maior([&](double x) { return w(x) - x / L * w(L); }, L);
+    };
+    const double kMola = 300;                    // kgf/cm, the middle settles about half of 5qL⁴/24EI
+    const double kPilar = double(E) * A / 300.0; // a 3 m column's axial stiffness EA/h
+    // Spans of 400 and 700 cm over three rigid supports: the middle moment by the three-moment
+    // equation M = q(L1³ + L2³)/8(L1 + L2); in each span, from its outer end,
+    // v(x) = qx(L³ − 2Lx² + x³)/24EI − Mx(L² − x²)/6EIL. The member takes its largest ratio.
+    const double L1 = 400, L2 = 700, M = q * (std::pow(L1, 3) + std::pow(L2, 3)) / (8 * (L1 + L2));
+    const auto vao = [&](double l) {
+        return maior(
+            [&](double x) {
+                return q * x * (l * l * l - 2 * l * x * x + x * x * x) / (24 * EI) -
+                       M * x * (l * l - x * x) / (6 * EI * l);
+            },
+            l);
+    };
+    const double f1 = vao(L1), f2 = vao(L2);
+    const bool longo = f2 / L2 > f1 / L1;
+    ASSERT_TRUE(longo); // the long span governs: its deflection and its span for every bar
+
+    using Montagem = std::function<std::vector<CLinha*>()>;
+    const std::array<int, 6> pino{1, 1, 1, 1, 0, 0}, rolete{0, 1, 1, 0, 0, 0}, engaste{1, 1, 1, 1, 1, 1};
+    // A beam along X through the given x, the first node pinned and the last on a roller
+    // unless told otherwise; q on every bar when asked.
+    const auto viga = [&](std::vector<float> xs, bool carregada, bool apoiarFim = true) {
+        std::vector<CLinha*> barras;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+            barras.push_back(Barra(xs[i], 0, 0, xs[i + 1], 0, 0));
+        Vincular(barras.front()->NoInicial, pino);
+        if (apoiarFim) Vincular(barras.back()->NoFinal, rolete);
+        if (carregada)
+            for (CLinha* b : barras)
+                Distribuida(b, -q);
+        return barras;
+    };
+    const float l = static_cast<float>(L);
+    const struct {
+        const char* nome;
+        Montagem montar; // the model; answers the bars checked
+        double flecha;   // cm
+        double vao;      // cm
+    } casos[] = {
+        {"3 m post standing on midspan, P at its top",
+         [&] {
+             auto b = viga({0, l / 2, l}, false);
+             CLinha* poste = Barra(l / 2, 0, 0, l / 2, 0, 300);
+             Concentrada(poste->NoFinal, 2, -P, 0);
+             return b;
+         },
+         P * std::pow(L, 3) / (48 * EI), L},
+        {"2 m rod hung below midspan, P at its foot",
+         [&] {
+             auto b = viga({0, l / 2, l}, false);
+             CLinha* tirante = Barra(l / 2, 0, 0, l / 2, 0, -200);
+             Concentrada(tirante->NoFinal, 2, -P, 0);
+             return b;
+         },
+         P * std::pow(L, 3) / (48 * EI), L},
+        {"canopy: two 3 m cantilevers, tips joined by an unloaded edge beam",
+         [&] {
+             CLinha* c1 = Barra(0, 0, 0, l / 2, 0, 0);
+             CLinha* c2 = Barra(0, 400, 0, l / 2, 400, 0);
+             Barra(l / 2, 0, 0, l / 2, 400, 0);
+             Vincular(c1->NoInicial, engaste);
+             Vincular(c2->NoInicial, engaste);
+             Distribuida(c1, -q);
+             Distribuida(c2, -q);
+             return std::vector<CLinha*>{c1, c2};
+         },
+         q * std::pow(L / 2, 4) / (8 * EI), L},
+        {"6 m beam pinned at one end, on a vertical spring at the other: a simple span",
+         [&] {
+             auto b = viga({0, l / 2, l}, true, false);
+             // Torsion held there too: springs do not count among the six restraints.
+             Vincular(b.back()->NoFinal, {0, 1, 0, 1, 0, 0});
+             b.back()->NoFinal->Molas[2] = 1000;
+             return b;
+         },
+         5 * q * std::pow(L, 4) / (384 * EI), L},
+        {"two 6 m spans over a middle spring",
+         [&] {
+             auto b = viga({0, l / 2, l, 1.5f * l, 2 * l}, true);
+             b[1]->NoFinal->Molas[2] = static_cast<float>(kMola);
+             return b;
+         },
+         doisVaos(1 / kMola), L},
+        {"two 6 m spans continuous over a 3 m column",
+         [&] {
+             auto b = viga({0, l / 2, l, 1.5f * l, 2 * l}, true);
+             CLinha* pilar = Barra(l, 0, -300, l, 0, 0);
+             Vincular(pilar->NoInicial, {1, 1, 1, 0, 0, 0});
+             return b;
+         },
+         doisVaos(1 / kPilar), L},
+        {"6 m beam from a support to the midspan of a girder: held there, not a cantilever",
+         [&] {
+             auto b = viga({0, l / 2, l}, true, false);
+             CLinha* g1 = Barra(l, -300, 0, l, 0, 0);
+             CLinha* g2 = Barra(l, 0, 0, l, 300, 0);
+             Vincular(g1->NoInicial, pino);
+             Vincular(g2->NoFinal, rolete);
+             // A girder without torsional stiffness leaves the beam's end free to turn.
+             g1->Dimensionamento->Ix = g2->Dimensionamento->Ix = 0.01f;
+             return b;
+         },
+         5 * q * std::pow(L, 4) / (384 * EI), L},
+        {"combined member over spans of 4 m and 7 m",
+         [&] {
+             auto b = viga({0, 400, 750, 1100}, true);
+             Vincular(b[0]->NoFinal, rolete);
+             for (CLinha* x : b)
+                 x->IdCombinada = 1;
+             Geo().Barras.Combinadas = {1};
+             return b;
+         },
+         f2, L2},
+    };
+    for (bool automatico : {true, false})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) +
+                         (automatico ? ", automatic bracing" : ", no automatic bracing"));
+            v->NovoModelo();
+            v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+            Mensagens.Limpar();
+            v->Modelo->Opcoes.TravamentoAutomatico = automatico;
+            const std::vector<CLinha*> barras = c.montar();
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+            Analisar();
+            v->CalcularFlechas(0);
+            const double flecha = 10.0 * c.flecha; // mm
+            const double razao = flecha / (10.0 * c.vao / v->Modelo->Opcoes.FlechaMaxima);
+            for (const CLinha* b : barras) {
+                EXPECT_NEAR(b->Flecha, flecha, 0.01 * flecha) << Geo().Barras.IndexOf(b);
+                EXPECT_NEAR(v->RazaoFlecha(*b), razao, 0.01 * razao) << Geo().Barras.IndexOf(b);
+            }
+        }
 }
 
 TEST_F(Flechas, AvisoDeBarrasSemVerificacao) {
