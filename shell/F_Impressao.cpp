@@ -531,9 +531,34 @@ TFimp::ResultadoImpressao TFimp::ImprimirPagina(std::string& erro) {
     return ResultadoImpressao::Impresso;
 }
 
+bool TFimp::ConfirmarAreaNaFolha() {
+    const double e1 = Valor(ed_esc1), e2 = Valor(ed_esc2);
+    // A fitted scale fits by construction; without a scale nothing is printed.
+    if (cbx_fit->isChecked() || e2 < EscalaMinima) return true;
+    CalcularAreaUtil();
+    const double cm = FatorCentimetro(true); // printer pixels per centimetre of paper
+    const double escala = cm / Centimetro() * e1 / e2;
+    const double w = AreaDesenho.Right - AreaDesenho.Left, h = AreaDesenho.Bottom - AreaDesenho.Top;
+    const double aw = escala * LarguraArea, ah = escala * AlturaArea;
+    // A millimetre over is the width of the frame's line, not a cut drawing.
+    const double folga = 0.1 * cm;
+    if (aw <= w + folga && ah <= h + folga) return true;
+    const auto papel = [cm](double pixels) { return plat::FormatarFloat(std::max(pixels, 0.0) / cm, "0.#"); };
+    const std::string texto =
+        "A área selecionada não cabe na folha na escala " + plat::FormatarFloat(e1, "0.###") + ":" +
+        plat::FormatarFloat(e2, "0.###") + ": no papel ela mede " + papel(aw) + " x " + papel(ah) +
+        " cm, e a folha tem " + papel(w) + " x " + papel(h) +
+        " cm para o desenho. Só o centro da área será impresso; \"Ajustar escala\" a faz "
+        "caber.\nDeseja imprimir assim mesmo?";
+    return plat::Ui().CaixaMensagem(texto, "Atenção", plat::BotoesMsg::YesNo, plat::IconeMsg::Aviso,
+                                    plat::IDNO) == plat::IDYES;
+}
+
 void TFimp::BitBtn1Click() {
     impressora_.DefinirPaisagem(!rb_retrato->isChecked());
     AtualizarImpressora();
+    // Asked before the file or the printer is: a No leaves the form open to change the scale.
+    if (!ConfirmarAreaNaFolha()) return;
     std::string erro;
     switch (ImprimirPagina(erro)) {
     case ResultadoImpressao::Cancelado:

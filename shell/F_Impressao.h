@@ -66,6 +66,9 @@ public:
     void DesenharCarimbo(plat::Canvas& alvo, double largura, double altura, double e1, double e2);
 
     enum class ResultadoImpressao { Impresso, NadaAImprimir, Cancelado, Falhou };
+    // Before printing at a typed scale: true when the area fits the drawing area of the
+    // sheet at that scale, or the user chose to print it anyway after the warning.
+    bool ConfirmarAreaNaFolha();
     // Prints the page; on a failure `erro` says why.
     ResultadoImpressao ImprimirPagina(std::string& erro);
 

@@ -512,6 +512,11 @@ public:
     };
     // The rectangle between two pixels of the viewport, in whichever order they were picked.
     SAreaImpressao AreaImpressao(float x1, float y1, float x2, float y2) const;
+    // Corners closer than this both ways are a click, not a window (zoom window, print area).
+    static constexpr int PixelsDeUmClique = 10;
+    // True, after saying so in the message window, when two corners enclose no print area:
+    // a click's distance apart both ways, or no width or no height.
+    bool RecusarAreaImpressao(float x1, float y1, float x2, float y2);
     // What the form laid out on the target, in the target's device pixels.
     struct SPaginaImpressao {
         SAreaImpressao Area;

@@ -77,8 +77,18 @@ CGfx3D::SAreaImpressao CGfx3D::AreaImpressao(float x1, float y1, float x2, float
     return a;
 }
 
+bool CGfx3D::RecusarAreaImpressao(float x1, float y1, float x2, float y2) {
+    const int dx = std::abs(static_cast<int>(x2 - x1)), dy = std::abs(static_cast<int>(y2 - y1));
+    if ((dx >= PixelsDeUmClique || dy >= PixelsDeUmClique) && dx > 0 && dy > 0) return false;
+    // Such an area prints a page with the title block and nothing else.
+    EscreverMensagem("Área de impressão vazia: arraste um retângulo sobre o desenho ou clique em dois cantos "
+                     "opostos.");
+    return true;
+}
+
 void CGfx3D::ImprimirArea(float x2, float y2) {
     if (!OnFormularioImpressao || !Modelo) return;
+    if (RecusarAreaImpressao(Comando.RespostaX, Comando.RespostaY, x2, y2)) return;
     SPedidoImpressao p;
     p.Area = AreaImpressao(Comando.RespostaX, Comando.RespostaY, x2, y2);
     p.UnidadeComprimento = UnidadeComprimentoAtual;

@@ -672,6 +672,16 @@ void CGfx3D::EntradaRetangulo(std::int32_t, float x, float y, const std::string&
         }
         return;
     }
+    const bool soltura = texto.starts_with("__MUP");
+    const float x1 = c.RespostaX, y1 = c.RespostaY;
+    const bool clique = std::abs(static_cast<int>(x - x1)) < PixelsDeUmClique &&
+                        std::abs(static_cast<int>(y - y1)) < PixelsDeUmClique;
+    if (c.Estado == ecAreaImpressao) {
+        // The print area is dragged, or clicked corner by corner: the release of the click
+        // that closed an area starts none, and the release of a click leaves its corner
+        // waiting for the other one.
+        if (soltura && (c.Passo == 0 || (c.Passo == 1 && clique))) return;
+    }
     if (c.Passo == 0) {
         c.Passo = 1;
         c.RespostaX = x;
@@ -679,10 +689,9 @@ void CGfx3D::EntradaRetangulo(std::int32_t, float x, float y, const std::string&
         DefinirElastico(ElasticoRetangulo, JanelaEsquerda + static_cast<int>(x),
                         JanelaTopo + static_cast<int>(y));
     } else if (c.Passo == 1) {
-        const float x1 = c.RespostaX, y1 = c.RespostaY;
         bool terminou = true;
         if (c.Estado == ecAreaImpressao) {
-            if (OnImprimirArea) OnImprimirArea(x, y);
+            if (!RecusarAreaImpressao(x1, y1, x, y) && OnImprimirArea) OnImprimirArea(x, y);
         } else if (c.Estado == ecOcioso) {
             CGeometria& g = Modelo->Geometria;
             const int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
@@ -690,7 +699,7 @@ void CGfx3D::EntradaRetangulo(std::int32_t, float x, float y, const std::string&
             if (c.BarrasSelecionaveis) g.Barras.SelecionarPorJanela(0, ToleranciaSelecao, ix1, iy1, ix2, iy2);
             if (c.NosSelecionaveis) g.Nos.SelecionarPorJanela(-1, ToleranciaSelecao, ix1, iy1, ix2, iy2);
             EscreverMensagem("Selecionadas: " + std::to_string(g.Barras.ContarSelecionados()));
-        } else if (std::abs(static_cast<int>(x - x1)) < 10 && std::abs(static_cast<int>(y - y1)) < 10) {
+        } else if (clique) {
             // A click, not a window: zoom a step by the button, and the corner stays pending.
             if (c.BotaoMouse & 16)
                 ComandoVista("ZOUT");

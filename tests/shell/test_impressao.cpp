@@ -14,8 +14,10 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "Arquivos.h"
 #include "CanvasGravador.h"
@@ -41,6 +43,30 @@ void ImpressoraPdf() {
     auto servico = std::make_unique<plat::ImpressoraQt>();
     servico->Selecionar(static_cast<int>(servico->Nomes().size()) - 1);
     plat::DefinirImpressora(std::move(servico));
+}
+
+// The page of a printed PDF as poppler renders it at 100 dpi; null when it could not.
+QImage PaginaDoPdf(const std::string& pdf, const std::string& base) {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    QProcess figura;
+    figura.start(pdftoppm, {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf),
+                            QString::fromStdString(base)});
+    if (!figura.waitForFinished(60000)) return {};
+    return QImage(QString::fromStdString(base + ".png"));
+}
+
+// Dark pixels in the drawing area of a page: below the title block, inside the frame.
+int EscurosNoDesenho(const QImage& pagina) {
+    int escuros = 0;
+    for (int y = pagina.height() * 18 / 100; y < pagina.height() * 90 / 100; ++y)
+        for (int x = pagina.width() * 10 / 100; x < pagina.width() * 90 / 100; ++x)
+            if (qGray(pagina.pixel(x, y)) < 240) ++escuros;
+    return escuros;
+}
+
+bool PopplerInstalado() {
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
+           !QStandardPaths::findExecutable("pdftoppm").isEmpty();
 }
 
 class ImpressaoFormTeste : public ::testing::Test {
@@ -321,9 +347,11 @@ protected:
             return d.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
         }));
     }
-    // "Imprimir" and a drag over the structure with 20 pixels around it, from its bottom
+    // How the print area is picked over the structure's box on the screen.
+    enum class Gesto { Arrasto, DoisCliques, DoisCliquesNumPonto };
+    // "Imprimir" and the gesture over the structure with 20 pixels around it, from its bottom
     // right; then Esc.
-    void ImprimirEstrutura() {
+    void ImprimirEstrutura(Gesto gesto = Gesto::Arrasto) {
         CGfx3D& v = V();
         v.ComandoVista("ZEN");
         float x1 = 1e9f, y1 = 1e9f, x2 = -1e9f, y2 = -1e9f;
@@ -337,10 +365,29 @@ protected:
         ASSERT_EQ(janela->ExecutarComando("Imprimir"), 1);
         using plat::BotaoEntrada;
         using plat::TipoEntrada;
-        plat::Entradas().Enviar(plat::Entrada::Mouse(TipoEntrada::Pressionar, BotaoEntrada::Esquerdo,
-                                                     static_cast<int>(x2) + 20, static_cast<int>(y2) + 20));
-        plat::Entradas().Enviar(plat::Entrada::Mouse(TipoEntrada::Soltar, BotaoEntrada::Esquerdo,
-                                                     static_cast<int>(x1) - 20, static_cast<int>(y1) - 20));
+        const auto mouse = [](TipoEntrada tipo, int x, int y) {
+            plat::Entradas().Enviar(plat::Entrada::Mouse(tipo, BotaoEntrada::Esquerdo, x, y));
+        };
+        const int ax = static_cast<int>(x2) + 20, ay = static_cast<int>(y2) + 20;
+        const int bx = static_cast<int>(x1) - 20, by = static_cast<int>(y1) - 20;
+        switch (gesto) {
+        case Gesto::Arrasto:
+            mouse(TipoEntrada::Pressionar, ax, ay);
+            mouse(TipoEntrada::Soltar, bx, by);
+            break;
+        case Gesto::DoisCliques:
+            mouse(TipoEntrada::Pressionar, ax, ay);
+            mouse(TipoEntrada::Soltar, ax, ay);
+            mouse(TipoEntrada::Pressionar, bx, by);
+            mouse(TipoEntrada::Soltar, bx, by);
+            break;
+        case Gesto::DoisCliquesNumPonto:
+            for (int i = 0; i < 2; ++i) {
+                mouse(TipoEntrada::Pressionar, ax, ay);
+                mouse(TipoEntrada::Soltar, ax, ay);
+            }
+            break;
+        }
         plat::Entrada esc;
         esc.Tipo = plat::TipoEntrada::Esc;
         plat::Entradas().Enviar(esc);
@@ -349,10 +396,8 @@ protected:
 };
 
 TEST_F(ImpressaoProjetoTeste, ThePrintedPdfHasTheTitleBlockAndTheStructure) {
+    if (!PopplerInstalado()) GTEST_SKIP() << "pdftotext/pdftoppm (poppler-utils) não instalados";
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftotext/pdftoppm (poppler-utils) não instalados";
 
     const std::string pdf = raiz + "/portico.pdf";
     PressionarImprimir();
@@ -370,21 +415,73 @@ TEST_F(ImpressaoProjetoTeste, ThePrintedPdfHasTheTitleBlockAndTheStructure) {
                           "Gerado por Quelmar3D", "Escala: 1:", "Data: "})
         EXPECT_TRUE(lido.contains(plat::AnsiParaQString(t))) << plat::AnsiParaUtf8(t) << "\n" << lido.toStdString();
 
-    const std::string base = raiz + "/pagina";
-    QProcess figura;
-    figura.start(pdftoppm, {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf),
-                            QString::fromStdString(base)});
-    ASSERT_TRUE(figura.waitForFinished(60000));
-    const QImage pagina(QString::fromStdString(base + ".png"));
+    const QImage pagina = PaginaDoPdf(pdf, raiz + "/pagina");
     ASSERT_FALSE(pagina.isNull());
     EXPECT_NEAR(static_cast<double>(pagina.height()) / pagina.width(), 297.0 / 210.0, 0.01);
     // The drawing area (below the title block, inside the frame) holds the structure.
-    int escuros = 0;
-    for (int y = pagina.height() * 18 / 100; y < pagina.height() * 90 / 100; ++y)
-        for (int x = pagina.width() * 10 / 100; x < pagina.width() * 90 / 100; ++x)
-            if (qGray(pagina.pixel(x, y)) < 240) ++escuros;
-    EXPECT_GT(escuros, 50);
+    EXPECT_GT(EscurosNoDesenho(pagina), 50);
     if (const char* guardar = std::getenv("QM_GUARDAR_PAGINA")) pagina.save(QString::fromUtf8(guardar));
+}
+
+TEST_F(ImpressaoProjetoTeste, TheAreaIsAWindowOrTwoClicksAnEmptyOneIsRefusedAndOneOffTheSheetIsWarned) {
+    if (!PopplerInstalado()) GTEST_SKIP() << "pdftotext/pdftoppm (poppler-utils) não instalados";
+    const std::string vazia =
+        "Área de impressão vazia: arraste um retângulo sobre o desenho ou clique em dois cantos opostos.";
+    const std::string aviso = "A área selecionada não cabe na folha na escala 1:1";
+    struct Caso {
+        const char* Nome;
+        Gesto Modo;
+        bool Ajustar; // "Ajustar escala"; else the scale 1:Escala2
+        const char* Escala2;
+        std::optional<plat::Botao> Resposta; // the answer to the warning; none: no warning
+        bool Arquivo;
+    };
+    const Caso casos[] = {
+        {"dois cliques num ponto", Gesto::DoisCliquesNumPonto, true, "1", std::nullopt, false},
+        {"dois cliques", Gesto::DoisCliques, true, "1", std::nullopt, true},
+        {"arrasto ajustado", Gesto::Arrasto, true, "1", std::nullopt, true},
+        {"arrasto 1:100", Gesto::Arrasto, false, "100", std::nullopt, true},
+        {"arrasto 1:1, não", Gesto::Arrasto, false, "1", plat::IDNO, false},
+        {"arrasto 1:1, sim", Gesto::Arrasto, false, "1", plat::IDYES, true},
+    };
+    int i = 0;
+    for (const Caso& c : casos) {
+        {
+            plat::ArquivoIni ini(CGfx3D::CaminhoConfiguracao());
+            ini.GravarInteiro(Secao, "AjustarEscala", c.Ajustar ? 1 : 0);
+            ini.GravarTexto(Secao, "Escala1", "1");
+            ini.GravarTexto(Secao, "Escala2", c.Escala2);
+        }
+        const std::string pdf = raiz + "/caso" + std::to_string(++i) + ".pdf";
+        ui.LimparMostrados();
+        const std::size_t linhas = Linhas().size();
+        if (c.Modo != Gesto::DoisCliquesNumPonto) PressionarImprimir();
+        if (c.Resposta) ui.Responder(*c.Resposta);
+        if (c.Arquivo) ui.ResponderArquivo(pdf);
+        ImprimirEstrutura(c.Modo);
+        EXPECT_EQ(ui.RespostasPendentes(), 0u) << c.Nome;
+        ui.LimparRespostas();
+        EXPECT_TRUE(V().Ocioso()) << c.Nome;
+        EXPECT_EQ(plat::ArquivoExiste(pdf), c.Arquivo) << c.Nome;
+
+        std::vector<std::string> escritas = Linhas();
+        escritas.erase(escritas.begin(), escritas.begin() + static_cast<std::ptrdiff_t>(linhas));
+        const bool recusada = std::find(escritas.begin(), escritas.end(), vazia) != escritas.end();
+        EXPECT_EQ(recusada, c.Modo == Gesto::DoisCliquesNumPonto) << c.Nome;
+        if (recusada) EXPECT_TRUE(Mostrados(plat::TipoTexto::Formulario).empty()) << c.Nome;
+        int avisos = 0;
+        for (const std::string& t : Mostrados(plat::TipoTexto::Mensagem))
+            if (t.starts_with(aviso)) ++avisos;
+        EXPECT_EQ(avisos, c.Resposta ? 1 : 0) << c.Nome;
+
+        if (!c.Arquivo || !plat::ArquivoExiste(pdf)) continue;
+        const QImage pagina = PaginaDoPdf(pdf, raiz + "/pagina" + std::to_string(i));
+        ASSERT_FALSE(pagina.isNull()) << c.Nome;
+        // At 1:1 only the middle of the portal reaches the sheet: no count is asked of it.
+        if (!c.Resposta) EXPECT_GT(EscurosNoDesenho(pagina), 50) << c.Nome;
+        if (const char* pasta = std::getenv("QM_GUARDAR_PAGINAS"))
+            pagina.save(QString::fromUtf8(pasta) + "/caso" + QString::number(i) + ".png");
+    }
 }
 
 TEST_F(ImpressaoProjetoTeste, ThePreviewShowsTheStructureAndCancelKeepsTextsAndSettings) {

@@ -356,18 +356,46 @@ TEST_F(RespostasTeste, ZoomPorJanela) {
     EXPECT_TRUE(v->Ocioso());
 }
 
-TEST_F(RespostasTeste, AreaDeImpressaoComDoisCliques) {
-    std::vector<float> area;
-    v->OnImprimirArea = [&](float x2, float y2) {
-        area = {v->Comando.RespostaX, v->Comando.RespostaY, x2, y2};
+TEST_F(RespostasTeste, AreaDeImpressaoPorJanelaOuDoisCliquesEAreaVaziaRecusada) {
+    // As the zoom window takes its corners: a drag, or a click that leaves the first corner
+    // waiting for a click on the second. Two clicks on (nearly) one point are no area.
+    const std::string vazia =
+        "Área de impressão vazia: arraste um retângulo sobre o desenho ou clique em dois "
+        "cantos opostos.";
+    struct Caso {
+        const char* Nome;
+        ItemRoteiro Gesto;
+        std::vector<float> Area; // empty: refused
     };
-    Executar({"Imprimir", Clique(100, 120)});
-    EXPECT_TRUE(Mensagens.Contem("Selecione a área de impressão."));
-    // The press gives the first corner, the release the second.
-    EXPECT_EQ(area, (std::vector<float>{100, 120, 100, 120}));
-    Executar({Arrastar(100, 120, 300, 320)});
-    EXPECT_EQ(area, (std::vector<float>{100, 120, 300, 320}));
-    EXPECT_EQ(v->Comando.Estado, ecAreaImpressao); // until "CANCELAR"
+    const Caso casos[] = {
+        {"arrasto", Arrastar(100, 120, 300, 320), {100, 120, 300, 320}},
+        {"dois cliques", Clique(100, 120) + Clique(300, 320), {100, 120, 300, 320}},
+        {"arrasto curto e clique", Arrastar(100, 120, 104, 123) + Clique(300, 320), {100, 120, 300, 320}},
+        {"dois cliques num ponto", Clique(100, 120) + Clique(100, 120), {}},
+        {"dois cliques vizinhos", Clique(100, 120) + Clique(103, 126), {}},
+        {"faixa sem altura", Arrastar(100, 120, 300, 120), {}},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::vector<float>> areas;
+        v->OnImprimirArea = [&](float x2, float y2) {
+            areas.push_back({v->Comando.RespostaX, v->Comando.RespostaY, x2, y2});
+        };
+        Mensagens.Limpar();
+        Executar({"Imprimir", c.Gesto});
+        EXPECT_TRUE(Mensagens.Contem("Selecione a área de impressão.")) << c.Nome;
+        if (c.Area.empty()) {
+            EXPECT_TRUE(areas.empty()) << c.Nome;
+            EXPECT_TRUE(Mensagens.Contem(vazia)) << c.Nome;
+        } else {
+            EXPECT_EQ(areas, (std::vector<std::vector<float>>{c.Area})) << c.Nome;
+            EXPECT_FALSE(Mensagens.Contem(vazia)) << c.Nome;
+        }
+        // The release of the last click starts no new area; the state waits until "CANCELAR".
+        EXPECT_EQ(v->Comando.Estado, ecAreaImpressao) << c.Nome;
+        EXPECT_EQ(v->Comando.Passo, 0) << c.Nome;
+        Executar({Esc()});
+        EXPECT_TRUE(v->Ocioso()) << c.Nome;
+    }
 }
 
 TEST_F(RespostasTeste, PanPorDoisCliques) {
