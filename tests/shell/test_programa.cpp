@@ -281,6 +281,14 @@ TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
         << r.Erros;
     EXPECT_FALSE(Contem(r.Erros, "ELU 1_NL")) << r.Erros;
     EXPECT_TRUE(Contem(r.Saida, "Concluído com 1 falha(s).")) << r.Saida;
+    // The analysis ran to its end, but not as a plain success: the message window's last word
+    // on it and the summary name the discarded copy.
+    EXPECT_TRUE(Contem(r.Erros, "Análise finalizada com resultados descartados nas combinações: Instável_NL."))
+        << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Análise concluída.")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Análise: finalizada com resultados descartados nas combinações: Instável_NL"))
+        << r.Saida;
+    EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
 }
 
 // A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
