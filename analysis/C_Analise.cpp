@@ -53,6 +53,7 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
     // analysed although nothing ran now.
     const std::string resposta = plat::JuntarCaminho(pastaResposta, ArquivoResposta);
     plat::ApagarArquivo(resposta);
+    modelo.CombinacoesDescartadas.clear();
     if (auto versao = reinterpret_cast<FuncaoQuelmarVersao>(biblioteca.Simbolo(NomeExportacaoVersao)))
         versao(VersaoInterfaceHost);
     auto go = reinterpret_cast<FuncaoGo>(biblioteca.Simbolo(NomeExportacaoGo));
@@ -78,10 +79,11 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
         descartadas = ini.LerTexto(SecaoResposta, ChaveDescartadasSegundaOrdem, "");
     }
     plat::ApagarArquivo(resposta);
-    if (modelo.Analisado && modelo.Analisado2Ordem) AvisarCopiasDescartadas(modelo, descartadas);
+    if (modelo.Analisado && modelo.Analisado2Ordem)
+        modelo.CombinacoesDescartadas = AvisarCopiasDescartadas(modelo, descartadas);
 }
 
-void AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas) {
+std::string AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas) {
     // The copies that converged keep their results; one whose results were discarded holds
     // zeros, and a design would take its linear combination alone: the user must know.
     std::string nomes;
@@ -98,12 +100,13 @@ void AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas
         if (!c || !c->GeradaSegundaOrdem) continue;
         nomes += (nomes.empty() ? "" : ", ") + std::string(NomeCombinacao(*c));
     }
-    if (nomes.empty()) return;
+    if (nomes.empty()) return nomes;
     plat::Ui().CaixaMensagem(
         "A análise de segunda ordem descartou os resultados das combinações: " + nomes +
             " (instabilidade ou falta de convergência).\nConfira o relatório da análise não "
             "linear.",
         "Quelmar", plat::BotoesMsg::OK, plat::IconeMsg::Aviso);
+    return nomes;
 }
 
 void CriarCombinacoesVigaMista(CModelo& modelo) {
@@ -150,8 +153,15 @@ int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
         plat::Ui().MostrarMensagem("O módulo de cálculo não foi carregado");
     } else {
         ChamarModuloAnalise(modelo, biblioteca, janela, pasta);
-        // The outcome stays in the message window, beside the model, after the analysis window.
-        v.EscreverMensagem(modelo.Analisado ? "Análise concluída." : "A análise não foi concluída.");
+        // The outcome stays in the message window, beside the model, after the analysis window;
+        // a run that discarded second-order copies is no plain success.
+        if (!modelo.Analisado)
+            v.EscreverMensagem("A análise não foi concluída.");
+        else if (!modelo.CombinacoesDescartadas.empty())
+            v.EscreverMensagem("Análise finalizada com resultados descartados nas combinações: " +
+                               modelo.CombinacoesDescartadas + ".");
+        else
+            v.EscreverMensagem("Análise concluída.");
         if (modelo.Analisado) {
             modelo.Geometria.Barras.DefinirSelecao(true);
             modelo.Geometria.Barras.DefinirSelecao(false);

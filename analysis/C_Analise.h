@@ -21,11 +21,13 @@ S_PlugInModule* ObterModuloAnalise(const plat::Biblioteca& biblioteca);
 // Calls the library and reads (then deletes) the response file it wrote in `pastaResposta`
 // (the folder of the input set) into the model's two success flags; a library without "Go",
 // or one that never started its run, leaves the model not analysed. Second-order copies whose
-// results were discarded are named in a warning (a failure of a batch run).
+// results were discarded are named in a warning (a failure of a batch run) and kept in the
+// model's CombinacoesDescartadas.
 void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, void* janela,
                          const std::string& pastaResposta);
-// The warning for the discarded copies, from the response's list of positions + 1.
-void AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas);
+// The warning for the discarded copies, from the response's list of positions + 1; answers
+// their names joined by ", " (empty when none).
+std::string AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas);
 // The consistency test with its messages through the model's writer; true when no problem.
 bool TestarConsistencia(CModelo& modelo);
 // Adds the composite-beam construction combinations that are missing.

@@ -92,6 +92,66 @@ void RemoverCargasSemAnalise(CModelo& m) {
                              "Barra " + std::to_string(i + 1) + ": Cargas distribuídas em cabo removidas.");
 }
 
+bool CoordenadasFinitas(CModelo& m) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    std::vector<std::string> achados;
+    for (int i = 0; i < nos.Count(); ++i) {
+        const CPonto& no = *nos.No(i);
+        if (!std::isfinite(no.X) || !std::isfinite(no.Y) || !std::isfinite(no.Z))
+            achados.push_back("Valor inválido para as coordenadas do nó " + std::to_string(i + 1) +
+                              " (devem ser finitas)");
+    }
+    if (achados.empty()) return true;
+    EscreverMensagem(m.Mensagem, "**Teste da consistência da estrutura**");
+    for (const std::string& t : achados)
+        EscreverMensagem(m.Mensagem, t);
+    EscreverMensagem(m.Mensagem, "Há problemas na estrutura.");
+    return false;
+}
+
+// Loads, settlements, springs and temperatures reach the analysis as they are: one that is not
+// a finite number would come back as results without meaning, blamed on some bar. Each is
+// named where the user typed it.
+void ValoresNaoFinitos(const CModelo& m, std::vector<std::string>& achados) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const CListaLinhas& barras = m.Geometria.Barras;
+    const CCarregamentos& cargas = m.Carregamentos;
+    const auto finitos = [](const auto& valores) {
+        for (auto v : valores)
+            if (!std::isfinite(v)) return false;
+        return true;
+    };
+    const auto estado = [&](int e) { return ", estado " + cargas.NomeEstado(e); };
+    for (int i = 0; i < cargas.Concentradas.Count(); ++i) {
+        const CCConcentrada& c = *cargas.Concentradas.Carga(i);
+        if (finitos(c.F) && finitos(c.M)) continue;
+        achados.push_back("Valor inválido para a carga concentrada no nó " +
+                          (c.No ? std::to_string(nos.IndexOf(c.No) + 1) : std::string("?")) + estado(c.Estado) +
+                          " (deve ser finita)");
+    }
+    for (int i = 0; i < cargas.Distribuidas.Count(); ++i) {
+        const CCDistribuida& c = *cargas.Distribuidas.Carga(i);
+        if (std::isfinite(c.Qi) && std::isfinite(c.Qf)) continue;
+        achados.push_back("Valor inválido para a carga distribuída na barra " +
+                          (c.Barra ? std::to_string(barras.IndexOf(c.Barra) + 1) : std::string("?")) +
+                          estado(c.Estado) + " (deve ser finita)");
+    }
+    for (int i = 0; i < nos.Count(); ++i)
+        if (!finitos(nos.No(i)->Cedimentos))
+            achados.push_back("Valor inválido para o recalque no nó " + std::to_string(i + 1) + " (deve ser finito)");
+    // Temperatures count only while the model's temperature effect is on: the analysis reads
+    // none of them otherwise.
+    if (!m.Opcoes.EfeitoTemperatura) return;
+    if (!std::isfinite(m.Opcoes.DeltaTTemperatura))
+        achados.push_back("Valor inválido para a variação de temperatura do modelo (deve ser finita)");
+    if (!std::isfinite(m.Opcoes.BetaTemperatura))
+        achados.push_back("Valor inválido para o coeficiente de dilatação térmica do modelo (deve ser finito)");
+    for (int i = 0; i < barras.Count(); ++i)
+        if (!std::isfinite(barras.Barra(i)->DeltaT))
+            achados.push_back("Valor inválido para a variação de temperatura na barra " + std::to_string(i + 1) +
+                              " (deve ser finita)");
+}
+
 } // namespace
 
 bool TestarConsistencia(CModelo& m) {
@@ -101,6 +161,9 @@ bool TestarConsistencia(CModelo& m) {
     bool resultado = true;
 
     if (m.Opcoes.AnguloFolgaCombinadas > 35.0f) m.Opcoes.AnguloFolgaCombinadas = 35.0f;
+    // A coordinate that is not a number spoils every step that measures the structure (it
+    // would read as a bar too short, or join nodes at random): the test ends here.
+    if (!CoordenadasFinitas(m)) return false;
     m.PrepararDiafragmasRigidos();
     m.Carregamentos.Concentradas.Consolidar();
     m.EtapaLimpeza();
@@ -225,13 +288,14 @@ bool TestarConsistencia(CModelo& m) {
     for (int i = 0; i < nos.Count(); ++i) {
         const CPonto& no = *nos.No(i);
         for (float k : no.Molas)
-            if (!(k >= 0.0f) || std::isinf(k)) {
+            if (!(k >= 0.0f) || !std::isfinite(k)) {
                 valoresInvalidos.push_back(
                     "Valor inválido para a rigidez de mola no nó " + std::to_string(i + 1) +
-                    (std::isinf(k) ? " (deve ser finita)" : " (não pode ser negativa)"));
+                    (std::isfinite(k) ? " (não pode ser negativa)" : " (deve ser finita)"));
                 break;
             }
     }
+    ValoresNaoFinitos(m, valoresInvalidos);
 
     resultado = barras.VerificarConsistencia(msg) && resultado;
     m.UnirNosCoincidentes();

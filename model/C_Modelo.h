@@ -217,6 +217,9 @@ public:
     OperacaoHost Operacao; // bound by the view
     bool Analisado = false;
     bool Analisado2Ordem = false;
+    // Names of the second-order copies whose results the last analysis run discarded, joined
+    // by ", "; empty when none was. Set by every run and read together with Analisado.
+    std::string CombinacoesDescartadas;
     std::int32_t Reservado3 = 0;
     CListaCombinacoes Combinacoes;
     // Report switches: 50 analysis-report sections ('1'/'0'), then 50 design-report items

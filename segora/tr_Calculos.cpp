@@ -339,6 +339,18 @@ bool TCalculos::AnaliseLinear() {
     if (T()) return false;
     Mensagem("Montando vetor de forças equivalentes: " + HoraAtual());
     MontarCargasNodais(*Dados);
+    // The nodes of a truss model have no rotations: a moment there would be dropped unseen.
+    if (const std::vector<int> nos = NosComMomentoSemRotacao(*Dados); !nos.empty()) {
+        for (std::size_t i = 0; i < nos.size() && i < 50; ++i)
+            MensagemCod("Estrutura de treliça: o nó " + std::to_string(nos[i]) +
+                            " tem momento aplicado, mas os nós desta estrutura não têm rotações; a análise "
+                            "não pode prosseguir.",
+                        MSG_ERRO);
+        if (nos.size() > 50)
+            MensagemCod("Mais " + std::to_string(nos.size() - 50) + " nós com momento aplicado.", MSG_ERRO);
+        Erro = true;
+        return false;
+    }
 
     // 15
     if (T()) return false;

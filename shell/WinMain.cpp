@@ -385,7 +385,11 @@ void ImprimirResumo(const TFrm_Main& janela) {
     if (!m.Analisado) return;
     // The results as the editor reads them back, while the work folder still holds them: the
     // resultant of each combination's reactions (forces, and moments about the origin).
-    EscreverTerminal(stdout, "Análise: concluída");
+    // Second-order copies discarded by the run leave it finished, but not a plain success.
+    EscreverTerminal(stdout, m.CombinacoesDescartadas.empty()
+                                 ? std::string("Análise: concluída")
+                                 : "Análise: finalizada com resultados descartados nas combinações: " +
+                                       m.CombinacoesDescartadas);
     CModelo& modelo = *janela.Gfx3D->Modelo;
     CModeloResultados resultados(modelo, janela.Gfx3D->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
     for (int c = 0; c < modelo.Combinacoes.Count(); ++c) {

@@ -326,9 +326,12 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
     const int n = d_.GrausBarra, ndf = d_.ndf;
     MatrizBarra kg, r;
     int eq[MaxGrausBarra];
+    const bool axial = ndf == 3;
+    if (axial) molasMinimas_.assign(static_cast<std::size_t>(d_.NumEquacoes), 0);
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
-        switch (MatrizGlobalBarra(d_, b, kg, r)) {
+        int molas = 0;
+        switch (MatrizGlobalBarra(d_, b, kg, r, axial ? &molas : nullptr)) {
         case FalhaBarra::Nenhuma:
             break;
         case FalhaBarra::Comprimento:
@@ -349,6 +352,8 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
                                  "análise não pode prosseguir.");
         for (int i = 0; i < n; ++i)
             eq[i] = Equacao(d_.NoBarra(b, i / ndf), i % ndf);
+        for (int i = 0; molas && i < n; ++i)
+            if (molas & (1 << i)) ++molasMinimas_[eq[i]];
         if (PelaEsparsa()) {
             esparsa_->SomarBarra(b, kg);
             continue;
@@ -433,7 +438,7 @@ bool TSolucaoLinear::ResolverSistema() {
         switch (ResolverEsparsa()) {
         case FimEsparsa::Resolvido:
             resolvidoPelaBanda_ = false;
-            return !Parar();
+            return (d_.EmSegundaOrdem || AvisarMolasMinimas()) && !Parar();
         case FimEsparsa::Parou:
             return false;
         case FimEsparsa::PelaBanda:
@@ -478,8 +483,38 @@ bool TSolucaoLinear::ResolverSistema() {
             if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
         return !Parar();
     }
-    if (!AvisarPivosNulos(nulos)) return false;
+    if (!AvisarPivosNulos(nulos) || !AvisarMolasMinimas()) return false;
     return !Parar();
+}
+
+bool TSolucaoLinear::AvisarMolasMinimas() {
+    // Where no axial bar reaches a direction, the minimum spring keeps the pivot: a direction
+    // that answers its load through those springs alone is a mechanism under load, and what
+    // they carry there is the load itself (over a fictitious stiffness, a displacement without
+    // meaning). In a structure that holds, they carry round-off of the largest load at most;
+    // unloaded directions carry nothing and stay quiet.
+    if (d_.ndf != 3 || molasMinimas_.empty()) return true;
+    const int nec = d_.nec, ns = Colunas(), ndf = d_.ndf;
+    std::vector<double> escala(static_cast<std::size_t>(nec), 0.0);
+    for (const auto& linha : cargasAplicadas_)
+        for (int s = 0; s < nec; ++s)
+            escala[s] = std::max(escala[s], std::fabs(linha[s]));
+    std::vector<PivoNulo> carregadas;
+    for (int e = 0; e < d_.NumEquacoes; ++e) {
+        if (!molasMinimas_[e]) continue;
+        const double k = molasMinimas_[e] * d_.Limites.MolaMinima;
+        const double* u = &rhs_[static_cast<std::size_t>(e) * ns];
+        for (int s = 0; s < nec; ++s)
+            if (std::fabs(k * u[s]) > 1e-4 * escala[s]) {
+                carregadas.push_back({e, true});
+                break;
+            }
+    }
+    // Named by node and direction, whichever order the solution took.
+    const auto chave = [&](const PivoNulo& p) { return numeracao_.NoOriginal[p.Equacao / ndf] * ndf + p.Equacao % ndf; };
+    std::sort(carregadas.begin(), carregadas.end(),
+              [&](const PivoNulo& a, const PivoNulo& b) { return chave(a) < chave(b); });
+    return carregadas.empty() || AvisarPivosNulos(carregadas);
 }
 
 bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {

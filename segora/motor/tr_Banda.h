@@ -114,6 +114,9 @@ private:
     // Warnings for the equations eliminated without stiffness (linear analysis); false, with
     // its message, when one of them carries load.
     bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos);
+    // Axial-bar models: false, with its message, when a direction held only by the minimum
+    // springs of its bars carries load (linear analysis).
+    bool AvisarMolasMinimas();
     // False, with its message, when a displacement, end force or reaction just computed is
     // not a finite number.
     bool ResultadosFinitos();
@@ -141,6 +144,7 @@ private:
     int pivosNegativos_ = 0;
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
+    std::vector<int> molasMinimas_;        // axial-bar models: minimum springs on each equation
     bool usarBanda_ = false, resolvidoPelaBanda_ = true;
     bool numeradoParaBanda_ = false; // the equations are in the band's order
 };

@@ -1,5 +1,6 @@
 #include "tr_Cargas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace segora {
@@ -75,6 +76,25 @@ void MontarCargasNodais(TCalculosDados& d) {
                 d.Cargas[(no - 1) * ndf + c][s] = d.CargasConcentradas[7 * j + 1 + c][s];
         }
     }
+}
+
+std::vector<int> NosComMomentoSemRotacao(const TCalculosDados& d) {
+    std::vector<int> nos;
+    if (d.ndf != 3) return nos;
+    for (int s = 0; s < d.nec; ++s) {
+        const int n = static_cast<int>(d.NumCargasConcentradas[s]);
+        for (int j = 0; j < n; ++j) {
+            const int no = static_cast<int>(d.CargasConcentradas[7 * j][s]);
+            for (int c = 4; c < 7; ++c)
+                if (d.CargasConcentradas[7 * j + c][s] != 0.0f) {
+                    nos.push_back(no);
+                    break;
+                }
+        }
+    }
+    std::sort(nos.begin(), nos.end());
+    nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
+    return nos;
 }
 
 double FatorProjecao(const TCalculosDados& d, const S_CargaDistribuida& c) {

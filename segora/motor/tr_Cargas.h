@@ -11,11 +11,15 @@
 #include "tr_Rigidez.h"
 
 #include <array>
+#include <vector>
 
 namespace segora {
 
 // Concentrated loads of every state into Cargas (a later record of a node replaces an earlier).
 void MontarCargasNodais(TCalculosDados& d);
+// Nodes (1-based, ascending) given a moment in a model of 3 degrees of freedom per node, whose
+// nodes have no rotation to take it; empty in any other model.
+std::vector<int> NosComMomentoSemRotacao(const TCalculosDados& d);
 // Fixed-end forces and equivalent nodal loads of state s (0-based) from the loads in
 // CargasDistribuidas and the temperature change; false, with its message, when a release
 // correction fails.

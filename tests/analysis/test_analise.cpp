@@ -281,6 +281,82 @@ TEST(Consistencia, MensagensDosAchados) {
     }
 }
 
+// A value that is not a finite number, wherever the analysis would take it, is refused by the
+// test with the item that holds it named; a coordinate's is not taken for a short bar, nor a
+// spring's for a negative one.
+TEST(Consistencia, ValoresNaoFinitosNomeiamOItem) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* nome;
+        std::function<void(Portico&)> alterar;
+        const char* mensagem;
+        const char* ausente = nullptr;
+    } casos[] = {
+        {"nodal force",
+         [=](Portico& p) {
+             auto* f = new CCConcentrada(p.B(1)->NoFinal);
+             f->F[0] = nan;
+             p.m.Carregamentos.Concentradas.Add(f);
+         },
+         "Valor inválido para a carga concentrada no nó 3, estado Estado1 (deve ser finita)"},
+        {"nodal moment",
+         [=](Portico& p) {
+             auto* f = new CCConcentrada(p.B(0)->NoFinal);
+             f->M[1] = -inf;
+             p.m.Carregamentos.Concentradas.Add(f);
+         },
+         "Valor inválido para a carga concentrada no nó 2, estado Estado1 (deve ser finita)"},
+        {"span load",
+         [=](Portico& p) {
+             auto* q = new CCDistribuida();
+             q->Barra = p.B(1);
+             q->DeForca = true;
+             q->Forma = 4;
+             q->Eixo = EIXO_GRAVIDADE;
+             q->Qi = 10;
+             q->Qf = nan;
+             p.m.Carregamentos.Distribuidas.Add(q);
+         },
+         "Valor inválido para a carga distribuída na barra 2, estado Estado1 (deve ser finita)"},
+        {"settlement",
+         [=](Portico& p) { p.B(2)->NoFinal->Cedimentos[2] = nan; },
+         "Valor inválido para o recalque no nó 4 (deve ser finito)"},
+        {"model temperature",
+         [=](Portico& p) {
+             p.m.Opcoes.EfeitoTemperatura = true;
+             p.m.Opcoes.DeltaTTemperatura = nan;
+         },
+         "Valor inválido para a variação de temperatura do modelo (deve ser finita)"},
+        {"bar temperature",
+         [=](Portico& p) {
+             p.m.Opcoes.EfeitoTemperatura = true;
+             p.B(1)->TemperaturaIsolada = 1;
+             p.B(1)->DeltaT = inf;
+         },
+         "Valor inválido para a variação de temperatura na barra 2 (deve ser finita)"},
+        {"spring",
+         [=](Portico& p) { p.B(1)->NoFinal->Molas[1] = nan; },
+         "Valor inválido para a rigidez de mola no nó 3 (deve ser finita)",
+         "Valor inválido para a rigidez de mola no nó 3 (não pode ser negativa)"},
+        {"coordinate",
+         [=](Portico& p) { p.B(1)->NoFinal->Z = nan; },
+         "Valor inválido para as coordenadas do nó 3 (devem ser finitas)", "muito pequena"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Portico p;
+        c.alterar(p);
+        EXPECT_FALSE(analise::TestarConsistencia(p.m));
+        EXPECT_TRUE(p.Disse(c.mensagem)) << c.mensagem;
+        if (c.ausente) {
+            for (const std::string& t : p.mensagens)
+                EXPECT_EQ(t.find(c.ausente), std::string::npos) << t;
+        }
+        EXPECT_EQ(p.mensagens.back(), "Há problemas na estrutura.");
+    }
+}
+
 // Restraints a grid or a truss node cannot take are dropped with their springs; a frame bar
 // at the node keeps them all.
 TEST(Consistencia, VinculosDeGrelhaETrelica) {

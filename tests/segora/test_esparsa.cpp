@@ -395,6 +395,70 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
     }
 }
 
+// Truss models put the minimum spring where no bar reaches a direction. A load that only those
+// springs answer is a mechanism under load, on both paths, named by node and direction; the
+// same trusses loaded in their plane succeed without a word. The plane at 30 degrees with a
+// post leaves no diagonal entry empty at the apex: its out-of-plane pivot is the post's springs.
+TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    const auto triangulo = [](EstruturaTeste& e, int componente) {
+        const int a = e.No(0, 0, 0), b = e.No(L, 0, 0), c = e.No(L / 2, 0, L / 2);
+        for (auto [i, j] : {std::pair{a, b}, {a, c}, {b, c}})
+            e.Barra(i, j, {}, 3);
+        e.Apoio(a, {1, 1, 1});
+        e.Apoio(b, {0, 1, 1});
+        e.Preparar();
+        e.Carga(c, componente) = componente == 2 ? -10 : 10;
+    };
+    const auto inclinado = [=](EstruturaTeste& e, int componente) {
+        const int a = e.No(0, 0, 0), d = e.No(L / 2 * c30, L / 2 * s30, 0), b = e.No(L * c30, L * s30, 0),
+                  c = e.No(L / 2 * c30, L / 2 * s30, L / 2);
+        for (auto [i, j] : {std::pair{a, d}, {d, b}, {a, c}, {c, b}, {d, c}})
+            e.Barra(i, j, {}, 3);
+        e.Apoio(a, {1, 1, 1});
+        e.Apoio(b, {1, 1, 1});
+        e.Preparar();
+        e.Carga(c, componente) = componente == 2 ? -10 : 10;
+    };
+    const struct {
+        const char* nome;
+        Montagem montar;
+        const char* mensagem; // null: succeeds
+    } casos[] = {
+        {"plano XZ, carga em Y no topo", [=](EstruturaTeste& e) { triangulo(e, 1); },
+         "o nó 3 não tem rigidez na direção Dy, que está carregada"},
+        {"plano XZ, carga no plano", [=](EstruturaTeste& e) { triangulo(e, 2); }, nullptr},
+        {"plano a 30 graus com montante, carga em Y", [=](EstruturaTeste& e) { inclinado(e, 1); },
+         "o nó 4 não tem rigidez na direção Dy, que está carregada"},
+        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); }, nullptr},
+        {"quatro barras colineares carregadas de través",
+         [](EstruturaTeste& e) {
+             for (int i = 0; i <= 4; ++i)
+                 e.No(i * L, 0, 0);
+             for (int i = 0; i < 4; ++i)
+                 e.Barra(i, i + 1, {}, 3);
+             e.Apoio(0, {1, 1, 1});
+             e.Apoio(4, {1, 1, 1});
+             e.Preparar();
+             e.Carga(2, 2) = -10;
+         },
+         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (MetodoSolucao metodo : {MetodoSolucao::Banda, MetodoSolucao::Esparsa}) {
+            auto e = Montar(3, 1, c.montar);
+            EXPECT_EQ(Resolver(*e, metodo).ok, c.mensagem == nullptr);
+            if (c.mensagem) {
+                EXPECT_TRUE(e->TemMensagem(c.mensagem, MSG_ERRO)) << Textos(e->mensagens).size();
+                EXPECT_TRUE(e->TemMensagem("Há cargas em direções sem rigidez", MSG_ERRO));
+            } else {
+                EXPECT_EQ(e->ContarMensagens(MSG_ERRO), 0);
+            }
+        }
+    }
+}
+
 TEST(SolucaoEsparsa, BarraDeProgressoPorEtapaETerminoEntreEtapas) {
     auto e = Montar(6, 3, [](EstruturaTeste& e) { Grade(e, 3, 3, 3); });
     std::vector<std::pair<std::string, std::int32_t>> codigos;

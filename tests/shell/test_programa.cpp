@@ -281,6 +281,14 @@ TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
         << r.Erros;
     EXPECT_FALSE(Contem(r.Erros, "ELU 1_NL")) << r.Erros;
     EXPECT_TRUE(Contem(r.Saida, "Concluído com 1 falha(s).")) << r.Saida;
+    // The analysis ran to its end, but not as a plain success: the message window's last word
+    // on it and the summary name the discarded copy.
+    EXPECT_TRUE(Contem(r.Erros, "Análise finalizada com resultados descartados nas combinações: Instável_NL."))
+        << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Análise concluída.")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Análise: finalizada com resultados descartados nas combinações: Instável_NL"))
+        << r.Saida;
+    EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
 }
 
 // A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
@@ -334,6 +342,79 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorIn
         const Resultado r = Rodar({"--lote", balanco, "--macro", Macro("anal.mcr", "ANAL\r\n")});
         EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
         EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << r.Saida << r.Erros;
+        if (c.codigo) {
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        }
+    }
+}
+
+// A plane truss in XZ (cm, kgf; truss bars only, so three degrees of freedom per node): pinned
+// at node 1, on rollers in X at node 2, apex node 3. Nothing but the minimum spring holds the
+// apex across the plane, nor the middle of four collinear bars across their line: a load there
+// ends the run without success, naming the node and direction. A moment at a truss node is
+// refused naming the node. The truss with its vertical load alone succeeds.
+TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
+    const struct {
+        const char* nome;
+        bool colinear;
+        float fy, mx; // at node 3, besides 1000 kgf down
+        int codigo;
+        std::vector<const char*> mensagens; // on standard error, or the summary
+    } casos[] = {
+        {"treliça XZ carregada de través", false, 100, 0, 1,
+         {"o nó 3 não tem rigidez na direção Dy, que está carregada"}},
+        {"barras colineares carregadas de través", true, 0, 0, 1,
+         {"o nó 3 não tem rigidez na direção Dz, que está carregada"}},
+        {"momento num nó da treliça", false, 0, 5000, 1, {"o nó 3 tem momento aplicado"}},
+        {"treliça só com a carga vertical", false, 0, 0, 0, {"Análise: concluída"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string trelica = raiz + "/trelica.bw3";
+        {
+            CGfx3D v(0, 0, -256, nullptr);
+            CModelo& m = *v.Modelo;
+            CListaLinhas& barras = m.Geometria.Barras;
+            const auto barra = [&](float x1, float z1, float x2, float z2) {
+                CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(x1, 0, z1, x2, 0, z2));
+                b->Tipo = 3;
+                b->ModuloElasticidade = 2.05e6f;
+                b->Dimensionamento->Area = 10;
+                return b;
+            };
+            CPonto *primeiro, *ultimo, *carregado;
+            if (c.colinear) {
+                for (int i = 0; i < 4; ++i)
+                    barra(200.0f * i, 0, 200.0f * (i + 1), 0);
+                primeiro = barras.Barra(0)->NoInicial;
+                ultimo = barras.Barra(3)->NoFinal;
+                carregado = barras.Barra(1)->NoFinal;
+            } else {
+                CLinha* banzo = barra(0, 0, 400, 0);
+                CLinha* esquerda = barra(0, 0, 200, 150);
+                barra(400, 0, 200, 150);
+                primeiro = banzo->NoInicial;
+                ultimo = banzo->NoFinal;
+                carregado = esquerda->NoFinal;
+            }
+            std::fill_n(primeiro->Restricoes, 3, 1);
+            ultimo->Restricoes[1] = ultimo->Restricoes[2] = 1;
+            if (c.colinear) ultimo->Restricoes[0] = 1;
+            auto* carga = new CCConcentrada(carregado);
+            carga->F[1] = c.fy;
+            carga->F[2] = -1000;
+            carga->M[0] = c.mx;
+            carga->Estado = 0;
+            m.Carregamentos.Concentradas.Add(carga);
+            S_Combinacao* k = m.AdicionarCombinacao("C1");
+            k->Ativo[0] = true;
+            k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
+            ASSERT_TRUE(v.SalvarNativo(trelica));
+        }
+        const Resultado r = Rodar({"--lote", trelica, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
+        for (const char* t : c.mensagens)
+            EXPECT_TRUE(Contem(r.Saida + r.Erros, t)) << t << "\n" << r.Saida << r.Erros;
         if (c.codigo) {
             EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
         }
