@@ -3,6 +3,7 @@
 #include "Numeros.h"
 #include "Texto.h"
 #include "TextoQt.h"
+#include "Thread.h"
 #include "Ui.h"
 #include "UiQt.h"
 
@@ -69,6 +70,9 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 
 bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
     try {
+        // A plug-in that handles events while a thread of its own calls the host: our
+        // handlers read the model, so no such call is served on that thread meanwhile.
+        const ServicoHost servico;
         return QApplication::notify(receptor, evento);
     } catch (...) {
         ReportarExcecao(std::current_exception());

@@ -24,7 +24,8 @@ bool NaThreadInterface();
 void ExecutarNaThreadInterfaceBase(const std::function<void()>& trabalho);
 
 // The user-interface thread inside a host service while it runs a plug-in's code: a worker's
-// call waits until the service returns (see ChamadaExterna).
+// call waits until the service returns (see ChamadaExterna). The delivery of every event on
+// that thread counts as one (the application's notify): our handlers read the model.
 class ServicoHost {
 public:
     ServicoHost();
@@ -56,7 +57,8 @@ template <class F> auto ExecutarNaThreadInterface(F&& f) -> decltype(f()) {
 // interface thread for good. While a ChamadaExterna lasts, a worker's call is served on the
 // worker itself whenever the interface thread is in the plug-in's code (it touches nothing of
 // ours then), and as usual by the interface thread's loop while that thread is inside a host
-// service (a prompt's loop, for one). Work that must not run off the interface thread asks
+// service (a prompt's loop, for one) or delivers an event (a loop of the plug-in's own, whose
+// handlers may be ours). Work that must not run off the interface thread asks
 // ServidoForaDaInterface and queues itself with PostarNaThreadInterface.
 class ChamadaExterna {
 public:

@@ -342,7 +342,7 @@ void CGfx3D::LimparWorkSpace() {
 
 void CGfx3D::ApagarArquivosDesfazer() {
     // No write may put a file back after the folder is emptied. A run that ended during a
-    // write leaves the write's temporary ("._<name>.<suffix>.tmp"), which goes too.
+    // write leaves the write's temporary ("._<name>.<pid>.<suffix>.tmp"), which goes too.
     GravacaoDesfazer.CancelarTodas();
     ApagarArquivosDaPasta(PastaDesfazer, [](const std::string& nome) {
         return (!nome.empty() && nome[0] == '_') || (nome.starts_with("._") && nome.ends_with(".tmp"));

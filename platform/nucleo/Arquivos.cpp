@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -45,14 +46,58 @@ std::size_t PosicaoExtensao(std::string_view caminho) {
 }
 
 // Temporary names only need to be unlikely; the exclusive creation makes them safe.
+constexpr std::string_view LetrasSufixo = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TamanhoSufixo = 8;
+
 std::string SufixoAleatorio() {
     static thread_local std::mt19937_64 gerador{std::random_device{}() ^
                                                 (static_cast<std::uint64_t>(::getpid()) << 32)};
-    static const char letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string s(8, 'x');
+    std::string s(TamanhoSufixo, 'x');
     for (char& c : s)
-        c = letras[gerador() % (sizeof(letras) - 1)];
+        c = LetrasSufixo[gerador() % LetrasSufixo.size()];
     return s;
+}
+
+// A safe write's temporary is "<base><pid>.<suffix>.tmp" (base: "." + the target's name +
+// "."): the process that wrote it, or -1 for any other name.
+long ProcessoDoTemporario(std::string_view nome, std::string_view base) {
+    constexpr std::string_view fim = ".tmp";
+    if (nome.size() <= base.size() + fim.size() || !nome.starts_with(base) || !nome.ends_with(fim)) return -1;
+    const std::string_view meio = nome.substr(base.size(), nome.size() - base.size() - fim.size());
+    const std::size_t ponto = meio.find('.');
+    if (ponto == 0 || ponto == std::string_view::npos || ponto > 9 || meio.size() - ponto - 1 != TamanhoSufixo)
+        return -1;
+    long pid = 0;
+    for (std::size_t i = 0; i < ponto; ++i) {
+        if (meio[i] < '0' || meio[i] > '9') return -1;
+        pid = pid * 10 + (meio[i] - '0');
+    }
+    for (const char c : meio.substr(ponto + 1))
+        if (LetrasSufixo.find(c) == std::string_view::npos) return -1;
+    return pid;
+}
+
+// A write killed on the way (SIGKILL, a power cut) leaves its temporary behind for good:
+// those of the same target whose process is gone are removed, as the work folder's read
+// copies are. A process that still runs, or is not ours to ask, keeps its own; only regular
+// files go, found and removed through the folder itself (never through a link).
+void RemoverTemporariosOrfaos(const fs::path& pasta, std::string_view base) {
+    const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const long pid = ProcessoDoTemporario(e->d_name, base);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        ::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 void SincronizarPasta(const fs::path& pasta) {
@@ -229,11 +274,14 @@ GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link) {
     const bool existe = (link == AlvoLink::Seguir ? ::stat(destino_.c_str(), &st) : ::lstat(destino_.c_str(), &st)) == 0;
 
     const fs::path pasta = destino_.parent_path();
-    // Short enough that the temporary name stays within the file-name limit.
+    // Short enough that the temporary name stays within the file-name limit; the process
+    // number tells a write in progress from one that was killed.
     const std::string base = "." + destino_.filename().string().substr(0, 200) + ".";
+    RemoverTemporariosOrfaos(pasta, base);
+    const std::string processo = std::to_string(::getpid()) + ".";
     int fd = -1;
     for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
-        fs::path candidato = pasta / (base + SufixoAleatorio() + ".tmp");
+        fs::path candidato = pasta / (base + processo + SufixoAleatorio() + ".tmp");
         // 0666 lets the umask decide the bits of a new file, as a plain create would.
         fd = ::open(candidato.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)

@@ -55,11 +55,12 @@ std::string JuntarCaminho(std::string_view pasta, std::string_view nome);
 enum class AlvoLink { Seguir, Substituir };
 
 // Safe replacement: writes go to a temporary file under a fresh name in the target's folder
-// (created exclusively, never through a link); every write is checked; Concluir() flushes,
-// syncs and closes it, Confirmar() does what Concluir has not done yet and renames over the
-// target, keeping the target's permission bits. Without Confirmar the temporary file is
-// removed and the target stays as it was. A target that is a symbolic link is treated as
-// `link` says.
+// (created exclusively, never through a link, named with the process number: the temporaries
+// of the same target left by a process that no longer runs are removed first); every write
+// is checked; Concluir() flushes, syncs and closes it, Confirmar() does what Concluir has not
+// done yet and renames over the target, keeping the target's permission bits. Without
+// Confirmar the temporary file is removed and the target stays as it was. A target that is a
+// symbolic link is treated as `link` says.
 class GravacaoSegura {
 public:
     explicit GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link = AlvoLink::Seguir);

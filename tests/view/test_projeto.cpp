@@ -533,6 +533,87 @@ TEST_F(ProjetoTeste, CopiaBakQueNaoCabeMantemABakAntigaEAvisa) {
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
+// A save killed by SIGKILL leaves its temporary beside the file for good unless a later save
+// takes it away: the next save of the project removes those of processes that have ended, and
+// keeps those of a process still writing (another copy of the program, or this one) and those
+// of other files.
+TEST_F(ProjetoTeste, TemporarioDeGravacaoMortaSaiNaProximaGravacao) {
+    const std::string obra = Caminho("obra.bw3");
+    GravarArquivo(obra, "versão anterior");
+    // A process that begins writing `alvo` the safe way, then dies by SIGKILL (reaped) or
+    // stays alive in the middle of the write.
+    const auto comecarGravacao = [](const std::string& alvo, bool morrer) -> pid_t {
+        int canal[2];
+        if (pipe(canal) != 0) return -1;
+        const pid_t filho = fork();
+        if (filho == 0) {
+            close(canal[0]);
+            plat::GravacaoSegura g(alvo);
+            const char pronto = g.Escrever("pela metade") && std::fflush(g.Arquivo()) == 0;
+            (void)!write(canal[1], &pronto, 1);
+            if (morrer) raise(SIGKILL);
+            alarm(60); // never outlives a test that stops half-way
+            for (;;)
+                pause();
+        }
+        close(canal[1]);
+        char pronto = 0;
+        const bool lido = filho > 0 && read(canal[0], &pronto, 1) == 1 && pronto;
+        close(canal[0]);
+        if (filho > 0 && morrer) waitpid(filho, nullptr, 0);
+        return lido ? filho : -1;
+    };
+    // The temporaries beside the project, by the process number their names carry.
+    const auto temporarios = [&](pid_t pid) {
+        std::vector<std::string> nomes;
+        const std::string marca = "." + std::to_string(pid) + ".";
+        for (const auto& e : fs::directory_iterator(raiz)) {
+            const std::string nome = e.path().filename().string();
+            if (nome.ends_with(".tmp") && nome.find(marca) != std::string::npos) nomes.push_back(nome);
+        }
+        return nomes;
+    };
+
+    const struct {
+        const char* nome;
+        std::string alvo;
+        bool morrer;
+        bool fica;
+    } casos[] = {
+        {"morta, do projeto", obra, true, false},
+        {"viva, do projeto", obra, false, true},
+        {"morta, de outro arquivo", Caminho("outra.bw3"), true, true},
+    };
+    struct Vivos : std::vector<pid_t> { // ended with the test, however it ends
+        ~Vivos() {
+            for (const pid_t pid : *this)
+                if (kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+    } vivos;
+    std::vector<pid_t> processos;
+    for (const auto& caso : casos) {
+        processos.push_back(comecarGravacao(caso.alvo, caso.morrer));
+        if (!caso.morrer && processos.back() > 0) vivos.push_back(processos.back());
+        ASSERT_GT(processos.back(), 0) << caso.nome;
+        ASSERT_EQ(temporarios(processos.back()).size(), 1u) << caso.nome;
+    }
+    {
+        // This very process in the middle of another write of the project.
+        plat::GravacaoSegura propria(obra);
+        ASSERT_TRUE(propria.Aberto());
+        const std::vector<std::string> daqui = temporarios(getpid());
+        ASSERT_EQ(daqui.size(), 1u);
+
+        CGfx3D v(nullptr);
+        MontarModelo(v);
+        ASSERT_TRUE(v.SalvarNativo(obra));
+        EXPECT_EQ(LerArquivo(obra).rfind("TEXT", 0), 0u);
+        for (std::size_t k = 0; k < std::size(casos); ++k)
+            EXPECT_EQ(temporarios(processos[k]).size(), casos[k].fica ? 1u : 0u) << casos[k].nome;
+        EXPECT_EQ(temporarios(getpid()), daqui);
+    }
+}
+
 TEST_F(ProjetoTeste, ArquivoAntigoAbreComOsValoresPadrao) {
     CGfx3D v(nullptr);
     CModelo& m = *v.Modelo;
