@@ -48,8 +48,9 @@ struct S_ParametrosArray {
 };
 
 // What a transform would make of the selected bars once their ends are stored as floats: a
-// coordinate past the float range, or a bar whose two ends round onto one point.
-enum class ImagemSelecao { Cabe, ForaDoAlcance, SemComprimento };
+// coordinate past the float range, a bar whose two ends round onto one point, or two distinct
+// nodes of the selection that round onto one.
+enum class ImagemSelecao { Cabe, ForaDoAlcance, SemComprimento, NosJuntos };
 
 // The two end nodes of a bar as one key, lower address first, so that a bar and its reverse
 // share it; and its hash.
