@@ -166,10 +166,14 @@ void CCDistribuida::Inicializar() {
 }
 
 int CCDistribuida::Salvar(CNativeOut& saida) {
-    SalvarEntidade(saida);
+    // A load's Aux is its bar's number, as the reader sets it: written so, a file reads back
+    // and saves the same whichever way the load was made (read, copied, divided, undone) and
+    // whatever an algorithm left in the scratch value.
+    const std::int32_t barra = Barra ? Barra->Numero : NumeroBarra;
+    SalvarEntidade(saida, barra);
     saida.IniciarEntidade("CDistribuida");
     saida.EscreverInt(VersaoBlocoDistribuida);
-    saida.EscreverInt(Barra ? Barra->Numero : NumeroBarra);
+    saida.EscreverInt(barra);
     saida.EscreverInt(Estado);
     saida.EscreverInt(Forma);
     saida.EscreverInt(DeForca ? 1 : 0);

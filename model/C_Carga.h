@@ -59,6 +59,8 @@ public:
     CCDistribuida();
     explicit CCDistribuida(bool gerarId);
 
+    // Writes the load with its bar's number in the base block's Aux too (the reader sets Aux
+    // so), not the scratch value held.
     int Salvar(CNativeOut& saida) override;
     bool Carregar(CNativeIn& entrada) override;
     void Inicializar() override;

@@ -224,6 +224,11 @@ int CDxfImport::Importar(const std::string& arquivo) {
 }
 
 void CDxfImport::CriarLinha(double a[6], const std::string& layer) {
+    // A line whose ends lie within the node tolerance is a single node: like a line drawn
+    // there, it adds nothing, not even the node.
+    const float p[6] = {static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]),
+                        static_cast<float>(a[3]), static_cast<float>(a[4]), static_cast<float>(a[5])};
+    if (std::hypot(double(p[3]) - p[0], double(p[4]) - p[1], double(p[5]) - p[2]) <= ToleranciaNos) return;
     const int n1 = AdicionarNo(static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]),
                                ToleranciaNos);
     const int n2 = AdicionarNo(static_cast<float>(a[3]), static_cast<float>(a[4]), static_cast<float>(a[5]),

@@ -110,11 +110,11 @@ void CEntidade::Descrever(plat::ListaTextos* lista) {
     lista->Add(std::string("Selecionado: ") + (Selecionado ? "Sim" : "Não"));
 }
 
-void CEntidade::SalvarEntidade(CNativeOut& saida) const {
+void CEntidade::SalvarEntidade(CNativeOut& saida, std::int32_t aux) const {
     saida.IniciarEntidade("Entidade");
     saida.EscreverInt(VersaoBlocoEntidade);
     saida.EscreverInt(Numero);
-    saida.EscreverInt(Aux);
+    saida.EscreverInt(aux);
     saida.EscreverByte(Habilitado ? 1 : 0);
     saida.EscreverByte(Selecionado ? 1 : 0);
     saida.EscreverByte(Visivel ? 1 : 0);

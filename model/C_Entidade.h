@@ -48,8 +48,10 @@ public:
     // before in this process (see the .cpp).
     static std::int32_t GerarId();
 
-    // Base block "Entidade" (version 2), shared by every entity's Salvar/Carregar.
-    void SalvarEntidade(CNativeOut& saida) const;
+    // Base block "Entidade" (version 2), shared by every entity's Salvar/Carregar; the
+    // second form writes `aux` in place of Aux.
+    void SalvarEntidade(CNativeOut& saida) const { SalvarEntidade(saida, Aux); }
+    void SalvarEntidade(CNativeOut& saida, std::int32_t aux) const;
     bool CarregarEntidade(CNativeIn& entrada);
 
     std::int32_t PalavraReservaA = 0; // spare words kept by the undo snapshots

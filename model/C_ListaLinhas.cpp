@@ -218,6 +218,8 @@ int CListaLinhas::AdicionarBarra(int barra, int no1, int no2) {
     CPonto* a = Pontos->No(no1);
     CPonto* b = Pontos->No(no2);
     if (!a || !b) return -1;
+    // Two points within the node tolerance are one node: as with a line drawn there, no bar.
+    if (a == b) return -1;
     const ParNos par = ParDeNos(a, b);
     CLinha* alvo = nullptr;
     if (barra == -1) {
@@ -304,6 +306,7 @@ int CListaLinhas::AdicionarBarraCoordenadas(float x1, float y1, float z1, float 
 }
 
 int CListaLinhas::AdicionarBarraNos(CPonto* a, CPonto* b) {
+    if (!a || !b || a == b) return -1;
     auto* barra = new CLinha(a, b);
     AplicarMaterialPadrao(*barra);
     barra->Numero = Count();

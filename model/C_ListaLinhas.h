@@ -48,8 +48,9 @@ struct S_ParametrosArray {
 };
 
 // What a transform would make of the selected bars once their ends are stored as floats: a
-// coordinate past the float range, or a bar whose two ends round onto one point.
-enum class ImagemSelecao { Cabe, ForaDoAlcance, SemComprimento };
+// coordinate past the float range, a bar whose two ends round onto one point, or two distinct
+// nodes of the selection that round onto one.
+enum class ImagemSelecao { Cabe, ForaDoAlcance, SemComprimento, NosJuntos };
 
 // The two end nodes of a bar as one key, lower address first, so that a bar and its reverse
 // share it; and its hash.
@@ -89,7 +90,8 @@ public:
     // With -1: the bar that already joins the two nodes, or a new bar between them. With a
     // bar position: that bar is reconnected to the two nodes. The bar then goes on the first
     // layer and the list is renumbered. Answers the bar's Numero; -1 when a node position
-    // or the bar position lies outside its list.
+    // or the bar position lies outside its list, and -1 with nothing changed when the two
+    // positions are one node (a bar from a node to itself).
     int AdicionarBarra(int barra, int no1, int no2);
     // A batch of AdicionarBarra calls (an import): meanwhile the bar joining two nodes is
     // found by a hash of node pairs and each new bar is numbered by its place, the list
@@ -98,13 +100,13 @@ public:
     void IniciarLote();
     void FinalizarLote();
     // Finds or adds a node at each end and appends a new bar between them. Answers its
-    // position, -1 when a node could not be had.
+    // position, -1 when a node could not be had or both ends are one node.
     int AdicionarBarraCoordenadas(float x1, float y1, float z1, float x2, float y2, float z2);
     // Connects the bar to the two nodes; in a batch, the bar joining two nodes is still found
     // as before the change.
     void ReconectarBarra(CLinha& barra, CPonto* noInicial, CPonto* noFinal);
     // Appends a new bar with the default material between two nodes of the node list.
-    // Answers its position.
+    // Answers its position; -1, adding nothing, when the two are one node.
     int AdicionarBarraNos(CPonto* a, CPonto* b);
     // One clipboard record (C_ModeloEdicao.cpp): with the command word "ADDLINHA", the six
     // numbers after the record's second tab (millimetres; a comma is a decimal point, a number

@@ -243,13 +243,40 @@ template <class Imagem> ImagemSelecao AvaliarSelecionadas(const CListaLinhas& li
     return ImagemSelecao::Cabe;
 }
 
+// The end nodes of the selected bars, each once, as stored.
+std::vector<CListaPontos::Coordenadas> NosDasSelecionadas(const CListaLinhas& lista) {
+    std::unordered_set<const CPonto*> vistos;
+    std::vector<CListaPontos::Coordenadas> nos;
+    for (CEntidade* e : lista) {
+        const auto* b = static_cast<const CLinha*>(e);
+        if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
+        for (const CPonto* no : {b->NoInicial, b->NoFinal})
+            if (vistos.insert(no).second) nos.push_back({no->X, no->Y, no->Z});
+    }
+    return nos;
+}
+
+// Whether the nodes, each taken to `imagem` of it, keep apart the ones that were apart.
+template <class Imagem>
+ImagemSelecao AvaliarNos(const std::vector<CListaPontos::Coordenadas>& nos, Imagem imagem) {
+    std::vector<CListaPontos::Coordenadas> para;
+    para.reserve(nos.size());
+    for (const CListaPontos::Coordenadas& no : nos)
+        para.push_back(imagem(no));
+    return CListaPontos::JuntaPontosDistintos(nos, para, ToleranciaNos) ? ImagemSelecao::NosJuntos
+                                                                        : ImagemSelecao::Cabe;
+}
+
 ImagemSelecao AvaliarTransformacao(const CListaLinhas& lista, const STransformacao& t) {
-    return AvaliarSelecionadas(lista, [&t](const CLinha& b, const double de[6]) {
+    const ImagemSelecao barras = AvaliarSelecionadas(lista, [&t](const CLinha& b, const double de[6]) {
         float p[6];
         ImagemExtremos(t, b, p);
         const double para[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
         return CListaLinhas::ImagemBarra(de, para);
     });
+    if (barras != ImagemSelecao::Cabe) return barras;
+    return AvaliarNos(NosDasSelecionadas(lista),
+                      [&t](const CListaPontos::Coordenadas& no) { return t.Imagem(no[0], no[1], no[2]); });
 }
 
 // The polar array's images of a bar's ends for item k (k = 1 the first copy).
@@ -383,7 +410,7 @@ ImagemSelecao CListaLinhas::ImagemBarra(const double de[6], const double para[6]
 }
 
 ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
-    return AvaliarSelecionadas(*this, [&p](const CLinha&, const double de[6]) {
+    const ImagemSelecao barras = AvaliarSelecionadas(*this, [&p](const CLinha&, const double de[6]) {
         const float f[6] = {float(de[0]), float(de[1]), float(de[2]), float(de[3]), float(de[4]), float(de[5])};
         const auto avaliar = [de](const float e[6]) {
             const double para[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
@@ -414,6 +441,36 @@ ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
         }
         return ImagemSelecao::Cabe;
     });
+    if (barras != ImagemSelecao::Cabe) return barras;
+    // Each copy on its own: the nodes of one copy must stay apart as the originals are.
+    const std::vector<CListaPontos::Coordenadas> nos = NosDasSelecionadas(*this);
+    if (p.Tipo == 1) {
+        for (int r = 0; r < p.Linhas; ++r)
+            for (int c = 0; c < p.Colunas; ++c) {
+                if (r == 0 && c == 0) continue;
+                const auto d = DeslocamentoRetangular(p, r, c);
+                const STransformacao t = STransformacao::Translacao(d[0], d[1], d[2]);
+                const ImagemSelecao x = AvaliarNos(
+                    nos, [&t](const CListaPontos::Coordenadas& no) { return t.Imagem(no[0], no[1], no[2]); });
+                if (x != ImagemSelecao::Cabe) return x;
+            }
+        return ImagemSelecao::Cabe;
+    }
+    if (p.Tipo != 2) return ImagemSelecao::Cabe;
+    double passo = 0;
+    const long long itens = ItensPolares(p, passo);
+    passo *= std::numbers::pi / 180.0;
+    for (long long k = 1; k < itens; ++k) {
+        const float angulo = static_cast<float>(double(k) * passo);
+        const ImagemSelecao x = AvaliarNos(nos, [&p, angulo](const CListaPontos::Coordenadas& no) {
+            // The same rotation of a point as the copies' ends get.
+            float e[6] = {no[0], no[1], no[2], no[0], no[1], no[2]};
+            ImagemPolar(p, angulo, e);
+            return CListaPontos::Coordenadas{e[0], e[1], e[2]};
+        });
+        if (x != ImagemSelecao::Cabe) return x;
+    }
+    return ImagemSelecao::Cabe;
 }
 
 ImagemSelecao CListaLinhas::ImagemEspelho2D(float x1, float y1, float x2, float y2) const {

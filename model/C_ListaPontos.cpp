@@ -345,6 +345,59 @@ void CListaPontos::Limpar() {
     LiberarTodas();
 }
 
+bool CListaPontos::JuntaPontosDistintos(const std::vector<Coordenadas>& de,
+                                        const std::vector<Coordenadas>& para, float tolerancia) {
+    const std::size_t n = std::min(de.size(), para.size());
+    if (n < 2) return false;
+    // Cells twice the tolerance wide: two images within it are in the same or neighbouring
+    // cells on each axis. The cell numbers stay doubles, unclamped, so that images far out
+    // (where only equal floats lie within the tolerance) still spread over many cells.
+    const double lado = 2.0 * std::max(double(tolerancia), 1e-30);
+    using Celula = std::array<double, 3>;
+    std::vector<std::pair<Celula, std::size_t>> celulas;
+    celulas.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Celula c;
+        for (std::size_t k = 0; k < 3; ++k) {
+            // An image out of range is the caller's refusal, not a joining.
+            if (!std::isfinite(para[i][k])) return false;
+            c[k] = std::floor(double(para[i][k]) / lado);
+        }
+        celulas.emplace_back(c, i);
+    }
+    std::sort(celulas.begin(), celulas.end());
+    const auto distancia = [](const Coordenadas& a, const Coordenadas& b) {
+        const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1], dz = double(a[2]) - b[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    for (const auto& [centro, i] : celulas) {
+        // The neighbouring cell numbers of each axis; far out, c - 1 and c + 1 are c itself.
+        std::array<std::array<double, 3>, 3> vizinhas;
+        std::array<int, 3> quantas{};
+        for (std::size_t k = 0; k < 3; ++k)
+            for (const double c : {centro[k] - 1, centro[k], centro[k] + 1})
+                if (std::find(vizinhas[k].begin(), vizinhas[k].begin() + quantas[k], c) ==
+                    vizinhas[k].begin() + quantas[k])
+                    vizinhas[k][static_cast<std::size_t>(quantas[k]++)] = c;
+        for (int a = 0; a < quantas[0]; ++a)
+            for (int b = 0; b < quantas[1]; ++b)
+                for (int d = 0; d < quantas[2]; ++d) {
+                    const Celula alvo{vizinhas[0][static_cast<std::size_t>(a)],
+                                      vizinhas[1][static_cast<std::size_t>(b)],
+                                      vizinhas[2][static_cast<std::size_t>(d)]};
+                    auto j = std::lower_bound(celulas.begin(), celulas.end(), alvo,
+                                              [](const auto& e, const Celula& c) { return e.first < c; });
+                    for (; j != celulas.end() && j->first == alvo; ++j) {
+                        if (j->second <= i) continue; // each pair once
+                        if (distancia(para[i], para[j->second]) <= tolerancia &&
+                            distancia(de[i], de[j->second]) > tolerancia)
+                            return true;
+                    }
+                }
+    }
+    return false;
+}
+
 // ---- CIndiceNos ----
 
 CIndiceNos::CIndiceNos(CListaPontos& nos, float tolerancia, bool celulas) : nos_(nos), tolerancia_(tolerancia) {

@@ -3,6 +3,7 @@
 // within the node tolerance of each other), keeps the model and screen bounds, selects
 // nodes on the screen, edits the selection through its template node, renumbers selected
 // nodes in a spatial order and reads and writes the block "Pontos".
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -61,6 +62,13 @@ public:
     void AtualizarLimitesTela();
     void RenumerarEAtualizarLimites();
     static float Distancia(const CPonto& a, const CPonto& b);
+    // Whether two of the points more than the tolerance apart land within it of each other
+    // among their images (`para[i]` the image of `de[i]`): a rigid motion that would join
+    // distinct nodes, as floats do far from the origin. Linear in the points (cells on the
+    // images), unless the points already hold many within the tolerance of one another.
+    using Coordenadas = std::array<float, 3>;
+    static bool JuntaPontosDistintos(const std::vector<Coordenadas>& de, const std::vector<Coordenadas>& para,
+                                     float tolerancia);
     // Nodes with at least one restraint.
     int ContarApoios() const;
     // The selected nodes go to their images under the transform.

@@ -630,10 +630,11 @@ public:
     // Whether the nodes that `move` names, taken to their stored images under the transform
     // (the images the operation itself stores), still fit the model's single-precision
     // coordinates: every coordinate finite and every bar on them (or, with `copias`, every
-    // copy of a selected bar) longer than the node tolerance. When not, writes why and
+    // copy of a selected bar) longer than the node tolerance, and for a `rigido` motion no two
+    // of those nodes more than the tolerance apart landing within it. When not, writes why and
     // answers false; nothing is changed either way.
     bool ResultadoCabe(const std::function<bool(const CPonto&)>& move, const STransformacao& transformacao,
-                       bool copias);
+                       bool copias, bool rigido);
     // Whether a transform's result fits (`Cabe`); otherwise writes why and answers false.
     bool ImagemCabe(ImagemSelecao imagem);
     // (C_Gfx3DEdicao.cpp) How bars meet. Intersections use 1 cm ("TRIM" 0.5 cm); a node

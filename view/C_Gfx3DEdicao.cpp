@@ -323,7 +323,7 @@ int CGfx3D::ComandoOffset() {
     barra->Selecionado = true;
     const STransformacao destino = STransformacao::Translacao(v[0], v[1], v[2]);
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]) ||
-        !ResultadoCabe([&a, &b](const CPonto& no) { return &no == &a || &no == &b; }, destino, true)) {
+        !ResultadoCabe([&a, &b](const CPonto& no) { return &no == &a || &no == &b; }, destino, true, true)) {
         if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
             ImagemCabe(ImagemSelecao::ForaDoAlcance);
         FinalizarComando();

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,12 +47,15 @@ bool CGfx3D::ImagemCabe(ImagemSelecao imagem) {
     case ImagemSelecao::SemComprimento:
         EscreverMensagem("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.");
         return false;
+    case ImagemSelecao::NosJuntos:
+        EscreverMensagem("Nós distintos ficariam num só na precisão do modelo: nada foi alterado.");
+        return false;
     }
     return false;
 }
 
 bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
-                           const STransformacao& transformacao, bool copias) {
+                           const STransformacao& transformacao, bool copias, bool rigido) {
     // Where each node lands once stored: a coordinate is a float, so a huge move can overflow
     // it or round both ends of a bar onto one point.
     std::unordered_map<const CPonto*, std::array<float, 3>> novos;
@@ -77,6 +81,18 @@ bool CGfx3D::ResultadoCabe(const std::function<bool(const CPonto&)>& move,
         const double para[6] = {p[0], p[1], p[2], q[0], q[1], q[2]};
         if (!ImagemCabe(CListaLinhas::ImagemBarra(de, para))) return false;
     }
+    if (!rigido) return true;
+    // A rigid motion keeps its nodes apart; one that rounds two onto one point would fold the
+    // selection and lay its bars over each other. Meeting nodes at the destination is fine.
+    std::vector<CListaPontos::Coordenadas> de, para;
+    de.reserve(novos.size());
+    para.reserve(novos.size());
+    for (const auto& [no, imagem] : novos) {
+        de.push_back({no->X, no->Y, no->Z});
+        para.push_back(imagem);
+    }
+    if (CListaPontos::JuntaPontosDistintos(de, para, ToleranciaNos))
+        return ImagemCabe(ImagemSelecao::NosJuntos);
     return true;
 }
 
@@ -99,7 +115,7 @@ int CGfx3D::ComandoMover(bool nos) {
     };
     const STransformacao destino = STransformacao::Translacao(dx, dy, dz);
     if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz) ||
-        !ResultadoCabe(move, destino, !nos)) {
+        !ResultadoCabe(move, destino, !nos, true)) {
         if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz)) ImagemCabe(ImagemSelecao::ForaDoAlcance);
         FinalizarComando();
         return 1;
@@ -133,7 +149,7 @@ int CGfx3D::ComandoCopiar() {
         const CListaLinhas& barras = Modelo->Geometria.Barras;
         // A copy that would not fit is refused and the next final point asked.
         if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
-                           STransformacao::Translacao(dx, dy, dz), true))
+                           STransformacao::Translacao(dx, dy, dz), true, true))
             continue;
         SalvarDesfazer();
         Modelo->CopiarSelecao(dx, dy, dz);
@@ -214,7 +230,7 @@ int CGfx3D::ComandoEscalar() {
     }
     const CListaLinhas& barras = Modelo->Geometria.Barras;
     if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
-                       STransformacao::Escala(base.data(), fator), true)) {
+                       STransformacao::Escala(base.data(), fator), true, false)) {
         FinalizarComando();
         return 1;
     }

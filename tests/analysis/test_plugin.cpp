@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "Arquivos.h"
 #include "ContextoGlobal.h"
 #include "OperacoesHost.h"
 #include "Sistema.h"
@@ -307,6 +309,96 @@ struct CasoRoteiro {
     void (*rotina)(Chamadas&);
     bool emThread;
 };
+
+// A bar whose two ends are one node: a line from a point to itself, and one 0.005 long, which
+// the node tolerance joins. By every route that adds bars through the host's add-bar rule (the
+// DXF importer, a plug-in's service, an import module) neither makes a bar, as a line drawn
+// there does not; a 300 line makes one.
+TEST_F(PluginTeste, BarraDeUmNoASiMesmoNaoEAdicionadaPorNenhumaVia) {
+    // (x1, y1, z1, x2, y2, z2): the zero line, the 0.005 line, the 300 line.
+    const float linhas[3][6] = {
+        {1000, 0, 0, 1000, 0, 0}, {2000, 0, 0, 2000.005f, 0, 0}, {0, 0, 0, 300, 0, 0}};
+    const auto texto = [](float v) { return plat::FormatarC("%.3f", double(v)); };
+    const auto abrir = [this](const std::string& nome, const std::string& conteudo) {
+        const std::string caminho = raiz + "/" + nome;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(caminho, conteudo));
+        std::string c = caminho;
+        EXPECT_EQ(v->AbrirArquivo(c, 1), 0);
+    };
+    fs::copy_file(fs::path(QM_BIN_DIR) / "imp_txt.so", raiz + "/programa/imp_txt.so");
+
+    plat::Biblioteca biblioteca;
+    ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
+    using Rotina = void (*)(S_PlugInModule*, void*);
+    const auto definir =
+        reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
+    ASSERT_NE(definir, nullptr);
+
+    struct Via {
+        const char* nome;
+        std::function<void()> importar;
+    };
+    // The plug-in's answers to its add-bar calls, and to a bar reconnected onto one node.
+    std::vector<std::int32_t> respostas;
+    const Via vias[] = {
+        {"DXF",
+         [&] {
+             std::string dxf = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+             for (const auto& l : linhas) {
+                 dxf += "0\r\nLINE\r\n";
+                 const char* codigos[6] = {"10", "20", "30", "11", "21", "31"};
+                 for (int k = 0; k < 6; ++k)
+                     dxf += std::string(codigos[k]) + "\r\n" + texto(l[k]) + "\r\n";
+             }
+             abrir("desenho.dxf", dxf + "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+         }},
+        {"serviço do plugin",
+         [&] {
+             v->NovoModelo();
+             definir(
+                 [](S_PlugInModule* m, void* d) {
+                     auto& r = *static_cast<std::vector<std::int32_t>*>(d);
+                     const auto no = [m](float x, float y, float z) {
+                         return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, y, z, m->ToleranciaNos);
+                     };
+                     const auto barra = [m](std::int32_t k, std::int32_t a, std::int32_t b) {
+                         return m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, k, a, b);
+                     };
+                     r.push_back(barra(-1, no(1000, 0, 0), no(1000, 0, 0)));
+                     r.push_back(barra(-1, no(2000, 0, 0), no(2000.005f, 0, 0)));
+                     const std::int32_t a = no(0, 0, 0);
+                     const std::int32_t b = barra(-1, a, no(300, 0, 0));
+                     r.push_back(b);
+                     r.push_back(barra(b, a, a)); // the bar stays where it was
+                 },
+                 &respostas, false);
+             Executar({"PLUGIN$roteiro.dll"});
+             definir(nullptr, nullptr, false);
+         }},
+        {"módulo de importação",
+         [&] {
+             std::string txt;
+             for (const auto& l : linhas) {
+                 for (int k = 0; k < 6; ++k)
+                     txt += texto(l[k]) + (k < 5 ? " " : "\n");
+             }
+             abrir("linhas.txt", txt);
+             EXPECT_TRUE(Mensagens.Contem("imp_txt: 1 barras, 0 linhas ignoradas, unidade 1"));
+         }},
+    };
+    for (const Via& via : vias) {
+        SCOPED_TRACE(via.nome);
+        Mensagens.Limpar();
+        via.importar();
+        ASSERT_EQ(Geo().Barras.Count(), 1);
+        const CLinha& barra = *Geo().Barras.Barra(0);
+        ASSERT_NE(barra.NoInicial, barra.NoFinal);
+        EXPECT_FLOAT_EQ(barra.Comprimento(), 300.0f);
+        EXPECT_EQ(barra.NoInicial->X, 0.0f);
+        EXPECT_TRUE(v->Ocioso());
+    }
+    EXPECT_EQ(respostas, (std::vector<std::int32_t>{-1, -1, 0, -1}));
+}
 
 // What a plug-in adds comes out as the same calls made one by one outside any plug-in run:
 // the same answers, nodes, bars, numbers and loads, on its own thread or a thread of its own.

@@ -744,4 +744,54 @@ TEST_F(DesfazerComandosTeste, RefazerOPurgeDevolveOQueElePrimeiroDeixou) {
     EXPECT_EQ(layers.Count(), 3);
 }
 
+TEST_F(DesfazerComandosTeste, ProjetoSalvoIgualPorCadaCaminhoDasCargasDistribuidas) {
+    // A distributed load read from a file, copied by DUP, split by DIV or read back by undo
+    // must save the same bytes: the sample saved, reopened and saved again is byte for byte
+    // the same, and an undo to the start saves what was saved before the command.
+    const auto abrir = [this](const std::string& arquivo) {
+        std::string caminho = arquivo;
+        ASSERT_EQ(v->AbrirArquivo(caminho, 1), 0);
+        v->Pagina = 1;
+        v->IniciarDesfazer();
+        Desenhar();
+    };
+    const auto salvar = [this](const std::string& nome) {
+        const std::string caminho = raiz + "/" + nome;
+        bool gravado = false;
+        v->SalvarComo(caminho, &gravado);
+        EXPECT_TRUE(gravado) << caminho;
+        std::string bytes;
+        EXPECT_TRUE(plat::LerArquivoInteiro(caminho, bytes));
+        return bytes;
+    };
+    const std::string exemplo = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(QM_EXAMPLES_DIR "/portico.bw3", exemplo));
+    const struct {
+        const char* nome;
+        std::vector<ItemRoteiro> comando;
+    } casos[] = {
+        {"DUP", {"DUP", "tudo", "ENTER", "0,0,0", "0,1000,0", Esc()}},
+        {"DIV", {"DIV", "tudo", "ENTER", "2"}},
+        {"ERASE", {"ERASE", "tudo", "ENTER"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abrir(exemplo);
+        const std::string antes = salvar("antes.bw3");
+        Executar(c.comando);
+        ASSERT_EQ(v->ListaDesfazer.Count(), 1);
+        const std::string depois = salvar("depois.bw3");
+        EXPECT_NE(depois, antes);
+        abrir(raiz + "/depois.bw3");
+        EXPECT_EQ(salvar("reaberto.bw3"), depois);
+
+        abrir(exemplo);
+        EXPECT_EQ(salvar("antes.bw3"), antes);
+        Executar(c.comando);
+        Executar({"UNDO"});
+        ASSERT_EQ(v->ListaDesfazer.Count(), 0);
+        EXPECT_EQ(salvar("desfeito.bw3"), antes);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Arquivos.h"
 #include "C_Carga.h"
 #include "HarnessComandos.h"
 #include "Numeros.h"
@@ -336,6 +337,70 @@ TEST_F(TransformarTeste, VerificacaoEOperacaoGuardamOMesmoNo) {
     }
     // The rows are not all refusals: the agreement is checked on results that were stored.
     EXPECT_GT(aceitos, 0);
+}
+
+TEST_F(TransformarTeste, MovimentoRigidoQueJuntariaNosDistintosERecusado) {
+    // On the sample portal (5 nodes, 4 bars) far from the origin the floats round distinct
+    // nodes of the selection onto one: every bar keeps a length, yet the model would fold
+    // to 3 nodes with bars on shared pairs. Each such row is refused and changes nothing;
+    // a move that keeps the nodes apart goes through.
+    const std::string projeto = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(QM_EXAMPLES_DIR "/portico.bw3", projeto));
+    std::string caminho = projeto;
+    ASSERT_EQ(v->AbrirArquivo(caminho, 1), 0);
+    v->Pagina = 1;
+    v->IniciarDesfazer();
+    const std::vector<std::string> inicio = Barras();
+    ASSERT_EQ(Geo().Nos.Quantidade(), 5);
+    ASSERT_EQ(inicio.size(), 4u);
+    const char* juntos = "Nós distintos ficariam num só na precisão do modelo: nada foi alterado.";
+    const char* semComprimento =
+        "As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.";
+    const struct {
+        const char* comando;
+        std::vector<std::string> respostas;
+        const char* recusa; // null: accepted
+    } casos[] = {
+        {"MOVE", {"0,0,0", "1e10,0,0"}, juntos},
+        {"MOVE", {"0,0,0", "1e30,0,0"}, juntos},
+        {"STRETCH", {"0,0,0", "1e10,0,0"}, juntos},
+        {"ROTATE", {"Z", "1e30,0,0", "90", "M"}, juntos},
+        {"ROTATE", {"Z", "1e30,0,0", "90", "C"}, juntos},
+        {"DUP", {"0,0,0", "1e30,0,0", "ESC"}, juntos},
+        {"MIRROR", {"1e10,0,0", "1e10,100,0", "N"}, juntos},
+        {"MIRROR3D", {"YZ", "S"}, nullptr}, // about x = 0: the nodes stay apart
+        {"MIRROR3D", {"ENTER", "1e10,0,0", "1e10,100,0", "1e10,0,100", "S"}, juntos},
+        {"ARRAY", {"XY", "ENTER", "1", "2", "0", "1e10"}, juntos},
+        // The float sine of a half turn lifts every node 1e22 out of plane: bars first.
+        {"ARRAY", {"ENTER", "P", "1e30,0,0", "2", "180"}, semComprimento},
+        {"MOVE", {"0,0,0", "1000,0,0"}, nullptr},
+        {"DUP", {"0,0,0", "0,1000,0", "ESC"}, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando + std::string(" ") + c.respostas[0] + " " + c.respostas[1]);
+        Mensagens.Limpar();
+        v->LimparDesfazer();
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro{c.comando, "tudo", "ENTER"};
+        for (const std::string& r : c.respostas)
+            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
+        Executar(roteiro);
+        EXPECT_EQ(Mensagens.Contem(juntos), c.recusa == juntos);
+        EXPECT_TRUE(v->Ocioso());
+        if (c.recusa) {
+            EXPECT_TRUE(Mensagens.Contem(c.recusa));
+            EXPECT_EQ(Barras(), inicio);
+            EXPECT_EQ(Geo().Nos.Quantidade(), 5);
+            EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(v->ListaDesfazer.Count(), 1);
+        const bool copia = std::string(c.comando) == "DUP";
+        EXPECT_EQ(Geo().Nos.Quantidade(), copia ? 10 : 5);
+        EXPECT_EQ(Geo().Barras.Quantidade(), copia ? 8 : 4);
+        Executar({"UNDO"});
+        ASSERT_EQ(Barras(), inicio);
+    }
 }
 
 TEST_F(TransformarTeste, EscNoMeioNaoMudaNada) {
