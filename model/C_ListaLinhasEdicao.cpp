@@ -2,9 +2,9 @@
 // arrays, mirrors, rotation and scaling of the selected bars.
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -409,68 +409,62 @@ ImagemSelecao CListaLinhas::ImagemBarra(const double de[6], const double para[6]
     return ImagemSelecao::Cabe;
 }
 
-ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
-    const ImagemSelecao barras = AvaliarSelecionadas(*this, [&p](const CLinha&, const double de[6]) {
-        const float f[6] = {float(de[0]), float(de[1]), float(de[2]), float(de[3]), float(de[4]), float(de[5])};
-        const auto avaliar = [de](const float e[6]) {
-            const double para[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
-            return ImagemBarra(de, para);
-        };
-        if (p.Tipo == 1) {
-            for (int r = 0; r < p.Linhas; ++r)
-                for (int c = 0; c < p.Colunas; ++c) {
-                    if (r == 0 && c == 0) continue;
-                    const auto d = DeslocamentoRetangular(p, r, c);
-                    const STransformacao t = STransformacao::Translacao(d[0], d[1], d[2]);
-                    float e[6];
-                    Transformar(t, f[0], f[1], f[2], e);
-                    Transformar(t, f[3], f[4], f[5], e + 3);
-                    if (const ImagemSelecao x = avaliar(e); x != ImagemSelecao::Cabe) return x;
-                }
-            return ImagemSelecao::Cabe;
-        }
-        if (p.Tipo != 2) return ImagemSelecao::Cabe;
-        double passo = 0;
-        const long long itens = ItensPolares(p, passo);
-        passo *= std::numbers::pi / 180.0;
-        for (long long k = 1; k < itens; ++k) {
-            float e[6];
-            std::copy(f, f + 6, e);
-            ImagemPolar(p, static_cast<float>(double(k) * passo), e);
-            if (const ImagemSelecao x = avaliar(e); x != ImagemSelecao::Cabe) return x;
-        }
-        return ImagemSelecao::Cabe;
-    });
-    if (barras != ImagemSelecao::Cabe) return barras;
-    // Each copy on its own: the nodes of one copy must stay apart as the originals are.
-    const std::vector<CListaPontos::Coordenadas> nos = NosDasSelecionadas(*this);
+namespace {
+
+// Walks the copies of an array in the order they are made, each as the function that moves a
+// bar's two ends (six floats, in place); the first answer other than Cabe ends the walk.
+ImagemSelecao AvaliarCopias(const S_ParametrosArray& p,
+                            const std::function<ImagemSelecao(const std::function<void(float[6])>&)>& avaliar) {
     if (p.Tipo == 1) {
         for (int r = 0; r < p.Linhas; ++r)
             for (int c = 0; c < p.Colunas; ++c) {
                 if (r == 0 && c == 0) continue;
                 const auto d = DeslocamentoRetangular(p, r, c);
                 const STransformacao t = STransformacao::Translacao(d[0], d[1], d[2]);
-                const ImagemSelecao x = AvaliarNos(
-                    nos, [&t](const CListaPontos::Coordenadas& no) { return t.Imagem(no[0], no[1], no[2]); });
+                const ImagemSelecao x = avaliar([&t](float e[6]) {
+                    float s[6];
+                    Transformar(t, e[0], e[1], e[2], s);
+                    Transformar(t, e[3], e[4], e[5], s + 3);
+                    std::copy(s, s + 6, e);
+                });
                 if (x != ImagemSelecao::Cabe) return x;
             }
         return ImagemSelecao::Cabe;
     }
     if (p.Tipo != 2) return ImagemSelecao::Cabe;
     double passo = 0;
-    const long long itens = ItensPolares(p, passo);
+    const long long itens = CListaLinhas::ItensPolares(p, passo);
     passo *= std::numbers::pi / 180.0;
     for (long long k = 1; k < itens; ++k) {
         const float angulo = static_cast<float>(double(k) * passo);
-        const ImagemSelecao x = AvaliarNos(nos, [&p, angulo](const CListaPontos::Coordenadas& no) {
-            // The same rotation of a point as the copies' ends get.
-            float e[6] = {no[0], no[1], no[2], no[0], no[1], no[2]};
-            ImagemPolar(p, angulo, e);
-            return CListaPontos::Coordenadas{e[0], e[1], e[2]};
-        });
+        const ImagemSelecao x = avaliar([&p, angulo](float e[6]) { ImagemPolar(p, angulo, e); });
         if (x != ImagemSelecao::Cabe) return x;
     }
     return ImagemSelecao::Cabe;
+}
+
+} // namespace
+
+ImagemSelecao CListaLinhas::ImagemArray(const S_ParametrosArray& p) const {
+    const ImagemSelecao barras = AvaliarSelecionadas(*this, [&p](const CLinha&, const double de[6]) {
+        return AvaliarCopias(p, [de](const std::function<void(float[6])>& mover) {
+            float e[6] = {float(de[0]), float(de[1]), float(de[2]), float(de[3]), float(de[4]), float(de[5])};
+            mover(e);
+            const double para[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
+            return ImagemBarra(de, para);
+        });
+    });
+    if (barras != ImagemSelecao::Cabe) return barras;
+    // Each copy on its own: the nodes of one copy must stay apart as the originals are.
+    const std::vector<CListaPontos::Coordenadas> nos = NosDasSelecionadas(*this);
+    return AvaliarCopias(p, [&nos](const std::function<void(float[6])>& mover) {
+        return AvaliarNos(nos, [&mover](const CListaPontos::Coordenadas& no) {
+            // The same image of a point as the copies' ends get.
+            float e[6] = {no[0], no[1], no[2], no[0], no[1], no[2]};
+            mover(e);
+            return CListaPontos::Coordenadas{e[0], e[1], e[2]};
+        });
+    });
 }
 
 ImagemSelecao CListaLinhas::ImagemEspelho2D(float x1, float y1, float x2, float y2) const {
