@@ -152,7 +152,9 @@ int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
     } else if (!ObterModuloAnalise(biblioteca)) {
         plat::Ui().MostrarMensagem("O módulo de cálculo não foi carregado");
     } else {
+        modelo.EsquecerSecoesAnalisadas();
         ChamarModuloAnalise(modelo, biblioteca, janela, pasta);
+        if (modelo.Analisado) modelo.GuardarSecoesAnalisadas();
         // The outcome stays in the message window, beside the model, after the analysis window;
         // a run that discarded second-order copies is no plain success.
         if (!modelo.Analisado)

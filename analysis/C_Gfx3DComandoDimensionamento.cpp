@@ -79,28 +79,9 @@ std::string MotivoRazaoNoLimite(int tipos) {
 
 // The design of the selected bars (mode 2), as "DB" and "GrupoDim" run it. The model update
 // after it would drop the second-order results: they stay valid for the sections designed.
-// The design checks each bar's profile, which the analysis may not have used: a bar still on
-// the new-bar profile, or analysed with section values other than its profile's, is named,
-// and so is a bar the library could not check, with the reason.
 int DimensionarSelecionadas(CGfx3D& v, int limiar) {
     v.SalvarDesfazer();
-    std::vector<std::pair<CLinha*, std::array<float, 4>>> antes;
-    for (CLinha* b : Selecionadas(v))
-        antes.emplace_back(b, SecaoAnalisada(*b->Dimensionamento));
-    const int r = v.Modelo->Dimensionar(2);
-    for (const auto& [b, analisada] : antes) {
-        if (!v.Modelo->BarraDimensionada(*b)) continue;
-        const S_DadosDimensionamento& d = *b->Dimensionamento;
-        const std::string perfil(d.Perfil, strnlen(d.Perfil, sizeof d.Perfil));
-        // The run numbered the record with the bar's position.
-        const std::string barra = "Barra " + std::to_string(d.NumeroBarra) + ": perfil " + perfil;
-        if (SecaoDiferente(analisada, SecaoAnalisada(d)))
-            v.EscreverMensagem(barra + ", seção diferente da analisada");
-        else if (perfil == PerfilPadrao)
-            v.EscreverMensagem(barra + ", o perfil padrão das barras novas");
-        if (const int tipos = RazoesNoLimitePerfis(d))
-            v.EscreverMensagem(barra + " " + MotivoRazaoNoLimite(tipos));
-    }
+    const int r = v.DimensionarENomear(2);
     Barras(v).DefinirSelecao(false);
     const bool segundaOrdem = v.Modelo->Analisado2Ordem;
     v.ModeloAlterado(r >= limiar);
@@ -280,7 +261,7 @@ int AutoDimensionar(CGfx3D& v) {
         return 1;
     if (Barras(v).ContarSelecionadas() >= 1) {
         v.SalvarDesfazer();
-        const int r = v.Modelo->Dimensionar(6);
+        const int r = v.DimensionarENomear(6);
         // New sections make the analysis results out of date, as after "DB".
         const bool segundaOrdem = v.Modelo->Analisado2Ordem;
         v.ModeloAlterado(r > 1);
@@ -376,7 +357,7 @@ int CopiarDimensionamento(CGfx3D& v) {
             CLinha::CopiarDadosDimensionamento(*s->Dimensionamento, *b->Dimensionamento, true);
             ZerarResultados(*b->Dimensionamento);
         }
-        v.Modelo->Dimensionar(5);
+        v.DimensionarENomear(5);
         v.ModeloAlterado(true);
         v.FinalizarComando();
         return 1;
@@ -428,7 +409,7 @@ int CopiarPlano(CGfx3D& v) {
         ZerarResultados(*b->Dimensionamento);
         b->Selecionado = true;
     }
-    const int r = v.Modelo->Dimensionar(5);
+    const int r = v.DimensionarENomear(5);
     v.ModeloAlterado(r > 1);
     v.FinalizarComando();
     return 1;
@@ -579,6 +560,33 @@ int DimensionarVigasMistas(CGfx3D& v) {
 }
 
 } // namespace
+
+// The design checks each bar's profile, which the analysis may not have used: a bar still on
+// the new-bar profile, or analysed with section values other than its profile's, is named
+// (both when both hold), and so is a bar the library could not check, with the reason. The
+// analysed section is the one the last analysis kept; without one (an opened model), the
+// bar's values before this run.
+int CGfx3D::DimensionarENomear(int modo) {
+    std::vector<std::pair<CLinha*, std::array<float, 4>>> antes;
+    for (CLinha* b : Selecionadas(*this)) {
+        const std::array<float, 4>* guardada = Modelo->SecaoAnalisada(*b);
+        antes.emplace_back(b, guardada ? *guardada : SecaoAnalisada(*b->Dimensionamento));
+    }
+    const int r = Modelo->Dimensionar(modo);
+    if (r <= 0) return r; // nothing designed now: earlier results are not this run's
+    for (const auto& [b, analisada] : antes) {
+        // The run leaves selected only the bars it designed.
+        if (!b->Selecionado || !Modelo->BarraDimensionada(*b)) continue;
+        const S_DadosDimensionamento& d = *b->Dimensionamento;
+        const std::string perfil(d.Perfil, strnlen(d.Perfil, sizeof d.Perfil));
+        // The run numbered the record with the bar's position.
+        const std::string barra = "Barra " + std::to_string(d.NumeroBarra) + ": perfil " + perfil;
+        if (SecaoDiferente(analisada, SecaoAnalisada(d))) EscreverMensagem(barra + ", seção diferente da analisada");
+        if (perfil == PerfilPadrao) EscreverMensagem(barra + ", o perfil padrão das barras novas");
+        if (const int tipos = RazoesNoLimitePerfis(d)) EscreverMensagem(barra + " " + MotivoRazaoNoLimite(tipos));
+    }
+    return r;
+}
 
 int CGfx3D::ComandoDimensionamento(const std::string& texto) {
     if (CursorAmpulheta()) {

@@ -81,6 +81,7 @@ void CModelo::Limpar() {
     Combinacoes.Limpar();
     Analisado = false;
     Analisado2Ordem = false;
+    SecoesAnalisadas.clear();
     Opcoes.AtualizarPesoProprio = false;
     NomeEstadoPesoProprio.clear();
     Opcoes.ToleranciaConvergencia = 0.01f;
@@ -264,6 +265,20 @@ void CModelo::CarregarBibliotecaPerfis() {
         return;
     }
     Geometria.Barras.OrientacaoPerfil = reinterpret_cast<FuncaoBwOrientacao>(ModuloPerfis.Simbolo(NomeBwOrientacao));
+}
+
+const std::array<float, 4>* CModelo::SecaoAnalisada(const CLinha& barra) const {
+    const auto s = SecoesAnalisadas.find(barra.Id);
+    return s == SecoesAnalisadas.end() ? nullptr : &s->second;
+}
+
+void CModelo::GuardarSecoesAnalisadas() {
+    SecoesAnalisadas.clear();
+    for (const CEntidade* e : Geometria.Barras) {
+        const auto* b = static_cast<const CLinha*>(e);
+        const S_DadosDimensionamento& d = *b->Dimensionamento;
+        SecoesAnalisadas[b->Id] = {d.Area, d.Ix, d.Iy, d.Iz};
+    }
 }
 
 bool CModelo::BarraDimensionada(const CLinha& barra) const {

@@ -3,6 +3,7 @@
 // states and loads, the groups and columns, the load combinations, the analysis results,
 // the member-design manager, the job texts and the report number format. One per view; a
 // new model empties it in place (Limpar), and every edit ends with Atualizar.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +108,13 @@ public:
     int Dimensionar(int modo);
     // True when the library computed the bar's ratios and they are numbers.
     bool BarraDimensionada(const CLinha& barra) const;
+    // The section values a bar had in the last successful analysis (A, Ix, Iy, Iz, model
+    // units), kept by the analysis run: a design replaces them with the profile's, and the
+    // forces it checks are still those of the analysed section. Null when not known (a bar
+    // made since, an opened model).
+    const std::array<float, 4>* SecaoAnalisada(const CLinha& barra) const;
+    void GuardarSecoesAnalisadas();
+    void EsquecerSecoesAnalisadas() { SecoesAnalisadas.clear(); }
 
     // The design report into the document (C_ModeloRelatorioDimensionamento.cpp): the
     // heading, the designed bars' forces, resistances and ratios, the composite beams' bars and
@@ -238,6 +246,8 @@ public:
     // Name of the self-weight load state (the options record keeps only its slot).
     std::string NomeEstadoPesoProprio;
     CTravamentos Travamentos; // linked to this model and its geometry
+    // By bar identity: an edit that rebuilds bars (undo) keeps each bar's own entry.
+    std::unordered_map<std::int32_t, std::array<float, 4>> SecoesAnalisadas;
 
 private:
     // The connection slots (connection, slot) that hold each bar; SeguirPecas keeps it

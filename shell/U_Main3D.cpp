@@ -157,7 +157,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     v.DefinirCursor(2);
     v.Grid = Grid;
     v.OnComandoPlanilha = [this](const std::string& texto, void*) { return PainelPlanilha->Comando(texto); };
-    Ganchos.Dimensionar = [this](int modo) { return Gfx3D->Modelo->Dimensionar(modo); };
+    Ganchos.Dimensionar = [this](int modo) { return Gfx3D->DimensionarENomear(modo); };
     Ganchos.ExecutarCarregamentos = [this](const std::vector<std::string>& travados) {
         ExecutarCarregamentos(*Gfx3D, travados);
     };

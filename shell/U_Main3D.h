@@ -380,8 +380,9 @@ public:
         std::function<void()> cmb_diag_combChange;        // results diagram choice
         // Reloads the current diagram set (combination, result type) of the results page.
         std::function<void(int combinacao, int tipo)> LerDiagrama;
-        // Design data rebuilt and the selected bars designed in the mode; the design's answer
-        // (2 or more: section values changed).
+        // The selected bars designed in the mode, each bar to look at named in the message
+        // window (CGfx3D::DimensionarENomear); the design's answer (2 or more: section values
+        // changed).
         std::function<int(int modo)> Dimensionar;
         // Composite beams recounted; deletes the beam at a position of the model's list.
         std::function<void()> VerificarVigasMistas;

@@ -395,6 +395,11 @@ public:
     // whole without regard to case. 0 for any other text, on the refusals the commands
     // name, and (ending the running command) while the busy cursor shows.
     int ComandoDimensionamento(const std::string& texto);
+    // The design run over the selected bars in the mode (CModelo::Dimensionar), naming in the
+    // message window each designed bar still on the new-bar profile, analysed with another
+    // section than its profile's, or at the library's ratio cap; the run's answer. Every
+    // route that designs (the design page's update, its commands, the spreadsheet) runs it.
+    int DimensionarENomear(int modo);
     // Shows the material list of the selected bars under the name the user gave; unbound,
     // the material list command says it is not available.
     std::function<void(const std::string& nome)> OnListaMaterial;

@@ -589,6 +589,57 @@ TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
     EXPECT_EQ(Vezes(r.Erros, "Tente novamente:"), 0) << r.Erros;
 }
 
+// Entering the design page answers its update question (Yes) with a design of every bar, which
+// gives each bar its profile's section; the bars analysed with other values are named there,
+// and again by "DB" after it, since the forces are still those of the analysed values. The
+// sample as it is names nothing. Changed: bar 2 with A, Iy and Iz halved; bar 3 on the new-bar
+// profile with the section it has (its own profile's), so both of its lines hold.
+TEST_F(ProgramaTeste, PaginaDeDimensionamentoNomeiaAsBarrasAnalisadasComOutraSecao) {
+    const std::string alterado = raiz + "/alterado.bw3";
+    std::string perfil2;
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_EQ(v.AbrirArquivo(projeto, 1), 0);
+        CListaLinhas& barras = v.Modelo->Geometria.Barras;
+        ASSERT_EQ(barras.Count(), 4);
+        S_DadosDimensionamento& d2 = *barras.Barra(1)->Dimensionamento;
+        perfil2 = std::string(d2.Perfil, strnlen(d2.Perfil, sizeof d2.Perfil));
+        ASSERT_NE(perfil2, PerfilPadrao);
+        d2.Area /= 2, d2.Iy /= 2, d2.Iz /= 2;
+        S_DadosDimensionamento& d3 = *barras.Barra(2)->Dimensionamento;
+        ASSERT_NE(std::string(d3.Perfil), PerfilPadrao);
+        std::snprintf(d3.Perfil, sizeof d3.Perfil, "%s", PerfilPadrao);
+        ASSERT_TRUE(v.SalvarNativo(alterado));
+    }
+    const std::string secao2 = "Barra 2: perfil " + perfil2 + ", seção diferente da analisada";
+    const std::string secao3 = std::string("Barra 3: perfil ") + PerfilPadrao + ", seção diferente da analisada";
+    const std::string padrao3 = std::string("Barra 3: perfil ") + PerfilPadrao + ", o perfil padrão das barras novas";
+    const std::string pagina = "PAGINA Dimensionamento\r\n", db = "DB\r\ntudo\r\nENTER\r\n";
+    const struct {
+        const char* caso;
+        bool alterar;
+        std::string macro;
+        int vezes; // each line of the changed bars
+    } casos[] = {
+        {"o exemplo, a página", false, pagina, 0},
+        {"o exemplo, a página e DB", false, pagina + db, 0},
+        {"alterado, a página", true, pagina, 1},
+        {"alterado, a página e DB", true, pagina + db, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Resultado r = Rodar({"--lote", c.alterar ? alterado : projeto, "--macro", Macro("dim.mcr", c.macro)});
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        EXPECT_EQ(Vezes(r.Erros, "Atualizar dados do dimensionamento?"), 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Dimensionamento: 4 barra(s) dimensionada(s)")) << r.Saida << r.Erros;
+        EXPECT_EQ(Vezes(r.Erros, secao2), c.vezes) << r.Erros;
+        EXPECT_EQ(Vezes(r.Erros, secao3), c.vezes) << r.Erros;
+        EXPECT_EQ(Vezes(r.Erros, padrao3), c.vezes) << r.Erros;
+        // Nothing else is named: no other bar, no ratio at the cap.
+        EXPECT_EQ(Vezes(r.Erros, "Barra "), 3 * c.vezes) << r.Erros;
+    }
+}
+
 // After a design run, a material list (whose name box takes the macro's next line as a file
 // dialog does) and a drawing export, "saveas" writes the copy and the run reports success.
 TEST_F(ProgramaTeste, SaveAfterADesignRunIsASuccess) {
