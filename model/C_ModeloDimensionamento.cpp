@@ -195,9 +195,13 @@ int CModelo::Dimensionar(int modo) {
                 CTravamentos::ValoresTrecho(cadeia, DiagramasTipo5, qy, ey, n);
                 CTravamentos::ValoresTrecho(cadeia, DiagramasTipo6, qz, ez, n);
                 // Lateral-torsional buckling goes with bending about the stronger axis: its Cb
-                // comes from the moments about that axis alone. A cantilever takes 1.0.
-                const S_DadosDimensionamento& d = *b->Dimensionamento;
-                const float* forte = std::fabs(d.Iz) >= std::fabs(d.Iy) ? qz : qy;
+                // comes from the moments about that axis alone. A cantilever takes 1.0. The
+                // library tells where it puts the strong axis (a new bar's equal values say
+                // nothing); without its entry, the larger value does.
+                S_DadosDimensionamento& d = *b->Dimensionamento;
+                const FuncaoBwOrientacao orientacao = barras.OrientacaoPerfil;
+                const bool forteEmY = orientacao ? PerfilGirado(orientacao, &d) : std::fabs(d.Iy) > std::fabs(d.Iz);
+                const float* forte = forteEmY ? qy : qz;
                 b->CbCalculado = Balanco(Travamentos, cadeia) ? 1.0 : CoeficienteCb(forte);
                 if (CargaTransversal(*this, cadeia)) {
                     b->CmyCalculado = b->CmzCalculado = 1.0;

@@ -24,8 +24,11 @@
 // takes ComprimentoMembro; 0 means braced all along. The section values written back are in
 // the bar's axes: a turned profile has Iy and Iz exchanged. A record is turned when its own
 // section values put the larger inertia about the bar's y (the model's analysis uses them, so
-// a design keeps the section where the model has it); a record whose two values are equal,
-// as a new bar's, is turned when GiroPerfil is an odd number of quarter turns.
+// a design keeps the section where the model has it). A record whose two values are equal,
+// as a new bar's, stands as its section is drawn: without a quarter turn (GiroPerfil even) the
+// web lies along the bar's z, so the major axis bends about the bar's y, as a beam under
+// gravity and a frame in its own vertical plane bend (turned); an odd number of quarter turns
+// lays the web along the bar's y (not turned).
 //
 // A record that cannot be checked (profile not in the catalogue, no member length, steel out
 // of the standard's range, unknown units) is left not designed: MascaraRazoes 0, ratios and
@@ -95,7 +98,7 @@ const CatalogoPerfis* Catalogo() {
 
 bool Girado(const S_DadosDimensionamento& d) {
     if (d.Iy != d.Iz && std::isfinite(d.Iy) && std::isfinite(d.Iz)) return d.Iy > d.Iz;
-    return d.GiroPerfil % 2 != 0;
+    return d.GiroPerfil % 2 == 0;
 }
 
 void Copiar(char* destino, std::size_t tamanho, const std::string& texto) {

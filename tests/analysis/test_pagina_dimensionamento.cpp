@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "C_GradePlanilha.h"
 #include "CadeiaAnalise.h"
@@ -214,9 +216,10 @@ TEST_F(PaginaDimensionamento, DimensionarNomeiaPerfilPadraoSecaoDiferenteEInstav
 }
 
 // "Pré-dimensionar" in the properties of three new bars, with the real profiles library: the
-// edits take the section of the new-bar profile, ILAM 76.2 x 8.45 (A 10.71 cm2, It 1.894,
-// Iy 18.94, Iz 104.9 cm4, as the edits show them), with a box that names that profile; OK
-// writes it into the three bars as one undo step, Cancel leaves them as they were.
+// edits take the section of the new-bar profile, ILAM 76.2 x 8.45 (A 10.71 cm2, It 1.894, the
+// strong 104.9 cm4 in Iy of these horizontal bars and the weak 18.94 in Iz), with a box that
+// names that profile; OK writes it into the three bars as one undo step, Cancel leaves them as
+// they were.
 TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
     TFrm_Ferramentas form;
     Frm_Ferramentas = &form;
@@ -244,12 +247,207 @@ TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
             const bool ok = botao == plat::IDOK;
             EXPECT_NEAR(d.Area, ok ? 10.71f : 1.0f, 0.01f);
             EXPECT_NEAR(d.Ix, ok ? 1.894f : 1.0f, 0.01f);
-            EXPECT_NEAR(d.Iy, ok ? 18.94f : 1.0f, 0.01f);
-            EXPECT_NEAR(d.Iz, ok ? 104.9f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Iy, ok ? 104.9f : 1.0f, 0.01f);
+            EXPECT_NEAR(d.Iz, ok ? 18.94f : 1.0f, 0.01f);
         }
         EXPECT_EQ(v->ListaDesfazer.Count(), botao == plat::IDOK ? 1 : 0);
         EXPECT_TRUE(v->Ocioso());
     }
+}
+
+// The catalogue's ILAM 76.2 x 8.45: A 10.71 cm2, It 1.894 cm4, strong axis 104.9 cm4, weak 18.94.
+constexpr float IlamA = 10.71f, IlamForte = 104.9f, IlamFraco = 18.94f;
+
+// A new bar's section, by "Pré-dimensionar" and by "DB", puts the catalogue's strong value where
+// the bar's local axes bend it in its usual use: a horizontal bar has local z vertical, so
+// gravity bends it about y (Iy); a column along Z has y = global Y, so a frame in the X-Z plane
+// bends it about y as well. An orientation the bar already has is kept: typed values with the
+// larger one in Iz, or a quarter turn of the section (web along local y).
+TEST_F(PaginaDimensionamento, BarraNovaTomaOValorForteNoEixoEmQueFlete) {
+    TFrm_Ferramentas form;
+    Frm_Ferramentas = &form;
+    form.Dimensionar = [](CModelo& m, int modo) { return m.Dimensionar(modo); };
+    const struct {
+        const char* caso;
+        float x1, y1, z1, x2, y2, z2;
+        float Iy, Iz;    // typed; equal for a new bar
+        int giro;        // quarter turns
+        float forte;     // expected where: 1 in Iy, 0 in Iz
+    } casos[] = {
+        {"viga nova ao longo de X", 0, 0, 300, 400, 0, 300, 1, 1, 0, 1},
+        {"viga nova ao longo de Y", 0, 0, 300, 0, 400, 300, 1, 1, 0, 1},
+        {"pilar novo ao longo de Z", 0, 0, 0, 0, 0, 300, 1, 1, 0, 1},
+        {"viga com Iz maior digitado", 0, 0, 300, -400, 0, 300, 5, 50, 0, 0},
+        {"viga com um quarto de giro", 0, 0, 300, 0, -400, 300, 1, 1, 1, 0},
+    };
+    // Each bar on its own supports, 1000 cm apart, so that each can be picked alone (the form
+    // writes one section into every bar it edits).
+    std::vector<CLinha*> bs;
+    for (const auto& c : casos) {
+        const float x = 1000.0f * static_cast<float>(bs.size());
+        bs.push_back(Geo().Barras.Barra(HarnessComandos::Barra(x + c.x1, c.y1, c.z1, x + c.x2, c.y2, c.z2, 4)));
+        CLinha* b = bs.back();
+        const bool pilar = c.z1 != c.z2;
+        Vincular(b->NoInicial, pilar ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{1, 1, 1, 1, 0, 0});
+        if (pilar)
+            Concentrada(b->NoFinal, 2, -100, 0);
+        else {
+            Vincular(b->NoFinal, {0, 1, 1, 0, 0, 0});
+            Distribuida(b, -0.2f);
+        }
+    }
+    // Spokes from a hub tie their starts into one structure; no window holds them whole.
+    for (CLinha* b : bs)
+        Barra(-300, 300, 0, b->NoInicial->X, b->NoInicial->Y, b->NoInicial->Z);
+    const auto novos = [&] {
+        for (std::size_t i = 0; i < std::size(casos); ++i) {
+            S_DadosDimensionamento& d = *bs[i]->Dimensionamento;
+            d.Area = d.Ix = 1;
+            d.Iy = casos[i].Iy, d.Iz = casos[i].Iz;
+            d.GiroPerfil = casos[i].giro;
+        }
+    };
+    const auto conferir = [&](const char* rota) {
+        for (std::size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(std::string(rota) + ": " + casos[i].caso);
+            const S_DadosDimensionamento& d = *bs[i]->Dimensionamento;
+            EXPECT_NEAR(d.Area, IlamA, 0.01f);
+            EXPECT_NEAR(d.Iy, casos[i].forte ? IlamForte : IlamFraco, 0.01f);
+            EXPECT_NEAR(d.Iz, casos[i].forte ? IlamFraco : IlamForte, 0.01f);
+        }
+    };
+
+    novos();
+    v->Pagina = 1;
+    Enquadrar();
+    for (std::size_t i = 0; i < bs.size(); ++i) {
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog&) {
+            form.Clicar("Btn_PreDim");
+            return static_cast<int>(plat::IDOK);
+        }));
+        const float x = 1000.0f * static_cast<float>(i);
+        Executar({"PRO", Janela(x - 450, -450, x + 450, 450)});
+    }
+    conferir("Pré-dimensionar");
+
+    novos();
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    v->Pagina = 4;
+    Executar({"DB", "tudo", "ENTER"});
+    for (CLinha* b : bs)
+        ASSERT_TRUE(Dimensionada(b));
+    conferir("DB");
+}
+
+// A small plane-frame stiffness solution (Euler-Bernoulli bars with axial stiffness), written
+// here apart from the analysis library: nodes (x, z), bars (i, j, E, A, I), fixed degrees of
+// freedom and nodal forces (Fx, Fz, M); the displacements (u, w, rotation) of every node.
+std::vector<double> PorticoPlano(const std::vector<std::array<double, 2>>& nos,
+                                 const std::vector<std::tuple<int, int, double, double, double>>& barras,
+                                 const std::vector<bool>& fixos, std::vector<double> forcas) {
+    const std::size_t n = 3 * nos.size();
+    std::vector<double> K(n * n, 0.0);
+    for (const auto& [i, j, E, A, I] : barras) {
+        const double dx = nos[j][0] - nos[i][0], dz = nos[j][1] - nos[i][1];
+        const double L = std::hypot(dx, dz), c = dx / L, s = dz / L;
+        const double a = E * A / L, b = 12 * E * I / (L * L * L), e = 6 * E * I / (L * L), f = 4 * E * I / L,
+                     g = 2 * E * I / L;
+        const double k[6][6] = {{a, 0, 0, -a, 0, 0},   {0, b, e, 0, -b, e},  {0, e, f, 0, -e, g},
+                                {-a, 0, 0, a, 0, 0},   {0, -b, -e, 0, b, -e}, {0, e, g, 0, -e, f}};
+        // Local (axial, transverse, rotation) from global (u, w, rotation).
+        const double T3[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
+        double T[6][6] = {};
+        for (int r = 0; r < 3; ++r)
+            for (int q = 0; q < 3; ++q)
+                T[r][q] = T[r + 3][q + 3] = T3[r][q];
+        const std::size_t gdl[6] = {3u * i, 3u * i + 1, 3u * i + 2, 3u * j, 3u * j + 1, 3u * j + 2};
+        for (int r = 0; r < 6; ++r)
+            for (int q = 0; q < 6; ++q) {
+                double v = 0;
+                for (int m = 0; m < 6; ++m)
+                    for (int p = 0; p < 6; ++p)
+                        v += T[m][r] * k[m][p] * T[p][q];
+                K[gdl[r] * n + gdl[q]] += v;
+            }
+    }
+    for (std::size_t d = 0; d < n; ++d)
+        if (fixos[d]) {
+            for (std::size_t q = 0; q < n; ++q)
+                K[d * n + q] = K[q * n + d] = 0;
+            K[d * n + d] = 1;
+            forcas[d] = 0;
+        }
+    // Gauss elimination with partial pivoting.
+    for (std::size_t col = 0; col < n; ++col) {
+        std::size_t piv = col;
+        for (std::size_t r = col + 1; r < n; ++r)
+            if (std::fabs(K[r * n + col]) > std::fabs(K[piv * n + col])) piv = r;
+        for (std::size_t q = 0; q < n; ++q)
+            std::swap(K[col * n + q], K[piv * n + q]);
+        std::swap(forcas[col], forcas[piv]);
+        for (std::size_t r = col + 1; r < n; ++r) {
+            const double m = K[r * n + col] / K[col * n + col];
+            for (std::size_t q = col; q < n; ++q)
+                K[r * n + q] -= m * K[col * n + q];
+            forcas[r] -= m * forcas[col];
+        }
+    }
+    std::vector<double> x(n);
+    for (std::size_t r = n; r-- > 0;) {
+        double v = forcas[r];
+        for (std::size_t q = r + 1; q < n; ++q)
+            v -= K[r * n + q] * x[q];
+        x[r] = v / K[r * n + r];
+    }
+    return x;
+}
+
+// A two-bay portal of new bars in the X-Z plane (columns 300 cm, bays 500 cm, bases fixed),
+// pre-designed as the new-bar profile ILAM 76.2 x 8.45 and analysed under 100 kgf along X at
+// the left eave: it sways as the plane frame of the strong inertia 104.9 cm4 does, by the
+// independent solution above, and not as that of the weak 18.94 cm4 (5.5 times more).
+TEST_F(PaginaDimensionamento, PorticoDeBarrasNovasPreDimensionadasOscilaComOEixoForte) {
+    TFrm_Ferramentas form;
+    Frm_Ferramentas = &form;
+    form.Dimensionar = [](CModelo& m, int modo) { return m.Dimensionar(modo); };
+    const float H = 300, vao = 500, P = 100;
+    std::vector<CLinha*> pilares, vigas;
+    for (int k = 0; k < 3; ++k)
+        pilares.push_back(Geo().Barras.Barra(HarnessComandos::Barra(k * vao, 0, 0, k * vao, 0, H, 4)));
+    for (int k = 0; k < 2; ++k)
+        vigas.push_back(Geo().Barras.Barra(HarnessComandos::Barra(k * vao, 0, H, (k + 1) * vao, 0, H, 4)));
+    for (CLinha* p : pilares)
+        Vincular(p->NoInicial, {1, 1, 1, 1, 1, 1});
+    v->Pagina = 1;
+    Enquadrar();
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog&) {
+        form.Clicar("Btn_PreDim");
+        return static_cast<int>(plat::IDOK);
+    }));
+    Executar({"PRO", "tudo", "ENTER"});
+    CPonto* beiral = pilares[0]->NoFinal;
+    ASSERT_EQ(beiral, vigas[0]->NoInicial);
+    Concentrada(beiral, 0, P, 0);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    const double u = Deslocamento(0, beiral, 0);
+
+    // The same frame by hand: nodes 0-2 the bases, 3-5 the eaves, left to right.
+    const double Eb = pilares[0]->ModuloElasticidade;
+    const auto solucao = [&](double I) {
+        const std::vector<std::array<double, 2>> nos = {{0, 0}, {vao, 0}, {2 * vao, 0}, {0, H}, {vao, H}, {2 * vao, H}};
+        const std::vector<std::tuple<int, int, double, double, double>> barras = {
+            {0, 3, Eb, IlamA, I}, {1, 4, Eb, IlamA, I}, {2, 5, Eb, IlamA, I}, {3, 4, Eb, IlamA, I}, {4, 5, Eb, IlamA, I}};
+        std::vector<bool> fixos(18, false);
+        std::fill_n(fixos.begin(), 9, true);
+        std::vector<double> f(18, 0.0);
+        f[9] = P;
+        return PorticoPlano(nos, barras, fixos, f)[9];
+    };
+    const double forte = solucao(IlamForte), fraco = solucao(IlamFraco);
+    EXPECT_GT(fraco / forte, 5.0);
+    EXPECT_NEAR(u, forte, 1e-3 * forte) << "weak-axis sway " << fraco;
 }
 
 // The refusals that leave the model alone, with their messages and results.

@@ -123,10 +123,12 @@ TEST(CatalogoPerfis, ValoresCoerentesEntreSi) {
 
 // Mode 7 fills one record (not part of a chain) with the section in cm² and cm⁴; the default
 // profile of a new bar is there with its published values (A 10.7 cm², Ix 104.9 cm⁴,
-// Iy 18.9 cm⁴); a quarter turn exchanges Iy and Iz; angles have equal geometric inertias.
+// Iy 18.9 cm⁴), standing as drawn (web along the bar's z: the strong value about the bar's y);
+// a quarter turn exchanges Iy and Iz; angles have equal geometric inertias.
 TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
     // The section keeps the orientation its record has: the larger inertia about y when the
-    // values it brings say so (a W 310 x 52.0 in a portal's plane), else GiroPerfil decides.
+    // values it brings say so (a W 310 x 52.0 in a portal's plane), else GiroPerfil decides:
+    // none or a half turn stands as drawn, a quarter turn lays the web along y.
     struct Caso {
         const char* Perfil;
         int Giro;
@@ -134,10 +136,10 @@ TEST_F(BwPerfis, PreencheASecaoDoPerfil) {
         float IyAntes = 1.0f, IzAntes = 1.0f;
     };
     const Caso casos[] = {
-        {"ILAM 76.2 8.45", 0, 10.71f, 18.94f, 104.9f, 8.45f},
-        {"W 150 x 13,0", 0, 16.6f, 82.0f, 635.0f, 13.0f},
-        {"W 150 13", 1, 16.6f, 635.0f, 82.0f, 13.0f},
-        {"W 610 125.0", 0, 160.1f, 3933.0f, 99184.0f, 125.0f},
+        {"ILAM 76.2 8.45", 0, 10.71f, 104.9f, 18.94f, 8.45f},
+        {"W 150 x 13,0", 0, 16.6f, 635.0f, 82.0f, 13.0f},
+        {"W 150 13", 1, 16.6f, 82.0f, 635.0f, 13.0f},
+        {"W 610 125.0", 0, 160.1f, 99184.0f, 3933.0f, 125.0f},
         {"L 50.8 4.75", 1, 6.05f, 14.48f, 14.48f, 4.75f},
         {"W 150 13.0", 0, 16.6f, 635.0f, 82.0f, 13.0f, 11909.0f, 1026.0f},
         {"W 150 13.0", 1, 16.6f, 82.0f, 635.0f, 13.0f, 1026.0f, 11909.0f},
@@ -493,8 +495,8 @@ TEST_F(BwPerfis, DimensoesOrientacaoEDescricao) {
         float Iy = 1.0f, Iz = 1.0f;
     };
     for (const Caso& c :
-         {Caso{"W 200 15.0", 0, 0}, Caso{"W 200 15.0", 1, 1}, Caso{"W 200 15.0", 2, 0},
-          Caso{"U 203.2 17.1", -1, 1}, Caso{"L 76.2 7.29", 1, 0}, Caso{"W 310 52.0", 0, 1, 11909.0f, 1026.0f},
+         {Caso{"W 200 15.0", 0, 1}, Caso{"W 200 15.0", 1, 0}, Caso{"W 200 15.0", 2, 1},
+          Caso{"U 203.2 17.1", -1, 0}, Caso{"L 76.2 7.29", 1, 0}, Caso{"W 310 52.0", 0, 1, 11909.0f, 1026.0f},
           Caso{"W 310 52.0", 1, 0, 1026.0f, 11909.0f}}) {
         S_DadosDimensionamento d = DadosDimensionamentoPadrao();
         std::strncpy(d.Perfil, c.Perfil, sizeof d.Perfil - 1);
