@@ -222,13 +222,15 @@ std::vector<bool> CTravamentos::NosSustentados() const {
     return sustentado;
 }
 
+bool CTravamentos::Marcado(const std::vector<bool>& marcas, const CPonto* no) {
+    return no && no->Numero >= 0 && no->Numero < static_cast<int>(marcas.size()) &&
+           marcas[static_cast<std::size_t>(no->Numero)];
+}
+
 std::vector<bool> CTravamentos::PontasSustentadas(const std::vector<bool>& sustentados) const {
     std::vector<bool> pontas = sustentados;
     if (!Geometria) return pontas;
-    const auto sustentado = [&](const CPonto* no) {
-        return no && no->Numero >= 0 && no->Numero < static_cast<int>(sustentados.size()) &&
-               sustentados[static_cast<std::size_t>(no->Numero)];
-    };
+    const auto sustentado = [&](const CPonto* no) { return Marcado(sustentados, no); };
     // The run that leaves `no` along `barra` reaches a held node.
     const auto chega = [&](const CLinha* barra, const CPonto* no) {
         const CPonto* longe = OutraPonta(*barra, no);
@@ -263,10 +265,7 @@ void CTravamentos::VaoFlecha(CLinha* barra, const std::vector<bool>& sustentados
     if (!barra) return;
     lista.push_back(barra);
     if (!Geometria) return;
-    const auto sustentado = [&](const CPonto* no) {
-        return no && no->Numero >= 0 && no->Numero < static_cast<int>(sustentados.size()) &&
-               sustentados[static_cast<std::size_t>(no->Numero)];
-    };
+    const auto sustentado = [&](const CPonto* no) { return Marcado(sustentados, no); };
     for (const CPonto* entrada : {barra->NoInicial, barra->NoFinal}) {
         const CLinha* atual = barra;
         const CPonto* longe = OutraPonta(*atual, entrada);

@@ -59,6 +59,8 @@ public:
     // node (a column down to a support, a hanger from one). A level bar never holds, nor does
     // a post or a rod that leads to nothing held.
     std::vector<bool> NosSustentados() const;
+    // Whether a node is marked in a list by node number (NosSustentados, PontasSustentadas).
+    static bool Marcado(const std::vector<bool>& marcas, const CPonto* no);
     // The nodes where the end of a span is held: those held up, and those inside another
     // run of collinear bars held at both its ends (a beam framing into its girder). A beam
     // that only meets another's end, as a canopy's edge beam meets its cantilevers' tips,

@@ -72,8 +72,7 @@ Trecho Ordenar(CLinha* barra, const std::vector<CLinha*>& conjunto) {
 
 // An end of a span is free when nothing holds it (CTravamentos::PontasSustentadas).
 bool PontaLivre(const CPonto* no, const std::vector<bool>& sustentados) {
-    return no && no->Numero >= 0 && no->Numero < static_cast<int>(sustentados.size()) &&
-           !sustentados[static_cast<std::size_t>(no->Numero)];
+    return no && !CTravamentos::Marcado(sustentados, no);
 }
 
 // The deflection of a span (model length unit) and its span for the allowed deflection. Every
@@ -151,8 +150,8 @@ void CGfx3D::CalcularFlechasVaos() {
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     const std::vector<bool> sustentados = t.NosSustentados(), pontas = t.PontasSustentadas(sustentados);
     ListaBarras cadeia;
-    for (int i = 0; i < barras.Count(); ++i) {
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
+    for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
         if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
         t.VaoFlecha(b, sustentados, cadeia, mista);
@@ -165,8 +164,8 @@ void CGfx3D::CalcularFlechasVaos() {
 // span on every bar (a short span's bars never take a longer span's sag over their own span).
 void CGfx3D::CalcularFlechasCombinadas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
-    for (std::int32_t id : std::vector<std::int32_t>(barras.Combinadas)) {
     const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
+    for (std::int32_t id : std::vector<std::int32_t>(barras.Combinadas)) {
         const CLinha* maior = nullptr;
         for (int i = 0; i < barras.Count(); ++i)
             if (const CLinha* b = barras.Barra(i);
