@@ -1,6 +1,6 @@
 // The whole chain of the program on generated frames (PorticoGerado.h), one line per frame:
-//     chain <nx>x<ny>x<nz>: bars B, dxf import S s, save S s, open S s, analysis S s (cpu S s),
-//     report S s, edit S s, peak MB M
+//     chain <nx>x<ny>x<nz>: bars B, dxf import S s, save S s, open S s, first open S s,
+//     analysis S s (cpu S s), report S s, edit S s, move one S s, move all S s, peak MB M
 // then the performance targets as ratios of that run (informational, never a failing exit).
 //
 //     build/bench/bench_cadeia [12x12x10 20x20x12 ...] [--limite S] [--sem-thread-unica]
@@ -9,26 +9,38 @@
 // its peak memory is its own): the frame built in a view, saved and opened by the native
 // writer and reader, exported as a drawing, analysed by "ANAL"'s own path (consistency test,
 // input set, the real analysis library from the program folder, every combination's results
-// read back), one node moved through the view's operation service with its undo snapshot, and
-// last the drawing imported into an empty model. A step that runs past the limit (default
-// 1800 s) is stopped and it and the steps after it print "-".
+// read back), one node moved through the view's operation service with its undo snapshot, the
+// typed commands, and last the drawing imported into an empty model. "first open" is the saved
+// project opened by a fresh process that does nothing before it, as the user's open at the
+// program's start. "move one" and "move all" are typed as a user types them, through the input
+// queue and the view's command interpreter with the model drawn: "MOVE", a window around the
+// last bar (or "tudo" for every bar), ENTER, the base point and the final point; each ends when
+// the command answers, its undo snapshot included (the snapshot's file follows on its own
+// thread, awaited before the next command). A step that runs past the limit (default 1800 s)
+// is stopped and it and the steps after it print "-".
 //
 // The analysis library tells its steps only to its message window: the child listens to that
 // window's text, so "report" (the input chapter, the formatting and the saving of the report)
 // and the factor time ("Solução do Sistema" to "Desfazendo reordenamento") come from the
 // times those lines appeared. Processor time counts every thread of the child.
 //
-// Frames up to 20x20x12 are also analysed in a second child on one BLAS/OpenMP thread, for
-// the comparison with the program's own choice of threads.
+// Frames up to 30x30x20 are also analysed in a second child on one BLAS/OpenMP thread, for
+// the comparison with the program's own choice of threads and for the factor against the
+// machine's floor: that child also counts the factor's floating-point operations as CHOLMOD
+// does for the program's matrix (the input set the run wrote, its pattern ordered again by the
+// engine's own sparse matrix), and a third child times the installed BLAS's dgemm on one thread
+// on large square matrices (the floor, in GFLOP/s of processor time).
 #include <QApplication>
 #include <QDialog>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +48,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +57,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Aplicacao.h"
@@ -61,6 +77,8 @@
 #include "Sistema.h"
 #include "Texto.h"
 #include "UiRoteiro.h"
+#include "tr_CalculosDados.h"
+#include "tr_Esparsa.h"
 
 extern char** environ;
 
@@ -207,43 +225,273 @@ bool Analisar(CGfx3D& v, UiCadeia& ui, const std::vector<std::string>& mensagens
     return true;
 }
 
-int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
-    fs::create_directories(pasta + "/config");
-    fs::create_directories(pasta + "/runtime");
-    fs::permissions(pasta + "/runtime", fs::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (pasta + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (pasta + "/runtime").c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "bench_cadeia";
-    static char* argv[] = {nome, nullptr};
-    plat::Aplicacao app(argc, argv);
-    analise::Ligar(); // as the program does at its start
-    // The program folder: build/bin beside build/bench.
-    char eu[4096] = {};
-    if (readlink("/proc/self/exe", eu, sizeof eu - 1) <= 0) return 1;
-    plat::DefinirPastaPrograma((fs::path(eu).parent_path().parent_path() / "bin").string());
-    plat::DefinirPastaTrabalho(pasta + "/trabalho");
-    UiCadeia ui;
-    plat::DefinirUi(&ui);
-    std::vector<std::string> mensagens;
-
+// The process's start as the program's: its own settings and runtime folders, the
+// application, the analysis services, the program and work folders and the scripted interface.
+struct Processo {
+    explicit Processo(const std::string& pasta) {
+        fs::create_directories(pasta + "/config");
+        fs::create_directories(pasta + "/runtime");
+        fs::permissions(pasta + "/runtime", fs::perms::owner_all);
+        setenv("XDG_CONFIG_HOME", (pasta + "/config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (pasta + "/runtime").c_str(), 1);
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nome[] = "bench_cadeia";
+        static char* argv[] = {nome, nullptr};
+        app = std::make_unique<plat::Aplicacao>(argc, argv);
+        analise::Ligar(); // as the program does at its start
+        // The program folder: build/bin beside build/bench.
+        char eu[4096] = {};
+        if (readlink("/proc/self/exe", eu, sizeof eu - 1) > 0)
+            plat::DefinirPastaPrograma((fs::path(eu).parent_path().parent_path() / "bin").string());
+        plat::DefinirPastaTrabalho(pasta + "/trabalho");
+        plat::DefinirUi(&ui);
+    }
     // The analysed model is drawn, as in the program's window: the commands redraw it.
-    auto tela = std::make_unique<plat::CanvasImagem>(820, 620);
-    const auto desenhar = [&](CGfx3D& v) {
-        v.CanvasTela = tela.get();
+    void Desenhar(CGfx3D& v) {
+        v.CanvasTela = &tela;
         v.DesenhoAtivo = 1;
         v.Redimensionar(0, 800, 0, 600);
         v.CentralizarOrigem();
-    };
+    }
+
+    std::unique_ptr<plat::Aplicacao> app;
+    UiCadeia ui;
+    std::vector<std::string> mensagens;
+    plat::CanvasImagem tela{820, 620};
+};
+
+// ---- typed commands
+
+// The main window's routing of its inputs to the interpreter (text lines, Esc, the left
+// button on the drawing box, the pointer's moves). A prompt that finds the queue empty is
+// cancelled and the script counts as failed: nobody is there to answer it.
+class Teclado {
+public:
+    explicit Teclado(CGfx3D& v) : v_(v) {
+        plat::FilaEntrada& fila = plat::Entradas();
+        fila.Limpar();
+        fila.DefinirProcessador([this](const plat::Entrada& e) { Processar(e); });
+        fila.DefinirFuncaoSeca([this](plat::FilaEntrada& f) {
+            seca_ = true;
+            if (++secas_ > 20) throw std::runtime_error("the prompt would not let go");
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            f.Adicionar(esc);
+        });
+    }
+    ~Teclado() {
+        plat::FilaEntrada& fila = plat::Entradas();
+        fila.DefinirProcessador(nullptr);
+        fila.DefinirFuncaoSeca(nullptr);
+        fila.Limpar();
+    }
+    static plat::Entrada Linha(std::string texto) { return plat::Entrada::ComandoTexto(std::move(texto)); }
+    // A window dragged from the first pixel to the second (left to right: the bars inside it).
+    static std::vector<plat::Entrada> Janela(int x1, int y1, int x2, int y2) {
+        using plat::BotaoEntrada;
+        using plat::TipoEntrada;
+        return {plat::Entrada::Mouse(TipoEntrada::Mover, BotaoEntrada::Nenhum, x1, y1),
+                plat::Entrada::Mouse(TipoEntrada::Pressionar, BotaoEntrada::Esquerdo, x1, y1),
+                plat::Entrada::Mouse(TipoEntrada::Mover, BotaoEntrada::Nenhum, x2, y2),
+                plat::Entrada::Mouse(TipoEntrada::Soltar, BotaoEntrada::Esquerdo, x2, y2)};
+    }
+    // Feeds the script and runs it to its end; false when a prompt ran dry.
+    bool Executar(const std::vector<plat::Entrada>& roteiro) {
+        seca_ = false;
+        secas_ = 0;
+        for (const plat::Entrada& e : roteiro)
+            plat::Entradas().Adicionar(e);
+        try {
+            plat::Entradas().Esvaziar();
+        } catch (const std::exception&) {
+            return false;
+        }
+        return !seca_;
+    }
+
+private:
+    void Processar(const plat::Entrada& e) {
+        using plat::BotaoEntrada;
+        using plat::TipoEntrada;
+        switch (e.Tipo) {
+        case TipoEntrada::Texto:
+            v_.ExecutarComando(e.Texto.empty() ? "ENTER" : e.Texto, plat::OrigemTeclado);
+            break;
+        case TipoEntrada::Esc:
+            v_.ExecutarComando("CANCELAR", plat::OrigemTeclado);
+            break;
+        case TipoEntrada::Pressionar:
+            if (e.Botao != BotaoEntrada::Esquerdo) break;
+            v_.Comando.BotaoMouse = 32;
+            v_.ExecutarComando(std::to_string(e.X) + "," + std::to_string(e.Y), plat::OrigemMouse);
+            v_.Comando.BotaoMouse = 0;
+            v_.Redesenhar();
+            break;
+        case TipoEntrada::Soltar:
+            if (e.Botao == BotaoEntrada::Esquerdo)
+                v_.ExecutarComando("__MUP," + std::to_string(e.X) + "," + std::to_string(e.Y), plat::OrigemMouse);
+            break;
+        case TipoEntrada::Mover:
+            v_.UltimoMouse = {e.X, e.Y};
+            v_.ExibirBuffer();
+            break;
+        default:
+            break;
+        }
+    }
+
+    CGfx3D& v_;
+    bool seca_ = false;
+    int secas_ = 0;
+};
+
+// The drawing-box pixel of a node.
+std::pair<int, int> Pixel(CGfx3D& v, const CPonto& no) {
+    float x = no.X, y = no.Y, z = no.Z;
+    v.Projetar(x, y, z);
+    return {v.JanelaEsquerda + static_cast<int>(std::lround(x)), v.JanelaTopo + static_cast<int>(std::lround(y))};
+}
+
+// "MOVE" typed with the given selection, one unit up; the time from the command to its answer.
+bool MoverDigitado(CGfx3D& v, const char* passo, const std::vector<plat::Entrada>& selecao) {
+    const int barras = v.Modelo->Geometria.Barras.Count(), desfazer = v.ListaDesfazer.Count();
+    std::vector<plat::Entrada> roteiro = {Teclado::Linha("MOVE")};
+    roteiro.insert(roteiro.end(), selecao.begin(), selecao.end());
+    for (const char* linha : {"ENTER", "0,0,0", "0,0,1"})
+        roteiro.push_back(Teclado::Linha(linha));
+    Teclado teclado(v);
+    Inicio(passo);
+    const Instante t0;
+    const bool respondeu = teclado.Executar(roteiro);
+    if (!respondeu || !v.Ocioso() || v.UltimoComando != "MOVE" || v.Modelo->Geometria.Barras.Count() != barras ||
+        v.ListaDesfazer.Count() != desfazer + 1)
+        return false;
+    Passo(passo, t0);
+    v.AguardarDesfazer(); // the snapshot's file, before the next command
+    return true;
+}
+
+// The last bar picked by a window around its two ends on the screen, as the user picks it, in
+// the program's 3D view of the whole model (the frames' last bar is a corner column on top).
+bool MoverUma(CGfx3D& v) {
+    v.ExecutarComando("VISTA_3D", plat::OrigemTeclado);
+    CGeometria& g = v.Modelo->Geometria;
+    CLinha* b = g.Barras.Barra(g.Barras.Count() - 1);
+    const std::array<float, 2> z = {b->NoInicial->Z, b->NoFinal->Z};
+    constexpr int Folga = 3;
+    const auto [x1, y1] = Pixel(v, *b->NoInicial);
+    const auto [x2, y2] = Pixel(v, *b->NoFinal);
+    const int ex1 = std::min(x1, x2) - Folga, ex2 = std::max(x1, x2) + Folga, ey1 = std::min(y1, y2) - Folga,
+              ey2 = std::max(y1, y2) + Folga;
+    // Any other bar inside the window would be moved too: the measure would not be of one bar.
+    int dentro = 0;
+    for (int i = 0; i < g.Barras.Count() && dentro < 2; ++i) {
+        const CLinha* o = g.Barras.Barra(i);
+        const auto [a, c] = Pixel(v, *o->NoInicial);
+        const auto [d, e] = Pixel(v, *o->NoFinal);
+        if (a >= ex1 && a <= ex2 && d >= ex1 && d <= ex2 && c >= ey1 && c <= ey2 && e >= ey1 && e <= ey2) ++dentro;
+    }
+    if (dentro != 1) {
+        std::fprintf(stderr, "bench_cadeia: the window around the last bar holds %d bars\n", dentro);
+        return false;
+    }
+    if (!MoverDigitado(v, "move_one", Teclado::Janela(ex1, ey2, ex2, ey1))) return false;
+    b = g.Barras.Barra(g.Barras.Count() - 1);
+    return std::fabs(b->NoInicial->Z - z[0] - 1.0f) < 1e-3f && std::fabs(b->NoFinal->Z - z[1] - 1.0f) < 1e-3f;
+}
+
+bool MoverTodas(CGfx3D& v) {
+    CListaLinhas& barras = v.Modelo->Geometria.Barras;
+    std::vector<std::array<float, 2>> z;
+    for (int i = 0; i < barras.Count(); ++i)
+        z.push_back({barras.Barra(i)->NoInicial->Z, barras.Barra(i)->NoFinal->Z});
+    if (!MoverDigitado(v, "move_all", {Teclado::Linha("tudo")})) return false;
+    for (int i = 0; i < barras.Count(); ++i)
+        if (std::fabs(barras.Barra(i)->NoInicial->Z - z[i][0] - 1.0f) > 1e-3f ||
+            std::fabs(barras.Barra(i)->NoFinal->Z - z[i][1] - 1.0f) > 1e-3f)
+            return false;
+    return true;
+}
+
+// ---- the factor's operations
+
+// The input set the run wrote, read by the engine's own readers.
+class FonteDoConjunto : public segora::FonteEntrada {
+public:
+    explicit FonteDoConjunto(std::string base) : base_(std::move(base)) {}
+    std::optional<std::string> Ler(std::string_view extensao) override {
+        std::string conteudo;
+        if (!plat::LerArquivoInteiro(base_ + std::string(extensao), conteudo)) return std::nullopt;
+        return conteudo;
+    }
+    void Copiar(std::string_view, std::string_view) override {}
+
+private:
+    std::string base_;
+};
+
+// CHOLMOD's count of the factor's operations for the matrix of the analysed input set: the
+// pattern the engine's sparse solution builds (the bars' nodes in input order), ordered again.
+double OperacoesFator(const std::string& base) {
+    FonteDoConjunto fonte(base);
+    segora::TCalculosDados d(fonte, nullptr, nullptr);
+    if (!d.LerPri() || !d.AlocarEstruturas() || !d.LerEntrada()) return -1.0;
+    std::vector<std::pair<int, int>> barras(d.ne);
+    for (int b = 0; b < d.ne; ++b)
+        barras[b] = {d.NoBarra(b, 0), d.NoBarra(b, 1)};
+    segora::MatrizEsparsa m;
+    return m.Estruturar(d.nn, d.ndf, barras) ? m.OperacoesFator() : -1.0;
+}
+
+// ---- the children
+
+// The saved project opened by a process that has done nothing else (the user's open at start).
+int PrimeiraAbertura(const std::string& projeto, const std::string& pasta) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // stopped with the frame's child
+    Processo p(pasta);
+    auto v = NovaVista(p.mensagens);
+    p.Desenhar(*v);
+    v->IniciarDesfazer();
+    Inicio("first_open");
+    std::string arquivo = projeto;
+    const Instante t0;
+    if (v->AbrirArquivo(arquivo, 1) != 0 || v->Modelo->Geometria.Barras.Count() == 0)
+        return Falhou("first open", p.ui, p.mensagens);
+    Passo("first_open", t0);
+    return 0;
+}
+
+// Runs this program to open the project, its lines going to the same pipe; waits for it.
+bool AbrirEmOutroProcesso(const std::string& projeto, const std::string& pasta) {
+    char eu[4096] = {};
+    if (readlink("/proc/self/exe", eu, sizeof eu - 1) <= 0) return false;
+    std::vector<std::string> args = {eu, "--abrir", projeto, pasta};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, eu, nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int estado = 0;
+    return waitpid(pid, &estado, 0) == pid && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
+    Processo p(pasta);
+    UiCadeia& ui = p.ui;
+    std::vector<std::string>& mensagens = p.mensagens;
 
     auto v = NovaVista(mensagens);
     GerarPortico(*v, q[0], q[1], q[2]);
     Info("bars", v->Modelo->Geometria.Barras.Count());
     if (soAnalise) {
-        desenhar(*v);
+        p.Desenhar(*v);
         v->ExecutarComando("ZEN", plat::OrigemTeclado);
-        return Analisar(*v, ui, mensagens) ? 0 : 1;
+        if (!Analisar(*v, ui, mensagens)) return 1;
+        Info("factor_flop", OperacoesFator(v->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase));
+        return 0;
     }
 
     const std::string projeto = pasta + "/portico.bw3", desenho = pasta + "/portico.dxf";
@@ -258,8 +506,10 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     if (!gravado) return Falhou("dxf export", ui, mensagens);
     v.reset();
 
+    if (!AbrirEmOutroProcesso(projeto, pasta + "/primeira")) std::fprintf(stderr, "bench_cadeia: first open failed\n");
+
     v = NovaVista(mensagens);
-    desenhar(*v);
+    p.Desenhar(*v);
     v->IniciarDesfazer(); // as the program starts it, before any project is opened
     Inicio("open");
     {
@@ -295,8 +545,12 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
                                 ? double(fs::file_size(plat::CaminhoNativo(v->ListaDesfazer[0]), ec)) / (1024.0 * 1024.0)
                                 : -1.0);
     }
+
+    // The typed commands, on the geometry page with the model on the screen.
+    v->Pagina = CGfx3D::PaginaGeometria;
+    if (!MoverUma(*v)) return Falhou("move one", ui, mensagens);
+    if (!MoverTodas(*v)) return Falhou("move all", ui, mensagens);
     v.reset();
-    tela.reset();
 
     v = NovaVista(mensagens);
     Inicio("dxf");
@@ -307,6 +561,36 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
         Passo("dxf", t0);
     }
     Info("bars_dxf", v->Modelo->Geometria.Barras.Count());
+    return 0;
+}
+
+// The floor of the factor: the installed BLAS's dgemm on one thread (the parent sets the
+// environment), on large square matrices, in GFLOP per second of processor time; the best of
+// three.
+int Dgemm() {
+    using Dgemm_ = void (*)(const char*, const char*, const int*, const int*, const int*, const double*,
+                            const double*, const int*, const double*, const int*, const double*, double*, const int*);
+    void* blas = dlopen("libblas.so.3", RTLD_NOW | RTLD_LOCAL);
+    const auto dgemm = blas ? reinterpret_cast<Dgemm_>(dlsym(blas, "dgemm_")) : nullptr;
+    if (!dgemm) {
+        std::fprintf(stderr, "bench_cadeia: no dgemm in libblas.so.3\n");
+        return 1;
+    }
+    const int n = 2500;
+    std::vector<double> a(std::size_t(n) * n), b(a.size()), c(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = double(i % 97) / 97.0;
+        b[i] = double(i % 89) / 89.0;
+    }
+    const double um = 1.0, zero = 0.0;
+    double melhor = 0.0;
+    for (int vez = 0; vez < 4; ++vez) {
+        const Instante t0;
+        dgemm("N", "N", &n, &n, &n, &um, a.data(), &n, b.data(), &n, &zero, c.data(), &n);
+        const double cpu = Instante{}.cpu - t0.cpu;
+        if (vez > 0 && cpu > 0) melhor = std::max(melhor, 2.0 * n * n * double(n) / cpu / 1e9); // the first warms up
+    }
+    Info("dgemm_gflops", melhor);
     return 0;
 }
 
@@ -323,25 +607,23 @@ struct Resultado {
     bool ok = false;
 };
 
-// Runs this program for one frame and reads what it reports, stopping a step past the limit.
-Resultado Rodar(const Quadro& q, bool soAnalise, double limite, const std::string& pastaBase) {
+// Runs this program with the given arguments and reads what it reports, stopping a step past
+// the limit; on one BLAS/OpenMP thread when asked, otherwise the program chooses its threads.
+Resultado Rodar(std::vector<std::string> args, const std::string& pasta, bool umaThread, double limite) {
     Resultado r;
-    const std::string pasta = pastaBase + "/" + NomeQuadro(q) + (soAnalise ? "-1" : "");
     fs::create_directories(pasta);
     char eu[4096] = {};
     if (readlink("/proc/self/exe", eu, sizeof eu - 1) <= 0) return r;
-    std::vector<std::string> args = {eu, "--filho", NomeQuadro(q), pasta};
-    if (soAnalise) args.push_back("--so-analise");
+    args.insert(args.begin(), eu);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The program chooses its threads; only the comparison run is held to one.
     std::vector<std::string> amb;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "OPENBLAS_NUM_THREADS=", 21) && std::strncmp(*e, "OMP_NUM_THREADS=", 16))
             amb.emplace_back(*e);
-    if (soAnalise) {
+    if (umaThread) {
         amb.push_back("OPENBLAS_NUM_THREADS=1");
         amb.push_back("OMP_NUM_THREADS=1");
     }
@@ -408,6 +690,12 @@ Resultado Rodar(const Quadro& q, bool soAnalise, double limite, const std::strin
     fs::remove_all(pasta, ec);
     return r;
 }
+Resultado RodarQuadro(const Quadro& q, bool soAnalise, double limite, const std::string& pastaBase) {
+    const std::string pasta = pastaBase + "/" + NomeQuadro(q) + (soAnalise ? "-1" : "");
+    std::vector<std::string> args = {"--filho", NomeQuadro(q), pasta};
+    if (soAnalise) args.push_back("--so-analise");
+    return Rodar(args, pasta, soAnalise, limite);
+}
 
 std::string Segundos(const Resultado& r, const char* passo, bool cpu = false) {
     const auto i = r.passos.find(passo);
@@ -432,14 +720,14 @@ Medida Passo(const Resultado& r, const char* nome) {
 }
 
 // One target line: the value (wall and processor time where both are measured) and whether
-// the first one holds.
-void Alvo(const std::string& texto, Medida valor, double limite, const char* unidade = "") {
+// the first one holds; `nota` follows in parentheses.
+void Alvo(const std::string& texto, Medida valor, double limite, const char* unidade = "", const std::string& nota = "") {
     const auto f = [&](double v) { return v < 0 ? std::string("-") : Valor(v) + unidade; };
     const bool medido = valor.wall >= 0;
     const bool cumpre = medido && valor.wall <= limite;
-    std::printf("target %s: %s%s (at most %s%s) %s\n", texto.c_str(), f(valor.wall).c_str(),
+    std::printf("target %s: %s%s (at most %s%s) %s%s\n", texto.c_str(), f(valor.wall).c_str(),
                 valor.cpu >= 0 ? (", cpu " + f(valor.cpu)).c_str() : "", Valor(limite).c_str(), unidade,
-                !medido ? "not measured" : cumpre ? "met" : "NOT met");
+                !medido ? "not measured" : cumpre ? "met" : "NOT met", nota.empty() ? "" : (" (" + nota + ")").c_str());
 }
 Medida Razao(Medida a, Medida b) {
     const auto d = [](double x, double y) { return x >= 0 && y > 0 ? x / y : -1.0; };
@@ -453,6 +741,8 @@ int main(int argc, char** argv) {
         const auto q = LerQuadro(argv[2]);
         return q ? Filho(*q, argc >= 5 && !std::strcmp(argv[4], "--so-analise"), argv[3]) : 2;
     }
+    if (argc >= 4 && !std::strcmp(argv[1], "--abrir")) return PrimeiraAbertura(argv[2], argv[3]);
+    if (argc >= 2 && !std::strcmp(argv[1], "--dgemm")) return Dgemm();
 
     std::vector<Quadro> quadros;
     double limite = 1800;
@@ -477,14 +767,15 @@ int main(int argc, char** argv) {
     std::map<std::string, Resultado> resultados, umaThread;
     for (const Quadro& q : quadros) {
         const std::string nome = NomeQuadro(q);
-        const Resultado r = Rodar(q, false, limite, pasta);
+        const Resultado r = RodarQuadro(q, false, limite, pasta);
         resultados[nome] = r;
-        std::printf("chain %s: bars %s, dxf import %s s, save %s s, open %s s, analysis %s s (cpu %s s), report %s s, "
-                    "edit %s s, peak MB %s\n",
+        std::printf("chain %s: bars %s, dxf import %s s, save %s s, open %s s, first open %s s, analysis %s s (cpu %s s), "
+                    "report %s s, edit %s s, move one %s s, move all %s s, peak MB %s\n",
                     nome.c_str(), Valor(Info(r, "bars"), "%.0f").c_str(), Segundos(r, "dxf").c_str(),
-                    Segundos(r, "save").c_str(), Segundos(r, "open").c_str(), Segundos(r, "analysis").c_str(),
-                    Segundos(r, "analysis", true).c_str(), Valor(Info(r, "report")).c_str(),
-                    Segundos(r, "edit").c_str(), Valor(r.picoMB, "%.0f").c_str());
+                    Segundos(r, "save").c_str(), Segundos(r, "open").c_str(), Segundos(r, "first_open").c_str(),
+                    Segundos(r, "analysis").c_str(), Segundos(r, "analysis", true).c_str(),
+                    Valor(Info(r, "report")).c_str(), Segundos(r, "edit").c_str(), Segundos(r, "move_one").c_str(),
+                    Segundos(r, "move_all").c_str(), Valor(r.picoMB, "%.0f").c_str());
         if (Info(r, "bars_dxf") >= 0 && Info(r, "bars_dxf") != Info(r, "bars"))
             std::printf("  (the drawing gave %.0f bars)\n", Info(r, "bars_dxf"));
         if (!r.parado.empty())
@@ -492,8 +783,10 @@ int main(int argc, char** argv) {
         else if (!r.ok)
             std::printf("  (failed)\n");
         std::fflush(stdout);
-        if (threadUnica && q[0] * q[1] * q[2] <= 20 * 20 * 12) umaThread[nome] = Rodar(q, true, limite, pasta);
+        if (threadUnica && q[0] * q[1] * q[2] <= 30 * 30 * 20) umaThread[nome] = RodarQuadro(q, true, limite, pasta);
     }
+    // The floor, measured once the frames are done (the same load as their runs, near enough).
+    const double gflops = threadUnica ? Info(Rodar({"--dgemm"}, pasta + "/dgemm", true, limite), "dgemm_gflops") : -1.0;
     std::error_code ec;
     fs::remove_all(pasta, ec);
 
@@ -501,6 +794,9 @@ int main(int argc, char** argv) {
     for (const auto& [nome, r] : resultados) {
         Alvo("dxf import / save " + nome, Razao(Passo(r, "dxf"), Passo(r, "save")), 3);
         Alvo("open / save " + nome, Razao(Passo(r, "open"), Passo(r, "save")), 2);
+        Alvo("first open / save " + nome, Razao(Passo(r, "first_open"), Passo(r, "save")), 2);
+        Alvo("move one " + nome, Passo(r, "move_one"), 0.5, " s");
+        Alvo("move all / save " + nome, Razao(Passo(r, "move_all"), Passo(r, "save")), 4);
     }
     if (resultados.count("20x20x12") && resultados.count("40x40x22")) {
         Alvo("dxf import growth 20x20x12 to 40x40x22",
@@ -516,10 +812,22 @@ int main(int argc, char** argv) {
     for (const auto& [nome, u] : umaThread)
         Alvo("analysis default threads / one thread " + nome, Razao(Passo(resultados[nome], "analysis"), Passo(u, "analysis")),
              1.1);
+    for (const auto& [nome, limiteCpu] : {std::pair{"20x20x12", 2.0}, std::pair{"30x30x20", 11.0}})
+        if (umaThread.count(nome)) Alvo(std::string("analysis cpu on one thread ") + nome, {Passo(umaThread[nome], "analysis").cpu, -1}, limiteCpu, " s");
     if (resultados.count("30x30x20")) {
         const Resultado& r = resultados["30x30x20"];
         Alvo("analysis cpu 30x30x20", {Passo(r, "analysis").cpu, -1}, 25, " s");
         Alvo("peak MB up to the end of the analysis 30x30x20", {Info(r, "peak_analysis"), -1}, 1200);
+    }
+    // The factor's processor time on one thread against the time dgemm would take for its operations.
+    if (umaThread.count("30x30x20")) {
+        const Resultado& u = umaThread["30x30x20"];
+        const double flop = Info(u, "factor_flop"), fatorCpu = Info(u, "factor_cpu");
+        const double piso = flop > 0 && gflops > 0 ? flop / (gflops * 1e9) : -1.0;
+        char nota[96];
+        std::snprintf(nota, sizeof nota, "%.3g flop, floor %s GFLOP/s", flop, Valor(gflops, "%.1f").c_str());
+        Alvo("factor cpu on one thread / dgemm floor 30x30x20", {fatorCpu >= 0 && piso > 0 ? fatorCpu / piso : -1.0, -1}, 2.5,
+             "", nota);
     }
     if (resultados.count("40x40x22")) Alvo("edit 40x40x22", {Passo(resultados["40x40x22"], "edit").wall, -1}, 0.3, " s");
     for (const auto& [nome, r] : resultados)
@@ -529,5 +837,10 @@ int main(int argc, char** argv) {
                     Valor(Info(r, "factor")).c_str(), Valor(Info(r, "factor_cpu")).c_str(),
                     Valor(Info(r, "snapshot")).c_str(), Valor(Info(r, "snapshot_mb"), "%.1f").c_str(),
                     Valor(Info(r, "peak_analysis"), "%.0f").c_str());
+    for (const auto& [nome, u] : umaThread)
+        std::printf("one thread %s: analysis %s s (cpu %s s), factor %s s (cpu %s s), factor %.3g flop\n", nome.c_str(),
+                    Segundos(u, "analysis").c_str(), Segundos(u, "analysis", true).c_str(), Valor(Info(u, "factor")).c_str(),
+                    Valor(Info(u, "factor_cpu")).c_str(), Info(u, "factor_flop"));
+    if (gflops >= 0) std::printf("dgemm on one thread: %.1f GFLOP/s\n", gflops);
     return 0;
 }

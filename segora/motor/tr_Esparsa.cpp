@@ -79,6 +79,23 @@ bool ThreadsDoAmbiente() {
     return dado;
 }
 
+// Our arrays seen as CHOLMOD's matrix: nothing is copied, and CHOLMOD never frees them.
+cholmod_sparse Vista(int n, std::vector<long>& colunas, std::vector<long>& linhas, std::vector<double>& x) {
+    cholmod_sparse A{};
+    A.nrow = A.ncol = static_cast<std::size_t>(n);
+    A.nzmax = x.size();
+    A.p = colunas.data();
+    A.i = linhas.data();
+    A.x = x.data();
+    A.stype = 1;
+    A.itype = CHOLMOD_LONG;
+    A.xtype = CHOLMOD_REAL;
+    A.dtype = CHOLMOD_DOUBLE;
+    A.sorted = 1;
+    A.packed = 1;
+    return A;
+}
+
 } // namespace
 
 struct MatrizEsparsa::Cholmod {
@@ -251,22 +268,28 @@ std::size_t MatrizEsparsa::Bytes() const {
     return b;
 }
 
+bool MatrizEsparsa::Ordenar() {
+    cholmod_common& c = cm_->c;
+    cholmod_sparse A = Vista(n_, colunas_, linhas_, x_);
+    cm_->L = cholmod_l_analyze(&A, &c);
+    if (!cm_->L && !cm_->SemMemoria()) {
+        // A CHOLMOD built without METIS: its own minimum-degree ordering.
+        c.method[0].ordering = CHOLMOD_AMD;
+        cm_->L = cholmod_l_analyze(&A, &c);
+    }
+    return cm_->L != nullptr;
+}
+
+double MatrizEsparsa::OperacoesFator() {
+    if (!cm_ || n_ == 0) return -1.0;
+    if (!cm_->L && !Ordenar()) return -1.0;
+    return cm_->c.fl;
+}
+
 MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas& etapas) {
     if (!cm_ || n_ == 0) return Resultado::PelaBanda;
     cholmod_common& c = cm_->c;
-    // Our arrays seen as CHOLMOD's matrix: nothing is copied, and CHOLMOD never frees them.
-    cholmod_sparse A{};
-    A.nrow = A.ncol = static_cast<std::size_t>(n_);
-    A.nzmax = x_.size();
-    A.p = colunas_.data();
-    A.i = linhas_.data();
-    A.x = x_.data();
-    A.stype = 1;
-    A.itype = CHOLMOD_LONG;
-    A.xtype = CHOLMOD_REAL;
-    A.dtype = CHOLMOD_DOUBLE;
-    A.sorted = 1;
-    A.packed = 1;
+    cholmod_sparse A = Vista(n_, colunas_, linhas_, x_);
 
     const auto parar = [&] { return etapas.Parar && etapas.Parar(); };
     // The bar moves by the work each stage is expected to take.
@@ -276,17 +299,10 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
         if (etapas.Progresso) etapas.Progresso(static_cast<int>(std::min(100.0, 100.0 * feito / total)));
     };
     const bool ordenar = cm_->L == nullptr;
-    if (ordenar) {
-        cm_->L = cholmod_l_analyze(&A, &c);
-        if (!cm_->L && !cm_->SemMemoria()) {
-            // A CHOLMOD built without METIS: its own minimum-degree ordering.
-            c.method[0].ordering = CHOLMOD_AMD;
-            cm_->L = cholmod_l_analyze(&A, &c);
-        }
-        if (!cm_->L) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
-        // Chosen once per run, from the load as the factor starts; every later cycle keeps it.
-        threads_ = ThreadsFatoracao(c.fl, NucleosDisponiveis(), CargaMaquina());
-    }
+    if (ordenar && !Ordenar()) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
+    // Chosen once per run, from the load as the first factor starts (the ordering may have been
+    // made before, for its count); every later cycle keeps it.
+    if (threads_ == 0) threads_ = ThreadsFatoracao(c.fl, NucleosDisponiveis(), CargaMaquina());
     // Set before every factor: the BLAS's count is the whole process's. CHOLMOD's own OpenMP
     // regions stay serial (no team is ever formed, so no thread waits, spinning or otherwise);
     // the OpenMP count only bounds any region that would run. A count the user gave the BLAS

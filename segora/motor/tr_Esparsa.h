@@ -64,9 +64,14 @@ public:
     std::size_t Bytes() const;
     // Threads the factor runs on, chosen at the ordering (0 before it).
     int Threads() const { return threads_; }
+    // Floating-point operations of one factorization, by CHOLMOD's count from the ordering
+    // (made here if no solution has made it yet: the pattern alone decides it); negative when
+    // the ordering cannot be made.
+    double OperacoesFator();
 
 private:
     struct Cholmod;
+    bool Ordenar();
     std::unique_ptr<Cholmod> cm_;
     int n_ = 0, ndf_ = 0;
     int threads_ = 0;
