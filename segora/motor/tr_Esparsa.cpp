@@ -2,16 +2,20 @@
 
 #include "tr_Banda.h"
 
+#include <SuiteSparse_config.h>
 #include <cholmod.h>
 #include <dlfcn.h>
 #include <omp.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace segora {
@@ -79,6 +83,44 @@ bool ThreadsDoAmbiente() {
     return dado;
 }
 
+// CHOLMOD's large blocks (the factor's values, its update buffers) are cleared and first touched
+// page by page: on 4 KB pages that is about half of a factorization. Blocks of 2 MB and more go
+// on 2 MB boundaries, advised for huge pages; memory from posix_memalign is freed and resized by
+// plain free and realloc, so those stay as they were.
+constexpr std::size_t PaginaGrande = std::size_t{2} << 20;
+
+void* AlocarGrande(std::size_t bytes) {
+    void* p = nullptr;
+    if (posix_memalign(&p, PaginaGrande, bytes) != 0) return nullptr;
+    // Only whole huge pages inside the block: a failed advice leaves ordinary pages.
+    madvise(p, bytes & ~(PaginaGrande - 1), MADV_HUGEPAGE);
+    return p;
+}
+
+void* AlocarCholmod(std::size_t bytes) {
+    return bytes >= PaginaGrande ? AlocarGrande(bytes) : std::malloc(bytes);
+}
+
+void* AlocarZeradoCholmod(std::size_t n, std::size_t tamanho) {
+    if (tamanho != 0 && n > SIZE_MAX / tamanho) return nullptr;
+    const std::size_t bytes = n * tamanho;
+    if (bytes < PaginaGrande) return std::calloc(n, tamanho);
+    void* p = AlocarGrande(bytes);
+    if (p) std::memset(p, 0, bytes); // after the advice, so the pages come in huge
+    return p;
+}
+
+// Set once, before CHOLMOD's first use in the process: its allocation goes through these
+// process-wide pointers.
+void LigarAlocacaoCholmod() {
+    static const bool ligado = [] {
+        SuiteSparse_config.malloc_func = AlocarCholmod;
+        SuiteSparse_config.calloc_func = AlocarZeradoCholmod;
+        return true;
+    }();
+    (void)ligado;
+}
+
 // Our arrays seen as CHOLMOD's matrix: nothing is copied, and CHOLMOD never frees them.
 cholmod_sparse Vista(int n, std::vector<long>& colunas, std::vector<long>& linhas, std::vector<double>& x) {
     cholmod_sparse A{};
@@ -107,6 +149,7 @@ struct MatrizEsparsa::Cholmod {
         // them costs more than the copies, and far more on a busy machine. The factor's work is
         // in the BLAS, whose threads are its own.
         omp_set_max_active_levels(0);
+        LigarAlocacaoCholmod();
         iniciado = cholmod_l_start(&c) != 0;
         // Errors are ours to tell, in the program's words.
         c.print = 0;

@@ -8,6 +8,9 @@
 #include "tr_Esparsa.h"
 #include "tr_NaoLinear.h"
 
+#include <SuiteSparse_config.h>
+#include <cholmod.h>
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,7 +22,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -192,6 +197,8 @@ const Caso Casos[] = {
      }},
     {"barras de treliça num pórtico: rotações sem rigidez puladas", 6, 2,
      [](EstruturaTeste& e) { Grade(e, 3, 2, 3, 3); }},
+    // The factor's values take one block above 2 MB: the memory advised for huge pages.
+    {"grade cujo fator passa de 2 MB", 6, 2, [](EstruturaTeste& e) { Grade(e, 8, 8, 8); }},
     {"treliça espacial de três graus", 3, 2,
      [](EstruturaTeste& e) {
          // Cubes with a diagonal on every face, the lowest level fixed.
@@ -233,6 +240,40 @@ TEST(SolucaoEsparsa, MesmosResultadosQueABandaEmCadaCaso) {
         MesmosResultados(banda->dados, esparsa->dados);
         EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
     }
+}
+
+// Once the sparse solution has started CHOLMOD, its blocks of 2 MB and more lie on 2 MB
+// boundaries (advised for huge pages); a zeroed block is zero, and a resized one keeps its
+// contents. Smaller blocks are the heap's own.
+TEST(SolucaoEsparsa, BlocosGrandesDoCholmodEmPaginasDe2MB) {
+    MatrizEsparsa m;
+    ASSERT_TRUE(m.Estruturar(2, 6, {{0, 1}}));
+    cholmod_common c{};
+    ASSERT_TRUE(cholmod_l_start(&c));
+    constexpr std::size_t MB = std::size_t{1} << 20;
+    const auto alinhado = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) % (2 * MB) == 0; };
+
+    auto* a = static_cast<unsigned char*>(cholmod_l_malloc(4 * MB, 1, &c));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(alinhado(a));
+    std::memset(a, 0x5a, 4 * MB);
+    std::size_t tamanho = 4 * MB;
+    a = static_cast<unsigned char*>(cholmod_l_realloc(9 * MB, 1, a, &tamanho, &c));
+    ASSERT_EQ(tamanho, 9 * MB);
+    EXPECT_EQ(std::count(a, a + 4 * MB, 0x5a), static_cast<std::ptrdiff_t>(4 * MB));
+    cholmod_l_free(9 * MB, 1, a, &c);
+
+    auto* z = static_cast<double*>(cholmod_l_calloc(MB / 2, sizeof(double), &c));
+    ASSERT_NE(z, nullptr);
+    EXPECT_TRUE(alinhado(z));
+    EXPECT_TRUE(std::all_of(z, z + MB / 2, [](double v) { return v == 0.0; }));
+    cholmod_l_free(MB / 2, sizeof(double), z, &c);
+
+    void* b = SuiteSparse_malloc(2 * MB, 1);
+    EXPECT_TRUE(alinhado(b));
+    SuiteSparse_free(b);
+    EXPECT_TRUE(cholmod_l_finish(&c));
+    EXPECT_EQ(c.malloc_count, 0);
 }
 
 // The sparse path takes the equations in the input order; the band's numbering is made only when
