@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -117,18 +117,27 @@ void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos)
         if (d.Barra->NoFinal) passagens.push_back({d.Barra->NoFinal, n2, d.P[3], d.P[4], d.P[5]});
     }
 
-    // Bar ends on each node, in the whole list and among the moved bars.
-    std::map<const CPonto*, int> usos, movidos;
+    // Bar ends on each old end node, among the moved bars and in the whole list: one pass
+    // over the list, whatever the number of bars moved.
+    struct Usos {
+        int Movidos = 0, Todos = 0;
+    };
+    std::unordered_map<const CPonto*, Usos> usos;
+    for (const Passagem& p : passagens)
+        ++usos[p.Antigo].Movidos;
     for (const CEntidade* e : lista) {
         const auto* b = static_cast<const CLinha*>(e);
-        ++usos[b->NoInicial];
-        ++usos[b->NoFinal];
+        for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
+            const auto u = usos.find(no);
+            if (u != usos.end()) ++u->second.Todos;
+        }
     }
-    for (const Passagem& p : passagens)
-        ++movidos[p.Antigo];
-    std::erase_if(passagens, [&](const Passagem& p) { return usos[p.Antigo] != movidos[p.Antigo]; });
+    std::erase_if(passagens, [&](const Passagem& p) {
+        const Usos& u = usos[p.Antigo];
+        return u.Todos != u.Movidos;
+    });
 
-    std::map<CPonto*, std::unique_ptr<CPonto>> copias;
+    std::unordered_map<CPonto*, std::unique_ptr<CPonto>> copias;
     for (const Passagem& p : passagens) {
         auto& copia = copias[p.Antigo];
         if (copia) continue;
@@ -141,11 +150,10 @@ void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos)
     const OperacaoHost& host = lista.Operacao;
     CPonto* estacionamento = nullptr;
     std::vector<std::pair<std::int32_t, CPonto*>> cargas;
-    std::map<CPonto*, bool> esvaziados;
+    std::unordered_set<const CPonto*> esvaziados;
     if (host.Ligada()) {
         for (const Passagem& p : passagens) {
-            if (p.Antigo == p.Novo || esvaziados[p.Antigo]) continue;
-            esvaziados[p.Antigo] = true;
+            if (p.Antigo == p.Novo || !esvaziados.insert(p.Antigo).second) continue;
             std::int32_t anterior = -1;
             while (true) {
                 std::int32_t carga = -1;
@@ -164,9 +172,14 @@ void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos)
         }
     }
 
+    // Every node is numbered by its place by now (the list renumbered above, the new nodes
+    // and the spare one numbered as they came): the copy takes the data, not the number.
     for (const Passagem& p : passagens) {
-        if (p.Antigo != p.Novo) copias[p.Antigo]->CopiarPara(p.Novo);
-        p.Novo->Numero = pontos->IndexOf(p.Novo);
+        if (p.Antigo != p.Novo) {
+            const std::int32_t numero = p.Novo->Numero;
+            copias[p.Antigo]->CopiarPara(p.Novo);
+            p.Novo->Numero = numero;
+        }
         p.Novo->X = p.X;
         p.Novo->Y = p.Y;
         p.Novo->Z = p.Z;

@@ -5,9 +5,12 @@
 #include "C_Gfx3D.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,14 +29,23 @@ constexpr double GrausParaRadianos = std::numbers::pi / 180.0;
 // More copies than this are a typing slip, and would take the program for ever.
 constexpr long long MaximoCopiasArray = 10000;
 
-// The nodes at an end of a selected bar.
-bool NoDeBarraSelecionada(const CListaLinhas& barras, const CPonto& no) {
-    for (CEntidade* e : barras) {
-        const auto* b = static_cast<const CLinha*>(e);
-        if (b->Selecionado && (b->NoInicial == &no || b->NoFinal == &no)) return true;
+// The nodes at an end of a selected bar, gathered once per command: the checks ask about
+// every node of the model, and a pass over the bars for each would grow with their product.
+class NosDeBarrasSelecionadas {
+public:
+    explicit NosDeBarrasSelecionadas(const CListaLinhas& barras) {
+        for (CEntidade* e : barras) {
+            const auto* b = static_cast<const CLinha*>(e);
+            if (!b->Selecionado) continue;
+            for (const CPonto* no : {b->NoInicial, b->NoFinal})
+                if (no) nos_.insert(no);
+        }
     }
-    return false;
-}
+    bool operator()(const CPonto& no) const { return nos_.contains(&no); }
+
+private:
+    std::unordered_set<const CPonto*> nos_;
+};
 
 } // namespace
 
@@ -110,8 +122,10 @@ int CGfx3D::ComandoMover(bool nos) {
 
     const float dx = fim[0] - base[0], dy = fim[1] - base[1], dz = fim[2] - base[2];
     CGeometria& g = Modelo->Geometria;
-    const auto move = [&g, nos](const CPonto& no) {
-        return nos ? no.Selecionado : NoDeBarraSelecionada(g.Barras, no);
+    std::optional<NosDeBarrasSelecionadas> dasBarras;
+    if (!nos) dasBarras.emplace(g.Barras);
+    const auto move = [&dasBarras](const CPonto& no) {
+        return dasBarras ? (*dasBarras)(no) : no.Selecionado;
     };
     const STransformacao destino = STransformacao::Translacao(dx, dy, dz);
     if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz) ||
@@ -146,10 +160,10 @@ int CGfx3D::ComandoCopiar() {
         }
         const double dx = double(fim[0]) - base[0], dy = double(fim[1]) - base[1],
                      dz = double(fim[2]) - base[2];
-        const CListaLinhas& barras = Modelo->Geometria.Barras;
-        // A copy that would not fit is refused and the next final point asked.
-        if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
-                           STransformacao::Translacao(dx, dy, dz), true, true))
+        // A copy that would not fit is refused and the next final point asked. Each answer
+        // gathers the nodes anew: a copy that lands on a selected bar deselects it.
+        const NosDeBarrasSelecionadas selecionados(Modelo->Geometria.Barras);
+        if (!ResultadoCabe(std::cref(selecionados), STransformacao::Translacao(dx, dy, dz), true, true))
             continue;
         SalvarDesfazer();
         Modelo->CopiarSelecao(dx, dy, dz);
@@ -228,9 +242,8 @@ int CGfx3D::ComandoEscalar() {
             return 1;
         }
     }
-    const CListaLinhas& barras = Modelo->Geometria.Barras;
-    if (!ResultadoCabe([&barras](const CPonto& no) { return NoDeBarraSelecionada(barras, no); },
-                       STransformacao::Escala(base.data(), fator), true, false)) {
+    const NosDeBarrasSelecionadas selecionados(Modelo->Geometria.Barras);
+    if (!ResultadoCabe(std::cref(selecionados), STransformacao::Escala(base.data(), fator), true, false)) {
         FinalizarComando();
         return 1;
     }

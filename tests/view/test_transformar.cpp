@@ -2,6 +2,7 @@
 // commands; an interrupted command changes nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -679,6 +680,137 @@ TEST_F(TransformarTeste, ArraysNosOutrosPlanos) {
         Executar(roteiro);
         EXPECT_EQ(Barras().back(), caso.ultima);
         Executar({"UNDO"});
+    }
+}
+
+// Each command on three selections: one bar, two bars that share a node with a bar left
+// out, every bar. The moves re-point the selected bars and keep a node that an unselected
+// bar still uses; merged ends land on the nodes already there; the copy adds its own nodes.
+// UNDO gives the model back.
+TEST_F(TransformarTeste, TransformacoesPorSelecao) {
+    const std::vector<std::string> modelo = {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0",
+                                             "300 0 0 - 400 0 0"};
+    const std::vector<std::pair<const char*, std::vector<ItemRoteiro>>> comandos = {
+        {"MOVE", {"0,0,0", "0,50,0"}},
+        {"DUP", {"0,0,0", "0,50,0", Esc()}},
+        {"SCALE", {"0,0,0", "2"}},
+        {"ROTATE", {"Z", "0,0,0", "90", "M"}},
+        {"MIRROR", {"-50,0,0", "-50,100,0", "S"}}, // x goes to -100 - x
+    };
+    const struct {
+        const char* selecao;
+        std::vector<std::string> esperado[5]; // bars after each command, in its order
+        int nos[5];
+    } casos[] = {
+        {"uma",
+         {{"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "300 50 0 - 400 50 0"},
+          {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0",
+           "300 50 0 - 400 50 0"},
+          {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "600 0 0 - 800 0 0"},
+          {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "0 300 0 - 0 400 0"},
+          {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "-400 0 0 - -500 0 0"}},
+         {6, 8, 6, 6, 6}},
+        // The node at 200 stays with the unselected bar; the scaled ends land on the nodes
+        // at 200 and 400 and the node at 100 is left loose.
+        {"duas",
+         {{"0 50 0 - 100 50 0", "100 50 0 - 200 50 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0"},
+          {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0",
+           "0 50 0 - 100 50 0", "100 50 0 - 200 50 0"},
+          {"0 0 0 - 200 0 0", "200 0 0 - 400 0 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0"},
+          {"0 0 0 - 0 100 0", "0 100 0 - 0 200 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0"},
+          {"-100 0 0 - -200 0 0", "-200 0 0 - -300 0 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0"}},
+         {7, 9, 5, 7, 7}},
+        {"todas",
+         {{"0 50 0 - 100 50 0", "100 50 0 - 200 50 0", "200 50 0 - 200 150 0", "300 50 0 - 400 50 0"},
+          {"0 0 0 - 100 0 0", "100 0 0 - 200 0 0", "200 0 0 - 200 100 0", "300 0 0 - 400 0 0",
+           "0 50 0 - 100 50 0", "100 50 0 - 200 50 0", "200 50 0 - 200 150 0", "300 50 0 - 400 50 0"},
+          {"0 0 0 - 200 0 0", "200 0 0 - 400 0 0", "400 0 0 - 400 200 0", "600 0 0 - 800 0 0"},
+          {"0 0 0 - 0 100 0", "0 100 0 - 0 200 0", "0 200 0 - -100 200 0", "0 300 0 - 0 400 0"},
+          {"-100 0 0 - -200 0 0", "-200 0 0 - -300 0 0", "-300 0 0 - -300 100 0", "-400 0 0 - -500 0 0"}},
+         {6, 12, 6, 6, 6}},
+    };
+    for (const std::string& b : modelo) {
+        float c[6];
+        ASSERT_EQ(std::sscanf(b.c_str(), "%f %f %f - %f %f %f", c, c + 1, c + 2, c + 3, c + 4, c + 5), 6);
+        Barra(c[0], c[1], c[2], c[3], c[4], c[5]);
+    }
+    ASSERT_EQ(Geo().Nos.Quantidade(), 6);
+    for (const auto& caso : casos) {
+        for (std::size_t k = 0; k < comandos.size(); ++k) {
+            SCOPED_TRACE(std::string(caso.selecao) + " " + comandos[k].first);
+            Desenhar();
+            std::vector<ItemRoteiro> roteiro{comandos[k].first};
+            if (std::string(caso.selecao) == "uma")
+                roteiro.push_back(Selecionar(290, -10, 410, 10));
+            else if (std::string(caso.selecao) == "duas")
+                roteiro.push_back(Selecionar(-10, -10, 210, 10));
+            else
+                roteiro.insert(roteiro.end(), {"tudo", "ENTER"});
+            roteiro.insert(roteiro.end(), comandos[k].second.begin(), comandos[k].second.end());
+            Executar(roteiro);
+            EXPECT_EQ(Barras(), caso.esperado[k]);
+            EXPECT_EQ(Geo().Nos.Quantidade(), caso.nos[k]);
+            EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+            EXPECT_TRUE(v->Ocioso());
+            Executar({"UNDO"});
+            ASSERT_EQ(Barras(), modelo);
+            ASSERT_EQ(Geo().Nos.Quantidade(), 6);
+            v->LimparDesfazer();
+        }
+    }
+}
+
+// The checks take the nodes of the selected bars, both ends, and no other. Far out, where
+// floats are 64 apart, the selected ends at 0, 100 and 200 land apart, but the unselected
+// end at 220 would land with the one at 200; scaled by 1.6e36 the selected ends stay finite
+// but the end at 220 would not: each is accepted, and a check that took the unselected
+// bar's far end along would refuse it. Scaled by 2e36 the selected end at 200 overflows: a
+// check that missed it would store it.
+TEST_F(TransformarTeste, VerificacaoLevaOsNosDasBarrasSelecionadas) {
+    const char* foraDoAlcance = "Coordenadas fora do alcance do modelo: nada foi alterado.";
+    const struct {
+        const char* comando;
+        std::vector<ItemRoteiro> respostas;
+        const char* recusa; // null: accepted
+        int barras, nos;
+    } casos[] = {
+        {"MOVE", {"0,0,0", "1e9,0,0"}, nullptr, 3, 5},
+        {"DUP", {"0,0,0", "1e9,0,0", Esc()}, nullptr, 5, 7},
+        {"SCALE", {"0,0,0", "1.6e36"}, nullptr, 3, 5},
+        {"SCALE", {"0,0,0", "2e36"}, foraDoAlcance, 3, 4},
+    };
+    Barra(0, 0, 0, 100, 0, 0);
+    Barra(100, 0, 0, 200, 0, 0);
+    Barra(200, 0, 0, 220, 0, 0); // unselected, on the node at 200
+    const std::vector<std::string> inicio = Barras();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.comando) + " " + c.respostas[1].Entradas[0].Texto);
+        Mensagens.Limpar();
+        v->LimparDesfazer();
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro{c.comando, Selecionar(-10, -10, 210, 10)};
+        roteiro.insert(roteiro.end(), c.respostas.begin(), c.respostas.end());
+        Executar(roteiro);
+        std::vector<std::string> recusas;
+        for (const std::string& m : Mensagens.Linhas)
+            if (m.find("nada foi alterado") != std::string::npos) recusas.push_back(m);
+        EXPECT_EQ(recusas, c.recusa ? std::vector<std::string>{c.recusa} : std::vector<std::string>{});
+        EXPECT_EQ(v->ListaDesfazer.Count(), c.recusa ? 0 : 1);
+        EXPECT_EQ(Geo().Barras.Quantidade(), c.barras);
+        EXPECT_EQ(Geo().Nos.Quantidade(), c.nos);
+        for (CEntidade* e : Geo().Nos) {
+            const auto* no = static_cast<const CPonto*>(e);
+            EXPECT_TRUE(std::isfinite(no->X));
+        }
+        // The unselected bar keeps both its nodes.
+        EXPECT_EQ(Barras()[2], "200 0 0 - 220 0 0");
+        EXPECT_TRUE(v->Ocioso());
+        if (c.recusa) {
+            EXPECT_EQ(Barras(), inicio);
+            continue;
+        }
+        Executar({"UNDO"});
+        ASSERT_EQ(Barras(), inicio);
     }
 }
 
