@@ -346,6 +346,7 @@ int CGfx3D::ComandoInverter() {
     if (SelecionarEntidades("Selecione as barras para inverter", SelecaoBarras, BarrasSemPisoNemDiafragma))
         return 1;
     SalvarDesfazer();
+    std::unordered_set<const CLinha*> invertidas;
     for (CEntidade* e : Modelo->Geometria.Barras) {
         if (!e->Selecionado) continue;
         auto* barra = static_cast<CLinha*>(e);
@@ -355,10 +356,13 @@ int CGfx3D::ComandoInverter() {
         for (int i = 0; i < 6; ++i)
             std::swap(barra->Liberacoes[i], barra->Liberacoes[i + 6]);
         std::swap(barra->SemiRigidezInicial, barra->SemiRigidezFinal);
-        for (CEntidade* c : Modelo->Carregamentos.Distribuidas) {
-            auto* carga = static_cast<CCDistribuida*>(c);
-            if (carga->Barra == barra && carga->DeForca && carga->Forma > 3) std::swap(carga->Qi, carga->Qf);
-        }
+        invertidas.insert(barra);
+    }
+    // The loads in one pass, not one pass per bar.
+    for (CEntidade* c : Modelo->Carregamentos.Distribuidas) {
+        auto* carga = static_cast<CCDistribuida*>(c);
+        if (carga->DeForca && carga->Forma > 3 && invertidas.contains(carga->Barra))
+            std::swap(carga->Qi, carga->Qf);
     }
     ModeloAlterado(1);
     FinalizarComando();

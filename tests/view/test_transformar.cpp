@@ -555,8 +555,10 @@ TEST_F(TransformarTeste, DividirLevaAsCargasATodasAsPartesEASemiRigidezAsPontas)
 TEST_F(TransformarTeste, InvertTrocaSemiRigidezEValoresDasCargasVariaveis) {
     const int b = Barra(0, 0, 0, 100, 0, 0);
     CLinha* barra = Geo().Barras.Barra(b);
+    CLinha* fora = Geo().Barras.Barra(Barra(0, 0, 0, 0, 100, 0)); // not selected
     barra->SemiRigidezInicial = 0.25f;
     Distribuida(barra, 4, -1, -9);
+    Distribuida(fora, 4, -3, -7);
     Distribuida(barra, 1, -2, -2);
     Distribuida(barra, 0, 5, 0, false);
     Desenhar();
@@ -564,6 +566,7 @@ TEST_F(TransformarTeste, InvertTrocaSemiRigidezEValoresDasCargasVariaveis) {
     EXPECT_FLOAT_EQ(barra->SemiRigidezInicial, 0.0f);
     EXPECT_FLOAT_EQ(barra->SemiRigidezFinal, 0.25f);
     EXPECT_EQ(CargasBarra(barra), (std::vector<std::string>{"-9 -1", "-2 -2", "5 0"}));
+    EXPECT_EQ(CargasBarra(fora), std::vector<std::string>{"-3 -7"});
 }
 
 // Every axis by the right-hand rule: +90 degrees about the axis as given.
