@@ -70,7 +70,7 @@ inline constexpr const char* TextoNaoDefinido = "Não definido";
 // Copies a text into a fixed field, cut to fit with its terminating zero.
 template <std::size_t N> void CopiarCampoTexto(char (&campo)[N], const char* texto) {
     std::memset(campo, 0, N);
-    if (texto) std::strncpy(campo, texto, N - 1);
+    if (texto) std::memcpy(campo, texto, strnlen(texto, N - 1));
 }
 
 // A new beam's record: numbers 0, Reservado -1, the three texts "Não definido".

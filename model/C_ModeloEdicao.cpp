@@ -95,7 +95,7 @@ public:
     // The earliest live node after `i` closer to it than the distance, -1 when none.
     int Proximo(int i, double distancia, const std::vector<char>& vivo) const {
         const CPonto& a = *ordem_[i];
-        Chave centro;
+        Chave centro{}; // Montar refused non-finite nodes: ChaveDe fills it
         ChaveDe(a, centro);
         int melhor = -1;
         for (std::int64_t di = -1; di <= 1; ++di)

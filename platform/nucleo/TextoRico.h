@@ -24,7 +24,7 @@ struct EstiloTexto {
     std::uint32_t Cor = 0;     // 0xRRGGBB
     bool Negrito = false, Italico = false, Sublinhado = false;
     bool Hipertexto = false;
-    std::optional<std::uint32_t> Fundo; // 0xRRGGBB; none = transparent
+    std::optional<std::uint32_t> Fundo{}; // 0xRRGGBB; none = transparent
     // A style the document was made with; styles added while editing are not, and go away
     // when no text uses them any more.
     bool Padrao = true;
@@ -34,8 +34,8 @@ struct EstiloTexto {
 struct EstiloParagrafo {
     std::string Nome;
     Alinhar Alinhamento = Alinhar::Esquerda;
-    int RecuoEsquerdo = 0;              // pixels
-    std::optional<std::uint32_t> Fundo; // 0xRRGGBB; none = transparent
+    int RecuoEsquerdo = 0;                // pixels
+    std::optional<std::uint32_t> Fundo{}; // 0xRRGGBB; none = transparent
     bool Padrao = true;
     bool operator==(const EstiloParagrafo&) const = default;
 };
@@ -45,7 +45,7 @@ struct Trecho {
     int Estilo = 0; // text style
     // A picture in the line instead of text (its PNG bytes; Texto is then empty), on the
     // text's baseline or centred on the line.
-    std::string Png;
+    std::string Png{};
     int Largura = 0, Altura = 0;
     bool CentroVertical = false;
     bool Figura() const { return !Png.empty(); }

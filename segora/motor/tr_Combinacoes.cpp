@@ -188,7 +188,7 @@ namespace {
 // Reactions of the supported nodes: ndf, then per supported node its index and its values
 // (0 where the degree of freedom is not supported).
 template <class Valor>
-std::string ReacoesApoiadas(const TCombinacoes& c, const TCalculosDados& d, Valor valor) {
+std::string ReacoesApoiadas(const TCalculosDados& d, Valor valor) {
     std::string s;
     AcrescentarInteiro(s, d.ndf);
     for (int no = 0; no < d.nn; ++no) {
@@ -216,7 +216,7 @@ bool TCombinacoes::GravarResultadosCombinacao(int p) {
     AcrescentarInteiro(esf, d_.ndf);
     for (float v : d_.EsforcosCombinacao)
         Acrescentar(esf, v);
-    const std::string reac = ReacoesApoiadas(*this, d_, [&](int e) { return d_.ReacoesCombinacao[e]; });
+    const std::string reac = ReacoesApoiadas(d_, [&](int e) { return d_.ReacoesCombinacao[e]; });
     return Gravar(x::DeslocamentosHipotese + n, desl) && Gravar(x::EsforcosHipotese + n, esf) &&
            Gravar(x::ReacoesHipotese + n, reac);
 }
@@ -295,7 +295,7 @@ bool TCombinacoes::GravarEnvoltorias() {
         if (Parar()) return false;
         // A per-state summary that cannot be written is skipped.
         destino_.Gravar(x::ReacoesEstado + std::to_string(k + 1),
-                        ReacoesApoiadas(*this, d_, [&](int e) { return d_.Reacoes[e][k]; }));
+                        ReacoesApoiadas(d_, [&](int e) { return d_.Reacoes[e][k]; }));
     }
     return true;
 }
@@ -305,7 +305,7 @@ bool TCombinacoes::GravarReacoesCombinacoes(int quantidade) {
         if (Parar()) return false;
         if (hipoteses_[p].GeradaSegundaOrdem) continue;
         if (!Gravar(ext_resultados::ReacoesCombinacao + std::to_string(p + 1),
-                    ReacoesApoiadas(*this, d_, [&](int e) { return ReacoesPorCombinacao[e][p]; })))
+                    ReacoesApoiadas(d_, [&](int e) { return ReacoesPorCombinacao[e][p]; })))
             return false;
     }
     return true;

@@ -352,7 +352,9 @@ TEST(FormulariosDeExtremos, CabecalhosDasUnidadesDaCriacaoECelulasIniciais) {
     EXPECT_EQ(plat::QStringParaAnsi(s.Rotulos[8]->text()), "Momento em Y(kgf.cm)");
     for (int l = 0; l < 7; ++l)
         for (int c = 0; c < 3; ++c) {
-            if (l < 3) EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(l, c)->text()), "--");
+            if (l < 3) {
+                EXPECT_EQ(plat::QStringParaAnsi(d.Grid_DMaximo->item(l, c)->text()), "--");
+            }
             EXPECT_EQ(plat::QStringParaAnsi(s.Grid_SMaximas->item(l, c)->text()), "0");
         }
 }

@@ -107,7 +107,9 @@ TEST_F(TravamentosTeste, AnguloDeFolgaDecideOTravamentoDaPonta) {
         T().ReconstruirAdjacencia();
         T().CalcularTravamentos();
         EXPECT_EQ(B(viga).TravadoInicioY, c.y);
-        if (c.z >= 0) EXPECT_EQ(B(viga).TravadoInicioZ, c.z);
+        if (c.z >= 0) {
+            EXPECT_EQ(B(viga).TravadoInicioZ, c.z);
+        }
         EXPECT_EQ(B(viga).TravadoFimY + B(viga).TravadoFimZ, 0);
     }
     M().Opcoes.TravamentoAutomatico = false;

@@ -537,7 +537,9 @@ TEST(RelatorioSecoes, ArquivoSalvoIgualAoDeReferencia) {
             const auto arquivo = pasta / caso.referencia;
             plat::DefinirRelogio(&relogio);
             Relatorio rr(std::string(50, '1').c_str());
-            if (noArquivo) ASSERT_TRUE(rr.rel.Saida.GravarEm(arquivo.string()));
+            if (noArquivo) {
+                ASSERT_TRUE(rr.rel.Saida.GravarEm(arquivo.string()));
+            }
             std::strcpy(rr.op.cliente, "Construções Ação");
             std::strcpy(rr.op.obra, "Galpão 2");
             rr.rel.Cabecalho();

@@ -468,7 +468,9 @@ TEST_F(ImpressaoProjetoTeste, TheAreaIsAWindowOrTwoClicksAnEmptyOneIsRefusedAndO
         escritas.erase(escritas.begin(), escritas.begin() + static_cast<std::ptrdiff_t>(linhas));
         const bool recusada = std::find(escritas.begin(), escritas.end(), vazia) != escritas.end();
         EXPECT_EQ(recusada, c.Modo == Gesto::DoisCliquesNumPonto) << c.Nome;
-        if (recusada) EXPECT_TRUE(Mostrados(plat::TipoTexto::Formulario).empty()) << c.Nome;
+        if (recusada) {
+            EXPECT_TRUE(Mostrados(plat::TipoTexto::Formulario).empty()) << c.Nome;
+        }
         int avisos = 0;
         for (const std::string& t : Mostrados(plat::TipoTexto::Mensagem))
             if (t.starts_with(aviso)) ++avisos;
@@ -478,7 +480,9 @@ TEST_F(ImpressaoProjetoTeste, TheAreaIsAWindowOrTwoClicksAnEmptyOneIsRefusedAndO
         const QImage pagina = PaginaDoPdf(pdf, raiz + "/pagina" + std::to_string(i));
         ASSERT_FALSE(pagina.isNull()) << c.Nome;
         // At 1:1 only the middle of the portal reaches the sheet: no count is asked of it.
-        if (!c.Resposta) EXPECT_GT(EscurosNoDesenho(pagina), 50) << c.Nome;
+        if (!c.Resposta) {
+            EXPECT_GT(EscurosNoDesenho(pagina), 50) << c.Nome;
+        }
         if (const char* pasta = std::getenv("QM_GUARDAR_PAGINAS"))
             pagina.save(QString::fromUtf8(pasta) + "/caso" + QString::number(i) + ".png");
     }

@@ -897,7 +897,9 @@ TEST_F(ProgramaTeste, ARunLeavesTheDevelopersRecentFilesAlone) {
     const std::string naPasta = std::string(QM_BIN_DIR) + "/quelmar3d.mru";
     const bool haviaNaPasta = fs::exists(naPasta);
     std::string listaNaPasta;
-    if (haviaNaPasta) ASSERT_TRUE(plat::LerArquivoInteiro(naPasta, listaNaPasta));
+    if (haviaNaPasta) {
+        ASSERT_TRUE(plat::LerArquivoInteiro(naPasta, listaNaPasta));
+    }
     const std::string copia = raiz + "/copia.bw3";
     const Resultado r =
         Rodar({"--lote", projeto, "--macro", Macro("salvar.mcr", "saveas\r\n" + copia + "\r\n")});

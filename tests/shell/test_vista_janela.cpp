@@ -384,7 +384,9 @@ TEST_F(VistaJanelaTeste, LocatingAHiddenNodeAsksAndShowsItsFirstBarWithItsLayer)
         janela->SB_LocalizarNoClick();
         EXPECT_EQ(ui.RespostasPendentes(), 0u);
         EXPECT_EQ(no->Selecionado, c.Selecionado);
-        if (c.Mensagem) EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).back(), c.Mensagem);
+        if (c.Mensagem) {
+            EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).back(), c.Mensagem);
+        }
     }
     EXPECT_TRUE(oculto->Visivel);
     EXPECT_TRUE(g.Barras.Barra(2)->Visivel);

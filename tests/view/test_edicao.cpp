@@ -317,7 +317,9 @@ TEST_F(EdicaoTeste, PecasDeBarraPartidaFicamNaCombinadaEAsLigacoesSeguemSuasPeca
     Executar({"DIV", Selecionar(-5, -10, 305, 10), "3"});
     ASSERT_EQ(Geo().Barras.Count(), 6);
     for (CEntidade* e : Geo().Barras)
-        if (e != transversal) EXPECT_EQ(static_cast<CLinha*>(e)->IdCombinada, id);
+        if (e != transversal) {
+            EXPECT_EQ(static_cast<CLinha*>(e)->IdCombinada, id);
+        }
     ListaBarras membro;
     v->Modelo->Travamentos.BarrasCombinada(membro, 0);
     EXPECT_EQ(membro.size(), 5u);

@@ -197,9 +197,13 @@ TEST_F(FerramentasTeste, ModosMostramUmPainelCentrado) {
         EXPECT_EQ(f.Top, (700 - l.altura) / 2);
         for (const std::string_view p : TFrm_Ferramentas::Paineis()) {
             EXPECT_EQ(Visivel(p), p == l.painel) << p;
-            if (p != "pnl_trav") EXPECT_EQ(Ligado(p), p == l.painel) << p;
+            if (p != "pnl_trav") {
+                EXPECT_EQ(Ligado(p), p == l.painel) << p;
+            }
         }
-        if (*l.painel) EXPECT_EQ(f.Controle(l.painel).Left, 0);
+        if (*l.painel) {
+            EXPECT_EQ(f.Controle(l.painel).Left, 0);
+        }
     }
     EXPECT_FALSE(Ligado("pnl_trav")); // its enabled state is never touched
     f.DefinirModo(12);
@@ -368,11 +372,15 @@ TEST_F(FerramentasTeste, MestresDoRelatorioMarcamETravam) {
     f.Clicar("cb_comp");
     for (const std::string_view c : CaixasRelatorio()) EXPECT_TRUE(Marcada(c)) << c;
     for (const std::string_view c : CaixasRelatorio())
-        if (c != "cb_comp") EXPECT_FALSE(Ligado(c)) << c;
+        if (c != "cb_comp") {
+            EXPECT_FALSE(Ligado(c)) << c;
+        }
     f.Clicar("cb_comp");
     EXPECT_FALSE(Marcada("cb_comp"));
     for (const std::string_view c : CaixasRelatorio())
-        if (c != "cb_comp") EXPECT_TRUE(Marcada(c)) << c;
+        if (c != "cb_comp") {
+            EXPECT_TRUE(Marcada(c)) << c;
+        }
     EXPECT_TRUE(Ligado("cb_resul"));
     EXPECT_TRUE(Ligado("cb_qua"));
     EXPECT_FALSE(Ligado("cb_sol")); // still locked by the ticked results master

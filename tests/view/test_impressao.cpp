@@ -198,7 +198,9 @@ TEST_F(ImpressaoTeste, TheLegendFollowsThePageAndTheScreenOnlyTextsStayOut) {
         for (const std::string& t : textos) {
             EXPECT_EQ(t.find("Número de barras"), std::string::npos) << pagina;
             const bool legenda = t.starts_with("Ações") || t.starts_with("Dimesn") || t.starts_with("Resultados");
-            if (!c.Legenda) EXPECT_FALSE(legenda) << pagina << ": " << t;
+            if (!c.Legenda) {
+                EXPECT_FALSE(legenda) << pagina << ": " << t;
+            }
         }
         // The plan view sees Z end-on: its arrow and letter are left out.
         EXPECT_EQ(std::count(textos.begin(), textos.end(), "X"), 1) << pagina;

@@ -574,7 +574,7 @@ TEST_F(Pdin, MapaDeVelocidadesLeV0DoMapaDeValores) {
     EXPECT_EQ(A(F().txtV0->text()), "45");
     // White, or a zero coordinate, has no speed: the label asks for a pick; V0 and the picked
     // point stay.
-    for (const auto [x, y] : {std::pair{100, 100}, std::pair{0, 45}}) {
+    for (const auto& [x, y] : {std::pair{100, 100}, std::pair{0, 45}}) {
         F().imgMapaMouseMove(x, y);
         F().imgMapaClick();
         EXPECT_EQ(A(F().L_Vel->text()), "Clique no mapa para marcar a localidade") << x;
