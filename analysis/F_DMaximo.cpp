@@ -38,7 +38,7 @@ namespace extremos {
 QLabel* Cabecalho(QWidget* pai, const char* nome, const std::string& texto) {
     auto* l = new QLabel(plat::AnsiParaQString(texto), pai);
     l->setObjectName(nome);
-    QFont f("Segoe UI", 8);
+    QFont f(QStringLiteral("Segoe UI"), 8);
     f.setBold(true);
     l->setFont(f);
     return l;
@@ -98,7 +98,7 @@ TFrm_DMaximo::TFrm_DMaximo(QWidget* dono) : QDialog(dono), Tabela(3, "--") {
     g->addLayout(linhas, 1, 0);
     Grid_DMaximo = extremos::Grade(this, "Grid_DMaximo", 3);
     g->addWidget(Grid_DMaximo, 1, 1);
-    Button1 = new QPushButton("Sair", this);
+    Button1 = new QPushButton(plat::AnsiParaQString("Sair"), this);
     Button1->setObjectName("Button1");
     g->addWidget(Button1, 2, 1, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -48,7 +48,7 @@ TFrm_SMaximas::TFrm_SMaximas(QWidget* dono) : QDialog(dono), Tabela(7, "--") {
     g->addWidget(Grid_SMaximas, 1, 1);
     SB_Sair = new QToolButton(this);
     SB_Sair->setObjectName("SB_Sair");
-    SB_Sair->setText("Sair");
+    SB_Sair->setText(plat::AnsiParaQString("Sair"));
     g->addWidget(SB_Sair, 2, 1, Qt::AlignRight);
     connect(SB_Sair, &QToolButton::clicked, this, [this] { SB_SairClick(); });
     // A row no bar reaches shows "0" in its three cells.

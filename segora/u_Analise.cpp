@@ -60,8 +60,8 @@ QPushButton* Botao(QWidget* pai, const char* nome, std::string_view texto, int x
 
 // The symbols of the three factors.
 const QString Gama = QString(QChar(0x03B3));
-const QString Psi0 = QString(QChar(0x03C8)) + "0";
-const QString Psi12 = QString(QChar(0x03C8)) + "1,2";
+const QString Psi0 = QString(QChar(0x03C8)) + QStringLiteral("0");
+const QString Psi12 = QString(QChar(0x03C8)) + QStringLiteral("1,2");
 
 } // namespace
 
@@ -70,7 +70,7 @@ TFrm_Analise::TFrm_Analise(QWidget* dono) : QDialog(dono) {
     setWindowTitle(Q("Quelmar3D / Análise"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QFont fonte("Segoe UI");
+    QFont fonte(QStringLiteral("Segoe UI"));
     fonte.setPixelSize(11);
     setFont(fonte);
     const std::string icone = plat::PastaPrograma() + "Imagens/icone.ico";
@@ -120,19 +120,19 @@ TFrm_Analise::TFrm_Analise(QWidget* dono) : QDialog(dono) {
     ed_soIncConv->setValue(10);
     Rotulo(GroupBox3, "Label9", "Critério de convergência", 12, 74);
     ed_conv = Criar<QLineEdit>(GroupBox3, "ed_conv", 285, 70, 70, 21);
-    ed_conv->setText("0.01");
+    ed_conv->setText(QStringLiteral("0.01"));
     cbx_fatorEI = new QCheckBox(Q("Aplicar:"), GroupBox3);
     cbx_fatorEI->setObjectName("cbx_fatorEI");
     cbx_fatorEI->setGeometry(360, 72, 70, 17);
     cbx_fatorEI->setToolTip(Q("Considerar efeitos das imperfeições iniciais de material."));
     Label8 = Rotulo(GroupBox3, "Label8", "E=                *E", 432, 74);
     ed_fatorEI = Criar<QLineEdit>(GroupBox3, "ed_fatorEI", 450, 70, 50, 21);
-    ed_fatorEI->setText("0.8");
+    ed_fatorEI->setText(QStringLiteral("0.8"));
     ed_fatorEI->setToolTip(cbx_fatorEI->toolTip());
     Label8->setToolTip(cbx_fatorEI->toolTip());
     // Tolerance and factor take digits and the point only.
     for (QLineEdit* e : {ed_conv, ed_fatorEI})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
 
     GroupBox4 = new QGroupBox(Q("Efeito da temperatura"), Panel1);
     GroupBox4->setObjectName("GroupBox4");

@@ -366,9 +366,9 @@ std::pair<QPushButton*, QPushButton*> BotoesOkCancelar(QWidget* pai, QBoxLayout*
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     auto* b1 = Novo<QPushButton>(pai, ok);
-    b1->setText("&OK");
+    b1->setText(plat::AnsiParaQString("&OK"));
     auto* b2 = Novo<QPushButton>(pai, cancelar);
-    b2->setText("Cancelar");
+    b2->setText(plat::AnsiParaQString("Cancelar"));
     botoes->addWidget(b1);
     botoes->addWidget(b2);
     coluna->addLayout(botoes);
@@ -410,9 +410,9 @@ void TFrm_Config::CriarPaginaGeral() {
     auto* cg = new QVBoxLayout(geral);
     QGroupBox* unidades = Grupo(geral, " Unidades ");
     cbUF = Novo<QComboBox>(unidades, "cbUF");
-    cbUF->addItems({"kgf", "kN", "tf"});
+    cbUF->addItems({QStringLiteral("kgf"), QStringLiteral("kN"), QStringLiteral("tf")});
     cbUC = Novo<QComboBox>(unidades, "cbUC");
-    cbUC->addItems({"m", "cm"});
+    cbUC->addItems({QStringLiteral("m"), QStringLiteral("cm")});
     Linha(unidades, "Força:", cbUF);
     Linha(unidades, "Comprimento:", cbUC);
     QGroupBox* consistencia = Grupo(geral, "Consistência");
@@ -429,13 +429,13 @@ void TFrm_Config::CriarPaginaGeral() {
     QGroupBox* autoSalvar = Grupo(geral, "Auto Salvar");
     cb_autosave = Caixa(autoSalvar, "cb_autosave", "Salvar estrutura a cada");
     ed_autosavetempo = Novo<QLineEdit>(autoSalvar, "ed_autosavetempo");
-    ed_autosavetempo->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), ed_autosavetempo));
+    ed_autosavetempo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ed_autosavetempo));
     Linha(autoSalvar, nullptr, cb_autosave);
     Linha(autoSalvar, nullptr, ed_autosavetempo, "minutos");
     for (QWidget* g : {static_cast<QWidget*>(unidades), static_cast<QWidget*>(consistencia),
                        static_cast<QWidget*>(temperatura), static_cast<QWidget*>(autoSalvar)})
         cg->addWidget(g);
-    PageControl1->addTab(geral, "Geral");
+    PageControl1->addTab(geral, plat::AnsiParaQString("Geral"));
 
     // "Dimensionamento"
     auto* dim = Novo<QWidget>(PageControl1, "ts_Dimensionamento");
@@ -479,7 +479,7 @@ void TFrm_Config::CriarPaginaGeral() {
                        static_cast<QWidget*>(combinada), static_cast<QWidget*>(travamentos),
                        static_cast<QWidget*>(b1b2)})
         cd->addWidget(g);
-    PageControl1->addTab(dim, "Dimensionamento");
+    PageControl1->addTab(dim, plat::AnsiParaQString("Dimensionamento"));
 
     // "Interface"
     auto* interface = Novo<QWidget>(PageControl1, "ts_Interface");
@@ -514,9 +514,9 @@ void TFrm_Config::CriarPaginaGeral() {
     figuraEixos->setPixmap(Imagem("BM_OpcoesEixos.bmp"));
     Linha(eixos, nullptr, figuraEixos);
     CB_EixosNL = Novo<QRadioButton>(eixos, "CB_EixosNL");
-    CB_EixosNL->setText("paralelos a X");
+    CB_EixosNL->setText(plat::AnsiParaQString("paralelos a X"));
     CB_EixosLN = Novo<QRadioButton>(eixos, "CB_EixosLN");
-    CB_EixosLN->setText("paralelos a Y");
+    CB_EixosLN->setText(plat::AnsiParaQString("paralelos a Y"));
     Linha(eixos, "Eixos numerados:", CB_EixosNL);
     Linha(eixos, nullptr, CB_EixosLN);
     CB_DesenharCircSec = Caixa(eixos, "CB_DesenharCircSec", "Desenhar círculos secundários");
@@ -525,7 +525,7 @@ void TFrm_Config::CriarPaginaGeral() {
     Linha(eixos, "Prolongamento", ED_PercentProlong, "% da maior dimensão");
     ci->addWidget(gi);
     ci->addWidget(eixos);
-    PageControl1->addTab(interface, "Interface");
+    PageControl1->addTab(interface, plat::AnsiParaQString("Interface"));
 
     std::tie(But_OK, But_Cancelar) = BotoesOkCancelar(pnl_geral, coluna, "But_OK", "But_Cancelar");
     But_OK->setDefault(true);
@@ -548,9 +548,9 @@ void TFrm_Config::CriarPaginaDiagramas() {
     rb_solido = Novo<QRadioButton>(diagramas, "rb_solido");
     rb_solido->setText(plat::AnsiParaQString("Sólido"));
     rb_linhas = Novo<QRadioButton>(diagramas, "rb_linhas");
-    rb_linhas->setText("Linhas paralelas");
+    rb_linhas->setText(plat::AnsiParaQString("Linhas paralelas"));
     rb_bordas = Novo<QRadioButton>(diagramas, "rb_bordas");
-    rb_bordas->setText("Apenas bordas");
+    rb_bordas->setText(plat::AnsiParaQString("Apenas bordas"));
     Linha(diagramas, "Preenchimento:", rb_solido);
     Linha(diagramas, nullptr, rb_linhas);
     Linha(diagramas, nullptr, rb_bordas);

@@ -41,7 +41,7 @@ TJanelaFerramentas::TJanelaFerramentas(QWidget* dono) : QDialog(dono) {
     setObjectName("Frm_Ferramentas");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    QFont fonte("Segoe UI");
+    QFont fonte(QStringLiteral("Segoe UI"));
     fonte.setPointSize(8);
     setFont(fonte);
     const std::string icone = plat::JuntarCaminho(plat::PastaPrograma(), "Imagens/icone.ico");
@@ -200,7 +200,7 @@ void TJanelaFerramentas::CriarWidget(const SControle& c) {
         f.setBold(true);
         w->setFont(f);
     } else if (c.Fonte == FonteControle::Arial) {
-        QFont f("Arial");
+        QFont f(QStringLiteral("Arial"));
         f.setPointSize(7);
         w->setFont(f);
     }
@@ -293,7 +293,7 @@ bool TJanelaFerramentas::eventFilter(QObject* objeto, QEvent* e) {
                 return true;
             }
             if (aceito != texto[0]) { // the comma goes in as the decimal point
-                edit->insert(QString(QChar(aceito)));
+                edit->insert(plat::AnsiParaQString(std::string_view(&aceito, 1)));
                 form_.Digitar(plat::QStringParaAnsi(edit->objectName()), plat::QStringParaAnsi(edit->text()));
                 Sincronizar();
                 return true;
@@ -315,11 +315,11 @@ void DesenharBarra(QPainter& p, QPointF xi, QPointF xf) {
     p.setBrush(Qt::black);
     p.drawEllipse(xi, 2, 2);
     p.drawEllipse(xf, 2, 2);
-    QFont f("Arial");
+    QFont f(QStringLiteral("Arial"));
     f.setPixelSize(9);
     p.setFont(f);
-    p.drawText(QPointF(xi.x() - 3, xi.y() + 11), "Xi");
-    p.drawText(QPointF(xf.x() - 6, xf.y() + 12), "Xf");
+    p.drawText(QPointF(xi.x() - 3, xi.y() + 11), QStringLiteral("Xi"));
+    p.drawText(QPointF(xf.x() - 6, xf.y() + 12), QStringLiteral("Xf"));
 }
 
 // An arrow from `de` to `para` with its head at `para`.
@@ -384,24 +384,24 @@ QImage DesenharFormaCarga(int forma) {
         p.setPen(QPen(QColor(0, 0, 200), 1));
         p.drawLine(o, o + u * 12);
         p.drawLine(o, o - normal * 8);
-        QFont f("Arial");
+        QFont f(QStringLiteral("Arial"));
         f.setPixelSize(8);
         p.setFont(f);
-        p.drawText(o + u * 13 + QPointF(0, 3), "x");
-        p.drawText(o - normal * 9 + QPointF(-2, 6), "y");
+        p.drawText(o + u * 13 + QPointF(0, 3), QStringLiteral("x"));
+        p.drawText(o - normal * 9 + QPointF(-2, 6), QStringLiteral("y"));
     }
     p.setPen(Qt::black);
-    QFont f("Arial");
+    QFont f(QStringLiteral("Arial"));
     f.setPixelSize(9);
     f.setItalic(true);
     p.setFont(f);
     const QPointF inicio = linhaCarga.first(), fim = linhaCarga.last();
     if (variavel) {
-        p.drawText(inicio + QPointF(-10, -3), "qi");
-        p.drawText(fim + QPointF(-4, -3), "qf");
+        p.drawText(inicio + QPointF(-10, -3), QStringLiteral("qi"));
+        p.drawText(fim + QPointF(-4, -3), QStringLiteral("qf"));
     } else {
         const QPointF meio = linhaCarga[setas / 2];
-        p.drawText(meio + QPointF(-3, -3), "q");
+        p.drawText(meio + QPointF(-3, -3), QStringLiteral("q"));
     }
     return img;
 }

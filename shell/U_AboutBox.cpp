@@ -35,9 +35,9 @@ QPixmap ImagemPadrao() {
     p.drawLine(esquerda, topo, LarguraImagem / 2, cumeeira);
     p.drawLine(direita, topo, LarguraImagem / 2, cumeeira);
     p.setPen(QColor(255, 255, 255));
-    QFont fonte("DejaVu Sans", 28, QFont::Bold);
+    QFont fonte(QStringLiteral("DejaVu Sans"), 28, QFont::Bold);
     p.setFont(fonte);
-    p.drawText(QRect(0, 380, LarguraImagem, 50), Qt::AlignCenter, "Quelmar3D");
+    p.drawText(QRect(0, 380, LarguraImagem, 50), Qt::AlignCenter, QStringLiteral("Quelmar3D"));
     return QPixmap::fromImage(imagem);
 }
 
@@ -45,7 +45,7 @@ QPixmap ImagemPadrao() {
 
 TFrm_AboutBox::TFrm_AboutBox(QWidget* dono) : QDialog(dono) {
     setObjectName("Frm_AboutBox");
-    setWindowTitle("About");
+    setWindowTitle(plat::AnsiParaQString("About"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Image1 = new QLabel(this);
@@ -59,11 +59,11 @@ TFrm_AboutBox::TFrm_AboutBox(QWidget* dono) : QDialog(dono) {
     Image1->installEventFilter(this);
     layout->addWidget(Image1);
 
-    lbl_versao = new QLabel("Versão", Image1);
+    lbl_versao = new QLabel(plat::AnsiParaQString("Versão"), Image1);
     lbl_versao->setObjectName("lbl_versao");
-    QFont fonte("Arial", 12, QFont::Bold);
+    QFont fonte(QStringLiteral("Arial"), 12, QFont::Bold);
     lbl_versao->setFont(fonte);
-    lbl_versao->setStyleSheet("color: white; background: transparent;");
+    lbl_versao->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     lbl_versao->move(6, 6);
     ltestes = new QLabel(Image1);
     ltestes->setObjectName("ltestes");

@@ -10,7 +10,7 @@ TDlgProgresso* DlgProgresso = nullptr;
 
 TDlgProgresso::TDlgProgresso(QWidget* dono) : QDialog(dono) {
     setObjectName("DlgProgresso");
-    setWindowTitle("Indicador de Progresso");
+    setWindowTitle(plat::AnsiParaQString("Indicador de Progresso"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);

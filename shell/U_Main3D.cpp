@@ -120,7 +120,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
         mn_veratuin->setChecked(ini.LerInteiro("Update", "ProcurarUpdateIniciar", 1) != 0);
     }
 
-    setWindowTitle("Quelmar3D");
+    setWindowTitle(QStringLiteral("Quelmar3D"));
     plat::DefinirTituloAplicacao("Quelmar3D");
     const std::string icone = plat::PastaPrograma() + "Imagens/icone.ico";
     if (plat::ArquivoExiste(icone)) setWindowIcon(QIcon(plat::AnsiParaQString(icone)));

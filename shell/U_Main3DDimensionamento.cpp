@@ -137,8 +137,8 @@ void TFrm_Main::CriarPainelDimensionamento() {
                              {"SpeedButton19", "Exibir Cores", nullptr, false, nullptr, &CExibir::DimCor},
                              {"SB_Perfis", "Exibir Seção", nullptr, false, nullptr, &CExibir::ExibirSecao},
                          });
-    ts_dDim->findChild<QToolButton*>("SpeedButton13")->setProperty("Tag", 3);
-    ts_dDim->findChild<QToolButton*>("SpeedButton19")->setProperty("Tag", 6);
+    ts_dDim->findChild<QToolButton*>(QStringLiteral("SpeedButton13"))->setProperty("Tag", 3);
+    ts_dDim->findChild<QToolButton*>(QStringLiteral("SpeedButton19"))->setProperty("Tag", 6);
     static_cast<QBoxLayout*>(ts_dDim->layout())->addStretch(1);
 
     QWidget* ts_dCom = Aba(pc_DimEsq, "ts_dCom", "Combinadas");
@@ -172,8 +172,10 @@ void TFrm_Main::CriarPainelDimensionamento() {
                                 {"SpeedButton25", " - Barras", nullptr, false, nullptr, nullptr,
                                  &TFrm_Main::SpeedButton25Click},
                             });
-    for (const auto& [nome, tag] : {std::pair{"SpeedButton7", 5002}, {"SpeedButton30", 5002},
-                                    {"SpeedButton11", 5003}, {"SpeedButton25", 5004}})
+    for (const auto& [nome, tag] : {std::pair{QStringLiteral("SpeedButton7"), 5002},
+                                    {QStringLiteral("SpeedButton30"), 5002},
+                                    {QStringLiteral("SpeedButton11"), 5003},
+                                    {QStringLiteral("SpeedButton25"), 5004}})
         ts_dGrupos->findChild<QToolButton*>(nome)->setProperty("Tag", tag);
     lbx_grupos = Lista(ts_dGrupos, "lbx_grupos", DicaListaGrupos);
 
@@ -218,8 +220,8 @@ void TFrm_Main::CriarAbaPilares(QWidget* ts_dB1B2) {
                               {"sb_addB2", "Adicionar", nullptr, false, nullptr, nullptr, &TFrm_Main::sb_addB2Click},
                               {"sb_delB2", "Remover", nullptr, false, nullptr, nullptr, &TFrm_Main::sb_delB2Click},
                           });
-    ts_dB1B2->findChild<QToolButton*>("sb_addB2")->setProperty("Tag", 7002);
-    ts_dB1B2->findChild<QToolButton*>("sb_delB2")->setProperty("Tag", 7003);
+    ts_dB1B2->findChild<QToolButton*>(QStringLiteral("sb_addB2"))->setProperty("Tag", 7002);
+    ts_dB1B2->findChild<QToolButton*>(QStringLiteral("sb_delB2"))->setProperty("Tag", 7003);
     lb_B1B2 = Lista(ts_dB1B2, "lb_B1B2", DicaListaGrupos);
     // Legend of the ratios the spreadsheet colours.
     auto* baixo = new QWidget(ts_dB1B2);
@@ -227,7 +229,7 @@ void TFrm_Main::CriarAbaPilares(QWidget* ts_dB1B2) {
     baixo->setFixedHeight(59);
     auto* legenda = new QVBoxLayout(baixo);
     legenda->setContentsMargins(2, 2, 2, 2);
-    for (const auto& [cor, texto] : {std::pair{"#00c000", "<1.1"}, {"#0000ff", "<1.4"}, {"#ff0000", ">1.4"}}) {
+    for (const auto& [cor, texto] : {std::pair{u"#00c000", u"<1.1"}, {u"#0000ff", u"<1.4"}, {u"#ff0000", u">1.4"}}) {
         auto* l = new QLabel(baixo);
         l->setText(QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(cor, texto));
         legenda->addWidget(l);
@@ -260,8 +262,8 @@ void TFrm_Main::CriarPainelLigacoes() {
                             {"SB_ExibirPercLig", "Exibir %", nullptr, false, nullptr, &CExibir::PercentualLig},
                             {"SB_ExibirCoresLig", "Exibir Cores", nullptr, false, nullptr, &CExibir::CorLig},
                         });
-    painel->findChild<QToolButton*>("SB_ExibirPercLig")->setProperty("Tag", 7);
-    painel->findChild<QToolButton*>("SB_ExibirCoresLig")->setProperty("Tag", 6);
+    painel->findChild<QToolButton*>(QStringLiteral("SB_ExibirPercLig"))->setProperty("Tag", 7);
+    painel->findChild<QToolButton*>(QStringLiteral("SB_ExibirCoresLig"))->setProperty("Tag", 6);
     static_cast<QBoxLayout*>(painel->layout())->addStretch(1);
 }
 

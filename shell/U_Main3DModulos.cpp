@@ -56,7 +56,7 @@ void TFrm_Main::CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda) {
     item(exibir, "Ostrandel1", "Ostrandel", &TFrm_Main::Ostrandel1Click);
 
     // SDNF goes beside the DXF export in the file menu's "Exportar" submenu.
-    QMenu* exportar = arquivo->findChild<QMenu*>("mnu_Exportar");
+    QMenu* exportar = arquivo->findChild<QMenu*>(QStringLiteral("mnu_Exportar"));
     if (!exportar) exportar = arquivo;
     item(exportar, "SDNF1", "SDNF", &TFrm_Main::SDNF1Click);
 

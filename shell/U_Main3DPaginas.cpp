@@ -93,10 +93,10 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     pc_Result_esq = Componente<QTabWidget>(Pan_ResTools, "pc_Result_esq");
     QWidget* ts_result = PainelColuna(pc_Result_esq, "ts_result");
     CriarPainelResultados(ts_result);
-    pc_Result_esq->addTab(ts_result, "Resultados");
+    pc_Result_esq->addTab(ts_result, plat::AnsiParaQString("Resultados"));
     QWidget* ts_dB1B2 = PainelColuna(pc_Result_esq, "ts_dB1B2");
     CriarAbaPilares(ts_dB1B2);
-    pc_Result_esq->addTab(ts_dB1B2, "Delta2/Delta1");
+    pc_Result_esq->addTab(ts_dB1B2, plat::AnsiParaQString("Delta2/Delta1"));
     connect(pc_Result_esq, &QTabWidget::currentChanged, this, [this](int) { pc_Result_esqChange(); });
     p_aux2Ord = new QWidget(Pan_ResTools);
     p_aux2Ord->setObjectName("p_aux2Ord");
@@ -284,9 +284,10 @@ void TFrm_Main::TC_PaginasChange() {
         Ganchos.ExibirResultados(4);
         if (v.Pagina != Resultados) Ganchos.ExibirResultados(0);
     }
-    for (const char* botao : {"SB_ViewTrav", "SB_ExPercentagem", "SB_ExibirPerfil"})
+    for (const QString& botao :
+         {QStringLiteral("SB_ViewTrav"), QStringLiteral("SB_ExPercentagem"), QStringLiteral("SB_ExibirPerfil")})
         if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Dimensionamento);
-    for (const char* botao : {"SB_AcExQConc", "SB_AcExQDist"})
+    for (const QString& botao : {QStringLiteral("SB_AcExQConc"), QStringLiteral("SB_AcExQDist")})
         if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Acoes);
 
     spt_pnlLeft->setVisible(p == Acoes || p == Dimensionamento || p == Resultados);

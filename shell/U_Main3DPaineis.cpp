@@ -177,8 +177,8 @@ void TFrm_Main::CriarPainelGeometria() {
                 },
                 2);
     static_cast<QBoxLayout*>(ts_gBarras->layout())->addStretch(1);
-    SB_GeoBarras = ts_gBarras->findChild<QToolButton*>("SB_GeoBarras");
-    SB_GeoEditar = ts_gBarras->findChild<QToolButton*>("SB_GeoEditar");
+    SB_GeoBarras = ts_gBarras->findChild<QToolButton*>(QStringLiteral("SB_GeoBarras"));
+    SB_GeoEditar = ts_gBarras->findChild<QToolButton*>(QStringLiteral("SB_GeoEditar"));
 
     // The bar spreadsheets of the "Editar" button.
     POP_Editar = new QMenu(this);
@@ -241,9 +241,9 @@ void TFrm_Main::CriarPainelAcoes() {
                      &TFrm_Main::SB_AcCopiaEstadoClick},
                 },
                 2);
-    SB_AcExQDist = Pan_AcoesTools->findChild<QToolButton*>("SB_AcExQDist");
+    SB_AcExQDist = Pan_AcoesTools->findChild<QToolButton*>(QStringLiteral("SB_AcExQDist"));
     SB_AcExQDist->setCheckable(true);
-    SB_AcCopiaEstado = Pan_AcoesTools->findChild<QToolButton*>("SB_AcCopiaEstado");
+    SB_AcCopiaEstado = Pan_AcoesTools->findChild<QToolButton*>(QStringLiteral("SB_AcCopiaEstado"));
 
     LB_Acoes = new QListWidget(Pan_AcoesTools);
     LB_Acoes->setObjectName("LB_Acoes");
@@ -264,7 +264,7 @@ void TFrm_Main::CriarBotoesDimensionar(QWidget* pagina) {
                             {"SB_ExibirPerfil", "Exibir Dim.", nullptr, false, nullptr, &CExibir::NomePerfil},
                             {"SB_AtualizarProp", "Atualizar Prop.", nullptr, false, "TA"},
                         });
-    auto* atualizar = pagina->findChild<QToolButton*>("SB_AtualizarProp");
+    auto* atualizar = pagina->findChild<QToolButton*>(QStringLiteral("SB_AtualizarProp"));
     atualizar->hide();
     atualizar->setEnabled(false);
 }

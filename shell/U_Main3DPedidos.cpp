@@ -265,7 +265,7 @@ void TFrm_Main::AtualizarOrto() {
     for (const char* botao : {"SB_Orbit", "SB_RotXP", "SB_RotXN", "SB_RotYP", "SB_RotYN", "SB_RotZP",
                               "SB_RotSN", "SpeedButton4", "SpeedButton8", "SpeedButton9", "SpeedButton10"})
         Habilitar(ProcurarComponente(botao), !orto);
-    Status->Painel[1]->setText(orto ? "Ortho" : "");
+    Status->Painel[1]->setText(orto ? plat::AnsiParaQString("Ortho") : QString());
     Pan_PlanoOrtho->setVisible(orto);
 }
 

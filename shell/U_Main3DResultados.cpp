@@ -418,17 +418,17 @@ void TFrm_Main::tb_fatChange() {
     if (cmb_diag->currentIndex() != Deformada) {
         Texto(lb_fat, plat::FormatarFloat(fator, "0.#"));
         f.setUnderline(true);
-        Label2->setText(" 1 ");
-        Label4->setText("1");
-        Label3->setText("10");
+        Label2->setText(QStringLiteral(" 1 "));
+        Label4->setText(QStringLiteral("1"));
+        Label3->setText(QStringLiteral("10"));
         Label5->show();
     } else {
         // The deformed shape is drawn ten times larger than its factor.
         Texto(lb_fat, plat::FormatarFloat(10.0 * static_cast<double>(fator), "0.#"));
         f.setUnderline(false);
-        Label2->setText("1");
-        Label4->setText("10");
-        Label3->setText("100");
+        Label2->setText(QStringLiteral("1"));
+        Label4->setText(QStringLiteral("10"));
+        Label3->setText(QStringLiteral("100"));
         Label5->hide();
     }
     Label2->setFont(f);

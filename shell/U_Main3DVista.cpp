@@ -110,11 +110,11 @@ void TFrm_Main::CriarBotoesVista(QWidget* barra) {
 void TFrm_Main::CriarPlanoOrtho() {
     auto* linha = new QHBoxLayout(Pan_PlanoOrtho);
     linha->setContentsMargins(4, 2, 4, 2);
-    auto* rotulo = new QLabel("Ortho:", Pan_PlanoOrtho);
+    auto* rotulo = new QLabel(plat::AnsiParaQString("Ortho:"), Pan_PlanoOrtho);
     rotulo->setObjectName("Label_Ortho");
     linha->addWidget(rotulo);
     const char* nomes[3] = {"RB_PlanoXY", "RB_PlanoXZ", "RB_PlanoYZ"};
-    const char* legendas[3] = {"XY", "XZ", "YZ"};
+    const QString legendas[3] = {QStringLiteral("XY"), QStringLiteral("XZ"), QStringLiteral("YZ")};
     for (int i = 0; i < 3; ++i) {
         RB_Plano[i] = new QRadioButton(legendas[i], Pan_PlanoOrtho);
         RB_Plano[i]->setObjectName(nomes[i]);
@@ -416,7 +416,7 @@ void TFrm_Main::CriarJanelaMensagens(QWidget* pai) {
     Mem_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Mem_Text->setContextMenuPolicy(Qt::CustomContextMenu);
     Mem_Text->move(2, 2);
-    Label1 = new QLabel("Comando:", Pan_MessageWindow);
+    Label1 = new QLabel(plat::AnsiParaQString("Comando:"), Pan_MessageWindow);
     Label1->setObjectName("Label1");
     Label1->move(4, 0);
     Label1->adjustSize();
@@ -429,10 +429,10 @@ void TFrm_Main::CriarJanelaMensagens(QWidget* pai) {
 
     pop_Mem_Text = new QMenu(this);
     pop_Mem_Text->setObjectName("pop_Mem_Text");
-    SalvarTexto1 = pop_Mem_Text->addAction("Salvar Texto");
+    SalvarTexto1 = pop_Mem_Text->addAction(plat::AnsiParaQString("Salvar Texto"));
     SalvarTexto1->setObjectName("SalvarTexto1");
     connect(SalvarTexto1, &QAction::triggered, this, [this] { EmSuaVez([this] { SalvarTexto1Click(); }); });
-    Limpar1 = pop_Mem_Text->addAction("Limpar");
+    Limpar1 = pop_Mem_Text->addAction(plat::AnsiParaQString("Limpar"));
     Limpar1->setObjectName("Limpar1");
     connect(Limpar1, &QAction::triggered, this, [this] { EmSuaVez([this] { Limpar1Click(); }); });
     connect(Mem_Text, &QWidget::customContextMenuRequested, this,

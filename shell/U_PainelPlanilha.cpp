@@ -95,10 +95,10 @@ TPainelPlanilha::TPainelPlanilha(TFrm_Main& janela, QWidget* pai) : QObject(pai)
     Pan_ExtCaption->setFixedHeight(16);
     auto* linhaCaption = new QHBoxLayout(Pan_ExtCaption);
     linhaCaption->setContentsMargins(0, 0, 0, 0);
-    Lbl_PlanCaption = new QLabel("Planilha", Pan_ExtCaption);
+    Lbl_PlanCaption = new QLabel(plat::AnsiParaQString("Planilha"), Pan_ExtCaption);
     Lbl_PlanCaption->setObjectName("Lbl_PlanCaption");
     Lbl_PlanCaption->setAlignment(Qt::AlignCenter);
-    LbL_FecharPlanilha = new QLabel(" x  ", Pan_ExtCaption);
+    LbL_FecharPlanilha = new QLabel(QStringLiteral(" x  "), Pan_ExtCaption);
     LbL_FecharPlanilha->setObjectName("LbL_FecharPlanilha");
     LbL_FecharPlanilha->setCursor(Qt::PointingHandCursor);
     LbL_FecharPlanilha->installEventFilter(this);
@@ -529,7 +529,7 @@ void TPainelPlanilha::RedimensionarLinha() {
 }
 
 std::optional<std::uint32_t> TPainelPlanilha::CorCelula(int coluna, int linha) const {
-    const auto* botao = janela_.findChild<QAbstractButton*>("SpeedButton19");
+    const auto* botao = janela_.findChild<QAbstractButton*>(QStringLiteral("SpeedButton19"));
     const CGfx3D* v = Vista();
     if (!v || !botao || !botao->isChecked() || linha < 1) return std::nullopt;
     const int tipo = Tipo();

@@ -20,7 +20,7 @@ QDoubleSpinBox* Medida(QDialog& form, const char* nome, double valor) {
     campo->setObjectName(nome);
     campo->setRange(0.5, 100.0);
     campo->setDecimals(2);
-    campo->setSuffix(" m");
+    campo->setSuffix(QStringLiteral(" m"));
     campo->setValue(valor);
     return campo;
 }

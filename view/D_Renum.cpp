@@ -118,7 +118,7 @@ std::string CDadosRenumeracao::Verificar() {
 TDlg_Renum::TDlg_Renum(QWidget* dono) : QDialog(dono) {
     setObjectName("Dlg_Renum");
     setWindowTitle(plat::AnsiParaQString("Renumerar"));
-    QFont fonte("Segoe UI");
+    QFont fonte(QStringLiteral("Segoe UI"));
     fonte.setPointSize(8);
     setFont(fonte);
 

@@ -569,6 +569,22 @@ TEST(AboutBox, SplashIgnoresTheUserAndEndsByItsTimer) {
     EXPECT_TRUE(caixa.ltestes->isHidden());
 }
 
+// The label is Windows-1252 text in memory; the expected values are UTF-16, written apart from
+// the conversion under test.
+TEST(AboutBox, VersionLabelKeepsItsAccentWithOrWithoutTheVersionFile) {
+    AplicacaoDeTeste();
+    const std::filesystem::path pasta = CriarPastaTemporaria("qm-sobre");
+    plat::DefinirPastaPrograma(pasta.string() + "/");
+    for (const auto& [versao, esperado] : {std::pair<const char*, QString>{nullptr, QStringLiteral("Versão")},
+                                           {"1.2.3.4\n", QStringLiteral("Versão: 1.2.3.4")}}) {
+        if (versao) std::ofstream(pasta / "quelmar3d.versao") << versao;
+        TFrm_AboutBox caixa(nullptr);
+        EXPECT_EQ(caixa.lbl_versao->text(), esperado);
+    }
+    plat::DefinirPastaPrograma("");
+    std::filesystem::remove_all(pasta);
+}
+
 TEST_F(JanelaTeste, ComponentsAreFoundByTheirNames) {
     for (const char* nome : {"Edi_Console", "Mem_Text", "Label1", "pb_Janela", "TC_Paginas", "Status",
                              "TimerAutoSave", "Pan_Ext", "Grid", "LB_Acoes", "SB_Salvar", "mnu_MRU8",
