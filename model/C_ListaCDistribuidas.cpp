@@ -127,9 +127,15 @@ bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int for
 
 void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado) {
     if (!barra) return;
-    if (estado < 0) estado = EstadoAtual;
-    for (CEntidade* e : itens_) {
-        auto* carga = static_cast<CCDistribuida*>(e);
+    std::vector<CCDistribuida*> daBarra;
+    for (CEntidade* e : itens_)
+        if (static_cast<CCDistribuida*>(e)->Barra == barra) daBarra.push_back(static_cast<CCDistribuida*>(e));
+    AdicionarMomento(valor, barra, substituir, estado < 0 ? EstadoAtual : estado, daBarra);
+}
+
+void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado,
+                                           const std::vector<CCDistribuida*>& daBarra) {
+    for (CCDistribuida* carga : daBarra) {
         if (carga->DeForca || carga->Estado != estado || carga->Barra != barra) continue;
         if (substituir) {
             carga->Qi = valor;

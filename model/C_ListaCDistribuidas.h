@@ -42,6 +42,10 @@ public:
     // A torsion moment per length on the bar in the state (the current state when negative):
     // replaces (or adds to) the value of an existing one, else creates it.
     void AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado = -1);
+    // The same in the state as given, with the loads of the bar in list order (see
+    // AdicionarForca).
+    void AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado,
+                          const std::vector<CCDistribuida*>& daBarra);
     // Writes one line per load on a "Grelha" bar that is not along global Z or gravity;
     // true when there is none.
     bool VerificarCargasGrelha(const EscritorMensagem& mensagem) const;

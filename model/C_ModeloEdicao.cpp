@@ -226,37 +226,20 @@ void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem,
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,
                             int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
     if (!barra) return false;
-    if (origem.DeForca) {
-        if (!daBarra) return lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra);
-        const int antes = lista.Count();
-        const bool r = lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra, *daBarra);
-        if (lista.Count() > antes) daBarra->push_back(lista.Carga(lista.Count() - 1));
-        return r;
-    }
-    // A torsion moment handed to AdicionarForca would become a force without a direction.
-    const auto somar = [&](CCDistribuida* c) {
-        if (c->DeForca || c->Estado != estado || c->Barra != barra) return false;
-        c->Qi += qi;
-        return true;
-    };
-    if (daBarra) {
-        for (CCDistribuida* c : *daBarra)
-            if (somar(c)) return true;
-    } else {
+    std::vector<CCDistribuida*> daLista;
+    if (!daBarra) {
         for (CEntidade* e : lista)
-            if (somar(static_cast<CCDistribuida*>(e))) return true;
+            if (static_cast<CCDistribuida*>(e)->Barra == barra) daLista.push_back(static_cast<CCDistribuida*>(e));
+        daBarra = &daLista;
     }
-    auto* nova = new CCDistribuida();
-    nova->Barra = barra;
-    nova->DeForca = false;
-    nova->Forma = 0;
-    nova->Eixo = EIXO_MOMENTO_TORSOR;
-    nova->Qi = qi;
-    nova->Qf = 0;
-    nova->Estado = estado;
-    nova->Numero = lista.Add(nova);
-    if (daBarra) daBarra->push_back(nova);
-    return true;
+    const int antes = lista.Count();
+    bool r = true;
+    if (origem.DeForca)
+        r = lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra, *daBarra);
+    else // a torsion moment handed to AdicionarForca would become a force without a direction
+        lista.AdicionarMomento(qi, barra, false, estado, *daBarra);
+    if (lista.Count() > antes) daBarra->push_back(lista.Carga(lista.Count() - 1));
+    return r;
 }
 
 // ---- Clipboard ---------------------------------------------------------------------------------

@@ -9,8 +9,9 @@ class CListaCDistribuidas;
 
 // Adds a copy of the distributed load, with the values qi and qf, to the bar in the state. A
 // force goes through CListaCDistribuidas::AdicionarForca (which may refuse it, add it to a
-// force already there or replace that one); a torsion moment stays a torsion moment and adds
-// to the one the bar already has in that state. True when the bar got the load.
+// force already there or replace that one); a torsion moment stays a torsion moment and goes
+// through CListaCDistribuidas::AdicionarMomento, adding to the one the bar already has in that
+// state. True when the bar got the load.
 // With `daBarra`, the bar's loads in list order stand for the list's and receive the load
 // that the copy appends.
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,

@@ -146,7 +146,7 @@ void TFrm_Main::CriarPainelDimensionamento() {
                              {"SB_Combinadas", "Comb. Barras", nullptr, false, "COMB"},
                              {"sb_dExibirCom", "Exibir", nullptr, false, nullptr, &CExibir::Combinadas},
                          });
-    lbx_cmb = Lista(ts_dCom, "lbx_cmb", nullptr);
+    lbx_cmb = Lista(ts_dCom, componentes_janela::lbx_cmb, nullptr);
 
     QWidget* ts_dVM = Aba(pc_DimEsq, "ts_dVM", "VigaMista");
     CriarBotoes(ts_dVM, {
@@ -222,7 +222,7 @@ void TFrm_Main::CriarAbaPilares(QWidget* ts_dB1B2) {
                           });
     ts_dB1B2->findChild<QToolButton*>(QStringLiteral("sb_addB2"))->setProperty("Tag", 7002);
     ts_dB1B2->findChild<QToolButton*>(QStringLiteral("sb_delB2"))->setProperty("Tag", 7003);
-    lb_B1B2 = Lista(ts_dB1B2, "lb_B1B2", DicaListaGrupos);
+    lb_B1B2 = Lista(ts_dB1B2, componentes_janela::lb_B1B2, DicaListaGrupos);
     // Legend of the ratios the spreadsheet colours.
     auto* baixo = new QWidget(ts_dB1B2);
     baixo->setObjectName("pnl_B1B2_baixo");

@@ -246,7 +246,7 @@ void TFrm_Main::CriarPainelAcoes() {
     SB_AcCopiaEstado = Pan_AcoesTools->findChild<QToolButton*>(QStringLiteral("SB_AcCopiaEstado"));
 
     LB_Acoes = new QListWidget(Pan_AcoesTools);
-    LB_Acoes->setObjectName("LB_Acoes");
+    LB_Acoes->setObjectName(componentes_janela::LB_Acoes);
     LB_Acoes->setUniformItemSizes(true);
     LB_Acoes->setItemDelegate(new DesenhoListaEstados(*this, LB_Acoes));
     auto* cliques =

@@ -123,8 +123,8 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     SB_SaveRel = botao(relatorio, "SB_SaveRel", "Salvar Rel.", "Salvar Rel.", [this] { SB_SaveRelClick(); });
     SB_SaveRel->setEnabled(false);
 
-    cmb_diag_comb = Componente<QComboBox>(ts_result, "cmb_diag_comb");
-    cmb_diag = Componente<QComboBox>(ts_result, "cmb_diag");
+    cmb_diag_comb = Componente<QComboBox>(ts_result, componentes_janela::cmb_diag_comb);
+    cmb_diag = Componente<QComboBox>(ts_result, componentes_janela::cmb_diag);
     for (const char* tipo : {"Deformada", "Normal", "Cortante Y", "Cortante Z", "Momento Torsor", "Momento Y",
                              "Momento Z", "Flechas"})
         cmb_diag->addItem(plat::AnsiParaQString(tipo));

@@ -153,7 +153,7 @@ void CGfx3D::Inicializar() {
     OnMensagemGfx = nullptr;
     JanelaPrincipal = nullptr;
     NoCursor = nullptr;
-    Pagina = 0;
+    Pagina = PaginaInicio;
     ModuloPlugin = nullptr;
     BibliotecaPlugin.Liberar();
 

@@ -424,7 +424,8 @@ std::size_t LinhaDe(const char* nome) {
 
 // Pages whose handler's success also returns the interpreter to idle.
 bool PaginaVoltaAoOcio(int pagina) {
-    return pagina == 2 || pagina == 4 || pagina == 5 || pagina == 6;
+    return pagina == CGfx3D::PaginaAcoes || pagina == CGfx3D::PaginaDimensionamento ||
+           pagina == CGfx3D::PaginaLigacoes || pagina == CGfx3D::PaginaResultados;
 }
 
 } // namespace
@@ -476,7 +477,7 @@ int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
     if (ComandosAdicionais && ComandosAdicionais(texto, origem)) return 1;
 
     const int pagina = Pagina;
-    if ((pagina == 1 || PaginaVoltaAoOcio(pagina)) && ComandosPagina[pagina]) {
+    if ((pagina == PaginaGeometria || PaginaVoltaAoOcio(pagina)) && ComandosPagina[pagina]) {
         if (ComandosPagina[pagina](texto, origem)) {
             if (PaginaVoltaAoOcio(pagina)) DefinirEstado(0, 0, 0, 0);
             return 1;

@@ -112,16 +112,16 @@ std::string CGfx3D::LegendaImpressao() const {
     IJanelaPrincipal& janela = *JanelaPrincipal;
     switch (Pagina) {
     case PaginaAcoes:
-        if (const auto t = janela.TextoSelecionado("LB_Acoes")) return "Ações: " + *t;
+        if (const auto t = janela.TextoSelecionado(componentes_janela::LB_Acoes)) return "Ações: " + *t;
         break;
     case PaginaDimensionamento:
         // Only a selected combination names the page.
-        if (janela.IndiceSelecionado("lbx_cmb") >= 0)
-            if (const auto t = janela.TextoSelecionado("lbx_cmb")) return "Dimesnionamento: " + *t;
+        if (janela.IndiceSelecionado(componentes_janela::lbx_cmb) >= 0)
+            if (const auto t = janela.TextoSelecionado(componentes_janela::lbx_cmb)) return "Dimesnionamento: " + *t;
         break;
     case PaginaResultados: {
-        const auto combinacao = janela.TextoSelecionado("cmb_diag_comb");
-        const auto tipo = janela.TextoSelecionado("cmb_diag");
+        const auto combinacao = janela.TextoSelecionado(componentes_janela::cmb_diag_comb);
+        const auto tipo = janela.TextoSelecionado(componentes_janela::cmb_diag);
         if (combinacao && tipo) return "Resultados: " + *combinacao + " " + *tipo;
         break;
     }

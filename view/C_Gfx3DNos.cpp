@@ -161,7 +161,7 @@ void CGfx3D::DesenharNos() {
             }
         }
 
-        if (Pagina == 4 && ex.Travamento) {
+        if (Pagina == PaginaDimensionamento && ex.Travamento) {
             c.Brush.Style(plat::EstiloPincel::Solid);
             c.Pen.Style = plat::EstiloCaneta::Solid;
             if (no->TravadoY) {

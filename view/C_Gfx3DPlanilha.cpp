@@ -429,7 +429,7 @@ int CGfx3D::PlanilhaPilar() {
     g.LarguraPainel = 265;
     LegendaPlanilha("--");
 
-    if (!JanelaPrincipal || JanelaPrincipal->NumeroItens("lb_B1B2") <= 0) return 0;
+    if (!JanelaPrincipal || JanelaPrincipal->NumeroItens(componentes_janela::lb_B1B2) <= 0) return 0;
     const int indice = OnMensagemGfx ? OnMensagemGfx("PEGAR_PILARDIM_INDEX", " ") : -1;
     CPilar1* pilar = Modelo->Pilares.Pilar(indice);
     if (!pilar) {

@@ -67,7 +67,7 @@ float TextoParaReal(std::string_view texto, float padrao) {
 }
 
 bool CGfx3D::PaginaDeEdicao() const {
-    return Pagina == 1 || Pagina == 2;
+    return Pagina == PaginaGeometria || Pagina == PaginaAcoes;
 }
 
 std::int32_t CGfx3D::CorPorPercentual(int p) const {

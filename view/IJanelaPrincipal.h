@@ -1,11 +1,23 @@
 #pragma once
 // What the view asks of the main window, in plain values. The main window implements it
 // once; the view never sees a widget of it, so a renamed or retyped component of the window
-// breaks the build of the shell, not the view at run time. Components are named as the main
-// window names them ("LB_Acoes", "lbx_cmb", ...).
+// breaks the build of the shell, not the view at run time. The components the view asks for
+// by name are the constants below, from which the main window names them.
 #include <cstdint>
 #include <optional>
 #include <string>
+
+namespace componentes_janela {
+// The load-state list.
+inline constexpr const char* LB_Acoes = "LB_Acoes";
+// The combinations of the design page.
+inline constexpr const char* lbx_cmb = "lbx_cmb";
+// The combination and the result type of the results page's diagrams.
+inline constexpr const char* cmb_diag_comb = "cmb_diag_comb";
+inline constexpr const char* cmb_diag = "cmb_diag";
+// The column list of the design page.
+inline constexpr const char* lb_B1B2 = "lb_B1B2";
+} // namespace componentes_janela
 
 class IJanelaPrincipal {
 public:

@@ -1,5 +1,6 @@
 // The model container: creation and clearing, the update after edits, rigid diaphragms,
-// the report number format, the default profile and the geometry's chain helpers.
+// the report number format, the default profile, the geometry's chain helpers and copying a
+// connection.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "C_Ligacao.h"
+#include "C_ListaLigacoes.h"
 #include "C_Modelo.h"
 #include "C_NativeIO.h"
 #include "FormatarValor.h"
@@ -521,6 +524,36 @@ TEST(ListaLigacoes, BlocoVazioIdaEVoltaEBlocoComLigacoesRecusado) {
     }
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
+}
+
+// Copying a connection is the model's own work: this program links the model library alone.
+TEST_F(ModeloTeste, CopiarLigacaoPelasDirecoesDasBarras) {
+    // A beam along +x on a column below, at (0, 0, 300) and at (0, 1000, 300); the second node
+    // lists its bars column first, so the copy finds the beam by its direction, not its order.
+    CLinha* viga = Barra(0, 0, 300, 300, 0, 300);
+    CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
+    CLinha* pilarDestino = Barra(0, 1000, 0, 0, 1000, 300);
+    CLinha* vigaDestino = Barra(0, 1000, 300, 300, 1000, 300);
+    Barra(0, 2000, 300, 300, 2000, 300); // no column: no copy
+    const auto no = [&](float y) { return Nos().BuscarOuAdicionarNo(0, y, 300, ToleranciaNos); };
+    auto* fonte = new CLigacao();
+    fonte->DefinirTipo(6);
+    fonte->Barras[0] = viga;
+    fonte->Barras[1] = pilar;
+    fonte->NoCentral = no(0);
+    fonte->Registro.Dados.Add("obra=Galpão");
+    CListaLigacoes& ligacoes = m.Geometria.Ligacoes;
+    ligacoes.Adicionar(fonte);
+
+    std::vector<CPonto*> falhas;
+    EXPECT_FALSE(m.CopiarLigacao(0, {no(1000), no(2000)}, falhas));
+    EXPECT_EQ(falhas, std::vector<CPonto*>{no(2000)});
+    ASSERT_EQ(ligacoes.Count(), 2);
+    const CLigacao& copia = *ligacoes.Ligacao(1);
+    EXPECT_EQ(copia.NoCentral, no(1000));
+    EXPECT_EQ(copia.Barras[0], vigaDestino);
+    EXPECT_EQ(copia.Barras[1], pilarDestino);
+    EXPECT_EQ(copia.Registro.Dados.Linhas(), std::vector<std::string>{"obra=Galpão"});
 }
 
 TEST_F(ModeloTeste, EixosLeemAsOpcoesDoModeloQueOHostEntrega) {

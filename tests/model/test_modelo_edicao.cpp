@@ -453,6 +453,28 @@ TEST_F(EdicaoTeste, CopiaSobreBarraExistenteSomaSoCargasDiferentes) {
     EXPECT_FLOAT_EQ(CargasDoNo(existente->NoInicial)[0]->F[2], -13.0f);
 }
 
+// A torsion moment copied onto a bar that has one in the same state adds to it, also behind a
+// force of that state; in a state where the bar has none it comes as a new one.
+TEST_F(EdicaoTeste, CopiaSobreBarraExistenteSomaOMomentoTorsorDoMesmoEstado) {
+    ASSERT_GE(m.Carregamentos.AdicionarEstado("Vento"), 1);
+    CListaCDistribuidas& d = m.Carregamentos.Distribuidas;
+    CLinha* b = Barra(0, 0, 0, 300, 0, 0);
+    CLinha* existente = Barra(0, 100, 0, 300, 100, 0);
+    ASSERT_TRUE(d.AdicionarForca(-2, 0, EIXO_GRAVIDADE, 1, 0, existente));
+    d.AdicionarMomento(2, existente, false, 0);
+    d.AdicionarMomento(5, b, false, 0);
+    d.AdicionarMomento(4, b, false, 1);
+    b->Selecionado = true;
+
+    m.CopiarSelecao(0, 100, 0);
+
+    ASSERT_EQ(Barras().Count(), 2);
+    std::vector<std::string> cargas;
+    for (const CCDistribuida* c : CargasDaBarra(existente))
+        cargas.push_back(plat::FormatarC("e%d %s %g %g", c->Estado, c->DeForca ? "força" : "torção", c->Qi, c->Qf));
+    EXPECT_EQ(cargas, (std::vector<std::string>{"e0 força -2 0", "e0 torção 7 0", "e1 torção 4 0"}));
+}
+
 // Copies by a vector in a row, each on the selection it names (cm): a copy whose ends both fall
 // within 0.5 cm of nodes joined by a bar (either way round) lands on that bar; otherwise its
 // ends are found or added within 0.01, so a node 0.3 cm away is a new one. New nodes and bars

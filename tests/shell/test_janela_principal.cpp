@@ -1,5 +1,6 @@
 // The main window's answers to what the view asks of it: each request reaches the component of
-// its name, and a name the window lacks (or a component of another kind) answers "none".
+// its name, and a name the window lacks (or a component of another kind) answers "none"; each
+// component the view asks for by name is there, of its kind.
 #include "JanelaTeste.h"
 
 #include <QComboBox>
@@ -122,6 +123,28 @@ TEST_F(JanelaTeste, CadaPedidoDaVistaChegaAoComponenteDoSeuNome) {
     for (const Caso& c : casos)
         EXPECT_EQ(c.Pedir(), c.Esperado) << c.Nome;
     janela->hide();
+}
+
+// The view asks for these components by name only; the window must hold each, once, of the
+// kind the answers read (a list or a combo box), or the view's legends and the spreadsheet
+// silently read "none".
+TEST_F(JanelaTeste, CadaComponentePedidoPelaVistaExisteDoSeuTipo) {
+    namespace c = componentes_janela;
+    const struct {
+        const char* Nome;
+        const QMetaObject& Tipo;
+    } componentes[] = {
+        {c::LB_Acoes, QListWidget::staticMetaObject},
+        {c::lbx_cmb, QListWidget::staticMetaObject},
+        {c::cmb_diag_comb, QComboBox::staticMetaObject},
+        {c::cmb_diag, QComboBox::staticMetaObject},
+        {c::lb_B1B2, QListWidget::staticMetaObject},
+    };
+    for (const auto& k : componentes) {
+        const QList<QObject*> achados = janela->findChildren<QObject*>(QString::fromLatin1(k.Nome));
+        ASSERT_EQ(achados.size(), 1) << k.Nome;
+        EXPECT_TRUE(achados[0]->metaObject()->inherits(&k.Tipo)) << k.Nome << " is a " << achados[0]->metaObject()->className();
+    }
 }
 
 } // namespace
