@@ -44,8 +44,8 @@ constexpr std::size_t MinimoLayer = 232;
 constexpr std::size_t MinimoEixo = 355;
 constexpr std::size_t MinimoBarra = 439;
 constexpr std::size_t MinimoEsforco = 4 + sizeof(S_EsforcosCombinacao);
-constexpr std::size_t MinimoDistribuida = 84;
-constexpr std::size_t MinimoConcentrada = 51;
+constexpr std::size_t MinimoDistribuida = 88;
+constexpr std::size_t MinimoConcentrada = 55;
 constexpr std::size_t MinimoLigacao = 48;
 constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
 constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
@@ -327,15 +327,21 @@ private:
 
 // ---------------------------------------------------------------- Records
 
+// The base-entity fields, which every entity's record holds in this one form. Marca and
+// PalavraReservaA are the drawing's and the axis's own: the axis record keeps them.
+template <class V> void CamposEntidade(V& v, CEntidade& e) {
+    v.I32(e.Aux);
+    v.I32(e.Numero);
+    v.I32(e.Id);
+    v.I32(e.PalavraReservaB);
+    v.Bool(e.Selecionado);
+    v.Bool(e.Visivel);
+    v.Bool(e.Habilitado);
+}
+
 template <class V> void CamposNo(V& v, CPonto& n) {
-    v.I32(n.Aux);
-    v.I32(n.Numero);
+    CamposEntidade(v, n);
     v.I32(n.MarcaAnalise);
-    v.I32(n.Id);
-    v.I32(n.PalavraReservaB);
-    v.Bool(n.Selecionado);
-    v.Bool(n.Visivel);
-    v.Bool(n.Habilitado);
     v.F32(n.X);
     v.F32(n.Y);
     v.F32(n.Z);
@@ -357,13 +363,7 @@ template <class V> void CamposNo(V& v, CPonto& n) {
 }
 
 template <class V> void CamposLayer(V& v, CLayer& l) {
-    v.I32(l.Aux);
-    v.I32(l.Numero);
-    v.I32(l.Id);
-    v.I32(l.PalavraReservaB);
-    v.Bool(l.Selecionado);
-    v.Bool(l.Visivel);
-    v.Bool(l.Habilitado);
+    CamposEntidade(v, l);
     v.Texto(l.Nome, TextoLongo);
     v.I32(l.Cor);
     v.ByteI32(l.TipoLinha);
@@ -379,13 +379,7 @@ template <class V> void CamposEixo(V& v, CEixo& e) {
             v.F32(pontos[eixo + 3]);
         }
     v.I32(e.PalavraReservaA);
-    v.I32(e.Aux);
-    v.I32(e.Numero);
-    v.I32(e.Id);
-    v.I32(e.PalavraReservaB);
-    v.Bool(e.Selecionado);
-    v.Bool(e.Visivel);
-    v.Bool(e.Habilitado);
+    CamposEntidade(v, e);
     v.I32(e.Marca);
     v.I32(e.Tipo);
     v.TextoC(e.Nome, sizeof e.Nome, TextoNomeEixo);
@@ -397,13 +391,7 @@ template <class V> void CamposEixo(V& v, CEixo& e) {
 template <class V> void CamposBarra(V& v, CLinha& b) {
     v.I32(b.IdCombinada);
     v.I32(b.MarcaCombinada);
-    v.I32(b.Aux);
-    v.I32(b.Numero);
-    v.I32(b.Id);
-    v.I32(b.PalavraReservaB);
-    v.Bool(b.Selecionado);
-    v.Bool(b.Visivel);
-    v.Bool(b.Habilitado);
+    CamposEntidade(v, b);
     v.I32(b.NumeroNoInicial);
     v.I32(b.NumeroNoFinal);
     v.Ref(b.NoInicial, RefNo, false);
@@ -434,12 +422,7 @@ template <class V> void CamposBarra(V& v, CLinha& b) {
 
 template <class V> void CamposDistribuida(V& v, CCDistribuida& c) {
     v.Ref(c.Barra, RefBarra, false);
-    v.I32(c.Numero);
-    v.I32(c.Id);
-    v.I32(c.PalavraReservaB);
-    v.Bool(c.Selecionado);
-    v.Bool(c.Visivel);
-    v.Bool(c.Habilitado);
+    CamposEntidade(v, c);
     v.I32(c.Estado);
     for (std::int32_t& p : c.PalavrasReserva)
         v.I32(p);
@@ -452,12 +435,7 @@ template <class V> void CamposDistribuida(V& v, CCDistribuida& c) {
 
 template <class V> void CamposConcentrada(V& v, CCConcentrada& c) {
     v.Ref(c.No, RefNo, false);
-    v.I32(c.Numero);
-    v.I32(c.Id);
-    v.I32(c.PalavraReservaB);
-    v.Bool(c.Selecionado);
-    v.Bool(c.Visivel);
-    v.Bool(c.Habilitado);
+    CamposEntidade(v, c);
     v.I32(c.Estado);
     for (float& f : c.F)
         v.F32(f);
