@@ -38,15 +38,16 @@ constexpr std::size_t TextoNomeBarra = 20;
 
 // Smallest size of each stored record: a count that the rest of the file could not hold is
 // refused before anything is allocated for it.
+constexpr std::size_t MinimoEntidade = 19; // the base-entity fields, part of every record
 constexpr std::size_t MinimoNo = 147;
 constexpr std::size_t MinimoEstado = TextoLongo;
 constexpr std::size_t MinimoLayer = 232;
 constexpr std::size_t MinimoEixo = 355;
-constexpr std::size_t MinimoBarra = 439;
+constexpr std::size_t MinimoBarra = 447;
 constexpr std::size_t MinimoEsforco = 4 + sizeof(S_EsforcosCombinacao);
-constexpr std::size_t MinimoDistribuida = 84;
-constexpr std::size_t MinimoConcentrada = 51;
-constexpr std::size_t MinimoLigacao = 48;
+constexpr std::size_t MinimoDistribuida = 88;
+constexpr std::size_t MinimoConcentrada = 55;
+constexpr std::size_t MinimoLigacao = 48 + MinimoEntidade;
 constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
 constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
 
@@ -58,8 +59,8 @@ constexpr std::int32_t MarcaDimensionamento = 0x314D4944; // "DIM1"
 constexpr std::int32_t MarcaPressao = 0x31534550;         // "PES1"
 constexpr std::size_t TextoNomeGrupo = 50;
 constexpr std::size_t MinimoVigaMista = 4 + sizeof(S_DadosVigaMista) + 1 + 4 + 1 + 4;
-constexpr std::size_t MinimoGrupo = 4 + TextoNomeGrupo + 4;
-constexpr std::size_t MinimoPilar = 4 + TextoNomeGrupo + 4 + 4;
+constexpr std::size_t MinimoGrupo = MinimoEntidade + TextoNomeGrupo + 4;
+constexpr std::size_t MinimoPilar = MinimoEntidade + TextoNomeGrupo + 4 + 4;
 constexpr std::size_t MinimoNoPilar = 4 + sizeof(S_NoPilar);
 
 // The lists a reference may point into.
@@ -327,15 +328,21 @@ private:
 
 // ---------------------------------------------------------------- Records
 
+// The base-entity fields, which every entity's record holds in this one form. Marca and
+// PalavraReservaA are the drawing's and the axis's own: the axis record keeps them.
+template <class V> void CamposEntidade(V& v, CEntidade& e) {
+    v.I32(e.Aux);
+    v.I32(e.Numero);
+    v.I32(e.Id);
+    v.I32(e.PalavraReservaB);
+    v.Bool(e.Selecionado);
+    v.Bool(e.Visivel);
+    v.Bool(e.Habilitado);
+}
+
 template <class V> void CamposNo(V& v, CPonto& n) {
-    v.I32(n.Aux);
-    v.I32(n.Numero);
+    CamposEntidade(v, n);
     v.I32(n.MarcaAnalise);
-    v.I32(n.Id);
-    v.I32(n.PalavraReservaB);
-    v.Bool(n.Selecionado);
-    v.Bool(n.Visivel);
-    v.Bool(n.Habilitado);
     v.F32(n.X);
     v.F32(n.Y);
     v.F32(n.Z);
@@ -357,13 +364,7 @@ template <class V> void CamposNo(V& v, CPonto& n) {
 }
 
 template <class V> void CamposLayer(V& v, CLayer& l) {
-    v.I32(l.Aux);
-    v.I32(l.Numero);
-    v.I32(l.Id);
-    v.I32(l.PalavraReservaB);
-    v.Bool(l.Selecionado);
-    v.Bool(l.Visivel);
-    v.Bool(l.Habilitado);
+    CamposEntidade(v, l);
     v.Texto(l.Nome, TextoLongo);
     v.I32(l.Cor);
     v.ByteI32(l.TipoLinha);
@@ -379,13 +380,7 @@ template <class V> void CamposEixo(V& v, CEixo& e) {
             v.F32(pontos[eixo + 3]);
         }
     v.I32(e.PalavraReservaA);
-    v.I32(e.Aux);
-    v.I32(e.Numero);
-    v.I32(e.Id);
-    v.I32(e.PalavraReservaB);
-    v.Bool(e.Selecionado);
-    v.Bool(e.Visivel);
-    v.Bool(e.Habilitado);
+    CamposEntidade(v, e);
     v.I32(e.Marca);
     v.I32(e.Tipo);
     v.TextoC(e.Nome, sizeof e.Nome, TextoNomeEixo);
@@ -397,13 +392,7 @@ template <class V> void CamposEixo(V& v, CEixo& e) {
 template <class V> void CamposBarra(V& v, CLinha& b) {
     v.I32(b.IdCombinada);
     v.I32(b.MarcaCombinada);
-    v.I32(b.Aux);
-    v.I32(b.Numero);
-    v.I32(b.Id);
-    v.I32(b.PalavraReservaB);
-    v.Bool(b.Selecionado);
-    v.Bool(b.Visivel);
-    v.Bool(b.Habilitado);
+    CamposEntidade(v, b);
     v.I32(b.NumeroNoInicial);
     v.I32(b.NumeroNoFinal);
     v.Ref(b.NoInicial, RefNo, false);
@@ -430,16 +419,13 @@ template <class V> void CamposBarra(V& v, CLinha& b) {
     v.Esforcos(b.EsforcosCombinacoes);
     for (bool& l : b.Liberacoes)
         v.Bool(l);
+    v.I32(b.Reservado);
+    v.Bytes(b.DadosExtras);
 }
 
 template <class V> void CamposDistribuida(V& v, CCDistribuida& c) {
     v.Ref(c.Barra, RefBarra, false);
-    v.I32(c.Numero);
-    v.I32(c.Id);
-    v.I32(c.PalavraReservaB);
-    v.Bool(c.Selecionado);
-    v.Bool(c.Visivel);
-    v.Bool(c.Habilitado);
+    CamposEntidade(v, c);
     v.I32(c.Estado);
     for (std::int32_t& p : c.PalavrasReserva)
         v.I32(p);
@@ -452,12 +438,7 @@ template <class V> void CamposDistribuida(V& v, CCDistribuida& c) {
 
 template <class V> void CamposConcentrada(V& v, CCConcentrada& c) {
     v.Ref(c.No, RefNo, false);
-    v.I32(c.Numero);
-    v.I32(c.Id);
-    v.I32(c.PalavraReservaB);
-    v.Bool(c.Selecionado);
-    v.Bool(c.Visivel);
-    v.Bool(c.Habilitado);
+    CamposEntidade(v, c);
     v.I32(c.Estado);
     for (float& f : c.F)
         v.F32(f);
@@ -474,13 +455,13 @@ template <class V> void CamposVigaMista(V& v, CVM& vm) {
 }
 
 template <class V> void CamposGrupo(V& v, CGrupo& g) {
-    v.I32(g.Id);
+    CamposEntidade(v, g);
     v.Texto(g.Nome, TextoNomeGrupo);
     v.I32(g.Marcador);
 }
 
 template <class V> void CamposPilar(V& v, CPilar1& p) {
-    v.I32(p.Id);
+    CamposEntidade(v, p);
     v.Texto(p.Nome, TextoNomeGrupo);
     v.I32(p.DirecaoB1B2);
     std::int32_t n = static_cast<std::int32_t>(p.Nos.size());
@@ -636,17 +617,17 @@ private:
 
     void LerBarras() {
         CListaLinhas& barras = m_.Geometria.Barras;
-        // What the snapshot does not hold stays with the bar of the same identity, wherever
-        // it stands now, rather than with whatever bar takes its position.
+        // What the bar record does not hold (the design data's memberships, read after the
+        // bars when the snapshot has them) stays with the bar of the same identity, wherever it
+        // stands now, rather than with whatever bar takes its position.
         struct SFora {
-            std::int32_t IdGrupo, IdVigaMista, Reservado;
-            std::vector<std::uint8_t> DadosExtras;
+            std::int32_t IdGrupo, IdVigaMista;
         };
         std::unordered_map<std::int32_t, SFora> fora;
         if (aplicar_)
             for (CEntidade* e : barras) {
                 auto* b = static_cast<CLinha*>(e);
-                fora[b->Id] = {b->IdGrupo, b->IdVigaMista, b->Reservado, b->DadosExtras};
+                fora[b->Id] = {b->IdGrupo, b->IdVigaMista};
             }
         LerLista<CLinha>(
             RefBarra, MinimoBarra, barras, true,
@@ -661,12 +642,10 @@ private:
                 if (!aplicar_) return;
                 if (b.Id != idAnterior) {
                     auto it = fora.find(b.Id);
-                    const SFora vazio{-1, -1, 0, {}};
+                    const SFora vazio{-1, -1};
                     const SFora& f = it != fora.end() ? it->second : vazio;
                     b.IdGrupo = f.IdGrupo;
                     b.IdVigaMista = f.IdVigaMista;
-                    b.Reservado = f.Reservado;
-                    b.DadosExtras = f.DadosExtras;
                 }
                 if (conversao_.Ativa()) conversao_.Barra(b);
             });
@@ -710,10 +689,20 @@ private:
         l_.Contagem(n, MinimoLigacao);
         // Without the connection code's part no stored connection can be put back.
         if (n > 0 && !vista_.LigacoesInstantaneo.Aplicar) l_.Falhar();
+        // The connection code puts its data back; the base-entity fields follow it, read into
+        // the connection it put them in.
+        CEntidade rascunho(false);
         for (int i = 0; i < n && l_.Ok(); ++i) {
             SInstantaneoLigacao dados;
             CamposLigacao(l_, dados);
-            if (aplicar_) vista_.LigacoesInstantaneo.Aplicar(lista, std::min(i, lista.Count()), dados);
+            CEntidade* ligacao = &rascunho;
+            if (aplicar_) {
+                const int posicao = std::min(i, lista.Count());
+                vista_.LigacoesInstantaneo.Aplicar(lista, posicao, dados);
+                if (CEntidade* posta = lista.Item(posicao)) ligacao = posta;
+            }
+            CamposEntidade(l_, *ligacao);
+            ligacao->Selecionado = false;
         }
         // Connections past the stored count point at bars and nodes that may be gone.
         if (aplicar_)
@@ -761,12 +750,14 @@ private:
         for (int i = 0; i < n && l_.Ok(); ++i) {
             grupos.push_back(std::make_unique<CGrupo>(false));
             CamposGrupo(l_, *grupos.back());
+            grupos.back()->Selecionado = false;
         }
         l_.Contagem(n, MinimoPilar);
         std::vector<std::unique_ptr<CPilar1>> pilares;
         for (int i = 0; i < n && l_.Ok(); ++i) {
             pilares.push_back(std::make_unique<CPilar1>(false));
             CamposPilar(l_, *pilares.back());
+            pilares.back()->Selecionado = false;
         }
         // One pair per bar of the snapshot, in its order.
         l_.Contagem(n, 8);
@@ -1071,18 +1062,20 @@ std::string CGfx3D::DadosInstantaneo() {
     lista(m.Carregamentos.Concentradas,
           [&](CEntidade& e) { CamposConcentrada(g, static_cast<CCConcentrada&>(e)); });
 
-    std::vector<SInstantaneoLigacao> ligacoes;
+    std::vector<std::pair<CEntidade*, SInstantaneoLigacao>> ligacoes;
     if (LigacoesInstantaneo.Descrever)
         for (CEntidade* e : m.Geometria.Ligacoes) {
             SInstantaneoLigacao dados;
             if (!LigacoesInstantaneo.Descrever(*e, dados)) continue;
             if (dados.Barras.size() > SInstantaneoLigacao::MaximoBarras)
                 dados.Barras.resize(SInstantaneoLigacao::MaximoBarras);
-            ligacoes.push_back(std::move(dados));
+            ligacoes.emplace_back(e, std::move(dados));
         }
     g.I32(static_cast<std::int32_t>(ligacoes.size()));
-    for (SInstantaneoLigacao& l : ligacoes)
-        CamposLigacao(g, l);
+    for (auto& [entidade, dados] : ligacoes) {
+        CamposLigacao(g, dados);
+        CamposEntidade(g, *entidade);
+    }
 
     g.I32(MarcaCombinacoes);
     g.I32(m.Opcoes.EstadoTemperatura);

@@ -1,6 +1,6 @@
-// Undo and redo snapshots: round trip of every kind of entity, the list limits and button
-// flags, names within one millisecond, damaged files refused without touching the model,
-// and snapshots read back in other units.
+// Undo and redo snapshots: round trip of every kind of entity, measured by the snapshot and
+// by the project file, the list limits and button flags, names within one millisecond,
+// damaged files refused without touching the model, and snapshots read back in other units.
 #include <QTableWidget>
 #include <QVariant>
 
@@ -22,6 +22,10 @@
 #include "C_Carga.h"
 #include "C_Eixo.h"
 #include "C_Layer.h"
+#include "C_Ligacao.h"
+#include "C_VigaMista.h"
+#include "c_ListaGrupos.h"
+#include "c_ListaPilares1.h"
 #include "Gfx3DTeste.h"
 #include "HarnessComandos.h"
 #include "U_unidades.h"
@@ -56,6 +60,11 @@ protected:
         Gfx3DTeste::SetUp();
         comprimento_ = UnidadeComprimentoAtual;
         forca_ = UnidadeForcaAtual;
+        NovaVista();
+    }
+    // A view with an empty model, its messages recorded, its undo started.
+    void NovaVista() {
+        v.reset();
         v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
         v->OnMensagemGfx = [this](const std::string& nome, const void* arg) -> int {
             if (nome == "UNDO_HABILITAR") botoes.push_back(*static_cast<const std::uint8_t*>(arg));
@@ -138,6 +147,227 @@ protected:
         c.Concentradas.Add(p);
     }
 
+    // MontarModelo, and the kinds it lacks, each with the fields its project block keeps set
+    // off their defaults: base-entity fields, design groups, columns, a composite beam, a
+    // connection, a combination, the temperature state, the bars' opaque data, the pressure.
+    void MontarModeloCompleto() {
+        MontarModelo();
+        if (HasFatalFailure()) return;
+        CListaLinhas& barras = G().Barras;
+        CLinha* b0 = barras.Barra(0);
+        CLinha* b1 = barras.Barra(1);
+        b0->Reservado = 3;
+        b0->DadosExtras = {1, 2, 3, 250};
+        b0->CoeficienteDilatacao = 1.2e-5f;
+        b1->Aux = 8;
+        b1->Habilitado = false;
+        G().Layers.Layer(1)->TipoLinha = 2;
+        G().Layers.Layer(1)->Preenchimento = 5;
+        G().Layers.Layer(1)->Aux = 4;
+        G().Eixos.Eixo(0)->Visivel = false;
+        M().Carregamentos.Concentradas.Carga(0)->Aux = 6;
+        M().Carregamentos.Distribuidas.Carga(0)->Visivel = false;
+
+        CGrupo* grupo = M().Grupos.Adicionar("Vigas");
+        grupo->Marcador = 1;
+        grupo->Aux = 2;
+        b0->IdGrupo = grupo->Id;
+        CPilar1* pilar = M().Pilares.Adicionar("P1");
+        pilar->DirecaoB1B2 = 1;
+        pilar->AdicionarNo(G().Nos.No(1)->Id)->Valor = 7;
+        pilar->AdicionarNo(G().Nos.No(2)->Id)->Razao = 0.5f;
+        auto viga = std::make_unique<CVM>(5);
+        viga->Dados->Vao = 2.5f;
+        viga->Visivel = 1;
+        viga->Arquivo = {'[', 'V', ']'};
+        b1->IdVigaMista = 5;
+        barras.VigasMistas.push_back(std::move(viga));
+
+        auto* ligacao = new CLigacao();
+        ligacao->Barras[0] = b0;
+        ligacao->Barras[1] = b1;
+        ligacao->NoCentral = G().Nos.No(1);
+        ligacao->Familia = 1;
+        ligacao->Registro.Tipo = 2;
+        ligacao->Registro.Opcao = 3;
+        ligacao->Registro.Variante = 1;
+        ligacao->Registro.Acos = {{"Chapa", "A36", 250, 400}};
+        ligacao->Registro.Dados.Add("parafuso=M16");
+        ligacao->Aux = 9;
+        G().Ligacoes.Adicionar(ligacao);
+
+        S_Combinacao* c = M().Combinacoes.Adicionar("ELU1");
+        c->Ativo[0] = c->Ativo[1] = true;
+        c->Gama[1] = 1.4f;
+        M().Opcoes.EstadoTemperatura = 1;
+        M().PressaoDinamica = 0.0123;
+    }
+
+    // Every field of every kind that MontarModeloCompleto set, changed in place, and entities
+    // added to each list.
+    void AlterarTudo() {
+        CListaLinhas& barras = G().Barras;
+        for (CEntidade* e : G().Nos) {
+            auto* n = static_cast<CPonto*>(e);
+            n->X += 1;
+            n->Y -= 2;
+            n->Z += 3;
+            n->Restricoes[2] = 1 - n->Restricoes[2];
+            n->Molas[4] += 9;
+            n->Cedimentos[0] -= 1;
+            n->TravamentoLateral = !n->TravamentoLateral;
+            n->TravadoY = !n->TravadoY;
+            n->TravadoZ = !n->TravadoZ;
+            n->MarcaAnalise = 1 - n->MarcaAnalise;
+            n->Habilitado = !n->Habilitado;
+            n->Aux += 5;
+        }
+        for (CEntidade* e : barras) {
+            auto* b = static_cast<CLinha*>(e);
+            b->Layer = G().Layers.Layer(0);
+            b->Tipo = 1;
+            b->DefinirNome("X9");
+            for (bool& l : b->Liberacoes)
+                l = !l;
+            b->ModuloElasticidade *= 2;
+            b->ModuloCisalhamento *= 3;
+            b->CoeficienteDilatacao += 1;
+            b->Poisson = 0.1f;
+            b->SemiRigidezInicial = 0.25f;
+            b->SemiRigidezFinal = 0.75f;
+            b->DeltaT = -30;
+            b->TemperaturaIsolada = 1 - b->TemperaturaIsolada;
+            b->IdCombinada = 99;
+            b->MarcaCombinada = 4;
+            b->IdVigaMista = -1;
+            b->IdGrupo = -1;
+            b->Reservado = 11;
+            b->DadosExtras = {9};
+            std::strcpy(b->Dimensionamento->Perfil, "U 100");
+            b->Dimensionamento->Area = 3;
+            b->Dimensionamento->Biblioteca3[0] ^= 0x5A;
+            b->EsforcosCombinacoes.assign(3, S_EsforcosCombinacao{});
+            b->Aux += 1;
+            b->Visivel = !b->Visivel;
+            b->Habilitado = !b->Habilitado;
+        }
+        barras.Combinadas = {1, 2, 3};
+        for (CEntidade* e : G().Layers) {
+            auto* l = static_cast<CLayer*>(e);
+            l->Nome += "x";
+            l->Cor ^= 0xFF;
+            l->TipoLinha = 4;
+            l->Preenchimento = 1;
+            l->Protegido = !l->Protegido;
+            l->Visivel = !l->Visivel;
+            l->Aux += 1;
+        }
+        for (CEntidade* e : G().Eixos) {
+            auto* eixo = static_cast<CEixo*>(e);
+            eixo->DefinirNome("Z");
+            eixo->Tipo = EixoParaleloY;
+            eixo->Posicao[0] += 10;
+            eixo->Posicao[2] -= 10;
+            eixo->SetLayer(G().Layers.Layer(0));
+            eixo->Habilitado = !eixo->Habilitado;
+            eixo->Aux += 1;
+        }
+        CCarregamentos& c = M().Carregamentos;
+        c.NomesEstados[1] = "Outro";
+        c.AdicionarEstado("Novo");
+        for (CEntidade* e : c.Distribuidas) {
+            auto* d = static_cast<CCDistribuida*>(e);
+            d->Barra = barras.Barra(1);
+            d->Estado = 2;
+            d->Forma = 1;
+            d->DeForca = !d->DeForca;
+            d->Qi += 1;
+            d->Qf -= 1;
+            d->Eixo = EIXO_GLOBAL_X;
+            d->Visivel = !d->Visivel;
+        }
+        for (CEntidade* e : c.Concentradas) {
+            auto* p = static_cast<CCConcentrada*>(e);
+            p->No = G().Nos.No(0);
+            p->Estado = 2;
+            p->F[0] += 5;
+            p->M[2] -= 5;
+            p->Aux += 1;
+            p->Habilitado = !p->Habilitado;
+        }
+        for (CEntidade* e : M().Grupos) {
+            auto* g = static_cast<CGrupo*>(e);
+            g->Nome = "Outro";
+            g->Marcador = 0;
+            g->Aux += 1;
+            g->Visivel = !g->Visivel;
+        }
+        for (CEntidade* e : M().Pilares) {
+            auto* p = static_cast<CPilar1*>(e);
+            p->Nome = "P9";
+            p->DirecaoB1B2 = 0;
+            p->Nos.pop_back();
+            p->Nos[0]->Valor = 1;
+            p->Aux += 1;
+            p->Habilitado = !p->Habilitado;
+        }
+        for (auto& viga : barras.VigasMistas) {
+            viga->Dados->Vao = 9;
+            viga->Visivel = 0;
+            viga->Bloqueada = 1;
+            viga->Inconsistente = 1;
+            viga->Arquivo.clear();
+        }
+        for (CEntidade* e : G().Ligacoes) {
+            auto* l = static_cast<CLigacao*>(e);
+            l->Barras[0] = barras.Barra(1);
+            l->Barras[1] = nullptr;
+            l->NoCentral = G().Nos.No(2);
+            l->Familia = 2;
+            l->Registro.Tipo = 7;
+            l->Registro.Opcao = 0;
+            l->Registro.Variante = 2;
+            l->Registro.Acos.clear();
+            l->Registro.Dados.Clear();
+            l->Aux += 1;
+            l->Visivel = !l->Visivel;
+        }
+        for (int i = 0; i < M().Combinacoes.Count(); ++i) {
+            S_Combinacao* comb = M().Combinacoes.Combinacao(i);
+            comb->Nome[0] = 'Z';
+            comb->Ativo[0] = !comb->Ativo[0];
+            comb->Gama[1] += 1;
+            comb->Psi0[0] += 1;
+        }
+        M().Opcoes.EstadoTemperatura = 0;
+        M().PressaoDinamica = 1;
+
+        // One more of each kind, which undo must take away again.
+        barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 700, 0);
+        G().Eixos.AdicionarEixo(EixoParaleloX, 0, 900, 0);
+        c.Distribuidas.AdicionarForca(-1, -1, EIXO_GLOBAL_Z, 1, 0, barras.Barra(2));
+        c.Concentradas.Add(new CCConcentrada(G().Nos.No(3)));
+        M().Grupos.Adicionar("Novo");
+        M().Pilares.Adicionar("Novo");
+        barras.VigasMistas.push_back(std::make_unique<CVM>(8));
+        auto* ligacao = new CLigacao();
+        ligacao->Barras[0] = barras.Barra(2);
+        ligacao->NoCentral = G().Nos.No(3);
+        G().Ligacoes.Adicionar(ligacao);
+        M().Combinacoes.Adicionar("Nova");
+    }
+
+    // Every list emptied: undo makes each entity anew from what the snapshot holds alone.
+    void ApagarTudo() {
+        M().Carregamentos.Limpar();
+        G().Limpar();
+        M().Grupos.Limpar();
+        M().Pilares.Limpar();
+        M().Combinacoes.Limpar();
+        G().Barras.VigasMistas.clear();
+        M().PressaoDinamica = 0;
+    }
+
     std::unique_ptr<CGfx3D> v;
     std::vector<std::uint8_t> botoes, salvar;
     std::string indiceCombinada;
@@ -213,6 +443,36 @@ TEST_F(DesfazerTeste, BarraExcluidaVoltaComSeuGrupoEAOutraMantemOSeu) {
     EXPECT_EQ(barras.Barra(0)->Id, id0);
     EXPECT_EQ(barras.Barra(0)->IdGrupo, 11);
     EXPECT_EQ(barras.Barra(1)->IdGrupo, 22);
+}
+
+// The project file is the measure of what undo must give back: saved before a change and
+// again after its undo, it is the same byte for byte. A field that an entity's block keeps
+// but the snapshot forgets shows here, whether the change edited every entity in place or
+// removed them all (undo then makes them anew from the snapshot alone).
+TEST_F(DesfazerTeste, ProjetoDesfeitoIgualAoSalvoAntes) {
+    const std::pair<const char*, std::function<void()>> alteracoes[] = {
+        {"alterado", [this] { AlterarTudo(); }},
+        {"apagado", [this] { ApagarTudo(); }},
+    };
+    const std::string projeto = raiz + "/completo.bw3";
+    const auto salvo = [&] {
+        EXPECT_TRUE(v->SalvarNativo(projeto));
+        std::string bytes;
+        EXPECT_TRUE(plat::LerArquivoInteiro(projeto, bytes));
+        return bytes;
+    };
+    for (const auto& [nome, alterar] : alteracoes) {
+        SCOPED_TRACE(nome);
+        NovaVista();
+        MontarModeloCompleto();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string antes = salvo();
+        v->SalvarDesfazer();
+        alterar();
+        EXPECT_NE(salvo(), antes);
+        ASSERT_TRUE(v->Desfazer());
+        EXPECT_EQ(salvo(), antes);
+    }
 }
 
 TEST_F(DesfazerTeste, LayersAlemDoInstantaneoFicamLigacoesAlemSaem) {
