@@ -798,7 +798,9 @@ TEST_F(DesfazerComandosTeste, PrimeiroComandoAposAbrirDesfeitoAoModeloLido) {
 TEST_F(DesfazerComandosTeste, ProjetoSalvoIgualPorCadaCaminhoDasCargasDistribuidas) {
     // A distributed load read from a file, copied by DUP, split by DIV or read back by undo
     // must save the same bytes: the sample saved, reopened and saved again is byte for byte
-    // the same, and an undo to the start saves what was saved before the command.
+    // the same, and an undo to the start saves what was saved before the command. The bars
+    // and loads read lie in the reader's blocks: erased, undone or reopened, each is freed
+    // there, and a bar drawn among them lives on the heap.
     const auto abrir = [this](const std::string& arquivo) {
         std::string caminho = arquivo;
         ASSERT_EQ(v->AbrirArquivo(caminho, 1), 0);
@@ -824,6 +826,7 @@ TEST_F(DesfazerComandosTeste, ProjetoSalvoIgualPorCadaCaminhoDasCargasDistribuid
         {"DUP", {"DUP", "tudo", "ENTER", "0,0,0", "0,1000,0", Esc()}},
         {"DIV", {"DIV", "tudo", "ENTER", "2"}},
         {"ERASE", {"ERASE", "tudo", "ENTER"}},
+        {"LINE", {"LINE", "0,0,0", "0,0,100", Esc()}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
