@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
 #include "ListaTextos.h"
 #include "Numeros.h"
@@ -69,6 +70,14 @@ CEntidade::CEntidade() : Id(GerarId()) {}
 CEntidade::CEntidade(bool gerarId) : Id(gerarId ? GerarId() : 0) {}
 
 CEntidade::~CEntidade() = default;
+
+void* CEntidade::operator new(std::size_t tamanho) {
+    return ::operator new(tamanho);
+}
+
+void CEntidade::operator delete(void* p, std::size_t tamanho) noexcept {
+    if (!CBlocoEntidades::Liberar(p)) ::operator delete(p, tamanho);
+}
 
 // Identities come from the time of day in milliseconds. An identity already taken (two
 // entities within one millisecond, a stopped clock, the clock wrapping at midnight) is
@@ -316,6 +325,10 @@ CLinha::CLinha(CPonto* noInicial, CPonto* noFinal) : CEntidade() {
 
 CLinha::~CLinha() = default;
 
+void CLinha::LiberarRegistro::operator()(S_DadosDimensionamento* d) const noexcept {
+    if (!CBlocoEntidades::Liberar(d)) delete d;
+}
+
 void CLinha::Construir() {
     PalavraReservaB = ReservaBBarra;
     std::fill(std::begin(Liberacoes), std::end(Liberacoes), false);
@@ -324,7 +337,7 @@ void CLinha::Construir() {
 }
 
 void CLinha::Inicializar() {
-    Dimensionamento = std::make_unique<S_DadosDimensionamento>(DadosDimensionamentoPadrao());
+    Dimensionamento.reset(new S_DadosDimensionamento(DadosDimensionamentoPadrao()));
     EsforcosCombinacoes.clear();
 }
 

@@ -48,6 +48,11 @@ public:
     // before in this process (see the .cpp).
     static std::int32_t GerarId();
 
+    // An entity a list read may lie in a block of memory shared with the rest of the list
+    // (C_BlocoEntidades.h): delete frees it there, any other on the heap, where new makes it.
+    static void* operator new(std::size_t tamanho);
+    static void operator delete(void* p, std::size_t tamanho) noexcept;
+
     // Base block "Entidade" (version 2), shared by every entity's Salvar/Carregar; the
     // second form writes `aux` in place of Aux.
     void SalvarEntidade(CNativeOut& saida) const { SalvarEntidade(saida, Aux); }
@@ -160,8 +165,12 @@ public:
     float DeltaT = 0.0f;
     std::int32_t TemperaturaIsolada = 0;
     // Section and design record, owned; never null after construction. Its pointer slots
-    // stay zero: the per-combination entries live in EsforcosCombinacoes.
-    std::unique_ptr<S_DadosDimensionamento> Dimensionamento;
+    // stay zero: the per-combination entries live in EsforcosCombinacoes. A bar list read
+    // keeps its bars' records in a block, like the bars.
+    struct LiberarRegistro {
+        void operator()(S_DadosDimensionamento* d) const noexcept;
+    };
+    std::unique_ptr<S_DadosDimensionamento, LiberarRegistro> Dimensionamento;
     std::vector<S_EsforcosCombinacao> EsforcosCombinacoes;
     CGrupo* Grupo = nullptr; // derived from IdGrupo by the model update
     std::int32_t IdGrupo = -1;

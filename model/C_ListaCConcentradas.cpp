@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
 #include "U_unidades.h"
 
@@ -40,8 +41,9 @@ bool CListaCConcentradas::Carregar(CNativeIn& entrada) {
     // Node numbers of the file count from the first node read with it.
     const int base = Pontos ? Pontos->PrimeiroLido() : 0;
     const int nos = Pontos ? Pontos->Count() : 0;
+    CBlocoEntidades bloco(sizeof(CCConcentrada), CBlocoEntidades::QueCabem(n, entrada.BytesRestantes()));
     for (std::int32_t i = 0; i < n; ++i) {
-        auto carga = std::make_unique<CCConcentrada>(gerarId);
+        std::unique_ptr<CCConcentrada> carga(bloco.Construir<CCConcentrada>(gerarId));
         if (!carga->Carregar(entrada)) {
             Renumerar();
             return false;

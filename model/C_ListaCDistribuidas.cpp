@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
 #include "U_unidades.h"
 
@@ -46,8 +47,9 @@ bool CListaCDistribuidas::Carregar(CNativeIn& entrada) {
     // Bar numbers of the file count from the first bar read with it.
     const int base = Barras ? Barras->PrimeiroLido() : 0;
     const int barras = Barras ? Barras->Count() : 0;
+    CBlocoEntidades bloco(sizeof(CCDistribuida), CBlocoEntidades::QueCabem(n, entrada.BytesRestantes()));
     for (std::int32_t i = 0; i < n; ++i) {
-        auto carga = std::make_unique<CCDistribuida>(gerarId);
+        std::unique_ptr<CCDistribuida> carga(bloco.Construir<CCDistribuida>(gerarId));
         if (!carga->Carregar(entrada)) {
             Renumerar();
             return false;

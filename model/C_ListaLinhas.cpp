@@ -10,6 +10,7 @@
 
 #include "C_Eixo.h"
 #include "C_Math.h"
+#include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
 #include "Numeros.h"
 #include "Texto.h"
@@ -93,8 +94,11 @@ bool CListaLinhas::Carregar(CNativeIn& entrada) {
     // Files from format 33 on carry each bar's identity.
     const bool gerarId = entrada.VersaoArquivo <= 32;
     bool lidas = true;
+    const std::size_t cabem = CBlocoEntidades::QueCabem(n, entrada.BytesRestantes());
+    CBlocoEntidades bloco(sizeof(CLinha), cabem), registros(sizeof(S_DadosDimensionamento), cabem);
     for (std::int32_t i = 0; i < n; ++i) {
-        auto barra = std::make_unique<CLinha>(gerarId);
+        std::unique_ptr<CLinha> barra(bloco.Construir<CLinha>(gerarId));
+        barra->Dimensionamento.reset(registros.Construir<S_DadosDimensionamento>(*barra->Dimensionamento));
         AplicarMaterialPadrao(*barra);
         if (!barra->Carregar(entrada)) {
             lidas = false;

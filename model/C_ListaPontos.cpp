@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
 
 namespace {
@@ -75,8 +76,9 @@ bool CListaPontos::Carregar(CNativeIn& entrada) {
     // Files from format 33 on carry each node's identity.
     const bool gerarId = entrada.VersaoArquivo <= 32;
     bool ok = true;
+    CBlocoEntidades bloco(sizeof(CPonto), CBlocoEntidades::QueCabem(n, entrada.BytesRestantes()));
     for (std::int32_t i = 0; i < n; ++i) {
-        auto no = std::make_unique<CPonto>(gerarId);
+        std::unique_ptr<CPonto> no(bloco.Construir<CPonto>(gerarId));
         if (!no->Carregar(entrada)) {
             ok = false;
             break;

@@ -1,8 +1,30 @@
 #include "C_GravacaoDesfazer.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <utility>
 
 #include "Arquivos.h"
+
+namespace {
+
+// An empty string with room for `tamanho` bytes, every page of it touched. Its memory is
+// advised for huge pages first: touching new memory 4 KB at a time is the cost of the buffer,
+// tenths of a second for a large model, a few milliseconds in 2 MB pages.
+std::string BufferTocado(std::size_t tamanho) {
+    std::string buffer;
+    buffer.reserve(tamanho); // a block this size is mapped anew and not touched yet
+    const auto inicio = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t pagina = 4096, fim = (inicio + tamanho) & ~(pagina - 1),
+                         alinhado = (inicio + pagina - 1) & ~(pagina - 1);
+    if (fim > alinhado) ::madvise(reinterpret_cast<void*>(alinhado), fim - alinhado, MADV_HUGEPAGE);
+    buffer.resize(tamanho); // zero-filled: each page is touched here
+    buffer.clear();
+    return buffer;
+}
+
+} // namespace
 
 CGravacaoDesfazer::~CGravacaoDesfazer() {
     {
@@ -70,7 +92,10 @@ std::vector<std::string> CGravacaoDesfazer::Falhas() {
 }
 
 std::string CGravacaoDesfazer::TomarReserva() {
-    std::lock_guard<std::mutex> trava(m_);
+    std::unique_lock<std::mutex> trava(m_);
+    // A buffer asked of an idle writer is on its way and half made: waiting for it costs less
+    // than a second one of new memory. Behind a write it would wait for the disk, so not then.
+    terminou_.wait(trava, [this] { return reservaPedida_ == 0 || !fila_.empty() || !emCurso_.empty(); });
     return std::exchange(reserva_, {});
 }
 
@@ -90,13 +115,16 @@ void CGravacaoDesfazer::Trabalhar() {
         haTrabalho_.wait(trava, [this] { return parar_ || !fila_.empty() || reservaPedida_ > 0; });
         if (parar_ && fila_.empty()) return; // stopping, nothing left to write
         if (fila_.empty()) {
-            const std::size_t tamanho = std::exchange(reservaPedida_, 0);
-            if (tamanho <= reserva_.capacity()) continue;
-            trava.unlock();
-            std::string buffer(tamanho, '\0'); // zero-filled: each page is touched here
-            buffer.clear();
-            trava.lock();
-            if (buffer.capacity() > reserva_.capacity()) reserva_.swap(buffer);
+            const std::size_t tamanho = reservaPedida_;
+            if (tamanho > reserva_.capacity()) {
+                trava.unlock();
+                std::string buffer = BufferTocado(tamanho);
+                trava.lock();
+                if (buffer.capacity() > reserva_.capacity()) reserva_.swap(buffer);
+            }
+            // Asked until made, so TomarReserva waits for it; a larger ask meanwhile stays.
+            if (reservaPedida_ == tamanho) reservaPedida_ = 0;
+            terminou_.notify_all();
             continue;
         }
         SGravacao g = std::move(fila_.front());

@@ -35,10 +35,11 @@ public:
     std::vector<std::string> Falhas();
     // The buffer of a finished write, emptied, for the next snapshot's bytes (empty when
     // none is left): memory the process already touched fills far faster than new memory.
+    // A buffer that PrepararReserva asked of the idle writer is waited for.
     std::string TomarReserva();
     // Makes such a buffer of `tamanho` bytes on the writer's thread, every page of it touched,
     // when the one kept is smaller: the first snapshot after a large project is opened need
-    // not fill new memory while the command waits. A buffer still being made is not waited for.
+    // not fill new memory while the command waits.
     void PrepararReserva(std::size_t tamanho);
 
     // Called on the writer's thread before each write; set before the first write. Lets a

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "Arquivos.h"
+#include "C_BlocoEntidades.h"
 #include "C_Math.h"
 #include "U_unidades.h"
 
@@ -438,6 +440,65 @@ TEST_F(ListasTeste, LinhasBlockRoundTrip) {
     EXPECT_EQ(b2->ModuloElasticidade, 123.5f);
     EXPECT_TRUE(layers2.Layer(1)->Protegido); // in use
     barras2.Limpar();
+}
+
+// A list read builds its nodes, bars and the bars' design records in blocks: each of them
+// freed by whatever route frees a bar (the list, a record replaced, a bar taken out and
+// deleted, the whole list) is freed in its block, a bar added later lives on the heap among
+// them, and a block goes when its last entity does. A file that announces more bars than it
+// holds gets a block no larger than the file can fill and keeps the bars read.
+TEST_F(ListasTeste, BarrasLidasEmBlocosSaemPorQualquerCaminho) {
+    for (int i = 0; i < 6; ++i)
+        Barra(float(i), 0, float(i + 1), 0)->DadosExtras = {std::uint8_t(i)};
+    nos.Renumerar();
+    const std::string arquivo = Gravar("seis.bw3", [&](CNativeOut& s) {
+        nos.Salvar(s);
+        barras.Salvar(s);
+    });
+    barras.Limpar();
+    nos.Limpar();
+    const std::size_t antes = CBlocoEntidades::BlocosVivos();
+    {
+        CNativeIn entrada(arquivo);
+        entrada.VersaoArquivo = 44;
+        ASSERT_TRUE(nos.Carregar(entrada));
+        ASSERT_TRUE(barras.Carregar(entrada));
+    }
+    EXPECT_EQ(CBlocoEntidades::BlocosVivos(), antes + 3);
+    ASSERT_EQ(barras.Quantidade(), 6);
+    EXPECT_TRUE(barras.Liberar(2));
+    barras.Barra(0)->Inicializar(); // a new record, on the heap
+    delete barras.Extrair(0);
+    Barra(10, 0, 11, 0);
+    ASSERT_EQ(barras.Quantidade(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(barras.Barra(i)->DadosExtras, std::vector<std::uint8_t>{std::uint8_t(i < 1 ? 1 : i + 2)});
+    barras.Limpar();
+    EXPECT_EQ(CBlocoEntidades::BlocosVivos(), antes + 1); // the nodes' block
+    nos.Limpar();
+    EXPECT_EQ(CBlocoEntidades::BlocosVivos(), antes);
+
+    // The count of bars raised to a million in the file.
+    std::string texto;
+    ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, texto));
+    const std::size_t linhas = texto.find("Linhas");
+    ASSERT_NE(linhas, std::string::npos);
+    const std::string seis = "\r\n6\r\n";
+    const std::size_t contagem = texto.find(seis, linhas); // after the list's version, 1
+    ASSERT_NE(contagem, std::string::npos);
+    texto.replace(contagem, seis.size(), "\r\n1000000\r\n");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, texto));
+    {
+        CNativeIn entrada(arquivo);
+        entrada.VersaoArquivo = 44;
+        ASSERT_TRUE(nos.Carregar(entrada));
+        EXPECT_FALSE(barras.Carregar(entrada));
+    }
+    ASSERT_EQ(barras.Quantidade(), 6);
+    EXPECT_EQ(barras.Barra(5)->DadosExtras, std::vector<std::uint8_t>{5});
+    barras.Limpar();
+    nos.Limpar();
+    EXPECT_EQ(CBlocoEntidades::BlocosVivos(), antes);
 }
 
 TEST_F(ListasTeste, LayerNumberOutsideTheListGivesTheFirstLayer) {

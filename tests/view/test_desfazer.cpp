@@ -669,6 +669,40 @@ TEST_F(DesfazerTeste, ProjetoAbertoPreparaOBufferDoPrimeiroInstantaneo) {
     EXPECT_EQ(Retrato(), antes);
 }
 
+// The first snapshot right after an open takes the buffer the open asked for, with no pause
+// between, so the command never fills new memory of its own for it: an idle writer's buffer
+// is waited for. One behind a write held by a slow disk is not: the command would wait for
+// the disk. Each case asks a buffer of the size of a large model's snapshot.
+TEST_F(DesfazerTeste, PrimeiroInstantaneoLogoAposAbrirTomaOBufferPreparado) {
+    MontarModelo();
+    // Through the open: the snapshot's buffer is there at once.
+    const std::string projeto = raiz + "/imediato.bw3";
+    ASSERT_TRUE(v->SalvarNativo(projeto));
+    ASSERT_TRUE(v->LerNativo(projeto, true));
+    EXPECT_GE(v->GravacaoDesfazer.TomarReserva().capacity(), v->TamanhoPrevistoInstantaneo());
+
+    for (const bool ocupado : {false, true}) {
+        SCOPED_TRACE(ocupado);
+        v = std::make_unique<CGfx3D>(0, 0, -256, nullptr); // its writer's thread not started yet
+        v->IniciarDesfazer();
+        std::promise<void> liberar;
+        std::shared_future<void> liberado = liberar.get_future().share();
+        if (ocupado) {
+            v->GravacaoDesfazer.AntesDeEscrever = [liberado](const std::string&) { liberado.wait(); };
+            v->SalvarDesfazer();
+        }
+        constexpr std::size_t tamanho = std::size_t(48) << 20;
+        v->GravacaoDesfazer.PrepararReserva(tamanho);
+        auto tomada = std::async(std::launch::async, [&] { return v->GravacaoDesfazer.TomarReserva(); });
+        ASSERT_EQ(tomada.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        const std::string reserva = tomada.get();
+        EXPECT_EQ(reserva.capacity() >= tamanho, !ocupado) << reserva.capacity();
+        EXPECT_TRUE(reserva.empty());
+        if (ocupado) liberar.set_value();
+        v->AguardarDesfazer();
+    }
+}
+
 // Undo right after a command whose snapshot is still on its way to the disk (held back as by
 // a slow disk) waits for it and brings the model back, rather than finding no file and
 // changing nothing.
@@ -1004,10 +1038,29 @@ TEST_F(DesfazerComandosTeste, RefazerOPurgeDevolveOQueElePrimeiroDeixou) {
     EXPECT_EQ(layers.Count(), 3);
 }
 
+// The first command typed right after an open, whose snapshot takes the buffer the open
+// prepared, is undone to the model as read, byte for byte.
+TEST_F(DesfazerComandosTeste, PrimeiroComandoAposAbrirDesfeitoAoModeloLido) {
+    const std::string exemplo = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(QM_EXAMPLES_DIR "/portico.bw3", exemplo));
+    std::string caminho = exemplo;
+    ASSERT_EQ(v->AbrirArquivo(caminho, 1), 0);
+    v->Pagina = 1;
+    Desenhar();
+    const std::string lido = Retrato().substr(4); // the first word is the modified flag
+    Executar({"MOVE", "tudo", "ENTER", "0,0,0", "0,0,50"});
+    ASSERT_EQ(v->ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(Retrato().substr(4) != lido);
+    Executar({"UNDO"});
+    EXPECT_TRUE(Retrato().substr(4) == lido);
+}
+
 TEST_F(DesfazerComandosTeste, ProjetoSalvoIgualPorCadaCaminhoDasCargasDistribuidas) {
     // A distributed load read from a file, copied by DUP, split by DIV or read back by undo
     // must save the same bytes: the sample saved, reopened and saved again is byte for byte
-    // the same, and an undo to the start saves what was saved before the command.
+    // the same, and an undo to the start saves what was saved before the command. The bars
+    // and loads read lie in the reader's blocks: erased, undone or reopened, each is freed
+    // there, and a bar drawn among them lives on the heap.
     const auto abrir = [this](const std::string& arquivo) {
         std::string caminho = arquivo;
         ASSERT_EQ(v->AbrirArquivo(caminho, 1), 0);
@@ -1033,6 +1086,7 @@ TEST_F(DesfazerComandosTeste, ProjetoSalvoIgualPorCadaCaminhoDasCargasDistribuid
         {"DUP", {"DUP", "tudo", "ENTER", "0,0,0", "0,1000,0", Esc()}},
         {"DIV", {"DIV", "tudo", "ENTER", "2"}},
         {"ERASE", {"ERASE", "tudo", "ENTER"}},
+        {"LINE", {"LINE", "0,0,0", "0,0,100", Esc()}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
