@@ -422,10 +422,15 @@ std::int32_t CListaLinhas::EnumeradorBarras(void* lista, std::int32_t indice, st
 }
 
 int CListaLinhas::EnumerarBarras(int indice, int& noInicial, int& noFinal) const {
-    if (Pontos) Pontos->Renumerar();
+    // The numbers given out are the nodes' places. Renumbering the whole node list for every
+    // bar made an export of the model quadratic: it is renumbered with the count, and again
+    // only when one of this bar's nodes is not at the place its number says.
+    const auto noLugar = [this](const CPonto* no) { return !no || Pontos->Item(no->Numero) == no; };
+    if (Pontos && indice == -1) Pontos->Renumerar();
     if (indice == -1) return Count();
     const CLinha* b = Barra(indice);
     if (!b) return -1;
+    if (Pontos && !(noLugar(b->NoInicial) && noLugar(b->NoFinal))) Pontos->Renumerar();
     noInicial = b->NoInicial ? b->NoInicial->Numero : -1;
     noFinal = b->NoFinal ? b->NoFinal->Numero : -1;
     return Count();

@@ -218,6 +218,14 @@ TEST_F(ListasTeste, EnumerarBarras) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(barras.EnumerarBarras(2, a, b), -1);
+    // A node whose number is not its place (a list edited without renumbering) is given by its
+    // place, also when the enumeration does not start with the count.
+    for (CEntidade* e : nos)
+        e->Numero = 7;
+    EXPECT_EQ(barras.EnumerarBarras(1, a, b), 2);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(nos.Item(0)->Numero, 0);
 }
 
 // Screen layout (pixels equal to model x, y):
