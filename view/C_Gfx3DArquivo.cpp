@@ -1,6 +1,9 @@
 // Project file (".bw3"): the model written as one native stream in the text form, in named
 // top-level blocks, and read back block by block. The reader looks every block up by name,
 // so it reads in its own order and simply misses the blocks that an older file lacks.
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,7 +14,6 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "Arquivos.h"
@@ -974,6 +976,9 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         NoCursor = nullptr;
         Modelo->Limpar();
         Modelo->DadosPavimento.clear();
+        // The file's entities are read into blocks of their own: the freed heap of the model
+        // they replace goes back to the system rather than staying resident beside them.
+        ::malloc_trim(0);
     }
 
     bool lido = false;
