@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr int PaginaInicio = 0;
-constexpr int PaginaAcoes = 2;
-constexpr int PaginaDimensionamento = 4;
-constexpr int PaginaLigacoes = 5;
-constexpr int PaginaResultados = 6;
-
 constexpr std::uint8_t ElasticoPolilinha = 1;
 constexpr std::uint8_t ElasticoRetangulo = 2;
 constexpr std::uint8_t ElasticoPan = 3;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int PaginaResultados = 6;
 constexpr int AbaGrupos = 3;
 
 // Every visible bar the predicate accepts, as a straight line between its end nodes.

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int PaginaAcoes = 2;
-constexpr int PaginaDimensionamento = 4;
-constexpr int PaginaResultados = 6;
-
 // The model keeps at most 99 characters of each job text.
 void CopiarTextoObra(char (&destino)[100], const std::string& texto) {
     const std::size_t n = std::min(texto.size(), sizeof destino - 1);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int PaginaResultados = 6;
-
 plat::Cor Cor(std::int32_t c) {
     return static_cast<plat::Cor>(c);
 }
