@@ -79,13 +79,17 @@ void CListaCDistribuidas::RemoverOrfas() {
         Renumerar();
 }
 
+std::vector<CCDistribuida*> CListaCDistribuidas::DaBarra(const CLinha* barra) const {
+    std::vector<CCDistribuida*> daBarra;
+    if (!barra) return daBarra;
+    for (CEntidade* e : itens_)
+        if (static_cast<CCDistribuida*>(e)->Barra == barra) daBarra.push_back(static_cast<CCDistribuida*>(e));
+    return daBarra;
+}
+
 bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int forma, int estado,
                                          CLinha* barra) {
-    std::vector<CCDistribuida*> daBarra;
-    for (CEntidade* e : itens_)
-        if (static_cast<CCDistribuida*>(e)->Barra == barra && barra)
-            daBarra.push_back(static_cast<CCDistribuida*>(e));
-    return AdicionarForca(qi, qf, eixo, forma, estado, barra, daBarra);
+    return AdicionarForca(qi, qf, eixo, forma, estado, barra, DaBarra(barra));
 }
 
 bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int forma, int estado, CLinha* barra,
@@ -129,10 +133,7 @@ bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int for
 
 void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado) {
     if (!barra) return;
-    std::vector<CCDistribuida*> daBarra;
-    for (CEntidade* e : itens_)
-        if (static_cast<CCDistribuida*>(e)->Barra == barra) daBarra.push_back(static_cast<CCDistribuida*>(e));
-    AdicionarMomento(valor, barra, substituir, estado < 0 ? EstadoAtual : estado, daBarra);
+    AdicionarMomento(valor, barra, substituir, estado < 0 ? EstadoAtual : estado, DaBarra(barra));
 }
 
 void CListaCDistribuidas::AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado,

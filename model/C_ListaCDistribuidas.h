@@ -39,6 +39,8 @@ public:
     // that each addition does not read the whole list).
     bool AdicionarForca(double qi, double qf, int eixo, int forma, int estado, CLinha* barra,
                         const std::vector<CCDistribuida*>& daBarra);
+    // The loads on the bar, in list order (none without a bar).
+    std::vector<CCDistribuida*> DaBarra(const CLinha* barra) const;
     // A torsion moment per length on the bar in the state (the current state when negative):
     // replaces (or adds to) the value of an existing one, else creates it.
     void AdicionarMomento(double valor, CLinha* barra, bool substituir, int estado = -1);

@@ -228,8 +228,7 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
     if (!barra) return false;
     std::vector<CCDistribuida*> daLista;
     if (!daBarra) {
-        for (CEntidade* e : lista)
-            if (static_cast<CCDistribuida*>(e)->Barra == barra) daLista.push_back(static_cast<CCDistribuida*>(e));
+        daLista = lista.DaBarra(barra);
         daBarra = &daLista;
     }
     const int antes = lista.Count();
