@@ -8,9 +8,11 @@
 #include <map>
 #include <mutex>
 
+#include "Sistema.h"
+
 namespace {
 
-constexpr std::size_t PaginaGrande = std::size_t(2) << 20;
+using plat::PaginaGrande;
 // No entity takes fewer bytes in a file, in either form (tags and values of its own).
 constexpr std::int64_t MinimoBytesEntidade = 64;
 
@@ -67,7 +69,7 @@ CBlocoEntidades::CBlocoEntidades(std::size_t tamanho, std::size_t quantos) {
     char* inicio = static_cast<char*>(base);
     if (grande) {
         inicio = reinterpret_cast<char*>(Arredondar(reinterpret_cast<std::uintptr_t>(base), PaginaGrande));
-        ::madvise(inicio, Arredondar(total, PaginaGrande), MADV_HUGEPAGE);
+        plat::AconselharPaginasGrandes(inicio, Arredondar(total, PaginaGrande));
     }
     bloco_ = new Bloco{base, comprimento, inicio, item, quantos};
     Registro& r = Blocos();

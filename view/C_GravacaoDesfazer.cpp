@@ -1,11 +1,9 @@
 #include "C_GravacaoDesfazer.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <utility>
 
 #include "Arquivos.h"
+#include "Sistema.h"
 
 namespace {
 
@@ -15,10 +13,7 @@ namespace {
 std::string BufferTocado(std::size_t tamanho) {
     std::string buffer;
     buffer.reserve(tamanho); // a block this size is mapped anew and not touched yet
-    const auto inicio = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t pagina = 4096, fim = (inicio + tamanho) & ~(pagina - 1),
-                         alinhado = (inicio + pagina - 1) & ~(pagina - 1);
-    if (fim > alinhado) ::madvise(reinterpret_cast<void*>(alinhado), fim - alinhado, MADV_HUGEPAGE);
+    plat::AconselharPaginasGrandes(buffer.data(), tamanho);
     buffer.resize(tamanho); // zero-filled: each page is touched here
     buffer.clear();
     return buffer;

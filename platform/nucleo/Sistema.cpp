@@ -21,6 +21,7 @@
 #include <link.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -787,6 +788,12 @@ Relogio& RelogioAtual() {
 
 void DefinirRelogio(Relogio* relogio) {
     g_relogio.store(relogio);
+}
+
+void AconselharPaginasGrandes(void* inicio, std::size_t bytes) {
+    const auto a = reinterpret_cast<std::uintptr_t>(inicio);
+    const std::uintptr_t de = (a + PaginaGrande - 1) & ~(PaginaGrande - 1), ate = (a + bytes) & ~(PaginaGrande - 1);
+    if (ate > de) ::madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
 }
 
 } // namespace plat

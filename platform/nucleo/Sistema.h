@@ -1,6 +1,7 @@
 #pragma once
 // Operating-system services: folders, single instance, libraries, programs, registry,
 // file versions and the clock. Paths are Windows-1252 texts (see Arquivos.h).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,5 +134,11 @@ public:
 Relogio& RelogioAtual();
 // Replaces the clock (tests); nullptr restores the system clock. Not owned.
 void DefinirRelogio(Relogio* relogio);
+
+// Large blocks first touched 4 KB at a time spend more on the touching than on the work done
+// in them: the whole huge pages inside [inicio, inicio + bytes) are advised for huge pages.
+// Where the system does not give them the pages stay ordinary.
+inline constexpr std::size_t PaginaGrande = std::size_t{2} << 20;
+void AconselharPaginasGrandes(void* inicio, std::size_t bytes);
 
 } // namespace plat

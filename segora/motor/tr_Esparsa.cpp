@@ -1,5 +1,6 @@
 #include "tr_Esparsa.h"
 
+#include "Sistema.h"
 #include "tr_Banda.h"
 
 #include <SuiteSparse_config.h>
@@ -7,7 +8,6 @@
 #include <dlfcn.h>
 #include <omp.h>
 #include <sched.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,13 +87,12 @@ bool ThreadsDoAmbiente() {
 // page by page: on 4 KB pages that is about half of a factorization. Blocks of 2 MB and more go
 // on 2 MB boundaries, advised for huge pages; memory from posix_memalign is freed and resized by
 // plain free and realloc, so those stay as they were.
-constexpr std::size_t PaginaGrande = std::size_t{2} << 20;
+using plat::PaginaGrande;
 
 void* AlocarGrande(std::size_t bytes) {
     void* p = nullptr;
     if (posix_memalign(&p, PaginaGrande, bytes) != 0) return nullptr;
-    // Only whole huge pages inside the block: a failed advice leaves ordinary pages.
-    madvise(p, bytes & ~(PaginaGrande - 1), MADV_HUGEPAGE);
+    plat::AconselharPaginasGrandes(p, bytes);
     return p;
 }
 
