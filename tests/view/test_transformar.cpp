@@ -29,6 +29,13 @@ protected:
         const auto [c, d] = Pixel(x2, y2, 0);
         return Arrastar(a, b, c, d) + ItemRoteiro("ENTER");
     }
+    // The command on the selection, then its answers in turn ("ESC" is the Esc key).
+    void Responder(const std::string& comando, ItemRoteiro selecao, const std::vector<std::string>& respostas) {
+        std::vector<ItemRoteiro> roteiro{comando, std::move(selecao)};
+        for (const std::string& r : respostas)
+            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
+        Executar(roteiro);
+    }
     CCConcentrada* Concentrada(CPonto* no, float fz) {
         auto* c = new CCConcentrada(no);
         c->F[2] = fz;
@@ -264,10 +271,7 @@ TEST_F(TransformarTeste, ResultadoForaDaPrecisaoDoModeloERecusado) {
         SCOPED_TRACE(c.comando);
         Mensagens.Limpar();
         Desenhar();
-        std::vector<ItemRoteiro> roteiro{c.comando, Selecionar(-10, -10, 110, 10)};
-        for (const std::string& r : c.respostas)
-            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
-        Executar(roteiro);
+        Responder(c.comando, Selecionar(-10, -10, 110, 10), c.respostas);
         EXPECT_TRUE(Mensagens.Contem(c.mensagem));
         EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 100 0 0"});
         EXPECT_EQ(Geo().Nos.Quantidade(), 2);
@@ -321,10 +325,7 @@ TEST_F(TransformarTeste, VerificacaoEOperacaoGuardamOMesmoNo) {
         Mensagens.Limpar();
         v->LimparDesfazer();
         Desenhar();
-        std::vector<ItemRoteiro> roteiro{c.comando, "tudo", "ENTER"};
-        for (const std::string& r : c.respostas)
-            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
-        Executar(roteiro);
+        Responder(c.comando, ItemRoteiro("tudo") + ItemRoteiro("ENTER"), c.respostas);
         if (recusou()) {
             EXPECT_EQ(Barras(), portico);
             EXPECT_EQ(v->ListaDesfazer.Count(), 0);
@@ -382,10 +383,7 @@ TEST_F(TransformarTeste, MovimentoRigidoQueJuntariaNosDistintosERecusado) {
         Mensagens.Limpar();
         v->LimparDesfazer();
         Desenhar();
-        std::vector<ItemRoteiro> roteiro{c.comando, "tudo", "ENTER"};
-        for (const std::string& r : c.respostas)
-            roteiro.push_back(r == "ESC" ? Esc() : ItemRoteiro(r));
-        Executar(roteiro);
+        Responder(c.comando, ItemRoteiro("tudo") + ItemRoteiro("ENTER"), c.respostas);
         EXPECT_EQ(Mensagens.Contem(juntos), c.recusa == juntos);
         EXPECT_TRUE(v->Ocioso());
         if (c.recusa) {
