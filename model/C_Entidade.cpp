@@ -125,7 +125,9 @@ void CEntidade::SalvarEntidade(CNativeOut& saida, std::int32_t aux) const {
     saida.EscreverInt(Numero);
     saida.EscreverInt(aux);
     saida.EscreverByte(Habilitado ? 1 : 0);
-    saida.EscreverByte(Selecionado ? 1 : 0);
+    // A selection belongs to the session, not to the project: opening a project starts with
+    // nothing selected, so a saved flag could never come back and a file would not save alike.
+    saida.EscreverByte(0);
     saida.EscreverByte(Visivel ? 1 : 0);
     saida.EscreverInt(Id);
     saida.FinalizarEntidade();

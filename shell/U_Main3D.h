@@ -97,6 +97,8 @@ public:
     int ExecutarComando(const std::string& texto) override;
     // One line of the message window (at most 10001 lines; a backspace-led text joins the last).
     void EscreverMensagem(const std::string& texto) override;
+    // A command that refused what it was asked, its message written: the program's hook hears it.
+    void RecusarComando(const std::string& mensagem) override;
     // Named requests of the view; the result is 0 unless a request answers a value.
     int MensagemGfx(const std::string& nome, const void* argumento) override;
     // A list box's current item, a combo box's current text.
@@ -510,6 +512,8 @@ public:
     std::function<void(const std::string&)> AoEscreverMensagem;
     // A line of the command line that nothing took at the plain prompt.
     std::function<void(const std::string&)> AoComandoRecusado;
+    // A command that ran and refused what it was asked, with the message that says why.
+    std::function<void(const std::string&)> AoRecusarComando;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -27,6 +27,10 @@ constexpr int MaximoLinhasMensagem = 10000;
 // ---------------------------------------------------------------------------------------------
 // Message window
 
+void TFrm_Main::RecusarComando(const std::string& mensagem) {
+    if (AoRecusarComando) AoRecusarComando(mensagem);
+}
+
 void TFrm_Main::EscreverMensagem(const std::string& texto) {
     if (AoEscreverMensagem) AoEscreverMensagem(texto);
     QTextDocument* doc = Mem_Text->document();

@@ -486,6 +486,10 @@ int ExecutarPrograma(int argc, char** argv) {
             janela->AoComandoRecusado = [](const std::string& texto) {
                 g_execucao.Falha("comando fora de contexto: " + plat::MaiusculasAnsi(texto));
             };
+            // A command that refused and changed nothing did not do what the macro asked.
+            janela->AoRecusarComando = [](const std::string& mensagem) {
+                if (!ComecaComErro(mensagem)) g_execucao.Falha(mensagem);
+            };
             // An analysis asked for and not done (a structure that fails its test, an input set
             // not written, a library that answers no success) is a failure of the run.
             CGfx3D::SServicosAnalise& analise = janela->Gfx3D->ServicosAnalise;

@@ -277,6 +277,15 @@ void CGfx3D::EscreverMensagem(const std::string& texto) {
     if (OnEscreverMensagem && !Flags.Silencioso) OnEscreverMensagem(texto);
 }
 
+void CGfx3D::RecusarComando(const std::string& texto) {
+    if (plat::ServidoForaDaInterface()) {
+        plat::PostarNaThreadInterface([this, texto] { RecusarComando(texto); });
+        return;
+    }
+    EscreverMensagem(texto);
+    if (JanelaPrincipal) JanelaPrincipal->RecusarComando(texto);
+}
+
 namespace {
 std::atomic<CGfx3D::FuncaoTabelasOperacoes> TabelasOperacoes{nullptr};
 }

@@ -92,6 +92,8 @@ public:
     // One line to the message window: kept as the last message, written when the callback is
     // bound and the view is not silenced.
     void EscreverMensagem(const std::string& texto);
+    // Writes why the command changed nothing and tells the window that it was refused.
+    void RecusarComando(const std::string& texto);
 
     // Keyed display options for the preferences and layer forms. Keys match exactly; an
     // unknown key changes and writes nothing. Both answer 0. For the keys read strictly a

@@ -69,7 +69,7 @@ double NumeroInicial(std::string_view s) {
 // The lock test of the commands that write into the current state.
 bool Travado(CGfx3D& v) {
     if (!Cargas(v).EstadoAtualTravado()) return false;
-    v.EscreverMensagem("O estado está travado.");
+    v.RecusarComando("O estado está travado.");
     return true;
 }
 
@@ -403,7 +403,7 @@ int CopiarCargasPlano(CGfx3D& v, const std::string& texto) {
 
     CListaLinhas& barras = Barras(v);
     if (!barras.AssociarBarrasCoincidentes(referencia, planos)) {
-        v.EscreverMensagem("Não foi possível ligar os planos.");
+        v.RecusarComando("Não foi possível ligar os planos.");
         v.SelecionarTudo(false);
         return 0;
     }
@@ -651,7 +651,7 @@ int CdtoCc(CGfx3D& v, const std::string&) {
     CCarregamentos& cargas = Cargas(v);
     constexpr int Estado = 2;
     if (cargas.NumeroEstados() <= Estado) {
-        v.EscreverMensagem("CD to CC precisa de ao menos 3 estados de ações: nada foi alterado.");
+        v.RecusarComando("CD to CC precisa de ao menos 3 estados de ações: nada foi alterado.");
         v.FinalizarComando();
         return 1;
     }

@@ -286,7 +286,9 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
 
     c.Pen.Width = 1;
     if (ex.EixosLocais && ex.DesenharTextos && !diafragma) {
-        const float comprimento = std::fabs(Escala) * (ex.Proj < 3 ? 0.25f : 20.0f);
+        // A quarter of the zoom value: 25 pixels in every preset, since the isometric ones are
+        // drawn through the same view matrix.
+        const float comprimento = std::fabs(Escala) * 0.25f;
         const double tolerancia = static_cast<double>(
             ConverterUnidadesCod(UNID_SEM_FORCA, UNID_MM, UNID_SEM_FORCA, UnidadeComprimentoAtual, 0.1L));
         float eixoX[3], eixoY[3], eixoZ[3];

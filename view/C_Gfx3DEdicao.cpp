@@ -84,7 +84,7 @@ int CGfx3D::ComandoFillet() {
     const std::optional<Ponto> i = Intersecao(*b1, *b2, false, Centimetros(1));
     CGeometria& g = Modelo->Geometria;
     if (!i) {
-        EscreverMensagem("As barras selecionadas não intersecionam-se.");
+        RecusarComando("As barras selecionadas não intersecionam-se.");
         FinalizarComando();
         return 1;
     }
@@ -99,7 +99,7 @@ int CGfx3D::ComandoFillet() {
     const CPonto* outra2 = inicio2 ? b2->NoFinal : b2->NoInicial;
     if (n && (n == outra1 || n == outra2)) {
         // The meeting point is the far end of a bar: it would lose its length.
-        EscreverMensagem("As barras selecionadas não intersecionam-se.");
+        RecusarComando("As barras selecionadas não intersecionam-se.");
         FinalizarComando();
         return 1;
     }
@@ -122,13 +122,13 @@ int CGfx3D::ComandoBreak() {
     const double tolPonta = Centimetros(5);
     const std::optional<Ponto> i = Intersecao(*b1, *b2, true, Centimetros(1));
     if (!i) {
-        EscreverMensagem("As barras selecionadas não intersecionam-se.");
+        RecusarComando("As barras selecionadas não intersecionam-se.");
         FinalizarComando();
         return 0;
     }
     for (const CPonto* no : {b1->NoInicial, b1->NoFinal, b2->NoInicial, b2->NoFinal}) {
         if (Distancia(*no, *i) < tolPonta) {
-            EscreverMensagem("As barras selecionadas não intersecionam-se, tente o comando estender.");
+            RecusarComando("As barras selecionadas não intersecionam-se, tente o comando estender.");
             FinalizarComando();
             return 0;
         }
@@ -157,7 +157,7 @@ int CGfx3D::ComandoTJunta() {
         return 1;
     };
     if (!i) {
-        EscreverMensagem("As barras selecionadas não intersecionam-se.");
+        RecusarComando("As barras selecionadas não intersecionam-se.");
         return terminar();
     }
     const double d[4] = {Distancia(*b1->NoInicial, *i), Distancia(*b1->NoFinal, *i),
@@ -177,7 +177,7 @@ int CGfx3D::ComandoTJunta() {
     const CPonto* existente = g.Nos.BuscarNo(float((*i)[0]), float((*i)[1]), float((*i)[2]), float(tolPonta));
     const bool naPonta = existente && (existente == partida->NoInicial || existente == partida->NoFinal);
     if (!naPonta && !DentroDaBarra(*partida, *i, 0)) {
-        EscreverMensagem("As barras selecionadas não intersecionam-se.");
+        RecusarComando("As barras selecionadas não intersecionam-se.");
         return terminar();
     }
     const bool inicio = menor % 2 == 0;

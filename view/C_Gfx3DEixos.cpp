@@ -86,7 +86,7 @@ int CGfx3D::ComandoNovoDiafragma() {
         if (float(x) == fx) break;
     }
     if (!livre) {
-        EscreverMensagem("Não há lugar para o nó central do diafragma rígido na precisão do modelo "
+        RecusarComando("Não há lugar para o nó central do diafragma rígido na precisão do modelo "
                          "(coordenadas grandes demais): nada foi alterado.");
         FinalizarComando();
         return 1;

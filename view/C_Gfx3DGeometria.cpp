@@ -387,7 +387,7 @@ int CGfx3D::ComandoDividir() {
     for (CEntidade* e : g.Barras) {
         const auto* b = static_cast<const CLinha*>(e);
         if (b->Selecionado && partes >= 2 && !(double(b->Comprimento()) / partes > ToleranciaNos)) {
-            EscreverMensagem("As partes ficariam curtas demais: nada foi dividido.");
+            RecusarComando("As partes ficariam curtas demais: nada foi dividido.");
             FinalizarComando();
             return 1;
         }

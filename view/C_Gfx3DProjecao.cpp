@@ -194,44 +194,16 @@ void CGfx3D::ProjetarModelo() {
 
 void CGfx3D::Desprojetar(float& x, float& y, float& z) {
     const int proj = Exibir ? Exibir->Proj : 0;
-    const double dX = x - OrigemX, dY = y - OrigemY;
-    const double meiaEscala = Escala / 2.0;
-    const double k = 1.1547005383792515959; // 2 / sqrt(3)
-    switch (proj) {
-    case 0:
-    case 1:
-    case 2: {
-        float rx, ry, rz;
-        CMath::DesprojetarNoPlano(MatrizVista, static_cast<float>(OrigemX), static_cast<float>(OrigemY), x, y,
-                                  rx, ry, rz, proj);
-        x = rx;
-        y = ry;
-        z = rz;
-        break;
-    }
-    case 3: // isometric SW
-        x = float(meiaEscala * (2 * dY - k * dX));
-        y = float(meiaEscala * (2 * dY + k * dX));
-        z = 0;
-        break;
-    case 4: // isometric SE: SW turned by 180 degrees
-        x = float(meiaEscala * (k * dX - 2 * dY));
-        y = float(-meiaEscala * (k * dX + 2 * dY));
-        z = 0;
-        break;
-    case 5: // isometric NW: SW turned by a quarter turn
-        x = float(meiaEscala * (k * dX + 2 * dY));
-        y = float(meiaEscala * (k * dX - 2 * dY));
-        z = 0;
-        break;
-    case 6: // isometric NE: SW turned by a quarter turn the other way (NW turned by 180 degrees)
-        x = float(-meiaEscala * (k * dX + 2 * dY));
-        y = float(meiaEscala * (2 * dY - k * dX));
-        z = 0;
-        break;
-    default:
-        break;
-    }
+    if (proj < 0 || proj > 6) return;
+    // The isometric presets turn the view matrix (the commands that set them do), so a click
+    // finds its point on the plan z = 0 through the same matrix as the drawing.
+    const int plano = proj <= 2 ? proj : 0;
+    float rx, ry, rz;
+    CMath::DesprojetarNoPlano(MatrizVista, static_cast<float>(OrigemX), static_cast<float>(OrigemY), x, y, rx, ry,
+                              rz, plano);
+    x = rx;
+    y = ry;
+    z = rz;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -472,7 +472,7 @@ int CGfx3D::SelecionarPlano(std::string_view pergunta, std::vector<CLinha*>& bar
     const std::optional<S_Plano> plano =
         PlanoPor4Pontos(tolerancia, a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, d.X, d.Y, d.Z);
     if (!plano) {
-        EscreverMensagem("Seleção incorreta, as barras devem ser coplanares.");
+        RecusarComando("Seleção incorreta, as barras devem ser coplanares.");
         FinalizarComando();
         return 0;
     }
@@ -519,7 +519,7 @@ int CGfx3D::AssociarPlanos(bool avisarVigasMistas) {
         Redesenhar();
     }
     if (!lista.AssociarBarrasCoincidentes(referencia, alvos)) {
-        EscreverMensagem("Não foi possível ligar os planos.");
+        RecusarComando("Não foi possível ligar os planos.");
         lista.DefinirSelecao(false);
         return 0;
     }

@@ -54,13 +54,13 @@ bool CGfx3D::ImagemCabe(ImagemSelecao imagem) {
     case ImagemSelecao::Cabe:
         return true;
     case ImagemSelecao::ForaDoAlcance:
-        EscreverMensagem("Coordenadas fora do alcance do modelo: nada foi alterado.");
+        RecusarComando("Coordenadas fora do alcance do modelo: nada foi alterado.");
         return false;
     case ImagemSelecao::SemComprimento:
-        EscreverMensagem("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.");
+        RecusarComando("As barras ficariam sem comprimento na precisão do modelo: nada foi alterado.");
         return false;
     case ImagemSelecao::NosJuntos:
-        EscreverMensagem("Nós distintos ficariam num só na precisão do modelo: nada foi alterado.");
+        RecusarComando("Nós distintos ficariam num só na precisão do modelo: nada foi alterado.");
         return false;
     }
     return false;
@@ -237,7 +237,7 @@ int CGfx3D::ComandoEscalar() {
         const auto* b = static_cast<const CLinha*>(e);
         if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
         if (!(double(b->Comprimento()) * std::fabs(double(fator)) > ToleranciaNos)) {
-            EscreverMensagem("Fator de escala inválido: as barras ficariam sem comprimento");
+            RecusarComando("Fator de escala inválido: as barras ficariam sem comprimento");
             FinalizarComando();
             return 1;
         }
@@ -325,7 +325,7 @@ int CGfx3D::ComandoArray() {
         }
     }
     if (CListaLinhas::CopiasArray(p) > MaximoCopiasArray) {
-        EscreverMensagem("O array faria mais de " + std::to_string(MaximoCopiasArray) +
+        RecusarComando("O array faria mais de " + std::to_string(MaximoCopiasArray) +
                          " cópias: nada foi feito");
         FinalizarComando();
         return 1;

@@ -134,9 +134,19 @@ namespace {
 
 // ---------------------------------------------------------------- Presets and selection mode
 
+// The preset turns the view itself, so that the drawing and a click agree: the eye above the
+// named corner, looking down at the isometric angle (each axis foreshortened alike), Z up.
 int Isometrica(CGfx3D& v, const char* mensagem, std::uint8_t proj) {
     v.EscreverMensagem(mensagem);
     v.Exibir->Proj = proj;
+    // Tilt: the angle whose cosine is 1/sqrt(3) measured from the vertical, less a quarter turn.
+    const float inclinacao = -std::acos(1.0f / std::sqrt(3.0f));
+    const float quarto = std::numbers::pi_v<float> / 4;
+    float giro = quarto; // SW: the eye at -X, -Y
+    if (proj == 4) giro = -quarto;          // SE: +X, -Y
+    else if (proj == 5) giro = 3 * quarto;  // NW: -X, +Y
+    else if (proj == 6) giro = -3 * quarto; // NE: +X, +Y
+    v.MatrizVista.DefinirVista(1.0f, inclinacao, 0, giro);
     v.ZoomExtensao();
     v.Redesenhar();
     v.DefinirEstado(0, 0, 0, 0);
@@ -370,7 +380,7 @@ int PlanoDeDuasBarras(CGfx3D& v, const std::string& texto, Plano tipo) {
             ponto = IntersecaoSegmentos3D(a1.X, a1.Y, a1.Z, a2.X, a2.Y, a2.Z, a1.X, a1.Y, a1.Z, c2.X, c2.Y,
                                           c2.Z, true);
         if (!ponto) {
-            v.EscreverMensagem("As barras selecionadas devem ser coplanares.");
+            v.RecusarComando("As barras selecionadas devem ser coplanares.");
             v.FinalizarComando();
             return 1;
         }
@@ -378,7 +388,7 @@ int PlanoDeDuasBarras(CGfx3D& v, const std::string& texto, Plano tipo) {
     const std::optional<S_Plano> plano =
         PlanoPor4Pontos(tolerancia, a1.X, a1.Y, a1.Z, a2.X, a2.Y, a2.Z, c1.X, c1.Y, c1.Z, c2.X, c2.Y, c2.Z);
     if (!plano) {
-        v.EscreverMensagem(alinhar ? "Seleção incorreta. As barras devem ser coplanares."
+        v.RecusarComando(alinhar ? "Seleção incorreta. As barras devem ser coplanares."
                                    : "Seleção incorreta, as barras devem ser coplanares.");
         v.FinalizarComando();
         return 1;

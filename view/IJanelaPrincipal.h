@@ -31,6 +31,9 @@ public:
     virtual int MensagemGfx(const std::string& nome, const void* argumento) = 0;
     // One line of the message window.
     virtual void EscreverMensagem(const std::string& texto) = 0;
+    // A command refused what it was asked and changed nothing; the message, already written,
+    // says why. A batch run counts it as a failure.
+    virtual void RecusarComando(const std::string& mensagem) = 0;
 
     // Text of the selected item of the named list or combo box ("" when nothing is selected);
     // nullopt when the window has no such component.

@@ -813,7 +813,7 @@ TEST_F(Cargas, LoadBlocksRoundTrip) {
         EXPECT_EQ(l->Qi, o->Qi);
         EXPECT_EQ(l->Qf, o->Qf);
         EXPECT_EQ(l->Eixo, o->Eixo);
-        EXPECT_EQ(l->Selecionado, o->Selecionado);
+        EXPECT_FALSE(l->Selecionado); // a selection is not saved
     }
 
     // States: the names and the locked names as they were written.

@@ -223,7 +223,7 @@ TEST_F(EntidadesTeste, NodeWrittenAndReadBackKeepsEverySavedProperty) {
     EXPECT_EQ(r.Id, n.Id);
     EXPECT_EQ(r.Numero, 7);
     EXPECT_EQ(r.Aux, 3);
-    EXPECT_TRUE(r.Selecionado);
+    EXPECT_FALSE(r.Selecionado); // a selection belongs to the session: written as none
     EXPECT_FALSE(r.Visivel);
     EXPECT_FALSE(r.Habilitado);
     EXPECT_EQ(r.X, n.X);

@@ -492,6 +492,41 @@ TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
     EXPECT_EQ(depois, conteudo.substr(0, conteudo.size() / 2));
 }
 
+// A command that refuses and changes nothing did not do what the macro asked: the run fails and
+// names the refusal; the same command that can be done ends the run with success.
+TEST_F(ProgramaTeste, ComandoRecusadoEmLoteFalhaNomeandoAMensagem) {
+    struct Caso {
+        const char* Nome;
+        std::string Linhas;
+        int Codigo;
+        const char* Mensagem; // on standard error; null: none expected
+    };
+    const std::vector<Caso> casos = {
+        {"MOVE by 1e10", "MOVE\r\ntudo\r\nENTER\r\n0,0,0\r\n1e10,0,0\r\n", 1,
+         "Nós distintos ficariam num só na precisão do modelo: nada foi alterado."},
+        {"SCALE by 1e-30", "SCALE\r\ntudo\r\nENTER\r\n0,0,0\r\n1e-30\r\n", 1,
+         "Fator de escala inválido: as barras ficariam sem comprimento"},
+        {"MOVE by 1000", "MOVE\r\ntudo\r\nENTER\r\n0,0,0\r\n1000,0,0\r\n", 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        const std::string copia = raiz + "/copia.bw3";
+        const std::string macro =
+            Macro("recusa.mcr", "PAGINA Geometria\r\n" + c.Linhas + "saveas\r\n" + copia + "\r\n");
+        const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        EXPECT_EQ(r.Codigo, c.Codigo) << c.Nome << "\n" << r.Erros;
+        if (c.Mensagem) {
+            EXPECT_TRUE(Contem(r.Erros, std::string("Falha: ") + c.Mensagem)) << c.Nome << "\n" << r.Erros;
+            EXPECT_TRUE(Contem(r.Saida, "Concluído com 1 falha(s).")) << c.Nome << "\n" << r.Saida;
+        } else {
+            EXPECT_TRUE(Contem(r.Saida, "Concluído sem falhas.")) << c.Nome << "\n" << r.Saida;
+        }
+        // Refused or done, the interpreter went on to save the copy.
+        EXPECT_TRUE(plat::ArquivoExiste(copia)) << c.Nome;
+        std::error_code ec;
+        fs::remove(copia, ec);
+    }
+}
+
 // A structure generated for a project not made yet is in no file: the generator asks in its
 // form before it builds and says what it built, and the run ends by offering to save it (the
 // batch answer: yes), or fails saying the changes were not saved. The bars never go silently.
@@ -522,19 +557,33 @@ TEST_F(ProgramaTeste, NovoProjetoGeradoPerguntaAntesESalvaAoFechar) {
 // A rigid diaphragm's centre node shows only on the pages that show diaphragms; the file holds
 // the nodes as the page a project opens on marks them, so a project saved from the geometry
 // page, reopened and saved again keeps every byte.
+// A project saved after a command, reopened and saved again is the same file: a new rigid
+// diaphragm, and a selection left by "COPY" (a selection is not kept by the project).
 TEST_F(ProgramaTeste, DiafragmaNovoSalvoReabertoESalvoDeNovoFicaIgual) {
-    const std::string obra = raiz + "/obra.bw3";
-    Resultado r =
-        Rodar({"--lote", projeto, "--macro",
-               Macro("dr.mcr", "PAGINA 1\r\nNovoDR\r\ntudo\r\nENTER\r\nsaveas\r\n" + obra + "\r\n")});
-    ASSERT_EQ(r.Codigo, 0) << r.Erros;
-    EXPECT_TRUE(Contem(r.Saida, "Nós: 6, barras: 9")) << r.Saida;
-    std::string primeira, segunda;
-    ASSERT_TRUE(plat::LerArquivoInteiro(obra, primeira));
-    r = Rodar({"--lote", obra, "--macro", Macro("salvar.mcr", "save\r\n")});
-    ASSERT_EQ(r.Codigo, 0) << r.Erros;
-    ASSERT_TRUE(plat::LerArquivoInteiro(obra, segunda));
-    EXPECT_TRUE(primeira == segunda) << "the second save differs from the first";
+    const struct {
+        const char* Nome;
+        const char* Linhas;
+        const char* Resumo;
+    } casos[] = {
+        {"NovoDR", "PAGINA 1\r\nNovoDR\r\ntudo\r\nENTER\r\n", "Nós: 6, barras: 9"},
+        {"COPY", "PAGINA Geometria\r\nCOPY\r\ntudo\r\nENTER\r\n", "Nós: 5, barras: 4"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string obra = raiz + "/obra.bw3";
+        Resultado r = Rodar(
+            {"--lote", projeto, "--macro", Macro("cmd.mcr", std::string(c.Linhas) + "saveas\r\n" + obra + "\r\n")});
+        ASSERT_EQ(r.Codigo, 0) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, c.Resumo)) << r.Saida;
+        std::string primeira, segunda;
+        ASSERT_TRUE(plat::LerArquivoInteiro(obra, primeira));
+        r = Rodar({"--lote", obra, "--macro", Macro("salvar.mcr", "save\r\n")});
+        ASSERT_EQ(r.Codigo, 0) << r.Erros;
+        ASSERT_TRUE(plat::LerArquivoInteiro(obra, segunda));
+        EXPECT_TRUE(primeira == segunda) << "the second save differs from the first";
+        std::error_code ec;
+        fs::remove(obra, ec);
+    }
 }
 
 // An analysis asked for in a batch run counts only when it ends with success: the program runs

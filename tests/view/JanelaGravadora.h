@@ -28,6 +28,7 @@ public:
         return r == Respostas.end() ? 0 : r->second;
     }
     void EscreverMensagem(const std::string& texto) override { Pedidos.push_back("EscreverMensagem " + texto); }
+    void RecusarComando(const std::string& texto) override { Pedidos.push_back("RecusarComando " + texto); }
 
     std::optional<std::string> TextoSelecionado(const std::string& lista) override {
         Pedidos.push_back("TextoSelecionado " + lista);

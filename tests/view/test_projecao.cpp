@@ -152,35 +152,8 @@ TEST_F(ProjecaoTeste, ProjecaoEInversaVoltamAoPontoNoPlanoDoPreset) {
     }
 }
 
-TEST_F(ProjecaoTeste, InversaIsometricaEmQuartosDeVolta) {
-    v->Escala = -256;
-    v->Exibir->Proj = 3;
-    Ponto3 p = Modelo(400, 300);
-    EXPECT_FLOAT_EQ(p.x, 0);
-    EXPECT_FLOAT_EQ(p.y, 0);
-    EXPECT_FLOAT_EQ(p.z, 0);
-    const float s = v->Escala;
-    p = Modelo(500, 300);
-    EXPECT_NEAR(p.x, -(s / 2) * 115.47005, 0.01);
-    EXPECT_NEAR(p.y, (s / 2) * 115.47005, 0.01);
-
-    // The four isometric presets give the same point turned by quarter turns on z = 0.
-    const Ponto3 sw = Modelo(437, 279);
-    const struct {
-        int proj;
-        float x, y;
-    } giros[] = {{4, -sw.x, -sw.y}, {5, sw.y, -sw.x}, {6, -sw.y, sw.x}};
-    for (const auto& g : giros) {
-        SCOPED_TRACE(g.proj);
-        v->Exibir->Proj = std::uint8_t(g.proj);
-        float x = 437, y = 279, z = 9;
-        v->Desprojetar(x, y, z);
-        EXPECT_NEAR(x, g.x, 0.01);
-        EXPECT_NEAR(y, g.y, 0.01);
-        EXPECT_EQ(z, 0);
-    }
-
-    // Any other preset leaves the point as it was.
+// Presets outside the known ones leave a click's point as it was.
+TEST_F(ProjecaoTeste, PresetDesconhecidoNaoMudaOPonto) {
     v->Exibir->Proj = 7;
     float x = 437, y = 279, z = 9;
     v->Desprojetar(x, y, z);

@@ -383,20 +383,59 @@ TEST_F(VistaComandosTeste, EditorDeLayersPeloServicoDaInterface) {
     EXPECT_TRUE(v->Ocioso());
 }
 
+// Each isometric preset turns the drawing to its corner and a click lands where it points: a
+// point of the plan drawn at a pixel is the point a click on that pixel gives.
 TEST_F(VistaComandosTeste, PresetsIsometricos) {
+    v->Pagina = 1; // the geometry page, where "LINE" draws
+    Barra(-300, -200, 0, 300, 200, 0);
+    Barra(300, 200, 0, 300, 200, 250);
     const struct {
         const char* texto;
         const char* mensagem;
         int proj;
-    } casos[] = {{"ISO_SW", "Perspectiva Isométrica SW", 3},
-                 {"iso_se", "Isométrica Sudeste (SE)", 4},
-                 {"ISO_NE", "Isométrica Nordeste (NE)", 6},
-                 {"ISO_NW", "Isométrica Noroeste (NW)", 5}};
+        float olhoX, olhoY; // the plan direction towards the eye
+    } casos[] = {{"ISO_SW", "Perspectiva Isométrica SW", 3, -1, -1},
+                 {"iso_se", "Isométrica Sudeste (SE)", 4, 1, -1},
+                 {"ISO_NE", "Isométrica Nordeste (NE)", 6, 1, 1},
+                 {"ISO_NW", "Isométrica Noroeste (NW)", 5, -1, 1}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto);
         Executar({caso.texto});
         EXPECT_EQ(v->Exibir->Proj, caso.proj);
         EXPECT_TRUE(Mensagens.Contem(caso.mensagem));
+
+        // The drawing: the plan diagonal towards the eye runs straight down the screen, Z up,
+        // and the three axes are foreshortened alike.
+        const auto origem = Pixel(0, 0, 0);
+        const auto perto = Pixel(100 * caso.olhoX, 100 * caso.olhoY, 0);
+        const auto alto = Pixel(0, 0, 100);
+        EXPECT_NEAR(perto.first, origem.first, 1);
+        EXPECT_GT(perto.second, origem.second);
+        EXPECT_NEAR(alto.first, origem.first, 1);
+        EXPECT_LT(alto.second, origem.second);
+        const auto comprimento = [&](float x, float y, float z) {
+            const auto p = Pixel(x, y, z);
+            return std::hypot(double(p.first - origem.first), double(p.second - origem.second));
+        };
+        EXPECT_NEAR(comprimento(200, 0, 0), comprimento(0, 0, 200), 2);
+        EXPECT_NEAR(comprimento(0, 200, 0), comprimento(0, 0, 200), 2);
+
+        // Picking: a click on the pixel of a plan point (no node there) starts a bar on it, and a
+        // click on a node's pixel takes that node.
+        Desenhar();
+        const std::size_t barras = Geo().Barras.Count();
+        const auto ponto = Pixel(120, -80, 0);
+        const auto no = Pixel(-300, -200, 0);
+        Executar({"LINE", Clique(ponto.first, ponto.second), Clique(no.first, no.second), "ENTER", "ENTER"});
+        ASSERT_EQ(Geo().Barras.Count(), barras + 1);
+        const auto* nova = static_cast<CLinha*>(Geo().Barras.Barra(int(barras)));
+        const double pixel = std::fabs(v->Escala) / 100.0; // model length of one pixel
+        EXPECT_NEAR(nova->NoInicial->X, 120, 1.5 * pixel);
+        EXPECT_NEAR(nova->NoInicial->Y, -80, 1.5 * pixel);
+        EXPECT_NEAR(nova->NoInicial->Z, 0, 1e-3);
+        EXPECT_EQ(nova->NoFinal, Geo().Barras.Barra(0)->NoInicial);
+        Executar({"UNDO"});
+        EXPECT_TRUE(v->Ocioso());
     }
 }
 
