@@ -307,29 +307,45 @@ int TFrm_PDin::CalculaCpiAberturaDominante(int tipo, double& cpi0, double& cpi90
     return 0;
 }
 
+namespace {
+
+// The rule that gave one value of a dominant-opening option, as the page and the report say it.
+std::string RegraDoValor(const CpiDominante& c) {
+    const auto razao = [&](const std::string& lugar) {
+        return std::isinf(c.Razao) ? lugar + ", sem outras aberturas em sucção"
+                                   : lugar + FormataC(", proporção %0.2f", c.Razao);
+    };
+    switch (c.Regra) {
+    case RegraCpi::Barlavento: return razao("barlavento " + c.Local);
+    case RegraCpi::Sotavento: return "sotavento " + c.Local;
+    case RegraCpi::Regiao: return "região " + c.Local;
+    case RegraCpi::AltaSuccao: return razao("alta sucção " + c.Local);
+    case RegraCpi::Balanco: break;
+    }
+    return "de acordo com as áreas das aberturas";
+}
+
+} // namespace
+
 void TFrm_PDin::EntraPaginaCpi() {
     CpiOpcoes[0] = {0.2, -0.3};
     CpiOpcoes[1] = {-0.3, 0.0};
-    static const char* const kFormatos[4] = {
-        "Abertura dominante na face de barlavento: Cpi = %0.2f ou Cpi = %0.2f",
-        "Abertura dominante na face de sotavento: Cpi = %0.2f ou Cpi = %0.2f", nullptr,
-        "Abertura dominante situada em zona de alta sucção externa: Cpi = %0.2f ou Cpi = %0.2f"};
+    // Each direction takes the rule of where the openings lie in it: the labels, and the report
+    // that copies them, say which rule gave each value.
+    static const char* const kCasos[4] = {"Abertura dominante na face de barlavento",
+                                          "Abertura dominante na face de sotavento",
+                                          "Abertura dominante não situada em zona de alta sucção externa",
+                                          "Abertura dominante situada em zona de alta sucção externa"};
     static const int kRotulos[4] = {58, 60, 62, 63};
+    const AreasAberturas areas = Areas(*this);
+    const CoeficientesExternos ce = Coeficientes(*this);
     for (int k = 0; k < 4; ++k) {
-        auto& par = CpiOpcoes[2 + k];
-        CalculaCpiAberturaDominante(k, par[0], par[1]);
-        if (kFormatos[k]) DefinirRotulo(LabelCpi[kRotulos[k]], Formata2(kFormatos[k], par[0], par[1]));
+        const auto r = CpiAberturaDominanteDirecoes(k, areas, ce, TipoEdificacao());
+        CpiOpcoes[2 + k] = {r[0].Cpi, r[1].Cpi};
+        DefinirRotulo(LabelCpi[kRotulos[k]], std::string(kCasos[k]) + FormataC(": Cpi = %0.2f (", r[0].Cpi) +
+                                                 RegraDoValor(r[0]) + FormataC(") ou Cpi = %0.2f (", r[1].Cpi) +
+                                                 RegraDoValor(r[1]) + ")");
     }
-    // Each direction takes the region holding the opening or the balance through the openings:
-    // the label, and the report that copies it, say which rule gave each value.
-    const auto paralela = CpiAberturaFaceParalela(TipoEdificacao(), Areas(*this), Coeficientes(*this));
-    const auto origem = [](const CpiFaceParalela& c) {
-        return c.PeloBalanco ? std::string("de acordo com as áreas das aberturas") : "região " + c.Regiao;
-    };
-    DefinirRotulo(LabelCpi[62], "Abertura dominante não situada em zona de alta sucção externa: Cpi = " +
-                                    FormataC("%0.2f (", paralela[0].Cpi) + origem(paralela[0]) +
-                                    FormataC(") ou Cpi = %0.2f (", paralela[1].Cpi) + origem(paralela[1]) +
-                                    ")");
     CpiOpcoes[6] = {-0.2, 0.0};
     CpiOpcoes[7] = {0.0, 0.0};
     CpiOpcoes[8] = {0.0, 0.0};

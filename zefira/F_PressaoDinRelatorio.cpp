@@ -206,7 +206,9 @@ void TFrm_PDin::GeraRelatorio() {
             DesenhaCpi(bmp, tipo, cpi);
             rv.Figura(bmp, estiloParagrafo, 0);
         };
-        if (Opcao(24) || Opcao(25)) {
+        // Options 19 to 25 hold one value per wind direction; 17, 18 and 23 two alternatives
+        // that hold for either direction.
+        if (OpcaoSelecionada(19, 22) || Opcao(24) || Opcao(25)) {
             rv.Texto("Redad a 0º", 2, 0);
             figuraCpi(Cpi[0], 0);
             rv.LinhaEmBranco();

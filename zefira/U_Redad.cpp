@@ -154,7 +154,9 @@ void GravaResultadosCalculo(TFrm_PDin& f, S_DadosRedad& d) {
     d.FatorS1 = f.S1;
     d.FatorS2 = f.S2;
     d.FatorS3 = f.S3;
-    if (f.Opcao(24) || f.Opcao(25)) {
+    // The dominant-opening options, the openings and the user's values give one value per
+    // direction.
+    if (f.OpcaoSelecionada(19, 22) || f.Opcao(24) || f.Opcao(25)) {
         d.Cpi0 = f.Cpi[0];
         d.Cpi90 = f.Cpi[1];
     } else {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -165,19 +166,6 @@ TEST(Cpi, AberturaDominanteNaFaceDeBarlavento) {
                  {3, 0.6}, {4.5, 0.7}, {6, 0.8},    {7, 0.8}};
     for (const auto& c : casos)
         EXPECT_NEAR(CpiBarlavento(c.r), c.cpi, 1e-12) << c.r;
-
-    AreasAberturas areas{};
-    areas[0] = 1;   // A1
-    areas[3] = 1;   // B1
-    areas[6] = 3;   // C1
-    areas[10] = 50; // roof openings take no part
-    const ParCpi p = CpiAberturaDominante(0, areas, {});
-    EXPECT_NEAR(p[0], 0.3, 1e-12); // 3 / (1 + 1)
-    EXPECT_NEAR(p[1], 0.1, 1e-12); // 1 / (1 + 3)
-    // No other wall open: the ratio is 0, never a division by zero.
-    AreasAberturas so{};
-    so[6] = 2;
-    EXPECT_NEAR(CpiAberturaDominante(0, so, {})[0], 0.1, 1e-12);
 }
 
 TEST(Cpi, AberturaDominanteDasOutrasFaces) {
@@ -221,47 +209,83 @@ TEST(Cpi, RegiaoDaAberturaEmFaceParalela) {
     }
 }
 
-// Option 21 direction by direction: the region's Ce only where every opening lies on the walls
-// parallel to that wind (A, B at 0°; C, D at 90°); an opening across the wind or on the roof
-// makes it the balance of NBR 6123 Annex D, sum A sign(Cpe - Cpi) |Cpe - Cpi|^0.5 = 0.
-// Walls of the shed above, plus C +0.7, D -0.3 at 0° and A +0.7, B -0.5 at 90°.
-TEST(Cpi, AberturaDominanteEmFaceParalelaDirecaoADirecao) {
+// Each dominant-opening kind decided per wind direction from where the openings lie in it
+// (NBR 6123, 6.2.5 c, and the balance of Annex D, sum A sign(Cpe - Cpi) |Cpe - Cpi|^0.5 = 0).
+// Shed 30 x 10 x 4, roof 10°: Table 4 (h/b 0.4, a/b 3) at 0° A1B1 -0.8, A2B2 -0.4, A3B3 -0.2,
+// C +0.7, D -0.3; at 90° A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5. Table 5: at 0° EG -0.8; at 90°
+// EF -1.2. Kinds: 0 windward, 1 leeward, 2 parallel outside the zone, 3 high-suction zone.
+TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
     CoeficientesExternos ce = ComParedes(30, 10, 4);
     ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 10, 0, ce), "");
-    enum { A1 = 0, A2 = 1, A3 = 2, B2 = 4, C2 = 7, E = 10 };
+    ASSERT_NEAR(ce.CeTelhado0, -0.8, 1e-12);
+    ASSERT_NEAR(ce.CeTelhado90, -1.2, 1e-12);
+    enum { A1 = 0, A2 = 1, A3 = 2, B1 = 3, B2 = 4, C1 = 6, C2 = 7, D1 = 8, D2 = 9, E = 10 };
+    using R = RegraCpi;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Valor {
+        double cpi;
+        R regra;
+        const char* local;
+        double razao;
+    };
     struct Caso {
         const char* nome;
+        int tipo;
         std::vector<std::pair<int, double>> areas;
-        bool balanco0, balanco90;
-        double cpi0, cpi90;
+        Valor v0, v90;
     } casos[] = {
-        // 90°: both on A, one face: Cpi = Ce(A).
-        {"A2 e A3", {{A2, 1}, {A3, 2}}, false, true, -0.2, 0.7},
+        // 0°: C2 windward with nothing else open, the table's end; 90°: C2 parallel, its region.
+        {"C2 barlavento", 0, {{C2, 4}}, {0.8, R::Barlavento, "C", inf}, {-0.5, R::Regiao, "C2", 0}},
+        // 0°: 4 / 0.5 = 8; 90°: A2 is windward, 0.5 against C2's 4 under suction.
+        {"C2 e A2 barlavento", 0, {{C2, 4}, {A2, 0.5}}, {0.8, R::Barlavento, "C", 8}, {0.1, R::Barlavento, "A", 0.125}},
+        // The roof under suction counts: 0° 3 / 1 = 3; 90° the zone C1 holds the most, 3 / 1.
+        {"C1 e E barlavento", 0, {{C1, 3}, {E, 1}}, {0.6, R::Barlavento, "C", 3}, {-0.9, R::AltaSuccao, "C1/D1", 3}},
+        {"A1 B1 C1 E barlavento", 0, {{A1, 1}, {B1, 1}, {C1, 3}, {E, 1}},
+         {0.1, R::Barlavento, "C", 1}, {0.1, R::Barlavento, "A", 0.2}},
+        // A roof opening alone: the inside takes the roof's Ce.
+        {"só E barlavento", 0, {{E, 1}}, {-0.8, R::Balanco, "", 0}, {-1.2, R::Balanco, "", 0}},
+        {"nenhuma barlavento", 0, {}, {0.1, R::Barlavento, "C", 0}, {0.1, R::Barlavento, "A", 0}},
+        // 0°: D1 leeward; 90°: D1 in the zone, nothing else open.
+        {"D1 sotavento", 1, {{D1, 2}}, {-0.3, R::Sotavento, "D", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        {"B2 sotavento", 1, {{B2, 2}}, {-0.4, R::Regiao, "B2", 0}, {-0.5, R::Sotavento, "B", 0}},
+        {"nenhuma sotavento", 1, {}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Sotavento, "B", 0}},
+        // 0°: C1 windward, the balance of one face; 90°: C1 in the zone.
+        {"C1 paralela", 2, {{C1, 1}}, {0.7, R::Balanco, "", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        {"A1 paralela", 2, {{A1, 5}}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {0.7, R::Balanco, "", 0}},
+        {"A2 e A3 paralela", 2, {{A2, 1}, {A3, 2}}, {-0.2, R::Regiao, "A3", 0}, {0.7, R::Balanco, "", 0}},
         // 90°: A3 +0.7 and B2 -0.5 equally open: the midpoint.
-        {"A3 e B2 iguais", {{A3, 2}, {B2, 2}}, false, true, -0.4, 0.1},
+        {"A3 e B2 iguais paralela", 2, {{A3, 2}, {B2, 2}}, {-0.4, R::Regiao, "B2", 0}, {0.1, R::Balanco, "", 0}},
         // 0°: 2 sqrt(0.7 - x) = 4 sqrt(x + 0.4) -> x = (2.8 - 6.4) / 20 = -0.18;
         // 90°: 4 sqrt(0.7 - x) = 2 sqrt(x + 0.5) -> x = (11.2 - 2) / 20 = 0.46.
-        {"A2 4 e C2 2", {{A2, 4}, {C2, 2}}, true, true, -0.18, 0.46},
-        {"só A1", {{A1, 5}}, false, true, -0.4, 0.7},
-        {"nenhuma", {}, false, false, -0.4, -0.5},
-        // A negative area is no opening, as for the regions.
-        {"A2 e C2 negativa", {{A2, 4}, {C2, -3}}, false, true, -0.4, 0.7},
-        // A roof opening alone is not on a wall parallel to either wind: the inside takes the
-        // roof's Ce in both directions.
-        {"só E", {{E, 1}}, true, true, ce.CeTelhado0, ce.CeTelhado90},
+        {"A2 4 e C2 2 paralela", 2, {{A2, 4}, {C2, 2}}, {-0.18, R::Balanco, "", 0}, {0.46, R::Balanco, "", 0}},
+        // A negative area is no opening.
+        {"A2 e C2 negativa paralela", 2, {{A2, 4}, {C2, -3}}, {-0.4, R::Regiao, "A2", 0}, {0.7, R::Balanco, "", 0}},
+        {"só E paralela", 2, {{E, 1}}, {-0.8, R::Balanco, "", 0}, {-1.2, R::Balanco, "", 0}},
+        {"nenhuma paralela", 2, {}, {-0.4, R::Regiao, "A2/B2", 0}, {-0.5, R::Regiao, "C2/D2", 0}},
+        // 0°: C1 windward, nothing else open; 90°: C1 in the zone.
+        {"C1 alta sucção", 3, {{C1, 1}}, {0.8, R::Barlavento, "C", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        // 0°: A1 in the zone against D2 (-0.3): 1 / 2 -> -0.5. 90°: nothing in the zone; D2,
+        // parallel, holds the most, but A1 lies across the wind: the balance
+        // sqrt(0.7 - x) = 2 sqrt(x + 0.5) -> x = -1.3 / 5.
+        {"A1 e D2 alta sucção", 3, {{A1, 1}, {D2, 2}}, {-0.5, R::AltaSuccao, "A1/B1", 0.5}, {-0.26, R::Balanco, "", 0}},
+        {"nenhuma alta sucção", 3, {}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         AreasAberturas areas{};
         for (auto [face, area] : c.areas)
             areas[face] = area;
-        const auto r = CpiAberturaFaceParalela(TipoDuasAguas, areas, ce);
-        EXPECT_EQ(r[0].PeloBalanco, c.balanco0) << c.nome;
-        EXPECT_EQ(r[1].PeloBalanco, c.balanco90) << c.nome;
-        EXPECT_NEAR(r[0].Cpi, c.cpi0, 1e-7) << c.nome;
-        EXPECT_NEAR(r[1].Cpi, c.cpi90, 1e-7) << c.nome;
-        const ParCpi p = CpiAberturaDominante(2, areas, ce, TipoDuasAguas);
-        EXPECT_EQ(p[0], r[0].Cpi) << c.nome;
-        EXPECT_EQ(p[1], r[1].Cpi) << c.nome;
+        const auto r = CpiAberturaDominanteDirecoes(c.tipo, areas, ce, TipoDuasAguas);
+        for (int d = 0; d < 2; ++d) {
+            const Valor& v = d == 0 ? c.v0 : c.v90;
+            EXPECT_NEAR(r[d].Cpi, v.cpi, 1e-7) << d;
+            EXPECT_EQ(r[d].Regra, v.regra) << d;
+            EXPECT_EQ(r[d].Local, v.local) << d;
+            if (v.regra == R::Barlavento || v.regra == R::AltaSuccao) {
+                EXPECT_DOUBLE_EQ(r[d].Razao, v.razao) << d;
+            }
+        }
+        EXPECT_EQ(CpiAberturaDominante(c.tipo, areas, ce, TipoDuasAguas), (ParCpi{r[0].Cpi, r[1].Cpi}));
     }
 }
 

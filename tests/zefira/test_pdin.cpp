@@ -3,6 +3,7 @@
 // inputs of the pressure and the coefficients, the copy-back into the record and the replay
 // of stored answers. The form runs off-screen with the scripted UI; its pictures come from a
 // small fixture folder made by each test.
+#include "DiagramasCoef.h"
 #include "FRA_EditorRTF.h"
 #include "F_PressaoDin.h"
 #include "MotorVento.h"
@@ -640,7 +641,8 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     F().DefinirCelula(4, "1");
     F().DefinirCelula(7, "3");
     AvancarAte(TFrm_PDin::pgCpi);
-    EXPECT_EQ(A(F().LabelCpi[58]->text()), "Abertura dominante na face de barlavento: Cpi = 0.30 ou Cpi = 0.10");
+    EXPECT_EQ(A(F().LabelCpi[58]->text()), "Abertura dominante na face de barlavento: Cpi = 0.30 (barlavento C, "
+                                           "proporção 1.50) ou Cpi = 0.10 (barlavento A, proporção 0.25)");
     const auto& ce = F().CeParede;
     struct Caso {
         int opcao;
@@ -649,7 +651,9 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         {17, 0.2, -0.3},
         {18, -0.3, 0.0},
         {19, 0.3, 0.1},
-        {20, ce[4], ce[6]},
+        // 0°: nothing on the leeward wall D; C1 holds the most, the windward ratio 1.5. 90°: B1
+        // on the leeward wall, Ce(B).
+        {20, 0.3, ce[6]},
         // High suction: no other opening under suction at 0° (C is windward); at 90° the zone's
         // 3 m² against B1's 1 m²: a ratio of 3 or more.
         // C1 lies across the wind at 0° and A1 at 90°: the balance of the openings (Annex D,
@@ -745,6 +749,113 @@ TEST_F(Pdin, AberturaDominanteEmFaceParalelaSegueCadaDirecao) {
             EXPECT_NEAR(F().CeTelhado90, -1.2, 1e-12);
             EXPECT_NEAR(F().CeTelhado90 - F().Cpi[1], -1.9, 1e-6);
         }
+    }
+}
+
+// The internal-pressure figures the report draws under each wind direction, after its title.
+std::vector<std::pair<std::string, std::vector<QImage>>> FigurasCpiDoRelatorio(const plat::DocumentoRico& doc) {
+    std::vector<std::pair<std::string, std::vector<QImage>>> r;
+    bool depoisDoTitulo = false;
+    const auto imagem = [](const std::string& png) {
+        return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (const plat::ItemDocumento& item : doc.Itens) {
+        if (const auto* p = std::get_if<plat::Paragrafo>(&item)) {
+            const std::string texto = p->Texto();
+            if (texto.find("COEFICIENTES DE PRESSÃO INTERNA") != std::string::npos) depoisDoTitulo = true;
+            if (!depoisDoTitulo) continue;
+            if (texto.rfind("Redad a ", 0) == 0) r.push_back({texto, {}});
+            for (const plat::Trecho& t : p->Trechos)
+                if (t.Figura() && !r.empty()) r.back().second.push_back(imagem(t.Png));
+        } else if (const auto* f = std::get_if<plat::Figura>(&item); f && depoisDoTitulo && !r.empty()) {
+            r.back().second.push_back(imagem(f->Png));
+        }
+    }
+    return r;
+}
+
+// Every dominant-opening option decided per wind direction from where the openings lie in it,
+// on the shed 30 x 10 x 4, roof 10° (NBR 6123, 6.2.5 c; Table 4, h/b 0.4, a/b 3: at 0° C +0.7,
+// A2B2 -0.4; at 90° C1D1 -0.9, C2D2 -0.5; Table 5: EF -1.2 at 90°).
+// - C2 alone, windward option: 0° C2 faces the wind with no other opening, the table's end
+//   +0.80; 90° C2 lies parallel to the wind outside the zone, Ce of C2D2 -0.50.
+// - C2 4 m² and 0.5 m² in A2, windward option: 0° ratio 4 / 0.5 = 8, still +0.80; 90° A2 faces
+//   the wind, 0.5 against C2's 4 under suction: +0.10.
+// - C1 alone, high-suction option: 0° C1 faces the wind, +0.80; 90° C1 lies in the zone with no
+//   other opening under suction, -0.90.
+// - C1 alone, parallel-face option: 0° the opening across the wind sets the inside, one face
+//   open: Ce(C) +0.70; 90° in the zone, -0.90.
+// - C1 alone, openings: the balance gives the Ce of the one face open, +0.70 and -0.90.
+// The labels name the rule of each value; the report copies them and draws each value under its
+// own direction, and the record gets the pair per direction.
+TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
+    const std::string semOutras = ", sem outras aberturas em sucção";
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> celulas; // grid row, area
+        int opcao;
+        double cpi0, cpi90;
+        std::string rotulo; // empty: not checked
+    } casos[] = {
+        {"C2, barlavento", {{8, "4"}}, 19, 0.8, -0.5,
+         "Abertura dominante na face de barlavento: Cpi = 0.80 (barlavento C" + semOutras +
+             ") ou Cpi = -0.50 (região C2)"},
+        {"C2 e A2, barlavento", {{8, "4"}, {2, "0,5"}}, 19, 0.8, 0.1, ""},
+        {"C1, alta sucção", {{7, "1"}}, 22, 0.8, -0.9,
+         "Abertura dominante situada em zona de alta sucção externa: Cpi = 0.80 (barlavento C" + semOutras +
+             ") ou Cpi = -0.90 (alta sucção C1/D1" + semOutras + ")"},
+        {"C1, face paralela", {{7, "1"}}, 21, 0.7, -0.9,
+         "Abertura dominante não situada em zona de alta sucção externa: Cpi = 0.70 (de acordo com as áreas "
+         "das aberturas) ou Cpi = -0.90 (alta sucção C1/D1" + semOutras + ")"},
+        {"C1, aberturas", {{7, "1"}}, 24, 0.7, -0.9, "- vento a 0º: Cpi = 0.70\r\n- vento a 90°: Cpi = -0.90"},
+    };
+    const int rotuloDaOpcao[] = {58, 60, 62, 63, 0, 66};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao();
+        for (auto [linha, area] : c.celulas)
+            F().DefinirCelula(linha, area);
+        AvancarAte(TFrm_PDin::pgCpi);
+        F().SelecionarOpcao(c.opcao);
+        if (c.opcao == 24) F().butCalcularClick();
+        QLabel* rotulo = F().LabelCpi[std::size_t(rotuloDaOpcao[c.opcao - 19])];
+        if (!c.rotulo.empty()) {
+            std::string mostrado = c.rotulo; // a label shows its line break as one
+            if (const auto quebra = mostrado.find("\r\n"); quebra != std::string::npos) mostrado.erase(quebra, 1);
+            EXPECT_EQ(A(rotulo->text()), mostrado);
+        }
+        if (const char* d = std::getenv("ZEFIRA_FIGURAS"); d && c.opcao == 22) {
+            F().show();
+            QApplication::processEvents();
+            F().grab().save(QString::fromStdString((fs::path(d) / "cpi_por_direcao.png").string()), "PNG");
+        }
+        F().butProximoClick();
+        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+        EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+
+        const plat::DocumentoRico& doc = F().fraEditorRTF1->Documento;
+        if (!c.rotulo.empty() && c.opcao != 24) {
+            EXPECT_NE(doc.TextoPlano().find(c.rotulo), std::string::npos);
+        }
+        const auto figuras = FigurasCpiDoRelatorio(doc);
+        ASSERT_EQ(figuras.size(), 2u);
+        EXPECT_EQ(figuras[0].first, "Redad a 0º");
+        EXPECT_EQ(figuras[1].first, "Redad a 90º");
+        for (int d = 0; d < 2; ++d) {
+            QImage esperada;
+            DesenhaCpi(esperada, 0, d == 0 ? c.cpi0 : c.cpi90);
+            ASSERT_EQ(figuras[d].second.size(), 1u) << d;
+            EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+        }
+
+        S_DadosRedad registro = RegistroEditor();
+        GravaResultados(F(), registro);
+        EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
+        EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
     }
 }
 
@@ -1081,7 +1192,8 @@ TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
     ASSERT_LT(F().CeTelhado0, 0);  // E at 0°
     ASSERT_LT(F().CeTelhado90, 0); // E at 90°
     EXPECT_EQ(A(F().LabelCpi[63]->text()),
-              "Abertura dominante situada em zona de alta sucção externa: Cpi = -0.50 ou Cpi = -0.70");
+              "Abertura dominante situada em zona de alta sucção externa: Cpi = -0.50 (alta sucção A1/B1, "
+              "proporção 0.50) ou Cpi = -0.70 (alta sucção C1/D1, proporção 1.00)");
     F().SelecionarOpcao(22);
     EXPECT_NEAR(F().Cpi[0], -0.5, 1e-12);
     F().butProximoClick();

@@ -148,6 +148,36 @@ TEST_F(ZefiraModulo, OkDevolveOsResultadosNoRegistro) {
     EXPECT_DOUBLE_EQ(d.CeTelhado90Lado2, -0.4);
 }
 
+// A dominant opening of 4 m² typed in C2 and the windward option, through the export, on the
+// shed 30 x 10 x 4, roof 10°: at 0° C2 faces the wind with no other opening (+0.80, the table's
+// end of NBR 6123, 6.2.5 c); at 90° it lies parallel to the wind (Ce of C2D2, -0.50). The
+// record gets each direction's value, not the larger one for both.
+TEST_F(ZefiraModulo, AberturaDominanteDevolveOValorDeCadaDirecao) {
+    S_DadosRedad d = RegistroEditor();
+    roteiro_.ui.ResponderModal(plat::PassoDialogo([](QDialog& f) {
+        Digitar(f, "txtDimA", "30");
+        Digitar(f, "txtDimB", "10");
+        Digitar(f, "txtDimH", "4");
+        Digitar(f, "txtDimTeta", "10");
+        Digitar(f, "txtDimP", "5");
+        auto* grade = Filho<QTableWidget>(f, "grid");
+        EXPECT_FALSE(grade->isHidden());
+        grade->setCurrentCell(8, 1);
+        grade->currentItem()->setText(QStringLiteral("4"));
+        for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i) {
+            if (Pagina(f) == 1) Digitar(f, "txtV0", "40");
+            if (Pagina(f) == 8) Clicar(f, "RadioButton19");
+            Clicar(f, "butProximo");
+        }
+        return f.result();
+    }));
+    ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
+    EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+    EXPECT_EQ(d.OpcaoCpi, 19);
+    EXPECT_DOUBLE_EQ(d.Cpi0, 0.8);
+    EXPECT_DOUBLE_EQ(d.Cpi90, -0.5);
+}
+
 // Moves the pointer over the shown map and releases the left button there.
 void ClicarNoMapa(QDialog& f, int x, int y) {
     auto* mapa = Filho<QLabel>(f, "imgMapa");

@@ -10,18 +10,6 @@ namespace {
 
 enum Face { A1, A2, A3, B1, B2, B3, C1, C2, D1, D2, E, F, G, H, I, J };
 
-// Sum of the opening areas of the faces from..to (inclusive).
-double Soma(const AreasAberturas& areas, int de, int ate) {
-    double s = 0.0;
-    for (int i = de; i <= ate; ++i)
-        s += areas[i];
-    return s;
-}
-
-double Razao(double numerador, double denominador) {
-    return denominador <= 0.001 ? 0.0 : numerador / denominador;
-}
-
 // Cpi that balances the flow of one wind direction: bisection on [-50, 50]; the balance falls
 // as the trial value grows.
 double RaizBalanco(const AreasAberturas& areas, const std::array<double, NumeroFacesAberturas>& cpe) {
@@ -102,55 +90,126 @@ std::array<RegiaoAbertura, 2> RegioesAberturaParalela(const AreasAberturas& area
     return {escolhe(k0, 4, "A2/B2"), escolhe(k90, 2, "C2/D2")};
 }
 
-std::array<CpiFaceParalela, 2> CpiAberturaFaceParalela(int tipoEdificacao, const AreasAberturas& areas,
-                                                       const CoeficientesExternos& ce) {
-    AreasAberturas abertas{};
-    for (int i = 0; i < NumeroFacesAberturas; ++i)
-        abertas[i] = std::isfinite(areas[i]) && areas[i] > 0.0 ? areas[i] : 0.0;
-    const auto regioes = RegioesAberturaParalela(abertas, ce);
-    const auto faces = CpeDasFaces(tipoEdificacao, ce);
-    // The walls parallel to the wind: A and B at 0°, C and D at 90°.
-    const int paralelas[2][2] = {{A1, B3}, {C1, D2}};
-    std::array<CpiFaceParalela, 2> r;
-    for (int direcao = 0; direcao < 2; ++direcao) {
-        bool todasParalelas = true;
-        for (int i = 0; i < NumeroFacesAberturas; ++i)
-            if (abertas[i] > 0.0 && (i < paralelas[direcao][0] || i > paralelas[direcao][1]))
-                todasParalelas = false;
-        if (todasParalelas) {
-            r[direcao] = {regioes[direcao].Cpe, false, regioes[direcao].Nome};
-            continue;
+namespace {
+
+enum Lugar { Barlavento, AltaSuccao, Sotavento, Paralela, Telhado, NumeroLugares };
+
+// Where each face lies for one wind direction.
+Lugar LugarDaFace(int face, int direcao) {
+    if (face >= E) return Telhado;
+    if (direcao == 0) {
+        if (face == C1 || face == C2) return Barlavento;
+        if (face == D1 || face == D2) return Sotavento;
+        return face == A1 || face == B1 ? AltaSuccao : Paralela;
+    }
+    if (face <= A3) return Barlavento;
+    if (face <= B3) return Sotavento;
+    return face == C1 || face == D1 ? AltaSuccao : Paralela;
+}
+
+class DecisaoCpi {
+public:
+    DecisaoCpi(int tipoEdificacao, const AreasAberturas& areas, const CoeficientesExternos& ce)
+        : ce_(ce), faces_(CpeDasFaces(tipoEdificacao, ce)) {
+        for (int i = 0; i < NumeroFacesAberturas; ++i) {
+            abertas_[i] = std::isfinite(areas[i]) && areas[i] > 0.0 ? areas[i] : 0.0;
+            total_ += abertas_[i];
         }
-        // Some opening faces the wind (or lies on the roof): the inside takes the pressure that
-        // balances the flow through every opening, not a parallel face's coefficient.
+        regioes_ = RegioesAberturaParalela(abertas_, ce);
+    }
+
+    CpiDominante Decide(int tipo, int direcao) const {
+        static const Lugar kLugarDoTipo[4] = {Barlavento, Sotavento, Paralela, AltaSuccao};
+        if (tipo == 2) return PelaFaceParalela(direcao);
+        const Lugar proprio = kLugarDoTipo[tipo < 0 || tipo > 3 ? 3 : tipo];
+        std::array<double, NumeroLugares> porLugar{};
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            porLugar[LugarDaFace(i, direcao)] += abertas_[i];
+        if (total_ <= 0.0 || porLugar[proprio] > 0.0) return PeloLugar(proprio, direcao);
+        // The opening the option speaks of is not where it says in this direction: the place
+        // holding the largest area is where the dominant opening lies.
+        Lugar maior = Barlavento;
+        for (int l = 0; l < NumeroLugares; ++l)
+            if (porLugar[l] > porLugar[maior]) maior = static_cast<Lugar>(l);
+        return PeloLugar(maior, direcao);
+    }
+
+private:
+    CpiDominante PeloLugar(Lugar lugar, int direcao) const {
+        switch (lugar) {
+        case Barlavento: {
+            // NBR: the windward openings against all openings, walls and roof, under suction.
+            double naFace = 0.0, emSuccao = 0.0;
+            for (int i = 0; i < NumeroFacesAberturas; ++i) {
+                if (LugarDaFace(i, direcao) == Barlavento)
+                    naFace += abertas_[i];
+                else if (faces_[i][direcao] < 0.0)
+                    emSuccao += abertas_[i];
+            }
+            // No other opening under suction: the windward one governs alone (the table's end).
+            const double razao = emSuccao > 0.001 ? naFace / emSuccao
+                                 : naFace > 0.0   ? std::numeric_limits<double>::infinity()
+                                                  : 0.0;
+            return {CpiBarlavento(razao), RegraCpi::Barlavento, razao, direcao == 0 ? "C" : "A"};
+        }
+        case Sotavento:
+            return {direcao == 0 ? ce_.CeParede[4] : ce_.CeParede[6], RegraCpi::Sotavento, 0.0,
+                    direcao == 0 ? "D" : "B"};
+        case AltaSuccao: {
+            const double razao = RazaoAltaSuccao(abertas_, faces_, direcao);
+            return {CpiAltaSuccao(razao), RegraCpi::AltaSuccao, razao, direcao == 0 ? "A1/B1" : "C1/D1"};
+        }
+        case Paralela:
+            return PelaFaceParalela(direcao);
+        default:
+            return PeloBalanco(direcao);
+        }
+    }
+
+    CpiDominante PelaFaceParalela(int direcao) const {
+        const RegiaoAbertura& regiao = regioes_[direcao];
+        if (total_ <= 0.0) return {regiao.Cpe, RegraCpi::Regiao, 0.0, regiao.Nome};
+        double naRegiao = 0.0, fora = 0.0;
+        for (int i = 0; i < NumeroFacesAberturas; ++i) {
+            const Lugar l = LugarDaFace(i, direcao);
+            if (l == Paralela)
+                naRegiao += abertas_[i];
+            else if (l != AltaSuccao)
+                fora += abertas_[i];
+        }
+        // An opening across the wind, or on the roof, sets the inside pressure with the others.
+        if (fora > 0.0) return PeloBalanco(direcao);
+        if (naRegiao > 0.0) return {regiao.Cpe, RegraCpi::Regiao, 0.0, regiao.Nome};
+        return PeloLugar(AltaSuccao, direcao);
+    }
+
+    CpiDominante PeloBalanco(int direcao) const {
         std::array<double, NumeroFacesAberturas> cpe{};
         for (int i = 0; i < NumeroFacesAberturas; ++i)
-            cpe[i] = faces[i][direcao];
-        r[direcao] = {RaizBalanco(abertas, cpe), true, {}};
+            cpe[i] = faces_[i][direcao];
+        return {RaizBalanco(abertas_, cpe), RegraCpi::Balanco, 0.0, {}};
     }
-    return r;
+
+    const CoeficientesExternos& ce_;
+    std::array<ParCpi, NumeroFacesAberturas> faces_;
+    AreasAberturas abertas_{};
+    double total_ = 0.0;
+    std::array<RegiaoAbertura, 2> regioes_;
+};
+
+} // namespace
+
+std::array<CpiDominante, 2> CpiAberturaDominanteDirecoes(int tipo, const AreasAberturas& areas,
+                                                         const CoeficientesExternos& ce,
+                                                         int tipoEdificacao) {
+    const DecisaoCpi decisao(tipoEdificacao, areas, ce);
+    return {decisao.Decide(tipo, 0), decisao.Decide(tipo, 1)};
 }
 
 ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
                             int tipoEdificacao) {
-    switch (tipo) {
-    case 0: {
-        const double sa = Soma(areas, A1, A3), sb = Soma(areas, B1, B3);
-        const double sc = Soma(areas, C1, C2), sd = Soma(areas, D1, D2);
-        return {CpiBarlavento(Razao(sc, sa + sb + sd)), CpiBarlavento(Razao(sa, sb + sc + sd))};
-    }
-    case 1:
-        return {ce.CeParede[4], ce.CeParede[6]};
-    case 2: {
-        const auto r = CpiAberturaFaceParalela(tipoEdificacao, areas, ce);
-        return {r[0].Cpi, r[1].Cpi};
-    }
-    default: {
-        const auto faces = CpeDasFaces(tipoEdificacao, ce);
-        return {CpiAltaSuccao(RazaoAltaSuccao(areas, faces, 0)),
-                CpiAltaSuccao(RazaoAltaSuccao(areas, faces, 1))};
-    }
-    }
+    const auto r = CpiAberturaDominanteDirecoes(tipo, areas, ce, tipoEdificacao);
+    return {r[0].Cpi, r[1].Cpi};
 }
 
 std::array<ParCpi, NumeroFacesAberturas> CpeDasFaces(int tipoEdificacao, const CoeficientesExternos& ce) {

@@ -131,21 +131,35 @@ struct RegiaoAbertura {
 };
 std::array<RegiaoAbertura, 2> RegioesAberturaParalela(const AreasAberturas& areas,
                                                       const CoeficientesExternos& ce);
-// Kind 2 for one wind direction. Where every opening lies on the walls parallel to that
-// direction (A and B at 0°, C and D at 90°), the coefficient of the region holding the dominant
-// opening (RegioesAberturaParalela). An opening on a wall across the wind, or on the roof, sets
-// the inside pressure with the others: the balance through the openings (CpiPorAberturas).
-// Areas that are not positive are no openings, as for the regions.
-struct CpiFaceParalela {
+// How the dominant-opening value of one wind direction was reached, where the openings lie
+// in that direction: on the windward wall (C at 0°, A at 90°), on the leeward wall (D at 0°,
+// B at 90°), in the zone of high suction (A1, B1 at 0°; C1, D1 at 90°), in a region of the
+// parallel walls outside it (A2, A3, B2, B3 at 0°; C2, D2 at 90°), or by the balance through
+// every opening.
+enum class RegraCpi { Barlavento, Sotavento, Regiao, AltaSuccao, Balanco };
+struct CpiDominante {
     double Cpi = 0.0;
-    bool PeloBalanco = false;
-    std::string Regiao; // the region's name when not by the balance
+    RegraCpi Regra = RegraCpi::Balanco;
+    // Windward and high-suction tables: the ratio read; infinite when no other opening lies on
+    // a face under external suction.
+    double Razao = 0.0;
+    // The windward or leeward wall ("C", "A", "D", "B"), the high-suction zone ("A1/B1",
+    // "C1/D1") or the region (RegioesAberturaParalela).
+    std::string Local;
 };
-std::array<CpiFaceParalela, 2> CpiAberturaFaceParalela(int tipoEdificacao, const AreasAberturas& areas,
-                                                       const CoeficientesExternos& ce);
-// Dominant-opening pair of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
-// zone (CpiAberturaFaceParalela), 3 high-suction zone. Kind 0 counts the wall rows only; kind 3 every face
-// under suction of the building type's roof.
+// Dominant-opening values of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
+// zone, 3 high-suction zone, one per wind direction. The kind's own rule holds in a direction
+// where the kind's place holds an opening, or where there is no opening at all; elsewhere the
+// place holding the largest area decides (ties: windward, high suction, leeward, parallel,
+// roof; the roof by the balance). Kind 2 keeps the region's Ce only where every opening lies on
+// the walls parallel to the wind, the zone's table where those are all in the zone, and the
+// balance through the openings otherwise. The windward ratio is the windward wall's openings
+// to those of every other face, roof included, whose Cpe is negative in that direction.
+// Areas that are not positive are no openings.
+std::array<CpiDominante, 2> CpiAberturaDominanteDirecoes(int tipo, const AreasAberturas& areas,
+                                                         const CoeficientesExternos& ce,
+                                                         int tipoEdificacao = TipoDuasAguas);
+// The pair of CpiAberturaDominanteDirecoes.
 ParCpi CpiAberturaDominante(int tipo, const AreasAberturas& areas, const CoeficientesExternos& ce,
                             int tipoEdificacao = TipoDuasAguas);
 // The external coefficient each of the sixteen faces has for wind at 0° and at 90°.
