@@ -35,4 +35,7 @@ void TDlgProgresso::MoverGauge(int percentual) {
 
 void TDlgProgresso::Esconder() {
     hide();
+    // Closed, not only hidden: no window of it is left behind the main window once the work
+    // ends; the next start makes it again.
+    destroy();
 }

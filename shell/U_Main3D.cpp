@@ -395,6 +395,7 @@ void TFrm_Main::CriarComponentes() {
     linhaMeio->addWidget(pnl_central, 1);
 
     PainelPlanilha = new TPainelPlanilha(*this, meio);
+    Ganchos.GridSelectCell = [this] { PainelPlanilha->GridSelectCell(); };
     Pan_Ext = PainelPlanilha->Pan_Ext;
     Grid = PainelPlanilha->Grid;
     linhaMeio->addWidget(PainelPlanilha->sp_plan);

@@ -26,7 +26,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "C_Gfx3D.h"
@@ -370,8 +372,9 @@ public:
     void sd_principalTypeChange(int indice);
 
     // ---------------------------------------------------------------- Seams of panels built elsewhere
-    // The spreadsheet, results and design panels fill these; while one is unset the request
-    // that reaches it changes nothing more.
+    // The spreadsheet, results and design panels fill these as the window is built, and every
+    // call goes through Acionar: a seam left empty is a fault that is reported by its name,
+    // never a request that silently does nothing. Tests may put their own in place.
     struct SGanchosPaineis {
         std::function<void()> GridSelectCell;                     // spreadsheet: its current cell again
         std::function<void(int indice)> AtualizarListaCombinadas; // design lists, rebuilt selecting
@@ -397,10 +400,18 @@ public:
         // items back in the model) and the design report written into a document.
         std::function<bool()> OpcoesRelatorioDimensionamento;
         std::function<void(plat::DocumentoRico& documento)> RelatorioDimensionamento;
-        // Deflection check of a combination, and its one-time warning (its answer).
+        // Deflection check of a combination (every bar's deflection for the drawing), and the
+        // warning about the bars it does not check (0 when there are none).
         std::function<void(int combinacao)> VerificarFlechaCombinacao;
-        std::function<int(int a, int b)> AvisarFlecha;
+        std::function<int()> AvisarFlecha;
     } Ganchos;
+
+    // Calls a seam; an empty one throws with its name, which the application reports.
+    template <class Funcao, class... Argumentos>
+    static decltype(auto) Acionar(const Funcao& gancho, const char* nome, Argumentos&&... argumentos) {
+        if (!gancho) throw std::logic_error(std::string("Função não ligada na janela principal: ") + nome);
+        return gancho(std::forward<Argumentos>(argumentos)...);
+    }
 
     // ---------------------------------------------------------------- Components
     QTabBar* TC_Paginas = nullptr;

@@ -167,7 +167,7 @@ bool TFrm_Main::AbrirPagina(int p) {
         return true;
     }
     case Dimensionamento:
-        if (Ganchos.VerificarVigasMistas) Ganchos.VerificarVigasMistas();
+        Acionar(Ganchos.VerificarVigasMistas, "VerificarVigasMistas");
         if (!m.Analisado) {
             if (!PerguntarAnalise(NaoAnalisada)) return false;
             RodarAnalise();
@@ -178,7 +178,7 @@ bool TFrm_Main::AbrirPagina(int p) {
         if (plat::Ui().CaixaMensagem("Atualizar dados do dimensionamento?", "Quelmar3D",
                                      plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) == plat::IDYES) {
             Gfx3D->SelecionarTudo(true);
-            const int r = Ganchos.Dimensionar ? Ganchos.Dimensionar(5) : 0;
+            const int r = Acionar(Ganchos.Dimensionar, "Dimensionar", 5);
             Gfx3D->SelecionarTudo(false);
             Gfx3D->Modelo->Atualizar(r >= 2);
         }
@@ -214,7 +214,7 @@ bool TFrm_Main::AbrirPagina(int p) {
             const std::int32_t passos = Gfx3D->Modelo->Opcoes.Reservado1;
             Label13->setText(QString::number(passos));
             ud_inc->setMaximum(passos);
-            if (Ganchos.ExibirResultados) Ganchos.ExibirResultados(2);
+            Acionar(Ganchos.ExibirResultados, "ExibirResultados", 2);
         }
         return true;
     default:
@@ -280,10 +280,8 @@ void TFrm_Main::TC_PaginasChange() {
     CGfx3D& v = *Gfx3D;
     v.Pagina = static_cast<std::uint8_t>(p);
 
-    if (Ganchos.ExibirResultados) {
-        Ganchos.ExibirResultados(4);
-        if (v.Pagina != Resultados) Ganchos.ExibirResultados(0);
-    }
+    Acionar(Ganchos.ExibirResultados, "ExibirResultados", 4);
+    if (v.Pagina != Resultados) Acionar(Ganchos.ExibirResultados, "ExibirResultados", 0);
     for (const QString& botao :
          {QStringLiteral("SB_ViewTrav"), QStringLiteral("SB_ExPercentagem"), QStringLiteral("SB_ExibirPerfil")})
         if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Dimensionamento);
@@ -302,7 +300,7 @@ void TFrm_Main::TC_PaginasChange() {
     Grid->setProperty("Tag", -1);
     v.UltimoComando.clear();
 
-    if (Ganchos.cmb_diag_combChange) Ganchos.cmb_diag_combChange();
+    Acionar(Ganchos.cmb_diag_combChange, "cmb_diag_combChange");
     v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     // What was drawn on the way belonged to the page before.
     v.Redesenhar();

@@ -468,7 +468,7 @@ void TFrm_Main::LB_AcoesDblClick() {
         travados.push_back(m.Carregamentos.EstadosTravados[i]);
     if (!m.Geometria.Barras.VigasMistas.empty())
         travados.insert(travados.end(), std::begin(EstadosVigaMista), std::end(EstadosVigaMista));
-    if (Ganchos.ExecutarCarregamentos) Ganchos.ExecutarCarregamentos(travados);
+    Acionar(Ganchos.ExecutarCarregamentos, "ExecutarCarregamentos", travados);
     MensagemGfx("UPDATE_IHM", nullptr);
 }
 

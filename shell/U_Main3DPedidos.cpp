@@ -247,9 +247,10 @@ void TFrm_Main::AtualizarInterface() {
     }
 
     // 7. The design lists, each keeping its selection.
-    for (const auto* lista : {&Ganchos.AtualizarListaCombinadas, &Ganchos.AtualizarListaVM,
-                              &Ganchos.AtualizarListaGrupos, &Ganchos.AtualizarListaPilares})
-        if (*lista) (*lista)(-1);
+    Acionar(Ganchos.AtualizarListaCombinadas, "AtualizarListaCombinadas", -1);
+    Acionar(Ganchos.AtualizarListaVM, "AtualizarListaVM", -1);
+    Acionar(Ganchos.AtualizarListaGrupos, "AtualizarListaGrupos", -1);
+    Acionar(Ganchos.AtualizarListaPilares, "AtualizarListaPilares", -1);
 
     // 8 and 9. Rigid diaphragms.
     cb_ExibirBarrasInv->setEnabled(cb_HabilitarDR->isChecked());
@@ -281,9 +282,6 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     if (int resultado = 0; PainelPlanilha && PainelPlanilha->Requisicao(nome, argumento, resultado))
         return resultado;
     const auto e = [&nome](const char* pedido) { return nome == pedido; };
-    const auto gridSelectCell = [this] {
-        if (Ganchos.GridSelectCell) Ganchos.GridSelectCell();
-    };
 
     if (e("CAPTION")) {
         setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
@@ -326,10 +324,10 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
         Selecionar(lbx_vm, InteiroC(argumento));
     } else if (e("ATUALIZAR_LISTA_CMB")) {
         const int indice = InteiroEstrito(argumento);
-        if (Ganchos.AtualizarListaCombinadas) Ganchos.AtualizarListaCombinadas(indice);
+        Acionar(Ganchos.AtualizarListaCombinadas, "AtualizarListaCombinadas", indice);
     } else if (e("ATUALIZAR_LISTA_VM")) {
         const int indice = InteiroEstrito(argumento);
-        if (Ganchos.AtualizarListaVM) Ganchos.AtualizarListaVM(indice);
+        Acionar(Ganchos.AtualizarListaVM, "AtualizarListaVM", indice);
     } else if (e("CMD_CONSOLE")) {
         DefinirPrompt(texto ? texto : "");
     } else if (e("UNDO_HABILITAR")) {
@@ -350,7 +348,7 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     } else if (e("AX_ZY")) {
         SB_ZYClick();
     } else if (e("GRIDSEL")) {
-        gridSelectCell();
+        Acionar(Ganchos.GridSelectCell, "GridSelectCell");
     } else if (e("ADDMRU")) {
         AdicionarMRU(texto ? texto : "");
     } else if (e("UPDATE_ORTHO")) {
@@ -365,8 +363,8 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
         Gfx3D->SalvarDesfazer();
         Gfx3D->Modelo->Atualizar(false);
         const int numero = MensagemGfx("PEGAR_VM_INDEX", nullptr);
-        const int posicao = Ganchos.BuscarVigaMista ? Ganchos.BuscarVigaMista(numero) : -1;
-        if (posicao >= 0 && Ganchos.ExcluirVigaMista) Ganchos.ExcluirVigaMista(posicao);
+        const int posicao = Acionar(Ganchos.BuscarVigaMista, "BuscarVigaMista", numero);
+        if (posicao >= 0) Acionar(Ganchos.ExcluirVigaMista, "ExcluirVigaMista", posicao);
         MensagemGfx("ATUALIZAR_LISTA_VM", "-1");
         Gfx3D->AtualizarTela();
     } else if (e("UPDATE_DIAG")) {
@@ -376,7 +374,7 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
             v.AtualizarTela();
             return 0;
         }
-        if (Ganchos.LerDiagrama) Ganchos.LerDiagrama(cmb_diag_comb->currentIndex(), cmb_diag->currentIndex());
+        LerDiagrama(cmb_diag_comb->currentIndex(), cmb_diag->currentIndex());
         tb_fatChange();
         v.AtualizarTela();
         Habilitar(ProcurarComponente("SpeedButton15"), cmb_diag->currentIndex() != 0);

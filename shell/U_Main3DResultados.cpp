@@ -260,16 +260,20 @@ void TFrm_Main::CriarPainelResultados(QWidget* ts_result) {
     // The page switch and the requests reach the panel through the hooks.
     Ganchos.ExibirResultados = [this](int codigo) { ExibirResultados(static_cast<unsigned>(codigo)); };
     Ganchos.cmb_diag_combChange = [this] { cmb_diag_combChange(); };
+    // The diagram set of the results page, read back from the analysis files of the view.
+    Ganchos.LerDiagrama = [this](int combinacao, int tipo) {
+        if (!Gfx3D) return;
+        CModeloResultados(*Gfx3D->Modelo, Gfx3D->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase)
+            .LerDiagrama(combinacao, tipo);
+    };
+    Ganchos.VerificarFlechaCombinacao = [this](int combinacao) {
+        if (Gfx3D) Gfx3D->VerificarFlechaCombinacao(combinacao);
+    };
+    Ganchos.AvisarFlecha = [this] { return Gfx3D ? Gfx3D->AvisarFlecha() : 0; };
 }
 
 void TFrm_Main::LerDiagrama(int combinacao, int tipo) {
-    if (Ganchos.LerDiagrama) {
-        Ganchos.LerDiagrama(combinacao, tipo);
-        return;
-    }
-    if (!Gfx3D) return;
-    CModeloResultados(*Gfx3D->Modelo, Gfx3D->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase)
-        .LerDiagrama(combinacao, tipo);
+    Acionar(Ganchos.LerDiagrama, "LerDiagrama", combinacao, tipo);
 }
 
 void TFrm_Main::MostrarRelatorio(const plat::DocumentoRico& doc) {
@@ -342,12 +346,12 @@ void TFrm_Main::ExibirResultados(unsigned codigo) {
     case 5: {
         Dimensionamento1->setChecked(true);
         relatorio();
-        if (Ganchos.OpcoesRelatorioDimensionamento && !Ganchos.OpcoesRelatorioDimensionamento()) {
+        if (!Acionar(Ganchos.OpcoesRelatorioDimensionamento, "OpcoesRelatorioDimensionamento")) {
             ExibirResultados(0);
             return;
         }
         plat::DocumentoRico doc = DocumentoRelatorioVisualizador();
-        if (Ganchos.RelatorioDimensionamento) Ganchos.RelatorioDimensionamento(doc);
+        Acionar(Ganchos.RelatorioDimensionamento, "RelatorioDimensionamento", doc);
         MostrarRelatorio(doc);
         break;
     }
@@ -393,10 +397,14 @@ void TFrm_Main::cmb_diag_combChange() {
     tb_fatChange();
     QWidget* botoes[] = {SpeedButton15, SB_DMaximo, SB_SMaximas, SpeedButton3, tb_fat, TrackBar1};
     if (naPagina && e.VerificarFlecha) {
-        if (Ganchos.VerificarFlechaCombinacao) Ganchos.VerificarFlechaCombinacao(v.Modelo->DiagramaAtual.Combinacao);
+        // The combination chosen in the list: reading "Flechas" as a diagram leaves the current
+        // diagram's combination as the last real diagram had it.
+        const int combinacao = cmb_diag_comb->currentIndex();
+        Acionar(Ganchos.VerificarFlechaCombinacao, "VerificarFlechaCombinacao",
+                combinacao >= 0 ? combinacao : v.Modelo->DiagramaAtual.Combinacao);
         // The warning is given once, until a new analysis from the page switch clears the tag.
-        if (cmb_diag->property("Tag").toInt() == 0 && Ganchos.AvisarFlecha)
-            cmb_diag->setProperty("Tag", Ganchos.AvisarFlecha(1, 1));
+        if (cmb_diag->property("Tag").toInt() == 0)
+            cmb_diag->setProperty("Tag", Acionar(Ganchos.AvisarFlecha, "AvisarFlecha"));
         v.Redesenhar();
         for (QWidget* w : botoes)
             w->setEnabled(false);

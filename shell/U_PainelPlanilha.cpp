@@ -161,18 +161,8 @@ TPainelPlanilha::TPainelPlanilha(TFrm_Main& janela, QWidget* pai) : QObject(pai)
     connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!sincronizando_ && item) GuardarEdicao(item->row(), item->column());
     });
-    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna, int, int) {
-        if (sincronizando_ || linha < 0 || coluna < 0) return;
-        // Header cells never become current.
-        if (linha == 0 || coluna == 0) {
-            const int l = std::max(linha, 1), c = std::max(coluna, 1);
-            if (l < Grid->rowCount() && c < Grid->columnCount()) Grid->setCurrentCell(l, c);
-            return;
-        }
-        if (CGfx3D* v = Vista()) {
-            v->GradePlanilha.Row = linha;
-            v->GradePlanilha.Col = coluna;
-        }
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+        if (!sincronizando_) GridSelectCell();
     });
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GridDblClick(); });
     Pan_Ext->hide();
@@ -228,6 +218,7 @@ bool TPainelPlanilha::Requisicao(const std::string& nome, const void* argumento,
         DefinirCaption(argumento ? static_cast<const char*>(argumento) : "");
         janela_.FormResize();
         if (CGfx3D* v = Vista()) v->Redesenhar();
+        GridSelectCell();
     } else {
         return false;
     }
@@ -491,8 +482,23 @@ void TPainelPlanilha::GridDblClick() {
     }
 }
 
+void TPainelPlanilha::GridSelectCell() {
+    const int linha = Grid->currentRow(), coluna = Grid->currentColumn();
+    if (linha < 0 || coluna < 0) return;
+    if (linha == 0 || coluna == 0) {
+        const int l = std::max(linha, 1), c = std::max(coluna, 1);
+        // Setting the cell comes back here for the cell in the table.
+        if (l < Grid->rowCount() && c < Grid->columnCount()) Grid->setCurrentCell(l, c);
+        return;
+    }
+    if (CGfx3D* v = Vista()) {
+        v->GradePlanilha.Row = linha;
+        v->GradePlanilha.Col = coluna;
+    }
+}
+
 int TPainelPlanilha::Dimensionar(int modo) {
-    return janela_.Ganchos.Dimensionar ? janela_.Ganchos.Dimensionar(modo) : 0;
+    return TFrm_Main::Acionar(janela_.Ganchos.Dimensionar, "Dimensionar", modo);
 }
 
 void TPainelPlanilha::CopiarDimensionamentoAcima() {

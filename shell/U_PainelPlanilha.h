@@ -67,6 +67,9 @@ public:
     std::string NomeExportacao() const;
 
     // Grid events, as the grid's handlers call them.
+    // The grid's current cell selected again: one on the header row or column moves into the
+    // table, since header cells never become current.
+    void GridSelectCell();
     void GridMouseDown(int coluna, int linha);
     // A key the grid is about to handle (Qt key code); true when it was taken here.
     bool GridKeyDown(int tecla);

@@ -30,9 +30,6 @@ namespace {
 
 constexpr std::size_t MaximoMensagemDat = 79;
 constexpr int MaximoArgumentosProjeto = 10;
-constexpr const char* NomeAtualizacao = "AtualizacaoAutomatica/Quelmar3D4/update.exe";
-constexpr const char* NomeInformacao = "AtualizacaoAutomatica/Quelmar3D4/info.dat";
-constexpr const char* NomePrograma = "Quelmar3D.exe";
 
 void EscreverTerminal(std::FILE* destino, const std::string& texto) {
     const std::string utf8 = plat::AnsiParaUtf8(texto) + "\n";
@@ -171,7 +168,10 @@ bool VerificarAtualizacaoModo(const std::string& atualizacao, const std::string&
 }
 
 bool VerificarAtualizacaoPrograma(int modo) {
-    return VerificarAtualizacaoModo(NomeAtualizacao, NomeInformacao, NomePrograma, modo);
+    // The updater is told of the program's own files, all in the program folder: itself, the
+    // version line it compares and the program it would replace.
+    const std::string pasta = plat::PastaPrograma();
+    return VerificarAtualizacaoModo(pasta + "update", pasta + "quelmar3d.versao", pasta + "quelmar3d", modo);
 }
 
 // ---------------------------------------------------------------------------------------------

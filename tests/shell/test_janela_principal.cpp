@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <string>
 
 namespace {
@@ -145,6 +148,64 @@ TEST_F(JanelaTeste, CadaComponentePedidoPelaVistaExisteDoSeuTipo) {
         ASSERT_EQ(achados.size(), 1) << k.Nome;
         EXPECT_TRUE(achados[0]->metaObject()->inherits(&k.Tipo)) << k.Nome << " is a " << achados[0]->metaObject()->className();
     }
+}
+
+// Every seam of the panels is bound as the program builds the window: one left empty would be
+// a feature that the shipped program never runs. The binding names every member, so a seam
+// added to the window without its place here does not compile.
+TEST_F(JanelaTeste, CadaGanchoDosPaineisEstaLigadoNaJanelaDoPrograma) {
+    auto& [GridSelectCell, AtualizarListaCombinadas, AtualizarListaVM, AtualizarListaGrupos, AtualizarListaPilares,
+           ExibirResultados, cmb_diag_combChange, LerDiagrama, Dimensionar, VerificarVigasMistas, ExcluirVigaMista,
+           BuscarVigaMista, ExecutarCarregamentos, OpcoesRelatorioDimensionamento, RelatorioDimensionamento,
+           VerificarFlechaCombinacao, AvisarFlecha] = janela->Ganchos;
+    const std::pair<const char*, bool> ganchos[] = {
+        {"GridSelectCell", bool(GridSelectCell)},
+        {"AtualizarListaCombinadas", bool(AtualizarListaCombinadas)},
+        {"AtualizarListaVM", bool(AtualizarListaVM)},
+        {"AtualizarListaGrupos", bool(AtualizarListaGrupos)},
+        {"AtualizarListaPilares", bool(AtualizarListaPilares)},
+        {"ExibirResultados", bool(ExibirResultados)},
+        {"cmb_diag_combChange", bool(cmb_diag_combChange)},
+        {"LerDiagrama", bool(LerDiagrama)},
+        {"Dimensionar", bool(Dimensionar)},
+        {"VerificarVigasMistas", bool(VerificarVigasMistas)},
+        {"ExcluirVigaMista", bool(ExcluirVigaMista)},
+        {"BuscarVigaMista", bool(BuscarVigaMista)},
+        {"ExecutarCarregamentos", bool(ExecutarCarregamentos)},
+        {"OpcoesRelatorioDimensionamento", bool(OpcoesRelatorioDimensionamento)},
+        {"RelatorioDimensionamento", bool(RelatorioDimensionamento)},
+        {"VerificarFlechaCombinacao", bool(VerificarFlechaCombinacao)},
+        {"AvisarFlecha", bool(AvisarFlecha)},
+    };
+    for (const auto& [nome, ligado] : ganchos)
+        EXPECT_TRUE(ligado) << nome;
+
+    // A request whose seam is gone is not swallowed: it fails naming the seam.
+    GridSelectCell = nullptr;
+    try {
+        janela->MensagemGfx("GRIDSEL", nullptr);
+        ADD_FAILURE() << "GRIDSEL went through an empty seam";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("GridSelectCell"), std::string::npos) << e.what();
+    }
+}
+
+// "GRIDSEL" selects the grid's current cell again: a header cell made current while the sheet
+// was filled moves into the table, and the view's sheet follows.
+TEST_F(JanelaTeste, GridselLevaACelulaDoCabecalhoParaATabela) {
+    QTableWidget* g = janela->Grid;
+    g->setRowCount(3);
+    g->setColumnCount(3);
+    {
+        const QSignalBlocker bloqueio(g);
+        g->setCurrentCell(0, 0);
+    }
+    V().GradePlanilha.Row = V().GradePlanilha.Col = 2;
+    janela->MensagemGfx("GRIDSEL", nullptr);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 1);
+    EXPECT_EQ(V().GradePlanilha.Row, 1);
+    EXPECT_EQ(V().GradePlanilha.Col, 1);
 }
 
 } // namespace

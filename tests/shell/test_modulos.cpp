@@ -248,9 +248,11 @@ TEST_F(ModulosTeste, ZefiraAusenteOuInvalidaNaoMudaNada) {
 TEST_F(ModulosTeste, AtualizadorRecebeOsCaminhosEOModo) {
     Instalar("update");
     Clicar("Verificaratualizao1");
-    EXPECT_EQ(Registro("Nenhuma"),
-              "Atualizador: [AtualizacaoAutomatica/Quelmar3D4/update.exe] [AtualizacaoAutomatica/Quelmar3D4/info.dat] "
-              "[Quelmar3D.exe] [0] [0] [0] [0] [0] [Quelmar3D.exe]\nNenhuma atualização disponível.\n");
+    // The program's own files, in its folder: the updater, the version line and the program
+    // (no version line here: the four numbers are 0).
+    EXPECT_EQ(Registro("Nenhuma"), "Atualizador: [" + programa + "update] [" + programa + "quelmar3d.versao] [" +
+                                       programa + "quelmar3d] [0] [0] [0] [0] [0] [" + programa +
+                                       "quelmar3d]\nNenhuma atualização disponível.\n");
     // The copy goes once the updater runs.
     EXPECT_FALSE(fs::exists(raiz + "/trabalho/updateTmp"));
     EXPECT_TRUE(ui.Mostrados().empty());

@@ -217,7 +217,7 @@ TEST_F(PainelResultados, CombinationListKeepsItsChoiceAndHidesSecondOrderCopiesW
 
 TEST_F(PainelResultados, DeflectionChoiceShowsTheLegendAndWarnsOnce) {
     int avisos = 0, verificadas = 0;
-    janela->Ganchos.AvisarFlecha = [&](int, int) { return ++avisos; };
+    janela->Ganchos.AvisarFlecha = [&] { return ++avisos; };
     janela->Ganchos.VerificarFlechaCombinacao = [&](int) { ++verificadas; };
     M().AdicionarCombinacao("C1");
     janela->ExibirResultados(4);

@@ -1031,6 +1031,12 @@ TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
         ASSERT_EQ(programa.p.state(), QProcess::Running) << programa.p.readAllStandardError().toStdString();
     }
     ASSERT_FALSE(janela.empty()) << "no main window appeared";
+
+    // The project is open (its name is in the title): the progress window of the reading is
+    // closed, no window of it left on the screen. The title was set after the reading, so the
+    // server has it already.
+    EXPECT_EQ(Executar("xwininfo", {"-root", "-tree"}, amb).find("\"Abrindo arquivo...\""), std::string::npos)
+        << "the progress window of the reading is still there";
     QThread::msleep(1500); // the first idle passes paint the scene
 
     const std::string imagem = std::string(QM_BIN_DIR) + "/../tests/quelmar3d-xvfb.png";

@@ -1,0 +1,193 @@
+// The deflection check as a user reaches it: a project in the main window, analysed by the
+// analysis library beside the program when the results page asks, and "Flechas" chosen in the
+// results list. Each beam is drawn blue within the allowed deflection (span / 250) and red
+// beyond it; what is not checked stays grey.
+#include "JanelaTeste.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTabBar>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "ArquivosAnalise.h"
+#include "WinMain.h"
+
+namespace {
+
+constexpr float E = 2.05e6f, G = 7.9e5f;                // kgf/cm²
+constexpr float A = 50, Iy = 5000, Iz = 20000, Ix = 100; // cm², cm⁴
+constexpr int Resultados = 6, Flechas = 7, MomentoY = 5;
+
+class FlechasJanelaTeste : public JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        // The analysis library in the program folder, loaded before the window as at start-up.
+        janela.reset();
+        std::filesystem::copy_file(QM_SEGORA, programa + "segora.so");
+        ASSERT_TRUE(BibliotecaAnalise().Carregar(ArquivosAnalise::NomeBibliotecaAnalise));
+        janela = std::make_unique<TFrm_Main>(false);
+        AbrirNovoProjeto();
+        // On the screen, at a size that shows the drawing.
+        janela->resize(1200, 800);
+        janela->show();
+        QCoreApplication::processEvents();
+    }
+
+    // A frame bar (cm) with the section above.
+    CLinha* Barra(float x1, float z1, float x2, float z2) {
+        CListaLinhas& barras = M().Geometria.Barras;
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(x1, 0, z1, x2, 0, z2));
+        b->Tipo = 4; // space frame
+        b->ModuloElasticidade = E;
+        b->ModuloCisalhamento = G;
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = A, d.Iy = Iy, d.Iz = Iz, d.Ix = Ix;
+        return b;
+    }
+    // A 6 m beam at 3 m on two columns clamped at their feet, hinged to them in its own plane:
+    // a simply supported span of L under q (kgf/cm, down) in state 0; combinations C1 (×1)
+    // and C2 (×4).
+    CLinha* Portico(float L, float q) {
+        CLinha* pilar1 = Barra(0, 0, 0, 300);
+        CLinha* viga = Barra(0, 300, L, 300);
+        CLinha* pilar2 = Barra(L, 300, L, 0);
+        for (CPonto* pe : {pilar1->NoInicial, pilar2->NoFinal})
+            std::fill_n(pe->Restricoes, 6, 1);
+        viga->Liberacoes[4] = viga->Liberacoes[10] = true;
+        EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(-q, -q, 7, 1, 0, viga));
+        for (const auto& [nome, fator] : {std::pair{"C1", 1.0f}, std::pair{"C2", 4.0f}}) {
+            S_Combinacao* c = M().AdicionarCombinacao(nome);
+            c->Ativo[0] = true;
+            c->Gama[0] = fator;
+            c->Psi0[0] = c->Psi12[0] = fator;
+        }
+        return viga;
+    }
+    // The results page chosen on its tab; the offer to analyse is accepted.
+    void AnalisarNaPaginaDeResultados() {
+        V().ExecutarComando("ZEN", plat::OrigemTeclado);
+        ui.Responder(plat::IDYES);
+        janela->TC_Paginas->setCurrentIndex(Resultados);
+        ASSERT_TRUE(M().Analisado) << [this] {
+            std::string linhas;
+            for (const std::string& l : Linhas())
+                linhas += plat::AnsiParaUtf8(l) + "\n";
+            return linhas;
+        }();
+        ASSERT_EQ(V().Pagina, Resultados);
+    }
+    // A choice in one of the two lists above the drawing, as the user makes it.
+    static void Escolher(QComboBox* lista, int indice) {
+        lista->setCurrentIndex(indice);
+        emit lista->activated(indice);
+    }
+    // The colours drawn along the middle half of a bar, a few pixels to each side.
+    std::map<QRgb, int> CoresAoLongo(const CLinha& b) {
+        const QImage& tela = janela->pb_Janela->Imagem();
+        std::map<QRgb, int> cores;
+        for (int i = 25; i <= 75; ++i) {
+            const double t = i / 100.0;
+            float x = static_cast<float>(b.NoInicial->X + t * (b.NoFinal->X - b.NoInicial->X));
+            float y = static_cast<float>(b.NoInicial->Y + t * (b.NoFinal->Y - b.NoInicial->Y));
+            float z = static_cast<float>(b.NoInicial->Z + t * (b.NoFinal->Z - b.NoInicial->Z));
+            V().Projetar(x, y, z);
+            const int px = V().JanelaEsquerda + static_cast<int>(x), py = V().JanelaTopo + static_cast<int>(y);
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (tela.valid(px + dx, py + dy)) ++cores[tela.pixel(px + dx, py + dy)];
+        }
+        return cores;
+    }
+    int Vezes(const std::string& texto) const {
+        int n = 0;
+        for (const std::string& t : Mostrados(plat::TipoTexto::Mensagem))
+            n += t == texto;
+        return n;
+    }
+    void GuardarTela(const char* nome) const {
+        janela->pb_Janela->Imagem().save(QString::fromStdString(std::string(QM_BIN_DIR) + "/../tests/" + nome));
+    }
+};
+
+const QRgb Azul = qRgb(0, 0, 255), Vermelho = qRgb(255, 0, 0), Cinza = qRgb(192, 192, 192);
+
+// The beam's ratio is its deflection 5qL⁴/384EI over L/250; a column is not checked. C1 is
+// within the allowance, C2 (four times the load) beyond it.
+TEST_F(FlechasJanelaTeste, FlechasColoremAVigaPelaRazaoEntreAFlechaEAPermitida) {
+    const float L = 600, q = 5;
+    CLinha* viga = Portico(L, q);
+    AnalisarNaPaginaDeResultados();
+    ASSERT_EQ(janela->cmb_diag_comb->count(), 2);
+    ui.LimparMostrados();
+
+    const double flecha = 5.0 * q * std::pow(L, 4) / (384.0 * E * Iy); // cm
+    const double razao = flecha / (L / M().Opcoes.FlechaMaxima);
+    ASSERT_FLOAT_EQ(M().Opcoes.FlechaMaxima, 250.0f);
+    const struct {
+        int combinacao;
+        double razao;
+        QRgb cor, outra;
+        const char* tela;
+    } casos[] = {
+        {0, razao, Azul, Vermelho, "flechas-c1.png"},
+        {1, 4 * razao, Vermelho, Azul, "flechas-c2.png"},
+    };
+    ASSERT_LT(casos[0].razao, 1.0);
+    ASSERT_GT(casos[1].razao, 1.0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tela);
+        Escolher(janela->cmb_diag_comb, c.combinacao);
+        Escolher(janela->cmb_diag, Flechas);
+        EXPECT_NEAR(V().RazaoFlecha(*viga), c.razao, 0.01 * c.razao);
+        GuardarTela(c.tela);
+        const auto cores = CoresAoLongo(*viga);
+        EXPECT_GT(cores.count(c.cor) ? cores.at(c.cor) : 0, 20);
+        EXPECT_EQ(cores.count(c.outra), 0u);
+        for (int i : {0, 2}) {
+            const CLinha& pilar = *M().Geometria.Barras.Barra(i);
+            EXPECT_EQ(V().RazaoFlecha(pilar), -1.0f);
+            const auto cinza = CoresAoLongo(pilar);
+            EXPECT_GT(cinza.count(Cinza) ? cinza.at(Cinza) : 0, 20) << i;
+            EXPECT_EQ(cinza.count(Azul) + cinza.count(Vermelho), 0u) << i;
+        }
+    }
+    // Columns are not inclined bars: nothing to warn about.
+    EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
+
+    // "UPDATE_DIAG" reads the chosen diagram again from the analysis.
+    Escolher(janela->cmb_diag, MomentoY);
+    M().DiagramaAtual.Limpar();
+    ASSERT_TRUE(M().DiagramaAtual.Vazio());
+    janela->MensagemGfx("UPDATE_DIAG", nullptr);
+    EXPECT_FALSE(M().DiagramaAtual.Vazio());
+    EXPECT_EQ(M().DiagramaAtual.Combinacao, 1);
+    EXPECT_EQ(M().DiagramaAtual.Tipo, MomentoY);
+}
+
+// A sloped bar is not checked, and the user is told so once, not at every choice.
+TEST_F(FlechasJanelaTeste, BarraInclinadaEAvisadaUmaVez) {
+    Portico(600, 5);
+    // A rafter from the top of the second column, sloped 10° up to a support of its own.
+    CLinha* inclinada = Barra(600, 300, 600 + 600 * std::cos(0.1745f), 300 + 600 * std::sin(0.1745f));
+    std::fill_n(inclinada->NoFinal->Restricoes, 3, 1);
+    AnalisarNaPaginaDeResultados();
+    ui.LimparMostrados();
+    for (int combinacao : {0, 1, 0}) {
+        Escolher(janela->cmb_diag_comb, combinacao);
+        Escolher(janela->cmb_diag, Flechas);
+        Escolher(janela->cmb_diag, MomentoY);
+    }
+    EXPECT_EQ(Vezes("Sem verificação de flecha para barras inclinadas."), 1);
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).size(), 1u);
+    Escolher(janela->cmb_diag, Flechas);
+    EXPECT_EQ(V().RazaoFlecha(*inclinada), -1.0f);
+    EXPECT_GT(V().RazaoFlecha(*M().Geometria.Barras.Barra(1)), 0.0f);
+}
+
+} // namespace
