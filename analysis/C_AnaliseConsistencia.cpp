@@ -334,11 +334,11 @@ bool TestarConsistencia(CModelo& m) {
         EscreverMensagem(msg, texto);
     }
 
-    // Loose ends of bars of type 1.
+    // Loose ends of bars of type 1 (an end on springs is held as one on supports).
     for (int i = 0; i < nos.Count(); ++i) {
         int codigosNo = 0;
         for (int j = 0; j < 6; ++j)
-            codigosNo += nos.No(i)->Restricoes[j] != 0;
+            codigosNo += nos.No(i)->Restricoes[j] != 0 || MolaAtua(nos.No(i)->Molas[j]);
         nos.No(i)->Aux = codigosNo >= 2 ? 1 : 0;
     }
     for (int i = 0; i < barras.Count(); ++i) {

@@ -265,6 +265,15 @@ TEST(Consistencia, MensagensDosAchados) {
          {},
          true,
          "Barra 4 possui a ponta final solta."},
+        {"end on springs in two directions is not loose",
+         [](Portico& p) {
+             p.m.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300, 0, 0, 500);
+             p.B(3)->Tipo = 1;
+             p.B(3)->NoFinal->Molas[0] = p.B(3)->NoFinal->Molas[1] = 200;
+         },
+         {},
+         true,
+         "Barra 4 possui a ponta final solta."},
         {"rigid-diaphragm centre",
          [](Portico& p) { p.B(1)->NoFinal->MarcaAnalise = 1; },
          {"Nó 3 só pode ser conectado à uma barra super-rígida."},

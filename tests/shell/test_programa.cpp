@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -597,6 +598,27 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeGrelhaApoiadaSoEmMolas) {
         EXPECT_NEAR(fy, -20, 1e-2);
         EXPECT_NEAR(fz, 49 * 50, 1e-1);
     }
+}
+
+// A combination factor that is not a number, as a project file can hold it, stops the run
+// before the analysis, naming the combination and the state; the analysis would have dropped
+// the state, or taken the factor for 1.
+TEST_F(ProgramaTeste, AnaliseEmLoteRecusaFatorDeCombinacaoQueNaoEFinito) {
+    std::string mensagem;
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_EQ(v.AbrirArquivo(projeto, 1), 0);
+        S_Combinacao* k = v.Modelo->Combinacao(1);
+        ASSERT_TRUE(k && k->Ativo[1]);
+        k->Psi0[1] = std::numeric_limits<float>::quiet_NaN();
+        mensagem = "Valor inválido para o fator psi0 da combinação " + std::string(NomeCombinacao(*k)) +
+                   ", estado " + v.Modelo->Carregamentos.NomeEstado(1) + " (deve ser finito)";
+        ASSERT_TRUE(v.SalvarNativo(projeto));
+    }
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Saida << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, mensagem)) << mensagem << "\n" << r.Erros;
+    EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
 }
 
 TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLoads) {
