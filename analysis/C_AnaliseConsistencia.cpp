@@ -1,5 +1,7 @@
 // The consistency test that comes before every analysis run.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <unordered_set>
 
 #include "C_Analise.h"
@@ -20,6 +22,12 @@ double DeMilimetros(double mm) {
     default:
         return mm;
     }
+}
+
+// A spring constant the analysis takes: 1 (and anything within 0.001 of it or of 0) means no
+// spring in the input set; a value that is not a finite positive number is refused later.
+bool MolaAtua(float k) {
+    return std::isfinite(k) && k > 0.001f && std::fabs(k - 1.0f) > 0.001f;
 }
 
 bool Portico(int tipo) {
@@ -139,6 +147,24 @@ void ValoresNaoFinitos(const CModelo& m, std::vector<std::string>& achados) {
     for (int i = 0; i < nos.Count(); ++i)
         if (!finitos(nos.No(i)->Cedimentos))
             achados.push_back("Valor inválido para o recalque no nó " + std::to_string(i + 1) + " (deve ser finito)");
+    // The factors of an active state weigh its results in the combination: one that is not a
+    // number would drop the state or stand for 1 without a word. The copies a second-order run
+    // makes are made again from their sources.
+    const CListaCombinacoes& combinacoes = m.Combinacoes;
+    const int estados = std::min(cargas.NumeroEstados(), MaximoEstadosCombinacao);
+    for (int i = 0; i < combinacoes.Count(); ++i) {
+        const S_Combinacao& k = *combinacoes.Combinacao(i);
+        if (k.GeradaSegundaOrdem) continue;
+        for (int e = 0; e < estados; ++e) {
+            if (!k.Ativo[e]) continue;
+            const std::pair<float, const char*> fatores[] = {
+                {k.Gama[e], "gama"}, {k.Psi0[e], "psi0"}, {k.Psi12[e], "psi1,2"}};
+            for (const auto& [valor, nome] : fatores)
+                if (!std::isfinite(valor))
+                    achados.push_back(std::string("Valor inválido para o fator ") + nome + " da combinação " +
+                                      std::string(NomeCombinacao(k)) + estado(e) + " (deve ser finito)");
+        }
+    }
     // Temperatures count only while the model's temperature effect is on: the analysis reads
     // none of them otherwise.
     if (!m.Opcoes.EfeitoTemperatura) return;
@@ -232,13 +258,14 @@ bool TestarConsistencia(CModelo& m) {
         if (parar) break;
     }
 
-    // Too few restraints for the kind of structure.
+    // Too few restraints for the kind of structure. A spring holds its direction as a
+    // restraint does: a structure on springs alone stands.
     int limite = 3, codigos = 0;
     for (int i = 0; i < barras.Count(); ++i)
         if (Portico(barras.Barra(i)->Tipo) || barras.Barra(i)->Tipo == 1024) limite = 6;
     for (int i = 0; i < nos.Count(); ++i)
         for (int j = 0; j < 6; ++j)
-            codigos += nos.No(i)->Restricoes[j] != 0;
+            codigos += nos.No(i)->Restricoes[j] != 0 || MolaAtua(nos.No(i)->Molas[j]);
     if (codigos < limite) {
         EscreverMensagem(msg, "Há problemas na estrutura.");
         plat::Ui().CaixaMensagem("A estrutura é hipostática. Rever vinculação.", "", plat::BotoesMsg::OK,
@@ -307,11 +334,11 @@ bool TestarConsistencia(CModelo& m) {
         EscreverMensagem(msg, texto);
     }
 
-    // Loose ends of bars of type 1.
+    // Loose ends of bars of type 1 (an end on springs is held as one on supports).
     for (int i = 0; i < nos.Count(); ++i) {
         int codigosNo = 0;
         for (int j = 0; j < 6; ++j)
-            codigosNo += nos.No(i)->Restricoes[j] != 0;
+            codigosNo += nos.No(i)->Restricoes[j] != 0 || MolaAtua(nos.No(i)->Molas[j]);
         nos.No(i)->Aux = codigosNo >= 2 ? 1 : 0;
     }
     for (int i = 0; i < barras.Count(); ++i) {

@@ -488,27 +488,64 @@ bool TSolucaoLinear::ResolverSistema() {
 }
 
 bool TSolucaoLinear::AvisarMolasMinimas() {
-    // Where no axial bar reaches a direction, the minimum spring keeps the pivot: a direction
-    // that answers its load through those springs alone is a mechanism under load, and what
-    // they carry there is the load itself (over a fictitious stiffness, a displacement without
-    // meaning). In a structure that holds, they carry round-off of the largest load at most;
-    // unloaded directions carry nothing and stay quiet.
+    // Where no axial bar reaches a direction, the minimum spring keeps the pivot. Each spring is
+    // judged against the forces at its own node: the load given there and the axial forces of
+    // the bars that meet there. A direction that answers its load through the springs alone is
+    // a mechanism under load, and its spring carries the whole of that load (over a fictitious
+    // stiffness: a displacement without meaning), however small the load is beside the others.
+    // In a structure that holds, a spring carries a trace: the part its own small stiffness
+    // takes, or what coordinates rounded to the millimetre put across a plane truss (that
+    // rounding over the bars' length, under a thousandth of the forces at the node). A node
+    // where next to nothing meets (a post standing on a straight chord) is measured against a
+    // ten-thousandth of the state's largest load: there the spring's own part is all there is.
     if (d_.ndf != 3 || molasMinimas_.empty()) return true;
+    constexpr double Parcela = 1e-2;
     const int nec = d_.nec, ns = Colunas(), ndf = d_.ndf;
     std::vector<double> escala(static_cast<std::size_t>(nec), 0.0);
     for (const auto& linha : cargasAplicadas_)
         for (int s = 0; s < nec; ++s)
             escala[s] = std::max(escala[s], std::fabs(linha[s]));
+    // The forces at each node (band order), state by state.
+    std::vector<double> forcas(static_cast<std::size_t>(d_.nn) * nec, 0.0);
+    const auto forca = [&](int noOriginal, int s) -> double& {
+        return forcas[static_cast<std::size_t>(numeracao_.NovaPosicao[noOriginal]) * nec + s];
+    };
+    for (int no = 0; no < d_.nn; ++no)
+        for (int s = 0; s < nec; ++s) {
+            double p2 = 0.0;
+            for (int c = 0; c < ndf; ++c)
+                p2 += cargasAplicadas_[no * ndf + c][s] * cargasAplicadas_[no * ndf + c][s];
+            forca(no, s) = std::sqrt(p2);
+        }
+    for (int b = 0; b < d_.ne; ++b) {
+        const DadosBarra db = LerDadosBarra(d_, b);
+        if (!(db.L > 0.0)) continue;
+        const int ni = d_.NoBarra(b, 0), nj = d_.NoBarra(b, 1);
+        const double c[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
+        const double ka = db.E * db.A / db.L;
+        for (int s = 0; s < nec; ++s) {
+            double alongamento = 0.0;
+            for (int k = 0; k < 3; ++k)
+                alongamento += (rhs_[static_cast<std::size_t>(Equacao(nj, k)) * ns + s] -
+                                rhs_[static_cast<std::size_t>(Equacao(ni, k)) * ns + s]) *
+                               c[k];
+            const double axial = std::fabs(ka * alongamento);
+            forca(ni, s) = std::max(forca(ni, s), axial);
+            forca(nj, s) = std::max(forca(nj, s), axial);
+        }
+    }
     std::vector<PivoNulo> carregadas;
     for (int e = 0; e < d_.NumEquacoes; ++e) {
         if (!molasMinimas_[e]) continue;
         const double k = molasMinimas_[e] * d_.Limites.MolaMinima;
         const double* u = &rhs_[static_cast<std::size_t>(e) * ns];
-        for (int s = 0; s < nec; ++s)
-            if (std::fabs(k * u[s]) > 1e-4 * escala[s]) {
+        const double* f = &forcas[static_cast<std::size_t>(e / ndf) * nec];
+        for (int s = 0; s < nec; ++s) {
+            if (std::fabs(k * u[s]) > Parcela * std::max(f[s], 1e-4 * escala[s])) {
                 carregadas.push_back({e, true});
                 break;
             }
+        }
     }
     // Named by node and direction, whichever order the solution took.
     const auto chave = [&](const PivoNulo& p) { return numeracao_.NoOriginal[p.Equacao / ndf] * ndf + p.Equacao % ndf; };

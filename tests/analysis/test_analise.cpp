@@ -139,6 +139,27 @@ TEST_F(AnaliseTeste, FalhasParamAntesDaBiblioteca) {
     EXPECT_TRUE(v->Ocioso());
 }
 
+// A spring holds its direction as a restraint does: the portal on springs alone at its bases
+// passes the restraint count; a constant of 1 (no spring in the analysis) or 0 holds nothing.
+TEST_F(AnaliseTeste, MolasContamComoVinculos) {
+    const struct {
+        float k;
+        bool passa;
+    } casos[] = {{500.0f, true}, {0.5f, true}, {1.0f, false}, {0.0f, false}};
+    for (const auto& c : casos) {
+        for (CPonto* no : {Geo().Barras.Barra(0)->NoInicial, Geo().Barras.Barra(2)->NoFinal})
+            for (int j = 0; j < 6; ++j)
+                no->Restricoes[j] = 0, no->Molas[j] = c.k;
+        ui.LimparMostrados();
+        const std::size_t marca = Mensagens.Linhas.size();
+        Executar({"CONSISTENCIA"});
+        const auto novas = Mensagens.Desde(marca);
+        ASSERT_FALSE(novas.empty()) << c.k;
+        EXPECT_EQ(novas.back(), c.passa ? "Nenhum problema detectado" : "Há problemas na estrutura.") << c.k;
+        EXPECT_EQ(Caixa(), c.passa ? "" : "A estrutura é hipostática. Rever vinculação.") << c.k;
+    }
+}
+
 // The release rules, each row a bar of a frame that breaks one (or none).
 TEST_F(AnaliseTeste, MensagensDasDescontinuidades) {
     const struct {
@@ -244,6 +265,15 @@ TEST(Consistencia, MensagensDosAchados) {
          {},
          true,
          "Barra 4 possui a ponta final solta."},
+        {"end on springs in two directions is not loose",
+         [](Portico& p) {
+             p.m.Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 300, 0, 0, 500);
+             p.B(3)->Tipo = 1;
+             p.B(3)->NoFinal->Molas[0] = p.B(3)->NoFinal->Molas[1] = 200;
+         },
+         {},
+         true,
+         "Barra 4 possui a ponta final solta."},
         {"rigid-diaphragm centre",
          [](Portico& p) { p.B(1)->NoFinal->MarcaAnalise = 1; },
          {"Nó 3 só pode ser conectado à uma barra super-rígida."},
@@ -282,8 +312,8 @@ TEST(Consistencia, MensagensDosAchados) {
 }
 
 // A value that is not a finite number, wherever the analysis would take it, is refused by the
-// test with the item that holds it named; a coordinate's is not taken for a short bar, nor a
-// spring's for a negative one.
+// test with the item that holds it named (a combination factor by its combination and state);
+// a coordinate's is not taken for a short bar, nor a spring's for a negative one.
 TEST(Consistencia, ValoresNaoFinitosNomeiamOItem) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -342,6 +372,33 @@ TEST(Consistencia, ValoresNaoFinitosNomeiamOItem) {
         {"coordinate",
          [=](Portico& p) { p.B(1)->NoFinal->Z = nan; },
          "Valor inválido para as coordenadas do nó 3 (devem ser finitas)", "muito pequena"},
+        {"load factor",
+         [=](Portico& p) {
+             S_Combinacao* k = p.m.AdicionarCombinacao("ELU 1");
+             k->Ativo[0] = true;
+             k->Gama[0] = nan;
+             k->Psi0[0] = k->Psi12[0] = 1;
+         },
+         "Valor inválido para o fator gama da combinação ELU 1, estado Estado1 (deve ser finito)"},
+        {"combination factor psi0",
+         [=](Portico& p) {
+             S_Combinacao* k = p.m.AdicionarCombinacao("ELU 2");
+             k->Ativo[0] = true;
+             k->Gama[0] = k->Psi12[0] = 1;
+             k->Psi0[0] = inf;
+         },
+         "Valor inválido para o fator psi0 da combinação ELU 2, estado Estado1 (deve ser finito)"},
+        // A state the combination leaves out weighs nothing, whatever its factors hold.
+        {"combination factor psi1,2; an inactive state's factors",
+         [=](Portico& p) {
+             S_Combinacao* inativa = p.m.AdicionarCombinacao("Inativa");
+             inativa->Gama[0] = inativa->Psi0[0] = inativa->Psi12[0] = nan;
+             S_Combinacao* k = p.m.AdicionarCombinacao("ELS");
+             k->Ativo[0] = true;
+             k->Gama[0] = k->Psi0[0] = 1;
+             k->Psi12[0] = -inf;
+         },
+         "Valor inválido para o fator psi1,2 da combinação ELS, estado Estado1 (deve ser finito)", "Inativa"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -16,6 +16,7 @@
 #include "C_ModeloResultados.h"
 #include "CadeiaAnalise.h"
 #include "FormatarValor.h"
+#include "GrelhaDupla.h"
 #include "HarnessAnalise.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -782,4 +783,44 @@ TEST_F(CadeiaAnalise, SegundaOrdemDoExemploConverge) {
         EXPECT_EQ(t.texto.find("descartou"), std::string::npos) << t.texto;
     for (int c : {1, 2})
         MomentosDaBaseAmplificados(c, c + 2, 1.1);
+}
+
+// A structure held by springs alone stands as one held by restraints: a double-layer grid of
+// truss bars (cm, kgf) on springs of 1e4 kgf/cm in X, Y and Z at every top perimeter node,
+// under 5000 kgf down at every top node and 2000 kgf along X and Y at a corner, has the
+// displacements of an independent solution, and so has the same grid with one corner pinned.
+TEST_F(CadeiaAnalise, GrelhaSobreMolasTemOsDeslocamentosDeUmaSolucaoIndependente) {
+    for (bool pino : {false, true}) {
+        SCOPED_TRACE(pino ? "com um canto rotulado" : "só sobre molas");
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        const std::vector<CPonto*> topo =
+            MontarGrelhaDupla(100.0, [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+                CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(
+                    static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(z1),
+                    static_cast<float>(x2), static_cast<float>(y2), static_cast<float>(z2), 3));
+                b->ModuloElasticidade = E;
+                b->Dimensionamento->Area = 10;
+                return b;
+            });
+        for (int k = 0; k < 49; ++k) {
+            if (PerimetroGrelha(k)) std::fill_n(topo[k]->Molas, 3, 1e4f);
+            Concentrada(topo[k], 2, -5000, 0);
+        }
+        Concentrada(topo[48], 0, 2000, 0);
+        Concentrada(topo[48], 1, 2000, 0);
+        if (pino) std::fill_n(topo[0]->Restricoes, 3, 1);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        const std::vector<double> esperados = DeslocamentosIndependentes(*v->Modelo);
+        Analisar();
+        ASSERT_EQ(Geo().Nos.Count(), 85);
+        double maior = 0;
+        for (double u : esperados)
+            maior = std::max(maior, std::fabs(u));
+        ASSERT_GT(maior, 0.1); // cm
+        for (int i = 0; i < Geo().Nos.Count(); ++i)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(Deslocamento(0, Geo().Nos.No(i), c), esperados[3 * i + c], 1e-4 * maior)
+                    << "nó " << i + 1 << ", direção " << c;
+    }
 }

@@ -11,10 +11,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,9 +26,11 @@
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
 #include "C_Gfx3D.h"
+#include "GrelhaDupla.h"
 #include "Ini.h"
 #include "Sistema.h"
 #include "Texto.h"
+#include "U_unidades.h"
 #include "WinMain.h"
 
 namespace {
@@ -419,6 +423,202 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
             EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
         }
     }
+}
+
+// Truss models in metres and kilonewtons, saved as projects for the batch runs below.
+struct ModeloTrelica {
+    ModeloTrelica() : v(0, 0, -256, nullptr), m(*v.Modelo) {
+        UnidadeComprimentoAtual = 0; // m
+        UnidadeForcaAtual = 257;     // kN
+    }
+    ~ModeloTrelica() {
+        UnidadeComprimentoAtual = comprimento;
+        UnidadeForcaAtual = forca;
+    }
+    CLinha* Barra(double x1, double y1, double z1, double x2, double y2, double z2) {
+        CListaLinhas& barras = m.Geometria.Barras;
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(
+            static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(z1), static_cast<float>(x2),
+            static_cast<float>(y2), static_cast<float>(z2)));
+        b->Tipo = 3;
+        b->ModuloElasticidade = 2.05e8f; // kN/m²
+        b->Dimensionamento->Area = 1e-3f; // m²
+        return b;
+    }
+    void Carga(CPonto* no, double fx, double fy, double fz) {
+        auto* c = new CCConcentrada(no);
+        c->F[0] = static_cast<float>(fx);
+        c->F[1] = static_cast<float>(fy);
+        c->F[2] = static_cast<float>(fz);
+        c->Estado = 0;
+        m.Carregamentos.Concentradas.Add(c);
+    }
+    int Numero(const CPonto* no) const { return m.Geometria.Nos.IndexOf(no) + 1; }
+    void Salvar(const std::string& caminho) {
+        S_Combinacao* k = m.AdicionarCombinacao("C1");
+        k->Ativo[0] = true;
+        k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
+        ASSERT_TRUE(v.SalvarNativo(caminho));
+    }
+    std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+    CGfx3D v;
+    CModelo& m;
+};
+
+std::vector<CPonto*> GrelhaDupla(ModeloTrelica& t) {
+    return MontarGrelhaDupla(1.0, [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+        return t.Barra(x1, y1, z1, x2, y2, z2);
+    });
+}
+
+// Each direction that only the minimum springs of its truss bars hold is judged by the share
+// of the forces at its own node that its spring carries: the whole of a small load across a
+// rod hung below a 6 × 6 double-layer grid under 50 kN per top node fails the run, naming the
+// rod's foot; a plane truss turned 30° and tilted 20° about its axis, its coordinates rounded
+// to the millimetre, runs under loads in its plane of any size and fails under a load across.
+TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPelaCargaDoSeuNo) {
+    const double pi = std::acos(-1.0);
+    // The plane truss's axis, and the direction square to it in its plane and across it.
+    const double eixo[3] = {std::cos(pi / 6), std::sin(pi / 6), 0};
+    const double t20 = 20 * pi / 180;
+    const double plano[3] = {std::sin(t20) * eixo[1], -std::sin(t20) * eixo[0], std::cos(t20)};
+    const double normal[3] = {eixo[1] * plano[2] - eixo[2] * plano[1], eixo[2] * plano[0] - eixo[0] * plano[2],
+                              eixo[0] * plano[1] - eixo[1] * plano[0]};
+    const struct {
+        const char* nome;
+        bool trelicaPlana;
+        bool haste;          // grid: the rod hung below it
+        double carga;        // plane truss: the load at each top node, kN
+        bool atravessada;    // plane truss: 1 kN across at the middle top node instead
+        int codigo;
+        const char* mensagem;
+    } casos[] = {
+        {"haste sob a grelha com 0,004 kN de través", false, true, 0, false, 1,
+         "o nó 86 não tem rigidez na direção Dx, que está carregada"},
+        {"grelha sem a haste", false, false, 0, false, 0, "Análise: concluída"},
+        {"treliça inclinada com 10 kN no plano", true, false, 10, false, 0, "Análise: concluída"},
+        {"treliça inclinada com 1000 kN no plano", true, false, 1000, false, 0, "Análise: concluída"},
+        {"treliça inclinada com 0,001 kN no plano", true, false, 0.001, false, 0, "Análise: concluída"},
+        {"treliça inclinada com 1 kN de través", true, false, 0, true, 1,
+         "o nó 11 não tem rigidez na direção Dz, que está carregada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = raiz + "/trelica.bw3";
+        {
+            ModeloTrelica t;
+            if (c.trelicaPlana) {
+                // A Pratt truss of 6 panels of 2 m, 1.5 m deep: bottom chord nodes 1 to 7, top
+                // chord nodes 8 to 14, placed as a user types them, to the millimetre.
+                const auto ponto = [&](double s, double h, int k) {
+                    return std::round((s * eixo[k] + h * plano[k]) * 1000) / 1000;
+                };
+                const auto barra = [&](double s1, double h1, double s2, double h2) {
+                    return t.Barra(ponto(s1, h1, 0), ponto(s1, h1, 1), ponto(s1, h1, 2), ponto(s2, h2, 0),
+                                   ponto(s2, h2, 1), ponto(s2, h2, 2));
+                };
+                std::vector<CPonto*> baixo, cima;
+                for (int k = 0; k < 6; ++k) {
+                    CLinha* b = barra(2 * k, 0, 2 * k + 2, 0);
+                    if (k == 0) baixo.push_back(b->NoInicial);
+                    baixo.push_back(b->NoFinal);
+                }
+                for (int k = 0; k < 6; ++k) {
+                    CLinha* b = barra(2 * k, 1.5, 2 * k + 2, 1.5);
+                    if (k == 0) cima.push_back(b->NoInicial);
+                    cima.push_back(b->NoFinal);
+                }
+                for (int k = 0; k <= 6; ++k)
+                    barra(2 * k, 0, 2 * k, 1.5);
+                for (int k = 0; k < 6; ++k)
+                    k < 3 ? barra(2 * k, 1.5, 2 * k + 2, 0) : barra(2 * k, 0, 2 * k + 2, 1.5);
+                ASSERT_EQ(t.Numero(cima[0]), 8);
+                std::fill_n(baixo[0]->Restricoes, 3, 1);
+                std::fill_n(baixo[6]->Restricoes, 3, 1);
+                if (c.atravessada) {
+                    t.Carga(cima[3], normal[0], normal[1], normal[2]);
+                } else {
+                    for (CPonto* no : cima)
+                        t.Carga(no, -c.carga * plano[0], -c.carga * plano[1], -c.carga * plano[2]);
+                }
+            } else {
+                const std::vector<CPonto*> topo = GrelhaDupla(t);
+                for (int k = 0; k < 49; ++k) {
+                    if (PerimetroGrelha(k)) std::fill_n(topo[k]->Restricoes, 3, 1);
+                    t.Carga(topo[k], 0, 0, -50);
+                }
+                if (c.haste) {
+                    // Below the bottom node at (5, 5, 0), 2 m down.
+                    CLinha* haste = t.Barra(5, 5, 0, 5, 5, -2);
+                    ASSERT_EQ(t.Numero(haste->NoFinal), 86);
+                    t.Carga(haste->NoFinal, 0.004, 0, 0);
+                }
+            }
+            t.Salvar(arquivo);
+        }
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << r.Saida << r.Erros;
+        if (c.codigo) {
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        }
+    }
+}
+
+// A structure held by springs alone stands as one held by restraints: the double-layer grid on
+// springs of 1e4 kN/m in X, Y and Z at every top perimeter node, under 50 kN down at every top
+// node and 20 kN along X and Y at a corner, runs as the same grid with one corner pinned does,
+// and the springs give back the loads.
+TEST_F(ProgramaTeste, AnaliseEmLoteDeGrelhaApoiadaSoEmMolas) {
+    for (bool pino : {false, true}) {
+        SCOPED_TRACE(pino ? "com um canto rotulado" : "só sobre molas");
+        const std::string arquivo = raiz + "/molas.bw3";
+        {
+            ModeloTrelica t;
+            const std::vector<CPonto*> topo = GrelhaDupla(t);
+            for (int k = 0; k < 49; ++k) {
+                if (PerimetroGrelha(k)) std::fill_n(topo[k]->Molas, 3, 1e4f);
+                t.Carga(topo[k], 0, 0, -50);
+            }
+            t.Carga(topo[48], 20, 20, 0);
+            if (pino) std::fill_n(topo[0]->Restricoes, 3, 1);
+            t.Salvar(arquivo);
+        }
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, 0) << r.Saida << r.Erros;
+        EXPECT_FALSE(Contem(r.Erros, "hipostática")) << r.Erros;
+        ASSERT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida << r.Erros;
+        const std::string inicio = plat::AnsiParaUtf8("Reações da combinação 1 (C1): ");
+        const std::size_t p = r.Saida.find(inicio);
+        ASSERT_NE(p, std::string::npos) << r.Saida;
+        double fx = 0, fy = 0, fz = 0;
+        ASSERT_EQ(std::sscanf(r.Saida.c_str() + p + inicio.size(), "Fx=%lf Fy=%lf Fz=%lf", &fx, &fy, &fz), 3)
+            << r.Saida;
+        EXPECT_NEAR(fx, -20, 1e-2);
+        EXPECT_NEAR(fy, -20, 1e-2);
+        EXPECT_NEAR(fz, 49 * 50, 1e-1);
+    }
+}
+
+// A combination factor that is not a number, as a project file can hold it, stops the run
+// before the analysis, naming the combination and the state; the analysis would have dropped
+// the state, or taken the factor for 1.
+TEST_F(ProgramaTeste, AnaliseEmLoteRecusaFatorDeCombinacaoQueNaoEFinito) {
+    std::string mensagem;
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_EQ(v.AbrirArquivo(projeto, 1), 0);
+        S_Combinacao* k = v.Modelo->Combinacao(1);
+        ASSERT_TRUE(k && k->Ativo[1]);
+        k->Psi0[1] = std::numeric_limits<float>::quiet_NaN();
+        mensagem = "Valor inválido para o fator psi0 da combinação " + std::string(NomeCombinacao(*k)) +
+                   ", estado " + v.Modelo->Carregamentos.NomeEstado(1) + " (deve ser finito)";
+        ASSERT_TRUE(v.SalvarNativo(projeto));
+    }
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Saida << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, mensagem)) << mensagem << "\n" << r.Erros;
+    EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
 }
 
 TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLoads) {
