@@ -177,8 +177,10 @@ void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, Vet
         return;
     }
     if (tipo < 1 || tipo > 6) return;
-    // Local intensities at the start (x, y, z) and at the end.
-    const std::array<double, 6> q = IntensidadesLocaisCarga(d, c);
+    EngastamentoIntensidades(L, IntensidadesLocaisCarga(d, c), f);
+}
+
+void EngastamentoIntensidades(double L, const std::array<double, 6>& q, VetorBarra& f) {
     // Signed formulas: a load whose intensity changes sign along the bar keeps both parts.
     f[0] -= L * (2 * q[0] + q[3]) / 6;
     f[6] -= L * (q[0] + 2 * q[3]) / 6;

@@ -38,6 +38,9 @@ std::array<double, 6> ComponentesLocaisCarga(const TCalculosDados& d, const S_Ca
 std::array<double, 6> IntensidadesLocaisCarga(const TCalculosDados& d, const S_CargaDistribuida& c);
 // Adds the fixed-end forces of one load on a frame bar to F.
 void EngastamentoCarga(const TCalculosDados& d, const S_CargaDistribuida& c, VetorBarra& f);
+// Adds the fixed-end forces of a linear load along a frame bar of length L to F, its local
+// intensities as IntensidadesLocaisCarga gives them.
+void EngastamentoIntensidades(double L, const std::array<double, 6>& q, VetorBarra& f);
 // Nodal shares of a load on an axial-only bar, into column s of Cargas.
 void EngastamentoTrelica(TCalculosDados& d, const S_CargaDistribuida& c, int s);
 // Condenses the released entries of a frame bar's fixed-end vector; false when it cannot.

@@ -54,6 +54,13 @@ double Curva(double a, double ta, bool comInicio, double b, double tb, bool comF
     return a + (b - a) * x / L;
 }
 
+// Slope at x of the beam's cubic through the end displacements a, b and end slopes ta, tb.
+double Inclinacao(double a, double ta, double b, double tb, double L, double x) {
+    if (!(L > 0)) return ta;
+    const double t = x / L;
+    return (a - b) * 6 * (t * t - t) / L + ta * (1 - 4 * t + 3 * t * t) + tb * (3 * t * t - 2 * t);
+}
+
 bool Rigida(double r) {
     return std::fabs(r) <= 1e-4 || std::fabs(r - 1) <= 1e-4; // 0 reads as rigid
 }
@@ -183,13 +190,14 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
     // the diagram closes on them.
     // A twisted bar's moments couple as its end moments do at the joints (half the twist turns
     // each into the other's plane, semi-tangentially): along the bar, with the twist linear
-    // between its ends, My gains Mz·θx/2 and Mz loses My·θx/2, counted from the start.
+    // between its ends, My gains Mz·θx/2 and Mz loses My·θx/2, counted from the start. So does
+    // its torsion with the bar's bending rotations: My loses T·θz/2 and Mz gains T·θy/2.
     const bool segundaOrdem = EmSegundaOrdem && d_.ndf == 6 && !d_.Cargas.empty();
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
         const bool flexivel = Flexivel(b);
         const double L = d_.ComprimentoBarra(b);
-        double n = 0, u[2][6] = {}, braco = 1, torcao[2] = {};
+        double n = 0, u[2][6] = {}, braco = 1, torcao[2] = {}, giro[MaxGrausBarra] = {};
         bool giroY[2] = {}, giroZ[2] = {}, acoplado = false;
         if (flexivel && segundaOrdem) {
             // Compression positive: the start entry, and the end entry negated (their mean, as
@@ -212,31 +220,57 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
             if (L > 0) braco += (u[1][0] - u[0][0]) / L;
             // As the geometric stiffness has it: no coupling in a grid bar or one without area.
             acoplado = db.Tipo != 2 && db.A > 0;
-            const bool livre[2] = {(db.Mascara & (1 << 3)) != 0, (db.Mascara & (1 << 9)) != 0};
-            for (int e = 0; e < 2; ++e)
-                torcao[e] = u[e][3];
-            if (livre[0] && livre[1]) {
-                torcao[0] = torcao[1] = 0; // no twist of its own to couple with
-            } else if (livre[0] || livre[1]) {
-                // An end free to twist is not the node's: its twist is the one that leaves that
-                // end without torsion, as the condensation found it (the bar's stiffness with
-                // the geometric part of these end forces).
-                const int g = livre[0] ? 3 : 9;
-                double f[MaxGrausBarra], v[MaxGrausBarra];
-                for (int i = 0; i < MaxGrausBarra; ++i) {
+            // The bar's own end rotations: the node's where the end turns with it (a semi-rigid
+            // end too, whose stiffness is scaled rather than put in a spring); where a release
+            // frees it, the one that leaves that end without moment, as the condensation found
+            // it (the bar's stiffness with the geometric part of these end forces, and the
+            // fixed-end forces of the loads along it).
+            for (int i = 0; i < MaxGrausBarra; ++i)
+                giro[i] = u[i / 6][i % 6];
+            const bool torcaoLivre = (db.Mascara & (1 << 3)) && (db.Mascara & (1 << 9));
+            if (torcaoLivre) giro[3] = giro[9] = 0; // no twist of its own to couple with
+            if (db.Mascara) {
+                double f[MaxGrausBarra];
+                for (int i = 0; i < MaxGrausBarra; ++i)
                     f[i] = Esforco(b, i);
-                    v[i] = u[i / 6][i % 6];
-                }
                 DadosBarra comForcas = db;
                 comForcas.EsforcosAnteriores = f;
                 MatrizBarra k;
-                if (MatrizLocalPortico(comForcas, k) && k[g][g] != 0) {
-                    double soma = 0;
-                    for (int j = 0; j < MaxGrausBarra; ++j)
-                        if (j != g) soma += k[g][j] * v[j];
-                    torcao[g / 6] = -soma / k[g][g];
+                VetorBarra fixo{};
+                EngastamentoIntensidades(
+                    L, {0, d_.QyInicio[b], d_.QzInicio[b], 0, d_.QyFim[b], d_.QzFim[b]}, fixo);
+                EngastamentoSemiRigido(db, fixo);
+                int livres[MaxGrausBarra], m = 0;
+                if (MatrizLocalPortico(comForcas, k))
+                    for (int g = 0; g < MaxGrausBarra; ++g) {
+                        if (!(db.Mascara & (1 << g)) || (torcaoLivre && (g == 3 || g == 9))) continue;
+                        bool rigido = false;
+                        for (int j = 0; j < MaxGrausBarra && !rigido; ++j)
+                            rigido = k[g][j] != 0.0;
+                        if (rigido) livres[m++] = g;
+                    }
+                MatrizBarra kdd{};
+                for (int a = 0; a < m; ++a)
+                    for (int c = 0; c < m; ++c)
+                        kdd[a][c] = k[livres[a]][livres[c]];
+                if (m > 0 && InverterMatriz(m, kdd)) {
+                    double resto[MaxGrausBarra];
+                    for (int a = 0; a < m; ++a) {
+                        resto[a] = -fixo[livres[a]];
+                        for (int j = 0; j < MaxGrausBarra; ++j)
+                            if (!(db.Mascara & (1 << j))) resto[a] -= k[livres[a]][j] * giro[j];
+                    }
+                    for (int a = 0; a < m; ++a) {
+                        const int g = livres[a];
+                        if (g % 6 < 3) continue; // a released translation keeps the node's in the curves
+                        giro[g] = 0;
+                        for (int c = 0; c < m; ++c)
+                            giro[g] += kdd[a][c] * resto[c];
+                    }
                 }
             }
+            torcao[0] = giro[3];
+            torcao[1] = giro[9];
         }
         for (int k = 0; k < Estacoes; ++k) {
             const double x = Estacao(k, L);
@@ -256,10 +290,17 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
                 vy = Esforco(b, 4) + braco * vy;
                 vz = Esforco(b, 5) + braco * vz;
                 if (acoplado && L > 0) {
+                    // The torsion at x (the start entry, and the end entry negated) on the bending
+                    // rotations gained from the start, v' = θz and w' = -θy along the cubic
+                    // through the ends' own displacements and rotations.
+                    const double t = x / L, torque = (1 - t) * Esforco(b, 3) - t * Esforco(b, d_.ndf + 3);
+                    const double gz = Inclinacao(giro[1], giro[5], giro[7], giro[11], L, x) - giro[5];
+                    const double gy = -Inclinacao(giro[2], -giro[4], giro[8], -giro[10], L, x) - giro[4];
                     // My = vy + h·Mz - h1·Mz(0) and Mz = vz - h·My + h1·My(0), solved together so
                     // that both close on the end moments.
-                    const double h1 = torcao[0] / 2, h = (torcao[0] + (torcao[1] - torcao[0]) * x / L) / 2;
-                    const double a = vy - h1 * Esforco(b, 5), c = vz + h1 * Esforco(b, 4);
+                    const double h1 = torcao[0] / 2, h = (torcao[0] + (torcao[1] - torcao[0]) * t) / 2;
+                    const double a = vy - h1 * Esforco(b, 5) - torque * gz / 2,
+                                 c = vz + h1 * Esforco(b, 4) + torque * gy / 2;
                     vy = (a + h * c) / (1 + h * h);
                     vz = (c - h * a) / (1 + h * h);
                 }

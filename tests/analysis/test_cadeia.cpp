@@ -295,6 +295,110 @@ TEST_F(CadeiaAnalise, DiagramasDaSegundaOrdem) {
         EXPECT_NEAR(segunda[3 * k + 1], 0.0, 1e-6) << k;
 }
 
+// A space frame carrying torque, of a square hollow section (cm, kgf): a 4 m cantilever column
+// along Z, a 3 m arm along X at its top and a 2 m arm up along Z at that arm's tip, each member
+// cut into 100 cm bars; at the tip 2000 kgf down and 200 kgf along Y, scaled to 0.2 of the
+// frame's critical factor (11.99, the lowest root of det(K + λ·Kg) of its linearised
+// stability, found by an independent solution with the bars' axial forces, end moments and
+// torques; 13.85 with the axial forces alone). The first arm then carries about 1e5 kgf·cm of
+// torque and the column 1.4e5 while both bend: a bar's torsion couples with its bending
+// rotations as its end moments take it, so both moment diagrams of every bar of the copy must
+// close on its end forces. The second row hinges the first arm at the column about its
+// vertical axis and holds the tip along Y (the lateral load then acts halfway up the second
+// arm): that end's rotation is the one its release leaves, not the column's.
+class TorcaoNaSegundaOrdem : public CadeiaAnalise, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TorcaoNaSegundaOrdem, MomentosDaCopiaFecham) {
+    const double fator = 0.2 * 11.99, V = 2000 * fator, H = 200 * fator;
+    const int estacoes = ArquivosAnalise::EstacoesDiagrama;
+    const bool rotula = GetParam();
+    std::vector<CLinha*> barras;
+    const auto membro = [&](float x1, float z1, float x2, float z2, int n) {
+        for (int i = 0; i < n; ++i) {
+            CLinha* b = Barra(x1 + (x2 - x1) * i / n, 0, z1 + (z2 - z1) * i / n,
+                              x1 + (x2 - x1) * (i + 1) / n, 0, z1 + (z2 - z1) * (i + 1) / n);
+            S_DadosDimensionamento& d = *b->Dimensionamento;
+            d.Area = 48, d.Iy = d.Iz = 3000, d.Ix = 4600;
+            barras.push_back(b);
+        }
+    };
+    membro(0, 0, 0, 400, 4);
+    membro(0, 400, 300, 400, 3);
+    membro(300, 400, 300, 600, 2);
+    Vincular(barras[0]->NoInicial, {1, 1, 1, 1, 1, 1});
+    CPonto* ponta = barras[8]->NoFinal;
+    Concentrada(ponta, 2, static_cast<float>(-V), 0);
+    if (rotula) {
+        barras[4]->Liberacoes[5] = true; // the arm's local z is vertical
+        Vincular(ponta, {0, 1, 0, 0, 0, 0});
+        Concentrada(barras[7]->NoFinal, 1, static_cast<float>(H), 0);
+    } else {
+        Concentrada(ponta, 1, static_cast<float>(H), 0);
+    }
+    Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+    v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+    v->Modelo->Opcoes.MaxCiclos = 30;
+    v->Modelo->Opcoes.ToleranciaConvergencia = 1e-5f;
+    std::memset(v->Modelo->TextoRelatorio, '1', 50); // the report's summaries hold the rotations
+    Analisar();
+    ASSERT_TRUE(v->Modelo->Analisado2Ordem);
+    ASSERT_EQ(v->Modelo->NumeroCombinacoes(), 2);
+
+    const auto vsol = Valores(".vsol2"), my = Valores(".dmomY2"), mz = Valores(".dmomZ2");
+    const std::size_t n = barras.size();
+    ASSERT_EQ(vsol.size(), 12 * n);
+    ASSERT_EQ(my.size(), estacoes * n);
+    ASSERT_EQ(mz.size(), my.size());
+    double maior = 0;
+    for (std::size_t k = 0; k < vsol.size(); ++k)
+        if (k % 6 >= 4) maior = std::max(maior, std::fabs(double(vsol[k])));
+    ASSERT_GT(maior, 0.0);
+    // The coupling left out opens the diagrams far beyond the tolerance: a bar's torque times
+    // half the bending rotation between its ends (the rotation across the bar's axis), from
+    // the copy's node rotations (its second-order summary: node and DOF counts, then per node).
+    std::string desl;
+    ASSERT_TRUE(plat::LerArquivoInteiro(WorkSpace() + "Analise.r2DeslHip2", desl));
+    ASSERT_EQ(desl.size(), 8 + 4 * 6 * Geo().Nos.Count());
+    const auto rotacao = [&](const CPonto* no, int c) {
+        float r;
+        std::memcpy(&r, desl.data() + 8 + 4 * (6 * Geo().Nos.IndexOf(no) + 3 + c), 4);
+        return double(r);
+    };
+    double acoplamento = 0;
+    for (std::size_t b = 0; b < n; ++b) {
+        const CPonto *i = barras[b]->NoInicial, *j = barras[b]->NoFinal;
+        double eixo[3] = {j->X - i->X, j->Y - i->Y, j->Z - i->Z}, giro[3], ao = 0;
+        const double L = std::sqrt(eixo[0] * eixo[0] + eixo[1] * eixo[1] + eixo[2] * eixo[2]);
+        for (int c = 0; c < 3; ++c) {
+            eixo[c] /= L;
+            giro[c] = rotacao(j, c) - rotacao(i, c);
+            ao += giro[c] * eixo[c];
+        }
+        double atraves = 0;
+        for (int c = 0; c < 3; ++c)
+            atraves += std::pow(giro[c] - ao * eixo[c], 2);
+        acoplamento = std::max(acoplamento, std::fabs(vsol[12 * b + 3]) * std::sqrt(atraves) / 2);
+    }
+    EXPECT_GT(acoplamento, 2e-4 * maior);
+    for (std::size_t b = 0; b < n; ++b) {
+        SCOPED_TRACE(testing::Message() << "barra " << b + 1);
+        const std::size_t inicio = b * estacoes, fim = inicio + estacoes - 1, e = 12 * b;
+        EXPECT_NEAR(my[inicio], vsol[e + 4], 1e-4 * maior);
+        EXPECT_NEAR(mz[inicio], vsol[e + 5], 1e-4 * maior);
+        EXPECT_NEAR(my[fim], -vsol[e + 10], 1e-4 * maior);
+        EXPECT_NEAR(mz[fim], -vsol[e + 11], 1e-4 * maior);
+    }
+    if (rotula) {
+        // The hinge carries no moment about the arm's vertical axis.
+        EXPECT_NEAR(mz[4 * estacoes], 0, 1e-4 * maior);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cadeia, TorcaoNaSegundaOrdem, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "BracoRotuladoNoPilar" : "NosRigidos");
+                         });
+
 // The linear report's composite-beam chapter: a simply supported beam of two bars made one
 // composite beam, with its three design combinations. The chapter's line holds the record as
 // the host recomputed it from the results (the moment and shear of the second combination by
