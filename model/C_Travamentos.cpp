@@ -259,31 +259,6 @@ std::vector<bool> CTravamentos::PontasSustentadas(const std::vector<bool>& suste
     return pontas;
 }
 
-void CTravamentos::VaoFlecha(CLinha* barra, const std::vector<bool>& sustentados, ListaBarras& lista,
-                             const std::function<bool(const CLinha&)>& fora) const {
-    lista.clear();
-    if (!barra) return;
-    lista.push_back(barra);
-    if (!Geometria) return;
-    const auto sustentado = [&](const CPonto* no) { return Marcado(sustentados, no); };
-    for (const CPonto* entrada : {barra->NoInicial, barra->NoFinal}) {
-        const CLinha* atual = barra;
-        const CPonto* longe = OutraPonta(*atual, entrada);
-        while (longe && !sustentado(longe) && lista.size() <= 1000) {
-            int seguinte = -1, oposta = -1;
-            Geometria->BuscarBarrasColineares(BarrasPorNo, atual, longe, seguinte, oposta);
-            CLinha* proxima = seguinte >= 0 ? Geometria->Barras.Barra(seguinte) : nullptr;
-            // A closed ring of collinear bars cannot be; the check stops a damaged one.
-            if (!proxima || (fora && fora(*proxima)) ||
-                std::find(lista.begin(), lista.end(), proxima) != lista.end())
-                break;
-            lista.push_back(proxima);
-            atual = proxima;
-            longe = OutraPonta(*atual, longe);
-        }
-    }
-}
-
 float CTravamentos::SomaComprimentos(const ListaBarras& barras) {
     float soma = 0.0f;
     for (const CLinha* b : barras)

@@ -53,7 +53,8 @@ public:
                           bool usarExtremos);
     static float SomaComprimentos(const ListaBarras& barras);
 
-    // ---- What holds a beam up, for the deflection span (C_Travamentos.cpp); not the bracing
+    // ---- What holds a composite beam's ends up, for its deflection (C_Travamentos.cpp); the
+    // other beams' spans follow CApoiosFlecha. Not the bracing.
     // The nodes held vertically, by node position (after ReconstruirAdjacencia): a restraint
     // or a spring in z, the user's bracing mark, or a bar that is not level joining a held
     // node (a column down to a support, a hanger from one). A level bar never holds, nor does
@@ -66,10 +67,6 @@ public:
     // that only meets another's end, as a canopy's edge beam meets its cantilevers' tips,
     // holds nothing there.
     std::vector<bool> PontasSustentadas(const std::vector<bool>& sustentados) const;
-    // The span of `barra` for its deflection: the bars collinear with it, through the nodes
-    // that `sustentados` does not hold, stopping before a bar `fora` refuses.
-    void VaoFlecha(CLinha* barra, const std::vector<bool>& sustentados, ListaBarras& lista,
-                   const std::function<bool(const CLinha&)>& fora) const;
 
     // ---- Combined members (C_TravamentosCombinadas.cpp)
     bool CriarCombinada();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "C_ApoiosFlecha.h"
 #include "C_Gfx3D.h"
 #include "U_unidades.h"
 #include "Ui.h"
@@ -75,26 +76,26 @@ bool PontaLivre(const CPonto* no, const std::vector<bool>& sustentados) {
     return no && !CTravamentos::Marcado(sustentados, no);
 }
 
+const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<float>>& verticais) {
+    const int i = b->Numero;
+    if (i < 0 || i >= static_cast<int>(verticais.size()) || verticais[static_cast<std::size_t>(i)].empty())
+        return nullptr;
+    return &verticais[static_cast<std::size_t>(i)];
+}
+
 // The deflection of a span (model length unit) and its span for the allowed deflection. Every
 // point is measured from the line between the span's displaced ends, so that supports that
 // settle, evenly or not, are no sag; a span with one free end is a cantilever, measured from
 // its held end, whose span is twice its length (NBR 8800, Annex C).
 std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
                                        const std::vector<bool>& sustentados) {
-    const auto pontos = [&](const CLinha* b) -> const std::vector<float>* {
-        const int i = b->Numero;
-        if (i < 0 || i >= static_cast<int>(verticais.size()) ||
-            verticais[static_cast<std::size_t>(i)].empty())
-            return nullptr;
-        return &verticais[static_cast<std::size_t>(i)];
-    };
     double z[2] = {};
     bool livre[2] = {};
     for (int k = 0; k < 2; ++k) {
         const std::size_t j = k == 0 ? 0 : t.barras.size() - 1;
         const CLinha* b = t.barras[j];
         z[k] = t.pontas[k]->Deslocamentos[2];
-        if (const auto* v = pontos(b)) z[k] = (b->NoInicial == t.pontas[k]) ? v->front() : v->back();
+        if (const auto* v = Pontos(b, verticais)) z[k] = (b->NoInicial == t.pontas[k]) ? v->front() : v->back();
         livre[k] = PontaLivre(t.pontas[k], sustentados);
     }
     double total = 0.0;
@@ -105,7 +106,7 @@ std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::v
     for (std::size_t j = 0; j < t.barras.size(); ++j) {
         const CLinha* b = t.barras[j];
         const double lb = b->Comprimento();
-        if (const auto* v = pontos(b)) {
+        if (const auto* v = Pontos(b, verticais)) {
             const std::size_t n = v->size();
             for (std::size_t k = 0; k < n; ++k) {
                 const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
@@ -134,6 +135,85 @@ void AtribuirTrecho(const Trecho& t, const std::vector<std::vector<float>>& vert
     }
 }
 
+// The spans of a line between the points that hold it, each measured from the chord between
+// its displaced ends; past the first or the last of them the line is a cantilever, measured
+// from that point, whose span is twice its length (NBR 8800, Annex C); a line that nothing
+// holds is measured from the chord between its ends. Every checked bar takes the span it lies
+// in (the one of largest ratio, should a point of a truss fall inside it).
+void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>& verticais,
+                   std::vector<bool>& feitas) {
+    if (l.Barras.empty()) return;
+    // The vertical displacement of a node: from the line's own points where it is on the line.
+    const auto zNo = [&](const CPonto* no) -> double {
+        for (const CLinha* b : l.Barras)
+            if (const auto* v = Pontos(b, verticais)) {
+                if (b->NoInicial == no) return v->front();
+                if (b->NoFinal == no) return v->back();
+            }
+        return no->Deslocamentos[2];
+    };
+    struct Apoio {
+        double s, z;
+    };
+    std::vector<Apoio> apoios;
+    for (const S_ApoioFlecha& a : l.Apoios)
+        apoios.push_back({a.Posicao, zNo(a.No)});
+    const bool solta = apoios.empty();
+    if (solta) apoios = {{0.0, zNo(l.Pontas[0])}, {l.Comprimento, zNo(l.Pontas[1])}};
+    const std::size_t m = apoios.size();
+    // Spans: 0 the cantilever before the first point, k between points k - 1 and k, m the
+    // cantilever past the last.
+    std::vector<double> flecha(m + 1, 0.0), vao(m + 1, 0.0);
+    vao[0] = std::max(0.0, 2.0 * apoios.front().s);
+    vao[m] = std::max(0.0, 2.0 * (l.Comprimento - apoios.back().s));
+    for (std::size_t k = 1; k < m; ++k)
+        vao[k] = apoios[k].s - apoios[k - 1].s;
+    const double folga = 1e-9 * std::max(1.0, l.Comprimento);
+    const auto trecho = [&](double s) {
+        const auto it = std::upper_bound(apoios.begin(), apoios.end(), s,
+                                         [](double x, const Apoio& a) { return x < a.s; });
+        return static_cast<std::size_t>(it - apoios.begin());
+    };
+    std::vector<std::vector<std::size_t>> trechos(l.Barras.size());
+    for (std::size_t j = 0; j < l.Barras.size(); ++j) {
+        const CLinha* b = l.Barras[j];
+        const double lb = b->Comprimento(), meio = l.Inicios[j] + 0.5 * lb;
+        const auto* v = Pontos(b, verticais);
+        const std::size_t n = v ? v->size() : 0;
+        trechos[j].push_back(trecho(meio));
+        for (std::size_t k = 0; k < n; ++k) {
+            const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+            double s = l.Inicios[j] + (l.Invertidas[j] ? 1.0 - f : f) * lb;
+            // A point on a support belongs to the span the bar lies in.
+            s += s < meio ? folga : -folga;
+            const std::size_t t = trecho(s);
+            double referencia;
+            if (t == 0)
+                referencia = apoios.front().z;
+            else if (t == m)
+                referencia = apoios.back().z;
+            else {
+                const Apoio& a = apoios[t - 1];
+                const Apoio& b2 = apoios[t];
+                referencia = a.z + (s - a.s) / (b2.s - a.s) * (b2.z - a.z);
+            }
+            flecha[t] = std::max(flecha[t], std::fabs((*v)[k] - referencia));
+            if (std::find(trechos[j].begin(), trechos[j].end(), t) == trechos[j].end()) trechos[j].push_back(t);
+        }
+    }
+    for (std::size_t j = 0; j < l.Barras.size(); ++j) {
+        CLinha* b = l.Barras[j];
+        if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
+            feitas[static_cast<std::size_t>(b->Numero)] = true;
+        if (b->Flecha < 0) continue;
+        std::size_t melhor = trechos[j].front();
+        for (std::size_t t : trechos[j])
+            if (vao[t] > 0 && (vao[melhor] <= 0 || flecha[t] * vao[melhor] > flecha[melhor] * vao[t])) melhor = t;
+        b->Flecha = ModeloParaMm(flecha[melhor]);
+        b->VaoFlecha = vao[melhor];
+    }
+}
+
 } // namespace
 
 bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
@@ -141,21 +221,18 @@ bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
            Modelo->Travamentos.VigaMista(barra.IdVigaMista);
 }
 
-// Every checked bar outside the composite beams is measured over its span: the run of
-// collinear bars between the points that hold it up (CTravamentos::NosSustentados), which is
-// not where buckling bracing ends: a post standing on a beam braces it but holds nothing up.
+// Every checked bar outside the composite beams is measured over its span: its line of
+// collinear bars between the points that hold it up (CApoiosFlecha), which is not where
+// buckling bracing ends: a post standing on a beam braces it but holds nothing up.
 void CGfx3D::CalcularFlechasVaos() {
-    CTravamentos& t = Modelo->Travamentos;
     CListaLinhas& barras = Modelo->Geometria.Barras;
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
-    const std::vector<bool> sustentados = t.NosSustentados(), pontas = t.PontasSustentadas(sustentados);
-    ListaBarras cadeia;
+    const CApoiosFlecha apoios(Modelo->Travamentos);
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
         if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
-        t.VaoFlecha(b, sustentados, cadeia, mista);
-        AtribuirTrecho(Ordenar(b, cadeia), FlechasMembros, pontas, feitas);
+        AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas);
     }
 }
 

@@ -215,11 +215,14 @@ TEST_F(Flechas, FlechaDoVaoPelaAnaliseReal) {
     }
 }
 
-// Through the real analysis: a span ends where something holds the beam up (a support or a
-// spring in z, the user's bracing mark, a bar carrying down to a support), never at a bar that
-// only stands on or hangs from it, and an end that nothing holds is free. Each row against
-// its closed form over the true span (L/250, NBR 8800 Annex C), with automatic bracing on and
-// off, which must not matter. EI = E·Iy of the fixture; deflections in cm, downward positive.
+// Through the real analysis: a span ends where another member carries the beam to the
+// supports without passing through the beam (a support or a spring in z, the user's bracing
+// mark, a column, a girder or a bracket that reaches supports on its own), never at a bar
+// that only stands on or hangs from it, and an end that nothing holds is free; the chords of
+// a truss span between the truss's supports. Each row against its closed form or an
+// independent solution over the true span (L/250, NBR 8800 Annex C), with automatic bracing
+// on and off, which must not matter. EI = E·Iy of the fixture; deflections in cm, downward
+// positive.
 TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
     const double L = 600, q = 5, P = 500, EI = static_cast<double>(E) * Iy;
     // The largest |v(x)| for x in [0, l], v a closed form: the maximum is sought by sampling.
@@ -277,11 +280,94 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
         return barras;
     };
     const float l = static_cast<float>(L);
+    // Section of a bar: area and inertia in both planes (cm², cm⁴).
+    const auto secao = [](CLinha* b, float area, float inercia) {
+        b->Dimensionamento->Area = area;
+        b->Dimensionamento->Iy = b->Dimensionamento->Iz = inercia;
+    };
+    // Bending released at a bar's start (0) or end (1): a pin.
+    const auto rotula = [](CLinha* b, int lado) { b->Liberacoes[6 * lado + 4] = b->Liberacoes[6 * lado + 5] = true; };
+    // A W 310 x 32.7 (strong axis vertical).
+    const float areaW310 = 42.1f, inerciaW310 = 6570;
+    // Three 8 m girders at y = 0, 6 and 12 m on 4 m columns clamped at their feet, with
+    // `inercia`; a secondary beam from y = 0 to 12 m at x = 4 m in four bars, pinned to every
+    // girder, under q. Each of its 6 m spans is a simple beam whose ends settle with the girder.
+    const auto secundaria = [&](float inercia) {
+        for (float y : {0.0f, 600.0f, 1200.0f}) {
+            for (float x : {0.0f, 800.0f})
+                Vincular(Barra(x, y, -400, x, y, 0)->NoInicial, engaste);
+            secao(Barra(0, y, 0, 400, y, 0), areaW310, inercia);
+            secao(Barra(400, y, 0, 800, y, 0), areaW310, inercia);
+        }
+        std::vector<CLinha*> b;
+        for (float y = 0; y < 1200; y += 300) {
+            b.push_back(Barra(400, y, 0, 400, y + 300, 0));
+            secao(b.back(), A, Iy);
+            Distribuida(b.back(), -q);
+        }
+        rotula(b[0], 0), rotula(b[1], 1), rotula(b[2], 0), rotula(b[3], 1);
+        return b;
+    };
+    // A 4 m beam pinned on the top of a 3 m column that stands on the midspan of an 8 m
+    // transfer beam of `inercia`, its other end on a roller, under q: a simple span.
+    const auto transicao = [&](float inercia) {
+        auto t = viga({0, 400, 800}, false);
+        for (CLinha* x : t)
+            secao(x, areaW310, inercia);
+        Barra(400, 0, 0, 400, 0, 300);
+        auto b = std::vector<CLinha*>{Barra(400, 0, 300, 600, 0, 300), Barra(600, 0, 300, 800, 0, 300)};
+        rotula(b[0], 0);
+        Vincular(b[1]->NoFinal, rolete);
+        for (CLinha* x : b)
+            Distribuida(x, -q);
+        return b;
+    };
+    // A 6 m beam pinned at x = 0, its other end pinned on the tip of a 2 m bracket clamped at
+    // (6, -2) m; answers the beam, or the bracket (a cantilever under the beam's end reaction).
+    const auto consolo = [&](bool aViga) {
+        auto b = viga({0, l / 2, l}, true, false);
+        rotula(b[1], 1);
+        CLinha* c = Barra(l, -200, 0, l, 0, 0);
+        Vincular(c->NoInicial, engaste);
+        return aViga ? b : std::vector<CLinha*>{c};
+    };
+    // A Warren truss of frame bars, 12 m span and 1.5 m deep: the bottom chord's nodes every
+    // 2 m, the top chord's between them, pinned and on a roller at the bottom chord's ends,
+    // 10 kN at each top node; a W 200 x 26.6 (A = 34.2 cm², I = 2611 cm⁴, E = 20500 kN/cm²).
+    // Answers the bottom chord or the top chord.
+    const auto warren = [&](bool inferior) {
+        const float eWarren = 20500 * 101.9716f, pWarren = 10 * 101.9716f; // kgf/cm², kgf
+        std::vector<CLinha*> banzo[2];
+        const auto barra = [&](float x1, float z1, float x2, float z2) {
+            CLinha* b = Barra(x1, 0, z1, x2, 0, z2);
+            secao(b, 34.2f, 2611);
+            b->ModuloElasticidade = eWarren;
+            return b;
+        };
+        for (int i = 0; i < 6; ++i) {
+            const float x = 200.0f * i;
+            banzo[0].push_back(barra(x, 0, x + 200, 0));
+            barra(x, 0, x + 100, 150);
+            barra(x + 100, 150, x + 200, 0);
+            if (i < 5) banzo[1].push_back(barra(x + 100, 150, x + 300, 150));
+        }
+        Vincular(banzo[0].front()->NoInicial, pino);
+        Vincular(banzo[0].back()->NoFinal, rolete);
+        for (CLinha* b : banzo[1])
+            Concentrada(b->NoInicial, 2, -pWarren, 0);
+        Concentrada(banzo[1].back()->NoFinal, 2, -pWarren, 0);
+        return inferior ? banzo[0] : banzo[1];
+    };
+    // An independent frame solve of that truss: 2.0365 mm at midspan, 1.9808 mm at the top
+    // nodes beside it.
+    const double meioWarren = 0.20365, topoWarren = 0.19808;
     const struct {
         const char* nome;
-        Montagem montar; // the model; answers the bars checked
-        double flecha;   // cm
-        double vao;      // cm
+        Montagem montar;    // the model; answers the bars checked
+        double flecha;      // cm
+        double vao;         // cm
+        double outra = 0.0; // another deflection (cm) also right, where it is a matter of
+                            // where along the span it is read
     } casos[] = {
         {"3 m post standing on midspan, P at its top",
          [&] {
@@ -357,6 +443,22 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
              return b;
          },
          f2, L2},
+        {"secondary in line across W 310 girders, pinned to each",
+         [&] { return secundaria(inerciaW310); }, 5 * q * std::pow(L, 4) / (384 * EI), L},
+        {"secondary in line across girders 100 times stiffer",
+         [&] { return secundaria(100 * inerciaW310); }, 5 * q * std::pow(L, 4) / (384 * EI), L},
+        {"6 m beam resting on the tip of a 2 m bracket", [&] { return consolo(true); },
+         5 * q * std::pow(L, 4) / (384 * EI), L},
+        {"the bracket under it: a cantilever, the beam holds nothing", [&] { return consolo(false); },
+         (q * L / 2) * std::pow(200.0, 3) / (3 * EI), 400},
+        {"4 m beam on a column standing on a stiff transfer beam",
+         [&] { return transicao(1000 * inerciaW310); }, 5 * q * std::pow(400.0, 4) / (384 * EI), 400},
+        {"4 m beam on a column standing on a W 310 transfer beam",
+         [&] { return transicao(inerciaW310); }, 5 * q * std::pow(400.0, 4) / (384 * EI), 400},
+        {"bottom chord of a Warren truss, over the truss's span", [&] { return warren(true); }, meioWarren,
+         1200},
+        {"top chord of a Warren truss, from the truss's supports", [&] { return warren(false); }, topoWarren,
+         1200, meioWarren},
     };
     for (bool automatico : {true, false})
         for (const auto& c : casos) {
@@ -372,9 +474,14 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
             v->CalcularFlechas(0);
             const double flecha = 10.0 * c.flecha; // mm
             const double razao = flecha / (10.0 * c.vao / v->Modelo->Opcoes.FlechaMaxima);
+            const double outra = 10.0 * c.outra;
+            const auto perto = [](double x, double y) { return y > 0 && std::fabs(x - y) <= 0.01 * y; };
             for (const CLinha* b : barras) {
-                EXPECT_NEAR(b->Flecha, flecha, 0.01 * flecha) << Geo().Barras.IndexOf(b);
-                EXPECT_NEAR(v->RazaoFlecha(*b), razao, 0.01 * razao) << Geo().Barras.IndexOf(b);
+                const double f = b->Flecha, r = v->RazaoFlecha(*b);
+                EXPECT_TRUE(perto(f, flecha) || perto(f, outra))
+                    << Geo().Barras.IndexOf(b) << ": " << f << " mm, expected " << flecha << " mm";
+                EXPECT_TRUE(perto(r, razao) || perto(r, outra / (10.0 * c.vao / v->Modelo->Opcoes.FlechaMaxima)))
+                    << Geo().Barras.IndexOf(b) << ": ratio " << r << ", expected " << razao;
             }
         }
 }
