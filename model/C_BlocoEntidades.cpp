@@ -5,10 +5,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QM_ENVENENAR(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define QM_DESENVENENAR(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define QM_ENVENENAR(p, n) ((void)(p), (void)(n))
+#define QM_DESENVENENAR(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "Sistema.h"
+#include "Texto.h"
 
 namespace {
 
@@ -29,6 +43,7 @@ struct CBlocoEntidades::Bloco {
     std::size_t Item = 0, Capacidade = 0, Usados = 0;
     std::size_t Vivos = 0;  // entities built and not yet freed
     bool Enchendo = true;   // its reader may still build in it
+    std::vector<bool> Vivo; // by item: built and not yet freed
 };
 
 namespace {
@@ -49,6 +64,8 @@ Registro& Blocos() {
 void Soltar(Registro& r, CBlocoEntidades::Bloco* b) {
     r.Blocos.erase(reinterpret_cast<std::uintptr_t>(b->Inicio));
     r.Quantos.store(r.Blocos.size(), std::memory_order_release);
+    // The address range may be mapped again by anyone: it must not stay poisoned.
+    QM_DESENVENENAR(b->Base, b->Comprimento);
     ::munmap(b->Base, b->Comprimento);
     delete b;
 }
@@ -71,7 +88,10 @@ CBlocoEntidades::CBlocoEntidades(std::size_t tamanho, std::size_t quantos) {
         inicio = reinterpret_cast<char*>(Arredondar(reinterpret_cast<std::uintptr_t>(base), PaginaGrande));
         plat::AconselharPaginasGrandes(inicio, Arredondar(total, PaginaGrande));
     }
-    bloco_ = new Bloco{base, comprimento, inicio, item, quantos};
+    bloco_ = new Bloco{base, comprimento, inicio, item, quantos, 0, 0, true, std::vector<bool>(quantos, false)};
+    // Under the address sanitizer an item is out of bounds until it is built and once it is
+    // freed, as the heap's own blocks are.
+    QM_ENVENENAR(inicio, total);
     Registro& r = Blocos();
     std::lock_guard<std::mutex> trava(r.Trava);
     r.Blocos.emplace(reinterpret_cast<std::uintptr_t>(inicio), bloco_);
@@ -93,12 +113,15 @@ std::size_t CBlocoEntidades::QueCabem(std::int32_t anunciadas, std::int64_t byte
 
 void* CBlocoEntidades::Proximo(std::size_t tamanho) {
     if (!bloco_ || tamanho > bloco_->Item || bloco_->Usados == bloco_->Capacidade) return nullptr;
-    return bloco_->Inicio + bloco_->Usados * bloco_->Item;
+    char* lugar = bloco_->Inicio + bloco_->Usados * bloco_->Item;
+    QM_DESENVENENAR(lugar, bloco_->Item);
+    return lugar;
 }
 
 void CBlocoEntidades::Construido() {
     Registro& r = Blocos();
     std::lock_guard<std::mutex> trava(r.Trava);
+    bloco_->Vivo[bloco_->Usados] = true;
     ++bloco_->Usados;
     ++bloco_->Vivos;
 }
@@ -112,7 +135,21 @@ bool CBlocoEntidades::Liberar(void* p) noexcept {
     if (it == r.Blocos.begin()) return false;
     --it;
     Bloco* b = it->second;
-    if (endereco >= it->first + b->Usados * b->Item) return false;
+    if (endereco >= it->first + b->Capacidade * b->Item) return false;
+    // Inside a block and not an entity living there: freed twice, or never built there. Going
+    // on would count the block down for an entity that is not there and give its memory back
+    // under entities that still live, to fail far from here.
+    const std::size_t deslocamento = endereco - it->first;
+    const std::size_t i = deslocamento / b->Item;
+    if (deslocamento % b->Item != 0 || i >= b->Usados || !b->Vivo[i]) {
+        const std::string texto =
+            plat::AnsiParaUtf8("Liberação de um endereço que não é uma entidade viva de um bloco");
+        std::fprintf(stderr, "%s: %p\n", texto.c_str(), p);
+        std::fflush(stderr);
+        std::abort();
+    }
+    b->Vivo[i] = false;
+    QM_ENVENENAR(b->Inicio + i * b->Item, b->Item);
     if (--b->Vivos == 0 && !b->Enchendo) Soltar(r, b);
     return true;
 }

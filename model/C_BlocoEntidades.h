@@ -36,7 +36,10 @@ public:
     }
 
     // True when `p` lies in a block: it counts as freed there (its destructor has run), and
-    // the block's memory goes once nothing lives in it. False for anything else.
+    // the block's memory goes once nothing lives in it. False for anything else. An address
+    // inside a block that is not a living entity there (one freed twice) ends the program at
+    // once, naming the address. Under the address sanitizer a freed item, and one not built
+    // yet, is poisoned: reading it is reported.
     static bool Liberar(void* p) noexcept;
     // Blocks still held (for tests).
     static std::size_t BlocosVivos();

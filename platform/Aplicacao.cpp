@@ -9,9 +9,11 @@
 
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace plat {
@@ -19,6 +21,8 @@ namespace plat {
 namespace {
 
 thread_local int t_reportando = 0;
+
+constexpr const char* MarcaHost = "qm_objeto_do_host";
 
 void EscreverErro(const std::string& texto) {
     const std::string utf8 = AnsiParaUtf8(texto) + "\n";
@@ -55,6 +59,18 @@ void ReportarExcecao(std::exception_ptr e) {
     --t_reportando;
 }
 
+void MarcarObjetoDoHost(QObject* objeto) {
+    if (objeto) objeto->setProperty(MarcaHost, true);
+}
+
+bool ObjetoDoHost(const QObject* objeto) {
+    for (const QObject* o = objeto; o; o = o->parent()) {
+        if (o->property(MarcaHost).toBool()) return true;
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return false;
+    }
+    return false;
+}
+
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     // Qt sets the locale from the environment; numbers must keep '.' as separator.
     FixarLocaleNumerico();
@@ -71,8 +87,10 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
     try {
         // A plug-in that handles events while a thread of its own calls the host: our
-        // handlers read the model, so no such call is served on that thread meanwhile.
-        const ServicoHost servico;
+        // handlers read the model, so no such call is served on that thread meanwhile. The
+        // plug-in's own handlers are not ours: one may wait for that thread.
+        std::optional<ServicoHost> servico;
+        if (EmChamadaExterna() && ObjetoDoHost(receptor)) servico.emplace();
         return QApplication::notify(receptor, evento);
     } catch (...) {
         ReportarExcecao(std::current_exception());

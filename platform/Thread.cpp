@@ -111,6 +111,10 @@ bool ServidoForaDaInterface() {
     return ServindoFora;
 }
 
+bool EmChamadaExterna() {
+    return Externo().externas.load() > 0;
+}
+
 void PostarNaThreadInterface(std::function<void()> trabalho) {
     if (NaThreadInterface()) {
         trabalho();
@@ -120,6 +124,7 @@ void PostarNaThreadInterface(std::function<void()> trabalho) {
         QCoreApplication::instance(),
         [t = std::move(trabalho)] {
             try {
+                const ServicoHost servico;
                 t();
             } catch (...) {
             }

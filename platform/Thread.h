@@ -24,8 +24,10 @@ bool NaThreadInterface();
 void ExecutarNaThreadInterfaceBase(const std::function<void()>& trabalho);
 
 // The user-interface thread inside a host service while it runs a plug-in's code: a worker's
-// call waits until the service returns (see ChamadaExterna). The delivery of every event on
-// that thread counts as one (the application's notify): our handlers read the model.
+// call waits until the service returns (see ChamadaExterna). The delivery of an event to one
+// of the host's own objects counts as one (the application's notify, ObjetoDoHost in
+// Aplicacao.h): the host's handlers read the model. A plug-in's own dialog or timer does not:
+// its handler may wait for the plug-in's threads, whose calls must then go on.
 class ServicoHost {
 public:
     ServicoHost();
@@ -57,9 +59,9 @@ template <class F> auto ExecutarNaThreadInterface(F&& f) -> decltype(f()) {
 // interface thread for good. While a ChamadaExterna lasts, a worker's call is served on the
 // worker itself whenever the interface thread is in the plug-in's code (it touches nothing of
 // ours then), and as usual by the interface thread's loop while that thread is inside a host
-// service (a prompt's loop, for one) or delivers an event (a loop of the plug-in's own, whose
-// handlers may be ours). Work that must not run off the interface thread asks
-// ServidoForaDaInterface and queues itself with PostarNaThreadInterface.
+// service (a prompt's loop, for one) or delivers an event to one of the host's own objects (a
+// loop of the plug-in's own may run our handlers). Work that must not run off the interface
+// thread asks ServidoForaDaInterface and queues itself with PostarNaThreadInterface.
 class ChamadaExterna {
 public:
     ChamadaExterna();
@@ -74,6 +76,9 @@ private:
 
 // True on a worker thread while it runs a call meant for the interface thread itself.
 bool ServidoForaDaInterface();
+
+// True while the interface thread runs a plug-in's code (a ChamadaExterna lasts).
+bool EmChamadaExterna();
 
 // Queues the work for the interface thread and returns at once (runs at once on that thread).
 void PostarNaThreadInterface(std::function<void()> trabalho);

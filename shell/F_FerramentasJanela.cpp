@@ -1,4 +1,5 @@
 #include "F_FerramentasJanela.h"
+#include "Aplicacao.h"
 
 #include "Arquivos.h"
 #include "C_Modelo.h"
@@ -39,6 +40,7 @@ QString TextoDoControle(const SControle& c) {
 
 TJanelaFerramentas::TJanelaFerramentas(QWidget* dono) : QDialog(dono) {
     setObjectName("Frm_Ferramentas");
+    plat::MarcarObjetoDoHost(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     QFont fonte(QStringLiteral("Segoe UI"));

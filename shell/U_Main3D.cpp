@@ -107,6 +107,8 @@ void TStatusBarPaineis::DefinirLarguras(int larguraCliente) {
 TFrm_Main::TFrm_Main(bool mostrar) {
     Frm_Main = this;
     setObjectName("Frm_Main");
+    // Its widgets and timers (the view, the idle timer, the command line) are the host's own.
+    plat::MarcarObjetoDoHost(this);
     resize(1119, 606 + 60);
     setMinimumSize(687, 562);
     CriarComponentes();

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,9 +81,13 @@ long ProcessoDoTemporario(std::string_view nome, std::string_view base) {
 }
 
 // A write killed on the way (SIGKILL, a power cut) leaves its temporary behind for good:
-// those of the same target whose process is gone are removed, as the work folder's read
-// copies are. A process that still runs, or is not ours to ask, keeps its own; only regular
-// files go, found and removed through the folder itself (never through a link).
+// those of the same target that nobody writes any more are removed, as the work folder's read
+// copies are. A writer holds a lock on its temporary until it is renamed or removed, so one
+// that can be locked has no writer left; the process number alone cannot tell, since the
+// writer may run in another process namespace (a sandbox, another machine on a shared
+// folder). A process that still runs here keeps its own as well (it may not hold the lock
+// yet). Only regular files go, found and removed through the folder itself (never through a
+// link), and only the file that was locked.
 void RemoverTemporariosOrfaos(const fs::path& pasta, std::string_view base) {
     const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -93,11 +100,42 @@ void RemoverTemporariosOrfaos(const fs::path& pasta, std::string_view base) {
         const long pid = ProcessoDoTemporario(e->d_name, base);
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        struct stat st;
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        ::unlinkat(fd, e->d_name, 0);
+        const int arquivo = ::openat(fd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (arquivo < 0) continue;
+        struct stat aberto, agora;
+        if (::fstat(arquivo, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(arquivo, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(fd, e->d_name, &agora, AT_SYMLINK_NOFOLLOW) == 0 && agora.st_dev == aberto.st_dev &&
+            agora.st_ino == aberto.st_ino)
+            ::unlinkat(fd, e->d_name, 0);
+        ::close(arquivo);
     }
     ::closedir(d);
+}
+
+// The descriptor that holds the lock on each writer's temporary, from its creation to its
+// rename or removal. It is not the stream's own, which Concluir closes before the rename.
+struct Travas {
+    std::mutex m;
+    std::map<const GravacaoSegura*, int> porEscritor;
+};
+Travas& TravasDosTemporarios() {
+    static Travas* t = new Travas; // a writer may end while the program does
+    return *t;
+}
+
+void GuardarTrava(const GravacaoSegura* escritor, int fd) {
+    Travas& t = TravasDosTemporarios();
+    const std::lock_guard<std::mutex> l(t.m);
+    t.porEscritor[escritor] = fd;
+}
+
+void SoltarTrava(const GravacaoSegura* escritor) {
+    Travas& t = TravasDosTemporarios();
+    const std::lock_guard<std::mutex> l(t.m);
+    const auto it = t.porEscritor.find(escritor);
+    if (it == t.porEscritor.end()) return;
+    ::close(it->second);
+    t.porEscritor.erase(it);
 }
 
 void SincronizarPasta(const fs::path& pasta) {
@@ -284,10 +322,24 @@ GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link) {
         fs::path candidato = pasta / (base + processo + SufixoAleatorio() + ".tmp");
         // 0666 lets the umask decide the bits of a new file, as a plain create would.
         fd = ::open(candidato.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            temporario_ = std::move(candidato);
-        else if (errno != EEXIST)
-            break;
+        if (fd < 0) {
+            if (errno != EEXIST) break;
+            continue;
+        }
+        // The lock tells the sweep of another process that this temporary is being written.
+        // It lives on a descriptor of its own, so that it outlasts the stream's close
+        // (Concluir) until the rename or the removal. A sweep that took the file in the
+        // moment before the lock removes it: another name then. Where the file system has
+        // no locks the write goes on without one, as it did before.
+        const int trava = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (trava >= 0 && ::flock(trava, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(trava);
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
+        if (trava >= 0) GuardarTrava(this, trava);
+        temporario_ = std::move(candidato);
     }
     if (fd < 0) {
         falhou_ = true;
@@ -300,9 +352,7 @@ GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link) {
     arquivo_ = ::fdopen(fd, "wb");
     if (!arquivo_) {
         ::close(fd);
-        ::unlink(temporario_.c_str());
-        temporario_.clear();
-        falhou_ = true;
+        Descartar();
     }
 }
 
@@ -344,6 +394,7 @@ bool GravacaoSegura::Confirmar() {
         return false;
     }
     temporario_.clear();
+    SoltarTrava(this);
     SincronizarPasta(destino_.parent_path());
     return true;
 }
@@ -357,6 +408,7 @@ void GravacaoSegura::Descartar() {
         ::unlink(temporario_.c_str());
         temporario_.clear();
     }
+    SoltarTrava(this);
     falhou_ = true;
 }
 

@@ -3,14 +3,10 @@
 // library's calculation thread does.
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "Arquivos.h"
 #include "ContextoGlobal.h"
@@ -442,87 +438,6 @@ TEST_F(PluginTeste, GeometriaDoPluginIgualAChamadasAvulsas) {
         Executar({"PLUGIN$roteiro.dll"});
         EXPECT_EQ(dados.chamadas.respostas, avulsas.respostas);
         EXPECT_EQ(Retrato(*v->Modelo), esperado);
-        EXPECT_TRUE(v->Ocioso());
-    }
-    definir(nullptr, nullptr, false);
-}
-
-// A plug-in whose entry handles events (a progress form, processEvents) while a thread of its
-// own adds geometry: a handler of ours that reads the model runs while none of that thread's
-// calls is being served, so it never sees one return under it. Without the entry's loop the
-// handler cannot run until the entry returns (the control row).
-TEST_F(PluginTeste, HandlerDaInterfaceNaoVeAThreadDoPluginEscrever) {
-    plat::Biblioteca biblioteca;
-    ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
-    using Rotina = void (*)(S_PlugInModule*, void*);
-    const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
-    ASSERT_NE(definir, nullptr);
-
-    struct Dados {
-        bool comLaco = false;
-        std::atomic<bool> rodando{false}; // the plug-in's thread is adding
-        std::atomic<int> retornos{0};     // its calls that have returned
-    };
-    const struct {
-        const char* nome;
-        bool comLaco;
-    } casos[] = {{"com laço de eventos", true}, {"sem laço de eventos", false}};
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        v->NovoModelo();
-        Dados dados;
-        dados.comLaco = caso.comLaco;
-        int durante = 0, vistas = 0;
-        QTimer relogio;
-        relogio.setInterval(1);
-        QObject::connect(&relogio, &QTimer::timeout, [&] {
-            if (!dados.rodando) return;
-            ++durante;
-            const int antes = dados.retornos, nos = Geo().Nos.Count(), barras = Geo().Barras.Count();
-            // Long enough for several of the thread's calls, had they gone on. The call served
-            // just before the handler began may still be counted by the thread (one return).
-            const auto ate = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
-            bool mudou = false;
-            while (std::chrono::steady_clock::now() < ate && !mudou)
-                mudou = Geo().Nos.Count() != nos || Geo().Barras.Count() != barras || dados.retornos > antes + 1;
-            if (mudou) ++vistas;
-        });
-        relogio.start();
-        definir(
-            [](S_PlugInModule* m, void* d) {
-                auto& dd = *static_cast<Dados*>(d);
-                std::atomic<bool> fim{false};
-                std::thread adicionar([&] {
-                    dd.rodando = true;
-                    const auto no = m->HostAdicionarNo;
-                    const auto barra = m->HostAdicionarBarra;
-                    for (int i = 0; i < 3000; ++i) {
-                        const std::int32_t a = no.Funcao(no.Contexto, -1, 10.0f * i, 0, 0, m->ToleranciaNos);
-                        ++dd.retornos;
-                        const std::int32_t b = no.Funcao(no.Contexto, -1, 10.0f * i, 0, 300, m->ToleranciaNos);
-                        ++dd.retornos;
-                        barra.Funcao(barra.Contexto, -1, a, b);
-                        ++dd.retornos;
-                    }
-                    dd.rodando = false;
-                    fim = true;
-                });
-                if (dd.comLaco)
-                    while (!fim)
-                        QCoreApplication::processEvents();
-                adicionar.join();
-            },
-            &dados, false);
-        Executar({"PLUGIN$roteiro.dll"});
-        relogio.stop();
-        EXPECT_EQ(vistas, 0) << "de " << durante;
-        if (caso.comLaco)
-            EXPECT_GT(durante, 0);
-        else
-            EXPECT_EQ(durante, 0);
-        EXPECT_EQ(dados.retornos, 9000);
-        EXPECT_EQ(Geo().Nos.Count(), 6000);
-        EXPECT_EQ(Geo().Barras.Count(), 3000);
         EXPECT_TRUE(v->Ocioso());
     }
     definir(nullptr, nullptr, false);

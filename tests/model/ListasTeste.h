@@ -72,6 +72,24 @@ protected:
     CLinha* Barra(float x1, float y1, float x2, float y2) {
         return barras.Barra(barras.AdicionarBarraCoordenadas(x1, y1, 0, x2, y2, 0));
     }
+    // `n` bars in a row written to a file and read back: the nodes, the bars and their design
+    // records come out of the blocks a read builds.
+    void LerBarrasDeArquivo(int n) {
+        for (int i = 0; i < n; ++i)
+            Barra(float(i), 0, float(i + 1), 0);
+        nos.Renumerar();
+        const std::string arquivo = Gravar("lidas.bw3", [&](CNativeOut& s) {
+            nos.Salvar(s);
+            barras.Salvar(s);
+        });
+        barras.Limpar();
+        nos.Limpar();
+        CNativeIn entrada(arquivo);
+        entrada.VersaoArquivo = 44;
+        ASSERT_TRUE(nos.Carregar(entrada));
+        ASSERT_TRUE(barras.Carregar(entrada));
+        ASSERT_EQ(barras.Quantidade(), n);
+    }
     // Screen position of every node equal to its model x, y (in use for selection).
     void ProjetarIdentidade() {
         for (int i = 0; i < nos.Count(); ++i) {

@@ -509,6 +509,24 @@ TEST_F(ListasTeste, BarrasLidasEmBlocosSaemPorQualquerCaminho) {
     EXPECT_EQ(CBlocoEntidades::BlocosVivos(), antes);
 }
 
+// A read bar freed a second time, or an address inside a block that is no entity's, ends the
+// program at the free, naming it, while the bar's block still holds living bars: going on would
+// count the block down twice and give back memory under them. Under the address sanitizer the
+// second free is already reported as a use of poisoned memory.
+TEST_F(ListasTeste, LiberarDeNovoUmaBarraLidaEncerraNaHora) {
+    LerBarrasDeArquivo(4);
+    const char* const morte = "entidade viva de um bloco|use-after-poison";
+    CEntidade* const barra = barras.Extrair(1);
+    delete barra;
+    EXPECT_DEATH(delete barra, morte);
+    // An address in the middle of a living bar.
+    EXPECT_DEATH(CBlocoEntidades::Liberar(reinterpret_cast<char*>(barras.Barra(0)) + 16), morte);
+    // The bars left are whole and go as usual.
+    ASSERT_EQ(barras.Quantidade(), 3);
+    EXPECT_EQ(barras.Barra(2)->NoFinal->X, 4.0f);
+    barras.Limpar();
+}
+
 TEST_F(ListasTeste, LayerNumberOutsideTheListGivesTheFirstLayer) {
     layers.Adicionar("A");
     layers.Adicionar("B");

@@ -1,5 +1,5 @@
-// User-interface services: the scripted service, the Qt service (answered from timers so
-// nothing blocks), the service accessor and the application's exception guard.
+// User-interface services: the scripted service, the Qt service (each dialog answered as it
+// shows, so nothing blocks), the service accessor and the application's exception guard.
 #include "PastaTemporaria.h"
 #include "AplicacaoTeste.h"
 #include "Texto.h"
@@ -15,17 +15,22 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -310,20 +315,85 @@ TEST(ServicoUiAtual, PadraoSemTelaEOScriptadoEInstalarSubstitui) {
     EXPECT_NE(&Ui(), &externo);
 }
 
-// Answers the Qt service's boxes from a timer, so its dialogs run for real without blocking.
-template <class T, class F> void AoAbrir(F responder) {
-    auto* relogio = new QTimer;
-    relogio->setInterval(5);
-    QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, responder] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* caixa = qobject_cast<T*>(w); caixa && caixa->isVisible()) {
-                relogio->stop();
-                relogio->deleteLater();
-                responder(*caixa);
-                return;
+// Answers the Qt service's dialogs as each one shows, so they run for real without blocking:
+// the steps, in the order the dialogs are expected, each with the kind of dialog it answers.
+// The answer runs in the dialog's own loop, just after its show event. A dialog of another
+// kind, or one past the last step, fails the test and is turned down at once; and once the
+// deadline passes every dialog still open is closed and the test fails, so a dialog nobody
+// answers ends the test in seconds instead of hanging it. The verdict never waits for a clock.
+class Respondedor : public QObject {
+public:
+    explicit Respondedor(int prazoMs = 20000) {
+        qApp->installEventFilter(this);
+        prazo_.setSingleShot(true);
+        QObject::connect(&prazo_, &QTimer::timeout, this, [this] {
+            ADD_FAILURE() << "um diálogo ficou sem resposta";
+            expirou_ = true;
+            FecharModais();
+        });
+        prazo_.start(prazoMs);
+    }
+    ~Respondedor() override {
+        qApp->removeEventFilter(this);
+        EXPECT_TRUE(passos_.empty()) << passos_.size() << " diálogo(s) esperado(s) não apareceram";
+    }
+
+    template <class T> Respondedor& Responder(std::function<void(T&)> passo) {
+        passos_.push_back([passo](QDialog& d) {
+            T* caixa = qobject_cast<T*>(&d);
+            if (!caixa) return false;
+            passo(*caixa);
+            return true;
+        });
+        return *this;
+    }
+    bool Expirou() const { return expirou_; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+            auto* dialogo = qobject_cast<QDialog*>(objeto);
+            if (dialogo && dialogo->isWindow()) {
+                const QPointer<QDialog> alvo(dialogo);
+                QMetaObject::invokeMethod(this, [this, alvo] { Atender(alvo); }, Qt::QueuedConnection);
             }
-    });
-    relogio->start();
+        }
+        return false;
+    }
+
+private:
+    void Atender(const QPointer<QDialog>& dialogo) {
+        if (!dialogo || !dialogo->isVisible()) return;
+        if (expirou_) {
+            dialogo->reject();
+            return;
+        }
+        if (passos_.empty() || !passos_.front()(*dialogo)) {
+            ADD_FAILURE() << "diálogo inesperado: " << dialogo->metaObject()->className() << " \""
+                          << dialogo->windowTitle().toStdString() << "\"";
+            dialogo->reject();
+            return;
+        }
+        passos_.pop_front();
+    }
+    static void FecharModais() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    }
+
+    std::deque<std::function<bool(QDialog&)>> passos_;
+    QTimer prazo_;
+    bool expirou_ = false;
+};
+
+// The file name typed in a file dialog, as the user types it: what is typed is what the dialog
+// answers, whatever was selected in its list before.
+void DigitarNomeArquivo(QFileDialog& caixa, const QString& nome) {
+    if (auto* lista = caixa.findChild<QAbstractItemView*>(QStringLiteral("listView")); lista && lista->selectionModel())
+        lista->selectionModel()->clear();
+    QLineEdit* campo = caixa.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(campo, nullptr);
+    campo->setText(nome);
 }
 
 TEST(UiQtTeste, CaixasDoQtMostramOTextoEDevolvemOBotaoEscolhido) {
@@ -331,9 +401,10 @@ TEST(UiQtTeste, CaixasDoQtMostramOTextoEDevolvemOBotaoEscolhido) {
     UiQt qt;
 
     QStringList textos;
-    QString titulo, padrao, texto;
+    QString titulo, padrao, texto, mostrado;
     Qt::TextFormat formato = Qt::AutoText;
-    AoAbrir<QMessageBox>([&](QMessageBox& caixa) {
+    Respondedor respostas;
+    respostas.Responder<QMessageBox>([&](QMessageBox& caixa) {
         titulo = caixa.windowTitle();
         texto = caixa.text();
         formato = caixa.textFormat();
@@ -353,12 +424,11 @@ TEST(UiQtTeste, CaixasDoQtMostramOTextoEDevolvemOBotaoEscolhido) {
     EXPECT_EQ(padrao, QStringLiteral("&Não"));
 
     // Closing the box without a choice answers its escape button.
-    AoAbrir<QMessageBox>([](QMessageBox& caixa) { caixa.close(); });
+    respostas.Responder<QMessageBox>([](QMessageBox& caixa) { caixa.close(); });
     EXPECT_EQ(qt.CaixaMensagem("Salvar?", "Quelmar", BotoesMsg::YesNoCancel), IDCANCEL);
 
     // The input box converts both ways: the default shown as Unicode, the answer back in Windows-1252.
-    QString mostrado;
-    AoAbrir<QInputDialog>([&](QInputDialog& caixa) {
+    respostas.Responder<QInputDialog>([&](QInputDialog& caixa) {
         mostrado = caixa.textValue();
         caixa.setTextValue(QStringLiteral("Galpão"));
         caixa.accept();
@@ -367,7 +437,7 @@ TEST(UiQtTeste, CaixasDoQtMostramOTextoEDevolvemOBotaoEscolhido) {
     EXPECT_EQ(mostrado, QStringLiteral("Ação"));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.texto, "Galpão");
-    AoAbrir<QInputDialog>([](QInputDialog& caixa) { caixa.reject(); });
+    respostas.Responder<QInputDialog>([](QInputDialog& caixa) { caixa.reject(); });
     EXPECT_FALSE(qt.PedirTexto("Criar Vista", "Vista", "Nome").ok);
 }
 
@@ -439,19 +509,21 @@ TEST(UiQtTeste, DialogoSalvarUsaFiltroExtensaoEPerguntaAntesDeSubstituir) {
 
     QString filtroInicial, pergunta;
     UiQt qt;
-    AoAbrir<QFileDialog>([&](QFileDialog& caixa) {
-        filtroInicial = caixa.selectedNameFilter();
-        AoAbrir<QMessageBox>([&](QMessageBox& questao) {
+    Respondedor respostas;
+    respostas
+        .Responder<QFileDialog>([&](QFileDialog& caixa) {
+            filtroInicial = caixa.selectedNameFilter();
+            DigitarNomeArquivo(caixa, QStringLiteral("Galpão"));
+            static_cast<QDialog&>(caixa).accept(); // as the Save button does
+        })
+        .Responder<QMessageBox>([&](QMessageBox& questao) {
             pergunta = questao.text();
-            AoAbrir<QFileDialog>([](QFileDialog& denovo) {
-                denovo.selectFile(QStringLiteral("Ação"));
-                static_cast<QDialog&>(denovo).accept(); // as the Save button does
-            });
             questao.button(QMessageBox::No)->click(); // keep the file: the dialog comes back
+        })
+        .Responder<QFileDialog>([](QFileDialog& denovo) {
+            DigitarNomeArquivo(denovo, QStringLiteral("Ação"));
+            static_cast<QDialog&>(denovo).accept();
         });
-        caixa.selectFile(QStringLiteral("Galpão"));
-        static_cast<QDialog&>(caixa).accept();
-    });
     const ResultadoArquivo r = qt.DialogoSalvar(d);
     EXPECT_TRUE(filtroInicial.startsWith(QStringLiteral("Drawing Interchange Format")))
         << filtroInicial.toStdString();
@@ -471,7 +543,8 @@ TEST(UiQtTeste, DialogoAbrirTemOsBotoesDoQtEmPortugues) {
     d.Filtro = "Arquivos do Quelmar3D|*.bw3";
     QString abrir, cancelar;
     UiQt qt;
-    AoAbrir<QFileDialog>([&](QFileDialog& caixa) {
+    Respondedor respostas;
+    respostas.Responder<QFileDialog>([&](QFileDialog& caixa) {
         if (auto* botoes = caixa.findChild<QDialogButtonBox*>()) {
             if (QPushButton* b = botoes->button(QDialogButtonBox::Open)) abrir = b->text().remove(u'&');
             if (QPushButton* b = botoes->button(QDialogButtonBox::Cancel)) cancelar = b->text().remove(u'&');
@@ -487,21 +560,22 @@ TEST(UiQtTeste, ChamadaDeOutraThreadRodaNaThreadDaInterface) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     UiQt qt;
     bool naThreadDaInterface = false;
-    AoAbrir<QMessageBox>([&](QMessageBox& caixa) {
+    Respondedor respostas;
+    respostas.Responder<QMessageBox>([&](QMessageBox& caixa) {
         naThreadDaInterface = caixa.thread() == QCoreApplication::instance()->thread();
         caixa.button(QMessageBox::Retry)->click();
     });
     std::atomic<int> resposta{-1};
-    std::thread trabalhador(
-        [&] { resposta = qt.CaixaMensagem("Tentar de novo?", "Análise 3D", BotoesMsg::RetryCancel); });
-    QElapsedTimer limite;
-    limite.start();
-    while (resposta == -1) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (limite.elapsed() > 20000) // the box was never answered: close it so the worker can end
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<QMessageBox*>(w)) w->close();
-    }
+    std::thread trabalhador([&] {
+        resposta = qt.CaixaMensagem("Tentar de novo?", "Análise 3D", BotoesMsg::RetryCancel);
+        // Wakes the loop below at once.
+        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+    });
+    // The box is answered or, past the deadline, closed: either way the worker's call returns.
+    while (resposta == -1 && !respostas.Expirou())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // A call that never reached the interface thread leaves the worker waiting: end here.
+    if (resposta == -1) std::abort();
     trabalhador.join();
     EXPECT_EQ(resposta, IDRETRY);
     EXPECT_TRUE(naThreadDaInterface);

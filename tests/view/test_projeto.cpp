@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -536,7 +537,9 @@ TEST_F(ProjetoTeste, CopiaBakQueNaoCabeMantemABakAntigaEAvisa) {
 // A save killed by SIGKILL leaves its temporary beside the file for good unless a later save
 // takes it away: the next save of the project removes those of processes that have ended, and
 // keeps those of a process still writing (another copy of the program, or this one) and those
-// of other files.
+// of other files. A writer whose process number means nothing here (another process namespace:
+// a sandbox, another machine on a shared folder) keeps its temporary while it writes, and the
+// next save after it ended removes it.
 TEST_F(ProjetoTeste, TemporarioDeGravacaoMortaSaiNaProximaGravacao) {
     const std::string obra = Caminho("obra.bw3");
     GravarArquivo(obra, "versão anterior");
@@ -574,15 +577,25 @@ TEST_F(ProjetoTeste, TemporarioDeGravacaoMortaSaiNaProximaGravacao) {
         return nomes;
     };
 
+    // A process number with no process behind it here.
+    const auto invisivel = [] {
+        pid_t pid = 999999999;
+        while (pid > 1 && !(kill(pid, 0) != 0 && errno == ESRCH))
+            --pid;
+        return pid;
+    };
+
     const struct {
         const char* nome;
         std::string alvo;
         bool morrer;
         bool fica;
+        bool pidInvisivel;
     } casos[] = {
-        {"morta, do projeto", obra, true, false},
-        {"viva, do projeto", obra, false, true},
-        {"morta, de outro arquivo", Caminho("outra.bw3"), true, true},
+        {"morta, do projeto", obra, true, false, false},
+        {"viva, do projeto", obra, false, true, false},
+        {"morta, de outro arquivo", Caminho("outra.bw3"), true, true, false},
+        {"viva sob um número invisível, do projeto", obra, false, true, true},
     };
     struct Vivos : std::vector<pid_t> { // ended with the test, however it ends
         ~Vivos() {
@@ -590,12 +603,26 @@ TEST_F(ProjetoTeste, TemporarioDeGravacaoMortaSaiNaProximaGravacao) {
                 if (kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
         }
     } vivos;
-    std::vector<pid_t> processos;
+    std::vector<pid_t> processos; // the number each temporary carries
+    pid_t escritorInvisivel = -1;
     for (const auto& caso : casos) {
-        processos.push_back(comecarGravacao(caso.alvo, caso.morrer));
-        if (!caso.morrer && processos.back() > 0) vivos.push_back(processos.back());
-        ASSERT_GT(processos.back(), 0) << caso.nome;
-        ASSERT_EQ(temporarios(processos.back()).size(), 1u) << caso.nome;
+        pid_t pid = comecarGravacao(caso.alvo, caso.morrer);
+        if (!caso.morrer && pid > 0) vivos.push_back(pid);
+        ASSERT_GT(pid, 0) << caso.nome;
+        ASSERT_EQ(temporarios(pid).size(), 1u) << caso.nome;
+        if (caso.pidInvisivel) {
+            // The writer goes on under a number this namespace does not know.
+            const std::string nome = temporarios(pid)[0];
+            const std::string marca = "." + std::to_string(pid) + ".";
+            escritorInvisivel = pid;
+            pid = invisivel();
+            ASSERT_GT(pid, 1);
+            std::string outro = nome;
+            outro.replace(outro.find(marca), marca.size(), "." + std::to_string(pid) + ".");
+            fs::rename(fs::path(raiz) / nome, fs::path(raiz) / outro);
+            ASSERT_EQ(temporarios(pid).size(), 1u) << caso.nome;
+        }
+        processos.push_back(pid);
     }
     {
         // This very process in the middle of another write of the project.
@@ -612,6 +639,15 @@ TEST_F(ProjetoTeste, TemporarioDeGravacaoMortaSaiNaProximaGravacao) {
             EXPECT_EQ(temporarios(processos[k]).size(), casos[k].fica ? 1u : 0u) << casos[k].nome;
         EXPECT_EQ(temporarios(getpid()), daqui);
     }
+
+    // The writer under the invisible number ends: its temporary goes with the next save.
+    ASSERT_EQ(kill(escritorInvisivel, SIGKILL), 0);
+    ASSERT_EQ(waitpid(escritorInvisivel, nullptr, 0), escritorInvisivel);
+    CGfx3D v(nullptr);
+    MontarModelo(v);
+    ASSERT_TRUE(v.SalvarNativo(obra));
+    EXPECT_TRUE(temporarios(processos.back()).empty());
+    EXPECT_EQ(temporarios(processos[1]).size(), 1u); // the living writer's, still
 }
 
 TEST_F(ProjetoTeste, ArquivoAntigoAbreComOsValoresPadrao) {
