@@ -261,6 +261,40 @@ TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
 // The catalogue's ILAM 76.2 x 8.45: A 10.71 cm2, It 1.894 cm4, strong axis 104.9 cm4, weak 18.94.
 constexpr float IlamA = 10.71f, IlamForte = 104.9f, IlamFraco = 18.94f;
 
+// The edits of "Pré-dimensionar" show the section rounded ("1.89" for It 1.894); OK writes the
+// profile's values, except where the user typed over an edit, whose text is then taken as
+// typed. A later run of the form that is not pre-designed writes nothing it did not change.
+TEST_F(PaginaDimensionamento, PreDimensionarGravaOsValoresDoPerfilSalvoOQueOUsuarioDigitou) {
+    TFrm_Ferramentas form;
+    Frm_Ferramentas = &form;
+    form.Dimensionar = [](CModelo& m, int modo) { return m.Dimensionar(modo); };
+    CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(0, 0, 0, 300, 0, 0, 4));
+    const S_DadosDimensionamento& d = *b->Dimensionamento;
+    v->Pagina = 1;
+    Enquadrar();
+    std::string it;
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog&) {
+        form.Clicar("Btn_PreDim");
+        it = form.Controle("Edt_MomentoDeInercia").Texto;
+        form.Digitar("Edt_Iz", "20");
+        return static_cast<int>(plat::IDOK);
+    }));
+    Executar({"PRO", "tudo", "ENTER"});
+    EXPECT_EQ(it, "1.89");
+    EXPECT_FLOAT_EQ(d.Area, IlamA);
+    EXPECT_FLOAT_EQ(d.Ix, 1.894f);
+    EXPECT_FLOAT_EQ(d.Iy, IlamForte);
+    EXPECT_FLOAT_EQ(d.Iz, 20.0f);
+
+    // It set elsewhere to a value with the same rounded text, then the form opened again and
+    // closed with OK untouched: the earlier pre-design's value does not come back.
+    b->Dimensionamento->Ix = 1.8903f;
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog&) { return static_cast<int>(plat::IDOK); }));
+    Executar({"PRO", "tudo", "ENTER"});
+    EXPECT_FLOAT_EQ(d.Ix, 1.8903f);
+    EXPECT_FLOAT_EQ(d.Iz, 20.0f);
+}
+
 // A new bar's section, by "Pré-dimensionar" and by "DB", puts the catalogue's strong value where
 // the bar's local axes bend it in its usual use: a horizontal bar has local z vertical, so
 // gravity bends it about y (Iy); a column along Z has y = global Y, so a frame in the X-Z plane
