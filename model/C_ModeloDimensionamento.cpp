@@ -250,9 +250,14 @@ int CModelo::Dimensionar(int modo) {
     // The chain the library walks: copies of the records, each with its bar's entries.
     std::vector<S_ElementoCadeiaDimensionamento> cadeia(registros.size());
     std::vector<float> antes(registros.size() * 4);
+    // The forces went in in the section's axes (the reader exchanged them for a turned
+    // section), and the resistances come back in them: both return to the bar's axes, where
+    // the analysis, the diagrams and the report name them. Pre-design reads no forces.
+    std::vector<char> girados(registros.size(), 0);
     for (std::size_t i = 0; i < registros.size(); ++i) {
         S_ElementoCadeiaDimensionamento& e = cadeia[i];
         CLinha* b = registros[i];
+        if (modo != 4) girados[i] = PerfilGirado(barras.OrientacaoPerfil, b->Dimensionamento.get()) ? 1 : 0;
         e.Dados = *b->Dimensionamento;
         e.Dados.ProximoRegistro = e.Dados.Esforcos = 0;
         ConverterSecao(e.Dados, true);
@@ -287,6 +292,10 @@ int CModelo::Dimensionar(int modo) {
         S_DadosDimensionamento& d = cadeia[i].Dados;
         ConverterSecao(d, false);
         d.ProximoRegistro = d.Esforcos = 0;
+        ParaEixosDaSecao(girados[i] != 0, d.SolMy, d.SolMz);
+        ParaEixosDaSecao(girados[i] != 0, d.SolVy, d.SolVz);
+        ParaEixosDaSecao(girados[i] != 0, d.ResMy, d.ResMz);
+        ParaEixosDaSecao(girados[i] != 0, d.ResVy, d.ResVz);
         // A bar without length has no ratio to show, whatever the library answered.
         if (!(registros[i]->Comprimento() > 0)) d.MascaraRazoes = 0;
         *registros[i]->Dimensionamento = d;

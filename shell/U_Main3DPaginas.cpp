@@ -177,6 +177,9 @@ bool TFrm_Main::AbrirPagina(int p) {
         }
         if (plat::Ui().CaixaMensagem("Atualizar dados do dimensionamento?", "Quelmar3D",
                                      plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) == plat::IDYES) {
+            // The update gives bars their profiles' sections: one undo step, and a change
+            // the close offers to save.
+            Gfx3D->SalvarDesfazer();
             Gfx3D->SelecionarTudo(true);
             const int r = Acionar(Ganchos.Dimensionar, "Dimensionar", 5);
             Gfx3D->SelecionarTudo(false);

@@ -62,8 +62,12 @@ struct Campo {
 
     void Preencher(TFrm_Ferramentas& f) { DefinirTextoFerramentas(f, definir, texto, vinculos); }
     void Abrir(TFrm_Ferramentas& f) { mostrado = ObterTextoFerramentas(f, obter, texto, vinculos); }
-    // The value the user gave: nothing when the text is as shown or is not a number.
+    // The value the user gave: nothing when the text is as shown or is not a number. A text
+    // the form wrote for a value it holds exactly gives that value, also when the rounded text
+    // happens to be the one shown.
     std::optional<float> Lido(TFrm_Ferramentas& f) const {
+        if (!vinculos)
+            if (const std::optional<float> exato = f.ValorExato(obter)) return exato;
         const std::string lido = ObterTextoFerramentas(f, obter, mostrado, vinculos);
         if (lido == mostrado) return std::nullopt;
         const float v = TextoParaReal(lido, ValorIndefinido);

@@ -672,10 +672,14 @@ void TFrm_Ferramentas::Btn_PreDimClick() {
     if (r < -3) plat::Ui().MostrarMensagem(std::string(NaoPode) + "a biblioteca de perfis está incompleta.");
     if (r > 0) {
         const S_DadosDimensionamento* d = primeira->Dimensionamento.get();
-        Controle("Edt_Area").Texto = FormatarValor(d->Area);
-        Controle("Edt_MomentoDeInercia").Texto = FormatarValor(d->Ix);
-        Controle("Edt_Iy").Texto = FormatarValor(d->Iy);
-        Controle("Edt_Iz").Texto = FormatarValor(d->Iz);
+        // The edits show the values rounded; OK writes the profile's own unless the user
+        // typed over them.
+        for (const auto& [edit, valor] : {std::pair{"Edt_Area", d->Area}, std::pair{"Edt_MomentoDeInercia", d->Ix},
+                                          std::pair{"Edt_Iy", d->Iy}, std::pair{"Edt_Iz", d->Iz}}) {
+            const std::string texto = FormatarValor(valor);
+            Controle(edit).Texto = texto;
+            exatos_[edit] = {texto, valor};
+        }
         // The section is the bar's profile's: a new bar's is one the engineer never chose.
         const std::string perfil(d->Perfil, strnlen(d->Perfil, sizeof d->Perfil));
         if (perfil == PerfilPadrao)

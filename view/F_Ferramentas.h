@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,10 @@ public:
     template <std::size_t N> void TrocarDadosVinculos(std::string_view chave, char (&valor)[N]) {
         TrocarDadosVinculos(chave, valor, N);
     }
+    // The exact value behind an edit's text, for a GET key: an edit that still holds the text
+    // "Pré-dimensionar" wrote stands for the profile's value, which that text shows rounded.
+    // Nothing once the user typed another text or a command set the edit.
+    std::optional<float> ValorExato(std::string_view chave) const;
     void SelecionarTipoBarra(std::int32_t tipo);
     std::int32_t TipoBarraSelecionado();
     void HabilitarPropriedades();
@@ -168,6 +173,8 @@ private:
     std::map<std::string, std::size_t, std::less<>> indice_;
     std::int32_t formaMostrada_ = 0;
     JanelaFerramentas* janela_ = nullptr;
+    // By edit: the text "Pré-dimensionar" wrote and the value it shows.
+    std::map<std::string, std::pair<std::string, float>, std::less<>> exatos_;
     bool ativa_ = false;
     bool okPressionado_ = false;
 };

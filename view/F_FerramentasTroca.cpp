@@ -75,11 +75,22 @@ unsigned char Byte(const char* valor, std::size_t tamanho, std::size_t i) {
 
 } // namespace
 
+std::optional<float> TFrm_Ferramentas::ValorExato(std::string_view chave) const {
+    for (const SChaveEdit& k : kChavesEdit) {
+        if (chave != k.obter) continue;
+        const auto e = exatos_.find(std::string_view(k.edit));
+        if (e == exatos_.end() || Controle(k.edit).Texto != e->second.first) return std::nullopt;
+        return e->second.second;
+    }
+    return std::nullopt;
+}
+
 void TFrm_Ferramentas::TrocarDados(std::string_view chave, char* valor, std::size_t tamanho) {
     const std::string_view texto = TextoDe(valor, tamanho);
     for (const SChaveEdit& k : kChavesEdit) {
         if (chave == k.definir) {
             Controle(k.edit).Texto = texto;
+            exatos_.erase(std::string(k.edit));
             return;
         }
         if (chave == k.obter) {

@@ -322,7 +322,8 @@ TEST_F(Dimensionamento, CortanteDoBalancoComAOrientacaoDoModelo) {
         const char* nome;
         int componente; // of the tip load
         float Iy, Iz;
-    } casos[] = {{"horizontal", 1, 82, 635}, {"vertical", 2, 635, 82}};
+        bool emY; // the load bends the bar about its local y (shear along local z)
+    } casos[] = {{"horizontal", 1, 82, 635, false}, {"vertical", 2, 635, 82, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         m.Carregamentos.Concentradas.ExcluirCargasEstado(0);
@@ -343,12 +344,17 @@ TEST_F(Dimensionamento, CortanteDoBalancoComAOrientacaoDoModelo) {
         EXPECT_FLOAT_EQ(d.Iy, c.Iy);
         EXPECT_FLOAT_EQ(d.Iz, c.Iz);
         EXPECT_NEAR(MaiorRazaoDimensionamento(d), 1.20, 0.003);
-        // The governing design forces stay in the record, in the section's axes.
-        EXPECT_NEAR(std::fabs(d.SolVy), P, 1e-3 * P);
-        EXPECT_NEAR(std::fabs(d.SolVz), 0.0f, 1e-3 * P);
-        EXPECT_NEAR(std::fabs(d.SolMz), P * L, 1e-3 * P * L);
-        EXPECT_NEAR(d.ResVy / kgfPorKN, VRd, 1e-3 * VRd);
-        EXPECT_NEAR(std::fabs(d.SolMz / d.ResMz), 1.2 * VRd * L / MRd, 0.002);
+        // The governing design forces and their resistances stay in the record in the bar's
+        // axes, where the analysis has them: the web's shear and the strong-axis moment go
+        // with the plane of the load.
+        const float vWeb = c.emY ? d.SolVz : d.SolVy, vOutra = c.emY ? d.SolVy : d.SolVz;
+        const float mForte = c.emY ? d.SolMy : d.SolMz, mOutro = c.emY ? d.SolMz : d.SolMy;
+        EXPECT_NEAR(std::fabs(vWeb), P, 1e-3 * P);
+        EXPECT_NEAR(std::fabs(vOutra), 0.0f, 1e-3 * P);
+        EXPECT_NEAR(std::fabs(mForte), P * L, 1e-3 * P * L);
+        EXPECT_NEAR(std::fabs(mOutro), 0.0f, 1e-3 * P * L);
+        EXPECT_NEAR((c.emY ? d.ResVz : d.ResVy) / kgfPorKN, VRd, 1e-3 * VRd);
+        EXPECT_NEAR((c.emY ? d.ResMy : d.ResMz) / kgfPorKN, MRd, 1e-3 * MRd);
     }
 }
 

@@ -29,6 +29,9 @@ protected:
         CModelo& m = *v->Modelo;
         m.ModuloPerfis.Liberar();
         ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+        // Bound as the program binds it: the orientation entry lives in the bar list.
+        Geo().Barras.OrientacaoPerfil =
+            reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
         // The main window's lists: the positions the commands ask for, and every request seen.
         v->OnMensagemGfx = [this](const std::string& nome, const void* argumento) -> int {
             Pedidos.push_back(argumento ? nome + "|" + ArgumentoDoPedido(nome, argumento) : nome);
@@ -258,6 +261,40 @@ TEST_F(PaginaDimensionamento, PreDimensionarNasPropriedadesDeBarrasNovas) {
 // The catalogue's ILAM 76.2 x 8.45: A 10.71 cm2, It 1.894 cm4, strong axis 104.9 cm4, weak 18.94.
 constexpr float IlamA = 10.71f, IlamForte = 104.9f, IlamFraco = 18.94f;
 
+// The edits of "Pré-dimensionar" show the section rounded ("1.89" for It 1.894); OK writes the
+// profile's values, except where the user typed over an edit, whose text is then taken as
+// typed. A later run of the form that is not pre-designed writes nothing it did not change.
+TEST_F(PaginaDimensionamento, PreDimensionarGravaOsValoresDoPerfilSalvoOQueOUsuarioDigitou) {
+    TFrm_Ferramentas form;
+    Frm_Ferramentas = &form;
+    form.Dimensionar = [](CModelo& m, int modo) { return m.Dimensionar(modo); };
+    CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(0, 0, 0, 300, 0, 0, 4));
+    const S_DadosDimensionamento& d = *b->Dimensionamento;
+    v->Pagina = 1;
+    Enquadrar();
+    std::string it;
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog&) {
+        form.Clicar("Btn_PreDim");
+        it = form.Controle("Edt_MomentoDeInercia").Texto;
+        form.Digitar("Edt_Iz", "20");
+        return static_cast<int>(plat::IDOK);
+    }));
+    Executar({"PRO", "tudo", "ENTER"});
+    EXPECT_EQ(it, "1.89");
+    EXPECT_FLOAT_EQ(d.Area, IlamA);
+    EXPECT_FLOAT_EQ(d.Ix, 1.894f);
+    EXPECT_FLOAT_EQ(d.Iy, IlamForte);
+    EXPECT_FLOAT_EQ(d.Iz, 20.0f);
+
+    // It set elsewhere to a value with the same rounded text, then the form opened again and
+    // closed with OK untouched: the earlier pre-design's value does not come back.
+    b->Dimensionamento->Ix = 1.8903f;
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog&) { return static_cast<int>(plat::IDOK); }));
+    Executar({"PRO", "tudo", "ENTER"});
+    EXPECT_FLOAT_EQ(d.Ix, 1.8903f);
+    EXPECT_FLOAT_EQ(d.Iz, 20.0f);
+}
+
 // A new bar's section, by "Pré-dimensionar" and by "DB", puts the catalogue's strong value where
 // the bar's local axes bend it in its usual use: a horizontal bar has local z vertical, so
 // gravity bends it about y (Iy); a column along Z has y = global Y, so a frame in the X-Z plane
@@ -448,6 +485,60 @@ TEST_F(PaginaDimensionamento, PorticoDeBarrasNovasPreDimensionadasOscilaComOEixo
     const double forte = solucao(IlamForte), fraco = solucao(IlamFraco);
     EXPECT_GT(fraco / forte, 5.0);
     EXPECT_NEAR(u, forte, 1e-3 * forte) << "weak-axis sway " << fraco;
+}
+
+// A two-bay portal in the X-Z plane (columns 150 cm, bays 90 cm, bases fixed) of W 150 x 29.8
+// with the strong axis about the bars' local y, as the frame bends, under 1000 kgf along X at the
+// left eave, designed by "DB": each bar's record holds its moment about local y as the analysis
+// gives it at the bar's more loaded end, nothing about local z, and beside it the strong-axis
+// resistance. The section is compact (bf/2tf = 153/18.6 = 8.2 < 0.38·√(E/fy) = 10.7, h/tw =
+// 118.4/6.6 = 17.9 < 3.76·√(E/fy) = 106) and no member is longer than Lp = 1.76·ry·√(E/fy) =
+// 1.76·3.8·28.28 = 189 cm, so MRd = Zx·fy/1.10 = 247.5·25/1.10 = 5625 kN·cm (1 kN = 100 kgf
+// here). About the weak axis the plastic moment is capped at 1.5·Wy·fy: min(110.8, 1.5·72.6)·
+// 25/1.10 = 2475 kN·cm.
+TEST_F(PaginaDimensionamento, PorticoDimensionadoGuardaOsEsforcosNosEixosDaBarra) {
+    const float H = 150, vao = 90, P = 1000;
+    std::vector<CLinha*> bs;
+    for (int k = 0; k < 3; ++k)
+        bs.push_back(Barra(k * vao, 0, 0, k * vao, 0, H));
+    for (int k = 0; k < 2; ++k)
+        bs.push_back(Barra(k * vao, 0, H, (k + 1) * vao, 0, H));
+    for (CLinha* b : bs) {
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 150 29.8");
+        d.Area = 38.5f, d.Ix = 10.95f, d.Iy = 1739, d.Iz = 556;
+        d.ValorAco1 = 250, d.ValorAco2 = 400;
+    }
+    for (int k = 0; k < 3; ++k)
+        Vincular(bs[k]->NoInicial, {1, 1, 1, 1, 1, 1});
+    Concentrada(bs[0]->NoFinal, 0, P, 0);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    Analisar();
+    resultados->LerEsforcosBarras(0);
+    // The end forces of each bar: start N, Vy, Vz, Mx, My, Mz, then the end's.
+    std::vector<std::array<float, 12>> extremos(bs.size());
+    for (std::size_t i = 0; i < bs.size(); ++i)
+        std::copy_n(bs[i]->Resultados, 12, extremos[i].begin());
+    v->Pagina = 4;
+    Enquadrar();
+    Executar({"DB", "tudo", "ENTER"});
+    const double kgfPorKN = 100, MRdForte = 247.5 * 25 / 1.10, MRdFraco = 1.5 * 72.6 * 25 / 1.10;
+    for (std::size_t i = 0; i < bs.size(); ++i) {
+        SCOPED_TRACE("barra " + std::to_string(i + 1));
+        ASSERT_TRUE(Dimensionada(bs[i]));
+        const S_DadosDimensionamento& d = *bs[i]->Dimensionamento;
+        const std::array<float, 12>& e = extremos[i];
+        const float my = std::max(std::fabs(e[4]), std::fabs(e[10]));
+        ASSERT_GT(my, 0.05f * P * H) << "the portal bends every bar";
+        EXPECT_NEAR(std::fabs(d.SolMy), my, 1e-3f * my);
+        EXPECT_NEAR(d.SolMz, 0.0f, 1e-3f * my);
+        EXPECT_NEAR(std::fabs(d.ResMy) / kgfPorKN, MRdForte, 1e-3 * MRdForte);
+        EXPECT_NEAR(std::fabs(d.ResMz) / kgfPorKN, MRdFraco, 1e-3 * MRdFraco);
+        // The shear that goes with that moment lies along local z.
+        const float vz = std::max(std::fabs(e[2]), std::fabs(e[8]));
+        EXPECT_NEAR(std::fabs(d.SolVz), vz, 1e-3f * vz);
+        EXPECT_NEAR(d.SolVy, 0.0f, 1e-3f * vz);
+    }
 }
 
 // The refusals that leave the model alone, with their messages and results.

@@ -3,8 +3,11 @@
 #include "JanelaTeste.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
@@ -19,7 +22,12 @@
 #include "C_Carga.h"
 #include "CaixaDesenho.h"
 #include "ContextoGlobal.h"
+#include "F_FerramentasJanela.h"
+#include "FilaEntrada.h"
+#include "FormularioQt.h"
 #include "Texto.h"
+#include "U_unidades.h"
+#include "WinMain.h"
 
 namespace {
 
@@ -473,5 +481,128 @@ TEST_F(ArquivoMenuTeste, SubStructureMergesASavedProjectBesideTheOpenOne) {
     EXPECT_EQ(M().Geometria.Barras.Count(), barras);
     EXPECT_EQ(janela->TC_Paginas->currentIndex(), 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The design page over the real analysis and profiles libraries, installed beside the program
+
+struct UnidadesModelo {
+    const char* Nome;
+    std::int16_t Comprimento, Forca;
+    float L, E, G, P; // bar length, moduli and tip load in these units
+    double CmParaUnidade; // one cm in the length unit
+};
+
+void PrintTo(const UnidadesModelo& u, std::ostream* os) { *os << u.Nome; }
+
+class PaginaDimensionamentoTeste : public PaginasTeste, public ::testing::WithParamInterface<UnidadesModelo> {
+protected:
+    void SetUp() override {
+        comprimento = UnidadeComprimentoAtual;
+        forca = UnidadeForcaAtual;
+        PaginasTeste::SetUp();
+        namespace fs = std::filesystem;
+        const std::string bin = QM_BIN_DIR;
+        fs::copy_file(bin + "/segora.so", programa + "segora.so");
+        fs::copy(bin + "/Perfis", programa + "Perfis", fs::copy_options::recursive);
+        ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+        M().CarregarBibliotecaPerfis();
+        ASSERT_TRUE(M().ModuloPerfis.Carregada());
+        // The tool form's window, as the program makes it.
+        ferramentas = std::make_unique<TJanelaFerramentas>(janela.get());
+        CancelarEsperasComEsc();
+    }
+    void TearDown() override {
+        ferramentas.reset();
+        BibliotecaAnalise().Liberar();
+        PaginasTeste::TearDown();
+        UnidadeComprimentoAtual = comprimento;
+        UnidadeForcaAtual = forca;
+    }
+    // Lines typed in the command line, in turn, each once the one before has run its course.
+    static void Comandos(std::initializer_list<const char*> linhas) {
+        for (const char* l : linhas)
+            plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
+        plat::Entradas().Esvaziar();
+    }
+    bool EscreveuParte(const std::string& parte) const {
+        for (const std::string& l : Linhas())
+            if (l.find(parte) != std::string::npos) return true;
+        return false;
+    }
+
+    std::int16_t comprimento = 0, forca = 0;
+    std::unique_ptr<TJanelaFerramentas> ferramentas;
+};
+
+// "Pré-dimensionar" in the properties form of a new bar shows the section of its profile, the
+// new-bar profile ILAM 76.2 x 8.45 (A 10.71 cm², It 1.894 cm⁴, the strong 104.9 cm⁴ in Iy of a
+// horizontal bar, the weak 18.94 cm⁴ in Iz); OK writes the profile's own values, not the rounded
+// texts of the edits. Analysed as a cantilever and taken to the design page, whose update gives
+// every bar its profile's section, the bar keeps it: no line names it as analysed with another
+// section and the analysis stays current.
+TEST_P(PaginaDimensionamentoTeste, PreDimensionarGravaASecaoExataDoPerfil) {
+    const UnidadesModelo& u = GetParam();
+    UnidadeComprimentoAtual = u.Comprimento;
+    UnidadeForcaAtual = u.Forca;
+    CListaLinhas& barras = M().Geometria.Barras;
+    CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, u.L, 0, 0));
+    ASSERT_EQ(b->Tipo, 3); // a new bar is a truss bar: the form makes it a frame bar
+    b->ModuloElasticidade = u.E;
+    b->ModuloCisalhamento = u.G;
+    for (auto& r : b->NoInicial->Restricoes)
+        r = 1;
+    auto* carga = new CCConcentrada(b->NoFinal);
+    carga->F[2] = u.P;
+    M().Carregamentos.Concentradas.Add(carga);
+    S_Combinacao* c = M().AdicionarCombinacao("C1");
+    c->Ativo[0] = true;
+    c->Gama[0] = c->Psi0[0] = c->Psi12[0] = 1.0f;
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+
+    QString mostrado;
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
+        f.findChild<QComboBox*>("CmbBx_TipoViga")->activated(1); // "Pórtico Espacial"
+        f.findChild<QPushButton*>("Btn_PreDim")->click();
+        mostrado = f.findChild<QLineEdit*>("Edt_MomentoDeInercia")->text();
+        f.findChild<QPushButton*>("Btn_OK")->click();
+        return f.result() == QDialog::Accepted ? int(plat::IDOK) : int(plat::IDCANCEL);
+    }));
+    Escolher(1); // "Geometria", where "PRO" is
+    Comandos({"PRO", "tudo", "ENTER"});
+    ASSERT_EQ(ui.RespostasPendentes(), 0u);
+    ASSERT_EQ(b->Tipo, 4);
+    // The edits show the values rounded; the bar has the profile's.
+    const double cm2 = u.CmParaUnidade * u.CmParaUnidade, cm4 = cm2 * cm2;
+    const S_DadosDimensionamento& d = *b->Dimensionamento;
+    const auto exato = [&](const char* campo, float valor, double catalogo) {
+        EXPECT_NEAR(valor, catalogo, 1e-6 * catalogo) << campo;
+    };
+    const auto conferir = [&](const char* quando) {
+        SCOPED_TRACE(quando);
+        exato("A", d.Area, 10.71 * cm2);
+        exato("It", d.Ix, 1.894 * cm4);
+        exato("Iy", d.Iy, 104.9 * cm4);
+        exato("Iz", d.Iz, 18.94 * cm4);
+    };
+    EXPECT_FALSE(mostrado.isEmpty());
+    conferir("Pré-dimensionar");
+
+    Escolher(3);
+    ASSERT_TRUE(M().Analisado) << plat::AnsiParaUtf8(Linhas().empty() ? "" : Linhas().back());
+    ui.Responder(plat::IDYES); // "Atualizar dados do dimensionamento?"
+    Escolher(4);
+    ASSERT_EQ(V().Pagina, 4);
+    EXPECT_EQ(Perguntas().back(), "Atualizar dados do dimensionamento?");
+    ASSERT_TRUE(M().BarraDimensionada(*b));
+    conferir("página de dimensionamento");
+    EXPECT_FALSE(EscreveuParte("seção diferente da analisada"));
+    EXPECT_TRUE(M().Analisado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, PaginaDimensionamentoTeste,
+                         ::testing::Values(UnidadesModelo{"cm_kgf", UNID_CM, UNID_KGF, 300, 2.05e6f, 7.9e5f, -10, 1},
+                                           UnidadesModelo{"m_kN", UNID_M, UNID_KN, 3, 2.05e8f, 7.9e7f, -0.1f,
+                                                          0.01}),
+                         [](const auto& info) { return std::string(info.param.Nome); });
 
 } // namespace

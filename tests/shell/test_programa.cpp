@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -844,7 +845,8 @@ TEST_F(ProgramaTeste, TheSampleMacroRunsFromTheProjectFolder) {
 // sample as it is names nothing. Changed: bar 2 with A, Iy and Iz halved; bar 3 on the new-bar
 // profile with the section it has (its own profile's), so both of its lines hold.
 TEST_F(ProgramaTeste, PaginaDeDimensionamentoNomeiaAsBarrasAnalisadasComOutraSecao) {
-    const std::string alterado = raiz + "/alterado.bw3";
+    // Each run starts from this file: the close saves what the page's update changed.
+    const std::string original = raiz + "/alterado-original.bw3", alterado = raiz + "/alterado.bw3";
     std::string perfil2;
     {
         CGfx3D v(0, 0, -256, nullptr);
@@ -858,7 +860,7 @@ TEST_F(ProgramaTeste, PaginaDeDimensionamentoNomeiaAsBarrasAnalisadasComOutraSec
         S_DadosDimensionamento& d3 = *barras.Barra(2)->Dimensionamento;
         ASSERT_NE(std::string(d3.Perfil), PerfilPadrao);
         std::snprintf(d3.Perfil, sizeof d3.Perfil, "%s", PerfilPadrao);
-        ASSERT_TRUE(v.SalvarNativo(alterado));
+        ASSERT_TRUE(v.SalvarNativo(original));
     }
     const std::string secao2 = "Barra 2: perfil " + perfil2 + ", seção diferente da analisada";
     const std::string secao3 = std::string("Barra 3: perfil ") + PerfilPadrao + ", seção diferente da analisada";
@@ -877,6 +879,7 @@ TEST_F(ProgramaTeste, PaginaDeDimensionamentoNomeiaAsBarrasAnalisadasComOutraSec
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(plat::CopiarArquivo(original, alterado));
         const Resultado r = Rodar({"--lote", c.alterar ? alterado : projeto, "--macro", Macro("dim.mcr", c.macro)});
         EXPECT_EQ(r.Codigo, 0) << r.Erros;
         EXPECT_EQ(Vezes(r.Erros, "Atualizar dados do dimensionamento?"), 1) << r.Erros;
@@ -887,6 +890,54 @@ TEST_F(ProgramaTeste, PaginaDeDimensionamentoNomeiaAsBarrasAnalisadasComOutraSec
         // Nothing else is named: no other bar, no ratio at the cap.
         EXPECT_EQ(Vezes(r.Erros, "Barra "), 3 * c.vezes) << r.Erros;
     }
+}
+
+// The design page's update (Yes) gives each bar its profile's section as one undo step that
+// marks the model modified: after it the close asks to save (and the batch run saves), and UNDO
+// gives back the section typed for bar 2 (A, Iy and Iz halved), which a copy saved then keeps.
+TEST_F(ProgramaTeste, AtualizacaoDaPaginaDeDimensionamentoSeDesfazEPedeParaSalvar) {
+    const auto secao = [](std::string arquivo) {
+        CGfx3D v(0, 0, -256, nullptr);
+        EXPECT_EQ(v.AbrirArquivo(arquivo, 1), 0) << arquivo;
+        std::array<float, 4> r{};
+        if (v.Modelo->Geometria.Barras.Count() < 2) return r;
+        const S_DadosDimensionamento& d = *v.Modelo->Geometria.Barras.Barra(1)->Dimensionamento;
+        return std::array<float, 4>{d.Area, d.Ix, d.Iy, d.Iz};
+    };
+    const std::array<float, 4> perfil = secao(projeto);
+    std::array<float, 4> digitada = perfil;
+    digitada[0] /= 2, digitada[2] /= 2, digitada[3] /= 2;
+    const auto alterado = [&](const std::string& arquivo) {
+        CGfx3D v(0, 0, -256, nullptr);
+        std::string original = projeto;
+        ASSERT_EQ(v.AbrirArquivo(original, 1), 0);
+        S_DadosDimensionamento& d = *v.Modelo->Geometria.Barras.Barra(1)->Dimensionamento;
+        d.Area = digitada[0], d.Iy = digitada[2], d.Iz = digitada[3];
+        ASSERT_TRUE(v.SalvarNativo(arquivo));
+    };
+    const auto iguais = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (std::fabs(a[k] - b[k]) > 1e-4f * std::fabs(b[k])) return false;
+        return true;
+    };
+    const std::string pagina = "PAGINA Dimensionamento\r\n";
+
+    // The update alone: the close asks, and saves the project with the profile's section.
+    const std::string atualizado = raiz + "/atualizado.bw3";
+    alterado(atualizado);
+    ASSERT_EQ(secao(atualizado), digitada);
+    Resultado r = Rodar({"--lote", atualizado, "--macro", Macro("pagina.mcr", pagina)});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(Vezes(r.Erros, "Atualizar dados do dimensionamento?"), 1) << r.Erros;
+    EXPECT_EQ(Vezes(r.Erros, "A estrutura foi alterada."), 1) << r.Erros;
+    EXPECT_TRUE(iguais(secao(atualizado), perfil));
+
+    // Undone: the typed section is back.
+    const std::string desfeito = raiz + "/desfeito.bw3", copia = raiz + "/desfeito-copia.bw3";
+    alterado(desfeito);
+    r = Rodar({"--lote", desfeito, "--macro", Macro("desfazer.mcr", pagina + "UNDO\r\nsaveas\r\n" + copia + "\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_TRUE(iguais(secao(copia), digitada));
 }
 
 // After a design run, a material list (whose name box takes the macro's next line as a file
