@@ -456,14 +456,13 @@ bool BlocoTitulo(const QTextBlock& b, const std::function<bool(int)>& titulo) {
     return true;
 }
 
-// Top of a block's first line on the laid-out pages (a block in a table counts as its table):
-// a line pushed past the foot of a page leaves its block's top on the page before.
+// Top of a block on the laid-out pages (a block in a table counts as its table). A heading whose
+// line the layout pushed past the foot of a page leaves its block's top on the page before; the
+// break it then gets brings the block to the line.
 double Topo(QTextDocument& doc, const QTextBlock& b) {
     if (QTextTable* t = QTextCursor(b).currentTable())
         return doc.documentLayout()->frameBoundingRect(t).top();
-    const QTextLayout* l = b.layout();
-    const double topo = doc.documentLayout()->blockBoundingRect(b).top();
-    return l && l->lineCount() > 0 ? topo + l->lineAt(0).y() : topo;
+    return doc.documentLayout()->blockBoundingRect(b).top();
 }
 
 // Bottom of a block's first line on the laid-out pages.
