@@ -11,6 +11,7 @@
 #include "U_TiposBarra.h"
 #include "U_unidades.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -22,47 +23,113 @@ namespace {
 constexpr int TxNormal = 0, TxNegrito = 1, TxTitulo = 2, TxSubTitulo = 3;
 constexpr int PrEsquerda = 0, PrCentralizado = 1, PrDireita = 2;
 
-// A table of two rows: the headings in row 0, every line of the table a paragraph of each cell
-// of row 1, so that the lines stack inside the cells.
+// A report table: the headings in its first row, then one row per line, so that each line
+// keeps its values side by side whatever the reader does with a cell that is too narrow.
+// Columns are as wide as their widest value (and the longest word of their heading), within
+// the printable width of the page; a table that cannot fit so takes a smaller font.
 class TabelaRelatorio {
 public:
-    explicit TabelaRelatorio(const std::vector<std::pair<std::string, int>>& colunas)
-        : t_(2, static_cast<int>(colunas.size())) {
-        const int n = t_.Colunas;
-        // The report is printed and saved as RTF: a table wider than the page's printable
-        // width shrinks to it, each column in proportion, or its last columns fall off the page.
-        int total = 0;
-        for (const auto& c : colunas)
-            total += c.second;
-        const auto largura = [&](int w) {
-            return total > plat::LarguraUtilPaginaRtf ? w * plat::LarguraUtilPaginaRtf / total : w;
-        };
-        for (int c = 0; c < n; ++c)
-            for (int l = 0; l < 2; ++l) {
-                plat::Celula& cel = t_.Em(l, c);
-                cel.LarguraPreferida = largura(colunas[c].second);
-                cel.BordaDireita = c == n - 1;
-                cel.BordaBase = l != 0;
-            }
-        for (int c = 0; c < n; ++c)
-            Escrever(colunas[c].first, 0, c, TxNegrito, PrCentralizado);
+    // Headings with the widths the columns take when the page has room for them.
+    explicit TabelaRelatorio(std::vector<std::pair<std::string, int>> colunas) : colunas_(std::move(colunas)) {}
+    // One line of data cells, one text per column; `separada`: a rule above it.
+    void Linha(std::vector<std::string> celulas, bool separada = true) {
+        celulas.resize(colunas_.size());
+        linhas_.push_back({std::move(celulas), separada});
     }
-    void Escrever(std::string texto, int linha, int coluna, int estiloTexto, int estiloParagrafo) {
-        plat::Paragrafo p;
-        p.Estilo = estiloParagrafo;
-        p.Trechos.push_back({std::move(texto), estiloTexto});
-        t_.Em(linha, coluna).Paragrafos.push_back(std::move(p));
-    }
-    // One line of data cells, one text per column.
-    void Linha(const std::vector<std::string>& celulas) {
-        for (int c = 0; c < t_.Colunas && c < static_cast<int>(celulas.size()); ++c)
-            Escrever(celulas[c], 1, c, TxNormal, PrDireita);
-    }
-    plat::Tabela&& Pronta() { return std::move(t_); }
+    // The table in the document's text styles (styles of a smaller size are added when needed).
+    plat::Tabela Pronta(plat::DocumentoRico& doc) const;
 
 private:
-    plat::Tabela t_;
+    struct LinhaDados {
+        std::vector<std::string> Celulas;
+        bool Separada;
+    };
+    std::vector<int> LargurasNecessarias(int pontos) const;
+    std::vector<std::pair<std::string, int>> colunas_;
+    std::vector<LinhaDados> linhas_;
 };
+
+// Between the text and the rule of a cell: padding on both sides, the border and a little air.
+constexpr int FolgaCelula = 2 * 2 + 1 + 3;
+constexpr int MenorFonteTabela = 6;
+
+std::vector<int> TabelaRelatorio::LargurasNecessarias(int pontos) const {
+    std::vector<int> w(colunas_.size(), 0);
+    for (std::size_t c = 0; c < colunas_.size(); ++c) {
+        double maior = 0;
+        // A heading may wrap between its words; a value never.
+        const std::string& cab = colunas_[c].first;
+        for (std::size_t i = 0; i <= cab.size();) {
+            const std::size_t f = std::min(cab.find(' ', i), cab.size());
+            maior = std::max(maior, plat::LarguraTexto(std::string_view(cab).substr(i, f - i), pontos, true));
+            i = f + 1;
+        }
+        for (const LinhaDados& l : linhas_)
+            maior = std::max(maior, plat::LarguraTexto(l.Celulas[c], pontos, false));
+        w[c] = static_cast<int>(std::ceil(maior)) + FolgaCelula;
+    }
+    return w;
+}
+
+// A text style like `base` at another size: found in the sheet or added to it.
+int EstiloNoTamanho(plat::DocumentoRico& doc, int base, int pontos) {
+    if (base < 0 || static_cast<std::size_t>(base) >= doc.EstilosTexto.size()) return base;
+    plat::EstiloTexto e = doc.EstilosTexto[static_cast<std::size_t>(base)];
+    if (e.Tamanho == pontos) return base;
+    e.Tamanho = pontos;
+    e.Nome += " " + std::to_string(pontos);
+    for (std::size_t k = 0; k < doc.EstilosTexto.size(); ++k)
+        if (plat::MesmaAparencia(doc.EstilosTexto[k], e)) return static_cast<int>(k);
+    doc.EstilosTexto.push_back(std::move(e));
+    return static_cast<int>(doc.EstilosTexto.size() - 1);
+}
+
+plat::Tabela TabelaRelatorio::Pronta(plat::DocumentoRico& doc) const {
+    const int n = static_cast<int>(colunas_.size());
+    const int disponivel = plat::LarguraUtilPaginaRtf;
+    const int tamanho = static_cast<std::size_t>(TxNormal) < doc.EstilosTexto.size()
+                            ? doc.EstilosTexto[TxNormal].Tamanho
+                            : 8;
+    int pontos = tamanho;
+    std::vector<int> necessaria = LargurasNecessarias(pontos);
+    const auto soma = [](const std::vector<int>& v) {
+        int s = 0;
+        for (int x : v)
+            s += x;
+        return s;
+    };
+    while (soma(necessaria) > disponivel && pontos > MenorFonteTabela)
+        necessaria = LargurasNecessarias(--pontos);
+    // Room left goes to the columns below their usual width, in proportion to what they lack.
+    std::vector<int> largura = necessaria;
+    int falta = 0;
+    for (int c = 0; c < n; ++c)
+        falta += std::max(0, colunas_[c].second - necessaria[c]);
+    const int sobra = disponivel - soma(necessaria);
+    for (int c = 0; c < n && falta > 0 && sobra > 0; ++c)
+        largura[c] += std::max(0, colunas_[c].second - necessaria[c]) * std::min(sobra, falta) / falta;
+
+    const int normal = EstiloNoTamanho(doc, TxNormal, pontos), negrito = EstiloNoTamanho(doc, TxNegrito, pontos);
+    const int linhas = 1 + static_cast<int>(linhas_.size());
+    plat::Tabela t(linhas, n);
+    const auto escrever = [&](int l, int c, const std::string& texto, int estiloTexto, int estiloParagrafo) {
+        plat::Paragrafo p;
+        p.Estilo = estiloParagrafo;
+        p.Trechos.push_back({texto, estiloTexto});
+        t.Em(l, c).Paragrafos.push_back(std::move(p));
+    };
+    for (int l = 0; l < linhas; ++l)
+        for (int c = 0; c < n; ++c) {
+            plat::Celula& cel = t.Em(l, c);
+            cel.LarguraPreferida = largura[c];
+            cel.BordaDireita = c == n - 1;
+            cel.BordaTopo = l <= 1 || linhas_[l - 1].Separada;
+            cel.BordaBase = l == linhas - 1;
+            if (l == 0) escrever(l, c, colunas_[c].first, negrito, PrCentralizado);
+            else escrever(l, c, linhas_[l - 1].Celulas[c], normal, PrDireita);
+        }
+    return t;
+}
 
 std::string Texto(const char* campo, std::size_t tamanho) {
     return std::string(campo, strnlen(campo, tamanho));
@@ -282,10 +349,11 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view
                 if (itens[12]) c.push_back(primeira ? FormatarValor(MaiorRazaoDimensionamento(d)) : " ");
                 if (itens[10]) c.push_back(primeira ? FormatarValor(b.Comprimento()) : " ");
                 if (itens[11]) c.push_back(primeira ? CortarPerfil(Texto(d.Perfil, sizeof d.Perfil)) : " ");
-                t.Linha(c);
+                // A rule between bars; a bar's own lines stand together.
+                t.Linha(std::move(c), primeira);
             }
         }
-        doc.AdicionarTabela(t.Pronta());
+        doc.AdicionarTabela(t.Pronta(doc));
     }
 
     // Composite beams: their bars, then their connectors.
@@ -310,7 +378,7 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view
                      std::fabs(v.vrd) > 0 ? FormatarValor(v.VzSd / v.vrd) : "0",
                      std::fabs(v.mrd) > 0 ? FormatarValor(v.MySd / v.mrd) : "0"});
         }
-        doc.AdicionarTabela(t.Pronta());
+        doc.AdicionarTabela(t.Pronta(doc));
         TituloSecao(doc, std::to_string(secao++) + ". CONECTORES", false);
         TabelaRelatorio c({{"Viga", 80}, {"Nº conec./Tipo", 200}, {"Interconectores", 120}, {"Peso", 80}});
         for (const auto& vm : barras.VigasMistas) {
@@ -321,7 +389,7 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view
                      FormatarValor(v.iconec), FormatarValor(v.pesoC)});
             pesoConectores += v.pesoC;
         }
-        doc.AdicionarTabela(c.Pronta());
+        doc.AdicionarTabela(c.Pronta(doc));
     }
 
     // Quantities.
@@ -341,10 +409,10 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view
             if (itens[16]) c.push_back(q.Aco);
             if (itens[17]) c.push_back(FormatarValor(q.Comprimento));
             if (itens[18]) c.push_back(FormatarValor(q.Peso));
-            t.Linha(c);
+            t.Linha(std::move(c));
             pesoQuantitativos += q.Peso;
         }
-        doc.AdicionarTabela(t.Pronta());
+        doc.AdicionarTabela(t.Pronta(doc));
     }
     if (itens[18]) {
         Branco(doc);
@@ -367,10 +435,10 @@ int CModelo::ListaMaterial(plat::DocumentoRico& doc, std::string_view nome, bool
     TabelaRelatorio t({{"Perfil", 200}, {"Aço", 100}, {"L total", 100}, {"Peso(kgf)", 100}});
     double total = 0;
     for (const LinhaQuantitativo& q : Quantitativos(*this, true, soSelecionadas)) {
-        t.Linha({q.Perfil, q.Aco, FormatarValor(q.Comprimento), FormatarValor(q.Peso)});
+        t.Linha({q.Perfil, q.Aco, FormatarValor(q.Comprimento), FormatarValor(q.Peso)}, false);
         total += q.Peso;
     }
-    doc.AdicionarTabela(t.Pronta());
+    doc.AdicionarTabela(t.Pronta(doc));
     Branco(doc);
     doc.AdicionarParagrafo("Peso Total: " + FormatarValor(total) + " kgf", TxNormal, PrEsquerda);
     Branco(doc);

@@ -456,11 +456,51 @@ bool BlocoTitulo(const QTextBlock& b, const std::function<bool(int)>& titulo) {
     return true;
 }
 
-// Top of a block on the laid-out pages (a block in a table counts as its table).
+// Top of a block on the laid-out pages (a block in a table counts as its table). A heading whose
+// line the layout pushed past the foot of a page leaves its block's top on the page before; the
+// break it then gets brings the block to the line.
 double Topo(QTextDocument& doc, const QTextBlock& b) {
     if (QTextTable* t = QTextCursor(b).currentTable())
         return doc.documentLayout()->frameBoundingRect(t).top();
     return doc.documentLayout()->blockBoundingRect(b).top();
+}
+
+// Bottom of a block's first line on the laid-out pages.
+double BaseDaPrimeiraLinha(QTextDocument& doc, const QTextBlock& b) {
+    const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+    const QTextLayout* l = b.layout();
+    if (!l || l->lineCount() == 0) return r.bottom();
+    const QTextLine linha = l->lineAt(0);
+    return r.top() + linha.y() + linha.height();
+}
+
+// The first line of a table's data: its second row (the first holds the headings).
+QTextBlock PrimeiraLinhaDeDados(const QTextTable& t) {
+    return t.cellAt(t.rows() > 1 ? 1 : 0, 0).firstCursorPosition().block();
+}
+
+// Short lines that may stand between a heading and its table (units, legends).
+constexpr int LinhasAteATabela = 4;
+
+// What a heading must share its page with. Blank lines, rules and further headings go with it;
+// so do a few one-line paragraphs (units, legends) before a table, whose first line of data
+// then counts; else the first line of the text under it.
+QTextBlock ConteudoDoTitulo(QTextBlock depois, const std::function<bool(int)>& titulo) {
+    const auto vazio = [&](const QTextBlock& b) {
+        return !QTextCursor(b).currentTable() && (b.text().trimmed().isEmpty() || BlocoTitulo(b, titulo));
+    };
+    while (depois.isValid() && vazio(depois))
+        depois = depois.next();
+    if (!depois.isValid()) return depois;
+    if (QTextTable* t = QTextCursor(depois).currentTable()) return PrimeiraLinhaDeDados(*t);
+    int curtas = 0;
+    for (QTextBlock b = depois; b.isValid(); b = b.next()) {
+        if (QTextTable* t = QTextCursor(b).currentTable()) return PrimeiraLinhaDeDados(*t);
+        if (b.text().trimmed().isEmpty()) continue;
+        if (BlocoTitulo(b, titulo) || (b.layout() && b.layout()->lineCount() > 1) || ++curtas > LinhasAteATabela)
+            break;
+    }
+    return depois;
 }
 
 } // namespace
@@ -470,13 +510,14 @@ void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)
     if (!(altura > 0)) return;
     // Each break moves what follows, so the pages are laid out again after each.
     for (int volta = 0; volta < 1000; ++volta) {
+        // The layout runs lazily; the line counts read below need all of it.
+        doc.documentLayout()->documentSize();
         bool quebrou = false;
         for (QTextBlock b = doc.begin(); b.isValid() && !quebrou; b = b.next()) {
             if (!BlocoTitulo(b, titulo)) continue;
             QTextTable* tabela = QTextCursor(b).currentTable();
-            QTextBlock seguinte = tabela ? tabela->lastCursorPosition().block().next() : b.next();
-            while (seguinte.isValid() && seguinte.text().trimmed().isEmpty())
-                seguinte = seguinte.next();
+            const QTextBlock seguinte =
+                ConteudoDoTitulo(tabela ? tabela->lastCursorPosition().block().next() : b.next(), titulo);
             if (!seguinte.isValid()) break;
             // The layout keeps page tops in its own fixed point: a block a hair above a page's
             // height starts that page.
@@ -486,7 +527,7 @@ void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)
             const double topo = Topo(doc, b);
             const int pagina = paginaDe(topo);
             const bool noTopo = topo - pagina * altura < 1.0;
-            if (!noTopo && paginaDe(Topo(doc, seguinte)) > pagina) {
+            if (!noTopo && paginaDe(BaseDaPrimeiraLinha(doc, seguinte) - 2.0) > pagina) {
                 if (tabela) {
                     QTextTableFormat f = tabela->format();
                     f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -504,13 +545,47 @@ void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)
     }
 }
 
+namespace {
+
+// The right edge of the widest table, picture or line of the laid-out document.
+double LarguraOcupada(QTextDocument& doc) {
+    doc.documentLayout()->documentSize(); // the whole layout, not only what was asked for so far
+    double direita = 0;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        direita = std::max(direita, doc.documentLayout()->frameBoundingRect(f).right());
+    // A line's own extent: a picture wider than the page does not wrap.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        if (!l || QTextCursor(b).currentTable()) continue;
+        const double esquerda = doc.documentLayout()->blockBoundingRect(b).left();
+        for (int k = 0; k < l->lineCount(); ++k)
+            direita = std::max(direita, esquerda + l->lineAt(k).naturalTextRect().right());
+    }
+    return direita;
+}
+
+} // namespace
+
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
                                                   const std::function<bool(int)>& titulo) {
+    constexpr double MargemVerticalPagina = 4;
     constexpr double PxPorMm = 96.0 / 25.4;
     auto texto = std::make_unique<QTextDocument>();
     PreencherQTextDocument(doc, *texto);
     texto->setDocumentMargin(0);
-    texto->setPageSize(paginaMm * PxPorMm);
+    // A little air at the top and foot of every page: a line that starts a page would otherwise
+    // reach into the foot of the page before with its accents.
+    QTextFrameFormat raiz = texto->rootFrame()->frameFormat();
+    raiz.setTopMargin(MargemVerticalPagina);
+    raiz.setBottomMargin(MargemVerticalPagina);
+    texto->rootFrame()->setFrameFormat(raiz);
+    const QSizeF pagina = paginaMm * PxPorMm;
+    texto->setPageSize(pagina);
+    // A table wider than the paper would lose its last columns at the margin, and narrowing its
+    // columns would wrap its numbers: the whole document is laid out on a larger page instead,
+    // which printing scales down to the paper.
+    const double largura = LarguraOcupada(*texto);
+    if (pagina.width() > 0 && largura > pagina.width()) texto->setPageSize(pagina * (largura / pagina.width()));
     ManterTitulosComOSeguinte(*texto, titulo);
     return texto;
 }

@@ -54,17 +54,61 @@ inline std::optional<std::string> ConverterParaTexto(const std::filesystem::path
     return ConverterPara(arquivo, QStringLiteral("txt:Text (encoded):UTF8"), ".txt");
 }
 
-// The document as LibreOffice lays it out on paper: converted to PDF, then each word with its
-// box (points) by pdftotext, and the page width; nothing when a step failed.
+// A document laid out on paper: each word with its box (points) and page, the page width.
 struct PalavraPdf {
     std::string Texto;
-    double xMin = 0, xMax = 0;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     int Pagina = 0; // from 0
 };
 struct LeiauteSoffice {
     double LarguraPagina = 0;
+    int Paginas = 0;
     std::vector<PalavraPdf> Palavras;
 };
+// Each word of a PDF with its box (points) and the page width, by pdftotext; nothing when it
+// failed.
+inline std::optional<LeiauteSoffice> PalavrasDoPdf(const std::filesystem::path& pdf) {
+    const auto pasta = CriarPastaTemporaria("pdf_caixas");
+    const auto caixas = pasta / "caixas.html";
+    QProcess t;
+    t.setProgram(QStandardPaths::findExecutable(QStringLiteral("pdftotext")));
+    t.setArguments({QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
+                    QString::fromStdString(caixas.string())});
+    t.start();
+    const bool feito = t.waitForFinished(60000) && t.exitCode() == 0;
+    std::optional<LeiauteSoffice> leiaute;
+    std::ifstream f(caixas, std::ios::binary);
+    if (feito && f) {
+        std::ostringstream o;
+        o << f.rdbuf();
+        const std::string h = o.str();
+        const auto atributo = [&h](std::size_t de, const char* nome) {
+            const std::size_t i = h.find(std::string(nome) + "=\"", de);
+            return i == std::string::npos ? 0.0 : std::strtod(h.c_str() + i + std::strlen(nome) + 2, nullptr);
+        };
+        LeiauteSoffice l;
+        l.LarguraPagina = atributo(h.find("<page "), "width");
+        int pagina = -1;
+        std::size_t proximaPagina = h.find("<page ");
+        for (std::size_t i = h.find("<word "); i != std::string::npos; i = h.find("<word ", i + 1)) {
+            for (; proximaPagina < i; proximaPagina = h.find("<page ", proximaPagina + 1))
+                ++pagina;
+            const std::size_t a = h.find('>', i), b = h.find("</word>", i);
+            if (a == std::string::npos || b == std::string::npos) break;
+            l.Palavras.push_back({h.substr(a + 1, b - a - 1), atributo(i, "xMin"), atributo(i, "xMax"),
+                                  atributo(i, "yMin"), atributo(i, "yMax"), std::max(pagina, 0)});
+        }
+        for (std::size_t i = h.find("<page "); i != std::string::npos; i = h.find("<page ", i + 1))
+            ++l.Paginas;
+        leiaute = l;
+    }
+    f.close();
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+    return leiaute;
+}
+
+// The document as LibreOffice lays it out on paper, converted to PDF; nothing when a step failed.
 inline std::optional<LeiauteSoffice> LeiauteEmPdf(const std::filesystem::path& arquivo) {
     const auto pasta = CriarPastaTemporaria("soffice_pdf");
     QProcess p;
@@ -76,40 +120,8 @@ inline std::optional<LeiauteSoffice> LeiauteEmPdf(const std::filesystem::path& a
                     QString::fromStdString(arquivo.string())});
     p.start();
     std::optional<LeiauteSoffice> leiaute;
-    const auto pdf = pasta / (arquivo.stem().string() + ".pdf");
-    const auto caixas = pasta / "caixas.html";
-    if (p.waitForFinished(180000) && p.exitCode() == 0) {
-        QProcess t;
-        t.setProgram(QStandardPaths::findExecutable(QStringLiteral("pdftotext")));
-        t.setArguments({QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
-                        QString::fromStdString(caixas.string())});
-        t.start();
-        const bool feito = t.waitForFinished(60000) && t.exitCode() == 0;
-        std::ifstream f(caixas, std::ios::binary);
-        if (feito && f) {
-            std::ostringstream o;
-            o << f.rdbuf();
-            const std::string h = o.str();
-            const auto atributo = [&h](std::size_t de, const char* nome) {
-                const std::size_t i = h.find(std::string(nome) + "=\"", de);
-                return i == std::string::npos ? 0.0
-                                              : std::strtod(h.c_str() + i + std::strlen(nome) + 2, nullptr);
-            };
-            LeiauteSoffice l;
-            l.LarguraPagina = atributo(h.find("<page "), "width");
-            int pagina = -1;
-            std::size_t proximaPagina = h.find("<page ");
-            for (std::size_t i = h.find("<word "); i != std::string::npos; i = h.find("<word ", i + 1)) {
-                for (; proximaPagina < i; proximaPagina = h.find("<page ", proximaPagina + 1))
-                    ++pagina;
-                const std::size_t a = h.find('>', i), b = h.find("</word>", i);
-                if (a == std::string::npos || b == std::string::npos) break;
-                l.Palavras.push_back(
-                    {h.substr(a + 1, b - a - 1), atributo(i, "xMin"), atributo(i, "xMax"), std::max(pagina, 0)});
-            }
-            leiaute = l;
-        }
-    }
+    if (p.waitForFinished(180000) && p.exitCode() == 0)
+        leiaute = PalavrasDoPdf(pasta / (arquivo.stem().string() + ".pdf"));
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
     return leiaute;

@@ -138,6 +138,12 @@ public:
 constexpr int LarguraPaginaRtf = 11906, AlturaPaginaRtf = 16838, MargemPaginaRtf = 1134;
 constexpr int LarguraUtilPaginaRtf = (LarguraPaginaRtf - 2 * MargemPaginaRtf) / 15;
 
+// The width in pixels (96 ppi) that a line of text takes in a report, at `pontos` points: an
+// upper bound over the sans-serif faces a reader puts in place of the report's font (the
+// widest of them, DejaVu Sans, with every advance rounded up by the hinting), so that a column
+// sized by it holds the text on one line wherever the document is shown.
+double LarguraTexto(std::string_view texto, int pontos, bool negrito);
+
 // The style sheet every report of the suite addresses by position: text styles "Normal",
 // "Negrito", "Titulo", "SubTitulo" (titles in `tamanhoTitulos` points), "Jump 1", "Jump 2";
 // paragraph styles "Esquerda", "Centralizado", "Direita", "Justificado". No items.

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <map>
+#include <sstream>
 
 #include "CadeiaAnalise.h"
 #include "ConversorSoffice.h"
@@ -46,6 +49,38 @@ protected:
         resultado = m.Dimensionar(2);
         ASSERT_GE(resultado, 1);
     }
+    // A two-bay portal (columns 4 m high, bays of 6 m, fixed bases) under a load along its beams
+    // and a push at its eaves, analysed and designed by the real libraries. `cm`: built in the
+    // units of a new model (cm, kgf); else in m and kN.
+    void PorticoDuasNaves(bool cm) {
+        UnidadeComprimentoAtual = cm ? UNID_CM : UNID_M;
+        UnidadeForcaAtual = cm ? UNID_KGF : UNID_KN;
+        const double l = cm ? 1.0 : 0.01, f = cm ? 1.0 : 0.00980665; // from cm and kgf
+        const auto barra = [&](float x1, float z1, float x2, float z2) {
+            CLinha* b = Barra(float(x1 * l), 0, float(z1 * l), float(x2 * l), 0, float(z2 * l));
+            b->ModuloElasticidade = float(E * f / (l * l));
+            b->ModuloCisalhamento = float(G * f / (l * l));
+            S_DadosDimensionamento& d = *b->Dimensionamento;
+            d.Area = float(A * l * l), d.Iy = float(Iy * l * l * l * l), d.Iz = float(Iz * l * l * l * l);
+            d.Ix = float(Ix * l * l * l * l);
+            std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 52.0");
+            return b;
+        };
+        std::vector<CLinha*> pilares, vigas;
+        for (int k = 0; k < 3; ++k)
+            pilares.push_back(barra(600.0f * k, 0, 600.0f * k, 400));
+        for (int k = 0; k < 2; ++k)
+            vigas.push_back(barra(600.0f * k, 400, 600.0f * (k + 1), 400));
+        for (CLinha* p : pilares)
+            Vincular(p->NoInicial, {1, 1, 1, 1, 1, 1});
+        for (CLinha* viga : vigas)
+            Distribuida(viga, float(-25 * f / l));
+        Concentrada(pilares[0]->NoFinal, 0, float(1500 * f), 0);
+        Combinacao("C1", {{0, 1.4f, 1.0f}});
+        Analisar();
+    }
+    // The portal's full design report saved as RTF and read by LibreOffice.
+    void LinhasNoLibreOffice(bool cm);
     std::vector<std::array<float, 2>> secoes; // Iy, Iz of each bar before the design
     int resultado = 0;
     // A bar the library would have designed: profile, steel and weight per metre.
@@ -156,6 +191,147 @@ TEST_F(RelatorioDimensionamento, TabelaNaLarguraDaPaginaNoLibreOffice) {
     }
     EXPECT_EQ(vistas, 2);
     EXPECT_GE(perfis, Geo().Barras.Count());
+}
+
+
+// The cells of each line of a designed bar's group in the full design report, from its record.
+std::vector<std::vector<std::string>> LinhasDaBarra(const CLinha& b, int posicao) {
+    const auto F = [](double x) { return FormatarValor(x); };
+    const auto razao = [](double s, double r) {
+        return std::fabs(r) < 0.001 ? std::string("---") : plat::FormatarFloat(std::fabs(s / r), "0.##");
+    };
+    const S_DadosDimensionamento& d = *b.Dimensionamento;
+    const bool positivo = std::fabs(d.SolNMax) / std::fabs(d.ResNMax) > std::fabs(d.SolNMin) / std::fabs(d.ResNMin);
+    const float n = positivo ? d.SolNMax : d.SolNMin, rn = positivo ? d.ResNMax : d.ResNMin;
+    return {{std::to_string(posicao + 1), "Sol.", F(n), F(d.SolVy), F(d.SolVz), F(b.Resultados[15]), F(d.SolMy),
+             F(d.SolMz), F(MaiorRazaoDimensionamento(d)), F(b.Comprimento()), std::string(d.Perfil)},
+            {" ", "Res.", F(rn), F(d.ResVy), F(d.ResVz), "---", F(d.ResMy), F(d.ResMz), " ", " ", " "},
+            {" ", "Sd/Rd", std::fabs(n) < 0.001f ? "---" : razao(n, rn), razao(d.SolVy, d.ResVy),
+             razao(d.SolVz, d.ResVz), "---", razao(d.SolMy, d.ResMy), razao(d.SolMz, d.ResMz), " ", " ", " "}};
+}
+
+std::vector<std::string> Palavras(const std::vector<std::string>& celulas) {
+    std::vector<std::string> p;
+    for (const std::string& c : celulas) {
+        std::istringstream s(c);
+        for (std::string w; s >> w;)
+            p.push_back(w);
+    }
+    return p;
+}
+
+// The words of the PDF grouped into lines (page, then height), left to right.
+std::vector<std::vector<std::string>> LinhasDoPdf(const LeiauteSoffice& l) {
+    std::map<std::pair<int, long>, std::vector<const PalavraPdf*>> linhas;
+    for (const PalavraPdf& p : l.Palavras)
+        linhas[{p.Pagina, std::lround(p.yMax * 2)}].push_back(&p);
+    std::vector<std::vector<std::string>> r;
+    for (auto& [chave, ps] : linhas) {
+        std::sort(ps.begin(), ps.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
+        r.emplace_back();
+        for (const PalavraPdf* p : ps)
+            r.back().push_back(p->Texto);
+    }
+    return r;
+}
+
+} // namespace
+
+namespace {
+
+// The portal's full design report, as the results page saves it, read by LibreOffice, in the
+// units of a new model (cm, kgf: moments of tens of thousands of kgf·cm) and in kN·m. As text,
+// each line of each bar gives its cells in order, so that bar 1's "Res." line holds the
+// resistances and its "Sd/Rd" line the ratios; on paper, each of those lines is one line of
+// whole values (no "-" parted from its digits), the design table is on the page's width and
+// nothing stands between the last bar's last line and the next section.
+void RelatorioDimensionamento::LinhasNoLibreOffice(bool cm) {
+    {
+        PorticoDuasNaves(cm);
+        CModelo& m = *v->Modelo;
+        ASSERT_TRUE(m.Analisado);
+        m.ModuloPerfis.Liberar();
+        ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+        Geo().Barras.OrientacaoPerfil =
+            reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
+        for (int i = 0; i < Geo().Barras.Count(); ++i)
+            Geo().Barras.Barra(i)->Selecionado = true;
+        ASSERT_GE(m.Dimensionar(2), 1);
+        std::memset(m.TextoRelatorio + 50, 0, 50);
+        for (int k : {0, 15, 16, 17, 18})
+            m.TextoRelatorio[50 + k] = 1;
+        plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+        ASSERT_EQ(m.RelatorioDimensionamento(doc, "15/12/2026", "10:42"), 1);
+        const auto arquivo = std::filesystem::path(raiz) / (cm ? "Dimensionamento_cm.rtf" : "Dimensionamento_m.rtf");
+        ASSERT_TRUE(plat::SalvarRtf(arquivo.string(), doc,
+                                    plat::TitulosComOSeguinte(doc, plat::EstilosComNome(doc, {"Titulo", "SubTitulo"}))));
+        auto texto = std::async(std::launch::async, [&] { return ConverterParaTexto(arquivo); });
+        const auto leiaute = LeiauteEmPdf(arquivo);
+        const auto lido = texto.get();
+        ASSERT_TRUE(lido && leiaute) << "a conversão falhou";
+
+        std::vector<std::vector<std::string>> esperadas;
+        for (int i = 0; i < Geo().Barras.Count(); ++i)
+            if (m.BarraDimensionada(*Geo().Barras.Barra(i)))
+                for (auto& l : LinhasDaBarra(*Geo().Barras.Barra(i), i))
+                    esperadas.push_back(std::move(l));
+        ASSERT_EQ(esperadas.size(), 3u * 5u);
+        if (cm) {
+            // Moments past ten thousand: the numbers a narrow column broke.
+            bool grande = false;
+            for (const auto& l : esperadas)
+                grande = grande || (l[1] == "Sol." && std::max(l[6].size(), l[7].size()) >= 8);
+            EXPECT_TRUE(grande);
+        }
+
+        // As text: a cell a line, the lines of the table one after another in row order.
+        std::vector<std::string> celulas;
+        {
+            std::istringstream s(*lido);
+            for (std::string linha; std::getline(s, linha);) {
+                while (!linha.empty() && (linha.back() == '\r' || linha.back() == ' '))
+                    linha.pop_back();
+                if (!linha.empty()) celulas.push_back(linha);
+            }
+        }
+        std::vector<std::string> tabela;
+        for (const auto& l : esperadas)
+            for (const std::string& c : l)
+                if (c != " ") tabela.push_back(plat::AnsiParaUtf8(c));
+        const auto inicio = std::search(celulas.begin(), celulas.end(), tabela.begin(), tabela.end());
+        EXPECT_NE(inicio, celulas.end()) << *lido;
+
+        // On paper.
+        const auto linhas = LinhasDoPdf(*leiaute);
+        const auto cabecalho = std::find_if(linhas.begin(), linhas.end(),
+                                            [](const auto& l) { return !l.empty() && l[0] == "Barra"; });
+        ASSERT_NE(cabecalho, linhas.end());
+        // The headings may wrap beneath their first line; then the bars' lines, one after another.
+        auto linha = std::find_if(cabecalho, linhas.end(), [&](const auto& l) { return l.front() == esperadas[0][0]; });
+        for (const auto& e : esperadas) {
+            ASSERT_NE(linha, linhas.end()) << e[0] << " " << e[1];
+            std::vector<std::string> utf8;
+            for (const std::string& w : Palavras(e))
+                utf8.push_back(plat::AnsiParaUtf8(w));
+            EXPECT_EQ(*linha, utf8);
+            ++linha;
+        }
+        ASSERT_NE(linha, linhas.end());
+        EXPECT_EQ(linha->front(), "2.") << linha->front();
+        const double limite = leiaute->LarguraPagina - 56.7 + 1.0;
+        for (const PalavraPdf& p : leiaute->Palavras)
+            EXPECT_LE(p.xMax, limite) << p.Texto;
+    }
+}
+
+TEST_F(RelatorioDimensionamento, LinhasDoRelatorioCompletoComSeusValoresNoLibreOfficeEmKgfCm) {
+    if (!SofficeDisponivel()) GTEST_SKIP() << "soffice não está instalado (pacote libreoffice-writer-nogui)";
+    LinhasNoLibreOffice(true);
+}
+
+TEST_F(RelatorioDimensionamento, LinhasDoRelatorioCompletoComSeusValoresNoLibreOfficeEmKnM) {
+    if (!SofficeDisponivel()) GTEST_SKIP() << "soffice não está instalado (pacote libreoffice-writer-nogui)";
+    LinhasNoLibreOffice(false);
 }
 
 // The sample's W 310 x 52.0 bends in the portal's plane about the bars' local y (Iy = 11,909

@@ -464,6 +464,73 @@ TEST(TextoRico, DocumentoEmPaginasNaoTerminaPaginaComTitulo) {
     EXPECT_GT(separados([](int) { return false; }), 0);
 }
 
+// Chapters of a report as the analysis writes them (a title between rules, a subtitle, a blank
+// line, the units, a blank line, a table whose data stack in one row, a table of results too
+// wide for the paper), after bodies that grow by a line each, on A4 inside 20 mm margins: every
+// heading stands on the page of its table's first line of data, so no page holds only headings
+// and none ends with a units line; the widest table lies within the page as printed (the pages
+// are laid out larger and printing scales them down in both directions alike).
+TEST(TextoRico, DocumentoEmPaginasMantemTitulosComATabelaECabeNaLargura) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DocumentoRico d = DocumentoRelatorio(10);
+    const int capitulos = 30;
+    for (int k = 0; k < capitulos; ++k) {
+        for (int i = 0; i < 5 + k; ++i)
+            d.AdicionarParagrafo("linha");
+        d.AdicionarParagrafo("");
+        d.AdicionarRegua();
+        d.AdicionarParagrafo("c" + std::to_string(k), 2);
+        d.AdicionarRegua();
+        d.AdicionarParagrafo("s" + std::to_string(k), 3);
+        d.AdicionarParagrafo("");
+        d.AdicionarParagrafo("Unidades: kgf-cm");
+        d.AdicionarParagrafo("");
+        const int colunas = k % 3 == 0 ? 8 : 3;
+        Tabela t(2, colunas);
+        for (int c = 0; c < colunas; ++c) {
+            t.Em(0, c).LarguraPreferida = 85;
+            t.Em(0, c).Paragrafos.push_back({1, {{"C" + std::to_string(c), 1}}});
+            for (int l = 0; l < 6; ++l)
+                t.Em(1, c).Paragrafos.push_back({2, {{c == 0 ? "d" + std::to_string(k) : "-123456.78", 0}}});
+        }
+        d.AdicionarTabela(t);
+    }
+    const auto texto = DocumentoEmPaginas(d, QSizeF(170, 257), EstilosComNome(d, {"Titulo", "SubTitulo"}));
+    const QSizeF pagina = texto->pageSize();
+    EXPECT_NEAR(pagina.width() / pagina.height(), 170.0 / 257, 1e-6);
+    const double altura = pagina.height();
+    const auto paginaDe = [&](double y) { return int(std::floor((y + 1) / altura)); };
+    std::map<std::string, int> onde;
+    std::map<int, std::vector<std::string>> porPagina;
+    for (QTextBlock b = texto->begin(); b.isValid(); b = b.next()) {
+        const std::string t = b.text().toStdString();
+        if (t.empty()) continue;
+        // Where its first line is: a line pushed past a page's foot leaves its block behind.
+        const double bloco = texto->documentLayout()->blockBoundingRect(b).top();
+        ASSERT_GT(b.layout()->lineCount(), 0) << t;
+        const QTextLine linha = b.layout()->lineAt(0);
+        const double topo = bloco + linha.y();
+        onde.emplace(t, paginaDe(topo));
+        porPagina[paginaDe(topo)].push_back(t);
+        EXPECT_EQ(paginaDe(topo), paginaDe(topo + linha.height() - 2)) << t;
+    }
+    for (int k = 0; k < capitulos; ++k) {
+        const std::string n = std::to_string(k);
+        EXPECT_EQ(onde["c" + n], onde["d" + n]) << k;
+        EXPECT_EQ(onde["s" + n], onde["d" + n]) << k;
+    }
+    for (const auto& [p, linhas] : porPagina) {
+        EXPECT_NE(linhas.back(), "Unidades: kgf-cm") << p;
+        EXPECT_NE(linhas.back().front(), 'c') << p;
+        EXPECT_NE(linhas.back().front(), 's') << p;
+    }
+    double direita = 0;
+    for (QTextFrame* f : texto->rootFrame()->childFrames())
+        direita = std::max(direita, texto->documentLayout()->frameBoundingRect(f).right());
+    EXPECT_GT(direita, 170 * 96 / 25.4);
+    EXPECT_LE(direita, pagina.width());
+}
+
 // A report written item by item, held in memory or going to its file from the start, is byte
 // for byte the document saved whole: runs added after a rule start a paragraph, a table's cells
 // come column by column although they were filled line by line, and a table large enough to

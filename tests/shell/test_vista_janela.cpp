@@ -15,14 +15,22 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <chrono>
+#include <map>
 #include <cmath>
 #include <thread>
 #include <utility>
 
 #include "Arquivos.h"
+#include "C_Carga.h"
+#include "ConversorSoffice.h"
 #include "FilaEntrada.h"
 #include "U_PainelPlanilha.h"
+#include "WinMain.h"
 #include "TextoQt.h"
 #include "FormularioQt.h"
 
@@ -276,6 +284,155 @@ TEST_F(VistaJanelaTeste, PrintButtonPrintsTheShownReportAfterThePrintDialog) {
         if (ok) {
             EXPECT_EQ(conteudo.rfind("%PDF-", 0), 0u);
         }
+    }
+}
+
+// A box frame of four columns 3 m high on a 5 m by 4 m plan, fixed at the bases, loaded down
+// and sideways in both directions (cm, kgf), its combination also analysed to second order by
+// the real analysis library; its linear and nonlinear reports, shown on the results page, each
+// printed by the print button on the PDF printer (A4, 20 mm margins). Read back by poppler:
+// every value of the end-force tables' last column (Mz) is on the paper whole, no ink lies past
+// the right margin, no page holds only headings, and no page ends with a heading or with the
+// units line of a table that starts on the next page.
+TEST_F(VistaJanelaTeste, PrintedReportsFitThePageAndKeepTheirHeadingsWithTheirTables) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    // The analysis library beside the program, loaded as the program does at start.
+    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    CListaLinhas& barras = M().Geometria.Barras;
+    const float x[4] = {0, 500, 500, 0}, y[4] = {0, 0, 400, 400};
+    for (int k = 0; k < 4; ++k) {
+        barras.AdicionarBarraCoordenadas(x[k], y[k], 0, x[k], y[k], 300);
+        barras.AdicionarBarraCoordenadas(x[k], y[k], 300, x[(k + 1) % 4], y[(k + 1) % 4], 300);
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha& b = *barras.Barra(i);
+        b.Tipo = 4;
+        b.ModuloElasticidade = 2.05e6f;
+        b.ModuloCisalhamento = 7.9e5f;
+        S_DadosDimensionamento& d = *b.Dimensionamento;
+        d.Area = 50, d.Iy = 5000, d.Iz = 20000, d.Ix = 100;
+        if (i % 2 == 0) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+        else {
+            auto* c = new CCConcentrada(b.NoInicial);
+            c->F[0] = 1234.5f;
+            c->F[1] = 987.6f;
+            c->F[2] = -15000;
+            c->Estado = 0;
+            M().Carregamentos.Concentradas.Add(c);
+        }
+    }
+    S_Combinacao* c = M().AdicionarCombinacao("C1");
+    c->Ativo[0] = true;
+    c->Gama[0] = 1.4f;
+    c->Psi0[0] = c->Psi12[0] = 1.0f;
+    c->SegundaOrdem = true;
+    M().Opcoes.AnaliseSegundaOrdem = 1;
+    M().Opcoes.MaxCiclos = 20;
+    M().Opcoes.ToleranciaConvergencia = 0.001f;
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    std::string avisos;
+    for (const std::string& l : Linhas())
+        avisos += l + "\n";
+    for (const auto& t : ui.Mostrados())
+        avisos += t.texto + "\n";
+    ASSERT_TRUE(M().Analisado) << plat::AnsiParaUtf8(avisos);
+    ASSERT_TRUE(M().Analisado2Ordem);
+
+    V().Pagina = 6;
+    for (const unsigned relatorio : {1u, 6u}) {
+        SCOPED_TRACE(relatorio);
+        janela->ExibirResultados(relatorio);
+        const plat::DocumentoRico& doc = janela->RelatorioExibido;
+        // The shown report's headings and the values of its end-force tables' Mz column.
+        const auto titulo = TitulosRelatorioAnalise(doc);
+        std::vector<std::string> titulos, mz;
+        for (const auto& item : doc.Itens) {
+            if (const auto* p = std::get_if<plat::Paragrafo>(&item)) {
+                if (!p->Trechos.empty() && titulo(p->Trechos[0].Estilo)) titulos.push_back(plat::AnsiParaUtf8(p->Texto()));
+            } else if (const auto* t = std::get_if<plat::Tabela>(&item)) {
+                if (t->Colunas < 8 || t->Em(0, 0).Paragrafos.empty() || t->Em(0, 0).Paragrafos[0].Texto() != "Barra" ||
+                    t->Em(0, t->Colunas - 1).Paragrafos.empty() ||
+                    t->Em(0, t->Colunas - 1).Paragrafos[0].Texto().rfind("Mz", 0) != 0)
+                    continue;
+                for (int l = 1; l < t->Linhas; ++l)
+                    for (const auto& p : t->Em(l, t->Colunas - 1).Paragrafos)
+                        mz.push_back(p.Texto());
+            }
+        }
+        ASSERT_GE(mz.size(), 16u);
+        ASSERT_GE(titulos.size(), 2u);
+
+        const std::string pdf = raiz + "/relatorio" + std::to_string(relatorio) + ".pdf";
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            return plat::IDOK;
+        }));
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        const auto palavras = PalavrasDoPdf(pdf);
+        ASSERT_TRUE(palavras);
+        ASSERT_GE(palavras->Paginas, 1);
+
+        // Every Mz value whole, within the right margin (20 mm, 56.7 points).
+        const double direita = palavras->LarguraPagina - 56.7 + 1.0;
+        std::map<std::string, int> vistos;
+        for (const PalavraPdf& p : palavras->Palavras) {
+            ++vistos[p.Texto];
+            EXPECT_LE(p.xMax, direita) << p.Texto;
+        }
+        for (const std::string& v : mz)
+            EXPECT_GT(vistos[v], 0) << v;
+
+        // The lines of each page; headings known by their text.
+        std::map<std::pair<int, long>, std::vector<const PalavraPdf*>> porLinha;
+        for (const PalavraPdf& p : palavras->Palavras)
+            porLinha[{p.Pagina, std::lround(p.yMax * 2)}].push_back(&p);
+        std::vector<std::vector<std::string>> paginas(std::size_t(palavras->Paginas));
+        for (auto& [chave, ps] : porLinha) {
+            std::sort(ps.begin(), ps.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
+            std::string linha;
+            for (const PalavraPdf* p : ps)
+                linha += (linha.empty() ? "" : " ") + p->Texto;
+            paginas[std::size_t(chave.first)].push_back(linha);
+        }
+        const auto eTitulo = [&](const std::string& linha) {
+            return std::find(titulos.begin(), titulos.end(), linha) != titulos.end();
+        };
+        for (std::size_t k = 0; k < paginas.size(); ++k) {
+            const auto& linhas = paginas[k];
+            ASSERT_FALSE(linhas.empty()) << "página " << k + 1;
+            EXPECT_FALSE(std::all_of(linhas.begin(), linhas.end(), eTitulo)) << "página " << k + 1;
+            if (k + 1 < paginas.size()) {
+                EXPECT_FALSE(eTitulo(linhas.back())) << "página " << k + 1 << ": " << linhas.back();
+                EXPECT_NE(linhas.back().rfind("Unidades:", 0), 0u) << "página " << k + 1 << ": " << linhas.back();
+            }
+        }
+
+        // No ink past the right margin on any page, as poppler renders them.
+        const QString base = QString::fromStdString(raiz + "/pagina" + std::to_string(relatorio));
+        QProcess figura;
+        figura.start(QStandardPaths::findExecutable("pdftoppm"),
+                     {"-r", "50", "-png", QString::fromStdString(pdf), base});
+        ASSERT_TRUE(figura.waitForFinished(120000));
+        int vistas = 0;
+        for (const auto& e : std::filesystem::directory_iterator(raiz)) {
+            const std::string nome = e.path().filename().string();
+            if (nome.rfind("pagina" + std::to_string(relatorio) + "-", 0) != 0) continue;
+            const QImage pagina(QString::fromStdString(e.path().string()));
+            ASSERT_FALSE(pagina.isNull());
+            ++vistas;
+            const int margem = pagina.width() - int(std::floor(20 / 25.4 * 50)) + 1;
+            int tinta = 0;
+            for (int yy = 0; yy < pagina.height(); ++yy)
+                for (int xx = margem; xx < pagina.width(); ++xx)
+                    tinta += qGray(pagina.pixel(xx, yy)) < 200;
+            EXPECT_EQ(tinta, 0) << nome;
+        }
+        EXPECT_EQ(vistas, palavras->Paginas);
     }
 }
 
