@@ -131,7 +131,12 @@ void CGfx3D::DesenharCena() {
         e->Aux = 0;
     }
 
-    if (Pagina == PaginaDimensionamento && OnMensagemGfx) OnMensagemGfx("ATUALIZAR_LISTA_VM", "-1");
+    // The composite-beam list shows the beams with a bar on a visible layer (and those without
+    // bars, to be seen and removed): their flags are set here, before the list is rebuilt.
+    if (Pagina == PaginaDimensionamento) {
+        Modelo->Travamentos.MarcarVigasMistas();
+        if (OnMensagemGfx) OnMensagemGfx("ATUALIZAR_LISTA_VM", "-1");
+    }
     if (Pagina == PaginaDimensionamento) {
         DestacarCombinada();
         DestacarGrupo();

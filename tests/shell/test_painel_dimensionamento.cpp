@@ -123,6 +123,43 @@ TEST_F(PainelDimensionamento, CompositeBeamListChangesInPlaceAndMarksInconsisten
     EXPECT_EQ(vigas[2]->Bloqueada, 0);
 }
 
+// Entering the design page lists the composite beams as the drawing marks them: one with a
+// bar on a visible layer, none for a beam whose bars are all on a hidden layer, and a beam
+// without bars listed and marked, so that it can be found and deleted.
+TEST_F(PainelDimensionamento, EnteringTheDesignPageListsTheCompositeBeamsItDraws) {
+    CListaLinhas& barras = M().Geometria.Barras;
+    CLayer* oculto = M().Geometria.Layers.Adicionar("Oculto");
+    for (int i = 0; i < 2; ++i) {
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(300.0f * i, 0, 300, 300.0f * (i + 1), 0, 300));
+        b->Liberacoes[4] = b->Liberacoes[10] = true; // a beam between two hinges
+        b->IdVigaMista = i + 1;
+        if (i == 1) b->Layer = oculto;
+    }
+    ASSERT_TRUE(barras.Barra(0)->Layer && barras.Barra(0)->Layer->Visivel);
+    oculto->Visivel = false;
+    for (int id : {1, 2, 3})
+        VigaMista(id);
+    M().Analisado = true;
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->TC_Paginas->setCurrentIndex(4);
+    ASSERT_EQ(V().Pagina, 4);
+    ASSERT_EQ(Itens(janela->lbx_vm), (std::vector<std::string>{"VM 1", "VM 3"}));
+    plat::CanvasGravador canvas;
+    std::vector<std::string> desenhados;
+    for (int item = 0; item < janela->lbx_vm->count(); ++item) {
+        canvas.Limpar();
+        janela->lbx_vmDrawItem(canvas, item, {0, 0, 100, 18}, false);
+        const auto textos = canvas.DoTipo(plat::TipoPrimitiva::Texto);
+        desenhados.push_back(textos.empty() ? std::string() : textos.back().Texto);
+    }
+    EXPECT_EQ(desenhados, (std::vector<std::string>{"VM 1", "VM 3 - ???"}));
+
+    // Shown again, the hidden layer's beam is listed too.
+    oculto->Visivel = true;
+    V().Redesenhar();
+    EXPECT_EQ(Itens(janela->lbx_vm), (std::vector<std::string>{"VM 1", "VM 2", "VM 3"}));
+}
+
 // Delete removes a composite beam as one undo step; undo brings it back whole (its record and
 // the composite-beam program's data file, its bars' membership) and redo removes it again.
 TEST_F(PainelDimensionamento, DeletedCompositeBeamComesBackWholeByUndo) {
