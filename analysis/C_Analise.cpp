@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
@@ -109,15 +110,26 @@ std::string AvisarCopiasDescartadas(const CModelo& modelo, std::string_view desc
     return nomes;
 }
 
-void CriarCombinacoesVigaMista(CModelo& modelo) {
-    if (modelo.Geometria.Barras.VigasMistas.empty()) return;
+std::string CriarCombinacoesVigaMista(CModelo& modelo) {
+    std::string faltantes;
+    if (modelo.Geometria.Barras.VigasMistas.empty()) return faltantes;
     for (const CombinacaoVigaMista& c : CombinacoesVigaMista) {
         bool existe = false;
         for (int i = 0; i < modelo.NumeroCombinacoes() && !existe; ++i)
             existe = plat::CompararSemCaixa(NomeCombinacao(*modelo.Combinacao(i)), c.nome) == 0;
         if (existe) continue;
-        S_Combinacao* nova = modelo.AdicionarCombinacao(c.nome);
+        // A combination without one active state would refuse the whole analysis: it is left
+        // out, and the caller names the states it needs.
+        std::vector<int> estados;
         for (int e = 0; e < modelo.Carregamentos.NumeroEstados() && e < MaximoEstados; ++e)
+            for (const EstadoVigaMista& ev : c.estados)
+                if (modelo.Carregamentos.NomesEstados[e] == ev.estado) estados.push_back(e);
+        if (estados.empty()) {
+            faltantes += (faltantes.empty() ? "\"" : ", \"") + std::string(c.nome) + "\"";
+            continue;
+        }
+        S_Combinacao* nova = modelo.AdicionarCombinacao(c.nome);
+        for (int e : estados)
             for (const EstadoVigaMista& ev : c.estados)
                 if (modelo.Carregamentos.NomesEstados[e] == ev.estado) {
                     nova->Ativo[e] = 1;
@@ -126,12 +138,17 @@ void CriarCombinacoesVigaMista(CModelo& modelo) {
                     nova->Psi12[e] = 1.0f;
                 }
     }
+    return faltantes;
 }
 
 int Analisar(CGfx3D& v, const plat::Biblioteca& biblioteca, void* janela) {
     CModelo& modelo = *v.Modelo;
     if (!TestarConsistencia(modelo)) return 1;
-    CriarCombinacoesVigaMista(modelo);
+    const std::string semEstados = CriarCombinacoesVigaMista(modelo);
+    if (!semEstados.empty())
+        v.EscreverMensagem("Combinações de viga mista não criadas: " + semEstados +
+                           ". O dimensionamento das vigas mistas precisa dos estados \"AP Antes Cura\", "
+                           "\"SC Antes Cura\", \"AP Depois Cura\" e \"SC Depois Cura\".");
     modelo.Geometria.Renumerar();
 
     // Never an analysis of an earlier run's files: a set that could not be written stops here.

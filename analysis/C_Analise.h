@@ -30,8 +30,9 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
 std::string AvisarCopiasDescartadas(const CModelo& modelo, std::string_view descartadas);
 // The consistency test with its messages through the model's writer; true when no problem.
 bool TestarConsistencia(CModelo& modelo);
-// Adds the composite-beam construction combinations that are missing.
-void CriarCombinacoesVigaMista(CModelo& modelo);
+// Adds the composite-beam combinations the model lacks; gives back the names (quoted, comma
+// separated) of those left out because none of their states exists.
+std::string CriarCombinacoesVigaMista(CModelo& modelo);
 // Drift ratios of the columns from the deformed shapes of every second-order copy and its
 // source combination (result files of the given stem).
 void ResultadosPilares(CModelo& modelo, const std::string& base);

@@ -655,6 +655,78 @@ TEST_F(ProgramaTeste, BatchAnalysisOfTheSampleReadsBackReactionsThatBalanceTheLo
     }
 }
 
+// A composite beam on the sample: its construction combinations come only with the states they
+// take. With the sample's own state names none is added, the analysis runs as without the beam
+// and the message window names the states once; with some of the names, the combinations that
+// take them are added with the table's factors (γ, ψ0 = ψ1/ψ2 = 1).
+TEST_F(ProgramaTeste, VigaMistaSoCriaCombinacoesComOsEstadosQueElasUsam) {
+    const std::string comViga = raiz + "/viga-mista.bw3";
+    std::string copia = raiz + "/viga-mista-copia.bw3";
+    const std::string aviso = "O dimensionamento das vigas mistas precisa dos estados \"AP Antes Cura\", "
+                              "\"SC Antes Cura\", \"AP Depois Cura\" e \"SC Depois Cura\".";
+    const struct {
+        const char* caso;
+        std::vector<std::string> estados; // empty: the sample's names
+        std::string naoCriadas;
+        // γ of the sample's two states in each added combination
+        std::vector<std::pair<std::string, std::array<float, 2>>> criadas;
+    } casos[] = {
+        {"os estados do exemplo", {}, "\"Combinação 1 - VM\", \"Combinação 2 - VM\", \"Combinação 3 - VM\"", {}},
+        {"os nomes da tabela",
+         {"AP Antes Cura", "SC Depois Cura"},
+         "",
+         {{"Combinação 1 - VM", {1.4f, 0}}, {"Combinação 2 - VM", {1.4f, 1.5f}}, {"Combinação 3 - VM", {0, 1.0f}}}},
+        {"só os estados depois da cura",
+         {"AP Depois Cura", "SC Depois Cura"},
+         "\"Combinação 1 - VM\"",
+         {{"Combinação 2 - VM", {1.4f, 1.5f}}, {"Combinação 3 - VM", {1.0f, 1.0f}}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        {
+            CGfx3D v(0, 0, -256, nullptr);
+            ASSERT_EQ(v.AbrirArquivo(projeto, 1), 0);
+            CListaLinhas& barras = v.Modelo->Geometria.Barras;
+            CLinha* caibro = barras.Barra(1);
+            caibro->Liberacoes[4] = caibro->Liberacoes[10] = true; // a beam between two hinges
+            barras.DefinirSelecao(false);
+            caibro->Selecionado = true;
+            ASSERT_TRUE(v.Modelo->Travamentos.CriarVigaMista());
+            caibro->Selecionado = false;
+            for (std::size_t e = 0; e < c.estados.size(); ++e)
+                v.Modelo->Carregamentos.NomesEstados[static_cast<int>(e)] = c.estados[e];
+            ASSERT_TRUE(v.SalvarNativo(comViga));
+        }
+        const Resultado r =
+            Rodar({"--lote", comViga, "--macro", Macro("anal.mcr", "ANAL\r\nsaveas\r\n" + copia + "\r\n")});
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida << r.Erros;
+        if (c.naoCriadas.empty()) {
+            EXPECT_EQ(Vezes(r.Erros, aviso), 0) << r.Erros;
+        } else {
+            EXPECT_EQ(Vezes(r.Erros, "Combinações de viga mista não criadas: " + c.naoCriadas + ". " + aviso), 1)
+                << r.Erros;
+        }
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_EQ(v.AbrirArquivo(copia, 1), 0);
+        CModelo& m = *v.Modelo;
+        ASSERT_EQ(m.NumeroCombinacoes(), 2 + static_cast<int>(c.criadas.size()));
+        for (std::size_t i = 0; i < c.criadas.size(); ++i) {
+            const S_Combinacao& comb = *m.Combinacao(2 + static_cast<int>(i));
+            EXPECT_EQ(NomeCombinacao(comb), c.criadas[i].first);
+            for (int e = 0; e < 2; ++e) {
+                const float gama = c.criadas[i].second[static_cast<std::size_t>(e)];
+                EXPECT_EQ(comb.Ativo[e], gama > 0 ? 1 : 0) << c.criadas[i].first << " " << e;
+                if (gama > 0) {
+                    EXPECT_FLOAT_EQ(comb.Gama[e], gama);
+                    EXPECT_FLOAT_EQ(comb.Psi0[e], 1.0f);
+                    EXPECT_FLOAT_EQ(comb.Psi12[e], 1.0f);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
     struct Caso {
         const char* Nome;
