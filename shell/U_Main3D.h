@@ -233,6 +233,8 @@ public:
     void SB_GeoEditarClick();
     // The distributed-load values follow the button's down state.
     void SB_AcExQDistClick();
+    // The current state's distributed-loads sheet; refused while that state is locked.
+    void SpeedButton26Click();
     // Asks, then "CPEA", while the model has fewer than 250 load states.
     void SB_AcCopiaEstadoClick();
     // One item of the load-state list drawn on the canvas in the box.

@@ -239,6 +239,7 @@ void TFrm_Main::CriarPainelAcoes() {
                      &TFrm_Main::SB_AcExQDistClick},
                     {"SB_AcCopiaEstado", "Copiar Estado", nullptr, true, nullptr, nullptr,
                      &TFrm_Main::SB_AcCopiaEstadoClick},
+                    {"SpeedButton26", "Editar", nullptr, false, nullptr, nullptr, &TFrm_Main::SpeedButton26Click},
                 },
                 2);
     SB_AcExQDist = Pan_AcoesTools->findChild<QToolButton*>(QStringLiteral("SB_AcExQDist"));
@@ -410,6 +411,10 @@ void TFrm_Main::SB_AcExQDistClick() {
     Gfx3D->Exibir->ValorCD = SB_AcExQDist->isChecked() ? 1 : 0;
     Gfx3D->Redesenhar();
     MensagemGfx("UPDATE_IHM", nullptr);
+}
+
+void TFrm_Main::SpeedButton26Click() {
+    if (Gfx3D) PainelPlanilha->SpeedButton26Click();
 }
 
 void TFrm_Main::SB_AcCopiaEstadoClick() {

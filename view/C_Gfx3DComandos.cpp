@@ -467,7 +467,9 @@ int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
     }
 
     // The connection commands answer on every page; a program that never bound them says so.
-    if (maiusculo.rfind("LIG_", 0) == 0) {
+    // A text the connection handler has seen is not offered to it again as the page's own.
+    const bool ligacao = maiusculo.rfind("LIG_", 0) == 0;
+    if (ligacao) {
         if (!ComandosPagina[PaginaLigacoes])
             EscreverMensagem("**Comando " + texto + " recusado: o programa não ligou os comandos das ligações");
         else if (ComandosPagina[PaginaLigacoes](texto, origem))
@@ -477,7 +479,8 @@ int CGfx3D::ExecutarComando(const std::string& textoRecebido, int origem) {
     if (ComandosAdicionais && ComandosAdicionais(texto, origem)) return 1;
 
     const int pagina = Pagina;
-    if ((pagina == PaginaGeometria || PaginaVoltaAoOcio(pagina)) && ComandosPagina[pagina]) {
+    if ((pagina == PaginaGeometria || PaginaVoltaAoOcio(pagina)) && ComandosPagina[pagina] &&
+        !(ligacao && pagina == PaginaLigacoes)) {
         if (ComandosPagina[pagina](texto, origem)) {
             if (PaginaVoltaAoOcio(pagina)) DefinirEstado(0, 0, 0, 0);
             return 1;

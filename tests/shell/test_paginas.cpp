@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
@@ -257,40 +258,71 @@ TEST_F(PaginasTeste, ASuccessfulSwitchLeavesNoOrthoNoSelectionNoSheetAndNothingT
     EXPECT_TRUE(Painel(2));
 }
 
-// A new user: no registry entry names the connection-design library, and the one built
-// beside the program (its folder "QuelmarLIG") serves the connections page.
-TEST_F(PaginasTeste, ConnectionsPageLoadsTheLibraryBesideTheProgramWithAnEmptyConfigFolder) {
-    namespace fs = std::filesystem;
-    const fs::path aoLado = fs::path(programa) / "QuelmarLIG";
-    fs::create_directories(aoLado);
-    for (const char* arquivo : {"BW_QuelmarLIG3D.so", "quelmarlig", "quelmarlig.versao"})
-        fs::copy_file(fs::path(QM_BIN_DIR) / "QuelmarLIG" / arquivo, aoLado / arquivo);
-    const std::string config = raiz + "/config";
-    fs::create_directories(config);
-    const char* anterior = std::getenv("XDG_CONFIG_HOME");
-    const std::string guardado = anterior ? anterior : "";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    plat::DefinirArquivoRegistro("");
-    // The view loads the library when it is built.
-    janela.reset();
-    janela = std::make_unique<TFrm_Main>(false);
-    ui.ResponderArquivo(raiz + "/outro.bw3");
-    ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
-    ui.LimparMostrados();
+// A new user's main window: no registry entry names the connection-design library, the one
+// built beside the program (its folder "QuelmarLIG") is there, a new project is open.
+class LigacoesTeste : public PaginasTeste {
+protected:
+    void SetUp() override {
+        PaginasTeste::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path aoLado = fs::path(programa) / "QuelmarLIG";
+        fs::create_directories(aoLado);
+        for (const char* arquivo : {"BW_QuelmarLIG3D.so", "quelmarlig", "quelmarlig.versao"})
+            fs::copy_file(fs::path(QM_BIN_DIR) / "QuelmarLIG" / arquivo, aoLado / arquivo);
+        const std::string config = raiz + "/config";
+        fs::create_directories(config);
+        const char* anterior = std::getenv("XDG_CONFIG_HOME");
+        guardado = anterior ? std::optional<std::string>(anterior) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        plat::DefinirArquivoRegistro("");
+        // The view loads the library when it is built.
+        janela.reset();
+        janela = std::make_unique<TFrm_Main>(false);
+        ui.ResponderArquivo(raiz + "/outro.bw3");
+        ASSERT_EQ(janela->ExecutarComando("open_new"), 1);
+        ui.LimparMostrados();
+    }
+    void TearDown() override {
+        if (guardado)
+            setenv("XDG_CONFIG_HOME", guardado->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        PaginasTeste::TearDown();
+    }
+    std::optional<std::string> guardado;
+};
+
+TEST_F(LigacoesTeste, ConnectionsPageLoadsTheLibraryBesideTheProgramWithAnEmptyConfigFolder) {
     const bool carregada = M().ModuloLigacoes.Carregada();
     const bool calcular = M().pfCalcularLig != nullptr;
     M().Analisado = true;
     Escolher(5);
-    if (anterior)
-        setenv("XDG_CONFIG_HOME", guardado.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 
     EXPECT_TRUE(carregada);
     EXPECT_TRUE(calcular);
     EXPECT_EQ(V().Pagina, 5);
     EXPECT_TRUE(Painel(5));
     EXPECT_TRUE(ui.Mostrados().empty()) << UltimaMensagem(ui);
+}
+
+// A connection command typed on the connections page runs once: on a model without
+// connections its refusal is written once, as on any other page.
+TEST_F(LigacoesTeste, ConnectionCommandTypedOnTheConnectionsPageRunsOnce) {
+    ASSERT_TRUE(M().ModuloLigacoes.Carregada());
+    Estrutura(true, true, true);
+    M().Analisado = true;
+    for (const int pagina : {5, 2}) {
+        SCOPED_TRACE(pagina);
+        Escolher(pagina);
+        ASSERT_EQ(V().Pagina, pagina);
+        janela->Mem_Text->clear();
+        Digitar("LIG_DIM");
+        int vezes = 0;
+        for (const std::string& l : Linhas())
+            if (l.find("O modelo não contém ligações.") != std::string::npos) ++vezes;
+        EXPECT_EQ(vezes, 1);
+        EXPECT_TRUE(V().Ocioso());
+    }
 }
 
 // Setting the tab in code runs the switch once: the design page asks its question once.

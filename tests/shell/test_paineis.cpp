@@ -16,6 +16,7 @@
 
 #include <utility>
 
+#include "C_Carga.h"
 #include "CanvasGravador.h"
 #include "FilaEntrada.h"
 #include "U_PainelPlanilha.h"
@@ -445,6 +446,43 @@ TEST_F(PaineisTeste, GeometryEditButtonsOpenTheBarAndNodeSheets) {
         EXPECT_TRUE(janela->PainelPlanilha->Visivel()) << c.Controle;
         EXPECT_EQ(janela->PainelPlanilha->Tipo(), c.Tipo) << c.Controle;
     }
+}
+
+TEST_F(PaineisTeste, LoadsEditButtonOpensTheCurrentStatesDistributedLoadsUnlessItIsLocked) {
+    CListaLinhas& b = M().Geometria.Barras;
+    CLinha* viga = b.Barra(b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300));
+    CLinha* pilar = b.Barra(b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300));
+    CCarregamentos& c = M().Carregamentos;
+    const int vento = c.AdicionarEstado("Vento");
+    ASSERT_GT(vento, 0);
+    ASSERT_TRUE(c.Distribuidas.AdicionarForca(-2, -2, EIXO_GRAVIDADE, 1, 0, viga));
+    ASSERT_TRUE(c.Distribuidas.AdicionarForca(-1, -3, EIXO_GRAVIDADE, 1, 0, pilar));
+    ASSERT_TRUE(c.Distribuidas.AdicionarForca(0.5, 0.5, EIXO_GRAVIDADE, 1, vento, viga));
+    janela->show();
+    Pagina(2);
+
+    struct Caso {
+        int Estado;
+        int Linhas; // the header row and one per load of the state
+    };
+    for (const Caso& caso : {Caso{0, 3}, Caso{vento, 2}}) {
+        SCOPED_TRACE(caso.Estado);
+        c.SetEstadoAtual(caso.Estado);
+        janela->PainelPlanilha->Fechar();
+        Acionar("SpeedButton26");
+        EXPECT_TRUE(janela->PainelPlanilha->Visivel());
+        EXPECT_EQ(janela->PainelPlanilha->Tipo(), 6);
+        EXPECT_EQ(janela->Grid->rowCount(), caso.Linhas);
+        EXPECT_FALSE(janela->PainelPlanilha->Pan_GridBut->isHidden());
+    }
+
+    // A locked state is refused with a line in the message window and no sheet.
+    c.TravarEstado(c.NomeEstado(vento));
+    janela->PainelPlanilha->Fechar();
+    janela->Mem_Text->clear();
+    Acionar("SpeedButton26");
+    EXPECT_TRUE(Escreveu("O estado está travado."));
+    EXPECT_FALSE(janela->PainelPlanilha->Visivel());
 }
 
 TEST_F(PaineisTeste, RemovingOverlappingBarsLeavesOneOfEach) {

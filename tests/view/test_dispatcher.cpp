@@ -291,7 +291,11 @@ TEST_F(DespachoTeste, ManipuladoresDasPaginas) {
     v->Pagina = 0; // "LIG_" reaches the connection handler on every page
     EXPECT_EQ(v->ExecutarComando("lig_x", plat::OrigemTeclado), 0);
     EXPECT_EQ(v->ExecutarComando("LIG_X", plat::OrigemTeclado), 1);
-    EXPECT_EQ(vistos, (std::vector<std::string>{"2:TOMAR", "2:OUTRO", "1:TOMAR", "5:lig_x", "5:LIG_X"}));
+    v->DefinirEstado(0, 0, 0, 0);
+    v->Pagina = 5; // on its own page a refused "LIG_" text is not offered a second time
+    EXPECT_EQ(v->ExecutarComando("LIG_Y", plat::OrigemTeclado), 0);
+    EXPECT_EQ(vistos,
+              (std::vector<std::string>{"2:TOMAR", "2:OUTRO", "1:TOMAR", "5:lig_x", "5:LIG_X", "5:LIG_Y"}));
 }
 
 TEST_F(DespachoTeste, DesfazerInterrompeOPromptQueEspera) {
