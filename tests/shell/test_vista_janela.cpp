@@ -462,9 +462,11 @@ protected:
 };
 
 // A box frame of four columns on a 5 m by 4 m plan, fixed at the bases, loaded down and sideways
-// and analysed by the real analysis library, in m/kN and in cm/kgf; its linear report, shown on
-// the results page, saved by "Salvar Rel." and laid out on paper by LibreOffice. No page ends
-// with a heading or with the units line of a table that starts on the next page.
+// in one load state and sideways in another, two combinations, analysed by the real analysis
+// library, in m/kN and in cm/kgf, with none to three bars cantilevered from a corner (each moves
+// the page breaks); its linear report, shown on the results page, saved by "Salvar Rel." and
+// laid out on paper by LibreOffice. No page ends with a heading or with the units line of a table
+// that starts on the next page (without the marks, the frame alone ends a page with a heading).
 TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
     if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
@@ -502,12 +504,20 @@ TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
                 carga->F[2] = float(-15000 * u.kgf);
                 carga->Estado = 0;
                 M().Carregamentos.Concentradas.Add(carga);
+                auto* vento = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
+                vento->F[1] = float(-500 * u.kgf);
+                vento->Estado = 1;
+                M().Carregamentos.Concentradas.Add(vento);
             }
         }
-        S_Combinacao* comb = M().AdicionarCombinacao("C1");
-        comb->Ativo[0] = true;
-        comb->Gama[0] = 1.4f;
-        comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+        for (const int estados : {1, 2}) {
+            S_Combinacao* comb = M().AdicionarCombinacao("C" + std::to_string(estados));
+            for (int e = 0; e < estados; ++e) {
+                comb->Ativo[e] = true;
+                comb->Gama[e] = 1.4f;
+                comb->Psi0[e] = comb->Psi12[e] = 1.0f;
+            }
+        }
         std::memset(M().TextoRelatorio, '1', 50);
         janela->ExecutarComando("ANAL");
         ASSERT_TRUE(M().Analisado);
