@@ -463,15 +463,50 @@ bool LinhaEmBranco(const ItemDocumento& item) {
            std::none_of(p->Trechos.begin(), p->Trechos.end(), [](const Trecho& t) { return t.Figura(); });
 }
 
+// What stands between a heading and the text under it without being text: blank lines, rules,
+// bookmarks.
+bool Separador(const ItemDocumento& item) {
+    return LinhaEmBranco(item) || std::holds_alternative<Regua>(item) || std::holds_alternative<PontoControle>(item);
+}
+
+bool TemFigura(const Paragrafo& p) {
+    return std::any_of(p.Trechos.begin(), p.Trechos.end(), [](const Trecho& t) { return t.Figura(); });
+}
+
+// Short lines that may stand between a heading and its table or figure (units, legends).
+constexpr int LinhasAteATabela = 4;
+constexpr std::size_t CaracteresLinhaCurta = 160;
+
 } // namespace
 
 std::vector<bool> TitulosComOSeguinte(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
-    std::vector<bool> manter(doc.Itens.size(), false);
-    for (std::size_t i = 0; i < doc.Itens.size(); ++i) {
-        if (!ItemTitulo(doc.Itens[i], titulo)) continue;
+    const auto& itens = doc.Itens;
+    std::vector<bool> manter(itens.size(), false);
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (!ItemTitulo(itens[i], titulo)) continue;
         manter[i] = true;
-        // The blank lines under a heading go with it, or the heading ends the page above them.
-        for (std::size_t j = i + 1; j < doc.Itens.size() && LinhaEmBranco(doc.Itens[j]); ++j)
+        // The blank lines and rules under a heading go with it, or the heading ends the page above them.
+        std::size_t fim = i + 1;
+        while (fim < itens.size() && Separador(itens[fim]))
+            ++fim;
+        // Before a table or figure, the units line and legends under the heading go with it too, or
+        // they end the page above their table.
+        int curtas = 0;
+        for (std::size_t j = fim; j < itens.size(); ++j) {
+            const ItemDocumento& item = itens[j];
+            const auto* p = std::get_if<Paragrafo>(&item);
+            if (std::holds_alternative<Tabela>(item) && !ItemTitulo(item, titulo)) {
+                fim = j;
+                break;
+            }
+            if (std::holds_alternative<Figura>(item) || (p && TemFigura(*p))) {
+                fim = j;
+                break;
+            }
+            if (Separador(item) || ItemTitulo(item, titulo)) continue;
+            if (!p || p->Texto().size() > CaracteresLinhaCurta || ++curtas > LinhasAteATabela) break;
+        }
+        for (std::size_t j = i + 1; j < fim; ++j)
             manter[j] = true;
     }
     return manter;

@@ -162,7 +162,7 @@ private:
             Trechos(s, *p);
             s += "\\par\r\n";
         } else if (const auto* r = std::get_if<Regua>(&item)) {
-            s += "\\pard\\plain\\brdrb" + std::string(CodigoBorda(r->Estilo)) + "\\brdrw" +
+            s += std::string("\\pard\\plain") + (manter ? "\\keepn" : "") + "\\brdrb" + CodigoBorda(r->Estilo) + "\\brdrw" +
                  std::to_string(std::max(1, r->Largura) * TwipsPorPixel) + "\\brdrcf" + std::to_string(IndiceCor(r->Cor)) +
                  "\\fs4\\par\r\n";
         } else if (const auto* f = std::get_if<Figura>(&item)) {

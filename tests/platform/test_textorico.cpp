@@ -387,10 +387,12 @@ TEST(TextoRico, FiguraAoLadoDeOutraFigura) {
 }
 
 TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
-    // Headings here are runs of style 2: a heading paragraph and the blank lines under it, and
-    // a one-cell table of heading text, are marked; a mixed paragraph, body text, a picture
-    // line and a table with body text are not. The marks reach the RTF as keep-with-next, and
-    // the file still reads.
+    // Headings here are runs of style 2: a heading paragraph and the blank lines and rules under
+    // it, and a one-cell table of heading text, are marked; so are the few short lines (units, a
+    // legend) between a heading and its table. A long paragraph under a heading, a mixed
+    // paragraph, a picture line, a table with body text and the lines before a table that stands
+    // too far under its heading are not. The marks reach the RTF as keep-with-next, and the file
+    // still reads.
     DocumentoRico d = DocumentoCompleto();
     d.Itens.clear();
     const auto figura = [] {
@@ -406,7 +408,7 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
         {Paragrafo{0, {{"1.1 SEÇÃO", 2}}}, true},
         {Paragrafo{0, {}}, true},
         {Paragrafo{0, {{"  ", 0}}}, true},
-        {Paragrafo{0, {{"texto", 0}}}, false},
+        {Paragrafo{0, {{"texto " + std::string(200, 'x'), 0}}}, false},
         {Paragrafo{0, {{"1.2 misto ", 2}, {"texto", 0}}}, false},
         {Paragrafo{0, {{"1.3 antes da figura", 2}}}, true},
         {figura(), false},
@@ -414,6 +416,22 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
         {Paragrafo{0, {}}, true},
         {corpo, false},
         {Paragrafo{0, {}}, false},
+        {Paragrafo{0, {{"2.1 TABELA", 2}}}, true},
+        {Regua{}, true},
+        {Paragrafo{0, {}}, true},
+        {Paragrafo{0, {{"Unidades: kN-m", 0}}}, true},
+        {Paragrafo{0, {{"2.2 SUB", 2}}}, true},
+        {Paragrafo{0, {{"legenda", 0}}}, true},
+        {Paragrafo{0, {}}, true},
+        {corpo, false},
+        {Paragrafo{0, {{"3.1 LONGE", 2}}}, true},
+        {Paragrafo{0, {}}, true},
+        {Paragrafo{0, {{"a", 0}}}, false},
+        {Paragrafo{0, {{"b", 0}}}, false},
+        {Paragrafo{0, {{"c", 0}}}, false},
+        {Paragrafo{0, {{"d", 0}}}, false},
+        {Paragrafo{0, {{"e", 0}}}, false},
+        {corpo, false},
     };
     for (const auto& [item, _] : itens)
         d.Itens.push_back(item);
@@ -426,7 +444,7 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
     std::size_t keepn = 0;
     for (std::size_t p = rtf.find("\\keepn"); p != std::string::npos; p = rtf.find("\\keepn", p + 1))
         ++keepn;
-    EXPECT_EQ(keepn, 5u + 2u); // five paragraphs, and the two lines of the heading table
+    EXPECT_EQ(keepn, 5u + 2u + 9u); // the paragraphs and rule marked, and the two lines of the heading table
     EXPECT_EQ(rtf.find("\\trkeepfollow"), rtf.rfind("\\trkeepfollow")); // the heading table only
     EXPECT_NE(rtf.find("\\trkeepfollow"), std::string::npos);
     EXPECT_EQ(GravarRtf(d).find("\\keepn"), std::string::npos);

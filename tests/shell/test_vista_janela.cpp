@@ -30,6 +30,7 @@
 #include "ConversorSoffice.h"
 #include "FilaEntrada.h"
 #include "U_PainelPlanilha.h"
+#include "U_unidades.h"
 #include "WinMain.h"
 #include "TextoQt.h"
 #include "FormularioQt.h"
@@ -435,6 +436,144 @@ TEST_F(VistaJanelaTeste, PrintedReportsFitThePageAndKeepTheirHeadingsWithTheirTa
         EXPECT_EQ(vistas, palavras->Paginas);
     }
 }
+
+struct UnidadesRelatorio {
+    const char* nome;
+    std::int16_t comprimento, forca;
+    double cm, kgf; // one cm and one kgf in these units
+    int balancos;   // bars cantilevered from a corner in a line, each a few lines more in the tables
+};
+void PrintTo(const UnidadesRelatorio& u, std::ostream* os) { *os << u.nome << "_" << u.balancos; }
+
+class RelatorioSalvoTeste : public VistaJanelaTeste, public ::testing::WithParamInterface<UnidadesRelatorio> {
+protected:
+    void SetUp() override {
+        comprimento = UnidadeComprimentoAtual;
+        forca = UnidadeForcaAtual;
+        VistaJanelaTeste::SetUp();
+    }
+    void TearDown() override {
+        BibliotecaAnalise().Liberar();
+        VistaJanelaTeste::TearDown();
+        UnidadeComprimentoAtual = comprimento;
+        UnidadeForcaAtual = forca;
+    }
+    std::int16_t comprimento = 0, forca = 0;
+};
+
+// A box frame of four columns on a 5 m by 4 m plan, fixed at the bases, loaded down and sideways
+// in one load state and sideways in another, two combinations, analysed by the real analysis
+// library, in m/kN and in cm/kgf, with none to three bars cantilevered from a corner (each moves
+// the page breaks); its linear report, shown on the results page, saved by "Salvar Rel." and
+// laid out on paper by LibreOffice. No page ends with a heading or with the units line of a table
+// that starts on the next page (without the marks, the frame alone ends a page with a heading).
+TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
+    if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
+    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    const UnidadesRelatorio& u = GetParam();
+    {
+        UnidadeComprimentoAtual = u.comprimento;
+        UnidadeForcaAtual = u.forca;
+        const double tensao = u.kgf / (u.cm * u.cm);
+        CListaLinhas& barras = M().Geometria.Barras;
+        const float x[4] = {0, 500, 500, 0}, y[4] = {0, 0, 400, 400};
+        const auto c = [&u](float v) { return float(v * u.cm); };
+        for (int k = 0; k < 4; ++k) {
+            barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), 0, c(x[k]), c(y[k]), c(300));
+            barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), c(300), c(x[(k + 1) % 4]), c(y[(k + 1) % 4]), c(300));
+        }
+        for (int k = 0; k < u.balancos; ++k)
+            barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
+        for (int i = 0; i < barras.Count(); ++i) {
+            CLinha& b = *barras.Barra(i);
+            b.Tipo = 4;
+            b.ModuloElasticidade = float(2.05e6 * tensao);
+            b.ModuloCisalhamento = float(7.9e5 * tensao);
+            S_DadosDimensionamento& d = *b.Dimensionamento;
+            d.Area = float(50 * std::pow(u.cm, 2));
+            d.Iy = float(5000 * std::pow(u.cm, 4));
+            d.Iz = float(20000 * std::pow(u.cm, 4));
+            d.Ix = float(100 * std::pow(u.cm, 4));
+            if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+            else {
+                auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
+                carga->F[0] = float(1234.5 * u.kgf);
+                carga->F[1] = float(987.6 * u.kgf);
+                carga->F[2] = float(-15000 * u.kgf);
+                carga->Estado = 0;
+                M().Carregamentos.Concentradas.Add(carga);
+                auto* vento = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
+                vento->F[1] = float(-500 * u.kgf);
+                vento->Estado = 1;
+                M().Carregamentos.Concentradas.Add(vento);
+            }
+        }
+        for (const int estados : {1, 2}) {
+            S_Combinacao* comb = M().AdicionarCombinacao("C" + std::to_string(estados));
+            for (int e = 0; e < estados; ++e) {
+                comb->Ativo[e] = true;
+                comb->Gama[e] = 1.4f;
+                comb->Psi0[e] = comb->Psi12[e] = 1.0f;
+            }
+        }
+        std::memset(M().TextoRelatorio, '1', 50);
+        janela->ExecutarComando("ANAL");
+        ASSERT_TRUE(M().Analisado);
+
+        V().Pagina = 6;
+        janela->ExibirResultados(1);
+        const std::string destino = raiz + "/relatorio-" + u.nome + ".rtf";
+        ui.ResponderArquivo(destino);
+        janela->SB_SaveRelClick();
+        ASSERT_TRUE(std::filesystem::exists(destino));
+        // The headings the shown report has, known by their text.
+        const plat::DocumentoRico& doc = janela->RelatorioExibido;
+        const auto titulo = TitulosRelatorioAnalise(doc);
+        std::vector<std::string> titulos;
+        for (const auto& item : doc.Itens)
+            if (const auto* p = std::get_if<plat::Paragrafo>(&item))
+                if (!p->Trechos.empty() && titulo(p->Trechos[0].Estilo))
+                    titulos.push_back(plat::AnsiParaUtf8(std::string(plat::Aparar(p->Texto()))));
+
+        const auto leiaute = LeiauteEmPdf(destino);
+        ASSERT_TRUE(leiaute);
+        ASSERT_GE(leiaute->Paginas, 4);
+        std::map<std::pair<int, long>, std::vector<const PalavraPdf*>> porLinha;
+        for (const PalavraPdf& p : leiaute->Palavras)
+            porLinha[{p.Pagina, std::lround(p.yMax * 2)}].push_back(&p);
+        std::vector<std::vector<std::string>> paginas(std::size_t(leiaute->Paginas));
+        for (auto& [chave, ps] : porLinha) {
+            std::sort(ps.begin(), ps.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
+            std::string linha;
+            for (const PalavraPdf* p : ps)
+                linha += (linha.empty() ? "" : " ") + p->Texto;
+            paginas[std::size_t(chave.first)].push_back(linha);
+        }
+        int comTitulo = 0;
+        for (std::size_t k = 0; k + 1 < paginas.size(); ++k) {
+            const auto& linhas = paginas[k];
+            ASSERT_FALSE(linhas.empty()) << "página " << k + 1;
+            for (const std::string& l : linhas)
+                comTitulo += std::find(titulos.begin(), titulos.end(), l) != titulos.end();
+            EXPECT_EQ(std::find(titulos.begin(), titulos.end(), linhas.back()), titulos.end())
+                << "página " << k + 1 << ": " << linhas.back();
+            EXPECT_NE(linhas.back().rfind("Unidades:", 0), 0u) << "página " << k + 1 << ": " << linhas.back();
+        }
+        EXPECT_GT(comTitulo, 3) << "the headings were not found on the pages";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioSalvoTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 0},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 1},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 2},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 0},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 1},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 2},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
 
 // ---------------------------------------------------------------------------------------------
 // Stored views
