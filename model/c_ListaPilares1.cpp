@@ -1,11 +1,9 @@
 #include "c_ListaPilares1.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "C_ListaPontos.h"
 #include "C_NativeIO.h"
-#include "ContextoGlobal.h"
 #include "OperacoesHost.h"
 #include "Texto.h"
 #include "c_ListaGrupos.h"
@@ -158,36 +156,14 @@ void CListaPilares1::Limpar() {
         Liberar(i);
 }
 
-namespace {
-
-// `existe` answers whether a node of that identity exists, or nothing when it cannot tell.
-template <class Consulta> void ValidarPilares(CListaPilares1& lista, Consulta existe) {
-    for (CEntidade* e : lista) {
+int CListaPilares1::Validar(const CListaPontos& nos) {
+    for (CEntidade* e : *this) {
         auto* pilar = static_cast<CPilar1*>(e);
-        std::erase_if(pilar->Nos, [&existe](const std::unique_ptr<S_NoPilar>& entrada) {
-            const std::optional<bool> ha = existe(entrada->IdNo);
-            return ha.has_value() && !*ha;
+        std::erase_if(pilar->Nos, [&nos](const std::unique_ptr<S_NoPilar>& entrada) {
+            return nos.BuscarPorId(entrada->IdNo) == nullptr;
         });
     }
-    lista.LiberarSe([](CEntidade* e) { return static_cast<CPilar1*>(e)->Nos.empty(); });
-    lista.Renumerar();
-}
-
-} // namespace
-
-int CListaPilares1::Validar() {
-    // The program's own host record serves a list that was not bound to the view.
-    const OperacaoHost& host = Operacao.Ligada() ? Operacao : ContextoGlobal().HostOperacao;
-    ValidarPilares(*this, [&host](std::int32_t id) -> std::optional<bool> {
-        void* no = nullptr;
-        if (!host.Executar(id, OP_LEITURA | OP_POR_ID | OP_NO_ENDERECO, &no)) return std::nullopt;
-        return no != nullptr;
-    });
-    return 1;
-}
-
-int CListaPilares1::Validar(const CListaPontos& nos) {
-    ValidarPilares(*this,
-                   [&nos](std::int32_t id) -> std::optional<bool> { return nos.BuscarPorId(id) != nullptr; });
+    LiberarSe([](CEntidade* e) { return static_cast<CPilar1*>(e)->Nos.empty(); });
+    Renumerar();
     return 1;
 }

@@ -71,11 +71,7 @@ public:
     void Excluir(int posicao);
     void Limpar();
 
-    // Drops the entries whose node no longer exists, asking the host for each node by
-    // identity (read 0x620009; the list's own service, else the program's host record),
-    // then the columns left without entries. An entry the host cannot tell about (no host
-    // bound, code not handled) stays. Answers 1.
-    int Validar();
-    // The same against the node list itself.
+    // Drops the entries whose node no longer exists in `nos`, then the columns left
+    // without entries. Answers 1.
     int Validar(const CListaPontos& nos);
 };

@@ -709,17 +709,17 @@ void TFrm_Config::CarregarValores() {
     MostrarPaginaGeral(p);
 }
 
-void TFrm_Config::SalvarValores() {
-    Regras().SalvarGeral(PaginaGeral());
-}
-
-void TFrm_Config::But_OKClick() {
+bool TFrm_Config::SalvarValores() {
     const SPaginaGeral p = PaginaGeral();
     if (const std::optional<std::string> recusa = CConfiguracao::Validar(p)) {
         plat::Ui().MostrarMensagem(*recusa);
-        return;
+        return false;
     }
-    if (Regras().SalvarGeral(p)) accept();
+    return Regras().SalvarGeral(p);
+}
+
+void TFrm_Config::But_OKClick() {
+    if (SalvarValores()) accept();
 }
 
 void TFrm_Config::ExecutarDiagramas() {

@@ -137,8 +137,9 @@ public:
 
     // Shows the general page and loads it; "Acesso Negado" without a getter.
     void CarregarValores();
-    // Stores the general page; "Acesso Negado" without a setter.
-    void SalvarValores();
+    // Validates and stores the general page: a refused value is shown and nothing is
+    // stored; "Acesso Negado" without a setter. False when nothing was stored.
+    bool SalvarValores();
     // The diagram page, loaded and run modally; its OK stores it.
     void ExecutarDiagramas();
     // The general page's OK: validation, then storing; a refusal keeps the form open.

@@ -355,8 +355,7 @@ int CGfx3D::ComandoManutencao(const std::string& texto) {
             for (auto& viga : m.Geometria.Barras.VigasMistas)
                 viga->Bloqueada = 0;
         } else {
-            for (int i = 0; i < m.Combinacoes.Count(); ++i)
-                if (S_Combinacao* c = m.Combinacoes.Combinacao(i)) c->Travada = 0;
+            m.Combinacoes.Destravar();
         }
         Testar(*this);
         ModeloAlterado(0);

@@ -213,10 +213,8 @@ void FiltrarBarras(CGfx3D& v, bool semMarcadas) {
         }
         if ((m & SemCombinada) && b.IdCombinada >= 0) b.Selecionado = false;
         if (semMarcadas && b.Marca > 0) b.Selecionado = false;
-        if ((m & SoVigaMista) && b.IdVigaMista > 0 && b.Selecionado) {
-            for (int j = 0; j < barras.Quantidade(); ++j)
-                if (barras.Barra(j)->IdVigaMista == b.IdVigaMista) barras.Barra(j)->Selecionado = true;
-        }
+        if ((m & SoVigaMista) && b.IdVigaMista > 0 && b.Selecionado)
+            v.Modelo->Travamentos.SelecionarBarrasVigaMista(b.IdVigaMista);
     }
 }
 

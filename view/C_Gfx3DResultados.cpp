@@ -117,7 +117,10 @@ void CGfx3D::DesenharDiagramas() {
         DesenharDeformada();
         return;
     }
-    DesenharDiagramasEstilo(Exibir->DesenharDiagramaPlanoTela != 0);
+    if (Exibir->DesenharDiagramaPlanoTela != 0)
+        DesenharDiagramasPlanoTela();
+    else
+        DesenharDiagramasEstilo(false);
 }
 
 void CGfx3D::DesenharDiagramasPlanoTela() {

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Host answering the node-by-identity read from a node list.
-struct HostNos {
-    CListaPontos* Nos = nullptr;
-    static int Executar(void* contexto, int indice, int codigo, void* buffer) {
-        auto* h = static_cast<HostNos*>(contexto);
-        if (codigo != (OP_LEITURA | OP_POR_ID | OP_NO_ENDERECO)) return 0;
-        *static_cast<void**>(buffer) = h->Nos->BuscarPorId(indice);
-        return 1;
-    }
-    OperacaoHost Par() { return OperacaoHost{&HostNos::Executar, this}; }
-};
-
 std::vector<std::string> Nomes(const CListaGrupos& l) {
     std::vector<std::string> n;
     for (int i = 0; i < l.Count(); ++i)
@@ -105,42 +93,22 @@ TEST_F(VistasGrupos, ValidarDropsEntriesOfGoneNodesAndEmptyColumns) {
     CPonto* n4 = No(500, 100);
     const std::int32_t id1 = n1->Id, id2 = n2->Id, id3 = n3->Id, id4 = n4->Id;
 
-    HostNos host{&nos};
-    for (const bool pelaLista : {false, true}) {
-        SCOPED_TRACE(pelaLista ? "against the node list" : "through the host");
-        nos.Limpar();
-        for (auto [id, x, y] : {std::tuple{id1, 0, 0}, {id2, 0, 100}, {id3, 500, 0}, {id4, 500, 100}}) {
-            auto* no = new CPonto(false);
-            no->Id = id;
-            no->X = float(x);
-            no->Y = float(y);
-            nos.Adicionar(no);
-        }
-        CListaPilares1 pilares;
-        pilares.Operacao = host.Par();
-        CPilar1* p1 = pilares.Adicionar("P1");
-        p1->AdicionarNo(id1);
-        p1->AdicionarNo(id2);
-        CPilar1* p2 = pilares.Adicionar("P2");
-        p2->AdicionarNo(id3);
-        p2->AdicionarNo(id4);
-        pilares.Adicionar("vazio");
-
-        // Nodes 2, 3 and 4 are gone: P1 keeps node 1, P2 and the empty column disappear.
-        nos.LiberarSe([&](CEntidade* e) { return e->Id != id1; });
-        EXPECT_EQ(pelaLista ? pilares.Validar(nos) : pilares.Validar(), 1);
-        ASSERT_EQ(pilares.Count(), 1);
-        EXPECT_EQ(pilares.Pilar(0), p1);
-        EXPECT_EQ(p1->Numero, 0);
-        EXPECT_EQ(Ids(*p1), (std::vector<std::int32_t>{id1}));
-    }
-
-    // A host that cannot tell keeps every entry.
     CListaPilares1 pilares;
-    pilares.Adicionar("P")->AdicionarNo(12345);
-    pilares.Validar();
+    CPilar1* p1 = pilares.Adicionar("P1");
+    p1->AdicionarNo(id1);
+    p1->AdicionarNo(id2);
+    CPilar1* p2 = pilares.Adicionar("P2");
+    p2->AdicionarNo(id3);
+    p2->AdicionarNo(id4);
+    pilares.Adicionar("vazio");
+
+    // Nodes 2, 3 and 4 are gone: P1 keeps node 1, P2 and the empty column disappear.
+    nos.LiberarSe([&](CEntidade* e) { return e->Id != id1; });
+    EXPECT_EQ(pilares.Validar(nos), 1);
     ASSERT_EQ(pilares.Count(), 1);
-    EXPECT_EQ(pilares.Pilar(0)->Quantidade(), 1);
+    EXPECT_EQ(pilares.Pilar(0), p1);
+    EXPECT_EQ(p1->Numero, 0);
+    EXPECT_EQ(Ids(*p1), (std::vector<std::int32_t>{id1}));
 }
 
 TEST_F(VistasGrupos, GroupsRoundTrip) {
