@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -106,6 +108,22 @@ inline std::optional<LeiauteSoffice> PalavrasDoPdf(const std::filesystem::path& 
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
     return leiaute;
+}
+
+// The text lines of each page, top to bottom, words joined left to right by one space.
+inline std::vector<std::vector<std::string>> LinhasPorPagina(const LeiauteSoffice& leiaute) {
+    std::map<std::pair<int, long>, std::vector<const PalavraPdf*>> porLinha;
+    for (const PalavraPdf& p : leiaute.Palavras)
+        porLinha[{p.Pagina, std::lround(p.yMax * 2)}].push_back(&p);
+    std::vector<std::vector<std::string>> paginas(std::size_t(leiaute.Paginas));
+    for (auto& [chave, ps] : porLinha) {
+        std::sort(ps.begin(), ps.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
+        std::string linha;
+        for (const PalavraPdf* p : ps)
+            linha += (linha.empty() ? "" : " ") + p->Texto;
+        paginas[std::size_t(chave.first)].push_back(linha);
+    }
+    return paginas;
 }
 
 // The document as LibreOffice lays it out on paper, converted to PDF; nothing when a step failed.

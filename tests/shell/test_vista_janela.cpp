@@ -389,17 +389,7 @@ TEST_F(VistaJanelaTeste, PrintedReportsFitThePageAndKeepTheirHeadingsWithTheirTa
             EXPECT_GT(vistos[v], 0) << v;
 
         // The lines of each page; headings known by their text.
-        std::map<std::pair<int, long>, std::vector<const PalavraPdf*>> porLinha;
-        for (const PalavraPdf& p : palavras->Palavras)
-            porLinha[{p.Pagina, std::lround(p.yMax * 2)}].push_back(&p);
-        std::vector<std::vector<std::string>> paginas(std::size_t(palavras->Paginas));
-        for (auto& [chave, ps] : porLinha) {
-            std::sort(ps.begin(), ps.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
-            std::string linha;
-            for (const PalavraPdf* p : ps)
-                linha += (linha.empty() ? "" : " ") + p->Texto;
-            paginas[std::size_t(chave.first)].push_back(linha);
-        }
+        const std::vector<std::vector<std::string>> paginas = LinhasPorPagina(*palavras);
         const auto eTitulo = [&](const std::string& linha) {
             return std::find(titulos.begin(), titulos.end(), linha) != titulos.end();
         };
@@ -540,17 +530,7 @@ TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
         const auto leiaute = LeiauteEmPdf(destino);
         ASSERT_TRUE(leiaute);
         ASSERT_GE(leiaute->Paginas, 4);
-        std::map<std::pair<int, long>, std::vector<const PalavraPdf*>> porLinha;
-        for (const PalavraPdf& p : leiaute->Palavras)
-            porLinha[{p.Pagina, std::lround(p.yMax * 2)}].push_back(&p);
-        std::vector<std::vector<std::string>> paginas(std::size_t(leiaute->Paginas));
-        for (auto& [chave, ps] : porLinha) {
-            std::sort(ps.begin(), ps.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
-            std::string linha;
-            for (const PalavraPdf* p : ps)
-                linha += (linha.empty() ? "" : " ") + p->Texto;
-            paginas[std::size_t(chave.first)].push_back(linha);
-        }
+        const std::vector<std::vector<std::string>> paginas = LinhasPorPagina(*leiaute);
         int comTitulo = 0;
         for (std::size_t k = 0; k + 1 < paginas.size(); ++k) {
             const auto& linhas = paginas[k];
