@@ -175,6 +175,18 @@ protected:
         return caminho;
     }
 
+    // "ANAL" run in batch on the project: the exit code, each text on standard error or in the
+    // summary, and no "Análise: concluída" when the run fails.
+    void AnalisarEmLote(const std::string& arquivo, int codigo, const std::vector<const char*>& mensagens) {
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, codigo) << r.Saida << r.Erros;
+        for (const char* t : mensagens)
+            EXPECT_TRUE(Contem(r.Saida + r.Erros, t)) << t << "\n" << r.Saida << r.Erros;
+        if (codigo) {
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        }
+    }
+
     std::string raiz, execucao, projeto;
     std::string programa = Programa;
     std::map<std::string, std::string> ambienteExtra;
@@ -344,12 +356,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorIn
             k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
             ASSERT_TRUE(v.SalvarNativo(balanco));
         }
-        const Resultado r = Rodar({"--lote", balanco, "--macro", Macro("anal.mcr", "ANAL\r\n")});
-        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
-        EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << r.Saida << r.Erros;
-        if (c.codigo) {
-            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
-        }
+        AnalisarEmLote(balanco, c.codigo, {c.mensagem});
     }
 }
 
@@ -416,13 +423,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
             k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
             ASSERT_TRUE(v.SalvarNativo(trelica));
         }
-        const Resultado r = Rodar({"--lote", trelica, "--macro", Macro("anal.mcr", "ANAL\r\n")});
-        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
-        for (const char* t : c.mensagens)
-            EXPECT_TRUE(Contem(r.Saida + r.Erros, t)) << t << "\n" << r.Saida << r.Erros;
-        if (c.codigo) {
-            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
-        }
+        AnalisarEmLote(trelica, c.codigo, c.mensagens);
     }
 }
 
@@ -557,12 +558,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPelaCargaDoSeuNo) {
             }
             t.Salvar(arquivo);
         }
-        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
-        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
-        EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << r.Saida << r.Erros;
-        if (c.codigo) {
-            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
-        }
+        AnalisarEmLote(arquivo, c.codigo, {c.mensagem});
     }
 }
 
