@@ -290,17 +290,6 @@ void CPonto::MesclarEdicao(CPonto& modelo) const {
     }
 }
 
-void CPonto::AplicarEdicao(const CPonto& modelo) {
-    modelo.CopiarCoordenadasPara(*this);
-    for (int i = 0; i < 6; ++i) {
-        if (Definido(modelo.Molas[i])) Molas[i] = modelo.Molas[i];
-        if (Definido(modelo.Cedimentos[i])) Cedimentos[i] = modelo.Cedimentos[i];
-        Restricoes[i] = modelo.Restricoes[i];
-    }
-    TravadoY = modelo.TravadoY;
-    TravadoZ = modelo.TravadoZ;
-}
-
 // ---------------------------------------------------------------------------------------
 // CLinha
 
@@ -443,21 +432,6 @@ void CLinha::MesclarEdicao(CLinha& modelo) const {
     mesclar(DeltaT, modelo.DeltaT);
     if (Tipo != modelo.Tipo) modelo.Tipo = -1;
     modelo.TemperaturaIsolada &= TemperaturaIsolada;
-}
-
-void CLinha::AplicarEdicao(const CLinha& modelo) {
-    if (modelo.Tipo != -1) Tipo = modelo.Tipo;
-    auto aplicar = [](float doModelo, float& proprio) {
-        if (Definido(doModelo)) proprio = doModelo;
-    };
-    aplicar(modelo.ModuloElasticidade, ModuloElasticidade);
-    aplicar(modelo.ModuloCisalhamento, ModuloCisalhamento);
-    aplicar(modelo.CoeficienteDilatacao, CoeficienteDilatacao);
-    aplicar(modelo.DeltaT, DeltaT);
-    aplicar(modelo.Poisson, Poisson);
-    aplicar(modelo.SemiRigidezInicial, SemiRigidezInicial);
-    aplicar(modelo.SemiRigidezFinal, SemiRigidezFinal);
-    TemperaturaIsolada = modelo.TemperaturaIsolada;
 }
 
 bool CLinha::CorrigirPropriedades() {

@@ -91,9 +91,8 @@ public:
     // Restraints, bracing marks and MarcaAnalise unconditionally; springs and settlements
     // only where defined.
     void CopiarVinculacaoPara(CPonto& destino) const;
-    // Template protocol: this node is merged into / applied from the template node.
+    // Template protocol: this node is merged into the template node.
     void MesclarEdicao(CPonto& modelo) const;
-    void AplicarEdicao(const CPonto& modelo);
 
     std::int32_t MarcaAnalise = 0; // 1 = central node of a rigid diaphragm
     float X = 0, Y = 0, Z = 0;
@@ -143,7 +142,6 @@ public:
     bool CorrigirPropriedades();
     void Atualizar() {}
     void MesclarEdicao(CLinha& modelo) const;
-    void AplicarEdicao(const CLinha& modelo);
 
     // Name, truncated to 19 characters.
     void DefinirNome(std::string_view nome);

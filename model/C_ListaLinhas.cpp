@@ -555,14 +555,6 @@ int CListaLinhas::PrepararEdicao() {
     return selecionadas;
 }
 
-void CListaLinhas::AplicarEdicao() {
-    for (CEntidade* e : itens_) {
-        auto* b = static_cast<CLinha*>(e);
-        if (b->Selecionado) b->AplicarEdicao(*ModeloEdicao);
-    }
-    RemoverNosSoltos();
-}
-
 // ---------------------------------------------------------------------------------------
 // Naming and numbering
 

@@ -108,12 +108,6 @@ public:
     // Appends a new bar with the default material between two nodes of the node list.
     // Answers its position; -1, adding nothing, when the two are one node.
     int AdicionarBarraNos(CPonto* a, CPonto* b);
-    // One clipboard record (C_ModeloEdicao.cpp): with the command word "ADDLINHA", the six
-    // numbers after the record's second tab (millimetres; a comma is a decimal point, a number
-    // that cannot be read is 0) become a bar between nodes found or added within the node
-    // tolerance. Answers the bar's position; -1 for another word and for a record whose two
-    // ends fall on one node.
-    int AdicionarLinhaTexto(std::string_view comando, std::string_view texto);
     // Frees the bar at the position: 1, or 0 for a position outside the list.
     int Excluir(int posicao);
     // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido: a
@@ -164,10 +158,10 @@ public:
     int SelecionarPorCerca(std::span<const PontoTela> pontos);
     // Bars with both end nodes within the distance of the plane; the template stays.
     void SelecionarPorPlano(const S_Plano& plano, double distancia);
-    // Template protocol on the selected bars; answers the number of selected bars.
+    // Template protocol on the selected bars (the values they share, the others undefined);
+    // answers the number of selected bars. The property commands write only what the user
+    // changed, each straight into the bars.
     int PrepararEdicao();
-    // Writes the template's defined values into every selected bar; then the loose-node pass.
-    void AplicarEdicao();
 
     // "PLANILHA" renames every bar by its prefix and a counter per prefix (answer 0); any
     // other text names the selected bars and the bars already named with its prefix

@@ -299,13 +299,6 @@ int CListaPontos::PrepararEdicao() {
     return selecionados;
 }
 
-void CListaPontos::AplicarEdicao() {
-    for (CEntidade* e : itens_) {
-        auto* no = static_cast<CPonto*>(e);
-        if (no->Selecionado) no->AplicarEdicao(*Modelo);
-    }
-}
-
 int CListaPontos::CompararRenumeracao(const CPonto& a, const CPonto& b, const std::int32_t chaves[3]) {
     for (int k = 0; k < 3; ++k) {
         const int eixo = (chaves[k] & 0xF0) >> 4;

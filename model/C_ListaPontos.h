@@ -86,7 +86,6 @@ public:
 
     // Template protocol on the selected nodes; answers the number of selected nodes.
     int PrepararEdicao();
-    void AplicarEdicao();
 
     using CListaEntidades::Renumerar;
     // Moves the selected nodes, in the order of the keys, to Inicio, Inicio + Passo, ...

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr std::string_view MarcaRegistro = "LINE";
-constexpr std::string_view ComandoAdicionarLinha = "ADDLINHA";
 // Minimum node distance (mm) that replaces a stored one outside what the preferences allow.
 constexpr float DistanciaMinimaPadraoMm = 1.0f;
 constexpr float DistanciaMinimaMaximaMm = 500.0f;
@@ -282,14 +281,6 @@ int AdicionarBarraRegistro(CListaLinhas& barras, CIndiceNos& indice, const float
 }
 
 } // namespace
-
-int CListaLinhas::AdicionarLinhaTexto(std::string_view comando, std::string_view texto) {
-    if (comando != ComandoAdicionarLinha || !Pontos) return -1;
-    float v[6];
-    LerRegistroBarra(texto, UnidadeComprimento(Operacao), v);
-    CIndiceNos indice(*Pontos, ToleranciaNos, false);
-    return AdicionarBarraRegistro(*this, indice, v);
-}
 
 int CModelo::ColarBarrasTexto(std::string_view texto) {
     CListaLinhas& barras = Geometria.Barras;

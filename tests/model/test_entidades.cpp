@@ -671,7 +671,7 @@ TEST_F(EntidadesTeste, ShortDesignRecordLeavesTheDefaults) {
 // ---------------------------------------------------------------------------------------
 // Multi-selection template
 
-TEST(EntidadesEdicao, BarTemplateMergesAndAppliesOnlyDefinedValues) {
+TEST(EntidadesEdicao, BarTemplateKeepsOnlySharedValues) {
     CLinha b1, b2;
     b1.ModuloElasticidade = 100;
     b2.ModuloElasticidade = 200;
@@ -699,33 +699,16 @@ TEST(EntidadesEdicao, BarTemplateMergesAndAppliesOnlyDefinedValues) {
     EXPECT_EQ(modelo.TemperaturaIsolada, 0);
     EXPECT_EQ(modelo.Dimensionamento->Area, 12.0f);
 
-    // The panel changes only G; then the template is applied to both bars.
-    modelo.ModuloCisalhamento = 50;
-    modelo.Poisson = ValorIndefinido;
-    for (CLinha* b : {&b1, &b2})
-        b->AplicarEdicao(modelo);
-    EXPECT_EQ(b1.ModuloElasticidade, 100.0f);
-    EXPECT_EQ(b2.ModuloElasticidade, 200.0f);
-    EXPECT_EQ(b1.ModuloCisalhamento, 50.0f);
-    EXPECT_EQ(b2.ModuloCisalhamento, 50.0f);
-    EXPECT_EQ(b1.Poisson, 0.2f);
-    EXPECT_EQ(b2.Poisson, 0.35f);
-    EXPECT_EQ(b1.CoeficienteDilatacao, 1e-5f);
-    EXPECT_EQ(b1.TemperaturaIsolada, 0); // the AND of the selection
-    EXPECT_EQ(b1.Tipo, 4);
-
-    // Differing types leave the type open and keep each bar's own.
+    // Differing types leave the type open.
     b2.Tipo = 3;
     CLinha m2(false);
     m2.Indefinir();
     b1.CopiarPara(&m2);
     b2.MesclarEdicao(m2);
     EXPECT_EQ(m2.Tipo, -1);
-    b2.AplicarEdicao(m2);
-    EXPECT_EQ(b2.Tipo, 3);
 }
 
-TEST(EntidadesEdicao, NodeTemplateMergesAndAppliesOnlyDefinedValues) {
+TEST(EntidadesEdicao, NodeTemplateKeepsOnlySharedValues) {
     CPonto n1(1, 2, 3), n2(1, 5, 3);
     n1.Molas[2] = 7;
     n2.Molas[2] = 7;
@@ -744,14 +727,6 @@ TEST(EntidadesEdicao, NodeTemplateMergesAndAppliesOnlyDefinedValues) {
     EXPECT_EQ(modelo.Y, ValorIndefinido);
     EXPECT_EQ(modelo.Molas[2], 7.0f);
     EXPECT_EQ(modelo.Cedimentos[0], ValorIndefinido);
-
-    modelo.X = 10;
-    n2.AplicarEdicao(modelo);
-    EXPECT_EQ(n2.X, 10.0f);
-    EXPECT_EQ(n2.Y, 5.0f);
-    EXPECT_EQ(n2.Cedimentos[0], 2.0f);
-    EXPECT_EQ(n2.Restricoes[0], 1); // restraints and bracing marks always applied
-    EXPECT_TRUE(n2.TravadoY);
 }
 
 TEST(EntidadesEdicao, BarCopyTakesPropertiesAndDesignRecord) {

@@ -317,10 +317,6 @@ TEST_F(ListasTeste, BarEditTemplate) {
     barras.DefinirSelecao(true);
     EXPECT_EQ(barras.PrepararEdicao(), 2);
     EXPECT_EQ(barras.ModeloEdicao->ModuloElasticidade, ValorIndefinido);
-    barras.ModeloEdicao->Tipo = 4;
-    barras.AplicarEdicao();
-    EXPECT_EQ(barras.Barra(0)->Tipo, 4);
-    EXPECT_EQ(barras.Barra(1)->ModuloElasticidade, 200.0f);
 }
 
 TEST(NomesBarras, SepararNumeroFinal) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -178,12 +179,10 @@ TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
         for (int k = 0; k < 6; ++k)
             EXPECT_FLOAT_EQ(lido[k], c.coordenadas[k]) << k;
     }
-    EXPECT_EQ(Barras().AdicionarLinhaTexto("ADDLINE", "LINE\t0\t0\t0\t0\t10\t0\t0"), -1);
-    EXPECT_EQ(Barras().AdicionarLinhaTexto("ADDLINHA", "LINE\t0\t0\t0\t0\t10\t0\t0"), 0);
 }
 
-// A paste finds its nodes through an index of cells; each record alone still scans the
-// list. Points crowded around the tolerance (0.01 in the model's unit) and the cell borders
+// A paste finds its nodes through an index of cells; the reference adds the same records one
+// by one, each scanning the list as a single lookup does. Points crowded around the tolerance (0.01 in the model's unit) and the cell borders
 // must give both the same nodes, in either lookup mode, also with nodes there beforehand.
 TEST_F(EdicaoTeste, ColarPeloIndiceDaOsMesmosNosQueABuscaNaLista) {
     UnidadesEdicao u(UNID_MM, UNID_KGF);
@@ -198,10 +197,15 @@ TEST_F(EdicaoTeste, ColarPeloIndiceDaOsMesmosNosQueABuscaNaLista) {
         return bases[sorteio(5)] + static_cast<float>(sorteio(6) - 3) * (0.004f + 0.001f * sorteio(8));
     };
     std::string texto;
+    std::vector<std::array<float, 6>> registros;
     for (int i = 0; i < 3000; ++i) {
         texto += "LINE\t" + std::to_string(i);
-        for (int k = 0; k < 6; ++k)
-            texto += '\t' + plat::FormatarC("%.6f", coordenada());
+        std::array<float, 6>& v = registros.emplace_back();
+        for (int k = 0; k < 6; ++k) {
+            const std::string numero = plat::FormatarC("%.6f", coordenada());
+            v[k] = std::strtof(numero.c_str(), nullptr);
+            texto += '\t' + numero;
+        }
         texto += "\r\n";
     }
     for (const bool primeira : {false, true}) {
@@ -213,8 +217,16 @@ TEST_F(EdicaoTeste, ColarPeloIndiceDaOsMesmosNosQueABuscaNaLista) {
         }
         const int n = colado.ColarBarrasTexto(texto);
         int m = 0;
-        for (std::size_t pos = texto.find("LINE"); pos != std::string::npos; pos = texto.find("LINE", pos + 1))
-            m += registro.Geometria.Barras.AdicionarLinhaTexto("ADDLINHA", texto.substr(pos)) >= 0;
+        for (const std::array<float, 6>& v : registros) {
+            CIndiceNos busca(registro.Geometria.Nos, ToleranciaNos, false);
+            bool novo = false;
+            CPonto* inicio = busca.BuscarOuAdicionar(v[0], v[1], v[2], &novo);
+            if (busca.Buscar(v[3], v[4], v[5]) == inicio) {
+                if (novo) busca.LiberarUltimo();
+                continue;
+            }
+            m += registro.Geometria.Barras.AdicionarBarraNos(inicio, busca.BuscarOuAdicionar(v[3], v[4], v[5])) >= 0;
+        }
         EXPECT_EQ(n, m);
         ASSERT_EQ(colado.Geometria.Nos.Count(), registro.Geometria.Nos.Count());
         ASSERT_EQ(colado.Geometria.Barras.Count(), registro.Geometria.Barras.Count());
