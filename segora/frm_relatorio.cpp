@@ -75,12 +75,8 @@ std::string Numero(std::int32_t n) {
 
 plat::DocumentoRico DocumentoRelatorioAnalise() {
     // Titles in 10 points; the body text has the window-text colour, black on the usual
-    // desktops. The body style has a name of its own: word processors take a style named
-    // "Normal" for their own default one and drop its font and size, and every body line of
-    // the report saved as RTF would show in another font.
-    plat::DocumentoRico d = plat::DocumentoRelatorio(10);
-    d.EstilosTexto[TX_NORMAL].Nome = "Texto";
-    return d;
+    // desktops.
+    return plat::DocumentoRelatorio(10);
 }
 
 TFrel::TFrel(QWidget* dono) : QDialog(dono), Saida(DocumentoRelatorioAnalise()) {

@@ -61,7 +61,10 @@ void DocumentoRico::AcrescentarTexto(std::string texto, int estiloTexto) {
 
 DocumentoRico DocumentoRelatorio(int tamanhoTitulos) {
     DocumentoRico d;
-    d.EstilosTexto = {{"Normal", "Tahoma", 8, 0x000000},
+    // The body style has a name of its own: word processors take a style named "Normal" for
+    // their own default one and drop its font and size, and every body line of a report saved
+    // as RTF would show in another font.
+    d.EstilosTexto = {{"Texto", "Tahoma", 8, 0x000000},
                       {"Negrito", "Tahoma", 8, 0x000000, true},
                       {"Titulo", "Tahoma", tamanhoTitulos, 0x000000, true},
                       {"SubTitulo", "Tahoma", tamanhoTitulos, 0x000000, true},

@@ -144,7 +144,7 @@ constexpr int LarguraUtilPaginaRtf = (LarguraPaginaRtf - 2 * MargemPaginaRtf) / 
 // sized by it holds the text on one line wherever the document is shown.
 double LarguraTexto(std::string_view texto, int pontos, bool negrito);
 
-// The style sheet every report of the suite addresses by position: text styles "Normal",
+// The style sheet every report of the suite addresses by position: text styles "Texto",
 // "Negrito", "Titulo", "SubTitulo" (titles in `tamanhoTitulos` points), "Jump 1", "Jump 2";
 // paragraph styles "Esquerda", "Centralizado", "Direita", "Justificado". No items.
 DocumentoRico DocumentoRelatorio(int tamanhoTitulos);

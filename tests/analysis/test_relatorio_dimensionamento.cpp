@@ -321,6 +321,18 @@ void RelatorioDimensionamento::LinhasNoLibreOffice(bool cm) {
         const double limite = leiaute->LarguraPagina - 56.7 + 1.0;
         for (const PalavraPdf& p : leiaute->Palavras)
             EXPECT_LE(p.xMax, limite) << p.Texto;
+        // The head's and the body's lines in the report's own 8 points, as tall as the
+        // section titles' words: a reader that dropped the body style's font would show
+        // them half as tall again, in a serif face.
+        const auto altura = [&](const char* palavra) {
+            for (const PalavraPdf& p : leiaute->Palavras)
+                if (p.Texto == palavra) return p.yMax - p.yMin;
+            ADD_FAILURE() << palavra << " não está no PDF";
+            return 0.0;
+        };
+        const double titulo = altura("DIMENSIONAMENTO");
+        for (const char* palavra : {"Cliente:", "Obra:", "Data:", "Unidades:"})
+            EXPECT_NEAR(altura(palavra), titulo, 0.5) << palavra;
     }
 }
 
