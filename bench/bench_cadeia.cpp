@@ -1,6 +1,7 @@
 // The whole chain of the program on generated frames (PorticoGerado.h), one line per frame:
 //     chain <nx>x<ny>x<nz>: bars B, dxf import S s, save S s, open S s, first open S s,
-//     analysis S s (cpu S s), report S s, edit S s, move one S s, move all S s, peak MB M
+//     analysis S s (cpu S s), report S s, edit S s, move one S s, move all S s, renum all S s,
+//     move all loaded S s, peak MB M
 // then the performance targets as ratios of that run (informational, never a failing exit).
 //
 //     build/bench/bench_cadeia [12x12x10 20x20x12 ...] [--limite S] [--sem-thread-unica]
@@ -14,9 +15,11 @@
 // project opened by a fresh process that does nothing before it, as the user's open at the
 // program's start. "move one" and "move all" are typed as a user types them, through the input
 // queue and the view's command interpreter with the model drawn: "MOVE", a window around the
-// last bar (or "tudo" for every bar), ENTER, the base point and the final point; each ends when
-// the command answers, its undo snapshot included (the snapshot's file follows on its own
-// thread, awaited before the next command). A step that runs past the limit (default 1800 s)
+// last bar (or "tudo" for every bar), ENTER, the base point and the final point; "renum all" is
+// "RENUM", "tudo", ENTER and OK in the renumbering dialog as it opens; "move all loaded" is the
+// every-bar move again after a nodal load has been put on every node. Each ends when the
+// command answers, its undo snapshot included (the snapshot's file follows on its own thread,
+// awaited before the next command). A step that runs past the limit (default 1800 s)
 // is stopped and it and the steps after it print "-".
 //
 // The analysis library tells its steps only to its message window: the child listens to that
@@ -67,6 +70,7 @@
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "C_Analise.h"
+#include "C_Carga.h"
 #include "C_Gfx3D.h"
 #include "C_ModeloResultados.h"
 #include "C_OperacoesHost.h"
@@ -414,6 +418,49 @@ bool MoverTodas(CGfx3D& v) {
     return true;
 }
 
+// "RENUM" of every bar with the dialog's defaults (X, Y, Z ascending from 1): the command's
+// time, then the bars checked in key order and numbered by their places.
+bool RenumerarTodas(CGfx3D& v) {
+    CListaLinhas& barras = v.Modelo->Geometria.Barras;
+    const int quantas = barras.Count(), desfazer = v.ListaDesfazer.Count();
+    Teclado teclado(v);
+    Inicio("renum_all");
+    const Instante t0;
+    const bool respondeu =
+        teclado.Executar({Teclado::Linha("RENUM"), Teclado::Linha("tudo"), Teclado::Linha("ENTER")});
+    if (!respondeu || !v.Ocioso() || v.UltimoComando != "RENUM" || barras.Count() != quantas ||
+        v.ListaDesfazer.Count() != desfazer + 1)
+        return false;
+    Passo("renum_all", t0);
+    v.AguardarDesfazer();
+    const std::int32_t chaves[3] = {0x00, 0x10, 0x20};
+    for (int i = 0; i < quantas; ++i)
+        if (barras.Barra(i)->Numero != i ||
+            (i > 0 && CListaLinhas::CompararRenumeracao(*barras.Barra(i - 1), *barras.Barra(i), chaves) > 0))
+            return false;
+    return true;
+}
+
+// A nodal load on every node, then "MOVE" of every bar: each load one unit up with its node.
+bool MoverTodasCarregadas(CGfx3D& v) {
+    CListaPontos& nos = v.Modelo->Geometria.Nos;
+    CListaCConcentradas& cargas = v.Modelo->Carregamentos.Concentradas;
+    for (int i = 0; i < nos.Count(); ++i) {
+        auto* c = new CCConcentrada(nos.No(i));
+        c->F[2] = -1000;
+        c->Numero = cargas.Add(c);
+    }
+    std::vector<float> z;
+    for (CEntidade* e : cargas)
+        z.push_back(static_cast<CCConcentrada*>(e)->No->Z);
+    if (!MoverDigitado(v, "move_all_loaded", {Teclado::Linha("tudo")})) return false;
+    for (int i = 0; i < cargas.Count(); ++i) {
+        const auto* c = static_cast<const CCConcentrada*>(cargas.Item(i));
+        if (!c->No || nos.IndexOf(c->No) < 0 || std::fabs(c->No->Z - z[std::size_t(i)] - 1.0f) > 1e-3f) return false;
+    }
+    return static_cast<std::size_t>(cargas.Count()) == z.size();
+}
+
 // ---- the factor's operations
 
 // The input set the run wrote, read by the engine's own readers.
@@ -550,6 +597,8 @@ int Filho(const Quadro& q, bool soAnalise, const std::string& pasta) {
     v->Pagina = CGfx3D::PaginaGeometria;
     if (!MoverUma(*v)) return Falhou("move one", ui, mensagens);
     if (!MoverTodas(*v)) return Falhou("move all", ui, mensagens);
+    if (!RenumerarTodas(*v)) return Falhou("renum all", ui, mensagens);
+    if (!MoverTodasCarregadas(*v)) return Falhou("move all loaded", ui, mensagens);
     v.reset();
 
     v = NovaVista(mensagens);
@@ -770,12 +819,14 @@ int main(int argc, char** argv) {
         const Resultado r = RodarQuadro(q, false, limite, pasta);
         resultados[nome] = r;
         std::printf("chain %s: bars %s, dxf import %s s, save %s s, open %s s, first open %s s, analysis %s s (cpu %s s), "
-                    "report %s s, edit %s s, move one %s s, move all %s s, peak MB %s\n",
+                    "report %s s, edit %s s, move one %s s, move all %s s, renum all %s s, move all loaded %s s, "
+                    "peak MB %s\n",
                     nome.c_str(), Valor(Info(r, "bars"), "%.0f").c_str(), Segundos(r, "dxf").c_str(),
                     Segundos(r, "save").c_str(), Segundos(r, "open").c_str(), Segundos(r, "first_open").c_str(),
                     Segundos(r, "analysis").c_str(), Segundos(r, "analysis", true).c_str(),
                     Valor(Info(r, "report")).c_str(), Segundos(r, "edit").c_str(), Segundos(r, "move_one").c_str(),
-                    Segundos(r, "move_all").c_str(), Valor(r.picoMB, "%.0f").c_str());
+                    Segundos(r, "move_all").c_str(), Segundos(r, "renum_all").c_str(),
+                    Segundos(r, "move_all_loaded").c_str(), Valor(r.picoMB, "%.0f").c_str());
         if (Info(r, "bars_dxf") >= 0 && Info(r, "bars_dxf") != Info(r, "bars"))
             std::printf("  (the drawing gave %.0f bars)\n", Info(r, "bars_dxf"));
         if (!r.parado.empty())
@@ -797,6 +848,8 @@ int main(int argc, char** argv) {
         Alvo("first open / save " + nome, Razao(Passo(r, "first_open"), Passo(r, "save")), 2);
         Alvo("move one " + nome, Passo(r, "move_one"), 0.5, " s");
         Alvo("move all / save " + nome, Razao(Passo(r, "move_all"), Passo(r, "save")), 4);
+        Alvo("renum all / save " + nome, Razao(Passo(r, "renum_all"), Passo(r, "save")), 2);
+        Alvo("move all loaded / save " + nome, Razao(Passo(r, "move_all_loaded"), Passo(r, "save")), 4);
     }
     if (resultados.count("20x20x12") && resultados.count("40x40x22")) {
         Alvo("dxf import growth 20x20x12 to 40x40x22",

@@ -12,6 +12,7 @@
 #include "C_Math.h"
 #include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
+#include "RenumeracaoPorChaves.h"
 #include "Numeros.h"
 #include "Texto.h"
 #include "U_unidades.h"
@@ -600,35 +601,16 @@ int CListaLinhas::NomearBarras(std::string_view texto) {
     return static_cast<int>(contador);
 }
 
+double CListaLinhas::CoordenadaRenumeracao(const CEntidade& barra, int eixo) {
+    return SomaCoordenadas(static_cast<const CLinha&>(barra), eixo);
+}
+
 int CListaLinhas::CompararRenumeracao(const CLinha& a, const CLinha& b, const std::int32_t chaves[3]) {
-    for (int k = 0; k < 3; ++k) {
-        const int eixo = (chaves[k] & 0xF0) >> 4;
-        const int sentido = chaves[k] & 0x0F;
-        if (eixo > 2 || sentido > 1 || (chaves[k] & ~0xFF) != 0) continue;
-        double d = SomaCoordenadas(a, eixo) - SomaCoordenadas(b, eixo);
-        if (sentido == 1) d = -d;
-        if (std::fabs(d) > FolgaRenumeracao) return d > 0 ? 1 : -1;
-    }
-    return 0;
+    return CompararPorChaves(a, b, chaves, FolgaRenumeracao, &CListaLinhas::CoordenadaRenumeracao);
 }
 
 void CListaLinhas::Renumerar(std::int32_t chave1, std::int32_t chave2, std::int32_t chave3, int primeira,
                              int passo) {
     const std::int32_t chaves[3] = {chave1, chave2, chave3};
-    int destino = primeira;
-    while (true) {
-        // The first selected bar in key order (the earliest of equals).
-        int escolhida = -1;
-        for (int i = 0; i < Count(); ++i) {
-            const CLinha* b = Barra(i);
-            if (!b->Selecionado) continue;
-            if (escolhida < 0 || CompararRenumeracao(*b, *Barra(escolhida), chaves) < 0) escolhida = i;
-        }
-        if (escolhida < 0) break;
-        // A target outside the list ends the renumbering; the bars stay where they are.
-        if (destino < 0 || destino >= Count()) break;
-        Exchange(escolhida, destino);
-        Barra(destino)->Selecionado = false;
-        destino += passo;
-    }
+    RenumerarPorChaves(*this, chaves, primeira, passo, FolgaRenumeracao, &CListaLinhas::CoordenadaRenumeracao);
 }

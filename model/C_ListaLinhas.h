@@ -173,6 +173,8 @@ public:
     void Renumerar(std::int32_t chave1, std::int32_t chave2, std::int32_t chave3, int primeira, int passo);
     // <0, 0, >0 as bar a comes before, with or after bar b (by twice the midpoint).
     static int CompararRenumeracao(const CLinha& a, const CLinha& b, const std::int32_t chaves[3]);
+    // What a key sorts the bars by: the sum of the two ends' coordinates on the axis.
+    static double CoordenadaRenumeracao(const CEntidade& barra, int eixo);
 
     // Checks and design-length update (C_ListaLinhasVerificacao.cpp).
     // The structure check run before every analysis: bar types that cannot be mixed,

@@ -22,6 +22,11 @@ namespace {
 
 // Host operations that carry concentrated loads from one node to another.
 constexpr int OP_LER_PRIMEIRA_CARGA_NO = OP_LEITURA | OP_CARGA_PRIMEIRA_DO_NO;
+constexpr int OP_LER_NUM_CONCENTRADAS = OP_LEITURA | OP_NUM_CONCENTRADAS;
+constexpr int OP_LER_NO_DA_CARGA = OP_LEITURA | OP_CARGA_NO;
+// Up to this many nodes to empty, each asks the host for its loads (a search of the load list
+// each); more read the load list once.
+constexpr std::size_t PoucosNosComCargas = 8;
 
 // Within this, the two points of a mirror line are one point.
 constexpr long double FolgaLinhaEspelho = 1e-10L;
@@ -150,24 +155,57 @@ void MoverBarras(CListaLinhas& lista, const std::vector<DestinoBarra>& destinos)
     const OperacaoHost& host = lista.Operacao;
     CPonto* estacionamento = nullptr;
     std::vector<std::pair<std::int32_t, CPonto*>> cargas;
-    std::unordered_set<const CPonto*> esvaziados;
     if (host.Ligada()) {
-        for (const Passagem& p : passagens) {
-            if (p.Antigo == p.Novo || !esvaziados.insert(p.Antigo).second) continue;
-            std::int32_t anterior = -1;
-            while (true) {
-                std::int32_t carga = -1;
-                if (!host.Executar(p.Antigo->Numero, OP_LER_PRIMEIRA_CARGA_NO, &carga) || carga < 0) break;
-                // A host that did not move the last load would keep answering it.
-                if (carga == anterior) break;
-                if (!estacionamento) {
-                    estacionamento = new CPonto(p.Antigo->X, p.Antigo->Y, p.Antigo->Z);
-                    pontos->Adicionar(estacionamento);
+        std::vector<const Passagem*> esvaziar;
+        std::unordered_set<const CPonto*> esvaziados;
+        for (const Passagem& p : passagens)
+            if (p.Antigo != p.Novo && esvaziados.insert(p.Antigo).second) esvaziar.push_back(&p);
+        // Parks one load; false when the host refused.
+        const auto estacionar = [&](const Passagem& p, std::int32_t carga) {
+            if (!estacionamento) {
+                estacionamento = new CPonto(p.Antigo->X, p.Antigo->Y, p.Antigo->Z);
+                pontos->Adicionar(estacionamento);
+            }
+            std::int32_t posicao = estacionamento->Numero;
+            if (!host.Executar(carga, OP_CARGA_NO, &posicao)) return false;
+            cargas.emplace_back(carga, p.Novo);
+            return true;
+        };
+        // Many nodes read the load list once; a few (or a host without the count, which
+        // leaves the buffer as it was) ask the host for each node's first load in turn.
+        std::int32_t total = -1;
+        if (esvaziar.size() > PoucosNosComCargas) host.Executar(0, OP_LER_NUM_CONCENTRADAS, &total);
+        if (total < 0) {
+            for (const Passagem* p : esvaziar) {
+                std::int32_t anterior = -1;
+                while (true) {
+                    std::int32_t carga = -1;
+                    if (!host.Executar(p->Antigo->Numero, OP_LER_PRIMEIRA_CARGA_NO, &carga) || carga < 0) break;
+                    // A host that did not move the last load would keep answering it.
+                    if (carga == anterior || !estacionar(*p, carga)) break;
+                    anterior = carga;
                 }
-                std::int32_t posicao = estacionamento->Numero;
-                if (!host.Executar(carga, OP_CARGA_NO, &posicao)) break;
-                cargas.emplace_back(carga, p.Novo);
-                anterior = carga;
+            }
+        } else {
+            // The loads of those nodes, in list order, from one pass over the load list.
+            // Parking moves no load onto another of those nodes (they are numbered apart and
+            // the spare node comes last), so each node's loads are the ones the host would
+            // answer one by one.
+            std::unordered_map<std::int32_t, std::vector<std::int32_t>> porNo;
+            for (const Passagem* p : esvaziar)
+                porNo.try_emplace(p->Antigo->Numero);
+            for (std::int32_t carga = 0; carga < total; ++carga) {
+                std::int32_t no = -1;
+                if (!host.Executar(carga, OP_LER_NO_DA_CARGA, &no)) continue;
+                const auto it = porNo.find(no);
+                if (it != porNo.end()) it->second.push_back(carga);
+            }
+            for (const Passagem* p : esvaziar) {
+                // A node that shares its number with one emptied before has nothing left.
+                std::vector<std::int32_t>& doNo = porNo[p->Antigo->Numero];
+                for (const std::int32_t carga : doNo)
+                    if (!estacionar(*p, carga)) break;
+                doNo.clear();
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "C_BlocoEntidades.h"
 #include "C_NativeIO.h"
+#include "RenumeracaoPorChaves.h"
 
 namespace {
 
@@ -299,35 +300,16 @@ int CListaPontos::PrepararEdicao() {
     return selecionados;
 }
 
+double CListaPontos::CoordenadaRenumeracao(const CEntidade& no, int eixo) {
+    return Coordenada(static_cast<const CPonto&>(no), eixo);
+}
+
 int CListaPontos::CompararRenumeracao(const CPonto& a, const CPonto& b, const std::int32_t chaves[3]) {
-    for (int k = 0; k < 3; ++k) {
-        const int eixo = (chaves[k] & 0xF0) >> 4;
-        const int sentido = chaves[k] & 0x0F;
-        if (eixo > 2 || sentido > 1 || (chaves[k] & ~0xFF) != 0) continue;
-        double d = Coordenada(a, eixo) - Coordenada(b, eixo);
-        if (sentido == 1) d = -d;
-        if (std::fabs(d) > FolgaRenumeracao) return d > 0 ? 1 : -1;
-    }
-    return 0;
+    return CompararPorChaves(a, b, chaves, FolgaRenumeracao, &CListaPontos::CoordenadaRenumeracao);
 }
 
 void CListaPontos::Renumerar(const S_Renumeracao& r) {
-    int destino = r.Inicio;
-    while (true) {
-        // The first selected node in key order (the earliest of equals).
-        int escolhido = -1;
-        for (int i = 0; i < Count(); ++i) {
-            const CPonto* no = No(i);
-            if (!no->Selecionado) continue;
-            if (escolhido < 0 || CompararRenumeracao(*no, *No(escolhido), r.Chaves) < 0) escolhido = i;
-        }
-        if (escolhido < 0) break;
-        // A target outside the list ends the renumbering; the nodes stay where they are.
-        if (destino < 0 || destino >= Count()) break;
-        Exchange(escolhido, destino);
-        No(destino)->Selecionado = false;
-        destino += r.Passo;
-    }
+    RenumerarPorChaves(*this, r.Chaves, r.Inicio, r.Passo, FolgaRenumeracao, &CListaPontos::CoordenadaRenumeracao);
 }
 
 CPonto* CListaPontos::BuscarPorId(std::int32_t id) const {

@@ -93,6 +93,8 @@ public:
     void Renumerar(const S_Renumeracao& renumeracao);
     // <0, 0, >0 as node a comes before, with or after node b under the keys.
     static int CompararRenumeracao(const CPonto& a, const CPonto& b, const std::int32_t chaves[3]);
+    // What a key sorts the nodes by: the coordinate on the axis.
+    static double CoordenadaRenumeracao(const CEntidade& no, int eixo);
 
     CPonto* BuscarPorId(std::int32_t id) const;
     // Frees every node.

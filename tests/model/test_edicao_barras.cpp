@@ -15,8 +15,8 @@
 
 namespace {
 
-// A host that keeps a table of concentrated loads (each just its node) and answers the two
-// load operations the bar moves use.
+// A host that keeps a table of concentrated loads (each just its node) and answers the load
+// operations the bar moves use.
 struct HostCargas {
     HostTeste Base;
     CListaPontos* Nos = nullptr;
@@ -34,6 +34,15 @@ struct HostCargas {
         if (codigo == OP_CARGA_NO) {
             h->NoDaCarga.at(indice) = h->Nos->No(*v);
             return 1;
+        }
+        if (codigo == (OP_LEITURA | OP_CARGA_NO)) {
+            const CPonto* no = h->NoDaCarga.at(indice);
+            *v = no ? no->Numero : -1;
+            return 1;
+        }
+        if (codigo == (OP_LEITURA | OP_NUM_CONCENTRADAS)) {
+            *v = static_cast<std::int32_t>(h->NoDaCarga.size());
+            return *v;
         }
         return HostTeste::Executar(&h->Base, indice, codigo, buffer);
     }

@@ -3,8 +3,14 @@
 // block.
 #include "ListasTeste.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -243,6 +249,103 @@ TEST_F(ListasTeste, RenumerarNos) {
     EXPECT_EQ(nos.No(4), n0);
     EXPECT_EQ(nos.Quantidade(), 5);
     EXPECT_TRUE(n1->Selecionado);
+}
+
+namespace {
+
+// The renumbering as a plain series of exchanges: each step scans the list for the first
+// selected point in key order (the earliest of equals, 0.001 apart at most) and exchanges it
+// with the target. Works on indices into the points; answers the final order.
+struct PontoRef {
+    std::array<float, 3> c;
+    bool selecionado;
+};
+std::vector<int> RenumerarPorTrocas(const std::vector<PontoRef>& pontos, const std::int32_t chaves[3], int inicio,
+                                    int passo, std::vector<bool>& selecao) {
+    std::vector<int> ordem(pontos.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = int(i);
+    selecao.clear();
+    for (const PontoRef& p : pontos)
+        selecao.push_back(p.selecionado);
+    const auto compara = [&](int a, int b) {
+        for (int k = 0; k < 3; ++k) {
+            const int eixo = (chaves[k] & 0xF0) >> 4, sentido = chaves[k] & 0x0F;
+            if (eixo > 2 || sentido > 1 || (chaves[k] & ~0xFF) != 0) continue;
+            double d = double(pontos[a].c[eixo]) - double(pontos[b].c[eixo]);
+            if (sentido == 1) d = -d;
+            if (std::fabs(d) > 0.001) return d > 0 ? 1 : -1;
+        }
+        return 0;
+    };
+    const int n = int(ordem.size());
+    for (long long destino = inicio;; destino += passo) {
+        int escolhida = -1;
+        for (int i = 0; i < n; ++i)
+            if (selecao[ordem[i]] && (escolhida < 0 || compara(ordem[i], ordem[escolhida]) < 0)) escolhida = i;
+        if (escolhida < 0 || destino < 0 || destino >= n) break;
+        std::swap(ordem[escolhida], ordem[destino]);
+        selecao[ordem[destino]] = false;
+    }
+    return ordem;
+}
+
+} // namespace
+
+// Random lists against the plain series of exchanges: values that fall into tight classes
+// (ties and near ties), values chained by steps within the tolerance, neutral and descending
+// keys, steps of 2, 0 and -1, a start near the end (the targets run out of the list) and one
+// outside it.
+TEST_F(ListasTeste, RenumerarNosComoAsTrocasUmaAUma) {
+    const std::vector<std::vector<float>> valores = {
+        {0, 1, 1.0004f, 2, 2.0009f, 5}, // classes: ties and values closer than the tolerance
+        {0, 0.0006f, 0.0012f, 0.0018f, 1}, // a chain: each near the next, the ends apart
+    };
+    const std::int32_t chaves[][3] = {{0x00, 0x10, 0x20}, {0x11, 0x01, 0x20}, {0x21, 0x30, 0x10}, {0x100, 0x00, 0x11}};
+    const int pedidos[][2] = {{0, 1}, {3, 2}, {39, -1}, {30, 1}, {5, 0}, {-1, 1}, {10, 7}};
+    std::mt19937 gerador(20261216);
+    for (std::size_t v = 0; v < valores.size(); ++v) {
+        for (int vez = 0; vez < 3; ++vez) {
+            std::vector<PontoRef> pontos(40);
+            std::uniform_int_distribution<std::size_t> valor(0, valores[v].size() - 1);
+            std::bernoulli_distribution escolher(0.6);
+            for (PontoRef& p : pontos) {
+                for (float& c : p.c)
+                    c = valores[v][valor(gerador)];
+                p.selecionado = escolher(gerador);
+            }
+            for (const auto& ch : chaves) {
+                for (const auto& [inicio, passo] : pedidos) {
+                    SCOPED_TRACE("valores " + std::to_string(v) + " vez " + std::to_string(vez) + " chaves " +
+                                 std::to_string(ch[0]) + " inicio " + std::to_string(inicio) + " passo " +
+                                 std::to_string(passo));
+                    nos.LiberarTodas();
+                    std::vector<CPonto*> criados;
+                    for (const PontoRef& p : pontos) {
+                        criados.push_back(new CPonto(p.c[0], p.c[1], p.c[2]));
+                        criados.back()->Selecionado = p.selecionado;
+                        nos.Adicionar(criados.back());
+                    }
+                    std::vector<bool> selecao;
+                    const std::vector<int> esperada = RenumerarPorTrocas(pontos, ch, inicio, passo, selecao);
+                    S_Renumeracao r;
+                    std::copy(std::begin(ch), std::end(ch), r.Chaves);
+                    r.Inicio = inicio;
+                    r.Passo = passo;
+                    nos.Renumerar(r);
+                    std::vector<int> obtida;
+                    std::vector<bool> selecaoObtida(pontos.size());
+                    for (int i = 0; i < nos.Count(); ++i) {
+                        const auto it = std::find(criados.begin(), criados.end(), nos.No(i));
+                        obtida.push_back(int(it - criados.begin()));
+                        selecaoObtida[obtida.back()] = nos.No(i)->Selecionado;
+                    }
+                    EXPECT_EQ(obtida, esperada);
+                    EXPECT_EQ(selecaoObtida, selecao);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ListasTeste, PontosBlockRoundTrip) {

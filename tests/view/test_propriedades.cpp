@@ -7,11 +7,14 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "C_Carga.h"
 #include "D_Renum.h"
 #include "F_Ferramentas.h"
 #include "FormatarValor.h"
@@ -467,6 +470,26 @@ protected:
             return d.result() == 1 ? int(plat::IDOK) : int(plat::IDCANCEL);
         }));
     }
+    // The bars' names in list order.
+    std::vector<std::string> Nomes() {
+        std::vector<std::string> r;
+        for (CEntidade* e : Geo().Barras)
+            r.emplace_back(static_cast<CLinha*>(e)->Nome);
+        return r;
+    }
+    CLinha* Barra(const std::string& nome) {
+        for (CEntidade* e : Geo().Barras)
+            if (nome == static_cast<CLinha*>(e)->Nome) return static_cast<CLinha*>(e);
+        return nullptr;
+    }
+    using PropriedadesTeste::Barra;
+    // x of the nodes in list order.
+    std::vector<float> XNos() {
+        std::vector<float> r;
+        for (CEntidade* e : Geo().Nos)
+            r.push_back(static_cast<CPonto*>(e)->X);
+        return r;
+    }
     // y of the bars' start nodes in list order.
     std::vector<float> YBarras() {
         std::vector<float> r;
@@ -532,6 +555,109 @@ TEST_F(RenumeracaoTeste, InicioInvalidoMantemODialogo) {
     EXPECT_FALSE(v->Alterado());
     EXPECT_EQ(v->Modelo->ProximoNumeroBarra, 2);
     EsperarFim("RENUM");
+}
+
+// Bars built in the given order, each named after its place in plan: "a" at y = 0, "b1" to
+// "b3" crossing at one midpoint at y = 100 (equal under every key), "c" at y = 200, all inside
+// the window y -10..250; the "f" bars lie above it and are never selected. The keys sort by
+// the sum of the ends: x ties everywhere, y decides. The expected orders are worked by hand,
+// exchange by exchange: the chosen bar goes to the target and the bar there goes where the
+// chosen one was, and among equals the earliest in the list as it stands at that step wins.
+TEST_F(RenumeracaoTeste, RenumTrocaComoOsPassosDaOrdem) {
+    const std::map<std::string, std::array<float, 4>> planta = {
+        {"a", {0, 0, 100, 0}},       {"b1", {0, 100, 100, 100}}, {"b2", {50, 50, 50, 150}},
+        {"b3", {0, 50, 100, 150}},   {"c", {0, 200, 100, 200}},  {"f1", {0, 400, 100, 400}},
+        {"f2", {0, 450, 100, 450}},  {"f3", {0, 500, 100, 500}}, {"f4", {0, 550, 100, 550}},
+        {"f5", {0, 600, 100, 600}},
+    };
+    struct Caso {
+        const char* Nome;
+        std::vector<std::string> Antes;
+        const char* Inicio;
+        const char* Passo;
+        bool YDecrescente;
+        std::vector<std::string> Depois;
+    };
+    const std::vector<Caso> casos = {
+        // Targets 1, 3, 5, 7, 9: b1 and then c are pushed out of targets and picked later
+        // from where they landed; f5 ends where c was.
+        {"passo 2 entre barras não selecionadas",
+         {"f1", "b1", "f2", "b2", "a", "b3", "f3", "c", "f4", "f5"}, "2", "2", false,
+         {"f1", "a", "f2", "b2", "f5", "b1", "f3", "b3", "f4", "c"}},
+        // a takes target 0 and sends b1 to the end: b2 is then the earliest of the equals.
+        {"o deslocado fica atrás de um igual", {"b1", "b2", "a"}, "1", "1", false, {"a", "b2", "b1"}},
+        // From the end backwards: a goes last and sends b2 to the front, where it comes first.
+        {"passo negativo", {"a", "b1", "b2"}, "3", "-1", false, {"b1", "b2", "a"}},
+        // The last target is the last bar: c takes it and f3 goes where c was.
+        {"início perto do fim", {"f1", "f2", "c", "a", "b1", "f3"}, "4", "1", false,
+         {"f1", "f2", "f3", "a", "b1", "c"}},
+        {"y decrescente", {"a", "b1", "c", "b2", "f1"}, "1", "1", true, {"c", "b1", "b2", "a", "f1"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        v->Modelo->Limpar();
+        const int desfazer = v->ListaDesfazer.Count();
+        for (const std::string& nome : caso.Antes) {
+            const auto& p = planta.at(nome);
+            B(Barra(p[0], p[1], 0, p[2], p[3], 0))->DefinirNome(nome);
+        }
+        // A distributed load on b1: it stays on its bar, which tells its new number.
+        auto* carga = new CCDistribuida();
+        carga->Barra = Barra("b1");
+        carga->Qi = carga->Qf = -7;
+        v->Modelo->Carregamentos.Distribuidas.Add(carga);
+        Desenhar();
+        NoDialogo([&](TDlg_Renum& d) {
+            if (caso.YDecrescente) {
+                d.ListBox1->setCurrentRow(1);
+                d.SpeedButton4->click();
+            }
+            d.Edit1->setText(caso.Inicio);
+            d.Edit2->setText(caso.Passo);
+        });
+        Executar({"RENUM", Selecionar(-10, -10, 110, 250)});
+        EXPECT_EQ(Nomes(), caso.Depois);
+        for (int i = 0; i < Geo().Barras.Count(); ++i)
+            EXPECT_EQ(B(i)->Numero, i);
+        EXPECT_EQ(carga->Barra, Barra("b1"));
+        EXPECT_EQ(carga->Barra->Numero, Geo().Barras.IndexOf(Barra("b1")));
+        EXPECT_EQ(Geo().Barras.ContarSelecionados(), 0);
+        EXPECT_EQ(v->ListaDesfazer.Count(), desfazer + 1);
+        EXPECT_TRUE(v->Alterado());
+        EsperarFim("RENUM");
+        Executar({"UNDO"});
+        EXPECT_EQ(Nomes(), caso.Antes);
+    }
+}
+
+// Nodes created out of order, four of five in the window (not one run of the list): x
+// ascending from number 2 gives 0, 100, ..., 400 as worked by hand; the node loads and the
+// bars stay on their nodes.
+TEST_F(RenumeracaoTeste, RenumnLevaAsCargasEAsBarras) {
+    for (const auto& [x1, x2] : {std::pair{300.f, 400.f}, {0.f, 100.f}, {200.f, 300.f}, {100.f, 200.f}})
+        Barra(x1, 0, 0, x2, 0, 0);
+    ASSERT_EQ(XNos(), (std::vector<float>{300, 400, 0, 100, 200}));
+    for (const float x : {0.f, 300.f}) {
+        auto* c = new CCConcentrada(N(x, 0, 0));
+        c->F[2] = -x - 1;
+        v->Modelo->Carregamentos.Concentradas.Add(c);
+    }
+    Desenhar();
+    NoDialogo([](TDlg_Renum& d) { d.Edit1->setText("2"); });
+    Executar({"RENUMN", Selecionar(50, -10, 450, 10)});
+    EXPECT_EQ(XNos(), (std::vector<float>{0, 100, 200, 300, 400}));
+    for (int i = 0; i < Geo().Nos.Count(); ++i)
+        EXPECT_EQ(Geo().Nos.No(i)->Numero, i);
+    std::vector<std::string> cargas;
+    for (CEntidade* e : v->Modelo->Carregamentos.Concentradas) {
+        const auto* c = static_cast<CCConcentrada*>(e);
+        cargas.push_back(plat::FormatarC("%d %g: %g", c->No->Numero, double(c->No->X), double(c->F[2])));
+    }
+    EXPECT_EQ(cargas, (std::vector<std::string>{"0 0: -1", "3 300: -301"}));
+    EXPECT_EQ(CoordenadasBarras(), (std::vector<std::string>{"300 0 0 - 400 0 0", "0 0 0 - 100 0 0",
+                                                             "200 0 0 - 300 0 0", "100 0 0 - 200 0 0"}));
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    EsperarFim("RENUMN");
 }
 
 // Nodes by x descending.

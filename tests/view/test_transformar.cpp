@@ -467,6 +467,71 @@ TEST_F(TransformarTeste, CargasNosAcompanhamOsNosMovidos) {
     }
 }
 
+// A chain of bars 20 apart along x with loads on every node, in two states and out of node
+// order in the load list, moved by MOVE: each load goes with its node when the node moves
+// (by the vector typed) and stays when a bar left behind still uses the node; the list keeps
+// its order, values and states. Chains of 12 bars move more nodes than of 3, and a move along
+// the chain itself lands nodes on nodes that are moving too.
+TEST_F(TransformarTeste, MoveLevaAsCargasDeCadaNoMovido) {
+    struct Caso {
+        const char* Nome;
+        int Barras;
+        ItemRoteiro Selecao;
+        const char* Final;
+        float Dx, Dy;
+        float XFixo; // nodes from this x on stay
+    };
+    const std::vector<Caso> casos = {
+        {"tudo em y", 12, ItemRoteiro("tudo") + ItemRoteiro("ENTER"), "0,50,0", 0, 50, 1e9f},
+        {"tudo ao longo de si", 12, ItemRoteiro("tudo") + ItemRoteiro("ENTER"), "20,0,0", 20, 0, 1e9f},
+        {"parte, o nó comum fica", 12, Selecionar(-5, -5, 185, 5), "0,50,0", 0, 50, 180},
+        {"poucos nós ao longo de si", 3, ItemRoteiro("tudo") + ItemRoteiro("ENTER"), "20,0,0", 20, 0, 1e9f},
+        {"poucos nós, parte", 3, Selecionar(-5, -5, 25, 5), "0,50,0", 0, 50, 20},
+    };
+    // "x y z: fx fz estado" of every concentrated load, in list order.
+    const auto cargas = [this] {
+        std::vector<std::string> r;
+        for (CEntidade* e : v->Modelo->Carregamentos.Concentradas) {
+            const auto* c = static_cast<CCConcentrada*>(e);
+            r.push_back(plat::FormatarC("%g %g %g: %g %g %d", std::round(c->No->X) + 0.0, std::round(c->No->Y) + 0.0,
+                                        std::round(c->No->Z) + 0.0, double(c->F[0]), double(c->F[2]), c->Estado));
+        }
+        return r;
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        v->Modelo->Limpar();
+        v->Modelo->Carregamentos.AdicionarEstado("Vento");
+        for (int i = 0; i < caso.Barras; ++i)
+            Barra(20.f * i, 0, 0, 20.f * (i + 1), 0, 0);
+        // State 1 loads on every other node from the far end first, then state 0 on every node.
+        std::vector<std::string> esperadas;
+        const auto carga = [&](int i, float fx, float fz, int estado) {
+            const float x = 20.f * i;
+            CCConcentrada* c = Concentrada(Geo().Nos.BuscarNo(x, 0, 0, 0.01f), fz);
+            c->F[0] = fx;
+            c->Estado = estado;
+            const bool move = x < caso.XFixo;
+            esperadas.push_back(plat::FormatarC("%g %g 0: %g %g %d", x + (move ? caso.Dx : 0) + 0.0,
+                                                move ? caso.Dy + 0.0 : 0.0, double(fx), double(fz), estado));
+        };
+        for (int i = caso.Barras; i >= 0; i -= 2)
+            carga(i, float(i), -100, 1);
+        for (int i = 0; i <= caso.Barras; ++i)
+            carga(i, 0, -float(i) - 1, 0);
+        const std::vector<std::string> antes = cargas();
+        const int desfazer = v->ListaDesfazer.Count();
+        Desenhar();
+        Executar({"MOVE", caso.Selecao, "0,0,0", caso.Final});
+        EXPECT_EQ(cargas(), esperadas);
+        EXPECT_EQ(Geo().Nos.Quantidade(), caso.Barras + 1 + (caso.XFixo < 1e9f ? 1 : 0));
+        EXPECT_EQ(v->ListaDesfazer.Count(), desfazer + 1);
+        EsperarFimDeComando("MOVE");
+        Executar({"UNDO"});
+        EXPECT_EQ(cargas(), antes);
+    }
+}
+
 TEST_F(TransformarTeste, ApoioECargaFicamNoNoQueOutraBarraAindaUsa) {
     Barra(0, 0, 0, 100, 0, 0);
     Barra(0, 0, 0, 0, 100, 0);
