@@ -31,6 +31,8 @@
 //     ERASE loads     the loads page's ERASE, its form's OK (one bar: a CD typed on it
 //                     beforehand, not timed)
 //     CPEA            takes no selection: one run, shown under "all"
+// The frame's line gives the save and one redraw of the whole model on the geometry and the
+// loads page (the loads drawn), the part of each command that does not depend on its selection.
 // Commands that grow the model ("all" DUP, ARRAY, MIRROR, MIRROR3D, DIV) grow it as a user's
 // would. Each step ends when the command answers, its undo snapshot included (the snapshot's
 // file follows on its own thread, awaited before the next step), and must have done what it
@@ -47,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -247,6 +250,16 @@ public:
         v_->CentralizarOrigem();
         v_->IniciarDesfazer();
         v_->ExecutarComando("ZEN", plat::OrigemTeclado);
+        v_->ExecutarComando("VISTA_3D", plat::OrigemTeclado);
+        // One redraw of the whole model on each page, the part of every command that does not
+        // depend on its selection (a command redraws a few times).
+        for (const auto& [pagina, nome] : {std::pair{CGfx3D::PaginaGeometria, "redraw_geometria"},
+                                           std::pair{CGfx3D::PaginaAcoes, "redraw_cargas"}}) {
+            v_->Pagina = static_cast<std::uint8_t>(pagina);
+            const Instante t0;
+            v_->Redesenhar();
+            Info(nome, Instante{}.wall - t0.wall);
+        }
     }
 
     // One step, timed, checked and undone. False when the model could not be brought back.
@@ -416,7 +429,7 @@ int main(int argc, char** argv) {
         std::map<std::string, Medida> passos;
         std::map<std::string, std::string> notas; // "failed" or "-"
         Medida salvar;
-        double barras = -1;
+        double barras = -1, redesenhoGeometria = -1, redesenhoCargas = -1;
     };
     std::map<std::string, Quadros> todos;
     for (const Quadro& q : quadros) {
@@ -430,6 +443,8 @@ int main(int argc, char** argv) {
             if (inicio == 0) {
                 qd.salvar = Passo(r, "save");
                 qd.barras = Info(r, "bars");
+                qd.redesenhoGeometria = Info(r, "redraw_geometria");
+                qd.redesenhoCargas = Info(r, "redraw_cargas");
             }
             int proxima = inicio;
             for (; proxima < static_cast<int>(etapas.size()); ++proxima) {
@@ -445,8 +460,9 @@ int main(int argc, char** argv) {
             if (proxima < static_cast<int>(etapas.size())) qd.notas[etapas[proxima].nome] = r.parado == etapas[proxima].nome ? "-" : "failed";
             inicio = proxima + 1;
         }
-        std::printf("frame %s: bars %s, save %s s\n", nome.c_str(), Valor(qd.barras, "%.0f").c_str(),
-                    Valor(qd.salvar.wall).c_str());
+        std::printf("frame %s: bars %s, save %s s, one redraw: geometry page %s s, loads page %s s\n", nome.c_str(),
+                    Valor(qd.barras, "%.0f").c_str(), Valor(qd.salvar.wall).c_str(),
+                    Valor(qd.redesenhoGeometria).c_str(), Valor(qd.redesenhoCargas).c_str());
         for (const Comando& c : Comandos()) {
             const std::string um = std::string(c.passo) + "_um", tudo = std::string(c.passo) + "_tudo";
             const Medida razao = Razao(Passo(Resultado{qd.passos, {}, -1, {}, true}, tudo.c_str()), qd.salvar);
