@@ -59,7 +59,8 @@ inline std::optional<Quadro> LerQuadro(const std::string& s) {
 inline double Processador() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + 1e-6 * double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           1e-6 * double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
 }
 inline double Relogio() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -173,7 +174,8 @@ private:
             break;
         case TipoEntrada::Soltar:
             if (e.Botao == BotaoEntrada::Esquerdo)
-                v_.ExecutarComando("__MUP," + std::to_string(e.X) + "," + std::to_string(e.Y), plat::OrigemMouse);
+                v_.ExecutarComando("__MUP," + std::to_string(e.X) + "," + std::to_string(e.Y),
+                                   plat::OrigemMouse);
             break;
         case TipoEntrada::Mover:
             v_.UltimoMouse = {e.X, e.Y};
@@ -193,7 +195,8 @@ private:
 inline std::pair<int, int> Pixel(CGfx3D& v, const CPonto& no) {
     float x = no.X, y = no.Y, z = no.Z;
     v.Projetar(x, y, z);
-    return {v.JanelaEsquerda + static_cast<int>(std::lround(x)), v.JanelaTopo + static_cast<int>(std::lround(y))};
+    return {v.JanelaEsquerda + static_cast<int>(std::lround(x)),
+            v.JanelaTopo + static_cast<int>(std::lround(y))};
 }
 
 // The window that picks the model's last bar, dragged left to right around its two ends on the
@@ -213,7 +216,8 @@ inline std::optional<std::vector<plat::Entrada>> JanelaUltimaBarra(CGfx3D& v) {
         const CLinha* o = g.Barras.Barra(i);
         const auto [a, c] = Pixel(v, *o->NoInicial);
         const auto [d, e] = Pixel(v, *o->NoFinal);
-        if (a >= ex1 && a <= ex2 && d >= ex1 && d <= ex2 && c >= ey1 && c <= ey2 && e >= ey1 && e <= ey2) ++dentro;
+        if (a >= ex1 && a <= ex2 && d >= ex1 && d <= ex2 && c >= ey1 && c <= ey2 && e >= ey1 && e <= ey2)
+            ++dentro;
     }
     if (dentro != 1) {
         std::fprintf(stderr, "bench: the window around the last bar holds %d bars\n", dentro);
@@ -235,7 +239,8 @@ struct Resultado {
 
 // Runs this program with the given arguments and reads what it reports, stopping a step past
 // the limit; on one BLAS/OpenMP thread when asked, otherwise the program chooses its threads.
-inline Resultado Rodar(std::vector<std::string> args, const std::string& pasta, bool umaThread, double limite) {
+inline Resultado Rodar(std::vector<std::string> args, const std::string& pasta, bool umaThread,
+                       double limite) {
     Resultado r;
     fs::create_directories(pasta);
     char eu[4096] = {};
@@ -294,7 +299,8 @@ inline Resultado Rodar(std::vector<std::string> args, const std::string& pasta, 
         for (std::size_t fim; (fim = pendente.find('\n')) != std::string::npos; pendente.erase(0, fim + 1)) {
             char tipo[16] = {}, nome[64] = {};
             double a = 0, b = 0;
-            const int campos = std::sscanf(pendente.substr(0, fim).c_str(), "%15s %63s %lf %lf", tipo, nome, &a, &b);
+            const int campos =
+                std::sscanf(pendente.substr(0, fim).c_str(), "%15s %63s %lf %lf", tipo, nome, &a, &b);
             if (campos >= 2 && !std::strcmp(tipo, "inicio")) {
                 atual = nome;
                 inicioPasso = Relogio();
@@ -346,13 +352,17 @@ inline Medida Razao(Medida a, Medida b) {
 
 // One target line: the value (wall and processor time where both are measured) and whether
 // the first one holds; `nota` follows in parentheses.
-inline void Alvo(const std::string& texto, Medida valor, double limite, const char* unidade = "", const std::string& nota = "") {
+inline void Alvo(const std::string& texto, Medida valor, double limite, const char* unidade = "",
+                 const std::string& nota = "") {
     const auto f = [&](double v) { return v < 0 ? std::string("-") : Valor(v) + unidade; };
     const bool medido = valor.wall >= 0;
     const bool cumpre = medido && valor.wall <= limite;
     std::printf("target %s: %s%s (at most %s%s) %s%s\n", texto.c_str(), f(valor.wall).c_str(),
                 valor.cpu >= 0 ? (", cpu " + f(valor.cpu)).c_str() : "", Valor(limite).c_str(), unidade,
-                !medido ? "not measured" : cumpre ? "met" : "NOT met", nota.empty() ? "" : (" (" + nota + ")").c_str());
+                !medido  ? "not measured"
+                : cumpre ? "met"
+                         : "NOT met",
+                nota.empty() ? "" : (" (" + nota + ")").c_str());
 }
 
 } // namespace bench

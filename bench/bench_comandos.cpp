@@ -140,66 +140,111 @@ Comando C(const char* nome, const char* passo, int pagina, const char* texto, bo
           std::function<std::vector<plat::Entrada>(const Contexto&)> respostas,
           std::function<int(const Contexto&)> barrasDepois, Preparo preparo = Preparo::Nenhum,
           std::function<void(Contexto&)> formularios = nullptr, int desfazerTudo = 1) {
-    return {nome,         passo,   pagina,      texto, seleciona, std::move(respostas), std::move(barrasDepois),
-            preparo, std::move(formularios), desfazerTudo};
+    return {nome,
+            passo,
+            pagina,
+            texto,
+            seleciona,
+            std::move(respostas),
+            std::move(barrasDepois),
+            preparo,
+            std::move(formularios),
+            desfazerTudo};
 }
 
 const std::vector<Comando>& Comandos() {
     using plat::Entrada;
     static const std::vector<Comando> tabela = {
-        C("MOVE", "MOVE", CGfx3D::PaginaGeometria, "MOVE", true,
-         [](const Contexto&) { return Linhas({"0,0,0", "0,0,1"}); }, Iguais),
-        C("DUP", "DUP", CGfx3D::PaginaGeometria, "DUP", true,
-         [](const Contexto& c) {
-             auto r = Linhas({"0,0,0", Ponto(c.ladoX, 0, 0)});
-             r.push_back(Esc());
-             return r;
-         },
-         Dobro),
-        C("ARRAY", "ARRAY", CGfx3D::PaginaGeometria, "ARRAY", true,
-         [](const Contexto& c) { return Linhas({"XZ", "R", "1", "2", "3", plat::FormatarC("%g", double(c.ladoX))}); },
-         Dobro),
-        C("MIRROR", "MIRROR", CGfx3D::PaginaGeometria, "MIRROR", true,
-         [](const Contexto&) { return Linhas({"-5,0,0", "-5,1,0", "N"}); }, Dobro),
-        C("MIRROR3D", "MIRROR3D", CGfx3D::PaginaGeometria, "MIRROR3D", true,
-         [](const Contexto&) { return Linhas({"XY", "N"}); }, Dobro),
-        C("ROTATE", "ROTATE", CGfx3D::PaginaGeometria, "ROTATE", true,
-         [](const Contexto&) { return Linhas({"Z", "0,0,0", "90", "M"}); }, Iguais),
-        C("SCALE", "SCALE", CGfx3D::PaginaGeometria, "SCALE", true,
-         [](const Contexto&) { return Linhas({"0,0,0", "2"}); }, Iguais),
-        C("STRETCH", "STRETCH", CGfx3D::PaginaGeometria, "STRETCH", true,
-         [](const Contexto&) { return Linhas({"0,0,0", "0,0,1"}); }, Iguais),
-        C("DIV", "DIV", CGfx3D::PaginaGeometria, "DIV", true, [](const Contexto&) { return Linhas({"2"}); }, Dobro),
-        C("INVERT", "INVERT", CGfx3D::PaginaGeometria, "INVERT", true,
-         [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais),
-        C("RENUM", "RENUM", CGfx3D::PaginaGeometria, "RENUM", true,
-         [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais, Preparo::Nenhum,
-         [](Contexto& c) {
-             const bool tudo = !c.uma;
-             c.ui.ResponderModal(plat::PassoDialogo([tudo](QDialog& q) {
-                 auto& d = static_cast<TDlg_Renum&>(q);
-                 if (tudo) d.Edit1->setText("1"); // every bar from the first number
-                 d.Button1->click();
-                 return d.result() == 1 ? int(plat::IDOK) : int(plat::IDCANCEL);
-             }));
-         }),
-        C("ERASE", "ERASE", CGfx3D::PaginaGeometria, "ERASE", true,
-         [](const Contexto&) { return std::vector<Entrada>{}; },
-         [](const Contexto& c) { return c.uma ? c.barras - 1 : 0; }),
-        C("UNIR", "UNIR", CGfx3D::PaginaGeometria, "UNIR", true,
-         [](const Contexto&) { return std::vector<Entrada>{}; },
-         [](const Contexto& c) { return c.uma ? c.barras - 1 : c.barras; },
-         Preparo::Dividir, nullptr, 0),
-        C("CC", "CC", CGfx3D::PaginaAcoes, "CC", true, [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais,
-         Preparo::Nenhum,
-         [](Contexto& c) { Formulario(c, [](TFrm_Ferramentas& f) { f.Digitar("Edt_FZ", "-10"); }); }),
-        C("CD", "CD", CGfx3D::PaginaAcoes, "CD", true, [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais,
-         Preparo::Nenhum, CdGravidade),
-        C("ERASE loads", "ERASE_cargas", CGfx3D::PaginaAcoes, "ERASE", true,
-         [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais, Preparo::CargaDistribuida,
-         [](Contexto& c) { Formulario(c, [](TFrm_Ferramentas&) {}); }),
-        C("CPEA", "CPEA", CGfx3D::PaginaAcoes, "CPEA", false, [](const Contexto&) { return std::vector<Entrada>{}; },
-         Iguais),
+        C(
+            "MOVE", "MOVE", CGfx3D::PaginaGeometria, "MOVE", true,
+            [](const Contexto&) {
+                return Linhas({"0,0,0", "0,0,1"});
+            },
+            Iguais),
+        C(
+            "DUP", "DUP", CGfx3D::PaginaGeometria, "DUP", true,
+            [](const Contexto& c) {
+                auto r = Linhas({"0,0,0", Ponto(c.ladoX, 0, 0)});
+                r.push_back(Esc());
+                return r;
+            },
+            Dobro),
+        C(
+            "ARRAY", "ARRAY", CGfx3D::PaginaGeometria, "ARRAY", true,
+            [](const Contexto& c) {
+                return Linhas({"XZ", "R", "1", "2", "3", plat::FormatarC("%g", double(c.ladoX))});
+            },
+            Dobro),
+        C(
+            "MIRROR", "MIRROR", CGfx3D::PaginaGeometria, "MIRROR", true,
+            [](const Contexto&) {
+                return Linhas({"-5,0,0", "-5,1,0", "N"});
+            },
+            Dobro),
+        C(
+            "MIRROR3D", "MIRROR3D", CGfx3D::PaginaGeometria, "MIRROR3D", true,
+            [](const Contexto&) {
+                return Linhas({"XY", "N"});
+            },
+            Dobro),
+        C(
+            "ROTATE", "ROTATE", CGfx3D::PaginaGeometria, "ROTATE", true,
+            [](const Contexto&) {
+                return Linhas({"Z", "0,0,0", "90", "M"});
+            },
+            Iguais),
+        C(
+            "SCALE", "SCALE", CGfx3D::PaginaGeometria, "SCALE", true,
+            [](const Contexto&) {
+                return Linhas({"0,0,0", "2"});
+            },
+            Iguais),
+        C(
+            "STRETCH", "STRETCH", CGfx3D::PaginaGeometria, "STRETCH", true,
+            [](const Contexto&) {
+                return Linhas({"0,0,0", "0,0,1"});
+            },
+            Iguais),
+        C(
+            "DIV", "DIV", CGfx3D::PaginaGeometria, "DIV", true, [](const Contexto&) { return Linhas({"2"}); },
+            Dobro),
+        C(
+            "INVERT", "INVERT", CGfx3D::PaginaGeometria, "INVERT", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais),
+        C(
+            "RENUM", "RENUM", CGfx3D::PaginaGeometria, "RENUM", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais, Preparo::Nenhum,
+            [](Contexto& c) {
+                const bool tudo = !c.uma;
+                c.ui.ResponderModal(plat::PassoDialogo([tudo](QDialog& q) {
+                    auto& d = static_cast<TDlg_Renum&>(q);
+                    if (tudo) d.Edit1->setText("1"); // every bar from the first number
+                    d.Button1->click();
+                    return d.result() == 1 ? int(plat::IDOK) : int(plat::IDCANCEL);
+                }));
+            }),
+        C(
+            "ERASE", "ERASE", CGfx3D::PaginaGeometria, "ERASE", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; },
+            [](const Contexto& c) { return c.uma ? c.barras - 1 : 0; }),
+        C(
+            "UNIR", "UNIR", CGfx3D::PaginaGeometria, "UNIR", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; },
+            [](const Contexto& c) { return c.uma ? c.barras - 1 : c.barras; }, Preparo::Dividir, nullptr, 0),
+        C(
+            "CC", "CC", CGfx3D::PaginaAcoes, "CC", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais, Preparo::Nenhum,
+            [](Contexto& c) { Formulario(c, [](TFrm_Ferramentas& f) { f.Digitar("Edt_FZ", "-10"); }); }),
+        C(
+            "CD", "CD", CGfx3D::PaginaAcoes, "CD", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais, Preparo::Nenhum, CdGravidade),
+        C(
+            "ERASE loads", "ERASE_cargas", CGfx3D::PaginaAcoes, "ERASE", true,
+            [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais, Preparo::CargaDistribuida,
+            [](Contexto& c) { Formulario(c, [](TFrm_Ferramentas&) {}); }),
+        C(
+            "CPEA", "CPEA", CGfx3D::PaginaAcoes, "CPEA", false,
+            [](const Contexto&) { return std::vector<Entrada>{}; }, Iguais),
     };
     return tabela;
 }
@@ -224,7 +269,8 @@ std::vector<Etapa> Etapas() {
 
 class Filho {
 public:
-    Filho(const Quadro& q, const std::string& pasta) : app_(IniciarProcesso(pasta, ui_)), q_(q), pasta_(pasta) {
+    Filho(const Quadro& q, const std::string& pasta)
+        : app_(IniciarProcesso(pasta, ui_)), q_(q), pasta_(pasta) {
         Frm_Ferramentas = &form_; // the main window's tool form
         v_ = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
         v_->LerConfiguracao();
@@ -330,7 +376,8 @@ public:
                 erro = "undo steps " + std::to_string(v.ListaDesfazer.Count() - desfazer);
             else if (ui_.RespostasPendentes() != 0)
                 erro = "a form was not shown";
-            else if (std::strcmp(c.passo, "CPEA") == 0 && v.Modelo->Carregamentos.NumeroEstados() != estados + 1)
+            else if (std::strcmp(c.passo, "CPEA") == 0 &&
+                     v.Modelo->Carregamentos.NumeroEstados() != estados + 1)
                 erro = "no new load state";
             if (erro.empty())
                 Passo(etapa.nome.c_str(), t0);
@@ -392,8 +439,8 @@ int RodarFilho(const Quadro& q, const std::string& pasta, int inicio) {
 // ------------------------------------------------------------------------------------ parent
 
 // What a step's column shows: seconds, "failed", or "-" (stopped at the limit or not reached).
-std::string Coluna(const std::map<std::string, Medida>& passos, const std::map<std::string, std::string>& notas,
-                   const std::string& nome) {
+std::string Coluna(const std::map<std::string, Medida>& passos,
+                   const std::map<std::string, std::string>& notas, const std::string& nome) {
     if (const auto i = notas.find(nome); i != notas.end()) return i->second;
     if (const auto i = passos.find(nome); i != passos.end()) return Valor(i->second.wall) + " s";
     return "-";
@@ -423,7 +470,8 @@ int main(int argc, char** argv) {
     if (quadros.empty()) quadros.push_back(QuadroPadrao);
     if (limite <= 0) limite = 600;
 
-    const std::string pasta = (fs::temp_directory_path() / ("bench_comandos-" + std::to_string(getpid()))).string();
+    const std::string pasta =
+        (fs::temp_directory_path() / ("bench_comandos-" + std::to_string(getpid()))).string();
     const std::vector<Etapa> etapas = Etapas();
     struct Quadros {
         std::map<std::string, Medida> passos;
@@ -438,8 +486,8 @@ int main(int argc, char** argv) {
         // A child that stops (past the limit, or a model it cannot bring back) leaves the rest
         // of the steps to a new one.
         for (int inicio = 0; inicio < static_cast<int>(etapas.size());) {
-            const Resultado r =
-                bench::Rodar({"--filho", nome, pasta + "/" + nome, std::to_string(inicio)}, pasta + "/" + nome, false, limite);
+            const Resultado r = bench::Rodar({"--filho", nome, pasta + "/" + nome, std::to_string(inicio)},
+                                             pasta + "/" + nome, false, limite);
             if (inicio == 0) {
                 qd.salvar = Passo(r, "save");
                 qd.barras = Info(r, "bars");
@@ -457,15 +505,17 @@ int main(int argc, char** argv) {
                     break;
                 }
             }
-            if (proxima < static_cast<int>(etapas.size())) qd.notas[etapas[proxima].nome] = r.parado == etapas[proxima].nome ? "-" : "failed";
+            if (proxima < static_cast<int>(etapas.size()))
+                qd.notas[etapas[proxima].nome] = r.parado == etapas[proxima].nome ? "-" : "failed";
             inicio = proxima + 1;
         }
-        std::printf("frame %s: bars %s, save %s s, one redraw: geometry page %s s, loads page %s s\n", nome.c_str(),
-                    Valor(qd.barras, "%.0f").c_str(), Valor(qd.salvar.wall).c_str(),
+        std::printf("frame %s: bars %s, save %s s, one redraw: geometry page %s s, loads page %s s\n",
+                    nome.c_str(), Valor(qd.barras, "%.0f").c_str(), Valor(qd.salvar.wall).c_str(),
                     Valor(qd.redesenhoGeometria).c_str(), Valor(qd.redesenhoCargas).c_str());
         for (const Comando& c : Comandos()) {
             const std::string um = std::string(c.passo) + "_um", tudo = std::string(c.passo) + "_tudo";
-            const Medida razao = Razao(Passo(Resultado{qd.passos, {}, -1, {}, true}, tudo.c_str()), qd.salvar);
+            const Medida razao =
+                Razao(Passo(Resultado{qd.passos, {}, -1, {}, true}, tudo.c_str()), qd.salvar);
             std::printf("command %-11s %s: one bar %s, all %s (%s x save)\n", c.nome, nome.c_str(),
                         c.seleciona ? Coluna(qd.passos, qd.notas, um).c_str() : "n/a",
                         Coluna(qd.passos, qd.notas, tudo).c_str(), Valor(razao.wall).c_str());
@@ -479,7 +529,8 @@ int main(int argc, char** argv) {
         const Resultado r{qd.passos, {}, -1, {}, true};
         for (const Comando& c : Comandos()) {
             const std::string um = std::string(c.passo) + "_um", tudo = std::string(c.passo) + "_tudo";
-            if (c.seleciona) Alvo(std::string(c.nome) + " one bar " + nome, {Passo(r, um.c_str()).wall, -1}, 0.5, " s");
+            if (c.seleciona)
+                Alvo(std::string(c.nome) + " one bar " + nome, {Passo(r, um.c_str()).wall, -1}, 0.5, " s");
             Alvo(std::string(c.nome) + " all / save " + nome, Razao(Passo(r, tudo.c_str()), qd.salvar), 4);
         }
     }
