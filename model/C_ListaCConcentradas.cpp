@@ -1,6 +1,7 @@
 #include "C_ListaCConcentradas.h"
 
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "C_BlocoEntidades.h"
@@ -114,18 +115,18 @@ void CListaCConcentradas::AplicarEdicao() {
     for (CEntidade* e : itens_)
         if (e->Selecionado) selecionadas.push_back(e);
     if (Pontos) {
+        // One load per node and state: a node that has one in the current state takes the
+        // values there instead of a second load beside it. The first load of each node in the
+        // state, read in one pass (a new load goes to a node not visited again).
+        std::unordered_map<const CEntidade*, CCConcentrada*> existentes;
+        for (CEntidade* c : itens_) {
+            auto* carga = static_cast<CCConcentrada*>(c);
+            if (carga->Estado == EstadoAtual && carga->No) existentes.try_emplace(carga->No, carga);
+        }
         for (CEntidade* e : *Pontos) {
             if (!e->Selecionado) continue;
-            // One load per node and state: a node that has one in the current state takes
-            // the values there instead of a second load beside it.
-            CCConcentrada* existente = nullptr;
-            for (CEntidade* c : itens_) {
-                auto* carga = static_cast<CCConcentrada*>(c);
-                if (carga->No == e && carga->Estado == EstadoAtual) {
-                    existente = carga;
-                    break;
-                }
-            }
+            const auto achada = existentes.find(e);
+            CCConcentrada* existente = achada != existentes.end() ? achada->second : nullptr;
             if (existente) {
                 if (!existente->Selecionado) selecionadas.push_back(existente);
                 continue;

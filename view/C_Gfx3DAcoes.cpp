@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "El_eixoslocais.h"
@@ -122,10 +123,33 @@ std::vector<SDistribuida> Distribuidas(CGfx3D& v, int estado, const CLinha* barr
 
 // One distributed load onto a bar in a state. A torsion moment stays a torsion moment (adding to
 // one already there); a force accumulates as AdicionarForca does. True when something was added.
-bool CopiarDistribuida(CListaCDistribuidas& lista, const SDistribuida& d, CLinha* barra, int estado) {
-    if (d.DeForca) return lista.AdicionarForca(d.Qi, d.Qf, d.Eixo, d.Forma, estado, barra);
-    lista.AdicionarMomento(d.Qi, barra, false, estado);
-    return true;
+// With `daBarra`, the bar's loads in list order stand for the list's and receive the load
+// added (a command that adds many keeps them, so that each addition does not read the list).
+bool CopiarDistribuida(CListaCDistribuidas& lista, const SDistribuida& d, CLinha* barra, int estado,
+                       std::vector<CCDistribuida*>* daBarra = nullptr) {
+    std::vector<CCDistribuida*> daLista;
+    if (!daBarra) {
+        daLista = lista.DaBarra(barra);
+        daBarra = &daLista;
+    }
+    const int antes = lista.Count();
+    bool r = true;
+    if (d.DeForca)
+        r = lista.AdicionarForca(d.Qi, d.Qf, d.Eixo, d.Forma, estado, barra, *daBarra);
+    else
+        lista.AdicionarMomento(d.Qi, barra, false, estado, *daBarra);
+    if (lista.Count() > antes) daBarra->push_back(lista.Carga(lista.Count() - 1));
+    return r;
+}
+
+// The loads of each bar in list order, read in one pass.
+std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> DistribuidasPorBarra(CListaCDistribuidas& lista) {
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> r;
+    for (CEntidade* e : lista) {
+        auto* d = static_cast<CCDistribuida*>(e);
+        if (d->Barra) r[d->Barra].push_back(d);
+    }
+    return r;
 }
 
 std::vector<CLinha*> BarrasSelecionadas(CGfx3D& v) {
@@ -220,17 +244,28 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
     v.SalvarDesfazer();
     CCarregamentos& cargas = Cargas(v);
     const int estado = cargas.GetEstadoAtual();
+    // Each bar's loads and place in the list, read once rather than once per bar.
+    auto daBarra = DistribuidasPorBarra(cargas.Distribuidas);
+    std::unordered_map<const CLinha*, int> posicao;
+    const auto numero = [&](const CLinha* b) {
+        if (posicao.empty())
+            for (int i = 0; i < Barras(v).Count(); ++i)
+                posicao.emplace(Barras(v).Barra(i), i);
+        const auto achada = posicao.find(b);
+        return std::to_string((achada != posicao.end() ? achada->second : -1) + 1);
+    };
     for (CLinha* b : barras) {
-        const std::string numero = std::to_string(Barras(v).IndexOf(b) + 1);
+        std::vector<CCDistribuida*>& cargasDaBarra = daBarra[b];
         if (b->Tipo == TIPO_GRELHA && eixo != EIXO_GLOBAL_Z && eixo != EIXO_GRAVIDADE) {
-            v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero +
+            v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero(b) +
                                ", não é permitido adicionar carga distribuida em barras do tipo Grelha fora do "
                                "eixo Z no sistema Global.");
         } else if (forca) {
-            if (!cargas.Distribuidas.AdicionarForca(qi, qf, eixo, forma, estado, b))
-                v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero);
+            if (!CopiarDistribuida(cargas.Distribuidas, {true, eixo, forma, qi, qf, b, estado}, b, estado,
+                                   &cargasDaBarra))
+                v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero(b));
         } else {
-            cargas.Distribuidas.AdicionarMomento(qi, b, false, estado);
+            CopiarDistribuida(cargas.Distribuidas, {false, eixo, forma, qi, qf, b, estado}, b, estado, &cargasDaBarra);
         }
     }
     v.ModeloAlterado(1);
@@ -564,8 +599,9 @@ int CopiarEstado(CGfx3D& v, const std::string&) {
     v.SalvarDesfazer();
     const int atual = cargas.GetEstadoAtual();
     const int novo = cargas.AdicionarEstado(nome);
+    auto daBarra = DistribuidasPorBarra(cargas.Distribuidas);
     for (const SDistribuida& d : Distribuidas(v, atual))
-        CopiarDistribuida(cargas.Distribuidas, d, d.Barra, novo);
+        CopiarDistribuida(cargas.Distribuidas, d, d.Barra, novo, &daBarra[d.Barra]);
     std::vector<CCConcentrada*> fontes;
     for (CEntidade* e : cargas.Concentradas) {
         auto* c = static_cast<CCConcentrada*>(e);

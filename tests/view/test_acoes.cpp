@@ -452,6 +452,83 @@ TEST_F(AcoesTeste, CpeaCriaOPrimeiroNomeLivreComCopiaDoEstadoAtual) {
     EXPECT_TRUE(Mensagens.Contem("Não é permitido inserir mais de 250 estados."));
 }
 
+// The commands that add loads to many bars or nodes at once read each bar's and node's loads
+// once: a load the command itself adds still takes the next addition to its bar, a node's
+// first load in the state takes the values, and each command is one undo step.
+TEST_F(AcoesTeste, CargasEmMuitasBarrasENosSomamComoUmaAUma) {
+    C().AdicionarEstado("B");
+    const auto segunda = [this](CLinha* b, int eixo, double qi) {
+        // A second force of the same bar, state, direction and shape, as an old file may hold.
+        auto* d = new CCDistribuida();
+        d->Barra = b;
+        d->DeForca = true;
+        d->Eixo = eixo;
+        d->Forma = 1;
+        d->Qi = qi;
+        d->Estado = 0;
+        d->Numero = C().Distribuidas.Add(d);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> antes;
+        std::vector<ItemRoteiro> roteiro;
+        std::function<void(TFrm_Ferramentas&)> formulario;
+        std::vector<std::string> depois;
+    } casos[] = {
+        // Same shape adds up, another shape is replaced, another state's load stays beside.
+        {"CD",
+         [&] {
+             Forca(b0, 0, EIXO_GRAVIDADE, 1, -2);
+             Forca(b1, 0, EIXO_GRAVIDADE, 4, -1, -3);
+             Forca(b2, 1, EIXO_GRAVIDADE, 1, -7);
+         },
+         {"CD", Escolher({b0, b1, b2})},
+         [](TFrm_Ferramentas& f) {
+             f.Clicar("rb_gg");
+             f.Digitar("Edt_F0", "5");
+         },
+         {"e0 b0 8/1 -7 0", "e0 b1 8/1 -5 0", "e0 b2 8/1 -5 0", "e1 b2 8/1 -7 0"}},
+        // The copy of the first force takes the second one of its bar.
+        {"CPEA",
+         [&] {
+             Forca(b0, 0, EIXO_LOCAL_Y, 1, 2);
+             segunda(b0, EIXO_LOCAL_Y, 3);
+             Torcao(b1, 0, 0.5);
+         },
+         {"CPEA"},
+         nullptr,
+         {"e0 b0 2/1 2 0", "e0 b0 2/1 3 0", "e0 b1 torção 0.5", "e2 b0 2/1 5 0", "e2 b1 torção 0.5"}},
+        // A node's first load in the state takes the value and absorbs its second one; a node
+        // with a load of another state only gets a new one.
+        {"CC",
+         [&] {
+             Nodal(n1, 0, {1, 0, 0, 0, 0, 0});
+             Nodal(n2, 0, {0, 0, -1, 0, 0, 0});
+             Nodal(n2, 0, {0, 0, -2, 0, 0, 0});
+             Nodal(n3, 1, {0, 0, -7, 0, 0, 0});
+         },
+         {"CC", Escolher({n1, n2, n3})},
+         [](TFrm_Ferramentas& f) { f.Digitar("Edt_FY", "4"); },
+         {"e0 n1 F 1 4 0 M 0 0 0", "e0 n2 F 0 4 -3 M 0 0 0", "e0 n3 F 0 4 0 M 0 0 0", "e1 n3 F 0 0 -7 M 0 0 0"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        C().Concentradas.LiberarTodas();
+        C().Distribuidas.LiberarTodas();
+        while (C().NumeroEstados() > 2)
+            v->Modelo->ExcluirEstado(C().NumeroEstados() - 1);
+        v->LimparDesfazer();
+        c.antes();
+        Desenhar();
+        if (c.formulario) Formulario(c.formulario);
+        Executar(c.roteiro);
+        EXPECT_EQ(Cargas(), c.depois);
+        EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+        EXPECT_TRUE(v->Alterado());
+        Ocioso();
+    }
+}
+
 TEST_F(AcoesTeste, DelEstadoRemoveOEstadoComSuasCargasECombinacoes) {
     struct Caso {
         int estados;
