@@ -463,6 +463,10 @@ public:
     void ReativarComando();
     // Deselects everything, returns to idle and clears the answers and the parked command.
     void FinalizarComando();
+    // The end of a command that changed the model: ModeloAlterado(atualizar) and then
+    // FinalizarComando, with the screen refreshed once, after both (each would redraw the
+    // whole model, the first picture only to be replaced by the second).
+    void FinalizarComandoAlterado(std::uint8_t atualizar = 1);
     void DefinirCursor(std::int32_t indice);
     std::int32_t ObterCursor() const { return IndiceCursor; }
     // The modified flag; setting it asks the main window to enable its save button.
@@ -1071,6 +1075,9 @@ public:
 private:
     // Set while redo reads its snapshot back.
     bool soltarLayersAlem_ = false;
+    // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
+    int telaAdiada_ = 0;
+    bool telaPedida_ = false;
     void Inicializar();
     void DesenharDiagramasEstilo(bool planoTela);
     // The sheets and steps of ComandoPlanilha.

@@ -233,8 +233,7 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
             cargas.Distribuidas.AdicionarMomento(qi, b, false, estado);
         }
     }
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -361,8 +360,10 @@ int CopiarCargas(CGfx3D& v, const std::string& texto) {
         });
         cargas.Concentradas.Consolidar();
     }
-    if (copiou) v.ModeloAlterado(1);
-    v.FinalizarComando();
+    if (copiou)
+        v.FinalizarComandoAlterado();
+    else
+        v.FinalizarComando();
     return 1;
 }
 
@@ -443,8 +444,7 @@ int CopiarCargasPlano(CGfx3D& v, const std::string& texto) {
         }
         cargas.Concentradas.Consolidar();
     }
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -540,8 +540,7 @@ int ApagarCargas(CGfx3D& v, const std::string& texto) {
     if (cargas.Distribuidas.Count() != distribuidasAntes && v.JanelaPrincipal &&
         v.JanelaPrincipal->PainelPlanilhaVisivel())
         v.ComandoPlanilha("PLAN_CD");
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -573,8 +572,7 @@ int CopiarEstado(CGfx3D& v, const std::string&) {
     }
     for (const CCConcentrada* fonte : fontes)
         CopiarNodal(cargas.Concentradas, *fonte, fonte->No, novo);
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     return 1;
 }
@@ -597,8 +595,7 @@ int ExcluirEstado(CGfx3D& v, const std::string& texto) {
     // The combinations' factors and the temperature state move with their states.
     v.Modelo->ExcluirEstado(estado);
     v.EscreverMensagem("\bOK");
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -641,8 +638,7 @@ int CargasNocionais(CGfx3D& v, const std::string& texto) {
     const int estado = cargas.GetEstadoAtual();
     for (CPonto* no : nos)
         CargaDoNoOuNova(cargas.Concentradas, no, estado).F[componente] = static_cast<float>(h);
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -665,8 +661,7 @@ int CdtoCc(CGfx3D& v, const std::string&) {
             CargaDoNoOuNova(cargas.Concentradas, no, Estado).F[2] += static_cast<float>(p);
     }
     cargas.Concentradas.Consolidar();
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -719,8 +714,7 @@ int Concentrar(CGfx3D& v, const std::string&) {
                 if (std::fabs(direcao[i]) > 1e-9) c.F[i] += static_cast<float>(r * direcao[i]);
         }
     }
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 

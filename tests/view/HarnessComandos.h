@@ -214,6 +214,8 @@ protected:
     }
     // Draws the scene, which marks the nodes on screen (the snap and the pickers read it).
     void Desenhar() { v->AtualizarTela(); }
+    // The screen as the user sees it.
+    const QImage& Tela() const { return tela.Imagem(); }
 
     // --- What the main window saw
     JanelaMensagensTeste Mensagens;

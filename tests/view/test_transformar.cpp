@@ -835,4 +835,37 @@ TEST_F(TransformarTeste, UnirColinearesMantemABarraQueEncontraACadeia) {
     EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 300 0 0"});
 }
 
+// A command that changes the model ends with the screen showing the changed model, unselected:
+// the picture left is the one a fresh refresh draws, and not the one from before.
+TEST_F(TransformarTeste, TelaMostraOModeloAlteradoAoFimDoComando) {
+    const struct {
+        const char* comando;
+        std::vector<ItemRoteiro> respostas;
+    } casos[] = {
+        {"MOVE", {"0,0,0", "0,50,0"}},
+        {"SCALE", {"0,0,0", "2"}},
+        {"MIRROR", {"-50,0,0", "-50,100,0", "S"}},
+        {"ERASE", {}},
+    };
+    v->clFundo = 0x203040; // the view's own colours are all black
+    v->clBarra = 0x00C0C0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        v->NovoModelo();
+        Barra(0, 0, 0, 100, 0, 0);
+        Barra(100, 0, 0, 100, 100, 0);
+        Desenhar();
+        const QImage antes = Tela().copy();
+        std::vector<ItemRoteiro> roteiro{c.comando, Selecionar(-10, -10, 110, 10)};
+        roteiro.insert(roteiro.end(), c.respostas.begin(), c.respostas.end());
+        Executar(roteiro);
+        EsperarFimDeComando(c.comando);
+        EXPECT_GT(v->ListaDesfazer.Count(), 0);
+        const QImage depois = Tela().copy();
+        EXPECT_NE(depois, antes);
+        Desenhar();
+        EXPECT_EQ(depois, Tela());
+    }
+}
+
 } // namespace
