@@ -302,6 +302,10 @@ public:
     void PintarJanelaFundo();
     // Redraws from the current projection: fonts, background, scene, copy to the screen.
     void Redesenhar();
+    // The screen after the main window handed a left press to the interpreter: a press that
+    // only opened a selection window changed nothing drawn, so the back buffer goes back to
+    // the screen under its rubber band; after any other press the scene is redrawn.
+    void RedesenharAposPressionar();
     // Composes the current page into CanvasBuffer; nothing while DesenhoAtivo is 0.
     void DesenharCena();
     // The usage-colour strip with its labels at the left edge (design and connection pages).

@@ -120,6 +120,13 @@ void CGfx3D::Redesenhar() {
     ExibirBuffer();
 }
 
+void CGfx3D::RedesenharAposPressionar() {
+    if (Comando.Estado == ecSelecionar && ModoSelecao == 0 && Comando.Passo == 1)
+        ExibirBuffer();
+    else
+        Redesenhar();
+}
+
 void CGfx3D::DesenharCena() {
     if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
     plat::Canvas& c = *CanvasBuffer;

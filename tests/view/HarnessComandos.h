@@ -289,7 +289,10 @@ private:
                 v->ExecutarComando(std::to_string(e.X) + "," + std::to_string(e.Y), plat::OrigemMouse);
             }
             c.BotaoMouse = 0;
-            v->Redesenhar();
+            if (e.Botao == BotaoEntrada::Esquerdo)
+                v->RedesenharAposPressionar();
+            else
+                v->Redesenhar();
             break;
         case TipoEntrada::Soltar:
             if (e.Botao == BotaoEntrada::Esquerdo) {

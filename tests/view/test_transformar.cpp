@@ -868,4 +868,36 @@ TEST_F(TransformarTeste, TelaMostraOModeloAlteradoAoFimDoComando) {
     }
 }
 
+// The first corner of a selection window changes nothing drawn, and the screen is not redrawn
+// for it: what it shows then is what a full redraw shows, whatever came before the command.
+TEST_F(TransformarTeste, PrimeiroCantoDaJanelaMostraACenaAtual) {
+    v->clFundo = 0x203040;
+    v->clBarra = 0x00C0C0;
+    Barra(0, 0, 0, 100, 0, 0);
+    Barra(100, 0, 0, 100, 100, 0);
+    Desenhar();
+    const std::vector<ItemRoteiro> antes[] = {
+        {},
+        {"MOVE", Selecionar(-10, -10, 110, 10), "0,0,0", "0,50,0"},
+        {"UNDO"},
+        {"ERASE", Selecionar(90, -10, 110, 110)},
+    };
+    const auto [x1, y1] = Pixel(-20, -20, 0);
+    const auto [x2, y2] = Pixel(120, 120, 0);
+    for (std::size_t i = 0; i < std::size(antes); ++i) {
+        SCOPED_TRACE(i);
+        Executar(antes[i]);
+        QImage mostrada, redesenhada;
+        Executar({"MOVE", Mover(x1, y1),
+                  EntradaMouse(plat::TipoEntrada::Pressionar, plat::BotaoEntrada::Esquerdo, x1, y1), Tarefa([&] {
+                      mostrada = Tela().copy();
+                      v->Redesenhar();
+                      redesenhada = Tela().copy();
+                  }),
+                  EntradaMouse(plat::TipoEntrada::Soltar, plat::BotaoEntrada::Esquerdo, x1, y1), Esc()});
+        EXPECT_EQ(mostrada, redesenhada);
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
 } // namespace
