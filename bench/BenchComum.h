@@ -170,7 +170,7 @@ private:
             v_.Comando.BotaoMouse = 32;
             v_.ExecutarComando(std::to_string(e.X) + "," + std::to_string(e.Y), plat::OrigemMouse);
             v_.Comando.BotaoMouse = 0;
-            v_.Redesenhar();
+            v_.RedesenharAposPressionar();
             break;
         case TipoEntrada::Soltar:
             if (e.Botao == BotaoEntrada::Esquerdo)

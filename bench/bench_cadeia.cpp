@@ -550,6 +550,9 @@ int main(int argc, char** argv) {
         Alvo("open / save " + nome, Razao(Passo(r, "open"), Passo(r, "save")), 2);
         Alvo("first open / save " + nome, Razao(Passo(r, "first_open"), Passo(r, "save")), 2);
         Alvo("move one " + nome, Passo(r, "move_one"), 0.5, " s");
+        // Against the save on the largest frame only: on a small one a save costs next to nothing.
+        if (Info(r, "bars") >= 99120)
+            Alvo("move one / save " + nome, Razao(Passo(r, "move_one"), Passo(r, "save")), 0.3);
         Alvo("move all / save " + nome, Razao(Passo(r, "move_all"), Passo(r, "save")), 4);
         Alvo("renum all / save " + nome, Razao(Passo(r, "renum_all"), Passo(r, "save")), 2);
         Alvo("move all loaded / save " + nome, Razao(Passo(r, "move_all_loaded"), Passo(r, "save")), 4);

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 
@@ -264,16 +265,41 @@ double AnguloRaio(double cx, double cy, double rx, double ry, double px, double 
 }
 
 std::vector<QPointF> PontosArco(double cx, double cy, double rx, double ry, double t0, double t1) {
-    const double perimetro =
-        3.14159265358979323846 * (rx + ry) * std::abs(t1 - t0) / (2 * 3.14159265358979323846);
-    // About one point per pixel of curve, so rounded points step to neighbouring pixels.
-    const int n = std::clamp(static_cast<int>(std::ceil(perimetro)), 4, 20000);
-    std::vector<QPointF> pts;
-    pts.reserve(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        const double t = t0 + (t1 - t0) * i / n;
-        pts.emplace_back(cx + rx * std::cos(t), cy - ry * std::sin(t));
+    // The points' offsets from the centre depend only on the radii and the angles, and a
+    // drawing's nodes are thousands of circles of one size (an ellipse asks two sets: its
+    // outline and its fill): the last few sets are kept rather than their sines worked again.
+    struct Desvios {
+        double rx = 0, ry = 0, t0 = 0, t1 = 0;
+        std::vector<QPointF> d; // (rx cos t, ry sin t)
+    };
+    thread_local std::array<Desvios, 4> guardados;
+    thread_local std::size_t proximo = 0;
+    const Desvios* achado = nullptr;
+    for (const Desvios& g : guardados)
+        if (!g.d.empty() && g.rx == rx && g.ry == ry && g.t0 == t0 && g.t1 == t1) achado = &g;
+    if (!achado) {
+        Desvios& novo = guardados[proximo];
+        proximo = (proximo + 1) % guardados.size();
+        const double perimetro =
+            3.14159265358979323846 * (rx + ry) * std::abs(t1 - t0) / (2 * 3.14159265358979323846);
+        // About one point per pixel of curve, so rounded points step to neighbouring pixels.
+        const int n = std::clamp(static_cast<int>(std::ceil(perimetro)), 4, 20000);
+        novo.d.clear();
+        novo.d.reserve(static_cast<std::size_t>(n) + 1);
+        for (int i = 0; i <= n; ++i) {
+            const double t = t0 + (t1 - t0) * i / n;
+            novo.d.emplace_back(rx * std::cos(t), ry * std::sin(t));
+        }
+        novo.rx = rx;
+        novo.ry = ry;
+        novo.t0 = t0;
+        novo.t1 = t1;
+        achado = &novo;
     }
+    std::vector<QPointF> pts;
+    pts.reserve(achado->d.size());
+    for (const QPointF& d : achado->d)
+        pts.emplace_back(cx + d.x(), cy - d.y());
     return pts;
 }
 

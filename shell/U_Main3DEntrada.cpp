@@ -172,7 +172,10 @@ void TFrm_Main::FormMouseDown(plat::BotaoMouse botao, unsigned shift, int x, int
     }
     if (!Gfx3D) return;
     Gfx3D->Comando.BotaoMouse = 0;
-    Gfx3D->Redesenhar();
+    if (botao == plat::BotaoMouse::Esquerdo)
+        Gfx3D->RedesenharAposPressionar();
+    else
+        Gfx3D->Redesenhar();
 }
 
 void TFrm_Main::FormMouseMove(unsigned shift, int x, int y) {

@@ -302,6 +302,10 @@ public:
     void PintarJanelaFundo();
     // Redraws from the current projection: fonts, background, scene, copy to the screen.
     void Redesenhar();
+    // The screen after the main window handed a left press to the interpreter: a press that
+    // only opened a selection window changed nothing drawn, so the back buffer goes back to
+    // the screen under its rubber band; after any other press the scene is redrawn.
+    void RedesenharAposPressionar();
     // Composes the current page into CanvasBuffer; nothing while DesenhoAtivo is 0.
     void DesenharCena();
     // The usage-colour strip with its labels at the left edge (design and connection pages).
@@ -463,6 +467,10 @@ public:
     void ReativarComando();
     // Deselects everything, returns to idle and clears the answers and the parked command.
     void FinalizarComando();
+    // The end of a command that changed the model: ModeloAlterado(atualizar) and then
+    // FinalizarComando, with the screen refreshed once, after both (each would redraw the
+    // whole model, the first picture only to be replaced by the second).
+    void FinalizarComandoAlterado(std::uint8_t atualizar = 1);
     void DefinirCursor(std::int32_t indice);
     std::int32_t ObterCursor() const { return IndiceCursor; }
     // The modified flag; setting it asks the main window to enable its save button.
@@ -1071,6 +1079,9 @@ public:
 private:
     // Set while redo reads its snapshot back.
     bool soltarLayersAlem_ = false;
+    // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
+    int telaAdiada_ = 0;
+    bool telaPedida_ = false;
     void Inicializar();
     void DesenharDiagramasEstilo(bool planoTela);
     // The sheets and steps of ComandoPlanilha.

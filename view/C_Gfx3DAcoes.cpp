@@ -268,8 +268,7 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
             CopiarDistribuida(cargas.Distribuidas, {false, eixo, forma, qi, qf, b, estado}, b, estado, &cargasDaBarra);
         }
     }
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -396,8 +395,10 @@ int CopiarCargas(CGfx3D& v, const std::string& texto) {
         });
         cargas.Concentradas.Consolidar();
     }
-    if (copiou) v.ModeloAlterado(1);
-    v.FinalizarComando();
+    if (copiou)
+        v.FinalizarComandoAlterado();
+    else
+        v.FinalizarComando();
     return 1;
 }
 
@@ -478,8 +479,7 @@ int CopiarCargasPlano(CGfx3D& v, const std::string& texto) {
         }
         cargas.Concentradas.Consolidar();
     }
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -575,8 +575,7 @@ int ApagarCargas(CGfx3D& v, const std::string& texto) {
     if (cargas.Distribuidas.Count() != distribuidasAntes && v.JanelaPrincipal &&
         v.JanelaPrincipal->PainelPlanilhaVisivel())
         v.ComandoPlanilha("PLAN_CD");
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -609,8 +608,7 @@ int CopiarEstado(CGfx3D& v, const std::string&) {
     }
     for (const CCConcentrada* fonte : fontes)
         CopiarNodal(cargas.Concentradas, *fonte, fonte->No, novo);
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     return 1;
 }
@@ -633,8 +631,7 @@ int ExcluirEstado(CGfx3D& v, const std::string& texto) {
     // The combinations' factors and the temperature state move with their states.
     v.Modelo->ExcluirEstado(estado);
     v.EscreverMensagem("\bOK");
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -677,8 +674,7 @@ int CargasNocionais(CGfx3D& v, const std::string& texto) {
     const int estado = cargas.GetEstadoAtual();
     for (CPonto* no : nos)
         CargaDoNoOuNova(cargas.Concentradas, no, estado).F[componente] = static_cast<float>(h);
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -701,8 +697,7 @@ int CdtoCc(CGfx3D& v, const std::string&) {
             CargaDoNoOuNova(cargas.Concentradas, no, Estado).F[2] += static_cast<float>(p);
     }
     cargas.Concentradas.Consolidar();
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 
@@ -755,8 +750,7 @@ int Concentrar(CGfx3D& v, const std::string&) {
                 if (std::fabs(direcao[i]) > 1e-9) c.F[i] += static_cast<float>(r * direcao[i]);
         }
     }
-    v.ModeloAlterado(1);
-    v.FinalizarComando();
+    v.FinalizarComandoAlterado();
     return 1;
 }
 

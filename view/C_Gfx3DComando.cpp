@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Cursores.h"
 #include "FilaEntrada.h"
@@ -147,6 +148,18 @@ void CGfx3D::FinalizarComando() {
     FilaComandos.Clear();
     ComandoSuspenso.Estado = 0;
     MensagemSuspensa.clear();
+}
+
+void CGfx3D::FinalizarComandoAlterado(std::uint8_t atualizar) {
+    struct Adiar {
+        CGfx3D& v;
+        explicit Adiar(CGfx3D& vista) : v(vista) { ++v.telaAdiada_; }
+        ~Adiar() {
+            if (--v.telaAdiada_ == 0 && std::exchange(v.telaPedida_, false)) v.AtualizarTela();
+        }
+    } adiar(*this);
+    ModeloAlterado(atualizar);
+    FinalizarComando();
 }
 
 void CGfx3D::DefinirCursor(std::int32_t indice) {

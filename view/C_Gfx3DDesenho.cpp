@@ -94,6 +94,10 @@ void Recortar(CGfx3D& v, float x1, float y1, float x2, float y2, std::uint8_t re
 
 void CGfx3D::AtualizarTela() {
     if (!DesenhoAtivo || !CanvasTela) return;
+    if (telaAdiada_ > 0) {
+        telaPedida_ = true;
+        return;
+    }
     try {
         PintarJanelaFundo();
         ProjetarModelo();
@@ -114,6 +118,13 @@ void CGfx3D::Redesenhar() {
     CanvasBuffer->FillRect({0, 0, JanelaDireita - JanelaEsquerda, JanelaBase - JanelaTopo});
     DesenharCena();
     ExibirBuffer();
+}
+
+void CGfx3D::RedesenharAposPressionar() {
+    if (Comando.Estado == ecSelecionar && ModoSelecao == 0 && Comando.Passo == 1)
+        ExibirBuffer();
+    else
+        Redesenhar();
 }
 
 void CGfx3D::DesenharCena() {

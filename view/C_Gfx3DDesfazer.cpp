@@ -69,18 +69,17 @@ enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
 // ---------------------------------------------------------------- Visitors
 
 // Writes the fields, little-endian, into memory; the file is written in one go afterwards.
-// The buffer is sized once from the expected size and filled through a position: a snapshot
-// of a large model is taken on the command's path, field by field.
+// The buffer is reserved once from the expected size and appended to: a snapshot of a large
+// model is taken on the command's path, and sizing the buffer first would zero-fill it, a
+// second pass over every byte.
 class Gravador {
 public:
     Gravador(std::size_t previsto, std::string buffer) : dados_(std::move(buffer)) {
-        dados_.resize(std::max<std::size_t>(previsto, 4096));
+        dados_.clear();
+        dados_.reserve(std::max<std::size_t>(previsto, 4096));
     }
 
-    std::string Concluir() {
-        dados_.resize(p_);
-        return std::move(dados_);
-    }
+    std::string Concluir() { return std::move(dados_); }
 
     void I32(const std::int32_t& v) {
         const auto u = static_cast<std::uint32_t>(v);
@@ -113,10 +112,8 @@ public:
     void Texto(std::string_view t, std::size_t largura) {
         const std::size_t n = std::min(t.size(), largura - 1);
         const std::size_t fim = std::min(t.find('\0'), n);
-        Reservar(largura);
-        std::memcpy(dados_.data() + p_, t.data(), fim);
-        std::memset(dados_.data() + p_ + fim, 0, largura - fim);
-        p_ += largura;
+        dados_.append(t.data(), fim);
+        dados_.append(largura - fim, '\0');
     }
     void Texto(std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
     void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
@@ -154,18 +151,12 @@ public:
     void Falhar() {}
 
 private:
-    void Reservar(std::size_t n) {
-        if (dados_.size() - p_ < n) dados_.resize(std::max(2 * dados_.size(), p_ + n));
-    }
     void Acrescentar(const void* b, std::size_t n) {
-        if (n == 0) return; // an empty vector's data() may be null, which memcpy may not take
-        Reservar(n);
-        std::memcpy(dados_.data() + p_, b, n);
-        p_ += n;
+        if (n == 0) return; // an empty vector's data() may be null
+        dados_.append(static_cast<const char*>(b), n);
     }
 
     std::string dados_;
-    std::size_t p_ = 0;
 };
 
 // Reads the fields back. Any shortfall, missing terminator, impossible count or reference

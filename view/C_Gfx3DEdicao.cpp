@@ -222,8 +222,7 @@ int CGfx3D::ComandoEstender() {
     if (DentroDaBarra(*r, *i, ToleranciaNos))
         InserirNoNaBarra(g.Barras.IndexOf(r), 0, Distancia(*r->NoInicial, *i));
     Modelo->UnirNosCoincidentes();
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -271,8 +270,7 @@ int CGfx3D::ComandoAdicionarNo() {
     g.Nos.DefinirSelecao(false);
     SalvarDesfazer();
     InserirNoNaBarra(g.Barras.IndexOf(barra), no == barra->NoInicial ? 0 : 1, distancia);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -333,7 +331,6 @@ int CGfx3D::ComandoOffset() {
     const auto [ax, ay, az] = destino.Imagem(a.X, a.Y, a.Z);
     const auto [bx, by, bz] = destino.Imagem(b.X, b.Y, b.Z);
     g.Barras.AdicionarBarraCoordenadas(ax, ay, az, bx, by, bz);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }

@@ -101,8 +101,7 @@ int CGfx3D::ComandoNovoDiafragma() {
             barra->Tipo = TIPO_DIAFRAGMA_RIGIDO;
     }
     // The structure changed: results of an earlier analysis no longer hold.
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 

@@ -317,8 +317,7 @@ int CGfx3D::ComandoUnirNos() {
             }
         }
     }
-    ModeloAlterado(0);
-    FinalizarComando();
+    FinalizarComandoAlterado(0);
     return 1;
 }
 
@@ -342,8 +341,10 @@ int CGfx3D::ComandoApagar(const std::string& texto, bool todasAsBarras) {
         g.Eixos.ExcluirSelecionados();
         apagou = true;
     }
-    if (apagou) ModeloAlterado(1);
-    FinalizarComando();
+    if (apagou)
+        FinalizarComandoAlterado();
+    else
+        FinalizarComando();
     return 1;
 }
 
@@ -395,8 +396,10 @@ int CGfx3D::ComandoDividir() {
     const int antes = g.Barras.Count();
     SalvarDesfazer();
     Modelo->DividirBarrasSelecionadas(partes);
-    if (g.Barras.Count() != antes) ModeloAlterado(1);
-    FinalizarComando();
+    if (g.Barras.Count() != antes)
+        FinalizarComandoAlterado();
+    else
+        FinalizarComando();
     return 1;
 }
 

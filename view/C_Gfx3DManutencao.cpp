@@ -182,8 +182,7 @@ int CGfx3D::ArredondarCoordenadas() {
         no->Z = ArredondarAcima(no->Z, casas);
     }
     Testar(*this);
-    ModeloAlterado(0);
-    FinalizarComando();
+    FinalizarComandoAlterado(0);
     return 1;
 }
 
@@ -203,8 +202,7 @@ int CGfx3D::LimparModelo() {
     m.Carregamentos.Distribuidas.RemoverOrfas();
     g.Ligacoes.RemoverInvalidas(g.Barras, g.Nos);
     Testar(*this);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -358,8 +356,7 @@ int CGfx3D::ComandoManutencao(const std::string& texto) {
             m.Combinacoes.Destravar();
         }
         Testar(*this);
-        ModeloAlterado(0);
-        FinalizarComando();
+        FinalizarComandoAlterado(0);
         return 1;
     }
     if (E(texto, "arredondarxyz")) return ArredondarCoordenadas();

@@ -422,8 +422,7 @@ int CGfx3D::ComandoDescontinuidade() {
             b->Liberacoes[i] = lidos[i] != 0;
         }
     }
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -447,8 +446,7 @@ int CGfx3D::ComandoCopiarPropriedades() {
     for (CLinha* b : lista.Selecionados<CLinha>()) {
         if (b != origem) CopiarPropriedadesBarra(*origem, *b);
     }
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -541,8 +539,7 @@ int CGfx3D::ComandoCopiarPlano() {
         CLinha* fonte = b->Aux >= 0 ? lista.Barra(b->Aux) : nullptr;
         if (fonte && fonte != b) CopiarPropriedadesBarra(*fonte, *b);
     }
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 

@@ -139,8 +139,7 @@ int CGfx3D::ComandoMover(bool nos) {
         g.Nos.TransformarSelecionados(destino);
     else
         g.Barras.MoverSelecionadas(false, dx, dy, dz);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -219,8 +218,7 @@ int CGfx3D::ComandoRotacionar(bool tresD) {
     }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Rotacionar(copiar, base, direcao, graus * GrausParaRadianos, eixo);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -249,8 +247,7 @@ int CGfx3D::ComandoEscalar() {
     }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Escalar(false, base, fator);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -290,8 +287,7 @@ int CGfx3D::ComandoEspelhar(bool tresD) {
         barras.Espelhar3D(plano, p1, p2, p3, apagar);
     else
         barras.Espelhar2D(p1[0], p1[1], p2[0], p2[1], apagar);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -336,8 +332,7 @@ int CGfx3D::ComandoArray() {
     }
     SalvarDesfazer();
     Modelo->Geometria.Barras.Array(p);
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -364,8 +359,7 @@ int CGfx3D::ComandoInverter() {
         if (carga->DeForca && carga->Forma > 3 && invertidas.contains(carga->Barra))
             std::swap(carga->Qi, carga->Qf);
     }
-    ModeloAlterado(1);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 

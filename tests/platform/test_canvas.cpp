@@ -310,6 +310,34 @@ TEST(CanvasImagem, PixelsDasPrimitivasLongeDasBordas) {
     }
 }
 
+TEST(CanvasImagem, ElipsesEArcosDeTamanhosEAngulosAlternados) {
+    // Each figure comes from its own box and rays, whatever was drawn before it: sizes and
+    // angles alternate, and the round twice over.
+    AplicacaoDeTeste();
+    const Cor fundo = clWhite;
+    const Retangulo caixas[] = {{10, 5, 31, 26}, {5, 10, 36, 21}, {10, 5, 21, 36}, {2, 2, 9, 9}, {12, 7, 33, 28}};
+    for (int volta = 0; volta < 2; ++volta)
+        for (const Retangulo& k : caixas) {
+            SCOPED_TRACE(testing::Message() << k.Left << "," << k.Top << "," << k.Right << "," << k.Bottom);
+            CanvasImagem c(40, 40, fundo);
+            c.Brush.Color(clLime);
+            c.Ellipse(k.Left, k.Top, k.Right, k.Bottom);
+            EXPECT_EQ(CaixaAlterada(c, fundo), k);
+        }
+    // One box, the quarter from the right to the top and then the one from the top to the left.
+    for (int volta = 0; volta < 2; ++volta) {
+        CanvasImagem a(41, 41, fundo), b(41, 41, fundo);
+        a.Brush.Color(clLime);
+        b.Brush.Color(clLime);
+        a.Pie(0, 0, 41, 41, 41, 20, 20, 0);
+        b.Pie(0, 0, 41, 41, 20, 0, 0, 20);
+        EXPECT_EQ(a.Pixel(28, 12), clLime);
+        EXPECT_EQ(a.Pixel(12, 12), fundo);
+        EXPECT_EQ(b.Pixel(12, 12), clLime);
+        EXPECT_EQ(b.Pixel(28, 12), fundo);
+    }
+}
+
 TEST(CanvasImagem, CorDoPincelTornaSolidoUmPincelVazio) {
     Pincel p;
     p.Style(EstiloPincel::Clear);

@@ -214,6 +214,8 @@ protected:
     }
     // Draws the scene, which marks the nodes on screen (the snap and the pickers read it).
     void Desenhar() { v->AtualizarTela(); }
+    // The screen as the user sees it.
+    const QImage& Tela() const { return tela.Imagem(); }
 
     // --- What the main window saw
     JanelaMensagensTeste Mensagens;
@@ -287,7 +289,10 @@ private:
                 v->ExecutarComando(std::to_string(e.X) + "," + std::to_string(e.Y), plat::OrigemMouse);
             }
             c.BotaoMouse = 0;
-            v->Redesenhar();
+            if (e.Botao == BotaoEntrada::Esquerdo)
+                v->RedesenharAposPressionar();
+            else
+                v->Redesenhar();
             break;
         case TipoEntrada::Soltar:
             if (e.Botao == BotaoEntrada::Esquerdo) {

@@ -900,4 +900,68 @@ TEST_F(TransformarTeste, UnirColinearesMantemABarraQueEncontraACadeia) {
     EXPECT_EQ(Barras(), std::vector<std::string>{"0 0 0 - 300 0 0"});
 }
 
+// A command that changes the model ends with the screen showing the changed model, unselected:
+// the picture left is the one a fresh refresh draws, and not the one from before.
+TEST_F(TransformarTeste, TelaMostraOModeloAlteradoAoFimDoComando) {
+    const struct {
+        const char* comando;
+        std::vector<ItemRoteiro> respostas;
+    } casos[] = {
+        {"MOVE", {"0,0,0", "0,50,0"}},
+        {"SCALE", {"0,0,0", "2"}},
+        {"MIRROR", {"-50,0,0", "-50,100,0", "S"}},
+        {"ERASE", {}},
+    };
+    v->clFundo = 0x203040; // the view's own colours are all black
+    v->clBarra = 0x00C0C0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        v->NovoModelo();
+        Barra(0, 0, 0, 100, 0, 0);
+        Barra(100, 0, 0, 100, 100, 0);
+        Desenhar();
+        const QImage antes = Tela().copy();
+        std::vector<ItemRoteiro> roteiro{c.comando, Selecionar(-10, -10, 110, 10)};
+        roteiro.insert(roteiro.end(), c.respostas.begin(), c.respostas.end());
+        Executar(roteiro);
+        EsperarFimDeComando(c.comando);
+        EXPECT_GT(v->ListaDesfazer.Count(), 0);
+        const QImage depois = Tela().copy();
+        EXPECT_NE(depois, antes);
+        Desenhar();
+        EXPECT_EQ(depois, Tela());
+    }
+}
+
+// The first corner of a selection window changes nothing drawn, and the screen is not redrawn
+// for it: what it shows then is what a full redraw shows, whatever came before the command.
+TEST_F(TransformarTeste, PrimeiroCantoDaJanelaMostraACenaAtual) {
+    v->clFundo = 0x203040;
+    v->clBarra = 0x00C0C0;
+    Barra(0, 0, 0, 100, 0, 0);
+    Barra(100, 0, 0, 100, 100, 0);
+    Desenhar();
+    const std::vector<ItemRoteiro> antes[] = {
+        {},
+        {"MOVE", Selecionar(-10, -10, 110, 10), "0,0,0", "0,50,0"},
+        {"UNDO"},
+        {"ERASE", Selecionar(90, -10, 110, 110)},
+    };
+    const auto [x1, y1] = Pixel(-20, -20, 0);
+    for (std::size_t i = 0; i < std::size(antes); ++i) {
+        SCOPED_TRACE(i);
+        Executar(antes[i]);
+        QImage mostrada, redesenhada;
+        Executar({"MOVE", Mover(x1, y1),
+                  EntradaMouse(plat::TipoEntrada::Pressionar, plat::BotaoEntrada::Esquerdo, x1, y1), Tarefa([&] {
+                      mostrada = Tela().copy();
+                      v->Redesenhar();
+                      redesenhada = Tela().copy();
+                  }),
+                  EntradaMouse(plat::TipoEntrada::Soltar, plat::BotaoEntrada::Esquerdo, x1, y1), Esc()});
+        EXPECT_EQ(mostrada, redesenhada);
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
 } // namespace
