@@ -551,7 +551,7 @@ TEST_F(JanelaTeste, NewProjectWithSaveAsCancelledGoesBackToNoProject) {
     EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: <Novo Projeto>");
 }
 
-TEST(AboutBox, SplashIgnoresTheUserAndEndsByItsTimer) {
+TEST(AboutBoxTeste, SplashIgnoresTheUserAndEndsByItsTimer) {
     AplicacaoDeTeste();
     TFrm_AboutBox caixa(nullptr);
     caixa.ModoSplash();
@@ -571,7 +571,7 @@ TEST(AboutBox, SplashIgnoresTheUserAndEndsByItsTimer) {
 
 // The label is Windows-1252 text in memory; the expected values are UTF-16, written apart from
 // the conversion under test.
-TEST(AboutBox, VersionLabelKeepsItsAccentWithOrWithoutTheVersionFile) {
+TEST(AboutBoxTeste, RotuloDaVersaoGuardaOAcentoComOuSemOArquivoDeVersao) {
     AplicacaoDeTeste();
     const std::filesystem::path pasta = CriarPastaTemporaria("qm-sobre");
     plat::DefinirPastaPrograma(pasta.string() + "/");
