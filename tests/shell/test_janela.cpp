@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -594,6 +595,18 @@ TEST_F(JanelaTeste, ComponentsAreFoundByTheirNames) {
     EXPECT_EQ(janela->ProcurarComponente("NaoExiste"), nullptr);
     EXPECT_EQ(janela->TC_Paginas->count(), 7);
     EXPECT_EQ(janela->TC_Paginas->tabText(2), plat::AnsiParaQString("Ações"));
+}
+
+// A name given as narrow text with an accent would be read as UTF-8 and hold U+FFFD, and a
+// plug-in asking for it by its Windows-1252 name would find nothing: every name is ASCII.
+TEST_F(JanelaTeste, NomesDosComponentesSaoAscii) {
+    const QList<QObject*> componentes = janela->findChildren<QObject*>();
+    ASSERT_FALSE(componentes.isEmpty());
+    for (const QObject* o : componentes) {
+        const QString nome = o->objectName();
+        const auto imprimivel = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
+        EXPECT_TRUE(std::all_of(nome.begin(), nome.end(), imprimivel)) << nome.toStdString();
+    }
 }
 
 } // namespace
