@@ -3,8 +3,8 @@
 // the bars that meet there in the fixed order of their roles, the central node, and the
 // data record exchanged with that program (name=value data, design forces per combination,
 // steel parts). The entity, its storage, its data, its validation and the exchange file live
-// with the model, which owns the list; copying and the design-library link are in
-// connections/.
+// with the model, which owns the list; copying, the design-library link and the profile-role
+// check are the model's too (C_ModeloLigacoes.cpp).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -43,7 +43,8 @@ public:
     // answers the number of connections.
     int AtualizarSelecao();
     // The profile-role check against the design library's accepted profile families; shows
-    // the message box and answers false at the first bar that does not fit (connections/).
+    // the message box and answers false at the first bar that does not fit. Defined with the
+    // model's other connection code (C_ModeloLigacoes.cpp).
     bool VerificarPerfis(int posicao);
 
     // Where the project read finds bars and nodes by Id; set by the geometry.

@@ -190,7 +190,7 @@ public:
     // The largest ratio of the connection's hypotheses (0 without any); -1 as soon as one is
     // negative or not a number, and for a position outside the list.
     float RazaoLigacao(int posicao) const;
-    // Defined by the connection code (connections/), which only it calls.
+    // Defined in C_ModeloLigacoes.cpp; the connection commands (connections/) call them.
     // Finds the design library through the registry, checks its program's version, loads it
     // and its two entries; messages as the user is told.
     void CarregarModuloLigacoes();

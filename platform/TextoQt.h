@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252 text to and from the toolkit's strings: the one place where a QString is made
-// from bytes or turned back into them.
+// from bytes or turned back into them. Qt's QAnyStringView parameters (setObjectName and the
+// like) read narrow text as UTF-8 past this place, so names handed to them stay ASCII.
 #include <QString>
 
 #include <string>

@@ -207,7 +207,7 @@ TFrm_Main::TFrm_Main(bool mostrar) {
     connect(ocioso, &QTimer::timeout, this, [this] { AppIdle(); });
     ocioso->start(50);
 
-    MudarPagina(0);
+    MudarPagina(CGfx3D::PaginaInicio);
     SpeedButton10Click();
 
     CarregarMRU();

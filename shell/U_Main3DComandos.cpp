@@ -124,7 +124,7 @@ int TFrm_Main::ImportarNovoModelo(const char* mascara, bool atualizarInterface) 
         if (r.ok) {
             std::string caminho = CaminhoDialogo(r);
             v.AbrirArquivo(caminho, 0);
-            MudarPagina(0);
+            MudarPagina(CGfx3D::PaginaInicio);
         }
         MensagemGfx("PAGINA", "0");
         if (atualizarInterface) MensagemGfx("UPDATE_IHM", nullptr);
@@ -181,7 +181,7 @@ int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
         }
         v.AtualizarTitulo(v.Modelo->NomeArquivo);
         SairSemProjeto();
-        MudarPagina(0);
+        MudarPagina(CGfx3D::PaginaInicio);
         setCursor(Qt::CrossCursor);
         resultado = 1;
         ExecutarComando("VISTA_3D");
@@ -420,7 +420,7 @@ void TFrm_Main::mnu_MRU1Click(int indice) {
     Gfx3D->AbrirArquivo(caminho, 1);
     // Without a project the switch only holds the tabs on "HOME": it runs again once there is one.
     const bool semProjeto = SemProjeto;
-    MudarPagina(0);
+    MudarPagina(CGfx3D::PaginaInicio);
     AdicionarMRU(Gfx3D->Modelo->NomeArquivo);
     if (!Gfx3D->Modelo->NomeArquivo.empty() && plat::ArquivoExiste(Gfx3D->Modelo->NomeArquivo)) {
         SairSemProjeto();

@@ -70,7 +70,7 @@ void TFrm_Main::CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda) {
 // Plug-ins and the viewer
 
 void TFrm_Main::AbrirPaginaGeometria() {
-    MudarPagina(1);
+    MudarPagina(CGfx3D::PaginaGeometria);
     if (Gfx3D) Gfx3D->Redesenhar();
 }
 

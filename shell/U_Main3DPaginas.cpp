@@ -27,8 +27,6 @@
 
 namespace {
 
-enum Pagina { Home, Geometria, Acoes, Analise, Dimensionamento, Ligacoes, Resultados };
-
 constexpr const char* NomesPaineis[] = {"Pan_HomeTools", "Pan_GeoTools", "Pan_AcoesTools", "Pan_AnaliseTools",
                                         "Pan_DimTools",  "Pan_LigTools", "Pan_ResTools"};
 constexpr const char* NaoAnalisada = "A estrutura não foi analisada!\nDeseja analisar agora?";
@@ -62,7 +60,7 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     }
 
     // Geometry: bars, nodes, and the rigid diaphragms.
-    pc_gEsq = Componente<QTabWidget>(PaineisFerramentas[Geometria], "pc_gEsq");
+    pc_gEsq = Componente<QTabWidget>(PaineisFerramentas[CGfx3D::PaginaGeometria], "pc_gEsq");
     CriarPainelGeometria();
     auto* ts_gDR = PainelColuna(pc_gEsq, "ts_gDR");
     cb_HabilitarDR = Componente<QCheckBox>(ts_gDR, "cb_HabilitarDR");
@@ -81,7 +79,7 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     });
 
     // Loads.
-    Pan_AcoesTools = PaineisFerramentas[Acoes];
+    Pan_AcoesTools = PaineisFerramentas[CGfx3D::PaginaAcoes];
     CriarPainelAcoes();
 
     // Design: bars, combined members, composite beams and groups; connections.
@@ -89,7 +87,7 @@ void TFrm_Main::CriarPaineisPagina(QWidget* pai) {
     CriarPainelLigacoes();
 
     // Results: diagram choice and scale; the columns' Delta2/Delta1.
-    Pan_ResTools = PaineisFerramentas[Resultados];
+    Pan_ResTools = PaineisFerramentas[CGfx3D::PaginaResultados];
     pc_Result_esq = Componente<QTabWidget>(Pan_ResTools, "pc_Result_esq");
     QWidget* ts_result = PainelColuna(pc_Result_esq, "ts_result");
     CriarPainelResultados(ts_result);
@@ -137,17 +135,17 @@ bool TFrm_Main::AbrirPagina(int p) {
     CGfx3D& v = *Gfx3D;
     CModelo& m = *v.Modelo;
     switch (p) {
-    case Home:
-    case Geometria:
+    case CGfx3D::PaginaInicio:
+    case CGfx3D::PaginaGeometria:
         return true;
-    case Acoes:
+    case CGfx3D::PaginaAcoes:
         m.Carregamentos.Concentradas.RemoverOrfas();
         m.Carregamentos.Distribuidas.RemoverOrfas();
         if (LB_Acoes->count() > 0) LB_Acoes->setCurrentRow(0);
         LB_AcoesClick();
         return true;
-    case Analise: {
-        if (v.Pagina == Analise) {
+    case CGfx3D::PaginaAnalise: {
+        if (v.Pagina == CGfx3D::PaginaAnalise) {
             v.AtualizarTela();
             return true;
         }
@@ -163,16 +161,16 @@ bool TFrm_Main::AbrirPagina(int p) {
         }
         ExecutarComando("cls");
         RodarAnalise();
-        if (Gfx3D->Modelo->Analisado) Gfx3D->Pagina = Analise;
+        if (Gfx3D->Modelo->Analisado) Gfx3D->Pagina = CGfx3D::PaginaAnalise;
         return true;
     }
-    case Dimensionamento:
+    case CGfx3D::PaginaDimensionamento:
         Acionar(Ganchos.VerificarVigasMistas, "VerificarVigasMistas");
         if (!m.Analisado) {
             if (!PerguntarAnalise(NaoAnalisada)) return false;
             RodarAnalise();
             if (!Gfx3D->Modelo->Analisado) return false;
-            Gfx3D->Pagina = Dimensionamento;
+            Gfx3D->Pagina = CGfx3D::PaginaDimensionamento;
             Gfx3D->Redesenhar();
         }
         if (plat::Ui().CaixaMensagem("Atualizar dados do dimensionamento?", "Quelmar3D",
@@ -187,10 +185,10 @@ bool TFrm_Main::AbrirPagina(int p) {
         }
         MensagemGfx("ATUALIZAR_LISTA_CMB", "-1");
         return true;
-    case Ligacoes:
+    case CGfx3D::PaginaLigacoes:
         if (!m.ModuloLigacoes.Carregada()) {
             plat::Ui().MostrarMensagem("Não foi possível carregar o módulo de integração 3D-QuelmarLIG");
-            v.Pagina = Ligacoes;
+            v.Pagina = CGfx3D::PaginaLigacoes;
             v.Redesenhar();
             return true;
         }
@@ -198,12 +196,12 @@ bool TFrm_Main::AbrirPagina(int p) {
         if (!PerguntarAnalise(NaoAnalisada)) return false;
         RodarAnalise();
         if (!Gfx3D->Modelo->Analisado) return false;
-        Gfx3D->Pagina = Ligacoes;
+        Gfx3D->Pagina = CGfx3D::PaginaLigacoes;
         Gfx3D->Redesenhar();
         return true;
-    case Resultados:
-        if (!m.Analisado || v.Pagina == Dimensionamento) {
-            const char* pergunta = v.Pagina == Dimensionamento
+    case CGfx3D::PaginaResultados:
+        if (!m.Analisado || v.Pagina == CGfx3D::PaginaDimensionamento) {
+            const char* pergunta = v.Pagina == CGfx3D::PaginaDimensionamento
                                        ? "Após o dimensionamento é recomendável analisar a estrutura\n"
                                          "Deseja analisá-la agora?"
                                        : NaoAnalisada;
@@ -211,7 +209,7 @@ bool TFrm_Main::AbrirPagina(int p) {
             cmb_diag->setProperty("Tag", 0);
             RodarAnalise();
             if (!Gfx3D->Modelo->Analisado) return false;
-            Gfx3D->Pagina = Resultados;
+            Gfx3D->Pagina = CGfx3D::PaginaResultados;
         }
         if (Gfx3D->Modelo->Analisado) {
             const std::int32_t passos = Gfx3D->Modelo->Opcoes.Reservado1;
@@ -236,15 +234,15 @@ void TFrm_Main::MudarPagina(int pagina) {
 void TFrm_Main::TC_PaginasChange() {
     if (!Gfx3D) return;
     int p = TC_Paginas->currentIndex();
-    if (p < 0 || p > Resultados) p = Home;
+    if (p < 0 || p > CGfx3D::PaginaResultados) p = CGfx3D::PaginaInicio;
     Gfx3D->FinalizarComando();
     // The node hint described the page before.
     pnl_hint->hide();
 
     // No project open: the tabs go back to "HOME" and nothing else changes.
-    if (SemProjeto && p != Home) {
+    if (SemProjeto && p != CGfx3D::PaginaInicio) {
         const QSignalBlocker bloqueio(TC_Paginas);
-        TC_Paginas->setCurrentIndex(Home);
+        TC_Paginas->setCurrentIndex(CGfx3D::PaginaInicio);
         return;
     }
 
@@ -284,19 +282,20 @@ void TFrm_Main::TC_PaginasChange() {
     v.Pagina = static_cast<std::uint8_t>(p);
 
     Acionar(Ganchos.ExibirResultados, "ExibirResultados", 4);
-    if (v.Pagina != Resultados) Acionar(Ganchos.ExibirResultados, "ExibirResultados", 0);
+    if (v.Pagina != CGfx3D::PaginaResultados) Acionar(Ganchos.ExibirResultados, "ExibirResultados", 0);
     for (const QString& botao :
          {QStringLiteral("SB_ViewTrav"), QStringLiteral("SB_ExPercentagem"), QStringLiteral("SB_ExibirPerfil")})
-        if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Dimensionamento);
+        if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == CGfx3D::PaginaDimensionamento);
     for (const QString& botao : {QStringLiteral("SB_AcExQConc"), QStringLiteral("SB_AcExQDist")})
-        if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == Acoes);
+        if (auto* w = findChild<QWidget*>(botao)) w->setEnabled(p == CGfx3D::PaginaAcoes);
 
-    spt_pnlLeft->setVisible(p == Acoes || p == Dimensionamento || p == Resultados);
+    spt_pnlLeft->setVisible(p == CGfx3D::PaginaAcoes || p == CGfx3D::PaginaDimensionamento ||
+                            p == CGfx3D::PaginaResultados);
     // A page whose panel has no control yet leaves the whole width to the drawing.
     PaineisPagina->setVisible(!PaineisFerramentas[p]->findChildren<QWidget*>().isEmpty());
     // The report view shares the drawing's panel: the drawing box gives way to it.
     pb_Janela->setVisible(!v.Exibir->ExibirRelatorio);
-    memRelat->setVisible(v.Exibir->ExibirRelatorio != 0 && v.Pagina == Resultados);
+    memRelat->setVisible(v.Exibir->ExibirRelatorio != 0 && v.Pagina == CGfx3D::PaginaResultados);
 
     MensagemGfx("ESCONDER_PLANILHA", nullptr);
     EditandoPlanilha = 0;

@@ -46,8 +46,6 @@
 
 namespace {
 
-constexpr int PaginaResultados = 6;
-constexpr int PaginaDimensionamento = 4;
 constexpr int Deformada = 0;
 constexpr int Flechas = 7;
 // The model's report switches: 50 of the analysis report, then 50 of the design report.
@@ -375,7 +373,7 @@ void TFrm_Main::ExibirResultados(unsigned codigo) {
     memRelat->setVisible(comRelatorio);
     pb_Janela->setVisible(!comRelatorio);
     Anlise2Ord1->setEnabled(m.Analisado2Ordem);
-    if (v.Pagina == PaginaResultados) update();
+    if (v.Pagina == CGfx3D::PaginaResultados) update();
 }
 
 void TFrm_Main::cmb_diag_combChange() {
@@ -388,7 +386,7 @@ void TFrm_Main::cmb_diag_combChange() {
     e.VerificarFlecha = flechas ? 1 : 0;
     for (QWidget* w : LegendaFlecha)
         w->setVisible(flechas);
-    const bool naPagina = v.Pagina == PaginaResultados;
+    const bool naPagina = v.Pagina == CGfx3D::PaginaResultados;
     if (naPagina && !e.ExibirDiagramas && !e.VerificarFlecha) {
         v.Redesenhar();
         return;
@@ -418,7 +416,7 @@ void TFrm_Main::cmb_diag_combChange() {
 }
 
 void TFrm_Main::tb_fatChange() {
-    if (!Gfx3D || Gfx3D->Pagina != PaginaResultados) return;
+    if (!Gfx3D || Gfx3D->Pagina != CGfx3D::PaginaResultados) return;
     const int p = tb_fat->value();
     const float fator = p > 9 ? static_cast<float>(p - 9) : static_cast<float>(p) * 0.1f;
     Gfx3D->Exibir->FatorDiagrama = fator;
@@ -523,7 +521,7 @@ void TFrm_Main::TrackBar1Change() {
 void TFrm_Main::Timer1Timer() {
     if (!Gfx3D) return;
     CGfx3D& v = *Gfx3D;
-    const bool segue = v.Pagina == PaginaResultados && pc_Result_esq->currentIndex() == 0 &&
+    const bool segue = v.Pagina == CGfx3D::PaginaResultados && pc_Result_esq->currentIndex() == 0 &&
                        cmb_diag->currentIndex() == Deformada && cmb_diag->isEnabled();
     if (!segue) {
         Timer1->stop();
@@ -544,7 +542,7 @@ void TFrm_Main::AtualizarDica(int x, int y) {
     // The pointer's model position and the node under it (the view's snap node from now on).
     Status->Painel[0]->setText(plat::AnsiParaQString(v.InfoNoCursor(x + v.JanelaEsquerda, y + v.JanelaTopo)));
     CPonto* perto = v.NoCursor;
-    if (v.Pagina != PaginaResultados || v.Exibir->ExibirRelatorio || pb_Janela->isHidden()) {
+    if (v.Pagina != CGfx3D::PaginaResultados || v.Exibir->ExibirRelatorio || pb_Janela->isHidden()) {
         pnl_hint->hide();
         AtualizandoDica = false;
         return;
@@ -705,7 +703,7 @@ void TFrm_Main::mnu_PreferenciasClick() {
     vista.GravarConfiguracao(CGfx3D::CaminhoConfiguracao());
     ConfigurarAutoSave();
     vista.Modelo->Atualizar(false);
-    if (TC_Paginas->currentIndex() == PaginaDimensionamento) vista.Modelo->Travamentos.Reconstruir();
+    if (TC_Paginas->currentIndex() == CGfx3D::PaginaDimensionamento) vista.Modelo->Travamentos.Reconstruir();
     vista.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     vista.AtualizarTela();
 }

@@ -1,6 +1,5 @@
 #include "tr_Esparsa.h"
 
-#include "Sistema.h"
 #include "tr_Banda.h"
 
 #include <SuiteSparse_config.h>
@@ -8,6 +7,7 @@
 #include <dlfcn.h>
 #include <omp.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,12 +87,14 @@ bool ThreadsDoAmbiente() {
 // page by page: on 4 KB pages that is about half of a factorization. Blocks of 2 MB and more go
 // on 2 MB boundaries, advised for huge pages; memory from posix_memalign is freed and resized by
 // plain free and realloc, so those stay as they were.
-using plat::PaginaGrande;
+constexpr std::size_t PaginaGrande = std::size_t{2} << 20;
 
 void* AlocarGrande(std::size_t bytes) {
     void* p = nullptr;
     if (posix_memalign(&p, PaginaGrande, bytes) != 0) return nullptr;
-    plat::AconselharPaginasGrandes(p, bytes);
+    // Only the whole huge pages inside the block, which starts on one; where the system gives
+    // none the advice fails and the pages stay ordinary.
+    if (const std::size_t inteiras = bytes & ~(PaginaGrande - 1)) ::madvise(p, inteiras, MADV_HUGEPAGE);
     return p;
 }
 

@@ -423,7 +423,7 @@ TEST_F(ImpressaoProjetoTeste, ThePrintedPdfHasTheTitleBlockAndTheStructure) {
     if (const char* guardar = std::getenv("QM_GUARDAR_PAGINA")) pagina.save(QString::fromUtf8(guardar));
 }
 
-TEST_F(ImpressaoProjetoTeste, TheAreaIsAWindowOrTwoClicksAnEmptyOneIsRefusedAndOneOffTheSheetIsWarned) {
+TEST_F(ImpressaoProjetoTeste, AreaPorJanelaOuDoisCliquesVaziaRecusadaEForaDaFolhaAvisada) {
     if (!PopplerInstalado()) GTEST_SKIP() << "pdftotext/pdftoppm (poppler-utils) não instalados";
     const std::string vazia =
         "Área de impressão vazia: arraste um retângulo sobre o desenho ou clique em dois cantos opostos.";

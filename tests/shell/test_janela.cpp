@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -551,7 +552,7 @@ TEST_F(JanelaTeste, NewProjectWithSaveAsCancelledGoesBackToNoProject) {
     EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: <Novo Projeto>");
 }
 
-TEST(AboutBox, SplashIgnoresTheUserAndEndsByItsTimer) {
+TEST(AboutBoxTeste, SplashIgnoresTheUserAndEndsByItsTimer) {
     AplicacaoDeTeste();
     TFrm_AboutBox caixa(nullptr);
     caixa.ModoSplash();
@@ -571,7 +572,7 @@ TEST(AboutBox, SplashIgnoresTheUserAndEndsByItsTimer) {
 
 // The label is Windows-1252 text in memory; the expected values are UTF-16, written apart from
 // the conversion under test.
-TEST(AboutBox, VersionLabelKeepsItsAccentWithOrWithoutTheVersionFile) {
+TEST(AboutBoxTeste, RotuloDaVersaoGuardaOAcentoComOuSemOArquivoDeVersao) {
     AplicacaoDeTeste();
     const std::filesystem::path pasta = CriarPastaTemporaria("qm-sobre");
     plat::DefinirPastaPrograma(pasta.string() + "/");
@@ -594,6 +595,18 @@ TEST_F(JanelaTeste, ComponentsAreFoundByTheirNames) {
     EXPECT_EQ(janela->ProcurarComponente("NaoExiste"), nullptr);
     EXPECT_EQ(janela->TC_Paginas->count(), 7);
     EXPECT_EQ(janela->TC_Paginas->tabText(2), plat::AnsiParaQString("Ações"));
+}
+
+// A name given as narrow text with an accent would be read as UTF-8 and hold U+FFFD, and a
+// plug-in asking for it by its Windows-1252 name would find nothing: every name is ASCII.
+TEST_F(JanelaTeste, NomesDosComponentesSaoAscii) {
+    const QList<QObject*> componentes = janela->findChildren<QObject*>();
+    ASSERT_FALSE(componentes.isEmpty());
+    for (const QObject* o : componentes) {
+        const QString nome = o->objectName();
+        const auto imprimivel = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
+        EXPECT_TRUE(std::all_of(nome.begin(), nome.end(), imprimivel)) << nome.toStdString();
+    }
 }
 
 } // namespace
