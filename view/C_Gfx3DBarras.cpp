@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int PaginaDimensionamento = 4;
-constexpr int PaginaResultados = 6;
-
 int Truncar(float v) {
     if (!(v == v)) return 0;
     if (v >= 1.0e9f) return 1000000000;
