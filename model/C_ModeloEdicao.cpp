@@ -224,6 +224,11 @@ void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem,
 
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,
                             int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
+    return CopiarCargaDistribuida(lista, origem.DeForca, origem.Eixo, origem.Forma, qi, qf, estado, barra, daBarra);
+}
+
+bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, int forma, double qi, double qf,
+                            int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
     if (!barra) return false;
     std::vector<CCDistribuida*> daLista;
     if (!daBarra) {
@@ -232,8 +237,8 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
     }
     const int antes = lista.Count();
     bool r = true;
-    if (origem.DeForca)
-        r = lista.AdicionarForca(qi, qf, origem.Eixo, origem.Forma, estado, barra, *daBarra);
+    if (deForca)
+        r = lista.AdicionarForca(qi, qf, eixo, forma, estado, barra, *daBarra);
     else // a torsion moment handed to AdicionarForca would become a force without a direction
         lista.AdicionarMomento(qi, barra, false, estado, *daBarra);
     if (lista.Count() > antes) daBarra->push_back(lista.Carga(lista.Count() - 1));

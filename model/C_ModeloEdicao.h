@@ -16,3 +16,7 @@ class CListaCDistribuidas;
 // that the copy appends.
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,
                             int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra = nullptr);
+// The same from the load's kind, axis and shape, for a copy of values read before any copy was
+// added.
+bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, int forma, double qi, double qf,
+                            int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra = nullptr);

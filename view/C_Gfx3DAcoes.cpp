@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "C_ModeloEdicao.h"
 #include "El_eixoslocais.h"
 #include "F_Ferramentas.h"
 #include "FormatarValor.h"
@@ -121,25 +122,11 @@ std::vector<SDistribuida> Distribuidas(CGfx3D& v, int estado, const CLinha* barr
     return r;
 }
 
-// One distributed load onto a bar in a state. A torsion moment stays a torsion moment (adding to
-// one already there); a force accumulates as AdicionarForca does. True when something was added.
-// With `daBarra`, the bar's loads in list order stand for the list's and receive the load
-// added (a command that adds many keeps them, so that each addition does not read the list).
+// One distributed load onto a bar in a state, as CopiarCargaDistribuida adds it. A command that
+// adds many keeps each bar's loads in `daBarra`, so that no addition reads the list.
 bool CopiarDistribuida(CListaCDistribuidas& lista, const SDistribuida& d, CLinha* barra, int estado,
                        std::vector<CCDistribuida*>* daBarra = nullptr) {
-    std::vector<CCDistribuida*> daLista;
-    if (!daBarra) {
-        daLista = lista.DaBarra(barra);
-        daBarra = &daLista;
-    }
-    const int antes = lista.Count();
-    bool r = true;
-    if (d.DeForca)
-        r = lista.AdicionarForca(d.Qi, d.Qf, d.Eixo, d.Forma, estado, barra, *daBarra);
-    else
-        lista.AdicionarMomento(d.Qi, barra, false, estado, *daBarra);
-    if (lista.Count() > antes) daBarra->push_back(lista.Carga(lista.Count() - 1));
-    return r;
+    return CopiarCargaDistribuida(lista, d.DeForca, d.Eixo, d.Forma, d.Qi, d.Qf, estado, barra, daBarra);
 }
 
 // The loads of each bar in list order, read in one pass.
