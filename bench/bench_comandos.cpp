@@ -4,8 +4,9 @@
 // then the targets: "all" within 4 times the save of the same project, one bar within 0.5 s
 // (informational, never a failing exit).
 //
-//     build/bench/bench_comandos [40x40x22 12x12x10 ...] [--limite S]
+//     build/bench/bench_comandos [40x40x22 12x12x10 ...] [--limite S] [--redesenho]
 //
+// --redesenho prints only each frame's line (its save and redraws), no command.
 // The default frame is 40x40x22 (99,120 bars). Each frame is built in a view of a child process
 // of its own (its own work and settings folders), saved once by the native writer (the
 // save's time is the measure the ratios take), drawn in the program's 3D view and then each
@@ -421,11 +422,12 @@ private:
 // The steps from the given one on; the save first when it starts with the first.
 int RodarFilho(const Quadro& q, const std::string& pasta, int inicio) {
     Filho f(q, pasta);
-    if (inicio == 0 && !f.Salvar()) {
+    if (inicio <= 0 && !f.Salvar()) {
         std::fprintf(stderr, "bench_comandos: save failed\n");
         return 1;
     }
     f.Desenhar();
+    if (inicio < 0) return 0; // the frame's line only
     const std::vector<Etapa> etapas = Etapas();
     for (int i = inicio; i < static_cast<int>(etapas.size()); ++i)
         if (!f.Rodar(etapas[i])) {
@@ -456,14 +458,17 @@ int main(int argc, char** argv) {
 
     std::vector<Quadro> quadros;
     double limite = 600;
+    bool soRedesenho = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--limite" && i + 1 < argc) {
+        if (a == "--redesenho") {
+            soRedesenho = true;
+        } else if (a == "--limite" && i + 1 < argc) {
             limite = std::atof(argv[++i]);
         } else if (const auto q = LerQuadro(a)) {
             quadros.push_back(*q);
         } else {
-            std::fprintf(stderr, "uso: bench_comandos [NXxNYxNZ ...] [--limite SEGUNDOS]\n");
+            std::fprintf(stderr, "uso: bench_comandos [NXxNYxNZ ...] [--limite SEGUNDOS] [--redesenho]\n");
             return 2;
         }
     }
@@ -485,7 +490,15 @@ int main(int argc, char** argv) {
         Quadros& qd = todos[nome];
         // A child that stops (past the limit, or a model it cannot bring back) leaves the rest
         // of the steps to a new one.
-        for (int inicio = 0; inicio < static_cast<int>(etapas.size());) {
+        if (soRedesenho) {
+            const Resultado r = bench::Rodar({"--filho", nome, pasta + "/" + nome, "-1"}, pasta + "/" + nome,
+                                             false, limite);
+            qd.salvar = Passo(r, "save");
+            qd.barras = Info(r, "bars");
+            qd.redesenhoGeometria = Info(r, "redraw_geometria");
+            qd.redesenhoCargas = Info(r, "redraw_cargas");
+        }
+        for (int inicio = 0; !soRedesenho && inicio < static_cast<int>(etapas.size());) {
             const Resultado r = bench::Rodar({"--filho", nome, pasta + "/" + nome, std::to_string(inicio)},
                                              pasta + "/" + nome, false, limite);
             if (inicio == 0) {
@@ -513,6 +526,7 @@ int main(int argc, char** argv) {
                     nome.c_str(), Valor(qd.barras, "%.0f").c_str(), Valor(qd.salvar.wall).c_str(),
                     Valor(qd.redesenhoGeometria).c_str(), Valor(qd.redesenhoCargas).c_str());
         for (const Comando& c : Comandos()) {
+            if (soRedesenho) break;
             const std::string um = std::string(c.passo) + "_um", tudo = std::string(c.passo) + "_tudo";
             const Medida razao =
                 Razao(Passo(Resultado{qd.passos, {}, -1, {}, true}, tudo.c_str()), qd.salvar);
@@ -526,6 +540,7 @@ int main(int argc, char** argv) {
     fs::remove_all(pasta, ec);
 
     for (const auto& [nome, qd] : todos) {
+        if (soRedesenho) break;
         const Resultado r{qd.passos, {}, -1, {}, true};
         for (const Comando& c : Comandos()) {
             const std::string um = std::string(c.passo) + "_um", tudo = std::string(c.passo) + "_tudo";

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace plat {
@@ -103,12 +104,11 @@ void CanvasImagem::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, 
     }
 }
 
-void CanvasImagem::Figura(const std::vector<QPointF>& contorno, bool fechado,
-                          const std::vector<QPointF>* dentro) {
+void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
     const Retangulo recorte = ClipRect();
     if (recorte.Vazio()) return;
     const bool comCaneta = Desenha(Pen);
-    const bool comPincel = dentro && Brush.Style() != EstiloPincel::Clear && Pen.Mode != ModoCaneta::Nop;
+    const bool comPincel = !dentro.empty() && Brush.Style() != EstiloPincel::Clear && Pen.Mode != ModoCaneta::Nop;
     if (!comCaneta && !comPincel) return;
     const Cor corCaneta = Pen.Color, corPincel = Brush.Color();
     const ModoCaneta modo = Pen.Mode;
@@ -119,15 +119,19 @@ void CanvasImagem::Figura(const std::vector<QPointF>& contorno, bool fechado,
         largura > 1 && Pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : Pen.Style;
 
     if (modo == ModoCaneta::Copy) {
-        // Overdrawing changes nothing in copy mode: straight to the pixels.
-        if (comPincel)
-            interno::PreencherPoligono(*dentro, recorte, [&](int y, int x0, int x1) {
-                AplicarSpan(y, x0, x1, corPincel, modo, estiloPincel);
-            });
-        if (comCaneta)
-            interno::Contorno(contorno, fechado, largura, estilo, recorte, [&](int y, int x0, int x1) {
-                AplicarSpan(y, x0, x1, corCaneta, modo, EstiloPincel::Solid);
-            });
+        // Overdrawing changes nothing in copy mode: straight to the pixels. The emitters
+        // hold one pointer, so that no figure allocates for them.
+        struct Pintor {
+            CanvasImagem* c;
+            Cor cor;
+            EstiloPincel estilo;
+        };
+        const Pintor pincel{this, corPincel, estiloPincel}, caneta{this, corCaneta, EstiloPincel::Solid};
+        const auto emissor = [](const Pintor* p) {
+            return [p](int y, int x0, int x1) { p->c->AplicarSpan(y, x0, x1, p->cor, ModoCaneta::Copy, p->estilo); };
+        };
+        if (comPincel) interno::PreencherPoligono(dentro, recorte, emissor(&pincel));
+        if (comCaneta) interno::Contorno(contorno, fechado, largura, estilo, recorte, emissor(&caneta));
         Alterado();
         return;
     }
@@ -139,7 +143,7 @@ void CanvasImagem::Figura(const std::vector<QPointF>& contorno, bool fechado,
         interno::Normalizar(caneta);
     }
     if (comPincel) {
-        interno::PreencherPoligono(*dentro, recorte, [&](int y, int x0, int x1) {
+        interno::PreencherPoligono(dentro, recorte, [&](int y, int x0, int x1) {
             pincel.push_back({y, x0, x1});
         });
         interno::Normalizar(pincel);
@@ -153,7 +157,8 @@ void CanvasImagem::Figura(const std::vector<QPointF>& contorno, bool fechado,
 }
 
 void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
-    Figura({QPointF(a.X, a.Y), QPointF(b.X, b.Y)}, false, nullptr);
+    const QPointF pontos[2] = {QPointF(a.X, a.Y), QPointF(b.X, b.Y)};
+    Figura(pontos, false, {});
 }
 
 void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
@@ -168,7 +173,7 @@ void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
                                       {double(c.r), double(c.t)},
                                       {double(c.r), double(c.b)},
                                       {double(c.l), double(c.b)}};
-    Figura(contorno, true, &dentro);
+    Figura(contorno, true, dentro);
 }
 
 void CanvasImagem::FillRect(const Retangulo& r) {
@@ -206,12 +211,12 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
     const double volta = 2 * 3.14159265358979323846;
     const std::vector<QPointF> contorno = interno::PontosArco(g.cx, g.cy, g.rx, g.ry, 0, volta);
     const std::vector<QPointF> dentro = interno::PontosArco(f.cx, f.cy, f.rx + 0.5, f.ry + 0.5, 0, volta);
-    Figura(contorno, true, &dentro);
+    Figura(contorno, true, dentro);
 }
 
 void CanvasImagem::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     const interno::GeometriaArco g = interno::Arco(x1, y1, x2, y2, x3, y3, x4, y4);
-    Figura(interno::PontosArco(g.cx, g.cy, g.rx, g.ry, g.t0, g.t1), false, nullptr);
+    Figura(interno::PontosArco(g.cx, g.cy, g.rx, g.ry, g.t0, g.t1), false, {});
 }
 
 void CanvasImagem::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -220,16 +225,24 @@ void CanvasImagem::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
     contorno.emplace_back(g.cx, g.cy);
     std::vector<QPointF> dentro = interno::PontosArco(g.cx, g.cy, g.rx + 0.5, g.ry + 0.5, g.t0, g.t1);
     dentro.emplace_back(g.cx, g.cy);
-    Figura(contorno, true, &dentro);
+    Figura(contorno, true, dentro);
 }
 
 void CanvasImagem::Polygon(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    std::vector<QPointF> pts;
-    pts.reserve(pontos.size());
-    for (const Ponto& p : pontos)
-        pts.emplace_back(p.X, p.Y);
-    Figura(pts, true, &pts);
+    // Small polygons (arrow heads, by the million) on the stack.
+    std::array<QPointF, 8> poucos;
+    std::vector<QPointF> muitos;
+    std::span<QPointF> pts;
+    if (pontos.size() <= poucos.size()) {
+        pts = std::span(poucos).first(pontos.size());
+    } else {
+        muitos.resize(pontos.size());
+        pts = muitos;
+    }
+    for (std::size_t i = 0; i < pontos.size(); ++i)
+        pts[i] = QPointF(pontos[i].X, pontos[i].Y);
+    Figura(pts, true, pts);
 }
 
 void CanvasImagem::Polyline(std::span<const Ponto> pontos) {
@@ -238,7 +251,7 @@ void CanvasImagem::Polyline(std::span<const Ponto> pontos) {
     pts.reserve(pontos.size());
     for (const Ponto& p : pontos)
         pts.emplace_back(p.X, p.Y);
-    Figura(pts, false, nullptr);
+    Figura(pts, false, {});
 }
 
 Cor CanvasImagem::Pixel(int x, int y) const {

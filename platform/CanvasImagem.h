@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace plat {
@@ -61,8 +62,8 @@ protected:
 private:
     void GarantirFormato();
     // Draws a figure: its outline with the pen and its inside with the brush, in the pen
-    // mode, each pixel once.
-    void Figura(const std::vector<QPointF>& contorno, bool fechado, const std::vector<QPointF>* dentro);
+    // mode, each pixel once. No inside (empty) is no fill.
+    void Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro);
     void AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, EstiloPincel estilo);
     void Alterado();
 

@@ -222,8 +222,12 @@ void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte
     struct Aresta {
         double y0, y1, x0, inclinacao;
     };
-    std::vector<Aresta> arestas;
-    arestas.reserve(pontos.size());
+    // Reused from figure to figure: most are arrow heads, drawn by the million.
+    thread_local std::vector<Aresta> arestas;
+    thread_local std::vector<const Aresta*> ativas;
+    thread_local std::vector<double> xs;
+    arestas.clear();
+    ativas.clear();
     for (std::size_t i = 0; i < pontos.size(); ++i) {
         QPointF p = pontos[i], q = pontos[(i + 1) % pontos.size()];
         if (p.y() == q.y()) continue;
@@ -237,8 +241,6 @@ void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte
         yMax = std::max(yMax, a.y1);
     const int l0 = static_cast<int>(std::max<double>(recorte.Top, std::ceil(arestas.front().y0)));
     const int l1 = static_cast<int>(std::min<double>(recorte.Bottom - 1, std::ceil(yMax) - 1));
-    std::vector<const Aresta*> ativas;
-    std::vector<double> xs;
     std::size_t proxima = 0;
     for (int y = l0; y <= l1; ++y) {
         while (proxima < arestas.size() && arestas[proxima].y0 <= y)

@@ -250,6 +250,15 @@ public:
     // Arrow from start to end (pixels) in the pen colour, its head filled with the pen
     // colour; nothing when the start lies outside the viewport or both points coincide.
     void DesenharSeta(float x1, float y1, float x2, float y2);
+    // The pixels an arrow's drawing is made of: the ends of its line and the head's corners
+    // (the tip is the line's end). Two arrows with the same paint the same pixels.
+    struct PixelsSeta {
+        plat::Ponto Inicio, Ponta, Lado1, Lado2;
+        bool operator==(const PixelsSeta&) const = default;
+    };
+    static PixelsSeta PixelsDaSeta(float x1, float y1, float x2, float y2);
+    // Whether DesenharSeta draws anything of the arrow.
+    bool SetaVisivel(float x1, float y1, float x2, float y2) const;
     // Text at (x, y) with the alignment flags (plat::AlinhaTexto) turned by the angle
     // (radians, counter-clockwise) in the canvas font, on a clear brush; nothing while
     // DesenharTextos is off. `tamanho` is not used: the canvas font's size is.

@@ -205,6 +205,8 @@ void CGfx3D::DesenharCargasDistribuidas() {
     const int atual = Modelo->Carregamentos.GetEstadoAtual();
     const float L = Centimetros(SetaDistribuidaCm);
     const double tolerancia = Centimetros(0.01); // 0.1 mm
+    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
+    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
     c.Brush.Style(plat::EstiloPincel::Clear);
     c.Pen.Width = 1;
 
@@ -289,9 +291,44 @@ void CGfx3D::DesenharCargasDistribuidas() {
         const float inicio[3] = {p1.X, p1.Y, p1.Z};
         const float fim[3] = {p2.X, p2.Y, p2.Z};
 
+        // The screen box of every arrow lies in the parallelogram of the bar and the bar moved
+        // by the arrow vector (a block shape moves its arrows by up to six steps along its
+        // axis): a load whose box misses the drawing draws no arrow tail on it, so nothing.
+        const auto s1 = ProjetarPonto(p1.X, p1.Y, p1.Z), s2 = ProjetarPonto(p2.X, p2.Y, p2.Z);
+        const auto sv = ProjetarPonto(p1.X + vetor[0], p1.Y + vetor[1], p1.Z + vetor[2]);
+        const float vx = sv[0] - s1[0], vy = sv[1] - s1[1];
+        float folga = 2; // pixels, over the rounding of the points projected one by one
+        if (eixoBloco >= 0) {
+            float a[3] = {p1.X, p1.Y, p1.Z};
+            a[eixoBloco] += 6 * e[eixoBloco];
+            const auto sa = ProjetarPonto(a[0], a[1], a[2]);
+            folga += std::fabs(sa[0] - s1[0]) + std::fabs(sa[1] - s1[1]);
+        }
+        const float xMin = std::min({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) - folga;
+        const float xMax = std::max({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) + folga;
+        const float yMin = std::min({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) - folga;
+        const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
+        if (!(xMax >= 0 && yMax >= 0 && xMin <= largura && yMin <= altura)) continue;
+
         c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(*this, carga->Eixo));
         c.Font.Color = c.Pen.Color;
+        PixelsSeta anterior{}; // the pixels of the last arrow drawn, if any
+        bool haAnterior = false;
         for (int k = 0; k < n; ++k) {
+            bool comValor = false;
+            double valor = 0;
+            if (Exibir->ValorCD) {
+                if (!variavel && k == n / 2) {
+                    comValor = true;
+                    valor = std::fabs(carga->Qi);
+                } else if (variavel && k == n - 1) {
+                    comValor = true;
+                    valor = carga->Qf;
+                } else if (variavel && k == 0) {
+                    comValor = true;
+                    valor = carga->Qi;
+                }
+            }
             float b[3], t[3];
             for (int j = 0; j < 3; ++j) {
                 b[j] = inicio[j] + (k + 0.5f) * e[j];
@@ -311,25 +348,18 @@ void CGfx3D::DesenharCargasDistribuidas() {
             f += passoF;
             // The arrow always points along the load.
             if (carga->Qi < 0) std::swap(sb, st);
-
-            bool comValor = false;
-            double valor = 0;
-            if (Exibir->ValorCD) {
-                if (!variavel && k == n / 2) {
-                    comValor = true;
-                    valor = std::fabs(carga->Qi);
-                } else if (variavel && k == n - 1) {
-                    comValor = true;
-                    valor = carga->Qf;
-                } else if (variavel && k == 0) {
-                    comValor = true;
-                    valor = carga->Qi;
-                }
-            }
-            if (comValor)
+            if (comValor) {
                 DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor);
-            else
-                DesenharSeta(sb[0], sb[1], st[0], st[1]);
+                haAnterior = false; // it leaves the brush solid: the heads after it are filled
+                continue;
+            }
+            // Zoomed out, neighbouring arrows fall on the same pixels: one of them is enough.
+            if (!SetaVisivel(sb[0], sb[1], st[0], st[1])) continue;
+            const PixelsSeta pixels = PixelsDaSeta(sb[0], sb[1], st[0], st[1]);
+            if (haAnterior && pixels == anterior) continue;
+            anterior = pixels;
+            haAnterior = true;
+            DesenharSeta(sb[0], sb[1], st[0], st[1]);
         }
     }
     c.Pen.Style = plat::EstiloCaneta::Solid;

@@ -93,23 +93,30 @@ std::int32_t CGfx3D::CorPorPercentual(int p) const {
     return static_cast<std::int32_t>(plat::CorDeRgb(r, g, b));
 }
 
-void CGfx3D::DesenharSeta(float x1, float y1, float x2, float y2) {
-    if (!CanvasBuffer) return;
-    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
-    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
-    if (!PontoNoRetangulo(x1, y1, 0, 0, largura, altura)) return;
-    if (x1 == x2 && y1 == y2) return;
-    plat::Canvas& c = *CanvasBuffer;
-    c.MoveTo(Truncar(x1), Truncar(y1));
-    c.LineTo(Truncar(x2), Truncar(y2));
-
+CGfx3D::PixelsSeta CGfx3D::PixelsDaSeta(float x1, float y1, float x2, float y2) {
     // Head: tip at the end, base at 90 % of the way, 9 % of the length to either side.
     const float dx = x2 - x1, dy = y2 - y1;
     const float px = dy, py = -dx;
     const float bx = x1 + 0.9f * dx, by = y1 + 0.9f * dy;
-    const plat::Ponto cabeca[3] = {{Truncar(x2), Truncar(y2)},
-                                   {Truncar(bx + 0.09f * px), Truncar(by + 0.09f * py)},
-                                   {Truncar(bx - 0.09f * px), Truncar(by - 0.09f * py)}};
+    return {{Truncar(x1), Truncar(y1)},
+            {Truncar(x2), Truncar(y2)},
+            {Truncar(bx + 0.09f * px), Truncar(by + 0.09f * py)},
+            {Truncar(bx - 0.09f * px), Truncar(by - 0.09f * py)}};
+}
+
+bool CGfx3D::SetaVisivel(float x1, float y1, float x2, float y2) const {
+    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
+    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
+    return PontoNoRetangulo(x1, y1, 0, 0, largura, altura) && !(x1 == x2 && y1 == y2);
+}
+
+void CGfx3D::DesenharSeta(float x1, float y1, float x2, float y2) {
+    if (!CanvasBuffer || !SetaVisivel(x1, y1, x2, y2)) return;
+    plat::Canvas& c = *CanvasBuffer;
+    const PixelsSeta s = PixelsDaSeta(x1, y1, x2, y2);
+    c.MoveTo(s.Inicio.X, s.Inicio.Y);
+    c.LineTo(s.Ponta.X, s.Ponta.Y);
+    const plat::Ponto cabeca[3] = {s.Ponta, s.Lado1, s.Lado2};
     // Only the colour comes back afterwards: a clear brush stays solid, as everywhere.
     const plat::Cor corPincel = c.Brush.Color();
     c.Brush.Color(c.Pen.Color);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CanvasGravador.h"
+#include "CanvasImagem.h"
 #include "FormatarValor.h"
 #include "Gfx3DTeste.h"
 #include "U_unidades.h"
@@ -99,6 +100,35 @@ protected:
     plat::CanvasGravador cena{415, 315};
     CLinha* barra = nullptr;
 };
+
+// Every arrow of a distributed force on a global axis, drawn one by one as the loads page
+// drew them before arrows closer than a pixel were thinned out: the picture to match.
+void SetasUmaAUma(CGfx3D& v, const CCDistribuida& c) {
+    const float L = 50; // cm
+    const CPonto &p1 = *c.Barra->NoInicial, &p2 = *c.Barra->NoFinal;
+    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+    float vetor[3] = {};
+    vetor[c.Eixo == EIXO_GLOBAL_X ? 0 : c.Eixo == EIXO_GLOBAL_Y ? 1 : 2] = L;
+    const int n = int(std::floor(std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]) / (0.3 * L)));
+    const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
+    const bool variavel = c.Forma >= 4 && c.Forma <= 6;
+    const bool crescente = variavel && std::fabs(c.Qf) > std::fabs(c.Qi);
+    float f = variavel && crescente ? 0.3f : 1.0f;
+    const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
+    v.CanvasBuffer->Pen.Style = c.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
+    v.CanvasBuffer->Pen.Color = plat::Cor(c.Eixo == EIXO_GLOBAL_X ? CorX : CorZ);
+    for (int k = 0; k < n; ++k) {
+        float b[3], t[3];
+        for (int j = 0; j < 3; ++j) {
+            b[j] = (&p1.X)[j] + (k + 0.5f) * e[j];
+            t[j] = b[j] + f * vetor[j];
+        }
+        auto sb = v.ProjetarPonto(b[0], b[1], b[2]), st = v.ProjetarPonto(t[0], t[1], t[2]);
+        f += passoF;
+        if (c.Qi < 0) std::swap(sb, st);
+        v.DesenharSeta(sb[0], sb[1], st[0], st[1]);
+    }
+}
 
 bool Perto(plat::Ponto a, plat::Ponto b) {
     return std::abs(a.X - b.X) <= 1 && std::abs(a.Y - b.Y) <= 1;
@@ -360,4 +390,55 @@ TEST_F(DesenhoCargas, SampleProjectLoadsPageShowsTheArrowsOfTheCurrentState) {
     EXPECT_GT(contar(estados[estadoNodal], *perto, g.clConcentrada),
               contar(geometria, *perto, g.clConcentrada) + 10);
     EXPECT_LE(contar(estados[1 - estadoNodal], *perto, g.clConcentrada), contar(geometria, *perto, g.clConcentrada));
+}
+
+// Zoomed out, arrows that would paint the pixels of the one before are left out, and loads off
+// the drawing skipped: at every zoom the picture is the one of every arrow drawn, pixel for
+// pixel, dotted selected loads included.
+TEST_F(DesenhoCargas, ZoomedOutArrowsPaintTheSameBands) {
+    plat::CanvasImagem imagem(400, 300), referencia(400, 300);
+    v->CanvasBuffer = &imagem;
+    // Pixels per centimetre: arrows 15 px apart down to 0.05 px apart.
+    for (const float escala : {1.0f, 0.2f, 0.07f, 0.03f, 0.01f, 0.003f}) {
+        SCOPED_TRACE(escala);
+        Cargas().Distribuidas.LiberarTodas();
+        Geo().Limpar();
+        // Screen pixels, the origin at the middle: bars level, sloping and upright, and one
+        // wholly off the drawing.
+        const auto barra = [&](float x1, float y1, float x2, float y2) {
+            return Barra(x1 / escala, -y1 / escala, x2 / escala, -y2 / escala);
+        };
+        Distribuida(barra(-180, -100, 20, -100), EIXO_GRAVIDADE, 1, -2);
+        Distribuida(barra(-180, 20, 0, -60), EIXO_GLOBAL_Z, 4, 1, 3);
+        Distribuida(barra(40, 100, 40, -120), EIXO_GLOBAL_X, 5, -3, -1)->Selecionado = true;
+        Distribuida(barra(60, 120, 180, 40), EIXO_GLOBAL_Z, 1, 2);
+        Distribuida(barra(300, 0, 500, 0), EIXO_GLOBAL_Z, 1, 2);
+        v->MatrizVista.DefinirVista(CGfx3D::EscalaDaMatriz(-100.0f / escala), -std::numbers::pi_v<float> / 2, 0, 0);
+        v->ProjetarModelo();
+
+        v->CanvasBuffer = &imagem;
+        imagem.Brush.Color(plat::clWhite);
+        imagem.FillRect({0, 0, 400, 300});
+        v->DesenharCena();
+        v->CanvasBuffer = &referencia;
+        referencia.Brush.Color(plat::clWhite);
+        referencia.FillRect({0, 0, 400, 300});
+        v->Pagina = CGfx3D::PaginaGeometria;
+        v->DesenharCena();
+        v->Pagina = CGfx3D::PaginaAcoes;
+        for (int i = 0; i < Cargas().Distribuidas.Count(); ++i)
+            SetasUmaAUma(*v, *Cargas().Distribuidas.Carga(i));
+        v->CanvasBuffer = &imagem;
+
+        const QImage &a = imagem.Imagem(), &b = referencia.Imagem();
+        const QRgb branco = 0xFFFFFFFF, corBarra = plat::ParaQColor(plat::Cor(CorBarra)).rgb();
+        int cargas = 0, diferentes = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                cargas += b.pixel(x, y) != branco && b.pixel(x, y) != corBarra;
+                diferentes += a.pixel(x, y) != b.pixel(x, y);
+            }
+        EXPECT_GT(cargas, 0);
+        EXPECT_EQ(diferentes, 0) << "of " << cargas;
+    }
 }
