@@ -395,8 +395,14 @@ TEST_F(DesenhoCargas, SampleProjectLoadsPageShowsTheArrowsOfTheCurrentState) {
 // Zoomed out, arrows that would paint the pixels of the one before are left out, and loads off
 // the drawing skipped: at every zoom the picture is the one of every arrow drawn, pixel for
 // pixel, dotted selected loads included.
-TEST_F(DesenhoCargas, ZoomedOutArrowsPaintTheSameBands) {
+TEST_F(DesenhoCargas, SetasVistasDeLongePintamAsMesmasFaixas) {
     plat::CanvasImagem imagem(400, 300), referencia(400, 300);
+    // The view draws on the fixture's scene again once the two images are gone.
+    struct Devolver {
+        CGfx3D& v;
+        plat::Canvas* cena;
+        ~Devolver() { v.CanvasBuffer = cena; }
+    } devolver{*v, v->CanvasBuffer};
     v->CanvasBuffer = &imagem;
     // Pixels per centimetre: arrows 15 px apart down to 0.05 px apart.
     for (const float escala : {1.0f, 0.2f, 0.07f, 0.03f, 0.01f, 0.003f}) {
