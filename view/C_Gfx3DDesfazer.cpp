@@ -79,7 +79,10 @@ public:
         dados_.reserve(std::max<std::size_t>(previsto, 4096));
     }
 
-    std::string Concluir() { return std::move(dados_); }
+    std::string Concluir() {
+        Despejar();
+        return std::move(dados_);
+    }
 
     void I32(const std::int32_t& v) {
         const auto u = static_cast<std::uint32_t>(v);
@@ -112,8 +115,8 @@ public:
     void Texto(std::string_view t, std::size_t largura) {
         const std::size_t n = std::min(t.size(), largura - 1);
         const std::size_t fim = std::min(t.find('\0'), n);
-        dados_.append(t.data(), fim);
-        dados_.append(largura - fim, '\0');
+        Acrescentar(t.data(), fim);
+        Zeros(largura - fim);
     }
     void Texto(std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
     void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
@@ -151,12 +154,37 @@ public:
     void Falhar() {}
 
 private:
+    // A snapshot is millions of fields of a few bytes: they gather in a block on the stack that
+    // goes to the buffer in one append when full, not one append each.
     void Acrescentar(const void* b, std::size_t n) {
         if (n == 0) return; // an empty vector's data() may be null
-        dados_.append(static_cast<const char*>(b), n);
+        if (n > sizeof lote_ - usado_) {
+            Despejar();
+            if (n > sizeof lote_) {
+                dados_.append(static_cast<const char*>(b), n);
+                return;
+            }
+        }
+        std::memcpy(lote_ + usado_, b, n);
+        usado_ += n;
+    }
+    void Zeros(std::size_t n) {
+        while (n > 0) {
+            if (usado_ == sizeof lote_) Despejar();
+            const std::size_t k = std::min(n, sizeof lote_ - usado_);
+            std::memset(lote_ + usado_, 0, k);
+            usado_ += k;
+            n -= k;
+        }
+    }
+    void Despejar() {
+        dados_.append(lote_, usado_);
+        usado_ = 0;
     }
 
     std::string dados_;
+    char lote_[16384];
+    std::size_t usado_ = 0;
 };
 
 // Reads the fields back. Any shortfall, missing terminator, impossible count or reference
