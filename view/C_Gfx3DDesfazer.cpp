@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -154,36 +155,37 @@ public:
     void Falhar() {}
 
 private:
-    // A snapshot is millions of fields of a few bytes: they gather in a block on the stack that
-    // goes to the buffer in one append when full, not one append each.
+    // A snapshot is millions of fields of a few bytes: they gather in a block that goes to the
+    // buffer in one append when full, not one append each.
     void Acrescentar(const void* b, std::size_t n) {
         if (n == 0) return; // an empty vector's data() may be null
-        if (n > sizeof lote_ - usado_) {
+        if (n > TamanhoLote - usado_) {
             Despejar();
-            if (n > sizeof lote_) {
+            if (n > TamanhoLote) {
                 dados_.append(static_cast<const char*>(b), n);
                 return;
             }
         }
-        std::memcpy(lote_ + usado_, b, n);
+        std::memcpy(lote_.get() + usado_, b, n);
         usado_ += n;
     }
     void Zeros(std::size_t n) {
         while (n > 0) {
-            if (usado_ == sizeof lote_) Despejar();
-            const std::size_t k = std::min(n, sizeof lote_ - usado_);
-            std::memset(lote_ + usado_, 0, k);
+            if (usado_ == TamanhoLote) Despejar();
+            const std::size_t k = std::min(n, TamanhoLote - usado_);
+            std::memset(lote_.get() + usado_, 0, k);
             usado_ += k;
             n -= k;
         }
     }
     void Despejar() {
-        dados_.append(lote_, usado_);
+        dados_.append(lote_.get(), usado_);
         usado_ = 0;
     }
 
+    static constexpr std::size_t TamanhoLote = 16384;
     std::string dados_;
-    char lote_[16384];
+    std::unique_ptr<char[]> lote_ = std::make_unique_for_overwrite<char[]>(TamanhoLote);
     std::size_t usado_ = 0;
 };
 
@@ -1018,9 +1020,15 @@ void CGfx3D::AguardarDesfazer() {
 
 bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
     if (!Modelo || caminho.empty()) return false;
-    const std::string dados = DadosInstantaneo();
-    plat::GravacaoSegura arquivo(caminho);
-    if (!arquivo.Aberto() || !arquivo.Escrever(dados) || !arquivo.Confirmar()) return false;
+    std::string dados = DadosInstantaneo();
+    bool ok;
+    {
+        plat::GravacaoSegura arquivo(caminho);
+        ok = arquivo.Aberto() && arquivo.Escrever(dados) && arquivo.Confirmar();
+    }
+    // The next command's snapshot fills memory already touched rather than new memory.
+    GravacaoDesfazer.DevolverReserva(std::move(dados));
+    if (!ok) return false;
     UnidadesInstantaneos[caminho] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
     return true;
 }
