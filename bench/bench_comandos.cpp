@@ -7,7 +7,10 @@
 //     build/bench/bench_comandos [40x40x22 12x12x10 ...] [--limite S] [--redesenho]
 //
 // --redesenho prints only each frame's line (its save and redraws), no command.
-// The default frame is 40x40x22 (99,120 bars). Each frame is built in a view of a child process
+// The default frame is 40x40x22 (99,120 bars). The child alone runs the steps from a given one on,
+// printing each as it ends, only those whose name holds FILTRO when one is given (DUP_um, _um, ...):
+//     build/bench/bench_comandos --filho 40x40x22 /tmp/pasta 0 [FILTRO]
+// Each frame is built in a view of a child process
 // of its own (its own work and settings folders), saved once by the native writer (the
 // save's time is the measure the ratios take), drawn in the program's 3D view and then each
 // command is typed as a user types it, through the input queue and the view's command
@@ -420,7 +423,7 @@ private:
 };
 
 // The steps from the given one on; the save first when it starts with the first.
-int RodarFilho(const Quadro& q, const std::string& pasta, int inicio) {
+int RodarFilho(const Quadro& q, const std::string& pasta, int inicio, const char* filtro) {
     Filho f(q, pasta);
     if (inicio <= 0 && !f.Salvar()) {
         std::fprintf(stderr, "bench_comandos: save failed\n");
@@ -430,7 +433,9 @@ int RodarFilho(const Quadro& q, const std::string& pasta, int inicio) {
     if (inicio < 0) return 0; // the frame's line only
     const std::vector<Etapa> etapas = Etapas();
     for (int i = inicio; i < static_cast<int>(etapas.size()); ++i)
-        if (!f.Rodar(etapas[i])) {
+        if (filtro && etapas[i].nome.find(filtro) == std::string::npos)
+            continue;
+        else if (!f.Rodar(etapas[i])) {
             std::fprintf(stderr, "bench_comandos: the model could not be brought back after %s\n",
                          etapas[i].nome.c_str());
             return 1;
@@ -453,7 +458,7 @@ std::string Coluna(const std::map<std::string, Medida>& passos,
 int main(int argc, char** argv) {
     if (argc >= 5 && !std::strcmp(argv[1], "--filho")) {
         const auto q = LerQuadro(argv[2]);
-        return q ? RodarFilho(*q, argv[3], std::atoi(argv[4])) : 2;
+        return q ? RodarFilho(*q, argv[3], std::atoi(argv[4]), argc >= 6 ? argv[5] : nullptr) : 2;
     }
 
     std::vector<Quadro> quadros;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -498,22 +499,44 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         c->CopiarPara(copia.get());
         cargasOrigem[c->No].emplace(c->Estado, std::move(copia));
     }
-    // The distributed loads of each bar in list order, those present at the start apart.
-    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> distribuidasIniciaisDa, distribuidasDa;
-    for (int k = 0; k < distribuidasIniciais; ++k) {
-        CCDistribuida* carga = distribuidas.Carga(k);
-        distribuidasIniciaisDa[carga->Barra].push_back(carga);
-        distribuidasDa[carga->Barra].push_back(carga);
-    }
-
-    // A node that was there before the copy keeps its own support: copying a storey's columns
-    // up must not fix the tops of the columns below.
-    std::unordered_set<const CPonto*> existentes;
-    for (const CEntidade* e : nos)
-        existentes.insert(static_cast<const CPonto*>(e));
-
     barras.Renumerar();
     nos.Renumerar();
+    // Bars and nodes present at the start keep their places (copies are appended), so a place
+    // and its pointer tell them apart without a table of the whole model.
+    const int barrasIniciais = barras.Count(), nosIniciais = nos.Count();
+    const auto lugarInicial = [&](const CLinha* b) {
+        const bool inicial =
+            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
+        return inicial ? b->Numero : -1;
+    };
+    // A node that was there before the copy keeps its own support: copying a storey's columns
+    // up must not fix the tops of the columns below.
+    const auto existente = [&](const CPonto* no) {
+        return no->Numero >= 0 && no->Numero < nosIniciais && nos.No(no->Numero) == no;
+    };
+    // The distributed loads present at the start, by bar in list order, counted into one array
+    // (a bar's are iniciais[inicioDa[n] .. inicioDa[n + 1])). The loads of a target bar, kept
+    // current by the copy's own loads, are gathered on its first use.
+    std::vector<int> inicioDa(static_cast<std::size_t>(barrasIniciais) + 1, 0);
+    for (int k = 0; k < distribuidasIniciais; ++k)
+        if (const int n = lugarInicial(distribuidas.Carga(k)->Barra); n >= 0) ++inicioDa[n + 1];
+    for (int n = 0; n < barrasIniciais; ++n)
+        inicioDa[n + 1] += inicioDa[n];
+    std::vector<CCDistribuida*> iniciais(static_cast<std::size_t>(inicioDa[barrasIniciais]));
+    {
+        std::vector<int> proxima(inicioDa.begin(), inicioDa.end() - 1);
+        for (int k = 0; k < distribuidasIniciais; ++k) {
+            CCDistribuida* carga = distribuidas.Carga(k);
+            if (const int n = lugarInicial(carga->Barra); n >= 0) iniciais[proxima[n]++] = carga;
+        }
+    }
+    const auto iniciaisDa = [&](const CLinha* b) {
+        const int n = lugarInicial(b);
+        if (n < 0) return std::span<CCDistribuida* const>{};
+        return std::span<CCDistribuida* const>(iniciais.data() + inicioDa[n],
+                                               iniciais.data() + inicioDa[n + 1]);
+    };
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> distribuidasDa;
     // Nodes by cells wide enough for both searches, and the first bar of each node pair: each
     // copy costs the same whatever the size of the model. New nodes and bars are numbered by
     // their place as they come.
@@ -558,8 +581,8 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
         alvo->IdVigaMista = -1;
         alvo->Selecionado = false;
 
-        if (!existentes.count(alvoInicio)) vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
-        if (!existentes.count(alvoFim)) vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
+        if (!existente(alvoInicio)) vinculosOrigem.at(&ni)->CopiarVinculacaoPara(*alvoInicio);
+        if (!existente(alvoFim)) vinculosOrigem.at(&nf)->CopiarVinculacaoPara(*alvoFim);
 
         CopiarCargasNo(concentradas, cargasOrigem[&ni], alvoInicio, cargasNos[alvoInicio]);
         CopiarCargasNo(concentradas, cargasOrigem[&nf], alvoFim, cargasNos[alvoFim]);
@@ -569,10 +592,14 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
                 distribuidas.Carga(k)->Selecionado = false;
             cargasDesmarcadas = true;
         }
-        const auto daOrigem = distribuidasIniciaisDa.find(origem);
-        if (daOrigem != distribuidasIniciaisDa.end()) {
-            std::vector<CCDistribuida*>& doAlvo = distribuidasDa[alvo];
-            for (const CCDistribuida* carga : daOrigem->second)
+        if (const auto daOrigem = iniciaisDa(origem); !daOrigem.empty()) {
+            auto [lugar, novo] = distribuidasDa.try_emplace(alvo);
+            if (novo) {
+                const auto doAlvoInicial = iniciaisDa(alvo);
+                lugar->second.assign(doAlvoInicial.begin(), doAlvoInicial.end());
+            }
+            std::vector<CCDistribuida*>& doAlvo = lugar->second;
+            for (const CCDistribuida* carga : daOrigem)
                 CopiarCargaDistribuida(distribuidas, *carga, carga->Qi, carga->Qf, carga->Estado, alvo,
                                        &doAlvo);
         }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -79,7 +80,10 @@ public:
         dados_.reserve(std::max<std::size_t>(previsto, 4096));
     }
 
-    std::string Concluir() { return std::move(dados_); }
+    std::string Concluir() {
+        Despejar();
+        return std::move(dados_);
+    }
 
     void I32(const std::int32_t& v) {
         const auto u = static_cast<std::uint32_t>(v);
@@ -112,8 +116,8 @@ public:
     void Texto(std::string_view t, std::size_t largura) {
         const std::size_t n = std::min(t.size(), largura - 1);
         const std::size_t fim = std::min(t.find('\0'), n);
-        dados_.append(t.data(), fim);
-        dados_.append(largura - fim, '\0');
+        Acrescentar(t.data(), fim);
+        Zeros(largura - fim);
     }
     void Texto(std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
     void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
@@ -151,12 +155,38 @@ public:
     void Falhar() {}
 
 private:
+    // A snapshot is millions of fields of a few bytes: they gather in a block that goes to the
+    // buffer in one append when full, not one append each.
     void Acrescentar(const void* b, std::size_t n) {
         if (n == 0) return; // an empty vector's data() may be null
-        dados_.append(static_cast<const char*>(b), n);
+        if (n > TamanhoLote - usado_) {
+            Despejar();
+            if (n > TamanhoLote) {
+                dados_.append(static_cast<const char*>(b), n);
+                return;
+            }
+        }
+        std::memcpy(lote_.get() + usado_, b, n);
+        usado_ += n;
+    }
+    void Zeros(std::size_t n) {
+        while (n > 0) {
+            if (usado_ == TamanhoLote) Despejar();
+            const std::size_t k = std::min(n, TamanhoLote - usado_);
+            std::memset(lote_.get() + usado_, 0, k);
+            usado_ += k;
+            n -= k;
+        }
+    }
+    void Despejar() {
+        dados_.append(lote_.get(), usado_);
+        usado_ = 0;
     }
 
+    static constexpr std::size_t TamanhoLote = 16384;
     std::string dados_;
+    std::unique_ptr<char[]> lote_ = std::make_unique_for_overwrite<char[]>(TamanhoLote);
+    std::size_t usado_ = 0;
 };
 
 // Reads the fields back. Any shortfall, missing terminator, impossible count or reference
@@ -990,9 +1020,15 @@ void CGfx3D::AguardarDesfazer() {
 
 bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
     if (!Modelo || caminho.empty()) return false;
-    const std::string dados = DadosInstantaneo();
-    plat::GravacaoSegura arquivo(caminho);
-    if (!arquivo.Aberto() || !arquivo.Escrever(dados) || !arquivo.Confirmar()) return false;
+    std::string dados = DadosInstantaneo();
+    bool ok;
+    {
+        plat::GravacaoSegura arquivo(caminho);
+        ok = arquivo.Aberto() && arquivo.Escrever(dados) && arquivo.Confirmar();
+    }
+    // The next command's snapshot fills memory already touched rather than new memory.
+    GravacaoDesfazer.DevolverReserva(std::move(dados));
+    if (!ok) return false;
     UnidadesInstantaneos[caminho] = {UnidadeComprimentoAtual, UnidadeForcaAtual};
     return true;
 }

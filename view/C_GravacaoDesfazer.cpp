@@ -94,6 +94,13 @@ std::string CGravacaoDesfazer::TomarReserva() {
     return std::exchange(reserva_, {});
 }
 
+void CGravacaoDesfazer::DevolverReserva(std::string buffer) {
+    buffer.clear();
+    std::lock_guard<std::mutex> trava(m_);
+    // The smaller of the two goes when `buffer` leaves, after the lock.
+    if (buffer.capacity() > reserva_.capacity()) reserva_.swap(buffer);
+}
+
 void CGravacaoDesfazer::PrepararReserva(std::size_t tamanho) {
     {
         std::lock_guard<std::mutex> trava(m_);

@@ -37,6 +37,8 @@ public:
     // none is left): memory the process already touched fills far faster than new memory.
     // A buffer that PrepararReserva asked of the idle writer is waited for.
     std::string TomarReserva();
+    // A snapshot's buffer written elsewhere (an undo's own), kept as that buffer when larger.
+    void DevolverReserva(std::string buffer);
     // Makes such a buffer of `tamanho` bytes on the writer's thread, every page of it touched,
     // when the one kept is smaller: the first snapshot after a large project is opened need
     // not fill new memory while the command waits.

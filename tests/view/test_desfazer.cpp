@@ -669,6 +669,26 @@ TEST_F(DesfazerTeste, ProjetoAbertoPreparaOBufferDoPrimeiroInstantaneo) {
     EXPECT_EQ(Retrato(), antes);
 }
 
+// An undo writes the state it leaves in place, on the command's thread; that buffer is kept for
+// the next command's snapshot as the writer's are, and undo and redo still bring back each state.
+TEST_F(DesfazerTeste, DesfazerDeixaOBufferDoSeuInstantaneoParaOProximoComando) {
+    MontarModelo();
+    const std::string inicio = Retrato();
+    v->SalvarDesfazer();
+    G().Nos.No(0)->X = 12345;
+    const std::string depois = Retrato();
+    v->AguardarDesfazer();
+    (void)v->GravacaoDesfazer.TomarReserva(); // the command's own buffer, dropped
+    ASSERT_TRUE(v->Desfazer());
+    EXPECT_EQ(Retrato(), inicio);
+    v->AguardarDesfazer();
+    const std::string reserva = v->GravacaoDesfazer.TomarReserva();
+    EXPECT_GE(reserva.capacity(), v->DadosInstantaneo().size());
+    EXPECT_TRUE(reserva.empty());
+    ASSERT_TRUE(v->Refazer());
+    EXPECT_EQ(Retrato(), depois);
+}
+
 // The first snapshot right after an open takes the buffer the open asked for, with no pause
 // between, so the command never fills new memory of its own for it: an idle writer's buffer
 // is waited for. One behind a write held by a slow disk is not: the command would wait for

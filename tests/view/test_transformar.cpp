@@ -965,3 +965,30 @@ TEST_F(TransformarTeste, PrimeiroCantoDaJanelaMostraACenaAtual) {
 }
 
 } // namespace
+
+// A chain of loaded bars copied one bar along: every copy but the last lands on a bar of the
+// selection itself. The loads each bar ends with are pinned as the copy has always left them,
+// whatever order the copy reads the bars' loads in.
+TEST_F(TransformarTeste, CopiaSobreAsPropriasOrigensSomaAsCargas) {
+    CLinha* a = Geo().Barras.Barra(Barra(0, 0, 0, 100, 0, 0));
+    CLinha* b = Geo().Barras.Barra(Barra(100, 0, 0, 200, 0, 0));
+    CLinha* c = Geo().Barras.Barra(Barra(200, 0, 0, 300, 0, 0));
+    Distribuida(a, 1, -2, -2);
+    Distribuida(b, 4, 0, -6);
+    Distribuida(c, 1, -5, -5);
+    Desenhar();
+    Executar({"DUP", Selecionar(-10, -10, 310, 10), "0,0,0", "100,0,0", Esc()});
+    ASSERT_EQ(Geo().Barras.Quantidade(), 4);
+    const struct {
+        float x;
+        std::vector<std::string> cargas;
+    } casos[] = {
+        {0, {"-2 -2"}},
+        {100, {"-2 -2"}},
+        {200, {"-7 -7"}},
+        {300, {"-7 -7"}},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(CargasBarra(BarraQueComecaEm(caso.x)), caso.cargas) << caso.x;
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+}
