@@ -259,6 +259,8 @@ public:
     static PixelsSeta PixelsDaSeta(float x1, float y1, float x2, float y2);
     // Whether DesenharSeta draws anything of the arrow.
     bool SetaVisivel(float x1, float y1, float x2, float y2) const;
+    // DesenharSeta from the arrow's pixels, once it is known to be visible.
+    void DesenharPixelsSeta(const PixelsSeta& s);
     // Text at (x, y) with the alignment flags (plat::AlinhaTexto) turned by the angle
     // (radians, counter-clockwise) in the canvas font, on a clear brush; nothing while
     // DesenharTextos is off. `tamanho` is not used: the canvas font's size is.

@@ -247,12 +247,10 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
             v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero(b) +
                                ", não é permitido adicionar carga distribuida em barras do tipo Grelha fora do "
                                "eixo Z no sistema Global.");
-        } else if (forca) {
-            if (!CopiarDistribuida(cargas.Distribuidas, {true, eixo, forma, qi, qf, b, estado}, b, estado,
-                                   &cargasDaBarra))
-                v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero(b));
-        } else {
-            CopiarDistribuida(cargas.Distribuidas, {false, eixo, forma, qi, qf, b, estado}, b, estado, &cargasDaBarra);
+        } else if (!CopiarCargaDistribuida(cargas.Distribuidas, forca, eixo, forma, qi, qf, estado, b,
+                                           &cargasDaBarra)) {
+            // Only a force can be refused; a torsion moment adds to the bar's own.
+            v.EscreverMensagem("Não foi possível adicionar carga na barra " + numero(b));
         }
     }
     v.FinalizarComandoAlterado();

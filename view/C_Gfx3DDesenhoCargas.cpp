@@ -359,7 +359,7 @@ void CGfx3D::DesenharCargasDistribuidas() {
             if (haAnterior && pixels == anterior) continue;
             anterior = pixels;
             haAnterior = true;
-            DesenharSeta(sb[0], sb[1], st[0], st[1]);
+            DesenharPixelsSeta(pixels);
         }
     }
     c.Pen.Style = plat::EstiloCaneta::Solid;

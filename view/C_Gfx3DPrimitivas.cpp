@@ -112,8 +112,12 @@ bool CGfx3D::SetaVisivel(float x1, float y1, float x2, float y2) const {
 
 void CGfx3D::DesenharSeta(float x1, float y1, float x2, float y2) {
     if (!CanvasBuffer || !SetaVisivel(x1, y1, x2, y2)) return;
+    DesenharPixelsSeta(PixelsDaSeta(x1, y1, x2, y2));
+}
+
+void CGfx3D::DesenharPixelsSeta(const PixelsSeta& s) {
+    if (!CanvasBuffer) return;
     plat::Canvas& c = *CanvasBuffer;
-    const PixelsSeta s = PixelsDaSeta(x1, y1, x2, y2);
     c.MoveTo(s.Inicio.X, s.Inicio.Y);
     c.LineTo(s.Ponta.X, s.Ponta.Y);
     const plat::Ponto cabeca[3] = {s.Ponta, s.Lado1, s.Lado2};
