@@ -289,7 +289,9 @@ int CargaConcentrada(CGfx3D& v, const std::string& texto) {
             if (lido != mostrados[i]) *valores[i] = TextoParaReal(lido, ValorIndefinido);
         }
         lista.AplicarEdicao();
-        v.ModeloAlterado(1);
+        // One redraw, at the end, shows the new loads.
+        v.FinalizarComandoAlterado();
+        return 1;
     }
     v.FinalizarComando();
     return 1;
