@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace plat {
 
@@ -267,10 +269,140 @@ void CanvasImagem::SetPixel(int x, int y, Cor c) {
     Alterado();
 }
 
+// Texts. Building a Qt font looks it up in the font database and measuring a text shapes it,
+// and a drawing labels thousands of loads in one font with a few distinct values: the font,
+// its metrics and, per text, its advance and the pixels it covers are kept. Texts are drawn
+// without antialiasing, so an unrotated text at a whole-pixel position covers the same set of
+// pixels, moved, wherever it goes, each taking the font colour; that set (its carimbo) is
+// worked out once by drawing the text with Qt's painter on a scratch picture.
+namespace {
+
+struct Corrida {
+    int y, x0, x1; // row and columns [x0, x1), from the start of the text's baseline
+};
+
+struct Carimbo {
+    bool feito = false;
+    // False when the painter did not set whole pixels of one colour: such a text keeps
+    // going through the painter.
+    bool valido = false;
+    std::vector<Corrida> corridas;
+};
+
+struct TextoMedido {
+    int largura = 0;
+    Carimbo carimbo;
+};
+
+struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// A font as QFontDe reads it, with what the canvas knows about its texts.
+struct FonteGuardada {
+    FonteGuardada(const Fonte& f, int ppi_)
+        : nome(f.Name), tamanho(f.Size), estilo(f.Style), ppi(ppi_), fonte(interno::QFontDe(f, ppi_, true)),
+          metricas(fonte), ascendente(metricas.ascent()), descendente(metricas.descent()),
+          altura(metricas.height()) {}
+    bool De(const Fonte& f, int ppi_) const {
+        return f.Size == tamanho && f.Style == estilo && ppi_ == ppi && f.Name == nome;
+    }
+
+    std::string nome;
+    int tamanho;
+    unsigned estilo;
+    int ppi;
+    QFont fonte;
+    QFontMetrics metricas;
+    int ascendente, descendente, altura;
+    std::unordered_map<std::string, TextoMedido, HashTexto, std::equal_to<>> textos;
+};
+
+constexpr std::size_t MaxFontes = 8;
+constexpr std::size_t MaxTextosPorFonte = 4096;
+
+// The painter as every text is drawn: whole pixels, no smoothing.
+void PrepararPintor(QPainter& p, const QFont& fonte) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(fonte);
+}
+
+Carimbo FazerCarimbo(const FonteGuardada& f, const QString& q, int largura) {
+    Carimbo c;
+    c.feito = true;
+    // Room around the advance and the line for overhangs (italics, accents, wide glyphs);
+    // ink reaching the border would mean it did not fit.
+    const int margem = 2 * std::max(f.fonte.pixelSize(), f.altura) + 8;
+    const int w = largura + 2 * margem, h = f.altura + 2 * margem;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(0xFF000000u);
+    QPainter p(&img);
+    PrepararPintor(p, f.fonte);
+    p.setPen(QColor(255, 255, 255));
+    p.translate(margem, margem + f.ascendente);
+    p.drawText(QPoint(0, 0), q);
+    p.end();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < w;) {
+            const std::uint32_t v = linha[x] & 0xFFFFFFu;
+            if (v == 0) {
+                ++x;
+                continue;
+            }
+            if (v != 0xFFFFFFu || x == 0 || y == 0 || y == h - 1) return c;
+            int fim = x + 1;
+            while (fim < w && (linha[fim] & 0xFFFFFFu) == 0xFFFFFFu)
+                ++fim;
+            if (fim == w) return c;
+            c.corridas.push_back({y - margem - f.ascendente, x - margem, fim - margem});
+            x = fim;
+        }
+    }
+    c.valido = true;
+    return c;
+}
+
+} // namespace
+
+struct CanvasImagem::CacheTexto {
+    // Most recently used last.
+    std::vector<std::unique_ptr<FonteGuardada>> fontes;
+
+    FonteGuardada& Da(const Fonte& f, int ppi) {
+        if (!fontes.empty() && fontes.back()->De(f, ppi)) return *fontes.back();
+        for (auto i = fontes.begin(); i != fontes.end(); ++i)
+            if ((*i)->De(f, ppi)) {
+                std::rotate(i, i + 1, fontes.end());
+                return *fontes.back();
+            }
+        if (fontes.size() == MaxFontes) fontes.erase(fontes.begin());
+        fontes.push_back(std::make_unique<FonteGuardada>(f, ppi));
+        return *fontes.back();
+    }
+
+    static TextoMedido& Medido(FonteGuardada& f, std::string_view texto) {
+        if (auto i = f.textos.find(texto); i != f.textos.end()) return i->second;
+        if (f.textos.size() >= MaxTextosPorFonte) f.textos.clear();
+        TextoMedido& m = f.textos[std::string(texto)];
+        m.largura = f.metricas.horizontalAdvance(AnsiParaQString(texto));
+        return m;
+    }
+};
+
+CanvasImagem::~CanvasImagem() = default;
+
+CanvasImagem::CacheTexto& CanvasImagem::Textos() const {
+    if (!textos_) textos_ = std::make_unique<CacheTexto>();
+    return *textos_;
+}
+
 Tamanho CanvasImagem::TextExtent(std::string_view texto) const {
     if (!interno::FontesDisponiveis()) return interno::MedidaFixa(Font, PixelsPerInch(), texto);
-    const QFontMetrics m(interno::QFontDe(Font, PixelsPerInch(), true));
-    return {m.horizontalAdvance(AnsiParaQString(texto)), m.height()};
+    FonteGuardada& f = Textos().Da(Font, PixelsPerInch());
+    return {CacheTexto::Medido(f, texto).largura, f.altura};
 }
 
 void CanvasImagem::DesenharTexto(int x, int y, std::string_view texto, unsigned alinhamento,
@@ -278,16 +410,47 @@ void CanvasImagem::DesenharTexto(int x, int y, std::string_view texto, unsigned 
     Retangulo recorte = ClipRect();
     if (caixa) recorte = Intersecao(recorte, *caixa);
     if (recorte.Vazio() || !interno::FontesDisponiveis()) return;
-    const QFont fonte = interno::QFontDe(Font, PixelsPerInch(), true);
-    const QFontMetrics m(fonte);
-    const QString q = AnsiParaQString(texto);
-    const interno::PosicaoTexto pos = interno::PosicionarTexto(x, y, m.horizontalAdvance(q), m.ascent(),
-                                                               m.descent(), alinhamento, Font.Orientation);
+    FonteGuardada& f = Textos().Da(Font, PixelsPerInch());
+    TextoMedido& medido = CacheTexto::Medido(f, texto);
+    const interno::PosicaoTexto pos = interno::PosicionarTexto(x, y, medido.largura, f.ascendente, f.descendente,
+                                                               alinhamento, Font.Orientation);
     const bool opaco = Brush.Style() == EstiloPincel::Solid;
 
+    if (porCarimbo_ && Font.Orientation == 0 && imagem_->devicePixelRatio() == 1.0) {
+        if (!medido.carimbo.feito) medido.carimbo = FazerCarimbo(f, AnsiParaQString(texto), medido.largura);
+        if (medido.carimbo.valido) {
+            GarantirFormato();
+            // Whole pixels from here on; far positions in 64 bits, as nothing of them shows.
+            auto preencher = [&](long long t, long long b, long long l, long long r, std::uint32_t cor) {
+                t = std::max<long long>(t, recorte.Top);
+                b = std::min<long long>(b, recorte.Bottom);
+                l = std::max<long long>(l, recorte.Left);
+                r = std::min<long long>(r, recorte.Right);
+                if (l >= r) return;
+                for (long long yy = t; yy < b; ++yy) {
+                    QRgb* linha = reinterpret_cast<QRgb*>(imagem_->scanLine(static_cast<int>(yy)));
+                    std::fill(linha + l, linha + r, cor);
+                }
+            };
+            const long long ox = static_cast<long long>(x) + pos.inicioX;
+            const long long oy = static_cast<long long>(y) + pos.linhaBase;
+            if (opaco) {
+                const std::uint32_t fundo = 0xFF000000u | ParaPixel(Brush.Color());
+                if (caixa)
+                    preencher(recorte.Top, recorte.Bottom, recorte.Left, recorte.Right, fundo);
+                else
+                    preencher(oy - f.ascendente, oy + f.descendente, ox, ox + medido.largura, fundo);
+            }
+            const std::uint32_t tinta = 0xFF000000u | ParaPixel(Font.Color);
+            for (const Corrida& c : medido.carimbo.corridas)
+                preencher(oy + c.y, oy + c.y + 1, ox + c.x0, ox + c.x1, tinta);
+            Alterado();
+            return;
+        }
+    }
+
     QPainter p(imagem_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
+    PrepararPintor(p, f.fonte);
     p.setClipRect(QRect(recorte.Left, recorte.Top, recorte.Width(), recorte.Height()));
     if (opaco && caixa)
         p.fillRect(QRect(caixa->Left, caixa->Top, caixa->Width(), caixa->Height()),
@@ -295,9 +458,8 @@ void CanvasImagem::DesenharTexto(int x, int y, std::string_view texto, unsigned 
     p.translate(pos.origem);
     p.rotate(pos.angulo);
     if (opaco && !caixa) p.fillRect(pos.caixa, ParaQColor(Brush.Color()));
-    p.setFont(fonte);
     p.setPen(ParaQColor(Font.Color));
-    p.drawText(QPoint(pos.inicioX, pos.linhaBase), q);
+    p.drawText(QPoint(pos.inicioX, pos.linhaBase), AnsiParaQString(texto));
     p.end();
     Alterado();
 }

@@ -3,7 +3,7 @@
 // drawing box. Pixels are RGB32 (always opaque), 96 pixels per inch, nothing antialiased.
 // Lines and shapes are rasterized here pixel by pixel, so every pen mode combines the colour
 // channels only and exclusive-or drawing undoes itself exactly; texts and pictures go
-// through Qt's painter.
+// through Qt's painter (an unrotated text once per font, then from the pixels it set).
 #include "Canvas.h"
 
 #include <QImage>
@@ -23,6 +23,7 @@ public:
     // A picture owned by the caller, which must outlive the canvas; converted to RGB32 when
     // it has another format (also when the caller later puts another format in it).
     explicit CanvasImagem(QImage& imagem);
+    ~CanvasImagem() override;
 
     QImage& Imagem() { return *imagem_; }
     const QImage& Imagem() const { return *imagem_; }
@@ -58,6 +59,19 @@ protected:
     void DesenharLinha(Ponto a, Ponto b) override;
     void DesenharTexto(int x, int y, std::string_view texto, unsigned alinhamento,
                        const Retangulo* caixa) override;
+
+public:
+    // Unrotated texts are set from the pixels each text was seen to cover the first time it
+    // was drawn in its font; off, every text goes through Qt's painter as rotated ones do.
+    // Both set the same pixels: the switch is there to compare them.
+    void TextosPorCarimbo(bool sim) { porCarimbo_ = sim; }
+
+private:
+    // The Qt font, metrics, measures and pixels of the texts of the fonts in recent use.
+    struct CacheTexto;
+    CacheTexto& Textos() const;
+    mutable std::unique_ptr<CacheTexto> textos_;
+    bool porCarimbo_ = true;
 
 private:
     void GarantirFormato();

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -502,6 +503,85 @@ TEST(CanvasImagem, TextoAlinhadoERotacionado) {
     c.TextRect({100, 0, 130, 20}, 100, 0, "Um texto muito mais largo que a caixa");
     EXPECT_EQ(CaixaAlterada(c, fundo).Right, 130);
     EXPECT_EQ(c.Pixel(130, 5), fundo);
+}
+
+// Unrotated texts set from their remembered pixels against every text drawn by Qt's painter
+// with a font built for the one call: many fonts, sizes, styles and texts in turn on one
+// canvas (so its remembered fonts and texts are reused and replaced), at positions inside,
+// across and past the edges, under clip rectangles and boxes, in every alignment, with a
+// clear, solid or hatch brush. The pictures must agree pixel for pixel after every text, and
+// so must the measures.
+TEST(CanvasImagem, TextosPorCarimboIguaisAosDoPintorPixelAPixel) {
+    AplicacaoDeTeste();
+    constexpr int L = 120, A = 90;
+    CanvasImagem rapido(L, A);
+    PreencherPadrao(rapido);
+    QImage referencia = rapido.Imagem().copy();
+
+    const char* nomes[] = {"Arial", "Times New Roman", "Courier New", "MS Sans Serif", "Nenhuma Fonte"};
+    const int tamanhos[] = {5, 7, 8, 10, 13, 18, 30, 64};
+    const unsigned estilos[] = {0,
+                                EstiloFonte::Bold,
+                                EstiloFonte::Italic,
+                                EstiloFonte::Underline | EstiloFonte::StrikeOut,
+                                EstiloFonte::Bold | EstiloFonte::Italic | EstiloFonte::Underline};
+    const char* textos[] = {"12.50 kN/m", "-3.2", "Gráfico ÇÉ", "Wj_|ÿ", "", " ", "0", "ffi AV Ta"};
+    const unsigned horizontais[] = {AlinhaTexto::Left, AlinhaTexto::Center, AlinhaTexto::Right};
+    const unsigned verticais[] = {AlinhaTexto::Top, AlinhaTexto::Baseline, AlinhaTexto::Bottom};
+    const Cor cores[] = {clBlack, clRed, clWindowText, CorDeRgb(1, 2, 3), clWhite};
+    const std::optional<Retangulo> recortes[] = {
+        std::nullopt, Retangulo{10, 8, 100, 70}, Retangulo{-20, 30, 50, 200}, Retangulo{60, 40, 61, 41},
+        Retangulo{30, 30, 30, 60}};
+
+    std::uint32_t semente = 12345;
+    auto sorteio = [&](int n) {
+        semente = semente * 1103515245u + 12345u;
+        return static_cast<int>((semente >> 16) % static_cast<std::uint32_t>(n));
+    };
+    for (int i = 0; i < 1500; ++i) {
+        Fonte f;
+        f.Name = nomes[sorteio(5)];
+        // A few fonts often, so that remembered ones come back; sometimes any other.
+        f.Size = sorteio(3) ? tamanhos[sorteio(3) + 2] : tamanhos[sorteio(8)];
+        f.Style = estilos[sorteio(5)];
+        f.Color = cores[sorteio(5)];
+        f.Orientation = sorteio(12) == 0 ? 900 : 0;
+        const char* texto = textos[sorteio(8)];
+        const unsigned alinhamento =
+            horizontais[sorteio(3)] | verticais[sorteio(3)] | (sorteio(8) == 0 ? AlinhaTexto::UpdateCP : 0u);
+        const int x = sorteio(L + 80) - 50, y = sorteio(A + 60) - 30;
+        const std::optional<Retangulo> recorte = recortes[sorteio(5)];
+        const int pincel = sorteio(3);
+        const bool comCaixa = sorteio(4) == 0;
+        const Retangulo caixa{x - 5, y - 3, x + sorteio(60) - 10, y + sorteio(25)};
+
+        CanvasImagem pintor(referencia);
+        pintor.TextosPorCarimbo(false);
+        for (Canvas* c : {static_cast<Canvas*>(&rapido), static_cast<Canvas*>(&pintor)}) {
+            c->Font = f;
+            c->SetTextAlign(alinhamento);
+            if (recorte) c->SetClipRect(*recorte);
+            else c->RemoveClipRect();
+            c->Brush.Style(EstiloPincel::Clear);
+            if (pincel == 1) c->Brush.Color(clYellow);
+            if (pincel == 2) {
+                c->Brush.Color(clBlue);
+                c->Brush.Style(EstiloPincel::Cross);
+            }
+            c->MoveTo(x, y);
+            if (comCaixa) c->TextRect(caixa, x, y, texto);
+            else c->TextOut(x, y, texto);
+        }
+        const std::string caso = "texto " + std::to_string(i) + " \"" + texto + "\" em " + f.Name + " " +
+                                 std::to_string(f.Size) + " estilo " + std::to_string(f.Style) + " em (" +
+                                 std::to_string(x) + ", " + std::to_string(y) + ")";
+        EXPECT_EQ(rapido.TextExtent(texto), pintor.TextExtent(texto)) << caso;
+        EXPECT_EQ(rapido.PenPos(), pintor.PenPos()) << caso;
+        if (rapido.Imagem() != referencia) {
+            ADD_FAILURE() << caso << ": os pixels diferem";
+            break;
+        }
+    }
 }
 
 TEST(CanvasGravador, GravaAsPrimitivasComOEstadoEmVigor) {
