@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <optional>
 #include <cstring>
 #include <string_view>
 
@@ -170,12 +171,23 @@ void CopiarCaixa(QImage& destino, const QImage& fonte, const plat::Retangulo& r)
                     reinterpret_cast<const QRgb*>(fonte.constScanLine(y)) + r.Left, bytes);
 }
 
-void RestaurarRecorte(plat::Canvas& c, const std::optional<plat::Retangulo>& recorte) {
-    if (recorte)
-        c.SetClipRect(*recorte);
-    else
-        c.RemoveClipRect();
-}
+// Sets a clip on the canvas and gives the canvas its own back at the end, also on an exception.
+class Recorte {
+public:
+    Recorte(plat::Canvas& c, const plat::Retangulo& r) : c_(c), antes_(c.Recorte()) { c.SetClipRect(r); }
+    ~Recorte() {
+        if (antes_)
+            c_.SetClipRect(*antes_);
+        else
+            c_.RemoveClipRect();
+    }
+    Recorte(const Recorte&) = delete;
+    Recorte& operator=(const Recorte&) = delete;
+
+private:
+    plat::Canvas& c_;
+    std::optional<plat::Retangulo> antes_;
+};
 
 } // namespace
 
@@ -229,23 +241,22 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
         std::copy_n(caixas_.begin(), cabeca, caixas.begin());
         std::copy_n(caixas_.end() - static_cast<std::ptrdiff_t>(cauda), cauda,
                     caixas.end() - static_cast<std::ptrdiff_t>(cauda));
-        // The new loads drawn nowhere, for their boxes.
-        const std::optional<plat::Retangulo> recorte = c.Recorte();
-        c.SetClipRect({0, 0, 0, 0});
-        for (std::size_t i = cabeca; i < n - cauda; ++i) {
-            caixas[i] = DesenharCarga(v, i, medidas);
-            Juntar(sujo, caixas[i]);
+        {
+            // The new loads drawn nowhere, for their boxes.
+            const Recorte nada(c, {0, 0, 0, 0});
+            for (std::size_t i = cabeca; i < n - cauda; ++i) {
+                caixas[i] = DesenharCarga(v, i, medidas);
+                Juntar(sujo, caixas[i]);
+            }
         }
-        RestaurarRecorte(c, recorte);
         sujo = plat::Intersecao(sujo, {0, 0, imagem.width(), imagem.height()});
 
         imagem = depois_;
         if (!sujo.Vazio()) {
             CopiarCaixa(imagem, antes, sujo);
-            c.SetClipRect(plat::Intersecao(c.ClipRect(), sujo));
+            const Recorte soSujo(c, plat::Intersecao(c.ClipRect(), sujo));
             for (std::size_t i = 0; i < n; ++i)
                 if (!plat::Intersecao(caixas[i], sujo).Vazio()) DesenharCarga(v, i, medidas);
-            RestaurarRecorte(c, recorte);
         }
         ultimaCompleta_ = false;
         ultimaCaixa_ = sujo;

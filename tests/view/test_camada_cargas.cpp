@@ -94,13 +94,13 @@ protected:
             return static_cast<int>(plat::IDOK);
         }));
     }
-    // The back buffer as shown must be what a full drawing of the layer gives.
+    // The picture shown must be what a full drawing of the layer shows.
     void ConferirComDesenhoCompleto(const std::string& passo) {
-        const QImage mostrado = v->Buffer->Imagem().copy();
+        const QImage mostrado = Tela().copy();
         v->CacheCargas = false;
         v->Redesenhar();
         v->CacheCargas = true;
-        const QImage completo = v->Buffer->Imagem().copy();
+        const QImage completo = Tela().copy();
         ASSERT_EQ(mostrado.size(), completo.size()) << passo;
         int diferentes = 0, x0 = -1, y0 = -1;
         for (int y = 0; y < mostrado.height(); ++y)
@@ -162,6 +162,14 @@ TEST_F(CamadaCargasTeste, CadaPassoMostraOQueODesenhoCompletoMostra) {
          },
          true},
         {"UNDO", [&] { Executar({"UNDO"}); }, true},
+        {"REDO: the loads go without a pick",
+         [&] {
+             const int antes = NumeroCargas();
+             Executar({"REDO"});
+             EXPECT_LT(NumeroCargas(), antes);
+         },
+         true},
+        {"UNDO again", [&] { Executar({"UNDO"}); }, true},
         {"MOVE of a loaded bar",
          [&] {
              // Geometry commands: typed on their page, the loads page drawn after.
