@@ -195,14 +195,6 @@ bool CCamadaCargas::Impressao::operator==(const Impressao& o) const {
     return std::memcmp(Palavras, o.Palavras, sizeof(Palavras)) == 0;
 }
 
-void CCamadaCargas::Esquecer() {
-    valida_ = false;
-    impressoes_.clear();
-    caixas_.clear();
-    antes_ = QImage();
-    depois_ = QImage();
-}
-
 void CCamadaCargas::Desenhar(CGfx3D& v) {
     if (!v.DesenhoAtivo || !v.CanvasBuffer || !v.Buffer || !v.Modelo || !v.Exibir) return;
     plat::Canvas& c = *v.CanvasBuffer;
@@ -216,7 +208,8 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
     std::vector<Impressao> impressoes;
     Impressoes(v, medidas.Estado, impressoes);
     const std::size_t n = impressoes.size(), nAntes = impressoes_.size();
-    const QImage antes = imagem; // shared until the loads are drawn on the buffer
+    // Copies, never shared with the buffer: the canvas keeps drawing on the same pixels.
+    const QImage antes = imagem.copy();
 
     bool parcial = estavaValida && chave == chave_ && imagem.format() == QImage::Format_RGB32 &&
                    antes_.size() == imagem.size() && antes_.format() == imagem.format() &&
@@ -251,7 +244,7 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
         }
         sujo = plat::Intersecao(sujo, {0, 0, imagem.width(), imagem.height()});
 
-        imagem = depois_;
+        CopiarCaixa(imagem, depois_, {0, 0, imagem.width(), imagem.height()});
         if (!sujo.Vazio()) {
             CopiarCaixa(imagem, antes, sujo);
             const Recorte soSujo(c, plat::Intersecao(c.ClipRect(), sujo));
@@ -275,6 +268,6 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
     impressoes_ = std::move(impressoes);
     caixas_ = std::move(caixas);
     antes_ = antes;
-    depois_ = imagem;
+    depois_ = imagem.copy();
     valida_ = true;
 }

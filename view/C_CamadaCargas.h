@@ -23,8 +23,6 @@ class CCamadaCargas {
 public:
     // The loads layer on the view's back buffer, over the bars and nodes just drawn there.
     void Desenhar(CGfx3D& v);
-    // The next drawing is a full one.
-    void Esquecer();
     // How the last drawing went: in full, or only the box given (empty: nothing changed).
     bool UltimaCompleta() const { return ultimaCompleta_; }
     plat::Retangulo UltimaCaixa() const { return ultimaCaixa_; }
