@@ -1,6 +1,6 @@
 // The loads layer of the page "Ações" redrawn only where the picture changed: after each step
-// a user takes (typed commands, picks, undo, zoom, pan, the main window's options), the back
-// buffer must equal, pixel for pixel, a redraw of the whole layer with the kept layer off.
+// a user takes (typed commands, picks, undo and redo, zoom, pan, the main window's options), the
+// picture shown must equal, pixel for pixel, a redraw of the whole layer with the kept layer off.
 #include <QImage>
 
 #include <array>
