@@ -39,6 +39,7 @@ class QWidget;
 class QTableWidget;
 class CPonto;
 struct S_PlugInModule;
+class CCamadaCargas;
 
 // A text that a strict reading of a display option does not take as a number.
 class ErroConversao : public std::runtime_error {
@@ -352,6 +353,26 @@ public:
     // of their direction (codes 2, 3, 5 to 8; other codes draw nothing), torsion moments as a
     // double arrow at mid-span in clEixoX; values with ValorCD. Selected loads dotted.
     void DesenharCargasDistribuidas();
+    // The loads layer of the page: the distributed loads, then the nodal ones. On the back
+    // buffer it redraws only where the picture changed since its last drawing (CCamadaCargas),
+    // pixel for pixel what a full drawing gives; elsewhere, or with CacheCargas off, in full.
+    void DesenharCamadaCargas();
+    bool CacheCargas = true;
+    const CCamadaCargas* CamadaCargas() const { return camadaCargas_.get(); }
+    // What every load of one drawing shares: the current state, the arrow sizes and the screen
+    // vectors of the nodal arrows along the negative global axes.
+    struct MedidasCargas {
+        int Estado = 0;
+        float SetaDistribuida = 0;
+        double Tolerancia = 0;
+        float Largura = 0, Altura = 0;
+        std::array<std::array<float, 2>, 3> Eixos{};
+    };
+    MedidasCargas MedirCargas();
+    // One load, from a canvas state of its own (so it draws alike alone or among the others);
+    // answers the box of every pixel it may have touched, empty when it drew nothing.
+    plat::Retangulo DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& medidas);
+    plat::Retangulo DesenharCargaConcentrada(const CCConcentrada& carga, const MedidasCargas& medidas);
     // The moment curl at a node about global x, y or z (EIXO_GLOBAL_X, _Y, _Z), turned by
     // the value's sign, with the value at the head's tip when ValorCC is on.
     void DesenharMomento(const CPonto& no, int eixo, float valor);
@@ -1088,6 +1109,13 @@ public:
     std::uint8_t Imprimindo = 0;
 
 private:
+    // The box the primitives of the load being drawn grow, while one is drawn.
+    plat::Retangulo* caixaCarga_ = nullptr;
+    std::shared_ptr<CCamadaCargas> camadaCargas_;
+    void IncluirNaCaixaCarga(const plat::Retangulo& r);
+    void DesenharSetaCarga(const PixelsSeta& s);
+    void DesenharSetaCarga(float x1, float y1, float x2, float y2);
+    void RecortarLinhaCarga(float x1, float y1, float x2, float y2);
     // Set while redo reads its snapshot back.
     bool soltarLayersAlem_ = false;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "C_CamadaCargas.h"
 #include "CaixaDesenho.h"
 #include "FormatarValor.h"
 #include "U_unidades.h"
@@ -165,8 +166,7 @@ void CGfx3D::DesenharCena() {
         if (!Imprimindo) DesenharTextosInicio(*this);
         break;
     case PaginaAcoes:
-        DesenharCargasDistribuidas();
-        DesenharCargasConcentradas();
+        DesenharCamadaCargas();
         break;
     case PaginaDimensionamento:
         if (Exibir->DimCor && !Imprimindo) DesenharLegendaUtilizacao();
@@ -190,6 +190,23 @@ void CGfx3D::DesenharCena() {
     }
 
     if (Exibir->ModoElastico == ElasticoOrbita) DesenharMarcadoresOrbita();
+}
+
+void CGfx3D::DesenharCamadaCargas() {
+    if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
+    // Only the back buffer keeps its pixels from one drawing to the next.
+    if (CacheCargas && Buffer && CanvasBuffer == Buffer.get() && !Imprimindo) {
+        if (!camadaCargas_) camadaCargas_ = std::make_shared<CCamadaCargas>();
+        camadaCargas_->Desenhar(*this);
+        return;
+    }
+    plat::Canvas& c = *CanvasBuffer;
+    const plat::Cor caneta = c.Pen.Color, tinta = c.Font.Color;
+    DesenharCargasDistribuidas();
+    DesenharCargasConcentradas();
+    // The layer leaves the pen and font colours as it found them, whichever loads it drew.
+    c.Pen.Color = caneta;
+    c.Font.Color = tinta;
 }
 
 void CGfx3D::DesenharLegendaUtilizacao() {

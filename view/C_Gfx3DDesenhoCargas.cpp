@@ -53,7 +53,72 @@ std::int32_t CorDoEixo(const CGfx3D& v, int eixo) {
     }
 }
 
+// Pixels a primitive may touch around what it is given: lines leave out their end, figures
+// round their corners, a text's glyphs may reach past its advance box.
+constexpr int MargemFigura = 2;
+
+// The box of the pixels a segment between two screen points may touch as the clipper draws it;
+// empty when an end is not finite (nothing is drawn then).
+plat::Retangulo CaixaSegmento(float x1, float y1, float x2, float y2) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return {};
+    const auto preso = [](float v) {
+        constexpr float limite = 1.0e7f; // far past any surface
+        return std::clamp(v, -limite, limite);
+    };
+    return {static_cast<int>(std::floor(preso(std::min(x1, x2)))) - MargemFigura,
+            static_cast<int>(std::floor(preso(std::min(y1, y2)))) - MargemFigura,
+            static_cast<int>(std::ceil(preso(std::max(x1, x2)))) + MargemFigura + 1,
+            static_cast<int>(std::ceil(preso(std::max(y1, y2)))) + MargemFigura + 1};
+}
+
+plat::Retangulo CaixaSeta(const CGfx3D::PixelsSeta& s) {
+    const auto menor = [](int a, int b, int c, int d) { return std::min({a, b, c, d}); };
+    const auto maior = [](int a, int b, int c, int d) { return std::max({a, b, c, d}); };
+    return {menor(s.Inicio.X, s.Ponta.X, s.Lado1.X, s.Lado2.X) - MargemFigura,
+            menor(s.Inicio.Y, s.Ponta.Y, s.Lado1.Y, s.Lado2.Y) - MargemFigura,
+            maior(s.Inicio.X, s.Ponta.X, s.Lado1.X, s.Lado2.X) + MargemFigura + 1,
+            maior(s.Inicio.Y, s.Ponta.Y, s.Lado1.Y, s.Lado2.Y) + MargemFigura + 1};
+}
+
+// The box of a text of advance w and height h whose reference corner is (x, y), left or right
+// aligned at its top, turned about that corner by the orientation (tenths of a degree). The
+// margin of a line height covers overhanging glyphs of any face.
+plat::Retangulo CaixaTexto(int x, int y, int w, int h, bool direita, int orientacao) {
+    const int m = std::max(h, 0) + MargemFigura;
+    if (orientacao % 3600 != 0) {
+        const int r = std::abs(w) + std::abs(h) + m;
+        return {x - r, y - r, x + r + 1, y + r + 1};
+    }
+    const int x0 = direita ? x - w : x;
+    return {x0 - m, y - m, x0 + w + m + 1, y + h + m + 1};
+}
+
 } // namespace
+
+void CGfx3D::IncluirNaCaixaCarga(const plat::Retangulo& r) {
+    if (!caixaCarga_ || r.Vazio()) return;
+    plat::Retangulo& c = *caixaCarga_;
+    if (c.Vazio()) {
+        c = r;
+        return;
+    }
+    c = {std::min(c.Left, r.Left), std::min(c.Top, r.Top), std::max(c.Right, r.Right), std::max(c.Bottom, r.Bottom)};
+}
+
+void CGfx3D::DesenharSetaCarga(const PixelsSeta& s) {
+    IncluirNaCaixaCarga(CaixaSeta(s));
+    DesenharPixelsSeta(s);
+}
+
+void CGfx3D::DesenharSetaCarga(float x1, float y1, float x2, float y2) {
+    if (!CanvasBuffer || !SetaVisivel(x1, y1, x2, y2)) return;
+    DesenharSetaCarga(PixelsDaSeta(x1, y1, x2, y2));
+}
+
+void CGfx3D::RecortarLinhaCarga(float x1, float y1, float x2, float y2) {
+    IncluirNaCaixaCarga(CaixaSegmento(x1, y1, x2, y2));
+    RecortarLinha(x1, y1, x2, y2);
+}
 
 std::array<float, 2> CGfx3D::ProjetarPonto(float x, float y, float z) {
     Projetar(x, y, z);
@@ -62,7 +127,7 @@ std::array<float, 2> CGfx3D::ProjetarPonto(float x, float y, float z) {
 
 void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor) {
     if (!CanvasBuffer) return;
-    DesenharSeta(x1, y1, x2, y2);
+    DesenharSetaCarga(x1, y1, x2, y2);
     // An arrow whose tail is off the drawing is not drawn, and neither is its value.
     const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
     const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
@@ -93,6 +158,7 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
             tx = x - w / 2;
         }
     }
+    IncluirNaCaixaCarga(CaixaTexto(tx, ty, w, h, false, c.Font.Orientation));
     const unsigned alinhamento = c.SetTextAlign(plat::AlinhaTexto::Left | plat::AlinhaTexto::Top);
     c.TextOut(tx, ty, texto);
     c.SetTextAlign(alinhamento);
@@ -137,231 +203,271 @@ void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
     };
     for (int i = 0; i + 1 < 11; ++i) {
         const auto a = tela(curva[i][0], curva[i][1]), b = tela(curva[i + 1][0], curva[i + 1][1]);
-        RecortarLinha(a[0], a[1], b[0], b[1]);
+        RecortarLinhaCarga(a[0], a[1], b[0], b[1]);
     }
     for (const auto& segmento : cabeca) {
         const auto a = tela(segmento[0][0], segmento[0][1]), b = tela(segmento[1][0], segmento[1][1]);
-        RecortarLinha(a[0], a[1], b[0], b[1]);
+        RecortarLinhaCarga(a[0], a[1], b[0], b[1]);
     }
 
     if (!Exibir->ValorCC) return;
     const auto ponta = tela(-R, D);
     const std::string texto = FormatarValor(valor);
-    if (no.TelaX >= ponta[0])
-        TextoRotacionado(c, ponta[0], ponta[1], plat::AlinhaTexto::Left | plat::AlinhaTexto::Top, Exibir->Fonte.Size,
-                         0, " " + texto);
-    else
-        TextoRotacionado(c, ponta[0], ponta[1], plat::AlinhaTexto::Right | plat::AlinhaTexto::Top,
-                         Exibir->Fonte.Size, 0, texto + " ");
+    const bool aEsquerda = no.TelaX >= ponta[0];
+    const std::string rotulo = aEsquerda ? " " + texto : texto + " ";
+    if (caixaCarga_) {
+        const plat::Tamanho t = c.TextExtent(rotulo);
+        IncluirNaCaixaCarga(CaixaTexto(Pixel(ponta[0]), Pixel(ponta[1]), t.cx, t.cy, !aEsquerda, 0));
+    }
+    TextoRotacionado(c, ponta[0], ponta[1],
+                     (aEsquerda ? plat::AlinhaTexto::Left : plat::AlinhaTexto::Right) | plat::AlinhaTexto::Top,
+                     Exibir->Fonte.Size, 0, rotulo);
+}
+
+CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
+    MedidasCargas m;
+    m.Estado = Modelo ? Modelo->Carregamentos.GetEstadoAtual() : 0;
+    m.SetaDistribuida = Centimetros(SetaDistribuidaCm);
+    m.Tolerancia = Centimetros(0.01); // 0.1 mm
+    m.Largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
+    m.Altura = static_cast<float>(JanelaBase - JanelaTopo);
+    // Screen vectors of a nodal arrow's length along the negative global axes.
+    const float A = Centimetros(SetaConcentradaCm);
+    const auto origem = ProjetarPonto(0, 0, 0);
+    const float pontos[3][3] = {{-A, 0, 0}, {0, -A, 0}, {0, 0, -A}};
+    for (int k = 0; k < 3; ++k) {
+        const auto p = ProjetarPonto(pontos[k][0], pontos[k][1], pontos[k][2]);
+        m.Eixos[k] = {p[0] - origem[0], p[1] - origem[1]};
+    }
+    return m;
+}
+
+namespace {
+
+// Points the view's load box at a local box for one load's drawing, and back at nothing after.
+class MedirCaixa {
+public:
+    MedirCaixa(plat::Retangulo*& alvo, plat::Retangulo& caixa) : alvo_(alvo) { alvo_ = &caixa; }
+    ~MedirCaixa() { alvo_ = nullptr; }
+    MedirCaixa(const MedirCaixa&) = delete;
+    MedirCaixa& operator=(const MedirCaixa&) = delete;
+
+private:
+    plat::Retangulo*& alvo_;
+};
+
+} // namespace
+
+plat::Retangulo CGfx3D::DesenharCargaConcentrada(const CCConcentrada& carga, const MedidasCargas& m) {
+    const CPonto* no = carga.No;
+    // Only nodes on screen and on a drawn bar, as the bars left them.
+    if (!CanvasBuffer || !Exibir || !no || no->RegiaoTela != 0 || no->Aux == 0 || carga.Estado != m.Estado)
+        return {};
+    plat::Canvas& c = *CanvasBuffer;
+    plat::Retangulo caixa;
+    const MedirCaixa medir(caixaCarga_, caixa);
+    // Every load starts from the same canvas state, whatever the loads before it left.
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    c.Font.Color = static_cast<plat::Cor>(clConcentrada);
+    c.Pen.Width = 1;
+    c.Pen.Color = static_cast<plat::Cor>(clConcentrada);
+    c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
+    const float nx = no->TelaX, ny = no->TelaY;
+    for (int k = 0; k < 3; ++k) {
+        const float f = carga.F[k];
+        if (!Definido(f)) continue;
+        const float sx = f > 0 ? nx + m.Eixos[k][0] : nx - m.Eixos[k][0];
+        const float sy = f > 0 ? ny + m.Eixos[k][1] : ny - m.Eixos[k][1];
+        if (Exibir->ValorCC)
+            DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f));
+        else
+            DesenharSetaCarga(sx, sy, nx, ny);
+    }
+    for (int k = 0; k < 3; ++k)
+        if (Definido(carga.M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga.M[k]);
+    return caixa;
 }
 
 void CGfx3D::DesenharCargasConcentradas() {
     if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
     plat::Canvas& c = *CanvasBuffer;
     const CListaCConcentradas& cargas = Modelo->Carregamentos.Concentradas;
-    const int atual = Modelo->Carregamentos.GetEstadoAtual();
-    const float A = Centimetros(SetaConcentradaCm);
-    // Screen vectors of length A along the negative global axes.
-    const auto origem = ProjetarPonto(0, 0, 0);
-    std::array<std::array<float, 2>, 3> eixos;
-    const float pontos[3][3] = {{-A, 0, 0}, {0, -A, 0}, {0, 0, -A}};
-    for (int k = 0; k < 3; ++k) {
-        const auto p = ProjetarPonto(pontos[k][0], pontos[k][1], pontos[k][2]);
-        eixos[k] = {p[0] - origem[0], p[1] - origem[1]};
-    }
-
-    c.Brush.Style(plat::EstiloPincel::Clear);
-    c.Font.Color = static_cast<plat::Cor>(clConcentrada);
-    c.Pen.Width = 1;
-    for (int i = 0; i < cargas.Count(); ++i) {
-        const CCConcentrada* carga = cargas.Carga(i);
-        const CPonto* no = carga->No;
-        // Only nodes on screen and on a drawn bar, as the bars left them.
-        if (!no || no->RegiaoTela != 0 || no->Aux == 0 || carga->Estado != atual) continue;
-        c.Pen.Color = static_cast<plat::Cor>(clConcentrada);
-        c.Pen.Style = carga->Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
-        const float nx = no->TelaX, ny = no->TelaY;
-        for (int k = 0; k < 3; ++k) {
-            const float f = carga->F[k];
-            if (!Definido(f)) continue;
-            const float sx = f > 0 ? nx + eixos[k][0] : nx - eixos[k][0];
-            const float sy = f > 0 ? ny + eixos[k][1] : ny - eixos[k][1];
-            if (Exibir->ValorCC)
-                DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f));
-            else
-                DesenharSeta(sx, sy, nx, ny);
-        }
-        for (int k = 0; k < 3; ++k)
-            if (Definido(carga->M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga->M[k]);
-    }
+    const MedidasCargas m = MedirCargas();
+    for (int i = 0; i < cargas.Count(); ++i)
+        DesenharCargaConcentrada(*cargas.Carga(i), m);
     c.Pen.Style = plat::EstiloCaneta::Solid;
     c.Brush.Style(plat::EstiloPincel::Solid);
+}
+
+plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
+    const CLinha* barra = carga.Barra;
+    if (!CanvasBuffer || !Exibir || carga.Estado != m.Estado || !barra || !barra->NoInicial || !barra->NoFinal ||
+        !CListaLinhas::BarraVisivel(*barra))
+        return {};
+    plat::Canvas& c = *CanvasBuffer;
+    plat::Retangulo caixa;
+    const MedirCaixa medir(caixaCarga_, caixa);
+    // Every load starts from the same canvas state, whatever the loads before it left.
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    c.Pen.Width = 1;
+    const float L = m.SetaDistribuida;
+    const double tolerancia = m.Tolerancia;
+    const float largura = m.Largura, altura = m.Altura;
+    c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
+    const CPonto& p1 = *barra->NoInicial;
+    const CPonto& p2 = *barra->NoFinal;
+    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+
+    if (!carga.DeForca) {
+        // A torsion moment: a double arrow along the bar from its midpoint.
+        const float meio[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
+        const float sinal = carga.Qi < 0 ? -1.0f : 1.0f;
+        float ex[3], ey[3], ez[3], fx[3];
+        VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
+        VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, tolerancia);
+        const auto base = ProjetarPonto(meio[0], meio[1], meio[2]);
+        const auto curta = ProjetarPonto(meio[0] + ex[0], meio[1] + ex[1], meio[2] + ex[2]);
+        const auto longa = ProjetarPonto(meio[0] + fx[0], meio[1] + fx[1], meio[2] + fx[2]);
+        c.Pen.Color = static_cast<plat::Cor>(clEixoX);
+        c.Font.Color = c.Pen.Color;
+        DesenharSetaCarga(base[0], base[1], curta[0], curta[1]);
+        if (Exibir->ValorCD)
+            DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi));
+        else
+            DesenharSetaCarga(base[0], base[1], longa[0], longa[1]);
+        return caixa;
+    }
+
+    // The arrow vector of the load's direction, of length L.
+    float vetor[3] = {};
+    switch (carga.Eixo) {
+    case EIXO_LOCAL_Y:
+    case EIXO_LOCAL_Z: {
+        float ex[3], ey[3], ez[3];
+        VetoresEixosSemRotacao(L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
+        const float* v = carga.Eixo == EIXO_LOCAL_Y ? ey : ez;
+        std::copy_n(v, 3, vetor);
+        break;
+    }
+    case EIXO_GLOBAL_X:
+        vetor[0] = std::fabs(L);
+        break;
+    case EIXO_GLOBAL_Y:
+        vetor[1] = std::fabs(L);
+        break;
+    case EIXO_GLOBAL_Z:
+    case EIXO_GRAVIDADE:
+        vetor[2] = std::fabs(L);
+        break;
+    default:
+        return caixa; // no direction the load editor offers
+    }
+
+    const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
+    const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
+    // A bar too short takes none; a length no structure has would take millions.
+    if (!(setas >= 1) || setas > 1.0e6) return caixa;
+    const int n = static_cast<int>(setas);
+    const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
+
+    const bool variavel = carga.Forma >= 4 && carga.Forma <= 6;
+    const bool crescente = variavel && std::fabs(carga.Qf) > std::fabs(carga.Qi);
+    float f = variavel && crescente ? 0.3f : 1.0f;
+    const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
+    // Projected shapes on a sloping bar: blocks of five arrows share one coordinate along
+    // the load's axis.
+    int eixoBloco = -1;
+    if ((carga.Forma == 2 || carga.Forma == 5) && p1.Z != p2.Z) {
+        if (carga.Eixo == EIXO_GLOBAL_Z || carga.Eixo == EIXO_GRAVIDADE)
+            eixoBloco = 2;
+        else if (carga.Eixo == EIXO_GLOBAL_Y)
+            eixoBloco = 1;
+        else if (carga.Eixo == EIXO_GLOBAL_X)
+            eixoBloco = 0;
+    }
+    const float inicio[3] = {p1.X, p1.Y, p1.Z};
+    const float fim[3] = {p2.X, p2.Y, p2.Z};
+
+    // The screen box of every arrow lies in the parallelogram of the bar and the bar moved
+    // by the arrow vector (a block shape moves its arrows by up to six steps along its
+    // axis): a load whose box misses the drawing draws no arrow tail on it, so nothing.
+    const auto s1 = ProjetarPonto(p1.X, p1.Y, p1.Z), s2 = ProjetarPonto(p2.X, p2.Y, p2.Z);
+    const auto sv = ProjetarPonto(p1.X + vetor[0], p1.Y + vetor[1], p1.Z + vetor[2]);
+    const float vx = sv[0] - s1[0], vy = sv[1] - s1[1];
+    float folga = 2; // pixels, over the rounding of the points projected one by one
+    if (eixoBloco >= 0) {
+        float a[3] = {p1.X, p1.Y, p1.Z};
+        a[eixoBloco] += 6 * e[eixoBloco];
+        const auto sa = ProjetarPonto(a[0], a[1], a[2]);
+        folga += std::fabs(sa[0] - s1[0]) + std::fabs(sa[1] - s1[1]);
+    }
+    const float xMin = std::min({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) - folga;
+    const float xMax = std::max({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) + folga;
+    const float yMin = std::min({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) - folga;
+    const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
+    if (!(xMax >= 0 && yMax >= 0 && xMin <= largura && yMin <= altura)) return caixa;
+
+    c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(*this, carga.Eixo));
+    c.Font.Color = c.Pen.Color;
+    PixelsSeta anterior{}; // the pixels of the last arrow drawn, if any
+    bool haAnterior = false;
+    for (int k = 0; k < n; ++k) {
+        bool comValor = false;
+        double valor = 0;
+        if (Exibir->ValorCD) {
+            if (!variavel && k == n / 2) {
+                comValor = true;
+                valor = std::fabs(carga.Qi);
+            } else if (variavel && k == n - 1) {
+                comValor = true;
+                valor = carga.Qf;
+            } else if (variavel && k == 0) {
+                comValor = true;
+                valor = carga.Qi;
+            }
+        }
+        float b[3], t[3];
+        for (int j = 0; j < 3; ++j) {
+            b[j] = inicio[j] + (k + 0.5f) * e[j];
+            t[j] = b[j] + f * vetor[j];
+        }
+        if (eixoBloco >= 0) {
+            const int j = eixoBloco;
+            b[j] = inicio[j] + (5 * (k / 5) + 0.5f) * e[j];
+            t[j] = b[j] + f * std::fabs(L);
+            if (fim[j] > inicio[j]) {
+                b[j] += 5 * e[j];
+                t[j] += 5 * e[j];
+            }
+        }
+        auto sb = ProjetarPonto(b[0], b[1], b[2]);
+        auto st = ProjetarPonto(t[0], t[1], t[2]);
+        f += passoF;
+        // The arrow always points along the load.
+        if (carga.Qi < 0) std::swap(sb, st);
+        if (comValor) {
+            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor);
+            haAnterior = false; // it leaves the brush solid: the heads after it are filled
+            continue;
+        }
+        // Zoomed out, neighbouring arrows fall on the same pixels: one of them is enough.
+        if (!SetaVisivel(sb[0], sb[1], st[0], st[1])) continue;
+        const PixelsSeta pixels = PixelsDaSeta(sb[0], sb[1], st[0], st[1]);
+        if (haAnterior && pixels == anterior) continue;
+        anterior = pixels;
+        haAnterior = true;
+        DesenharSetaCarga(pixels);
+    }
+    return caixa;
 }
 
 void CGfx3D::DesenharCargasDistribuidas() {
     if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
     plat::Canvas& c = *CanvasBuffer;
     const CListaCDistribuidas& cargas = Modelo->Carregamentos.Distribuidas;
-    const int atual = Modelo->Carregamentos.GetEstadoAtual();
-    const float L = Centimetros(SetaDistribuidaCm);
-    const double tolerancia = Centimetros(0.01); // 0.1 mm
-    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
-    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
-    c.Brush.Style(plat::EstiloPincel::Clear);
-    c.Pen.Width = 1;
-
-    for (int i = 0; i < cargas.Count(); ++i) {
-        const CCDistribuida* carga = cargas.Carga(i);
-        const CLinha* barra = carga->Barra;
-        if (carga->Estado != atual || !barra || !barra->NoInicial || !barra->NoFinal ||
-            !CListaLinhas::BarraVisivel(*barra))
-            continue;
-        c.Pen.Style = carga->Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
-        const CPonto& p1 = *barra->NoInicial;
-        const CPonto& p2 = *barra->NoFinal;
-        const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
-
-        if (!carga->DeForca) {
-            // A torsion moment: a double arrow along the bar from its midpoint.
-            const float m[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
-            const float sinal = carga->Qi < 0 ? -1.0f : 1.0f;
-            float ex[3], ey[3], ez[3], fx[3];
-            VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
-            VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, tolerancia);
-            const auto base = ProjetarPonto(m[0], m[1], m[2]);
-            const auto curta = ProjetarPonto(m[0] + ex[0], m[1] + ex[1], m[2] + ex[2]);
-            const auto longa = ProjetarPonto(m[0] + fx[0], m[1] + fx[1], m[2] + fx[2]);
-            c.Pen.Color = static_cast<plat::Cor>(clEixoX);
-            c.Font.Color = c.Pen.Color;
-            DesenharSeta(base[0], base[1], curta[0], curta[1]);
-            if (Exibir->ValorCD)
-                DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga->Qi));
-            else
-                DesenharSeta(base[0], base[1], longa[0], longa[1]);
-            continue;
-        }
-
-        // The arrow vector of the load's direction, of length L.
-        float vetor[3] = {};
-        switch (carga->Eixo) {
-        case EIXO_LOCAL_Y:
-        case EIXO_LOCAL_Z: {
-            float ex[3], ey[3], ez[3];
-            VetoresEixosSemRotacao(L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
-            const float* v = carga->Eixo == EIXO_LOCAL_Y ? ey : ez;
-            std::copy_n(v, 3, vetor);
-            break;
-        }
-        case EIXO_GLOBAL_X:
-            vetor[0] = std::fabs(L);
-            break;
-        case EIXO_GLOBAL_Y:
-            vetor[1] = std::fabs(L);
-            break;
-        case EIXO_GLOBAL_Z:
-        case EIXO_GRAVIDADE:
-            vetor[2] = std::fabs(L);
-            break;
-        default:
-            continue; // no direction the load editor offers
-        }
-
-        const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
-        const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
-        // A bar too short takes none; a length no structure has would take millions.
-        if (!(setas >= 1) || setas > 1.0e6) continue;
-        const int n = static_cast<int>(setas);
-        const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
-
-        const bool variavel = carga->Forma >= 4 && carga->Forma <= 6;
-        const bool crescente = variavel && std::fabs(carga->Qf) > std::fabs(carga->Qi);
-        float f = variavel && crescente ? 0.3f : 1.0f;
-        const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
-        // Projected shapes on a sloping bar: blocks of five arrows share one coordinate along
-        // the load's axis.
-        int eixoBloco = -1;
-        if ((carga->Forma == 2 || carga->Forma == 5) && p1.Z != p2.Z) {
-            if (carga->Eixo == EIXO_GLOBAL_Z || carga->Eixo == EIXO_GRAVIDADE)
-                eixoBloco = 2;
-            else if (carga->Eixo == EIXO_GLOBAL_Y)
-                eixoBloco = 1;
-            else if (carga->Eixo == EIXO_GLOBAL_X)
-                eixoBloco = 0;
-        }
-        const float inicio[3] = {p1.X, p1.Y, p1.Z};
-        const float fim[3] = {p2.X, p2.Y, p2.Z};
-
-        // The screen box of every arrow lies in the parallelogram of the bar and the bar moved
-        // by the arrow vector (a block shape moves its arrows by up to six steps along its
-        // axis): a load whose box misses the drawing draws no arrow tail on it, so nothing.
-        const auto s1 = ProjetarPonto(p1.X, p1.Y, p1.Z), s2 = ProjetarPonto(p2.X, p2.Y, p2.Z);
-        const auto sv = ProjetarPonto(p1.X + vetor[0], p1.Y + vetor[1], p1.Z + vetor[2]);
-        const float vx = sv[0] - s1[0], vy = sv[1] - s1[1];
-        float folga = 2; // pixels, over the rounding of the points projected one by one
-        if (eixoBloco >= 0) {
-            float a[3] = {p1.X, p1.Y, p1.Z};
-            a[eixoBloco] += 6 * e[eixoBloco];
-            const auto sa = ProjetarPonto(a[0], a[1], a[2]);
-            folga += std::fabs(sa[0] - s1[0]) + std::fabs(sa[1] - s1[1]);
-        }
-        const float xMin = std::min({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) - folga;
-        const float xMax = std::max({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) + folga;
-        const float yMin = std::min({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) - folga;
-        const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
-        if (!(xMax >= 0 && yMax >= 0 && xMin <= largura && yMin <= altura)) continue;
-
-        c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(*this, carga->Eixo));
-        c.Font.Color = c.Pen.Color;
-        PixelsSeta anterior{}; // the pixels of the last arrow drawn, if any
-        bool haAnterior = false;
-        for (int k = 0; k < n; ++k) {
-            bool comValor = false;
-            double valor = 0;
-            if (Exibir->ValorCD) {
-                if (!variavel && k == n / 2) {
-                    comValor = true;
-                    valor = std::fabs(carga->Qi);
-                } else if (variavel && k == n - 1) {
-                    comValor = true;
-                    valor = carga->Qf;
-                } else if (variavel && k == 0) {
-                    comValor = true;
-                    valor = carga->Qi;
-                }
-            }
-            float b[3], t[3];
-            for (int j = 0; j < 3; ++j) {
-                b[j] = inicio[j] + (k + 0.5f) * e[j];
-                t[j] = b[j] + f * vetor[j];
-            }
-            if (eixoBloco >= 0) {
-                const int j = eixoBloco;
-                b[j] = inicio[j] + (5 * (k / 5) + 0.5f) * e[j];
-                t[j] = b[j] + f * std::fabs(L);
-                if (fim[j] > inicio[j]) {
-                    b[j] += 5 * e[j];
-                    t[j] += 5 * e[j];
-                }
-            }
-            auto sb = ProjetarPonto(b[0], b[1], b[2]);
-            auto st = ProjetarPonto(t[0], t[1], t[2]);
-            f += passoF;
-            // The arrow always points along the load.
-            if (carga->Qi < 0) std::swap(sb, st);
-            if (comValor) {
-                DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor);
-                haAnterior = false; // it leaves the brush solid: the heads after it are filled
-                continue;
-            }
-            // Zoomed out, neighbouring arrows fall on the same pixels: one of them is enough.
-            if (!SetaVisivel(sb[0], sb[1], st[0], st[1])) continue;
-            const PixelsSeta pixels = PixelsDaSeta(sb[0], sb[1], st[0], st[1]);
-            if (haAnterior && pixels == anterior) continue;
-            anterior = pixels;
-            haAnterior = true;
-            DesenharPixelsSeta(pixels);
-        }
-    }
+    const MedidasCargas m = MedirCargas();
+    for (int i = 0; i < cargas.Count(); ++i)
+        DesenharCargaDistribuida(*cargas.Carga(i), m);
     c.Pen.Style = plat::EstiloCaneta::Solid;
     c.Brush.Style(plat::EstiloPincel::Solid);
 }
