@@ -1,6 +1,7 @@
 #include "CanvasImagem.h"
 
 #include "CanvasInterno.h"
+#include "CanvasRaster.h"
 #include "Texto.h"
 #include "TextoQt.h"
 
@@ -9,7 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -54,6 +59,144 @@ Caixa CaixaDoContorno(Caixa c, const Caneta& p) {
     if (d.r <= d.l) d.r = d.l + 1;
     if (d.b <= d.t) d.b = d.t + 1;
     return d;
+}
+
+// Runs of one colour written straight into the picture's rows, combined in a pen mode.
+class Escritor {
+public:
+    Escritor(QImage& imagem, Cor cor, ModoCaneta modo, EstiloPincel estilo)
+        : bits_(imagem.bits()), bytesLinha_(imagem.bytesPerLine()), pixel_(ParaPixel(cor)), modo_(modo),
+          estilo_(estilo), cheio_(modo == ModoCaneta::Copy && estilo == EstiloPincel::Solid) {}
+    void operator()(int y, int x0, int x1) const {
+        QRgb* linha = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesLinha_);
+        if (cheio_) {
+            std::fill(linha + x0, linha + x1, 0xFF000000u | pixel_);
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            if (!interno::NoHachurado(estilo_, x, y)) continue;
+            linha[x] = 0xFF000000u | CombinarModo(modo_, pixel_, linha[x] & 0xFFFFFFu);
+        }
+    }
+
+private:
+    uchar* bits_;
+    qsizetype bytesLinha_;
+    std::uint32_t pixel_;
+    ModoCaneta modo_;
+    EstiloPincel estilo_;
+    bool cheio_;
+};
+
+// What of a figure the pen and the brush draw.
+struct Tinta {
+    bool caneta = false, pincel = false;
+    int largura = 1;
+    EstiloCaneta estilo = EstiloCaneta::Solid;
+};
+Tinta TintaDe(const Caneta& pen, const Pincel& brush, bool temDentro) {
+    Tinta t;
+    t.caneta = Desenha(pen);
+    t.pincel = temDentro && brush.Style() != EstiloPincel::Clear && pen.Mode != ModoCaneta::Nop;
+    t.largura = LarguraCaneta(pen);
+    // Wide pens draw the broken styles solid.
+    t.estilo = t.largura > 1 && pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : pen.Style;
+    return t;
+}
+
+// Runs collected for a figure drawn in a mode other than copy, or kept for reuse.
+struct Coletor {
+    Spans& s;
+    void operator()(int y, int x0, int x1) const { s.push_back({y, x0, x1}); }
+};
+
+// Small figures of one shape drawn at many places (the node markers and the bars of a large
+// model) keep their runs. The runs of a shape moved by whole pixels are the moved runs when
+// every coordinate the rasterizer works with lies in one binary order of magnitude (the same
+// sign and exponent) before and after the move: there the doubles are evenly spaced and a
+// whole-pixel shift is itself a multiple of the spacing, so each sum rounds to the moved
+// value of the sum before and every floor, ceiling and comparison moves with it. The key
+// holds that order of each axis; a shape crossing a power of two is drawn afresh.
+struct ChaveForma {
+    int tipo = 0; // 1 ellipse (box size), 2 wide segment (its extent)
+    int a = 0, b = 0;
+    int largura = 0;
+    EstiloCaneta estilo = EstiloCaneta::Solid;
+    bool caneta = false, pincel = false;
+    int ordemX = 0, ordemY = 0;
+    friend bool operator==(const ChaveForma&, const ChaveForma&) = default;
+};
+
+struct FormaGuardada {
+    ChaveForma chave;
+    Spans caneta, pincel; // pen runs, and brush runs less the pen's, from the figure's origin
+};
+
+// Largest side of a kept figure and largest coordinate: beyond them, drawn afresh.
+constexpr int kLadoGuardado = 64;
+constexpr long long kLimiteGuardado = 1LL << 28;
+
+// The signed bit width shared by every number in [lo, hi] (their binary order of magnitude),
+// or 0 when they do not share one, reach zero or pass the limit.
+int Ordem(long long v) {
+    return static_cast<int>(std::bit_width(static_cast<unsigned long long>(v)));
+}
+int OrdemComum(long long lo, long long hi) {
+    if (lo > 0) {
+        if (hi >= kLimiteGuardado) return 0;
+        const int w = Ordem(lo);
+        return w == Ordem(hi) ? w : 0;
+    }
+    if (hi < 0) {
+        if (-lo >= kLimiteGuardado) return 0;
+        const int w = Ordem(-hi);
+        return w == Ordem(-lo) ? -w : 0;
+    }
+    return 0;
+}
+
+// Runs moved by (dx, dy) and cut to the clip.
+template <class Emissor>
+void EmitirMovidos(const Spans& s, int dx, int dy, const Retangulo& recorte, Emissor&& e) {
+    for (const Span& k : s) {
+        const int y = k.y + dy;
+        if (y < recorte.Top || y >= recorte.Bottom) continue;
+        const int x0 = std::max(recorte.Left, k.x0 + dx), x1 = std::min(recorte.Right, k.x1 + dx);
+        if (x0 < x1) e(y, x0, x1);
+    }
+}
+
+// The runs of a kept shape at origin (x, y), made by `gerar(recorte, caneta, pincel)` with a
+// clip around the figure (`amplo`) the first time.
+template <class Gerar>
+const FormaGuardada& Forma(const ChaveForma& k, int x, int y, const Retangulo& amplo, Gerar&& gerar) {
+    thread_local std::vector<FormaGuardada> tabela(1024);
+    std::size_t h = static_cast<std::size_t>(k.tipo) * 0x9E3779B1u;
+    for (const int v : {k.a, k.b, k.largura, static_cast<int>(k.estilo) * 4 + k.caneta * 2 + k.pincel, k.ordemX,
+                        k.ordemY})
+        h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 0x100000001B3ull;
+    FormaGuardada& f = tabela[(h ^ (h >> 29)) % tabela.size()];
+    if (!(f.chave == k)) {
+        f.chave = k;
+        f.caneta.clear();
+        f.pincel.clear();
+        gerar(amplo, Coletor{f.caneta}, Coletor{f.pincel});
+        interno::Normalizar(f.caneta);
+        interno::Normalizar(f.pincel);
+        f.pincel = interno::Subtrair(f.pincel, f.caneta);
+        for (Spans* s : {&f.caneta, &f.pincel})
+            for (Span& r : *s)
+                r = {r.y - y, r.x0 - x, r.x1 - x};
+    }
+    return f;
+}
+
+// A kept shape at origin (x, y): the brush's runs, then the pen's (apart, so every mode
+// touches each pixel once).
+void PintarForma(const FormaGuardada& f, int x, int y, const Retangulo& recorte, const Escritor& caneta,
+                 const Escritor& pincel) {
+    EmitirMovidos(f.pincel, x, y, recorte, pincel);
+    EmitirMovidos(f.caneta, x, y, recorte, caneta);
 }
 
 } // namespace
@@ -107,57 +250,65 @@ void CanvasImagem::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, 
 void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
     const Retangulo recorte = ClipRect();
     if (recorte.Vazio()) return;
-    const bool comCaneta = Desenha(Pen);
-    const bool comPincel = !dentro.empty() && Brush.Style() != EstiloPincel::Clear && Pen.Mode != ModoCaneta::Nop;
-    if (!comCaneta && !comPincel) return;
-    const Cor corCaneta = Pen.Color, corPincel = Brush.Color();
+    const Tinta t = TintaDe(Pen, Brush, !dentro.empty());
+    if (!t.caneta && !t.pincel) return;
     const ModoCaneta modo = Pen.Mode;
-    const EstiloPincel estiloPincel = Brush.Style();
-    const int largura = LarguraCaneta(Pen);
-    // Wide pens draw the broken styles solid.
-    const EstiloCaneta estilo =
-        largura > 1 && Pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : Pen.Style;
+    const Escritor caneta(*imagem_, Pen.Color, modo, EstiloPincel::Solid);
+    const Escritor pincel(*imagem_, Brush.Color(), modo, Brush.Style());
 
     if (modo == ModoCaneta::Copy) {
-        // Overdrawing changes nothing in copy mode: straight to the pixels. The emitters
-        // hold one pointer, so that no figure allocates for them.
-        struct Pintor {
-            CanvasImagem* c;
-            Cor cor;
-            EstiloPincel estilo;
-        };
-        const Pintor pincel{this, corPincel, estiloPincel}, caneta{this, corCaneta, EstiloPincel::Solid};
-        const auto emissor = [](const Pintor* p) {
-            return [p](int y, int x0, int x1) { p->c->AplicarSpan(y, x0, x1, p->cor, ModoCaneta::Copy, p->estilo); };
-        };
-        if (comPincel) interno::PreencherPoligono(dentro, recorte, emissor(&pincel));
-        if (comCaneta) interno::Contorno(contorno, fechado, largura, estilo, recorte, emissor(&caneta));
+        // Overdrawing changes nothing in copy mode: straight to the pixels.
+        if (t.pincel) interno::PreencherPoligono(dentro, recorte, pincel);
+        if (t.caneta) interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, caneta);
         Alterado();
         return;
     }
-    Spans caneta, pincel;
-    if (comCaneta) {
-        interno::Contorno(contorno, fechado, largura, estilo, recorte, [&](int y, int x0, int x1) {
-            caneta.push_back({y, x0, x1});
-        });
-        interno::Normalizar(caneta);
+    // Other modes touch each pixel once: the brush's runs less the pen's, then the pen's.
+    thread_local Spans runsCaneta, runsPincel;
+    runsCaneta.clear();
+    runsPincel.clear();
+    if (t.caneta) {
+        interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, Coletor{runsCaneta});
+        interno::Normalizar(runsCaneta);
     }
-    if (comPincel) {
-        interno::PreencherPoligono(dentro, recorte, [&](int y, int x0, int x1) {
-            pincel.push_back({y, x0, x1});
-        });
-        interno::Normalizar(pincel);
-        pincel = interno::Subtrair(pincel, caneta);
+    if (t.pincel) {
+        interno::PreencherPoligono(dentro, recorte, Coletor{runsPincel});
+        interno::Normalizar(runsPincel);
+        for (const Span& s : interno::Subtrair(runsPincel, runsCaneta))
+            pincel(s.y, s.x0, s.x1);
     }
-    for (const Span& s : pincel)
-        AplicarSpan(s.y, s.x0, s.x1, corPincel, modo, estiloPincel);
-    for (const Span& s : caneta)
-        AplicarSpan(s.y, s.x0, s.x1, corCaneta, modo, EstiloPincel::Solid);
+    for (const Span& s : runsCaneta)
+        caneta(s.y, s.x0, s.x1);
     Alterado();
 }
 
 void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
     const QPointF pontos[2] = {QPointF(a.X, a.Y), QPointF(b.X, b.Y)};
+    // A short wide line (a bar of a large model, a few pixels long) keeps its runs. Only x
+    // needs one order of magnitude: the rows are worked out exactly in halves of a pixel.
+    const Tinta t = TintaDe(Pen, Brush, false);
+    const long long dx = static_cast<long long>(b.X) - a.X, dy = static_cast<long long>(b.Y) - a.Y;
+    if (t.caneta && t.largura > 1 && std::llabs(dx) <= kLadoGuardado && std::llabs(dy) <= kLadoGuardado &&
+        std::llabs(a.Y) < kLimiteGuardado && std::llabs(b.Y) < kLimiteGuardado) {
+        const int folga = t.largura + 3;
+        const ChaveForma k{2, static_cast<int>(dx), static_cast<int>(dy), t.largura, t.estilo, true, false,
+                           OrdemComum(static_cast<long long>(std::min(a.X, b.X)) - folga,
+                                      static_cast<long long>(std::max(a.X, b.X)) + folga),
+                           0};
+        const Retangulo recorte = ClipRect();
+        if (k.ordemX != 0 && !recorte.Vazio()) {
+            const Retangulo amplo{std::min(a.X, b.X) - folga, std::min(a.Y, b.Y) - folga,
+                                  std::max(a.X, b.X) + folga, std::max(a.Y, b.Y) + folga};
+            const FormaGuardada& f = Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
+                interno::Contorno(pontos, false, t.largura, t.estilo, r, caneta);
+            });
+            const Escritor caneta(*imagem_, Pen.Color, Pen.Mode, EstiloPincel::Solid);
+            const Escritor pincel(*imagem_, Brush.Color(), Pen.Mode, Brush.Style());
+            PintarForma(f, a.X, a.Y, recorte, caneta, pincel);
+            Alterado();
+            return;
+        }
+    }
     Figura(pontos, false, {});
 }
 
@@ -165,14 +316,14 @@ void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
     const Caixa c = CaixaNormal(x1, y1, x2, y2);
     if (c.r == c.l || c.b == c.t) return;
     const Caixa k = CaixaDoContorno(c, Pen);
-    const std::vector<QPointF> contorno{{double(k.l), double(k.t)},
-                                        {double(k.r - 1), double(k.t)},
-                                        {double(k.r - 1), double(k.b - 1)},
-                                        {double(k.l), double(k.b - 1)}};
-    const std::vector<QPointF> dentro{{double(c.l), double(c.t)},
-                                      {double(c.r), double(c.t)},
-                                      {double(c.r), double(c.b)},
-                                      {double(c.l), double(c.b)}};
+    const std::array<QPointF, 4> contorno{{{double(k.l), double(k.t)},
+                                           {double(k.r - 1), double(k.t)},
+                                           {double(k.r - 1), double(k.b - 1)},
+                                           {double(k.l), double(k.b - 1)}}};
+    const std::array<QPointF, 4> dentro{{{double(c.l), double(c.t)},
+                                         {double(c.r), double(c.t)},
+                                         {double(c.r), double(c.b)},
+                                         {double(c.l), double(c.b)}}};
     Figura(contorno, true, dentro);
 }
 
@@ -206,11 +357,38 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
     const Caixa c = CaixaNormal(x1, y1, x2, y2);
     if (c.r == c.l || c.b == c.t) return;
     const Caixa k = CaixaDoContorno(c, Pen);
-    const interno::GeometriaArco g = interno::Arco(k.l, k.t, k.r, k.b, 0, 0, 0, 0);
-    const interno::GeometriaArco f = interno::Arco(c.l, c.t, c.r, c.b, 0, 0, 0, 0);
-    const double volta = 2 * 3.14159265358979323846;
-    const std::vector<QPointF> contorno = interno::PontosArco(g.cx, g.cy, g.rx, g.ry, 0, volta);
-    const std::vector<QPointF> dentro = interno::PontosArco(f.cx, f.cy, f.rx + 0.5, f.ry + 0.5, 0, volta);
+    const auto pontos = [&] {
+        const interno::GeometriaArco g = interno::Arco(k.l, k.t, k.r, k.b, 0, 0, 0, 0);
+        const interno::GeometriaArco f = interno::Arco(c.l, c.t, c.r, c.b, 0, 0, 0, 0);
+        const double volta = 2 * 3.14159265358979323846;
+        return std::pair{interno::PontosArco(g.cx, g.cy, g.rx, g.ry, 0, volta),
+                         interno::PontosArco(f.cx, f.cy, f.rx + 0.5, f.ry + 0.5, 0, volta)};
+    };
+    // A small ellipse with a thin pen (a node marker, by the ten thousand) keeps its runs.
+    // Its points are the centre plus offsets that depend on the size alone, so the order of
+    // magnitude of both axes is part of the key.
+    const Tinta t = TintaDe(Pen, Brush, true);
+    if ((t.caneta || t.pincel) && t.largura <= 1 && c.r - c.l <= kLadoGuardado && c.b - c.t <= kLadoGuardado) {
+        const ChaveForma chave{1,        c.r - c.l, c.b - c.t, t.largura, t.estilo, t.caneta, t.pincel,
+                               OrdemComum(static_cast<long long>(c.l) - 3, static_cast<long long>(c.r) + 3),
+                               OrdemComum(static_cast<long long>(c.t) - 3, static_cast<long long>(c.b) + 3)};
+        const Retangulo recorte = ClipRect();
+        if (chave.ordemX != 0 && chave.ordemY != 0 && !recorte.Vazio()) {
+            const Retangulo amplo{c.l - 2, c.t - 2, c.r + 2, c.b + 2};
+            const FormaGuardada& f =
+                Forma(chave, c.l, c.t, amplo, [&](const Retangulo& r, Coletor caneta, Coletor pincel) {
+                    const auto [contorno, dentro] = pontos();
+                    if (t.pincel) interno::PreencherPoligono(dentro, r, pincel);
+                    if (t.caneta) interno::Contorno(contorno, true, t.largura, t.estilo, r, caneta);
+                });
+            const Escritor caneta(*imagem_, Pen.Color, Pen.Mode, EstiloPincel::Solid);
+            const Escritor pincel(*imagem_, Brush.Color(), Pen.Mode, Brush.Style());
+            PintarForma(f, c.l, c.t, recorte, caneta, pincel);
+            Alterado();
+            return;
+        }
+    }
+    const auto [contorno, dentro] = pontos();
     Figura(contorno, true, dentro);
 }
 
@@ -247,10 +425,17 @@ void CanvasImagem::Polygon(std::span<const Ponto> pontos) {
 
 void CanvasImagem::Polyline(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    std::vector<QPointF> pts;
-    pts.reserve(pontos.size());
-    for (const Ponto& p : pontos)
-        pts.emplace_back(p.X, p.Y);
+    std::array<QPointF, 8> poucos;
+    std::vector<QPointF> muitos;
+    std::span<QPointF> pts;
+    if (pontos.size() <= poucos.size()) {
+        pts = std::span(poucos).first(pontos.size());
+    } else {
+        muitos.resize(pontos.size());
+        pts = muitos;
+    }
+    for (std::size_t i = 0; i < pontos.size(); ++i)
+        pts[i] = QPointF(pontos[i].X, pontos[i].Y);
     Figura(pts, false, {});
 }
 
