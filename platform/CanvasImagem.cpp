@@ -61,11 +61,18 @@ Caixa CaixaDoContorno(Caixa c, const Caneta& p) {
     return d;
 }
 
+// The rows of a picture, looked up once per figure.
+struct Linhas {
+    explicit Linhas(QImage& imagem) : bits(imagem.bits()), bytesLinha(imagem.bytesPerLine()) {}
+    uchar* bits;
+    qsizetype bytesLinha;
+};
+
 // Runs of one colour written straight into the picture's rows, combined in a pen mode.
 class Escritor {
 public:
-    Escritor(QImage& imagem, Cor cor, ModoCaneta modo, EstiloPincel estilo)
-        : bits_(imagem.bits()), bytesLinha_(imagem.bytesPerLine()), pixel_(ParaPixel(cor)), modo_(modo),
+    Escritor(const Linhas& linhas, Cor cor, ModoCaneta modo, EstiloPincel estilo)
+        : bits_(linhas.bits), bytesLinha_(linhas.bytesLinha), pixel_(ParaPixel(cor)), modo_(modo),
           estilo_(estilo), cheio_(modo == ModoCaneta::Copy && estilo == EstiloPincel::Solid) {}
     void operator()(int y, int x0, int x1) const {
         QRgb* linha = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesLinha_);
@@ -94,14 +101,11 @@ struct Tinta {
     int largura = 1;
     EstiloCaneta estilo = EstiloCaneta::Solid;
 };
-Tinta TintaDe(const Caneta& pen, const Pincel& brush, bool temDentro) {
-    Tinta t;
-    t.caneta = Desenha(pen);
-    t.pincel = temDentro && brush.Style() != EstiloPincel::Clear && pen.Mode != ModoCaneta::Nop;
-    t.largura = LarguraCaneta(pen);
+[[gnu::always_inline]] inline Tinta TintaDe(const Caneta& pen, const Pincel& brush, bool temDentro) {
+    const int largura = LarguraCaneta(pen);
     // Wide pens draw the broken styles solid.
-    t.estilo = t.largura > 1 && pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : pen.Style;
-    return t;
+    return {Desenha(pen), temDentro && brush.Style() != EstiloPincel::Clear && pen.Mode != ModoCaneta::Nop,
+            largura, largura > 1 && pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : pen.Style};
 }
 
 // Runs collected for a figure drawn in a mode other than copy, or kept for reuse.
@@ -247,21 +251,27 @@ void CanvasImagem::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, 
     }
 }
 
-void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
-    const Retangulo recorte = ClipRect();
-    if (recorte.Vazio()) return;
-    const Tinta t = TintaDe(Pen, Brush, !dentro.empty());
-    if (!t.caneta && !t.pincel) return;
-    const ModoCaneta modo = Pen.Mode;
-    const Escritor caneta(*imagem_, Pen.Color, modo, EstiloPincel::Solid);
-    const Escritor pincel(*imagem_, Brush.Color(), modo, Brush.Style());
+namespace {
+
+// Draws a figure: its outline (points of either kind) with the pen and its inside with the
+// brush, in the pen mode, each pixel once. No inside (empty) is no fill. False when nothing
+// could be drawn.
+template <class Contorno>
+bool DesenharFigura(QImage& imagem, const Caneta& pen, const Pincel& brush, const Retangulo& recorte,
+                    Contorno contorno, bool fechado, std::span<const QPointF> dentro) {
+    if (recorte.Vazio()) return false;
+    const Tinta t = TintaDe(pen, brush, !dentro.empty());
+    if (!t.caneta && !t.pincel) return false;
+    const ModoCaneta modo = pen.Mode;
+    const Linhas linhas(imagem);
+    const Escritor caneta(linhas, pen.Color, modo, EstiloPincel::Solid);
+    const Escritor pincel(linhas, brush.Color(), modo, brush.Style());
 
     if (modo == ModoCaneta::Copy) {
         // Overdrawing changes nothing in copy mode: straight to the pixels.
         if (t.pincel) interno::PreencherPoligono(dentro, recorte, pincel);
         if (t.caneta) interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, caneta);
-        Alterado();
-        return;
+        return true;
     }
     // Other modes touch each pixel once: the brush's runs less the pen's, then the pen's.
     thread_local Spans runsCaneta, runsPincel;
@@ -279,11 +289,17 @@ void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::
     }
     for (const Span& s : runsCaneta)
         caneta(s.y, s.x0, s.x1);
-    Alterado();
+    return true;
+}
+
+} // namespace
+
+void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), contorno, fechado, dentro)) Alterado();
 }
 
 void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
-    const QPointF pontos[2] = {QPointF(a.X, a.Y), QPointF(b.X, b.Y)};
+    const std::array<Ponto, 2> pontos{a, b};
     // A short wide line (a bar of a large model, a few pixels long) keeps its runs. Only x
     // needs one order of magnitude: the rows are worked out exactly in halves of a pixel.
     const Tinta t = TintaDe(Pen, Brush, false);
@@ -300,31 +316,30 @@ void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
             const Retangulo amplo{std::min(a.X, b.X) - folga, std::min(a.Y, b.Y) - folga,
                                   std::max(a.X, b.X) + folga, std::max(a.Y, b.Y) + folga};
             const FormaGuardada& f = Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
-                interno::Contorno(pontos, false, t.largura, t.estilo, r, caneta);
+                interno::Contorno(std::span<const Ponto>(pontos), false, t.largura, t.estilo, r, caneta);
             });
-            const Escritor caneta(*imagem_, Pen.Color, Pen.Mode, EstiloPincel::Solid);
-            const Escritor pincel(*imagem_, Brush.Color(), Pen.Mode, Brush.Style());
+            const Linhas linhas(*imagem_);
+            const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
+            const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
             PintarForma(f, a.X, a.Y, recorte, caneta, pincel);
             Alterado();
             return;
         }
     }
-    Figura(pontos, false, {});
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(pontos), false, {})) Alterado();
 }
 
 void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
     const Caixa c = CaixaNormal(x1, y1, x2, y2);
     if (c.r == c.l || c.b == c.t) return;
     const Caixa k = CaixaDoContorno(c, Pen);
-    const std::array<QPointF, 4> contorno{{{double(k.l), double(k.t)},
-                                           {double(k.r - 1), double(k.t)},
-                                           {double(k.r - 1), double(k.b - 1)},
-                                           {double(k.l), double(k.b - 1)}}};
+    const std::array<Ponto, 4> contorno{{{k.l, k.t}, {k.r - 1, k.t}, {k.r - 1, k.b - 1}, {k.l, k.b - 1}}};
     const std::array<QPointF, 4> dentro{{{double(c.l), double(c.t)},
                                          {double(c.r), double(c.t)},
                                          {double(c.r), double(c.b)},
                                          {double(c.l), double(c.b)}}};
-    Figura(contorno, true, dentro);
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(contorno), true, dentro))
+        Alterado();
 }
 
 void CanvasImagem::FillRect(const Retangulo& r) {
@@ -381,8 +396,9 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
                     if (t.pincel) interno::PreencherPoligono(dentro, r, pincel);
                     if (t.caneta) interno::Contorno(contorno, true, t.largura, t.estilo, r, caneta);
                 });
-            const Escritor caneta(*imagem_, Pen.Color, Pen.Mode, EstiloPincel::Solid);
-            const Escritor pincel(*imagem_, Brush.Color(), Pen.Mode, Brush.Style());
+            const Linhas linhas(*imagem_);
+            const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
+            const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
             PintarForma(f, c.l, c.t, recorte, caneta, pincel);
             Alterado();
             return;
@@ -420,23 +436,12 @@ void CanvasImagem::Polygon(std::span<const Ponto> pontos) {
     }
     for (std::size_t i = 0; i < pontos.size(); ++i)
         pts[i] = QPointF(pontos[i].X, pontos[i].Y);
-    Figura(pts, true, pts);
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), pontos, true, pts)) Alterado();
 }
 
 void CanvasImagem::Polyline(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    std::array<QPointF, 8> poucos;
-    std::vector<QPointF> muitos;
-    std::span<QPointF> pts;
-    if (pontos.size() <= poucos.size()) {
-        pts = std::span(poucos).first(pontos.size());
-    } else {
-        muitos.resize(pontos.size());
-        pts = muitos;
-    }
-    for (std::size_t i = 0; i < pontos.size(); ++i)
-        pts[i] = QPointF(pontos[i].X, pontos[i].Y);
-    Figura(pts, false, {});
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), pontos, false, {})) Alterado();
 }
 
 Cor CanvasImagem::Pixel(int x, int y) const {

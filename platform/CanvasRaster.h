@@ -120,10 +120,14 @@ void LinhaFina(Ponto a, Ponto b, std::span<const int> padrao, long long& fase, c
     if (i0 > i1) return;
     // Minor offset of step i: floor((2 i aMenor + aMaior) / (2 aMaior)), kept incrementally
     // from the first step inside the clip.
-    const __int128 num0 = static_cast<__int128>(2) * i0 * aMenor + aMaior;
     const long long den = 2 * aMaior;
-    long long desvio = detalhe::PisoDiv(num0, den);
-    long long resto = static_cast<long long>(num0 - static_cast<__int128>(desvio) * den);
+    long long desvio = 0, resto = aMaior;
+    if (i0 > 0) {
+        // Clipped lines start further on, where the product may pass 64 bits.
+        const __int128 num0 = static_cast<__int128>(2) * i0 * aMenor + aMaior;
+        desvio = detalhe::PisoDiv(num0, den);
+        resto = static_cast<long long>(num0 - static_cast<__int128>(desvio) * den);
+    }
     detalhe::Juntador j(e);
     for (long long i = i0; i <= i1; ++i) {
         const bool ligado = periodo == 0 || liga[static_cast<std::size_t>((fase0 + i) % periodo)];
@@ -291,6 +295,37 @@ void Contorno(std::span<const QPointF> pontos, bool fechado, int largura, Estilo
     }
     for (std::size_t i = 0; i < segmentos; ++i)
         Capsula(pontos[i] + d, pontos[(i + 1) % n] + d, raio, recorte, e);
+}
+
+// The same outline for a path of whole pixels: its thin lines start from the points as they
+// are (held where ArredondarPixel holds them) instead of rounding each one.
+template <class Emissor>
+void Contorno(std::span<const Ponto> pontos, bool fechado, int largura, EstiloCaneta estilo,
+              const Retangulo& recorte, Emissor&& e) {
+    if (estilo == EstiloCaneta::Clear || pontos.empty()) return;
+    const std::size_t n = pontos.size();
+    const std::size_t segmentos = fechado ? n : n - 1;
+    if (largura <= 1) {
+        static constexpr int limite = 1000000000;
+        const auto limitar = [](Ponto p) {
+            return Ponto{std::clamp(p.X, -limite, limite), std::clamp(p.Y, -limite, limite)};
+        };
+        const std::span<const int> padrao = PadraoDoEstilo(estilo);
+        long long fase = 0;
+        for (std::size_t i = 0; i < segmentos; ++i)
+            LinhaFina(limitar(pontos[i]), limitar(pontos[(i + 1) % n]), padrao, fase, recorte, e);
+        return;
+    }
+    const double desvio = (largura % 2 == 0) ? -0.5 : 0.0;
+    const QPointF d(desvio, desvio);
+    const double raio = largura / 2.0;
+    const auto ponto = [&](std::size_t i) { return QPointF(pontos[i].X, pontos[i].Y) + d; };
+    if (segmentos == 0) {
+        Capsula(ponto(0), ponto(0), raio, recorte, e);
+        return;
+    }
+    for (std::size_t i = 0; i < segmentos; ++i)
+        Capsula(ponto(i), ponto((i + 1) % n), raio, recorte, e);
 }
 
 } // namespace plat::interno
