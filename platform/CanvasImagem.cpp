@@ -25,7 +25,8 @@ namespace {
 
 // 0x00BBGGRR -> the RGB32 pixel's 0x00RRGGBB.
 std::uint32_t ParaPixel(Cor c) {
-    const Cor v = CorRgb(c);
+    // A plain colour (high byte 0) is its own value: only system colours are looked up.
+    const Cor v = (c >> 24) == 0 ? c : CorRgb(c);
     return (static_cast<std::uint32_t>(VermelhoDe(v)) << 16) | (static_cast<std::uint32_t>(VerdeDe(v)) << 8) |
            static_cast<std::uint32_t>(AzulDe(v));
 }

@@ -155,8 +155,24 @@ void CGfx3D::DesenharCena() {
     }
 
     c.Pen.Color = Cor(clBarra);
-    for (int i = 0; i < g.Barras.Count(); ++i)
+    // A large model's bars and nodes lie all over the heap and drawing one is quicker than
+    // fetching it: the bars a few places ahead, and their nodes, are asked for in advance.
+    const std::vector<CEntidade*>& barras = g.Barras.Itens();
+    const auto pedir = [](const void* p) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 64);
+        __builtin_prefetch(static_cast<const char*>(p) + 128);
+    };
+    for (int i = 0; i < g.Barras.Count(); ++i) {
+        const std::size_t adiante = static_cast<std::size_t>(i) + 8, perto = static_cast<std::size_t>(i) + 4;
+        if (adiante < barras.size()) pedir(barras[adiante]);
+        if (perto < barras.size()) {
+            const auto* b = static_cast<const CLinha*>(barras[perto]);
+            if (b && b->NoInicial) pedir(b->NoInicial);
+            if (b && b->NoFinal) pedir(b->NoFinal);
+        }
         DesenharBarra(i, i);
+    }
     DesenharNos();
 
     // Each page adds its own layer over the bars and nodes.
