@@ -158,13 +158,15 @@ void CGfx3D::DesenharCena() {
     // A large model's bars and nodes lie all over the heap and drawing one is quicker than
     // fetching it: the bars a few places ahead, and their nodes, are asked for in advance.
     const std::vector<CEntidade*>& barras = g.Barras.Itens();
+    // What a bar's drawing reads of a bar or a node lies in its first 192 bytes.
     const auto pedir = [](const void* p) {
-        __builtin_prefetch(p);
-        __builtin_prefetch(static_cast<const char*>(p) + 64);
-        __builtin_prefetch(static_cast<const char*>(p) + 128);
+        const char* c = static_cast<const char*>(p);
+        for (int k = 0; k < 192; k += 64)
+            __builtin_prefetch(c + k);
+        __builtin_prefetch(c + 191);
     };
     for (int i = 0; i < g.Barras.Count(); ++i) {
-        const std::size_t adiante = static_cast<std::size_t>(i) + 8, perto = static_cast<std::size_t>(i) + 4;
+        const std::size_t adiante = static_cast<std::size_t>(i) + 16, perto = static_cast<std::size_t>(i) + 8;
         if (adiante < barras.size()) pedir(barras[adiante]);
         if (perto < barras.size()) {
             const auto* b = static_cast<const CLinha*>(barras[perto]);
