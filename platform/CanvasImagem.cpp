@@ -121,7 +121,8 @@ struct Coletor {
 // sign and exponent) before and after the move: there the doubles are evenly spaced and a
 // whole-pixel shift is itself a multiple of the spacing, so each sum rounds to the moved
 // value of the sum before and every floor, ceiling and comparison moves with it. The key
-// holds that order of each axis; a shape crossing a power of two is drawn afresh.
+// holds that order of each axis. A shape crossing a power of two is kept at its place alone
+// (the same figure redrawn where it was), in a table of its own.
 struct ChaveForma {
     int tipo = 0; // 1 ellipse (box size), 2 wide segment (its extent)
     int a = 0, b = 0;
@@ -129,6 +130,8 @@ struct ChaveForma {
     EstiloCaneta estilo = EstiloCaneta::Solid;
     bool caneta = false, pincel = false;
     int ordemX = 0, ordemY = 0;
+    bool noLugar = false; // kept for its origin (x, y) alone
+    int x = 0, y = 0;
     friend bool operator==(const ChaveForma&, const ChaveForma&) = default;
 };
 
@@ -160,6 +163,33 @@ int OrdemComum(long long lo, long long hi) {
     return 0;
 }
 
+// The ellipse through the centres of a box's outer pixels, as interno::Arco has it, without
+// the angles a whole ellipse does not use.
+interno::GeometriaArco ElipseDaCaixa(const Caixa& k) {
+    interno::GeometriaArco g;
+    const double l = k.l, r = k.r, t = k.t, b = k.b;
+    g.cx = (l + r - 1) / 2.0;
+    g.cy = (t + b - 1) / 2.0;
+    g.rx = std::max(0.0, (r - l - 1) / 2.0);
+    g.ry = std::max(0.0, (b - t - 1) / 2.0);
+    return g;
+}
+
+// The key's place: the order of magnitude of each axis's range, or, when one is not shared,
+// the origin itself. False when the figure lies too far out to be kept.
+bool Situar(ChaveForma& k, long long xLo, long long xHi, long long yLo, long long yHi, int x, int y) {
+    k.ordemX = OrdemComum(xLo, xHi);
+    k.ordemY = yLo == yHi ? 0 : OrdemComum(yLo, yHi);
+    if (k.ordemX != 0 && (k.ordemY != 0 || yLo == yHi)) return true;
+    for (const long long v : {xLo, xHi, yLo, yHi})
+        if (v <= -kLimiteGuardado || v >= kLimiteGuardado) return false;
+    k.noLugar = true;
+    k.ordemX = k.ordemY = 0;
+    k.x = x;
+    k.y = y;
+    return true;
+}
+
 // Runs moved by (dx, dy) and cut to the clip.
 template <class Emissor>
 void EmitirMovidos(const Spans& s, int dx, int dy, const Retangulo& recorte, Emissor&& e) {
@@ -175,10 +205,11 @@ void EmitirMovidos(const Spans& s, int dx, int dy, const Retangulo& recorte, Emi
 // clip around the figure (`amplo`) the first time.
 template <class Gerar>
 const FormaGuardada& Forma(const ChaveForma& k, int x, int y, const Retangulo& amplo, Gerar&& gerar) {
-    thread_local std::vector<FormaGuardada> tabela(1024);
+    thread_local std::vector<FormaGuardada> porOrdem(1024), noLugar(8192);
+    std::vector<FormaGuardada>& tabela = k.noLugar ? noLugar : porOrdem;
     std::size_t h = static_cast<std::size_t>(k.tipo) * 0x9E3779B1u;
     for (const int v : {k.a, k.b, k.largura, static_cast<int>(k.estilo) * 4 + k.caneta * 2 + k.pincel, k.ordemX,
-                        k.ordemY})
+                        k.ordemY, k.x, k.y})
         h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 0x100000001B3ull;
     FormaGuardada& f = tabela[(h ^ (h >> 29)) % tabela.size()];
     if (!(f.chave == k)) {
@@ -257,9 +288,9 @@ namespace {
 // Draws a figure: its outline (points of either kind) with the pen and its inside with the
 // brush, in the pen mode, each pixel once. No inside (empty) is no fill. False when nothing
 // could be drawn.
-template <class Contorno>
+template <class Contorno, class Dentro = QPointF>
 bool DesenharFigura(QImage& imagem, const Caneta& pen, const Pincel& brush, const Retangulo& recorte,
-                    Contorno contorno, bool fechado, std::span<const QPointF> dentro) {
+                    Contorno contorno, bool fechado, std::span<const Dentro> dentro) {
     if (recorte.Vazio()) return false;
     const Tinta t = TintaDe(pen, brush, !dentro.empty());
     if (!t.caneta && !t.pincel) return false;
@@ -307,13 +338,13 @@ void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
     const long long dx = static_cast<long long>(b.X) - a.X, dy = static_cast<long long>(b.Y) - a.Y;
     if (t.caneta && t.largura > 1 && std::llabs(dx) <= kLadoGuardado && std::llabs(dy) <= kLadoGuardado &&
         std::llabs(a.Y) < kLimiteGuardado && std::llabs(b.Y) < kLimiteGuardado) {
-        const int folga = t.largura + 3;
-        const ChaveForma k{2, static_cast<int>(dx), static_cast<int>(dy), t.largura, t.estilo, true, false,
-                           OrdemComum(static_cast<long long>(std::min(a.X, b.X)) - folga,
-                                      static_cast<long long>(std::max(a.X, b.X)) + folga),
-                           0};
+        // What the rasterizer works out stays within the radius and half a pixel of the ends.
+        const int margem = t.largura / 2 + 2, folga = t.largura + 3;
+        ChaveForma k{2, static_cast<int>(dx), static_cast<int>(dy), t.largura, t.estilo, true, false};
         const Retangulo recorte = ClipRect();
-        if (k.ordemX != 0 && !recorte.Vazio()) {
+        if (Situar(k, static_cast<long long>(std::min(a.X, b.X)) - margem,
+                   static_cast<long long>(std::max(a.X, b.X)) + margem, a.Y, a.Y, a.X, a.Y) &&
+            !recorte.Vazio()) {
             const Retangulo amplo{std::min(a.X, b.X) - folga, std::min(a.Y, b.Y) - folga,
                                   std::max(a.X, b.X) + folga, std::max(a.Y, b.Y) + folga};
             const FormaGuardada& f = Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
@@ -339,7 +370,8 @@ void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
                                          {double(c.r), double(c.t)},
                                          {double(c.r), double(c.b)},
                                          {double(c.l), double(c.b)}}};
-    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(contorno), true, dentro))
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(contorno), true,
+                       std::span<const QPointF>(dentro)))
         Alterado();
 }
 
@@ -374,22 +406,22 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
     if (c.r == c.l || c.b == c.t) return;
     const Caixa k = CaixaDoContorno(c, Pen);
     const auto pontos = [&] {
-        const interno::GeometriaArco g = interno::Arco(k.l, k.t, k.r, k.b, 0, 0, 0, 0);
-        const interno::GeometriaArco f = interno::Arco(c.l, c.t, c.r, c.b, 0, 0, 0, 0);
+        const interno::GeometriaArco g = ElipseDaCaixa(k), f = ElipseDaCaixa(c);
         const double volta = 2 * 3.14159265358979323846;
         return std::pair{interno::PontosArco(g.cx, g.cy, g.rx, g.ry, 0, volta),
                          interno::PontosArco(f.cx, f.cy, f.rx + 0.5, f.ry + 0.5, 0, volta)};
     };
     // A small ellipse with a thin pen (a node marker, by the ten thousand) keeps its runs.
     // Its points are the centre plus offsets that depend on the size alone, so the order of
-    // magnitude of both axes is part of the key.
+    // magnitude of both axes is part of the key; what the rasterizer works out stays within
+    // half a pixel of the box.
     const Tinta t = TintaDe(Pen, Brush, true);
     if ((t.caneta || t.pincel) && t.largura <= 1 && c.r - c.l <= kLadoGuardado && c.b - c.t <= kLadoGuardado) {
-        const ChaveForma chave{1,        c.r - c.l, c.b - c.t, t.largura, t.estilo, t.caneta, t.pincel,
-                               OrdemComum(static_cast<long long>(c.l) - 3, static_cast<long long>(c.r) + 3),
-                               OrdemComum(static_cast<long long>(c.t) - 3, static_cast<long long>(c.b) + 3)};
+        ChaveForma chave{1, c.r - c.l, c.b - c.t, t.largura, t.estilo, t.caneta, t.pincel};
         const Retangulo recorte = ClipRect();
-        if (chave.ordemX != 0 && chave.ordemY != 0 && !recorte.Vazio()) {
+        if (Situar(chave, static_cast<long long>(c.l) - 1, static_cast<long long>(c.r) + 1,
+                   static_cast<long long>(c.t) - 1, static_cast<long long>(c.b) + 1, c.l, c.t) &&
+            !recorte.Vazio()) {
             const Retangulo amplo{c.l - 2, c.t - 2, c.r + 2, c.b + 2};
             const FormaGuardada& f =
                 Forma(chave, c.l, c.t, amplo, [&](const Retangulo& r, Coletor caneta, Coletor pincel) {
@@ -425,19 +457,7 @@ void CanvasImagem::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
 
 void CanvasImagem::Polygon(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    // Small polygons (arrow heads, by the million) on the stack.
-    std::array<QPointF, 8> poucos;
-    std::vector<QPointF> muitos;
-    std::span<QPointF> pts;
-    if (pontos.size() <= poucos.size()) {
-        pts = std::span(poucos).first(pontos.size());
-    } else {
-        muitos.resize(pontos.size());
-        pts = muitos;
-    }
-    for (std::size_t i = 0; i < pontos.size(); ++i)
-        pts[i] = QPointF(pontos[i].X, pontos[i].Y);
-    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), pontos, true, pts)) Alterado();
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), pontos, true, pontos)) Alterado();
 }
 
 void CanvasImagem::Polyline(std::span<const Ponto> pontos) {

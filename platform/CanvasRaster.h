@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <span>
 #include <vector>
@@ -71,6 +72,25 @@ inline long long PisoDiv(__int128 a, __int128 b) {
     __int128 q = a / b;
     if ((a % b != 0) && (a < 0)) --q;
     return static_cast<long long>(q);
+}
+
+inline QPointF Ponto2D(const QPointF& p) {
+    return p;
+}
+inline QPointF Ponto2D(const Ponto& p) {
+    return QPointF(p.X, p.Y);
+}
+
+// Sorts a few items (the edges and crossings of an arrow head) by insertion, more by std::sort.
+template <class It, class Menor>
+void OrdenarPouco(It inicio, It fim, Menor menor) {
+    if (fim - inicio > 16) {
+        std::sort(inicio, fim, menor);
+        return;
+    }
+    for (It i = inicio; i != fim; ++i)
+        for (It j = i; j != inicio && menor(*j, *(j - 1)); --j)
+            std::iter_swap(j, j - 1);
 }
 
 } // namespace detalhe
@@ -206,8 +226,22 @@ void Capsula(QPointF a, QPointF b, double raio, const Retangulo& recorte, Emisso
 
 // Inside of a closed polygon, alternate rule: the pixels whose centre lies inside, a centre
 // on a left or top edge counting as inside and one on a right or bottom edge not.
+namespace detalhe {
+template <class Emissor, class P>
+void Preencher(std::span<const P> pontos, const Retangulo& recorte, Emissor&& e);
+}
 template <class Emissor>
 void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte, Emissor&& e) {
+    detalhe::Preencher(pontos, recorte, e);
+}
+// Whole-pixel points give the same doubles as their QPointF.
+template <class Emissor>
+void PreencherPoligono(std::span<const Ponto> pontos, const Retangulo& recorte, Emissor&& e) {
+    detalhe::Preencher(pontos, recorte, e);
+}
+
+template <class Emissor, class P>
+void detalhe::Preencher(std::span<const P> pontos, const Retangulo& recorte, Emissor&& e) {
     if (pontos.size() < 3 || recorte.Vazio()) return;
     struct Aresta {
         double y0, y1, x0, inclinacao;
@@ -234,14 +268,15 @@ void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte
     }
     std::size_t nArestas = 0;
     for (std::size_t i = 0; i < pontos.size(); ++i) {
-        QPointF p = pontos[i], q = pontos[(i + 1) % pontos.size()];
+        QPointF p = detalhe::Ponto2D(pontos[i]), q = detalhe::Ponto2D(pontos[(i + 1) % pontos.size()]);
         if (p.y() == q.y()) continue;
         if (p.y() > q.y()) std::swap(p, q);
         arestasBuf[nArestas++] = {p.y(), q.y(), p.x(), (q.x() - p.x()) / (q.y() - p.y())};
     }
     if (nArestas == 0) return;
     const std::span<Aresta> arestas = arestasBuf.first(nArestas);
-    std::sort(arestas.begin(), arestas.end(), [](const Aresta& a, const Aresta& b) { return a.y0 < b.y0; });
+    // The order of edges that start on the same row does not matter: their crossings are sorted.
+    detalhe::OrdenarPouco(arestas.begin(), arestas.end(), [](const Aresta& a, const Aresta& b) { return a.y0 < b.y0; });
     double yMax = arestas.front().y1;
     for (const Aresta& a : arestas)
         yMax = std::max(yMax, a.y1);
@@ -257,7 +292,7 @@ void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte
         nAtivas = ficam;
         for (std::size_t k = 0; k < nAtivas; ++k)
             xsBuf[k] = ativasBuf[k]->x0 + (y - ativasBuf[k]->y0) * ativasBuf[k]->inclinacao;
-        std::sort(xsBuf.begin(), xsBuf.begin() + static_cast<std::ptrdiff_t>(nAtivas));
+        detalhe::OrdenarPouco(xsBuf.begin(), xsBuf.begin() + static_cast<std::ptrdiff_t>(nAtivas), std::less<>());
         for (std::size_t k = 0; k + 1 < nAtivas; k += 2) {
             const double x0 = std::max<double>(recorte.Left, std::ceil(xsBuf[k]));
             const double x1 = std::min<double>(recorte.Right, std::ceil(xsBuf[k + 1]));
@@ -312,8 +347,10 @@ void Contorno(std::span<const Ponto> pontos, bool fechado, int largura, EstiloCa
         };
         const std::span<const int> padrao = PadraoDoEstilo(estilo);
         long long fase = 0;
-        for (std::size_t i = 0; i < segmentos; ++i)
-            LinhaFina(limitar(pontos[i]), limitar(pontos[(i + 1) % n]), padrao, fase, recorte, e);
+        for (std::size_t i = 0; i < segmentos; ++i) {
+            const Ponto a = limitar(pontos[i]), b = limitar(pontos[(i + 1) % n]);
+            if (!(a == b)) LinhaFina(a, b, padrao, fase, recorte, e); // a point alone draws nothing
+        }
         return;
     }
     const double desvio = (largura % 2 == 0) ? -0.5 : 0.0;

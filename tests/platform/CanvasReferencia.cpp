@@ -334,15 +334,41 @@ double AnguloRaio(double cx, double cy, double rx, double ry, double px, double 
 }
 
 std::vector<QPointF> PontosArco(double cx, double cy, double rx, double ry, double t0, double t1) {
-    const double perimetro =
-        3.14159265358979323846 * (rx + ry) * std::abs(t1 - t0) / (2 * 3.14159265358979323846);
-    const int n = std::clamp(static_cast<int>(std::ceil(perimetro)), 4, 20000);
-    std::vector<QPointF> pts;
-    for (int i = 0; i <= n; ++i) {
-        const double t = t0 + (t1 - t0) * i / n;
-        const QPointF d(rx * std::cos(t), ry * std::sin(t));
-        pts.emplace_back(cx + d.x(), cy - d.y());
+    // The points' offsets from the centre depend only on the radii and the angles, and a
+    // drawing's nodes are thousands of circles of one size (an ellipse asks two sets: its
+    // outline and its fill): the last few sets are kept rather than their sines worked again.
+    struct Desvios {
+        double rx = 0, ry = 0, t0 = 0, t1 = 0;
+        std::vector<QPointF> d; // (rx cos t, ry sin t)
+    };
+    thread_local std::array<Desvios, 4> guardados;
+    thread_local std::size_t proximo = 0;
+    const Desvios* achado = nullptr;
+    for (const Desvios& g : guardados)
+        if (!g.d.empty() && g.rx == rx && g.ry == ry && g.t0 == t0 && g.t1 == t1) achado = &g;
+    if (!achado) {
+        Desvios& novo = guardados[proximo];
+        proximo = (proximo + 1) % guardados.size();
+        const double perimetro =
+            3.14159265358979323846 * (rx + ry) * std::abs(t1 - t0) / (2 * 3.14159265358979323846);
+        // About one point per pixel of curve, so rounded points step to neighbouring pixels.
+        const int n = std::clamp(static_cast<int>(std::ceil(perimetro)), 4, 20000);
+        novo.d.clear();
+        novo.d.reserve(static_cast<std::size_t>(n) + 1);
+        for (int i = 0; i <= n; ++i) {
+            const double t = t0 + (t1 - t0) * i / n;
+            novo.d.emplace_back(rx * std::cos(t), ry * std::sin(t));
+        }
+        novo.rx = rx;
+        novo.ry = ry;
+        novo.t0 = t0;
+        novo.t1 = t1;
+        achado = &novo;
     }
+    std::vector<QPointF> pts;
+    pts.reserve(achado->d.size());
+    for (const QPointF& d : achado->d)
+        pts.emplace_back(cx + d.x(), cy - d.y());
     return pts;
 }
 
@@ -399,13 +425,16 @@ Caixa CaixaDoContorno(Caixa c, const Caneta& p) {
 void CanvasReferencia::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, EstiloPincel estilo) {
     QRgb* linha = reinterpret_cast<QRgb*>(imagem_.scanLine(y));
     const std::uint32_t p = ParaPixel(cor);
+    if (estilo == EstiloPincel::Solid && modo == ModoCaneta::Copy) {
+        std::fill(linha + x0, linha + x1, 0xFF000000u | p);
+        return;
+    }
     for (int x = x0; x < x1; ++x) {
         if (!NoHachurado(estilo, x, y)) continue;
         linha[x] = 0xFF000000u | CombinarModo(modo, p, linha[x] & 0xFFFFFFu);
     }
 }
 
-// Every mode through the sets of pixels, each pixel once: the brush's pixels less the pen's.
 void CanvasReferencia::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
     const Retangulo recorte = ClipRect();
     if (recorte.Vazio()) return;
@@ -415,6 +444,17 @@ void CanvasReferencia::Figura(std::span<const QPointF> contorno, bool fechado, s
     const int largura = LarguraCaneta(Pen);
     const EstiloCaneta estilo =
         largura > 1 && Pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : Pen.Style;
+    if (Pen.Mode == ModoCaneta::Copy) {
+        // Overdrawing changes nothing in copy mode: straight to the pixels.
+        const auto emissor = [this](Cor cor, EstiloPincel estiloPincel) {
+            return [this, cor, estiloPincel](int y, int x0, int x1) {
+                AplicarSpan(y, x0, x1, cor, ModoCaneta::Copy, estiloPincel);
+            };
+        };
+        if (comPincel) PreencherPoligono(dentro, recorte, emissor(Brush.Color(), Brush.Style()));
+        if (comCaneta) Contorno(contorno, fechado, largura, estilo, recorte, emissor(Pen.Color, EstiloPincel::Solid));
+        return;
+    }
     Spans caneta, pincel;
     if (comCaneta) {
         Contorno(contorno, fechado, largura, estilo, recorte,
