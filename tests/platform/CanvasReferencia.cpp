@@ -555,4 +555,45 @@ void CanvasReferencia::Polyline(std::span<const Ponto> pontos) {
     Figura(pts, false, {});
 }
 
+std::unique_ptr<CanvasImagem> CanvasReferencia::Imagem() const {
+    auto c = std::make_unique<CanvasImagem>(imagem_);
+    c->Pen = Pen;
+    c->Brush = Brush;
+    c->Font = Font;
+    c->SetTextAlign(TextAlign());
+    if (Recorte()) c->SetClipRect(*Recorte());
+    c->SetPenPos(PenPos());
+    return c;
+}
+
+Cor CanvasReferencia::Pixel(int x, int y) const {
+    return Imagem()->Pixel(x, y);
+}
+
+void CanvasReferencia::SetPixel(int x, int y, Cor c) {
+    Imagem()->SetPixel(x, y, c);
+}
+
+Tamanho CanvasReferencia::TextExtent(std::string_view texto) const {
+    return Imagem()->TextExtent(texto);
+}
+
+void CanvasReferencia::CopyRect(const Retangulo& destino, const QImage& origem, const Retangulo& fonte) {
+    Imagem()->CopyRect(destino, origem, fonte);
+}
+
+void CanvasReferencia::Draw(int x, int y, const QImage& imagem) {
+    Imagem()->Draw(x, y, imagem);
+}
+
+void CanvasReferencia::DesenharTexto(int x, int y, std::string_view texto, unsigned alinhamento,
+                                     const Retangulo* caixa) {
+    const auto c = Imagem();
+    c->SetTextAlign(alinhamento);
+    if (caixa)
+        c->TextRect(*caixa, x, y, texto);
+    else
+        c->TextOut(x, y, texto);
+}
+
 } // namespace referencia
