@@ -115,8 +115,9 @@ void LinhaFina(Ponto a, Ponto b, std::span<const int> padrao, long long& fase, c
     fase += n;
     if (n == 0 || recorte.Vazio()) return;
 
-    // A pixel pattern of the broken styles, one entry per pixel of its period.
-    std::array<bool, 32> liga{};
+    // A pixel pattern of the broken styles, one entry per pixel of its period (only the
+    // entries of the period are filled and read).
+    std::array<bool, 32> liga;
     long long periodo = 0;
     for (std::size_t k = 0; k < padrao.size(); ++k)
         for (int m = 0; m < padrao[k] && periodo < 32; ++m)
