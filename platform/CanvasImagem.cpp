@@ -208,8 +208,8 @@ const FormaGuardada& Forma(const ChaveForma& k, int x, int y, const Retangulo& a
     thread_local std::vector<FormaGuardada> porOrdem(1024), noLugar(8192);
     std::vector<FormaGuardada>& tabela = k.noLugar ? noLugar : porOrdem;
     std::size_t h = static_cast<std::size_t>(k.tipo) * 0x9E3779B1u;
-    for (const int v : {k.a, k.b, k.largura, static_cast<int>(k.estilo) * 4 + k.caneta * 2 + k.pincel, k.ordemX,
-                        k.ordemY, k.x, k.y})
+    for (const int v : {k.a, k.b, k.largura, static_cast<int>(k.estilo) * 4 + k.caneta * 2 + k.pincel,
+                        k.ordemX, k.ordemY, k.x, k.y})
         h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 0x100000001B3ull;
     FormaGuardada& f = tabela[(h ^ (h >> 29)) % tabela.size()];
     if (!(f.chave == k)) {
@@ -347,9 +347,10 @@ void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
             !recorte.Vazio()) {
             const Retangulo amplo{std::min(a.X, b.X) - folga, std::min(a.Y, b.Y) - folga,
                                   std::max(a.X, b.X) + folga, std::max(a.Y, b.Y) + folga};
-            const FormaGuardada& f = Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
-                interno::Contorno(std::span<const Ponto>(pontos), false, t.largura, t.estilo, r, caneta);
-            });
+            const FormaGuardada& f =
+                Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
+                    interno::Contorno(std::span<const Ponto>(pontos), false, t.largura, t.estilo, r, caneta);
+                });
             const Linhas linhas(*imagem_);
             const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
             const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
@@ -358,7 +359,8 @@ void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
             return;
         }
     }
-    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(pontos), false, {})) Alterado();
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(pontos), false, {}))
+        Alterado();
 }
 
 void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
@@ -416,7 +418,8 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
     // magnitude of both axes is part of the key; what the rasterizer works out stays within
     // half a pixel of the box.
     const Tinta t = TintaDe(Pen, Brush, true);
-    if ((t.caneta || t.pincel) && t.largura <= 1 && c.r - c.l <= kLadoGuardado && c.b - c.t <= kLadoGuardado) {
+    if ((t.caneta || t.pincel) && t.largura <= 1 && c.r - c.l <= kLadoGuardado &&
+        c.b - c.t <= kLadoGuardado) {
         ChaveForma chave{1, c.r - c.l, c.b - c.t, t.largura, t.estilo, t.caneta, t.pincel};
         const Retangulo recorte = ClipRect();
         if (Situar(chave, static_cast<long long>(c.l) - 1, static_cast<long long>(c.r) + 1,

@@ -34,8 +34,7 @@ Spans Subtrair(const Spans& a, const Spans& b);
 namespace detalhe {
 
 // Collects consecutive pixels of one row into one run before emitting it.
-template <class Emissor>
-class Juntador {
+template <class Emissor> class Juntador {
 public:
     explicit Juntador(Emissor& e) : e_(e) {}
     ~Juntador() { Esvaziar(); }
@@ -82,8 +81,7 @@ inline QPointF Ponto2D(const Ponto& p) {
 }
 
 // Sorts a few items (the edges and crossings of an arrow head) by insertion, more by std::sort.
-template <class It, class Menor>
-void OrdenarPouco(It inicio, It fim, Menor menor) {
+template <class It, class Menor> void OrdenarPouco(It inicio, It fim, Menor menor) {
     if (fim - inicio > 16) {
         std::sort(inicio, fim, menor);
         return;
@@ -105,8 +103,8 @@ inline int ArredondarPixel(double v) {
 // Thin line from a to b, b left out. The broken pattern (on/off runs) is followed from
 // `fase`, which advances by the line's pixel count.
 template <class Emissor>
-void LinhaFina(Ponto a, Ponto b, std::span<const int> padrao, long long& fase, const Retangulo& recorte,
-               Emissor&& e) {
+[[gnu::always_inline]] inline void LinhaFina(Ponto a, Ponto b, std::span<const int> padrao, long long& fase,
+                                             const Retangulo& recorte, Emissor&& e) {
     const long long dx = static_cast<long long>(b.X) - a.X;
     const long long dy = static_cast<long long>(b.Y) - a.Y;
     const long long adx = std::llabs(dx), ady = std::llabs(dy);
@@ -277,7 +275,8 @@ void detalhe::Preencher(std::span<const P> pontos, const Retangulo& recorte, Emi
     if (nArestas == 0) return;
     const std::span<Aresta> arestas = arestasBuf.first(nArestas);
     // The order of edges that start on the same row does not matter: their crossings are sorted.
-    detalhe::OrdenarPouco(arestas.begin(), arestas.end(), [](const Aresta& a, const Aresta& b) { return a.y0 < b.y0; });
+    detalhe::OrdenarPouco(arestas.begin(), arestas.end(),
+                          [](const Aresta& a, const Aresta& b) { return a.y0 < b.y0; });
     double yMax = arestas.front().y1;
     for (const Aresta& a : arestas)
         yMax = std::max(yMax, a.y1);
@@ -293,7 +292,8 @@ void detalhe::Preencher(std::span<const P> pontos, const Retangulo& recorte, Emi
         nAtivas = ficam;
         for (std::size_t k = 0; k < nAtivas; ++k)
             xsBuf[k] = ativasBuf[k]->x0 + (y - ativasBuf[k]->y0) * ativasBuf[k]->inclinacao;
-        detalhe::OrdenarPouco(xsBuf.begin(), xsBuf.begin() + static_cast<std::ptrdiff_t>(nAtivas), std::less<>());
+        detalhe::OrdenarPouco(xsBuf.begin(), xsBuf.begin() + static_cast<std::ptrdiff_t>(nAtivas),
+                              std::less<>());
         for (std::size_t k = 0; k + 1 < nAtivas; k += 2) {
             const double x0 = std::max<double>(recorte.Left, std::ceil(xsBuf[k]));
             const double x1 = std::min<double>(recorte.Right, std::ceil(xsBuf[k + 1]));

@@ -27,8 +27,6 @@ struct Span {
 using Spans = std::vector<Span>;
 using Emissor = std::function<void(int y, int x0, int x1)>;
 
-
-
 constexpr std::array<int, 2> kTraco{18, 6};
 constexpr std::array<int, 2> kPonto{3, 3};
 constexpr std::array<int, 4> kTracoPonto{9, 6, 3, 6};
@@ -435,11 +433,13 @@ void CanvasReferencia::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta mo
     }
 }
 
-void CanvasReferencia::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
+void CanvasReferencia::Figura(std::span<const QPointF> contorno, bool fechado,
+                              std::span<const QPointF> dentro) {
     const Retangulo recorte = ClipRect();
     if (recorte.Vazio()) return;
     const bool comCaneta = Desenha(Pen);
-    const bool comPincel = !dentro.empty() && Brush.Style() != EstiloPincel::Clear && Pen.Mode != ModoCaneta::Nop;
+    const bool comPincel =
+        !dentro.empty() && Brush.Style() != EstiloPincel::Clear && Pen.Mode != ModoCaneta::Nop;
     if (!comCaneta && !comPincel) return;
     const int largura = LarguraCaneta(Pen);
     const EstiloCaneta estilo =
@@ -452,13 +452,15 @@ void CanvasReferencia::Figura(std::span<const QPointF> contorno, bool fechado, s
             };
         };
         if (comPincel) PreencherPoligono(dentro, recorte, emissor(Brush.Color(), Brush.Style()));
-        if (comCaneta) Contorno(contorno, fechado, largura, estilo, recorte, emissor(Pen.Color, EstiloPincel::Solid));
+        if (comCaneta)
+            Contorno(contorno, fechado, largura, estilo, recorte, emissor(Pen.Color, EstiloPincel::Solid));
         return;
     }
     Spans caneta, pincel;
     if (comCaneta) {
-        Contorno(contorno, fechado, largura, estilo, recorte,
-                 [&](int y, int x0, int x1) { caneta.push_back({y, x0, x1}); });
+        Contorno(contorno, fechado, largura, estilo, recorte, [&](int y, int x0, int x1) {
+            caneta.push_back({y, x0, x1});
+        });
         Normalizar(caneta);
     }
     if (comPincel) {

@@ -30,7 +30,8 @@ public:
     void SetPixel(int x, int y, plat::Cor c) override;
     plat::Tamanho TextExtent(std::string_view texto) const override;
     using Canvas::CopyRect;
-    void CopyRect(const plat::Retangulo& destino, const QImage& origem, const plat::Retangulo& fonte) override;
+    void CopyRect(const plat::Retangulo& destino, const QImage& origem,
+                  const plat::Retangulo& fonte) override;
     void Draw(int x, int y, const QImage& imagem) override;
     int PixelsPerInch() const override { return 96; }
     plat::Retangulo Superficie() const override { return {0, 0, imagem_.width(), imagem_.height()}; }

@@ -93,7 +93,8 @@ public:
             else
                 k->RemoveClipRect();
         }
-        d << "caneta " << c.Width << "/" << int(c.Style) << "/" << int(c.Mode) << ", pincel " << int(p.Style());
+        d << "caneta " << c.Width << "/" << int(c.Style) << "/" << int(c.Mode) << ", pincel "
+          << int(p.Style());
         if (recorte)
             d << ", recorte " << recorte->Left << "," << recorte->Top << "," << recorte->Right << ","
               << recorte->Bottom;
@@ -147,8 +148,8 @@ public:
         case 6:
         case 7: {
             const int x3 = x + Tamanho(), y3 = y + Tamanho(), x4 = x + Tamanho(), y4 = y + Tamanho();
-            d << (tipo == 6 ? "arco " : "pizza ") << x << "," << y << "," << x + w << "," << y + h << " raios "
-              << x3 << "," << y3 << " " << x4 << "," << y4;
+            d << (tipo == 6 ? "arco " : "pizza ") << x << "," << y << "," << x + w << "," << y + h
+              << " raios " << x3 << "," << y3 << " " << x4 << "," << y4;
             ambos([&](Canvas& c) {
                 if (tipo == 6)
                     c.Arc(x, y, x + w, y + h, x3, y3, x4, y4);
@@ -178,8 +179,8 @@ private:
 
 // Draws `n` figures one after another on a canvas and on the reference, the state changing
 // before each with the chance given, and answers the first figure whose pixels differ.
-std::string Comparar(unsigned semente, int n, int trocaEstado, const std::function<void(Sorteio&, Canvas&, Canvas&,
-                                                                                        std::ostream&)>& figura) {
+std::string Comparar(unsigned semente, int n, int trocaEstado,
+                     const std::function<void(Sorteio&, Canvas&, Canvas&, std::ostream&)>& figura) {
     QImage imagemA = Fundo(), imagemB = Fundo();
     CanvasImagem a(imagemA);
     referencia::CanvasReferencia b(imagemB);
@@ -246,10 +247,11 @@ TEST(CanvasImagemTeste, MarcadoresBarrasESetasEmMilharesDePosicoes) {
          [](Sorteio& s, Canvas& a, Canvas& b, std::ostream& d) {
              const int x = s.Coordenada(kLargura), y = s.Coordenada(kAltura);
              const Ponto ponta{x + s.Entre(-3, 3), y + s.Entre(-3, 3)};
-             const Ponto cabeca[3] = {ponta, {ponta.X + s.Entre(-1, 1), ponta.Y + s.Entre(-1, 1)},
+             const Ponto cabeca[3] = {ponta,
+                                      {ponta.X + s.Entre(-1, 1), ponta.Y + s.Entre(-1, 1)},
                                       {ponta.X + s.Entre(-1, 1), ponta.Y + s.Entre(-1, 1)}};
-             d << "seta " << x << "," << y << " a " << ponta.X << "," << ponta.Y << " cabeca " << cabeca[1].X << ","
-               << cabeca[1].Y << " " << cabeca[2].X << "," << cabeca[2].Y;
+             d << "seta " << x << "," << y << " a " << ponta.X << "," << ponta.Y << " cabeca " << cabeca[1].X
+               << "," << cabeca[1].Y << " " << cabeca[2].X << "," << cabeca[2].Y;
              for (Canvas* c : {&a, &b}) {
                  c->MoveTo(x, y);
                  c->LineTo(ponta.X, ponta.Y);

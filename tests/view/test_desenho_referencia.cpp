@@ -67,11 +67,13 @@ TEST_F(DesenhoReferenciaTeste, CenasDaAmostraIguaisAsDaReferenciaPixelAPixel) {
     // the drawing's edges, out to bars of a few pixels and further.
     for (const float fator : {1.0f, 0.4f, 25.0f, 5.0f}) {
         g.ZoomPonto(320, 240, fator);
-        for (const int pagina : {CGfx3D::PaginaGeometria, CGfx3D::PaginaAcoes, CGfx3D::PaginaDimensionamento}) {
+        for (const int pagina :
+             {CGfx3D::PaginaGeometria, CGfx3D::PaginaAcoes, CGfx3D::PaginaDimensionamento}) {
             SCOPED_TRACE(testing::Message() << "zoom " << g.Escala << ", pagina " << pagina);
             g.Pagina = static_cast<std::uint8_t>(pagina);
             g.ProjetarModelo();
-            for (plat::Canvas* c : {static_cast<plat::Canvas*>(&canvas), static_cast<plat::Canvas*>(&copia)}) {
+            for (plat::Canvas* c :
+                 {static_cast<plat::Canvas*>(&canvas), static_cast<plat::Canvas*>(&copia)}) {
                 g.CanvasBuffer = c;
                 c->RemoveClipRect();
                 c->Brush.Color(plat::clWhite);
