@@ -543,9 +543,17 @@ void CanvasReferencia::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x
 
 void CanvasReferencia::Polygon(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    std::vector<QPointF> pts;
-    for (const Ponto& p : pontos)
-        pts.emplace_back(p.X, p.Y);
+    std::array<QPointF, 8> poucos;
+    std::vector<QPointF> muitos;
+    std::span<QPointF> pts;
+    if (pontos.size() <= poucos.size()) {
+        pts = std::span(poucos).first(pontos.size());
+    } else {
+        muitos.resize(pontos.size());
+        pts = muitos;
+    }
+    for (std::size_t i = 0; i < pontos.size(); ++i)
+        pts[i] = QPointF(pontos[i].X, pontos[i].Y);
     Figura(pts, true, pts);
 }
 
