@@ -1,7 +1,8 @@
 // The image canvas's small figures, drawn as a large model's picture draws them by the hundred
 // thousand, against the frozen copy of its rasterizer the tests hold (CanvasReferencia): node
 // markers (a 4 x 4 ellipse, thin pen, filled), bars (2-pixel lines of a 2-pixel pen) and load
-// arrows (a 2-pixel line and a three-point head filled in the pen colour), each at places
+// arrows (a 2-pixel line and its three-point head filled in the pen colour, as the loads page
+// draws them zoomed out), each at places
 // spread over an 800 x 600 picture. Items per second, the canvas's and the copy's.
 //
 //     build/bench/bench_canvas
@@ -48,7 +49,8 @@ void Barra(plat::Canvas& c, plat::Ponto p) {
 void Seta(plat::Canvas& c, plat::Ponto p) {
     c.MoveTo(p.X, p.Y);
     c.LineTo(p.X, p.Y + 2);
-    const std::array<plat::Ponto, 3> cabeca{{{p.X, p.Y + 2}, {p.X, p.Y + 1}, {p.X + 1, p.Y + 1}}};
+    // Its sides 0.09 of the length off the shaft: on a 2-pixel arrow both truncate to the shaft.
+    const std::array<plat::Ponto, 3> cabeca{{{p.X, p.Y + 2}, {p.X, p.Y + 1}, {p.X, p.Y + 1}}};
     c.Brush.Color(c.Pen.Color);
     c.Polygon(cabeca);
 }

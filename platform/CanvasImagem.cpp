@@ -285,6 +285,26 @@ void CanvasImagem::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, 
 
 namespace {
 
+// Whether a path visits two places at most (an arrow head too short to open). Its inside is
+// empty: each edge is the one segment between them, worked out the same way, so at every row
+// its crossings come in equal pairs.
+template <class P>
+bool DoisPontosNoMaximo(std::span<const P> pontos) {
+    const auto igual = [](const P& a, const P& b) {
+        return interno::detalhe::Ponto2D(a).x() == interno::detalhe::Ponto2D(b).x() &&
+               interno::detalhe::Ponto2D(a).y() == interno::detalhe::Ponto2D(b).y();
+    };
+    const P* outro = nullptr;
+    for (const P& p : pontos) {
+        if (igual(p, pontos[0])) continue;
+        if (!outro)
+            outro = &p;
+        else if (!igual(p, *outro))
+            return false;
+    }
+    return true;
+}
+
 // Draws a figure: its outline (points of either kind) with the pen and its inside with the
 // brush, in the pen mode, each pixel once. No inside (empty) is no fill. False when nothing
 // could be drawn.
@@ -294,14 +314,15 @@ bool DesenharFigura(QImage& imagem, const Caneta& pen, const Pincel& brush, cons
     if (recorte.Vazio()) return false;
     const Tinta t = TintaDe(pen, brush, !dentro.empty());
     if (!t.caneta && !t.pincel) return false;
+    const bool encher = t.pincel && !DoisPontosNoMaximo(dentro);
     const ModoCaneta modo = pen.Mode;
     const Linhas linhas(imagem);
     const Escritor caneta(linhas, pen.Color, modo, EstiloPincel::Solid);
-    const Escritor pincel(linhas, brush.Color(), modo, brush.Style());
 
     if (modo == ModoCaneta::Copy) {
         // Overdrawing changes nothing in copy mode: straight to the pixels.
-        if (t.pincel) interno::PreencherPoligono(dentro, recorte, pincel);
+        if (encher)
+            interno::PreencherPoligono(dentro, recorte, Escritor(linhas, brush.Color(), modo, brush.Style()));
         if (t.caneta) interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, caneta);
         return true;
     }
@@ -313,9 +334,10 @@ bool DesenharFigura(QImage& imagem, const Caneta& pen, const Pincel& brush, cons
         interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, Coletor{runsCaneta});
         interno::Normalizar(runsCaneta);
     }
-    if (t.pincel) {
+    if (encher) {
         interno::PreencherPoligono(dentro, recorte, Coletor{runsPincel});
         interno::Normalizar(runsPincel);
+        const Escritor pincel(linhas, brush.Color(), modo, brush.Style());
         for (const Span& s : interno::Subtrair(runsPincel, runsCaneta))
             pincel(s.y, s.x0, s.x1);
     }
