@@ -1,6 +1,7 @@
 #include "CanvasImagem.h"
 
 #include "CanvasInterno.h"
+#include "CanvasRaster.h"
 #include "Texto.h"
 #include "TextoQt.h"
 
@@ -9,9 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -22,7 +27,8 @@ namespace {
 
 // 0x00BBGGRR -> the RGB32 pixel's 0x00RRGGBB.
 std::uint32_t ParaPixel(Cor c) {
-    const Cor v = CorRgb(c);
+    // A plain colour (high byte 0) is its own value: only system colours are looked up.
+    const Cor v = (c >> 24) == 0 ? c : CorRgb(c);
     return (static_cast<std::uint32_t>(VermelhoDe(v)) << 16) | (static_cast<std::uint32_t>(VerdeDe(v)) << 8) |
            static_cast<std::uint32_t>(AzulDe(v));
 }
@@ -56,6 +62,179 @@ Caixa CaixaDoContorno(Caixa c, const Caneta& p) {
     if (d.r <= d.l) d.r = d.l + 1;
     if (d.b <= d.t) d.b = d.t + 1;
     return d;
+}
+
+// The rows of a picture, looked up once per figure.
+struct Linhas {
+    explicit Linhas(QImage& imagem) : bits(imagem.bits()), bytesLinha(imagem.bytesPerLine()) {}
+    uchar* bits;
+    qsizetype bytesLinha;
+};
+
+// Runs of one colour written straight into the picture's rows, combined in a pen mode.
+class Escritor {
+public:
+    Escritor(const Linhas& linhas, Cor cor, ModoCaneta modo, EstiloPincel estilo)
+        : bits_(linhas.bits), bytesLinha_(linhas.bytesLinha), pixel_(ParaPixel(cor)), modo_(modo),
+          estilo_(estilo), cheio_(modo == ModoCaneta::Copy && estilo == EstiloPincel::Solid) {}
+    void operator()(int y, int x0, int x1) const {
+        QRgb* linha = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesLinha_);
+        if (cheio_) {
+            std::fill(linha + x0, linha + x1, 0xFF000000u | pixel_);
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            if (!interno::NoHachurado(estilo_, x, y)) continue;
+            linha[x] = 0xFF000000u | CombinarModo(modo_, pixel_, linha[x] & 0xFFFFFFu);
+        }
+    }
+
+private:
+    uchar* bits_;
+    qsizetype bytesLinha_;
+    std::uint32_t pixel_;
+    ModoCaneta modo_;
+    EstiloPincel estilo_;
+    bool cheio_;
+};
+
+// What of a figure the pen and the brush draw.
+struct Tinta {
+    bool caneta = false, pincel = false;
+    int largura = 1;
+    EstiloCaneta estilo = EstiloCaneta::Solid;
+};
+[[gnu::always_inline]] inline Tinta TintaDe(const Caneta& pen, const Pincel& brush, bool temDentro) {
+    const int largura = LarguraCaneta(pen);
+    // Wide pens draw the broken styles solid.
+    return {Desenha(pen), temDentro && brush.Style() != EstiloPincel::Clear && pen.Mode != ModoCaneta::Nop,
+            largura, largura > 1 && pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : pen.Style};
+}
+
+// Runs collected for a figure drawn in a mode other than copy, or kept for reuse.
+struct Coletor {
+    Spans& s;
+    void operator()(int y, int x0, int x1) const { s.push_back({y, x0, x1}); }
+};
+
+// Small figures of one shape drawn at many places (the node markers and the bars of a large
+// model) keep their runs. The runs of a shape moved by whole pixels are the moved runs when
+// every coordinate the rasterizer works with lies in one binary order of magnitude (the same
+// sign and exponent) before and after the move: there the doubles are evenly spaced and a
+// whole-pixel shift is itself a multiple of the spacing, so each sum rounds to the moved
+// value of the sum before and every floor, ceiling and comparison moves with it. The key
+// holds that order of each axis. A shape crossing a power of two is kept at its place alone
+// (the same figure redrawn where it was), in a table of its own.
+struct ChaveForma {
+    int tipo = 0; // 1 ellipse (box size), 2 wide segment (its extent)
+    int a = 0, b = 0;
+    int largura = 0;
+    EstiloCaneta estilo = EstiloCaneta::Solid;
+    bool caneta = false, pincel = false;
+    int ordemX = 0, ordemY = 0;
+    bool noLugar = false; // kept for its origin (x, y) alone
+    int x = 0, y = 0;
+    friend bool operator==(const ChaveForma&, const ChaveForma&) = default;
+};
+
+struct FormaGuardada {
+    ChaveForma chave;
+    Spans caneta, pincel; // pen runs, and brush runs less the pen's, from the figure's origin
+};
+
+// Largest side of a kept figure and largest coordinate: beyond them, drawn afresh.
+constexpr int kLadoGuardado = 64;
+constexpr long long kLimiteGuardado = 1LL << 28;
+
+// The signed bit width shared by every number in [lo, hi] (their binary order of magnitude),
+// or 0 when they do not share one, reach zero or pass the limit.
+int Ordem(long long v) {
+    return static_cast<int>(std::bit_width(static_cast<unsigned long long>(v)));
+}
+int OrdemComum(long long lo, long long hi) {
+    if (lo > 0) {
+        if (hi >= kLimiteGuardado) return 0;
+        const int w = Ordem(lo);
+        return w == Ordem(hi) ? w : 0;
+    }
+    if (hi < 0) {
+        if (-lo >= kLimiteGuardado) return 0;
+        const int w = Ordem(-hi);
+        return w == Ordem(-lo) ? -w : 0;
+    }
+    return 0;
+}
+
+// The ellipse through the centres of a box's outer pixels, as interno::Arco has it, without
+// the angles a whole ellipse does not use.
+interno::GeometriaArco ElipseDaCaixa(const Caixa& k) {
+    interno::GeometriaArco g;
+    const double l = k.l, r = k.r, t = k.t, b = k.b;
+    g.cx = (l + r - 1) / 2.0;
+    g.cy = (t + b - 1) / 2.0;
+    g.rx = std::max(0.0, (r - l - 1) / 2.0);
+    g.ry = std::max(0.0, (b - t - 1) / 2.0);
+    return g;
+}
+
+// The key's place: the order of magnitude of each axis's range, or, when one is not shared,
+// the origin itself. False when the figure lies too far out to be kept.
+bool Situar(ChaveForma& k, long long xLo, long long xHi, long long yLo, long long yHi, int x, int y) {
+    k.ordemX = OrdemComum(xLo, xHi);
+    k.ordemY = yLo == yHi ? 0 : OrdemComum(yLo, yHi);
+    if (k.ordemX != 0 && (k.ordemY != 0 || yLo == yHi)) return true;
+    for (const long long v : {xLo, xHi, yLo, yHi})
+        if (v <= -kLimiteGuardado || v >= kLimiteGuardado) return false;
+    k.noLugar = true;
+    k.ordemX = k.ordemY = 0;
+    k.x = x;
+    k.y = y;
+    return true;
+}
+
+// Runs moved by (dx, dy) and cut to the clip.
+template <class Emissor>
+void EmitirMovidos(const Spans& s, int dx, int dy, const Retangulo& recorte, Emissor&& e) {
+    for (const Span& k : s) {
+        const int y = k.y + dy;
+        if (y < recorte.Top || y >= recorte.Bottom) continue;
+        const int x0 = std::max(recorte.Left, k.x0 + dx), x1 = std::min(recorte.Right, k.x1 + dx);
+        if (x0 < x1) e(y, x0, x1);
+    }
+}
+
+// The runs of a kept shape at origin (x, y), made by `gerar(recorte, caneta, pincel)` with a
+// clip around the figure (`amplo`) the first time.
+template <class Gerar>
+const FormaGuardada& Forma(const ChaveForma& k, int x, int y, const Retangulo& amplo, Gerar&& gerar) {
+    thread_local std::vector<FormaGuardada> porOrdem(1024), noLugar(8192);
+    std::vector<FormaGuardada>& tabela = k.noLugar ? noLugar : porOrdem;
+    std::size_t h = static_cast<std::size_t>(k.tipo) * 0x9E3779B1u;
+    for (const int v : {k.a, k.b, k.largura, static_cast<int>(k.estilo) * 4 + k.caneta * 2 + k.pincel,
+                        k.ordemX, k.ordemY, k.x, k.y})
+        h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 0x100000001B3ull;
+    FormaGuardada& f = tabela[(h ^ (h >> 29)) % tabela.size()];
+    if (!(f.chave == k)) {
+        f.chave = k;
+        f.caneta.clear();
+        f.pincel.clear();
+        gerar(amplo, Coletor{f.caneta}, Coletor{f.pincel});
+        interno::Normalizar(f.caneta);
+        interno::Normalizar(f.pincel);
+        f.pincel = interno::Subtrair(f.pincel, f.caneta);
+        for (Spans* s : {&f.caneta, &f.pincel})
+            for (Span& r : *s)
+                r = {r.y - y, r.x0 - x, r.x1 - x};
+    }
+    return f;
+}
+
+// A kept shape at origin (x, y): the brush's runs, then the pen's (apart, so every mode
+// touches each pixel once).
+void PintarForma(const FormaGuardada& f, int x, int y, const Retangulo& recorte, const Escritor& caneta,
+                 const Escritor& pincel) {
+    EmitirMovidos(f.pincel, x, y, recorte, pincel);
+    EmitirMovidos(f.caneta, x, y, recorte, caneta);
 }
 
 } // namespace
@@ -106,76 +285,120 @@ void CanvasImagem::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, 
     }
 }
 
-void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
-    const Retangulo recorte = ClipRect();
-    if (recorte.Vazio()) return;
-    const bool comCaneta = Desenha(Pen);
-    const bool comPincel = !dentro.empty() && Brush.Style() != EstiloPincel::Clear && Pen.Mode != ModoCaneta::Nop;
-    if (!comCaneta && !comPincel) return;
-    const Cor corCaneta = Pen.Color, corPincel = Brush.Color();
-    const ModoCaneta modo = Pen.Mode;
-    const EstiloPincel estiloPincel = Brush.Style();
-    const int largura = LarguraCaneta(Pen);
-    // Wide pens draw the broken styles solid.
-    const EstiloCaneta estilo =
-        largura > 1 && Pen.Style != EstiloCaneta::Clear ? EstiloCaneta::Solid : Pen.Style;
+namespace {
+
+// Whether a path visits two places at most (an arrow head too short to open). Its inside is
+// empty: each edge is the one segment between them, worked out the same way, so at every row
+// its crossings come in equal pairs.
+template <class P>
+bool DoisPontosNoMaximo(std::span<const P> pontos) {
+    const auto igual = [](const P& a, const P& b) {
+        return interno::detalhe::Ponto2D(a).x() == interno::detalhe::Ponto2D(b).x() &&
+               interno::detalhe::Ponto2D(a).y() == interno::detalhe::Ponto2D(b).y();
+    };
+    const P* outro = nullptr;
+    for (const P& p : pontos) {
+        if (igual(p, pontos[0])) continue;
+        if (!outro)
+            outro = &p;
+        else if (!igual(p, *outro))
+            return false;
+    }
+    return true;
+}
+
+// Draws a figure: its outline (points of either kind) with the pen and its inside with the
+// brush, in the pen mode, each pixel once. No inside (empty) is no fill. False when nothing
+// could be drawn.
+template <class Contorno, class Dentro = QPointF>
+bool DesenharFigura(QImage& imagem, const Caneta& pen, const Pincel& brush, const Retangulo& recorte,
+                    Contorno contorno, bool fechado, std::span<const Dentro> dentro) {
+    if (recorte.Vazio()) return false;
+    const Tinta t = TintaDe(pen, brush, !dentro.empty());
+    if (!t.caneta && !t.pincel) return false;
+    const bool encher = t.pincel && !DoisPontosNoMaximo(dentro);
+    const ModoCaneta modo = pen.Mode;
+    const Linhas linhas(imagem);
+    const Escritor caneta(linhas, pen.Color, modo, EstiloPincel::Solid);
 
     if (modo == ModoCaneta::Copy) {
-        // Overdrawing changes nothing in copy mode: straight to the pixels. The emitters
-        // hold one pointer, so that no figure allocates for them.
-        struct Pintor {
-            CanvasImagem* c;
-            Cor cor;
-            EstiloPincel estilo;
-        };
-        const Pintor pincel{this, corPincel, estiloPincel}, caneta{this, corCaneta, EstiloPincel::Solid};
-        const auto emissor = [](const Pintor* p) {
-            return [p](int y, int x0, int x1) { p->c->AplicarSpan(y, x0, x1, p->cor, ModoCaneta::Copy, p->estilo); };
-        };
-        if (comPincel) interno::PreencherPoligono(dentro, recorte, emissor(&pincel));
-        if (comCaneta) interno::Contorno(contorno, fechado, largura, estilo, recorte, emissor(&caneta));
-        Alterado();
-        return;
+        // Overdrawing changes nothing in copy mode: straight to the pixels.
+        if (encher)
+            interno::PreencherPoligono(dentro, recorte, Escritor(linhas, brush.Color(), modo, brush.Style()));
+        if (t.caneta) interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, caneta);
+        return true;
     }
-    Spans caneta, pincel;
-    if (comCaneta) {
-        interno::Contorno(contorno, fechado, largura, estilo, recorte, [&](int y, int x0, int x1) {
-            caneta.push_back({y, x0, x1});
-        });
-        interno::Normalizar(caneta);
+    // Other modes touch each pixel once: the brush's runs less the pen's, then the pen's.
+    thread_local Spans runsCaneta, runsPincel;
+    runsCaneta.clear();
+    runsPincel.clear();
+    if (t.caneta) {
+        interno::Contorno(contorno, fechado, t.largura, t.estilo, recorte, Coletor{runsCaneta});
+        interno::Normalizar(runsCaneta);
     }
-    if (comPincel) {
-        interno::PreencherPoligono(dentro, recorte, [&](int y, int x0, int x1) {
-            pincel.push_back({y, x0, x1});
-        });
-        interno::Normalizar(pincel);
-        pincel = interno::Subtrair(pincel, caneta);
+    if (encher) {
+        interno::PreencherPoligono(dentro, recorte, Coletor{runsPincel});
+        interno::Normalizar(runsPincel);
+        const Escritor pincel(linhas, brush.Color(), modo, brush.Style());
+        for (const Span& s : interno::Subtrair(runsPincel, runsCaneta))
+            pincel(s.y, s.x0, s.x1);
     }
-    for (const Span& s : pincel)
-        AplicarSpan(s.y, s.x0, s.x1, corPincel, modo, estiloPincel);
-    for (const Span& s : caneta)
-        AplicarSpan(s.y, s.x0, s.x1, corCaneta, modo, EstiloPincel::Solid);
-    Alterado();
+    for (const Span& s : runsCaneta)
+        caneta(s.y, s.x0, s.x1);
+    return true;
+}
+
+} // namespace
+
+void CanvasImagem::Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro) {
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), contorno, fechado, dentro)) Alterado();
 }
 
 void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
-    const QPointF pontos[2] = {QPointF(a.X, a.Y), QPointF(b.X, b.Y)};
-    Figura(pontos, false, {});
+    const std::array<Ponto, 2> pontos{a, b};
+    // A short wide line (a bar of a large model, a few pixels long) keeps its runs. Only x
+    // needs one order of magnitude: the rows are worked out exactly in halves of a pixel.
+    const Tinta t = TintaDe(Pen, Brush, false);
+    const long long dx = static_cast<long long>(b.X) - a.X, dy = static_cast<long long>(b.Y) - a.Y;
+    if (t.caneta && t.largura > 1 && std::llabs(dx) <= kLadoGuardado && std::llabs(dy) <= kLadoGuardado &&
+        std::llabs(a.Y) < kLimiteGuardado && std::llabs(b.Y) < kLimiteGuardado) {
+        // What the rasterizer works out stays within the radius and half a pixel of the ends.
+        const int margem = t.largura / 2 + 2, folga = t.largura + 3;
+        ChaveForma k{2, static_cast<int>(dx), static_cast<int>(dy), t.largura, t.estilo, true, false};
+        const Retangulo recorte = ClipRect();
+        if (Situar(k, static_cast<long long>(std::min(a.X, b.X)) - margem,
+                   static_cast<long long>(std::max(a.X, b.X)) + margem, a.Y, a.Y, a.X, a.Y) &&
+            !recorte.Vazio()) {
+            const Retangulo amplo{std::min(a.X, b.X) - folga, std::min(a.Y, b.Y) - folga,
+                                  std::max(a.X, b.X) + folga, std::max(a.Y, b.Y) + folga};
+            const FormaGuardada& f =
+                Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
+                    interno::Contorno(std::span<const Ponto>(pontos), false, t.largura, t.estilo, r, caneta);
+                });
+            const Linhas linhas(*imagem_);
+            const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
+            const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
+            PintarForma(f, a.X, a.Y, recorte, caneta, pincel);
+            Alterado();
+            return;
+        }
+    }
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(pontos), false, {}))
+        Alterado();
 }
 
 void CanvasImagem::Rectangle(int x1, int y1, int x2, int y2) {
     const Caixa c = CaixaNormal(x1, y1, x2, y2);
     if (c.r == c.l || c.b == c.t) return;
     const Caixa k = CaixaDoContorno(c, Pen);
-    const std::vector<QPointF> contorno{{double(k.l), double(k.t)},
-                                        {double(k.r - 1), double(k.t)},
-                                        {double(k.r - 1), double(k.b - 1)},
-                                        {double(k.l), double(k.b - 1)}};
-    const std::vector<QPointF> dentro{{double(c.l), double(c.t)},
-                                      {double(c.r), double(c.t)},
-                                      {double(c.r), double(c.b)},
-                                      {double(c.l), double(c.b)}};
-    Figura(contorno, true, dentro);
+    const std::array<Ponto, 4> contorno{{{k.l, k.t}, {k.r - 1, k.t}, {k.r - 1, k.b - 1}, {k.l, k.b - 1}}};
+    const std::array<QPointF, 4> dentro{{{double(c.l), double(c.t)},
+                                         {double(c.r), double(c.t)},
+                                         {double(c.r), double(c.b)},
+                                         {double(c.l), double(c.b)}}};
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), std::span<const Ponto>(contorno), true,
+                       std::span<const QPointF>(dentro)))
+        Alterado();
 }
 
 void CanvasImagem::FillRect(const Retangulo& r) {
@@ -208,11 +431,40 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
     const Caixa c = CaixaNormal(x1, y1, x2, y2);
     if (c.r == c.l || c.b == c.t) return;
     const Caixa k = CaixaDoContorno(c, Pen);
-    const interno::GeometriaArco g = interno::Arco(k.l, k.t, k.r, k.b, 0, 0, 0, 0);
-    const interno::GeometriaArco f = interno::Arco(c.l, c.t, c.r, c.b, 0, 0, 0, 0);
-    const double volta = 2 * 3.14159265358979323846;
-    const std::vector<QPointF> contorno = interno::PontosArco(g.cx, g.cy, g.rx, g.ry, 0, volta);
-    const std::vector<QPointF> dentro = interno::PontosArco(f.cx, f.cy, f.rx + 0.5, f.ry + 0.5, 0, volta);
+    const auto pontos = [&] {
+        const interno::GeometriaArco g = ElipseDaCaixa(k), f = ElipseDaCaixa(c);
+        const double volta = 2 * 3.14159265358979323846;
+        return std::pair{interno::PontosArco(g.cx, g.cy, g.rx, g.ry, 0, volta),
+                         interno::PontosArco(f.cx, f.cy, f.rx + 0.5, f.ry + 0.5, 0, volta)};
+    };
+    // A small ellipse with a thin pen (a node marker, by the ten thousand) keeps its runs.
+    // Its points are the centre plus offsets that depend on the size alone, so the order of
+    // magnitude of both axes is part of the key; what the rasterizer works out stays within
+    // half a pixel of the box.
+    const Tinta t = TintaDe(Pen, Brush, true);
+    if ((t.caneta || t.pincel) && t.largura <= 1 && c.r - c.l <= kLadoGuardado &&
+        c.b - c.t <= kLadoGuardado) {
+        ChaveForma chave{1, c.r - c.l, c.b - c.t, t.largura, t.estilo, t.caneta, t.pincel};
+        const Retangulo recorte = ClipRect();
+        if (Situar(chave, static_cast<long long>(c.l) - 1, static_cast<long long>(c.r) + 1,
+                   static_cast<long long>(c.t) - 1, static_cast<long long>(c.b) + 1, c.l, c.t) &&
+            !recorte.Vazio()) {
+            const Retangulo amplo{c.l - 2, c.t - 2, c.r + 2, c.b + 2};
+            const FormaGuardada& f =
+                Forma(chave, c.l, c.t, amplo, [&](const Retangulo& r, Coletor caneta, Coletor pincel) {
+                    const auto [contorno, dentro] = pontos();
+                    if (t.pincel) interno::PreencherPoligono(dentro, r, pincel);
+                    if (t.caneta) interno::Contorno(contorno, true, t.largura, t.estilo, r, caneta);
+                });
+            const Linhas linhas(*imagem_);
+            const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
+            const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
+            PintarForma(f, c.l, c.t, recorte, caneta, pincel);
+            Alterado();
+            return;
+        }
+    }
+    const auto [contorno, dentro] = pontos();
     Figura(contorno, true, dentro);
 }
 
@@ -232,28 +484,12 @@ void CanvasImagem::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
 
 void CanvasImagem::Polygon(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    // Small polygons (arrow heads, by the million) on the stack.
-    std::array<QPointF, 8> poucos;
-    std::vector<QPointF> muitos;
-    std::span<QPointF> pts;
-    if (pontos.size() <= poucos.size()) {
-        pts = std::span(poucos).first(pontos.size());
-    } else {
-        muitos.resize(pontos.size());
-        pts = muitos;
-    }
-    for (std::size_t i = 0; i < pontos.size(); ++i)
-        pts[i] = QPointF(pontos[i].X, pontos[i].Y);
-    Figura(pts, true, pts);
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), pontos, true, pontos)) Alterado();
 }
 
 void CanvasImagem::Polyline(std::span<const Ponto> pontos) {
     if (pontos.size() < 2) return;
-    std::vector<QPointF> pts;
-    pts.reserve(pontos.size());
-    for (const Ponto& p : pontos)
-        pts.emplace_back(p.X, p.Y);
-    Figura(pts, false, {});
+    if (DesenharFigura(*imagem_, Pen, Brush, ClipRect(), pontos, false, {})) Alterado();
 }
 
 Cor CanvasImagem::Pixel(int x, int y) const {

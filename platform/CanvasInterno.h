@@ -7,7 +7,6 @@
 #include <QPointF>
 #include <QRect>
 
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -47,34 +46,7 @@ std::vector<QPointF> PontosArco(double cx, double cy, double rx, double ry, doub
 // On and off runs of the broken pen styles, in pixels of a 96 ppi screen; empty for solid.
 std::span<const int> PadraoDoEstilo(EstiloCaneta estilo);
 
-// Rasterizer. Pixel (x, y) has its centre at the point (x, y). Shapes come out as
-// horizontal runs [x0, x1) of one row, always inside the clip rectangle.
-struct Span {
-    int y = 0;
-    int x0 = 0;
-    int x1 = 0;
-};
-using Spans = std::vector<Span>;
-using Emissor = std::function<void(int y, int x0, int x1)>;
-
-// Sorts the runs and merges the ones that overlap or touch, so each pixel appears once.
-void Normalizar(Spans& s);
-// The pixels of a that are not in b (both normalized).
-Spans Subtrair(const Spans& a, const Spans& b);
-
-// Thin line from a to b, b left out. The broken pattern (on/off runs) is followed from
-// `fase`, which advances by the line's pixel count.
-void LinhaFina(Ponto a, Ponto b, std::span<const int> padrao, long long& fase, const Retangulo& recorte,
-               const Emissor& e);
-// The pixels nearer than `raio` to the segment a-b (a wide line with round ends).
-void Capsula(QPointF a, QPointF b, double raio, const Retangulo& recorte, const Emissor& e);
-// Inside of a closed polygon, alternate rule: the pixels whose centre lies inside, a centre
-// on a left or top edge counting as inside and one on a right or bottom edge not.
-void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte, const Emissor& e);
-// The outline of a path drawn with a pen of the width and style given (width <= 1: thin,
-// pixel by pixel, with the broken pattern; wider: solid, round ends and joins).
-void Contorno(std::span<const QPointF> pontos, bool fechado, int largura, EstiloCaneta estilo,
-              const Retangulo& recorte, const Emissor& e);
+// The rasterizer (pixel runs of lines and shapes) is in CanvasRaster.h.
 
 // Whether a pixel lies on a hatch line of the style (Solid: every pixel).
 bool NoHachurado(EstiloPincel estilo, int x, int y);

@@ -1,12 +1,12 @@
-// Pixel rasterizer of the image canvas. The image canvas draws its lines and shapes itself,
-// run by run, so that every pen mode (exclusive-or above all) touches each pixel of a
-// primitive exactly once and a primitive drawn twice in exclusive-or leaves no trace.
-#include "CanvasInterno.h"
+// What the image canvas's rasterizer (CanvasRaster.h) needs outside its templates: the pen
+// patterns, run sets and hatches. The image canvas draws its lines and shapes itself, run by
+// run, so that every pen mode (exclusive-or above all) touches each pixel of a primitive
+// exactly once and a primitive drawn twice in exclusive-or leaves no trace.
+#include "CanvasRaster.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace plat::interno {
 
@@ -16,48 +16,6 @@ constexpr std::array<int, 2> kPonto{3, 3};
 constexpr std::array<int, 4> kTracoPonto{9, 6, 3, 6};
 constexpr std::array<int, 6> kTracoPontoPonto{9, 3, 3, 3, 3, 3};
 
-// Collects consecutive pixels of one row into one run before emitting it.
-class Juntador {
-public:
-    explicit Juntador(const Emissor& e) : e_(e) {}
-    ~Juntador() { Esvaziar(); }
-    void Pixel(int x, int y) {
-        if (aberto_ && y == y_ && x == x1_) {
-            ++x1_;
-            return;
-        }
-        if (aberto_ && y == y_ && x == x0_ - 1) {
-            --x0_;
-            return;
-        }
-        Esvaziar();
-        aberto_ = true;
-        y_ = y;
-        x0_ = x;
-        x1_ = x + 1;
-    }
-    void Esvaziar() {
-        if (aberto_) e_(y_, x0_, x1_);
-        aberto_ = false;
-    }
-
-private:
-    const Emissor& e_;
-    bool aberto_ = false;
-    int y_ = 0, x0_ = 0, x1_ = 0;
-};
-
-long long PisoDiv(__int128 a, __int128 b) {
-    // floor(a / b) for b > 0
-    __int128 q = a / b;
-    if ((a % b != 0) && (a < 0)) --q;
-    return static_cast<long long>(q);
-}
-
-int ArredondarPixel(double v) {
-    constexpr double limite = 1e9; // far outside any surface, still a valid int
-    return static_cast<int>(std::floor(std::clamp(v, -limite, limite) + 0.5));
-}
 } // namespace
 
 std::span<const int> PadraoDoEstilo(EstiloCaneta estilo) {
@@ -104,186 +62,6 @@ Spans Subtrair(const Spans& a, const Spans& b) {
         if (x < sp.x1) r.push_back({sp.y, x, sp.x1});
     }
     return r;
-}
-
-void LinhaFina(Ponto a, Ponto b, std::span<const int> padrao, long long& fase, const Retangulo& recorte,
-               const Emissor& e) {
-    const long long dx = static_cast<long long>(b.X) - a.X;
-    const long long dy = static_cast<long long>(b.Y) - a.Y;
-    const long long adx = std::llabs(dx), ady = std::llabs(dy);
-    const long long n = std::max(adx, ady); // pixels drawn: the end point is left out
-    const long long fase0 = fase;
-    fase += n;
-    if (n == 0 || recorte.Vazio()) return;
-
-    // A pixel pattern of the broken styles, one entry per pixel of its period.
-    std::array<bool, 32> liga{};
-    long long periodo = 0;
-    for (std::size_t k = 0; k < padrao.size(); ++k)
-        for (int m = 0; m < padrao[k] && periodo < 32; ++m)
-            liga[static_cast<std::size_t>(periodo++)] = (k % 2 == 0);
-
-    const bool xMaior = adx >= ady;
-    const long long sMaior = (xMaior ? dx : dy) < 0 ? -1 : 1;
-    const long long sMenor = (xMaior ? dy : dx) < 0 ? -1 : 1;
-    const long long aMaior = xMaior ? adx : ady, aMenor = xMaior ? ady : adx;
-    const long long inicioMaior = xMaior ? a.X : a.Y, inicioMenor = xMaior ? a.Y : a.X;
-    const long long loMaior = xMaior ? recorte.Left : recorte.Top;
-    const long long hiMaior = (xMaior ? recorte.Right : recorte.Bottom) - 1;
-    const long long loMenor = xMaior ? recorte.Top : recorte.Left;
-    const long long hiMenor = (xMaior ? recorte.Bottom : recorte.Right) - 1;
-
-    // Steps whose major coordinate lies inside the clip: at most the clip's size.
-    long long i0 = sMaior > 0 ? loMaior - inicioMaior : inicioMaior - hiMaior;
-    long long i1 = sMaior > 0 ? hiMaior - inicioMaior : inicioMaior - loMaior;
-    i0 = std::max(i0, 0LL);
-    i1 = std::min(i1, n - 1);
-    if (i0 > i1) return;
-    // Minor offset of step i: floor((2 i aMenor + aMaior) / (2 aMaior)), kept incrementally
-    // from the first step inside the clip.
-    const __int128 num0 = static_cast<__int128>(2) * i0 * aMenor + aMaior;
-    const long long den = 2 * aMaior;
-    long long desvio = PisoDiv(num0, den);
-    long long resto = static_cast<long long>(num0 - static_cast<__int128>(desvio) * den);
-    Juntador j(e);
-    for (long long i = i0; i <= i1; ++i) {
-        const bool ligado = periodo == 0 || liga[static_cast<std::size_t>((fase0 + i) % periodo)];
-        const long long menor = inicioMenor + sMenor * desvio;
-        if (ligado && menor >= loMenor && menor <= hiMenor) {
-            const long long maior = inicioMaior + sMaior * i;
-            if (xMaior)
-                j.Pixel(static_cast<int>(maior), static_cast<int>(menor));
-            else
-                j.Pixel(static_cast<int>(menor), static_cast<int>(maior));
-        }
-        resto += 2 * aMenor;
-        if (resto >= den) {
-            resto -= den;
-            ++desvio;
-        }
-    }
-}
-
-void Capsula(QPointF a, QPointF b, double raio, const Retangulo& recorte, const Emissor& e) {
-    if (recorte.Vazio() || raio <= 0) return;
-    const double yMin = std::min(a.y(), b.y()) - raio, yMax = std::max(a.y(), b.y()) + raio;
-    const int l0 = std::max<double>(recorte.Top, std::floor(yMin));
-    const int l1 = std::min<double>(recorte.Bottom - 1, std::ceil(yMax));
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double l2 = dx * dx + dy * dy;
-    const double comp = std::sqrt(l2);
-    const double inf = std::numeric_limits<double>::infinity();
-    for (int y = l0; y <= l1; ++y) {
-        double lo = inf, hi = -inf;
-        auto juntar = [&](double p, double q) {
-            if (p < q) {
-                lo = std::min(lo, p);
-                hi = std::max(hi, q);
-            }
-        };
-        for (const QPointF& c : {a, b}) {
-            const double d = y - c.y();
-            if (std::abs(d) < raio) {
-                const double s = std::sqrt(raio * raio - d * d);
-                juntar(c.x() - s, c.x() + s);
-            }
-        }
-        if (l2 > 0) {
-            // Points whose distance to the segment's line is below the radius and whose
-            // projection falls on the segment; u is x measured from a.
-            const double v = y - a.y();
-            double p1 = -inf, q1 = inf;
-            if (dy == 0) {
-                if (!(std::abs(dx * v) < raio * comp)) p1 = inf;
-            } else {
-                p1 = (dx * v - raio * comp) / dy;
-                q1 = (dx * v + raio * comp) / dy;
-                if (p1 > q1) std::swap(p1, q1);
-            }
-            double p2 = -inf, q2 = inf;
-            if (dx == 0) {
-                if (dy * v < 0 || dy * v > l2) p2 = inf;
-            } else {
-                p2 = (-dy * v) / dx;
-                q2 = (l2 - dy * v) / dx;
-                if (p2 > q2) std::swap(p2, q2);
-            }
-            juntar(a.x() + std::max(p1, p2), a.x() + std::min(q1, q2));
-        }
-        if (lo >= hi) continue;
-        const double x0 = std::max<double>(recorte.Left, std::floor(lo) + 1);
-        const double x1 = std::min<double>(recorte.Right, std::ceil(hi));
-        if (x0 < x1) e(y, static_cast<int>(x0), static_cast<int>(x1));
-    }
-}
-
-void PreencherPoligono(std::span<const QPointF> pontos, const Retangulo& recorte, const Emissor& e) {
-    if (pontos.size() < 3 || recorte.Vazio()) return;
-    struct Aresta {
-        double y0, y1, x0, inclinacao;
-    };
-    // Reused from figure to figure: most are arrow heads, drawn by the million.
-    thread_local std::vector<Aresta> arestas;
-    thread_local std::vector<const Aresta*> ativas;
-    thread_local std::vector<double> xs;
-    arestas.clear();
-    ativas.clear();
-    for (std::size_t i = 0; i < pontos.size(); ++i) {
-        QPointF p = pontos[i], q = pontos[(i + 1) % pontos.size()];
-        if (p.y() == q.y()) continue;
-        if (p.y() > q.y()) std::swap(p, q);
-        arestas.push_back({p.y(), q.y(), p.x(), (q.x() - p.x()) / (q.y() - p.y())});
-    }
-    std::sort(arestas.begin(), arestas.end(), [](const Aresta& a, const Aresta& b) { return a.y0 < b.y0; });
-    if (arestas.empty()) return;
-    double yMax = arestas.front().y1;
-    for (const Aresta& a : arestas)
-        yMax = std::max(yMax, a.y1);
-    const int l0 = static_cast<int>(std::max<double>(recorte.Top, std::ceil(arestas.front().y0)));
-    const int l1 = static_cast<int>(std::min<double>(recorte.Bottom - 1, std::ceil(yMax) - 1));
-    std::size_t proxima = 0;
-    for (int y = l0; y <= l1; ++y) {
-        while (proxima < arestas.size() && arestas[proxima].y0 <= y)
-            ativas.push_back(&arestas[proxima++]);
-        std::erase_if(ativas, [y](const Aresta* a) { return a->y1 <= y; });
-        xs.clear();
-        for (const Aresta* a : ativas)
-            xs.push_back(a->x0 + (y - a->y0) * a->inclinacao);
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-            const double x0 = std::max<double>(recorte.Left, std::ceil(xs[k]));
-            const double x1 = std::min<double>(recorte.Right, std::ceil(xs[k + 1]));
-            if (x0 < x1) e(y, static_cast<int>(x0), static_cast<int>(x1));
-        }
-    }
-}
-
-void Contorno(std::span<const QPointF> pontos, bool fechado, int largura, EstiloCaneta estilo,
-              const Retangulo& recorte, const Emissor& e) {
-    if (estilo == EstiloCaneta::Clear || pontos.empty()) return;
-    const std::size_t n = pontos.size();
-    const std::size_t segmentos = fechado ? n : n - 1;
-    if (largura <= 1) {
-        const std::span<const int> padrao = PadraoDoEstilo(estilo);
-        long long fase = 0;
-        for (std::size_t i = 0; i < segmentos; ++i) {
-            const QPointF p = pontos[i], q = pontos[(i + 1) % n];
-            const Ponto a{ArredondarPixel(p.x()), ArredondarPixel(p.y())};
-            const Ponto b{ArredondarPixel(q.x()), ArredondarPixel(q.y())};
-            LinhaFina(a, b, padrao, fase, recorte, e);
-        }
-        return;
-    }
-    // An even width has its middle between two pixels.
-    const double desvio = (largura % 2 == 0) ? -0.5 : 0.0;
-    const QPointF d(desvio, desvio);
-    const double raio = largura / 2.0;
-    if (segmentos == 0) {
-        Capsula(pontos[0] + d, pontos[0] + d, raio, recorte, e);
-        return;
-    }
-    for (std::size_t i = 0; i < segmentos; ++i)
-        Capsula(pontos[i] + d, pontos[(i + 1) % n] + d, raio, recorte, e);
 }
 
 bool NoHachurado(EstiloPincel estilo, int x, int y) {

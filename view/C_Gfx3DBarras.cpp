@@ -180,7 +180,8 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
 
     const float x1 = ni->TelaX, y1 = ni->TelaY, x2 = nf->TelaX, y2 = nf->TelaY;
     const float xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
-    const float anguloTexto = -AnguloVetor2D(x1, y1, x2, y2);
+    // Worked out only for a bar that has a label: most bars of a large model have none.
+    const auto anguloTexto = [&] { return -AnguloVetor2D(x1, y1, x2, y2); };
     const int tamanhoFonte = ex.Fonte.Size;
 
     // First label, hanging below the bar: number, type, combined member, composite beam.
@@ -217,7 +218,7 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
     }
     if (!rotulo.empty())
         TextoRotacionado(c, xm, ym, plat::AlinhaTexto::Top | plat::AlinhaTexto::Center, tamanhoFonte,
-                         anguloTexto, rotulo);
+                         anguloTexto(), rotulo);
 
     // Second label, standing on the bar (design page): usage and profile; the section symbol.
     if (paginaDim) {
@@ -251,7 +252,7 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
         }
         if (!rotulo2.empty())
             TextoRotacionado(c, xm, ym, plat::AlinhaTexto::Baseline | plat::AlinhaTexto::Center, tamanhoFonte,
-                             anguloTexto, rotulo2);
+                             anguloTexto(), rotulo2);
     }
 
     // Halo of the bar highlighted from the spreadsheet, under the bar itself.

@@ -156,8 +156,26 @@ void CGfx3D::DesenharCena() {
     }
 
     c.Pen.Color = Cor(clBarra);
-    for (int i = 0; i < g.Barras.Count(); ++i)
+    // A large model's bars and nodes lie all over the heap and drawing one is quicker than
+    // fetching it: the bars a few places ahead, and their nodes, are asked for in advance.
+    const std::vector<CEntidade*>& barras = g.Barras.Itens();
+    // What a bar's drawing reads of a bar or a node lies in its first 192 bytes.
+    const auto pedir = [](const void* p) {
+        const char* c = static_cast<const char*>(p);
+        for (int k = 0; k < 192; k += 64)
+            __builtin_prefetch(c + k);
+        __builtin_prefetch(c + 191);
+    };
+    for (int i = 0; i < g.Barras.Count(); ++i) {
+        const std::size_t adiante = static_cast<std::size_t>(i) + 16, perto = static_cast<std::size_t>(i) + 8;
+        if (adiante < barras.size()) pedir(barras[adiante]);
+        if (perto < barras.size()) {
+            const auto* b = static_cast<const CLinha*>(barras[perto]);
+            if (b && b->NoInicial) pedir(b->NoInicial);
+            if (b && b->NoFinal) pedir(b->NoFinal);
+        }
         DesenharBarra(i, i);
+    }
     DesenharNos();
 
     // Each page adds its own layer over the bars and nodes.
