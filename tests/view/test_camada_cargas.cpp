@@ -241,7 +241,9 @@ TEST_F(CamadaCargasTeste, CadaPassoMostraOQueODesenhoCompletoMostra) {
         SCOPED_TRACE(p.nome);
         p.executar();
         ASSERT_NE(v->CamadaCargas(), nullptr);
-        if (p.parcial) EXPECT_FALSE(v->CamadaCargas()->UltimaCompleta());
+        if (p.parcial) {
+            EXPECT_FALSE(v->CamadaCargas()->UltimaCompleta());
+        }
         ConferirComDesenhoCompleto(p.nome);
     }
 }
