@@ -541,13 +541,27 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     // copy costs the same whatever the size of the model. New nodes and bars are numbered by
     // their place as they come.
     CIndiceNos indice(nos, std::max(folga, ToleranciaNos), origens.size() > 1);
-    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
-    for (CEntidade* e : barras) {
-        auto* l = static_cast<CLinha*>(e);
-        if (l->NoInicial && l->NoFinal) pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
-    }
-    bool cargasDesmarcadas = false;
     const STransformacao deslocamento = STransformacao::Translacao(dx, dy, dz);
+    // Only a bar between two nodes that the search finds at moved ends can be a copy's target.
+    // The search answers a node that was there before the copy, or one the copy added (never
+    // another old node), so the table holds the bars between the old nodes found now, and the
+    // bars the copy adds.
+    std::unordered_set<const CPonto*> achados;
+    for (const CLinha* origem : origens) {
+        if (!origem->NoInicial || !origem->NoFinal) continue;
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            const auto [x, y, z] = deslocamento.Imagem(no->X, no->Y, no->Z);
+            if (const CPonto* achado = indice.Buscar(x, y, z, folga)) achados.insert(achado);
+        }
+    }
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
+    if (!achados.empty())
+        for (CEntidade* e : barras) {
+            auto* l = static_cast<CLinha*>(e);
+            if (l->NoInicial && l->NoFinal && achados.count(l->NoInicial) && achados.count(l->NoFinal))
+                pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
+        }
+    bool cargasDesmarcadas = false;
     for (CLinha* origem : origens) {
         avanco += passo;
         if (!origem->NoInicial || !origem->NoFinal) continue;

@@ -80,7 +80,10 @@ class Gravador {
 public:
     Gravador(std::size_t previsto, std::string buffer) : dados_(std::move(buffer)) {
         dados_.clear();
-        dados_.reserve(std::max<std::size_t>(previsto, 4096));
+        // The estimate holds a margin of a sixteenth: a kept buffer that still holds the
+        // estimate without it is used as it is (the snapshot of a model a few bars larger than
+        // the last one fits), since a new one would be new memory to fill.
+        if (dados_.capacity() < previsto - previsto / 17) dados_.reserve(std::max<std::size_t>(previsto, 4096));
         p_ = fim_ = dados_.data();
     }
 
