@@ -681,17 +681,39 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
     CListaLinhas& barras = Geometria.Barras;
     CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
     // Each bar's loads in list order, kept as loads are copied (a part may be a later
-    // selected bar, which then divides the loads it took too).
-    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
-    for (CEntidade* e : distribuidas) {
-        auto* c = static_cast<CCDistribuida*>(e);
-        cargasDe[c->Barra].push_back(c);
+    // selected bar, which then divides the loads it took too). The loads present at the start
+    // are counted by their bar's place into one array; a bar's own list is made on its first
+    // use only, so dividing one bar makes no table of every bar.
+    barras.Renumerar();
+    const int barrasIniciais = barras.Count(), distribuidasIniciais = distribuidas.Count();
+    const auto lugarInicial = [&](const CLinha* b) {
+        const bool inicial =
+            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
+        return inicial ? b->Numero : -1;
+    };
+    std::vector<int> inicioDa(static_cast<std::size_t>(barrasIniciais) + 1, 0);
+    for (int k = 0; k < distribuidasIniciais; ++k)
+        if (const int n = lugarInicial(distribuidas.Carga(k)->Barra); n >= 0) ++inicioDa[n + 1];
+    for (int n = 0; n < barrasIniciais; ++n)
+        inicioDa[n + 1] += inicioDa[n];
+    std::vector<CCDistribuida*> iniciais(static_cast<std::size_t>(inicioDa[barrasIniciais]));
+    {
+        std::vector<int> proxima(inicioDa.begin(), inicioDa.end() - 1);
+        for (int k = 0; k < distribuidasIniciais; ++k) {
+            CCDistribuida* carga = distribuidas.Carga(k);
+            if (const int n = lugarInicial(carga->Barra); n >= 0) iniciais[proxima[n]++] = carga;
+        }
     }
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
+    const auto cargasDaBarra = [&](const CLinha* b) -> std::vector<CCDistribuida*>& {
+        auto [lugar, novo] = cargasDe.try_emplace(b);
+        if (const int n = lugarInicial(b); novo && n >= 0)
+            lugar->second.assign(iniciais.begin() + inicioDa[n], iniciais.begin() + inicioDa[n + 1]);
+        return lugar->second;
+    };
     SlotsLigacoes slots = IndexarSlotsLigacoes();
     return barras.DividirSelecionadas(partes, [&](CLinha& barra, const std::vector<CLinha*>& pecas) {
-        const auto achadas = cargasDe.find(&barra);
-        const std::vector<CCDistribuida*> cargas =
-            achadas == cargasDe.end() ? std::vector<CCDistribuida*>() : achadas->second;
+        const std::vector<CCDistribuida*> cargas = cargasDaBarra(&barra);
         SeguirPecas(barra, pecas, slots);
         const double n = static_cast<double>(pecas.size());
         for (CCDistribuida* carga : cargas) {
@@ -702,10 +724,11 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
                 return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0;
             };
             for (std::size_t k = 1; k < pecas.size(); ++k)
-                if (pecas[k])
-                    cargasDe[pecas[k]].push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
-                                                                      variavel ? valor(k) : qi,
-                                                                      variavel ? valor(k + 1) : qf));
+                if (pecas[k]) {
+                    std::vector<CCDistribuida*>& daPeca = cargasDaBarra(pecas[k]);
+                    daPeca.push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
+                                                          variavel ? valor(k) : qi, variavel ? valor(k + 1) : qf));
+                }
             if (variavel) carga->Qf = valor(1);
         }
     });

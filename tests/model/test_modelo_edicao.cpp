@@ -563,7 +563,7 @@ TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
     Nos().BuscarOuAdicionarNo(0, 150, 0, ToleranciaNos); // loose, B's midpoint
     CLinha* b = Barra(0, 100, 0, 0, 200, 0);
     CLinha* h = Barra(200, 0, 0, 400, 0, 0);
-    Barra(300, 0, 0, 400, 0, 0); // unselected, later than H: H's second half
+    CLinha* tomada = Barra(300, 0, 0, 400, 0, 0); // unselected, later than H: H's second half
     CLinha* curta = Barra(600, 0, 0, 600.015f, 0, 0);
     Barra(0, 0, 0, 0, 100, 0); // unselected, untouched
     for (CLinha* l : {a, g, b, h, curta})
@@ -585,6 +585,7 @@ TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
     distribuida(a, 0, -4);
     distribuida(h, -2, -2);
     distribuida(b, -8, 0);
+    distribuida(tomada, -6, -3); // divided with H's load it took
 
     EXPECT_FALSE(m.DividirBarrasSelecionadas(2)); // the short bar stays whole
 
@@ -624,8 +625,9 @@ TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
         "8 0-1 t4 000000000000 0/0 s",    // G's second half, on A's old ends
         "9 11-5 t4 000000000000 0/0 s",   // B's second half
         "10 12-7 t3 000000000100 0/0 s"}; // the taken bar's second half
-    const std::vector<std::string> cargasEsperadas = {"0: 0 -2", "3: -2 -2", "2: -8 -4", "7: -2 -4",
-                                                      "9: -4 0", "4: -2 -2", "10: -2 -2"};
+    // The taken bar divides its own load (-6 to -3 over its halves) and then H's.
+    const std::vector<std::string> cargasEsperadas = {"0: 0 -2", "3: -2 -2",  "2: -8 -4",  "4: -6 -4.5", "7: -2 -4",
+                                                      "9: -4 0", "4: -2 -2", "10: -4.5 -3", "10: -2 -2"};
     EXPECT_EQ(nos, nosEsperados);
     EXPECT_EQ(linhas, linhasEsperadas);
     EXPECT_EQ(cargas, cargasEsperadas);
