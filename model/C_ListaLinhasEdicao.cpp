@@ -592,8 +592,11 @@ bool CListaLinhas::DividirSelecionadas(int partes, const AoDividir& aoDividir) {
     const int quantidade = Count();
     bool todas = true;
     bool soltos = true; // the nodes no bar used before the first division are still there
+    long long pecas = 0;
+    for (int i = 0; i < quantidade && pecas <= PartesSemLote; ++i)
+        if (Barra(i)->Selecionado) pecas += std::max(partes, 1);
     std::optional<CLoteGeometria> lote;
-    if (Pontos) lote.emplace(*Pontos, *this);
+    if (Pontos && pecas > PartesSemLote) lote.emplace(*Pontos, *this);
     for (int i = 0; i < quantidade; ++i) {
         CLinha* b = Barra(i);
         if (!b->Selecionado) continue;
@@ -607,7 +610,7 @@ bool CListaLinhas::DividirSelecionadas(int partes, const AoDividir& aoDividir) {
             // them all; no later division leaves one.
             soltos = false;
             RemoverNosSoltos();
-            Pontos->IniciarLote(); // the node index held the freed nodes
+            if (lote) Pontos->IniciarLote(); // the node index held the freed nodes
         }
         if (aoDividir) aoDividir(*b, pecas);
     }
