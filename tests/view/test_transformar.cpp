@@ -696,6 +696,35 @@ TEST_F(TransformarTeste, CopiaSobreABarraDeOrigemNaoDuplica) {
     }
 }
 
+// A copy that lands on a bar of the model that was not copied adds no bar over it and leaves
+// that bar as it was (DUP's copy takes such a bar over instead).
+TEST_F(TransformarTeste, CopiaSobreOutraBarraExistenteNaoDuplica) {
+    const struct {
+        const char* nome;
+        std::vector<ItemRoteiro> respostas;
+    } casos[] = {
+        {"MIRROR", {"100,0,0", "100,100,0", "N"}},
+        {"MIRROR3D", {"3", "100,0,0", "100,100,0", "100,0,100", "N"}},
+        {"ROTATE", {"Z", "100,50,0", "180", "C"}},
+        {"ARRAY", {"ENTER", "ENTER", "1", "2", "0", "200"}},
+    };
+    Barra(0, 0, 0, 0, 100, 0);
+    const int existente = Barra(200, 0, 0, 200, 100, 0, 5); // keeps its own type
+    Barra(200, 100, 0, 300, 100, 0); // meets the landing place at one end only
+    const std::vector<std::string> antes = Barras();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {caso.nome, Selecionar(-10, -10, 10, 110)};
+        roteiro.insert(roteiro.end(), caso.respostas.begin(), caso.respostas.end());
+        Executar(roteiro);
+        EXPECT_EQ(Barras(), antes);
+        EXPECT_EQ(Geo().Barras.Barra(existente)->Tipo, 5);
+        EXPECT_EQ(Geo().Nos.Quantidade(), 5);
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
 TEST_F(TransformarTeste, ArrayPolarSemAnguloAPreencherUsaOAnguloEntreItensELimitaAsCopias) {
     Barra(0, 0, 0, 100, 0, 0);
     Desenhar();
