@@ -899,6 +899,9 @@ void CGfx3D::IniciarDesfazer() {
     }
     ApagarArquivosDesfazer();
     AtualizarBotoesDesfazer();
+    // A model already there (built before the undo started) gets its first snapshot's buffer
+    // made meanwhile, as an opened one does.
+    if (Modelo && Modelo->Geometria.Barras.Count() > 0) PrepararReservaDesfazer();
 }
 
 void CGfx3D::SalvarDesfazer() {
