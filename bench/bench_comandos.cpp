@@ -8,7 +8,8 @@
 //
 // --redesenho prints only each frame's line (its save and redraws), no command.
 // The default frame is 40x40x22 (99,120 bars). The child alone runs the steps from a given one on,
-// printing each as it ends, only those whose name holds FILTRO when one is given (DUP_um, _um, ...):
+// printing each as it ends, only those whose name holds FILTRO when one is given (DUP_um, _um, ...;
+// a list split by commas picks the steps that hold any of its parts: MOVE_um,DIV_um):
 //     build/bench/bench_comandos --filho 40x40x22 /tmp/pasta 0 [FILTRO]
 // Each frame is built in a view of a child process
 // of its own (its own work and settings folders), saved once by the native writer (the
@@ -56,6 +57,7 @@
 #include <utility>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchComum.h"
@@ -432,8 +434,22 @@ int RodarFilho(const Quadro& q, const std::string& pasta, int inicio, const char
     f.Desenhar();
     if (inicio < 0) return 0; // the frame's line only
     const std::vector<Etapa> etapas = Etapas();
+    // The filter's parts, split at commas: a step runs when its name holds any of them.
+    std::vector<std::string> partes;
+    for (std::string_view f = filtro ? filtro : ""; filtro;) {
+        const std::size_t virgula = f.find(',');
+        partes.emplace_back(f.substr(0, virgula));
+        if (virgula == std::string_view::npos) break;
+        f.remove_prefix(virgula + 1);
+    }
+    const auto escolhida = [&](const std::string& nome) {
+        if (partes.empty()) return true;
+        for (const std::string& p : partes)
+            if (nome.find(p) != std::string::npos) return true;
+        return false;
+    };
     for (int i = inicio; i < static_cast<int>(etapas.size()); ++i)
-        if (filtro && etapas[i].nome.find(filtro) == std::string::npos)
+        if (!escolhida(etapas[i].nome))
             continue;
         else if (!f.Rodar(etapas[i])) {
             std::fprintf(stderr, "bench_comandos: the model could not be brought back after %s\n",

@@ -200,6 +200,17 @@ public:
     float SecaoPontos1[25][3] = {};
     float SecaoPontos2[25][3] = {};
     std::int32_t SecaoUltimo1 = 0, SecaoUltimo2 = 0;
+    // What the symbol above was last built from, kept by the symbol's generator: a model
+    // update rebuilds only the symbols whose inputs changed (compared exactly, floats by their
+    // bits). Not copied with the bar: a copy builds its own.
+    struct SEntradasContorno {
+        bool Construido = false;
+        char Perfil[sizeof(S_DadosDimensionamento::Perfil)] = {};
+        std::int32_t GiroPerfil = 0;
+        std::int32_t UnidadeComprimento = 0;
+        bool ComNos = false;
+        float Nos[6] = {}; // start x, y, z, end x, y, z
+    } EntradasContorno;
 
 private:
     void Construir();

@@ -205,11 +205,14 @@ public:
     // go to the last. The parts from the start on (the bar itself first; null for a part
     // that could not be added); empty when nothing was divided.
     std::vector<CLinha*> DividirBarra(int posicao, int partes);
-    // DividirBarra on every selected bar that was in the list when it began, as one batch, with
-    // the same nodes, bars and numbers as bar by bar; `aoDividir` hears of each bar divided and
+    // DividirBarra on every selected bar that was in the list when it began (as one batch when
+    // the parts are many), with the same nodes, bars and numbers as bar by bar; `aoDividir` hears of each bar divided and
     // its parts, in turn. False when a selected bar was too short to divide.
     using AoDividir = std::function<void(CLinha& barra, const std::vector<CLinha*>& pecas)>;
     bool DividirSelecionadas(int partes, const AoDividir& aoDividir = nullptr);
+    // Up to this many parts in all, a division finds its nodes and bars by scanning the lists;
+    // beyond, it first indexes every node and bar in a batch (the same answers and numbers).
+    static inline long long PartesSemLote = 64;
     // 1 when the selected bars form one straight chain (within 5 degrees); then, unless only
     // testing, the first bar runs from one chain end to the other and the others go. The
     // chain stays split at each inner node where another bar meets it and at each inner node

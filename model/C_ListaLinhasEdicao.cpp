@@ -45,13 +45,26 @@ struct DestinoBarra {
 // while it lives.
 class CopiaEmLote {
 public:
-    CopiaEmLote(CListaLinhas& lista, std::size_t copias) {
+    // With `destinos`, the end points of every copy the command makes: the pairs table then
+    // holds only the bars that can answer a copy's question (see below), not every bar.
+    CopiaEmLote(CListaLinhas& lista, std::size_t copias, const std::vector<DestinoBarra>* destinos = nullptr) {
         if (!lista.Pontos) return;
         // A single copy reads the list once either way; cells pay off from the second.
         nos_.emplace(*lista.Pontos, ToleranciaNos, copias > 1);
+        // A copy asks about the pair of nodes the search finds at its two ends. For a node
+        // there before the command, the search answers the one it answers now (later it may
+        // answer a node the command added instead, never another old one); a pair with an
+        // added node can only be joined by a bar the command added, which is registered.
+        std::unordered_set<const CPonto*> achados;
+        if (destinos)
+            for (const DestinoBarra& d : *destinos)
+                for (const int k : {0, 3})
+                    if (const CPonto* no = nos_->Buscar(d.P[k], d.P[k + 1], d.P[k + 2])) achados.insert(no);
+        if (destinos && achados.empty()) return;
         for (const CEntidade* e : lista) {
             const auto* l = static_cast<const CLinha*>(e);
-            pares_.insert(ParDeNos(l->NoInicial, l->NoFinal));
+            if (!destinos || (achados.count(l->NoInicial) && achados.count(l->NoFinal)))
+                pares_.insert(ParDeNos(l->NoInicial, l->NoFinal));
         }
     }
     CIndiceNos* Nos() { return nos_ ? &*nos_ : nullptr; }
@@ -268,7 +281,7 @@ void TransformarSelecionadas(CListaLinhas& lista, const STransformacao& m, bool 
     if (mover) {
         MoverBarras(lista, destinos);
     } else {
-        CopiaEmLote lote(lista, destinos.size());
+        CopiaEmLote lote(lista, destinos.size(), &destinos);
         for (const DestinoBarra& d : destinos)
             CopiarBarra(lista, lote, *d.Barra, d.P, comMarca);
     }
@@ -592,8 +605,11 @@ bool CListaLinhas::DividirSelecionadas(int partes, const AoDividir& aoDividir) {
     const int quantidade = Count();
     bool todas = true;
     bool soltos = true; // the nodes no bar used before the first division are still there
+    long long pecas = 0;
+    for (int i = 0; i < quantidade && pecas <= PartesSemLote; ++i)
+        if (Barra(i)->Selecionado) pecas += std::max(partes, 1);
     std::optional<CLoteGeometria> lote;
-    if (Pontos) lote.emplace(*Pontos, *this);
+    if (Pontos && pecas > PartesSemLote) lote.emplace(*Pontos, *this);
     for (int i = 0; i < quantidade; ++i) {
         CLinha* b = Barra(i);
         if (!b->Selecionado) continue;
@@ -607,7 +623,7 @@ bool CListaLinhas::DividirSelecionadas(int partes, const AoDividir& aoDividir) {
             // them all; no later division leaves one.
             soltos = false;
             RemoverNosSoltos();
-            Pontos->IniciarLote(); // the node index held the freed nodes
+            if (lote) Pontos->IniciarLote(); // the node index held the freed nodes
         }
         if (aoDividir) aoDividir(*b, pecas);
     }
@@ -717,18 +733,19 @@ void CListaLinhas::MoverSelecionadas(bool copiar, float dx, float dy, float dz) 
     const STransformacao t = STransformacao::Translacao(dx, dy, dz);
     const int quantidade = Count();
     std::vector<DestinoBarra> destinos;
-    std::optional<CopiaEmLote> lote;
-    if (copiar) lote.emplace(*this, ContarSelecionados());
     for (int i = 0; i < quantidade; ++i) {
         CLinha* b = Barra(i);
         if (!b->Selecionado || !b->NoInicial || !b->NoFinal) continue;
         DestinoBarra d{b, {}};
         ImagemExtremos(t, *b, d.P);
-        if (copiar) {
-            if (CLinha* nova = CopiarBarra(*this, *lote, *b, d.P, true)) nova->Selecionado = false;
-        } else {
-            destinos.push_back(d);
-        }
+        destinos.push_back(d);
+    }
+    if (copiar) {
+        // A copy unselects only itself, so the bars copied are the ones selected at the start.
+        CopiaEmLote lote(*this, ContarSelecionados(), &destinos);
+        for (const DestinoBarra& d : destinos)
+            if (CLinha* nova = CopiarBarra(*this, lote, *d.Barra, d.P, true)) nova->Selecionado = false;
+        destinos.clear();
     }
     // The moves go together, so nodes shared between moved bars hand over their own data.
     MoverBarras(*this, destinos);

@@ -541,13 +541,27 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     // copy costs the same whatever the size of the model. New nodes and bars are numbered by
     // their place as they come.
     CIndiceNos indice(nos, std::max(folga, ToleranciaNos), origens.size() > 1);
-    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
-    for (CEntidade* e : barras) {
-        auto* l = static_cast<CLinha*>(e);
-        if (l->NoInicial && l->NoFinal) pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
-    }
-    bool cargasDesmarcadas = false;
     const STransformacao deslocamento = STransformacao::Translacao(dx, dy, dz);
+    // Only a bar between two nodes that the search finds at moved ends can be a copy's target.
+    // The search answers a node that was there before the copy, or one the copy added (never
+    // another old node), so the table holds the bars between the old nodes found now, and the
+    // bars the copy adds.
+    std::unordered_set<const CPonto*> achados;
+    for (const CLinha* origem : origens) {
+        if (!origem->NoInicial || !origem->NoFinal) continue;
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            const auto [x, y, z] = deslocamento.Imagem(no->X, no->Y, no->Z);
+            if (const CPonto* achado = indice.Buscar(x, y, z, folga)) achados.insert(achado);
+        }
+    }
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
+    if (!achados.empty())
+        for (CEntidade* e : barras) {
+            auto* l = static_cast<CLinha*>(e);
+            if (l->NoInicial && l->NoFinal && achados.count(l->NoInicial) && achados.count(l->NoFinal))
+                pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
+        }
+    bool cargasDesmarcadas = false;
     for (CLinha* origem : origens) {
         avanco += passo;
         if (!origem->NoInicial || !origem->NoFinal) continue;
@@ -667,17 +681,39 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
     CListaLinhas& barras = Geometria.Barras;
     CListaCDistribuidas& distribuidas = Carregamentos.Distribuidas;
     // Each bar's loads in list order, kept as loads are copied (a part may be a later
-    // selected bar, which then divides the loads it took too).
-    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
-    for (CEntidade* e : distribuidas) {
-        auto* c = static_cast<CCDistribuida*>(e);
-        cargasDe[c->Barra].push_back(c);
+    // selected bar, which then divides the loads it took too). The loads present at the start
+    // are counted by their bar's place into one array; a bar's own list is made on its first
+    // use only, so dividing one bar makes no table of every bar.
+    barras.Renumerar();
+    const int barrasIniciais = barras.Count(), distribuidasIniciais = distribuidas.Count();
+    const auto lugarInicial = [&](const CLinha* b) {
+        const bool inicial =
+            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
+        return inicial ? b->Numero : -1;
+    };
+    std::vector<int> inicioDa(static_cast<std::size_t>(barrasIniciais) + 1, 0);
+    for (int k = 0; k < distribuidasIniciais; ++k)
+        if (const int n = lugarInicial(distribuidas.Carga(k)->Barra); n >= 0) ++inicioDa[n + 1];
+    for (int n = 0; n < barrasIniciais; ++n)
+        inicioDa[n + 1] += inicioDa[n];
+    std::vector<CCDistribuida*> iniciais(static_cast<std::size_t>(inicioDa[barrasIniciais]));
+    {
+        std::vector<int> proxima(inicioDa.begin(), inicioDa.end() - 1);
+        for (int k = 0; k < distribuidasIniciais; ++k) {
+            CCDistribuida* carga = distribuidas.Carga(k);
+            if (const int n = lugarInicial(carga->Barra); n >= 0) iniciais[proxima[n]++] = carga;
+        }
     }
+    std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
+    const auto cargasDaBarra = [&](const CLinha* b) -> std::vector<CCDistribuida*>& {
+        auto [lugar, novo] = cargasDe.try_emplace(b);
+        if (const int n = lugarInicial(b); novo && n >= 0)
+            lugar->second.assign(iniciais.begin() + inicioDa[n], iniciais.begin() + inicioDa[n + 1]);
+        return lugar->second;
+    };
     SlotsLigacoes slots = IndexarSlotsLigacoes();
     return barras.DividirSelecionadas(partes, [&](CLinha& barra, const std::vector<CLinha*>& pecas) {
-        const auto achadas = cargasDe.find(&barra);
-        const std::vector<CCDistribuida*> cargas =
-            achadas == cargasDe.end() ? std::vector<CCDistribuida*>() : achadas->second;
+        const std::vector<CCDistribuida*> cargas = cargasDaBarra(&barra);
         SeguirPecas(barra, pecas, slots);
         const double n = static_cast<double>(pecas.size());
         for (CCDistribuida* carga : cargas) {
@@ -688,10 +724,11 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
                 return variavel ? qi + (qf - qi) * (double(k) / n) : -1.0;
             };
             for (std::size_t k = 1; k < pecas.size(); ++k)
-                if (pecas[k])
-                    cargasDe[pecas[k]].push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
-                                                                      variavel ? valor(k) : qi,
-                                                                      variavel ? valor(k + 1) : qf));
+                if (pecas[k]) {
+                    std::vector<CCDistribuida*>& daPeca = cargasDaBarra(pecas[k]);
+                    daPeca.push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
+                                                          variavel ? valor(k) : qi, variavel ? valor(k + 1) : qf));
+                }
             if (variavel) carga->Qf = valor(1);
         }
     });

@@ -458,7 +458,8 @@ public:
 
     // ---------------------------------------------------------------- Section symbols
     // Builds one bar's section symbol (TDesenhoPerfil, C_DesenhoPerfil.h); the initialiser
-    // binds it into the model update (DefinirGeradorContorno).
+    // binds it into the model update (DefinirGeradorContorno). Rebuilds it only when what it
+    // is made of changed since the last build (CLinha::EntradasContorno).
     static void GerarContornoBarra(CLinha& barra);
 
     // ---------------------------------------------------------------- Command state and prompts

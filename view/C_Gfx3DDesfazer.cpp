@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -70,54 +72,44 @@ enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
 // ---------------------------------------------------------------- Visitors
 
 // Writes the fields, little-endian, into memory; the file is written in one go afterwards.
-// The buffer is reserved once from the expected size and appended to: a snapshot of a large
-// model is taken on the command's path, and sizing the buffer first would zero-fill it, a
-// second pass over every byte.
+// The fields go straight into the buffer, reserved once from the expected size (a snapshot of
+// a large model is taken on the command's path). The string is opened a slice at a time:
+// opening makes zeros, and a slice's zeros are overwritten while they are still in the cache,
+// not in a second pass over the whole buffer.
 class Gravador {
 public:
     Gravador(std::size_t previsto, std::string buffer) : dados_(std::move(buffer)) {
         dados_.clear();
-        dados_.reserve(std::max<std::size_t>(previsto, 4096));
+        // The estimate holds a margin of a sixteenth: a kept buffer that still holds the
+        // estimate without it is used as it is (the snapshot of a model a few bars larger than
+        // the last one fits), since a new one would be new memory to fill.
+        if (dados_.capacity() < previsto - previsto / 17) dados_.reserve(std::max<std::size_t>(previsto, 4096));
+        p_ = fim_ = dados_.data();
     }
 
     std::string Concluir() {
-        Despejar();
+        dados_.resize(static_cast<std::size_t>(p_ - dados_.data()));
         return std::move(dados_);
     }
 
-    void I32(const std::int32_t& v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                           static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-        Acrescentar(b, 4);
-    }
-    void F32(const float& v) {
-        std::uint32_t u;
-        std::memcpy(&u, &v, 4);
-        I32(static_cast<std::int32_t>(u));
-    }
+    void I32(const std::int32_t& v) { Inteiro(static_cast<std::uint32_t>(v)); }
+    void F32(const float& v) { Inteiro(std::bit_cast<std::uint32_t>(v)); }
     void F64(const double& v) {
-        std::uint64_t u;
-        std::memcpy(&u, &v, 8);
-        I32(static_cast<std::int32_t>(u & 0xFFFFFFFFu));
-        I32(static_cast<std::int32_t>(u >> 32));
+        const auto u = std::bit_cast<std::uint64_t>(v);
+        Inteiro(static_cast<std::uint32_t>(u & 0xFFFFFFFFu));
+        Inteiro(static_cast<std::uint32_t>(u >> 32));
     }
-    void U8(const std::uint8_t& v) {
-        const char b = static_cast<char>(v);
-        Acrescentar(&b, 1);
-    }
-    void Bool(const bool& v) {
-        const char b = v ? 1 : 0;
-        Acrescentar(&b, 1);
-    }
+    void U8(const std::uint8_t& v) { *Abrir(1) = static_cast<char>(v); }
+    void Bool(const bool& v) { *Abrir(1) = v ? 1 : 0; }
     // A byte kept in an int32 field.
-    void ByteI32(const std::uint8_t& v) { I32(v); }
+    void ByteI32(const std::uint8_t& v) { Inteiro(v); }
     // Cut to the width less the terminator, zero-filled.
     void Texto(std::string_view t, std::size_t largura) {
         const std::size_t n = std::min(t.size(), largura - 1);
         const std::size_t fim = std::min(t.find('\0'), n);
-        Acrescentar(t.data(), fim);
-        Zeros(largura - fim);
+        char* d = Abrir(largura);
+        if (fim) std::memcpy(d, t.data(), fim);
+        std::memset(d + fim, 0, largura - fim);
     }
     void Texto(std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
     void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
@@ -129,64 +121,58 @@ public:
         I32(e ? e->Id : 0);
     }
     void Registro(S_DadosDimensionamento& d) {
-        S_DadosDimensionamento copia = d;
-        copia.ProximoRegistro = 0; // the chain is rebuilt on reading
-        copia.Esforcos = 0;
-        I32(static_cast<std::int32_t>(sizeof copia));
-        Acrescentar(&copia, sizeof copia);
+        // The chain's pointer slots are rebuilt on reading: zero in the snapshot.
+        char* r = Registrar(d);
+        std::memset(r + offsetof(S_DadosDimensionamento, ProximoRegistro), 0, sizeof d.ProximoRegistro);
+        std::memset(r + offsetof(S_DadosDimensionamento, Esforcos), 0, sizeof d.Esforcos);
     }
     void Esforcos(std::vector<S_EsforcosCombinacao>& lista) {
         I32(static_cast<std::int32_t>(lista.size()));
-        for (S_EsforcosCombinacao e : lista) {
-            e.ProximaEntrada = 0;
-            I32(static_cast<std::int32_t>(sizeof e));
-            Acrescentar(&e, sizeof e);
+        for (S_EsforcosCombinacao& e : lista) {
+            char* r = Registrar(e);
+            std::memset(r + offsetof(S_EsforcosCombinacao, ProximaEntrada), 0, sizeof e.ProximaEntrada);
         }
     }
     // A plain record as it is in memory, after its size.
-    template <class T> void Bruto(T& r) {
-        I32(static_cast<std::int32_t>(sizeof r));
-        Acrescentar(&r, sizeof r);
-    }
+    template <class T> void Bruto(T& r) { Registrar(r); }
     void Bytes(std::vector<std::uint8_t>& b) {
         I32(static_cast<std::int32_t>(b.size()));
-        Acrescentar(b.data(), b.size());
+        if (!b.empty()) std::memcpy(Abrir(b.size()), b.data(), b.size());
     }
     void Falhar() {}
 
 private:
-    // A snapshot is millions of fields of a few bytes: they gather in a block that goes to the
-    // buffer in one append when full, not one append each.
-    void Acrescentar(const void* b, std::size_t n) {
-        if (n == 0) return; // an empty vector's data() may be null
-        if (n > TamanhoLote - usado_) {
-            Despejar();
-            if (n > TamanhoLote) {
-                dados_.append(static_cast<const char*>(b), n);
-                return;
-            }
-        }
-        std::memcpy(lote_.get() + usado_, b, n);
-        usado_ += n;
+    // Numbers are copied as they are in memory: records are stored as in memory anyway.
+    static_assert(std::endian::native == std::endian::little);
+
+    void Inteiro(std::uint32_t u) { std::memcpy(Abrir(4), &u, 4); }
+    // Its size, then its bytes; where the bytes went.
+    template <class T> char* Registrar(const T& r) {
+        I32(static_cast<std::int32_t>(sizeof r));
+        char* d = Abrir(sizeof r);
+        std::memcpy(d, &r, sizeof r);
+        return d;
     }
-    void Zeros(std::size_t n) {
-        while (n > 0) {
-            if (usado_ == TamanhoLote) Despejar();
-            const std::size_t k = std::min(n, TamanhoLote - usado_);
-            std::memset(lote_.get() + usado_, 0, k);
-            usado_ += k;
-            n -= k;
-        }
+    // Room for n bytes at the end; where they go.
+    char* Abrir(std::size_t n) {
+        if (static_cast<std::size_t>(fim_ - p_) < n) Crescer(n);
+        char* d = p_;
+        p_ += n;
+        return d;
     }
-    void Despejar() {
-        dados_.append(lote_.get(), usado_);
-        usado_ = 0;
+    void Crescer(std::size_t n) {
+        const std::size_t usado = static_cast<std::size_t>(p_ - dados_.data());
+        std::size_t tamanho = dados_.size() + Fatia;
+        if (tamanho > dados_.capacity() && usado + n <= dados_.capacity()) tamanho = dados_.capacity();
+        dados_.resize(std::max(tamanho, usado + n));
+        p_ = dados_.data() + usado;
+        fim_ = dados_.data() + dados_.size();
     }
 
-    static constexpr std::size_t TamanhoLote = 16384;
+    static constexpr std::size_t Fatia = 64 * 1024;
     std::string dados_;
-    std::unique_ptr<char[]> lote_ = std::make_unique_for_overwrite<char[]>(TamanhoLote);
-    std::size_t usado_ = 0;
+    char* p_;
+    char* fim_;
 };
 
 // Reads the fields back. Any shortfall, missing terminator, impossible count or reference
@@ -913,6 +899,9 @@ void CGfx3D::IniciarDesfazer() {
     }
     ApagarArquivosDesfazer();
     AtualizarBotoesDesfazer();
+    // A model already there (built before the undo started) gets its first snapshot's buffer
+    // made meanwhile, as an opened one does.
+    if (Modelo && Modelo->Geometria.Barras.Count() > 0) PrepararReservaDesfazer();
 }
 
 void CGfx3D::SalvarDesfazer() {

@@ -413,7 +413,10 @@ int CGfx3D::ComandoUnir() {
         Modelo->UnirBarrasSelecionadas(false);
         Modelo->Carregamentos.Concentradas.RemoverOrfas();
         Modelo->Carregamentos.Distribuidas.RemoverOrfas();
-        if (g.Barras.Count() != antes) ModeloAlterado(1);
+        if (g.Barras.Count() != antes) {
+            FinalizarComandoAlterado(1);
+            return 1;
+        }
     }
     FinalizarComando();
     return 1;

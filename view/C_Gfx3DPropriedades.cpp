@@ -584,7 +584,8 @@ int CGfx3D::ComandoRenumerar(bool nos) {
                                dialogo.Passo);
         }
         lista.Renumerar();
-        ModeloAlterado(1);
+        FinalizarComandoAlterado(1);
+        return 1;
     }
     FinalizarComando();
     return 1;

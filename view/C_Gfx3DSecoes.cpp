@@ -205,6 +205,29 @@ void TDesenhoPerfil::GerarContorno(CLinha& barra) {
 }
 
 void CGfx3D::GerarContornoBarra(CLinha& barra) {
+    // The symbol is made of the profile name, its quarter turns, the length unit and the ends'
+    // coordinates alone: a model update leaves the symbol of a bar whose inputs are as they
+    // were, so that an edit of one bar does not rebuild every bar's.
+    CLinha::SEntradasContorno e;
+    e.Construido = true;
+    if (const S_DadosDimensionamento* d = barra.Dimensionamento.get()) {
+        std::memcpy(e.Perfil, d->Perfil, sizeof e.Perfil);
+        e.GiroPerfil = d->GiroPerfil;
+    }
+    e.UnidadeComprimento = UnidadeComprimentoAtual;
+    if (barra.NoInicial && barra.NoFinal) {
+        e.ComNos = true;
+        const CPonto& a = *barra.NoInicial;
+        const CPonto& f = *barra.NoFinal;
+        const float nos[6] = {a.X, a.Y, a.Z, f.X, f.Y, f.Z};
+        std::memcpy(e.Nos, nos, sizeof e.Nos);
+    }
+    const CLinha::SEntradasContorno& antes = barra.EntradasContorno;
+    if (antes.Construido && antes.ComNos == e.ComNos && antes.GiroPerfil == e.GiroPerfil &&
+        antes.UnidadeComprimento == e.UnidadeComprimento && !std::memcmp(antes.Perfil, e.Perfil, sizeof e.Perfil) &&
+        !std::memcmp(antes.Nos, e.Nos, sizeof e.Nos))
+        return;
     TDesenhoPerfil desenho;
     desenho.GerarContorno(barra);
+    barra.EntradasContorno = e;
 }

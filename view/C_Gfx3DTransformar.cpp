@@ -166,8 +166,7 @@ int CGfx3D::ComandoCopiar() {
             continue;
         SalvarDesfazer();
         Modelo->CopiarSelecao(dx, dy, dz);
-        ModeloAlterado(1);
-        AtualizarTela();
+        ModeloAlterado(1); // shows the copy
     }
 }
 

@@ -556,79 +556,89 @@ TEST_F(EdicaoTeste, CopiaDeMuitasBarrasMostraProgresso) {
 // an existing bar takes it over (with the divided bar's properties, selection and loads, so a
 // later one is divided too), and a bar too short to divide stays whole.
 TEST_F(EdicaoTeste, DividirVariasBarrasNumeraComoBarraABarra) {
-    Nos().BuscarOuAdicionarNo(500, 500, 0, ToleranciaNos); // loose, elsewhere
-    CLinha* a = Barra(0, 0, 0, 100, 0, 0);
-    CLinha* g = Barra(-100, 0, 0, 100, 0, 0);
-    Nos().BuscarOuAdicionarNo(50, 0, 0, ToleranciaNos);  // loose, A's midpoint
-    Nos().BuscarOuAdicionarNo(0, 150, 0, ToleranciaNos); // loose, B's midpoint
-    CLinha* b = Barra(0, 100, 0, 0, 200, 0);
-    CLinha* h = Barra(200, 0, 0, 400, 0, 0);
-    Barra(300, 0, 0, 400, 0, 0); // unselected, later than H: H's second half
-    CLinha* curta = Barra(600, 0, 0, 600.015f, 0, 0);
-    Barra(0, 0, 0, 0, 100, 0); // unselected, untouched
-    for (CLinha* l : {a, g, b, h, curta})
-        l->Selecionado = true;
-    std::fill(std::begin(a->Liberacoes), std::end(a->Liberacoes), true);
-    a->SemiRigidezFinal = 0.25f;
-    h->Liberacoes[3] = h->Liberacoes[9] = true;
-    h->Tipo = TIPO_TRELICA_ESPACIAL;
-    auto distribuida = [this](CLinha* barra, double qi, double qf) {
-        auto* c = new CCDistribuida();
-        c->Barra = barra;
-        c->DeForca = true;
-        c->Forma = 4;
-        c->Eixo = EIXO_GLOBAL_Z;
-        c->Qi = qi;
-        c->Qf = qf;
-        c->Numero = m.Carregamentos.Distribuidas.Add(c);
-    };
-    distribuida(a, 0, -4);
-    distribuida(h, -2, -2);
-    distribuida(b, -8, 0);
+    // Scanning the lists and the batch's indexes give the same result.
+    const long long limite = CListaLinhas::PartesSemLote;
+    for (const long long partesSemLote : {limite, 0LL}) {
+        SCOPED_TRACE(partesSemLote);
+        CListaLinhas::PartesSemLote = partesSemLote;
+        m.Limpar();
+        Nos().BuscarOuAdicionarNo(500, 500, 0, ToleranciaNos); // loose, elsewhere
+        CLinha* a = Barra(0, 0, 0, 100, 0, 0);
+        CLinha* g = Barra(-100, 0, 0, 100, 0, 0);
+        Nos().BuscarOuAdicionarNo(50, 0, 0, ToleranciaNos);  // loose, A's midpoint
+        Nos().BuscarOuAdicionarNo(0, 150, 0, ToleranciaNos); // loose, B's midpoint
+        CLinha* b = Barra(0, 100, 0, 0, 200, 0);
+        CLinha* h = Barra(200, 0, 0, 400, 0, 0);
+        CLinha* tomada = Barra(300, 0, 0, 400, 0, 0); // unselected, later than H: H's second half
+        CLinha* curta = Barra(600, 0, 0, 600.015f, 0, 0);
+        Barra(0, 0, 0, 0, 100, 0); // unselected, untouched
+        for (CLinha* l : {a, g, b, h, curta})
+            l->Selecionado = true;
+        std::fill(std::begin(a->Liberacoes), std::end(a->Liberacoes), true);
+        a->SemiRigidezFinal = 0.25f;
+        h->Liberacoes[3] = h->Liberacoes[9] = true;
+        h->Tipo = TIPO_TRELICA_ESPACIAL;
+        auto distribuida = [this](CLinha* barra, double qi, double qf) {
+            auto* c = new CCDistribuida();
+            c->Barra = barra;
+            c->DeForca = true;
+            c->Forma = 4;
+            c->Eixo = EIXO_GLOBAL_Z;
+            c->Qi = qi;
+            c->Qf = qf;
+            c->Numero = m.Carregamentos.Distribuidas.Add(c);
+        };
+        distribuida(a, 0, -4);
+        distribuida(h, -2, -2);
+        distribuida(b, -8, 0);
+        distribuida(tomada, -6, -3); // divided with H's load it took
 
-    EXPECT_FALSE(m.DividirBarrasSelecionadas(2)); // the short bar stays whole
+        EXPECT_FALSE(m.DividirBarrasSelecionadas(2)); // the short bar stays whole
 
-    const auto G = [](double v) { return plat::FormatarC("%g", v); };
-    std::vector<std::string> nos, linhas, cargas;
-    for (int i = 0; i < Nos().Quantidade(); ++i) {
-        const CPonto* p = Nos().No(i);
-        nos.push_back(std::to_string(p->Numero) + " " + G(p->X) + "," + G(p->Y));
+        const auto G = [](double v) { return plat::FormatarC("%g", v); };
+        std::vector<std::string> nos, linhas, cargas;
+        for (int i = 0; i < Nos().Quantidade(); ++i) {
+            const CPonto* p = Nos().No(i);
+            nos.push_back(std::to_string(p->Numero) + " " + G(p->X) + "," + G(p->Y));
+        }
+        for (int i = 0; i < Barras().Quantidade(); ++i) {
+            const CLinha* l = Barras().Barra(i);
+            std::string liberacoes;
+            for (bool v : l->Liberacoes)
+                liberacoes += v ? '1' : '0';
+            linhas.push_back(std::to_string(l->Numero) + " " + std::to_string(l->NoInicial->Numero) + "-" +
+                             std::to_string(l->NoFinal->Numero) + " t" + std::to_string(l->Tipo) + " " +
+                             liberacoes + " " + G(l->SemiRigidezInicial) + "/" + G(l->SemiRigidezFinal) +
+                             (l->Selecionado ? " s" : ""));
+        }
+        for (CEntidade* e : m.Carregamentos.Distribuidas) {
+            const auto* c = static_cast<const CCDistribuida*>(e);
+            cargas.push_back(std::to_string(c->Barra->Numero) + ": " + G(c->Qi) + " " + G(c->Qf));
+        }
+        // Position, node numbers, type, releases, semi-rigid factors and selection of each bar.
+        const std::vector<std::string> nosEsperados = {
+            "0 0,0",   "1 100,0", "2 -100,0", "3 50,0",       "4 0,100",  "5 0,200", "6 200,0",
+            "7 400,0", "8 300,0", "9 600,0",  "10 600.015,0", "11 0,150", "12 350,0"};
+        const std::vector<std::string> linhasEsperadas = {
+            "0 0-3 t4 111111000000 0/0 s",    // A's first half keeps its start releases
+            "1 2-0 t4 000000000000 0/0 s",    // G's first half
+            "2 4-11 t4 000000000000 0/0 s",   // B: a new node where the loose one was freed
+            "3 6-8 t3 000100000000 0/0 s",    // H's first half
+            "4 8-12 t3 000000000000 0/0 s",   // the bar H's second half fell on, then divided
+            "5 9-10 t4 000000000000 0/0 s",   // too short
+            "6 0-4 t4 000000000000 0/0",      // untouched
+            "7 3-1 t4 000000111111 0/0.25 s", // A's second half, on the loose node
+            "8 0-1 t4 000000000000 0/0 s",    // G's second half, on A's old ends
+            "9 11-5 t4 000000000000 0/0 s",   // B's second half
+            "10 12-7 t3 000000000100 0/0 s"}; // the taken bar's second half
+        // The taken bar divides its own load (-6 to -3 over its halves) and then H's.
+        const std::vector<std::string> cargasEsperadas = {"0: 0 -2", "3: -2 -2",  "2: -8 -4",  "4: -6 -4.5", "7: -2 -4",
+                                                          "9: -4 0", "4: -2 -2", "10: -4.5 -3", "10: -2 -2"};
+        EXPECT_EQ(nos, nosEsperados);
+        EXPECT_EQ(linhas, linhasEsperadas);
+        EXPECT_EQ(cargas, cargasEsperadas);
     }
-    for (int i = 0; i < Barras().Quantidade(); ++i) {
-        const CLinha* l = Barras().Barra(i);
-        std::string liberacoes;
-        for (bool v : l->Liberacoes)
-            liberacoes += v ? '1' : '0';
-        linhas.push_back(std::to_string(l->Numero) + " " + std::to_string(l->NoInicial->Numero) + "-" +
-                         std::to_string(l->NoFinal->Numero) + " t" + std::to_string(l->Tipo) + " " +
-                         liberacoes + " " + G(l->SemiRigidezInicial) + "/" + G(l->SemiRigidezFinal) +
-                         (l->Selecionado ? " s" : ""));
-    }
-    for (CEntidade* e : m.Carregamentos.Distribuidas) {
-        const auto* c = static_cast<const CCDistribuida*>(e);
-        cargas.push_back(std::to_string(c->Barra->Numero) + ": " + G(c->Qi) + " " + G(c->Qf));
-    }
-    // Position, node numbers, type, releases, semi-rigid factors and selection of each bar.
-    const std::vector<std::string> nosEsperados = {
-        "0 0,0",   "1 100,0", "2 -100,0", "3 50,0",       "4 0,100",  "5 0,200", "6 200,0",
-        "7 400,0", "8 300,0", "9 600,0",  "10 600.015,0", "11 0,150", "12 350,0"};
-    const std::vector<std::string> linhasEsperadas = {
-        "0 0-3 t4 111111000000 0/0 s",    // A's first half keeps its start releases
-        "1 2-0 t4 000000000000 0/0 s",    // G's first half
-        "2 4-11 t4 000000000000 0/0 s",   // B: a new node where the loose one was freed
-        "3 6-8 t3 000100000000 0/0 s",    // H's first half
-        "4 8-12 t3 000000000000 0/0 s",   // the bar H's second half fell on, then divided
-        "5 9-10 t4 000000000000 0/0 s",   // too short
-        "6 0-4 t4 000000000000 0/0",      // untouched
-        "7 3-1 t4 000000111111 0/0.25 s", // A's second half, on the loose node
-        "8 0-1 t4 000000000000 0/0 s",    // G's second half, on A's old ends
-        "9 11-5 t4 000000000000 0/0 s",   // B's second half
-        "10 12-7 t3 000000000100 0/0 s"}; // the taken bar's second half
-    const std::vector<std::string> cargasEsperadas = {"0: 0 -2", "3: -2 -2", "2: -8 -4", "7: -2 -4",
-                                                      "9: -4 0", "4: -2 -2", "10: -2 -2"};
-    EXPECT_EQ(nos, nosEsperados);
-    EXPECT_EQ(linhas, linhasEsperadas);
-    EXPECT_EQ(cargas, cargasEsperadas);
+    CListaLinhas::PartesSemLote = limite;
 }
 
 // A part of a later bar lands on the first bar in list order that joins its two nodes, once
@@ -652,8 +662,11 @@ TEST_F(EdicaoTeste, DividirPoeAParteNaPrimeiraBarraDoParComoBarraABarra) {
          {{1000, 1100, true}, {0, 100, true}, {0, 50, false}, {-50, 50, true}},
          {"1000 1050 t0 s", "0 50 t3 s", "0 50 t2", "-50 0 t3 s", "1050 1100 t0 s", "50 100 t1 s"}},
     };
+    const long long limite = CListaLinhas::PartesSemLote;
+    for (const long long partesSemLote : {limite, 0LL})
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(c.nome + std::string(partesSemLote ? " (scanning)" : " (batch)"));
+        CListaLinhas::PartesSemLote = partesSemLote;
         m.Geometria.Limpar();
         int tipo = 0;
         for (const BarraCaso& b : c.barras) {
@@ -670,6 +683,7 @@ TEST_F(EdicaoTeste, DividirPoeAParteNaPrimeiraBarraDoParComoBarraABarra) {
         }
         EXPECT_EQ(depois, c.depois);
     }
+    CListaLinhas::PartesSemLote = limite;
 }
 
 // ---- Detailing module ------------------------------------------------------------------------

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
+#include "C_DesenhoPerfil.h"
 #include "HarnessComandos.h"
 #include "Numeros.h"
 #include "Texto.h"
+#include "U_unidades.h"
 
 namespace {
 
@@ -693,6 +696,35 @@ TEST_F(TransformarTeste, CopiaSobreABarraDeOrigemNaoDuplica) {
     }
 }
 
+// A copy that lands on a bar of the model that was not copied adds no bar over it and leaves
+// that bar as it was (DUP's copy takes such a bar over instead).
+TEST_F(TransformarTeste, CopiaSobreOutraBarraExistenteNaoDuplica) {
+    const struct {
+        const char* nome;
+        std::vector<ItemRoteiro> respostas;
+    } casos[] = {
+        {"MIRROR", {"100,0,0", "100,100,0", "N"}},
+        {"MIRROR3D", {"3", "100,0,0", "100,100,0", "100,0,100", "N"}},
+        {"ROTATE", {"Z", "100,50,0", "180", "C"}},
+        {"ARRAY", {"ENTER", "ENTER", "1", "2", "0", "200"}},
+    };
+    Barra(0, 0, 0, 0, 100, 0);
+    const int existente = Barra(200, 0, 0, 200, 100, 0, 5); // keeps its own type
+    Barra(200, 100, 0, 300, 100, 0); // meets the landing place at one end only
+    const std::vector<std::string> antes = Barras();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Desenhar();
+        std::vector<ItemRoteiro> roteiro = {caso.nome, Selecionar(-10, -10, 10, 110)};
+        roteiro.insert(roteiro.end(), caso.respostas.begin(), caso.respostas.end());
+        Executar(roteiro);
+        EXPECT_EQ(Barras(), antes);
+        EXPECT_EQ(Geo().Barras.Barra(existente)->Tipo, 5);
+        EXPECT_EQ(Geo().Nos.Quantidade(), 5);
+        EXPECT_TRUE(v->Ocioso());
+    }
+}
+
 TEST_F(TransformarTeste, ArrayPolarSemAnguloAPreencherUsaOAnguloEntreItensELimitaAsCopias) {
     Barra(0, 0, 0, 100, 0, 0);
     Desenhar();
@@ -991,4 +1023,76 @@ TEST_F(TransformarTeste, CopiaSobreAsPropriasOrigensSomaAsCargas) {
     for (const auto& caso : casos)
         EXPECT_EQ(CargasBarra(BarraQueComecaEm(caso.x)), caso.cargas) << caso.x;
     EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+}
+
+// The model update rebuilds only the section symbols whose inputs changed. After each step -
+// commands that move, copy, turn, split and join bars, a profile name or a quarter turn
+// changed elsewhere, undo and redo, a snapshot read back in another length unit - every bar's
+// symbol is the one built afresh from the bar as it is.
+TEST_F(TransformarTeste, SimboloDasSecoesIgualAoReconstruidoDepoisDeCadaComando) {
+    const auto perfil = [this](int i, const char* nome) {
+        char* p = Geo().Barras.Barra(i)->Dimensionamento->Perfil;
+        std::memset(p, 0, sizeof Geo().Barras.Barra(i)->Dimensionamento->Perfil);
+        std::strcpy(p, nome);
+    };
+    perfil(Barra(0, 0, 0, 100, 0, 0), "W 310x21");
+    perfil(Barra(100, 0, 0, 100, 60, 0), "UU 2"); // shares a node with the first
+    perfil(Barra(0, 200, 0, 0, 300, 0), "TUBO 1");
+    perfil(Barra(200, 0, 0, 200, 0, 300), "L 2x1/8");
+    Barra(300, 0, 0, 400, 0, 0); // no profile: no symbol
+    v->Modelo->Atualizar(false);
+
+    // Bars whose symbol differs, bit for bit, from a fresh build; the fresh one stays.
+    const auto desatualizadas = [this] {
+        std::vector<int> r;
+        for (int i = 0; i < Geo().Barras.Count(); ++i) {
+            CLinha& b = *Geo().Barras.Barra(i);
+            float p1[25][3], p2[25][3];
+            std::memcpy(p1, b.SecaoPontos1, sizeof p1);
+            std::memcpy(p2, b.SecaoPontos2, sizeof p2);
+            const std::int32_t u1 = b.SecaoUltimo1, u2 = b.SecaoUltimo2;
+            TDesenhoPerfil().GerarContorno(b);
+            if (u1 != b.SecaoUltimo1 || u2 != b.SecaoUltimo2 || std::memcmp(p1, b.SecaoPontos1, sizeof p1) ||
+                std::memcmp(p2, b.SecaoPontos2, sizeof p2))
+                r.push_back(i);
+        }
+        return r;
+    };
+    const std::int16_t unidade = UnidadeComprimentoAtual;
+    const struct {
+        const char* nome;
+        std::function<void()> antes; // a change made outside the command
+        std::vector<ItemRoteiro> roteiro;
+    } passos[] = {
+        {"MOVE de uma barra", nullptr, {"MOVE", Selecionar(-10, 190, 10, 310), "0,0,0", "0,0,50"}},
+        {"perfil e giro mudados, INVERT de outra",
+         [&] {
+             perfil(0, "L 2x1/8");
+             Geo().Barras.Barra(1)->Dimensionamento->GiroPerfil = 1;
+             perfil(4, "TS 1");
+         },
+         {"INVERT", Selecionar(190, -10, 210, 10)}},
+        {"STRETCH do nó comum", nullptr, {"STRETCH", Selecionar(90, -10, 110, 10), "0,0,0", "0,30,0"}},
+        {"ROTATE de tudo", nullptr, {"ROTATE", "tudo", "ENTER", "Z", "0,0,0", "90", "ENTER"}},
+        {"DUP de tudo", nullptr, {"DUP", "tudo", "ENTER", "0,0,0", "0,0,500", Esc()}},
+        {"UNDO", nullptr, {"UNDO"}},
+        {"SCALE de tudo", nullptr, {"SCALE", "tudo", "ENTER", "0,0,0", "2"}},
+        {"DIV de tudo", nullptr, {"DIV", "tudo", "ENTER", "2"}},
+        {"UNIR das metades de uma barra", nullptr, {"UNIR", Selecionar(-10, 590, 10, 810)}},
+        {"UNDO, UNDO, REDO", nullptr, {"UNDO", "UNDO", "REDO"}},
+        {"giro mudado, UNDO", [&] { Geo().Barras.Barra(0)->Dimensionamento->GiroPerfil = 3; }, {"UNDO"}},
+        {"UNDO lido em metros", [] { UnidadeComprimentoAtual = UNID_M; }, {"UNDO"}},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        Desenhar();
+        if (passo.antes) passo.antes();
+        const std::vector<std::string> antes = Barras();
+        Executar(passo.roteiro);
+        EXPECT_TRUE(v->Ocioso());
+        EXPECT_NE(Barras(), antes);
+        EXPECT_EQ(desatualizadas(), std::vector<int>{});
+    }
+    EXPECT_EQ(UnidadeComprimentoAtual, UNID_M);
+    UnidadeComprimentoAtual = unidade;
 }
