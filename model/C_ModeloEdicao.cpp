@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "AreaTransferencia.h"
@@ -451,6 +452,30 @@ void CModelo::UnirExtremidadesSelecionadas() {
 
 // ---- Copy by a vector ------------------------------------------------------------------------
 
+namespace {
+
+// The first `quantas` distributed loads by the start place of their bar (`lugar` gives it, or
+// -1 for a bar that was not there), in list order, counted into one array: the loads of place
+// n are cargas[inicio[n] .. inicio[n + 1]). No table of every bar is made.
+template <class Lugar>
+std::pair<std::vector<int>, std::vector<CCDistribuida*>>
+CargasPorLugarInicial(CListaCDistribuidas& distribuidas, int quantas, int lugares, const Lugar& lugar) {
+    std::vector<int> inicio(static_cast<std::size_t>(lugares) + 1, 0);
+    for (int k = 0; k < quantas; ++k)
+        if (const int n = lugar(distribuidas.Carga(k)->Barra); n >= 0) ++inicio[n + 1];
+    for (int n = 0; n < lugares; ++n)
+        inicio[n + 1] += inicio[n];
+    std::vector<CCDistribuida*> cargas(static_cast<std::size_t>(inicio[lugares]));
+    std::vector<int> proxima(inicio.begin(), inicio.end() - 1);
+    for (int k = 0; k < quantas; ++k) {
+        CCDistribuida* carga = distribuidas.Carga(k);
+        if (const int n = lugar(carga->Barra); n >= 0) cargas[proxima[n]++] = carga;
+    }
+    return {std::move(inicio), std::move(cargas)};
+}
+
+} // namespace
+
 void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     CListaPontos& nos = Geometria.Nos;
     CListaLinhas& barras = Geometria.Barras;
@@ -517,19 +542,8 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     // The distributed loads present at the start, by bar in list order, counted into one array
     // (a bar's are iniciais[inicioDa[n] .. inicioDa[n + 1])). The loads of a target bar, kept
     // current by the copy's own loads, are gathered on its first use.
-    std::vector<int> inicioDa(static_cast<std::size_t>(barrasIniciais) + 1, 0);
-    for (int k = 0; k < distribuidasIniciais; ++k)
-        if (const int n = lugarInicial(distribuidas.Carga(k)->Barra); n >= 0) ++inicioDa[n + 1];
-    for (int n = 0; n < barrasIniciais; ++n)
-        inicioDa[n + 1] += inicioDa[n];
-    std::vector<CCDistribuida*> iniciais(static_cast<std::size_t>(inicioDa[barrasIniciais]));
-    {
-        std::vector<int> proxima(inicioDa.begin(), inicioDa.end() - 1);
-        for (int k = 0; k < distribuidasIniciais; ++k) {
-            CCDistribuida* carga = distribuidas.Carga(k);
-            if (const int n = lugarInicial(carga->Barra); n >= 0) iniciais[proxima[n]++] = carga;
-        }
-    }
+    auto [inicioDa, iniciais] =
+        CargasPorLugarInicial(distribuidas, distribuidasIniciais, barrasIniciais, lugarInicial);
     const auto iniciaisDa = [&](const CLinha* b) {
         const int n = lugarInicial(b);
         if (n < 0) return std::span<CCDistribuida* const>{};
@@ -691,19 +705,8 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
             b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
         return inicial ? b->Numero : -1;
     };
-    std::vector<int> inicioDa(static_cast<std::size_t>(barrasIniciais) + 1, 0);
-    for (int k = 0; k < distribuidasIniciais; ++k)
-        if (const int n = lugarInicial(distribuidas.Carga(k)->Barra); n >= 0) ++inicioDa[n + 1];
-    for (int n = 0; n < barrasIniciais; ++n)
-        inicioDa[n + 1] += inicioDa[n];
-    std::vector<CCDistribuida*> iniciais(static_cast<std::size_t>(inicioDa[barrasIniciais]));
-    {
-        std::vector<int> proxima(inicioDa.begin(), inicioDa.end() - 1);
-        for (int k = 0; k < distribuidasIniciais; ++k) {
-            CCDistribuida* carga = distribuidas.Carga(k);
-            if (const int n = lugarInicial(carga->Barra); n >= 0) iniciais[proxima[n]++] = carga;
-        }
-    }
+    auto [inicioDa, iniciais] =
+        CargasPorLugarInicial(distribuidas, distribuidasIniciais, barrasIniciais, lugarInicial);
     std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
     const auto cargasDaBarra = [&](const CLinha* b) -> std::vector<CCDistribuida*>& {
         auto [lugar, novo] = cargasDe.try_emplace(b);
