@@ -99,9 +99,10 @@ int Centralizar(CGfx3D& v, const std::string&, int) {
     if (!v.Modelo->Geometria.Nos.Vazia()) {
         v.SalvarDesfazer();
         v.CentralizarModelo();
-        v.ModeloAlterado(1);
+        v.ModeloAlterado(1); // redraws
+    } else {
+        v.AtualizarTela();
     }
-    v.AtualizarTela();
     v.EscreverMensagem("Centralizar estrutura");
     v.DefinirEstado(0, 0, 0, 0);
     return 1;

@@ -103,15 +103,19 @@ int CGfx3D::ComandoFillet() {
         FinalizarComando();
         return 1;
     }
-    if (!n || ponta1 != n || ponta2 != n) {
+    const bool alterado = !n || ponta1 != n || ponta2 != n;
+    if (alterado) {
         SalvarDesfazer();
         if (!n) n = g.Nos.BuscarOuAdicionarNo(float((*i)[0]), float((*i)[1]), float((*i)[2]), float(tolPonta));
         Modelo->LigarExtremidade(*b1, inicio1, n);
         Modelo->LigarExtremidade(*b2, inicio2, n);
-        ModeloAlterado(1);
     }
     g.Barras.DefinirSelecao(false);
-    FinalizarComando();
+    // A change is shown by one redraw, at the end.
+    if (alterado)
+        FinalizarComandoAlterado();
+    else
+        FinalizarComando();
     return 1;
 }
 
@@ -138,9 +142,8 @@ int CGfx3D::ComandoBreak() {
     CPonto* n = g.Nos.BuscarOuAdicionarNo(float((*i)[0]), float((*i)[1]), float((*i)[2]), float(tolPonta));
     Modelo->PartirBarra(*b1, n, true);
     Modelo->PartirBarra(*b2, n, true);
-    ModeloAlterado(1);
     g.Barras.DefinirSelecao(false);
-    FinalizarComando();
+    FinalizarComandoAlterado();
     return 1;
 }
 
@@ -186,8 +189,9 @@ int CGfx3D::ComandoTJunta() {
     CPonto* n = g.Nos.BuscarOuAdicionarNo(float((*i)[0]), float((*i)[1]), float((*i)[2]), float(tolPonta));
     Modelo->LigarExtremidade(*movida, inicio, n);
     Modelo->PartirBarra(*partida, n, true);
-    ModeloAlterado(1);
-    return terminar();
+    g.Barras.DefinirSelecao(false);
+    FinalizarComandoAlterado();
+    return 1;
 }
 
 int CGfx3D::ComandoEstender() {

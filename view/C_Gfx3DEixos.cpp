@@ -138,10 +138,7 @@ int CGfx3D::ComandoLinhaDiafragma() {
             if (CLayer* layer = LayerAtual(g)) barra->Layer = layer;
             barra->Tipo = TIPO_DIAFRAGMA_RIGIDO;
         }
-        ModeloAlterado(1);
-        DefinirElastico(0, 0, 0);
-        AtualizarTela();
-        FinalizarComando();
+        FinalizarComandoAlterado();
         return 1;
     }
 }
@@ -183,7 +180,8 @@ int CGfx3D::ComandoCentralizarDiafragma() {
         SalvarDesfazer();
         c->X = float(x);
         c->Y = float(y);
-        ModeloAlterado(1);
+        FinalizarComandoAlterado();
+        return 1;
     }
     FinalizarComando();
     return 1;
@@ -200,7 +198,8 @@ int CGfx3D::ComandoDesfazerDiafragmas() {
             auto* b = static_cast<CLinha*>(e);
             if (b->Tipo == TIPO_DIAFRAGMA_RIGIDO) b->Tipo = 0;
         }
-        ModeloAlterado(1);
+        FinalizarComandoAlterado();
+        return 1;
     }
     FinalizarComando();
     return 1;

@@ -22,6 +22,8 @@ protected:
         HarnessComandos::SetUp();
         v->Pagina = 1;
         v->IniciarDesfazer();
+        v->clFundo = 0x203040; // the view's own colours are all black
+        v->clBarra = 0x00C0C0;
     }
 
     // "x1 y1 z1 - x2 y2 z2" of every bar, sorted, to the hundredth.
@@ -76,6 +78,10 @@ protected:
         EXPECT_TRUE(v->Ocioso());
         EXPECT_EQ(v->UltimoComando, comando);
         EXPECT_EQ(Geo().Barras.ContarSelecionados(), 0);
+        // What the command left on the screen is the model as a full redraw shows it.
+        const QImage mostrada = Tela().copy();
+        Desenhar();
+        EXPECT_EQ(mostrada, Tela());
     }
 };
 
