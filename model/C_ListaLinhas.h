@@ -206,8 +206,9 @@ public:
     // that could not be added); empty when nothing was divided.
     std::vector<CLinha*> DividirBarra(int posicao, int partes);
     // DividirBarra on every selected bar that was in the list when it began (as one batch when
-    // the parts are many), with the same nodes, bars and numbers as bar by bar; `aoDividir` hears of each bar divided and
-    // its parts, in turn. False when a selected bar was too short to divide.
+    // the parts are many), with the same nodes, bars and numbers as bar by bar; `aoDividir`
+    // hears of each bar divided and its parts, in turn. False when a selected bar was too short
+    // to divide.
     using AoDividir = std::function<void(CLinha& barra, const std::vector<CLinha*>& pecas)>;
     bool DividirSelecionadas(int partes, const AoDividir& aoDividir = nullptr);
     // Up to this many parts in all, a division finds its nodes and bars by scanning the lists;

@@ -61,6 +61,13 @@ Retangulo Intersecao(const Retangulo& a, const Retangulo& b) {
     return r;
 }
 
+Retangulo Uniao(const Retangulo& a, const Retangulo& b) {
+    if (b.Vazio()) return a;
+    if (a.Vazio()) return b;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 std::uint32_t CombinarModo(ModoCaneta modo, std::uint32_t p, std::uint32_t d) {
     std::uint32_t r = 0;
     switch (modo) {

@@ -96,6 +96,8 @@ struct Retangulo {
 };
 // Common part of two rectangles (empty when they do not meet).
 Retangulo Intersecao(const Retangulo& a, const Retangulo& b);
+// The smallest box holding both; an empty box adds nothing.
+Retangulo Uniao(const Retangulo& a, const Retangulo& b);
 
 struct Tamanho {
     int cx = 0;

@@ -231,10 +231,11 @@ const FormaGuardada& Forma(const ChaveForma& k, int x, int y, const Retangulo& a
 
 // A kept shape at origin (x, y): the brush's runs, then the pen's (apart, so every mode
 // touches each pixel once).
-void PintarForma(const FormaGuardada& f, int x, int y, const Retangulo& recorte, const Escritor& caneta,
-                 const Escritor& pincel) {
-    EmitirMovidos(f.pincel, x, y, recorte, pincel);
-    EmitirMovidos(f.caneta, x, y, recorte, caneta);
+void PintarForma(QImage& imagem, const Caneta& pen, const Pincel& brush, const FormaGuardada& f, int x, int y,
+                 const Retangulo& recorte) {
+    const Linhas linhas(imagem);
+    EmitirMovidos(f.pincel, x, y, recorte, Escritor(linhas, brush.Color(), pen.Mode, brush.Style()));
+    EmitirMovidos(f.caneta, x, y, recorte, Escritor(linhas, pen.Color, pen.Mode, EstiloPincel::Solid));
 }
 
 } // namespace
@@ -270,19 +271,6 @@ void CanvasImagem::Redimensionar(int largura, int altura, Cor fundo) {
 
 void CanvasImagem::Alterado() {
     if (AoAlterar) AoAlterar();
-}
-
-void CanvasImagem::AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, EstiloPincel estilo) {
-    QRgb* linha = reinterpret_cast<QRgb*>(imagem_->scanLine(y));
-    const std::uint32_t p = ParaPixel(cor);
-    if (estilo == EstiloPincel::Solid && modo == ModoCaneta::Copy) {
-        std::fill(linha + x0, linha + x1, 0xFF000000u | p);
-        return;
-    }
-    for (int x = x0; x < x1; ++x) {
-        if (!interno::NoHachurado(estilo, x, y)) continue;
-        linha[x] = 0xFF000000u | CombinarModo(modo, p, linha[x] & 0xFFFFFFu);
-    }
 }
 
 namespace {
@@ -375,10 +363,7 @@ void CanvasImagem::DesenharLinha(Ponto a, Ponto b) {
                 Forma(k, a.X, a.Y, amplo, [&](const Retangulo& r, Coletor caneta, Coletor) {
                     interno::Contorno(std::span<const Ponto>(pontos), false, t.largura, t.estilo, r, caneta);
                 });
-            const Linhas linhas(*imagem_);
-            const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
-            const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
-            PintarForma(f, a.X, a.Y, recorte, caneta, pincel);
+            PintarForma(*imagem_, Pen, Brush, f, a.X, a.Y, recorte);
             Alterado();
             return;
         }
@@ -406,8 +391,9 @@ void CanvasImagem::FillRect(const Retangulo& r) {
     GarantirFormato();
     const Retangulo a = Intersecao(r, ClipRect());
     if (a.Vazio()) return;
+    const Escritor pincel(Linhas(*imagem_), Brush.Color(), ModoCaneta::Copy, Brush.Style());
     for (int y = a.Top; y < a.Bottom; ++y)
-        AplicarSpan(y, a.Left, a.Right, Brush.Color(), ModoCaneta::Copy, Brush.Style());
+        pincel(y, a.Left, a.Right);
     Alterado();
 }
 
@@ -415,10 +401,11 @@ void CanvasImagem::FrameRect(const Retangulo& r) {
     if (Brush.Style() == EstiloPincel::Clear || r.Vazio()) return;
     GarantirFormato();
     const Retangulo c = ClipRect();
+    const Escritor pincel(Linhas(*imagem_), Brush.Color(), ModoCaneta::Copy, Brush.Style());
     auto faixa = [&](const Retangulo& f) {
         const Retangulo a = Intersecao(f, c);
         for (int y = a.Top; y < a.Bottom; ++y)
-            AplicarSpan(y, a.Left, a.Right, Brush.Color(), ModoCaneta::Copy, Brush.Style());
+            pincel(y, a.Left, a.Right);
     };
     faixa({r.Left, r.Top, r.Right, r.Top + 1});
     faixa({r.Left, r.Bottom - 1, r.Right, r.Bottom});
@@ -456,10 +443,7 @@ void CanvasImagem::Ellipse(int x1, int y1, int x2, int y2) {
                     if (t.pincel) interno::PreencherPoligono(dentro, r, pincel);
                     if (t.caneta) interno::Contorno(contorno, true, t.largura, t.estilo, r, caneta);
                 });
-            const Linhas linhas(*imagem_);
-            const Escritor caneta(linhas, Pen.Color, Pen.Mode, EstiloPincel::Solid);
-            const Escritor pincel(linhas, Brush.Color(), Pen.Mode, Brush.Style());
-            PintarForma(f, c.l, c.t, recorte, caneta, pincel);
+            PintarForma(*imagem_, Pen, Brush, f, c.l, c.t, recorte);
             Alterado();
             return;
         }

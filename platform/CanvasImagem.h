@@ -73,12 +73,10 @@ private:
     mutable std::unique_ptr<CacheTexto> textos_;
     bool porCarimbo_ = true;
 
-private:
     void GarantirFormato();
     // Draws a figure: its outline with the pen and its inside with the brush, in the pen
     // mode, each pixel once. No inside (empty) is no fill.
     void Figura(std::span<const QPointF> contorno, bool fechado, std::span<const QPointF> dentro);
-    void AplicarSpan(int y, int x0, int x1, Cor cor, ModoCaneta modo, EstiloPincel estilo);
     void Alterado();
 
     std::unique_ptr<QImage> propria_;

@@ -19,15 +19,6 @@ std::uint32_t Bits(float v) {
     return std::bit_cast<std::uint32_t>(v);
 }
 
-void Juntar(plat::Retangulo& a, const plat::Retangulo& b) {
-    if (b.Vazio()) return;
-    if (a.Vazio()) {
-        a = b;
-        return;
-    }
-    a = {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 class Palavras {
 public:
     explicit Palavras(std::vector<std::uint32_t>& v) : v_(v) {}
@@ -203,7 +194,6 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
     valida_ = false; // until this drawing has ended
 
     const CGfx3D::MedidasCargas medidas = v.MedirCargas();
-    const plat::Cor caneta = c.Pen.Color, tinta = c.Font.Color;
     std::vector<std::uint32_t> chave = Chave(v, medidas);
     std::vector<Impressao> impressoes;
     Impressoes(v, medidas.Estado, impressoes);
@@ -230,7 +220,7 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
     if (parcial) {
         plat::Retangulo sujo = Diferenca(antes_, antes);
         for (std::size_t i = cabeca; i < nAntes - cauda; ++i)
-            Juntar(sujo, caixas_[i]);
+            sujo = plat::Uniao(sujo, caixas_[i]);
         std::copy_n(caixas_.begin(), cabeca, caixas.begin());
         std::copy_n(caixas_.end() - static_cast<std::ptrdiff_t>(cauda), cauda,
                     caixas.end() - static_cast<std::ptrdiff_t>(cauda));
@@ -239,7 +229,7 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
             const Recorte nada(c, {0, 0, 0, 0});
             for (std::size_t i = cabeca; i < n - cauda; ++i) {
                 caixas[i] = DesenharCarga(v, i, medidas);
-                Juntar(sujo, caixas[i]);
+                sujo = plat::Uniao(sujo, caixas[i]);
             }
         }
         sujo = plat::Intersecao(sujo, {0, 0, imagem.width(), imagem.height()});
@@ -261,8 +251,6 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
     }
     c.Pen.Style = plat::EstiloCaneta::Solid;
     c.Brush.Style(plat::EstiloPincel::Solid);
-    c.Pen.Color = caneta;
-    c.Font.Color = tinta;
 
     chave_ = std::move(chave);
     impressoes_ = std::move(impressoes);

@@ -212,16 +212,16 @@ void CGfx3D::DesenharCena() {
 
 void CGfx3D::DesenharCamadaCargas() {
     if (!DesenhoAtivo || !CanvasBuffer || !Modelo || !Exibir) return;
+    plat::Canvas& c = *CanvasBuffer;
+    const plat::Cor caneta = c.Pen.Color, tinta = c.Font.Color;
     // Only the back buffer keeps its pixels from one drawing to the next.
     if (CacheCargas && Buffer && CanvasBuffer == Buffer.get() && !Imprimindo) {
         if (!camadaCargas_) camadaCargas_ = std::make_shared<CCamadaCargas>();
         camadaCargas_->Desenhar(*this);
-        return;
+    } else {
+        DesenharCargasDistribuidas();
+        DesenharCargasConcentradas();
     }
-    plat::Canvas& c = *CanvasBuffer;
-    const plat::Cor caneta = c.Pen.Color, tinta = c.Font.Color;
-    DesenharCargasDistribuidas();
-    DesenharCargasConcentradas();
     // The layer leaves the pen and font colours as it found them, whichever loads it drew.
     c.Pen.Color = caneta;
     c.Font.Color = tinta;

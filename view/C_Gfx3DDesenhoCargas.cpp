@@ -96,13 +96,7 @@ plat::Retangulo CaixaTexto(int x, int y, int w, int h, bool direita, int orienta
 } // namespace
 
 void CGfx3D::IncluirNaCaixaCarga(const plat::Retangulo& r) {
-    if (!caixaCarga_ || r.Vazio()) return;
-    plat::Retangulo& c = *caixaCarga_;
-    if (c.Vazio()) {
-        c = r;
-        return;
-    }
-    c = {std::min(c.Left, r.Left), std::min(c.Top, r.Top), std::max(c.Right, r.Right), std::max(c.Bottom, r.Bottom)};
+    if (caixaCarga_) *caixaCarga_ = plat::Uniao(*caixaCarga_, r);
 }
 
 void CGfx3D::DesenharSetaCarga(const PixelsSeta& s) {
