@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -236,7 +237,61 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
     return nulos;
 }
 
+void SubstituirBanda(const MatrizBanda& b, double* f, int ns) {
+    const int n = b.Ordem(), h = b.SemiBanda();
+    if (n == 0) return;
+    // The stored rows are the pivot rows divided by their pivot: the coefficient the
+    // elimination used, times the row's load before its division, is the row's entry times it.
+    for (int i = 0; i + 1 < n; ++i) {
+        const double* bi = b.Dados() + static_cast<std::size_t>(i) * h;
+        const double p = bi[0];
+        if (!(std::fabs(p) > 1e-6)) continue;
+        const int ultimo = std::min(i + h - 1, n - 1);
+        double* fi = f + static_cast<std::size_t>(i) * ns;
+        for (int m = i + 1; m <= ultimo; ++m) {
+            const double c = bi[m - i];
+            if (c == 0.0) continue;
+            double* fm = f + static_cast<std::size_t>(m) * ns;
+            for (int s = 0; s < ns; ++s)
+                fm[s] -= c * fi[s];
+        }
+        for (int s = 0; s < ns; ++s)
+            fi[s] /= p;
+    }
+    const double ultimoPivo = b(n - 1, 0);
+    if (std::fabs(ultimoPivo) < 1e-8) return;
+    double* fn = f + static_cast<std::size_t>(n - 1) * ns;
+    for (int s = 0; s < ns; ++s)
+        fn[s] /= ultimoPivo;
+    for (int r = n - 2; r >= 0; --r) {
+        const int ultimo = std::min(r + h - 1, n - 1);
+        const double* br = b.Dados() + static_cast<std::size_t>(r) * h;
+        double* fr = f + static_cast<std::size_t>(r) * ns;
+        for (int j = r + 1; j <= ultimo; ++j) {
+            const double c = br[j - r];
+            if (c == 0.0) continue;
+            const double* fj = f + static_cast<std::size_t>(j) * ns;
+            for (int s = 0; s < ns; ++s)
+                fr[s] -= c * fj[s];
+        }
+    }
+}
+
 // ---------------------------------------------------------------- linear solution
+
+namespace {
+
+// A length in metres as the messages show it: whole metres from 100 on, else three figures,
+// with the decimal comma.
+std::string Metros(double m) {
+    char t[64];
+    std::snprintf(t, sizeof t, m >= 100.0 ? "%.0f" : "%.3g", m);
+    std::string r = t;
+    std::replace(r.begin(), r.end(), '.', ',');
+    return r + " m";
+}
+
+} // namespace
 
 const char* NomeComponente(int componente) {
     static const char* const nomes[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz"};
@@ -483,24 +538,39 @@ bool TSolucaoLinear::ResolverSistema() {
             if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
         return !Parar();
     }
-    if (!AvisarPivosNulos(nulos) || !AvisarMolasMinimas()) return false;
+    if (!AvisarPivosNulos(nulos) || !AvisarMolasMinimas(nulos)) return false;
     return !Parar();
 }
 
-bool TSolucaoLinear::AvisarMolasMinimas() {
-    // Where no axial bar reaches a direction, the minimum spring keeps the pivot. Each spring is
-    // judged against the forces at its own node: the load given there and the axial forces of
-    // the bars that meet there. A direction that answers its load through the springs alone is
-    // a mechanism under load, and its spring carries the whole of that load (over a fictitious
-    // stiffness: a displacement without meaning), however small the load is beside the others.
-    // In a structure that holds, a spring carries a trace: the part its own small stiffness
-    // takes, or what coordinates rounded to the millimetre put across a plane truss (that
-    // rounding over the bars' length, under a thousandth of the forces at the node). A node
-    // where next to nothing meets (a post standing on a straight chord) is measured against a
-    // ten-thousandth of the state's largest load: there the spring's own part is all there is.
+bool TSolucaoLinear::ResolverDeNovo(std::vector<double>& f) {
+    if (!resolvidoPelaBanda_) return esparsa_ && esparsa_->ResolverComFator(f.data(), Colunas());
+    if (banda_.Ordem() != d_.NumEquacoes) return false;
+    SubstituirBanda(banda_, f.data(), Colunas());
+    return true;
+}
+
+bool TSolucaoLinear::AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas) {
+    // Where no axial bar reaches a direction, the minimum spring keeps the pivot. A direction
+    // that answers its load through the springs alone is a mechanism: its spring carries the
+    // whole of that load over a fictitious stiffness, and the displacement has no meaning.
+    // Two judgements, each of which fails the run:
+    // - What a spring carries, against the forces at its own node (the load given there and
+    //   the axial forces of the bars that meet there): in a structure that holds, a spring
+    //   carries a trace, its own small stiffness's part. A node where next to nothing meets (a
+    //   post standing on a straight chord) is measured against a ten-thousandth of the state's
+    //   largest load: there the spring's own part is all there is.
+    // - What a spring lets happen: a small load across beside large chord forces passes the
+    //   first judgement and still swings a mechanism by kilometres, and so does the trace that
+    //   coordinates rounded to the millimetre put across a plane truss. The part of the
+    //   displacements that the springs answer for is w = K⁻¹ (the springs' forces): where a
+    //   structure holds it is their stiffness's share, below a millionth; along a mechanism it
+    //   is the whole movement. A spring's direction whose w exceeds every displacement the
+    //   bars make anywhere (u − w), or whose displacement is a real fraction of the model's
+    //   size, is a mechanism, whatever the load across is.
     if (d_.ndf != 3 || molasMinimas_.empty()) return true;
     constexpr double Parcela = 1e-2;
-    const int nec = d_.nec, ns = Colunas(), ndf = d_.ndf;
+    constexpr double FracaoTamanho = 0.05;
+    const int nec = d_.nec, ns = Colunas(), ndf = d_.ndf, n = d_.NumEquacoes;
     std::vector<double> escala(static_cast<std::size_t>(nec), 0.0);
     for (const auto& linha : cargasAplicadas_)
         for (int s = 0; s < nec; ++s)
@@ -534,15 +604,62 @@ bool TSolucaoLinear::AvisarMolasMinimas() {
             forca(nj, s) = std::max(forca(nj, s), axial);
         }
     }
+    // Restrained directions keep their value whatever spring is on them, and a direction the
+    // elimination skipped has been judged by its load already.
+    std::vector<char> fora(static_cast<std::size_t>(n), 0);
+    for (int r = 0; r < d_.nbn; ++r)
+        for (int c = 0; c < ndf; ++c)
+            if (d_.Apoios[r][1 + c] == 1.0f) fora[Equacao(static_cast<int>(d_.Apoios[r][0]) - 1, c)] = 1;
+    for (const PivoNulo& p : saltadas)
+        fora[p.Equacao] = 1;
+    const auto rigidezMola = [&](int e) { return molasMinimas_[e] * d_.Limites.MolaMinima; };
     std::vector<PivoNulo> carregadas;
-    for (int e = 0; e < d_.NumEquacoes; ++e) {
-        if (!molasMinimas_[e]) continue;
-        const double k = molasMinimas_[e] * d_.Limites.MolaMinima;
+    for (int e = 0; e < n; ++e) {
+        if (!molasMinimas_[e] || fora[e]) continue;
+        const double k = rigidezMola(e);
         const double* u = &rhs_[static_cast<std::size_t>(e) * ns];
         const double* f = &forcas[static_cast<std::size_t>(e / ndf) * nec];
         for (int s = 0; s < nec; ++s) {
             if (std::fabs(k * u[s]) > Parcela * std::max(f[s], 1e-4 * escala[s])) {
                 carregadas.push_back({e, true});
+                fora[e] = 2;
+                break;
+            }
+        }
+    }
+    // What the springs let happen, every column (the prescribed displacements' too).
+    std::vector<double> w(static_cast<std::size_t>(n) * ns, 0.0);
+    bool comForca = false;
+    for (int e = 0; e < n; ++e) {
+        if (!molasMinimas_[e] || fora[e] == 1) continue;
+        for (int s = 0; s < ns; ++s) {
+            const std::size_t i = static_cast<std::size_t>(e) * ns + s;
+            w[i] = rigidezMola(e) * rhs_[i];
+            comForca |= w[i] != 0.0;
+        }
+    }
+    // Without the factor only the model's size judges.
+    if (comForca && !ResolverDeNovo(w)) std::fill(w.begin(), w.end(), 0.0);
+    std::vector<double> dasBarras(static_cast<std::size_t>(ns), 0.0);
+    for (int e = 0; e < n; ++e)
+        for (int s = 0; s < ns; ++s) {
+            const std::size_t i = static_cast<std::size_t>(e) * ns + s;
+            dasBarras[s] = std::max(dasBarras[s], std::fabs(rhs_[i] - w[i]));
+        }
+    double tamanho2 = 0.0;
+    for (int k = 0; k < 3 && k < static_cast<int>(d_.Coordenadas.size()); ++k) {
+        const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
+        if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
+    }
+    const double limiteTamanho = FracaoTamanho * std::sqrt(tamanho2);
+    const double metro = d_.Limites.Milimetro * 1000.0;
+    for (int e = 0; e < n; ++e) {
+        if (!molasMinimas_[e] || fora[e]) continue;
+        for (int s = 0; s < ns; ++s) {
+            const std::size_t i = static_cast<std::size_t>(e) * ns + s;
+            const double u = std::fabs(rhs_[i]);
+            if (std::fabs(w[i]) > dasBarras[s] || (limiteTamanho > 0.0 && u > limiteTamanho)) {
+                carregadas.push_back({e, true, std::max(u, std::fabs(w[i])) / metro});
                 break;
             }
         }
@@ -561,7 +678,7 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
     // axial bars stay quiet.
     const int ndf = d_.ndf;
     int avisos = 0, omitidos = 0;
-    bool carregado = false;
+    bool carregado = false, deslocado = false;
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
         if (c >= 3 && !p.ComCarga) continue;
@@ -572,15 +689,22 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
         }
         ++avisos;
         const int no = numeracao_.NoOriginal[p.Equacao / ndf] + 1;
+        deslocado |= p.Deslocamento > 0.0;
+        const std::string fim = p.Deslocamento > 0.0
+                                    ? ": só a mola mínima a segura, e o deslocamento calculado (" +
+                                          Metros(p.Deslocamento) + ") não tem sentido."
+                                    : (p.ComCarga ? ", que está carregada." : ".");
         if (mensagem_)
             mensagem_(std::string(p.ComCarga ? "Estrutura instável (mecanismo): o nó "
                                              : "Aviso: estrutura instável (mecanismo): o nó ") +
-                          std::to_string(no) + " não tem rigidez na direção " + NomeComponente(c) +
-                          (p.ComCarga ? ", que está carregada." : "."),
+                          std::to_string(no) + " não tem rigidez na direção " + NomeComponente(c) + fim,
                       MSG_ERRO);
     }
     if (omitidos && mensagem_)
         mensagem_("Aviso: mais " + std::to_string(omitidos) + " direções de nós sem rigidez.", MSG_ERRO);
+    if (deslocado)
+        return Falha("Há direções que só as molas mínimas seguram, com deslocamentos fora de proporção com o "
+                     "modelo: a estrutura é um mecanismo e a análise não pode prosseguir.");
     if (carregado)
         return Falha("Há cargas em direções sem rigidez: a estrutura é um mecanismo sob essas cargas e a "
                      "análise não pode prosseguir.");

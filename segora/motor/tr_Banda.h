@@ -38,6 +38,7 @@ public:
     // Entry (i, j) of the symmetric matrix, |i - j| < h.
     double& Em(int i, int j) { return i <= j ? (*this)(i, j - i) : (*this)(j, i - j); }
     double* Dados() { return a_.data(); }
+    const double* Dados() const { return a_.data(); }
 
 private:
     int n_ = 0, h_ = 0;
@@ -48,6 +49,9 @@ private:
 struct PivoNulo {
     int Equacao;   // in the band's order
     bool ComCarga; // load was given on it, or the elimination brought it a part of some load
+    // Held only by a minimum spring that lets it move this far (metres): out of proportion
+    // to the model; 0 when not judged so.
+    double Deslocamento = 0.0;
 };
 
 // Gauss elimination of the band and back substitution of the ns right-hand sides held
@@ -62,6 +66,9 @@ struct OpcoesSolucao {
 };
 std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& opcoes,
                                     bool* parou = nullptr);
+// Solves the ns right-hand sides in f again with a band that ResolverBanda has eliminated:
+// the same steps, rows skipped there skipped here, the same answer it would have given them.
+void SubstituirBanda(const MatrizBanda& b, double* f, int ns);
 
 class MatrizEsparsa;
 
@@ -115,8 +122,12 @@ private:
     // its message, when one of them carries load.
     bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos);
     // Axial-bar models: false, with its message, when a direction held only by the minimum
-    // springs of its bars carries load (linear analysis).
-    bool AvisarMolasMinimas();
+    // springs of its bars carries load, or moves out of proportion to the model (linear
+    // analysis). `saltadas`: equations the elimination skipped, already judged.
+    bool AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas = {});
+    // Solves the right-hand sides (band order, Colunas() per row) again with the factor the
+    // last solution made; false when it cannot.
+    bool ResolverDeNovo(std::vector<double>& f);
     // False, with its message, when a displacement, end force or reaction just computed is
     // not a finite number.
     bool ResultadosFinitos();

@@ -408,6 +408,29 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     return r;
 }
 
+bool MatrizEsparsa::ResolverComFator(double* f, int ns) {
+    if (!cm_ || !cm_->L || n_ == 0) return n_ == 0;
+    cholmod_common& c = cm_->c;
+    cholmod_dense* B = cholmod_l_allocate_dense(n_, 1, n_, CHOLMOD_REAL, &c);
+    cholmod_dense *X = nullptr, *Y = nullptr, *E = nullptr;
+    bool ok = B != nullptr;
+    double* b = B ? static_cast<double*>(B->x) : nullptr;
+    for (int s = 0; s < ns && ok; ++s) {
+        for (int i = 0; i < n_; ++i)
+            b[i] = f[static_cast<std::size_t>(i) * ns + s];
+        ok = cholmod_l_solve2(CHOLMOD_A, cm_->L, B, nullptr, &X, nullptr, &Y, &E, &c) != 0;
+        if (!ok) break;
+        const double* x = static_cast<const double*>(X->x);
+        for (int i = 0; i < n_; ++i)
+            f[static_cast<std::size_t>(i) * ns + s] = x[i];
+    }
+    cholmod_l_free_dense(&B, &c);
+    cholmod_l_free_dense(&X, &c);
+    cholmod_l_free_dense(&Y, &c);
+    cholmod_l_free_dense(&E, &c);
+    return ok;
+}
+
 // ---------------------------------------------------------------- the linear solution's sparse path
 
 TSolucaoLinear::~TSolucaoLinear() = default;

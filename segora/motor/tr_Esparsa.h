@@ -59,6 +59,9 @@ public:
     // Factorizes (the ordering the first time) and solves in place the ns right-hand sides
     // held row-major in f (n rows of ns), one column after the other.
     Resultado Resolver(double* f, int ns, const Etapas& etapas);
+    // Solves the ns right-hand sides in f again with the factor of the last Resolver that
+    // answered Resolvido; false when there is none or the memory cannot be had.
+    bool ResolverComFator(double* f, int ns);
 
     // Bytes of the matrix, its pattern and the factor at their largest so far.
     std::size_t Bytes() const;

@@ -472,6 +472,16 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
         {"plano a 30 graus com montante, carga em Y", [=](EstruturaTeste& e) { inclinado(e, 1); },
          "o nó 4 não tem rigidez na direção Dy, que está carregada"},
         {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); }, nullptr},
+        // A hundredth of the load in the plane, across it: the apex's spring carries less than a
+        // hundredth of the forces at the apex, but lets it swing about the supports' line.
+        {"plano a 30 graus com montante, 1000 no plano e 1 de través",
+         [=](EstruturaTeste& e) {
+             inclinado(e, 2);
+             e.Carga(3, 2) = -1000;
+             e.Carga(3, 0) = s30;
+             e.Carga(3, 1) = -c30;
+         },
+         "o nó 4 não tem rigidez na direção Dy: só a mola mínima a segura"},
         {"quatro barras colineares carregadas de través",
          [](EstruturaTeste& e) {
              for (int i = 0; i <= 4; ++i)
@@ -492,7 +502,7 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
             EXPECT_EQ(Resolver(*e, metodo).ok, c.mensagem == nullptr);
             if (c.mensagem) {
                 EXPECT_TRUE(e->TemMensagem(c.mensagem, MSG_ERRO)) << Textos(e->mensagens).size();
-                EXPECT_TRUE(e->TemMensagem("Há cargas em direções sem rigidez", MSG_ERRO));
+                EXPECT_TRUE(e->TemMensagem("a estrutura é um mecanismo", MSG_ERRO));
             } else {
                 EXPECT_EQ(e->ContarMensagens(MSG_ERRO), 0);
             }
