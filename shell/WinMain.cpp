@@ -8,12 +8,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "Aplicacao.h"
 #include "ArquivosAnalise.h"
@@ -392,9 +394,39 @@ void ImprimirResumo(const TFrm_Main& janela) {
                                        m.CombinacoesDescartadas);
     CModelo& modelo = *janela.Gfx3D->Modelo;
     CModeloResultados resultados(modelo, janela.Gfx3D->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
+    // The deformed shapes, for each combination's largest translation: what a run must not
+    // let pass (a mechanism swung by kilometres) shows there at a glance.
+    std::vector<std::unique_ptr<S_Diagrama>> deformadas;
+    resultados.LerDiagramasCombinacoes(deformadas, modelo.Combinacoes.Count(), S_Diagrama::Deformada);
     for (int c = 0; c < modelo.Combinacoes.Count(); ++c) {
         const S_Combinacao* k = modelo.Combinacao(c);
         if (!k || k->GeradaSegundaOrdem) continue;
+        if (c < static_cast<int>(deformadas.size())) {
+            const S_Diagrama& d = *deformadas[static_cast<std::size_t>(c)];
+            float maior = 0;
+            int no = -1, direcao = 0;
+            for (int b = 0; b < d.Quantidade() && b < g.Barras.Count(); ++b) {
+                const std::vector<float>& v = d.Valores[static_cast<std::size_t>(b)];
+                if (v.size() < 3) continue;
+                const CLinha& barra = *g.Barras.Barra(b);
+                for (int lado = 0; lado < 2; ++lado) {
+                    const std::size_t inicio = lado == 0 ? 0 : v.size() - 3;
+                    for (int e = 0; e < 3; ++e)
+                        if (std::fabs(v[inicio + e]) > std::fabs(maior)) {
+                            maior = v[inicio + e];
+                            no = g.Nos.IndexOf(lado == 0 ? barra.NoInicial : barra.NoFinal);
+                            direcao = e;
+                        }
+                }
+            }
+            if (no >= 0) {
+                char linha[160];
+                std::snprintf(linha, sizeof linha, "%.6g no nó %d (D%c)", static_cast<double>(maior), no + 1,
+                              "xyz"[direcao]);
+                EscreverTerminal(stdout, "Maior deslocamento da combinação " + std::to_string(c + 1) + " (" +
+                                             std::string(NomeCombinacao(*k)) + "): " + linha);
+            }
+        }
         for (int i = 0; i < g.Nos.Count(); ++i)
             std::fill_n(g.Nos.No(i)->Deslocamentos, 6, 0.0f);
         resultados.LerReacoes(c);

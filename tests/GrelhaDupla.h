@@ -80,15 +80,18 @@ inline std::vector<double> DeslocamentosIndependentes(const CModelo& m) {
         for (int p = 0; p < 3; ++p)
             f[3 * nos.IndexOf(c.No) + p] += c.F[p];
     }
-    for (int i = 0; i < nos.Count(); ++i)
-        for (int c = 0; c < 3; ++c)
-            if (nos.No(i)->Restricoes[c]) {
-                const int e = 3 * i + c;
-                for (int j = 0; j < n; ++j)
-                    K(e, j) = K(j, e) = 0.0;
-                K(e, e) = 1.0;
-                f[e] = 0.0;
-            }
+    // A direction that no bar reaches (across a plane truss) is left unloaded at zero.
+    for (int e = 0; e < n; ++e) {
+        bool livre = true;
+        for (int j = 0; j < n && livre; ++j)
+            livre = K(e, j) == 0.0;
+        if (nos.No(e / 3)->Restricoes[e % 3] || livre) {
+            for (int j = 0; j < n; ++j)
+                K(e, j) = K(j, e) = 0.0;
+            K(e, e) = 1.0;
+            f[e] = 0.0;
+        }
+    }
     for (int p = 0; p < n; ++p) {
         int maior = p;
         for (int i = p + 1; i < n; ++i)

@@ -473,45 +473,186 @@ std::vector<CPonto*> GrelhaDupla(ModeloTrelica& t) {
     });
 }
 
-// Each direction that only the minimum springs of its truss bars hold is judged by the share
-// of the forces at its own node that its spring carries: the whole of a small load across a
-// rod hung below a 6 × 6 double-layer grid under 50 kN per top node fails the run, naming the
-// rod's foot; a plane truss turned 30° and tilted 20° about its axis, its coordinates rounded
-// to the millimetre, runs under loads in its plane of any size and fails under a load across.
-TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPelaCargaDoSeuNo) {
+// The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
+// list order) under its concentrated loads of state 0, by a dense solution of its own: the
+// textbook 3D frame element (no shear deformation) in local axes, released ends condensed out
+// one by one, turned to global axes by any axes square to the bar (so every bar must bend alike
+// about both axes), truss bars axial only; restrained directions held at zero, and directions
+// no bar reaches (a node where every end is hinged) held at zero too, as unloaded.
+std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const int n = 6 * nos.Count();
+    std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
+    const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
+    const CListaLinhas& barras = m.Geometria.Barras;
+    for (int b = 0; b < barras.Count(); ++b) {
+        const CLinha& barra = *barras.Barra(b);
+        const S_DadosDimensionamento& s = *barra.Dimensionamento;
+        const double d[3] = {static_cast<double>(barra.NoFinal->X) - barra.NoInicial->X,
+                             static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
+                             static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z};
+        const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const bool axial = barra.Tipo == 3;
+        EXPECT_TRUE(axial || s.Iy == s.Iz) << "barra " << b + 1;
+        const double E = barra.ModuloElasticidade, I = axial ? 0.0 : s.Iy;
+        const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
+        const double a = 12 * E * I / (L * L * L), c = 6 * E * I / (L * L), e4 = 4 * E * I / L, e2 = 2 * E * I / L;
+        double kl[12][12] = {};
+        const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
+        par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
+        par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
+        // Bending in the local xy plane (v, θz) and in xz (w, θy), the signs of each plane.
+        par(1, 1, a), par(7, 7, a), par(1, 7, -a), par(1, 5, c), par(1, 11, c), par(5, 7, -c), par(7, 11, -c);
+        par(5, 5, e4), par(11, 11, e4), par(5, 11, e2);
+        par(2, 2, a), par(8, 8, a), par(2, 8, -a), par(2, 4, -c), par(2, 10, -c), par(4, 8, c), par(8, 10, c);
+        par(4, 4, e4), par(10, 10, e4), par(4, 10, e2);
+        if (!axial)
+            for (int r = 0; r < 12; ++r) {
+                if (!barra.Liberacoes[r]) continue;
+                const double p = kl[r][r];
+                if (p != 0.0)
+                    for (int i = 0; i < 12; ++i)
+                        for (int j = 0; j < 12; ++j)
+                            if (i != r && j != r) kl[i][j] -= kl[i][r] * kl[r][j] / p;
+                for (int i = 0; i < 12; ++i)
+                    kl[i][r] = kl[r][i] = 0.0;
+            }
+        // Local axes: x along the bar, y and z any pair square to it.
+        double ex[3], ey[3], ez[3];
+        for (int q = 0; q < 3; ++q)
+            ex[q] = d[q] / L;
+        const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
+        ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
+        ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
+        const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
+        for (double& v : ez)
+            v /= nz;
+        ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
+        const double* eixos[3] = {ex, ey, ez};
+        double t[12][12] = {};
+        for (int bloco = 0; bloco < 4; ++bloco)
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    t[3 * bloco + i][3 * bloco + j] = eixos[i][j];
+        int eq[12];
+        const int ni = nos.IndexOf(barra.NoInicial), nj = nos.IndexOf(barra.NoFinal);
+        for (int i = 0; i < 12; ++i)
+            eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 12; ++j) {
+                double v = 0.0;
+                for (int p = 0; p < 12; ++p)
+                    for (int q = 0; q < 12; ++q)
+                        v += t[p][i] * kl[p][q] * t[q][j];
+                K(eq[i], eq[j]) += v;
+            }
+    }
+    for (int i = 0; i < m.Carregamentos.Concentradas.Count(); ++i) {
+        const CCConcentrada& c = *m.Carregamentos.Concentradas.Carga(i);
+        if (c.Estado != 0) continue;
+        for (int p = 0; p < 3; ++p) {
+            f[6 * nos.IndexOf(c.No) + p] += c.F[p];
+            f[6 * nos.IndexOf(c.No) + 3 + p] += c.M[p];
+        }
+    }
+    for (int e = 0; e < n; ++e) {
+        bool livre = true;
+        for (int j = 0; j < n && livre; ++j)
+            livre = K(e, j) == 0.0;
+        if (nos.No(e / 6)->Restricoes[e % 6] || livre) {
+            for (int j = 0; j < n; ++j)
+                K(e, j) = K(j, e) = 0.0;
+            K(e, e) = 1.0;
+            f[e] = 0.0;
+        }
+    }
+    for (int p = 0; p < n; ++p) {
+        int maior = p;
+        for (int i = p + 1; i < n; ++i)
+            if (std::fabs(K(i, p)) > std::fabs(K(maior, p))) maior = i;
+        for (int j = 0; j < n; ++j)
+            std::swap(K(p, j), K(maior, j));
+        std::swap(f[p], f[maior]);
+        for (int i = p + 1; i < n; ++i) {
+            const double fator = K(i, p) / K(p, p);
+            if (fator == 0.0) continue;
+            for (int j = p; j < n; ++j)
+                K(i, j) -= fator * K(p, j);
+            f[i] -= fator * f[p];
+        }
+    }
+    std::vector<double> u(n, 0.0);
+    for (int i = n - 1; i >= 0; --i) {
+        double s = f[i];
+        for (int j = i + 1; j < n; ++j)
+            s -= K(i, j) * u[j];
+        u[i] = s / K(i, i);
+    }
+    return u;
+}
+
+// A minimum spring is judged by what it lets happen. Each row is a batch run (m, kN): its exit
+// code, the node and direction its message names, and, where it succeeds, the largest
+// translation of the summary against an independent solution.
+// - A Warren truss of truss bars (6 panels of 2 m, 1.5 m deep) whose axis is turned 30° in plan
+//   and whose plane is tilted 20° about it, pinned at both ends of its bottom chord (the two
+//   supports on one line), its coordinates rounded to the millimetre as a user types them:
+//   only the minimum springs hold its turning about the supports' line. With 50 kN in its
+//   plane at every top node and 0.3 kN across at one (far below a hundredth of the chord
+//   forces), and with the loads in its plane alone (the rounding's trace across), it swings
+//   by hundreds of metres: the run fails, naming the loaded node and Dz.
+// - The same truss in the vertical plane XZ: nothing crosses its plane; it stands.
+// - A truss rod hung 2 m below a bottom node of a 6 × 6 double-layer grid pinned at its top
+//   perimeter under 50 kN per top node: 10 kN down and 0.004 kN across at its foot (a
+//   four-hundredth of the rod's force), and 0.004 kN across alone, swing the rod: the run
+//   fails naming the foot and Dx.
+// - The grid pinned, and the grid on springs of 1e4 kN/m alone with 20 kN along X and Y at a
+//   corner: they stand.
+// - A braced frame: four fixed columns 4 m high bending alike about both axes, the beams, a
+//   chevron to the middle of one beam and a roof brace from there, all of them hinged at every
+//   end and free to twist at that middle node (whose rotations nothing holds): it stands.
+TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
     const double pi = std::acos(-1.0);
-    // The plane truss's axis, and the direction square to it in its plane and across it.
-    const double eixo[3] = {std::cos(pi / 6), std::sin(pi / 6), 0};
-    const double t20 = 20 * pi / 180;
-    const double plano[3] = {std::sin(t20) * eixo[1], -std::sin(t20) * eixo[0], std::cos(t20)};
-    const double normal[3] = {eixo[1] * plano[2] - eixo[2] * plano[1], eixo[2] * plano[0] - eixo[0] * plano[2],
-                              eixo[0] * plano[1] - eixo[1] * plano[0]};
+    enum Modelo { Warren, Grelha, Portico };
     const struct {
         const char* nome;
-        bool trelicaPlana;
-        bool haste;          // grid: the rod hung below it
-        double carga;        // plane truss: the load at each top node, kN
-        bool atravessada;    // plane truss: 1 kN across at the middle top node instead
+        Modelo modelo;
+        double giro, inclinacao; // Warren truss: its axis's turn in plan and its plane's tilt, degrees
+        double noPlano;          // Warren truss: kN in its plane at every top node
+        double atravessada;      // Warren truss: kN across at its fourth top node
+        bool haste;              // grid: the rod hung below it
+        double descendo;         // grid: kN down at the rod's foot
+        bool molas;              // grid: on springs alone
         int codigo;
         const char* mensagem;
     } casos[] = {
-        {"haste sob a grelha com 0,004 kN de través", false, true, 0, false, 1,
+        {"Warren inclinada com 0,3 kN de través", Warren, 30, 20, 50, 0.3, false, 0, false, 1,
+         "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
+        {"Warren inclinada só com cargas no plano", Warren, 30, 20, 50, 0, false, 0, false, 1,
+         "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
+        {"Warren no plano vertical XZ", Warren, 0, 0, 50, 0, false, 0, false, 0, "Análise: concluída"},
+        {"haste sob a grelha com 10 kN e 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 10, false, 1,
+         "o nó 86 não tem rigidez na direção Dx: só a mola mínima a segura"},
+        {"haste sob a grelha só com 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 0, false, 1,
          "o nó 86 não tem rigidez na direção Dx, que está carregada"},
-        {"grelha sem a haste", false, false, 0, false, 0, "Análise: concluída"},
-        {"treliça inclinada com 10 kN no plano", true, false, 10, false, 0, "Análise: concluída"},
-        {"treliça inclinada com 1000 kN no plano", true, false, 1000, false, 0, "Análise: concluída"},
-        {"treliça inclinada com 0,001 kN no plano", true, false, 0.001, false, 0, "Análise: concluída"},
-        {"treliça inclinada com 1 kN de través", true, false, 0, true, 1,
-         "o nó 11 não tem rigidez na direção Dz, que está carregada"},
+        {"grelha rotulada", Grelha, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
+        {"grelha só sobre molas", Grelha, 0, 0, 0, 0, false, 0, true, 0, "Análise: concluída"},
+        {"pórtico contraventado rotulado", Portico, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const std::string arquivo = raiz + "/trelica.bw3";
+        const std::string arquivo = raiz + "/mola.bw3";
+        std::vector<double> esperados;
+        int ndf = 3;
         {
             ModeloTrelica t;
-            if (c.trelicaPlana) {
-                // A Pratt truss of 6 panels of 2 m, 1.5 m deep: bottom chord nodes 1 to 7, top
-                // chord nodes 8 to 14, placed as a user types them, to the millimetre.
+            if (c.modelo == Warren) {
+                const double g = c.giro * pi / 180, i = c.inclinacao * pi / 180;
+                const double eixo[3] = {std::cos(g), std::sin(g), 0};
+                const double plano[3] = {std::sin(i) * eixo[1], -std::sin(i) * eixo[0], std::cos(i)};
+                const double normal[3] = {eixo[1] * plano[2] - eixo[2] * plano[1],
+                                          eixo[2] * plano[0] - eixo[0] * plano[2],
+                                          eixo[0] * plano[1] - eixo[1] * plano[0]};
                 const auto ponto = [&](double s, double h, int k) {
                     return std::round((s * eixo[k] + h * plano[k]) * 1000) / 1000;
                 };
@@ -519,46 +660,116 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPelaCargaDoSeuNo) {
                     return t.Barra(ponto(s1, h1, 0), ponto(s1, h1, 1), ponto(s1, h1, 2), ponto(s2, h2, 0),
                                    ponto(s2, h2, 1), ponto(s2, h2, 2));
                 };
+                // Bottom chord nodes 1 to 7, top chord nodes 8 to 13, then the diagonals.
                 std::vector<CPonto*> baixo, cima;
                 for (int k = 0; k < 6; ++k) {
                     CLinha* b = barra(2 * k, 0, 2 * k + 2, 0);
                     if (k == 0) baixo.push_back(b->NoInicial);
                     baixo.push_back(b->NoFinal);
                 }
-                for (int k = 0; k < 6; ++k) {
-                    CLinha* b = barra(2 * k, 1.5, 2 * k + 2, 1.5);
+                for (int k = 0; k < 5; ++k) {
+                    CLinha* b = barra(2 * k + 1, 1.5, 2 * k + 3, 1.5);
                     if (k == 0) cima.push_back(b->NoInicial);
                     cima.push_back(b->NoFinal);
                 }
-                for (int k = 0; k <= 6; ++k)
-                    barra(2 * k, 0, 2 * k, 1.5);
-                for (int k = 0; k < 6; ++k)
-                    k < 3 ? barra(2 * k, 1.5, 2 * k + 2, 0) : barra(2 * k, 0, 2 * k + 2, 1.5);
-                ASSERT_EQ(t.Numero(cima[0]), 8);
+                for (int k = 0; k < 6; ++k) {
+                    barra(2 * k, 0, 2 * k + 1, 1.5);
+                    barra(2 * k + 1, 1.5, 2 * k + 2, 0);
+                }
+                ASSERT_EQ(t.m.Geometria.Nos.Count(), 13);
+                ASSERT_EQ(t.Numero(cima[3]), 11);
                 std::fill_n(baixo[0]->Restricoes, 3, 1);
                 std::fill_n(baixo[6]->Restricoes, 3, 1);
-                if (c.atravessada) {
-                    t.Carga(cima[3], normal[0], normal[1], normal[2]);
-                } else {
-                    for (CPonto* no : cima)
-                        t.Carga(no, -c.carga * plano[0], -c.carga * plano[1], -c.carga * plano[2]);
-                }
-            } else {
+                for (CPonto* no : cima)
+                    t.Carga(no, -c.noPlano * plano[0], -c.noPlano * plano[1], -c.noPlano * plano[2]);
+                if (c.atravessada != 0)
+                    t.Carga(cima[3], c.atravessada * normal[0], c.atravessada * normal[1],
+                            c.atravessada * normal[2]);
+            } else if (c.modelo == Grelha) {
                 const std::vector<CPonto*> topo = GrelhaDupla(t);
                 for (int k = 0; k < 49; ++k) {
-                    if (PerimetroGrelha(k)) std::fill_n(topo[k]->Restricoes, 3, 1);
+                    if (PerimetroGrelha(k)) {
+                        if (c.molas)
+                            std::fill_n(topo[k]->Molas, 3, 1e4f);
+                        else
+                            std::fill_n(topo[k]->Restricoes, 3, 1);
+                    }
                     t.Carga(topo[k], 0, 0, -50);
                 }
+                if (c.molas) t.Carga(topo[48], 20, 20, 0);
                 if (c.haste) {
-                    // Below the bottom node at (5, 5, 0), 2 m down.
                     CLinha* haste = t.Barra(5, 5, 0, 5, 5, -2);
                     ASSERT_EQ(t.Numero(haste->NoFinal), 86);
-                    t.Carga(haste->NoFinal, 0.004, 0, 0);
+                    t.Carga(haste->NoFinal, 0.004, 0, -c.descendo);
                 }
+            } else {
+                ndf = 6;
+                const auto barra = [&](double x1, double y1, double z1, double x2, double y2, double z2,
+                                       bool pilar) {
+                    CLinha* b = t.Barra(x1, y1, z1, x2, y2, z2);
+                    b->Tipo = 4;
+                    b->ModuloCisalhamento = 7.9e7f;
+                    S_DadosDimensionamento& d = *b->Dimensionamento;
+                    d.Area = 5e-3f, d.Iy = d.Iz = 5e-5f, d.Ix = 1e-6f;
+                    if (!pilar)
+                        for (int r : {4, 5, 10, 11})
+                            b->Liberacoes[r] = true;
+                    return b;
+                };
+                std::vector<CLinha*> pilares;
+                for (double x : {0.0, 6.0})
+                    for (double y : {0.0, 4.0})
+                        pilares.push_back(barra(x, y, 0, x, y, 4, true));
+                // Nodes 1 to 8: base and top of each column; 9 the middle of the beam at y = 0.
+                barra(0, 0, 4, 3, 0, 4, false)->Liberacoes[9] = true;
+                barra(3, 0, 4, 6, 0, 4, false)->Liberacoes[3] = true;
+                barra(0, 4, 4, 6, 4, 4, false);
+                barra(0, 0, 4, 0, 4, 4, false);
+                barra(6, 0, 4, 6, 4, 4, false);
+                barra(0, 0, 0, 3, 0, 4, false)->Liberacoes[9] = true;
+                barra(6, 0, 0, 3, 0, 4, false)->Liberacoes[9] = true;
+                barra(3, 0, 4, 0, 4, 4, false)->Liberacoes[3] = true;
+                const CListaPontos& nos = t.m.Geometria.Nos;
+                ASSERT_EQ(nos.Count(), 9);
+                for (CLinha* p : pilares)
+                    std::fill_n(p->NoInicial->Restricoes, 6, 1);
+                t.Carga(nos.No(8), 10, 5, -30);
+                t.Carga(pilares[3]->NoFinal, 5, 8, -20);
+                t.Carga(pilares[2]->NoFinal, 0, 0, -10);
             }
+            if (c.codigo == 0)
+                esperados = ndf == 3 ? DeslocamentosIndependentes(t.m) : DeslocamentosPorticoIndependentes(t.m);
             t.Salvar(arquivo);
         }
-        AnalisarEmLote(arquivo, c.codigo, {c.mensagem});
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << c.mensagem << "\n" << r.Saida << r.Erros;
+        // The summary's largest translation: the independent solution's largest, at the node
+        // and in the direction it names; a failed run has none.
+        const std::string inicio = plat::AnsiParaUtf8("Maior deslocamento da combinação 1 (C1): ");
+        const std::size_t p = r.Saida.find(inicio);
+        if (c.codigo != 0) {
+            EXPECT_EQ(p, std::string::npos) << r.Saida;
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+            continue;
+        }
+        ASSERT_NE(p, std::string::npos) << r.Saida;
+        double u = 0;
+        int no = 0;
+        char direcao = 0;
+        ASSERT_EQ(std::sscanf(r.Saida.c_str() + p + inicio.size(), plat::AnsiParaUtf8("%lf no nó %d (D%c)").c_str(),
+                              &u, &no, &direcao),
+                  3)
+            << r.Saida;
+        double maior = 0;
+        for (std::size_t i = 0; i < esperados.size(); ++i)
+            if (static_cast<int>(i % ndf) < 3) maior = std::max(maior, std::fabs(esperados[i]));
+        ASSERT_GT(maior, 1e-4);
+        ASSERT_TRUE(direcao >= 'x' && direcao <= 'z') << direcao;
+        ASSERT_GE(no, 1);
+        ASSERT_LE(static_cast<std::size_t>(no) * ndf, esperados.size());
+        EXPECT_NEAR(std::fabs(u), maior, 1e-4 * maior);
+        EXPECT_NEAR(u, esperados[static_cast<std::size_t>(no - 1) * ndf + (direcao - 'x')], 1e-4 * maior);
     }
 }
 
