@@ -174,6 +174,7 @@ struct Perguntas {
     // The thread's own prompts: each result, and whether its buffer stayed as it was.
     std::vector<int> recusas;
     bool intocados = true;
+    std::intptr_t dadosGeracao = 0; // the data query the thread made
 
     void Adicionar(S_PlugInModule* m) {
         const auto no = m->HostAdicionarNo;
@@ -263,6 +264,7 @@ struct Perguntas {
                        m->HostPedirOpcao.Funcao(m->HostPedirOpcao.Contexto, "Opção", "*A B", escolha)};
             intocados = inteiro == 7 && real == 7 && ponto[0] == 7 && ponto[1] == 7 && ponto[2] == 7 &&
                         std::strcmp(texto, "antes") == 0 && std::strcmp(escolha, "antes") == 0;
+            dadosGeracao = m->HostConsultarDados.Funcao(m->HostConsultarDados.Contexto, 0x50022);
             Adicionar(m);
         });
         t.join();
@@ -272,7 +274,7 @@ struct Perguntas {
 // The plug-in asks while its thread adds: in its entry, in its own form's button handler, or
 // 40 prompts of every kind in a row while 3,000 nodes go in. Every prompt takes its typed answer,
 // every call of the thread returns and its node is there, and the interpreter ends idle. The
-// thread's own prompts are refused and leave its buffers alone.
+// thread's own prompts are refused and leave its buffers alone; its data query is answered.
 TEST_F(PluginJanelaTeste, PluginPerguntaEnquantoSuaThreadAdiciona) {
     const struct {
         const char* nome;
@@ -318,6 +320,7 @@ TEST_F(PluginJanelaTeste, PluginPerguntaEnquantoSuaThreadAdiciona) {
         if (caso.perguntas == 0) {
             EXPECT_EQ(p.recusas, std::vector<int>(6, 1));
             EXPECT_TRUE(p.intocados);
+            EXPECT_EQ(p.dadosGeracao, reinterpret_cast<std::intptr_t>(&M().Geometria.DadosGeracao));
         }
     }
 }
