@@ -132,17 +132,18 @@ int CGfx3D::ComandoResultados(const std::string& texto) {
 
 int CGfx3D::ComandoNovoPilar(const std::string& texto) {
     UltimoComando = texto;
+    // A box cancelled ends the command as the user asked: the text was taken, not unknown.
     plat::ResultadoTexto nome = plat::Ui().PedirTexto("Criar Pilar", "Nome", Modelo->Pilares.NomeLivre("Pilar"));
     if (!nome.ok) {
         FinalizarComando();
-        return 0;
+        return 1;
     }
     std::string direcao = "X";
     for (;;) {
         const plat::ResultadoTexto r = plat::Ui().PedirTexto("Direção X ou Y?", "Direção", direcao);
         if (!r.ok) {
             FinalizarComando();
-            return 0;
+            return 1;
         }
         direcao = r.texto;
         const std::string maiuscula = plat::MaiusculasAnsi(direcao);

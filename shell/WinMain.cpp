@@ -237,14 +237,23 @@ plat::ResultadoArquivo UiLote::DialogoSalvar(const plat::DialogoArquivo& dialogo
 
 plat::ResultadoTexto UiLote::PedirTexto(std::string_view titulo, std::string_view prompt,
                                         std::string_view padrao) {
-    if (RespostasPendentes() == 0 && ProximaLinha)
+    if (RespostasPendentes() == 0 && ProximaLinha) {
         if (std::optional<std::string> linha = ProximaLinha()) {
             const std::string texto = plat::Aparar(*linha);
-            if (LinhaRecusada && LinhaRecusada())
+            if ((LinhaRecusada && LinhaRecusada()) || plat::IguaisSemCaixa(texto, "CANCELAR"))
                 ResponderConfirmacao(false);
             else if (!texto.empty())
                 ResponderTexto(texto);
+        } else {
+            // Nobody is left to answer: the box is cancelled and the run fails naming it, as a
+            // prompt left waiting does. Taking the default instead would let a command that asks
+            // again until it likes the answer ask for ever.
+            const std::string nome(titulo.empty() ? prompt : titulo);
+            if (AoFalhar) AoFalhar("o macro terminou antes da resposta a \"" + nome + "\"");
+            if (++semResposta_ > MaximoSemResposta) throw std::runtime_error("o comando não aceita o cancelamento");
+            ResponderConfirmacao(false);
         }
+    }
     return UiRoteiro::PedirTexto(titulo, prompt, padrao);
 }
 

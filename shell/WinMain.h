@@ -95,12 +95,17 @@ public:
     plat::ResultadoArquivo DialogoAbrir(const plat::DialogoArquivo& dialogo) override;
     plat::ResultadoArquivo DialogoSalvar(const plat::DialogoArquivo& dialogo) override;
     // A text box takes the macro's next line as a file dialog does; an empty line keeps the
-    // box's default.
+    // box's default and "CANCELAR" presses Cancel. With no line left the box is cancelled and
+    // the run fails.
     plat::ResultadoTexto PedirTexto(std::string_view titulo, std::string_view prompt,
                                     std::string_view padrao) override;
 
 private:
     void ResponderComLinha();
+
+    // Boxes left without a line; past the limit the command that keeps asking is stopped.
+    static constexpr int MaximoSemResposta = 20;
+    int semResposta_ = 0;
 };
 
 // The whole program (WinMain); its exit code: 0 only when everything it was

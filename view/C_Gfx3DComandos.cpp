@@ -513,10 +513,14 @@ template <class F> auto Protegido(F f, decltype(f()) falha) noexcept -> decltype
 }
 
 // The prompts wait in the user-interface thread's own loop: from any other thread they are
-// refused as interrupted, with the caller's buffer untouched.
+// refused as interrupted, with the caller's buffer untouched. A prompt is a host service for
+// as long as it waits: the answers and the commands typed meanwhile change the model, so the
+// calls of the plug-in's threads are served by the prompt's loop between them, never on those
+// threads beside them.
 template <class F> std::int32_t Pergunta(void* c, F f) noexcept {
     if (!plat::NaThreadInterface()) return 1;
     try {
+        const plat::ServicoHost servico;
         // The user may change the model while the prompt waits.
         Vista(c)->FecharLoteExterno();
         return f();
@@ -741,8 +745,12 @@ std::intptr_t CGfx3D::ConsultarDados(void* vista, std::int32_t codigo) noexcept 
     auto* v = static_cast<CGfx3D*>(vista);
     try {
         const std::int32_t categoria = (codigo >> 16) & 0xF;
-        if (v && v->Modelo && categoria == 5 && (codigo & 0xFFFFF) == 0x50022)
-            return reinterpret_cast<std::intptr_t>(&v->Modelo->Geometria.DadosGeracao);
+        if (v && categoria == 5 && (codigo & 0xFFFFF) == 0x50022)
+            // The model is read where the other services read it: on the interface thread,
+            // as a host service.
+            return plat::ExecutarNaThreadInterface([v]() -> std::intptr_t {
+                return v->Modelo ? reinterpret_cast<std::intptr_t>(&v->Modelo->Geometria.DadosGeracao) : 0;
+            });
     } catch (...) {
         try {
             plat::Ui().MostrarMensagem(plat::FormatarC("Erro na operação %x", static_cast<unsigned>(codigo)));

@@ -13,10 +13,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "S_PlugInModule.h"
 
@@ -155,6 +158,170 @@ TEST_F(PluginJanelaTeste, ThreadDoPluginEsperadaPelaEntradaOuPorUmHandlerDoPlugi
         EXPECT_EQ(adicao.retornos, 100);
         EXPECT_EQ(M().Geometria.Nos.Count(), 100);
         EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// A plug-in that asks its user while a thread of its own adds nodes. Each answer is typed in
+// the main window's command line, as the user would, once the thread has come back from a call
+// since the prompt began (or has ended): the prompt's loop and the thread's calls overlap.
+struct Perguntas {
+    QWidget* janela = nullptr;
+    std::function<void(const std::string&)> digitar; // a line typed in the command line
+    int nos = 0;                                     // the thread adds them
+    int perguntas = 0;                               // the entry asks them in a row
+    std::atomic<int> retornos{0};
+    int respondidas = 0;
+    // The thread's own prompts: each result, and whether its buffer stayed as it was.
+    std::vector<int> recusas;
+    bool intocados = true;
+    std::intptr_t dadosGeracao = 0; // the data query the thread made
+
+    void Adicionar(S_PlugInModule* m) {
+        const auto no = m->HostAdicionarNo;
+        for (int i = 0; i < nos; ++i) {
+            no.Funcao(no.Contexto, -1, 10.0f * i, 0, 0, m->ToleranciaNos);
+            ++retornos;
+        }
+    }
+    void Responder(std::vector<std::string> linhas, int desde) {
+        QMetaObject::invokeMethod(
+            janela,
+            [this, linhas, desde] {
+                if (retornos == desde && retornos < nos) return Responder(linhas, desde);
+                for (const std::string& l : linhas)
+                    digitar(l);
+            },
+            Qt::QueuedConnection);
+    }
+    // Prompt k, of the six kinds in turn, with its answer checked.
+    void Perguntar(S_PlugInModule* m, int k) {
+        const std::string n = std::to_string(k);
+        int r = -1;
+        switch (k % 6) {
+        case 0: {
+            Responder({n}, retornos);
+            std::int32_t valor = -1;
+            r = m->HostPedirInteiro.Funcao(m->HostPedirInteiro.Contexto, "Inteiro", &valor);
+            EXPECT_EQ(valor, k);
+            break;
+        }
+        case 1: {
+            Responder({n + ".5"}, retornos);
+            float valor = -1;
+            r = m->HostPedirReal.Funcao(m->HostPedirReal.Contexto, "Real", &valor);
+            EXPECT_EQ(valor, k + 0.5f);
+            break;
+        }
+        case 2: {
+            Responder({"T" + n}, retornos);
+            char texto[TamanhoRespostaTextoHost] = {};
+            r = m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Texto", texto);
+            EXPECT_STREQ(texto, ("T" + n).c_str());
+            break;
+        }
+        case 3: {
+            Responder({n + ",1,2"}, retornos);
+            float p[3] = {-1, -1, -1};
+            r = m->HostPedirPonto.Funcao(m->HostPedirPonto.Contexto, "Ponto", p);
+            EXPECT_EQ(p[0], static_cast<float>(k));
+            EXPECT_EQ(p[1], 1.0f);
+            EXPECT_EQ(p[2], 2.0f);
+            break;
+        }
+        case 4: {
+            Responder({"b"}, retornos);
+            char escolha[TamanhoRespostaTextoHost] = {};
+            r = m->HostPedirOpcao.Funcao(m->HostPedirOpcao.Contexto, "Opção", "*A B C", escolha);
+            EXPECT_STREQ(escolha, "B");
+            EXPECT_EQ(m->ComandoHost->RespostaInteira, 1);
+            break;
+        }
+        default:
+            Responder({"tudo", "ENTER"}, retornos);
+            r = m->HostSelecionar.Funcao(m->HostSelecionar.Contexto, "Nós", EntradaComando::Nos, 0);
+        }
+        EXPECT_EQ(r, 0) << "pergunta " << k;
+        if (r == 0) ++respondidas;
+    }
+    void PerguntarEnquantoAdiciona(S_PlugInModule* m) {
+        std::thread t([this, m] { Adicionar(m); });
+        for (int k = 0; k < perguntas; ++k)
+            Perguntar(m, k);
+        t.join();
+    }
+    // The thread asks the six prompts itself before it adds: each one is refused, its buffer as
+    // it was.
+    void ThreadPergunta(S_PlugInModule* m) {
+        std::thread t([this, m] {
+            std::int32_t inteiro = 7;
+            float real = 7, ponto[3] = {7, 7, 7};
+            char texto[TamanhoRespostaTextoHost] = "antes", escolha[TamanhoRespostaTextoHost] = "antes";
+            recusas = {m->HostPedirInteiro.Funcao(m->HostPedirInteiro.Contexto, "Inteiro", &inteiro),
+                       m->HostPedirReal.Funcao(m->HostPedirReal.Contexto, "Real", &real),
+                       m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Texto", texto),
+                       m->HostPedirPonto.Funcao(m->HostPedirPonto.Contexto, "Ponto", ponto),
+                       m->HostSelecionar.Funcao(m->HostSelecionar.Contexto, "Nós", EntradaComando::Nos, 0),
+                       m->HostPedirOpcao.Funcao(m->HostPedirOpcao.Contexto, "Opção", "*A B", escolha)};
+            intocados = inteiro == 7 && real == 7 && ponto[0] == 7 && ponto[1] == 7 && ponto[2] == 7 &&
+                        std::strcmp(texto, "antes") == 0 && std::strcmp(escolha, "antes") == 0;
+            dadosGeracao = m->HostConsultarDados.Funcao(m->HostConsultarDados.Contexto, 0x50022);
+            Adicionar(m);
+        });
+        t.join();
+    }
+};
+
+// The plug-in asks while its thread adds: in its entry, in its own form's button handler, or
+// 40 prompts of every kind in a row while 3,000 nodes go in. Every prompt takes its typed answer,
+// every call of the thread returns and its node is there, and the interpreter ends idle. The
+// thread's own prompts are refused and leave its buffers alone; its data query is answered.
+TEST_F(PluginJanelaTeste, PluginPerguntaEnquantoSuaThreadAdiciona) {
+    const struct {
+        const char* nome;
+        Rotina rotina;
+        int nos, perguntas;
+    } casos[] = {
+        {"a entrada pergunta enquanto a thread adiciona",
+         [](S_PlugInModule* m, void* d) { static_cast<Perguntas*>(d)->PerguntarEnquantoAdiciona(m); }, 1000, 1},
+        {"o botão de um formulário do plugin pergunta enquanto a thread adiciona",
+         [](S_PlugInModule* m, void* d) {
+             auto& p = *static_cast<Perguntas*>(d);
+             QDialog formulario;
+             auto* botao = new QPushButton(QStringLiteral("Gerar"), &formulario);
+             QObject::connect(botao, &QPushButton::clicked, &formulario, [&] {
+                 p.PerguntarEnquantoAdiciona(m);
+                 formulario.accept();
+             });
+             QTimer::singleShot(0, botao, &QPushButton::click);
+             formulario.exec();
+         },
+         1000, 6},
+        {"a própria thread pergunta",
+         [](S_PlugInModule* m, void* d) { static_cast<Perguntas*>(d)->ThreadPergunta(m); }, 100, 0},
+        {"40 perguntas seguidas enquanto a thread adiciona 3000 nós",
+         [](S_PlugInModule* m, void* d) { static_cast<Perguntas*>(d)->PerguntarEnquantoAdiciona(m); }, 3000, 40},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Perguntas p;
+        p.janela = janela.get();
+        p.digitar = [this](const std::string& linha) { Digitar(linha); };
+        p.nos = caso.nos;
+        p.perguntas = caso.perguntas;
+        {
+            const Vigia vigia(caso.nome, std::chrono::seconds(60));
+            Rodar(caso.rotina, &p);
+        }
+        EXPECT_EQ(p.respondidas, caso.perguntas);
+        EXPECT_EQ(p.retornos, caso.nos);
+        EXPECT_EQ(M().Geometria.Nos.Count(), caso.nos);
+        EXPECT_TRUE(V().Ocioso());
+        if (caso.perguntas == 0) {
+            EXPECT_EQ(p.recusas, std::vector<int>(6, 1));
+            EXPECT_TRUE(p.intocados);
+            EXPECT_EQ(p.dadosGeracao, reinterpret_cast<std::intptr_t>(&M().Geometria.DadosGeracao));
+        }
     }
 }
 

@@ -157,7 +157,7 @@ protected:
             args << QString::fromStdString(a);
         p.start(QString::fromStdString(programa), args);
         Resultado r;
-        if (!p.waitForFinished(120000)) {
+        if (!p.waitForFinished(prazoMs)) {
             p.kill();
             p.waitForFinished();
             ADD_FAILURE() << "the program did not end";
@@ -191,6 +191,7 @@ protected:
     std::string programa = Programa;
     std::map<std::string, std::string> ambienteExtra;
     rlim_t limiteArquivos = 0; // a full disk: no file of the run grows past this
+    int prazoMs = 120000;      // a run still going then never ends
 };
 
 TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
@@ -1004,6 +1005,69 @@ TEST_F(ProgramaTeste, ComandoRecusadoEmLoteFalhaNomeandoAMensagem) {
         EXPECT_TRUE(plat::ArquivoExiste(copia)) << c.Nome;
         std::error_code ec;
         fs::remove(copia, ec);
+    }
+}
+
+// An input box that a command asks again until it likes the answer: with no macro line left it
+// is cancelled, the run fails naming it and ends. The column is made on the analysed sample's
+// results page; the layer from two bars in the XY plane of a model with a layer "Existente".
+// Each run has a deadline well past the few seconds it takes.
+TEST_F(ProgramaTeste, CaixaDeTextoSemLinhaDoMacroCancelaEFalha) {
+    // Reading a project takes its units, which are the process's.
+    struct Unidades {
+        std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
+        ~Unidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
+    } unidades;
+    const std::string duas = raiz + "/duas.bw3";
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        CModelo& m = *v.Modelo;
+        CListaLinhas& barras = m.Geometria.Barras;
+        barras.AdicionarBarraCoordenadas(0, 0, 0, 400, 0, 0);
+        barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 300, 0);
+        m.Geometria.Layers.Adicionar("Existente");
+        ASSERT_TRUE(v.SalvarNativo(duas));
+    }
+    const std::string pilar = "PAGINA 6\r\nPilar1Novo\r\nP1\r\n";
+    const std::string layer = "PAGINA Geometria\r\nNLY\r\ntudo\r\nENTER\r\n";
+    const struct {
+        const char* nome;
+        const std::string& obra;
+        std::string linhas;
+        const char* caixa; // named by the failure; null: the run succeeds (and saves)
+        int pilares;       // in the project after the run
+        bool plano1;       // a layer "Plano1" in the project after the run
+    } casos[] = {
+        {"direção Z sem outra linha", projeto, pilar + "Z\r\n", "Direção X ou Y?", 0, false},
+        {"nome de layer vazio", duas, layer + "\r\n", "Novo Layer", 0, false},
+        {"nome de layer que já existe", duas, layer + "existente\r\n", "Novo Layer", 0, false},
+        {"direção Z, depois X", projeto, pilar + "Z\r\nX\r\ntudo\r\nENTER\r\nsave\r\n", nullptr, 1, false},
+        {"direção Z, depois CANCELAR", projeto, pilar + "Z\r\nCANCELAR\r\nsave\r\n", nullptr, 0, false},
+        {"nome vazio e existente, depois Plano1", duas, layer + "\r\nExistente\r\nPlano1\r\nsave\r\n", nullptr,
+         0, true},
+    };
+    prazoMs = 60000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string copia = raiz + "/copia.bw3";
+        fs::remove(copia);
+        ASSERT_TRUE(plat::CopiarArquivo(c.obra, copia));
+        const Resultado r = Rodar({"--lote", copia, "--macro", Macro("caixa.mcr", c.linhas)});
+        if (c.caixa) {
+            EXPECT_EQ(r.Codigo, 1) << r.Erros.substr(0, 4000);
+            EXPECT_TRUE(
+                Contem(r.Erros, std::string("Falha: o macro terminou antes da resposta a \"") + c.caixa + "\""))
+                << r.Erros.substr(0, 4000);
+        } else {
+            EXPECT_EQ(r.Codigo, 0) << r.Erros.substr(0, 4000);
+        }
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_TRUE(v.LerNativo(copia, true));
+        EXPECT_EQ(v.Modelo->Pilares.Count(), c.pilares);
+        bool plano1 = false;
+        for (CEntidade* e : v.Modelo->Geometria.Layers)
+            plano1 = plano1 || static_cast<CLayer*>(e)->Nome == "Plano1";
+        EXPECT_EQ(plano1, c.plano1);
     }
 }
 
