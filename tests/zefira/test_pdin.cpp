@@ -914,6 +914,11 @@ TEST_F(Pdin, AberturaDominanteSoOndeDomina) {
         AvancarAte(TFrm_PDin::pgCpi);
         ASSERT_NEAR(F().CeParede[3], 0.7, 1e-12);
         EXPECT_EQ(A(F().LabelCpi[c.opcao == 19 ? 58 : 60]->text()), c.rotulo);
+        if (const char* d = std::getenv("ZEFIRA_FIGURAS"); d && c.opcao == 19) {
+            F().show();
+            QApplication::processEvents();
+            F().grab().save(QString::fromStdString((fs::path(d) / "cpi_so_onde_domina.png").string()), "PNG");
+        }
         F().SelecionarOpcao(c.opcao);
         F().butProximoClick();
         ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
