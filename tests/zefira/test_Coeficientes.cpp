@@ -251,6 +251,10 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         // together: the balance sqrt(0.7 - x) = sqrt(x + 0.4) + sqrt(x + 0.3), that is
         // 5x² - 2.8x - 0.48 = 0, x = (2.8 - sqrt(17.44)) / 10. 90°: A2 1 against C2, D2 under
         // suction, 0.5; C2 and D2 (2 against 1) parallel to the wind: Ce of C2D2.
+        // 0°: 0.3 against 0.1 + 0.2, which add up to a hair above 0.3: still the table's start.
+        // 90°: A2 0.1 against 0.5; C2 (0.3) holds the most of the parallel walls' 0.5.
+        {"C2 na proporção 1 barlavento", 0, {{C2, 0.3}, {A2, 0.1}, {D2, 0.2}},
+         {0.1, R::Barlavento, "C", 1}, {-0.5, R::Regiao, "C2", 0}},
         {"C2 A2 D2 iguais barlavento", 0, {{C2, 1}, {A2, 1}, {D2, 1}},
          {(2.8 - std::sqrt(17.44)) / 10, R::Balanco, "", 0}, {-0.5, R::Regiao, "C2", 0}},
         // A roof opening alone: the inside takes the roof's Ce.

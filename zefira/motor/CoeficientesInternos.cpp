@@ -149,14 +149,21 @@ private:
                                 : 0.0;
     }
 
+    // Areas typed with decimals do not add up exactly: a ratio on a table's start, or two equal
+    // sums, must not fall below it by a rounding.
+    static constexpr double Folga = 1e-9;
+
+    // At least as large as all the other openings together.
+    bool MaiorQueAsOutras(double area) const { return area >= (total_ - area) * (1.0 - Folga); }
+
     // Whether the openings of an option's place dominate where its case starts: the windward
     // and the high-suction tables from their first ratio (1 and 0.25); a leeward opening when it
     // is at least as large as all the other openings together.
     bool Domina(Lugar lugar, double area, int direcao) const {
         switch (lugar) {
-        case Barlavento: return RazaoBarlavento(direcao) >= 1.0;
-        case AltaSuccao: return RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25;
-        case Sotavento: return area >= total_ - area;
+        case Barlavento: return RazaoBarlavento(direcao) >= 1.0 - Folga;
+        case AltaSuccao: return RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga);
+        case Sotavento: return MaiorQueAsOutras(area);
         default: return false;
         }
     }
@@ -167,7 +174,7 @@ private:
     CpiDominante PelaAberturaDominante(const std::array<double, NumeroLugares>& porLugar, int direcao) const {
         int dominante = -1;
         for (int l = 0; l < NumeroLugares; ++l)
-            if (porLugar[l] > 0.0 && porLugar[l] >= total_ - porLugar[l] &&
+            if (porLugar[l] > 0.0 && MaiorQueAsOutras(porLugar[l]) &&
                 (dominante < 0 || porLugar[l] > porLugar[dominante]))
                 dominante = l;
         switch (dominante) {
