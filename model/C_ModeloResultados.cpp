@@ -1,6 +1,7 @@
 #include "C_ModeloResultados.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -151,6 +152,10 @@ void CModeloResultados::LerEsforcosBarras(int c) {
 
 void CModeloResultados::LerExtremosBarras() {
     CListaLinhas& barras = modelo_.Geometria.Barras;
+    // The start and end values are those of the last combination read; the largest value is the
+    // bar's largest over every combination, as the design report shows it beside the design
+    // forces (the first combination wins among equal magnitudes).
+    std::vector<std::array<bool, 6>> temMaior(static_cast<std::size_t>(std::max(barras.Count(), 0)));
     for (int a = 0; a < modelo_.NumeroCombinacoes(); ++a)
         for (int k = 0; k < 6; ++k) {
             ArquivoResultado r;
@@ -166,6 +171,9 @@ void CModeloResultados::LerExtremosBarras() {
                     if (std::fabs(x[j]) > std::fabs(x[maior])) maior = j;
                 b->Resultados[k] = x[0];
                 b->Resultados[6 + k] = x[v - 1];
+                bool& tem = temMaior[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+                if (tem && !(std::fabs(x[maior]) > std::fabs(b->Resultados[12 + k]))) continue;
+                tem = true;
                 b->Resultados[12 + k] = x[maior];
                 b->Resultados[18 + k] = x[maior] == 0.0f ? 0.0f : Posicao(maior, v, b->Comprimento());
             }

@@ -23,7 +23,8 @@ public:
     void LerReacoes(int c);
     // End forces of c into the first F result values of every bar; zeros without the file.
     void LerEsforcosBarras(int c);
-    // Per bar and kind: start, end, largest along the bar and its distance.
+    // Per bar and kind: start and end in the last combination read, largest along the bar over
+    // every combination and its distance.
     void LerExtremosBarras();
     // Per-combination design forces of the bars (only the selected ones when asked).
     void LerEsforcosDimensionamento(bool soSelecionadas);
