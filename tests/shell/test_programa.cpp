@@ -889,7 +889,8 @@ TEST_F(ProgramaTeste, ConcentrarNaoDeixaCargaNulaESalvaIgualAoReabrir) {
     const std::vector<std::array<double, 4>> esperadas = {
         {0, 1, 5, -ql2}, {0, 2, 0, -2 * ql2}, {0, 3, 0, -ql2}, {1, 0, 3, 0}};
     CGfx3D v(0, 0, -256, nullptr);
-    ASSERT_EQ(v.AbrirArquivo(obra, 1), 0);
+    std::string lida = obra;
+    ASSERT_EQ(v.AbrirArquivo(lida, 1), 0);
     const CListaPontos& nos = v.Modelo->Geometria.Nos;
     std::vector<std::array<double, 4>> lidas;
     for (CEntidade* e : v.Modelo->Carregamentos.Concentradas) {
