@@ -21,9 +21,14 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
@@ -309,6 +314,106 @@ TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
     EXPECT_TRUE(Contem(r.Saida, "Análise: finalizada com resultados descartados nas combinações: Instável_NL"))
         << r.Saida;
     EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+}
+
+// Keeps a hard link, in a folder of its own, of each file whose name ends with one of the given
+// texts as a run puts it into the watched folder: a batch run empties its work folder at its
+// end. A file the run wrote again is linked again; one already gone keeps its last link.
+class GuardaArquivos {
+public:
+    GuardaArquivos(const std::string& pasta, std::string destino, std::vector<std::string> finais)
+        : pasta_(pasta), destino_(std::move(destino)), finais_(std::move(finais)) {
+        fs::create_directories(pasta_);
+        fs::create_directories(destino_);
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, pasta_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        if (pipe(parar_) == 0) vigia_ = std::thread([this] { Vigiar(); });
+    }
+    ~GuardaArquivos() { Parar(); }
+    // Stops watching once what the run left queued has been taken.
+    void Parar() {
+        if (vigia_.joinable()) {
+            (void)!write(parar_[1], "x", 1);
+            vigia_.join();
+        }
+        for (int* f : {&fd_, &parar_[0], &parar_[1]})
+            if (*f >= 0) close(std::exchange(*f, -1));
+    }
+    std::string Caminho(const std::string& nome) const { return destino_ + "/" + nome; }
+
+private:
+    void Vigiar() {
+        for (bool fim = false; !fim;) {
+            pollfd p[2] = {{fd_, POLLIN, 0}, {parar_[0], POLLIN, 0}};
+            if (poll(p, 2, -1) < 0) return;
+            fim = p[1].revents != 0;
+            alignas(inotify_event) char buf[8192];
+            for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+                for (ssize_t i = 0; i < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                    const std::string nome = e->len ? e->name : "";
+                    for (const std::string& f : finais_)
+                        if (nome.size() >= f.size() &&
+                            nome.compare(nome.size() - f.size(), f.size(), f) == 0) {
+                            const std::string novo = Caminho(nome) + ".novo";
+                            if (link((pasta_ + "/" + nome).c_str(), novo.c_str()) == 0)
+                                std::rename(novo.c_str(), Caminho(nome).c_str());
+                        }
+                    i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+        }
+    }
+    std::string pasta_, destino_;
+    std::vector<std::string> finais_;
+    int fd_ = -1, parar_[2] = {-1, -1};
+    std::thread vigia_;
+};
+
+// A project of a frame that carries torque (kN, m): a cantilever column of 4 bars, an arm of 3
+// I-section bars at its top and a second arm of 2 bars at that arm's tip, one combination copied
+// for second order at 0.2 of its linearised critical factor. The first arm twists by 0.8 rad per
+// bar while it carries torque, bending about both axes and an axial force; analysed in batch,
+// both moment diagrams of every bar of the copy close on its end forces (the diagrams that took
+// the copy's own end forces for the second-order terms, and not those its last cycle was built
+// from, missed bar 6's end by 7.6e-3 of the largest end moment).
+TEST_F(ProgramaTeste, AnaliseEmLoteDoProjetoComTorcaoFechaOsDiagramas) {
+    const std::string arquivo = raiz + "/torcao.bw3";
+    ASSERT_TRUE(
+        plat::CopiarArquivo(std::string(QM_TEST_DATA_DIR) + "/analysis/torcao_segunda_ordem.bw3", arquivo));
+    fs::create_directory(execucao + "/quelmar3d");
+    fs::permissions(execucao + "/quelmar3d", fs::perms::owner_all, fs::perm_options::replace);
+    GuardaArquivos guarda(execucao + "/quelmar3d/WorkSpace", raiz + "/guardados",
+                          {".vsol2", ".dmomY2", ".dmomZ2"});
+    const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+    guarda.Parar();
+    ASSERT_EQ(r.Codigo, 0) << r.Saida << r.Erros;
+    const auto valores = [&](const char* ext) {
+        std::string s;
+        if (!plat::LerArquivoInteiro(guarda.Caminho(std::string("Analise") + ext), s))
+            return std::vector<float>{};
+        std::vector<float> v(s.size() / 4);
+        std::memcpy(v.data(), s.data(), v.size() * 4);
+        return v.empty() ? v : std::vector<float>(v.begin() + 1, v.end());
+    };
+    const auto vsol = valores(".vsol2"), my = valores(".dmomY2"), mz = valores(".dmomZ2");
+    // Only when the run's end came before the files could be kept; no verdict hangs on it.
+    if (vsol.empty() || my.empty() || mz.empty()) GTEST_SKIP() << "the run emptied its work folder first";
+    const std::size_t n = 9, estacoes = 15;
+    ASSERT_EQ(vsol.size(), 12 * n);
+    ASSERT_EQ(my.size(), estacoes * n);
+    ASSERT_EQ(mz.size(), my.size());
+    double maior = 0;
+    for (std::size_t k = 0; k < vsol.size(); ++k)
+        if (k % 6 >= 4) maior = std::max(maior, std::fabs(double(vsol[k])));
+    EXPECT_NEAR(maior, 23.47, 0.01);
+    for (std::size_t b = 0; b < n; ++b) {
+        SCOPED_TRACE(testing::Message() << "barra " << b + 1);
+        const std::size_t inicio = b * estacoes, fim = inicio + estacoes - 1, e = 12 * b;
+        EXPECT_NEAR(my[inicio], vsol[e + 4], 1e-4 * maior);
+        EXPECT_NEAR(mz[inicio], vsol[e + 5], 1e-4 * maior);
+        EXPECT_NEAR(my[fim], -vsol[e + 10], 1e-4 * maior);
+        EXPECT_NEAR(mz[fim], -vsol[e + 11], 1e-4 * maior);
+    }
 }
 
 // A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
