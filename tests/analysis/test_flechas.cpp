@@ -215,11 +215,11 @@ TEST_F(Flechas, FlechaDoVaoPelaAnaliseReal) {
     }
 }
 
-// Through the real analysis: a span ends where another member carries the beam to the
-// supports without passing through the beam (a support or a spring in z, the user's bracing
-// mark, a column, a girder or a bracket that reaches supports on its own), never at a bar
-// that only stands on or hangs from it, and an end that nothing holds is free; the chords of
-// a truss span between the truss's supports. Each row against its closed form or an
+// Through the real analysis: a span ends where the beam is held (a support or a spring in z,
+// the user's bracing mark) or where the rest of the structure pushes it against its load (a
+// column, a girder, a bracket, a truss it hangs from), never at a bar that stands on it, hangs
+// from it or rests on it, nor where an equal beam crosses it; an end that nothing holds is
+// free; the chords of a truss span between the truss's supports, whatever hangs from it. Each row against its closed form or an
 // independent solution over the true span (L/250, NBR 8800 Annex C), with automatic bracing
 // on and off, which must not matter. EI = E·Iy of the fixture; deflections in cm, downward
 // positive.
