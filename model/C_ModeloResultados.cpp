@@ -9,6 +9,8 @@
 #include "ArquivosAnalise.h"
 #include "BibliotecaPerfis.h"
 #include "C_Modelo.h"
+#include "El_eixoslocais.h"
+#include "U_unidades.h"
 
 using namespace ArquivosAnalise;
 
@@ -148,6 +150,35 @@ void CModeloResultados::LerEsforcosBarras(int c) {
     const int n = std::min<int>(barras.Count(), static_cast<int>(r.Registros()));
     for (int i = 0; i < n; ++i)
         std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
+}
+
+std::vector<double> CModeloResultados::ForcasVerticaisPontas(int c) const {
+    std::vector<double> forcas;
+    ArquivoResultado r;
+    if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r) || r.Contagem % 2 != 0 || r.Contagem < 6)
+        return forcas;
+    const CListaLinhas& barras = modelo_.Geometria.Barras;
+    if (r.Registros() < static_cast<std::size_t>(barras.Count())) return forcas;
+    // The analysis's local axes: no roll, its tolerance of 0.05 mm for a bar along y.
+    const double tolerancia = static_cast<double>(
+        ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 0.05));
+    const std::size_t porPonta = static_cast<std::size_t>(r.Contagem / 2);
+    forcas.assign(2 * static_cast<std::size_t>(barras.Count()), 0.0);
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha* b = barras.Barra(i);
+        if (!b || !b->NoInicial || !b->NoFinal) continue;
+        double eixos[3][3];
+        MatrizEixosLocais(0.0, double(b->NoFinal->X) - b->NoInicial->X, double(b->NoFinal->Y) - b->NoInicial->Y,
+                          double(b->NoFinal->Z) - b->NoInicial->Z, tolerancia, eixos);
+        const float* v = r.Registro(static_cast<std::size_t>(i));
+        for (std::size_t lado = 0; lado < 2; ++lado) {
+            double z = 0.0;
+            for (std::size_t k = 0; k < 3; ++k)
+                z += double(v[lado * porPonta + k]) * eixos[k][2];
+            forcas[2 * static_cast<std::size_t>(i) + lado] = z;
+        }
+    }
+    return forcas;
 }
 
 void CModeloResultados::LerExtremosBarras() {
