@@ -564,11 +564,12 @@ void QuebrarAntesDaLinha(QTextTable& t, int linha) {
         t.setFormat(f);
         return;
     }
-    // Every cell of the row: a cell moves to the next page on its own.
+    // After every cell of the row above (a cell moves on its own): a break before the row itself
+    // would come again after the header rows repeated atop the new page, and leave that page empty.
     QTextBlockFormat f;
-    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
     for (int c = 0; c < t.columns(); ++c)
-        QTextCursor(t.cellAt(linha, c).firstCursorPosition().block()).mergeBlockFormat(f);
+        QTextCursor(t.cellAt(linha - 1, c).lastCursorPosition().block()).mergeBlockFormat(f);
 }
 
 } // namespace
@@ -678,7 +679,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
 std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
     // Our pages are a little shorter than the file's, so that a reader whose lines are a little
     // taller than ours still finds room for each page before the break we wrote.
-    constexpr double Reserva = 0.93;
+    constexpr double Reserva = 0.97;
     DocumentoRico papel = NoPapel(doc);
     for (ItemDocumento& item : papel.Itens)
         if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);

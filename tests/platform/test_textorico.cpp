@@ -653,7 +653,8 @@ TEST(TextoRico, RtfQuebraATabelaComOCabecalhoDeNovo) {
 
 // On the printed pages a report's table repeats its header row (the text document's header row
 // count) and no group of lines that belong together (a bar's three design lines) is split by a
-// page's foot, in any of its cells: a group that would be starts the next page.
+// page's foot, in any of its cells: a group that would be starts the next page, right under the
+// header repeated there.
 TEST(TextoRico, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     DocumentoRico d = DocumentoRelatorio(10);
@@ -704,6 +705,8 @@ TEST(TextoRico, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
             todas.insert(ps.begin(), ps.end());
         }
         EXPECT_GT(todas.size(), 1u);
+        // No page holds the repeated header alone.
+        EXPECT_EQ(std::size_t(*todas.rbegin() - *todas.begin() + 1), todas.size());
     }
 }
 

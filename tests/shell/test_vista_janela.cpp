@@ -559,8 +559,8 @@ INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioSalvoTeste,
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 2},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
 
-// What a report's tables look like on a page of text lines: the line of each table's header and
-// the lines of its data (cells joined by a blank, as the lines of a page are read).
+// What a report's tables look like on a page of text lines: the line of each table's header (and
+// its words) and the lines of its data (cells joined by a blank, as the lines of a page are read).
 struct LinhasDasTabelas {
     std::set<std::string> Cabecalhos, Dados;
     explicit LinhasDasTabelas(const plat::DocumentoRico& doc) {
@@ -577,10 +577,22 @@ struct LinhasDasTabelas {
                         if (!texto.empty()) linha += (linha.empty() ? "" : " ") + plat::AnsiParaUtf8(texto);
                     }
                 (l < t.LinhasCabecalho ? Cabecalhos : Dados).insert(linha);
+                if (l >= t.LinhasCabecalho) continue;
+                std::istringstream palavras(linha);
+                for (std::string p; palavras >> p;)
+                    PalavrasCabecalho.insert(p);
             }
         }
     }
-    bool Cabecalho(const std::string& l) const { return Cabecalhos.count(l) > 0; }
+    // A header's line, or a line of a header that wraps in its narrow columns.
+    bool Cabecalho(const std::string& l) const {
+        std::istringstream palavras(l);
+        bool alguma = false;
+        for (std::string p; palavras >> p; alguma = true)
+            if (!PalavrasCabecalho.count(p)) return false;
+        return alguma;
+    }
+    std::set<std::string> PalavrasCabecalho;
     bool Dado(const std::string& l) const { return Dados.count(l) > 0 && !Cabecalho(l); }
 };
 
