@@ -306,9 +306,9 @@ TEST_F(CadeiaAnalise, DiagramasDaSegundaOrdem) {
 // close on its end forces. The second row hinges the first arm at the column about its
 // vertical axis and holds the tip along Y (the lateral load then acts halfway up the second
 // arm): that end's rotation is the one its release leaves, not the column's.
-class TorcaoNaSegundaOrdem : public CadeiaAnalise, public ::testing::WithParamInterface<bool> {};
+class TorcaoNaSegundaOrdemTeste : public CadeiaAnalise, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(TorcaoNaSegundaOrdem, MomentosDaCopiaFecham) {
+TEST_P(TorcaoNaSegundaOrdemTeste, MomentosDaCopiaFecham) {
     const double fator = 0.2 * 11.99, V = 2000 * fator, H = 200 * fator;
     const int estacoes = ArquivosAnalise::EstacoesDiagrama;
     const bool rotula = GetParam();
@@ -394,7 +394,7 @@ TEST_P(TorcaoNaSegundaOrdem, MomentosDaCopiaFecham) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cadeia, TorcaoNaSegundaOrdem, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Cadeia, TorcaoNaSegundaOrdemTeste, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return std::string(i.param ? "BracoRotuladoNoPilar" : "NosRigidos");
                          });
@@ -408,7 +408,9 @@ INSTANTIATE_TEST_SUITE_P(Cadeia, TorcaoNaSegundaOrdem, ::testing::Bool(),
 // stiffness was built, still differ from the last cycle's own enough that, with that twist,
 // taking the latter in the diagrams missed bar 6's end moment by 0.18 kN·m (7.6e-3 of the
 // largest). Both moment diagrams of every bar of the copy must close on its end forces.
-TEST_F(CadeiaAnalise, MomentosDaCopiaFechamNoProjetoComTorcao) {
+class CadeiaAnaliseTeste : public CadeiaAnalise {};
+
+TEST_F(CadeiaAnaliseTeste, MomentosDaCopiaFechamNoProjetoComTorcao) {
     std::string projeto = raiz + "/torcao_segunda_ordem.bw3";
     ASSERT_TRUE(
         plat::CopiarArquivo(std::string(QM_TEST_DATA_DIR) + "/analysis/torcao_segunda_ordem.bw3", projeto));

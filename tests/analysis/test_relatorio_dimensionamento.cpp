@@ -366,7 +366,9 @@ TEST_F(RelatorioDimensionamento, ExemploMantemAOrientacaoDosPerfis) {
 // state, x 1.4 and x 1.0: the torque is constant along the bar, 7000 in the first combination
 // and 5000 in the last. The design report's "Momento X" Sol. is the larger of the two .dmomx
 // extremes, the first's, not that of the last combination read.
-TEST_F(RelatorioDimensionamento, MomentoXEOMaiorDasCombinacoes) {
+class RelatorioDimensionamentoTeste : public RelatorioDimensionamento {};
+
+TEST_F(RelatorioDimensionamentoTeste, MomentoXEOMaiorDasCombinacoes) {
     CLinha* b = Barra(0, 0, 0, 300, 0, 0);
     std::snprintf(b->Dimensionamento->Perfil, sizeof b->Dimensionamento->Perfil, "%s", "W 310 52.0");
     Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});

@@ -553,7 +553,7 @@ TEST(TextoRico, DocumentoEmPaginasMantemTitulosComATabelaECabeNaLargura) {
 // A report's table (its lines stacked as the paragraphs of its one body row) goes on paper as a row
 // per line under its header row, the grid as it was (a rule above the first line and below the
 // last); a table whose body cells differ in their count of lines, or hold one line, stays as it is.
-TEST(TextoRico, TabelaNoPapelTemUmaLinhaPorLinhaSobOCabecalho) {
+TEST(TextoRicoTeste, TabelaNoPapelTemUmaLinhaPorLinhaSobOCabecalho) {
     const auto tabela = [](std::vector<int> linhas) {
         Tabela t(2, int(linhas.size()));
         for (int c = 0; c < t.Colunas; ++c) {
@@ -587,7 +587,7 @@ TEST(TextoRico, TabelaNoPapelTemUmaLinhaPorLinhaSobOCabecalho) {
 // and a wider one: each comes within the page, every column holds its widest value on one line
 // (at the table's own size, or at a smaller one added to the sheet when even that cannot fit);
 // a table that fits keeps its widths.
-TEST(TextoRico, AjustarTabelaALarguraCabeSemQuebrarValores) {
+TEST(TextoRicoTeste, AjustarTabelaALarguraCabeSemQuebrarValores) {
     for (const int colunas : {8, 11}) {
         SCOPED_TRACE(colunas);
         DocumentoRico d = DocumentoRelatorio(10);
@@ -619,7 +619,7 @@ TEST(TextoRico, AjustarTabelaALarguraCabeSemQuebrarValores) {
 // the header row goes on paper first, the page breaks before the line with the header again above
 // it (marked as header both times), the grid closes at the foot and opens under the header; our
 // reader still reads the file.
-TEST(TextoRico, RtfQuebraATabelaComOCabecalhoDeNovo) {
+TEST(TextoRicoTeste, RtfQuebraATabelaComOCabecalhoDeNovo) {
     DocumentoRico d = DocumentoRelatorio(10);
     d.AdicionarParagrafo("Unidades: kN-m");
     Tabela t(2, 2);
@@ -655,7 +655,7 @@ TEST(TextoRico, RtfQuebraATabelaComOCabecalhoDeNovo) {
 // count) and no group of lines that belong together (a bar's three design lines) is split by a
 // page's foot, in any of its cells: a group that would be starts the next page, right under the
 // header repeated there.
-TEST(TextoRico, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
+TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     DocumentoRico d = DocumentoRelatorio(10);
     Tabela empilhada(2, 2);

@@ -299,7 +299,7 @@ TEST_F(VistaJanelaTeste, PrintButtonPrintsTheShownReportAfterThePrintDialog) {
 // every value of the end-force tables' last column (Mz) is on the paper whole, no ink lies past
 // the right margin, no page holds only headings, and no page ends with a heading or with the
 // units line of a table that starts on the next page.
-TEST_F(VistaJanelaTeste, PrintedReportsFitThePageAndKeepTheirHeadingsWithTheirTables) {
+TEST_F(VistaJanelaTeste, RelatoriosImpressosCabemNaPaginaEMantemOsTitulosComAsTabelas) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "poppler-utils não está instalado";
     // The analysis library beside the program, loaded as the program does at start.

@@ -879,7 +879,9 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
 // - A1 4, D2 1, G 1, leeward option: 0° A1 in the high-suction zone against D2 and G (EG),
 //   2: -0.8 - 0.5 / 1.5 × 0.1 = -0.8333. 90° B holds none; A1 windward against D2 and G (GH),
 //   2: +0.50.
-TEST_F(Pdin, AberturaDominanteSoOndeDomina) {
+class PdinTeste : public Pdin {};
+
+TEST_F(PdinTeste, AberturaDominanteSoOndeDomina) {
     struct Caso {
         const char* nome;
         std::vector<std::pair<int, const char*>> celulas; // grid row, area
