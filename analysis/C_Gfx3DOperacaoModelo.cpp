@@ -2,6 +2,7 @@
 // analysis folder and the profiles library's services on a caller's record.
 #include "C_OperacoesHost.h"
 
+#include <cstring>
 #include <string>
 
 #include "BibliotecaPerfis.h"
@@ -52,6 +53,17 @@ int CasasDecimais(const Pedido& p) {
 int PressaoDinamica(const Pedido& p) {
     if (p.Leitura()) return Valor(p, static_cast<float>(M(p).PressaoDinamica));
     M(p).PressaoDinamica = Ler<float>(p);
+    return 1;
+}
+
+// The analysis module writes back only its own section switches, a text ending in its zero;
+// the bytes past it are the design report's switches and must stay as the user left them.
+int TextoRelatorio(const Pedido& p) {
+    if (p.Leitura()) return CampoTexto(p, M(p).TextoRelatorio, TamanhoTextoModeloHost);
+    char* campo = M(p).TextoRelatorio;
+    const std::string texto = LerTexto(p, TamanhoTextoModeloHost);
+    std::memcpy(campo, texto.data(), texto.size());
+    campo[texto.size()] = '\0';
     return 1;
 }
 
@@ -174,8 +186,7 @@ constexpr Operacao Tabela[] = {
     {OP_NUM_DISTRIBUIDAS_ESTADO,
      [](const Pedido& p) { return Contagem(p, M(p).Carregamentos.Distribuidas.ContarNoEstado(Estado(p))); }},
     {OP_VALOR_INDEFINIDO, [](const Pedido& p) { return Valor(p, ValorIndefinido); }},
-    {OP_TEXTO_RELATORIO,
-     [](const Pedido& p) { return CampoTexto(p, M(p).TextoRelatorio, TamanhoTextoModeloHost); }},
+    {OP_TEXTO_RELATORIO, &TextoRelatorio},
     {OP_CASAS_DECIMAIS, &CasasDecimais},
     {OP_CABECALHO_CLIENTE,
      [](const Pedido& p) { return CampoTexto(p, M(p).Cliente, TamanhoTextoModeloHost); }},

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -636,5 +637,76 @@ INSTANTIATE_TEST_SUITE_P(Unidades, PaginaDimensionamentoTeste,
                                            UnidadesModelo{"m_kN", UNID_M, UNID_KN, 3, 2.05e8f, 7.9e7f, -0.1f,
                                                           0.01}),
                          [](const auto& info) { return std::string(info.param.Nome); });
+
+
+class RelatorioDimensionamentoJanelaTeste : public PaginasTeste {
+protected:
+    void SetUp() override {
+        PaginasTeste::SetUp();
+        namespace fs = std::filesystem;
+        const std::string bin = QM_BIN_DIR;
+        fs::copy_file(bin + "/segora.so", programa + "segora.so");
+        fs::copy(bin + "/Perfis", programa + "Perfis", fs::copy_options::recursive);
+        ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+        ferramentas = std::make_unique<TJanelaFerramentas>(janela.get());
+        const std::string projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+        ui.ResponderArquivo(projeto);
+        ASSERT_EQ(janela->ExecutarComando("open"), 1);
+        M().CarregarBibliotecaPerfis();
+        ASSERT_TRUE(M().ModuloPerfis.Carregada());
+        ui.LimparMostrados();
+        CancelarEsperasComEsc();
+    }
+    void TearDown() override {
+        ferramentas.reset();
+        BibliotecaAnalise().Liberar();
+        PaginasTeste::TearDown();
+    }
+    std::unique_ptr<TJanelaFerramentas> ferramentas;
+};
+
+// The sample frame analysed (the analysis module writes back its own report switches), taken
+// to the design page and designed by "DB tudo", and the design report chosen in the results
+// page's menu: the tool form comes up with the design items the user had chosen before the
+// analysis, OK shows the report of every designed bar with those columns only.
+TEST_F(RelatorioDimensionamentoJanelaTeste, RelatorioDoMenuSaiComOsItensEscolhidosAntesDaAnalise) {
+    // Everything but the normal force (and the masters that would tick it again).
+    char* itens = M().TextoRelatorio + 50;
+    std::fill(itens, itens + 50, 1);
+    itens[0] = itens[4] = itens[13] = 0;
+    Escolher(CGfx3D::PaginaAnalise);
+    ASSERT_TRUE(M().Analisado);
+    ui.Responder(plat::IDYES); // "Atualizar dados do dimensionamento?"
+    Escolher(CGfx3D::PaginaDimensionamento);
+    for (const char* l : {"DB", "tudo", "ENTER"})
+        plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
+    plat::Entradas().Esvaziar();
+    CListaLinhas& barras = M().Geometria.Barras;
+    ASSERT_EQ(barras.Count(), 4);
+    for (int i = 0; i < barras.Count(); ++i)
+        ASSERT_TRUE(M().BarraDimensionada(*barras.Barra(i))) << i;
+
+    Escolher(CGfx3D::PaginaResultados);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaResultados);
+    ui.LimparMostrados();
+    janela->Dimensionamento1->trigger();
+    plat::Entradas().Esvaziar();
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Formulario), std::vector<std::string>{"Relatório Dimensionamento"});
+    EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
+    EXPECT_TRUE(janela->Dimensionamento1->isChecked());
+    EXPECT_FALSE(janela->memRelat->isHidden());
+
+    std::vector<std::string> linhas;
+    for (const QString& l : janela->memRelat->toPlainText().split(QChar('\n')))
+        linhas.push_back(plat::QStringParaAnsi(l.trimmed()));
+    const auto vezes = [&](const std::string& texto) { return std::count(linhas.begin(), linhas.end(), texto); };
+    EXPECT_EQ(vezes("1. DIMENSIONAMENTO"), 1);
+    EXPECT_EQ(vezes("Normal"), 0);
+    for (const char* coluna : {"Cortante Y", "Momento Z", "Eq. Int. Max.", "Dimensionamento"})
+        EXPECT_EQ(vezes(coluna), 1) << coluna;
+    EXPECT_EQ(vezes("Sol."), 4);
+    EXPECT_EQ(vezes("Sd/Rd"), 4);
+}
 
 } // namespace
