@@ -38,6 +38,7 @@
 #include "WinMain.h"
 #include "TextoQt.h"
 #include "FormularioQt.h"
+#include "F_FerramentasJanela.h"
 
 namespace {
 
@@ -710,19 +711,18 @@ TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
     janela->ExecutarComando("ANAL");
     ASSERT_TRUE(M().Analisado);
     ASSERT_TRUE(M().Analisado2Ordem);
-    // Every item of the design report, as the tool form hands them back.
-    std::memset(M().TextoRelatorio + 50, 1, 50);
+    // The tool form, as the program makes it, takes the design report's items (all of them,
+    // as a new project has them) and hands them back on OK.
+    TJanelaFerramentas ferramentas(janela.get());
 
     V().Pagina = 6;
     int continuadas = 0;
     for (const unsigned relatorio : {1u, 6u, 5u}) {
         SCOPED_TRACE(relatorio);
         if (relatorio == 5) {
-            // The design report as the results page makes it, with every item of the tool form,
-            // in the report view that the buttons save and print.
-            plat::DocumentoRico d = DocumentoRelatorioVisualizador();
-            janela->Ganchos.RelatorioDimensionamento(d);
-            janela->RelatorioExibido = d;
+            // The design report chosen in the results page's menu, through the tool form.
+            janela->Dimensionamento1->trigger();
+            plat::Entradas().Esvaziar();
         } else {
             janela->ExibirResultados(relatorio);
         }
