@@ -454,25 +454,44 @@ void CModelo::UnirExtremidadesSelecionadas() {
 
 namespace {
 
-// The first `quantas` distributed loads by the start place of their bar (`lugar` gives it, or
-// -1 for a bar that was not there), in list order, counted into one array: the loads of place
-// n are cargas[inicio[n] .. inicio[n + 1]). No table of every bar is made.
-template <class Lugar>
-std::pair<std::vector<int>, std::vector<CCDistribuida*>>
-CargasPorLugarInicial(CListaCDistribuidas& distribuidas, int quantas, int lugares, const Lugar& lugar) {
-    std::vector<int> inicio(static_cast<std::size_t>(lugares) + 1, 0);
-    for (int k = 0; k < quantas; ++k)
-        if (const int n = lugar(distribuidas.Carga(k)->Barra); n >= 0) ++inicio[n + 1];
-    for (int n = 0; n < lugares; ++n)
-        inicio[n + 1] += inicio[n];
-    std::vector<CCDistribuida*> cargas(static_cast<std::size_t>(inicio[lugares]));
-    std::vector<int> proxima(inicio.begin(), inicio.end() - 1);
-    for (int k = 0; k < quantas; ++k) {
-        CCDistribuida* carga = distribuidas.Carga(k);
-        if (const int n = lugar(carga->Barra); n >= 0) cargas[proxima[n]++] = carga;
+// The distributed loads present at the start, by the place of their bar, counted into one array
+// (the loads of place n are cargas_[inicio_[n] .. inicio_[n + 1]), in list order). Bars and
+// loads added later are appended, so a bar that was there keeps its place, and a place with its
+// pointer tells it from a new bar without a table of the whole model. The bars are renumbered.
+class CargasIniciais {
+public:
+    CargasIniciais(const CListaLinhas& barras, const CListaCDistribuidas& distribuidas)
+        : barras_(barras), lugares_(barras.Count()), inicio_(static_cast<std::size_t>(lugares_) + 1, 0) {
+        const int quantas = distribuidas.Count();
+        for (int k = 0; k < quantas; ++k)
+            if (const int n = Lugar(distribuidas.Carga(k)->Barra); n >= 0) ++inicio_[n + 1];
+        for (int n = 0; n < lugares_; ++n)
+            inicio_[n + 1] += inicio_[n];
+        cargas_.resize(static_cast<std::size_t>(inicio_[lugares_]));
+        std::vector<int> proxima(inicio_.begin(), inicio_.end() - 1);
+        for (int k = 0; k < quantas; ++k) {
+            CCDistribuida* carga = distribuidas.Carga(k);
+            if (const int n = Lugar(carga->Barra); n >= 0) cargas_[proxima[n]++] = carga;
+        }
     }
-    return {std::move(inicio), std::move(cargas)};
-}
+    // The bar's place at the start; -1 for a bar added since (or none).
+    int Lugar(const CLinha* b) const {
+        const bool inicial = b && b->Numero >= 0 && b->Numero < lugares_ && barras_.Barra(b->Numero) == b;
+        return inicial ? b->Numero : -1;
+    }
+    // The loads the bar had at the start; none for a bar added since.
+    std::span<CCDistribuida* const> Da(const CLinha* b) const {
+        const int n = Lugar(b);
+        if (n < 0) return {};
+        return {cargas_.data() + inicio_[n], cargas_.data() + inicio_[n + 1]};
+    }
+
+private:
+    const CListaLinhas& barras_;
+    int lugares_;
+    std::vector<int> inicio_;
+    std::vector<CCDistribuida*> cargas_;
+};
 
 } // namespace
 
@@ -528,28 +547,15 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     nos.Renumerar();
     // Bars and nodes present at the start keep their places (copies are appended), so a place
     // and its pointer tell them apart without a table of the whole model.
-    const int barrasIniciais = barras.Count(), nosIniciais = nos.Count();
-    const auto lugarInicial = [&](const CLinha* b) {
-        const bool inicial =
-            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
-        return inicial ? b->Numero : -1;
-    };
+    const int nosIniciais = nos.Count();
     // A node that was there before the copy keeps its own support: copying a storey's columns
     // up must not fix the tops of the columns below.
     const auto existente = [&](const CPonto* no) {
         return no->Numero >= 0 && no->Numero < nosIniciais && nos.No(no->Numero) == no;
     };
-    // The distributed loads present at the start, by bar in list order, counted into one array
-    // (a bar's are iniciais[inicioDa[n] .. inicioDa[n + 1])). The loads of a target bar, kept
-    // current by the copy's own loads, are gathered on its first use.
-    auto [inicioDa, iniciais] =
-        CargasPorLugarInicial(distribuidas, distribuidasIniciais, barrasIniciais, lugarInicial);
-    const auto iniciaisDa = [&](const CLinha* b) {
-        const int n = lugarInicial(b);
-        if (n < 0) return std::span<CCDistribuida* const>{};
-        return std::span<CCDistribuida* const>(iniciais.data() + inicioDa[n],
-                                               iniciais.data() + inicioDa[n + 1]);
-    };
+    // The distributed loads present at the start; the loads of a target bar, kept current by
+    // the copy's own loads, are gathered on its first use.
+    const CargasIniciais iniciais(barras, distribuidas);
     std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> distribuidasDa;
     // Nodes by cells wide enough for both searches, and the first bar of each node pair: each
     // copy costs the same whatever the size of the model. New nodes and bars are numbered by
@@ -620,10 +626,10 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
                 distribuidas.Carga(k)->Selecionado = false;
             cargasDesmarcadas = true;
         }
-        if (const auto daOrigem = iniciaisDa(origem); !daOrigem.empty()) {
+        if (const auto daOrigem = iniciais.Da(origem); !daOrigem.empty()) {
             auto [lugar, novo] = distribuidasDa.try_emplace(alvo);
             if (novo) {
-                const auto doAlvoInicial = iniciaisDa(alvo);
+                const auto doAlvoInicial = iniciais.Da(alvo);
                 lugar->second.assign(doAlvoInicial.begin(), doAlvoInicial.end());
             }
             std::vector<CCDistribuida*>& doAlvo = lugar->second;
@@ -699,19 +705,14 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
     // are counted by their bar's place into one array; a bar's own list is made on its first
     // use only, so dividing one bar makes no table of every bar.
     barras.Renumerar();
-    const int barrasIniciais = barras.Count(), distribuidasIniciais = distribuidas.Count();
-    const auto lugarInicial = [&](const CLinha* b) {
-        const bool inicial =
-            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
-        return inicial ? b->Numero : -1;
-    };
-    auto [inicioDa, iniciais] =
-        CargasPorLugarInicial(distribuidas, distribuidasIniciais, barrasIniciais, lugarInicial);
+    const CargasIniciais iniciais(barras, distribuidas);
     std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
     const auto cargasDaBarra = [&](const CLinha* b) -> std::vector<CCDistribuida*>& {
         auto [lugar, novo] = cargasDe.try_emplace(b);
-        if (const int n = lugarInicial(b); novo && n >= 0)
-            lugar->second.assign(iniciais.begin() + inicioDa[n], iniciais.begin() + inicioDa[n + 1]);
+        if (novo) {
+            const auto suas = iniciais.Da(b);
+            lugar->second.assign(suas.begin(), suas.end());
+        }
         return lugar->second;
     };
     SlotsLigacoes slots = IndexarSlotsLigacoes();

@@ -1137,7 +1137,18 @@ private:
     void AplicarPlanilha();
 };
 
+// The files the import reads, by extension (with its '.', without regard to case). An import
+// plug-in "imp_" + extension beside the program is asked first, whatever the extension.
+enum class FormatoImportacao { Outro, Dxf, Projeto, Plugin, S2k };
+FormatoImportacao FormatoDaExtensao(std::string_view extensao);
+// The open dialogs' filter of the imports: every format together, then those with an entry of
+// their own, then every file.
+std::string FiltroImportacao();
+
 // Drawing primitives and bars: free helpers of the drawing and of the prompts.
+// A screen coordinate as the canvas takes it: truncated toward zero, far-off values held at a
+// billion pixels, where the canvas clips them at once; not a number gives 0.
+int PixelTela(double v);
 // left <= x <= right and top <= y <= bottom.
 bool PontoNoRetangulo(float x, float y, float esquerda, float topo, float direita, float base);
 // Every character of the text occurs in `permitidos` (an empty text passes).

@@ -29,14 +29,6 @@ float Centimetros(double cm) {
         ConverterUnidadesCod(UNID_SEM_FORCA, UNID_CM, UNID_SEM_FORCA, UnidadeComprimentoAtual, cm));
 }
 
-// A screen coordinate the canvas can take, truncated toward zero.
-int Pixel(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 1.0e9f) return 1000000000;
-    if (v <= -1.0e9f) return -1000000000;
-    return static_cast<int>(v);
-}
-
 bool Definido(float v) {
     return v != ValorIndefinido && std::fabs(v) > ValorDesprezivel;
 }
@@ -132,8 +124,8 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
     const int w = c.TextWidth(texto), h = c.TextHeight(texto);
     c.Brush.Style(plat::EstiloPincel::Clear);
     // The text lies on the side of the start away from the arrow.
-    const int dx = Pixel(x2 - x1), dy = Pixel(y2 - y1);
-    const int x = Pixel(x1), y = Pixel(y1);
+    const int dx = PixelTela(x2 - x1), dy = PixelTela(y2 - y1);
+    const int x = PixelTela(x1), y = PixelTela(y1);
     int tx, ty;
     if (dy >= 4) {
         ty = y - h;
@@ -147,7 +139,7 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
             tx = x;
         } else if (dx > 2) {
             tx = x - w;
-            ty = Pixel(y2) - h / 2;
+            ty = PixelTela(y2) - h / 2;
         } else {
             tx = x - w / 2;
         }
@@ -211,7 +203,7 @@ void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
     const std::string rotulo = aEsquerda ? " " + texto : texto + " ";
     if (caixaCarga_) {
         const plat::Tamanho t = c.TextExtent(rotulo);
-        IncluirNaCaixaCarga(CaixaTexto(Pixel(ponta[0]), Pixel(ponta[1]), t.cx, t.cy, !aEsquerda, 0));
+        IncluirNaCaixaCarga(CaixaTexto(PixelTela(ponta[0]), PixelTela(ponta[1]), t.cx, t.cy, !aEsquerda, 0));
     }
     TextoRotacionado(c, ponta[0], ponta[1],
                      (aEsquerda ? plat::AlinhaTexto::Left : plat::AlinhaTexto::Right) | plat::AlinhaTexto::Top,
