@@ -1,5 +1,5 @@
-// Deflection check of one combination: the deformed shape is read back and every nearly
-// horizontal bar gets the sag of its span.
+// Deflection check of one combination: the deformed shape and the end forces are read back
+// and every nearly horizontal bar gets the sag of its span.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,6 +23,8 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     m.Travamentos.CalcularComprimentosDestravados(false);
     CModeloResultados resultados(m, m.Travamentos.BaseResultados());
     resultados.LerDiagrama(combinacao, S_Diagrama::Deformada);
+    // What carries each beam is read from the end forces of the same combination.
+    ForcasFlecha = resultados.ForcasVerticaisPontas(combinacao);
     const S_Diagrama& d = m.DiagramaAtual;
 
     const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);

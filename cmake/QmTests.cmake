@@ -22,4 +22,16 @@ function(qm_add_test_area area)
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
     PROPERTIES ${_propriedades}
     DISCOVERY_TIMEOUT 60)
+  # The tests that have LibreOffice lay a document out (tests/ConversorSoffice.h) carry
+  # "LibreOffice" in their names. They share one lock, so none spends its own time limit waiting
+  # for another's conversion, and have a limit that a heavily loaded machine meets: one
+  # conversion took 273 s at a load of 70. Read by ctest after the discovered tests.
+  set(_travas "${CMAKE_CURRENT_BINARY_DIR}/${_target}_travas.cmake")
+  file(WRITE "${_travas}"
+    "foreach(_teste IN LISTS ${_target}_TESTS)\n"
+    "  if(_teste MATCHES \"LibreOffice\")\n"
+    "    set_tests_properties(\"\${_teste}\" PROPERTIES RESOURCE_LOCK soffice TIMEOUT 1800)\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_travas}")
 endfunction()

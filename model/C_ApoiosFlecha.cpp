@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <numbers>
+#include <utility>
 
 #include "C_Travamentos.h"
 
@@ -31,8 +32,8 @@ int Representante(std::vector<int>& pai, int i) {
 
 } // namespace
 
-CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos)
-    : t_(travamentos), g_(*travamentos.Geometria) {
+CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas)
+    : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
@@ -100,8 +101,10 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos)
         if (n < 0) n = trelicas++;
         trelica_[static_cast<std::size_t>(i)] = n;
     }
-    niveis_ = Niveis([](int) { return false; });
     marcaBarra_.assign(static_cast<std::size_t>(nb), 0);
+    marcaNo_.assign(static_cast<std::size_t>(nn), 0);
+    for (double f : forcas_)
+        if (std::isfinite(f)) maiorForca_ = std::max(maiorForca_, std::fabs(f));
 }
 
 int CApoiosFlecha::Trelica(const CLinha& barra) const {
@@ -113,146 +116,91 @@ int CApoiosFlecha::Lado(int barra, const CPonto* no) const {
     return g_.Barras.Barra(barra)->NoInicial == no ? 0 : 1;
 }
 
-std::vector<int> CApoiosFlecha::Niveis(const std::function<bool(int)>& retirada) const {
-    const std::size_t nn = base_.size();
-    std::vector<int> nivel(nn, SemNivel);
-    // Level by level: what a bar that is not level carries keeps the level it comes from;
-    // what lies inside a level run between held nodes takes the next one.
-    std::vector<int> atual, proximo;
-    const auto marcar = [&](const CPonto* no, int k, std::vector<int>& lista) {
-        const int n = Indice(no);
-        if (n < 0 || n >= static_cast<int>(nn) || nivel[static_cast<std::size_t>(n)] <= k) return;
-        nivel[static_cast<std::size_t>(n)] = k;
-        lista.push_back(n);
+double CApoiosFlecha::Forca(int barra, const CPonto* no) const {
+    const std::size_t k = static_cast<std::size_t>(2 * barra + Lado(barra, no));
+    const double f = k < forcas_.size() ? forcas_[k] : 0.0;
+    return std::isfinite(f) ? f : 0.0;
+}
+
+std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector<int>& barras) const {
+    const int marca = marcas_;
+    const int nn = static_cast<int>(marcaNo_.size());
+    const auto marcada = [&](int i) { return i >= 0 && marcaBarra_[static_cast<std::size_t>(i)] == marca; };
+    // The member's nodes, each once.
+    std::vector<const CPonto*> nos;
+    for (int i : barras) {
+        const CLinha* b = g_.Barras.Barra(i);
+        for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
+            const int n = Indice(no);
+            if (n < 0 || n >= nn || marcaNo_[static_cast<std::size_t>(n)] == marca) continue;
+            marcaNo_[static_cast<std::size_t>(n)] = marca;
+            nos.push_back(no);
+        }
+    }
+    // At each node: what the member's bars take from it (its push on the member, reactions
+    // and loads applied there included) and what the rest of the structure's bars take from
+    // it. Where the node is no support, the rest pushes the member with the opposite of what
+    // its bars take, and what is left of the two is the load applied at the node.
+    struct Forcas {
+        double propria = 0.0, resto = 0.0;
+        bool base = false;
     };
-    const auto excluida = [&](int i) { return i < 0 || retirada(i); };
-    for (std::size_t n = 0; n < nn; ++n)
-        if (base_[n]) marcar(g_.Nos.No(static_cast<int>(n)), 0, atual);
-    const int limite = g_.Barras.Count();
-    std::vector<const CPonto*> meio;
-    for (int k = 0; !atual.empty(); ++k) {
-        // The nodes of this level, the columns and hangers they carry first.
-        std::vector<int> deste;
-        for (std::size_t p = 0; p < atual.size(); ++p) {
-            const int n = atual[p];
-            if (nivel[static_cast<std::size_t>(n)] != k) continue;
-            deste.push_back(n);
-            const CPonto* no = g_.Nos.No(n);
-            for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(n)])
-                if (const int i = Indice(b); !excluida(i) && !Nivelada(i)) marcar(OutraPonta(*b, no), k, atual);
+    std::vector<Forcas> f(nos.size());
+    double cargaPropria = 0.0, escala = 0.0;
+    for (std::size_t k = 0; k < nos.size(); ++k) {
+        const CPonto* no = nos[k];
+        const int n = Indice(no);
+        for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
+            const int i = Indice(b);
+            if (i < 0 || b->NoInicial == b->NoFinal) continue;
+            (marcada(i) ? f[k].propria : f[k].resto) += Forca(i, no);
         }
-        for (const int n : deste) {
-            const CPonto* no = g_.Nos.No(n);
-            for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
-                int i = Indice(b);
-                if (excluida(i) || !Nivelada(i)) continue;
-                meio.clear();
-                const CPonto* em = no;
-                for (int passos = 0; passos <= limite; ++passos) {
-                    const CPonto* longe = OutraPonta(*g_.Barras.Barra(i), em);
-                    const int m = Indice(longe);
-                    if (!longe || longe == no || m < 0 || m >= static_cast<int>(nn)) break;
-                    if (nivel[static_cast<std::size_t>(m)] <= k) {
-                        for (const CPonto* q : meio)
-                            marcar(q, k + 1, proximo);
-                        break;
-                    }
-                    meio.push_back(longe);
-                    i = Seguinte(i, Lado(i, longe));
-                    if (excluida(i)) break;
-                    em = longe;
-                }
-            }
-        }
-        atual.swap(proximo);
-        proximo.clear();
+        f[k].base = base_[static_cast<std::size_t>(n)] != 0;
+        // The member's bars balance their own loads with what they take from their nodes.
+        cargaPropria -= f[k].propria;
+        if (!f[k].base) cargaPropria += f[k].propria + f[k].resto;
+        escala += std::fabs(f[k].propria);
     }
-    return nivel;
+    // The direction of the member's own load; a member that carries none (a girder, a
+    // transfer beam) is loaded by what rests on it, and moves with that load.
+    double sentido = 0.0;
+    if (std::fabs(cargaPropria) > 1e-3 * escala) {
+        sentido = cargaPropria > 0 ? 1.0 : -1.0;
+    } else {
+        double maior = 0.0;
+        for (const CPonto* no : nos)
+            if (std::fabs(no->Deslocamentos[2]) > std::fabs(maior)) maior = no->Deslocamentos[2];
+        sentido = maior > 0 ? 1.0 : -1.0;
+    }
+    // How much each node holds the member against its load: a support all it takes from the
+    // member, another node what the rest of the structure pushes with.
+    std::vector<double> segura(nos.size());
+    double maior = 0.0;
+    for (std::size_t k = 0; k < nos.size(); ++k) {
+        segura[k] = -sentido * (f[k].base ? f[k].propria : -f[k].resto);
+        maior = std::max(maior, segura[k]);
+    }
+    // A round-off trace holds nothing: two equal beams evenly loaded push each other by no
+    // more than that.
+    const double traco = std::max(1e-4 * escala, 1e-5 * maiorForca_);
+    std::vector<const CPonto*> sustentacoes;
+    for (std::size_t k = 0; k < nos.size(); ++k)
+        if (f[k].base || (segura[k] > traco && segura[k] >= ParcelaMinima * maior)) sustentacoes.push_back(nos[k]);
+    return sustentacoes;
 }
 
-bool CApoiosFlecha::Engasta(int barra, const CPonto* no) const {
-    const CLinha& b = *g_.Barras.Barra(barra);
-    const CPonto* outro = OutraPonta(b, no);
-    if (!no || !outro) return false;
-    // The axis the bar bends about under vertical load: horizontal, across the bar.
-    double ax = -(outro->Y - no->Y), ay = outro->X - no->X;
-    const double n = std::hypot(ax, ay);
-    if (n > 0) {
-        ax /= n;
-        ay /= n;
-        const double preso = (no->Restricoes[3] ? ax * ax : 0.0) + (no->Restricoes[4] ? ay * ay : 0.0);
-        if (preso >= 0.5) return true;
-    }
-    const int base = b.NoInicial == no ? 0 : 6;
-    if (b.Liberacoes[base + 4] || b.Liberacoes[base + 5]) return false;
-    const int m = Indice(no);
-    return m >= 0 && m < static_cast<int>(t_.BarrasPorNo.size()) &&
-           t_.BarrasPorNo[static_cast<std::size_t>(m)].size() > 1;
-}
-
-double CApoiosFlecha::RigidezBalanco(int barra, double d) const {
-    const CLinha& b = *g_.Barras.Barra(barra);
-    const double e = b.ModuloElasticidade > 0 ? b.ModuloElasticidade : 1.0;
-    const double i = b.Dimensionamento->Iy > 0 ? b.Dimensionamento->Iy : 1.0;
-    return d > 0 ? 3.0 * e * i / (d * d * d) : 0.0;
-}
-
-const CPonto* CApoiosFlecha::Raiz(int barra, const CPonto* no, const std::function<bool(const CPonto*)>& preso,
-                                  const std::function<bool(int)>& retirada, int& ultima, double& distancia) const {
-    distancia = 0.0;
-    const int limite = g_.Barras.Count();
-    for (int passos = 0; passos <= limite && barra >= 0 && !retirada(barra); ++passos) {
-        const CLinha& b = *g_.Barras.Barra(barra);
-        const CPonto* longe = OutraPonta(b, no);
-        if (!longe) return nullptr;
-        distancia += b.Comprimento();
-        ultima = barra;
-        if (preso(longe)) return longe;
-        barra = Seguinte(barra, Lado(barra, longe));
-        no = longe;
-    }
-    return nullptr;
-}
-
-bool CApoiosFlecha::Consolo(const S_LinhaFlecha& linha, int ponta, const std::function<bool(const CPonto*)>& preso,
-                            const std::function<bool(int)>& retirada) const {
-    const CPonto* no = linha.Pontas[ponta];
-    const int n = Indice(no);
-    if (!no || n < 0 || n >= static_cast<int>(t_.BarrasPorNo.size()) || linha.Barras.empty()) return false;
-    // The line as a cantilever towards this end: from its nearest held node, if that clamps it.
-    double propria = 0.0;
-    {
-        const std::size_t nb = linha.Barras.size();
-        double d = 0.0;
-        for (std::size_t k = 0; k < nb; ++k) {
-            const std::size_t j = ponta == 0 ? k : nb - 1 - k;
-            const CLinha* b = linha.Barras[j];
-            d += b->Comprimento();
-            // The bar's node away from this end of the line.
-            const bool paraFim = (ponta == 0) != linha.Invertidas[j];
-            const CPonto* longe = paraFim ? b->NoFinal : b->NoInicial;
-            if (preso(longe)) {
-                const bool continua = k + 1 < nb;
-                if (continua || Engasta(b->Numero, longe)) propria = RigidezBalanco(b->Numero, d);
-                break;
-            }
-        }
-    }
-    for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
+std::vector<const CPonto*> CApoiosFlecha::Sustentacoes(const std::vector<CLinha*>& grupo) const {
+    const int marca = ++marcas_;
+    std::vector<int> barras;
+    for (const CLinha* b : grupo) {
         const int i = Indice(b);
-        if (i < 0 || retirada(i) || !Nivelada(i)) continue;
-        int ultima = -1;
-        double d = 0.0;
-        const CPonto* raiz = Raiz(i, no, preso, retirada, ultima, d);
-        if (!raiz || ultima < 0) continue;
-        const bool continua = [&] {
-            const int s = Seguinte(ultima, Lado(ultima, raiz));
-            return s >= 0 && !retirada(s);
-        }();
-        if (!continua && !Engasta(ultima, raiz)) continue;
-        if (RigidezBalanco(ultima, d) > propria) return true;
+        if (!b || i < 0 || i >= static_cast<int>(marcaBarra_.size()) || !b->NoInicial || !b->NoFinal ||
+            marcaBarra_[static_cast<std::size_t>(i)] == marca)
+            continue;
+        marcaBarra_[static_cast<std::size_t>(i)] = marca;
+        barras.push_back(i);
     }
-    return false;
+    return SustentacoesMarcadas(barras);
 }
 
 S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora) const {
@@ -263,7 +211,7 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
     // The line in order: from the bar towards its end, then towards its start. Its bars carry
     // this question's mark.
     const int marca = ++marcas_;
-    const auto naLinha = [&](int i) { return marcaBarra_[static_cast<std::size_t>(i)] == marca; };
+    const auto marcada = [&](int i) { return marcaBarra_[static_cast<std::size_t>(i)] == marca; };
     std::vector<std::pair<int, bool>> depois, antes; // bar, reversed
     marcaBarra_[static_cast<std::size_t>(barra->Numero)] = marca;
     for (int lado = 1; lado >= 0; --lado) {
@@ -272,7 +220,7 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         const CPonto* no = lado == 1 ? barra->NoFinal : barra->NoInicial;
         while (true) {
             const int s = Seguinte(i, Lado(i, no));
-            if (s < 0 || naLinha(s)) break;
+            if (s < 0 || marcada(s)) break;
             CLinha* proxima = g_.Barras.Barra(s);
             if (fora && fora(*proxima)) break;
             marcaBarra_[static_cast<std::size_t>(s)] = marca;
@@ -286,106 +234,66 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
     std::reverse(antes.begin(), antes.end());
     antes.emplace_back(barra->Numero, false);
     antes.insert(antes.end(), depois.begin(), depois.end());
+    std::vector<int> grupo;
     for (const auto& [i, inv] : antes) {
         CLinha* b = g_.Barras.Barra(i);
         linha.Inicios.push_back(linha.Comprimento);
         linha.Barras.push_back(b);
         linha.Invertidas.push_back(inv);
         linha.Comprimento += b->Comprimento();
+        grupo.push_back(i);
     }
     const auto& [i0, inv0] = antes.front();
     const auto& [i1, inv1] = antes.back();
     linha.Pontas[0] = inv0 ? g_.Barras.Barra(i0)->NoFinal : g_.Barras.Barra(i0)->NoInicial;
     linha.Pontas[1] = inv1 ? g_.Barras.Barra(i1)->NoInicial : g_.Barras.Barra(i1)->NoFinal;
 
-    // The trusses the line belongs to are taken away whole: what holds the line then is what
-    // holds them.
+    // The trusses the line belongs to are one member with it: what holds the line then is
+    // what holds them.
     std::vector<int> trelicas;
-    bool soTrelica = true;
-    for (const CLinha* b : linha.Barras) {
-        const int k = Trelica(*b);
-        if (k < 0) soTrelica = false;
-        else if (std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end()) trelicas.push_back(k);
-    }
-    std::sort(trelicas.begin(), trelicas.end());
-    const bool emTrelica = !trelicas.empty();
-    const auto daTrelica = [&](int i) {
-        const int k = trelica_[static_cast<std::size_t>(i)];
-        return k >= 0 && std::binary_search(trelicas.begin(), trelicas.end(), k);
-    };
-    const std::function<bool(int)> retirada = [&](int i) { return naLinha(i) || (emTrelica && daTrelica(i)); };
-    std::vector<int> proprios;
-    const std::vector<int>* niveis = &niveis_;
-    if (emTrelica && soTrelica) {
-        auto& n = niveisTrelicas_[trelicas];
-        if (n.empty()) n = Niveis(daTrelica);
-        niveis = &n;
-    } else if (emTrelica) {
-        proprios = Niveis(retirada);
-        niveis = &proprios;
-    }
-    // A node holds the line when it is held at a level below the one the line itself gives:
-    // the first level at which the line spans between two of its held nodes (a girder spans
-    // between columns, a secondary beam between girders). What rests on the line, or on a
-    // member of the line's own level, holds nothing.
-    const auto nivel = [&](const CPonto* no) {
-        const int n = Indice(no);
-        return n >= 0 && n < static_cast<int>(niveis->size()) ? (*niveis)[static_cast<std::size_t>(n)] : SemNivel;
-    };
-    std::vector<int> aoLongo{nivel(linha.Pontas[0])};
-    for (std::size_t j = 0; j < linha.Barras.size(); ++j)
-        aoLongo.push_back(nivel(linha.Invertidas[j] ? linha.Barras[j]->NoInicial : linha.Barras[j]->NoFinal));
-    int propria = SemNivel;
-    {
-        std::vector<int> ks(aoLongo);
-        std::sort(ks.begin(), ks.end());
-        ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
-        for (int k : ks) {
-            if (k == SemNivel) break;
-            std::size_t primeiro = aoLongo.size(), ultimo = 0;
-            for (std::size_t j = 0; j < aoLongo.size(); ++j)
-                if (aoLongo[j] <= k) {
-                    primeiro = std::min(primeiro, j);
-                    ultimo = j;
-                }
-            bool vao = false;
-            for (std::size_t j = primeiro + 1; j < ultimo && !vao; ++j)
-                vao = aoLongo[j] > k;
-            if (vao) {
-                propria = k + 1;
-                break;
+    for (const CLinha* b : linha.Barras)
+        if (const int k = Trelica(*b); k >= 0 && std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end())
+            trelicas.push_back(k);
+    if (!trelicas.empty())
+        for (int i = 0; i < g_.Barras.Count(); ++i)
+            if (!marcada(i) && std::find(trelicas.begin(), trelicas.end(), trelica_[static_cast<std::size_t>(i)]) !=
+                                   trelicas.end()) {
+                marcaBarra_[static_cast<std::size_t>(i)] = marca;
+                grupo.push_back(i);
             }
-        }
-    }
-    const std::function<bool(const CPonto*)> preso = [&](const CPonto* no) { return nivel(no) < propria; };
+    const std::vector<const CPonto*> sustentacoes = SustentacoesMarcadas(grupo);
 
+    // Each holding node at its place along the line: the line's own nodes where they are, a
+    // truss's other nodes at their projection.
     const CPonto* origem = linha.Pontas[0];
     double dir[3] = {linha.Pontas[1]->X - origem->X, linha.Pontas[1]->Y - origem->Y, linha.Pontas[1]->Z - origem->Z};
     const double norma = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     for (double& c : dir)
         c = norma > 0 ? c / norma : 0.0;
-    std::vector<std::pair<S_ApoioFlecha, double>> apoios; // with the distance off the line
-    for (std::size_t j = 0; j < linha.Barras.size(); ++j) {
-        const CLinha* b = linha.Barras[j];
-        const CPonto* perto = linha.Invertidas[j] ? b->NoFinal : b->NoInicial;
-        if (preso(perto) || (j == 0 && Consolo(linha, 0, preso, retirada)))
-            apoios.push_back({{perto, linha.Inicios[j], true}, 0.0});
-    }
-    if (preso(linha.Pontas[1]) || Consolo(linha, 1, preso, retirada))
-        apoios.push_back({{linha.Pontas[1], linha.Comprimento, true}, 0.0});
-    // A truss is held where its nodes are: each stands at its place along the line.
-    if (emTrelica)
-        for (int i = 0; i < g_.Barras.Count(); ++i) {
-            if (!daTrelica(i)) continue;
-            const CLinha* b = g_.Barras.Barra(i);
-            for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
-                if (!preso(no)) continue;
-                const double v[3] = {no->X - origem->X, no->Y - origem->Y, no->Z - origem->Z};
-                const double s = v[0] * dir[0] + v[1] * dir[1] + v[2] * dir[2];
-                const double fora2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - s * s;
-                apoios.push_back({{no, s, false}, std::sqrt(std::max(0.0, fora2))});
+    const auto naLinha = [&](const CPonto* no, double& s) {
+        for (std::size_t j = 0; j < linha.Barras.size(); ++j) {
+            const CLinha* b = linha.Barras[j];
+            const CPonto* perto = linha.Invertidas[j] ? b->NoFinal : b->NoInicial;
+            if (perto == no) {
+                s = linha.Inicios[j];
+                return true;
             }
         }
+        s = linha.Comprimento;
+        return no == linha.Pontas[1];
+    };
+    std::vector<std::pair<S_ApoioFlecha, double>> apoios; // with the distance off the line
+    for (const CPonto* no : sustentacoes) {
+        double s = 0.0;
+        if (naLinha(no, s)) {
+            apoios.push_back({{no, s, true}, 0.0});
+            continue;
+        }
+        const double v[3] = {no->X - origem->X, no->Y - origem->Y, no->Z - origem->Z};
+        s = v[0] * dir[0] + v[1] * dir[1] + v[2] * dir[2];
+        const double fora2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - s * s;
+        apoios.push_back({{no, s, false}, std::sqrt(std::max(0.0, fora2))});
+    }
     // One point per place: the line's own node, else the nearest to the line.
     std::stable_sort(apoios.begin(), apoios.end(),
                      [](const auto& a, const auto& b) { return a.first.Posicao < b.first.Posicao; });

@@ -112,6 +112,11 @@ plat::Tabela TabelaRelatorio::Pronta(plat::DocumentoRico& doc) const {
     const int normal = EstiloNoTamanho(doc, TxNormal, pontos), negrito = EstiloNoTamanho(doc, TxNegrito, pontos);
     const int linhas = 1 + static_cast<int>(linhas_.size());
     plat::Tabela t(linhas, n);
+    // On paper the headings go on every page and a bar's lines stay together.
+    t.LinhasCabecalho = 1;
+    t.JuntaComSeguinte.assign(static_cast<std::size_t>(linhas), false);
+    for (int l = 1; l + 1 < linhas; ++l)
+        t.JuntaComSeguinte[static_cast<std::size_t>(l)] = !linhas_[static_cast<std::size_t>(l)].Separada;
     const auto escrever = [&](int l, int c, const std::string& texto, int estiloTexto, int estiloParagrafo) {
         plat::Paragrafo p;
         p.Estilo = estiloParagrafo;

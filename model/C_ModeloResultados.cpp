@@ -1,6 +1,7 @@
 #include "C_ModeloResultados.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,8 @@
 #include "ArquivosAnalise.h"
 #include "BibliotecaPerfis.h"
 #include "C_Modelo.h"
+#include "El_eixoslocais.h"
+#include "U_unidades.h"
 
 using namespace ArquivosAnalise;
 
@@ -149,8 +152,41 @@ void CModeloResultados::LerEsforcosBarras(int c) {
         std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
 }
 
+std::vector<double> CModeloResultados::ForcasVerticaisPontas(int c) const {
+    std::vector<double> forcas;
+    ArquivoResultado r;
+    if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r) || r.Contagem % 2 != 0 || r.Contagem < 6)
+        return forcas;
+    const CListaLinhas& barras = modelo_.Geometria.Barras;
+    if (r.Registros() < static_cast<std::size_t>(barras.Count())) return forcas;
+    // The analysis's local axes: no roll, its tolerance of 0.05 mm for a bar along y.
+    const double tolerancia = static_cast<double>(
+        ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 0.05));
+    const std::size_t porPonta = static_cast<std::size_t>(r.Contagem / 2);
+    forcas.assign(2 * static_cast<std::size_t>(barras.Count()), 0.0);
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha* b = barras.Barra(i);
+        if (!b || !b->NoInicial || !b->NoFinal) continue;
+        double eixos[3][3];
+        MatrizEixosLocais(0.0, double(b->NoFinal->X) - b->NoInicial->X, double(b->NoFinal->Y) - b->NoInicial->Y,
+                          double(b->NoFinal->Z) - b->NoInicial->Z, tolerancia, eixos);
+        const float* v = r.Registro(static_cast<std::size_t>(i));
+        for (std::size_t lado = 0; lado < 2; ++lado) {
+            double z = 0.0;
+            for (std::size_t k = 0; k < 3; ++k)
+                z += double(v[lado * porPonta + k]) * eixos[k][2];
+            forcas[2 * static_cast<std::size_t>(i) + lado] = z;
+        }
+    }
+    return forcas;
+}
+
 void CModeloResultados::LerExtremosBarras() {
     CListaLinhas& barras = modelo_.Geometria.Barras;
+    // The start and end values are those of the last combination read; the largest value is the
+    // bar's largest over every combination, as the design report shows it beside the design
+    // forces (the first combination wins among equal magnitudes).
+    std::vector<std::array<bool, 6>> temMaior(static_cast<std::size_t>(std::max(barras.Count(), 0)));
     for (int a = 0; a < modelo_.NumeroCombinacoes(); ++a)
         for (int k = 0; k < 6; ++k) {
             ArquivoResultado r;
@@ -166,6 +202,9 @@ void CModeloResultados::LerExtremosBarras() {
                     if (std::fabs(x[j]) > std::fabs(x[maior])) maior = j;
                 b->Resultados[k] = x[0];
                 b->Resultados[6 + k] = x[v - 1];
+                bool& tem = temMaior[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+                if (tem && !(std::fabs(x[maior]) > std::fabs(b->Resultados[12 + k]))) continue;
+                tem = true;
                 b->Resultados[12 + k] = x[maior];
                 b->Resultados[18 + k] = x[maior] == 0.0f ? 0.0f : Posicao(maior, v, b->Comprimento());
             }

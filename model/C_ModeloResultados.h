@@ -23,7 +23,12 @@ public:
     void LerReacoes(int c);
     // End forces of c into the first F result values of every bar; zeros without the file.
     void LerEsforcosBarras(int c);
-    // Per bar and kind: start, end, largest along the bar and its distance.
+    // By bar position, two values: the global z force that the bar's start node and its end
+    // node put on the bar in combination c, from its end forces in its local axes; empty
+    // without the file. The bars' Resultados are left as they are.
+    std::vector<double> ForcasVerticaisPontas(int c) const;
+    // Per bar and kind: start and end in the last combination read, largest along the bar over
+    // every combination and its distance.
     void LerExtremosBarras();
     // Per-combination design forces of the bars (only the selected ones when asked).
     void LerEsforcosDimensionamento(bool soSelecionadas);

@@ -53,21 +53,6 @@ public:
                           bool usarExtremos);
     static float SomaComprimentos(const ListaBarras& barras);
 
-    // ---- What holds a composite beam's ends up, for its deflection (C_Travamentos.cpp); the
-    // other beams' spans follow CApoiosFlecha. Not the bracing.
-    // The nodes held vertically, by node position (after ReconstruirAdjacencia): a restraint
-    // or a spring in z, the user's bracing mark, or a bar that is not level joining a held
-    // node (a column down to a support, a hanger from one). A level bar never holds, nor does
-    // a post or a rod that leads to nothing held.
-    std::vector<bool> NosSustentados() const;
-    // Whether a node is marked in a list by node number (NosSustentados, PontasSustentadas).
-    static bool Marcado(const std::vector<bool>& marcas, const CPonto* no);
-    // The nodes where the end of a span is held: those held up, and those inside another
-    // run of collinear bars held at both its ends (a beam framing into its girder). A beam
-    // that only meets another's end, as a canopy's edge beam meets its cantilevers' tips,
-    // holds nothing there.
-    std::vector<bool> PontasSustentadas(const std::vector<bool>& sustentados) const;
-
     // ---- Combined members (C_TravamentosCombinadas.cpp)
     bool CriarCombinada();
     void ExcluirCombinada(int posicao);

@@ -5,6 +5,7 @@
 #include "TextoRicoQt.h"
 
 #include "Texto.h"
+#include "Arquivos.h"
 #include "TextoQt.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plat {
 
@@ -180,8 +182,12 @@ void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
             tf.setBorderBrush(CorQt(t->CorBorda));
             tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             tf.setBorderCollapse(true);
+            QVariantList juntas;
+            for (const bool j : t->JuntaComSeguinte)
+                juntas.append(j);
             tf.setProperty(PropTabela, QVariantList{t->LarguraPreferida, t->Preenchimento, t->LarguraBordaCelula,
-                                                    t->CorBorda});
+                                                    t->CorBorda, t->LinhasCabecalho, juntas});
+            tf.setHeaderRowCount(std::clamp(t->LinhasCabecalho, 0, t->Linhas));
             QList<QTextLength> larguras;
             for (int k = 0; k < t->Colunas; ++k) {
                 const int w = t->LarguraColuna(k);
@@ -404,11 +410,16 @@ private:
         if (t.Linhas == 0) return;
         const QTextTableFormat tf = qt.format();
         const QVariantList v = tf.property(PropTabela).toList();
-        if (v.size() == 4) {
+        if (v.size() >= 4) {
             t.LarguraPreferida = v[0].toInt();
             t.Preenchimento = v[1].toInt();
             t.LarguraBordaCelula = v[2].toInt();
             t.CorBorda = v[3].toUInt();
+            if (v.size() >= 6) {
+                t.LinhasCabecalho = v[4].toInt();
+                for (const QVariant& j : v[5].toList())
+                    t.JuntaComSeguinte.push_back(j.toBool());
+            }
         } else {
             t.Preenchimento = int(tf.cellPadding());
             t.LarguraBordaCelula = int(tf.border());
@@ -505,15 +516,76 @@ QTextBlock ConteudoDoTitulo(QTextBlock depois, const std::function<bool(int)>& t
 
 } // namespace
 
+namespace {
+
+// Top of the first line of a table's row (its first column).
+double TopoDaLinha(QTextDocument& doc, const QTextTable& t, int linha) {
+    const QTextBlock b = t.cellAt(linha, 0).firstCursorPosition().block();
+    const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+    const QTextLayout* l = b.layout();
+    return l && l->lineCount() > 0 ? r.top() + l->lineAt(0).y() : r.top();
+}
+
+// The first run of rows that belong together (the header rows with the first row after them, the
+// lines of one item) that the page's foot splits, when one page can hold it: the table and its
+// first row, and the top of that row.
+struct GrupoSeparado {
+    QTextTable* Tabela = nullptr;
+    int Linha = 0;
+    double Topo = 0;
+};
+std::optional<GrupoSeparado> PrimeiroGrupoSeparado(QTextDocument& doc, double altura) {
+    const auto paginaDe = [altura](double y) { return static_cast<int>(std::floor((y + 1.0) / altura)); };
+    for (QTextFrame* f : doc.rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(f);
+        if (!t) continue;
+        const QVariantList v = t->format().property(PropTabela).toList();
+        const int cabecalho = t->format().headerRowCount();
+        const QVariantList juntas = v.size() >= 6 ? v[5].toList() : QVariantList{};
+        const auto junta = [&](int l) { return l < cabecalho || (l < juntas.size() && juntas[l].toBool()); };
+        for (int inicio = 0; inicio < t->rows();) {
+            int fim = inicio;
+            while (fim + 1 < t->rows() && junta(fim))
+                ++fim;
+            if (fim > inicio) {
+                const double topo = TopoDaLinha(doc, *t, inicio), ultima = TopoDaLinha(doc, *t, fim);
+                if (paginaDe(topo) != paginaDe(ultima) && ultima - topo < altura / 2) return GrupoSeparado{t, inicio, topo};
+            }
+            inicio = fim + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+void QuebrarAntesDaLinha(QTextTable& t, int linha) {
+    if (linha == 0) {
+        QTextTableFormat f = t.format();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        t.setFormat(f);
+        return;
+    }
+    // After every cell of the row above (a cell moves on its own): a break before the row itself
+    // would come again after the header rows repeated atop the new page, and leave that page empty.
+    QTextBlockFormat f;
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    for (int c = 0; c < t.columns(); ++c)
+        QTextCursor(t.cellAt(linha - 1, c).lastCursorPosition().block()).mergeBlockFormat(f);
+}
+
+} // namespace
+
 void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
     const double altura = doc.pageSize().height();
     if (!(altura > 0)) return;
-    // Each break moves what follows, so the pages are laid out again after each.
+    // Each break moves what follows, so the pages are laid out again after each; the first fault
+    // down the pages is mended first.
     for (int volta = 0; volta < 1000; ++volta) {
         // The layout runs lazily; the line counts read below need all of it.
         doc.documentLayout()->documentSize();
         bool quebrou = false;
+        const std::optional<GrupoSeparado> grupo = PrimeiroGrupoSeparado(doc, altura);
         for (QTextBlock b = doc.begin(); b.isValid() && !quebrou; b = b.next()) {
+            if (grupo && Topo(doc, b) > grupo->Topo) break;
             if (!BlocoTitulo(b, titulo)) continue;
             QTextTable* tabela = QTextCursor(b).currentTable();
             const QTextBlock seguinte =
@@ -541,6 +613,10 @@ void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)
             }
             if (tabela) b = tabela->lastCursorPosition().block();
         }
+        if (!quebrou && grupo) {
+            QuebrarAntesDaLinha(*grupo->Tabela, grupo->Linha);
+            quebrou = true;
+        }
         if (!quebrou) return;
     }
 }
@@ -566,12 +642,22 @@ double LarguraOcupada(QTextDocument& doc) {
 
 } // namespace
 
+namespace {
+// Each table as paper takes it (a row per line, under its header).
+DocumentoRico NoPapel(const DocumentoRico& doc) {
+    DocumentoRico papel = doc;
+    for (ItemDocumento& item : papel.Itens)
+        if (auto* t = std::get_if<Tabela>(&item)) *t = TabelaNoPapel(*t);
+    return papel;
+}
+} // namespace
+
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
                                                   const std::function<bool(int)>& titulo) {
     constexpr double MargemVerticalPagina = 4;
     constexpr double PxPorMm = 96.0 / 25.4;
     auto texto = std::make_unique<QTextDocument>();
-    PreencherQTextDocument(doc, *texto);
+    PreencherQTextDocument(NoPapel(doc), *texto);
     texto->setDocumentMargin(0);
     // A little air at the top and foot of every page: a line that starts a page would otherwise
     // reach into the foot of the page before with its accents.
@@ -588,6 +674,64 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     if (pagina.width() > 0 && largura > pagina.width()) texto->setPageSize(pagina * (largura / pagina.width()));
     ManterTitulosComOSeguinte(*texto, titulo);
     return texto;
+}
+
+std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
+    // Our pages are a little shorter than the file's, so that a reader whose lines are a little
+    // taller than ours still finds room for each page before the break we wrote.
+    constexpr double Reserva = 0.97;
+    DocumentoRico papel = NoPapel(doc);
+    for (ItemDocumento& item : papel.Itens)
+        if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
+    const std::vector<bool> manter = TitulosComOSeguinte(papel, titulo);
+
+    QTextDocument texto;
+    PreencherQTextDocument(papel, texto);
+    texto.setDocumentMargin(0);
+    const double altura = AlturaUtilPaginaRtf * Reserva;
+    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, altura));
+    ManterTitulosComOSeguinte(texto, titulo);
+    texto.documentLayout()->documentSize();
+
+    const auto paginaDe = [altura](double y) { return static_cast<int>(std::floor((y + 1.0) / altura)); };
+    const auto topoDoBloco = [&texto](const QTextBlock& b) {
+        const QRectF r = texto.documentLayout()->blockBoundingRect(b);
+        const QTextLayout* l = b.layout();
+        return l && l->lineCount() > 0 ? r.top() + l->lineAt(0).y() : r.top();
+    };
+    // The items in the order the text document holds them: a block each, a table after the empty
+    // block that stands before it; checkpoints have none.
+    std::vector<InicioPagina> paginas;
+    int pagina = 0;
+    auto i = texto.rootFrame()->begin();
+    for (std::size_t k = 0; k < papel.Itens.size() && !i.atEnd(); ++k) {
+        if (std::holds_alternative<PontoControle>(papel.Itens[k])) continue;
+        const auto* tabela = std::get_if<Tabela>(&papel.Itens[k]);
+        if (tabela) {
+            if (tabela->Linhas <= 0) continue;
+            ++i; // the block before it
+            auto* qt = i.atEnd() ? nullptr : qobject_cast<QTextTable*>(i.currentFrame());
+            if (!qt) break;
+            for (int l = 0; l < qt->rows(); ++l) {
+                const int p = paginaDe(TopoDaLinha(texto, *qt, l));
+                if (p > pagina) paginas.push_back({k, l});
+                pagina = std::max(pagina, p);
+            }
+        } else {
+            if (i.currentFrame()) break;
+            const int p = paginaDe(topoDoBloco(i.currentBlock()));
+            if (p > pagina) paginas.push_back({k, 0});
+            pagina = std::max(pagina, p);
+        }
+        ++i;
+    }
+    return GravarRtf(papel, manter, paginas);
+}
+
+bool SalvarRtfEmPaginas(std::string_view caminhoAnsi, const DocumentoRico& doc,
+                        const std::function<bool(int)>& titulo) {
+    GravacaoSegura g(caminhoAnsi);
+    return g.Aberto() && g.Escrever(GravarRtfEmPaginas(doc, titulo)) && g.Confirmar();
 }
 
 } // namespace plat

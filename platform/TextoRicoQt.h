@@ -38,4 +38,13 @@ void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int 
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
                                                   const std::function<bool(int estiloTexto)>& titulo);
 
+// The document as RTF for paper (A4 with the RTF margins): its tables within the page's width, a
+// row per line under their header rows, laid out here on pages a little shorter than the file's,
+// which the file then breaks where we did (a table going on under its header rows again), so that
+// another word processor, whose lines are never much taller than ours, breaks there too; headings
+// and the lines of one item stay with what follows.
+std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int estiloTexto)>& titulo);
+bool SalvarRtfEmPaginas(std::string_view caminhoAnsi, const DocumentoRico& doc,
+                        const std::function<bool(int estiloTexto)>& titulo);
+
 } // namespace plat

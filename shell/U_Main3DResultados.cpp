@@ -463,9 +463,9 @@ void TFrm_Main::SB_SaveRelClick() {
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
     if (!r.ok) return;
     const std::string arquivo = plat::TrocarExtensao(r.caminho, ".rtf");
-    // The headings stay with the text under them in other word processors.
-    const auto titulos = plat::TitulosComOSeguinte(RelatorioExibido, TitulosRelatorioAnalise(RelatorioExibido));
-    if (!plat::SalvarRtf(arquivo, RelatorioExibido, titulos))
+    // Laid out for paper as we print it: other word processors break its pages where we do, so
+    // headings stay with the text under them and a table goes on under its header.
+    if (!plat::SalvarRtfEmPaginas(arquivo, RelatorioExibido, TitulosRelatorioAnalise(RelatorioExibido)))
         plat::Ui().MostrarMensagem("Não foi possível gravar o arquivo:\n" + arquivo);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Converts a document to plain UTF-8 text with LibreOffice in headless mode, as a real reader
-// of the files we write. Each call gets its own LibreOffice profile, so tests run in parallel.
+// of the files we write. Each call gets its own LibreOffice profile; one conversion runs at a
+// time (TravaSoffice). A test that calls these has "LibreOffice" in its name, which gives it
+// ctest's lock of the same name and its time limit (cmake/QmTests.cmake).
 #include "PastaTemporaria.h"
 
 #include <QProcess>
@@ -9,6 +11,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -20,6 +24,50 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// Deadlines that only guard against a conversion that never ends: on a machine loaded far past
+// its cores one conversion took 273 s.
+constexpr int PrazoSofficeMs = 600000, PrazoPdftotextMs = 300000;
+
+// One LibreOffice at a time across the test programs of this build: conversions side by side
+// share the cores with each other and with the rest of the suite until none meets a deadline.
+// ctest already queues the tests that convert; this holds also for test programs run by hand
+// side by side. Released when the holder ends, however it ends.
+class TravaSoffice {
+public:
+    TravaSoffice()
+        : arquivo_(::open(QM_BIN_DIR "/../tests/soffice.trava", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (arquivo_ >= 0)
+            while (::flock(arquivo_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~TravaSoffice() {
+        if (arquivo_ >= 0) ::close(arquivo_);
+    }
+    TravaSoffice(const TravaSoffice&) = delete;
+    TravaSoffice& operator=(const TravaSoffice&) = delete;
+
+private:
+    int arquivo_;
+};
+
+// Runs soffice with the arguments to its end; false (and why on stderr) when it failed.
+inline bool RodarSoffice(const QStringList& argumentos) {
+    const TravaSoffice trava;
+    QProcess p;
+    p.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
+    p.setArguments(argumentos);
+    p.start();
+    if (!p.waitForFinished(PrazoSofficeMs)) {
+        std::fprintf(stderr, "LibreOffice did not end within %d s\n", PrazoSofficeMs / 1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 inline bool SofficeDisponivel() {
     return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
 }
@@ -29,16 +77,12 @@ inline bool SofficeDisponivel() {
 inline std::optional<std::string> ConverterPara(const std::filesystem::path& arquivo, const QString& filtro,
                                                 const std::string& extensao) {
     const auto pasta = CriarPastaTemporaria("soffice");
-    QProcess p;
-    p.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") +
-                        QString::fromStdString((pasta / "perfil").string()),
-                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), filtro,
-                    QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
-                    QString::fromStdString(arquivo.string())});
-    p.start();
     std::optional<std::string> texto;
-    if (p.waitForFinished(180000) && p.exitCode() == 0) {
+    if (RodarSoffice({QStringLiteral("-env:UserInstallation=file://") +
+                          QString::fromStdString((pasta / "perfil").string()),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), filtro,
+                      QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
+                      QString::fromStdString(arquivo.string())})) {
         std::ifstream f(pasta / (arquivo.stem().string() + extensao), std::ios::binary);
         if (f) {
             std::ostringstream o;
@@ -77,7 +121,7 @@ inline std::optional<LeiauteSoffice> PalavrasDoPdf(const std::filesystem::path& 
     t.setArguments({QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
                     QString::fromStdString(caixas.string())});
     t.start();
-    const bool feito = t.waitForFinished(60000) && t.exitCode() == 0;
+    const bool feito = t.waitForFinished(PrazoPdftotextMs) && t.exitCode() == 0;
     std::optional<LeiauteSoffice> leiaute;
     std::ifstream f(caixas, std::ios::binary);
     if (feito && f) {
@@ -129,16 +173,12 @@ inline std::vector<std::vector<std::string>> LinhasPorPagina(const LeiauteSoffic
 // The document as LibreOffice lays it out on paper, converted to PDF; nothing when a step failed.
 inline std::optional<LeiauteSoffice> LeiauteEmPdf(const std::filesystem::path& arquivo) {
     const auto pasta = CriarPastaTemporaria("soffice_pdf");
-    QProcess p;
-    p.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
-    p.setArguments({QStringLiteral("-env:UserInstallation=file://") +
-                        QString::fromStdString((pasta / "perfil").string()),
-                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                    QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
-                    QString::fromStdString(arquivo.string())});
-    p.start();
     std::optional<LeiauteSoffice> leiaute;
-    if (p.waitForFinished(180000) && p.exitCode() == 0)
+    if (RodarSoffice({QStringLiteral("-env:UserInstallation=file://") +
+                          QString::fromStdString((pasta / "perfil").string()),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
+                      QString::fromStdString(arquivo.string())}))
         leiaute = PalavrasDoPdf(pasta / (arquivo.stem().string() + ".pdf"));
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);

@@ -975,6 +975,10 @@ public:
     // The vertical displacements of the points of every bar (model length unit, start to
     // end), by bar position. Scratch of CalcularFlechas.
     std::vector<std::vector<float>> FlechasMembros;
+    // By bar position, two values: the vertical force (global z, upwards positive, model
+    // units) that the bar's start node and its end node put on it in the combination checked,
+    // from its end forces; empty without them. What holds a beam is read from them.
+    std::vector<double> ForcasFlecha;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

@@ -737,6 +737,9 @@ int Concentrar(CGfx3D& v, const std::string&) {
                 if (std::fabs(direcao[i]) > 1e-9) c.F[i] += static_cast<float>(r * direcao[i]);
         }
     }
+    // A reaction that cancels a node's load, or is nothing itself (a trapezoid from q to -2q),
+    // leaves a load with nothing on it, which reading a saved project drops: it goes now.
+    cargas.Concentradas.Consolidar();
     v.FinalizarComandoAlterado();
     return 1;
 }

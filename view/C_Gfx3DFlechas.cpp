@@ -71,9 +71,9 @@ Trecho Ordenar(CLinha* barra, const std::vector<CLinha*>& conjunto) {
     return t;
 }
 
-// An end of a span is free when nothing holds it (CTravamentos::PontasSustentadas).
-bool PontaLivre(const CPonto* no, const std::vector<bool>& sustentados) {
-    return no && !CTravamentos::Marcado(sustentados, no);
+// An end of a span is free when nothing holds it (CApoiosFlecha::Sustentacoes).
+bool PontaLivre(const CPonto* no, const std::vector<const CPonto*>& sustentacoes) {
+    return no && std::find(sustentacoes.begin(), sustentacoes.end(), no) == sustentacoes.end();
 }
 
 const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<float>>& verticais) {
@@ -88,7 +88,7 @@ const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<
 // settle, evenly or not, are no sag; a span with one free end is a cantilever, measured from
 // its held end, whose span is twice its length (NBR 8800, Annex C).
 std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
-                                       const std::vector<bool>& sustentados) {
+                                       const std::vector<const CPonto*>& sustentacoes) {
     double z[2] = {};
     bool livre[2] = {};
     for (int k = 0; k < 2; ++k) {
@@ -96,7 +96,7 @@ std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::v
         const CLinha* b = t.barras[j];
         z[k] = t.pontas[k]->Deslocamentos[2];
         if (const auto* v = Pontos(b, verticais)) z[k] = (b->NoInicial == t.pontas[k]) ? v->front() : v->back();
-        livre[k] = PontaLivre(t.pontas[k], sustentados);
+        livre[k] = PontaLivre(t.pontas[k], sustentacoes);
     }
     double total = 0.0;
     for (const CLinha* b : t.barras)
@@ -124,8 +124,8 @@ std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::v
 
 // Gives every bar of the run that is checked the run's deflection and span.
 void AtribuirTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
-                    const std::vector<bool>& sustentados, std::vector<bool>& feitas) {
-    const auto [g, vao] = FlechaTrecho(t, verticais, sustentados);
+                    const std::vector<const CPonto*>& sustentacoes, std::vector<bool>& feitas) {
+    const auto [g, vao] = FlechaTrecho(t, verticais, sustentacoes);
     for (CLinha* b : t.barras) {
         if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
             feitas[static_cast<std::size_t>(b->Numero)] = true;
@@ -227,12 +227,35 @@ bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
 void CGfx3D::CalcularFlechasVaos() {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
-    const CApoiosFlecha apoios(Modelo->Travamentos);
+    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
         if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
         AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas);
+    }
+    // A truss sags as one member: every chord takes the truss's largest ratio, the chord
+    // under a hanger or a point load and the chord beside it alike.
+    std::vector<const CLinha*> maior;
+    const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
+    const auto trelica = [&](const CLinha* b) {
+        return b->Flecha < 0 || BarraDeVigaMista(*b) ? -1 : apoios.Trelica(*b);
+    };
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha* b = barras.Barra(i);
+        const int k = trelica(b);
+        if (k < 0) continue;
+        if (static_cast<std::size_t>(k) >= maior.size()) maior.resize(static_cast<std::size_t>(k) + 1, nullptr);
+        const CLinha*& m = maior[static_cast<std::size_t>(k)];
+        if (!m || razao(b) > razao(m)) m = b;
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha* b = barras.Barra(i);
+        const int k = trelica(b);
+        if (k < 0) continue;
+        const CLinha* m = maior[static_cast<std::size_t>(k)];
+        b->Flecha = m->Flecha;
+        b->VaoFlecha = m->VaoFlecha;
     }
 }
 
@@ -259,11 +282,11 @@ void CGfx3D::CalcularFlechasCombinadas(int) {
     }
 }
 
-// A composite beam spans between its own ends: its bars are the run.
+// A composite beam spans between its own ends: its bars are the run, held at its ends by
+// what holds any other beam.
 void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
-    const CTravamentos& t = Modelo->Travamentos;
-    const std::vector<bool> pontas = t.PontasSustentadas(t.NosSustentados());
+    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;
@@ -280,8 +303,10 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
             b->Flecha = std::max(b->Flecha, 0.0f);
         for (CLinha* b : membro)
             if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
-                !feitas[static_cast<std::size_t>(b->Numero)])
-                AtribuirTrecho(Ordenar(b, membro), FlechasMembros, pontas, feitas);
+                !feitas[static_cast<std::size_t>(b->Numero)]) {
+                const Trecho t = Ordenar(b, membro);
+                AtribuirTrecho(t, FlechasMembros, apoios.Sustentacoes(t.barras), feitas);
+            }
     }
 }
 

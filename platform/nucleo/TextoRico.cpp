@@ -4,6 +4,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +58,144 @@ void DocumentoRico::AcrescentarTexto(std::string texto, int estiloTexto) {
     if (Itens.empty() || !std::holds_alternative<Paragrafo>(Itens.back())) Itens.emplace_back(Paragrafo{});
     auto& p = std::get<Paragrafo>(Itens.back());
     if (!texto.empty()) p.Trechos.push_back({std::move(texto), estiloTexto});
+}
+
+Tabela TabelaNoPapel(const Tabela& t) {
+    if (t.Linhas != 2 || t.Colunas <= 0) return t;
+    const std::size_t n = t.Em(1, 0).Paragrafos.size();
+    for (int c = 0; c < t.Colunas; ++c)
+        if (t.Em(1, c).Paragrafos.size() != n) return t;
+    if (n < 2) return t;
+    Tabela r(1 + int(n), t.Colunas);
+    r.LarguraPreferida = t.LarguraPreferida;
+    r.Preenchimento = t.Preenchimento;
+    r.LarguraBordaCelula = t.LarguraBordaCelula;
+    r.CorBorda = t.CorBorda;
+    r.LinhasCabecalho = std::max(t.LinhasCabecalho, 1);
+    for (int c = 0; c < t.Colunas; ++c) {
+        r.Em(0, c) = t.Em(0, c);
+        const Celula& corpo = t.Em(1, c);
+        for (std::size_t k = 0; k < n; ++k) {
+            Celula& cel = r.Em(1 + int(k), c);
+            cel.LarguraPreferida = corpo.LarguraPreferida;
+            cel.BordaEsquerda = corpo.BordaEsquerda;
+            cel.BordaDireita = corpo.BordaDireita;
+            // The lines of one cell had no rule between them.
+            cel.BordaTopo = k == 0 && corpo.BordaTopo;
+            cel.BordaBase = k + 1 == n && corpo.BordaBase;
+            cel.Paragrafos.push_back(corpo.Paragrafos[k]);
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// A text style like `base` at another size: found in the sheet or added to it.
+int EstiloTextoNoTamanho(DocumentoRico& doc, int base, int pontos) {
+    if (base < 0 || std::size_t(base) >= doc.EstilosTexto.size()) return base;
+    EstiloTexto e = doc.EstilosTexto[std::size_t(base)];
+    if (e.Tamanho == pontos) return base;
+    e.Tamanho = pontos;
+    e.Nome += " " + std::to_string(pontos);
+    for (std::size_t k = 0; k < doc.EstilosTexto.size(); ++k)
+        if (MesmaAparencia(doc.EstilosTexto[k], e)) return int(k);
+    doc.EstilosTexto.push_back(std::move(e));
+    return int(doc.EstilosTexto.size() - 1);
+}
+
+int TamanhoEstilo(const DocumentoRico& doc, int estilo) {
+    return estilo >= 0 && std::size_t(estilo) < doc.EstilosTexto.size() ? doc.EstilosTexto[std::size_t(estilo)].Tamanho
+                                                                          : 8;
+}
+
+// The width a paragraph's text needs with every size `menos` points smaller (not below 6); with
+// `quebra`, its widest word.
+double LarguraParagrafo(const DocumentoRico& doc, const Paragrafo& p, int menos, bool quebra) {
+    double maior = 0, atual = 0;
+    for (const Trecho& t : p.Trechos) {
+        if (t.Figura()) {
+            atual += t.Largura;
+            continue;
+        }
+        const int pontos = std::max(6, TamanhoEstilo(doc, t.Estilo) - menos);
+        const bool negrito = t.Estilo >= 0 && std::size_t(t.Estilo) < doc.EstilosTexto.size() &&
+                             doc.EstilosTexto[std::size_t(t.Estilo)].Negrito;
+        std::size_t i = 0;
+        while (i <= t.Texto.size()) {
+            const std::size_t f = quebra ? std::min(t.Texto.find(' ', i), t.Texto.size()) : t.Texto.size();
+            atual += LarguraTexto(std::string_view(t.Texto).substr(i, f - i), pontos, negrito);
+            if (f < t.Texto.size()) {
+                maior = std::max(maior, atual);
+                atual = 0;
+            }
+            i = f + 1;
+        }
+    }
+    return std::max(maior, atual);
+}
+
+} // namespace
+
+void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura) {
+    const int n = t.Colunas;
+    if (n <= 0) return;
+    std::vector<int> preferida(static_cast<std::size_t>(n));
+    int soma = 0;
+    for (int c = 0; c < n; ++c) {
+        int w = t.LarguraColuna(c);
+        if (w <= 0) w = t.LarguraPreferida > 0 ? t.LarguraPreferida / n : 85;
+        preferida[std::size_t(c)] = w;
+        soma += w;
+    }
+    if (soma <= largura) return;
+    // Padding on both sides, the border and a little air.
+    const int folga = 2 * t.Preenchimento + std::max(1, t.LarguraBordaCelula) + 3;
+    const auto necessarias = [&](int menos) {
+        std::vector<int> w(std::size_t(n), 0);
+        for (int c = 0; c < n; ++c) {
+            double maior = 0;
+            for (int l = 0; l < t.Linhas; ++l)
+                for (const Paragrafo& p : t.Em(l, c).Paragrafos)
+                    maior = std::max(maior, LarguraParagrafo(doc, p, menos, l < std::max(1, t.LinhasCabecalho)));
+            w[std::size_t(c)] = int(std::ceil(maior)) + folga;
+        }
+        return w;
+    };
+    const auto total = [](const std::vector<int>& v) {
+        int s = 0;
+        for (int x : v)
+            s += x;
+        return s;
+    };
+    int maiorTamanho = 6;
+    for (const Celula& cel : t.Celulas)
+        for (const Paragrafo& p : cel.Paragrafos)
+            for (const Trecho& tr : p.Trechos)
+                maiorTamanho = std::max(maiorTamanho, TamanhoEstilo(doc, tr.Estilo));
+    int menos = 0;
+    std::vector<int> w = necessarias(0);
+    while (total(w) > largura && maiorTamanho - menos > 6)
+        w = necessarias(++menos);
+    // Room left goes to the columns below their usual width, in proportion to what they lack.
+    int falta = 0;
+    for (int c = 0; c < n; ++c)
+        falta += std::max(0, preferida[std::size_t(c)] - w[std::size_t(c)]);
+    const int sobra = largura - total(w);
+    std::vector<int> dada = w;
+    for (int c = 0; c < n && falta > 0 && sobra > 0; ++c)
+        dada[std::size_t(c)] += std::max(0, preferida[std::size_t(c)] - w[std::size_t(c)]) * std::min(sobra, falta) / falta;
+    t.LarguraPreferida = 0;
+    for (int l = 0; l < t.Linhas; ++l)
+        for (int c = 0; c < n; ++c) {
+            Celula& cel = t.Em(l, c);
+            cel.LarguraPreferida = dada[std::size_t(c)];
+            if (menos == 0) continue;
+            for (Paragrafo& p : cel.Paragrafos)
+                for (Trecho& tr : p.Trechos)
+                    if (!tr.Figura())
+                        tr.Estilo = EstiloTextoNoTamanho(doc, tr.Estilo, std::max(6, TamanhoEstilo(doc, tr.Estilo) - menos));
+        }
 }
 
 DocumentoRico DocumentoRelatorio(int tamanhoTitulos) {

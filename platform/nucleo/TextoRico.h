@@ -99,12 +99,31 @@ struct Tabela {
     int Preenchimento = 2;       // cell padding, pixels
     int LarguraBordaCelula = 1;  // pixels
     std::uint32_t CorBorda = 0;
+    // On paper: the first LinhasCabecalho rows head the table, stay on the page of the row after
+    // them and are repeated atop each page the table continues on; a row marked in
+    // JuntaComSeguinte stays on the page of the row after it (the lines of one item). Neither
+    // goes into a ".rvf".
+    int LinhasCabecalho = 0;
+    std::vector<bool> JuntaComSeguinte; // by row; a row past its end is not marked
+    bool Junta(int linha) const { return linha >= 0 && std::size_t(linha) < JuntaComSeguinte.size() && JuntaComSeguinte[std::size_t(linha)]; }
     Celula& Em(int linha, int coluna) { return Celulas[std::size_t(linha * Colunas + coluna)]; }
     const Celula& Em(int linha, int coluna) const { return Celulas[std::size_t(linha * Colunas + coluna)]; }
     // Column width: the preferred width of its first cell that gives one.
     int LarguraColuna(int coluna) const;
     bool operator==(const Tabela&) const = default;
 };
+
+class DocumentoRico;
+
+// The table as paper takes it: a table whose lines stack as the aligned paragraphs of the cells of
+// its one body row (the reports' tables) gets a row per line under its first row, which heads it.
+// Any other table is returned as it is.
+Tabela TabelaNoPapel(const Tabela& t);
+// Columns wider in sum than `largura` pixels (96 ppi) are sized as their texts need (a heading may
+// wrap between its words, a value never), the room left given back in proportion to what each
+// lost; when even that does not fit, the table's text takes smaller sizes (styles added to the
+// sheet), down to 6 points.
+void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura);
 
 using ItemDocumento = std::variant<Paragrafo, Regua, Figura, Tabela, PontoControle>;
 
@@ -133,10 +152,11 @@ public:
     bool operator==(const DocumentoRico&) const = default;
 };
 
-// The page of the RTF files: A4 with 2 cm margins (twips). A table meant for paper keeps its
+// The page of the RTF files: A4 with 2 cm margins (twips); AlturaUtilPaginaRtf in pixels. A table meant for paper keeps its
 // columns within LarguraUtilPaginaRtf pixels (96 ppi), or other readers cut it at the margin.
 constexpr int LarguraPaginaRtf = 11906, AlturaPaginaRtf = 16838, MargemPaginaRtf = 1134;
 constexpr int LarguraUtilPaginaRtf = (LarguraPaginaRtf - 2 * MargemPaginaRtf) / 15;
+constexpr int AlturaUtilPaginaRtf = (AlturaPaginaRtf - 2 * MargemPaginaRtf) / 15;
 
 // The width in pixels (96 ppi) that a line of text takes in a report, at `pontos` points: an
 // upper bound over the sans-serif faces a reader puts in place of the report's font (the
@@ -187,8 +207,15 @@ std::string EscaparRtf(std::string_view texto);
 // keeps with the item after it on paper.
 std::vector<bool> TitulosComOSeguinte(const DocumentoRico& doc, const std::function<bool(int estiloTexto)>& titulo);
 // `manterComSeguinte[i]` set: item i stays on the page of the item after it (a heading and the
-// blank lines under it); a table so marked keeps its rows with what follows.
-std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte = {});
+// blank lines under it); a table so marked keeps its rows with what follows. `paginas`: where
+// pages start (a table's row after the first: the table goes on there under its header rows).
+struct InicioPagina {
+    std::size_t Item = 0;
+    int Linha = 0;
+    bool operator==(const InicioPagina&) const = default;
+};
+std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte = {},
+                      const std::vector<InicioPagina>& paginas = {});
 // Reads RTF (ours and ordinary RTF of other writers: unknown groups are skipped). Runs and
 // paragraphs take the styles their \cs and \s numbers name, else a style with their looks,
 // added when the sheet has none. Nothing when the text is not RTF or its groups do not close.

@@ -37,7 +37,8 @@ const char* CodigoBorda(EstiloRegua e) {
 
 class GravadorRtf {
 public:
-    GravadorRtf(const DocumentoRico& d, const std::vector<bool>& manter) : doc_(d), manter_(manter) {}
+    GravadorRtf(const DocumentoRico& d, const std::vector<bool>& manter, const std::vector<InicioPagina>& paginas)
+        : doc_(d), manter_(manter), paginas_(paginas) {}
 
     std::string Gravar() {
         for (const auto& t : doc_.EstilosTexto) {
@@ -53,8 +54,12 @@ public:
             if (const auto* t = std::get_if<Tabela>(&item)) IndiceCor(t->CorBorda);
         }
         std::string corpo;
-        for (std::size_t i = 0; i < doc_.Itens.size(); ++i)
-            Item(corpo, doc_.Itens[i], i < manter_.size() && manter_[i]);
+        for (std::size_t i = 0; i < doc_.Itens.size(); ++i) {
+            std::vector<int> quebras;
+            for (const InicioPagina& p : paginas_)
+                if (p.Item == i) quebras.push_back(p.Linha);
+            Item(corpo, doc_.Itens[i], i < manter_.size() && manter_[i], quebras);
+        }
 
         std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
         for (std::size_t i = 0; i < fontes_.size(); ++i)
@@ -156,62 +161,86 @@ private:
         s += "}";
     }
 
-    void Item(std::string& s, const ItemDocumento& item, bool manter) {
+    void Item(std::string& s, const ItemDocumento& item, bool manter, const std::vector<int>& quebras) {
+        const bool quebra = std::find(quebras.begin(), quebras.end(), 0) != quebras.end();
+        const char* pagina = quebra ? "\\pagebb" : "";
         if (const auto* p = std::get_if<Paragrafo>(&item)) {
-            s += InicioParagrafo(p->Estilo, false, manter) + " ";
+            s += InicioParagrafo(p->Estilo, false, manter) + pagina + " ";
             Trechos(s, *p);
             s += "\\par\r\n";
         } else if (const auto* r = std::get_if<Regua>(&item)) {
-            s += std::string("\\pard\\plain") + (manter ? "\\keepn" : "") + "\\brdrb" + CodigoBorda(r->Estilo) + "\\brdrw" +
+            s += std::string("\\pard\\plain") + (manter ? "\\keepn" : "") + pagina + "\\brdrb" + CodigoBorda(r->Estilo) + "\\brdrw" +
                  std::to_string(std::max(1, r->Largura) * TwipsPorPixel) + "\\brdrcf" + std::to_string(IndiceCor(r->Cor)) +
                  "\\fs4\\par\r\n";
         } else if (const auto* f = std::get_if<Figura>(&item)) {
-            s += std::string("\\pard\\plain") + CodigoAlinhamento(f->Alinhamento);
+            s += std::string("\\pard\\plain") + pagina + CodigoAlinhamento(f->Alinhamento);
             Imagem(s, f->Png, f->Largura, f->Altura, "");
             s += "\\par\r\n";
         } else if (const auto* t = std::get_if<Tabela>(&item)) {
-            Tabela_(s, *t, manter);
+            Tabela_(s, *t, manter, quebras);
         } else if (const auto* k = std::get_if<PontoControle>(&item)) {
             const auto nome = EscaparRtf(k->Nome);
             s += "{\\*\\bkmkstart " + nome + "}{\\*\\bkmkend " + nome + "}\r\n";
         }
     }
 
-    void Tabela_(std::string& s, const Tabela& t, bool manter) {
-        const std::string borda = "\\brdrs\\brdrw" + std::to_string(std::max(1, t.LarguraBordaCelula) * TwipsPorPixel) +
-                                  "\\brdrcf" + std::to_string(IndiceCor(t.CorBorda));
+    // Row by row. A row that starts a page is preceded by a tiny paragraph that breaks the page (a
+    // table right after another one would join it and lose the break) and, further down the
+    // table, by the header rows again; the rows around the break close and open the grid.
+    void Tabela_(std::string& s, const Tabela& t, bool manter, const std::vector<int>& quebras) {
+        const int cabecalho = std::clamp(t.LinhasCabecalho, 0, t.Linhas);
+        const auto quebraEm = [&](int l) { return std::find(quebras.begin(), quebras.end(), l) != quebras.end(); };
         for (int l = 0; l < t.Linhas; ++l) {
-            s += "\\trowd\\trgaph" + std::to_string(t.Preenchimento * TwipsPorPixel) + "\\trleft0" +
-                 (manter ? "\\trkeepfollow" : "") + "\r\n";
-            int x = 0;
-            for (int c = 0; c < t.Colunas; ++c) {
-                const auto& cel = t.Em(l, c);
-                if (cel.BordaEsquerda) s += "\\clbrdrl" + borda;
-                if (cel.BordaTopo) s += "\\clbrdrt" + borda;
-                if (cel.BordaDireita) s += "\\clbrdrr" + borda;
-                if (cel.BordaBase) s += "\\clbrdrb" + borda;
-                int w = t.LarguraColuna(c);
-                if (w <= 0) w = t.LarguraPreferida > 0 ? t.LarguraPreferida / t.Colunas : LarguraColunaPadrao;
-                x += w * TwipsPorPixel;
-                s += "\\cellx" + std::to_string(x) + "\r\n";
+            const bool quebra = quebraEm(l);
+            if (quebra) {
+                s += "\\pard\\plain\\pagebb\\fs2\\par\r\n";
+                if (l >= cabecalho && l > 0)
+                    for (int c = 0; c < cabecalho; ++c)
+                        Linha(s, t, c, manter, false, false);
             }
-            for (int c = 0; c < t.Colunas; ++c) {
-                const auto& ps = t.Em(l, c).Paragrafos;
-                if (ps.empty()) s += std::string("\\pard\\plain\\intbl") + (manter ? "\\keepn" : "");
-                for (std::size_t k = 0; k < ps.size(); ++k) {
-                    s += InicioParagrafo(ps[k].Estilo, true, manter) + " ";
-                    Trechos(s, ps[k]);
-                    if (k + 1 < ps.size()) s += "\\par\r\n";
-                }
-                s += "\\cell\r\n";
-            }
-            s += "\\row\r\n";
+            Linha(s, t, l, manter, quebra && l > 0 && l >= cabecalho, l + 1 < t.Linhas && quebraEm(l + 1));
         }
         s += "\\pard\\plain\r\n";
     }
 
+    void Linha(std::string& s, const Tabela& t, int l, bool manter, bool topo, bool base) {
+        const std::string borda = "\\brdrs\\brdrw" + std::to_string(std::max(1, t.LarguraBordaCelula) * TwipsPorPixel) +
+                                  "\\brdrcf" + std::to_string(IndiceCor(t.CorBorda));
+        const bool cabecalho = l < t.LinhasCabecalho;
+        // A heading row and the lines of one item stay with the row after them: word processors
+        // take the row mark, some only the paragraphs' keep-with-next.
+        const bool junta = manter || cabecalho || t.Junta(l);
+        const std::string padding = std::to_string(t.Preenchimento * TwipsPorPixel);
+        s += "\\trowd\\trgaph" + padding + "\\trleft0\\trpaddt" + padding + "\\trpaddft3\\trpaddb" + padding +
+             "\\trpaddfb3" + (cabecalho ? "\\trhdr" : "") + (junta ? "\\trkeepfollow" : "") + "\r\n";
+        int x = 0;
+        for (int c = 0; c < t.Colunas; ++c) {
+            const auto& cel = t.Em(l, c);
+            if (cel.BordaEsquerda) s += "\\clbrdrl" + borda;
+            if (cel.BordaTopo || topo) s += "\\clbrdrt" + borda;
+            if (cel.BordaDireita) s += "\\clbrdrr" + borda;
+            if (cel.BordaBase || base) s += "\\clbrdrb" + borda;
+            int w = t.LarguraColuna(c);
+            if (w <= 0) w = t.LarguraPreferida > 0 ? t.LarguraPreferida / t.Colunas : LarguraColunaPadrao;
+            x += w * TwipsPorPixel;
+            s += "\\cellx" + std::to_string(x) + "\r\n";
+        }
+        for (int c = 0; c < t.Colunas; ++c) {
+            const auto& ps = t.Em(l, c).Paragrafos;
+            if (ps.empty()) s += std::string("\\pard\\plain\\intbl") + (junta ? "\\keepn" : "");
+            for (std::size_t k = 0; k < ps.size(); ++k) {
+                s += InicioParagrafo(ps[k].Estilo, true, junta) + " ";
+                Trechos(s, ps[k]);
+                if (k + 1 < ps.size()) s += "\\par\r\n";
+            }
+            s += "\\cell\r\n";
+        }
+        s += "\\row\r\n";
+    }
+
     const DocumentoRico& doc_;
     const std::vector<bool>& manter_;
+    const std::vector<InicioPagina>& paginas_;
     std::vector<std::string> fontes_;
     std::vector<std::uint32_t> cores_;
 };
@@ -746,8 +775,9 @@ std::string EscaparRtf(std::string_view texto) {
     return s;
 }
 
-std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte) {
-    return GravadorRtf(doc, manterComSeguinte).Gravar();
+std::string GravarRtf(const DocumentoRico& doc, const std::vector<bool>& manterComSeguinte,
+                      const std::vector<InicioPagina>& paginas) {
+    return GravadorRtf(doc, manterComSeguinte, paginas).Gravar();
 }
 
 std::optional<DocumentoRico> LerRtf(std::string_view rtf, std::string* erro) {

@@ -164,6 +164,10 @@ public:
     // stiffness.
     int Ciclo = -1;
     std::vector<double> EsforcosCiclo;
+    // The local end forces the kept cycle's geometric stiffness was built from (the cycle
+    // before it; zero for a kept cycle 0): that solution's bars are in equilibrium with these,
+    // which trail its own end forces by what the last cycle still changed.
+    std::vector<double> EsforcosGeometria;
     // Square root that never fails: 0 for a negative number or one that is not a number, with
     // the flag of the phase raised (a bar whose length cannot be had spoils the whole run).
     double Raiz(double v) const;

@@ -183,71 +183,75 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
         return qi * x * x / 2 + (L > 0 ? (qf - qi) * x * x * x / (6 * L) : 0.0);
     };
     std::string my = Cabecalho(Estacoes, d_.ne), mz = my;
-    // In a second-order pass the bar's axial force acts on the bar's own displaced shape: its
-    // moment grows by N times the transverse displacement from the bar's start (that pass's
-    // displacements); and all that the moment gains from the start is taken over the bar's
-    // length as its axial force stretched or shortened it, as its end moments take it, so that
-    // the diagram closes on them.
-    // A twisted bar's moments couple as its end moments do at the joints (half the twist turns
-    // each into the other's plane, semi-tangentially): along the bar, with the twist linear
-    // between its ends, My gains Mz·θx/2 and Mz loses My·θx/2, counted from the start. So does
-    // its torsion with the bar's bending rotations: My loses T·θz/2 and Mz gains T·θy/2.
-    const bool segundaOrdem = EmSegundaOrdem && d_.ndf == 6 && !d_.Cargas.empty();
+    // In a second-order pass a bar is in equilibrium on its displaced shape under the forces its
+    // geometric stiffness was built from (the cycle before the kept one, which the kept end
+    // forces trail by what that cycle still changed): the second-order terms take those, g,
+    // and the displacements of the pass, so that the diagram closes on the end forces as the
+    // solution has them, however far a twist carries a small difference.
+    // - The axial force acts on the bar's own displaced shape: its moment grows by N times the
+    //   transverse displacement from the bar's start; and the bar's end moments turn with its
+    //   stretching or shortening along it.
+    // - A twisted bar's moments couple as its end moments do at the joints (half the twist turns
+    //   each into the other's plane, semi-tangentially): along the bar, with the twist linear
+    //   between its ends, My gains Mz·θx/2 and Mz loses My·θx/2, counted from the start. So does
+    //   its torsion with the bar's bending rotations: My loses T·θz/2 and Mz gains T·θy/2.
+    const bool segundaOrdem = EmSegundaOrdem && d_.ndf == 6 && !d_.Cargas.empty() &&
+                              d_.EsforcosGeometria.size() >= static_cast<std::size_t>(d_.ne) * d_.GrausBarra;
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
         const bool flexivel = Flexivel(b);
         const double L = d_.ComprimentoBarra(b);
-        double n = 0, u[2][6] = {}, braco = 1, torcao[2] = {}, giro[MaxGrausBarra] = {};
+        double n = 0, u[2][6] = {}, alongamento = 0, torcao[2] = {}, giro[MaxGrausBarra] = {},
+               g[MaxGrausBarra] = {};
         bool giroY[2] = {}, giroZ[2] = {}, acoplado = false;
         if (flexivel && segundaOrdem) {
+            const DadosBarra db = LerDadosBarra(d_, b);
+            // As the geometric stiffness has it: none in a grid bar or one without area.
+            acoplado = db.Tipo != 2 && db.A > 0 && L > 0;
+            for (int i = 0; i < MaxGrausBarra; ++i)
+                g[i] = d_.EsforcosGeometria[static_cast<std::size_t>(b) * d_.GrausBarra + i];
             // Compression positive: the start entry, and the end entry negated (their mean, as
             // the geometric stiffness takes it).
-            n = (Esforco(b, 0) - Esforco(b, d_.ndf)) / 2;
-            const DadosBarra db = LerDadosBarra(d_, b);
+            if (acoplado) n = (g[0] - g[6]) / 2;
             MatrizBarra r;
             MatrizRotacaoBarra(db, d_.Limites.ToleranciaEixo, 3, r);
             for (int e = 0; e < 2; ++e) {
                 const int no = d_.NoBarra(b, e);
                 for (int bloco = 0; bloco < 6; bloco += 3)
                     for (int l = 0; l < 3; ++l)
-                        for (int g = 0; g < 3; ++g)
+                        for (int c = 0; c < 3; ++c)
                             u[e][bloco + l] +=
-                                r[l][g] * d_.Cargas[static_cast<std::size_t>(no) * 6 + bloco + g][0];
+                                r[l][c] * d_.Cargas[static_cast<std::size_t>(no) * 6 + bloco + c][0];
                 // A released or semi-rigid end does not turn with its node.
                 giroZ[e] = !(db.Mascara & (1 << (6 * e + 5)));
                 giroY[e] = !(db.Mascara & (1 << (6 * e + 4))) && Rigida(e == 0 ? db.Ri : db.Rj);
             }
-            if (L > 0) braco += (u[1][0] - u[0][0]) / L;
-            // As the geometric stiffness has it: no coupling in a grid bar or one without area.
-            acoplado = db.Tipo != 2 && db.A > 0;
+            if (acoplado) alongamento = (u[1][0] - u[0][0]) / L;
             // The bar's own end rotations: the node's where the end turns with it (a semi-rigid
             // end too, whose stiffness is scaled rather than put in a spring); where a release
             // frees it, the one that leaves that end without moment, as the condensation found
-            // it (the bar's stiffness with the geometric part of these end forces, and the
-            // fixed-end forces of the loads along it).
+            // it (the bar's stiffness with the geometric part of the solve, and the fixed-end
+            // forces of the loads along it).
             for (int i = 0; i < MaxGrausBarra; ++i)
                 giro[i] = u[i / 6][i % 6];
             const bool torcaoLivre = (db.Mascara & (1 << 3)) && (db.Mascara & (1 << 9));
             if (torcaoLivre) giro[3] = giro[9] = 0; // no twist of its own to couple with
             if (db.Mascara) {
-                double f[MaxGrausBarra];
-                for (int i = 0; i < MaxGrausBarra; ++i)
-                    f[i] = Esforco(b, i);
                 DadosBarra comForcas = db;
-                comForcas.EsforcosAnteriores = f;
+                comForcas.EsforcosAnteriores = g;
                 MatrizBarra k;
                 VetorBarra fixo{};
-                EngastamentoIntensidades(
-                    L, {0, d_.QyInicio[b], d_.QzInicio[b], 0, d_.QyFim[b], d_.QzFim[b]}, fixo);
+                EngastamentoIntensidades(L, {0, d_.QyInicio[b], d_.QzInicio[b], 0, d_.QyFim[b], d_.QzFim[b]},
+                                         fixo);
                 EngastamentoSemiRigido(db, fixo);
                 int livres[MaxGrausBarra], m = 0;
                 if (MatrizLocalPortico(comForcas, k))
-                    for (int g = 0; g < MaxGrausBarra; ++g) {
-                        if (!(db.Mascara & (1 << g)) || (torcaoLivre && (g == 3 || g == 9))) continue;
+                    for (int c = 0; c < MaxGrausBarra; ++c) {
+                        if (!(db.Mascara & (1 << c)) || (torcaoLivre && (c == 3 || c == 9))) continue;
                         bool rigido = false;
                         for (int j = 0; j < MaxGrausBarra && !rigido; ++j)
-                            rigido = k[g][j] != 0.0;
-                        if (rigido) livres[m++] = g;
+                            rigido = k[c][j] != 0.0;
+                        if (rigido) livres[m++] = c;
                     }
                 MatrizBarra kdd{};
                 for (int a = 0; a < m; ++a)
@@ -261,46 +265,55 @@ bool TCombinacoes::GravarDiagramaMomento(int p) {
                             if (!(db.Mascara & (1 << j))) resto[a] -= k[livres[a]][j] * giro[j];
                     }
                     for (int a = 0; a < m; ++a) {
-                        const int g = livres[a];
-                        if (g % 6 < 3) continue; // a released translation keeps the node's in the curves
-                        giro[g] = 0;
-                        for (int c = 0; c < m; ++c)
-                            giro[g] += kdd[a][c] * resto[c];
+                        const int c = livres[a];
+                        if (c % 6 < 3) continue; // a released translation keeps the node's in the curves
+                        giro[c] = 0;
+                        for (int j = 0; j < m; ++j)
+                            giro[c] += kdd[a][j] * resto[j];
                     }
                 }
             }
             torcao[0] = giro[3];
             torcao[1] = giro[9];
         }
+        const double qyi = d_.QyInicio[b], qyf = d_.QyFim[b], qzi = d_.QzInicio[b], qzf = d_.QzFim[b];
         for (int k = 0; k < Estacoes; ++k) {
-            const double x = Estacao(k, L);
+            const double x = Estacao(k, L), t = L > 0 ? x / L : 0;
             double vy = 0, vz = 0;
             if (flexivel) {
-                vy = Esforco(b, 2) * x + carga(d_.QzInicio[b], d_.QzFim[b], x, L);
-                vz = -Esforco(b, 1) * x - carga(d_.QyInicio[b], d_.QyFim[b], x, L);
-                if (n != 0) {
+                vy = Esforco(b, 4) + Esforco(b, 2) * x + carga(qzi, qzf, x, L);
+                vz = Esforco(b, 5) - Esforco(b, 1) * x - carga(qyi, qyf, x, L);
+                if (acoplado) {
                     // v' = θz and w' = -θy in the bar's axes.
-                    const double dy =
-                        Curva(u[0][1], u[0][5], giroZ[0], u[1][1], u[1][5], giroZ[1], L, x) - u[0][1];
-                    const double dz =
-                        Curva(u[0][2], -u[0][4], giroY[0], u[1][2], -u[1][4], giroY[1], L, x) - u[0][2];
-                    vz += n * dy;
-                    vy -= n * dz;
-                }
-                vy = Esforco(b, 4) + braco * vy;
-                vz = Esforco(b, 5) + braco * vz;
-                if (acoplado && L > 0) {
-                    // The torsion at x (the start entry, and the end entry negated) on the bending
-                    // rotations gained from the start, v' = θz and w' = -θy along the cubic
-                    // through the ends' own displacements and rotations.
-                    const double t = x / L, torque = (1 - t) * Esforco(b, 3) - t * Esforco(b, d_.ndf + 3);
-                    const double gz = Inclinacao(giro[1], giro[5], giro[7], giro[11], L, x) - giro[5];
-                    const double gy = -Inclinacao(giro[2], -giro[4], giro[8], -giro[10], L, x) - giro[4];
-                    // My = vy + h·Mz - h1·Mz(0) and Mz = vz - h·My + h1·My(0), solved together so
-                    // that both close on the end moments.
+                    if (n != 0) {
+                        const double dy =
+                            Curva(u[0][1], u[0][5], giroZ[0], u[1][1], u[1][5], giroZ[1], L, x) - u[0][1];
+                        const double dz =
+                            Curva(u[0][2], -u[0][4], giroY[0], u[1][2], -u[1][4], giroY[1], L, x) - u[0][2];
+                        vz += n * dy;
+                        vy -= n * dz;
+                    }
+                    // The moments of the forces g along the bar: between their end values, with the
+                    // span load's own curve.
+                    const double gy =
+                        g[4] * (1 - t) - g[10] * t + carga(qzi, qzf, x, L) - t * carga(qzi, qzf, L, L);
+                    const double gz =
+                        g[5] * (1 - t) - g[11] * t - carga(qyi, qyf, x, L) + t * carga(qyi, qyf, L, L);
+                    vy += alongamento * (gy - g[4]);
+                    vz += alongamento * (gz - g[5]);
+                    // The torsion at x on the bending rotations gained from the start, along the
+                    // cubic through the ends' own displacements and rotations.
+                    const double torque = (1 - t) * g[3] - t * g[9];
+                    const double rz = Inclinacao(giro[1], giro[5], giro[7], giro[11], L, x) - giro[5];
+                    const double ry = -Inclinacao(giro[2], -giro[4], giro[8], -giro[10], L, x) - giro[4];
+                    // My = vy + h·(Mz + cz) - h1·gz(0) and Mz = vz - h·(My + cy) + h1·gy(0), with the
+                    // bar's own moments where the twist turns them, shifted by cy and cz to those of
+                    // g at its ends; solved together.
                     const double h1 = torcao[0] / 2, h = (torcao[0] + (torcao[1] - torcao[0]) * t) / 2;
-                    const double a = vy - h1 * Esforco(b, 5) - torque * gz / 2,
-                                 c = vz + h1 * Esforco(b, 4) + torque * gy / 2;
+                    const double cy = (1 - t) * (g[4] - Esforco(b, 4)) + t * (Esforco(b, 10) - g[10]);
+                    const double cz = (1 - t) * (g[5] - Esforco(b, 5)) + t * (Esforco(b, 11) - g[11]);
+                    const double a = vy - h1 * g[5] - torque * rz / 2 + h * cz,
+                                 c = vz + h1 * g[4] + torque * ry / 2 - h * cy;
                     vy = (a + h * c) / (1 + h * h);
                     vz = (c - h * a) / (1 + h * h);
                 }

@@ -25,6 +25,7 @@ bool TAnaliseNaoLinear::Executar() {
     }
     const std::size_t linhas = static_cast<std::size_t>(d_.ne) * d_.GrausBarra;
     d_.EsforcosCiclo.assign(linhas, 0.0);
+    d_.EsforcosGeometria.assign(linhas, 0.0);
     sinais_.assign(linhas, 1.0);
     d_.EmSegundaOrdem = combinacoes_.EmSegundaOrdem = true;
     TodosValidos = true;
@@ -137,6 +138,7 @@ bool TAnaliseNaoLinear::ExecutarPasso(int p, bool solicitacoes) {
     const std::size_t nb = static_cast<std::size_t>(d_.ne) * d_.GrausBarra;
     std::vector<double> deslocamentos(neq, 0.0), reacoes(neq, 0.0);
     std::fill(d_.EsforcosCiclo.begin(), d_.EsforcosCiclo.end(), 0.0);
+    std::fill(d_.EsforcosGeometria.begin(), d_.EsforcosGeometria.end(), 0.0);
     bool cabosAjustados = false, convergiu = false, descartado = false;
     FimPasso fim = FimPasso::Aceito;
     double medida = 0.0;
@@ -181,9 +183,12 @@ bool TAnaliseNaoLinear::ExecutarPasso(int p, bool solicitacoes) {
             cabosAjustados = true;
             continue;
         }
-        // The cycle is kept: its local end forces give the next cycle its geometric stiffness.
-        for (std::size_t r = 0; r < nb; ++r)
+        // The cycle is kept: its local end forces give the next cycle its geometric stiffness;
+        // those that gave this cycle its own stay for the diagrams.
+        for (std::size_t r = 0; r < nb; ++r) {
+            d_.EsforcosGeometria[r] = d_.Ciclo > 0 ? d_.EsforcosCiclo[r] : 0.0;
             d_.EsforcosCiclo[r] = d_.EsforcosBarras[r][0];
+        }
         for (int e = 0; e < neq; ++e) {
             deslocamentos[e] = d_.Cargas[e][0];
             reacoes[e] = d_.Reacoes[e][0];
@@ -228,7 +233,10 @@ bool TAnaliseNaoLinear::ExecutarPasso(int p, bool solicitacoes) {
     }
     for (std::size_t r = 0; r < nb; ++r)
         d_.EsforcosBarras[r][0] = descartado ? 0.0f : static_cast<float>(d_.EsforcosCiclo[r]);
-    if (descartado) std::fill(d_.EsforcosCiclo.begin(), d_.EsforcosCiclo.end(), 0.0);
+    if (descartado) {
+        std::fill(d_.EsforcosCiclo.begin(), d_.EsforcosCiclo.end(), 0.0);
+        std::fill(d_.EsforcosGeometria.begin(), d_.EsforcosGeometria.end(), 0.0);
+    }
     // Already in column 0: the prescribed displacements must not enter a second time.
     d_.TemCedimentos = false;
     ZerarForcasNulas(d_);

@@ -306,9 +306,9 @@ TEST_F(CadeiaAnalise, DiagramasDaSegundaOrdem) {
 // close on its end forces. The second row hinges the first arm at the column about its
 // vertical axis and holds the tip along Y (the lateral load then acts halfway up the second
 // arm): that end's rotation is the one its release leaves, not the column's.
-class TorcaoNaSegundaOrdem : public CadeiaAnalise, public ::testing::WithParamInterface<bool> {};
+class TorcaoNaSegundaOrdemTeste : public CadeiaAnalise, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(TorcaoNaSegundaOrdem, MomentosDaCopiaFecham) {
+TEST_P(TorcaoNaSegundaOrdemTeste, MomentosDaCopiaFecham) {
     const double fator = 0.2 * 11.99, V = 2000 * fator, H = 200 * fator;
     const int estacoes = ArquivosAnalise::EstacoesDiagrama;
     const bool rotula = GetParam();
@@ -394,10 +394,49 @@ TEST_P(TorcaoNaSegundaOrdem, MomentosDaCopiaFecham) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cadeia, TorcaoNaSegundaOrdem, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Cadeia, TorcaoNaSegundaOrdemTeste, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return std::string(i.param ? "BracoRotuladoNoPilar" : "NosRigidos");
                          });
+
+// A project of a frame that carries torque, opened as the program opens it (kN, m): a 4 m
+// cantilever column of 4 bars along Y, a 3 m arm of 3 I-section bars along X at its top and a
+// 2 m arm of 2 bars along Z at that arm's tip, loaded at 0.2 of its linearised critical factor
+// (1.5137, with the joint terms) in one combination copied for second order. The first arm
+// carries torque, bending about both axes and an axial force, and twists by 0.8 rad per bar:
+// the end forces of the cycle before the last, from which the last cycle's geometric
+// stiffness was built, still differ from the last cycle's own enough that, with that twist,
+// taking the latter in the diagrams missed bar 6's end moment by 0.18 kN·m (7.6e-3 of the
+// largest). Both moment diagrams of every bar of the copy must close on its end forces.
+class CadeiaAnaliseTeste : public CadeiaAnalise {};
+
+TEST_F(CadeiaAnaliseTeste, MomentosDaCopiaFechamNoProjetoComTorcao) {
+    std::string projeto = raiz + "/torcao_segunda_ordem.bw3";
+    ASSERT_TRUE(
+        plat::CopiarArquivo(std::string(QM_TEST_DATA_DIR) + "/analysis/torcao_segunda_ordem.bw3", projeto));
+    ASSERT_EQ(v->AbrirArquivo(projeto, 1), 0);
+    const int n = Geo().Barras.Count(), estacoes = ArquivosAnalise::EstacoesDiagrama;
+    ASSERT_EQ(n, 9);
+    Analisar();
+    ASSERT_TRUE(v->Modelo->Analisado2Ordem);
+    ASSERT_EQ(v->Modelo->NumeroCombinacoes(), 2);
+    const auto vsol = Valores(".vsol2"), my = Valores(".dmomY2"), mz = Valores(".dmomZ2");
+    ASSERT_EQ(vsol.size(), 12u * n);
+    ASSERT_EQ(my.size(), std::size_t(estacoes) * n);
+    ASSERT_EQ(mz.size(), my.size());
+    double maior = 0;
+    for (std::size_t k = 0; k < vsol.size(); ++k)
+        if (k % 6 >= 4) maior = std::max(maior, std::fabs(double(vsol[k])));
+    EXPECT_NEAR(maior, 23.47, 0.01);
+    for (int b = 0; b < n; ++b) {
+        SCOPED_TRACE(testing::Message() << "barra " << b + 1);
+        const std::size_t inicio = std::size_t(b) * estacoes, fim = inicio + estacoes - 1, e = 12u * b;
+        EXPECT_NEAR(my[inicio], vsol[e + 4], 1e-4 * maior);
+        EXPECT_NEAR(mz[inicio], vsol[e + 5], 1e-4 * maior);
+        EXPECT_NEAR(my[fim], -vsol[e + 10], 1e-4 * maior);
+        EXPECT_NEAR(mz[fim], -vsol[e + 11], 1e-4 * maior);
+    }
+}
 
 // The linear report's composite-beam chapter: a simply supported beam of two bars made one
 // composite beam, with its three design combinations. The chapter's line holds the record as

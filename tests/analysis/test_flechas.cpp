@@ -215,11 +215,11 @@ TEST_F(Flechas, FlechaDoVaoPelaAnaliseReal) {
     }
 }
 
-// Through the real analysis: a span ends where another member carries the beam to the
-// supports without passing through the beam (a support or a spring in z, the user's bracing
-// mark, a column, a girder or a bracket that reaches supports on its own), never at a bar
-// that only stands on or hangs from it, and an end that nothing holds is free; the chords of
-// a truss span between the truss's supports. Each row against its closed form or an
+// Through the real analysis: a span ends where the beam is held (a support or a spring in z,
+// the user's bracing mark) or where the rest of the structure pushes it against its load (a
+// column, a girder, a bracket, a truss it hangs from), never at a bar that stands on it, hangs
+// from it or rests on it, nor where an equal beam crosses it; an end that nothing holds is
+// free; the chords of a truss span between the truss's supports, whatever hangs from it. Each row against its closed form or an
 // independent solution over the true span (L/250, NBR 8800 Annex C), with automatic bracing
 // on and off, which must not matter. EI = E·Iy of the fixture; deflections in cm, downward
 // positive.
@@ -361,6 +361,81 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
     // An independent frame solve of that truss: 2.0365 mm at midspan, 1.9808 mm at the top
     // nodes beside it.
     const double meioWarren = 0.20365, topoWarren = 0.19808;
+    // That truss carrying at its bottom midspan node a 2 m hanger to a 12 m W 310 beam along Y
+    // on pins of its own, under 10 kN/m: the truss holds the beam, the beam holds nothing of
+    // the truss. Answers a chord; the truss's nodes go to `nosTrelica`, its top nodes first.
+    const float q10 = 10 * 1.019716f; // 10 kN/m in kgf/cm
+    const std::array<int, 6> pinoY{1, 1, 1, 0, 1, 0}, roleteY{1, 0, 1, 0, 1, 0}; // bars along Y
+    std::vector<const CPonto*> nosTrelica;
+    std::size_t nosTopo = 0;
+    const auto warrenPendurada = [&](bool inferior) {
+        auto banzo = warren(inferior);
+        nosTrelica.clear();
+        for (int i = 0; i < Geo().Nos.Count(); ++i)
+            if (Geo().Nos.No(i)->Z > 1) nosTrelica.push_back(Geo().Nos.No(i));
+        nosTopo = nosTrelica.size();
+        for (int i = 0; i < Geo().Nos.Count(); ++i)
+            if (Geo().Nos.No(i)->Z <= 1) nosTrelica.push_back(Geo().Nos.No(i));
+        Barra(600, 0, 0, 600, 0, -200);
+        CLinha* v1 = Barra(600, -600, -200, 600, 0, -200);
+        CLinha* v2 = Barra(600, 0, -200, 600, 600, -200);
+        for (CLinha* x : {v1, v2}) {
+            secao(x, areaW310, inerciaW310);
+            Distribuida(x, -q10);
+        }
+        Vincular(v1->NoInicial, pinoY);
+        Vincular(v2->NoFinal, roleteY);
+        return banzo;
+    };
+    // The truss's largest sag relative to its supports (which do not settle), from the nodes'
+    // displacements: of all its nodes, and of its top nodes.
+    const auto sagTrelica = [&]() -> std::pair<double, double> {
+        double todos = 0, topo = 0;
+        for (std::size_t k = 0; k < nosTrelica.size(); ++k) {
+            const double dz = std::fabs(Deslocamento(0, nosTrelica[k], 2));
+            todos = std::max(todos, dz);
+            if (k < nosTopo) topo = std::max(topo, dz);
+        }
+        return {todos, topo};
+    };
+    // Joists along X from a pinned wall at x = 0 across a 12 m girder along Y at x = 6 m
+    // (pinned at y = ±6 m, of `inercia`) to a pinned wall at x = 12 m, each joist released in
+    // bending at the girder, under 10 kN/m: each joist is a simple 6 m span whose end sits on
+    // the girder, the girder a simple 12 m span under the joists' two end reactions. Answers
+    // the joists, or the girder.
+    const auto vigotas = [&](float inercia, bool aViga) {
+        CLinha* j1 = Barra(0, 0, 0, l, 0, 0);
+        CLinha* j2 = Barra(l, 0, 0, 2 * l, 0, 0);
+        Vincular(j1->NoInicial, pino);
+        Vincular(j2->NoFinal, pino);
+        rotula(j1, 1), rotula(j2, 0);
+        Distribuida(j1, -q10), Distribuida(j2, -q10);
+        CLinha* g1 = Barra(l, -l, 0, l, 0, 0);
+        CLinha* g2 = Barra(l, 0, 0, l, l, 0);
+        for (CLinha* g : {g1, g2})
+            secao(g, areaW310, inercia);
+        Vincular(g1->NoInicial, pinoY);
+        Vincular(g2->NoFinal, pinoY);
+        return aViga ? std::vector<CLinha*>{g1, g2} : std::vector<CLinha*>{j1, j2};
+    };
+    // The girder's sag under the joists' reactions q·L at its midspan, P(2L)³/48EI.
+    const auto sagViga = [&](float inercia) {
+        return q10 * L * std::pow(2 * L, 3) / (48.0 * double(E) * inercia);
+    };
+    // Two equal beams of 12 m crossing at their midspans, along X and along Y, each on a pin
+    // and a roller at its ends, both under q: they push each other by nothing, so each spans
+    // its full length.
+    const auto cruzadas = [&] {
+        std::vector<CLinha*> b{Barra(0, l, 0, l, l, 0), Barra(l, l, 0, 2 * l, l, 0), Barra(l, 0, 0, l, l, 0),
+                               Barra(l, l, 0, l, 2 * l, 0)};
+        Vincular(b[0]->NoInicial, pino);
+        Vincular(b[1]->NoFinal, {0, 1, 1, 0, 0, 0});
+        Vincular(b[2]->NoInicial, pinoY);
+        Vincular(b[3]->NoFinal, roleteY);
+        for (CLinha* x : b)
+            Distribuida(x, -q);
+        return b;
+    };
     const struct {
         const char* nome;
         Montagem montar;    // the model; answers the bars checked
@@ -368,6 +443,8 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
         double vao;         // cm
         double outra = 0.0; // another deflection (cm) also right, where it is a matter of
                             // where along the span it is read
+        // When given, the deflection and the other one, measured after the analysis.
+        std::function<std::pair<double, double>()> medir = {};
     } casos[] = {
         {"3 m post standing on midspan, P at its top",
          [&] {
@@ -459,6 +536,20 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
          1200},
         {"top chord of a Warren truss, from the truss's supports", [&] { return warren(false); }, topoWarren,
          1200, meioWarren},
+        {"joists across a girder 100 times stiffer, released at it",
+         [&] { return vigotas(100 * inerciaW310, false); }, 5 * q10 * std::pow(L, 4) / (384 * EI), L},
+        {"joists across a W 310 girder, released at it: the girder's sag is not theirs",
+         [&] { return vigotas(inerciaW310, false); }, 5 * q10 * std::pow(L, 4) / (384 * EI), L},
+        {"the W 310 girder under the joists, over its own 12 m", [&] { return vigotas(inerciaW310, true); },
+         sagViga(inerciaW310), 2 * L},
+        {"the stiff girder under the joists", [&] { return vigotas(100 * inerciaW310, true); },
+         sagViga(100 * inerciaW310), 2 * L},
+        {"bottom chord of a Warren truss holding a hung W 310 beam", [&] { return warrenPendurada(true); }, 0,
+         1200, 0, sagTrelica},
+        {"top chord of a Warren truss holding a hung W 310 beam", [&] { return warrenPendurada(false); }, 0,
+         1200, 0, sagTrelica},
+        {"two equal beams crossing at midspan, evenly loaded", cruzadas, 5 * q * std::pow(2 * L, 4) / (384 * EI),
+         2 * L},
     };
     for (bool automatico : {true, false})
         for (const auto& c : casos) {
@@ -472,9 +563,10 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
             Combinacao("C1", {{0, 1.0f, 1.0f}});
             Analisar();
             v->CalcularFlechas(0);
-            const double flecha = 10.0 * c.flecha; // mm
+            const auto [medida, outraMedida] = c.medir ? c.medir() : std::pair{c.flecha, c.outra};
+            const double flecha = 10.0 * medida; // mm
             const double razao = flecha / (10.0 * c.vao / v->Modelo->Opcoes.FlechaMaxima);
-            const double outra = 10.0 * c.outra;
+            const double outra = 10.0 * outraMedida;
             const auto perto = [](double x, double y) { return y > 0 && std::fabs(x - y) <= 0.01 * y; };
             for (const CLinha* b : barras) {
                 const double f = b->Flecha, r = v->RazaoFlecha(*b);

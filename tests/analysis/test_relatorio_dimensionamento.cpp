@@ -362,6 +362,52 @@ TEST_F(RelatorioDimensionamento, ExemploMantemAOrientacaoDosPerfis) {
     }
 }
 
+// A 3 m cantilever (cm, kgf) twisted by 5000 kgf·cm at its tip, in two combinations of the same
+// state, x 1.4 and x 1.0: the torque is constant along the bar, 7000 in the first combination
+// and 5000 in the last. The design report's "Momento X" Sol. is the larger of the two .dmomx
+// extremes, the first's, not that of the last combination read.
+class RelatorioDimensionamentoTeste : public RelatorioDimensionamento {};
+
+TEST_F(RelatorioDimensionamentoTeste, MomentoXEOMaiorDasCombinacoes) {
+    CLinha* b = Barra(0, 0, 0, 300, 0, 0);
+    std::snprintf(b->Dimensionamento->Perfil, sizeof b->Dimensionamento->Perfil, "%s", "W 310 52.0");
+    Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+    auto* carga = new CCConcentrada(b->NoFinal);
+    carga->M[0] = 5000;
+    carga->F[2] = -100;
+    v->Modelo->Carregamentos.Concentradas.Add(carga);
+    Combinacao("C1", {{0, 1.4f, 1.0f}});
+    Combinacao("C2", {{0, 1.0f, 1.0f}});
+    Analisar();
+    CModelo& m = *v->Modelo;
+    ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+    Geo().Barras.OrientacaoPerfil = reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
+    b->Selecionado = true;
+    ASSERT_GE(m.Dimensionar(2), 1);
+    ASSERT_TRUE(m.BarraDimensionada(*b));
+
+    float extremos[2] = {};
+    for (int c = 0; c < 2; ++c)
+        for (float x : Valores(ArquivosAnalise::ExtTorcao + std::to_string(c + 1)))
+            if (std::fabs(x) > std::fabs(extremos[c])) extremos[c] = x;
+    EXPECT_NEAR(std::fabs(extremos[0]), 7000, 0.5);
+    EXPECT_NEAR(std::fabs(extremos[1]), 5000, 0.5);
+
+    std::memset(m.TextoRelatorio + 50, 0, 50);
+    m.TextoRelatorio[50] = 1;
+    plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+    ASSERT_EQ(m.RelatorioDimensionamento(doc, "", ""), 1);
+    const std::string r = doc.TextoPlano();
+    const std::size_t sol = r.find("\n1\tSol.\t");
+    ASSERT_NE(sol, std::string::npos) << r;
+    std::vector<std::string> celulas;
+    std::stringstream linha(r.substr(sol + 1, r.find('\n', sol + 1) - sol - 1));
+    for (std::string c; std::getline(linha, c, '\t');)
+        celulas.push_back(c);
+    ASSERT_GT(celulas.size(), 5u) << r;
+    EXPECT_EQ(celulas[5], FormatarValor(extremos[0])) << r; // Barra, label, Normal, Cortante Y, Cortante Z, Momento X
+}
+
 // The grouping rules of the material list, in cm: profiles equal up to " TR " and a steel
 // that contains the group's form one line; a name that is all truss suffix, a bar not designed
 // and a composite beam without results are left out; an analysed composite beam without a

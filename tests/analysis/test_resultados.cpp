@@ -168,6 +168,22 @@ TEST_F(ResultadosTeste, ExtremosAoLongoDaBarra) {
     EXPECT_FLOAT_EQ(pmn, 1.0f);
 }
 
+// Over two combinations the start and end values are the last one's, the largest along the bar
+// is the largest of both with its own distance (the first among equal magnitudes).
+TEST_F(ResultadosTeste, ExtremosDeVariasCombinacoes) {
+    Barras({2, 4});
+    Combinacoes(2);
+    GravarReais(ArquivoDiagrama(base, 0, 4), {3, 0, -9, 3, 1, 2, 1});
+    GravarReais(ArquivoDiagrama(base, 1, 4), {3, 4, 1, 2, 0, -2, 0});
+    r.LerExtremosBarras();
+    EXPECT_EQ(B(0)->Resultados[3], 4.0f);
+    EXPECT_EQ(B(0)->Resultados[9], 2.0f);
+    EXPECT_EQ(B(0)->Resultados[15], -9.0f);
+    EXPECT_FLOAT_EQ(B(0)->Resultados[21], 1.0f);
+    EXPECT_EQ(B(1)->Resultados[15], 2.0f);
+    EXPECT_FLOAT_EQ(B(1)->Resultados[21], 2.0f);
+}
+
 // Design forces with tension positive: the end forces act on the bar, so a start value of -10
 // with an end value of 10 is a tension of 10 (NMax), and a truss start value of 5 a
 // compression of 5 (NMin). A frame bar takes the larger end; truss bars keep their extremes

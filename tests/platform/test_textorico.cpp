@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace plat;
 
@@ -547,6 +548,166 @@ TEST(TextoRico, DocumentoEmPaginasMantemTitulosComATabelaECabeNaLargura) {
         direita = std::max(direita, texto->documentLayout()->frameBoundingRect(f).right());
     EXPECT_GT(direita, 170 * 96 / 25.4);
     EXPECT_LE(direita, pagina.width());
+}
+
+// A report's table (its lines stacked as the paragraphs of its one body row) goes on paper as a row
+// per line under its header row, the grid as it was (a rule above the first line and below the
+// last); a table whose body cells differ in their count of lines, or hold one line, stays as it is.
+TEST(TextoRicoTeste, TabelaNoPapelTemUmaLinhaPorLinhaSobOCabecalho) {
+    const auto tabela = [](std::vector<int> linhas) {
+        Tabela t(2, int(linhas.size()));
+        for (int c = 0; c < t.Colunas; ++c) {
+            t.Em(0, c).Paragrafos.push_back({1, {{"C" + std::to_string(c), 1}}});
+            t.Em(0, c).BordaBase = false;
+            t.Em(0, c).LarguraPreferida = 40 + c;
+            for (int l = 0; l < linhas[std::size_t(c)]; ++l)
+                t.Em(1, c).Paragrafos.push_back({2, {{std::to_string(10 * l + c), 0}}});
+        }
+        return t;
+    };
+    const Tabela empilhada = tabela({3, 3});
+    const Tabela papel = TabelaNoPapel(empilhada);
+    ASSERT_EQ(papel.Linhas, 4);
+    EXPECT_EQ(papel.LinhasCabecalho, 1);
+    EXPECT_EQ(papel.Em(0, 1), empilhada.Em(0, 1));
+    for (int l = 1; l < 4; ++l)
+        for (int c = 0; c < 2; ++c) {
+            const Celula& cel = papel.Em(l, c);
+            ASSERT_EQ(cel.Paragrafos.size(), 1u);
+            EXPECT_EQ(cel.Paragrafos[0].Texto(), std::to_string(10 * (l - 1) + c));
+            EXPECT_EQ(cel.BordaTopo, l == 1) << l;
+            EXPECT_EQ(cel.BordaBase, l == 3) << l;
+            EXPECT_EQ(papel.LarguraColuna(c), 40 + c);
+        }
+    for (const Tabela& t : {tabela({3, 2}), tabela({1, 1}), Tabela(3, 2)})
+        EXPECT_EQ(TabelaNoPapel(t), t);
+}
+
+// The end-force table of a 6-degree report (columns of 0.8 W and W, 4 px wider than the page)
+// and a wider one: each comes within the page, every column holds its widest value on one line
+// (at the table's own size, or at a smaller one added to the sheet when even that cannot fit);
+// a table that fits keeps its widths.
+TEST(TextoRicoTeste, AjustarTabelaALarguraCabeSemQuebrarValores) {
+    for (const int colunas : {8, 11}) {
+        SCOPED_TRACE(colunas);
+        DocumentoRico d = DocumentoRelatorio(10);
+        Tabela t(2, colunas);
+        for (int c = 0; c < colunas; ++c) {
+            t.Em(0, c).LarguraPreferida = c < 2 ? 68 : 85;
+            t.Em(0, c).Paragrafos.push_back({1, {{c == 0 ? "Barra" : "Fx", 1}}});
+            for (const char* v : {"-12345.68", "1.23E-3", "12-PE"})
+                t.Em(1, c).Paragrafos.push_back({2, {{v, 0}}});
+        }
+        Tabela ajustada = t;
+        AjustarTabelaALargura(d, ajustada, LarguraUtilPaginaRtf);
+        int soma = 0;
+        for (int c = 0; c < colunas; ++c) {
+            soma += ajustada.LarguraColuna(c);
+            const Paragrafo& p = ajustada.Em(1, c).Paragrafos[0];
+            const int pontos = d.EstilosTexto[std::size_t(p.Trechos[0].Estilo)].Tamanho;
+            EXPECT_EQ(pontos, colunas == 8 ? 8 : 6);
+            EXPECT_GE(ajustada.LarguraColuna(c), LarguraTexto("-12345.68", pontos, false) + 2 * t.Preenchimento + 1);
+        }
+        EXPECT_LE(soma, LarguraUtilPaginaRtf);
+        Tabela estreita = t;
+        AjustarTabelaALargura(d, estreita, 2000);
+        EXPECT_EQ(estreita, t);
+    }
+}
+
+// A report's table long enough for several pages, saved with a page starting at its row 30:
+// the header row goes on paper first, the page breaks before the line with the header again above
+// it (marked as header both times), the grid closes at the foot and opens under the header; our
+// reader still reads the file.
+TEST(TextoRicoTeste, RtfQuebraATabelaComOCabecalhoDeNovo) {
+    DocumentoRico d = DocumentoRelatorio(10);
+    d.AdicionarParagrafo("Unidades: kN-m");
+    Tabela t(2, 2);
+    for (int c = 0; c < 2; ++c) {
+        t.Em(0, c).Paragrafos.push_back({1, {{c ? "Fx" : "Barra", 1}}});
+        for (int l = 0; l < 60; ++l)
+            t.Em(1, c).Paragrafos.push_back({2, {{"v" + std::to_string(l), 0}}});
+    }
+    d.AdicionarTabela(TabelaNoPapel(t));
+    const std::string rtf = GravarRtf(d, {}, {{1, 30}});
+    const auto ocorrencias = [&](const std::string& a) {
+        std::size_t n = 0;
+        for (std::size_t p = rtf.find(a); p != std::string::npos; p = rtf.find(a, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(ocorrencias("\\trhdr"), 2u);
+    EXPECT_EQ(ocorrencias("\\pagebb"), 1u);
+    // Row 30 holds the table's 30th line, "v29".
+    const std::size_t quebra = rtf.find("\\pagebb"), cabecalho = rtf.find("Barra", quebra);
+    EXPECT_LT(rtf.find("v28}"), quebra);
+    EXPECT_LT(cabecalho, rtf.find("v29}"));
+    EXPECT_GT(rtf.find("v29}"), quebra);
+    // The line before the break closes the grid; the one after the header opens it.
+    const std::size_t antes = rtf.rfind("\\trowd", rtf.find("v28}")), depois = rtf.rfind("\\trowd", rtf.find("v29}"));
+    EXPECT_NE(rtf.substr(antes, rtf.find("\\cellx", antes) - antes).find("\\clbrdrb"), std::string::npos);
+    EXPECT_NE(rtf.substr(depois, rtf.find("\\cellx", depois) - depois).find("\\clbrdrt"), std::string::npos);
+    EXPECT_EQ(rtf.substr(antes - 400, 400).find("\\clbrdrb"), std::string::npos);
+    EXPECT_TRUE(LerRtf(rtf));
+}
+
+// On the printed pages a report's table repeats its header row (the text document's header row
+// count) and no group of lines that belong together (a bar's three design lines) is split by a
+// page's foot, in any of its cells: a group that would be starts the next page, right under the
+// header repeated there.
+TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DocumentoRico d = DocumentoRelatorio(10);
+    Tabela empilhada(2, 2);
+    for (int c = 0; c < 2; ++c) {
+        empilhada.Em(0, c).Paragrafos.push_back({1, {{"C", 1}}});
+        for (int l = 0; l < 100; ++l)
+            empilhada.Em(1, c).Paragrafos.push_back({2, {{"e", 0}}});
+    }
+    d.AdicionarTabela(empilhada);
+    const int grupos = 60;
+    Tabela juntas(1 + 3 * grupos, 2);
+    juntas.LinhasCabecalho = 1;
+    juntas.JuntaComSeguinte.assign(std::size_t(juntas.Linhas), false);
+    for (int l = 1; l < juntas.Linhas; ++l) {
+        juntas.JuntaComSeguinte[std::size_t(l)] = (l - 1) % 3 != 2;
+        for (int c = 0; c < 2; ++c)
+            juntas.Em(l, c).Paragrafos.push_back({2, {{"g" + std::to_string((l - 1) / 3), 0}}});
+    }
+    for (int c = 0; c < 2; ++c)
+        juntas.Em(0, c).Paragrafos.push_back({1, {{"Barra", 1}}});
+    for (const int antes : {0, 1, 2}) {
+        SCOPED_TRACE(antes);
+        DocumentoRico doc = d;
+        for (int k = 0; k < antes; ++k)
+            doc.AdicionarParagrafo("linha");
+        doc.AdicionarTabela(juntas);
+        const auto texto = DocumentoEmPaginas(doc, QSizeF(170, 257), EstilosComNome(doc, {"Titulo", "SubTitulo"}));
+        const double altura = texto->pageSize().height();
+        std::vector<QTextTable*> tabelas;
+        for (QTextFrame* f : texto->rootFrame()->childFrames())
+            if (auto* t = qobject_cast<QTextTable*>(f)) tabelas.push_back(t);
+        ASSERT_EQ(tabelas.size(), 2u);
+        EXPECT_EQ(tabelas[0]->rows(), 101);
+        EXPECT_EQ(tabelas[0]->format().headerRowCount(), 1);
+        EXPECT_EQ(tabelas[1]->format().headerRowCount(), 1);
+        std::map<std::string, std::set<int>> paginas;
+        for (int l = 1; l < tabelas[1]->rows(); ++l)
+            for (int c = 0; c < 2; ++c) {
+                const QTextBlock b = tabelas[1]->cellAt(l, c).firstCursorPosition().block();
+                const double y = texto->documentLayout()->blockBoundingRect(b).top();
+                paginas[b.text().toStdString()].insert(int(std::floor((y + 1) / altura)));
+            }
+        ASSERT_EQ(paginas.size(), std::size_t(grupos));
+        std::set<int> todas;
+        for (const auto& [g, ps] : paginas) {
+            EXPECT_EQ(ps.size(), 1u) << g;
+            todas.insert(ps.begin(), ps.end());
+        }
+        EXPECT_GT(todas.size(), 1u);
+        // No page holds the repeated header alone.
+        EXPECT_EQ(std::size_t(*todas.rbegin() - *todas.begin() + 1), todas.size());
+    }
 }
 
 // A report written item by item, held in memory or going to its file from the start, is byte

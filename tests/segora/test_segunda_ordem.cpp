@@ -784,9 +784,10 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
     // close on the end forces bar by bar, the weak one at 0 at the forks. Rows with the strong
     // axis in either local axis check both couplings' signs; 1.05 λ is unstable where the bars
     // are fine enough to find it. A bar whose end is free to twist twists there as its
-    // condensation left it, not as the node: with one such bar the end forces themselves close
-    // on the geometric stiffness only to about 2e-4 of the largest moment, and that row is held
-    // to 1e-3 (the node's twist would miss by 1.2 %, its other end's by 0.34 %).
+    // condensation left it, not as the node (the node's twist would miss by 1.2 %, its other
+    // end's by 0.34 %). End forces are not rounded to zero here: with one such bar the weak shear
+    // (about 0.009 kN) falls below the analysis's null force, and the diagrams integrated from
+    // the rounded shear would miss by 1.6e-4 of the largest moment.
     const double L = 600, fy = 34.5, A = 67, J = 31.8, Iforte = 11909, Ifraca = 1026, E = 20000, G = 7700;
     const double P = 0.3 * A * fy, M = 10000;
     const double ip2 = (Iforte + Ifraca) / A, pz = Pi * Pi * E * Ifraca / (L * L), pt = G * J / ip2;
@@ -803,7 +804,7 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
     } casos[] = {{"forte em y, 6 barras", true, 6, true, -1, 1e-4},
                  {"forte em z, 6 barras", false, 6, true, -1, 1e-4},
                  {"forte em z, 2 barras", false, 2, false, -1, 1e-4},
-                 {"forte em y, barra 2 livre à torção no fim", true, 6, false, 1, 1e-3}};
+                 {"forte em y, barra 2 livre à torção no fim", true, 6, false, 1, 1e-4}};
     const int estacoes = 15;
     for (const auto& caso : casos)
         for (double fracao : {0.9, 1.05}) {
@@ -818,6 +819,7 @@ TEST(SegundaOrdem, DiagramasDeMomentoFechamComABarraTorcida) {
                              0};
             const int n = caso.barras;
             SegundaOrdem s;
+            s.e.dados.Limites.ForcaNula = 1e-9f;
             for (int i = 0; i <= n; ++i)
                 s.e.No(L * i / n, 0, 0);
             for (int i = 0; i < n; ++i)

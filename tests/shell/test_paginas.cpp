@@ -307,7 +307,7 @@ TEST_F(LigacoesTeste, ConnectionsPageLoadsTheLibraryBesideTheProgramWithAnEmptyC
 
 // A connection command typed on the connections page runs once: on a model without
 // connections its refusal is written once, as on any other page.
-TEST_F(LigacoesTeste, ConnectionCommandTypedOnTheConnectionsPageRunsOnce) {
+TEST_F(LigacoesTeste, ComandoDeLigacaoDigitadoNaPaginaDeLigacoesRodaUmaVez) {
     ASSERT_TRUE(M().ModuloLigacoes.Carregada());
     Estrutura(true, true, true);
     M().Analisado = true;

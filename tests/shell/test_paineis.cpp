@@ -448,7 +448,7 @@ TEST_F(PaineisTeste, GeometryEditButtonsOpenTheBarAndNodeSheets) {
     }
 }
 
-TEST_F(PaineisTeste, LoadsEditButtonOpensTheCurrentStatesDistributedLoadsUnlessItIsLocked) {
+TEST_F(PaineisTeste, EditarDeAcoesAbreAsCargasDistribuidasDoEstadoAtualSalvoSeTravado) {
     CListaLinhas& b = M().Geometria.Barras;
     CLinha* viga = b.Barra(b.AdicionarBarraCoordenadas(0, 0, 300, 400, 0, 300));
     CLinha* pilar = b.Barra(b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300));

@@ -126,7 +126,10 @@ TEST_F(PainelDimensionamento, CompositeBeamListChangesInPlaceAndMarksInconsisten
 // Entering the design page lists the composite beams as the drawing marks them: one with a
 // bar on a visible layer, none for a beam whose bars are all on a hidden layer, and a beam
 // without bars listed and marked, so that it can be found and deleted.
-TEST_F(PainelDimensionamento, EnteringTheDesignPageListsTheCompositeBeamsItDraws) {
+// Its own suite: the fixture keeps its older name.
+class PainelDimensionamentoTeste : public PainelDimensionamento {};
+
+TEST_F(PainelDimensionamentoTeste, EntrarNaPaginaListaAsVigasMistasQueDesenha) {
     CListaLinhas& barras = M().Geometria.Barras;
     CLayer* oculto = M().Geometria.Layers.Adicionar("Oculto");
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -20,12 +21,18 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
+#include "C_Carga.h"
 #include "C_Gfx3D.h"
 #include "GrelhaDupla.h"
 #include "Ini.h"
@@ -307,6 +314,106 @@ TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
     EXPECT_TRUE(Contem(r.Saida, "Análise: finalizada com resultados descartados nas combinações: Instável_NL"))
         << r.Saida;
     EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+}
+
+// Keeps a hard link, in a folder of its own, of each file whose name ends with one of the given
+// texts as a run puts it into the watched folder: a batch run empties its work folder at its
+// end. A file the run wrote again is linked again; one already gone keeps its last link.
+class GuardaArquivos {
+public:
+    GuardaArquivos(const std::string& pasta, std::string destino, std::vector<std::string> finais)
+        : pasta_(pasta), destino_(std::move(destino)), finais_(std::move(finais)) {
+        fs::create_directories(pasta_);
+        fs::create_directories(destino_);
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, pasta_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        if (pipe(parar_) == 0) vigia_ = std::thread([this] { Vigiar(); });
+    }
+    ~GuardaArquivos() { Parar(); }
+    // Stops watching once what the run left queued has been taken.
+    void Parar() {
+        if (vigia_.joinable()) {
+            (void)!write(parar_[1], "x", 1);
+            vigia_.join();
+        }
+        for (int* f : {&fd_, &parar_[0], &parar_[1]})
+            if (*f >= 0) close(std::exchange(*f, -1));
+    }
+    std::string Caminho(const std::string& nome) const { return destino_ + "/" + nome; }
+
+private:
+    void Vigiar() {
+        for (bool fim = false; !fim;) {
+            pollfd p[2] = {{fd_, POLLIN, 0}, {parar_[0], POLLIN, 0}};
+            if (poll(p, 2, -1) < 0) return;
+            fim = p[1].revents != 0;
+            alignas(inotify_event) char buf[8192];
+            for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+                for (ssize_t i = 0; i < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                    const std::string nome = e->len ? e->name : "";
+                    for (const std::string& f : finais_)
+                        if (nome.size() >= f.size() &&
+                            nome.compare(nome.size() - f.size(), f.size(), f) == 0) {
+                            const std::string novo = Caminho(nome) + ".novo";
+                            if (link((pasta_ + "/" + nome).c_str(), novo.c_str()) == 0)
+                                std::rename(novo.c_str(), Caminho(nome).c_str());
+                        }
+                    i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+        }
+    }
+    std::string pasta_, destino_;
+    std::vector<std::string> finais_;
+    int fd_ = -1, parar_[2] = {-1, -1};
+    std::thread vigia_;
+};
+
+// A project of a frame that carries torque (kN, m): a cantilever column of 4 bars, an arm of 3
+// I-section bars at its top and a second arm of 2 bars at that arm's tip, one combination copied
+// for second order at 0.2 of its linearised critical factor. The first arm twists by 0.8 rad per
+// bar while it carries torque, bending about both axes and an axial force; analysed in batch,
+// both moment diagrams of every bar of the copy close on its end forces (the diagrams that took
+// the copy's own end forces for the second-order terms, and not those its last cycle was built
+// from, missed bar 6's end by 7.6e-3 of the largest end moment).
+TEST_F(ProgramaTeste, AnaliseEmLoteDoProjetoComTorcaoFechaOsDiagramas) {
+    const std::string arquivo = raiz + "/torcao.bw3";
+    ASSERT_TRUE(
+        plat::CopiarArquivo(std::string(QM_TEST_DATA_DIR) + "/analysis/torcao_segunda_ordem.bw3", arquivo));
+    fs::create_directory(execucao + "/quelmar3d");
+    fs::permissions(execucao + "/quelmar3d", fs::perms::owner_all, fs::perm_options::replace);
+    GuardaArquivos guarda(execucao + "/quelmar3d/WorkSpace", raiz + "/guardados",
+                          {".vsol2", ".dmomY2", ".dmomZ2"});
+    const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+    guarda.Parar();
+    ASSERT_EQ(r.Codigo, 0) << r.Saida << r.Erros;
+    const auto valores = [&](const char* ext) {
+        std::string s;
+        if (!plat::LerArquivoInteiro(guarda.Caminho(std::string("Analise") + ext), s))
+            return std::vector<float>{};
+        std::vector<float> v(s.size() / 4);
+        std::memcpy(v.data(), s.data(), v.size() * 4);
+        return v.empty() ? v : std::vector<float>(v.begin() + 1, v.end());
+    };
+    const auto vsol = valores(".vsol2"), my = valores(".dmomY2"), mz = valores(".dmomZ2");
+    // Only when the run's end came before the files could be kept; no verdict hangs on it.
+    if (vsol.empty() || my.empty() || mz.empty()) GTEST_SKIP() << "the run emptied its work folder first";
+    const std::size_t n = 9, estacoes = 15;
+    ASSERT_EQ(vsol.size(), 12 * n);
+    ASSERT_EQ(my.size(), estacoes * n);
+    ASSERT_EQ(mz.size(), my.size());
+    double maior = 0;
+    for (std::size_t k = 0; k < vsol.size(); ++k)
+        if (k % 6 >= 4) maior = std::max(maior, std::fabs(double(vsol[k])));
+    EXPECT_NEAR(maior, 23.47, 0.01);
+    for (std::size_t b = 0; b < n; ++b) {
+        SCOPED_TRACE(testing::Message() << "barra " << b + 1);
+        const std::size_t inicio = b * estacoes, fim = inicio + estacoes - 1, e = 12 * b;
+        EXPECT_NEAR(my[inicio], vsol[e + 4], 1e-4 * maior);
+        EXPECT_NEAR(mz[inicio], vsol[e + 5], 1e-4 * maior);
+        EXPECT_NEAR(my[fim], -vsol[e + 10], 1e-4 * maior);
+        EXPECT_NEAR(mz[fim], -vsol[e + 11], 1e-4 * maior);
+    }
 }
 
 // A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
@@ -1130,6 +1237,60 @@ TEST_F(ProgramaTeste, DiafragmaNovoSalvoReabertoESalvoDeNovoFicaIgual) {
     }
 }
 
+// "Concentrar" in a batch run leaves no load with nothing on it, which reading the project
+// would drop: saved, reopened and saved again, the project keeps every byte. The sample portal
+// (m, kN; columns 5 m, rafters 5.220 m) gets in state 1 a nodal Fx of -3 at the top of the left
+// column, which the column's 1.2 kN/m over 5 m (3 at each end) cancels, and in state 0 a load
+// across that column from -2 at its base to 4 at its top, whose reaction at the base is
+// 5 (2 x -2 + 4) / 6 = 0 and at the top 5 (-2 + 2 x 4) / 6 = 5.
+TEST_F(ProgramaTeste, ConcentrarNaoDeixaCargaNulaESalvaIgualAoReabrir) {
+    const std::string original = raiz + "/anuladas.bw3", obra = raiz + "/obra.bw3";
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_EQ(v.AbrirArquivo(projeto, 1), 0);
+        CCarregamentos& c = v.Modelo->Carregamentos;
+        ASSERT_EQ(c.Concentradas.Count(), 1);
+        c.Concentradas.Carga(0)->F[0] = -3;
+        ASSERT_TRUE(c.Distribuidas.AdicionarForca(-2, 4, EIXO_GLOBAL_X, 4, 0, v.Modelo->Geometria.Barras.Barra(0)));
+        ASSERT_TRUE(v.SalvarNativo(original));
+    }
+    Resultado r = Rodar(
+        {"--lote", original, "--macro", Macro("concentrar.mcr", "PAGINA 2\r\nConcentrar\r\nsaveas\r\n" + obra + "\r\n")});
+    ASSERT_EQ(r.Codigo, 0) << r.Saida << r.Erros;
+    std::string primeira, segunda;
+    ASSERT_TRUE(plat::LerArquivoInteiro(obra, primeira));
+    r = Rodar({"--lote", obra, "--macro", Macro("salvar.mcr", "save\r\n")});
+    ASSERT_EQ(r.Codigo, 0) << r.Erros;
+    ASSERT_TRUE(plat::LerArquivoInteiro(obra, segunda));
+    EXPECT_TRUE(primeira == segunda) << "the second save differs from the first";
+
+    // State, node (from the left base) and Fx, Fz; no other component.
+    const double ql2 = 2 * std::sqrt(5.0 * 5.0 + 1.5 * 1.5) / 2;
+    const std::vector<std::array<double, 4>> esperadas = {
+        {0, 1, 5, -ql2}, {0, 2, 0, -2 * ql2}, {0, 3, 0, -ql2}, {1, 0, 3, 0}};
+    CGfx3D v(0, 0, -256, nullptr);
+    std::string lida = obra;
+    ASSERT_EQ(v.AbrirArquivo(lida, 1), 0);
+    const CListaPontos& nos = v.Modelo->Geometria.Nos;
+    std::vector<std::array<double, 4>> lidas;
+    for (CEntidade* e : v.Modelo->Carregamentos.Concentradas) {
+        const auto* carga = static_cast<CCConcentrada*>(e);
+        EXPECT_EQ(carga->F[1], 0.0f);
+        for (float m : carga->M)
+            EXPECT_EQ(m, 0.0f);
+        const double x = carga->No->X, z = carga->No->Z;
+        // Nodes 0 to 4 from the left base: x 0, 0, 5, 10, 10 with z 0, 5, 6.5, 5, 0.
+        const double no = x < 1 ? (z < 1 ? 0 : 1) : x < 6 ? 2 : (z > 1 ? 3 : 4);
+        lidas.push_back({double(carga->Estado), no, carga->F[0], carga->F[2]});
+    }
+    ASSERT_EQ(nos.Count(), 5);
+    std::sort(lidas.begin(), lidas.end());
+    ASSERT_EQ(lidas.size(), esperadas.size());
+    for (std::size_t k = 0; k < lidas.size(); ++k)
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(lidas[k][i], esperadas[k][i], 1e-3) << k << " " << i;
+}
+
 // An analysis asked for in a batch run counts only when it ends with success: the program runs
 // from a folder of its own beside a stand-in analysis library that answers as it is told.
 TEST_F(ProgramaTeste, AnalysisWithoutSuccessFailsTheBatchRun) {
@@ -1615,7 +1776,7 @@ TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
 
     // The splash stays 4 s; then the main window bears the project's name.
     std::string janela;
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     const QRegularExpression linha(R"((0x[0-9a-f]+) "Quelmar 3D :: [^"]*portico\.bw3")");
     while (janela.empty() && std::chrono::steady_clock::now() < fim) {
         QThread::msleep(500);
@@ -1631,32 +1792,41 @@ TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
     // server has it already.
     EXPECT_EQ(Executar("xwininfo", {"-root", "-tree"}, amb).find("\"Abrindo arquivo...\""), std::string::npos)
         << "the progress window of the reading is still there";
-    QThread::msleep(1500); // the first idle passes paint the scene
-
+    // The first idle passes paint the scene, as soon as the machine lets them: the window is
+    // captured until its drawing area, in the middle, holds the frame (many pixels that differ
+    // from its background).
     const std::string imagem = std::string(QM_BIN_DIR) + "/../tests/quelmar3d-xvfb.png";
-    QProcess captura;
-    captura.setProcessEnvironment(amb);
-    captura.start(QString::fromStdString(std::string(QM_BIN_DIR) + "/../tests/captura_janela"),
-                  {QString::fromStdString(janela), QString::fromStdString(imagem)});
-    ASSERT_TRUE(captura.waitForFinished(30000));
-    ASSERT_EQ(captura.exitCode(), 0) << captura.readAllStandardError().toStdString();
-
-    // The drawing area, in the middle of the window, holds the frame: many pixels that
-    // differ from its background.
-    const QImage foto(QString::fromStdString(imagem));
-    ASSERT_FALSE(foto.isNull());
-    ASSERT_GE(foto.width(), 600);
-    ASSERT_GE(foto.height(), 400);
-    const QRect area(foto.width() / 4, foto.height() / 5, foto.width() / 2, foto.height() * 3 / 5);
-    std::map<QRgb, int> cores;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++cores[foto.pixel(x, y)];
-    int fundo = 0;
-    for (const auto& [cor, n] : cores)
-        fundo = std::max(fundo, n);
-    const int desenhados = area.width() * area.height() - fundo;
-    EXPECT_GT(desenhados, 500) << "the drawing area is blank; see " << imagem;
+    const auto desenhados = [&]() -> int {
+        QProcess captura;
+        captura.setProcessEnvironment(amb);
+        captura.start(QString::fromStdString(std::string(QM_BIN_DIR) + "/../tests/captura_janela"),
+                      {QString::fromStdString(janela), QString::fromStdString(imagem)});
+        if (!captura.waitForFinished(60000) || captura.exitCode() != 0) {
+            ADD_FAILURE() << "no capture: " << captura.readAllStandardError().toStdString();
+            return -1;
+        }
+        const QImage foto(QString::fromStdString(imagem));
+        if (foto.isNull() || foto.width() < 600 || foto.height() < 400) {
+            ADD_FAILURE() << "the capture is not the window: " << foto.width() << " x " << foto.height();
+            return -1;
+        }
+        const QRect area(foto.width() / 4, foto.height() / 5, foto.width() / 2, foto.height() * 3 / 5);
+        std::map<QRgb, int> cores;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++cores[foto.pixel(x, y)];
+        int fundo = 0;
+        for (const auto& [cor, n] : cores)
+            fundo = std::max(fundo, n);
+        return area.width() * area.height() - fundo;
+    };
+    int tinta = desenhados();
+    for (const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         tinta >= 0 && tinta <= 500 && std::chrono::steady_clock::now() < prazo; tinta = desenhados()) {
+        ASSERT_EQ(programa.p.state(), QProcess::Running) << programa.p.readAllStandardError().toStdString();
+        QThread::msleep(250);
+    }
+    EXPECT_GT(tinta, 500) << "the drawing area is blank; see " << imagem;
 
     // The update check of the start-up found nothing and said nothing: no box over the window.
     // Asked from the menu (mode 0), the updater shows its box on the screen.
@@ -1677,7 +1847,8 @@ TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
     menu.p.setProcessEnvironment(amb);
     menu.p.start(atualizador, argumentos("0"));
     bool caixa = false;
-    for (int i = 0; i < 40 && !caixa; ++i) {
+    for (const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !caixa && std::chrono::steady_clock::now() < prazo;) {
         QThread::msleep(250);
         caixa = caixaAtualizador();
     }

@@ -21,6 +21,9 @@
 
 #include <chrono>
 #include <map>
+#include <set>
+#include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -28,6 +31,7 @@
 #include "Arquivos.h"
 #include "C_Carga.h"
 #include "ConversorSoffice.h"
+#include "f_rtf.h"
 #include "FilaEntrada.h"
 #include "U_PainelPlanilha.h"
 #include "U_unidades.h"
@@ -295,7 +299,7 @@ TEST_F(VistaJanelaTeste, PrintButtonPrintsTheShownReportAfterThePrintDialog) {
 // every value of the end-force tables' last column (Mz) is on the paper whole, no ink lies past
 // the right margin, no page holds only headings, and no page ends with a heading or with the
 // units line of a table that starts on the next page.
-TEST_F(VistaJanelaTeste, PrintedReportsFitThePageAndKeepTheirHeadingsWithTheirTables) {
+TEST_F(VistaJanelaTeste, RelatoriosImpressosCabemNaPaginaEMantemOsTitulosComAsTabelas) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "poppler-utils não está instalado";
     // The analysis library beside the program, loaded as the program does at start.
@@ -554,6 +558,208 @@ INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioSalvoTeste,
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 1},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 2},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
+
+// What a report's tables look like on a page of text lines: the line of each table's header (and
+// its words) and the lines of its data (cells joined by a blank, as the lines of a page are read).
+struct LinhasDasTabelas {
+    std::set<std::string> Cabecalhos, Dados;
+    explicit LinhasDasTabelas(const plat::DocumentoRico& doc) {
+        for (const auto& item : doc.Itens) {
+            const auto* original = std::get_if<plat::Tabela>(&item);
+            if (!original) continue;
+            const plat::Tabela t = plat::TabelaNoPapel(*original);
+            if (t.LinhasCabecalho < 1) continue;
+            for (int l = 0; l < t.Linhas; ++l) {
+                std::string linha;
+                for (int c = 0; c < t.Colunas; ++c)
+                    for (const auto& p : t.Em(l, c).Paragrafos) {
+                        const std::string texto(plat::Aparar(p.Texto()));
+                        if (!texto.empty()) linha += (linha.empty() ? "" : " ") + plat::AnsiParaUtf8(texto);
+                    }
+                (l < t.LinhasCabecalho ? Cabecalhos : Dados).insert(linha);
+                if (l >= t.LinhasCabecalho) continue;
+                std::istringstream palavras(linha);
+                for (std::string p; palavras >> p;)
+                    PalavrasCabecalho.insert(p);
+            }
+        }
+    }
+    // A header's line, or a line of a header that wraps in its narrow columns.
+    bool Cabecalho(const std::string& l) const {
+        std::istringstream palavras(l);
+        bool alguma = false;
+        for (std::string p; palavras >> p; alguma = true)
+            if (!PalavrasCabecalho.count(p)) return false;
+        return alguma;
+    }
+    std::set<std::string> PalavrasCabecalho;
+    bool Dado(const std::string& l) const { return Dados.count(l) > 0 && !Cabecalho(l); }
+};
+
+// A report on paper, read back by poppler: no page ends with a table's header row, every page
+// that goes on with a table starts with its header, every "Res." and "Sd/Rd" line has its bar's
+// "Sol." line right above it on its page, and no word lies past the right margin (`margem`
+// points). Returns how many pages went on with a table.
+int VerificarPaginas(const LeiauteSoffice& leiaute, const plat::DocumentoRico& doc, double margem) {
+    const LinhasDasTabelas tabelas(doc);
+    EXPECT_FALSE(tabelas.Cabecalhos.empty());
+    const std::vector<std::vector<std::string>> paginas = LinhasPorPagina(leiaute);
+    int continuadas = 0;
+    for (std::size_t k = 0; k < paginas.size(); ++k) {
+        const auto& linhas = paginas[k];
+        if (linhas.empty()) {
+            ADD_FAILURE() << "página " << k + 1 << " vazia";
+            continue;
+        }
+        if (k + 1 < paginas.size()) {
+            EXPECT_FALSE(tabelas.Cabecalho(linhas.back())) << "página " << k + 1 << " termina em " << linhas.back();
+        }
+        if (k > 0) {
+            EXPECT_FALSE(tabelas.Dado(linhas.front())) << "página " << k + 1 << " começa em " << linhas.front();
+            continuadas += tabelas.Cabecalho(linhas.front()) && tabelas.Dado(paginas[k - 1].back());
+        }
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const auto comeca = [&](std::size_t j, const std::string& r) { return linhas[j].rfind(r, 0) == 0; };
+            const auto sol = [&](std::size_t j) {
+                const std::size_t e = linhas[j].find(' ');
+                return e != std::string::npos && e > 0 && std::isdigit(static_cast<unsigned char>(linhas[j][0])) &&
+                       linhas[j].compare(e + 1, 5, "Sol. ") == 0;
+            };
+            if (comeca(i, "Res. ")) {
+                EXPECT_TRUE(i >= 1 && sol(i - 1)) << "página " << k + 1 << ": " << (i >= 1 ? linhas[i - 1] : "") << " / "
+                                                  << linhas[i];
+            }
+            if (comeca(i, "Sd/Rd ")) {
+                EXPECT_TRUE(i >= 2 && comeca(i - 1, "Res. ") && sol(i - 2)) << "página " << k + 1 << ": " << linhas[i];
+            }
+        }
+    }
+    for (const PalavraPdf& p : leiaute.Palavras)
+        EXPECT_LE(p.xMax, leiaute.LarguraPagina - margem + 1.0) << "página " << p.Pagina + 1 << ": " << p.Texto;
+    return continuadas;
+}
+
+class TabelasNoPapelTeste : public RelatorioSalvoTeste {};
+
+// The box frame with a row of columns beside it, each fixed at its base, loaded at its top and
+// tied to the one before by a beam, so that its tables run over several pages, its combination also analysed to second order by the real analysis library,
+// in m/kN and in cm/kgf; every bar with a design record (the library's results stand in the
+// bars). The linear and second-order reports and the design report, each shown on the results
+// page, saved by "Salvar Rel." and laid out by LibreOffice, and printed by the print button on
+// the PDF printer (A4, 20 mm margins): on every page the tables keep their headers and a bar's
+// design lines stay together, within the margin, and some table goes on over a page break.
+TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
+    if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
+    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    const UnidadesRelatorio& u = GetParam();
+    UnidadeComprimentoAtual = u.comprimento;
+    UnidadeForcaAtual = u.forca;
+    const double tensao = u.kgf / (u.cm * u.cm);
+    CListaLinhas& barras = M().Geometria.Barras;
+    const float x[4] = {0, 500, 500, 0}, y[4] = {0, 0, 400, 400};
+    const auto c = [&u](float v) { return float(v * u.cm); };
+    for (int k = 0; k < 4; ++k) {
+        barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), 0, c(x[k]), c(y[k]), c(300));
+        barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), c(300), c(x[(k + 1) % 4]), c(y[(k + 1) % 4]), c(300));
+    }
+    for (int k = 0; k < u.balancos; ++k) {
+        barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
+        barras.AdicionarBarraCoordenadas(c(-100.0f * (k + 1)), 0, 0, c(-100.0f * (k + 1)), 0, c(300));
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha& b = *barras.Barra(i);
+        b.Tipo = 4;
+        b.ModuloElasticidade = float(2.05e6 * tensao);
+        b.ModuloCisalhamento = float(7.9e5 * tensao);
+        if (i >= 8 && i % 2 == 1) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+        S_DadosDimensionamento& d = *b.Dimensionamento;
+        d.Area = float(50 * std::pow(u.cm, 2));
+        d.Iy = float(5000 * std::pow(u.cm, 4));
+        d.Iz = float(20000 * std::pow(u.cm, 4));
+        d.Ix = float(100 * std::pow(u.cm, 4));
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
+        std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
+        d.PesoLinear = 52;
+        d.SolNMax = float(1000 * u.kgf), d.ResNMax = float(90000 * u.kgf);
+        d.SolNMin = float(-2000 * u.kgf), d.ResNMin = float(-80000 * u.kgf);
+        d.SolVy = d.SolVz = float(500 * u.kgf), d.ResVy = d.ResVz = float(40000 * u.kgf);
+        d.SolMy = d.SolMz = float(12345 * u.kgf * u.cm), d.ResMy = d.ResMz = float(900000 * u.kgf * u.cm);
+        d.MascaraRazoes = 1;
+        d.Razoes[0] = 0.5f;
+        if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+        else {
+            auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
+            carga->F[0] = float(123.5 * u.kgf);
+            carga->F[1] = float(98.6 * u.kgf);
+            carga->F[2] = float(-1500 * u.kgf);
+            carga->Estado = 0;
+            M().Carregamentos.Concentradas.Add(carga);
+        }
+    }
+    S_Combinacao* comb = M().AdicionarCombinacao("C1");
+    comb->Ativo[0] = true;
+    comb->Gama[0] = 1.4f;
+    comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+    comb->SegundaOrdem = true;
+    M().Opcoes.AnaliseSegundaOrdem = 1;
+    M().Opcoes.MaxCiclos = 20;
+    M().Opcoes.ToleranciaConvergencia = 0.001f;
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    ASSERT_TRUE(M().Analisado);
+    ASSERT_TRUE(M().Analisado2Ordem);
+    // Every item of the design report, as the tool form hands them back.
+    std::memset(M().TextoRelatorio + 50, 1, 50);
+
+    V().Pagina = 6;
+    int continuadas = 0;
+    for (const unsigned relatorio : {1u, 6u, 5u}) {
+        SCOPED_TRACE(relatorio);
+        if (relatorio == 5) {
+            // The design report as the results page makes it, with every item of the tool form,
+            // in the report view that the buttons save and print.
+            plat::DocumentoRico d = DocumentoRelatorioVisualizador();
+            janela->Ganchos.RelatorioDimensionamento(d);
+            janela->RelatorioExibido = d;
+        } else {
+            janela->ExibirResultados(relatorio);
+        }
+        const plat::DocumentoRico doc = janela->RelatorioExibido;
+        ASSERT_FALSE(doc.Itens.empty());
+
+        const std::string destino = raiz + "/relatorio" + std::to_string(relatorio) + "-" + u.nome + ".rtf";
+        ui.ResponderArquivo(destino);
+        janela->SB_SaveRelClick();
+        const auto salvo = LeiauteEmPdf(destino);
+        ASSERT_TRUE(salvo);
+        {
+            SCOPED_TRACE("LibreOffice");
+            continuadas += VerificarPaginas(*salvo, doc, 56.7);
+        }
+
+        const std::string pdf = raiz + "/impresso" + std::to_string(relatorio) + ".pdf";
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            return plat::IDOK;
+        }));
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        const auto impresso = PalavrasDoPdf(pdf);
+        ASSERT_TRUE(impresso);
+        {
+            SCOPED_TRACE("impresso");
+            continuadas += VerificarPaginas(*impresso, doc, 56.7);
+        }
+    }
+    EXPECT_GE(continuadas, 6) << "no table went on over a page break";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, TabelasNoPapelTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 20},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 20}));
 
 // ---------------------------------------------------------------------------------------------
 // Stored views

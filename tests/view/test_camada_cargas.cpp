@@ -94,7 +94,10 @@ protected:
             return static_cast<int>(plat::IDOK);
         }));
     }
-    // The picture shown must be what a full drawing of the layer shows.
+    // The picture shown must be what a full drawing of the layer shows, in the box the view
+    // copies its picture to. The canvas around that box is the harness's: the view never fills
+    // it, and the rubber band and the node marker, drawn over the screen in XOR after each copy,
+    // flip there at every redraw.
     void ConferirComDesenhoCompleto(const std::string& passo) {
         const QImage mostrado = Tela().copy();
         v->CacheCargas = false;
@@ -102,9 +105,13 @@ protected:
         v->CacheCargas = true;
         const QImage completo = Tela().copy();
         ASSERT_EQ(mostrado.size(), completo.size()) << passo;
+        const QRect copiada(QPoint(v->JanelaEsquerda, v->JanelaTopo), QPoint(v->JanelaDireita, v->JanelaBase));
+        const QRect caixa = copiada & mostrado.rect();
+        ASSERT_GE(caixa.width(), Largura) << passo;
+        ASSERT_GE(caixa.height(), Altura) << passo;
         int diferentes = 0, x0 = -1, y0 = -1;
-        for (int y = 0; y < mostrado.height(); ++y)
-            for (int x = 0; x < mostrado.width(); ++x)
+        for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+            for (int x = caixa.left(); x <= caixa.right(); ++x)
                 if (mostrado.pixel(x, y) != completo.pixel(x, y) && diferentes++ == 0) x0 = x, y0 = y;
         EXPECT_EQ(diferentes, 0) << passo << ": the first at (" << x0 << ", " << y0 << ")";
     }

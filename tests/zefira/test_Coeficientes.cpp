@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -236,18 +237,35 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
     } casos[] = {
         // 0°: C2 windward with nothing else open, the table's end; 90°: C2 parallel, its region.
         {"C2 barlavento", 0, {{C2, 4}}, {0.8, R::Barlavento, "C", inf}, {-0.5, R::Regiao, "C2", 0}},
-        // 0°: 4 / 0.5 = 8; 90°: A2 is windward, 0.5 against C2's 4 under suction.
-        {"C2 e A2 barlavento", 0, {{C2, 4}, {A2, 0.5}}, {0.8, R::Barlavento, "C", 8}, {0.1, R::Barlavento, "A", 0.125}},
+        // 0°: 4 / 0.5 = 8; 90°: A2 is windward, 0.5 against C2's 4 under suction: 0.125, below
+        // the table's start. C2 (4 against 0.5) is the dominant opening, parallel to the wind
+        // outside the zone: Ce of C2D2.
+        {"C2 e A2 barlavento", 0, {{C2, 4}, {A2, 0.5}}, {0.8, R::Barlavento, "C", 8}, {-0.5, R::Regiao, "C2", 0}},
         // The roof under suction counts: 0° 3 / 1 = 3; 90° the zone C1 holds the most, 3 / 1.
         {"C1 e E barlavento", 0, {{C1, 3}, {E, 1}}, {0.6, R::Barlavento, "C", 3}, {-0.9, R::AltaSuccao, "C1/D1", 3}},
+        // 0°: 3 / (1 + 1 + 1), the table's start. 90°: A1 1 against B1, C1, E under suction,
+        // 0.2; C1 (3 against 3) dominates in the zone: 3 against B1 and E, 1.5.
         {"A1 B1 C1 E barlavento", 0, {{A1, 1}, {B1, 1}, {C1, 3}, {E, 1}},
-         {0.1, R::Barlavento, "C", 1}, {0.1, R::Barlavento, "A", 0.2}},
+         {0.1, R::Barlavento, "C", 1}, {-0.8, R::AltaSuccao, "C1/D1", 1.5}},
+        // 0°: C2 1 against A2 and D2 under suction, 0.5, and no opening as large as the others
+        // together: the balance sqrt(0.7 - x) = sqrt(x + 0.4) + sqrt(x + 0.3), that is
+        // 5x² - 2.8x - 0.48 = 0, x = (2.8 - sqrt(17.44)) / 10. 90°: A2 1 against C2, D2 under
+        // suction, 0.5; C2 and D2 (2 against 1) parallel to the wind: Ce of C2D2.
+        // 0°: 0.3 against 0.1 + 0.2, which add up to a hair above 0.3: still the table's start.
+        // 90°: A2 0.1 against 0.5; C2 (0.3) holds the most of the parallel walls' 0.5.
+        {"C2 na proporção 1 barlavento", 0, {{C2, 0.3}, {A2, 0.1}, {D2, 0.2}},
+         {0.1, R::Barlavento, "C", 1}, {-0.5, R::Regiao, "C2", 0}},
+        {"C2 A2 D2 iguais barlavento", 0, {{C2, 1}, {A2, 1}, {D2, 1}},
+         {(2.8 - std::sqrt(17.44)) / 10, R::Balanco, "", 0}, {-0.5, R::Regiao, "C2", 0}},
         // A roof opening alone: the inside takes the roof's Ce.
         {"só E barlavento", 0, {{E, 1}}, {-0.8, R::Balanco, "", 0}, {-1.2, R::Balanco, "", 0}},
         {"nenhuma barlavento", 0, {}, {0.1, R::Barlavento, "C", 0}, {0.1, R::Barlavento, "A", 0}},
         // 0°: D1 leeward; 90°: D1 in the zone, nothing else open.
         {"D1 sotavento", 1, {{D1, 2}}, {-0.3, R::Sotavento, "D", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
         {"B2 sotavento", 1, {{B2, 2}}, {-0.4, R::Regiao, "B2", 0}, {-0.5, R::Sotavento, "B", 0}},
+        // 0°: D2 2 against C2 1 and A2 1, as large as the others: the leeward wall's Ce. 90°: B
+        // holds none; C2 and D2, 3 against A2's 1, parallel to the wind: Ce of C2D2.
+        {"D2 domina sotavento", 1, {{D2, 2}, {C2, 1}, {A2, 1}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma sotavento", 1, {}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Sotavento, "B", 0}},
         // 0°: C1 windward, the balance of one face; 90°: C1 in the zone.
         {"C1 paralela", 2, {{C1, 1}}, {0.7, R::Balanco, "", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
@@ -264,10 +282,13 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         {"nenhuma paralela", 2, {}, {-0.4, R::Regiao, "A2/B2", 0}, {-0.5, R::Regiao, "C2/D2", 0}},
         // 0°: C1 windward, nothing else open; 90°: C1 in the zone.
         {"C1 alta sucção", 3, {{C1, 1}}, {0.8, R::Barlavento, "C", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
-        // 0°: A1 in the zone against D2 (-0.3): 1 / 2 -> -0.5. 90°: nothing in the zone; D2,
-        // parallel, holds the most, but A1 lies across the wind: the balance
-        // sqrt(0.7 - x) = 2 sqrt(x + 0.5) -> x = -1.3 / 5.
-        {"A1 e D2 alta sucção", 3, {{A1, 1}, {D2, 2}}, {-0.5, R::AltaSuccao, "A1/B1", 0.5}, {-0.26, R::Balanco, "", 0}},
+        // 0°: A1 in the zone against D2 (-0.3): 1 / 2 -> -0.5. 90°: nothing in the zone; D2 (2
+        // against A1's 1) is the dominant opening, parallel to the wind outside the zone: Ce of
+        // C2D2.
+        {"A1 e D2 alta sucção", 3, {{A1, 1}, {D2, 2}}, {-0.5, R::AltaSuccao, "A1/B1", 0.5}, {-0.5, R::Regiao, "D2", 0}},
+        // 0°: A1 0.5 against D2 4 under suction, 0.125, below the table's start; D2 leeward
+        // dominates. 90°: A1 windward 0.5 against D2 4, the zone holds none, D2 the most.
+        {"A1 pequena alta sucção", 3, {{A1, 0.5}, {D2, 4}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma alta sucção", 3, {}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
     };
     for (const Caso& c : casos) {

@@ -271,7 +271,7 @@ TEST_F(EditorRtf, TituloFicaNaPaginaDoTextoQueOSegue) {
 // with the text under it in another reader too: LibreOffice lays the file out on paper and no
 // heading ends a page. The bodies between the headings grow by a line each, so that some
 // headings fall at the foot of a page (without the marks, four of the ninety do).
-TEST_F(EditorRtf, TituloFicaComOTextoQueOSegueNoRtfSalvo) {
+TEST_F(EditorRtf, TituloFicaComOTextoQueOSegueNoRtfSalvoNoLibreOffice) {
     if (!SofficeDisponivel()) GTEST_SKIP() << "LibreOffice is not installed";
     ed.Documento = plat::DocumentoRelatorio(10);
     zefira::CRichView rv;

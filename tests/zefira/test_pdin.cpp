@@ -660,24 +660,25 @@ TEST_F(Pdin, V0DigitadaFicaAoVoltarAPaginaEAoReabrirAObra) {
 
 TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     DimensoesGalpao();
-    // Areas A1 = 1, B1 = 1, C1 = 3: windward ratios 1.5 (0°) and 0.25 (90°).
+    // Areas A1 = 1, B1 = 1, C1 = 3: windward ratios 1.5 (0°) and 0.25 (90°). At 90° A1 is below
+    // the windward table's start and C1, in the high-suction zone, is the dominant opening (3
+    // against 2): 3 against B1 under suction, -0.9.
     F().DefinirCelula(1, "1");
     F().DefinirCelula(4, "1");
     F().DefinirCelula(7, "3");
     AvancarAte(TFrm_PDin::pgCpi);
     EXPECT_EQ(A(F().LabelCpi[58]->text()), "Abertura dominante na face de barlavento: Cpi = 0.30 (barlavento C, "
-                                           "proporção 1.50) ou Cpi = 0.10 (barlavento A, proporção 0.25)");
-    const auto& ce = F().CeParede;
+                                           "proporção 1.50) ou Cpi = -0.90 (alta sucção C1/D1, proporção 3.00)");
     struct Caso {
         int opcao;
         double cpi0, cpi90;
     } casos[] = {
         {17, 0.2, -0.3},
         {18, -0.3, 0.0},
-        {19, 0.3, 0.1},
-        // 0°: nothing on the leeward wall D; C1 holds the most, the windward ratio 1.5. 90°: B1
-        // on the leeward wall, Ce(B).
-        {20, 0.3, ce[6]},
+        {19, 0.3, -0.9},
+        // 0°: nothing on the leeward wall D; C1 dominates, the windward ratio 1.5. 90°: B1 on the
+        // leeward wall, 1 against 4; C1 dominates in the zone.
+        {20, 0.3, -0.9},
         // High suction: no other opening under suction at 0° (C is windward); at 90° the zone's
         // 3 m² against B1's 1 m²: a ratio of 3 or more.
         // C1 lies across the wind at 0° and A1 at 90°: the balance of the openings (Annex D,
@@ -805,7 +806,7 @@ std::vector<std::pair<std::string, std::vector<QImage>>> FigurasCpiDoRelatorio(c
 // - C2 alone, windward option: 0° C2 faces the wind with no other opening, the table's end
 //   +0.80; 90° C2 lies parallel to the wind outside the zone, Ce of C2D2 -0.50.
 // - C2 4 m² and 0.5 m² in A2, windward option: 0° ratio 4 / 0.5 = 8, still +0.80; 90° A2 faces
-//   the wind, 0.5 against C2's 4 under suction: +0.10.
+//   the wind, 0.5 against C2's 4 under suction, below the table's start: C2 dominates, -0.50.
 // - C1 alone, high-suction option: 0° C1 faces the wind, +0.80; 90° C1 lies in the zone with no
 //   other opening under suction, -0.90.
 // - C1 alone, parallel-face option: 0° the opening across the wind sets the inside, one face
@@ -825,7 +826,11 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
         {"C2, barlavento", {{8, "4"}}, 19, 0.8, -0.5,
          "Abertura dominante na face de barlavento: Cpi = 0.80 (barlavento C" + semOutras +
              ") ou Cpi = -0.50 (região C2)"},
-        {"C2 e A2, barlavento", {{8, "4"}, {2, "0,5"}}, 19, 0.8, 0.1, ""},
+        // 90°: A2's 0.5 against C2's 4 under suction is below the windward table's start; C2
+        // is the dominant opening, parallel to the wind outside the zone: Ce of C2D2.
+        {"C2 e A2, barlavento", {{8, "4"}, {2, "0,5"}}, 19, 0.8, -0.5,
+         "Abertura dominante na face de barlavento: Cpi = 0.80 (barlavento C, proporção 8.00) ou Cpi = -0.50 "
+         "(região C2)"},
         {"C1, alta sucção", {{7, "1"}}, 22, 0.8, -0.9,
          "Abertura dominante situada em zona de alta sucção externa: Cpi = 0.80 (barlavento C" + semOutras +
              ") ou Cpi = -0.90 (alta sucção C1/D1" + semOutras + ")"},
@@ -880,6 +885,75 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
         ASSERT_EQ(resultado, 1);
         EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
         EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
+    }
+}
+
+// An option's own case only where its openings dominate, on a 40 x 20 x 6 shed (a/b 2, h/b 0.3),
+// roof 10°, V0 40 m/s. NBR 6123 Table 4 (h/b <= 1/2, 2 <= a/b <= 4): at 0° A1B1 -0.8, A2B2 -0.4,
+// C +0.7, D -0.3; at 90° A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5. Table 5 (10°): EG -0.8 at 0°,
+// EF -1.2 and GH -0.4 at 90°. 6.2.5 b: windward table from a ratio of 1 (1.5 +0.3, 2 +0.5,
+// 3 +0.6), high-suction table from 0.25 (1.5 -0.8, 3 -0.9), a dominant opening on a parallel
+// face outside that zone takes Ce of its region.
+// - C2 1, A2 6, B2 1, D2 1, windward option: 0° C2 against A2, B2, D2 under suction is 1 / 8,
+//   below the table; A2 is the dominant opening (7 on the parallel walls against 2), Ce of
+//   A2B2 -0.40, and the gable wall C carries 0.7 + 0.4 = 1.1 q. 90° A2 6 against C2, B2, D2:
+//   2, +0.50.
+// - A2 6, B2 1, D2 1, E 0.5, leeward option: 0° D2 1 against 7.5; A2 dominates, -0.40. 90° B2
+//   1 against 7.5; A windward 6 against B2, D2, E under suction, 2.4: 0.5 + 0.4 × 0.1 = +0.54.
+// - A1 4, D2 1, G 1, leeward option: 0° A1 in the high-suction zone against D2 and G (EG),
+//   2: -0.8 - 0.5 / 1.5 × 0.1 = -0.8333. 90° B holds none; A1 windward against D2 and G (GH),
+//   2: +0.50.
+class PdinTeste : public Pdin {};
+
+TEST_F(PdinTeste, AberturaDominanteSoOndeDomina) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> celulas; // grid row, area
+        int opcao;
+        double cpi0, cpi90;
+        std::string rotulo;
+    } casos[] = {
+        {"C2 pequena, barlavento", {{8, "1"}, {2, "6"}, {5, "1"}, {10, "1"}}, 19, -0.4, 0.5,
+         "Abertura dominante na face de barlavento: Cpi = -0.40 (região A2) ou Cpi = 0.50 (barlavento A, "
+         "proporção 2.00)"},
+        {"D2 pequena, sotavento", {{2, "6"}, {5, "1"}, {10, "1"}, {11, "0,5"}}, 20, -0.4, 0.54,
+         "Abertura dominante na face de sotavento: Cpi = -0.40 (região A2) ou Cpi = 0.54 (barlavento A, "
+         "proporção 2.40)"},
+        {"A1 em alta sucção, sotavento", {{1, "4"}, {10, "1"}, {13, "1"}}, 20, -0.8 - 0.5 / 1.5 * 0.1, 0.5,
+         "Abertura dominante na face de sotavento: Cpi = -0.83 (alta sucção A1/B1, proporção 2.00) ou Cpi = "
+         "0.50 (barlavento A, proporção 2.00)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        Tipo(0);
+        Digitar(F(), "txtDimA", "40");
+        Digitar(F(), "txtDimB", "20");
+        Digitar(F(), "txtDimH", "6");
+        Digitar(F(), "txtDimTeta", "10");
+        Digitar(F(), "txtDimP", "5");
+        for (auto [linha, area] : c.celulas)
+            F().DefinirCelula(linha, area);
+        AvancarAte(TFrm_PDin::pgV0);
+        Digitar(F(), "txtV0", "40");
+        AvancarAte(TFrm_PDin::pgCpi);
+        ASSERT_NEAR(F().CeParede[3], 0.7, 1e-12);
+        EXPECT_EQ(A(F().LabelCpi[c.opcao == 19 ? 58 : 60]->text()), c.rotulo);
+        if (const char* d = std::getenv("ZEFIRA_FIGURAS"); d && c.opcao == 19) {
+            F().show();
+            QApplication::processEvents();
+            F().grab().save(QString::fromStdString((fs::path(d) / "cpi_so_onde_domina.png").string()), "PNG");
+        }
+        F().SelecionarOpcao(c.opcao);
+        F().butProximoClick();
+        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+        EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+        EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(c.rotulo), std::string::npos);
+        if (c.opcao == 19) {
+            EXPECT_NEAR(F().CeParede[3] - F().Cpi[0], 1.1, 1e-7);
+        }
     }
 }
 

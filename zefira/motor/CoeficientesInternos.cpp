@@ -125,31 +125,74 @@ public:
         std::array<double, NumeroLugares> porLugar{};
         for (int i = 0; i < NumeroFacesAberturas; ++i)
             porLugar[LugarDaFace(i, direcao)] += abertas_[i];
-        if (total_ <= 0.0 || porLugar[proprio] > 0.0) return PeloLugar(proprio, direcao);
-        // The opening the option speaks of is not where it says in this direction: the place
-        // holding the largest area is where the dominant opening lies.
-        Lugar maior = Barlavento;
-        for (int l = 0; l < NumeroLugares; ++l)
-            if (porLugar[l] > porLugar[maior]) maior = static_cast<Lugar>(l);
-        return PeloLugar(maior, direcao);
+        if (total_ <= 0.0) return PeloLugar(proprio, direcao);
+        if (porLugar[proprio] > 0.0 && Domina(proprio, porLugar[proprio], direcao))
+            return PeloLugar(proprio, direcao);
+        // The option's case is not this direction's: its place holds no opening, or openings too
+        // small beside the others. The dominant opening, where there is one, decides by its case.
+        return PelaAberturaDominante(porLugar, direcao);
     }
 
 private:
+    // NBR: the windward openings against all openings, walls and roof, under suction.
+    double RazaoBarlavento(int direcao) const {
+        double naFace = 0.0, emSuccao = 0.0;
+        for (int i = 0; i < NumeroFacesAberturas; ++i) {
+            if (LugarDaFace(i, direcao) == Barlavento)
+                naFace += abertas_[i];
+            else if (faces_[i][direcao] < 0.0)
+                emSuccao += abertas_[i];
+        }
+        // No other opening under suction: the windward one governs alone (the table's end).
+        return emSuccao > 0.001 ? naFace / emSuccao
+               : naFace > 0.0   ? std::numeric_limits<double>::infinity()
+                                : 0.0;
+    }
+
+    // Areas typed with decimals do not add up exactly: a ratio on a table's start, or two equal
+    // sums, must not fall below it by a rounding.
+    static constexpr double Folga = 1e-9;
+
+    // At least as large as all the other openings together.
+    bool MaiorQueAsOutras(double area) const { return area >= (total_ - area) * (1.0 - Folga); }
+
+    // Whether the openings of an option's place dominate where its case starts: the windward
+    // and the high-suction tables from their first ratio (1 and 0.25); a leeward opening when it
+    // is at least as large as all the other openings together.
+    bool Domina(Lugar lugar, double area, int direcao) const {
+        switch (lugar) {
+        case Barlavento: return RazaoBarlavento(direcao) >= 1.0 - Folga;
+        case AltaSuccao: return RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga);
+        case Sotavento: return MaiorQueAsOutras(area);
+        default: return false;
+        }
+    }
+
+    // The place whose openings are at least as large as all the others together, in its own
+    // case: a parallel face outside the high-suction zone takes its region's Ce. Without such a
+    // place there is no dominant opening and the balance through the openings decides.
+    CpiDominante PelaAberturaDominante(const std::array<double, NumeroLugares>& porLugar, int direcao) const {
+        int dominante = -1;
+        for (int l = 0; l < NumeroLugares; ++l)
+            if (porLugar[l] > 0.0 && MaiorQueAsOutras(porLugar[l]) &&
+                (dominante < 0 || porLugar[l] > porLugar[dominante]))
+                dominante = l;
+        switch (dominante) {
+        case Barlavento:
+        case AltaSuccao:
+        case Sotavento: return PeloLugar(static_cast<Lugar>(dominante), direcao);
+        case Paralela: {
+            const RegiaoAbertura& regiao = regioes_[direcao];
+            return {regiao.Cpe, RegraCpi::Regiao, 0.0, regiao.Nome};
+        }
+        default: return PeloBalanco(direcao);
+        }
+    }
+
     CpiDominante PeloLugar(Lugar lugar, int direcao) const {
         switch (lugar) {
         case Barlavento: {
-            // NBR: the windward openings against all openings, walls and roof, under suction.
-            double naFace = 0.0, emSuccao = 0.0;
-            for (int i = 0; i < NumeroFacesAberturas; ++i) {
-                if (LugarDaFace(i, direcao) == Barlavento)
-                    naFace += abertas_[i];
-                else if (faces_[i][direcao] < 0.0)
-                    emSuccao += abertas_[i];
-            }
-            // No other opening under suction: the windward one governs alone (the table's end).
-            const double razao = emSuccao > 0.001 ? naFace / emSuccao
-                                 : naFace > 0.0   ? std::numeric_limits<double>::infinity()
-                                                  : 0.0;
+            const double razao = RazaoBarlavento(direcao);
             return {CpiBarlavento(razao), RegraCpi::Barlavento, razao, direcao == 0 ? "C" : "A"};
         }
         case Sotavento:
