@@ -33,15 +33,15 @@ bool Definido(float v) {
     return v != ValorIndefinido && std::fabs(v) > ValorDesprezivel;
 }
 
-std::int32_t CorDoEixo(const CGfx3D& v, int eixo) {
+std::int32_t CorDoEixo(const CGfx3D::MedidasCargas& m, int eixo) {
     switch (eixo) {
     case EIXO_GLOBAL_X:
-        return v.clEixoX;
+        return m.CorEixo[0];
     case EIXO_LOCAL_Y:
     case EIXO_GLOBAL_Y:
-        return v.clEixoY;
+        return m.CorEixo[1];
     default:
-        return v.clEixoZ;
+        return m.CorEixo[2];
     }
 }
 
@@ -111,13 +111,11 @@ std::array<float, 2> CGfx3D::ProjetarPonto(float x, float y, float z) {
     return {x, y};
 }
 
-void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor) {
+void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor, const MedidasCargas& m) {
     if (!CanvasBuffer) return;
     DesenharSetaCarga(x1, y1, x2, y2);
     // An arrow whose tail is off the drawing is not drawn, and neither is its value.
-    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
-    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
-    if (!PontoNoRetangulo(x1, y1, 0, 0, largura, altura)) return;
+    if (!PontoNoRetangulo(x1, y1, 0, 0, m.Largura, m.Altura)) return;
 
     plat::Canvas& c = *CanvasBuffer;
     const std::string texto = FormatarValor(valor);
@@ -151,12 +149,12 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
     c.Brush.Style(plat::EstiloPincel::Solid);
 }
 
-void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
-    if (!CanvasBuffer || !Exibir) return;
+void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor, const MedidasCargas& m) {
+    if (!CanvasBuffer) return;
     plat::Canvas& c = *CanvasBuffer;
-    const float R = Centimetros(RaioMomentoCm), D = R / 3;
+    const float R = m.RaioMomento, D = R / 3;
     const float s = valor >= 0 ? 1.0f : -1.0f;
-    c.Pen.Color = static_cast<plat::Cor>(eixo == EIXO_GLOBAL_X ? clEixoX : eixo == EIXO_GLOBAL_Y ? clEixoY : clEixoZ);
+    c.Pen.Color = static_cast<plat::Cor>(m.CorEixo[eixo == EIXO_GLOBAL_X ? 0 : eixo == EIXO_GLOBAL_Y ? 1 : 2]);
 
     const float c45 = std::cos(std::numbers::pi_v<float> / 4), s45 = std::sin(std::numbers::pi_v<float> / 4);
     const float c30 = std::cos(std::numbers::pi_v<float> / 6), s30 = 0.5f;
@@ -196,7 +194,7 @@ void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
         RecortarLinhaCarga(a[0], a[1], b[0], b[1]);
     }
 
-    if (!Exibir->ValorCC) return;
+    if (!m.ValorCC || !m.Textos) return;
     const auto ponta = tela(-R, D);
     const std::string texto = FormatarValor(valor);
     const bool aEsquerda = no.TelaX >= ponta[0];
@@ -207,13 +205,14 @@ void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
     }
     TextoRotacionado(c, ponta[0], ponta[1],
                      (aEsquerda ? plat::AlinhaTexto::Left : plat::AlinhaTexto::Right) | plat::AlinhaTexto::Top,
-                     Exibir->Fonte.Size, 0, rotulo);
+                     m.Fonte.Size, 0, rotulo);
 }
 
 CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
     MedidasCargas m;
     m.Estado = Modelo ? Modelo->Carregamentos.GetEstadoAtual() : 0;
     m.SetaDistribuida = Centimetros(SetaDistribuidaCm);
+    m.RaioMomento = Centimetros(RaioMomentoCm);
     m.Tolerancia = Centimetros(0.01); // 0.1 mm
     m.Largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
     m.Altura = static_cast<float>(JanelaBase - JanelaTopo);
@@ -225,10 +224,34 @@ CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
         const auto p = ProjetarPonto(pontos[k][0], pontos[k][1], pontos[k][2]);
         m.Eixos[k] = {p[0] - origem[0], p[1] - origem[1]};
     }
+    m.CorConcentrada = clConcentrada;
+    m.CorEixo = {clEixoX, clEixoY, clEixoZ};
+    if (Exibir) {
+        m.ValorCD = Exibir->ValorCD != 0;
+        m.ValorCC = Exibir->ValorCC != 0;
+        m.Textos = Exibir->DesenharTextos != 0;
+    }
+    m.UnidadeComprimento = UnidadeComprimentoAtual;
+    m.UnidadeForca = UnidadeForcaAtual;
+    m.Decimais = DecimaisValores();
+    m.Formato = FormatoValores();
+    if (CanvasBuffer) {
+        m.Fonte = CanvasBuffer->Font;
+        m.ModoCaneta = CanvasBuffer->Pen.Mode;
+    }
     return m;
 }
 
 namespace {
+
+// The canvas state every load starts from: what the record gives, and what each load sets for
+// itself (its pen's colour and style, its font's colour) at a fixed start.
+void IniciarCanvasCarga(plat::Canvas& c, const CGfx3D::MedidasCargas& m) {
+    c.Font = m.Fonte;
+    c.Pen.Mode = m.ModoCaneta;
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    c.Pen.Width = 1;
+}
 
 // Points the view's load box at a local box for one load's drawing, and back at nothing after.
 class MedirCaixa {
@@ -247,16 +270,15 @@ private:
 plat::Retangulo CGfx3D::DesenharCargaConcentrada(const CCConcentrada& carga, const MedidasCargas& m) {
     const CPonto* no = carga.No;
     // Only nodes on screen and on a drawn bar, as the bars left them.
-    if (!CanvasBuffer || !Exibir || !no || no->RegiaoTela != 0 || no->Aux == 0 || carga.Estado != m.Estado)
+    if (!CanvasBuffer || !no || no->RegiaoTela != 0 || no->Aux == 0 || carga.Estado != m.Estado)
         return {};
     plat::Canvas& c = *CanvasBuffer;
     plat::Retangulo caixa;
     const MedirCaixa medir(caixaCarga_, caixa);
     // Every load starts from the same canvas state, whatever the loads before it left.
-    c.Brush.Style(plat::EstiloPincel::Clear);
-    c.Font.Color = static_cast<plat::Cor>(clConcentrada);
-    c.Pen.Width = 1;
-    c.Pen.Color = static_cast<plat::Cor>(clConcentrada);
+    IniciarCanvasCarga(c, m);
+    c.Font.Color = static_cast<plat::Cor>(m.CorConcentrada);
+    c.Pen.Color = static_cast<plat::Cor>(m.CorConcentrada);
     c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
     const float nx = no->TelaX, ny = no->TelaY;
     for (int k = 0; k < 3; ++k) {
@@ -264,13 +286,13 @@ plat::Retangulo CGfx3D::DesenharCargaConcentrada(const CCConcentrada& carga, con
         if (!Definido(f)) continue;
         const float sx = f > 0 ? nx + m.Eixos[k][0] : nx - m.Eixos[k][0];
         const float sy = f > 0 ? ny + m.Eixos[k][1] : ny - m.Eixos[k][1];
-        if (Exibir->ValorCC)
-            DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f));
+        if (m.ValorCC)
+            DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f), m);
         else
             DesenharSetaCarga(sx, sy, nx, ny);
     }
     for (int k = 0; k < 3; ++k)
-        if (Definido(carga.M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga.M[k]);
+        if (Definido(carga.M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga.M[k], m);
     return caixa;
 }
 
@@ -287,15 +309,14 @@ void CGfx3D::DesenharCargasConcentradas() {
 
 plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
     const CLinha* barra = carga.Barra;
-    if (!CanvasBuffer || !Exibir || carga.Estado != m.Estado || !barra || !barra->NoInicial || !barra->NoFinal ||
+    if (!CanvasBuffer || carga.Estado != m.Estado || !barra || !barra->NoInicial || !barra->NoFinal ||
         !CListaLinhas::BarraVisivel(*barra))
         return {};
     plat::Canvas& c = *CanvasBuffer;
     plat::Retangulo caixa;
     const MedirCaixa medir(caixaCarga_, caixa);
     // Every load starts from the same canvas state, whatever the loads before it left.
-    c.Brush.Style(plat::EstiloPincel::Clear);
-    c.Pen.Width = 1;
+    IniciarCanvasCarga(c, m);
     const float L = m.SetaDistribuida;
     const double tolerancia = m.Tolerancia;
     const float largura = m.Largura, altura = m.Altura;
@@ -314,11 +335,11 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
         const auto base = ProjetarPonto(meio[0], meio[1], meio[2]);
         const auto curta = ProjetarPonto(meio[0] + ex[0], meio[1] + ex[1], meio[2] + ex[2]);
         const auto longa = ProjetarPonto(meio[0] + fx[0], meio[1] + fx[1], meio[2] + fx[2]);
-        c.Pen.Color = static_cast<plat::Cor>(clEixoX);
+        c.Pen.Color = static_cast<plat::Cor>(m.CorEixo[0]);
         c.Font.Color = c.Pen.Color;
         DesenharSetaCarga(base[0], base[1], curta[0], curta[1]);
-        if (Exibir->ValorCD)
-            DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi));
+        if (m.ValorCD)
+            DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi), m);
         else
             DesenharSetaCarga(base[0], base[1], longa[0], longa[1]);
         return caixa;
@@ -393,14 +414,14 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
     const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
     if (!(xMax >= 0 && yMax >= 0 && xMin <= largura && yMin <= altura)) return caixa;
 
-    c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(*this, carga.Eixo));
+    c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(m, carga.Eixo));
     c.Font.Color = c.Pen.Color;
     PixelsSeta anterior{}; // the pixels of the last arrow drawn, if any
     bool haAnterior = false;
     for (int k = 0; k < n; ++k) {
         bool comValor = false;
         double valor = 0;
-        if (Exibir->ValorCD) {
+        if (m.ValorCD) {
             if (!variavel && k == n / 2) {
                 comValor = true;
                 valor = std::fabs(carga.Qi);
@@ -432,7 +453,7 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
         // The arrow always points along the load.
         if (carga.Qi < 0) std::swap(sb, st);
         if (comValor) {
-            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor);
+            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor, m);
             haAnterior = false; // it leaves the brush solid: the heads after it are filled
             continue;
         }
