@@ -495,6 +495,71 @@ private:
 
 } // namespace
 
+namespace {
+
+// What the copy reads of the nodes before it writes any: each source end's support and node
+// loads, as copies, and every node's loads as they stand (the first of each state in list
+// order), which the copy's own loads then keep current.
+struct NosDasOrigens {
+    std::map<const CPonto*, std::unique_ptr<CPonto>> vinculos;
+    std::unordered_map<const CPonto*, CargasPorEstado> cargas;
+    std::unordered_map<const CPonto*, std::map<int, CCConcentrada*>> cargasNos;
+};
+
+// A copy along a bar's own axis lands on a node that is itself a source end: its support and
+// loads are read before anything changes.
+NosDasOrigens LerNosDasOrigens(const std::vector<CLinha*>& origens, const CListaCConcentradas& concentradas,
+                               int estados) {
+    NosDasOrigens r;
+    for (const CLinha* origem : origens) {
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            if (!no || r.vinculos.count(no)) continue;
+            auto copia = std::make_unique<CPonto>(false);
+            no->CopiarVinculacaoPara(*copia);
+            r.vinculos.emplace(no, std::move(copia));
+        }
+    }
+    for (CEntidade* e : concentradas) {
+        auto* c = static_cast<CCConcentrada*>(e);
+        if (c->Estado < 0 || c->Estado >= estados) continue;
+        r.cargasNos[c->No].try_emplace(c->Estado, c);
+        if (!r.vinculos.count(c->No) || r.cargas[c->No].count(c->Estado)) continue;
+        auto copia = std::make_unique<CCConcentrada>(false);
+        c->CopiarPara(copia.get());
+        r.cargas[c->No].emplace(c->Estado, std::move(copia));
+    }
+    return r;
+}
+
+// Only a bar between two nodes that the search finds at moved ends can be a copy's target.
+// The search answers a node that was there before the copy, or one the copy added (never
+// another old node), so the table starts with the bars between the old nodes found now: the
+// first bar of each node pair.
+std::unordered_map<ParNos, CLinha*, EspalharParNos> BarrasNasImagens(const CListaLinhas& barras,
+                                                                     const std::vector<CLinha*>& origens,
+                                                                     CIndiceNos& indice,
+                                                                     const STransformacao& deslocamento,
+                                                                     float folga) {
+    std::unordered_set<const CPonto*> achados;
+    for (const CLinha* origem : origens) {
+        if (!origem->NoInicial || !origem->NoFinal) continue;
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            const auto [x, y, z] = deslocamento.Imagem(no->X, no->Y, no->Z);
+            if (const CPonto* achado = indice.Buscar(x, y, z, folga)) achados.insert(achado);
+        }
+    }
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
+    if (!achados.empty())
+        for (CEntidade* e : barras) {
+            auto* l = static_cast<CLinha*>(e);
+            if (l->NoInicial && l->NoFinal && achados.count(l->NoInicial) && achados.count(l->NoFinal))
+                pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
+        }
+    return pares;
+}
+
+} // namespace
+
 void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     CListaPontos& nos = Geometria.Nos;
     CListaLinhas& barras = Geometria.Barras;
@@ -511,7 +576,6 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     for (CEntidade* e : barras)
         if (e->Selecionado) origens.push_back(static_cast<CLinha*>(e));
     const int distribuidasIniciais = distribuidas.Count();
-    const int estados = Carregamentos.NumeroEstados();
 
     const bool progresso = static_cast<int>(origens.size()) > LimiteProgressoCopia;
     IProgresso& janela = ProgressoAtual();
@@ -519,30 +583,8 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     const double passo = origens.empty() ? 0.0 : 100.0 / static_cast<double>(origens.size());
     double avanco = 0;
 
-    // Every source node's support and loads are read before any copy writes: a copy along a
-    // bar's own axis lands on a node that is itself a source end.
-    std::map<const CPonto*, std::unique_ptr<CPonto>> vinculosOrigem;
-    for (const CLinha* origem : origens) {
-        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
-            if (!no || vinculosOrigem.count(no)) continue;
-            auto copia = std::make_unique<CPonto>(false);
-            no->CopiarVinculacaoPara(*copia);
-            vinculosOrigem.emplace(no, std::move(copia));
-        }
-    }
-    // Node loads by node and state (the first of each in list order), read in one pass: the
-    // sources' as copies, and every node's as it stands, kept current by the copy's own loads.
-    std::unordered_map<const CPonto*, CargasPorEstado> cargasOrigem;
-    std::unordered_map<const CPonto*, std::map<int, CCConcentrada*>> cargasNos;
-    for (CEntidade* e : concentradas) {
-        auto* c = static_cast<CCConcentrada*>(e);
-        if (c->Estado < 0 || c->Estado >= estados) continue;
-        cargasNos[c->No].try_emplace(c->Estado, c);
-        if (!vinculosOrigem.count(c->No) || cargasOrigem[c->No].count(c->Estado)) continue;
-        auto copia = std::make_unique<CCConcentrada>(false);
-        c->CopiarPara(copia.get());
-        cargasOrigem[c->No].emplace(c->Estado, std::move(copia));
-    }
+    NosDasOrigens deNos = LerNosDasOrigens(origens, concentradas, Carregamentos.NumeroEstados());
+    auto& [vinculosOrigem, cargasOrigem, cargasNos] = deNos;
     barras.Renumerar();
     nos.Renumerar();
     // Bars and nodes present at the start keep their places (copies are appended), so a place
@@ -562,25 +604,9 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     // their place as they come.
     CIndiceNos indice(nos, std::max(folga, ToleranciaNos), origens.size() > 1);
     const STransformacao deslocamento = STransformacao::Translacao(dx, dy, dz);
-    // Only a bar between two nodes that the search finds at moved ends can be a copy's target.
-    // The search answers a node that was there before the copy, or one the copy added (never
-    // another old node), so the table holds the bars between the old nodes found now, and the
-    // bars the copy adds.
-    std::unordered_set<const CPonto*> achados;
-    for (const CLinha* origem : origens) {
-        if (!origem->NoInicial || !origem->NoFinal) continue;
-        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
-            const auto [x, y, z] = deslocamento.Imagem(no->X, no->Y, no->Z);
-            if (const CPonto* achado = indice.Buscar(x, y, z, folga)) achados.insert(achado);
-        }
-    }
-    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
-    if (!achados.empty())
-        for (CEntidade* e : barras) {
-            auto* l = static_cast<CLinha*>(e);
-            if (l->NoInicial && l->NoFinal && achados.count(l->NoInicial) && achados.count(l->NoFinal))
-                pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
-        }
+    // The table grows by the bars the copy adds.
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares =
+        BarrasNasImagens(barras, origens, indice, deslocamento, folga);
     bool cargasDesmarcadas = false;
     for (CLinha* origem : origens) {
         avanco += passo;

@@ -387,6 +387,12 @@ public:
     // answers the box of every pixel it may have touched, empty when it drew nothing.
     plat::Retangulo DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& medidas);
     plat::Retangulo DesenharCargaConcentrada(const CCConcentrada& carga, const MedidasCargas& medidas);
+    // A distributed torsion moment: the double arrow at mid-span.
+    void DesenharTorcaoDistribuida(const CCDistribuida& carga, const MedidasCargas& medidas);
+    // Whether the strip a row of arrows may cover (the bar and the bar moved by the arrow vector,
+    // widened by six block steps along the block axis, if any) reaches the drawing.
+    bool FaixaCargaNaTela(const CPonto& p1, const CPonto& p2, const float vetor[3], int eixoBloco, float passoBloco,
+                          const MedidasCargas& medidas);
     // The moment curl at a node about global x, y or z (EIXO_GLOBAL_X, _Y, _Z), turned by
     // the value's sign, with the value at the head's tip when ValorCC is on.
     void DesenharMomento(const CPonto& no, int eixo, float valor, const MedidasCargas& medidas);

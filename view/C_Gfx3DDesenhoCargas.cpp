@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "El_eixoslocais.h"
 #include "FormatarValor.h"
@@ -307,6 +308,108 @@ void CGfx3D::DesenharCargasConcentradas() {
     c.Brush.Style(plat::EstiloPincel::Solid);
 }
 
+namespace {
+
+// The arrow vector of a distributed force's direction, of length L; false for a direction the
+// load editor does not offer.
+bool VetorDaCarga(const CCDistribuida& carga, float L, const float d[3], double tolerancia, float vetor[3]) {
+    std::fill_n(vetor, 3, 0.0f);
+    switch (carga.Eixo) {
+    case EIXO_LOCAL_Y:
+    case EIXO_LOCAL_Z: {
+        float ex[3], ey[3], ez[3];
+        VetoresEixosSemRotacao(L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
+        std::copy_n(carga.Eixo == EIXO_LOCAL_Y ? ey : ez, 3, vetor);
+        return true;
+    }
+    case EIXO_GLOBAL_X:
+        vetor[0] = std::fabs(L);
+        return true;
+    case EIXO_GLOBAL_Y:
+        vetor[1] = std::fabs(L);
+        return true;
+    case EIXO_GLOBAL_Z:
+    case EIXO_GRAVIDADE:
+        vetor[2] = std::fabs(L);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Projected shapes on a sloping bar: blocks of five arrows share one coordinate along the
+// load's global axis. That axis, or -1 for arrows spread along the bar.
+int EixoBloco(const CCDistribuida& carga, const CPonto& p1, const CPonto& p2) {
+    if ((carga.Forma != 2 && carga.Forma != 5) || p1.Z == p2.Z) return -1;
+    switch (carga.Eixo) {
+    case EIXO_GLOBAL_Z:
+    case EIXO_GRAVIDADE:
+        return 2;
+    case EIXO_GLOBAL_Y:
+        return 1;
+    case EIXO_GLOBAL_X:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+// The value written at arrow k of n when values are shown: a uniform load at its middle
+// arrow, a varying one at its first and last; none elsewhere.
+std::optional<double> ValorDaSeta(const CCDistribuida& carga, bool variavel, int k, int n) {
+    if (!variavel) return k == n / 2 ? std::optional<double>(std::fabs(carga.Qi)) : std::nullopt;
+    if (k == n - 1) return carga.Qf;
+    if (k == 0) return carga.Qi;
+    return std::nullopt;
+}
+
+} // namespace
+
+void CGfx3D::DesenharTorcaoDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
+    // A double arrow along the bar from its midpoint.
+    const CPonto& p1 = *carga.Barra->NoInicial;
+    const CPonto& p2 = *carga.Barra->NoFinal;
+    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+    const float L = m.SetaDistribuida;
+    const float meio[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
+    const float sinal = carga.Qi < 0 ? -1.0f : 1.0f;
+    float ex[3], ey[3], ez[3], fx[3];
+    VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, m.Tolerancia);
+    VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, m.Tolerancia);
+    const auto base = ProjetarPonto(meio[0], meio[1], meio[2]);
+    const auto curta = ProjetarPonto(meio[0] + ex[0], meio[1] + ex[1], meio[2] + ex[2]);
+    const auto longa = ProjetarPonto(meio[0] + fx[0], meio[1] + fx[1], meio[2] + fx[2]);
+    plat::Canvas& c = *CanvasBuffer;
+    c.Pen.Color = static_cast<plat::Cor>(m.CorEixo[0]);
+    c.Font.Color = c.Pen.Color;
+    DesenharSetaCarga(base[0], base[1], curta[0], curta[1]);
+    if (m.ValorCD)
+        DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi), m);
+    else
+        DesenharSetaCarga(base[0], base[1], longa[0], longa[1]);
+}
+
+bool CGfx3D::FaixaCargaNaTela(const CPonto& p1, const CPonto& p2, const float vetor[3], int eixoBloco,
+                              float passoBloco, const MedidasCargas& m) {
+    // The screen box of every arrow lies in the parallelogram of the bar and the bar moved by
+    // the arrow vector (a block shape moves its arrows by up to six steps along its axis).
+    const auto s1 = ProjetarPonto(p1.X, p1.Y, p1.Z), s2 = ProjetarPonto(p2.X, p2.Y, p2.Z);
+    const auto sv = ProjetarPonto(p1.X + vetor[0], p1.Y + vetor[1], p1.Z + vetor[2]);
+    const float vx = sv[0] - s1[0], vy = sv[1] - s1[1];
+    float folga = 2; // pixels, over the rounding of the points projected one by one
+    if (eixoBloco >= 0) {
+        float a[3] = {p1.X, p1.Y, p1.Z};
+        a[eixoBloco] += 6 * passoBloco;
+        const auto sa = ProjetarPonto(a[0], a[1], a[2]);
+        folga += std::fabs(sa[0] - s1[0]) + std::fabs(sa[1] - s1[1]);
+    }
+    const float xMin = std::min({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) - folga;
+    const float xMax = std::max({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) + folga;
+    const float yMin = std::min({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) - folga;
+    const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
+    return xMax >= 0 && yMax >= 0 && xMin <= m.Largura && yMin <= m.Altura;
+}
+
 plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
     const CLinha* barra = carga.Barra;
     if (!CanvasBuffer || carga.Estado != m.Estado || !barra || !barra->NoInicial || !barra->NoFinal ||
@@ -317,58 +420,18 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
     const MedirCaixa medir(caixaCarga_, caixa);
     // Every load starts from the same canvas state, whatever the loads before it left.
     IniciarCanvasCarga(c, m);
-    const float L = m.SetaDistribuida;
-    const double tolerancia = m.Tolerancia;
-    const float largura = m.Largura, altura = m.Altura;
     c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
-    const CPonto& p1 = *barra->NoInicial;
-    const CPonto& p2 = *barra->NoFinal;
-    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
-
     if (!carga.DeForca) {
-        // A torsion moment: a double arrow along the bar from its midpoint.
-        const float meio[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
-        const float sinal = carga.Qi < 0 ? -1.0f : 1.0f;
-        float ex[3], ey[3], ez[3], fx[3];
-        VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
-        VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, tolerancia);
-        const auto base = ProjetarPonto(meio[0], meio[1], meio[2]);
-        const auto curta = ProjetarPonto(meio[0] + ex[0], meio[1] + ex[1], meio[2] + ex[2]);
-        const auto longa = ProjetarPonto(meio[0] + fx[0], meio[1] + fx[1], meio[2] + fx[2]);
-        c.Pen.Color = static_cast<plat::Cor>(m.CorEixo[0]);
-        c.Font.Color = c.Pen.Color;
-        DesenharSetaCarga(base[0], base[1], curta[0], curta[1]);
-        if (m.ValorCD)
-            DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi), m);
-        else
-            DesenharSetaCarga(base[0], base[1], longa[0], longa[1]);
+        DesenharTorcaoDistribuida(carga, m);
         return caixa;
     }
 
-    // The arrow vector of the load's direction, of length L.
-    float vetor[3] = {};
-    switch (carga.Eixo) {
-    case EIXO_LOCAL_Y:
-    case EIXO_LOCAL_Z: {
-        float ex[3], ey[3], ez[3];
-        VetoresEixosSemRotacao(L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
-        const float* v = carga.Eixo == EIXO_LOCAL_Y ? ey : ez;
-        std::copy_n(v, 3, vetor);
-        break;
-    }
-    case EIXO_GLOBAL_X:
-        vetor[0] = std::fabs(L);
-        break;
-    case EIXO_GLOBAL_Y:
-        vetor[1] = std::fabs(L);
-        break;
-    case EIXO_GLOBAL_Z:
-    case EIXO_GRAVIDADE:
-        vetor[2] = std::fabs(L);
-        break;
-    default:
-        return caixa; // no direction the load editor offers
-    }
+    const float L = m.SetaDistribuida;
+    const CPonto& p1 = *barra->NoInicial;
+    const CPonto& p2 = *barra->NoFinal;
+    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+    float vetor[3];
+    if (!VetorDaCarga(carga, L, d, m.Tolerancia, vetor)) return caixa;
 
     const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
     const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
@@ -376,63 +439,22 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
     if (!(setas >= 1) || setas > 1.0e6) return caixa;
     const int n = static_cast<int>(setas);
     const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
+    const int eixoBloco = EixoBloco(carga, p1, p2);
+    // A load whose box misses the drawing draws no arrow tail on it, so nothing.
+    if (!FaixaCargaNaTela(p1, p2, vetor, eixoBloco, eixoBloco >= 0 ? e[eixoBloco] : 0.0f, m)) return caixa;
 
     const bool variavel = carga.Forma >= 4 && carga.Forma <= 6;
     const bool crescente = variavel && std::fabs(carga.Qf) > std::fabs(carga.Qi);
     float f = variavel && crescente ? 0.3f : 1.0f;
     const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
-    // Projected shapes on a sloping bar: blocks of five arrows share one coordinate along
-    // the load's axis.
-    int eixoBloco = -1;
-    if ((carga.Forma == 2 || carga.Forma == 5) && p1.Z != p2.Z) {
-        if (carga.Eixo == EIXO_GLOBAL_Z || carga.Eixo == EIXO_GRAVIDADE)
-            eixoBloco = 2;
-        else if (carga.Eixo == EIXO_GLOBAL_Y)
-            eixoBloco = 1;
-        else if (carga.Eixo == EIXO_GLOBAL_X)
-            eixoBloco = 0;
-    }
     const float inicio[3] = {p1.X, p1.Y, p1.Z};
     const float fim[3] = {p2.X, p2.Y, p2.Z};
-
-    // The screen box of every arrow lies in the parallelogram of the bar and the bar moved
-    // by the arrow vector (a block shape moves its arrows by up to six steps along its
-    // axis): a load whose box misses the drawing draws no arrow tail on it, so nothing.
-    const auto s1 = ProjetarPonto(p1.X, p1.Y, p1.Z), s2 = ProjetarPonto(p2.X, p2.Y, p2.Z);
-    const auto sv = ProjetarPonto(p1.X + vetor[0], p1.Y + vetor[1], p1.Z + vetor[2]);
-    const float vx = sv[0] - s1[0], vy = sv[1] - s1[1];
-    float folga = 2; // pixels, over the rounding of the points projected one by one
-    if (eixoBloco >= 0) {
-        float a[3] = {p1.X, p1.Y, p1.Z};
-        a[eixoBloco] += 6 * e[eixoBloco];
-        const auto sa = ProjetarPonto(a[0], a[1], a[2]);
-        folga += std::fabs(sa[0] - s1[0]) + std::fabs(sa[1] - s1[1]);
-    }
-    const float xMin = std::min({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) - folga;
-    const float xMax = std::max({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) + folga;
-    const float yMin = std::min({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) - folga;
-    const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
-    if (!(xMax >= 0 && yMax >= 0 && xMin <= largura && yMin <= altura)) return caixa;
-
     c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(m, carga.Eixo));
     c.Font.Color = c.Pen.Color;
     PixelsSeta anterior{}; // the pixels of the last arrow drawn, if any
     bool haAnterior = false;
     for (int k = 0; k < n; ++k) {
-        bool comValor = false;
-        double valor = 0;
-        if (m.ValorCD) {
-            if (!variavel && k == n / 2) {
-                comValor = true;
-                valor = std::fabs(carga.Qi);
-            } else if (variavel && k == n - 1) {
-                comValor = true;
-                valor = carga.Qf;
-            } else if (variavel && k == 0) {
-                comValor = true;
-                valor = carga.Qi;
-            }
-        }
+        const std::optional<double> valor = m.ValorCD ? ValorDaSeta(carga, variavel, k, n) : std::nullopt;
         float b[3], t[3];
         for (int j = 0; j < 3; ++j) {
             b[j] = inicio[j] + (k + 0.5f) * e[j];
@@ -452,8 +474,8 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
         f += passoF;
         // The arrow always points along the load.
         if (carga.Qi < 0) std::swap(sb, st);
-        if (comValor) {
-            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor, m);
+        if (valor) {
+            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], *valor, m);
             haAnterior = false; // it leaves the brush solid: the heads after it are filled
             continue;
         }
