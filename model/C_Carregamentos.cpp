@@ -191,15 +191,6 @@ std::vector<int> CCarregamentos::Reorganizar(const std::vector<int>& origens, co
     return destino;
 }
 
-int CCarregamentos::RemoverEstadosVazios(CListaCombinacoes* combinacoes) {
-    int removidos = 0;
-    for (int estado = NumeroEstados() - 1; estado >= 0 && NumeroEstados() > 1; --estado) {
-        if (Concentradas.ContarNoEstado(estado) || Distribuidas.ContarNoEstado(estado)) continue;
-        if (ExcluirEstado(estado, combinacoes)) ++removidos;
-    }
-    return removidos;
-}
-
 bool CCarregamentos::EstadoTravado(int estado) const {
     return EstadoValido(estado) && EstadosTravados.IndexOf(NomesEstados[estado]) >= 0;
 }

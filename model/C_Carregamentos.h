@@ -70,8 +70,6 @@ public:
     // than 250, or name an old state twice or outside the list.
     std::vector<int> Reorganizar(const std::vector<int>& origens, const std::vector<std::string>& nomes,
                                  CListaCombinacoes* combinacoes = nullptr);
-    // Deletes the states that hold no load (never the last state left); answers how many.
-    int RemoverEstadosVazios(CListaCombinacoes* combinacoes = nullptr);
 
     // Locked (generated) states.
     bool EstadoTravado(int estado) const;

@@ -612,5 +612,8 @@ int CListaLinhas::CompararRenumeracao(const CLinha& a, const CLinha& b, const st
 void CListaLinhas::Renumerar(std::int32_t chave1, std::int32_t chave2, std::int32_t chave3, int primeira,
                              int passo) {
     const std::int32_t chaves[3] = {chave1, chave2, chave3};
-    RenumerarPorChaves(*this, chaves, primeira, passo, FolgaRenumeracao, &CListaLinhas::CoordenadaRenumeracao);
+    RenumerarPorChaves(*this, chaves, primeira, passo, &CListaLinhas::CoordenadaRenumeracao,
+                       [](const CEntidade& a, const CEntidade& b, const std::int32_t k[3]) {
+                           return CompararRenumeracao(static_cast<const CLinha&>(a), static_cast<const CLinha&>(b), k);
+                       });
 }

@@ -309,7 +309,10 @@ int CListaPontos::CompararRenumeracao(const CPonto& a, const CPonto& b, const st
 }
 
 void CListaPontos::Renumerar(const S_Renumeracao& r) {
-    RenumerarPorChaves(*this, r.Chaves, r.Inicio, r.Passo, FolgaRenumeracao, &CListaPontos::CoordenadaRenumeracao);
+    RenumerarPorChaves(*this, r.Chaves, r.Inicio, r.Passo, &CListaPontos::CoordenadaRenumeracao,
+                       [](const CEntidade& a, const CEntidade& b, const std::int32_t k[3]) {
+                           return CompararRenumeracao(static_cast<const CPonto&>(a), static_cast<const CPonto&>(b), k);
+                       });
 }
 
 CPonto* CListaPontos::BuscarPorId(std::int32_t id) const {

@@ -454,24 +454,108 @@ void CModelo::UnirExtremidadesSelecionadas() {
 
 namespace {
 
-// The first `quantas` distributed loads by the start place of their bar (`lugar` gives it, or
-// -1 for a bar that was not there), in list order, counted into one array: the loads of place
-// n are cargas[inicio[n] .. inicio[n + 1]). No table of every bar is made.
-template <class Lugar>
-std::pair<std::vector<int>, std::vector<CCDistribuida*>>
-CargasPorLugarInicial(CListaCDistribuidas& distribuidas, int quantas, int lugares, const Lugar& lugar) {
-    std::vector<int> inicio(static_cast<std::size_t>(lugares) + 1, 0);
-    for (int k = 0; k < quantas; ++k)
-        if (const int n = lugar(distribuidas.Carga(k)->Barra); n >= 0) ++inicio[n + 1];
-    for (int n = 0; n < lugares; ++n)
-        inicio[n + 1] += inicio[n];
-    std::vector<CCDistribuida*> cargas(static_cast<std::size_t>(inicio[lugares]));
-    std::vector<int> proxima(inicio.begin(), inicio.end() - 1);
-    for (int k = 0; k < quantas; ++k) {
-        CCDistribuida* carga = distribuidas.Carga(k);
-        if (const int n = lugar(carga->Barra); n >= 0) cargas[proxima[n]++] = carga;
+// The distributed loads present at the start, by the place of their bar, counted into one array
+// (the loads of place n are cargas_[inicio_[n] .. inicio_[n + 1]), in list order). Bars and
+// loads added later are appended, so a bar that was there keeps its place, and a place with its
+// pointer tells it from a new bar without a table of the whole model. The bars are renumbered.
+class CargasIniciais {
+public:
+    CargasIniciais(const CListaLinhas& barras, const CListaCDistribuidas& distribuidas)
+        : barras_(barras), lugares_(barras.Count()), inicio_(static_cast<std::size_t>(lugares_) + 1, 0) {
+        const int quantas = distribuidas.Count();
+        for (int k = 0; k < quantas; ++k)
+            if (const int n = Lugar(distribuidas.Carga(k)->Barra); n >= 0) ++inicio_[n + 1];
+        for (int n = 0; n < lugares_; ++n)
+            inicio_[n + 1] += inicio_[n];
+        cargas_.resize(static_cast<std::size_t>(inicio_[lugares_]));
+        std::vector<int> proxima(inicio_.begin(), inicio_.end() - 1);
+        for (int k = 0; k < quantas; ++k) {
+            CCDistribuida* carga = distribuidas.Carga(k);
+            if (const int n = Lugar(carga->Barra); n >= 0) cargas_[proxima[n]++] = carga;
+        }
     }
-    return {std::move(inicio), std::move(cargas)};
+    // The bar's place at the start; -1 for a bar added since (or none).
+    int Lugar(const CLinha* b) const {
+        const bool inicial = b && b->Numero >= 0 && b->Numero < lugares_ && barras_.Barra(b->Numero) == b;
+        return inicial ? b->Numero : -1;
+    }
+    // The loads the bar had at the start; none for a bar added since.
+    std::span<CCDistribuida* const> Da(const CLinha* b) const {
+        const int n = Lugar(b);
+        if (n < 0) return {};
+        return {cargas_.data() + inicio_[n], cargas_.data() + inicio_[n + 1]};
+    }
+
+private:
+    const CListaLinhas& barras_;
+    int lugares_;
+    std::vector<int> inicio_;
+    std::vector<CCDistribuida*> cargas_;
+};
+
+} // namespace
+
+namespace {
+
+// What the copy reads of the nodes before it writes any: each source end's support and node
+// loads, as copies, and every node's loads as they stand (the first of each state in list
+// order), which the copy's own loads then keep current.
+struct NosDasOrigens {
+    std::map<const CPonto*, std::unique_ptr<CPonto>> vinculos;
+    std::unordered_map<const CPonto*, CargasPorEstado> cargas;
+    std::unordered_map<const CPonto*, std::map<int, CCConcentrada*>> cargasNos;
+};
+
+// A copy along a bar's own axis lands on a node that is itself a source end: its support and
+// loads are read before anything changes.
+NosDasOrigens LerNosDasOrigens(const std::vector<CLinha*>& origens, const CListaCConcentradas& concentradas,
+                               int estados) {
+    NosDasOrigens r;
+    for (const CLinha* origem : origens) {
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            if (!no || r.vinculos.count(no)) continue;
+            auto copia = std::make_unique<CPonto>(false);
+            no->CopiarVinculacaoPara(*copia);
+            r.vinculos.emplace(no, std::move(copia));
+        }
+    }
+    for (CEntidade* e : concentradas) {
+        auto* c = static_cast<CCConcentrada*>(e);
+        if (c->Estado < 0 || c->Estado >= estados) continue;
+        r.cargasNos[c->No].try_emplace(c->Estado, c);
+        if (!r.vinculos.count(c->No) || r.cargas[c->No].count(c->Estado)) continue;
+        auto copia = std::make_unique<CCConcentrada>(false);
+        c->CopiarPara(copia.get());
+        r.cargas[c->No].emplace(c->Estado, std::move(copia));
+    }
+    return r;
+}
+
+// Only a bar between two nodes that the search finds at moved ends can be a copy's target.
+// The search answers a node that was there before the copy, or one the copy added (never
+// another old node), so the table starts with the bars between the old nodes found now: the
+// first bar of each node pair.
+std::unordered_map<ParNos, CLinha*, EspalharParNos> BarrasNasImagens(const CListaLinhas& barras,
+                                                                     const std::vector<CLinha*>& origens,
+                                                                     CIndiceNos& indice,
+                                                                     const STransformacao& deslocamento,
+                                                                     float folga) {
+    std::unordered_set<const CPonto*> achados;
+    for (const CLinha* origem : origens) {
+        if (!origem->NoInicial || !origem->NoFinal) continue;
+        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
+            const auto [x, y, z] = deslocamento.Imagem(no->X, no->Y, no->Z);
+            if (const CPonto* achado = indice.Buscar(x, y, z, folga)) achados.insert(achado);
+        }
+    }
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
+    if (!achados.empty())
+        for (CEntidade* e : barras) {
+            auto* l = static_cast<CLinha*>(e);
+            if (l->NoInicial && l->NoFinal && achados.count(l->NoInicial) && achados.count(l->NoFinal))
+                pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
+        }
+    return pares;
 }
 
 } // namespace
@@ -492,7 +576,6 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     for (CEntidade* e : barras)
         if (e->Selecionado) origens.push_back(static_cast<CLinha*>(e));
     const int distribuidasIniciais = distribuidas.Count();
-    const int estados = Carregamentos.NumeroEstados();
 
     const bool progresso = static_cast<int>(origens.size()) > LimiteProgressoCopia;
     IProgresso& janela = ProgressoAtual();
@@ -500,81 +583,30 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
     const double passo = origens.empty() ? 0.0 : 100.0 / static_cast<double>(origens.size());
     double avanco = 0;
 
-    // Every source node's support and loads are read before any copy writes: a copy along a
-    // bar's own axis lands on a node that is itself a source end.
-    std::map<const CPonto*, std::unique_ptr<CPonto>> vinculosOrigem;
-    for (const CLinha* origem : origens) {
-        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
-            if (!no || vinculosOrigem.count(no)) continue;
-            auto copia = std::make_unique<CPonto>(false);
-            no->CopiarVinculacaoPara(*copia);
-            vinculosOrigem.emplace(no, std::move(copia));
-        }
-    }
-    // Node loads by node and state (the first of each in list order), read in one pass: the
-    // sources' as copies, and every node's as it stands, kept current by the copy's own loads.
-    std::unordered_map<const CPonto*, CargasPorEstado> cargasOrigem;
-    std::unordered_map<const CPonto*, std::map<int, CCConcentrada*>> cargasNos;
-    for (CEntidade* e : concentradas) {
-        auto* c = static_cast<CCConcentrada*>(e);
-        if (c->Estado < 0 || c->Estado >= estados) continue;
-        cargasNos[c->No].try_emplace(c->Estado, c);
-        if (!vinculosOrigem.count(c->No) || cargasOrigem[c->No].count(c->Estado)) continue;
-        auto copia = std::make_unique<CCConcentrada>(false);
-        c->CopiarPara(copia.get());
-        cargasOrigem[c->No].emplace(c->Estado, std::move(copia));
-    }
+    NosDasOrigens deNos = LerNosDasOrigens(origens, concentradas, Carregamentos.NumeroEstados());
+    auto& [vinculosOrigem, cargasOrigem, cargasNos] = deNos;
     barras.Renumerar();
     nos.Renumerar();
     // Bars and nodes present at the start keep their places (copies are appended), so a place
     // and its pointer tell them apart without a table of the whole model.
-    const int barrasIniciais = barras.Count(), nosIniciais = nos.Count();
-    const auto lugarInicial = [&](const CLinha* b) {
-        const bool inicial =
-            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
-        return inicial ? b->Numero : -1;
-    };
+    const int nosIniciais = nos.Count();
     // A node that was there before the copy keeps its own support: copying a storey's columns
     // up must not fix the tops of the columns below.
     const auto existente = [&](const CPonto* no) {
         return no->Numero >= 0 && no->Numero < nosIniciais && nos.No(no->Numero) == no;
     };
-    // The distributed loads present at the start, by bar in list order, counted into one array
-    // (a bar's are iniciais[inicioDa[n] .. inicioDa[n + 1])). The loads of a target bar, kept
-    // current by the copy's own loads, are gathered on its first use.
-    auto [inicioDa, iniciais] =
-        CargasPorLugarInicial(distribuidas, distribuidasIniciais, barrasIniciais, lugarInicial);
-    const auto iniciaisDa = [&](const CLinha* b) {
-        const int n = lugarInicial(b);
-        if (n < 0) return std::span<CCDistribuida* const>{};
-        return std::span<CCDistribuida* const>(iniciais.data() + inicioDa[n],
-                                               iniciais.data() + inicioDa[n + 1]);
-    };
+    // The distributed loads present at the start; the loads of a target bar, kept current by
+    // the copy's own loads, are gathered on its first use.
+    const CargasIniciais iniciais(barras, distribuidas);
     std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> distribuidasDa;
     // Nodes by cells wide enough for both searches, and the first bar of each node pair: each
     // copy costs the same whatever the size of the model. New nodes and bars are numbered by
     // their place as they come.
     CIndiceNos indice(nos, std::max(folga, ToleranciaNos), origens.size() > 1);
     const STransformacao deslocamento = STransformacao::Translacao(dx, dy, dz);
-    // Only a bar between two nodes that the search finds at moved ends can be a copy's target.
-    // The search answers a node that was there before the copy, or one the copy added (never
-    // another old node), so the table holds the bars between the old nodes found now, and the
-    // bars the copy adds.
-    std::unordered_set<const CPonto*> achados;
-    for (const CLinha* origem : origens) {
-        if (!origem->NoInicial || !origem->NoFinal) continue;
-        for (const CPonto* no : {origem->NoInicial, origem->NoFinal}) {
-            const auto [x, y, z] = deslocamento.Imagem(no->X, no->Y, no->Z);
-            if (const CPonto* achado = indice.Buscar(x, y, z, folga)) achados.insert(achado);
-        }
-    }
-    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares;
-    if (!achados.empty())
-        for (CEntidade* e : barras) {
-            auto* l = static_cast<CLinha*>(e);
-            if (l->NoInicial && l->NoFinal && achados.count(l->NoInicial) && achados.count(l->NoFinal))
-                pares.emplace(ParDeNos(l->NoInicial, l->NoFinal), l);
-        }
+    // The table grows by the bars the copy adds.
+    std::unordered_map<ParNos, CLinha*, EspalharParNos> pares =
+        BarrasNasImagens(barras, origens, indice, deslocamento, folga);
     bool cargasDesmarcadas = false;
     for (CLinha* origem : origens) {
         avanco += passo;
@@ -620,10 +652,10 @@ void CModelo::CopiarSelecao(double dx, double dy, double dz) {
                 distribuidas.Carga(k)->Selecionado = false;
             cargasDesmarcadas = true;
         }
-        if (const auto daOrigem = iniciaisDa(origem); !daOrigem.empty()) {
+        if (const auto daOrigem = iniciais.Da(origem); !daOrigem.empty()) {
             auto [lugar, novo] = distribuidasDa.try_emplace(alvo);
             if (novo) {
-                const auto doAlvoInicial = iniciaisDa(alvo);
+                const auto doAlvoInicial = iniciais.Da(alvo);
                 lugar->second.assign(doAlvoInicial.begin(), doAlvoInicial.end());
             }
             std::vector<CCDistribuida*>& doAlvo = lugar->second;
@@ -699,19 +731,14 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
     // are counted by their bar's place into one array; a bar's own list is made on its first
     // use only, so dividing one bar makes no table of every bar.
     barras.Renumerar();
-    const int barrasIniciais = barras.Count(), distribuidasIniciais = distribuidas.Count();
-    const auto lugarInicial = [&](const CLinha* b) {
-        const bool inicial =
-            b && b->Numero >= 0 && b->Numero < barrasIniciais && barras.Barra(b->Numero) == b;
-        return inicial ? b->Numero : -1;
-    };
-    auto [inicioDa, iniciais] =
-        CargasPorLugarInicial(distribuidas, distribuidasIniciais, barrasIniciais, lugarInicial);
+    const CargasIniciais iniciais(barras, distribuidas);
     std::unordered_map<const CLinha*, std::vector<CCDistribuida*>> cargasDe;
     const auto cargasDaBarra = [&](const CLinha* b) -> std::vector<CCDistribuida*>& {
         auto [lugar, novo] = cargasDe.try_emplace(b);
-        if (const int n = lugarInicial(b); novo && n >= 0)
-            lugar->second.assign(iniciais.begin() + inicioDa[n], iniciais.begin() + inicioDa[n + 1]);
+        if (novo) {
+            const auto suas = iniciais.Da(b);
+            lugar->second.assign(suas.begin(), suas.end());
+        }
         return lugar->second;
     };
     SlotsLigacoes slots = IndexarSlotsLigacoes();

@@ -1,7 +1,6 @@
 #include "RenumeracaoPorChaves.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -24,16 +23,15 @@ bool Dentro(std::int64_t posicao, const CListaEntidades& lista) {
 
 // The exchanges one by one, each step scanning the list for its entity: the reference for
 // keys whose values chain within the tolerance, where "equal" is not an equivalence.
-void RenumerarPasso(CListaEntidades& lista, const std::int32_t chaves[3], int inicio, int passo, double folga,
-                    const ValorRenumeracao& valor) {
+void RenumerarPasso(CListaEntidades& lista, const std::int32_t chaves[3], int inicio, int passo,
+                    const ComparacaoRenumeracao& comparar) {
     std::int64_t destino = inicio;
     while (true) {
         int escolhida = -1;
         for (int i = 0; i < lista.Count(); ++i) {
             const CEntidade* e = lista.Item(i);
             if (!e || !e->Selecionado) continue;
-            if (escolhida < 0 || CompararPorChaves(*e, *lista.Item(escolhida), chaves, folga, valor) < 0)
-                escolhida = i;
+            if (escolhida < 0 || comparar(*e, *lista.Item(escolhida), chaves) < 0) escolhida = i;
         }
         if (escolhida < 0 || !Dentro(destino, lista)) break;
         lista.Exchange(escolhida, static_cast<int>(destino));
@@ -42,33 +40,32 @@ void RenumerarPasso(CListaEntidades& lista, const std::int32_t chaves[3], int in
     }
 }
 
-// The classes of one key: the values sorted and cut where two neighbours differ by more than
-// the tolerance. Answers false when a class spans more than the tolerance (or a value is not
-// finite), since then "equal" does not carry from one pair to the next. Descending keys
-// number their classes from the top.
-bool Classes(const std::vector<double>& valores, double folga, bool descendente, std::vector<int>& classe) {
-    const std::size_t n = valores.size();
-    std::vector<std::size_t> ordem(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(valores[i])) return false;
-        ordem[i] = i;
+// Whether the comparison under one key alone splits the entities into classes: taken in the
+// order of their values, each entity is equal to the first of its class and differs from the
+// one before when it starts a class. Then "equal" carries from one pair to the next, and the
+// comparison under all the keys is an order a sort may use. False too for a value that is
+// not a number.
+bool ClassesLimpas(const std::vector<const CEntidade*>& entidades, std::int32_t chave, const ValorRenumeracao& valor,
+                   const ComparacaoRenumeracao& comparar) {
+    constexpr std::int32_t Neutra = -1;
+    const std::int32_t so[3] = {chave, Neutra, Neutra};
+    const int eixo = Eixo(chave);
+    std::vector<std::pair<double, const CEntidade*>> ordem;
+    ordem.reserve(entidades.size());
+    for (const CEntidade* e : entidades) {
+        const double v = valor(*e, eixo);
+        if (std::isnan(v)) return false;
+        ordem.emplace_back(v, e);
     }
-    std::sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) { return valores[a] < valores[b]; });
-    classe.assign(n, 0);
-    int atual = 0;
-    std::size_t primeiro = 0; // the first (smallest) value of the current class
-    for (std::size_t k = 0; k < n; ++k) {
-        const double v = valores[ordem[k]];
-        if (k > 0) {
-            // The same differences, in the same arithmetic, as the comparison of two entities.
-            if (std::fabs(v - valores[ordem[k - 1]]) > folga) {
-                ++atual;
-                primeiro = k;
-            } else if (std::fabs(v - valores[ordem[primeiro]]) > folga) {
-                return false;
-            }
-        }
-        classe[ordem[k]] = descendente ? -atual : atual;
+    std::sort(ordem.begin(), ordem.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const CEntidade* primeiro = nullptr;
+    for (std::size_t k = 0; k < ordem.size(); ++k) {
+        const CEntidade* e = ordem[k].second;
+        if (k == 0 || comparar(*ordem[k - 1].second, *e, so) != 0)
+            primeiro = e;
+        else if (comparar(*primeiro, *e, so) != 0)
+            return false;
     }
     return true;
 }
@@ -91,39 +88,35 @@ int CompararPorChaves(const CEntidade& a, const CEntidade& b, const std::int32_t
     return 0;
 }
 
-void RenumerarPorChaves(CListaEntidades& lista, const std::int32_t chaves[3], int inicio, int passo, double folga,
-                        const ValorRenumeracao& valor) {
+void RenumerarPorChaves(CListaEntidades& lista, const std::int32_t chaves[3], int inicio, int passo,
+                        const ValorRenumeracao& valor, const ComparacaoRenumeracao& comparar) {
     std::vector<int> selecionadas;
+    std::vector<const CEntidade*> entidades;
     for (int i = 0; i < lista.Count(); ++i)
-        if (lista.Item(i) && lista.Item(i)->Selecionado) selecionadas.push_back(i);
+        if (lista.Item(i) && lista.Item(i)->Selecionado) {
+            selecionadas.push_back(i);
+            entidades.push_back(lista.Item(i));
+        }
     if (selecionadas.empty() || !Dentro(inicio, lista)) return;
 
-    // Where the values of every key fall into classes closer than the tolerance within and
-    // farther apart between, the comparison is an order of the class tuples; ties go to the
-    // earliest in the list's order at each step.
-    const std::size_t n = selecionadas.size();
-    std::vector<std::array<int, 3>> tupla(n, {0, 0, 0});
-    std::vector<double> valores(n);
-    std::vector<int> classe;
+    // Where every key splits the entities into classes, the comparison orders them once;
+    // ties go to the earliest in the list's order at each step.
     for (int k = 0; k < 3; ++k) {
-        if (!ChaveRenumeracaoAtiva(chaves[k])) continue;
-        for (std::size_t i = 0; i < n; ++i)
-            valores[i] = valor(*lista.Item(selecionadas[i]), Eixo(chaves[k]));
-        if (!Classes(valores, folga, Descendente(chaves[k]), classe)) {
-            RenumerarPasso(lista, chaves, inicio, passo, folga, valor);
+        if (ChaveRenumeracaoAtiva(chaves[k]) && !ClassesLimpas(entidades, chaves[k], valor, comparar)) {
+            RenumerarPasso(lista, chaves, inicio, passo, comparar);
             return;
         }
-        for (std::size_t i = 0; i < n; ++i)
-            tupla[i][k] = classe[i];
     }
+    const std::size_t n = selecionadas.size();
     std::vector<std::size_t> ordem(n);
     for (std::size_t i = 0; i < n; ++i)
         ordem[i] = i;
-    std::sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) { return tupla[a] < tupla[b]; });
+    const auto antes = [&](std::size_t a, std::size_t b) { return comparar(*entidades[a], *entidades[b], chaves) < 0; };
+    std::sort(ordem.begin(), ordem.end(), antes);
     // Rank of the entity now at each position (-1: not waiting to be placed).
     std::vector<int> rank(lista.Count(), -1);
     for (std::size_t k = 0, r = 0; k < n; ++k) {
-        if (k > 0 && tupla[ordem[k - 1]] < tupla[ordem[k]]) ++r;
+        if (k > 0 && antes(ordem[k - 1], ordem[k])) ++r;
         rank[selecionadas[ordem[k]]] = static_cast<int>(r);
     }
     // The entities waiting, by rank and then by their current position.

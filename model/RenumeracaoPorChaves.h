@@ -19,10 +19,17 @@ bool ChaveRenumeracaoAtiva(std::int32_t chave);
 int CompararPorChaves(const CEntidade& a, const CEntidade& b, const std::int32_t chaves[3], double folga,
                       const ValorRenumeracao& valor);
 
-// Takes the selected entities to the positions inicio, inicio + passo, ... in key order, as
-// a series of exchanges would: each step takes the first selected entity in key order (the
-// earliest of equals in the list's order at that step), exchanges it with the entity at the
-// target position and clears its selection. A target outside the list ends the renumbering
-// and the rest stay where they are, still selected. The entities' Numero are left as they are.
-void RenumerarPorChaves(CListaEntidades& lista, const std::int32_t chaves[3], int inicio, int passo, double folga,
-                        const ValorRenumeracao& valor);
+// The list's own comparison of two entities under the keys (the bar and node lists'
+// CompararRenumeracao): <0, 0 or >0 as a comes before, with or after b.
+using ComparacaoRenumeracao =
+    std::function<int(const CEntidade& a, const CEntidade& b, const std::int32_t chaves[3])>;
+
+// Takes the selected entities to the positions inicio, inicio + passo, ... in the order of
+// `comparar`, as a series of exchanges would: each step takes the first selected entity in that
+// order (the earliest of equals in the list's order at that step), exchanges it with the entity
+// at the target position and clears its selection. A target outside the list ends the
+// renumbering and the rest stay where they are, still selected. The entities' Numero are left
+// as they are. `valor` is the quantity `comparar` compares on a key's axis; it only groups the
+// values, every decision is the comparison's.
+void RenumerarPorChaves(CListaEntidades& lista, const std::int32_t chaves[3], int inicio, int passo,
+                        const ValorRenumeracao& valor, const ComparacaoRenumeracao& comparar);

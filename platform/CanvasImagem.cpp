@@ -522,16 +522,18 @@ struct HashTexto {
 // A font as QFontDe reads it, with what the canvas knows about its texts.
 struct FonteGuardada {
     FonteGuardada(const Fonte& f, int ppi_)
-        : nome(f.Name), tamanho(f.Size), estilo(f.Style), ppi(ppi_), fonte(interno::QFontDe(f, ppi_, true)),
-          metricas(fonte), ascendente(metricas.ascent()), descendente(metricas.descent()),
-          altura(metricas.height()) {}
-    bool De(const Fonte& f, int ppi_) const {
-        return f.Size == tamanho && f.Style == estilo && ppi_ == ppi && f.Name == nome;
+        : chave(SemCorNemAngulo(f)), ppi(ppi_), fonte(interno::QFontDe(f, ppi_, true)), metricas(fonte),
+          ascendente(metricas.ascent()), descendente(metricas.descent()), altura(metricas.height()) {}
+    // The stamps are white on black and drawn level: the colour and the angle are the
+    // caller's, every other field of the font shapes the glyphs.
+    static Fonte SemCorNemAngulo(Fonte f) {
+        f.Color = 0;
+        f.Orientation = 0;
+        return f;
     }
+    bool De(const Fonte& f, int ppi_) const { return ppi_ == ppi && SemCorNemAngulo(f) == chave; }
 
-    std::string nome;
-    int tamanho;
-    unsigned estilo;
+    Fonte chave;
     int ppi;
     QFont fonte;
     QFontMetrics metricas;

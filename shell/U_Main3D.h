@@ -541,7 +541,6 @@ private:
     void CriarMenus();
     void CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda);
     void AbrirPaginaGeometria();
-    void GravarProcurarAtualizacoes();
     QToolButton* Botao(QWidget* pai, const char* nome, const char* dica, std::function<void()> acao);
     // Button and menu handlers run in their turn among the inputs, never inside another one.
     void EmSuaVez(std::function<void()> acao);

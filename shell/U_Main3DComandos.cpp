@@ -22,9 +22,6 @@ constexpr const char* FiltroProjetos = "Arquivos do Quelmar3D|*.bw3";
 // The save dialog's types; the commands select theirs by pattern.
 constexpr const char* FiltroSalvar =
     "Drawing Interchange Format|*.dxf|Arquivo de macro|*.mcr|Arquivo Nativo|*.bw3|Todos os arquivos|*.*";
-constexpr const char* FiltroImportar = "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange "
-                                       "Format|*.dxf|Arquivo Nativo|*.bw3|Arquivo S2K|*.s2k|Todos os "
-                                       "arquivos|*.*";
 constexpr int MaximoMRU = 8;
 
 // The path chosen in a dialog, whole: a shortened one would name another file in another
@@ -118,7 +115,7 @@ int TFrm_Main::ImportarNovoModelo(const char* mascara, bool atualizarInterface) 
     v.Exibir->AbrirModoAntigo = 0;
     if (RodarNovoModelo()) {
         // The open dialog also serves the projects, with a filter of their own.
-        OpenDialog1.Filtro = FiltroImportar;
+        OpenDialog1.Filtro = FiltroImportacao();
         AjustarFiltroDialogo(OpenDialog1, true, mascara);
         const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
         if (r.ok) {

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The open dialog's filter of the sub-structure import.
-constexpr const char* FiltroSubestrutura = "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange "
-                                           "Format|*.dxf|Arquivo Nativo|*.bw3|Arquivo S2K|*.s2k|Todos os "
-                                           "arquivos|*.*";
 // The filters are read from a copy of at most this many characters.
 constexpr std::size_t MaximoFiltro = 1023;
 
@@ -101,7 +97,7 @@ void TFrm_Main::mnu_KadrinoClick() {
 
 void TFrm_Main::mnu_ImpSubClick() {
     OpenDialog1.Titulo = "Abrir";
-    OpenDialog1.Filtro = FiltroSubestrutura;
+    OpenDialog1.Filtro = FiltroImportacao();
     OpenDialog1.IndiceFiltro = 1;
     const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
     if (r.ok) ImportarSubestrutura(r.caminho);

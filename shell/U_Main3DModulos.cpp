@@ -62,8 +62,12 @@ void TFrm_Main::CriarMenuModulos(QMenu* arquivo, QMenu* exibir, QMenu* ajuda) {
 
     QAction* verificar = item(ajuda, "Verificaratualizao1", "Verificar atualização", &TFrm_Main::Verificaratualizao1Click);
     ajuda->insertAction(mn_veratuin, verificar);
-    // The tick has already turned when the user's click arrives: only the settings follow it.
-    connect(mn_veratuin, &QAction::triggered, this, [this] { EmSuaVez([this] { GravarProcurarAtualizacoes(); }); });
+    // A checkable action turns its own tick before it reports the click; the click's handler
+    // turns it, so the action's turn is undone first.
+    connect(mn_veratuin, &QAction::triggered, this, [this](bool marcado) {
+        mn_veratuin->setChecked(!marcado);
+        EmSuaVez([this] { mn_veratuinClick(); });
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,10 +161,6 @@ void TFrm_Main::Verificaratualizao1Click() {
 
 void TFrm_Main::mn_veratuinClick() {
     mn_veratuin->setChecked(!mn_veratuin->isChecked());
-    GravarProcurarAtualizacoes();
-}
-
-void TFrm_Main::GravarProcurarAtualizacoes() {
     plat::ArquivoIni ini(CGfx3D::CaminhoConfiguracao());
     if (!ini.GravarInteiro("Update", "ProcurarUpdateIniciar", mn_veratuin->isChecked() ? 1 : 0))
         EscreverMensagem("Não foi possível gravar o arquivo: " + CGfx3D::CaminhoConfiguracao());

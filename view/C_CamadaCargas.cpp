@@ -1,15 +1,16 @@
 #include "C_CamadaCargas.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
-#include <optional>
 #include <cstring>
-#include <string_view>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "C_Gfx3D.h"
-#include "FormatarValor.h"
-#include "U_unidades.h"
 
 namespace {
 
@@ -19,118 +20,139 @@ std::uint32_t Bits(float v) {
     return std::bit_cast<std::uint32_t>(v);
 }
 
-class Palavras {
-public:
-    explicit Palavras(std::vector<std::uint32_t>& v) : v_(v) {}
-    Palavras& operator<<(std::uint32_t p) {
-        v_.push_back(p);
-        return *this;
-    }
-    Palavras& operator<<(float p) { return *this << Bits(p); }
-    Palavras& operator<<(double p) {
-        const auto b = std::bit_cast<std::uint64_t>(p);
-        return *this << static_cast<std::uint32_t>(b) << static_cast<std::uint32_t>(b >> 32);
-    }
-    Palavras& operator<<(const void* p) {
-        const auto b = reinterpret_cast<std::uintptr_t>(p);
-        return *this << static_cast<std::uint32_t>(b) << static_cast<std::uint32_t>(std::uint64_t(b) >> 32);
-    }
-    Palavras& operator<<(std::string_view s) {
-        *this << static_cast<std::uint32_t>(s.size());
-        for (const char ch : s)
-            *this << static_cast<std::uint32_t>(static_cast<unsigned char>(ch));
-        return *this;
-    }
-
-private:
-    std::vector<std::uint32_t>& v_;
-};
-
 std::uint32_t U(int v) {
     return static_cast<std::uint32_t>(v);
 }
 
-// Everything the loads' drawing reads that is not one load's own.
-std::vector<std::uint32_t> Chave(const CGfx3D& v, const CGfx3D::MedidasCargas& m) {
-    std::vector<std::uint32_t> k;
-    Palavras p(k);
-    const plat::Canvas& c = *v.CanvasBuffer;
-    const QImage& imagem = v.Buffer->Imagem();
-    p << static_cast<const void*>(v.Modelo.get()) << static_cast<const void*>(v.CanvasBuffer) << U(v.Pagina)
-      << U(v.DesenhoAtivo) << U(imagem.width()) << U(imagem.height()) << U(static_cast<int>(imagem.format()));
-    const CMath& matriz = v.MatrizVista;
-    p << U(matriz.Linhas()) << U(matriz.Colunas());
-    for (int i = 0; i < matriz.Linhas(); ++i)
-        for (int j = 0; j < matriz.Colunas(); ++j)
-            p << matriz(i, j);
-    p << U(v.OrigemX) << U(v.OrigemY) << U(v.JanelaEsquerda) << U(v.JanelaDireita) << U(v.JanelaTopo)
-      << U(v.JanelaBase) << U(v.ProfundidadeRecorte);
-    p << U(UnidadeComprimentoAtual) << U(UnidadeForcaAtual) << U(m.Estado) << U(DecimaisValores())
-      << std::string_view(FormatoValores());
-    p << U(v.clConcentrada) << U(v.clEixoX) << U(v.clEixoY) << U(v.clEixoZ);
-    p << U(v.Exibir->ValorCD) << U(v.Exibir->ValorCC) << U(v.Exibir->DesenharTextos);
-    // The canvas state no load sets for itself.
-    p << U(static_cast<int>(c.Pen.Mode)) << std::string_view(c.Font.Name) << U(c.Font.Size) << U(c.Font.Style)
-      << U(c.Font.Orientation);
-    const plat::Retangulo recorte = c.ClipRect();
-    p << U(c.Recorte().has_value()) << U(recorte.Left) << U(recorte.Top) << U(recorte.Right) << U(recorte.Bottom);
-    return k;
+// A kind of load as the layer sees it, from one list: how many, one's fingerprint and one's
+// drawing. The kinds in drawing order: the distributed loads, then the nodal ones.
+struct TipoCarga {
+    int quantas;
+    std::function<Impressao(int)> impressao;
+    std::function<plat::Retangulo(int)> desenhar;
+};
+
+TipoCarga Distribuidas(CGfx3D& v, const CGfx3D::MedidasCargas& m) {
+    const CListaCDistribuidas& lista = v.Modelo->Carregamentos.Distribuidas;
+    return {lista.Count(),
+            [&lista, &m](int i) {
+                Impressao r;
+                const CCDistribuida& d = *lista.Carga(i);
+                const CLinha* b = d.Barra;
+                if (d.Estado != m.Estado || !b || !b->NoInicial || !b->NoFinal || !CListaLinhas::BarraVisivel(*b)) {
+                    r.Palavras[0] = 1;
+                    return r;
+                }
+                const CPonto& p1 = *b->NoInicial;
+                const CPonto& p2 = *b->NoFinal;
+                const auto qi = std::bit_cast<std::uint64_t>(d.Qi), qf = std::bit_cast<std::uint64_t>(d.Qf);
+                const std::uint32_t palavras[] = {2,
+                                                  U(d.Selecionado) | U(d.DeForca) << 1,
+                                                  U(d.Eixo),
+                                                  U(d.Forma),
+                                                  static_cast<std::uint32_t>(qi),
+                                                  static_cast<std::uint32_t>(qi >> 32),
+                                                  static_cast<std::uint32_t>(qf),
+                                                  static_cast<std::uint32_t>(qf >> 32),
+                                                  Bits(p1.X),
+                                                  Bits(p1.Y),
+                                                  Bits(p1.Z),
+                                                  Bits(p2.X),
+                                                  Bits(p2.Y),
+                                                  Bits(p2.Z)};
+                std::copy(std::begin(palavras), std::end(palavras), r.Palavras);
+                return r;
+            },
+            [&v, &lista, &m](int i) { return v.DesenharCargaDistribuida(*lista.Carga(i), m); }};
 }
 
-// The loads in drawing order: the distributed ones, then the nodal ones.
-void Impressoes(const CGfx3D& v, int estado, std::vector<Impressao>& saida) {
-    const CListaCDistribuidas& distribuidas = v.Modelo->Carregamentos.Distribuidas;
-    const CListaCConcentradas& concentradas = v.Modelo->Carregamentos.Concentradas;
-    saida.assign(static_cast<std::size_t>(distribuidas.Count() + concentradas.Count()), Impressao{});
-    std::size_t n = 0;
-    for (int i = 0; i < distribuidas.Count(); ++i) {
-        std::uint32_t* w = saida[n++].Palavras;
-        const CCDistribuida& d = *distribuidas.Carga(i);
-        const CLinha* b = d.Barra;
-        if (d.Estado != estado || !b || !b->NoInicial || !b->NoFinal || !CListaLinhas::BarraVisivel(*b)) {
-            w[0] = 1;
-            continue;
-        }
-        const CPonto& p1 = *b->NoInicial;
-        const CPonto& p2 = *b->NoFinal;
-        const auto qi = std::bit_cast<std::uint64_t>(d.Qi), qf = std::bit_cast<std::uint64_t>(d.Qf);
-        const std::uint32_t palavras[] = {2,
-                                          U(d.Selecionado) | U(d.DeForca) << 1,
-                                          U(d.Eixo),
-                                          U(d.Forma),
-                                          static_cast<std::uint32_t>(qi),
-                                          static_cast<std::uint32_t>(qi >> 32),
-                                          static_cast<std::uint32_t>(qf),
-                                          static_cast<std::uint32_t>(qf >> 32),
-                                          Bits(p1.X),
-                                          Bits(p1.Y),
-                                          Bits(p1.Z),
-                                          Bits(p2.X),
-                                          Bits(p2.Y),
-                                          Bits(p2.Z)};
-        std::copy(std::begin(palavras), std::end(palavras), w);
-    }
-    for (int i = 0; i < concentradas.Count(); ++i) {
-        std::uint32_t* w = saida[n++].Palavras;
-        const CCConcentrada& c = *concentradas.Carga(i);
-        const CPonto* no = c.No;
-        if (!no || no->RegiaoTela != 0 || no->Aux == 0 || c.Estado != estado) {
-            w[0] = 3;
-            continue;
-        }
-        const std::uint32_t palavras[] = {4,           U(c.Selecionado), Bits(c.F[0]), Bits(c.F[1]), Bits(c.F[2]),
-                                          Bits(c.M[0]), Bits(c.M[1]),     Bits(c.M[2]), Bits(no->X),  Bits(no->Y),
-                                          Bits(no->Z),  Bits(no->TelaX), Bits(no->TelaY)};
-        std::copy(std::begin(palavras), std::end(palavras), w);
-    }
+TipoCarga Concentradas(CGfx3D& v, const CGfx3D::MedidasCargas& m) {
+    const CListaCConcentradas& lista = v.Modelo->Carregamentos.Concentradas;
+    return {lista.Count(),
+            [&lista, &m](int i) {
+                Impressao r;
+                const CCConcentrada& c = *lista.Carga(i);
+                const CPonto* no = c.No;
+                if (!no || no->RegiaoTela != 0 || no->Aux == 0 || c.Estado != m.Estado) {
+                    r.Palavras[0] = 3;
+                    return r;
+                }
+                const std::uint32_t palavras[] = {4,           U(c.Selecionado), Bits(c.F[0]),   Bits(c.F[1]),
+                                                  Bits(c.F[2]), Bits(c.M[0]),     Bits(c.M[1]),   Bits(c.M[2]),
+                                                  Bits(no->X),  Bits(no->Y),      Bits(no->Z),    Bits(no->TelaX),
+                                                  Bits(no->TelaY)};
+                std::copy(std::begin(palavras), std::end(palavras), r.Palavras);
+                return r;
+            },
+            [&v, &lista, &m](int i) { return v.DesenharCargaConcentrada(*lista.Carga(i), m); }};
 }
 
-plat::Retangulo DesenharCarga(CGfx3D& v, std::size_t indice, const CGfx3D::MedidasCargas& m) {
-    const CListaCDistribuidas& distribuidas = v.Modelo->Carregamentos.Distribuidas;
-    const auto nd = static_cast<std::size_t>(distribuidas.Count());
-    if (indice < nd) return v.DesenharCargaDistribuida(*distribuidas.Carga(static_cast<int>(indice)), m);
-    return v.DesenharCargaConcentrada(*v.Modelo->Carregamentos.Concentradas.Carga(static_cast<int>(indice - nd)), m);
-}
+// The loads in drawing order, each with its kind's fingerprint and drawing.
+class Cargas {
+public:
+    Cargas(CGfx3D& v, const CGfx3D::MedidasCargas& m) : tipos_{Distribuidas(v, m), Concentradas(v, m)} {}
+    std::size_t Quantas() const { return static_cast<std::size_t>(tipos_[0].quantas + tipos_[1].quantas); }
+    Impressao ImpressaoDe(std::size_t i) const {
+        const auto [tipo, j] = Posicao(i);
+        return tipo.impressao(j);
+    }
+    plat::Retangulo Desenhar(std::size_t i) const {
+        const auto [tipo, j] = Posicao(i);
+        return tipo.desenhar(j);
+    }
+
+private:
+    std::pair<const TipoCarga&, int> Posicao(std::size_t i) const {
+        const auto n0 = static_cast<std::size_t>(tipos_[0].quantas);
+        if (i < n0) return {tipos_[0], static_cast<int>(i)};
+        return {tipos_[1], static_cast<int>(i - n0)};
+    }
+    std::array<TipoCarga, 2> tipos_;
+};
+
+} // namespace
+
+// Everything the loads' drawing reads that is not one load's own: the view's record, the
+// projection, the window, the picture and the canvas's clip.
+struct CCamadaCargas::Chave {
+    CGfx3D::MedidasCargas medidas;
+    const void* modelo = nullptr;
+    const void* canvas = nullptr;
+    int pagina = 0, desenhoAtivo = 0;
+    int largura = 0, altura = 0, formato = 0;
+    int linhas = 0, colunas = 0;
+    std::vector<float> matriz;
+    int origemX = 0, origemY = 0, esquerda = 0, direita = 0, topo = 0, base = 0, profundidade = 0;
+    std::optional<plat::Retangulo> recorte;
+    friend bool operator==(const Chave&, const Chave&) = default;
+
+    Chave(const CGfx3D& v, const CGfx3D::MedidasCargas& m) : medidas(m) {
+        const QImage& imagem = v.Buffer->Imagem();
+        modelo = v.Modelo.get();
+        canvas = v.CanvasBuffer;
+        pagina = v.Pagina;
+        desenhoAtivo = v.DesenhoAtivo;
+        largura = imagem.width();
+        altura = imagem.height();
+        formato = static_cast<int>(imagem.format());
+        const CMath& mv = v.MatrizVista;
+        linhas = mv.Linhas();
+        colunas = mv.Colunas();
+        for (int i = 0; i < linhas; ++i)
+            for (int j = 0; j < colunas; ++j)
+                matriz.push_back(mv(i, j));
+        origemX = v.OrigemX;
+        origemY = v.OrigemY;
+        esquerda = v.JanelaEsquerda;
+        direita = v.JanelaDireita;
+        topo = v.JanelaTopo;
+        base = v.JanelaBase;
+        profundidade = v.ProfundidadeRecorte;
+        recorte = v.CanvasBuffer->Recorte();
+    }
+};
+
+namespace {
 
 // The box of the pixels that differ between two pictures of one size and format.
 plat::Retangulo Diferenca(const QImage& a, const QImage& b) {
@@ -194,14 +216,16 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
     valida_ = false; // until this drawing has ended
 
     const CGfx3D::MedidasCargas medidas = v.MedirCargas();
-    std::vector<std::uint32_t> chave = Chave(v, medidas);
-    std::vector<Impressao> impressoes;
-    Impressoes(v, medidas.Estado, impressoes);
-    const std::size_t n = impressoes.size(), nAntes = impressoes_.size();
+    auto chave = std::make_shared<const Chave>(v, medidas);
+    const Cargas cargas(v, medidas);
+    const std::size_t n = cargas.Quantas(), nAntes = impressoes_.size();
+    std::vector<Impressao> impressoes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        impressoes[i] = cargas.ImpressaoDe(i);
     // Copies, never shared with the buffer: the canvas keeps drawing on the same pixels.
     const QImage antes = imagem.copy();
 
-    bool parcial = estavaValida && chave == chave_ && imagem.format() == QImage::Format_RGB32 &&
+    bool parcial = estavaValida && chave_ && *chave == *chave_ && imagem.format() == QImage::Format_RGB32 &&
                    antes_.size() == imagem.size() && antes_.format() == imagem.format() &&
                    depois_.size() == imagem.size() && depois_.format() == imagem.format() && caixas_.size() == nAntes;
     // The loads that changed lie between the longest unchanged head and tail.
@@ -228,7 +252,7 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
             // The new loads drawn nowhere, for their boxes.
             const Recorte nada(c, {0, 0, 0, 0});
             for (std::size_t i = cabeca; i < n - cauda; ++i) {
-                caixas[i] = DesenharCarga(v, i, medidas);
+                caixas[i] = cargas.Desenhar(i);
                 sujo = plat::Uniao(sujo, caixas[i]);
             }
         }
@@ -239,13 +263,13 @@ void CCamadaCargas::Desenhar(CGfx3D& v) {
             CopiarCaixa(imagem, antes, sujo);
             const Recorte soSujo(c, plat::Intersecao(c.ClipRect(), sujo));
             for (std::size_t i = 0; i < n; ++i)
-                if (!plat::Intersecao(caixas[i], sujo).Vazio()) DesenharCarga(v, i, medidas);
+                if (!plat::Intersecao(caixas[i], sujo).Vazio()) cargas.Desenhar(i);
         }
         ultimaCompleta_ = false;
         ultimaCaixa_ = sujo;
     } else {
         for (std::size_t i = 0; i < n; ++i)
-            caixas[i] = DesenharCarga(v, i, medidas);
+            caixas[i] = cargas.Desenhar(i);
         ultimaCompleta_ = true;
         ultimaCaixa_ = {0, 0, imagem.width(), imagem.height()};
     }

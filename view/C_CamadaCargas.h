@@ -8,11 +8,12 @@
 // pixels that changed under the loads and the loads that changed (between the unchanged
 // head and tail of the load lists), and draws again only in the box of both: clipped to it,
 // from the pixels under the loads, every load that reaches it. Anything else that the
-// drawing reads (the projection, the window, the current state, units, colours, value options,
-// the canvas's font, mode and clip) is one key: another key draws the whole layer.
+// drawing reads (the view's record of the loads' drawing, the projection, the window and the
+// canvas's clip) is one key: another key draws the whole layer.
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Canvas.h"
@@ -34,8 +35,9 @@ public:
     };
 
 private:
+    struct Chave;
     bool valida_ = false;
-    std::vector<std::uint32_t> chave_;
+    std::shared_ptr<const Chave> chave_;
     std::vector<Impressao> impressoes_;
     std::vector<plat::Retangulo> caixas_;
     QImage antes_, depois_;

@@ -359,26 +359,46 @@ public:
     void DesenharCamadaCargas();
     bool CacheCargas = true;
     const CCamadaCargas* CamadaCargas() const { return camadaCargas_.get(); }
-    // What every load of one drawing shares: the current state, the arrow sizes and the screen
-    // vectors of the nodal arrows along the negative global axes.
+    // Everything of the view that the loads' drawing reads besides the loads, the projection and
+    // the window: the loads draw from this record alone, so the kept layer's key, which compares
+    // it whole, holds an input of the drawing as soon as the drawing reads it.
     struct MedidasCargas {
-        int Estado = 0;
-        float SetaDistribuida = 0;
+        int Estado = 0; // the current state
+        // Sizes in model lengths: the distributed arrows, the moment curls, the axes' tolerance.
+        float SetaDistribuida = 0, RaioMomento = 0;
         double Tolerancia = 0;
-        float Largura = 0, Altura = 0;
+        float Largura = 0, Altura = 0; // the drawing, in pixels
+        // The screen vectors of the nodal arrows along the negative global axes.
         std::array<std::array<float, 2>, 3> Eixos{};
+        std::int32_t CorConcentrada = 0;
+        std::array<std::int32_t, 3> CorEixo{}; // x, y, z
+        bool ValorCD = false, ValorCC = false, Textos = false;
+        // What the value formatter reads: units, decimal places and number format.
+        int UnidadeComprimento = 0, UnidadeForca = 0, Decimais = 0;
+        std::string Formato;
+        // The canvas state each load starts from and sets no part of: the font (its colour is
+        // the load's) and the pen mode.
+        plat::Fonte Fonte;
+        plat::ModoCaneta ModoCaneta = plat::ModoCaneta::Copy;
+        friend bool operator==(const MedidasCargas&, const MedidasCargas&) = default;
     };
     MedidasCargas MedirCargas();
     // One load, from a canvas state of its own (so it draws alike alone or among the others);
     // answers the box of every pixel it may have touched, empty when it drew nothing.
     plat::Retangulo DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& medidas);
     plat::Retangulo DesenharCargaConcentrada(const CCConcentrada& carga, const MedidasCargas& medidas);
+    // A distributed torsion moment: the double arrow at mid-span.
+    void DesenharTorcaoDistribuida(const CCDistribuida& carga, const MedidasCargas& medidas);
+    // Whether the strip a row of arrows may cover (the bar and the bar moved by the arrow vector,
+    // widened by six block steps along the block axis, if any) reaches the drawing.
+    bool FaixaCargaNaTela(const CPonto& p1, const CPonto& p2, const float vetor[3], int eixoBloco, float passoBloco,
+                          const MedidasCargas& medidas);
     // The moment curl at a node about global x, y or z (EIXO_GLOBAL_X, _Y, _Z), turned by
     // the value's sign, with the value at the head's tip when ValorCC is on.
-    void DesenharMomento(const CPonto& no, int eixo, float valor);
+    void DesenharMomento(const CPonto& no, int eixo, float valor, const MedidasCargas& medidas);
     // An arrow with the value written at its start, on the side away from the arrow; neither
     // when the start lies off the drawing.
-    void DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor);
+    void DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor, const MedidasCargas& medidas);
     // A model point on the screen.
     std::array<float, 2> ProjetarPonto(float x, float y, float z);
 
@@ -1141,7 +1161,18 @@ private:
     void AplicarPlanilha();
 };
 
+// The files the import reads, by extension (with its '.', without regard to case). An import
+// plug-in "imp_" + extension beside the program is asked first, whatever the extension.
+enum class FormatoImportacao { Outro, Dxf, Projeto, Plugin, S2k };
+FormatoImportacao FormatoDaExtensao(std::string_view extensao);
+// The open dialogs' filter of the imports: every format together, then those with an entry of
+// their own, then every file.
+std::string FiltroImportacao();
+
 // Drawing primitives and bars: free helpers of the drawing and of the prompts.
+// A screen coordinate as the canvas takes it: truncated toward zero, far-off values held at a
+// billion pixels, where the canvas clips them at once; not a number gives 0.
+int PixelTela(double v);
 // left <= x <= right and top <= y <= bottom.
 bool PontoNoRetangulo(float x, float y, float esquerda, float topo, float direita, float base);
 // Every character of the text occurs in `permitidos` (an empty text passes).

@@ -48,7 +48,34 @@ bool CopiarCampo(char (&campo)[TamanhoCaminhoImportacao], const std::string& tex
     return true;
 }
 
+// What the import reads, in the dialogs' order; the plug-in's format has no entry of its own.
+struct Formato {
+    const char* extensao;
+    const char* descricao;
+    FormatoImportacao tipo;
+};
+constexpr Formato Formatos[] = {{".dxf", "Drawing Interchange Format", FormatoImportacao::Dxf},
+                                {".bw3", "Arquivo Nativo", FormatoImportacao::Projeto},
+                                {".em", nullptr, FormatoImportacao::Plugin},
+                                {".s2k", "Arquivo S2K", FormatoImportacao::S2k}};
+
 } // namespace
+
+FormatoImportacao FormatoDaExtensao(std::string_view extensao) {
+    for (const Formato& f : Formatos)
+        if (plat::IguaisSemCaixa(extensao, f.extensao)) return f.tipo;
+    return FormatoImportacao::Outro;
+}
+
+std::string FiltroImportacao() {
+    std::string todos, proprios;
+    for (const Formato& f : Formatos) {
+        const std::string padrao = std::string("*") + f.extensao;
+        todos += (todos.empty() ? "" : ";") + padrao;
+        if (f.descricao) proprios += std::string("|") + f.descricao + "|" + padrao;
+    }
+    return "Arquivos Suportados|" + todos + proprios + "|Todos os arquivos|*.*";
+}
 
 // ---- Opening ---------------------------------------------------------------------------------
 
@@ -131,7 +158,8 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
     }
 
     if (!lidoPorPlugin) {
-        if (plat::IguaisSemCaixa(extensao, ".dxf")) {
+        const FormatoImportacao formato = FormatoDaExtensao(extensao);
+        if (formato == FormatoImportacao::Dxf) {
             if (!plat::ResolverBiblioteca(PluginDxf).empty()) {
                 ExecutarComando("PLUGIN$KADRINO.DLL", plat::OrigemTeclado);
             } else {
@@ -144,7 +172,7 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
             importado = true;
         } else if (plat::IguaisSemCaixa(extensao, ".mcr")) {
             if (!ExecutarMacro(arquivo)) plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo");
-        } else if (plat::IguaisSemCaixa(extensao, ".s2k")) {
+        } else if (formato == FormatoImportacao::S2k) {
             CS2KImport importador;
             importar(importador);
             importado = true;

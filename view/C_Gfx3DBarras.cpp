@@ -18,13 +18,6 @@
 
 namespace {
 
-int Truncar(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 1.0e9f) return 1000000000;
-    if (v <= -1.0e9f) return -1000000000;
-    return static_cast<int>(v);
-}
-
 // A layer's line type or a bar's mark used as the pen style. Codes past the platform's
 // styles (which no pen draws sensibly) draw solid.
 plat::EstiloCaneta EstiloDeCodigo(std::int32_t codigo) {
@@ -123,7 +116,7 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
         c.Pen.Color = plat::CorDeRgb(cinza, cinza, cinza);
     } else if (paginaDim) {
         const bool corUso = razao >= 0 && ex.DimCor;
-        const plat::Cor uso = corUso ? static_cast<plat::Cor>(CorPorPercentual(Truncar(razao * 100.0f))) : 0;
+        const plat::Cor uso = corUso ? static_cast<plat::Cor>(CorPorPercentual(PixelTela(razao * 100.0f))) : 0;
         if (selecionada) {
             c.Pen.Style = plat::EstiloCaneta::Dot;
             c.Pen.Color = static_cast<plat::Cor>(clSelect);
@@ -243,7 +236,7 @@ void CGfx3D::DesenharBarra(int indice, int ordem) {
                 for (int k = 0; k < n; ++k) {
                     float px = pontos[k][0], py = pontos[k][1], pz = pontos[k][2];
                     Projetar(px, py, pz);
-                    tela.push_back({Truncar(px), Truncar(py)});
+                    tela.push_back({PixelTela(px), PixelTela(py)});
                 }
                 c.Polyline(tela);
             };
@@ -329,12 +322,12 @@ void CGfx3D::DesenharLiberacoes(const CLinha& barra) {
     const float ca = std::cos(a), sa = std::sin(a);
     if (inicio) {
         const float cx = x1 + 9 * ca, cy = y1 + 9 * sa;
-        c.Ellipse(Truncar(cx - 3), Truncar(cy - 3), Truncar(cx + 3), Truncar(cy + 3));
+        c.Ellipse(PixelTela(cx - 3), PixelTela(cy - 3), PixelTela(cx + 3), PixelTela(cy + 3));
     }
     if (fim) {
         const float d = comprimento - 9;
         const float cx = x1 + d * ca, cy = y1 + d * sa;
-        c.Ellipse(Truncar(cx - 3), Truncar(cy - 3) - 1, Truncar(cx + 3), Truncar(cy + 3) - 1);
+        c.Ellipse(PixelTela(cx - 3), PixelTela(cy - 3) - 1, PixelTela(cx + 3), PixelTela(cy + 3) - 1);
     }
 }
 
@@ -360,7 +353,7 @@ void CGfx3D::DesenharSemiRigidos(const CLinha& barra) {
     const float ca = std::cos(a), sa = std::sin(a);
     auto circulo = [&](float d) {
         const float cx = x1 + d * ca, cy = y1 + d * sa;
-        c.Ellipse(Truncar(cx - r), Truncar(cy - r), Truncar(cx + r), Truncar(cy + r));
+        c.Ellipse(PixelTela(cx - r), PixelTela(cy - r), PixelTela(cx + r), PixelTela(cy + r));
     };
     if (inicio) circulo(5 * r);
     if (fim) circulo(comprimento - 5 * r);

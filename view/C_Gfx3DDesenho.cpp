@@ -31,13 +31,6 @@ plat::Cor Cor(std::int32_t c) {
     return static_cast<plat::Cor>(c);
 }
 
-// A screen coordinate truncated toward zero to a pixel the canvas can take; far-off values
-// are held at a distance the rasterizer clips at once.
-int Pixel(double v) {
-    constexpr double limite = 1.0e9;
-    return static_cast<int>(std::clamp(v, -limite, limite));
-}
-
 } // namespace
 
 // The main window's colour follows the background, so the parts of the window the picture
@@ -358,7 +351,7 @@ void CGfx3D::DesenharElastico(int x, int y) {
         e.AtualX = x;
         e.AtualY = y;
         if (visivel) {
-            c.MoveTo(Pixel(ax), Pixel(ay));
+            c.MoveTo(PixelTela(ax), PixelTela(ay));
             c.LineTo(x, y);
         }
         e.ElasticoDesenhado = 1;
@@ -374,11 +367,11 @@ void CGfx3D::DesenharElastico(int x, int y) {
             fx = ax;
         e.ElasticoFimX = fx;
         e.ElasticoFimY = fy;
-        e.AtualX = Pixel(fx);
-        e.AtualY = Pixel(fy);
+        e.AtualX = PixelTela(fx);
+        e.AtualY = PixelTela(fy);
         if (visivel) {
-            c.MoveTo(Pixel(ax), Pixel(ay));
-            c.LineTo(Pixel(fx), Pixel(fy));
+            c.MoveTo(PixelTela(ax), PixelTela(ay));
+            c.LineTo(PixelTela(fx), PixelTela(fy));
         }
         e.ElasticoDesenhado = 1;
         break;
@@ -396,7 +389,7 @@ void CGfx3D::DesenharElastico(int x, int y) {
         c.Brush.Style(plat::EstiloPincel::Clear);
         const double nx = NoCursor->TelaX, ny = NoCursor->TelaY;
         if (std::isfinite(nx) && std::isfinite(ny))
-            c.Ellipse(Pixel(nx - 5), Pixel(ny - 5), Pixel(nx + 6), Pixel(ny + 6));
+            c.Ellipse(PixelTela(nx - 5), PixelTela(ny - 5), PixelTela(nx + 6), PixelTela(ny + 6));
     }
     c.Pen = caneta;
 }

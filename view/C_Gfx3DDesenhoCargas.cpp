@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "El_eixoslocais.h"
 #include "FormatarValor.h"
@@ -29,27 +30,19 @@ float Centimetros(double cm) {
         ConverterUnidadesCod(UNID_SEM_FORCA, UNID_CM, UNID_SEM_FORCA, UnidadeComprimentoAtual, cm));
 }
 
-// A screen coordinate the canvas can take, truncated toward zero.
-int Pixel(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 1.0e9f) return 1000000000;
-    if (v <= -1.0e9f) return -1000000000;
-    return static_cast<int>(v);
-}
-
 bool Definido(float v) {
     return v != ValorIndefinido && std::fabs(v) > ValorDesprezivel;
 }
 
-std::int32_t CorDoEixo(const CGfx3D& v, int eixo) {
+std::int32_t CorDoEixo(const CGfx3D::MedidasCargas& m, int eixo) {
     switch (eixo) {
     case EIXO_GLOBAL_X:
-        return v.clEixoX;
+        return m.CorEixo[0];
     case EIXO_LOCAL_Y:
     case EIXO_GLOBAL_Y:
-        return v.clEixoY;
+        return m.CorEixo[1];
     default:
-        return v.clEixoZ;
+        return m.CorEixo[2];
     }
 }
 
@@ -119,21 +112,19 @@ std::array<float, 2> CGfx3D::ProjetarPonto(float x, float y, float z) {
     return {x, y};
 }
 
-void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor) {
+void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double valor, const MedidasCargas& m) {
     if (!CanvasBuffer) return;
     DesenharSetaCarga(x1, y1, x2, y2);
     // An arrow whose tail is off the drawing is not drawn, and neither is its value.
-    const auto largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
-    const auto altura = static_cast<float>(JanelaBase - JanelaTopo);
-    if (!PontoNoRetangulo(x1, y1, 0, 0, largura, altura)) return;
+    if (!PontoNoRetangulo(x1, y1, 0, 0, m.Largura, m.Altura)) return;
 
     plat::Canvas& c = *CanvasBuffer;
     const std::string texto = FormatarValor(valor);
     const int w = c.TextWidth(texto), h = c.TextHeight(texto);
     c.Brush.Style(plat::EstiloPincel::Clear);
     // The text lies on the side of the start away from the arrow.
-    const int dx = Pixel(x2 - x1), dy = Pixel(y2 - y1);
-    const int x = Pixel(x1), y = Pixel(y1);
+    const int dx = PixelTela(x2 - x1), dy = PixelTela(y2 - y1);
+    const int x = PixelTela(x1), y = PixelTela(y1);
     int tx, ty;
     if (dy >= 4) {
         ty = y - h;
@@ -147,7 +138,7 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
             tx = x;
         } else if (dx > 2) {
             tx = x - w;
-            ty = Pixel(y2) - h / 2;
+            ty = PixelTela(y2) - h / 2;
         } else {
             tx = x - w / 2;
         }
@@ -159,12 +150,12 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
     c.Brush.Style(plat::EstiloPincel::Solid);
 }
 
-void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
-    if (!CanvasBuffer || !Exibir) return;
+void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor, const MedidasCargas& m) {
+    if (!CanvasBuffer) return;
     plat::Canvas& c = *CanvasBuffer;
-    const float R = Centimetros(RaioMomentoCm), D = R / 3;
+    const float R = m.RaioMomento, D = R / 3;
     const float s = valor >= 0 ? 1.0f : -1.0f;
-    c.Pen.Color = static_cast<plat::Cor>(eixo == EIXO_GLOBAL_X ? clEixoX : eixo == EIXO_GLOBAL_Y ? clEixoY : clEixoZ);
+    c.Pen.Color = static_cast<plat::Cor>(m.CorEixo[eixo == EIXO_GLOBAL_X ? 0 : eixo == EIXO_GLOBAL_Y ? 1 : 2]);
 
     const float c45 = std::cos(std::numbers::pi_v<float> / 4), s45 = std::sin(std::numbers::pi_v<float> / 4);
     const float c30 = std::cos(std::numbers::pi_v<float> / 6), s30 = 0.5f;
@@ -204,24 +195,25 @@ void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor) {
         RecortarLinhaCarga(a[0], a[1], b[0], b[1]);
     }
 
-    if (!Exibir->ValorCC) return;
+    if (!m.ValorCC || !m.Textos) return;
     const auto ponta = tela(-R, D);
     const std::string texto = FormatarValor(valor);
     const bool aEsquerda = no.TelaX >= ponta[0];
     const std::string rotulo = aEsquerda ? " " + texto : texto + " ";
     if (caixaCarga_) {
         const plat::Tamanho t = c.TextExtent(rotulo);
-        IncluirNaCaixaCarga(CaixaTexto(Pixel(ponta[0]), Pixel(ponta[1]), t.cx, t.cy, !aEsquerda, 0));
+        IncluirNaCaixaCarga(CaixaTexto(PixelTela(ponta[0]), PixelTela(ponta[1]), t.cx, t.cy, !aEsquerda, 0));
     }
     TextoRotacionado(c, ponta[0], ponta[1],
                      (aEsquerda ? plat::AlinhaTexto::Left : plat::AlinhaTexto::Right) | plat::AlinhaTexto::Top,
-                     Exibir->Fonte.Size, 0, rotulo);
+                     m.Fonte.Size, 0, rotulo);
 }
 
 CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
     MedidasCargas m;
     m.Estado = Modelo ? Modelo->Carregamentos.GetEstadoAtual() : 0;
     m.SetaDistribuida = Centimetros(SetaDistribuidaCm);
+    m.RaioMomento = Centimetros(RaioMomentoCm);
     m.Tolerancia = Centimetros(0.01); // 0.1 mm
     m.Largura = static_cast<float>(JanelaDireita - JanelaEsquerda);
     m.Altura = static_cast<float>(JanelaBase - JanelaTopo);
@@ -233,10 +225,34 @@ CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
         const auto p = ProjetarPonto(pontos[k][0], pontos[k][1], pontos[k][2]);
         m.Eixos[k] = {p[0] - origem[0], p[1] - origem[1]};
     }
+    m.CorConcentrada = clConcentrada;
+    m.CorEixo = {clEixoX, clEixoY, clEixoZ};
+    if (Exibir) {
+        m.ValorCD = Exibir->ValorCD != 0;
+        m.ValorCC = Exibir->ValorCC != 0;
+        m.Textos = Exibir->DesenharTextos != 0;
+    }
+    m.UnidadeComprimento = UnidadeComprimentoAtual;
+    m.UnidadeForca = UnidadeForcaAtual;
+    m.Decimais = DecimaisValores();
+    m.Formato = FormatoValores();
+    if (CanvasBuffer) {
+        m.Fonte = CanvasBuffer->Font;
+        m.ModoCaneta = CanvasBuffer->Pen.Mode;
+    }
     return m;
 }
 
 namespace {
+
+// The canvas state every load starts from: what the record gives, and what each load sets for
+// itself (its pen's colour and style, its font's colour) at a fixed start.
+void IniciarCanvasCarga(plat::Canvas& c, const CGfx3D::MedidasCargas& m) {
+    c.Font = m.Fonte;
+    c.Pen.Mode = m.ModoCaneta;
+    c.Brush.Style(plat::EstiloPincel::Clear);
+    c.Pen.Width = 1;
+}
 
 // Points the view's load box at a local box for one load's drawing, and back at nothing after.
 class MedirCaixa {
@@ -255,16 +271,15 @@ private:
 plat::Retangulo CGfx3D::DesenharCargaConcentrada(const CCConcentrada& carga, const MedidasCargas& m) {
     const CPonto* no = carga.No;
     // Only nodes on screen and on a drawn bar, as the bars left them.
-    if (!CanvasBuffer || !Exibir || !no || no->RegiaoTela != 0 || no->Aux == 0 || carga.Estado != m.Estado)
+    if (!CanvasBuffer || !no || no->RegiaoTela != 0 || no->Aux == 0 || carga.Estado != m.Estado)
         return {};
     plat::Canvas& c = *CanvasBuffer;
     plat::Retangulo caixa;
     const MedirCaixa medir(caixaCarga_, caixa);
     // Every load starts from the same canvas state, whatever the loads before it left.
-    c.Brush.Style(plat::EstiloPincel::Clear);
-    c.Font.Color = static_cast<plat::Cor>(clConcentrada);
-    c.Pen.Width = 1;
-    c.Pen.Color = static_cast<plat::Cor>(clConcentrada);
+    IniciarCanvasCarga(c, m);
+    c.Font.Color = static_cast<plat::Cor>(m.CorConcentrada);
+    c.Pen.Color = static_cast<plat::Cor>(m.CorConcentrada);
     c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
     const float nx = no->TelaX, ny = no->TelaY;
     for (int k = 0; k < 3; ++k) {
@@ -272,13 +287,13 @@ plat::Retangulo CGfx3D::DesenharCargaConcentrada(const CCConcentrada& carga, con
         if (!Definido(f)) continue;
         const float sx = f > 0 ? nx + m.Eixos[k][0] : nx - m.Eixos[k][0];
         const float sy = f > 0 ? ny + m.Eixos[k][1] : ny - m.Eixos[k][1];
-        if (Exibir->ValorCC)
-            DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f));
+        if (m.ValorCC)
+            DesenharSetaComValor(sx, sy, nx, ny, std::fabs(f), m);
         else
             DesenharSetaCarga(sx, sy, nx, ny);
     }
     for (int k = 0; k < 3; ++k)
-        if (Definido(carga.M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga.M[k]);
+        if (Definido(carga.M[k])) DesenharMomento(*no, EIXO_GLOBAL_X + k, carga.M[k], m);
     return caixa;
 }
 
@@ -293,105 +308,98 @@ void CGfx3D::DesenharCargasConcentradas() {
     c.Brush.Style(plat::EstiloPincel::Solid);
 }
 
-plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
-    const CLinha* barra = carga.Barra;
-    if (!CanvasBuffer || !Exibir || carga.Estado != m.Estado || !barra || !barra->NoInicial || !barra->NoFinal ||
-        !CListaLinhas::BarraVisivel(*barra))
-        return {};
-    plat::Canvas& c = *CanvasBuffer;
-    plat::Retangulo caixa;
-    const MedirCaixa medir(caixaCarga_, caixa);
-    // Every load starts from the same canvas state, whatever the loads before it left.
-    c.Brush.Style(plat::EstiloPincel::Clear);
-    c.Pen.Width = 1;
-    const float L = m.SetaDistribuida;
-    const double tolerancia = m.Tolerancia;
-    const float largura = m.Largura, altura = m.Altura;
-    c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
-    const CPonto& p1 = *barra->NoInicial;
-    const CPonto& p2 = *barra->NoFinal;
-    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+namespace {
 
-    if (!carga.DeForca) {
-        // A torsion moment: a double arrow along the bar from its midpoint.
-        const float meio[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
-        const float sinal = carga.Qi < 0 ? -1.0f : 1.0f;
-        float ex[3], ey[3], ez[3], fx[3];
-        VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
-        VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, tolerancia);
-        const auto base = ProjetarPonto(meio[0], meio[1], meio[2]);
-        const auto curta = ProjetarPonto(meio[0] + ex[0], meio[1] + ex[1], meio[2] + ex[2]);
-        const auto longa = ProjetarPonto(meio[0] + fx[0], meio[1] + fx[1], meio[2] + fx[2]);
-        c.Pen.Color = static_cast<plat::Cor>(clEixoX);
-        c.Font.Color = c.Pen.Color;
-        DesenharSetaCarga(base[0], base[1], curta[0], curta[1]);
-        if (Exibir->ValorCD)
-            DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi));
-        else
-            DesenharSetaCarga(base[0], base[1], longa[0], longa[1]);
-        return caixa;
-    }
-
-    // The arrow vector of the load's direction, of length L.
-    float vetor[3] = {};
+// The arrow vector of a distributed force's direction, of length L; false for a direction the
+// load editor does not offer.
+bool VetorDaCarga(const CCDistribuida& carga, float L, const float d[3], double tolerancia, float vetor[3]) {
+    std::fill_n(vetor, 3, 0.0f);
     switch (carga.Eixo) {
     case EIXO_LOCAL_Y:
     case EIXO_LOCAL_Z: {
         float ex[3], ey[3], ez[3];
         VetoresEixosSemRotacao(L, d[0], d[1], d[2], ex, ey, ez, tolerancia);
-        const float* v = carga.Eixo == EIXO_LOCAL_Y ? ey : ez;
-        std::copy_n(v, 3, vetor);
-        break;
+        std::copy_n(carga.Eixo == EIXO_LOCAL_Y ? ey : ez, 3, vetor);
+        return true;
     }
     case EIXO_GLOBAL_X:
         vetor[0] = std::fabs(L);
-        break;
+        return true;
     case EIXO_GLOBAL_Y:
         vetor[1] = std::fabs(L);
-        break;
+        return true;
     case EIXO_GLOBAL_Z:
     case EIXO_GRAVIDADE:
         vetor[2] = std::fabs(L);
-        break;
+        return true;
     default:
-        return caixa; // no direction the load editor offers
+        return false;
     }
+}
 
-    const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
-    const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
-    // A bar too short takes none; a length no structure has would take millions.
-    if (!(setas >= 1) || setas > 1.0e6) return caixa;
-    const int n = static_cast<int>(setas);
-    const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
-
-    const bool variavel = carga.Forma >= 4 && carga.Forma <= 6;
-    const bool crescente = variavel && std::fabs(carga.Qf) > std::fabs(carga.Qi);
-    float f = variavel && crescente ? 0.3f : 1.0f;
-    const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
-    // Projected shapes on a sloping bar: blocks of five arrows share one coordinate along
-    // the load's axis.
-    int eixoBloco = -1;
-    if ((carga.Forma == 2 || carga.Forma == 5) && p1.Z != p2.Z) {
-        if (carga.Eixo == EIXO_GLOBAL_Z || carga.Eixo == EIXO_GRAVIDADE)
-            eixoBloco = 2;
-        else if (carga.Eixo == EIXO_GLOBAL_Y)
-            eixoBloco = 1;
-        else if (carga.Eixo == EIXO_GLOBAL_X)
-            eixoBloco = 0;
+// Projected shapes on a sloping bar: blocks of five arrows share one coordinate along the
+// load's global axis. That axis, or -1 for arrows spread along the bar.
+int EixoBloco(const CCDistribuida& carga, const CPonto& p1, const CPonto& p2) {
+    if ((carga.Forma != 2 && carga.Forma != 5) || p1.Z == p2.Z) return -1;
+    switch (carga.Eixo) {
+    case EIXO_GLOBAL_Z:
+    case EIXO_GRAVIDADE:
+        return 2;
+    case EIXO_GLOBAL_Y:
+        return 1;
+    case EIXO_GLOBAL_X:
+        return 0;
+    default:
+        return -1;
     }
-    const float inicio[3] = {p1.X, p1.Y, p1.Z};
-    const float fim[3] = {p2.X, p2.Y, p2.Z};
+}
 
-    // The screen box of every arrow lies in the parallelogram of the bar and the bar moved
-    // by the arrow vector (a block shape moves its arrows by up to six steps along its
-    // axis): a load whose box misses the drawing draws no arrow tail on it, so nothing.
+// The value written at arrow k of n when values are shown: a uniform load at its middle
+// arrow, a varying one at its first and last; none elsewhere.
+std::optional<double> ValorDaSeta(const CCDistribuida& carga, bool variavel, int k, int n) {
+    if (!variavel) return k == n / 2 ? std::optional<double>(std::fabs(carga.Qi)) : std::nullopt;
+    if (k == n - 1) return carga.Qf;
+    if (k == 0) return carga.Qi;
+    return std::nullopt;
+}
+
+} // namespace
+
+void CGfx3D::DesenharTorcaoDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
+    // A double arrow along the bar from its midpoint.
+    const CPonto& p1 = *carga.Barra->NoInicial;
+    const CPonto& p2 = *carga.Barra->NoFinal;
+    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+    const float L = m.SetaDistribuida;
+    const float meio[3] = {(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, (p1.Z + p2.Z) / 2};
+    const float sinal = carga.Qi < 0 ? -1.0f : 1.0f;
+    float ex[3], ey[3], ez[3], fx[3];
+    VetoresEixosSemRotacao(sinal * 1.7f * L, d[0], d[1], d[2], ex, ey, ez, m.Tolerancia);
+    VetoresEixosSemRotacao(sinal * 1.9f * L, d[0], d[1], d[2], fx, ey, ez, m.Tolerancia);
+    const auto base = ProjetarPonto(meio[0], meio[1], meio[2]);
+    const auto curta = ProjetarPonto(meio[0] + ex[0], meio[1] + ex[1], meio[2] + ex[2]);
+    const auto longa = ProjetarPonto(meio[0] + fx[0], meio[1] + fx[1], meio[2] + fx[2]);
+    plat::Canvas& c = *CanvasBuffer;
+    c.Pen.Color = static_cast<plat::Cor>(m.CorEixo[0]);
+    c.Font.Color = c.Pen.Color;
+    DesenharSetaCarga(base[0], base[1], curta[0], curta[1]);
+    if (m.ValorCD)
+        DesenharSetaComValor(base[0], base[1], longa[0], longa[1], std::fabs(carga.Qi), m);
+    else
+        DesenharSetaCarga(base[0], base[1], longa[0], longa[1]);
+}
+
+bool CGfx3D::FaixaCargaNaTela(const CPonto& p1, const CPonto& p2, const float vetor[3], int eixoBloco,
+                              float passoBloco, const MedidasCargas& m) {
+    // The screen box of every arrow lies in the parallelogram of the bar and the bar moved by
+    // the arrow vector (a block shape moves its arrows by up to six steps along its axis).
     const auto s1 = ProjetarPonto(p1.X, p1.Y, p1.Z), s2 = ProjetarPonto(p2.X, p2.Y, p2.Z);
     const auto sv = ProjetarPonto(p1.X + vetor[0], p1.Y + vetor[1], p1.Z + vetor[2]);
     const float vx = sv[0] - s1[0], vy = sv[1] - s1[1];
     float folga = 2; // pixels, over the rounding of the points projected one by one
     if (eixoBloco >= 0) {
         float a[3] = {p1.X, p1.Y, p1.Z};
-        a[eixoBloco] += 6 * e[eixoBloco];
+        a[eixoBloco] += 6 * passoBloco;
         const auto sa = ProjetarPonto(a[0], a[1], a[2]);
         folga += std::fabs(sa[0] - s1[0]) + std::fabs(sa[1] - s1[1]);
     }
@@ -399,27 +407,54 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
     const float xMax = std::max({s1[0], s2[0], s1[0] + vx, s2[0] + vx}) + folga;
     const float yMin = std::min({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) - folga;
     const float yMax = std::max({s1[1], s2[1], s1[1] + vy, s2[1] + vy}) + folga;
-    if (!(xMax >= 0 && yMax >= 0 && xMin <= largura && yMin <= altura)) return caixa;
+    return xMax >= 0 && yMax >= 0 && xMin <= m.Largura && yMin <= m.Altura;
+}
 
-    c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(*this, carga.Eixo));
+plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, const MedidasCargas& m) {
+    const CLinha* barra = carga.Barra;
+    if (!CanvasBuffer || carga.Estado != m.Estado || !barra || !barra->NoInicial || !barra->NoFinal ||
+        !CListaLinhas::BarraVisivel(*barra))
+        return {};
+    plat::Canvas& c = *CanvasBuffer;
+    plat::Retangulo caixa;
+    const MedirCaixa medir(caixaCarga_, caixa);
+    // Every load starts from the same canvas state, whatever the loads before it left.
+    IniciarCanvasCarga(c, m);
+    c.Pen.Style = carga.Selecionado ? plat::EstiloCaneta::Dot : plat::EstiloCaneta::Solid;
+    if (!carga.DeForca) {
+        DesenharTorcaoDistribuida(carga, m);
+        return caixa;
+    }
+
+    const float L = m.SetaDistribuida;
+    const CPonto& p1 = *barra->NoInicial;
+    const CPonto& p2 = *barra->NoFinal;
+    const float d[3] = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+    float vetor[3];
+    if (!VetorDaCarga(carga, L, d, m.Tolerancia, vetor)) return caixa;
+
+    const double comprimento = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
+    const double setas = std::fabs(std::floor(comprimento / (PassoSetas * L)));
+    // A bar too short takes none; a length no structure has would take millions.
+    if (!(setas >= 1) || setas > 1.0e6) return caixa;
+    const int n = static_cast<int>(setas);
+    const float e[3] = {d[0] / n, d[1] / n, d[2] / n};
+    const int eixoBloco = EixoBloco(carga, p1, p2);
+    // A load whose box misses the drawing draws no arrow tail on it, so nothing.
+    if (!FaixaCargaNaTela(p1, p2, vetor, eixoBloco, eixoBloco >= 0 ? e[eixoBloco] : 0.0f, m)) return caixa;
+
+    const bool variavel = carga.Forma >= 4 && carga.Forma <= 6;
+    const bool crescente = variavel && std::fabs(carga.Qf) > std::fabs(carga.Qi);
+    float f = variavel && crescente ? 0.3f : 1.0f;
+    const float passoF = variavel ? (crescente ? 0.7f : -0.7f) / n : 0.0f;
+    const float inicio[3] = {p1.X, p1.Y, p1.Z};
+    const float fim[3] = {p2.X, p2.Y, p2.Z};
+    c.Pen.Color = static_cast<plat::Cor>(CorDoEixo(m, carga.Eixo));
     c.Font.Color = c.Pen.Color;
     PixelsSeta anterior{}; // the pixels of the last arrow drawn, if any
     bool haAnterior = false;
     for (int k = 0; k < n; ++k) {
-        bool comValor = false;
-        double valor = 0;
-        if (Exibir->ValorCD) {
-            if (!variavel && k == n / 2) {
-                comValor = true;
-                valor = std::fabs(carga.Qi);
-            } else if (variavel && k == n - 1) {
-                comValor = true;
-                valor = carga.Qf;
-            } else if (variavel && k == 0) {
-                comValor = true;
-                valor = carga.Qi;
-            }
-        }
+        const std::optional<double> valor = m.ValorCD ? ValorDaSeta(carga, variavel, k, n) : std::nullopt;
         float b[3], t[3];
         for (int j = 0; j < 3; ++j) {
             b[j] = inicio[j] + (k + 0.5f) * e[j];
@@ -439,8 +474,8 @@ plat::Retangulo CGfx3D::DesenharCargaDistribuida(const CCDistribuida& carga, con
         f += passoF;
         // The arrow always points along the load.
         if (carga.Qi < 0) std::swap(sb, st);
-        if (comValor) {
-            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], valor);
+        if (valor) {
+            DesenharSetaComValor(sb[0], sb[1], st[0], st[1], *valor, m);
             haAnterior = false; // it leaves the brush solid: the heads after it are filled
             continue;
         }

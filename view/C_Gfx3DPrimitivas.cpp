@@ -2,21 +2,13 @@
 // tells the editing pages apart, and the small text validators of the prompts.
 #include "C_Gfx3D.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <system_error>
 
 namespace {
-
-int Truncar(float v) {
-    // Screen coordinates are truncated toward zero; values far off the surface are held
-    // where an int still carries them.
-    if (!(v == v)) return 0;
-    if (v >= 1.0e9f) return 1000000000;
-    if (v <= -1.0e9f) return -1000000000;
-    return static_cast<int>(v);
-}
 
 // One channel blended between two colours: lo + (hi - lo) * t / 20, truncated.
 int Misturar(int lo, int hi, int t) {
@@ -98,10 +90,10 @@ CGfx3D::PixelsSeta CGfx3D::PixelsDaSeta(float x1, float y1, float x2, float y2) 
     const float dx = x2 - x1, dy = y2 - y1;
     const float px = dy, py = -dx;
     const float bx = x1 + 0.9f * dx, by = y1 + 0.9f * dy;
-    return {{Truncar(x1), Truncar(y1)},
-            {Truncar(x2), Truncar(y2)},
-            {Truncar(bx + 0.09f * px), Truncar(by + 0.09f * py)},
-            {Truncar(bx - 0.09f * px), Truncar(by - 0.09f * py)}};
+    return {{PixelTela(x1), PixelTela(y1)},
+            {PixelTela(x2), PixelTela(y2)},
+            {PixelTela(bx + 0.09f * px), PixelTela(by + 0.09f * py)},
+            {PixelTela(bx - 0.09f * px), PixelTela(by - 0.09f * py)}};
 }
 
 bool CGfx3D::SetaVisivel(float x1, float y1, float x2, float y2) const {
@@ -135,8 +127,14 @@ void CGfx3D::TextoRotacionado(plat::Canvas& canvas, float x, float y, unsigned a
     const unsigned alinhamentoAntes = canvas.SetTextAlign(alinhamento);
     const plat::Fonte fonteAntes = canvas.Font;
     // The canvas font turned by the angle, in tenths of a degree.
-    canvas.Font.Orientation = Truncar(angulo * 572.9578f);
-    canvas.TextOut(Truncar(x), Truncar(y), texto);
+    canvas.Font.Orientation = PixelTela(angulo * 572.9578f);
+    canvas.TextOut(PixelTela(x), PixelTela(y), texto);
     canvas.SetTextAlign(alinhamentoAntes);
     canvas.Font = fonteAntes;
+}
+
+int PixelTela(double v) {
+    constexpr double limite = 1.0e9;
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -limite, limite));
 }

@@ -22,16 +22,8 @@ plat::Cor Cor(std::int32_t c) {
     return static_cast<plat::Cor>(c);
 }
 
-// A screen coordinate the canvas can take; far-off values are held where the rasterizer
-// clips them at once.
-int Pixel(double v) {
-    constexpr double limite = 1.0e8;
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -limite, limite));
-}
-
 plat::Ponto PontoDaTela(float x, float y) {
-    return {Pixel(x), Pixel(y)};
+    return {PixelTela(x), PixelTela(y)};
 }
 
 // Types whose ordinate lies along the bar's local z (axial force, shear z, torsion, moment y)
@@ -248,8 +240,8 @@ void CGfx3D::DesenharDiagramasEstilo(bool planoTela) {
                 const auto a = pontoEixo(t);
                 const auto o = pontoOrdenada(t, valor);
                 c.Pen.Color = Cor(valor >= 0 ? clDiagP : clDiagN);
-                c.MoveTo(Pixel(a[0]), Pixel(a[1]));
-                c.LineTo(Pixel(o[0]), Pixel(o[1]));
+                c.MoveTo(PixelTela(a[0]), PixelTela(a[1]));
+                c.LineTo(PixelTela(o[0]), PixelTela(o[1]));
             }
         }
 
@@ -296,7 +288,7 @@ void CGfx3D::DesenharValoresPilar() {
         e->X = no->X;
         e->Y = no->Y;
         e->Z = no->Z;
-        const int x = Pixel(no->TelaX), y = Pixel(no->TelaY);
+        const int x = PixelTela(no->TelaX), y = PixelTela(no->TelaY);
         c.Brush.Style(plat::EstiloPincel::Clear);
         c.Ellipse(x - 5, y - 5, x + 5, y + 5);
         const float r = e->Razao;

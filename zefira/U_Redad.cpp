@@ -231,11 +231,6 @@ void GravaRespostas(TFrm_PDin& f, S_DadosRedad& d) {
     }
 }
 
-void GravaResultados(TFrm_PDin& f, S_DadosRedad& d) {
-    GravaResultadosCalculo(f, d);
-    GravaRespostas(f, d);
-}
-
 namespace {
 
 // Presses Next in code and requires that the page changed.

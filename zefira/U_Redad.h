@@ -41,10 +41,8 @@ QImage CarregarImagemModulo(std::string_view relativo);
 // Depth-first search of the ownership tree by exact name; null when nothing matches.
 QObject* AchaComponente(QObject* raiz, std::string_view nome);
 
-// Copies the wizard's results and answers into the record (after OK). Public for the replay
-// and for the tests of the copy-back rules.
-void GravaResultados(TFrm_PDin& f, S_DadosRedad& d);
-// Its two halves: the computed results (after which the call counts as done) and the answers.
+// What OK copies from the wizard into the record, in two halves: the computed results (after
+// which the call counts as done), then the answers. Public for the tests of the copy-back rules.
 void GravaResultadosCalculo(TFrm_PDin& f, S_DadosRedad& d);
 void GravaRespostas(TFrm_PDin& f, S_DadosRedad& d);
 // Loads the record into a freshly created wizard (every mode with a record).

@@ -338,6 +338,31 @@ TEST_F(OperacoesTeste, EstadosMovemCargasNomesECombinacoes) {
     EXPECT_EQ(c.NumeroEstados(), 1);
 }
 
+// Among five states only B and D hold loads (a concentrated one in B, a distributed one in D):
+// the other three go, and the loads, the combinations' factors and the temperature mark follow
+// their states down.
+TEST_F(OperacoesTeste, EstadosSemCargasSaemEOsOutrosLevamSeusDados) {
+    Portico();
+    CCarregamentos& c = Cargas();
+    c.RenomearEstado(0, "A");
+    for (const char* nome : {"B", "C", "D", "E"})
+        c.AdicionarEstado(nome);
+    c.Concentradas.Carga(0)->Estado = 1;
+    c.Distribuidas.Carga(0)->Estado = 3;
+    S_Combinacao* comb = M().AdicionarCombinacao("C1");
+    for (int i = 0; i < 5; ++i)
+        comb->Gama[i] = float(i + 1);
+    M().Opcoes.EstadoTemperatura = 3;
+
+    EXPECT_EQ(Op(0, OP_ESTADOS_REMOVER_VAZIOS), 1);
+    EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(c.Concentradas.Carga(0)->Estado, 0);
+    EXPECT_EQ(c.Distribuidas.Carga(0)->Estado, 1);
+    EXPECT_EQ(comb->Gama[0], 2.0f);
+    EXPECT_EQ(comb->Gama[1], 4.0f);
+    EXPECT_EQ(M().Opcoes.EstadoTemperatura, 1);
+}
+
 TEST_F(OperacoesTeste, CombinacaoNovaNaLeituraForaDaListaESempreNaEscrita) {
     void* c = nullptr;
     EXPECT_EQ(Op(-1, OP_LEITURA | OP_COMBINACAO, &c), 1);

@@ -227,8 +227,6 @@ TEST_F(Cargas, StateLimits) {
     EXPECT_FALSE(cargas.ExcluirEstado(0));
     EXPECT_FALSE(cargas.ExcluirEstado(3));
     EXPECT_EQ(cargas.NumeroEstados(), 1);
-    EXPECT_EQ(cargas.RemoverEstadosVazios(), 0);
-    EXPECT_EQ(cargas.NumeroEstados(), 1);
 }
 
 TEST_F(Cargas, RemoveAndSwapStatesOnBothLoadLists) {
@@ -361,21 +359,6 @@ TEST_F(Cargas, ReorganizingStatesCarriesLoadsAndFactorsAndDropsTheLeftOut) {
         EXPECT_EQ(cargas.Concentradas.Count(), 3) << caso.porque;
         EXPECT_EQ(c->Gama[0], 4.0f) << caso.porque;
     }
-}
-
-TEST_F(Cargas, EmptyStatesAreRemoved) {
-    Estados({"A", "B", "C", "D", "E"});
-    CPonto* a = No(0, 0);
-    Concentrada(a, 1, 1);
-    ASSERT_TRUE(cargas.Distribuidas.AdicionarForca(-1, 0, EIXO_GRAVIDADE, 1, 3, Barra(0, 0, 0, 0, 0, 10)));
-    CListaCombinacoes combinacoes;
-    S_Combinacao* c = CombinacaoComEstados(combinacoes, "C", 5);
-    EXPECT_EQ(cargas.RemoverEstadosVazios(&combinacoes), 3);
-    EXPECT_EQ(cargas.NomesEstados.Linhas(), (std::vector<std::string>{"B", "D"}));
-    EXPECT_EQ(cargas.Concentradas.Carga(0)->Estado, 0);
-    EXPECT_EQ(cargas.Distribuidas.Carga(0)->Estado, 1);
-    EXPECT_EQ(c->Gama[0], 2.0f);
-    EXPECT_EQ(c->Gama[1], 4.0f);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -489,6 +489,8 @@ TEST_F(ArquivoMenuTeste, SubStructureMergesASavedProjectBesideTheOpenOne) {
     ui.ResponderArquivo(outro);
     janela->mnu_ImpSubClick();
     EXPECT_EQ(Mostrados(plat::TipoTexto::AbrirArquivo).size(), 1u);
+    EXPECT_EQ(janela->OpenDialog1.Filtro, "Arquivos Suportados|*.dxf;*.bw3;*.em;*.s2k|Drawing Interchange Format|"
+                                          "*.dxf|Arquivo Nativo|*.bw3|Arquivo S2K|*.s2k|Todos os arquivos|*.*");
     EXPECT_EQ(janela->OpenDialog1.IndiceFiltro, 1);
     // Beside the present frame: twice the nodes, bars, supports and loads.
     EXPECT_EQ(M().Geometria.Nos.Count(), 2 * nos);

@@ -10,6 +10,7 @@
 
 #include "C_CamadaCargas.h"
 #include "C_Carga.h"
+#include "FormatarValor.h"
 #include "F_Ferramentas.h"
 #include "FormularioQt.h"
 #include "HarnessComandos.h"
@@ -23,6 +24,9 @@ protected:
     void SetUp() override {
         HarnessComandos::SetUp();
         comprimento_ = UnidadeComprimentoAtual;
+        forca_ = UnidadeForcaAtual;
+        formato_ = FormatoValores();
+        decimais_ = DecimaisValores();
         UnidadeComprimentoAtual = UNID_CM;
         v->Pagina = CGfx3D::PaginaAcoes;
         v->IniciarDesfazer();
@@ -64,6 +68,8 @@ protected:
         Frm_Ferramentas = nullptr;
         HarnessComandos::TearDown();
         UnidadeComprimentoAtual = comprimento_;
+        UnidadeForcaAtual = forca_;
+        DefinirFormatoValores(formato_, decimais_);
     }
 
     // Looked up at each use: an undo puts new bars and nodes in the model.
@@ -107,8 +113,8 @@ protected:
         ASSERT_EQ(mostrado.size(), completo.size()) << passo;
         const QRect copiada(QPoint(v->JanelaEsquerda, v->JanelaTopo), QPoint(v->JanelaDireita, v->JanelaBase));
         const QRect caixa = copiada & mostrado.rect();
-        ASSERT_GE(caixa.width(), Largura) << passo;
-        ASSERT_GE(caixa.height(), Altura) << passo;
+        ASSERT_GE(caixa.width(), v->JanelaDireita - v->JanelaEsquerda) << passo;
+        ASSERT_GE(caixa.height(), v->JanelaBase - v->JanelaTopo) << passo;
         int diferentes = 0, x0 = -1, y0 = -1;
         for (int y = caixa.top(); y <= caixa.bottom(); ++y)
             for (int x = caixa.left(); x <= caixa.right(); ++x)
@@ -120,7 +126,9 @@ protected:
     }
 
     TFrm_Ferramentas form;
-    std::int16_t comprimento_ = UNID_CM;
+    std::int16_t comprimento_ = UNID_CM, forca_ = UNID_KGF;
+    std::string formato_;
+    int decimais_ = 2;
 };
 
 TEST_F(CamadaCargasTeste, CadaPassoMostraOQueODesenhoCompletoMostra) {
@@ -240,6 +248,68 @@ TEST_F(CamadaCargasTeste, CadaPassoMostraOQueODesenhoCompletoMostra) {
         {"lengths in metres",
          [&] {
              UnidadeComprimentoAtual = UNID_M;
+             Desenhar();
+         },
+         false},
+        {"values on again",
+         [&] {
+             v->Exibir->ValorCD = 1;
+             v->Exibir->ValorCC = 1;
+             Desenhar();
+         },
+         false},
+        // Each input of the drawing that no step above varies, alone.
+        {"a direction's colour",
+         [&] {
+             v->clEixoZ = 0x8000F0;
+             Desenhar();
+         },
+         false},
+        {"the nodal loads' colour",
+         [&] {
+             v->clConcentrada = 0x00A0A0;
+             Desenhar();
+         },
+         false},
+        {"no decimal places: 0.5 in powers of ten",
+         [&] {
+             DefinirFormatoValores(FormatoValores(), 0);
+             Desenhar();
+         },
+         false},
+        {"the number format",
+         [&] {
+             DefinirFormatoValores("0.000", DecimaisValores());
+             Desenhar();
+         },
+         false},
+        {"forces in kN",
+         [&] {
+             UnidadeForcaAtual = UNID_KN;
+             Desenhar();
+         },
+         false},
+        {"texts off",
+         [&] {
+             v->Exibir->DesenharTextos = 0;
+             Desenhar();
+         },
+         false},
+        {"texts on again",
+         [&] {
+             v->Exibir->DesenharTextos = 1;
+             Desenhar();
+         },
+         false},
+        {"a larger font",
+         [&] {
+             v->Exibir->Fonte.Size += 4;
+             Desenhar();
+         },
+         false},
+        {"the window resized",
+         [&] {
+             v->Redimensionar(0, Largura - 60, 0, Altura - 40);
              Desenhar();
          },
          false},

@@ -5,6 +5,7 @@
 // small fixture folder made by each test.
 #include "DiagramasCoef.h"
 #include "FRA_EditorRTF.h"
+#include "FormularioQt.h"
 #include "F_PressaoDin.h"
 #include "MotorVento.h"
 #include "Numeros.h"
@@ -98,7 +99,25 @@ protected:
         OpcoesModulo() = OpcoesModuloZefira{};
     }
 
-    TFrm_PDin& F() { return *f_; }
+    // The form the steps drive: the one the library shows while Confirmar runs, else the test's.
+    TFrm_PDin& F() { return mostrado_ ? *mostrado_ : *f_; }
+
+    // The wizard as the library runs it for the editor: a new form loaded from the record and
+    // shown, `passos` driving it, and on OK the results and answers copied back into the
+    // record. Answers the library's result (1 after OK).
+    int Confirmar(S_DadosRedad& d, const std::function<void()>& passos) {
+        roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& q) {
+            mostrado_ = &dynamic_cast<TFrm_PDin&>(q);
+            // A failed assertion leaves the steps early; the form is gone once the call ends.
+            struct Esquece {
+                TFrm_PDin*& f;
+                ~Esquece() { f = nullptr; }
+            } esquece{mostrado_};
+            passos();
+            return q.result();
+        }));
+        return ExecutaRedad(&d, 0);
+    }
 
     void Tipo(int tipo) { F().tabTipoEdificacao->setCurrentIndex(tipo); }
 
@@ -125,18 +144,23 @@ protected:
         ASSERT_EQ(F().PaginaAtiva(), pagina);
     }
 
-    // A new wizard on the shed, up to page V0 with the basic speed typed.
-    void NovoGalpaoComV0(const char* v0) {
-        f_ = std::make_unique<TFrm_PDin>();
-        F().FormShow();
+    // The shed, up to page V0 with the basic speed typed.
+    void GalpaoComV0(const char* v0) {
         DimensoesGalpao();
         AvancarAte(TFrm_PDin::pgV0);
         Digitar(F(), "txtV0", v0);
+    }
+    // The same on a new wizard.
+    void NovoGalpaoComV0(const char* v0) {
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        GalpaoComV0(v0);
     }
 
     RoteiroUi roteiro_;
     std::unique_ptr<PastaModulo> pasta_;
     std::unique_ptr<TFrm_PDin> f_;
+    TFrm_PDin* mostrado_ = nullptr;
 };
 
 // ------------------------------------------------------------------ numeric reader
@@ -818,47 +842,47 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
     const int rotuloDaOpcao[] = {58, 60, 62, 63, 0, 66};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        f_ = std::make_unique<TFrm_PDin>();
-        F().FormShow();
-        DimensoesGalpao();
-        for (auto [linha, area] : c.celulas)
-            F().DefinirCelula(linha, area);
-        AvancarAte(TFrm_PDin::pgCpi);
-        F().SelecionarOpcao(c.opcao);
-        if (c.opcao == 24) F().butCalcularClick();
-        QLabel* rotulo = F().LabelCpi[std::size_t(rotuloDaOpcao[c.opcao - 19])];
-        if (!c.rotulo.empty()) {
-            std::string mostrado = c.rotulo; // a label shows its line break as one
-            if (const auto quebra = mostrado.find("\r\n"); quebra != std::string::npos) mostrado.erase(quebra, 1);
-            EXPECT_EQ(A(rotulo->text()), mostrado);
-        }
-        if (const char* d = std::getenv("ZEFIRA_FIGURAS"); d && c.opcao == 22) {
-            F().show();
-            QApplication::processEvents();
-            F().grab().save(QString::fromStdString((fs::path(d) / "cpi_por_direcao.png").string()), "PNG");
-        }
-        F().butProximoClick();
-        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
-        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
-        EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
-
-        const plat::DocumentoRico& doc = F().fraEditorRTF1->Documento;
-        if (!c.rotulo.empty() && c.opcao != 24) {
-            EXPECT_NE(doc.TextoPlano().find(c.rotulo), std::string::npos);
-        }
-        const auto figuras = FigurasCpiDoRelatorio(doc);
-        ASSERT_EQ(figuras.size(), 2u);
-        EXPECT_EQ(figuras[0].first, "Redad a 0º");
-        EXPECT_EQ(figuras[1].first, "Redad a 90º");
-        for (int d = 0; d < 2; ++d) {
-            QImage esperada;
-            DesenhaCpi(esperada, 0, d == 0 ? c.cpi0 : c.cpi90);
-            ASSERT_EQ(figuras[d].second.size(), 1u) << d;
-            EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
-        }
-
         S_DadosRedad registro = RegistroEditor();
-        GravaResultados(F(), registro);
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            for (auto [linha, area] : c.celulas)
+                F().DefinirCelula(linha, area);
+            AvancarAte(TFrm_PDin::pgCpi);
+            F().SelecionarOpcao(c.opcao);
+            if (c.opcao == 24) F().butCalcularClick();
+            QLabel* rotulo = F().LabelCpi[std::size_t(rotuloDaOpcao[c.opcao - 19])];
+            if (!c.rotulo.empty()) {
+                std::string mostrado = c.rotulo; // a label shows its line break as one
+                if (const auto quebra = mostrado.find("\r\n"); quebra != std::string::npos) mostrado.erase(quebra, 1);
+                EXPECT_EQ(A(rotulo->text()), mostrado);
+            }
+            if (const char* d = std::getenv("ZEFIRA_FIGURAS"); d && c.opcao == 22) {
+                F().show();
+                QApplication::processEvents();
+                F().grab().save(QString::fromStdString((fs::path(d) / "cpi_por_direcao.png").string()), "PNG");
+            }
+            F().butProximoClick();
+            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+            EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+            EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+
+            const plat::DocumentoRico& doc = F().fraEditorRTF1->Documento;
+            if (!c.rotulo.empty() && c.opcao != 24) {
+                EXPECT_NE(doc.TextoPlano().find(c.rotulo), std::string::npos);
+            }
+            const auto figuras = FigurasCpiDoRelatorio(doc);
+            ASSERT_EQ(figuras.size(), 2u);
+            EXPECT_EQ(figuras[0].first, "Redad a 0º");
+            EXPECT_EQ(figuras[1].first, "Redad a 90º");
+            for (int d = 0; d < 2; ++d) {
+                QImage esperada;
+                DesenhaCpi(esperada, 0, d == 0 ? c.cpi0 : c.cpi90);
+                ASSERT_EQ(figuras[d].second.size(), 1u) << d;
+                EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+            }
+            F().butProximoClick(); // OK
+        });
+        ASSERT_EQ(resultado, 1);
         EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
         EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
     }
@@ -997,11 +1021,17 @@ TEST_F(Pdin, CoeficienteDeArrastoDaCartaDeValores) {
 
 TEST_F(Pdin, CopiaParaORegistroSegueAsRegrasDeCadaCampo) {
     S_DadosRedad d = RegistroEditor();
+    // The library's copy after OK, on values set straight into the form: the computed results,
+    // then the answers.
+    const auto copiar = [&] {
+        GravaResultadosCalculo(F(), d);
+        GravaRespostas(F(), d);
+    };
     F().CeParede = {-0.8, -0.5, -0.2, 0.7, -0.4, 0.7, -0.5, -0.9, 0.9, -1.0};
     F().Cpi = {-0.3, 0.0};
     F().SelecionarOpcao(18);
     F().PdinKgf = 100.0;
-    GravaResultados(F(), d);
+    copiar();
     EXPECT_DOUBLE_EQ(d.Cpi0, -0.3);
     EXPECT_DOUBLE_EQ(d.Cpi90, -0.3);
     EXPECT_DOUBLE_EQ(d.PressaoDinamica, 1.0);
@@ -1015,14 +1045,14 @@ TEST_F(Pdin, CopiaParaORegistroSegueAsRegrasDeCadaCampo) {
 
     F().SelecionarOpcao(25);
     F().Cpi = {0.2, -0.5};
-    GravaResultados(F(), d);
+    copiar();
     EXPECT_DOUBLE_EQ(d.Cpi0, 0.2);
     EXPECT_DOUBLE_EQ(d.Cpi90, -0.5);
 
     // The multi-storey building leaves the six roof-side fields as the caller put them.
     Tipo(3);
     d.CeTelhado0Lado1 = d.CeTelhado0Lado2 = d.CeTelhado90Lado1 = d.CeTelhado90Lado2 = 42.0;
-    GravaResultados(F(), d);
+    copiar();
     EXPECT_EQ(d.CeTelhado0Lado1, 42.0);
     EXPECT_EQ(d.CeTelhado90Lado2, 42.0);
 }
@@ -1037,35 +1067,39 @@ TEST_F(Pdin, ReproducaoDoRegistroDaOsMesmosNumeros) {
         d.DimH = tipo == 3 ? 40 : 4;
         d.DimTetaH1 = tipo == 2 ? 2 : 10;
         d.DimP = 5;
-        f_ = std::make_unique<TFrm_PDin>();
-        CarregaRegistro(F(), d);
-        F().FormShow();
-        if (tipo != 3) F().DefinirCelula(7, "2");
-        AvancarAte(TFrm_PDin::pgV0);
-        Digitar(F(), "txtV0", "42.5"); // typed over the map, with decimals
-        AvancarAte(TFrm_PDin::pgS1);
-        F().SelecionarOpcao(2);
-        Digitar(F(), "txtS1D", "40");
-        Digitar(F(), "txtS1Theta", "12");
-        AvancarAte(TFrm_PDin::pgS2);
-        F().SelecionarOpcao(7);
-        F().SelecionarOpcao(10);
-        AvancarAte(TFrm_PDin::pgS3);
-        F().SelecionarOpcao(12);
-        if (tipo != 3) {
-            AvancarAte(TFrm_PDin::pgCpi);
-            F().SelecionarOpcao(24);
-        }
-        AvancarAte(TFrm_PDin::pgResultados);
-        F().butProximoClick();
-        ASSERT_EQ(F().result(), plat::IDOK);
-        GravaResultados(F(), d);
+        // What the wizard showed when OK was pressed.
+        decltype(TFrm_PDin::CeParede) ceParede{};
+        decltype(TFrm_PDin::CeTelhado) ceTelhado{};
+        double pdinKN = 0;
+        decltype(TFrm_PDin::Ca) ca{};
+        decltype(TFrm_PDin::Cpi) cpi{};
+        const int resultado = Confirmar(d, [&] {
+            if (tipo != 3) F().DefinirCelula(7, "2");
+            AvancarAte(TFrm_PDin::pgV0);
+            Digitar(F(), "txtV0", "42.5"); // typed over the map, with decimals
+            AvancarAte(TFrm_PDin::pgS1);
+            F().SelecionarOpcao(2);
+            Digitar(F(), "txtS1D", "40");
+            Digitar(F(), "txtS1Theta", "12");
+            AvancarAte(TFrm_PDin::pgS2);
+            F().SelecionarOpcao(7);
+            F().SelecionarOpcao(10);
+            AvancarAte(TFrm_PDin::pgS3);
+            F().SelecionarOpcao(12);
+            if (tipo != 3) {
+                AvancarAte(TFrm_PDin::pgCpi);
+                F().SelecionarOpcao(24);
+            }
+            AvancarAte(TFrm_PDin::pgResultados);
+            ceParede = F().CeParede;
+            ceTelhado = F().CeTelhado;
+            pdinKN = F().PdinKN;
+            ca = F().Ca;
+            cpi = F().Cpi;
+            F().butProximoClick(); // OK
+        });
+        ASSERT_EQ(resultado, 1) << tipo;
         EXPECT_EQ(d.OpcaoClasse, 10) << "OK keeps the class the factor was computed with";
-        const auto ceParede = F().CeParede;
-        const auto ceTelhado = F().CeTelhado;
-        const auto pdinKN = F().PdinKN;
-        const auto ca = F().Ca;
-        const auto cpi = F().Cpi;
 
         f_ = std::make_unique<TFrm_PDin>();
         CarregaRegistro(F(), d);
@@ -1096,26 +1130,25 @@ TEST_F(Pdin, OkGuardaAsAlturasDosFatoresEAReproducaoDaOMesmoQ) {
     d.DimH = 4;
     d.DimTetaH1 = 10;
     d.DimP = 5;
-    f_ = std::make_unique<TFrm_PDin>();
-    CarregaRegistro(F(), d);
-    F().FormShow();
-    AvancarAte(TFrm_PDin::pgV0);
-    Digitar(F(), "txtV0", "40");
-    AvancarAte(TFrm_PDin::pgS1);
-    F().SelecionarOpcao(2);
-    Digitar(F(), "txtS1Z", "20");
-    Digitar(F(), "txtS1D", "100");
-    Digitar(F(), "txtS1Theta", "12");
-    AvancarAte(TFrm_PDin::pgS2);
-    F().SelecionarOpcao(5);  // category II
-    F().SelecionarOpcao(10); // class B
-    Digitar(F(), "txtS2Z", "20");
-    AvancarAte(TFrm_PDin::pgS3);
-    F().SelecionarOpcao(12); // group 1
-    AvancarAte(TFrm_PDin::pgResultados);
-    F().butProximoClick();
-    ASSERT_EQ(F().result(), plat::IDOK);
-    GravaResultados(F(), d);
+    ASSERT_EQ(Confirmar(d,
+                        [&] {
+                            AvancarAte(TFrm_PDin::pgV0);
+                            Digitar(F(), "txtV0", "40");
+                            AvancarAte(TFrm_PDin::pgS1);
+                            F().SelecionarOpcao(2);
+                            Digitar(F(), "txtS1Z", "20");
+                            Digitar(F(), "txtS1D", "100");
+                            Digitar(F(), "txtS1Theta", "12");
+                            AvancarAte(TFrm_PDin::pgS2);
+                            F().SelecionarOpcao(5);  // category II
+                            F().SelecionarOpcao(10); // class B
+                            Digitar(F(), "txtS2Z", "20");
+                            AvancarAte(TFrm_PDin::pgS3);
+                            F().SelecionarOpcao(12); // group 1
+                            AvancarAte(TFrm_PDin::pgResultados);
+                            F().butProximoClick(); // OK
+                        }),
+              1);
     // By hand: S1 = 1 + (2.5 - 20/100) tan(12° - 3°); S2 = b Fr (z/10)^p of II B; S3 = 1.10.
     const double s1 = 1 + 2.3 * std::tan(9 * M_PI / 180), s2 = 1.00 * 0.98 * std::pow(2.0, 0.09);
     const double vk = 40 * s1 * s2 * 1.10;
@@ -1227,25 +1260,26 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        NovoGalpaoComV0("40");
-        AvancarAte(TFrm_PDin::pgResultados);
-        ASSERT_DOUBLE_EQ(F().S3, 0.88);
-        F().PageControl1->setCurrentIndex(c.pagina);
-        c.muda(F());
-        F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
-        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
-        F().butProximoClick();
-        ASSERT_EQ(F().result(), plat::IDOK);
-        S_DadosRedad d = RegistroEditor();
-        GravaResultados(F(), d);
         // Category I class A at z = 5 (4.88 is below 5).
         const double vk = c.v0 * 1.0 * 1.10 * std::pow(0.5, 0.06) * c.s3;
+        S_DadosRedad d = RegistroEditor();
+        const int resultado = Confirmar(d, [&] {
+            GalpaoComV0("40");
+            AvancarAte(TFrm_PDin::pgResultados);
+            ASSERT_DOUBLE_EQ(F().S3, 0.88);
+            F().PageControl1->setCurrentIndex(c.pagina);
+            c.muda(F());
+            F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+            // The report shows the same Vk.
+            EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(FormataNumero(vk, "0.00") + "  m/s"),
+                      std::string::npos);
+            F().butProximoClick(); // OK
+        });
+        ASSERT_EQ(resultado, 1);
         EXPECT_DOUBLE_EQ(d.FatorS3, c.s3);
         EXPECT_DOUBLE_EQ(d.VelocidadeV0, c.v0);
         EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
-        // The report shows the same Vk.
-        EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(FormataNumero(vk, "0.00") + "  m/s"),
-                  std::string::npos);
     }
 }
 
