@@ -48,6 +48,48 @@ inline bool PerimetroGrelha(int k) {
 // list order) under its concentrated loads of state 0: the stiffness of every bar and spring
 // in one dense matrix, restrained directions held at zero, Gauss elimination with partial
 // pivoting.
+// Solves K u = f by elimination with partial pivoting, ndf directions a node: a restrained
+// direction, and one that no bar reaches (across a plane truss), are held at zero.
+inline std::vector<double> ResolverDenso(std::vector<double>& k, std::vector<double>& f, int ndf,
+                                         const CListaPontos& nos) {
+    const int n = static_cast<int>(f.size());
+    const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
+    for (int e = 0; e < n; ++e) {
+        bool livre = true;
+        for (int j = 0; j < n && livre; ++j)
+            livre = K(e, j) == 0.0;
+        if (nos.No(e / ndf)->Restricoes[e % ndf] || livre) {
+            for (int j = 0; j < n; ++j)
+                K(e, j) = K(j, e) = 0.0;
+            K(e, e) = 1.0;
+            f[e] = 0.0;
+        }
+    }
+    for (int p = 0; p < n; ++p) {
+        int maior = p;
+        for (int i = p + 1; i < n; ++i)
+            if (std::fabs(K(i, p)) > std::fabs(K(maior, p))) maior = i;
+        for (int j = 0; j < n; ++j)
+            std::swap(K(p, j), K(maior, j));
+        std::swap(f[p], f[maior]);
+        for (int i = p + 1; i < n; ++i) {
+            const double fator = K(i, p) / K(p, p);
+            if (fator == 0.0) continue;
+            for (int j = p; j < n; ++j)
+                K(i, j) -= fator * K(p, j);
+            f[i] -= fator * f[p];
+        }
+    }
+    std::vector<double> u(n, 0.0);
+    for (int i = n - 1; i >= 0; --i) {
+        double s = f[i];
+        for (int j = i + 1; j < n; ++j)
+            s -= K(i, j) * u[j];
+        u[i] = s / K(i, i);
+    }
+    return u;
+}
+
 inline std::vector<double> DeslocamentosIndependentes(const CModelo& m) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 3 * nos.Count();
@@ -80,39 +122,5 @@ inline std::vector<double> DeslocamentosIndependentes(const CModelo& m) {
         for (int p = 0; p < 3; ++p)
             f[3 * nos.IndexOf(c.No) + p] += c.F[p];
     }
-    // A direction that no bar reaches (across a plane truss) is left unloaded at zero.
-    for (int e = 0; e < n; ++e) {
-        bool livre = true;
-        for (int j = 0; j < n && livre; ++j)
-            livre = K(e, j) == 0.0;
-        if (nos.No(e / 3)->Restricoes[e % 3] || livre) {
-            for (int j = 0; j < n; ++j)
-                K(e, j) = K(j, e) = 0.0;
-            K(e, e) = 1.0;
-            f[e] = 0.0;
-        }
-    }
-    for (int p = 0; p < n; ++p) {
-        int maior = p;
-        for (int i = p + 1; i < n; ++i)
-            if (std::fabs(K(i, p)) > std::fabs(K(maior, p))) maior = i;
-        for (int j = 0; j < n; ++j)
-            std::swap(K(p, j), K(maior, j));
-        std::swap(f[p], f[maior]);
-        for (int i = p + 1; i < n; ++i) {
-            const double fator = K(i, p) / K(p, p);
-            if (fator == 0.0) continue;
-            for (int j = p; j < n; ++j)
-                K(i, j) -= fator * K(p, j);
-            f[i] -= fator * f[p];
-        }
-    }
-    std::vector<double> u(n, 0.0);
-    for (int i = n - 1; i >= 0; --i) {
-        double s = f[i];
-        for (int j = i + 1; j < n; ++j)
-            s -= K(i, j) * u[j];
-        u[i] = s / K(i, i);
-    }
-    return u;
+    return ResolverDenso(k, f, 3, nos);
 }

@@ -663,40 +663,7 @@ std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m) {
             f[6 * nos.IndexOf(c.No) + 3 + p] += c.M[p];
         }
     }
-    for (int e = 0; e < n; ++e) {
-        bool livre = true;
-        for (int j = 0; j < n && livre; ++j)
-            livre = K(e, j) == 0.0;
-        if (nos.No(e / 6)->Restricoes[e % 6] || livre) {
-            for (int j = 0; j < n; ++j)
-                K(e, j) = K(j, e) = 0.0;
-            K(e, e) = 1.0;
-            f[e] = 0.0;
-        }
-    }
-    for (int p = 0; p < n; ++p) {
-        int maior = p;
-        for (int i = p + 1; i < n; ++i)
-            if (std::fabs(K(i, p)) > std::fabs(K(maior, p))) maior = i;
-        for (int j = 0; j < n; ++j)
-            std::swap(K(p, j), K(maior, j));
-        std::swap(f[p], f[maior]);
-        for (int i = p + 1; i < n; ++i) {
-            const double fator = K(i, p) / K(p, p);
-            if (fator == 0.0) continue;
-            for (int j = p; j < n; ++j)
-                K(i, j) -= fator * K(p, j);
-            f[i] -= fator * f[p];
-        }
-    }
-    std::vector<double> u(n, 0.0);
-    for (int i = n - 1; i >= 0; --i) {
-        double s = f[i];
-        for (int j = i + 1; j < n; ++j)
-            s -= K(i, j) * u[j];
-        u[i] = s / K(i, i);
-    }
-    return u;
+    return ResolverDenso(k, f, 6, nos);
 }
 
 // A minimum spring is judged by what it lets happen. Each row is a batch run (m, kN): its exit
