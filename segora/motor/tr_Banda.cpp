@@ -145,6 +145,31 @@ bool MatrizBanda::Alocar(int n, int h) {
     return true;
 }
 
+namespace {
+
+// The back half of the solution, on rows already divided by their pivots but the last.
+void Retrosubstituir(const MatrizBanda& b, double* f, int ns) {
+    const int n = b.Ordem(), h = b.SemiBanda();
+    const double ultimoPivo = b(n - 1, 0);
+    double* fn = f + static_cast<std::size_t>(n - 1) * ns;
+    for (int s = 0; s < ns; ++s)
+        fn[s] /= ultimoPivo;
+    for (int r = n - 2; r >= 0; --r) {
+        const int ultimo = std::min(r + h - 1, n - 1);
+        const double* br = b.Dados() + static_cast<std::size_t>(r) * h;
+        double* fr = f + static_cast<std::size_t>(r) * ns;
+        for (int j = r + 1; j <= ultimo; ++j) {
+            const double c = br[j - r];
+            if (c == 0.0) continue;
+            const double* fj = f + static_cast<std::size_t>(j) * ns;
+            for (int s = 0; s < ns; ++s)
+                fr[s] -= c * fj[s];
+        }
+    }
+}
+
+} // namespace
+
 std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& op, bool* parou) {
     std::vector<PivoNulo> nulos;
     const int n = b.Ordem(), h = b.SemiBanda();
@@ -218,21 +243,7 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
         ultimoPivo = op.MolaMinima;
     }
     if (std::fabs(ultimoPivo) < 1e-8) return nulos;
-    double* fn = f + static_cast<std::size_t>(n - 1) * ns;
-    for (int s = 0; s < ns; ++s)
-        fn[s] /= ultimoPivo;
-    for (int r = n - 2; r >= 0; --r) {
-        const int ultimo = std::min(r + h - 1, n - 1);
-        const double* br = &b(r, 0);
-        double* fr = f + static_cast<std::size_t>(r) * ns;
-        for (int j = r + 1; j <= ultimo; ++j) {
-            const double c = br[j - r];
-            if (c == 0.0) continue;
-            const double* fj = f + static_cast<std::size_t>(j) * ns;
-            for (int s = 0; s < ns; ++s)
-                fr[s] -= c * fj[s];
-        }
-    }
+    Retrosubstituir(b, f, ns);
     if (op.Progresso) op.Progresso(100);
     return nulos;
 }
@@ -258,23 +269,8 @@ void SubstituirBanda(const MatrizBanda& b, double* f, int ns) {
         for (int s = 0; s < ns; ++s)
             fi[s] /= p;
     }
-    const double ultimoPivo = b(n - 1, 0);
-    if (std::fabs(ultimoPivo) < 1e-8) return;
-    double* fn = f + static_cast<std::size_t>(n - 1) * ns;
-    for (int s = 0; s < ns; ++s)
-        fn[s] /= ultimoPivo;
-    for (int r = n - 2; r >= 0; --r) {
-        const int ultimo = std::min(r + h - 1, n - 1);
-        const double* br = b.Dados() + static_cast<std::size_t>(r) * h;
-        double* fr = f + static_cast<std::size_t>(r) * ns;
-        for (int j = r + 1; j <= ultimo; ++j) {
-            const double c = br[j - r];
-            if (c == 0.0) continue;
-            const double* fj = f + static_cast<std::size_t>(j) * ns;
-            for (int s = 0; s < ns; ++s)
-                fr[s] -= c * fj[s];
-        }
-    }
+    if (std::fabs(b(n - 1, 0)) < 1e-8) return;
+    Retrosubstituir(b, f, ns);
 }
 
 // ---------------------------------------------------------------- linear solution
