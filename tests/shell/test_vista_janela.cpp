@@ -453,6 +453,28 @@ protected:
         UnidadeComprimentoAtual = comprimento;
         UnidadeForcaAtual = forca;
     }
+    // The box frame: four columns 300 cm tall on a 500 x 400 cm plan, tied at their tops.
+    void Caixa(const UnidadesRelatorio& u) {
+        CListaLinhas& barras = M().Geometria.Barras;
+        const float x[4] = {0, 500, 500, 0}, y[4] = {0, 0, 400, 400};
+        const auto c = [&u](float v) { return float(v * u.cm); };
+        for (int k = 0; k < 4; ++k) {
+            barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), 0, c(x[k]), c(y[k]), c(300));
+            barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), c(300), c(x[(k + 1) % 4]), c(y[(k + 1) % 4]), c(300));
+        }
+    }
+    // A frame bar of steel with the tests' section, in the units u.
+    static void Secao(CLinha& b, const UnidadesRelatorio& u) {
+        const double tensao = u.kgf / (u.cm * u.cm);
+        b.Tipo = 4;
+        b.ModuloElasticidade = float(2.05e6 * tensao);
+        b.ModuloCisalhamento = float(7.9e5 * tensao);
+        S_DadosDimensionamento& d = *b.Dimensionamento;
+        d.Area = float(50 * std::pow(u.cm, 2));
+        d.Iy = float(5000 * std::pow(u.cm, 4));
+        d.Iz = float(20000 * std::pow(u.cm, 4));
+        d.Ix = float(100 * std::pow(u.cm, 4));
+    }
     std::int16_t comprimento = 0, forca = 0;
 };
 
@@ -471,26 +493,14 @@ TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
     {
         UnidadeComprimentoAtual = u.comprimento;
         UnidadeForcaAtual = u.forca;
-        const double tensao = u.kgf / (u.cm * u.cm);
         CListaLinhas& barras = M().Geometria.Barras;
-        const float x[4] = {0, 500, 500, 0}, y[4] = {0, 0, 400, 400};
         const auto c = [&u](float v) { return float(v * u.cm); };
-        for (int k = 0; k < 4; ++k) {
-            barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), 0, c(x[k]), c(y[k]), c(300));
-            barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), c(300), c(x[(k + 1) % 4]), c(y[(k + 1) % 4]), c(300));
-        }
+        Caixa(u);
         for (int k = 0; k < u.balancos; ++k)
             barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
         for (int i = 0; i < barras.Count(); ++i) {
             CLinha& b = *barras.Barra(i);
-            b.Tipo = 4;
-            b.ModuloElasticidade = float(2.05e6 * tensao);
-            b.ModuloCisalhamento = float(7.9e5 * tensao);
-            S_DadosDimensionamento& d = *b.Dimensionamento;
-            d.Area = float(50 * std::pow(u.cm, 2));
-            d.Iy = float(5000 * std::pow(u.cm, 4));
-            d.Iz = float(20000 * std::pow(u.cm, 4));
-            d.Ix = float(100 * std::pow(u.cm, 4));
+            Secao(b, u);
             if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
             else {
                 auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
@@ -657,29 +667,18 @@ TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
     const UnidadesRelatorio& u = GetParam();
     UnidadeComprimentoAtual = u.comprimento;
     UnidadeForcaAtual = u.forca;
-    const double tensao = u.kgf / (u.cm * u.cm);
     CListaLinhas& barras = M().Geometria.Barras;
-    const float x[4] = {0, 500, 500, 0}, y[4] = {0, 0, 400, 400};
     const auto c = [&u](float v) { return float(v * u.cm); };
-    for (int k = 0; k < 4; ++k) {
-        barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), 0, c(x[k]), c(y[k]), c(300));
-        barras.AdicionarBarraCoordenadas(c(x[k]), c(y[k]), c(300), c(x[(k + 1) % 4]), c(y[(k + 1) % 4]), c(300));
-    }
+    Caixa(u);
     for (int k = 0; k < u.balancos; ++k) {
         barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
         barras.AdicionarBarraCoordenadas(c(-100.0f * (k + 1)), 0, 0, c(-100.0f * (k + 1)), 0, c(300));
     }
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha& b = *barras.Barra(i);
-        b.Tipo = 4;
-        b.ModuloElasticidade = float(2.05e6 * tensao);
-        b.ModuloCisalhamento = float(7.9e5 * tensao);
+        Secao(b, u);
         if (i >= 8 && i % 2 == 1) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
         S_DadosDimensionamento& d = *b.Dimensionamento;
-        d.Area = float(50 * std::pow(u.cm, 2));
-        d.Iy = float(5000 * std::pow(u.cm, 4));
-        d.Iz = float(20000 * std::pow(u.cm, 4));
-        d.Ix = float(100 * std::pow(u.cm, 4));
         std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
         std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
         d.PesoLinear = 52;
