@@ -1,6 +1,7 @@
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <numbers>
@@ -57,13 +58,35 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
         if (const CPonto* no = g_.Nos.No(n))
             base_[static_cast<std::size_t>(n)] = no->Restricoes[2] != 0 || MolaVertical(*no) || no->TravadoZ;
 
-    // Trusses: bars joined through triangles that stand up (a bar not level) and whose bars
-    // that are not level stop at the triangle. A column that goes on past a knee brace, or a
-    // rafter past a roof brace, makes no truss of the corner.
+    // Trusses: bars joined through triangles that stand up (a bar not level). A column that
+    // goes on past a knee brace, or a rafter past a roof brace, makes no truss of the corner: a
+    // triangle whose bar that is not level goes on in line past a node waits until that node is
+    // a truss's through another triangle. So a hanger in line under a truss's vertical, or the
+    // next bar of a sloping chord, leaves the bar in the truss, while the corner's node (the
+    // knee on the column) belongs to no truss and its triangle stays out.
     std::vector<int> pai(static_cast<std::size_t>(nb));
     std::iota(pai.begin(), pai.end(), 0);
     std::vector<char> emTriangulo(static_cast<std::size_t>(nb), 0);
-    const auto segue = [&](int i) { return Seguinte(i, 0) >= 0 || Seguinte(i, 1) >= 0; };
+    std::vector<char> noDeTrelica(static_cast<std::size_t>(nn), 0);
+    std::vector<int> novosNos; // nodes just become a truss's, whose waiting triangles are told
+    const auto juntar = [&](const std::array<int, 3>& lados) {
+        for (int x : lados) {
+            emTriangulo[static_cast<std::size_t>(x)] = 1;
+            pai[static_cast<std::size_t>(Representante(pai, x))] = Representante(pai, lados[0]);
+            const CLinha* b = g_.Barras.Barra(x);
+            for (const CPonto* no : {b->NoInicial, b->NoFinal})
+                if (char& marca = noDeTrelica[static_cast<std::size_t>(Indice(no))]; !marca) {
+                    marca = 1;
+                    novosNos.push_back(Indice(no));
+                }
+        }
+    };
+    struct Espera {
+        std::array<int, 3> lados;
+        int faltam; // nodes past which a bar goes on that are no truss's yet
+    };
+    std::vector<Espera> esperas;
+    std::vector<std::vector<int>> esperasPorNo(static_cast<std::size_t>(nn));
     for (int i = 0; i < nb; ++i) {
         const CLinha* a = g_.Barras.Barra(i);
         if (!a || !a->NoInicial || !a->NoFinal || a->NoInicial == a->NoFinal) continue;
@@ -78,20 +101,39 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
             for (const CLinha* c : t_.BarrasPorNo[static_cast<std::size_t>(Indice(w))]) {
                 const int k = Indice(c);
                 if (k <= i || k == j || OutraPonta(*c, w) != u) continue;
-                const int lados[3] = {i, j, k};
-                bool deEpe = false, segueAlem = false;
-                for (int x : lados)
-                    if (!Nivelada(x)) {
-                        deEpe = true;
-                        segueAlem |= segue(x);
-                    }
-                if (!deEpe || segueAlem) continue;
+                const std::array<int, 3> lados{i, j, k};
+                bool deEpe = false;
+                // The nodes past which a bar not level goes on: the triangle's corners, each once.
+                std::array<int, 3> alem{};
+                int quantos = 0;
                 for (int x : lados) {
-                    emTriangulo[static_cast<std::size_t>(x)] = 1;
-                    pai[static_cast<std::size_t>(Representante(pai, x))] = Representante(pai, i);
+                    if (Nivelada(x)) continue;
+                    deEpe = true;
+                    const CLinha* bx = g_.Barras.Barra(x);
+                    for (int lado = 0; lado < 2; ++lado)
+                        if (const int n = Indice(lado == 0 ? bx->NoInicial : bx->NoFinal);
+                            Seguinte(x, lado) >= 0 && std::find(alem.begin(), alem.begin() + quantos, n) ==
+                                                          alem.begin() + quantos)
+                            alem[static_cast<std::size_t>(quantos++)] = n;
                 }
+                if (!deEpe) continue;
+                if (quantos == 0) {
+                    juntar(lados);
+                    continue;
+                }
+                for (int q = 0; q < quantos; ++q)
+                    esperasPorNo[static_cast<std::size_t>(alem[static_cast<std::size_t>(q)])].push_back(
+                        static_cast<int>(esperas.size()));
+                esperas.push_back({lados, quantos});
             }
         }
+    }
+    // The waiting triangles join as the nodes they wait on become a truss's.
+    while (!novosNos.empty()) {
+        const int n = novosNos.back();
+        novosNos.pop_back();
+        for (int e : esperasPorNo[static_cast<std::size_t>(n)])
+            if (--esperas[static_cast<std::size_t>(e)].faltam == 0) juntar(esperas[static_cast<std::size_t>(e)].lados);
     }
     std::vector<int> numero(static_cast<std::size_t>(nb), -1);
     int trelicas = 0;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "CadeiaAnalise.h"
+#include "GrelhaDupla.h"
 
 namespace {
 
@@ -331,19 +332,20 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
         Vincular(c->NoInicial, engaste);
         return aViga ? b : std::vector<CLinha*>{c};
     };
+    // A truss's frame bar in the plane XZ: a W 200 x 26.6 (A = 34.2 cm², I = 2611 cm⁴,
+    // E = 20500 kN/cm²).
+    const float pWarren = 10 * 101.9716f; // 10 kN in kgf
+    const auto barra = [&](float x1, float z1, float x2, float z2) {
+        CLinha* b = Barra(x1, 0, z1, x2, 0, z2);
+        secao(b, 34.2f, 2611);
+        b->ModuloElasticidade = 20500 * 101.9716f; // kgf/cm²
+        return b;
+    };
     // A Warren truss of frame bars, 12 m span and 1.5 m deep: the bottom chord's nodes every
     // 2 m, the top chord's between them, pinned and on a roller at the bottom chord's ends,
-    // 10 kN at each top node; a W 200 x 26.6 (A = 34.2 cm², I = 2611 cm⁴, E = 20500 kN/cm²).
-    // Answers the bottom chord or the top chord.
+    // 10 kN at each top node. Answers the bottom chord or the top chord.
     const auto warren = [&](bool inferior) {
-        const float eWarren = 20500 * 101.9716f, pWarren = 10 * 101.9716f; // kgf/cm², kgf
         std::vector<CLinha*> banzo[2];
-        const auto barra = [&](float x1, float z1, float x2, float z2) {
-            CLinha* b = Barra(x1, 0, z1, x2, 0, z2);
-            secao(b, 34.2f, 2611);
-            b->ModuloElasticidade = eWarren;
-            return b;
-        };
         for (int i = 0; i < 6; ++i) {
             const float x = 200.0f * i;
             banzo[0].push_back(barra(x, 0, x + 200, 0));
@@ -397,6 +399,61 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
             if (k < nosTopo) topo = std::max(topo, dz);
         }
         return {todos, topo};
+    };
+    // A Pratt truss of the same bars, 12 m span and 1.5 m deep, nodes every 2 m, a vertical at
+    // every node and the diagonals falling to midspan, pinned at its bottom chord's ends, 10 kN
+    // at each inner top node; a 2 m hanger in line with its middle vertical carries at its
+    // bottom midspan node the 12 m W 310 beam along Y, on pins of its own, under 10 kN/m.
+    // Answers the bars of both chords.
+    const auto prattPendurada = [&] {
+        std::vector<CLinha*> banzos;
+        for (int i = 0; i < 6; ++i) {
+            const float x = 200.0f * i;
+            banzos.push_back(barra(x, 0, x + 200, 0));
+            banzos.push_back(barra(x, 150, x + 200, 150));
+            barra(x, 0, x, 150);
+            if (i < 3)
+                barra(x, 150, x + 200, 0);
+            else
+                barra(x + 200, 150, x, 0);
+            if (i > 0) Concentrada(banzos.back()->NoInicial, 2, -pWarren, 0);
+        }
+        barra(1200, 0, 1200, 150);
+        Vincular(banzos.front()->NoInicial, pino);
+        Vincular(banzos[10]->NoFinal, pino);
+        barra(600, 0, 600, -200);
+        CLinha* v1 = Barra(600, -600, -200, 600, 0, -200);
+        CLinha* v2 = Barra(600, 0, -200, 600, 600, -200);
+        for (CLinha* x : {v1, v2}) {
+            secao(x, areaW310, inerciaW310);
+            Distribuida(x, -q10);
+        }
+        Vincular(v1->NoInicial, pinoY);
+        Vincular(v2->NoFinal, roleteY);
+        return banzos;
+    };
+    // Its chords' largest sag relative to its supports (which do not settle), between nodes
+    // too, from an independent frame solution of the whole model: along each chord bar, which
+    // carries no load between its nodes, the cubic of its ends' deflections and slopes
+    // (dz/dx = -θy).
+    const auto sagPratt = [&]() -> std::pair<double, double> {
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        double maior = 0;
+        for (int i = 0; i < Geo().Barras.Count(); ++i) {
+            const CLinha& b = *Geo().Barras.Barra(i);
+            if (b.NoInicial->Z != b.NoFinal->Z || b.NoInicial->Y != 0 || b.NoFinal->Y != 0) continue;
+            const std::size_t a = 6 * static_cast<std::size_t>(Geo().Nos.IndexOf(b.NoInicial)),
+                              c = 6 * static_cast<std::size_t>(Geo().Nos.IndexOf(b.NoFinal));
+            const double lb = b.NoFinal->X - b.NoInicial->X;
+            for (int k = 0; k <= 200; ++k) {
+                const double s = k / 200.0;
+                const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
+                             h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
+                const double w = h1 * u[a + 2] - h2 * lb * u[a + 4] + h3 * u[c + 2] - h4 * lb * u[c + 4];
+                maior = std::max(maior, std::fabs(w));
+            }
+        }
+        return {maior, 0.0};
     };
     // Joists along X from a pinned wall at x = 0 across a 12 m girder along Y at x = 6 m
     // (pinned at y = ±6 m, of `inercia`) to a pinned wall at x = 12 m, each joist released in
@@ -548,6 +605,8 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
          1200, 0, sagTrelica},
         {"top chord of a Warren truss holding a hung W 310 beam", [&] { return warrenPendurada(false); }, 0,
          1200, 0, sagTrelica},
+        {"chords of a Pratt truss whose middle vertical goes on as a hanger to a W 310 beam", prattPendurada, 0,
+         1200, 0, sagPratt},
         {"two equal beams crossing at midspan, evenly loaded", cruzadas, 5 * q * std::pow(2 * L, 4) / (384 * EI),
          2 * L},
     };

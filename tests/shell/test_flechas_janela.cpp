@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTabBar>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -39,10 +40,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // A frame bar (cm) with the section above.
-    CLinha* Barra(float x1, float z1, float x2, float z2) {
+    // A frame bar (cm) with the section above, in the plane XZ or anywhere.
+    CLinha* Barra(float x1, float z1, float x2, float z2) { return Barra(x1, 0, z1, x2, 0, z2); }
+    CLinha* Barra(float x1, float y1, float z1, float x2, float y2, float z2) {
         CListaLinhas& barras = M().Geometria.Barras;
-        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(x1, 0, z1, x2, 0, z2));
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(x1, y1, z1, x2, y2, z2));
         b->Tipo = 4; // space frame
         b->ModuloElasticidade = E;
         b->ModuloCisalhamento = G;
@@ -168,6 +170,71 @@ TEST_F(FlechasJanelaTeste, FlechasColoremAVigaPelaRazaoEntreAFlechaEAPermitida) 
     EXPECT_FALSE(M().DiagramaAtual.Vazio());
     EXPECT_EQ(M().DiagramaAtual.Combinacao, 1);
     EXPECT_EQ(M().DiagramaAtual.Tipo, MomentoY);
+}
+
+// A truss sags as one member: a 12 m Pratt truss (1.5 m deep, a vertical at every node, the
+// diagonals falling to midspan, pinned at its bottom chord's ends, 10 kN at each inner top
+// node) whose middle vertical goes on as a 2 m hanger to a 12 m beam along Y on pins of its own
+// under 10 kN/m. Every bar of both chords shows the truss's ratio, the two top ones beside the
+// middle vertical too: all blue in C1, all red in C2 (20 times the loads).
+TEST_F(FlechasJanelaTeste, BanzosDaTrelicaComPendural) {
+    const float kN = 101.9716f; // kgf
+    std::vector<CLinha*> banzos;
+    for (int i = 0; i < 6; ++i) {
+        const float x = 200.0f * i;
+        banzos.push_back(Barra(x, 0, x + 200, 0));
+        banzos.push_back(Barra(x, 150, x + 200, 150));
+        Barra(x, 0, x, 150);
+        if (i < 3)
+            Barra(x, 150, x + 200, 0);
+        else
+            Barra(x + 200, 150, x, 0);
+        if (i > 0) {
+            auto* c = new CCConcentrada(banzos.back()->NoInicial);
+            c->F[2] = -10 * kN;
+            M().Carregamentos.Concentradas.Add(c);
+        }
+    }
+    Barra(1200, 0, 1200, 150);
+    for (CPonto* apoio : {banzos.front()->NoInicial, banzos[10]->NoFinal})
+        std::fill_n(apoio->Restricoes, 4, 1);
+    Barra(600, 0, 600, -200);
+    CLinha* v1 = Barra(600, -600, -200, 600, 0, -200);
+    CLinha* v2 = Barra(600, 0, -200, 600, 600, -200);
+    for (CLinha* v : {v1, v2})
+        ASSERT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(-10 * kN / 100, -10 * kN / 100, 7, 1, 0, v));
+    for (CPonto* apoio : {v1->NoInicial, v2->NoFinal}) {
+        std::fill_n(apoio->Restricoes, 3, 1);
+        apoio->Restricoes[4] = 1;
+    }
+    for (const auto& [nome, fator] : {std::pair{"C1", 1.0f}, std::pair{"C2", 20.0f}}) {
+        S_Combinacao* c = M().AdicionarCombinacao(nome);
+        c->Ativo[0] = true;
+        c->Gama[0] = fator;
+        c->Psi0[0] = c->Psi12[0] = fator;
+    }
+    AnalisarNaPaginaDeResultados();
+    for (int combinacao : {0, 1}) {
+        SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+        Escolher(janela->cmb_diag_comb, combinacao);
+        Escolher(janela->cmb_diag, Flechas);
+        float maior = 0;
+        for (const CLinha* b : banzos)
+            maior = std::max(maior, V().RazaoFlecha(*b));
+        if (combinacao == 0)
+            ASSERT_LT(maior, 1.0f);
+        else
+            ASSERT_GT(maior, 1.0f);
+        GuardarTela(combinacao == 0 ? "flechas-pratt-c1.png" : "flechas-pratt-c2.png");
+        const QRgb cor = combinacao == 0 ? Azul : Vermelho, outra = combinacao == 0 ? Vermelho : Azul;
+        for (const CLinha* b : banzos) {
+            const int i = M().Geometria.Barras.IndexOf(b);
+            EXPECT_NEAR(V().RazaoFlecha(*b), maior, 1e-5 * maior) << i;
+            const auto cores = CoresAoLongo(*b);
+            EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20) << i;
+            EXPECT_EQ(cores.count(outra), 0u) << i;
+        }
+    }
 }
 
 // A sloped bar is not checked, and the user is told so once, not at every choice.
