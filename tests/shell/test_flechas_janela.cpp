@@ -174,31 +174,40 @@ TEST_F(FlechasJanelaTeste, FlechasColoremAVigaPelaRazaoEntreAFlechaEAPermitida) 
 
 // A truss sags as one member: a 12 m Pratt truss (1.5 m deep, a vertical at every node, the
 // diagonals falling to midspan, pinned at its bottom chord's ends, 10 kN at each inner top
-// node) whose middle vertical goes on as a 2 m hanger to a 12 m beam along Y on pins of its own
-// under 10 kN/m. Every bar of both chords shows the truss's ratio, the two top ones beside the
-// middle vertical too: all blue in C1, all red in C2 (20 times the loads).
+// node; its bars W 200 x 26.6) whose middle vertical goes on as a 2 m hanger to a 12 m beam
+// along Y on pins of its own under 10 kN/m. Every bar of both chords shows the truss's ratio,
+// the two top ones beside the middle vertical too (which that vertical, in compression, pushes
+// up): all blue in C1, all red in C2 (20 times the loads).
 TEST_F(FlechasJanelaTeste, BanzosDaTrelicaComPendural) {
     const float kN = 101.9716f; // kgf
+    // A W 200 x 26.6: A = 34.2 cm², I = 2611 cm⁴, E = 20500 kN/cm².
+    const auto w200 = [&](float x1, float z1, float x2, float z2) {
+        CLinha* b = Barra(x1, z1, x2, z2);
+        b->ModuloElasticidade = 20500 * kN;
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 34.2f, d.Iy = d.Iz = 2611;
+        return b;
+    };
     std::vector<CLinha*> banzos;
     for (int i = 0; i < 6; ++i) {
         const float x = 200.0f * i;
-        banzos.push_back(Barra(x, 0, x + 200, 0));
-        banzos.push_back(Barra(x, 150, x + 200, 150));
-        Barra(x, 0, x, 150);
+        banzos.push_back(w200(x, 0, x + 200, 0));
+        banzos.push_back(w200(x, 150, x + 200, 150));
+        w200(x, 0, x, 150);
         if (i < 3)
-            Barra(x, 150, x + 200, 0);
+            w200(x, 150, x + 200, 0);
         else
-            Barra(x + 200, 150, x, 0);
+            w200(x + 200, 150, x, 0);
         if (i > 0) {
             auto* c = new CCConcentrada(banzos.back()->NoInicial);
             c->F[2] = -10 * kN;
             M().Carregamentos.Concentradas.Add(c);
         }
     }
-    Barra(1200, 0, 1200, 150);
+    w200(1200, 0, 1200, 150);
     for (CPonto* apoio : {banzos.front()->NoInicial, banzos[10]->NoFinal})
         std::fill_n(apoio->Restricoes, 4, 1);
-    Barra(600, 0, 600, -200);
+    w200(600, 0, 600, -200);
     CLinha* v1 = Barra(600, -600, -200, 600, 0, -200);
     CLinha* v2 = Barra(600, 0, -200, 600, 600, -200);
     for (CLinha* v : {v1, v2})
