@@ -418,6 +418,8 @@ TEST_F(RelatorioDimensionamentoTeste, AvisoAteTodaBarraDimensionadaTerOsEsforcos
     CLinha* v2 = Barra(0, 0, 0, 300, 0, 0);
     CLinha* t1 = Barra(0, -300, 0, 0, 0, 0);
     CLinha* t2 = Barra(0, 0, 0, 0, 300, 0);
+    // The load splits as the beams' Iy: typed apart here, equal once designed.
+    v1->Dimensionamento->Iy = v2->Dimensionamento->Iy = 3 * Iy;
     for (CPonto* no : {v1->NoInicial, v2->NoFinal})
         Vincular(no, {1, 1, 1, 1, 0, 0});
     for (CPonto* no : {t1->NoInicial, t2->NoFinal})
