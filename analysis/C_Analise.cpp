@@ -70,6 +70,7 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
     // A library that never started its run wrote no answer: not analysed.
     if (!plat::ArquivoExiste(resposta)) {
         modelo.Analisado = modelo.Analisado2Ordem = false;
+        modelo.NotarAnalise();
         return;
     }
     std::string descartadas;
@@ -80,6 +81,9 @@ void ChamarModuloAnalise(CModelo& modelo, const plat::Biblioteca& biblioteca, vo
         descartadas = ini.LerTexto(SecaoResposta, ChaveDescartadasSegundaOrdem, "");
     }
     plat::ApagarArquivo(resposta);
+    // The run may have rewritten the results (which combinations count depends on its
+    // answer): a design made from the forces before them is out of date once they differ.
+    modelo.NotarAnalise();
     if (modelo.Analisado && modelo.Analisado2Ordem)
         modelo.CombinacoesDescartadas = AvisarCopiasDescartadas(modelo, descartadas);
 }

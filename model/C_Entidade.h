@@ -170,6 +170,10 @@ public:
     };
     std::unique_ptr<S_DadosDimensionamento, LiberarRegistro> Dimensionamento;
     std::vector<S_EsforcosCombinacao> EsforcosCombinacoes;
+    // The model's forces generation (CModelo::GeracaoEsforcos) whose forces the design record
+    // holds: set by each design run that reads them, kept by undo, never saved (an opened
+    // project has no designed bar).
+    std::uint64_t GeracaoEsforcosDimensionamento = 0;
     CGrupo* Grupo = nullptr; // derived from IdGrupo by the model update
     std::int32_t IdGrupo = -1;
     std::int32_t IdCombinada = -1;

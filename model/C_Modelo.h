@@ -113,6 +113,20 @@ public:
     // forces it checks are still those of the analysed section. Null when not known (a bar
     // made since, an opened model).
     const std::array<float, 4>* SecaoAnalisada(const CLinha& barra) const;
+    // After every analysis run: the results the design reads (each combination's end forces
+    // and torsion and moment diagrams) are summed up, and when they differ from the last run's
+    // the forces generation grows. A re-analysis that gives the same forces (a design that
+    // changed no section) leaves the design current.
+    void NotarAnalise();
+    // True when a bar the design report lists holds forces of an earlier generation than the
+    // last analysis's: the report then says so (AvisoDimensionamentoAnterior).
+    bool DimensionamentoAnteriorAAnalise() const;
+    // A bar of the design report's design table: designed, and neither a rigid diaphragm, a
+    // concrete element nor a bar of a composite beam.
+    bool ListadaNoDimensionamento(const CLinha& barra) const;
+    static constexpr const char* AvisoDimensionamentoAnterior =
+        "O dimensionamento é anterior à última análise e usa os esforços da análise anterior: "
+        "atualize-o na página Dimensionamento.";
     void GuardarSecoesAnalisadas();
     void EsquecerSecoesAnalisadas() { SecoesAnalisadas.clear(); }
 
@@ -248,6 +262,11 @@ public:
     CTravamentos Travamentos; // linked to this model and its geometry
     // By bar identity: an edit that rebuilds bars (undo) keeps each bar's own entry.
     std::unordered_map<std::int32_t, std::array<float, 4>> SecoesAnalisadas;
+    // Grows with each analysis whose design forces differ from the run before (NotarAnalise);
+    // 0 before any. Never goes back (not with undo, not with a new project), so a stamp of a
+    // bar never meets a later generation's number by chance.
+    std::uint64_t GeracaoEsforcos = 0;
+    std::uint64_t ResumoEsforcos = 0; // summary of the last run's design forces
 
 private:
     // The connection slots (connection, slot) that hold each bar; SeguirPecas keeps it

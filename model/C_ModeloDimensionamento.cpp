@@ -132,6 +132,13 @@ float CoeficienteCm(const float e[2]) {
 
 } // namespace
 
+void CModelo::NotarAnalise() {
+    const std::uint64_t resumo = CModeloResultados(*this, Travamentos.BaseResultados()).ResumoEsforcosDimensionamento();
+    if (GeracaoEsforcos > 0 && resumo == ResumoEsforcos) return;
+    ++GeracaoEsforcos;
+    ResumoEsforcos = resumo;
+}
+
 int CModelo::Dimensionar(int modo) {
     if (!ModuloPerfis.Carregada()) return -3;
     auto setVar = reinterpret_cast<FuncaoBwSetVar>(ModuloPerfis.Simbolo(NomeBwSetVar));
@@ -231,6 +238,8 @@ int CModelo::Dimensionar(int modo) {
             if (Combinacoes.Count() > 0) registros.push_back(b);
         }
         resultados.LerEsforcosDimensionamento(true);
+        for (CLinha* b : registros)
+            b->GeracaoEsforcosDimensionamento = GeracaoEsforcos;
         LimparDiagramasCombinacoes(DiagramasTipo4);
         LimparDiagramasCombinacoes(DiagramasTipo5);
         LimparDiagramasCombinacoes(DiagramasTipo6);

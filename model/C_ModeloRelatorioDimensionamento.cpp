@@ -289,6 +289,18 @@ Grandeza GrandezaSimples(float s, float r) {
 
 } // namespace
 
+bool CModelo::ListadaNoDimensionamento(const CLinha& b) const {
+    return !Diafragma(b) && b.Tipo != TIPO_ELEMENTO_CONCRETO && b.IdVigaMista < 0 && BarraDimensionada(b);
+}
+
+bool CModelo::DimensionamentoAnteriorAAnalise() const {
+    for (const CEntidade* e : Geometria.Barras) {
+        const auto& b = *static_cast<const CLinha*>(e);
+        if (ListadaNoDimensionamento(b) && b.GeracaoEsforcosDimensionamento < GeracaoEsforcos) return true;
+    }
+    return false;
+}
+
 int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view data, std::string_view hora) {
     CModeloResultados(*this, Travamentos.BaseResultados()).LerExtremosBarras();
     CListaLinhas& barras = Geometria.Barras;
@@ -298,6 +310,12 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view
         mista = mista || barras.Barra(i)->IdVigaMista > 0;
 
     doc.Limpar();
+    // A design older than the results is still shown as it was made, but never silently:
+    // the first line says so, and so does the message window.
+    if (DimensionamentoAnteriorAAnalise()) {
+        doc.AdicionarParagrafo(AvisoDimensionamentoAnterior, TxNegrito, PrEsquerda);
+        if (Mensagem) Mensagem(AvisoDimensionamentoAnterior);
+    }
     Cabecalho(*this, doc, data, hora);
 
     std::uint8_t itens[50];
@@ -331,8 +349,7 @@ int CModelo::RelatorioDimensionamento(plat::DocumentoRico& doc, std::string_view
         if (linhas.empty()) linhas.push_back(0);
         for (int i = 0; i < barras.Count(); ++i) {
             const CLinha& b = *barras.Barra(i);
-            if (Diafragma(b) || b.Tipo == TIPO_ELEMENTO_CONCRETO || b.IdVigaMista >= 0 || !BarraDimensionada(b))
-                continue;
+            if (!ListadaNoDimensionamento(b)) continue;
             const S_DadosDimensionamento& d = *b.Dimensionamento;
             const Grandeza g[6] = {GrandezaNormal(d),
                                    GrandezaSimples(d.SolVy, d.ResVy),

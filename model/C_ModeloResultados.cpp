@@ -344,6 +344,35 @@ void CModeloResultados::CriarDiagramasCombinacoes(int n, std::vector<std::unique
         lista.push_back(std::make_unique<S_Diagrama>());
 }
 
+std::uint64_t CModeloResultados::ResumoEsforcosDimensionamento() const {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto juntar = [&h](const void* dados, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(dados);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const auto juntarNumero = [&](std::int64_t v) { juntar(&v, sizeof v); };
+    const int n = modelo_.NumeroCombinacoes();
+    juntarNumero(n);
+    juntarNumero(modelo_.Analisado2Ordem ? 1 : 0);
+    const auto juntarArquivo = [&](const std::string& nome) {
+        std::string bytes;
+        if (!plat::LerArquivoInteiro(nome, bytes)) {
+            juntarNumero(-1);
+            return;
+        }
+        juntarNumero(static_cast<std::int64_t>(bytes.size()));
+        juntar(bytes.data(), bytes.size());
+    };
+    // What Dimensionar reads: the end forces, and the diagrams its moment coefficients use.
+    for (int c = 0; c < n; ++c) {
+        juntarArquivo(ArquivoEsforcos(base_, c));
+        for (const int t : {int(S_Diagrama::Torcao), int(S_Diagrama::MomentoY), int(S_Diagrama::MomentoZ)})
+            juntarArquivo(ArquivoDiagrama(base_, c, t));
+    }
+    return h;
+}
+
 void CModeloResultados::LerDiagramasCombinacoes(std::vector<std::unique_ptr<S_Diagrama>>& lista, int n,
                                                 int t) {
     CriarDiagramasCombinacoes(n, lista);

@@ -4,6 +4,7 @@
 // missing file is never an error; a file whose count is out of its bounds, or that is
 // shorter than its count says, is read as missing, so nothing is ever allocated or read from
 // an untrusted count.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     void LerExtremosBarras();
     // Per-combination design forces of the bars (only the selected ones when asked).
     void LerEsforcosDimensionamento(bool soSelecionadas);
+    // A summary (64-bit FNV-1a) of every file the design run reads for the model's usable
+    // combinations, a missing file included as missing: two runs that give the same design
+    // forces give the same summary.
+    std::uint64_t ResumoEsforcosDimensionamento() const;
     // Extremes of one bar's values in the current diagram.
     void ExtremosBarra(int barra, float& maximo, float& posMaximo, float& minimo, float& posMinimo);
     // Largest |x|, |y|, |z| displacement along one bar; the inputs are the values to beat.

@@ -60,6 +60,7 @@ constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
 constexpr std::int32_t MarcaCombinacoes = 0x31424D43;   // "CMB1"
 constexpr std::int32_t MarcaDimensionamento = 0x314D4944; // "DIM1"
 constexpr std::int32_t MarcaPressao = 0x31534550;         // "PES1"
+constexpr std::int32_t MarcaGeracoes = 0x31524547;        // "GER1"
 constexpr std::size_t TextoNomeGrupo = 50;
 constexpr std::size_t MinimoVigaMista = 4 + sizeof(S_DadosVigaMista) + 1 + 4 + 1 + 4;
 constexpr std::size_t MinimoGrupo = MinimoEntidade + TextoNomeGrupo + 4;
@@ -546,6 +547,7 @@ public:
         if (l_.Ok() && !l_.NoFim()) LerCombinacoes();
         if (l_.Ok() && !l_.NoFim()) LerDimensionamento();
         if (l_.Ok() && !l_.NoFim()) LerPressao();
+        if (l_.Ok() && !l_.NoFim()) LerGeracoes();
         return l_.Ok() && l_.NoFim();
     }
 
@@ -803,6 +805,27 @@ private:
         m_.PressaoDinamica = static_cast<double>(pressao * conversao_.Forca());
     }
 
+    // Each bar's forces generation: an undone design comes back with the age of the forces it
+    // was made from, so the design report still tells an old design from a current one.
+    void LerGeracoes() {
+        std::int32_t marca, n;
+        l_.I32(marca);
+        if (marca != MarcaGeracoes) l_.Falhar();
+        l_.Contagem(n, 8);
+        if (n != l_.Contagem(RefBarra)) l_.Falhar();
+        std::vector<std::uint64_t> geracoes(static_cast<std::size_t>(l_.Ok() ? n : 0));
+        for (std::uint64_t& g : geracoes) {
+            std::int32_t baixo, alto;
+            l_.I32(baixo);
+            l_.I32(alto);
+            g = static_cast<std::uint32_t>(baixo) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(alto)) << 32;
+        }
+        if (!aplicar_ || !l_.Ok()) return;
+        CListaLinhas& barras = m_.Geometria.Barras;
+        for (int i = 0; i < n && i < barras.Count(); ++i)
+            barras.Barra(i)->GeracaoEsforcosDimensionamento = geracoes[static_cast<std::size_t>(i)];
+    }
+
     CGfx3D& vista_;
     CModelo& m_;
     Leitor l_;
@@ -1025,12 +1048,12 @@ bool CGfx3D::GravarInstantaneo(const std::string& caminho) {
 std::size_t CGfx3D::TamanhoPrevistoInstantaneo() const {
     if (!Modelo) return 0;
     const CModelo& m = *Modelo;
-    // The fixed part of every record, each bar's per-combination entries and its group and
-    // composite-beam identities, and a margin: the buffer hardly ever grows while filled.
+    // The fixed part of every record, each bar's per-combination entries, its group and
+    // composite-beam identities and its forces generation, and a margin: the buffer hardly ever grows while filled.
     const CGeometria& geo = m.Geometria;
     std::size_t previsto =
         MinimoNo * std::size_t(geo.Nos.Count()) + MinimoLayer * std::size_t(geo.Layers.Count()) +
-        MinimoEixo * std::size_t(geo.Eixos.Count()) + (MinimoBarra + 8) * std::size_t(geo.Barras.Count()) +
+        MinimoEixo * std::size_t(geo.Eixos.Count()) + (MinimoBarra + 16) * std::size_t(geo.Barras.Count()) +
         MinimoEstado * std::size_t(m.Carregamentos.NomesEstados.Count()) +
         MinimoDistribuida * std::size_t(m.Carregamentos.Distribuidas.Count()) +
         MinimoConcentrada * std::size_t(m.Carregamentos.Concentradas.Count());
@@ -1114,6 +1137,13 @@ std::string CGfx3D::DadosInstantaneo() {
     }
     g.I32(MarcaPressao);
     g.F64(m.PressaoDinamica);
+    g.I32(MarcaGeracoes);
+    g.I32(m.Geometria.Barras.Count());
+    for (CEntidade* e : m.Geometria.Barras) {
+        const std::uint64_t geracao = static_cast<const CLinha*>(e)->GeracaoEsforcosDimensionamento;
+        g.I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(geracao & 0xFFFFFFFFu)));
+        g.I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(geracao >> 32)));
+    }
     return g.Concluir();
 }
 

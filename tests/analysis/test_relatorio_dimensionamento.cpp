@@ -408,6 +408,63 @@ TEST_F(RelatorioDimensionamentoTeste, MomentoXEOMaiorDasCombinacoes) {
     EXPECT_EQ(celulas[5], FormatarValor(extremos[0])) << r; // Barra, label, Normal, Cortante Y, Cortante Z, Momento X
 }
 
+// A joist across a girder, both pinned at their ends and joined at their middles under a
+// load: the design is current until an analysis gives other forces. Designing some of the bars
+// again leaves the notice while another designed bar still holds the older forces; a
+// re-analysis of an unchanged model keeps the design current, another load does not. The
+// report's first line and the message come together.
+TEST_F(RelatorioDimensionamentoTeste, AvisoAteTodaBarraDimensionadaTerOsEsforcosAtuais) {
+    CLinha* v1 = Barra(-300, 0, 0, 0, 0, 0);
+    CLinha* v2 = Barra(0, 0, 0, 300, 0, 0);
+    CLinha* t1 = Barra(0, -300, 0, 0, 0, 0);
+    CLinha* t2 = Barra(0, 0, 0, 0, 300, 0);
+    // The load splits as the beams' Iy: typed apart here, equal once designed.
+    v1->Dimensionamento->Iy = v2->Dimensionamento->Iy = 3 * Iy;
+    for (CPonto* no : {v1->NoInicial, v2->NoFinal})
+        Vincular(no, {1, 1, 1, 1, 0, 0});
+    for (CPonto* no : {t1->NoInicial, t2->NoFinal})
+        Vincular(no, {1, 1, 1, 0, 1, 0});
+    Concentrada(v1->NoFinal, 2, -800, 0);
+    Combinacao("C1", {{0, 1.0f, 1.0f}});
+    CModelo& m = *v->Modelo;
+    std::vector<std::string> mensagens;
+    m.Mensagem = [&](const std::string& t) { mensagens.push_back(t); };
+    ASSERT_TRUE(m.ModuloPerfis.Carregar("Perfis\\bwPerfis.dll", QM_BIN_DIR)) << m.ModuloPerfis.Erro();
+    Geo().Barras.OrientacaoPerfil = reinterpret_cast<FuncaoBwOrientacao>(m.ModuloPerfis.Simbolo(NomeBwOrientacao));
+    const auto dimensionar = [&](std::initializer_list<CLinha*> quais) {
+        for (int i = 0; i < Geo().Barras.Count(); ++i)
+            Geo().Barras.Barra(i)->Selecionado = false;
+        for (CLinha* b : quais)
+            b->Selecionado = true;
+        ASSERT_GE(m.Dimensionar(2), 1);
+    };
+    const auto conferir = [&](const char* quando, bool aviso) {
+        SCOPED_TRACE(quando);
+        mensagens.clear();
+        plat::DocumentoRico doc = plat::DocumentoRelatorio(8);
+        ASSERT_EQ(m.RelatorioDimensionamento(doc, "", ""), 1);
+        EXPECT_EQ(m.DimensionamentoAnteriorAAnalise(), aviso);
+        EXPECT_EQ(doc.TextoPlano().rfind(CModelo::AvisoDimensionamentoAnterior, 0) == 0, aviso) << doc.TextoPlano();
+        EXPECT_EQ(mensagens, aviso ? std::vector<std::string>{CModelo::AvisoDimensionamentoAnterior}
+                                   : std::vector<std::string>{});
+    };
+
+    Analisar();
+    dimensionar({v1, v2, t1, t2}); // the library gives every bar its profile's section
+    conferir("dimensionado", false);
+    Analisar();
+    conferir("reanalisado com as novas seções", true);
+    dimensionar({t1, t2});
+    conferir("só a terça dimensionada de novo", true);
+    dimensionar({v1, v2});
+    conferir("todas dimensionadas de novo", false);
+    Analisar();
+    conferir("reanalisado sem mudança", false);
+    Concentrada(v1->NoFinal, 2, -200, 0);
+    Analisar();
+    conferir("outra carga", true);
+}
+
 // The grouping rules of the material list, in cm: profiles equal up to " TR " and a steel
 // that contains the group's form one line; a name that is all truss suffix, a bar not designed
 // and a composite beam without results are left out; an analysed composite beam without a

@@ -644,6 +644,8 @@ INSTANTIATE_TEST_SUITE_P(Unidades, PaginaDimensionamentoTeste,
 class RelatorioDimensionamentoJanelaTeste : public PaginasTeste {
 protected:
     void SetUp() override {
+        comprimento = UnidadeComprimentoAtual;
+        forca = UnidadeForcaAtual;
         PaginasTeste::SetUp();
         namespace fs = std::filesystem;
         const std::string bin = QM_BIN_DIR;
@@ -651,20 +653,38 @@ protected:
         fs::copy(bin + "/Perfis", programa + "Perfis", fs::copy_options::recursive);
         ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
         ferramentas = std::make_unique<TJanelaFerramentas>(janela.get());
-        const std::string projeto = raiz + "/portico.bw3";
-        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
-        ui.ResponderArquivo(projeto);
-        ASSERT_EQ(janela->ExecutarComando("open"), 1);
-        M().CarregarBibliotecaPerfis();
-        ASSERT_TRUE(M().ModuloPerfis.Carregada());
-        ui.LimparMostrados();
         CancelarEsperasComEsc();
     }
     void TearDown() override {
         ferramentas.reset();
         BibliotecaAnalise().Liberar();
         PaginasTeste::TearDown();
+        UnidadeComprimentoAtual = comprimento;
+        UnidadeForcaAtual = forca;
     }
+    void AbrirPortico() {
+        const std::string projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+        ui.ResponderArquivo(projeto);
+        ASSERT_EQ(janela->ExecutarComando("open"), 1);
+        ui.LimparMostrados();
+    }
+    // The design report chosen in the results page's menu, OK on the tool form: its lines, each
+    // table cell on a line of its own, trimmed.
+    std::vector<std::string> RelatorioDoMenu() {
+        janela->Dimensionamento1->trigger();
+        plat::Entradas().Esvaziar();
+        std::vector<std::string> linhas;
+        for (const QString& l : janela->memRelat->toPlainText().split(QChar('\n')))
+            linhas.push_back(plat::QStringParaAnsi(l.trimmed()));
+        return linhas;
+    }
+    void Comandos(std::initializer_list<const char*> linhas) {
+        for (const char* l : linhas)
+            plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
+        plat::Entradas().Esvaziar();
+    }
+    std::int16_t comprimento = 0, forca = 0;
     std::unique_ptr<TJanelaFerramentas> ferramentas;
 };
 
@@ -673,6 +693,9 @@ protected:
 // page's menu: the tool form comes up with the design items the user had chosen before the
 // analysis, OK shows the report of every designed bar with those columns only.
 TEST_F(RelatorioDimensionamentoJanelaTeste, RelatorioDoMenuSaiComOsItensEscolhidosAntesDaAnalise) {
+    AbrirPortico();
+    M().CarregarBibliotecaPerfis();
+    ASSERT_TRUE(M().ModuloPerfis.Carregada());
     // Everything but the normal force (and the masters that would tick it again).
     char* itens = M().TextoRelatorio + 50;
     std::fill(itens, itens + 50, 1);
@@ -709,6 +732,110 @@ TEST_F(RelatorioDimensionamentoJanelaTeste, RelatorioDoMenuSaiComOsItensEscolhid
         EXPECT_EQ(vezes(coluna), 1) << coluna;
     EXPECT_EQ(vezes("Sol."), 4);
     EXPECT_EQ(vezes("Sd/Rd"), 4);
+}
+
+// A joist across a girder (cm, kgf; every bar on the new-bar profile ILAM 76.2 x 8.45, Iy
+// 104.9 cm4): the girder spans 600 cm along X, the joist 600 cm along Y, both pinned at their
+// ends and joined at their middles, where 8000 kgf push down. Both beams are 600 cm with the
+// same E, so the load splits between them as their Iy: with the girder typed stiffer (314.7 =
+// 3 x 104.9) the joist takes 1/4, 2000 kgf, a shear of 1000 kgf in each half; once the design
+// gives the girder its profile's section, 1/2, 2000 kgf of shear. The web's shear resistance by
+// NBR 8800 5.4.3.1 (h/tw = 62.99/4.318 = 14.6 below 1.10 sqrt(5 E/fy) = 69.6): 0.6 Aw fy /
+// 1.1 with Aw = d tw = 7.62 x 0.4318 cm2 and MR250 (25 kN/cm2; the system's 1 kN = 100 kgf)
+// = 4487 kgf, so Sd/Rd = 0.22 of the design made before the re-analysis and 0.45 of the current.
+// The design, the re-analysis the design page recommends, the report: the notice leads it and
+// is in the message window, the values stay the design's; the design page's update again: no
+// notice (the re-analysis on the way gives the same forces) and the current ratio.
+TEST_F(RelatorioDimensionamentoJanelaTeste, DimensionamentoAnteriorAAnaliseEAvisadoAteSerAtualizado) {
+    UnidadeComprimentoAtual = UNID_CM;
+    UnidadeForcaAtual = UNID_KGF;
+    M().CarregarBibliotecaPerfis();
+    ASSERT_TRUE(M().ModuloPerfis.Carregada());
+    CListaLinhas& barras = M().Geometria.Barras;
+    const auto barra = [&](float x1, float y1, float x2, float y2, float iy) {
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(x1, y1, 0, x2, y2, 0));
+        b->Tipo = 4;
+        b->ModuloElasticidade = 2.05e6f;
+        b->ModuloCisalhamento = 7.9e5f;
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 10.71f, d.Ix = 1.894f, d.Iy = iy, d.Iz = 18.94f;
+        return b;
+    };
+    // Girder, then joist: the joist's halves are bars 3 and 4.
+    CLinha* v1 = barra(-300, 0, 0, 0, 314.7f);
+    CLinha* v2 = barra(0, 0, 300, 0, 314.7f);
+    CLinha* t1 = barra(0, -300, 0, 0, 104.9f);
+    CLinha* t2 = barra(0, 0, 0, 300, 104.9f);
+    for (auto [no, torcao] : {std::pair{v1->NoInicial, 3}, std::pair{v2->NoFinal, 3}, std::pair{t1->NoInicial, 4},
+                              std::pair{t2->NoFinal, 4}}) {
+        no->Restricoes[0] = no->Restricoes[1] = no->Restricoes[2] = 1;
+        no->Restricoes[torcao] = 1;
+    }
+    auto* carga = new CCConcentrada(v1->NoFinal);
+    carga->F[2] = -8000;
+    M().Carregamentos.Concentradas.Add(carga);
+    S_Combinacao* c = M().AdicionarCombinacao("C1");
+    c->Ativo[0] = true;
+    c->Gama[0] = c->Psi0[0] = c->Psi12[0] = 1.0f;
+    janela->MensagemGfx("UPDATE_IHM", nullptr);
+    // The report: the shear along z alone, its Sol. and Sd/Rd rows (and the profiles of the
+    // quantities, since the tool form wants one of them).
+    char* itens = M().TextoRelatorio + 50;
+    std::fill(itens, itens + 50, 0);
+    itens[1] = itens[3] = itens[6] = itens[15] = 1;
+    // The joist's two halves in the report: the size of Sol. and Sd/Rd of each.
+    const auto valores = [](const std::vector<std::string>& r) {
+        std::vector<std::string> v;
+        for (std::size_t i = 0; i + 5 < r.size(); ++i)
+            if ((r[i] == "3" || r[i] == "4") && r[i + 1] == "Sol." && r[i + 4] == "Sd/Rd")
+                v.insert(v.end(), {r[i + 2].substr(r[i + 2].rfind('-') + 1), r[i + 5]});
+        return v;
+    };
+    const std::string aviso = CModelo::AvisoDimensionamentoAnterior;
+    const auto avisos = [&] {
+        const std::vector<std::string> l = Linhas();
+        return std::count(l.begin(), l.end(), aviso);
+    };
+
+    Escolher(CGfx3D::PaginaAnalise);
+    ASSERT_TRUE(M().Analisado);
+    ui.Responder(plat::IDYES); // "Atualizar dados do dimensionamento?"
+    Escolher(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    EXPECT_NEAR(v1->Dimensionamento->Iy, 104.9f, 1e-3f);
+    Comandos({"DB", "tudo", "ENTER"});
+    ASSERT_TRUE(M().BarraDimensionada(*t1));
+    ui.Responder(plat::IDYES); // "Após o dimensionamento é recomendável analisar a estrutura..."
+    Escolher(CGfx3D::PaginaResultados);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaResultados);
+    ASSERT_TRUE(M().Analisado);
+
+    janela->ExecutarComando("cls");
+    std::vector<std::string> r = RelatorioDoMenu();
+    const auto texto = [](const std::vector<std::string>& linhas) {
+        std::string t;
+        for (const std::string& l : linhas)
+            t += plat::AnsiParaUtf8(l) + "|";
+        return t;
+    };
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r.front(), aviso) << texto(r) << "\n" << texto(Linhas());
+    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(valores(r), (std::vector<std::string>{"1000", "0.22", "1000", "0.22"}));
+    // The saved report says it too.
+    EXPECT_EQ(janela->RelatorioExibido.TextoPlano().rfind(aviso, 0), 0u);
+
+    ui.Responder(plat::IDYES); // "Atualizar dados do dimensionamento?"
+    Escolher(CGfx3D::PaginaDimensionamento);
+    ui.Responder(plat::IDYES); // analyse again
+    Escolher(CGfx3D::PaginaResultados);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaResultados);
+    janela->ExecutarComando("cls");
+    r = RelatorioDoMenu();
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(std::count(r.begin(), r.end(), aviso), 0);
+    EXPECT_EQ(avisos(), 0);
+    EXPECT_EQ(valores(r), (std::vector<std::string>{"2000", "0.45", "2000", "0.45"}));
 }
 
 } // namespace
