@@ -267,6 +267,7 @@ public:
     // bar never meets a later generation's number by chance.
     std::uint64_t GeracaoEsforcos = 0;
     std::uint64_t ResumoEsforcos = 0; // summary of the last run's design forces
+    bool ResumoConhecido = false;     // false until that summary is taken (no design yet)
 
 private:
     // The connection slots (connection, slot) that hold each bar; SeguirPecas keeps it

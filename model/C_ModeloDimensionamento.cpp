@@ -133,10 +133,24 @@ float CoeficienteCm(const float e[2]) {
 } // namespace
 
 void CModelo::NotarAnalise() {
+    // With no design to date nothing can be out of date: the result files are summed up only
+    // when the first design reads them (Dimensionar), so an analysis alone never pays for it.
+    bool algumaDimensionada = false;
+    for (const CEntidade* e : Geometria.Barras)
+        if (ListadaNoDimensionamento(*static_cast<const CLinha*>(e))) {
+            algumaDimensionada = true;
+            break;
+        }
+    if (!algumaDimensionada) {
+        ++GeracaoEsforcos;
+        ResumoConhecido = false;
+        return;
+    }
     const std::uint64_t resumo = CModeloResultados(*this, Travamentos.BaseResultados()).ResumoEsforcosDimensionamento();
-    if (GeracaoEsforcos > 0 && resumo == ResumoEsforcos) return;
+    if (ResumoConhecido && GeracaoEsforcos > 0 && resumo == ResumoEsforcos) return;
     ++GeracaoEsforcos;
     ResumoEsforcos = resumo;
+    ResumoConhecido = true;
 }
 
 int CModelo::Dimensionar(int modo) {
@@ -238,6 +252,10 @@ int CModelo::Dimensionar(int modo) {
             if (Combinacoes.Count() > 0) registros.push_back(b);
         }
         resultados.LerEsforcosDimensionamento(true);
+        if (!ResumoConhecido) {
+            ResumoEsforcos = resultados.ResumoEsforcosDimensionamento();
+            ResumoConhecido = true;
+        }
         for (CLinha* b : registros)
             b->GeracaoEsforcosDimensionamento = GeracaoEsforcos;
         LimparDiagramasCombinacoes(DiagramasTipo4);

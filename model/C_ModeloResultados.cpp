@@ -345,10 +345,18 @@ void CModeloResultados::CriarDiagramasCombinacoes(int n, std::vector<std::unique
 }
 
 std::uint64_t CModeloResultados::ResumoEsforcosDimensionamento() const {
+    // Eight bytes a step: the files of a large frame are tens of megabytes after every run.
     std::uint64_t h = 14695981039346656037ull;
     const auto juntar = [&h](const void* dados, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(dados);
-        for (std::size_t i = 0; i < n; ++i)
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i)
             h = (h ^ b[i]) * 1099511628211ull;
     };
     const auto juntarNumero = [&](std::int64_t v) { juntar(&v, sizeof v); };

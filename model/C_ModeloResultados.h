@@ -33,7 +33,7 @@ public:
     void LerExtremosBarras();
     // Per-combination design forces of the bars (only the selected ones when asked).
     void LerEsforcosDimensionamento(bool soSelecionadas);
-    // A summary (64-bit FNV-1a) of every file the design run reads for the model's usable
+    // A 64-bit summary of every file the design run reads for the model's usable
     // combinations, a missing file included as missing: two runs that give the same design
     // forces give the same summary.
     std::uint64_t ResumoEsforcosDimensionamento() const;
