@@ -229,11 +229,10 @@ void TFMain::Finalizar() {
         if (const std::string arquivo = ArquivoResposta(PlugIn); !arquivo.empty())
             plat::ArquivoIni(arquivo).GravarTexto(ArquivosAnalise::SecaoResposta,
                                                   ArquivosAnalise::ChaveDescartadasSegundaOrdem, descartadas);
-        // Why the run failed also reaches the host's messages, which outlive this window (and
-        // are all that a batch run shows). A run that succeeded keeps its warnings here.
-        const bool segundaOrdemFalhou = Calculos->SucessoLinear && Calculos->TemCopiasSegundaOrdem &&
-                                        SegundaOrdemPermitida == 1 && !Calculos->SucessoSegundaOrdem;
-        if ((!Calculos->SucessoLinear || segundaOrdemFalhou) && PlugIn && PlugIn->HostMensagem.Funcao)
+        // Why the run failed, and what a run that succeeded warns of (a mechanism that the loads
+        // do not move), also reach the host's messages, which outlive this window (and are all
+        // that a batch run shows).
+        if (PlugIn && PlugIn->HostMensagem.Funcao)
             for (const std::string& t : erros_)
                 PlugIn->HostMensagem.Funcao(PlugIn->HostMensagem.Contexto, t.c_str());
         QThread::msleep(250);

@@ -549,23 +549,47 @@ bool TSolucaoLinear::AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas) {
     // Where no axial bar reaches a direction, the minimum spring keeps the pivot. A direction
     // that answers its load through the springs alone is a mechanism: its spring carries the
     // whole of that load over a fictitious stiffness, and the displacement has no meaning.
-    // Two judgements, each of which fails the run:
-    // - What a spring carries, against the forces at its own node (the load given there and
-    //   the axial forces of the bars that meet there): in a structure that holds, a spring
-    //   carries a trace, its own small stiffness's part. A node where next to nothing meets (a
-    //   post standing on a straight chord) is measured against a ten-thousandth of the state's
-    //   largest load: there the spring's own part is all there is.
-    // - What a spring lets happen: a small load across beside large chord forces passes the
-    //   first judgement and still swings a mechanism by kilometres, and so does the trace that
-    //   coordinates rounded to the millimetre put across a plane truss. The part of the
-    //   displacements that the springs answer for is w = K⁻¹ (the springs' forces): where a
-    //   structure holds it is their stiffness's share, below a millionth; along a mechanism it
-    //   is the whole movement. A spring's direction whose w exceeds every displacement the
-    //   bars make anywhere (u − w), or whose displacement is a real fraction of the model's
-    //   size, is a mechanism, whatever the load across is.
+    // Two judgements, each of which fails the run: what a spring carries, and what the springs
+    // let happen. Only a direction the minimum springs alone hold is named: one that a support
+    // or a spring of the model holds stands, however far it moves.
     if (d_.ndf != 3 || molasMinimas_.empty()) return true;
+    const int ndf = d_.ndf, n = d_.NumEquacoes;
+    std::vector<MolaMinima> molas(static_cast<std::size_t>(n), MolaMinima::Nenhuma);
+    for (int e = 0; e < n; ++e)
+        if (molasMinimas_[e]) molas[e] = MolaMinima::Julgada;
+    for (const auto& mola : d_.ApoiosElasticos) {
+        const int no = static_cast<int>(mola[0]);
+        for (int c = 0; c < ndf; ++c) {
+            const int e = Equacao(no, c);
+            if (molas[e] != MolaMinima::Nenhuma && std::fabs(mola[1 + c] - 1.0) > 1e-4) molas[e] = MolaMinima::Contada;
+        }
+    }
+    // Restrained directions keep their value whatever spring is on them, and a direction the
+    // elimination skipped has been judged by its load already.
+    for (int r = 0; r < d_.nbn; ++r)
+        for (int c = 0; c < ndf; ++c)
+            if (d_.Apoios[r][1 + c] == 1.0f) molas[Equacao(static_cast<int>(d_.Apoios[r][0]) - 1, c)] = MolaMinima::Nenhuma;
+    for (const PivoNulo& p : saltadas)
+        molas[p.Equacao] = MolaMinima::Nenhuma;
+    std::vector<PivoNulo> mecanismos = MolasQueCarregam(molas);
+    for (const PivoNulo& p : mecanismos)
+        molas[p.Equacao] = MolaMinima::Contada;
+    const std::vector<PivoNulo> soltas = MolasQueDeixamMover(molas);
+    mecanismos.insert(mecanismos.end(), soltas.begin(), soltas.end());
+    // Named by node and direction, whichever order the solution took.
+    const auto chave = [&](const PivoNulo& p) { return numeracao_.NoOriginal[p.Equacao / ndf] * ndf + p.Equacao % ndf; };
+    std::sort(mecanismos.begin(), mecanismos.end(),
+              [&](const PivoNulo& a, const PivoNulo& b) { return chave(a) < chave(b); });
+    return mecanismos.empty() || AvisarPivosNulos(mecanismos);
+}
+
+std::vector<PivoNulo> TSolucaoLinear::MolasQueCarregam(const std::vector<MolaMinima>& molas) const {
+    // What a spring carries, against the forces at its own node (the load given there and the
+    // axial forces of the bars that meet there): in a structure that holds, a spring carries a
+    // trace, its own small stiffness's part. A node where next to nothing meets (a post
+    // standing on a straight chord) is measured against a ten-thousandth of the state's largest
+    // load: there the spring's own part is all there is.
     constexpr double Parcela = 1e-2;
-    constexpr double FracaoTamanho = 0.05;
     const int nec = d_.nec, ns = Colunas(), ndf = d_.ndf, n = d_.NumEquacoes;
     std::vector<double> escala(static_cast<std::size_t>(nec), 0.0);
     for (const auto& linha : cargasAplicadas_)
@@ -600,42 +624,48 @@ bool TSolucaoLinear::AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas) {
             forca(nj, s) = std::max(forca(nj, s), axial);
         }
     }
-    // Restrained directions keep their value whatever spring is on them, and a direction the
-    // elimination skipped has been judged by its load already.
-    std::vector<char> fora(static_cast<std::size_t>(n), 0);
-    for (int r = 0; r < d_.nbn; ++r)
-        for (int c = 0; c < ndf; ++c)
-            if (d_.Apoios[r][1 + c] == 1.0f) fora[Equacao(static_cast<int>(d_.Apoios[r][0]) - 1, c)] = 1;
-    for (const PivoNulo& p : saltadas)
-        fora[p.Equacao] = 1;
-    const auto rigidezMola = [&](int e) { return molasMinimas_[e] * d_.Limites.MolaMinima; };
     std::vector<PivoNulo> carregadas;
     for (int e = 0; e < n; ++e) {
-        if (!molasMinimas_[e] || fora[e]) continue;
-        const double k = rigidezMola(e);
+        if (molas[e] != MolaMinima::Julgada) continue;
+        const double k = molasMinimas_[e] * d_.Limites.MolaMinima;
         const double* u = &rhs_[static_cast<std::size_t>(e) * ns];
         const double* f = &forcas[static_cast<std::size_t>(e / ndf) * nec];
         for (int s = 0; s < nec; ++s) {
             if (std::fabs(k * u[s]) > Parcela * std::max(f[s], 1e-4 * escala[s])) {
                 carregadas.push_back({e, true});
-                fora[e] = 2;
                 break;
             }
         }
     }
-    // What the springs let happen, every column (the prescribed displacements' too).
+    return carregadas;
+}
+
+std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<MolaMinima>& molas) {
+    // What the springs let happen: a small load across beside large chord forces passes the
+    // first judgement and still swings a mechanism by kilometres, and so does the trace that
+    // coordinates rounded to the millimetre put across a plane truss. The part of the
+    // displacements that the springs answer for is w = K⁻¹ (the springs' forces): where a
+    // structure holds it is their stiffness's share, below a millionth; along a mechanism it
+    // is the whole movement. A spring's direction whose w exceeds every displacement the bars
+    // make anywhere (u − w), or is a real fraction of the model's size, is a mechanism,
+    // whatever the load across is. A structure on soft springs of its own moves far, and none
+    // of that is w.
+    constexpr double FracaoTamanho = 0.05;
+    const int ns = Colunas(), n = d_.NumEquacoes;
+    // Every column, the prescribed displacements' too.
     std::vector<double> w(static_cast<std::size_t>(n) * ns, 0.0);
     bool comForca = false;
     for (int e = 0; e < n; ++e) {
-        if (!molasMinimas_[e] || fora[e] == 1) continue;
+        if (molas[e] == MolaMinima::Nenhuma) continue;
         for (int s = 0; s < ns; ++s) {
             const std::size_t i = static_cast<std::size_t>(e) * ns + s;
-            w[i] = rigidezMola(e) * rhs_[i];
+            w[i] = molasMinimas_[e] * d_.Limites.MolaMinima * rhs_[i];
             comForca |= w[i] != 0.0;
         }
     }
-    // Without the factor only the model's size judges.
-    if (comForca && !ResolverDeNovo(w)) std::fill(w.begin(), w.end(), 0.0);
+    // Without the factor the whole displacement is measured against the model's size.
+    const bool semFator = comForca && !ResolverDeNovo(w);
+    if (semFator) std::fill(w.begin(), w.end(), 0.0);
     std::vector<double> dasBarras(static_cast<std::size_t>(ns), 0.0);
     for (int e = 0; e < n; ++e)
         for (int s = 0; s < ns; ++s) {
@@ -649,22 +679,19 @@ bool TSolucaoLinear::AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas) {
     }
     const double limiteTamanho = FracaoTamanho * std::sqrt(tamanho2);
     const double metro = d_.Limites.Milimetro * 1000.0;
+    std::vector<PivoNulo> soltas;
     for (int e = 0; e < n; ++e) {
-        if (!molasMinimas_[e] || fora[e]) continue;
+        if (molas[e] != MolaMinima::Julgada) continue;
         for (int s = 0; s < ns; ++s) {
             const std::size_t i = static_cast<std::size_t>(e) * ns + s;
-            const double u = std::fabs(rhs_[i]);
-            if (std::fabs(w[i]) > dasBarras[s] || (limiteTamanho > 0.0 && u > limiteTamanho)) {
-                carregadas.push_back({e, true, std::max(u, std::fabs(w[i])) / metro});
+            const double u = std::fabs(rhs_[i]), parte = semFator ? u : std::fabs(w[i]);
+            if (std::fabs(w[i]) > dasBarras[s] || (limiteTamanho > 0.0 && parte > limiteTamanho)) {
+                soltas.push_back({e, true, std::max(u, std::fabs(w[i])) / metro});
                 break;
             }
         }
     }
-    // Named by node and direction, whichever order the solution took.
-    const auto chave = [&](const PivoNulo& p) { return numeracao_.NoOriginal[p.Equacao / ndf] * ndf + p.Equacao % ndf; };
-    std::sort(carregadas.begin(), carregadas.end(),
-              [&](const PivoNulo& a, const PivoNulo& b) { return chave(a) < chave(b); });
-    return carregadas.empty() || AvisarPivosNulos(carregadas);
+    return soltas;
 }
 
 bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {

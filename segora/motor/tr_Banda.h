@@ -125,6 +125,15 @@ private:
     // springs of its bars carries load, or moves out of proportion to the model (linear
     // analysis). `saltadas`: equations the elimination skipped, already judged.
     bool AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas = {});
+    // What holds a direction that has a minimum spring: nothing else (judged and named), a
+    // spring of the model too (its minimum spring counted, never named), or a support or the
+    // elimination's skip (left out).
+    enum class MolaMinima : char { Nenhuma, Contada, Julgada };
+    // The directions whose spring carries more than its own small stiffness's part of the
+    // forces at its node; those whose springs let them move out of proportion to the bars'
+    // displacements or to the model's size.
+    std::vector<PivoNulo> MolasQueCarregam(const std::vector<MolaMinima>& molas) const;
+    std::vector<PivoNulo> MolasQueDeixamMover(const std::vector<MolaMinima>& molas);
     // Solves the right-hand sides (band order, Colunas() per row) again with the factor the
     // last solution made; false when it cannot.
     bool ResolverDeNovo(std::vector<double>& f);

@@ -733,3 +733,35 @@ TEST(SolucaoEsparsa, SegundaOrdemConvergidaEFlambadaComoNaBanda) {
         }
     }
 }
+
+// A portal whose every bar is hinged in bending at both ends, on pinned bases, under vertical
+// loads alone: its sway, and its tops across its plane, are mechanisms the loads do not move.
+// Both paths name them and go on; the columns shorten by P L / E A.
+TEST(SolucaoEsparsa, PorticoRotuladoAvisaODeslocamentoLateralPelosDoisCaminhos) {
+    const Montagem portico = [](EstruturaTeste& e) {
+        const int a = e.No(0, 0, 0), b = e.No(0, 0, 400), c = e.No(600, 0, 400), d = e.No(600, 0, 0);
+        const int rotulas = (1 << 4) | (1 << 5) | (1 << 10) | (1 << 11);
+        e.Barra(a, b, {}, 4, rotulas);
+        e.Barra(b, c, {}, 4, rotulas);
+        e.Barra(d, c, {}, 4, rotulas);
+        e.Apoio(a, {1, 1, 1});
+        e.Apoio(d, {1, 1, 1});
+        e.Preparar();
+        e.Carga(b, 2) = -30;
+        e.Carga(c, 2) = -20;
+    };
+    auto banda = Montar(6, 1, portico), esparsa = Montar(6, 1, portico);
+    ASSERT_TRUE(Resolver(*banda, MetodoSolucao::Banda).ok);
+    ASSERT_TRUE(Resolver(*esparsa, MetodoSolucao::Esparsa).ok);
+    for (const EstruturaTeste* e : {banda.get(), esparsa.get()}) {
+        EXPECT_TRUE(e->TemMensagem("Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx.",
+                                   MSG_ERRO));
+        for (int no : {2, 3})
+            EXPECT_TRUE(e->TemMensagem("o nó " + std::to_string(no) + " não tem rigidez na direção Dy.", MSG_ERRO));
+        const double ea = double(Secao{}.E) * double(Secao{}.A);
+        EXPECT_NEAR(e->Deslocamento(1, 2), -30 * 400 / ea, 1e-12);
+        EXPECT_NEAR(e->Deslocamento(2, 2), -20 * 400 / ea, 1e-12);
+        EXPECT_NEAR(e->Deslocamento(1, 0), 0, 1e-12);
+    }
+    EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
+}

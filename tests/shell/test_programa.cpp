@@ -601,9 +601,16 @@ std::vector<CPonto*> GrelhaDupla(ModeloTrelica& t) {
 // - A braced frame: four fixed columns 4 m high bending alike about both axes, the beams, a
 //   chevron to the middle of one beam and a roof brace from there, all of them hinged at every
 //   end and free to twist at that middle node (whose rotations nothing holds): it stands.
+// - The Warren truss in the plane XZ, pinned along and across at one end and across at the
+//   other, on springs of 40 kN/m in Z at both, 10 kN down at every top node: it sinks 0.75 m
+//   (6 % of its size) on its real springs, which is no mechanism: it stands, as the
+//   independent solution has it.
+// - A portal 6 m wide and 4 m high, every bar hinged in bending at both ends, pinned bases,
+//   30 and 20 kN down at its tops: it stands, the warning of its free sway reaches the batch
+//   output, and the columns shorten by P L / E A.
 TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
     const double pi = std::acos(-1.0);
-    enum Modelo { Warren, Grelha, Portico };
+    enum Modelo { Warren, Grelha, Portico, PorticoRotulado };
     const struct {
         const char* nome;
         Modelo modelo;
@@ -615,6 +622,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
         bool molas;              // grid: on springs alone
         int codigo;
         const char* mensagem;
+        double molaZ = 0; // Warren truss: kN/m of the springs in Z at its ends (0: pinned)
     } casos[] = {
         {"Warren inclinada com 0,3 kN de través", Warren, 30, 20, 50, 0.3, false, 0, false, 1,
          "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
@@ -628,6 +636,10 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
         {"grelha rotulada", Grelha, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
         {"grelha só sobre molas", Grelha, 0, 0, 0, 0, false, 0, true, 0, "Análise: concluída"},
         {"pórtico contraventado rotulado", Portico, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
+        {"Warren no plano vertical XZ sobre molas de 40 kN/m", Warren, 0, 0, 10, 0, false, 0, false, 0,
+         "Análise: concluída", 40},
+        {"pórtico rotulado só com cargas verticais", PorticoRotulado, 0, 0, 0, 0, false, 0, false, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -668,8 +680,14 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
                 }
                 ASSERT_EQ(t.m.Geometria.Nos.Count(), 13);
                 ASSERT_EQ(t.Numero(cima[3]), 11);
-                std::fill_n(baixo[0]->Restricoes, 3, 1);
-                std::fill_n(baixo[6]->Restricoes, 3, 1);
+                if (c.molaZ > 0) {
+                    // Pinned across and along at one end, across at the other; springs in Z.
+                    baixo[0]->Restricoes[0] = baixo[0]->Restricoes[1] = baixo[6]->Restricoes[1] = 1;
+                    baixo[0]->Molas[2] = baixo[6]->Molas[2] = static_cast<float>(c.molaZ);
+                } else {
+                    std::fill_n(baixo[0]->Restricoes, 3, 1);
+                    std::fill_n(baixo[6]->Restricoes, 3, 1);
+                }
                 for (CPonto* no : cima)
                     t.Carga(no, -c.noPlano * plano[0], -c.noPlano * plano[1], -c.noPlano * plano[2]);
                 if (c.atravessada != 0)
@@ -692,6 +710,30 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
                     ASSERT_EQ(t.Numero(haste->NoFinal), 86);
                     t.Carga(haste->NoFinal, 0.004, 0, -c.descendo);
                 }
+            } else if (c.modelo == PorticoRotulado) {
+                // Nodes 1 to 4: the left base, the tops, the right base.
+                ndf = 6;
+                for (const auto& [x1, z1, x2, z2] : {std::array{0.0, 0.0, 0.0, 4.0}, std::array{0.0, 4.0, 6.0, 4.0},
+                                                     std::array{6.0, 4.0, 6.0, 0.0}}) {
+                    CLinha* b = t.Barra(x1, 0, z1, x2, 0, z2);
+                    b->Tipo = 4;
+                    b->ModuloCisalhamento = 7.9e7f;
+                    S_DadosDimensionamento& d = *b->Dimensionamento;
+                    d.Area = 5e-3f, d.Iy = d.Iz = 5e-5f, d.Ix = 1e-6f;
+                    for (int r : {4, 5, 10, 11})
+                        b->Liberacoes[r] = true;
+                }
+                const CListaPontos& nos = t.m.Geometria.Nos;
+                ASSERT_EQ(nos.Count(), 4);
+                std::fill_n(nos.No(0)->Restricoes, 3, 1);
+                std::fill_n(nos.No(3)->Restricoes, 3, 1);
+                t.Carga(nos.No(1), 0, 0, -30);
+                t.Carga(nos.No(2), 0, 0, -20);
+                // The columns shorten by P L / E A; nothing else moves.
+                esperados.assign(24, 0.0);
+                const double ea = static_cast<double>(2.05e8f) * static_cast<double>(5e-3f);
+                esperados[6 + 2] = -30 * 4 / ea;
+                esperados[12 + 2] = -20 * 4 / ea;
             } else {
                 ndf = 6;
                 const auto barra = [&](double x1, double y1, double z1, double x2, double y2, double z2,
@@ -727,7 +769,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
                 t.Carga(pilares[3]->NoFinal, 5, 8, -20);
                 t.Carga(pilares[2]->NoFinal, 0, 0, -10);
             }
-            if (c.codigo == 0)
+            if (c.codigo == 0 && esperados.empty())
                 esperados = ndf == 3 ? DeslocamentosIndependentes(t.m) : DeslocamentosPorticoIndependentes(t.m);
             t.Salvar(arquivo);
         }
