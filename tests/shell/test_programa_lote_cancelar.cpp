@@ -39,7 +39,7 @@ TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
         ASSERT_EQ(v.Modelo->Pilares.Count(), 0);
         ASSERT_EQ(VistaChamada(*v.Modelo, "Fachada"), nullptr);
         grupos = v.Modelo->Grupos.Count();
-        v.Modelo->Geometria.Vistas.Clear();
+        v.Modelo->Geometria.Vistas.Limpar();
         auto* fachada = new CVista2();
         fachada->Nome = "Fachada";
         v.Modelo->Geometria.Vistas.Add(fachada);
