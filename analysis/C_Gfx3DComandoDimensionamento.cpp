@@ -158,9 +158,10 @@ int GrupoRemoverBarras(CGfx3D& v) {
 int GrupoNovo(CGfx3D& v) {
     CListaGrupos& grupos = v.Modelo->Grupos;
     const plat::ResultadoTexto nome = plat::Ui().PedirTexto("Criar Grupo", "Nome", grupos.NomeLivre("Grupo"));
+    // A box cancelled ends the command as the user asked: the text was taken, not unknown.
     if (!nome.ok) {
         v.FinalizarComando();
-        return 0;
+        return 1;
     }
     v.SalvarDesfazer();
     CGrupo* grupo = grupos.Adicionar(nome.texto);

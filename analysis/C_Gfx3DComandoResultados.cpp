@@ -152,10 +152,8 @@ int CGfx3D::ComandoNovoPilar(const std::string& texto) {
             break;
         }
     }
-    SalvarDesfazer();
-    CPilar1* pilar = Modelo->Pilares.Adicionar(nome.texto);
-    if (pilar && direcao == "Y") pilar->DirecaoB1B2 = 1;
-
+    // The nodes first: a column is made only with them, so a cancelled selection leaves the
+    // model as it was, without an empty column or an undo step.
     CListaPontos& nos = Modelo->Geometria.Nos;
     for (;;) {
         if (SelecionarEntidades("Selecione nós para adicionar ao pilar", EntradaComando::Nos, TiposNos0a10)) return 1;
@@ -165,6 +163,9 @@ int CGfx3D::ComandoNovoPilar(const std::string& texto) {
         if (selecionados >= 2) break;
         EscreverMensagem("Seleção incorreta.");
     }
+    SalvarDesfazer();
+    CPilar1* pilar = Modelo->Pilares.Adicionar(nome.texto);
+    if (pilar && direcao == "Y") pilar->DirecaoB1B2 = 1;
     if (pilar)
         for (int i = 0; i < nos.Count(); ++i)
             if (nos.No(i)->Selecionado) pilar->AdicionarBarra(nos.No(i)->Id);

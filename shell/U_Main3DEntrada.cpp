@@ -22,6 +22,14 @@ namespace {
 
 constexpr int MaximoLinhasMensagem = 10000;
 
+// The project file commands answer whether a project was opened or saved: a dialog the user
+// cancelled, or a save that failed and said why, is no text out of context.
+bool ComandoDeProjeto(const std::string& texto) {
+    for (const char* nome : {"open_new", "open", "save", "saveas"})
+        if (plat::IguaisSemCaixa(texto, nome)) return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -111,7 +119,7 @@ void TFrm_Main::ProcessarEntrada(const plat::Entrada& e) {
         }
         const std::string enviado = e.Texto.empty() ? "ENTER" : e.Texto;
         const int r = ExecutarComando(enviado);
-        if (r == 0 && plat::QStringParaAnsi(Label1->text()) == "Comando:") {
+        if (r == 0 && !ComandoDeProjeto(enviado) && plat::QStringParaAnsi(Label1->text()) == "Comando:") {
             EscreverMensagem("Comando fora de contexto: " + plat::MaiusculasAnsi(e.Texto));
             if (AoComandoRecusado) AoComandoRecusado(e.Texto);
         }

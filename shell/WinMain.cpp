@@ -216,22 +216,31 @@ plat::Botao UiLote::CaixaMensagem(std::string_view texto, std::string_view titul
     return r;
 }
 
-void UiLote::ResponderComLinha() {
+void UiLote::ResponderComLinha(const plat::DialogoArquivo& dialogo, bool salvar) {
     if (RespostasPendentes() > 0 || !ProximaLinha) return;
     if (std::optional<std::string> linha = ProximaLinha()) {
         // A refused line is no name: the dialog is cancelled.
         const std::string nome = plat::Aparar(*linha);
         if (!nome.empty()) ResponderArquivo(Absoluto(nome));
+    } else {
+        // Nobody is left to choose a file: the dialog is cancelled and the run fails naming it,
+        // an untitled one by the caption the system gives it.
+        SemResposta(!dialogo.Titulo.empty() ? dialogo.Titulo : salvar ? "Salvar como" : "Abrir");
     }
 }
 
+void UiLote::SemResposta(const std::string& nome) {
+    if (AoFalhar) AoFalhar("o macro terminou antes da resposta a \"" + nome + "\"");
+    if (++semResposta_ > MaximoSemResposta) throw std::runtime_error("o comando não aceita o cancelamento");
+}
+
 plat::ResultadoArquivo UiLote::DialogoAbrir(const plat::DialogoArquivo& dialogo) {
-    ResponderComLinha();
+    ResponderComLinha(dialogo, false);
     return UiRoteiro::DialogoAbrir(dialogo);
 }
 
 plat::ResultadoArquivo UiLote::DialogoSalvar(const plat::DialogoArquivo& dialogo) {
-    ResponderComLinha();
+    ResponderComLinha(dialogo, true);
     return UiRoteiro::DialogoSalvar(dialogo);
 }
 
@@ -248,9 +257,7 @@ plat::ResultadoTexto UiLote::PedirTexto(std::string_view titulo, std::string_vie
             // Nobody is left to answer: the box is cancelled and the run fails naming it, as a
             // prompt left waiting does. Taking the default instead would let a command that asks
             // again until it likes the answer ask for ever.
-            const std::string nome(titulo.empty() ? prompt : titulo);
-            if (AoFalhar) AoFalhar("o macro terminou antes da resposta a \"" + nome + "\"");
-            if (++semResposta_ > MaximoSemResposta) throw std::runtime_error("o comando não aceita o cancelamento");
+            SemResposta(std::string(titulo.empty() ? prompt : titulo));
             ResponderConfirmacao(false);
         }
     }
@@ -305,6 +312,16 @@ plat::Entrada EntradaDoMacro(TFrm_Main& janela, const std::string& linha) {
     return e;
 }
 
+// The question of the prompt that waits: a keyword prompt asks in the message window and
+// leaves the prompt label at "Comando:", every other prompt shows its question in the label.
+std::string PerguntaPendente(const TFrm_Main& janela) {
+    if (janela.Gfx3D) {
+        std::string opcao = janela.Gfx3D->PerguntaOpcaoPendente();
+        if (!opcao.empty()) return opcao;
+    }
+    return plat::QStringParaAnsi(janela.Label1->text());
+}
+
 // A command or a prompt's answer is at most 255 characters: a longer line runs nothing (a file
 // dialog takes its line whole).
 bool LinhaLonga(const CMacro& macro, const std::string& linha) {
@@ -342,8 +359,7 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
             return;
         }
         // Nobody can answer in a batch run: the prompt is cancelled.
-        g_execucao.Falha("o macro terminou antes da resposta a \"" +
-                         plat::QStringParaAnsi(janela.Label1->text()) + "\"");
+        g_execucao.Falha("o macro terminou antes da resposta a \"" + PerguntaPendente(janela) + "\"");
         if (++secas > 20) throw std::runtime_error("o comando não aceita o cancelamento");
         plat::Entrada esc;
         esc.Tipo = plat::TipoEntrada::Esc;

@@ -79,7 +79,8 @@ private:
 
 // The user interface of a batch run: message boxes and forms take their default answer and
 // every text shown goes to standard error; a file dialog takes the running macro's next line
-// as the file name (relative to the current folder). Plain messages (an OK button only) are
+// as the file name (relative to the current folder), an empty line cancels it, and with no
+// line left it is cancelled and the run fails naming it. Plain messages (an OK button only) are
 // the program's reports of what went wrong, so each one counts as a failure.
 class UiLote : public plat::UiRoteiro {
 public:
@@ -101,7 +102,9 @@ public:
                                     std::string_view padrao) override;
 
 private:
-    void ResponderComLinha();
+    void ResponderComLinha(const plat::DialogoArquivo& dialogo, bool salvar);
+    // A box or dialog that no macro line is left to answer: the run fails naming it.
+    void SemResposta(const std::string& nome);
 
     // Boxes left without a line; past the limit the command that keeps asking is stopped.
     static constexpr int MaximoSemResposta = 20;

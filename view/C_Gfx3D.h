@@ -505,6 +505,9 @@ public:
     // One keyword of a list separated by blanks, the default marked by a leading "*"
     // ("*X Y Z"); RespostaInteira receives its index and `escolha`, when given, the keyword.
     int PedirOpcao(std::string_view pergunta, std::string_view lista, std::string* escolha);
+    // The question of the keyword prompt that waits, which the message window shows and the
+    // prompt label does not; "" when no keyword prompt waits.
+    std::string PerguntaOpcaoPendente() const;
     // Index of the keyword the answer names ("ENTER" names the default), -1 when none.
     static int CompararOpcao(std::string_view resposta, std::string_view lista, std::string* escolha);
     // The prompt label ("CMD_CONSOLE"): the text ending in exactly one ":".
@@ -1143,6 +1146,8 @@ private:
     void RecortarLinhaCarga(float x1, float y1, float x2, float y2);
     // Set while redo reads its snapshot back.
     bool soltarLayersAlem_ = false;
+    // The question of the latest keyword prompt (PerguntaOpcaoPendente).
+    std::string perguntaOpcao_;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
     int telaAdiada_ = 0;
     bool telaPedida_ = false;

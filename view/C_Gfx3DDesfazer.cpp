@@ -26,6 +26,7 @@
 #include "C_Carga.h"
 #include "C_Eixo.h"
 #include "C_Layer.h"
+#include "C_ListaVistas.h"
 #include "C_VigaMista.h"
 #include "c_ListaPilares1.h"
 #include "c_ListaGrupos.h"
@@ -54,13 +55,18 @@ constexpr std::size_t MinimoLigacao = 48 + MinimoEntidade;
 constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
 constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
 
-// The combinations and then the design data (composite beams, groups, columns and the bars'
-// membership in them) close the snapshot, each behind its mark; a snapshot without them
-// (taken before they were kept) leaves the model's as they are.
+// The combinations, the design data (composite beams, groups, columns and the bars'
+// membership in them), the dynamic pressure and the stored views close the snapshot, each
+// behind its mark; a snapshot without them (taken before they were kept) leaves the model's
+// as they are.
 constexpr std::int32_t MarcaCombinacoes = 0x31424D43;   // "CMB1"
 constexpr std::int32_t MarcaDimensionamento = 0x314D4944; // "DIM1"
 constexpr std::int32_t MarcaPressao = 0x31534550;         // "PES1"
 constexpr std::int32_t MarcaGeracoes = 0x31524547;        // "GER1"
+constexpr std::int32_t MarcaVistas = 0x31545356;          // "VST1"
+// A stored view's name is read back from a project file with at most 255 characters.
+constexpr std::size_t TextoNomeVista = 256;
+constexpr std::size_t MinimoVista = MinimoEntidade + 13 * 4 + TextoNomeVista + 4;
 constexpr std::size_t TextoNomeGrupo = 50;
 constexpr std::size_t MinimoVigaMista = 4 + sizeof(S_DadosVigaMista) + 1 + 4 + 1 + 4;
 constexpr std::size_t MinimoGrupo = MinimoEntidade + TextoNomeGrupo + 4;
@@ -481,6 +487,23 @@ template <class V> void CamposPilar(V& v, CPilar1& p) {
     }
 }
 
+template <class V> void CamposVista(V& v, CVista2& w) {
+    CamposEntidade(v, w);
+    v.F32(w.Escala);
+    v.F32(w.Fator);
+    v.F32(w.OrigemX);
+    v.F32(w.OrigemY);
+    for (auto& linha : w.Matriz)
+        for (float& f : linha)
+            v.F32(f);
+    v.Texto(w.Nome, TextoNomeVista);
+    auto n = static_cast<std::int32_t>(w.Barras.size());
+    v.Contagem(n, 4);
+    w.Barras.resize(static_cast<std::size_t>(n));
+    for (std::int32_t& id : w.Barras)
+        v.I32(id);
+}
+
 template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
     auto n = static_cast<std::int32_t>(l.Barras.size());
     v.Contagem(n, 8);
@@ -548,6 +571,7 @@ public:
         if (l_.Ok() && !l_.NoFim()) LerDimensionamento();
         if (l_.Ok() && !l_.NoFim()) LerPressao();
         if (l_.Ok() && !l_.NoFim()) LerGeracoes();
+        if (l_.Ok() && !l_.NoFim()) LerVistas();
         return l_.Ok() && l_.NoFim();
     }
 
@@ -824,6 +848,25 @@ private:
         CListaLinhas& barras = m_.Geometria.Barras;
         for (int i = 0; i < n && i < barras.Count(); ++i)
             barras.Barra(i)->GeracaoEsforcosDimensionamento = geracoes[static_cast<std::size_t>(i)];
+    }
+
+    // The stored views: a view added, replaced or removed is back as it was.
+    void LerVistas() {
+        std::int32_t marca, n;
+        l_.I32(marca);
+        if (marca != MarcaVistas) l_.Falhar();
+        l_.Contagem(n, MinimoVista);
+        std::vector<std::unique_ptr<CVista2>> vistas;
+        for (int i = 0; i < n && l_.Ok(); ++i) {
+            vistas.push_back(std::make_unique<CVista2>(false));
+            CamposVista(l_, *vistas.back());
+            vistas.back()->Selecionado = false;
+        }
+        if (!aplicar_ || !l_.Ok()) return;
+        CListaVistas& lista = m_.Geometria.Vistas;
+        lista.Limpar();
+        for (auto& w : vistas)
+            lista.Add(w.release());
     }
 
     CGfx3D& vista_;
@@ -1144,6 +1187,8 @@ std::string CGfx3D::DadosInstantaneo() {
         g.I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(geracao & 0xFFFFFFFFu)));
         g.I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(geracao >> 32)));
     }
+    g.I32(MarcaVistas);
+    lista(m.Geometria.Vistas, [&](CEntidade& e) { CamposVista(g, static_cast<CVista2&>(e)); });
     return g.Concluir();
 }
 

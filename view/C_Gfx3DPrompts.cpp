@@ -187,6 +187,7 @@ int CGfx3D::PedirOpcao(std::string_view pergunta, std::string_view lista, std::s
     const std::int32_t n = ++c.ContadorPrompts;
     for (;;) {
         EscreverMensagem(std::string(pergunta));
+        perguntaOpcao_ = pergunta;
         DefinirEstado(ecPedirOpcao, 0, EntradaComando::Teclado, 3);
         for (;;) {
             ProcessarFilaComandos();
@@ -211,6 +212,10 @@ int CGfx3D::PedirOpcao(std::string_view pergunta, std::string_view lista, std::s
         c.RespostaInteira = indice;
         return 0;
     }
+}
+
+std::string CGfx3D::PerguntaOpcaoPendente() const {
+    return Comando.Estado == ecPedirOpcao ? perguntaOpcao_ : std::string();
 }
 
 int CGfx3D::CompararOpcao(std::string_view resposta, std::string_view lista, std::string* escolha) {

@@ -547,6 +547,8 @@ int AdicionarVista(CGfx3D& v) {
             plat::Ui().CaixaMensagem("Nome já existente. Abortando", "");
             return 1;
         }
+        // The stored views are the project's: a new one is a change to save and to undo.
+        v.SalvarDesfazer();
         g.Vistas.Add(NovaVista(v, r.texto).release());
     }
     v.DefinirEstado(0, 0, 0, 0);
@@ -559,6 +561,7 @@ int SobrescreverVista(CGfx3D& v, const std::string& texto) {
     const int n = NumeroDesde(texto, 18, 1);
     // A number outside the list names no view: nothing is replaced.
     if (n < 0 || n >= vistas.Count()) return 1;
+    v.SalvarDesfazer();
     auto nova = NovaVista(v, vistas.Vista(n)->Nome);
     vistas.Insert(n, nova.release());
     vistas.Liberar(n + 1);
@@ -571,6 +574,7 @@ int RemoverVista(CGfx3D& v, const std::string& texto) {
     const int n = NumeroDesde(texto, 13, 1);
     // A number outside the list names no view: nothing is removed.
     if (n >= 0 && n < vistas.Count()) {
+        v.SalvarDesfazer();
         vistas.Liberar(n);
         v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     }

@@ -714,6 +714,15 @@ TEST_F(CadeiaAnalise, NovoPilarDeNos) {
     Executar({"Pilar1Novo"});
     EXPECT_EQ(v->Modelo->Pilares.Count(), 1);
     EXPECT_TRUE(v->Ocioso());
+
+    // Nor does cancelling the node selection: no empty column, no change to save or undo.
+    v->DefinirAlterado(false);
+    ui.ResponderTexto("P2");
+    ui.ResponderTexto("X");
+    Executar({"Pilar1Novo", "CANCELAR"});
+    EXPECT_EQ(v->Modelo->Pilares.Count(), 1);
+    EXPECT_FALSE(v->Alterado());
+    EXPECT_TRUE(v->Ocioso());
 }
 
 // The sample project analysed and its results page drawn: the moment diagram of its first

@@ -650,9 +650,9 @@ TEST_F(PaginaDimensionamento, Grupos) {
     EXPECT_EQ(barras[0]->IdGrupo, -1);
     EXPECT_EQ(barras[2]->IdGrupo, novo.Id);
 
-    // Cancelling the name adds no group and answers 0.
+    // Cancelling the name adds no group; the text was taken all the same.
     ui.ResponderConfirmacao(false);
-    EXPECT_EQ(v->ExecutarComando("GrupoNovo", plat::OrigemTeclado), 0);
+    EXPECT_EQ(v->ExecutarComando("GrupoNovo", plat::OrigemTeclado), 1);
     EXPECT_EQ(grupos.Count(), 2);
     EXPECT_TRUE(v->Ocioso());
 }

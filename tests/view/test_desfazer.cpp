@@ -23,6 +23,7 @@
 #include "C_Eixo.h"
 #include "C_Layer.h"
 #include "C_Ligacao.h"
+#include "C_ListaVistas.h"
 #include "C_VigaMista.h"
 #include "c_ListaGrupos.h"
 #include "c_ListaPilares1.h"
@@ -201,6 +202,17 @@ protected:
         c->Gama[1] = 1.4f;
         M().Opcoes.EstadoTemperatura = 1;
         M().PressaoDinamica = 0.0123;
+
+        auto* vista = new CVista2();
+        vista->Nome = "Fachada";
+        vista->Escala = 2;
+        vista->Fator = 0.5f;
+        vista->OrigemX = 120;
+        vista->OrigemY = -40;
+        vista->Matriz[0][1] = 0.25f;
+        vista->Barras = {b1->Id};
+        vista->Aux = 3;
+        G().Vistas.Add(vista);
     }
 
     // Every field of every kind that MontarModeloCompleto set, changed in place, and entities
@@ -341,6 +353,16 @@ protected:
         }
         M().Opcoes.EstadoTemperatura = 0;
         M().PressaoDinamica = 1;
+        for (CEntidade* e : G().Vistas) {
+            auto* w = static_cast<CVista2*>(e);
+            w->Nome = "Outra";
+            w->Escala = 1;
+            w->Fator = 3;
+            w->OrigemY = 0;
+            w->Matriz[2][2] = -1;
+            w->Barras.clear();
+            w->Aux += 1;
+        }
 
         // One more of each kind, which undo must take away again.
         barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 700, 0);
@@ -355,6 +377,9 @@ protected:
         ligacao->NoCentral = G().Nos.No(3);
         G().Ligacoes.Adicionar(ligacao);
         M().Combinacoes.Adicionar("Nova");
+        auto* vista = new CVista2();
+        vista->Nome = "Nova";
+        G().Vistas.Add(vista);
     }
 
     // Every list emptied: undo makes each entity anew from what the snapshot holds alone.

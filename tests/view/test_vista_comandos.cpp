@@ -292,9 +292,12 @@ TEST_F(VistaComandosTeste, VistasArmazenadas) {
     CListaVistas& vistas = Geo().Vistas;
 
     // The whole structure first, once.
+    v->DefinirAlterado(false);
     Executar({"ADICIONAPRIMEIRAVISTA"});
     Executar({"ADICIONAPRIMEIRAVISTA"});
     ASSERT_EQ(vistas.Count(), 1);
+    // Sent after every project open: it is no change of the user's.
+    EXPECT_FALSE(v->Alterado());
     EXPECT_EQ(vistas.Vista(0)->Nome, "Toda Estrutura");
     EXPECT_EQ(vistas.Vista(0)->Barras, (std::vector<std::int32_t>{B(0)->Id, B(1)->Id}));
 
@@ -308,11 +311,17 @@ TEST_F(VistaComandosTeste, VistasArmazenadas) {
     EXPECT_EQ(esquerda->Barras, std::vector<std::int32_t>{B(0)->Id});
     EXPECT_EQ(esquerda->Fator, v->Escala);
     EXPECT_EQ(esquerda->OrigemX, float(v->OrigemX));
+    // A stored view is the project's: a change to save, and one undo step.
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
 
     // The same name is refused.
+    v->DefinirAlterado(false);
     ui.ResponderTexto("Esquerda");
     Executar({"ADICIONAVISTA"});
     EXPECT_EQ(vistas.Count(), 2);
+    EXPECT_FALSE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
     ASSERT_FALSE(ui.Mostrados().empty());
     EXPECT_EQ(ui.Mostrados().back().texto, "Nome já existente. Abortando");
 
@@ -337,6 +346,8 @@ TEST_F(VistaComandosTeste, VistasArmazenadas) {
     EXPECT_EQ(vistas.Vista(1)->Nome, "Esquerda");
     EXPECT_EQ(vistas.Vista(1)->Barras, std::vector<std::int32_t>{B(1)->Id});
     EXPECT_TRUE(Mensagens.Contem("Vista Sobrescrita"));
+    EXPECT_TRUE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 2);
 
     // "Toda Estrutura" shows everything.
     Executar({"CARREGARVISTA_0"});
@@ -344,10 +355,13 @@ TEST_F(VistaComandosTeste, VistasArmazenadas) {
 
     // Numbers outside the list change nothing.
     Mensagens.Limpar();
+    v->DefinirAlterado(false);
     for (const char* texto :
          {"SOBRESCREVERVISTA_5", "SOBRESCREVERVISTA_-1", "REMOVERVISTA_2", "REMOVERVISTA_-3"})
         Executar({texto});
     EXPECT_FALSE(Mensagens.Contem("Vista Sobrescrita"));
+    EXPECT_FALSE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 2);
     ASSERT_EQ(vistas.Count(), 2);
     EXPECT_EQ(vistas.Vista(0)->Nome, "Toda Estrutura");
     EXPECT_EQ(vistas.Vista(1)->Nome, "Esquerda");
@@ -360,6 +374,19 @@ TEST_F(VistaComandosTeste, VistasArmazenadas) {
     ASSERT_EQ(vistas.Count(), 1);
     EXPECT_EQ(vistas.Vista(0)->Nome, "Toda Estrutura");
     EXPECT_TRUE(v->Ocioso());
+    EXPECT_TRUE(v->Alterado());
+
+    // Each step undone gives the views back as they were: removed, overwritten, added.
+    ASSERT_TRUE(v->Desfazer());
+    ASSERT_EQ(vistas.Count(), 2);
+    EXPECT_EQ(vistas.Vista(1)->Nome, "Esquerda");
+    EXPECT_EQ(vistas.Vista(1)->Barras, std::vector<std::int32_t>{B(1)->Id});
+    ASSERT_TRUE(v->Desfazer());
+    ASSERT_EQ(vistas.Count(), 2);
+    EXPECT_EQ(vistas.Vista(1)->Barras, std::vector<std::int32_t>{B(0)->Id});
+    ASSERT_TRUE(v->Desfazer());
+    ASSERT_EQ(vistas.Count(), 1);
+    EXPECT_EQ(vistas.Vista(0)->Nome, "Toda Estrutura");
 }
 
 TEST_F(VistaComandosTeste, EditorDeLayersPeloServicoDaInterface) {

@@ -1,0 +1,122 @@
+#pragma once
+// The real program run by a test, with its own work and settings folders: the fixture the
+// batch-run test files share.
+#include "PastaTemporaria.h"
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "../platform/AplicacaoTeste.h"
+#include "Arquivos.h"
+#include "Texto.h"
+
+namespace fs = std::filesystem;
+
+inline const std::string Programa = std::string(QM_BIN_DIR) + "/quelmar3d";
+inline const std::string Exemplos = QM_EXAMPLES_DIR;
+
+// The program writes UTF-8 to a terminal; the texts here are Windows-1252.
+inline bool Contem(const std::string& saida, const std::string& texto) {
+    return saida.find(plat::AnsiParaUtf8(texto)) != std::string::npos;
+}
+
+// How many times the text appears in the program's output.
+inline int Vezes(const std::string& saida, const std::string& texto) {
+    const std::string procurado = plat::AnsiParaUtf8(texto);
+    int n = 0;
+    for (std::size_t p = saida.find(procurado); p != std::string::npos; p = saida.find(procurado, p + 1))
+        ++n;
+    return n;
+}
+
+struct Resultado {
+    int Codigo = -1;
+    std::string Saida;
+    std::string Erros;
+};
+
+class ProgramaTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoDeTeste();
+        raiz = CriarPastaTemporaria("qm-programa").string();
+        execucao = raiz + "/run";
+        fs::create_directory(execucao);
+        fs::permissions(execucao, fs::perms::owner_all, fs::perm_options::replace);
+        projeto = raiz + "/portico.bw3";
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(raiz, ec);
+    }
+
+    QProcessEnvironment Ambiente() const {
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert("XDG_RUNTIME_DIR", QString::fromStdString(execucao));
+        amb.insert("XDG_CONFIG_HOME", QString::fromStdString(raiz + "/config"));
+        amb.remove("QT_QPA_PLATFORM");
+        for (const auto& [nome, valor] : ambienteExtra)
+            amb.insert(QString::fromStdString(nome), QString::fromStdString(valor));
+        return amb;
+    }
+
+    Resultado Rodar(const std::vector<std::string>& argumentos, const std::string& pasta = {}) {
+        QProcess p;
+        p.setProcessEnvironment(Ambiente());
+        p.setWorkingDirectory(QString::fromStdString(pasta.empty() ? raiz : pasta));
+        if (limiteArquivos > 0)
+            p.setChildProcessModifier([limite = limiteArquivos] {
+                const rlimit l{limite, limite};
+                setrlimit(RLIMIT_FSIZE, &l);
+            });
+        QStringList args;
+        for (const std::string& a : argumentos)
+            args << QString::fromStdString(a);
+        p.start(QString::fromStdString(programa), args);
+        Resultado r;
+        if (!p.waitForFinished(prazoMs)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return r;
+        }
+        r.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.Saida = p.readAllStandardOutput().toStdString();
+        r.Erros = p.readAllStandardError().toStdString();
+        return r;
+    }
+
+    std::string Macro(const std::string& nome, const std::string& texto) {
+        const std::string caminho = raiz + "/" + nome;
+        EXPECT_TRUE(plat::GravarArquivoInteiro(caminho, texto));
+        return caminho;
+    }
+
+    // "ANAL" run in batch on the project: the exit code, each text on standard error or in the
+    // summary, and no "Análise: concluída" when the run fails.
+    void AnalisarEmLote(const std::string& arquivo, int codigo, const std::vector<const char*>& mensagens) {
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, codigo) << r.Saida << r.Erros;
+        for (const char* t : mensagens)
+            EXPECT_TRUE(Contem(r.Saida + r.Erros, t)) << t << "\n" << r.Saida << r.Erros;
+        if (codigo) {
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        }
+    }
+
+    std::string raiz, execucao, projeto;
+    std::string programa = Programa;
+    std::map<std::string, std::string> ambienteExtra;
+    rlim_t limiteArquivos = 0; // a full disk: no file of the run grows past this
+    int prazoMs = 120000;      // a run still going then never ends
+};

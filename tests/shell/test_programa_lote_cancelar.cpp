@@ -1,0 +1,115 @@
+// Batch runs that cancel: a box cancelled on purpose, and a macro that ends while a box, a
+// keyword prompt or a file dialog waits. The run's exit code, the failure naming what was left
+// unanswered, and the project read back afterwards.
+#include "ProgramaTeste.h"
+
+#include <cstdint>
+#include <string>
+
+#include "C_Gfx3D.h"
+#include "C_ListaVistas.h"
+#include "U_unidades.h"
+#include "c_ListaGrupos.h"
+#include "c_ListaPilares1.h"
+
+namespace {
+
+const CVista2* VistaChamada(const CModelo& m, const std::string& nome) {
+    for (CEntidade* e : m.Geometria.Vistas)
+        if (static_cast<CVista2*>(e)->Nome == nome) return static_cast<CVista2*>(e);
+    return nullptr;
+}
+
+// Each row runs its macro in batch on a copy of the sample portal (4 bars) or of the same
+// portal with a stored view "Fachada" that lists no bar. A stored view added, replaced or
+// removed is a change of the project: "NEW" asks to save it (the batch answer: yes), so the
+// copy read back holds it; undone, it is no change and the copy keeps its old views.
+TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
+    // Reading a project takes its units, which are the process's.
+    struct Unidades {
+        std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
+        ~Unidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
+    } unidades;
+    const std::string comVista = raiz + "/com-vista.bw3";
+    int grupos = 0;
+    {
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_TRUE(v.LerNativo(projeto, true));
+        ASSERT_EQ(v.Modelo->Geometria.Barras.Count(), 4);
+        ASSERT_EQ(v.Modelo->Pilares.Count(), 0);
+        ASSERT_EQ(VistaChamada(*v.Modelo, "Fachada"), nullptr);
+        grupos = v.Modelo->Grupos.Count();
+        v.Modelo->Geometria.Vistas.Limpar();
+        auto* fachada = new CVista2();
+        fachada->Nome = "Fachada";
+        v.Modelo->Geometria.Vistas.Add(fachada);
+        ASSERT_TRUE(v.SalvarNativo(comVista));
+    }
+    const std::string grupo = "PAGINA Dimensionamento\r\nGrupoNovo\r\n";
+    const std::string pilar = "PAGINA 6\r\nPilar1Novo\r\nP1\r\nX\r\n";
+    const std::string geometria = "PAGINA Geometria\r\n";
+    const struct {
+        const char* nome;
+        const std::string& obra;
+        std::string linhas;
+        const char* pergunta; // named by the failure; null: the run succeeds
+        int grupos;           // added to the project's
+        int barras;
+        int barrasFachada;    // of the view "Fachada" in the project; -1: there is none
+    } casos[] = {
+        {"GrupoNovo, CANCELAR", projeto, grupo + "CANCELAR\r\nsave\r\n", nullptr, 0, 4, -1},
+        {"GrupoNovo sem outra linha", projeto, grupo, "Criar Grupo", 0, 4, -1},
+        {"GrupoNovo, um nome", projeto, grupo + "Vigas\r\nCANCELAR\r\nsave\r\n", nullptr, 1, 4, -1},
+        {"Pilar1Novo, CANCELAR na seleção", projeto, pilar + "CANCELAR\r\nsave\r\n", nullptr, 0, 4, -1},
+        {"Pilar1Novo sem a seleção", projeto, pilar, "Selecione nós para adicionar ao pilar:", 0, 4, -1},
+        {"MIRROR sem a opção", projeto, geometria + "MIRROR\r\ntudo\r\nENTER\r\n0,0,0\r\n100,0,0\r\n",
+         "Deseja apagar as barras originais (S/<N>):", 0, 4, -1},
+        {"ROTATE sem o eixo", projeto, geometria + "ROTATE\r\ntudo\r\nENTER\r\n",
+         "Rotar em torno de X/Y/Z/2 Pontos (X/<Y>/Z/2):", 0, 4, -1},
+        {"ADDEIXO sem a direção", projeto, geometria + "ADDEIXO\r\n", "Selecione a direção do eixo (<X>/Y):", 0, 4,
+         -1},
+        {"saveas sem o nome", projeto, "saveas\r\n", "Salvar como", 0, 4, -1},
+        {"open sem o nome", projeto, "open\r\n", "Abrir", 0, 4, -1},
+        {"saveas, linha vazia", projeto, "saveas\r\n\r\n", nullptr, 0, 4, -1},
+        {"ADICIONAVISTA, NEW", projeto, "ADICIONAVISTA\r\nFachada\r\nNEW\r\n", nullptr, 0, 4, 4},
+        {"ADICIONAVISTA, UNDO, NEW", projeto, "ADICIONAVISTA\r\nFachada\r\nUNDO\r\nNEW\r\n", nullptr, 0, 4, -1},
+        {"SOBRESCREVERVISTA_0, NEW", comVista, "SOBRESCREVERVISTA_0\r\nNEW\r\n", nullptr, 0, 4, 4},
+        {"REMOVERVISTA_0, NEW", comVista, "REMOVERVISTA_0\r\nNEW\r\n", nullptr, 0, 4, -1},
+    };
+    prazoMs = 60000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string copia = raiz + "/copia.bw3";
+        fs::remove(copia);
+        ASSERT_TRUE(plat::CopiarArquivo(c.obra, copia));
+        const Resultado r = Rodar({"--lote", copia, "--macro", Macro("cancelar.mcr", c.linhas)});
+        const std::string saida = r.Saida + r.Erros.substr(0, 4000);
+        if (c.pergunta) {
+            EXPECT_EQ(r.Codigo, 1) << saida;
+            EXPECT_TRUE(
+                Contem(r.Erros, std::string("Falha: o macro terminou antes da resposta a \"") + c.pergunta + "\""))
+                << saida;
+        } else {
+            EXPECT_EQ(r.Codigo, 0) << saida;
+        }
+        // A command the macro cancelled or left waiting was in context all the same.
+        EXPECT_FALSE(Contem(r.Erros, "fora de contexto")) << saida;
+        EXPECT_FALSE(Contem(r.Erros, "resposta a \"Comando:\"")) << saida;
+        // A view command's change is saved only because "NEW" asked; undone, nothing is asked.
+        if (c.linhas.find("VISTA") != std::string::npos) {
+            const bool desfeito = c.linhas.find("UNDO") != std::string::npos;
+            EXPECT_EQ(Contem(r.Erros, "A estrutura foi alterada."), !desfeito) << saida;
+        }
+
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_TRUE(v.LerNativo(copia, true));
+        const CModelo& m = *v.Modelo;
+        EXPECT_EQ(m.Grupos.Count(), grupos + c.grupos);
+        EXPECT_EQ(m.Pilares.Count(), 0);
+        EXPECT_EQ(m.Geometria.Barras.Count(), c.barras);
+        const CVista2* fachada = VistaChamada(m, "Fachada");
+        EXPECT_EQ(fachada ? static_cast<int>(fachada->Barras.size()) : -1, c.barrasFachada);
+    }
+}
+
+} // namespace
