@@ -56,7 +56,8 @@ constexpr std::size_t MinimoAco = 2 * TextoLongo + 8;
 constexpr std::size_t MinimoCombinacao = 4 + sizeof(S_Combinacao);
 
 // The combinations, the design data (composite beams, groups, columns and the bars'
-// membership in them), the dynamic pressure and the stored views close the snapshot, each
+// membership in them), the dynamic pressure, each bar's forces generation and the stored
+// views close the snapshot, each
 // behind its mark; a snapshot without them (taken before they were kept) leaves the model's
 // as they are.
 constexpr std::int32_t MarcaCombinacoes = 0x31424D43;   // "CMB1"
