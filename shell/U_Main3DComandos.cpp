@@ -44,6 +44,8 @@ void TFrm_Main::PrepararDialogoSalvar(const char* tipo) {
 }
 
 int TFrm_Main::RodarNovoModelo() {
+    // Refused while a plug-in runs, before any file is asked for.
+    if (Gfx3D->RecusarTrocaDoModelo()) return 0;
     Gfx3D->ExecutarComando("NEW", plat::OrigemTeclado);
     // The user kept the model (or its save failed): nothing may replace it now.
     return Gfx3D->Alterado() ? 0 : 1;
@@ -149,6 +151,8 @@ int TFrm_Main::ExportarDxf() {
 // takes the name of a project not made yet and starts it with the structure generator.
 int TFrm_Main::AbrirProjeto(bool novoOuAbrir) {
     CGfx3D& v = *Gfx3D;
+    // Refused while a plug-in runs, before the dialog: nothing is asked.
+    if (v.RecusarTrocaDoModelo()) return 0;
     if (!novoOuAbrir) TimerAutoSave->stop();
     const std::uint8_t modoAntigo = v.Exibir->AbrirModoAntigo;
     v.Exibir->AbrirModoAntigo = 0;

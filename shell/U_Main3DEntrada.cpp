@@ -268,6 +268,8 @@ bool TFrm_Main::VistaBloqueada() const {
 
 void TFrm_Main::SB_NovoClick() {
     if (VistaBloqueada()) return;
+    // Refused while a plug-in runs: the model keeps its name and nothing is asked.
+    if (Gfx3D->RecusarTrocaDoModelo()) return;
     ExecutarComando("NEW");
     // A cancelled question keeps the model and its name.
     if (Gfx3D->Alterado()) return;

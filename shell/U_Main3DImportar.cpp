@@ -84,6 +84,8 @@ void TFrm_Main::sd_principalTypeChange(int indice) {
 // Menu items
 
 void TFrm_Main::mnu_KadrinoClick() {
+    // An import like the others: refused while a plug-in runs, with their message.
+    if (!Gfx3D || Gfx3D->RecusarTrocaDoModelo()) return;
     // Without the drawing-import plug-in beside the program the built-in importer reads the
     // drawing, as opening a ".dxf" does.
     if (plat::ResolverBiblioteca("KADRINO.dll").empty()) {
@@ -96,6 +98,8 @@ void TFrm_Main::mnu_KadrinoClick() {
 }
 
 void TFrm_Main::mnu_ImpSubClick() {
+    // Refused while a plug-in runs, before the dialog: nothing is asked.
+    if (!Gfx3D || Gfx3D->RecusarTrocaDoModelo()) return;
     OpenDialog1.Titulo = "Abrir";
     OpenDialog1.Filtro = FiltroImportacao();
     OpenDialog1.IndiceFiltro = 1;

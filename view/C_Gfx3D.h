@@ -95,6 +95,13 @@ public:
     void EscreverMensagem(const std::string& texto);
     // Writes why the command changed nothing and tells the window that it was refused.
     void RecusarComando(const std::string& texto);
+    // While a plug-in runs, its entry and its threads hold indices into this model: a command
+    // that replaces the model or rolls it back (undo, redo, new, open, import, merge) is
+    // refused with the message below and changes nothing, a waiting prompt included. Every
+    // route to such a command asks here first; true when refused.
+    bool RecusarTrocaDoModelo();
+    static constexpr const char* MensagemTrocaDuranteOPlugin =
+        "Um plugin está em execução: o modelo não pode ser desfeito nem substituído";
 
     // Keyed display options for the preferences and layer forms. Keys match exactly; an
     // unknown key changes and writes nothing. Both answer 0. For the keys read strictly a
@@ -1041,7 +1048,7 @@ public:
     // it: a waiting prompt is ended first, an undo snapshot precedes the change, the model is
     // refreshed after it, and the title, the zoom and the messages follow. false when nothing
     // was merged (the file could not be read or held no node, its states would not fit, or a
-    // merge is already running).
+    // merge is already running, or a plug-in runs).
     bool MesclarArquivo(std::string_view arquivo);
     // Refresh after a change of the model: composite beams, the model update (with
     // `atualizar` the analysis results go out of date), the drawing and the sheet of the

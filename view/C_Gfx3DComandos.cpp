@@ -129,6 +129,7 @@ int Copiar(CGfx3D& v, const std::string& texto, int) {
 }
 
 int DesfazerRefazer(CGfx3D& v, const std::string& texto, int) {
+    if (v.RecusarTrocaDoModelo()) return 1;
     InterromperComando(v);
     if (plat::IguaisSemCaixa(texto, "UNDO"))
         v.Desfazer();
@@ -167,6 +168,8 @@ bool SalvarAntesDeDescartar(CGfx3D& v) {
 }
 
 int Novo(CGfx3D& v, const std::string&, int) {
+    // Before the question: a refused command asks nothing.
+    if (v.RecusarTrocaDoModelo()) return 1;
     if (!SalvarAntesDeDescartar(v)) return 1;
     InterromperComando(v);
     v.EscreverMensagem("Nova Estrutura");
@@ -430,6 +433,12 @@ bool PaginaVoltaAoOcio(int pagina) {
 }
 
 } // namespace
+
+bool CGfx3D::RecusarTrocaDoModelo() {
+    if (!Flags.PluginAtivo) return false;
+    RecusarComando(MensagemTrocaDuranteOPlugin);
+    return true;
+}
 
 S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {
     auto obter = reinterpret_cast<FuncaoGetPlugInModule>(b.Simbolo(NomeExportacaoPlugin));

@@ -250,6 +250,7 @@ bool CGfx3D::ImportarEstrutura(CGfx3D& origem, CGfx3D& destino, std::int16_t com
 }
 
 bool CGfx3D::MesclarArquivo(std::string_view arquivo) {
+    if (RecusarTrocaDoModelo()) return false;
     // A merge started while another one reads its file (from a message box's loop) would
     // build a second source view over the first.
     if (Mesclando || !Modelo) return false;

@@ -4,10 +4,13 @@
 #include "JanelaTeste.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -170,6 +173,8 @@ struct Perguntas {
     int nos = 0;                                     // the thread adds them
     int perguntas = 0;                               // the entry asks them in a row
     std::atomic<int> retornos{0};
+    std::vector<std::int32_t> indices; // each node's index as the host gave it to the thread
+    std::function<void()> antes;       // what the user does before each answer
     int respondidas = 0;
     // The thread's own prompts: each result, and whether its buffer stayed as it was.
     std::vector<int> recusas;
@@ -179,7 +184,7 @@ struct Perguntas {
     void Adicionar(S_PlugInModule* m) {
         const auto no = m->HostAdicionarNo;
         for (int i = 0; i < nos; ++i) {
-            no.Funcao(no.Contexto, -1, 10.0f * i, 0, 0, m->ToleranciaNos);
+            indices.push_back(no.Funcao(no.Contexto, -1, 10.0f * i, 0, 0, m->ToleranciaNos));
             ++retornos;
         }
     }
@@ -188,6 +193,7 @@ struct Perguntas {
             janela,
             [this, linhas, desde] {
                 if (retornos == desde && retornos < nos) return Responder(linhas, desde);
+                if (antes) antes();
                 for (const std::string& l : linhas)
                     digitar(l);
             },
@@ -323,6 +329,85 @@ TEST_F(PluginJanelaTeste, PluginPerguntaEnquantoSuaThreadAdiciona) {
             EXPECT_EQ(p.dadosGeracao, reinterpret_cast<std::intptr_t>(&M().Geometria.DadosGeracao));
         }
     }
+}
+
+// While the entry asks and its thread adds, the commands that would replace the model or roll
+// it back under the plug-in (its later indices would name other nodes) are given before each
+// answer: typed, from a menu or from a toolbar button. Each is refused with the message, shows
+// and asks nothing; the prompt waits on and takes its answer, and every node is at the index
+// the plug-in got for it.
+TEST_F(PluginJanelaTeste, TrocaDoModeloRecusadaEnquantoOPluginPergunta) {
+    const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
+    const auto digitar = [this](std::vector<std::string> linhas) {
+        return std::function<void()>([this, linhas] {
+            for (const std::string& l : linhas)
+                Digitar(l);
+        });
+    };
+    const auto menu = [this](const char* nome) {
+        return std::function<void()>([this, nome] {
+            QAction* a = janela->findChild<QAction*>(nome);
+            ASSERT_NE(a, nullptr) << nome;
+            a->trigger();
+        });
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> rota;
+        int recusas; // refusals before each answer
+        int nos, perguntas;
+    } casos[] = {
+        {"UNDO e NEW digitados", digitar({"UNDO", "NEW"}), 2, 1500, 6},
+        {"REDO digitado", digitar({"REDO"}), 1, 200, 1},
+        {"Novo pelo botão da barra", [this] { janela->SB_Novo->click(); }, 1, 200, 1},
+        {"Abrir pelo menu", menu("mnu_Abrir"), 1, 200, 1},
+        {"open_new digitado", digitar({"open_new"}), 1, 200, 1},
+        {"arquivo recente pelo menu", menu("mnu_MRU1"), 1, 200, 1},
+        {"DXF pelo menu", menu("mnu_Kadrino"), 1, 200, 1},
+        {"S2K pelo menu", menu("mnu_ImportarS2k"), 1, 200, 1},
+        {"bw3in digitado", digitar({"bw3in"}), 1, 200, 1},
+        {"sub-estrutura pelo menu", menu("mnu_ImpSub"), 1, 200, 1},
+    };
+    janela->AdicionarMRU(raiz + "/recente.bw3");
+    std::vector<std::string> recusadas; // what the window was told was refused
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        janela->Mem_Text->clear();
+        ui.LimparMostrados();
+        recusadas.clear();
+        Perguntas p;
+        p.janela = janela.get();
+        p.digitar = [this](const std::string& linha) { Digitar(linha); };
+        p.antes = caso.rota;
+        p.nos = caso.nos;
+        p.perguntas = caso.perguntas;
+        {
+            const Vigia vigia(caso.nome, std::chrono::seconds(60));
+            Rodar([](S_PlugInModule* m, void* d) { static_cast<Perguntas*>(d)->PerguntarEnquantoAdiciona(m); }, &p);
+        }
+        EXPECT_EQ(p.respondidas, caso.perguntas);
+        EXPECT_EQ(p.retornos, caso.nos);
+        EXPECT_EQ(M().Geometria.Nos.Count(), caso.nos);
+        ASSERT_EQ(static_cast<int>(p.indices.size()), caso.nos);
+        int noLugar = 0;
+        for (int i = 0; i < caso.nos; ++i) {
+            const CPonto* no = M().Geometria.Nos.No(p.indices[static_cast<std::size_t>(i)]);
+            if (no && no->X == 10.0f * i) ++noLugar;
+        }
+        EXPECT_EQ(noLugar, caso.nos);
+        // A line each (an option's answer, echoed on the last line, may follow one).
+        const std::vector<std::string> linhas = Linhas();
+        EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(),
+                                [&](const std::string& l) { return l.rfind(mensagem, 0) == 0; }),
+                  caso.recusas * caso.perguntas);
+        EXPECT_EQ(recusadas, std::vector<std::string>(static_cast<std::size_t>(caso.recusas * caso.perguntas), mensagem));
+        const auto mostrados = ui.Mostrados();
+        EXPECT_TRUE(mostrados.empty()) << mostrados.front().titulo << ": " << mostrados.front().texto;
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
 }
 
 // A plug-in whose entry handles events (a progress form, processEvents) while a thread of its
