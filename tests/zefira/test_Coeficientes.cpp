@@ -293,6 +293,17 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         // dominates. 90°: A1 windward 0.5 against D2 4, the zone holds none, D2 the most.
         {"A1 pequena alta sucção", 3, {{A1, 0.5}, {D2, 4}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma alta sucção", 3, {}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        // A1 1, D1 1, D2 1, B2 1.5: no face as large as all the others together (at 0° the wall D
+        // holds 2 against 2.5; at 90° B2 1.5 against 3), so the zone decides by its table from
+        // 0.25 under every kind alike. 0°: A1 against D1, D2 (-0.3) and B2 (-0.4), 1 / 3.5 =
+        // 0.25 + 1/28: -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70. 90°: D1 against B2 (-0.5) and D2
+        // (-0.5), A1 windward: 1 / 2.5 = 0.4, -0.4 - 0.1 × 0.15 / 0.25 = -0.46.
+        {"zona 0,29 barlavento", 0, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+        {"zona 0,29 sotavento", 1, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+        {"zona 0,29 alta sucção", 3, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -343,6 +354,13 @@ TEST(Cpi, AberturaDominanteEmZonaDeAltaSuccao) {
     const ParCpi p = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
     EXPECT_NEAR(p[0], 0.6 + 4.6 / 27, 1e-12);
     EXPECT_NEAR(p[1], -0.9, 1e-12);
+    // C1 5: no face holds as much as the others together (14 in all; C 5, E 4, A1 3), so the
+    // zone's ratio decides. 0°: A1 3 against D1 and E, 0.5: -0.5. 90°: C1 and D1 7 against E 4
+    // (A1 windward), 1.75: -0.8 - 0.1 × 0.25 / 1.5.
+    areas[6] = 5;
+    const ParCpi q = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
+    EXPECT_NEAR(q[0], -0.5, 1e-12);
+    EXPECT_NEAR(q[1], -0.8 - 0.1 * 0.25 / 1.5, 1e-12);
 }
 
 TEST(Cpi, BalancoDeVazaoPelasAberturas) {

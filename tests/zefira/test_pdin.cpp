@@ -1312,13 +1312,10 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
 // - A1 3, B1 0.5, D1 1, E 1, C2 0.5: 0° A1 holds the dominant opening (3 against 3); the zone's
 //   3.5 against D1 and E under suction (C2 is windward), 1.75: -0.8 - 0.1 × 0.25 / 1.5. 90° A1
 //   is windward and holds it: 3 against B1, D1, E and C2, all under suction, 1: +0.10.
-// - A1 0.5, B1 1, D1 2, E 1: no face holds as much as the others together (D1 2 against 2.5),
-//   so the zone's 1.5 against 3 does not decide: the balance. 0° D1 alone blows in:
-//   2 sqrt(-0.3 - x) = 2.5 sqrt(x + 0.8) -> 4 (-0.3 - x) = 6.25 (x + 0.8) -> x = -6.2 / 10.25.
-//   90° 0.5 sqrt(0.7 - x) + sqrt(-0.5 - x) = 2 sqrt(x + 0.9) + sqrt(x + 1.2), which x = -0.82
-//   meets term by term: 0.5 sqrt(1.52) = sqrt(0.38) and sqrt(0.32) = 2 sqrt(0.08).
+// - A1 0.5, B1 1, D1 2, E 1: no face holds as much as the others together (D 2 against 2.5 at
+//   0°, D1 2 against 2.5 at 90°), so the zone decides by its table. 0°: A1 and B1 1.5 against
+//   D1 and E under suction, 0.5: -0.5. 90°: C1 and D1 2 against B1 and E (A1 windward), 1: -0.7.
 TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
-    const std::string balanco = "de acordo com as áreas das aberturas";
     struct Caso {
         const char* nome;
         std::vector<std::pair<int, const char*>> celulas; // grid row, area
@@ -1327,9 +1324,9 @@ TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
     } casos[] = {
         {"A1 domina", {{1, "3"}, {4, "0,5"}, {9, "1"}, {11, "1"}, {8, "0,5"}}, -0.8 - 0.1 * 0.25 / 1.5, 0.1,
          "alta sucção A1/B1, proporção 1.75", "barlavento A, proporção 1.00"},
-        {"nenhuma domina", {{1, "0,5"}, {4, "1"}, {9, "2"}, {11, "1"}}, -6.2 / 10.25, -0.82, balanco, balanco},
+        {"nenhuma face domina", {{1, "0,5"}, {4, "1"}, {9, "2"}, {11, "1"}}, -0.5, -0.7,
+         "alta sucção A1/B1, proporção 0.50", "alta sucção C1/D1, proporção 1.00"},
     };
-    EXPECT_NEAR(CpiDoBalanco({{0.5, 0.7}, {1, -0.5}, {2, -0.9}, {1, -1.2}}), -0.82, 1e-12);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         f_ = std::make_unique<TFrm_PDin>();
@@ -1375,6 +1372,11 @@ TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
 //   4x + 1.6, so sqrt((0.7 - x)(x + 0.3)) = -2x - 0.3 (x <= -0.15); squared again,
 //   5x² + 0.8x - 0.12 = 0, x = (-0.8 - sqrt(3.04)) / 10 = -0.2544.
 //   90° sqrt(0.7 - x) = 3 sqrt(x + 0.5) -> 0.7 - x = 9x + 4.5 -> x = -0.38.
+// - 40 x 20 x 6, A1 1, D1 1, D2 1, B2 1.5, options 19, 20, 22: no face as large as the others
+//   together (0° the wall D 2 against 2.5; 90° B2 1.5 against 3), so the zone decides by its
+//   table, which starts at 0.25. 0° A1 against D1, D2 and B2, 1 / 3.5 = 0.25 + 1/28:
+//   -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70. 90° D1 against B2 and D2 (A1 windward), 0.4:
+//   -0.4 - 0.1 × 0.15 / 0.25 = -0.46.
 TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
     const double x0 = (-0.8 - std::sqrt(3.04)) / 10;
     EXPECT_NEAR(CpiDoBalanco({{2, 0.7}, {2, -0.3}, {2, -0.4}, {2, -0.4}}), x0, 1e-12);
@@ -1394,6 +1396,8 @@ TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
          "barlavento C, proporção 2.00", "região C2"},
         {"quatro paredes iguais", "40", "20", "6", {{2, "2"}, {5, "2"}, {8, "2"}, {10, "2"}}, {19, 20, 22}, x0, -0.38,
          balanco, balanco},
+        {"zona sem face dominante", "40", "20", "6", {{1, "1"}, {9, "1"}, {10, "1"}, {5, "1,5"}}, {19, 20, 22},
+         -0.4 - 1.0 / 70, -0.46, "alta sucção A1/B1, proporção 0.29", "alta sucção C1/D1, proporção 0.40"},
     };
     const std::map<int, std::pair<int, const char*>> rotulos = {
         {19, {58, "Abertura dominante na face de barlavento"}},

@@ -124,17 +124,23 @@ public:
         const Lugar proprio = kLugarDoTipo[tipo < 0 || tipo > 3 ? 3 : tipo];
         if (total_ <= 0.0) return PeloLugar(proprio, direcao);
         // The option's case holds only where its place holds the dominant opening; elsewhere
-        // the dominant opening decides by the case of where it lies, and without one the
-        // balance through the openings.
+        // the dominant opening decides by the case of where it lies. Without a face as large as
+        // all the others, the high-suction zone still dominates from its table's first ratio
+        // (its openings against the others under suction), and otherwise the balance through
+        // the openings decides.
         const int dominante = FaceDominante(proprio, direcao);
-        if (dominante < 0) return PeloBalanco(direcao);
-        switch (const Lugar lugar = LugarDaFace(dominante, direcao)) {
-        case Barlavento:
-        case AltaSuccao:
-        case Sotavento: return PeloLugar(lugar, direcao);
-        case Paralela: return PelaRegiao(dominante);
-        default: return PeloBalanco(direcao);
+        if (dominante >= 0) {
+            switch (const Lugar lugar = LugarDaFace(dominante, direcao)) {
+            case Barlavento:
+            case AltaSuccao:
+            case Sotavento: return PeloLugar(lugar, direcao);
+            case Paralela: return PelaRegiao(dominante);
+            default: return PeloBalanco(direcao);
+            }
         }
+        if (RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga))
+            return PeloLugar(AltaSuccao, direcao);
+        return PeloBalanco(direcao);
     }
 
 private:
@@ -153,8 +159,8 @@ private:
                                 : 0.0;
     }
 
-    // Areas typed with decimals do not add up exactly: two equal sums must not differ by a
-    // rounding.
+    // Areas typed with decimals do not add up exactly: a ratio on a table's start, or two equal
+    // sums, must not fall below it by a rounding.
     static constexpr double Folga = 1e-9;
 
     // The face that holds the dominant opening in one direction, one of its rows standing for

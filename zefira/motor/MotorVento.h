@@ -154,10 +154,12 @@ struct CpiDominante {
 // lie on opposite walls or in regions of their own Ce; the roof's in zones of their own). In
 // each direction the dominant opening decides by the case of where it lies, which is the kind's
 // own case where the kind's place holds it: the windward table, the leeward wall's Ce, the
-// high-suction table, a parallel region's Ce; on the roof, or without a dominant opening, the
-// balance through the openings; without any opening the kind's own case. Kind 2 keeps the
-// region's Ce only where every opening lies on the walls parallel to the wind, the zone's table
-// where those are all in the zone, and the balance through the openings otherwise. The
+// high-suction table, a parallel region's Ce; on the roof, the balance through the openings.
+// Without a dominant opening the high-suction zone decides by its table where its ratio (its
+// openings to the others under suction) is at least 0.25, and elsewhere the balance through the
+// openings; without any opening the kind's own case. Kind 2 keeps the region's Ce only where
+// every opening lies on the walls parallel to the wind, the zone's table where those are all in
+// the zone, and the balance through the openings otherwise. The
 // windward ratio is the windward wall's openings to those of every other face, roof included,
 // whose Cpe is negative in that direction. Areas that are not positive are no openings.
 std::array<CpiDominante, 2> CpiAberturaDominanteDirecoes(int tipo, const AreasAberturas& areas,
