@@ -720,7 +720,9 @@ void TFrm_PDin::FormCreate() {
     // Until a pick or a typed value, V0 is the map's start speed, the highest of the map.
     txtV0->setText(QString::number(V0Mapa));
 
-    for (int n : {1, 4, 9, 15, 17})
+    // The statistical group New starts on (group 3): a wizard opened by a caller must not start
+    // on the cladding group, whose S3 would lower q unseen.
+    for (int n : {1, 4, 9, 14, 17})
         SelecionarOpcao(n);
     RadioButton1Click();
     CpiAberturas = {0.0, 0.0};

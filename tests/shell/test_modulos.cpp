@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTabBar>
 
@@ -215,9 +216,9 @@ TEST_F(ModulosTeste, PressaoConfirmadaNoZefiraEUmPassoDeDesfazerQueOFecharOferec
     }));
     Clicar("Zefira1");
     EXPECT_EQ(ui.RespostasPendentes(), 0u);
-    // V0 40, S1 1, S2 of category I class A at z = 5 (4 + 5 tan 10° is below 5), S3 0.88 (group 4):
+    // V0 40, S1 1, S2 of category I class A at z = 5 (4 + 5 tan 10° is below 5), S3 0.95 (group 3):
     // q = Vk²/16 kgf/m², handed over as kN/m² at 1 kgf = 0.01 kN.
-    const double vk = 40 * 1.10 * std::pow(0.5, 0.06) * 0.88;
+    const double vk = 40 * 1.10 * std::pow(0.5, 0.06) * 0.95;
     EXPECT_NEAR(M().PressaoDinamica, vk * vk / 16 * 0.01, 1e-6);
     EXPECT_TRUE(V().Alterado());
     EXPECT_EQ(V().ListaDesfazer.Count(), 1);
@@ -230,6 +231,50 @@ TEST_F(ModulosTeste, PressaoConfirmadaNoZefiraEUmPassoDeDesfazerQueOFecharOferec
     EXPECT_DOUBLE_EQ(M().PressaoDinamica, 1.0);
     ASSERT_TRUE(V().Refazer());
     EXPECT_DOUBLE_EQ(M().PressaoDinamica, confirmada);
+    UnidadeForcaAtual = unidade;
+}
+
+// The wind wizard the editor opens (a zeroed record, no building type) starts on the
+// statistical group New starts on, group 3 (S3 0.95), not on the cladding group 4 (S3 0.88,
+// which would give a q 14 % lower: (0.88 / 0.95)² = 0.858): Concluir without a look at page S3
+// hands over q of group 3.
+TEST_F(ModulosTeste, ZefiraAbertoPeloEditorComecaNoGrupoEstatisticoDoNovo) {
+    fs::copy(fs::path(QM_BIN_DIR) / "zefira", fs::path(programa) / "zefira",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::int16_t unidade = UnidadeForcaAtual;
+    UnidadeForcaAtual = UNID_KN;
+    M().PressaoDinamica = 1.0;
+    ui.ResponderModal(plat::PassoDialogo([](QDialog& f) {
+        const auto grupo = [&] {
+            int marcado = 0;
+            for (int n = 12; n <= 16; ++n)
+                if (f.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(n))->isChecked()) marcado = n;
+            return marcado;
+        };
+        EXPECT_EQ(grupo(), 14); // group 3
+        f.findChild<QAction*>("mnuFileNew")->trigger();
+        EXPECT_EQ(grupo(), 14);
+        const auto digitar = [&](const char* nome, const char* texto) {
+            f.findChild<QLineEdit*>(nome)->setText(QString::fromLatin1(texto));
+        };
+        const auto pagina = [&] { return f.findChild<QTabWidget*>("PageControl1")->currentIndex(); };
+        digitar("txtDimA", "30");
+        digitar("txtDimB", "10");
+        digitar("txtDimH", "4");
+        digitar("txtDimTeta", "10");
+        digitar("txtDimP", "5");
+        for (int i = 0; i < 12 && f.result() != plat::IDOK; ++i) {
+            if (pagina() == 1) digitar("txtV0", "40");
+            f.findChild<QPushButton*>("butProximo")->click();
+        }
+        return f.result();
+    }));
+    Clicar("Zefira1");
+    EXPECT_EQ(ui.RespostasPendentes(), 0u);
+    // V0 40, S1 1, S2 of category I class A at z = 5: 1.10 (5/10)^0.06, S3 0.95; q = Vk²/16 kgf/m²
+    // handed over in kN/m².
+    const double vk = 40 * 1.10 * std::pow(0.5, 0.06) * 0.95;
+    EXPECT_NEAR(M().PressaoDinamica, vk * vk / 16 * 0.01, 1e-6);
     UnidadeForcaAtual = unidade;
 }
 

@@ -212,6 +212,8 @@ TEST(Cpi, RegiaoDaAberturaEmFaceParalela) {
 
 // Each dominant-opening kind decided per wind direction from where the openings lie in it
 // (NBR 6123, 6.2.5 c, and the balance of Annex D, sum A sign(Cpe - Cpi) |Cpe - Cpi|^0.5 = 0).
+// A dominant opening is at least as large as all the others together, judged face by face: the
+// windward and the leeward wall each whole, every other row on its own.
 // Shed 30 x 10 x 4, roof 10°: Table 4 (h/b 0.4, a/b 3) at 0° A1B1 -0.8, A2B2 -0.4, A3B3 -0.2,
 // C +0.7, D -0.3; at 90° A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5. Table 5: at 0° EG -0.8; at 90°
 // EF -1.2. Kinds: 0 windward, 1 leeward, 2 parallel outside the zone, 3 high-suction zone.
@@ -249,14 +251,15 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
          {0.1, R::Barlavento, "C", 1}, {-0.8, R::AltaSuccao, "C1/D1", 1.5}},
         // 0°: C2 1 against A2 and D2 under suction, 0.5, and no opening as large as the others
         // together: the balance sqrt(0.7 - x) = sqrt(x + 0.4) + sqrt(x + 0.3), that is
-        // 5x² - 2.8x - 0.48 = 0, x = (2.8 - sqrt(17.44)) / 10. 90°: A2 1 against C2, D2 under
-        // suction, 0.5; C2 and D2 (2 against 1) parallel to the wind: Ce of C2D2.
+        // 5x² - 2.8x - 0.48 = 0, x = (2.8 - sqrt(17.44)) / 10. 90°: C2 and D2 lie on opposite
+        // walls, 1 each against 2: no dominant opening either; A2 +0.7 against C2, D2 -0.5:
+        // sqrt(0.7 - x) = 2 sqrt(x + 0.5) -> 0.7 - x = 4x + 2 -> x = -0.26.
         // 0°: 0.3 against 0.1 + 0.2, which add up to a hair above 0.3: still the table's start.
         // 90°: A2 0.1 against 0.5; C2 (0.3) holds the most of the parallel walls' 0.5.
         {"C2 na proporção 1 barlavento", 0, {{C2, 0.3}, {A2, 0.1}, {D2, 0.2}},
          {0.1, R::Barlavento, "C", 1}, {-0.5, R::Regiao, "C2", 0}},
         {"C2 A2 D2 iguais barlavento", 0, {{C2, 1}, {A2, 1}, {D2, 1}},
-         {(2.8 - std::sqrt(17.44)) / 10, R::Balanco, "", 0}, {-0.5, R::Regiao, "C2", 0}},
+         {(2.8 - std::sqrt(17.44)) / 10, R::Balanco, "", 0}, {-0.26, R::Balanco, "", 0}},
         // A roof opening alone: the inside takes the roof's Ce.
         {"só E barlavento", 0, {{E, 1}}, {-0.8, R::Balanco, "", 0}, {-1.2, R::Balanco, "", 0}},
         {"nenhuma barlavento", 0, {}, {0.1, R::Barlavento, "C", 0}, {0.1, R::Barlavento, "A", 0}},
@@ -264,7 +267,7 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         {"D1 sotavento", 1, {{D1, 2}}, {-0.3, R::Sotavento, "D", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
         {"B2 sotavento", 1, {{B2, 2}}, {-0.4, R::Regiao, "B2", 0}, {-0.5, R::Sotavento, "B", 0}},
         // 0°: D2 2 against C2 1 and A2 1, as large as the others: the leeward wall's Ce. 90°: B
-        // holds none; C2 and D2, 3 against A2's 1, parallel to the wind: Ce of C2D2.
+        // holds none; D2, 2 against C2 and A2, parallel to the wind: Ce of C2D2.
         {"D2 domina sotavento", 1, {{D2, 2}, {C2, 1}, {A2, 1}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma sotavento", 1, {}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Sotavento, "B", 0}},
         // 0°: C1 windward, the balance of one face; 90°: C1 in the zone.
@@ -282,14 +285,25 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         {"nenhuma paralela", 2, {}, {-0.4, R::Regiao, "A2/B2", 0}, {-0.5, R::Regiao, "C2/D2", 0}},
         // 0°: C1 windward, nothing else open; 90°: C1 in the zone.
         {"C1 alta sucção", 3, {{C1, 1}}, {0.8, R::Barlavento, "C", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
-        // 0°: A1 in the zone against D2 (-0.3): 1 / 2 -> -0.5. 90°: nothing in the zone; D2 (2
-        // against A1's 1) is the dominant opening, parallel to the wind outside the zone: Ce of
-        // C2D2.
-        {"A1 e D2 alta sucção", 3, {{A1, 1}, {D2, 2}}, {-0.5, R::AltaSuccao, "A1/B1", 0.5}, {-0.5, R::Regiao, "D2", 0}},
+        // 0°: the zone holds A1 1, D2 (leeward) the dominant opening, 2 against 1: Ce of D.
+        // 90°: nothing in the zone; D2 (2 against A1's 1) is the dominant opening, parallel to
+        // the wind outside the zone: Ce of C2D2.
+        {"A1 e D2 alta sucção", 3, {{A1, 1}, {D2, 2}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         // 0°: A1 0.5 against D2 4 under suction, 0.125, below the table's start; D2 leeward
         // dominates. 90°: A1 windward 0.5 against D2 4, the zone holds none, D2 the most.
         {"A1 pequena alta sucção", 3, {{A1, 0.5}, {D2, 4}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma alta sucção", 3, {}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        // A1 1, D1 1, D2 1, B2 1.5: no face as large as all the others together (at 0° the wall D
+        // holds 2 against 2.5; at 90° B2 1.5 against 3), so the zone decides by its table from
+        // 0.25 under every kind alike. 0°: A1 against D1, D2 (-0.3) and B2 (-0.4), 1 / 3.5 =
+        // 0.25 + 1/28: -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70. 90°: D1 against B2 (-0.5) and D2
+        // (-0.5), A1 windward: 1 / 2.5 = 0.4, -0.4 - 0.1 × 0.15 / 0.25 = -0.46.
+        {"zona 0,29 barlavento", 0, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+        {"zona 0,29 sotavento", 1, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+        {"zona 0,29 alta sucção", 3, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -334,9 +348,19 @@ TEST(Cpi, AberturaDominanteEmZonaDeAltaSuccao) {
     areas[10] = 4; // E
     EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 0), 3.0 / 6.0, 1e-12);
     EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 1), 52.0 / 4.0, 1e-12); // A1 windward at 90°
+    // The zone's ratio never sees the windward C1, which holds the dominant opening at 0° (50
+    // against 9): the windward table at 50 / 9, 0.6 + 0.2 (50/9 - 3) / 3 = 0.6 + 4.6 / 27. At 90°
+    // C1 dominates in the zone: -0.9.
     const ParCpi p = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
-    EXPECT_NEAR(p[0], -0.5, 1e-12);
+    EXPECT_NEAR(p[0], 0.6 + 4.6 / 27, 1e-12);
     EXPECT_NEAR(p[1], -0.9, 1e-12);
+    // C1 5: no face holds as much as the others together (14 in all; C 5, E 4, A1 3), so the
+    // zone's ratio decides. 0°: A1 3 against D1 and E, 0.5: -0.5. 90°: C1 and D1 7 against E 4
+    // (A1 windward), 1.75: -0.8 - 0.1 × 0.25 / 1.5.
+    areas[6] = 5;
+    const ParCpi q = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
+    EXPECT_NEAR(q[0], -0.5, 1e-12);
+    EXPECT_NEAR(q[1], -0.8 - 0.1 * 0.25 / 1.5, 1e-12);
 }
 
 TEST(Cpi, BalancoDeVazaoPelasAberturas) {

@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <vector>
 
@@ -658,6 +660,25 @@ TEST_F(Pdin, V0DigitadaFicaAoVoltarAPaginaEAoReabrirAObra) {
 
 // ------------------------------------------------------------------ internal pressure and drag
 
+// The inside coefficient x that balances the flow through the openings (area, Cpe):
+// sum A sign(Cpe - x) sqrt|Cpe - x| = 0. The sum falls as x grows, so halving between the
+// smallest and the largest Cpe closes on its one root.
+double CpiDoBalanco(const std::vector<std::pair<double, double>>& aberturas) {
+    double baixo = aberturas.front().second, alto = baixo;
+    for (auto [area, cpe] : aberturas) {
+        baixo = std::min(baixo, cpe);
+        alto = std::max(alto, cpe);
+    }
+    for (int i = 0; i < 200; ++i) {
+        const double x = (baixo + alto) / 2;
+        double soma = 0;
+        for (auto [area, cpe] : aberturas)
+            soma += (cpe >= x ? area : -area) * std::sqrt(std::fabs(cpe - x));
+        (soma > 0 ? baixo : alto) = x;
+    }
+    return (baixo + alto) / 2;
+}
+
 TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     DimensoesGalpao();
     // Areas A1 = 1, B1 = 1, C1 = 3: windward ratios 1.5 (0°) and 0.25 (90°). At 90° A1 is below
@@ -679,13 +700,14 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
         // 0°: nothing on the leeward wall D; C1 dominates, the windward ratio 1.5. 90°: B1 on the
         // leeward wall, 1 against 4; C1 dominates in the zone.
         {20, 0.3, -0.9},
-        // High suction: no other opening under suction at 0° (C is windward); at 90° the zone's
-        // 3 m² against B1's 1 m²: a ratio of 3 or more.
         // C1 lies across the wind at 0° and A1 at 90°: the balance of the openings (Annex D,
         // Table 4 h/b 0.4, a/b 3). 0°: 3 sqrt(0.7 - x) = 2 sqrt(x + 0.8) -> x = 3.1 / 13; 90°
         // (A1 +0.7, B1 -0.5, C1 -0.9): the root of sqrt(0.7 - x) + sqrt(-0.5 - x) = 3 sqrt(x + 0.9).
         {21, 3.1 / 13, -0.639566},
-        {22, -0.9, -0.9},
+        // High suction: at 0° the zone holds A1 and B1, but the windward C1 holds the dominant
+        // opening (3 against 2), ratio 1.5; the zone's ratio, against no other opening under
+        // suction, never sees it. At 90° C1 dominates in the zone, 3 against B1's 1: -0.9.
+        {22, 0.3, -0.9},
         {23, -0.2, 0.0},
     };
     for (const Caso& c : casos) {
@@ -703,7 +725,8 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     F().SelecionarOpcao(17);
     F().SelecionarOpcao(22);
     F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
-    EXPECT_DOUBLE_EQ(F().Cpi[0], -0.9);
+    EXPECT_NEAR(F().Cpi[0], 0.3, 1e-12);
+    EXPECT_NEAR(F().Cpi[1], -0.9, 1e-12);
     // User values: typed 0,25 and nothing give the provisional pair (0.25, 0).
     F().AtivarPagina(TFrm_PDin::pgCpi);
     F().PageControl1Change();
@@ -895,10 +918,10 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
 // 3 +0.6), high-suction table from 0.25 (1.5 -0.8, 3 -0.9), a dominant opening on a parallel
 // face outside that zone takes Ce of its region.
 // - C2 1, A2 6, B2 1, D2 1, windward option: 0° C2 against A2, B2, D2 under suction is 1 / 8,
-//   below the table; A2 is the dominant opening (7 on the parallel walls against 2), Ce of
-//   A2B2 -0.40, and the gable wall C carries 0.7 + 0.4 = 1.1 q. 90° A2 6 against C2, B2, D2:
+//   below the table; A2 is the dominant opening (6 against 3), Ce of A2B2 -0.40, and the gable wall C carries 0.7 + 0.4 = 1.1 q. 90° A2 6 against C2, B2, D2:
 //   2, +0.50.
-// - A2 6, B2 1, D2 1, E 0.5, leeward option: 0° D2 1 against 7.5; A2 dominates, -0.40. 90° B2
+// - A2 6, B2 1, D2 1, E 0.5, leeward option: 0° D2 1 against 7.5; A2 dominates (6 against
+//   2.5), -0.40. 90° B2
 //   1 against 7.5; A windward 6 against B2, D2, E under suction, 2.4: 0.5 + 0.4 × 0.1 = +0.54.
 // - A1 4, D2 1, G 1, leeward option: 0° A1 in the high-suction zone against D2 and G (EG),
 //   2: -0.8 - 0.5 / 1.5 × 0.1 = -0.8333. 90° B holds none; A1 windward against D2 and G (GH),
@@ -1041,7 +1064,7 @@ TEST_F(Pdin, CopiaParaORegistroSegueAsRegrasDeCadaCampo) {
     EXPECT_EQ(d.OpcaoCpi, 18);
     EXPECT_EQ(d.OpcaoS1, 1);
     EXPECT_EQ(d.OpcaoRugosidade, 4);
-    EXPECT_EQ(d.OpcaoS3, 15);
+    EXPECT_EQ(d.OpcaoS3, 14); // group 3, where the wizard starts
 
     F().SelecionarOpcao(25);
     F().Cpi = {0.2, -0.5};
@@ -1256,7 +1279,7 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
         double v0, s3;
     } casos[] = {
         {"S3 group 1", TFrm_PDin::pgS3, [](TFrm_PDin& f) { f.SelecionarOpcao(12); }, 40, 1.10},
-        {"V0 typed", TFrm_PDin::pgV0, [](TFrm_PDin& f) { Digitar(f, "txtV0", "45"); }, 45, 0.88},
+        {"V0 typed", TFrm_PDin::pgV0, [](TFrm_PDin& f) { Digitar(f, "txtV0", "45"); }, 45, 0.95},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1266,7 +1289,7 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
         const int resultado = Confirmar(d, [&] {
             GalpaoComV0("40");
             AvancarAte(TFrm_PDin::pgResultados);
-            ASSERT_DOUBLE_EQ(F().S3, 0.88);
+            ASSERT_DOUBLE_EQ(F().S3, 0.95);
             F().PageControl1->setCurrentIndex(c.pagina);
             c.muda(F());
             F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
@@ -1283,31 +1306,135 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
     }
 }
 
-// A dominant opening in a zone of high external suction, through page Cpi: the ratio of the
-// zone's openings to the other openings under suction picks Cpi from the standard's table.
+// A dominant opening in a zone of high external suction, through page Cpi, on the shed
+// 30 x 10 x 4, roof 10° (Table 4, h/b 0.4, a/b 3: at 0° A1B1 -0.8, C +0.7, D -0.3; at 90°
+// A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5; Table 5: EG -0.8 at 0°, EF -1.2 at 90°).
+// - A1 3, B1 0.5, D1 1, E 1, C2 0.5: 0° A1 holds the dominant opening (3 against 3); the zone's
+//   3.5 against D1 and E under suction (C2 is windward), 1.75: -0.8 - 0.1 × 0.25 / 1.5. 90° A1
+//   is windward and holds it: 3 against B1, D1, E and C2, all under suction, 1: +0.10.
+// - A1 0.5, B1 1, D1 2, E 1: no face holds as much as the others together (D 2 against 2.5 at
+//   0°, D1 2 against 2.5 at 90°), so the zone decides by its table. 0°: A1 and B1 1.5 against
+//   D1 and E under suction, 0.5: -0.5. 90°: C1 and D1 2 against B1 and E (A1 windward), 1: -0.7.
 TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
-    DimensoesGalpao();
-    // At 0° the zone is A1 + B1 = 1.5 against D1 (leeward) 2 and roof E 1: ratio 0.5.
-    // At 90° the zone is C1 + D1 = 2 against B1 (leeward) 1 and roof E 1 (A1 is windward): 1.
-    F().DefinirCelula(1, "0,5");
-    F().DefinirCelula(4, "1");
-    F().DefinirCelula(9, "2");
-    F().DefinirCelula(11, "1");
-    AvancarAte(TFrm_PDin::pgCpi);
-    ASSERT_LT(F().CeParede[4], 0); // D at 0°
-    ASSERT_LT(F().CeParede[6], 0); // B at 90°
-    ASSERT_GT(F().CeParede[5], 0); // A at 90°
-    ASSERT_LT(F().CeTelhado0, 0);  // E at 0°
-    ASSERT_LT(F().CeTelhado90, 0); // E at 90°
-    EXPECT_EQ(A(F().LabelCpi[63]->text()),
-              "Abertura dominante situada em zona de alta sucção externa: Cpi = -0.50 (alta sucção A1/B1, "
-              "proporção 0.50) ou Cpi = -0.70 (alta sucção C1/D1, proporção 1.00)");
-    F().SelecionarOpcao(22);
-    EXPECT_NEAR(F().Cpi[0], -0.5, 1e-12);
-    F().butProximoClick();
-    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
-    EXPECT_NEAR(F().Cpi[0], -0.5, 1e-12);
-    EXPECT_NEAR(F().Cpi[1], -0.7, 1e-12);
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> celulas; // grid row, area
+        double cpi0, cpi90;
+        std::string regra0, regra90;
+    } casos[] = {
+        {"A1 domina", {{1, "3"}, {4, "0,5"}, {9, "1"}, {11, "1"}, {8, "0,5"}}, -0.8 - 0.1 * 0.25 / 1.5, 0.1,
+         "alta sucção A1/B1, proporção 1.75", "barlavento A, proporção 1.00"},
+        {"nenhuma face domina", {{1, "0,5"}, {4, "1"}, {9, "2"}, {11, "1"}}, -0.5, -0.7,
+         "alta sucção A1/B1, proporção 0.50", "alta sucção C1/D1, proporção 1.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        DimensoesGalpao();
+        for (auto [linha, area] : c.celulas)
+            F().DefinirCelula(linha, area);
+        AvancarAte(TFrm_PDin::pgCpi);
+        ASSERT_NEAR(F().CeParede[4], -0.3, 1e-12); // D at 0°
+        ASSERT_NEAR(F().CeParede[6], -0.5, 1e-12); // B at 90°
+        ASSERT_NEAR(F().CeParede[7], -0.9, 1e-12); // C1D1 at 90°
+        ASSERT_NEAR(F().CeTelhado0, -0.8, 1e-12);  // E at 0°
+        ASSERT_NEAR(F().CeTelhado90, -1.2, 1e-12); // E at 90°
+        const std::string rotulo = "Abertura dominante situada em zona de alta sucção externa: " +
+                                   FormataC("Cpi = %0.2f (", c.cpi0) + c.regra0 +
+                                   FormataC(") ou Cpi = %0.2f (", c.cpi90) + c.regra90 + ")";
+        EXPECT_EQ(A(F().LabelCpi[63]->text()), rotulo);
+        F().SelecionarOpcao(22);
+        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+        F().butProximoClick();
+        ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+        EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+        EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
+    }
+}
+
+// A dominant opening judged face by face, through the page (NBR 6123, 6.2.5 c). Both sheds take
+// Table 4's row h/b <= 1/2, 2 <= a/b <= 4 (30 x 10 x 4 and 40 x 20 x 6): at 0° A1B1 -0.8, A2B2
+// -0.4, C +0.7, D -0.3; at 90° A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5. A dominant opening is at
+// least as large as all the other openings together; the option's own place decides only where
+// it holds one.
+// - 30 x 10 x 4, A1 1, B1 1, C1 3, high-suction option: 0° the windward C1 holds it (3 against
+//   2): 3 / (A1 + B1) = 1.5, +0.30; the zone's ratio, against no other opening under suction,
+//   would say -0.90. 90° C1 in the zone (3 against 2), against B1 1 under suction (A1 is
+//   windward): 3, -0.90.
+// - 40 x 20 x 6, C2 4, A1 1, D2 1, high-suction option: 0° the windward C2 (4 against 2), 4 /
+//   (A1 + D2) = 2, +0.50; the zone's 1 against D2 would say -0.70. 90° C2 parallel to the wind
+//   outside the zone (4 against 2): Ce of C2D2, -0.50.
+// - 40 x 20 x 6, A2, B2, C2, D2 2 m² each, options 19, 20, 22: every face 2 against 6, none
+//   dominates (A2 and B2, C2 and D2 lie on opposite walls). The balance:
+//   0° sqrt(0.7 - x) = sqrt(x + 0.3) + 2 sqrt(x + 0.4); squared, 1 - 2 sqrt((0.7 - x)(x + 0.3)) =
+//   4x + 1.6, so sqrt((0.7 - x)(x + 0.3)) = -2x - 0.3 (x <= -0.15); squared again,
+//   5x² + 0.8x - 0.12 = 0, x = (-0.8 - sqrt(3.04)) / 10 = -0.2544.
+//   90° sqrt(0.7 - x) = 3 sqrt(x + 0.5) -> 0.7 - x = 9x + 4.5 -> x = -0.38.
+// - 40 x 20 x 6, A1 1, D1 1, D2 1, B2 1.5, options 19, 20, 22: no face as large as the others
+//   together (0° the wall D 2 against 2.5; 90° B2 1.5 against 3), so the zone decides by its
+//   table, which starts at 0.25. 0° A1 against D1, D2 and B2, 1 / 3.5 = 0.25 + 1/28:
+//   -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70. 90° D1 against B2 and D2 (A1 windward), 0.4:
+//   -0.4 - 0.1 × 0.15 / 0.25 = -0.46.
+TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
+    const double x0 = (-0.8 - std::sqrt(3.04)) / 10;
+    EXPECT_NEAR(CpiDoBalanco({{2, 0.7}, {2, -0.3}, {2, -0.4}, {2, -0.4}}), x0, 1e-12);
+    EXPECT_NEAR(CpiDoBalanco({{2, 0.7}, {2, -0.5}, {2, -0.5}, {2, -0.5}}), -0.38, 1e-12);
+    const std::string balanco = "de acordo com as áreas das aberturas";
+    struct Caso {
+        const char* nome;
+        const char *a, *b, *h;
+        std::vector<std::pair<int, const char*>> celulas; // grid row, area
+        std::vector<int> opcoes;
+        double cpi0, cpi90;
+        std::string regra0, regra90;
+    } casos[] = {
+        {"C1 domina a alta sucção", "30", "10", "4", {{1, "1"}, {4, "1"}, {7, "3"}}, {22}, 0.3, -0.9,
+         "barlavento C, proporção 1.50", "alta sucção C1/D1, proporção 3.00"},
+        {"C2 domina a alta sucção", "40", "20", "6", {{8, "4"}, {1, "1"}, {10, "1"}}, {22}, 0.5, -0.5,
+         "barlavento C, proporção 2.00", "região C2"},
+        {"quatro paredes iguais", "40", "20", "6", {{2, "2"}, {5, "2"}, {8, "2"}, {10, "2"}}, {19, 20, 22}, x0, -0.38,
+         balanco, balanco},
+        {"zona sem face dominante", "40", "20", "6", {{1, "1"}, {9, "1"}, {10, "1"}, {5, "1,5"}}, {19, 20, 22},
+         -0.4 - 1.0 / 70, -0.46, "alta sucção A1/B1, proporção 0.29", "alta sucção C1/D1, proporção 0.40"},
+    };
+    const std::map<int, std::pair<int, const char*>> rotulos = {
+        {19, {58, "Abertura dominante na face de barlavento"}},
+        {20, {60, "Abertura dominante na face de sotavento"}},
+        {22, {63, "Abertura dominante situada em zona de alta sucção externa"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f_ = std::make_unique<TFrm_PDin>();
+        F().FormShow();
+        Tipo(0);
+        Digitar(F(), "txtDimA", c.a);
+        Digitar(F(), "txtDimB", c.b);
+        Digitar(F(), "txtDimH", c.h);
+        Digitar(F(), "txtDimTeta", "10");
+        Digitar(F(), "txtDimP", "5");
+        for (auto [linha, area] : c.celulas)
+            F().DefinirCelula(linha, area);
+        AvancarAte(TFrm_PDin::pgCpi);
+        const double ce[] = {-0.8, -0.4, -0.2, 0.7, -0.3, 0.7, -0.5, -0.9, -0.5};
+        for (int i : {0, 1, 3, 4, 5, 6, 7, 8})
+            ASSERT_NEAR(F().CeParede[std::size_t(i)], ce[i], 1e-12) << i;
+        for (int opcao : c.opcoes) {
+            SCOPED_TRACE(opcao);
+            F().AtivarPagina(TFrm_PDin::pgCpi);
+            F().PageControl1Change();
+            const auto& [numero, caso] = rotulos.at(opcao);
+            const std::string rotulo = std::string(caso) + FormataC(": Cpi = %0.2f (", c.cpi0) + c.regra0 +
+                                       FormataC(") ou Cpi = %0.2f (", c.cpi90) + c.regra90 + ")";
+            EXPECT_EQ(A(F().LabelCpi[std::size_t(numero)]->text()), rotulo);
+            F().SelecionarOpcao(opcao);
+            F().butProximoClick();
+            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+            EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+            EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+            EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -89,9 +89,10 @@ TEST_F(Relatorio, ReplayWritesTheComputedValues) {
     ASSERT_TRUE(doc) << erro;
     const auto linhas = Linhas(*doc);
 
-    // S1 of a deep valley, S2 of category I class A at z = 4.88 m (below 5 m: 5 m), S3 of group 4.
+    // S1 of a deep valley, S2 of category I class A at z = 4.88 m (below 5 m: 5 m), S3 of group 3,
+    // where the wizard starts.
     const double s2 = 1.10 * 1.00 * std::pow(0.5, 0.06);
-    const double vk = 40 * 0.9 * s2 * 0.88;
+    const double vk = 40 * 0.9 * s2 * 0.95;
     EXPECT_NEAR(d.FatorS2, s2, 1e-9);
     using zefira::FormataNumero;
     for (const std::string& l :
@@ -105,7 +106,7 @@ TEST_F(Relatorio, ReplayWritesTheComputedValues) {
           std::string(" 3.4. COEFICIENTES DE PRESSÃO INTERNA"), std::string("Vo = 40 m/s"),
           FormataNumero(0.9, "0.00") + "        Vales profundos, protegidos de ventos de qualquer direção",
           std::string("Rugosidade do terreno: categoria I"), std::string("Dimensões da edificação: classe A"),
-          FormataNumero(s2, "0.00"), std::string("Edificação Grupo 4"), FormataNumero(0.88, "0.00"),
+          FormataNumero(s2, "0.00"), std::string("Edificação Grupo 3"), FormataNumero(0.95, "0.00"),
           FormataNumero(vk, "0.00") + "  m/s        Velocidade característica do vento",
           FormataNumero(vk * vk / 16, "0.00") + "  kgf/m²",
           std::string("Quatro faces igualmente permeáveis:"), std::string("Cpi = -0.3 ou 0"),

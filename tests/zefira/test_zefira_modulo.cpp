@@ -116,13 +116,14 @@ TEST_F(ZefiraModulo, OkDevolveOsResultadosNoRegistro) {
     roteiro_.ui.ResponderModal(plat::PassoDialogo([](QDialog& f) { return PreencherEConcluir(f); }));
     ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
     EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
-    // V0 40, S1 1 (flat), S2 of category I class A at z = 4 + 5 tan 10° (below 5: 5), S3 0.88.
+    // V0 40, S1 1 (flat), S2 of category I class A at z = 4 + 5 tan 10° (below 5: 5), S3 0.95 (group
+    // 3, where the wizard starts).
     const double s2 = 1.10 * 1.00 * std::pow(0.5, 0.06);
-    const double vk = 40 * 1.0 * s2 * 0.88;
+    const double vk = 40 * 1.0 * s2 * 0.95;
     EXPECT_DOUBLE_EQ(d.VelocidadeV0, 40.0);
     EXPECT_DOUBLE_EQ(d.FatorS1, 1.0);
     EXPECT_NEAR(d.FatorS2, s2, 1e-12);
-    EXPECT_DOUBLE_EQ(d.FatorS3, 0.88);
+    EXPECT_DOUBLE_EQ(d.FatorS3, 0.95);
     EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
     EXPECT_DOUBLE_EQ(d.Cpi0, -0.3); // option 18: the governing one of (-0.3, 0) both ways
     EXPECT_DOUBLE_EQ(d.Cpi90, -0.3);
@@ -130,7 +131,7 @@ TEST_F(ZefiraModulo, OkDevolveOsResultadosNoRegistro) {
     EXPECT_EQ(d.OpcaoS1, 1);
     EXPECT_EQ(d.OpcaoRugosidade, 4);
     EXPECT_EQ(d.OpcaoClasse, 9);
-    EXPECT_EQ(d.OpcaoS3, 15);
+    EXPECT_EQ(d.OpcaoS3, 14);
     EXPECT_DOUBLE_EQ(d.DimA, 30.0);
     EXPECT_DOUBLE_EQ(d.DimB, 10.0);
     EXPECT_DOUBLE_EQ(d.DimA1, 7.5);

@@ -122,15 +122,25 @@ public:
         static const Lugar kLugarDoTipo[4] = {Barlavento, Sotavento, Paralela, AltaSuccao};
         if (tipo == 2) return PelaFaceParalela(direcao);
         const Lugar proprio = kLugarDoTipo[tipo < 0 || tipo > 3 ? 3 : tipo];
-        std::array<double, NumeroLugares> porLugar{};
-        for (int i = 0; i < NumeroFacesAberturas; ++i)
-            porLugar[LugarDaFace(i, direcao)] += abertas_[i];
         if (total_ <= 0.0) return PeloLugar(proprio, direcao);
-        if (porLugar[proprio] > 0.0 && Domina(proprio, porLugar[proprio], direcao))
-            return PeloLugar(proprio, direcao);
-        // The option's case is not this direction's: its place holds no opening, or openings too
-        // small beside the others. The dominant opening, where there is one, decides by its case.
-        return PelaAberturaDominante(porLugar, direcao);
+        // The option's case holds only where its place holds the dominant opening; elsewhere
+        // the dominant opening decides by the case of where it lies. Without a face as large as
+        // all the others, the high-suction zone still dominates from its table's first ratio
+        // (its openings against the others under suction), and otherwise the balance through
+        // the openings decides.
+        const int dominante = FaceDominante(proprio, direcao);
+        if (dominante >= 0) {
+            switch (const Lugar lugar = LugarDaFace(dominante, direcao)) {
+            case Barlavento:
+            case AltaSuccao:
+            case Sotavento: return PeloLugar(lugar, direcao);
+            case Paralela: return PelaRegiao(dominante);
+            default: return PeloBalanco(direcao);
+            }
+        }
+        if (RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga))
+            return PeloLugar(AltaSuccao, direcao);
+        return PeloBalanco(direcao);
     }
 
 private:
@@ -153,40 +163,47 @@ private:
     // sums, must not fall below it by a rounding.
     static constexpr double Folga = 1e-9;
 
-    // At least as large as all the other openings together.
-    bool MaiorQueAsOutras(double area) const { return area >= (total_ - area) * (1.0 - Folga); }
+    // The face that holds the dominant opening in one direction, one of its rows standing for
+    // it, or -1. A dominant opening is at least as large as all the other openings together,
+    // judged face by face: the windward wall and the leeward wall each whole (one Ce each), any
+    // other row on its own, since the zone's rows and the parallel walls' rows lie on opposite
+    // walls or in regions of their own Ce, and the roof's rows in zones of their own. Two
+    // halves both dominate: the option's own place first, then the larger, then windward, high
+    // suction, leeward, parallel, roof.
+    int FaceDominante(Lugar proprio, int direcao) const {
+        std::array<double, NumeroFacesAberturas> naFace{};
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            naFace[Representante(i, direcao)] += abertas_[i];
+        int melhor = -1;
+        const auto antes = [&](int a, int b) {
+            const Lugar la = LugarDaFace(a, direcao), lb = LugarDaFace(b, direcao);
+            if ((la == proprio) != (lb == proprio)) return la == proprio;
+            if (naFace[a] != naFace[b]) return naFace[a] > naFace[b];
+            return la != lb ? la < lb : a < b;
+        };
+        for (int i = 0; i < NumeroFacesAberturas; ++i) {
+            const double a = naFace[i];
+            if (a > 0.0 && a >= (total_ - a) * (1.0 - Folga) && (melhor < 0 || antes(i, melhor))) melhor = i;
+        }
+        return melhor;
+    }
 
-    // Whether the openings of an option's place dominate where its case starts: the windward
-    // and the high-suction tables from their first ratio (1 and 0.25); a leeward opening when it
-    // is at least as large as all the other openings together.
-    bool Domina(Lugar lugar, double area, int direcao) const {
-        switch (lugar) {
-        case Barlavento: return RazaoBarlavento(direcao) >= 1.0 - Folga;
-        case AltaSuccao: return RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga);
-        case Sotavento: return MaiorQueAsOutras(area);
-        default: return false;
+    // The row that stands for a face: the first row of the windward or the leeward wall, else
+    // the row itself.
+    static int Representante(int face, int direcao) {
+        switch (LugarDaFace(face, direcao)) {
+        case Barlavento: return direcao == 0 ? C1 : A1;
+        case Sotavento: return direcao == 0 ? D1 : B1;
+        default: return face;
         }
     }
 
-    // The place whose openings are at least as large as all the others together, in its own
-    // case: a parallel face outside the high-suction zone takes its region's Ce. Without such a
-    // place there is no dominant opening and the balance through the openings decides.
-    CpiDominante PelaAberturaDominante(const std::array<double, NumeroLugares>& porLugar, int direcao) const {
-        int dominante = -1;
-        for (int l = 0; l < NumeroLugares; ++l)
-            if (porLugar[l] > 0.0 && MaiorQueAsOutras(porLugar[l]) &&
-                (dominante < 0 || porLugar[l] > porLugar[dominante]))
-                dominante = l;
-        switch (dominante) {
-        case Barlavento:
-        case AltaSuccao:
-        case Sotavento: return PeloLugar(static_cast<Lugar>(dominante), direcao);
-        case Paralela: {
-            const RegiaoAbertura& regiao = regioes_[direcao];
-            return {regiao.Cpe, RegraCpi::Regiao, 0.0, regiao.Nome};
-        }
-        default: return PeloBalanco(direcao);
-        }
+    // An opening on a wall parallel to the wind, outside the zone: the Ce of its region.
+    CpiDominante PelaRegiao(int face) const {
+        static const char* const kNomes[NumeroFacesAberturas] = {"A1", "A2", "A3", "B1", "B2", "B3", "C1", "C2",
+                                                                 "D1", "D2", "E",  "F",  "G",  "H",  "I",  "J"};
+        const int coluna = face == A2 || face == B2 ? 1 : face == A3 || face == B3 ? 2 : 8;
+        return {ce_.CeParede[coluna], RegraCpi::Regiao, 0.0, kNomes[face]};
     }
 
     CpiDominante PeloLugar(Lugar lugar, int direcao) const {

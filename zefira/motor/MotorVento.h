@@ -148,17 +148,20 @@ struct CpiDominante {
     std::string Local;
 };
 // Dominant-opening values of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
-// zone, 3 high-suction zone, one per wind direction. The kind's own rule holds in a direction
-// where the kind's place holds openings that dominate (windward ratio at least 1, high-suction
-// ratio at least 0.25, a leeward opening at least as large as all the others), or where there
-// is no opening at all. Elsewhere the place whose openings are at least as large as all the
-// others together decides in its own case (a parallel face outside the zone by its region's
-// Ce; on equal areas windward, high suction, leeward, parallel), and without such a place, or
-// with the roof as that place, the balance through the openings. Kind 2 keeps the region's Ce
-// only where every opening lies on the walls parallel to the wind, the zone's table where those
-// are all in the zone, and the balance through the openings otherwise. The windward ratio is the windward wall's openings
-// to those of every other face, roof included, whose Cpe is negative in that direction.
-// Areas that are not positive are no openings.
+// zone, 3 high-suction zone, one per wind direction. A dominant opening is at least as large as
+// all the other openings together, judged face by face: the windward wall and the leeward wall
+// each whole, every other row of the grid on its own (the zone's and the parallel walls' rows
+// lie on opposite walls or in regions of their own Ce; the roof's in zones of their own). In
+// each direction the dominant opening decides by the case of where it lies, which is the kind's
+// own case where the kind's place holds it: the windward table, the leeward wall's Ce, the
+// high-suction table, a parallel region's Ce; on the roof, the balance through the openings.
+// Without a dominant opening the high-suction zone decides by its table where its ratio (its
+// openings to the others under suction) is at least 0.25, and elsewhere the balance through the
+// openings; without any opening the kind's own case. Kind 2 keeps the region's Ce only where
+// every opening lies on the walls parallel to the wind, the zone's table where those are all in
+// the zone, and the balance through the openings otherwise. The
+// windward ratio is the windward wall's openings to those of every other face, roof included,
+// whose Cpe is negative in that direction. Areas that are not positive are no openings.
 std::array<CpiDominante, 2> CpiAberturaDominanteDirecoes(int tipo, const AreasAberturas& areas,
                                                          const CoeficientesExternos& ce,
                                                          int tipoEdificacao = TipoDuasAguas);
