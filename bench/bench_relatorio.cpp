@@ -28,6 +28,7 @@
 #include "C_Analise.h"
 #include "C_Gfx3D.h"
 #include "PorticoGerado.h"
+#include "Texto.h"
 #include "TextoRico.h"
 #include "TextoRicoQt.h"
 #include "UiRoteiro.h"
