@@ -5,11 +5,15 @@
 // plain print of the paper document against the print with those keep rules, both to a PDF.
 // Prints one line per report with the ratios the save and the print aim at:
 //   paged/plain <= 3 and doubled/single <= 2.2.
+// "layout" is the floor under both: the report filled into the toolkit's text document and laid
+// out once on the RTF's page, nothing else (the paged save lays it out at least twice, the print
+// at least once more to paint it).
 //
 //   bench_relatorio [NXxNYxNZ of the linear report's frame] [NXxNYxNZ of the design report's]
 // (defaults 10x10x8, 1,960 bars, and 5x5x7, 390 bars; the doubled frames have twice the levels).
 // BENCH_RELATORIO_LIMITE=<seconds> skips a paged save or keep-rule print of a size once the one
 // before it took longer than that (the old code grew faster than the square of the report).
+#include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTextDocument>
@@ -100,7 +104,7 @@ std::optional<Relatorios> Gerar(const Quadro& q, bool linear, bool projeto) {
 }
 
 struct Tempos {
-    double RtfSimples = -1, RtfPaginas = -1, ImpressaoSimples = -1, ImpressaoMantida = -1;
+    double RtfSimples = -1, RtfPaginas = -1, ImpressaoSimples = -1, ImpressaoMantida = -1, Disposicao = -1;
     std::size_t Bytes = 0;
 };
 
@@ -115,7 +119,17 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
         if (!(g.Aberto() && g.Escrever(rtf) && g.Confirmar())) std::fprintf(stderr, "could not write the RTF\n");
     }
     t.RtfSimples = Agora() - t0;
-    if (!anterior || anterior->RtfPaginas >= 0 && anterior->RtfPaginas < limite) {
+    t0 = Agora();
+    {
+        QTextDocument texto;
+        texto.setUndoRedoEnabled(false);
+        plat::PreencherQTextDocument(doc, texto);
+        texto.setDocumentMargin(0);
+        texto.setPageSize(QSizeF(plat::LarguraUtilPaginaRtf, plat::AlturaUtilPaginaRtf));
+        texto.documentLayout()->documentSize();
+    }
+    t.Disposicao = Agora() - t0;
+    if (!anterior || (anterior->RtfPaginas >= 0 && anterior->RtfPaginas < limite)) {
         t0 = Agora();
         if (!plat::SalvarRtfEmPaginas(pasta + "/paginas.rtf", doc, titulo)) std::fprintf(stderr, "could not save\n");
         t.RtfPaginas = Agora() - t0;
@@ -131,7 +145,7 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
         plat::DocumentoEmPaginas(doc, pagina, nullptr)->print(&impressora);
     }
     t.ImpressaoSimples = Agora() - t0;
-    if (!anterior || anterior->ImpressaoMantida >= 0 && anterior->ImpressaoMantida < limite) {
+    if (!anterior || (anterior->ImpressaoMantida >= 0 && anterior->ImpressaoMantida < limite)) {
         t0 = Agora();
         impressora.setOutputFileName(QString::fromStdString(pasta + "/mantida.pdf"));
         plat::DocumentoEmPaginas(doc, pagina, titulo)->print(&impressora);
@@ -142,12 +156,15 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
 
 void Linha(const char* nome, const Quadro& q, int barras, const Tempos& t, const Tempos* simples) {
     const auto razao = [](double a, double b) { return a >= 0 && b > 0 ? a / b : -1.0; };
-    std::printf("%-8s %-9s %6d bars %7.2f MB  rtf %7.3f s  paged %8.3f s (x%5.2f)  print %7.3f s  kept %8.3f s (x%5.2f)",
-                nome, NomeQuadro(q).c_str(), barras, double(t.Bytes) / (1024.0 * 1024.0), t.RtfSimples, t.RtfPaginas,
-                razao(t.RtfPaginas, t.RtfSimples), t.ImpressaoSimples, t.ImpressaoMantida,
+    std::printf("%-8s %-9s %6d bars %7.2f MB  rtf %7.3f s  layout %7.3f s (x%5.1f)  paged %8.3f s (x%5.2f)  print %7.3f s"
+                "  kept %8.3f s (x%5.2f)",
+                nome, NomeQuadro(q).c_str(), barras, double(t.Bytes) / (1024.0 * 1024.0), t.RtfSimples, t.Disposicao,
+                razao(t.Disposicao, t.RtfSimples), t.RtfPaginas, razao(t.RtfPaginas, t.RtfSimples), t.ImpressaoSimples,
+                t.ImpressaoMantida,
                 razao(t.ImpressaoMantida, t.ImpressaoSimples));
     if (simples)
-        std::printf("  doubled: paged x%4.2f kept x%4.2f", razao(t.RtfPaginas, simples->RtfPaginas),
+        std::printf("  doubled: layout x%4.2f paged x%4.2f print x%4.2f kept x%4.2f", razao(t.Disposicao, simples->Disposicao),
+                    razao(t.RtfPaginas, simples->RtfPaginas), razao(t.ImpressaoSimples, simples->ImpressaoSimples),
                     razao(t.ImpressaoMantida, simples->ImpressaoMantida));
     std::printf("\n");
     std::fflush(stdout);
