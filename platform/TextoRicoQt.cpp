@@ -460,110 +460,120 @@ DocumentoRico LerQTextDocument(const QTextDocument& origem, const DocumentoRico&
 
 namespace {
 
+// A heading is a block that starts with heading text (a run in a style `titulo` accepts): a
+// combination's heading goes on with its load states in body text.
 bool BlocoTitulo(const QTextBlock& b, const std::function<bool(int)>& titulo) {
-    if (b.text().trimmed().isEmpty()) return false;
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (!titulo(EstiloTextoDoFormato(it.fragment().charFormat()))) return false;
-    return true;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.text().trimmed().isEmpty()) continue;
+        return titulo(EstiloTextoDoFormato(f.charFormat()));
+    }
+    return false;
 }
 
-// Top of a block on the laid-out pages (a block in a table counts as its table). A heading whose
-// line the layout pushed past the foot of a page leaves its block's top on the page before; the
-// break it then gets brings the block to the line.
-double Topo(QTextDocument& doc, const QTextBlock& b) {
-    if (QTextTable* t = QTextCursor(b).currentTable())
-        return doc.documentLayout()->frameBoundingRect(t).top();
-    return doc.documentLayout()->blockBoundingRect(b).top();
+// The page a height falls on. The layout keeps page tops in its own fixed point: a block a hair
+// above a page's height starts that page.
+int PaginaDe(double y, double altura) {
+    return static_cast<int>(std::floor((y + 1.0) / altura));
 }
 
-// Bottom of a block's first line on the laid-out pages.
-double BaseDaPrimeiraLinha(QTextDocument& doc, const QTextBlock& b) {
+// A block on the laid-out pages: the top of its box and the top and bottom of its first line.
+struct Posicao {
+    double Bloco = 0, Topo = 0, Base = 0;
+};
+Posicao PosicaoDe(QTextDocument& doc, const QTextBlock& b) {
     const QRectF r = doc.documentLayout()->blockBoundingRect(b);
     const QTextLayout* l = b.layout();
-    if (!l || l->lineCount() == 0) return r.bottom();
+    if (!l || l->lineCount() == 0) return {r.top(), r.top(), r.bottom()};
     const QTextLine linha = l->lineAt(0);
-    return r.top() + linha.y() + linha.height();
+    return {r.top(), r.top() + linha.y(), r.top() + linha.y() + linha.height()};
 }
 
-// The first line of a table's data: its second row (the first holds the headings).
-QTextBlock PrimeiraLinhaDeDados(const QTextTable& t) {
-    return t.cellAt(t.rows() > 1 ? 1 : 0, 0).firstCursorPosition().block();
+// What one layout left down the pages, read once: each block of the document's own flow, and
+// each table with the first line of every row (its first column).
+struct Peca {
+    QTextBlock Bloco; // invalid for a table
+    QTextTable* Tabela = nullptr;
+    bool Titulo = false; // a heading, or a table holding one
+    bool Vazia = false; // a blank line or a rule
+    bool VariasLinhas = false;
+    double Topo = 0; // the block's or the table's top
+    double TopoLinha = 0, Base = 0; // the block's first line
+    std::vector<Posicao> Linhas; // a table's rows
+};
+
+std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>& titulo) {
+    doc.documentLayout()->documentSize(); // the layout runs lazily; all of it, before reading
+    std::vector<Peca> pecas;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        Peca p;
+        if (QTextFrame* f = it.currentFrame()) {
+            auto* t = qobject_cast<QTextTable*>(f);
+            if (!t) continue;
+            p.Tabela = t;
+            p.Topo = doc.documentLayout()->frameBoundingRect(t).top();
+            for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() < t->lastPosition() && !p.Titulo;
+                 b = b.next())
+                p.Titulo = BlocoTitulo(b, titulo);
+            p.Linhas.reserve(std::size_t(t->rows()));
+            for (int l = 0; l < t->rows(); ++l)
+                p.Linhas.push_back(PosicaoDe(doc, t->cellAt(l, 0).firstCursorPosition().block()));
+        } else {
+            p.Bloco = it.currentBlock();
+            const Posicao pos = PosicaoDe(doc, p.Bloco);
+            p.Topo = pos.Bloco;
+            p.TopoLinha = pos.Topo;
+            p.Base = pos.Base;
+            p.Titulo = BlocoTitulo(p.Bloco, titulo);
+            p.Vazia = p.Bloco.text().trimmed().isEmpty();
+            p.VariasLinhas = p.Bloco.layout() && p.Bloco.layout()->lineCount() > 1;
+        }
+        pecas.push_back(std::move(p));
+    }
+    return pecas;
+}
+
+// The bottom of the first line of a table's data: its second row (the first holds the headings).
+double PrimeiraLinhaDeDados(const Peca& t) {
+    return t.Linhas.empty() ? t.Topo : t.Linhas[t.Linhas.size() > 1 ? 1 : 0].Base;
 }
 
 // Short lines that may stand between a heading and its table (units, legends).
 constexpr int LinhasAteATabela = 4;
+// Headings, each under the short lines of the one before, that one heading goes on through.
+constexpr int TitulosEncadeados = 8;
 
-// What a heading must share its page with. Blank lines, rules and further headings go with it;
-// so do a few one-line paragraphs (units, legends) before a table, whose first line of data
-// then counts; else the first line of the text under it.
-QTextBlock ConteudoDoTitulo(QTextBlock depois, const std::function<bool(int)>& titulo) {
-    const auto vazio = [&](const QTextBlock& b) {
-        return !QTextCursor(b).currentTable() && (b.text().trimmed().isEmpty() || BlocoTitulo(b, titulo));
-    };
-    while (depois.isValid() && vazio(depois))
-        depois = depois.next();
-    if (!depois.isValid()) return depois;
-    if (QTextTable* t = QTextCursor(depois).currentTable()) return PrimeiraLinhaDeDados(*t);
+// The bottom of the line a heading (piece `i`) must share its page with. Blank lines, rules and
+// further headings go with it; so do a few one-line paragraphs (units, legends) before a table,
+// whose first line of data then counts, or before a sub-heading, whose own line then counts;
+// else the first line of the text under it.
+std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, int encadeados = 0) {
+    std::size_t depois = i + 1;
+    while (depois < pecas.size() && !pecas[depois].Tabela && (pecas[depois].Vazia || pecas[depois].Titulo))
+        ++depois;
+    if (depois >= pecas.size()) return std::nullopt;
     int curtas = 0;
-    for (QTextBlock b = depois; b.isValid(); b = b.next()) {
-        if (QTextTable* t = QTextCursor(b).currentTable()) return PrimeiraLinhaDeDados(*t);
-        if (b.text().trimmed().isEmpty()) continue;
-        if (BlocoTitulo(b, titulo) || (b.layout() && b.layout()->lineCount() > 1) || ++curtas > LinhasAteATabela)
-            break;
-    }
-    return depois;
-}
-
-} // namespace
-
-namespace {
-
-// Top of the first line of a table's row (its first column).
-double TopoDaLinha(QTextDocument& doc, const QTextTable& t, int linha) {
-    const QTextBlock b = t.cellAt(linha, 0).firstCursorPosition().block();
-    const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-    const QTextLayout* l = b.layout();
-    return l && l->lineCount() > 0 ? r.top() + l->lineAt(0).y() : r.top();
-}
-
-// The first run of rows that belong together (the header rows with the first row after them, the
-// lines of one item) that the page's foot splits, when one page can hold it: the table and its
-// first row, and the top of that row.
-struct GrupoSeparado {
-    QTextTable* Tabela = nullptr;
-    int Linha = 0;
-    double Topo = 0;
-};
-std::optional<GrupoSeparado> PrimeiroGrupoSeparado(QTextDocument& doc, double altura) {
-    const auto paginaDe = [altura](double y) { return static_cast<int>(std::floor((y + 1.0) / altura)); };
-    for (QTextFrame* f : doc.rootFrame()->childFrames()) {
-        auto* t = qobject_cast<QTextTable*>(f);
-        if (!t) continue;
-        const QVariantList v = t->format().property(PropTabela).toList();
-        const int cabecalho = t->format().headerRowCount();
-        const QVariantList juntas = v.size() >= 6 ? v[5].toList() : QVariantList{};
-        const auto junta = [&](int l) { return l < cabecalho || (l < juntas.size() && juntas[l].toBool()); };
-        for (int inicio = 0; inicio < t->rows();) {
-            int fim = inicio;
-            while (fim + 1 < t->rows() && junta(fim))
-                ++fim;
-            if (fim > inicio) {
-                const double topo = TopoDaLinha(doc, *t, inicio), ultima = TopoDaLinha(doc, *t, fim);
-                if (paginaDe(topo) != paginaDe(ultima) && ultima - topo < altura / 2) return GrupoSeparado{t, inicio, topo};
-            }
-            inicio = fim + 1;
+    for (std::size_t k = depois; k < pecas.size(); ++k) {
+        const Peca& p = pecas[k];
+        if (p.Tabela) return PrimeiraLinhaDeDados(p);
+        if (p.Vazia) continue;
+        if (p.Titulo) {
+            if (encadeados >= TitulosEncadeados) break;
+            return ConteudoDoTitulo(pecas, k, encadeados + 1).value_or(pecas[depois].Base);
         }
+        if (p.VariasLinhas || ++curtas > LinhasAteATabela) break;
     }
-    return std::nullopt;
+    return pecas[depois].Base;
+}
+
+void QuebrarAntesDaTabela(QTextTable& t) {
+    QTextTableFormat f = t.format();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    t.setFormat(f);
 }
 
 void QuebrarAntesDaLinha(QTextTable& t, int linha) {
-    if (linha == 0) {
-        QTextTableFormat f = t.format();
-        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        t.setFormat(f);
-        return;
-    }
+    if (linha == 0) return QuebrarAntesDaTabela(t);
     // After every cell of the row above (a cell moves on its own): a break before the row itself
     // would come again after the header rows repeated atop the new page, and leave that page empty.
     QTextBlockFormat f;
@@ -572,53 +582,104 @@ void QuebrarAntesDaLinha(QTextTable& t, int linha) {
         QTextCursor(t.cellAt(linha - 1, c).lastCursorPosition().block()).mergeBlockFormat(f);
 }
 
+// One walk down the pieces of one layout: every heading whose text starts on a later page, and
+// every run of rows that belong together (the header rows with the first row after them, the
+// lines of one item) that a page's foot splits when one page can hold it, gets a break before it.
+// A break only pushes what follows to the next page's top, so a running offset places what comes
+// after it; the next layout confirms. Returns the faults found (mended when `quebrar`).
+int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, bool quebrar) {
+    double desvio = 0;
+    int faltas = 0;
+    // What starts at `y` (this layout) now starts the next page's top, `margem` below it.
+    const auto empurrar = [&](double y, double margem) {
+        desvio = (PaginaDe(y + desvio, altura) + 1) * altura + topoPagina + margem - y;
+        ++faltas;
+    };
+    for (std::size_t i = 0; i < pecas.size(); ++i) {
+        const Peca& p = pecas[i];
+        if (p.Titulo) {
+            const std::optional<double> seguinte = ConteudoDoTitulo(pecas, i);
+            const double topo = p.Topo + desvio;
+            const int pagina = PaginaDe(topo, altura);
+            // A heading that starts its page stays: its text cannot come closer.
+            const bool noTopo = topo - pagina * altura < topoPagina + 1.0;
+            if (seguinte && !noTopo && PaginaDe(*seguinte + desvio - 2.0, altura) > pagina) {
+                if (quebrar) {
+                    if (p.Tabela) QuebrarAntesDaTabela(*p.Tabela);
+                    else {
+                        QTextBlockFormat f;
+                        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                        QTextCursor(p.Bloco).mergeBlockFormat(f);
+                    }
+                }
+                empurrar(p.Topo, 0);
+            }
+        }
+        if (!p.Tabela) continue;
+        QTextTable& t = *p.Tabela;
+        const QVariantList v = t.format().property(PropTabela).toList();
+        const int cabecalho = t.format().headerRowCount();
+        const QVariantList juntas = v.size() >= 6 ? v[5].toList() : QVariantList{};
+        const auto junta = [&](int l) { return l < cabecalho || (l < juntas.size() && juntas[l].toBool()); };
+        const int linhas = int(p.Linhas.size());
+        // The header rows repeated atop a page, as tall as they stand on the table's first page.
+        double alturaCabecalho = 0;
+        if (cabecalho > 0 && cabecalho < linhas) {
+            const double h = p.Linhas[std::size_t(cabecalho)].Topo - p.Linhas[0].Topo;
+            if (h > 0 && h < altura / 2) alturaCabecalho = h;
+        }
+        for (int inicio = 0; inicio < linhas;) {
+            int fim = inicio;
+            while (fim + 1 < linhas && junta(fim))
+                ++fim;
+            if (fim > inicio) {
+                const double topo = p.Linhas[std::size_t(inicio)].Topo + desvio,
+                             ultima = p.Linhas[std::size_t(fim)].Topo + desvio;
+                if (PaginaDe(topo, altura) != PaginaDe(ultima, altura) && ultima - topo < altura / 2) {
+                    if (quebrar) QuebrarAntesDaLinha(t, inicio);
+                    if (inicio == 0) empurrar(p.Topo, 0);
+                    else empurrar(p.Linhas[std::size_t(inicio)].Topo, alturaCabecalho);
+                }
+            }
+            inicio = fim + 1;
+        }
+    }
+    return faltas;
+}
+
+// Walks that a document's breaks are placed in before its layout is taken as it stands.
+constexpr int PassadasMaximas = 8;
+
+// The breaks placed pass by pass (each a layout and one walk) until a layout shows no fault; the
+// pieces of that last layout. Past the passes allowed, the layout stands as it is, all of its
+// text there, and the faults it keeps are counted in `faltas`.
+std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& titulo, int* faltas = nullptr) {
+    const double altura = doc.pageSize().height();
+    if (faltas) *faltas = 0;
+    if (!(altura > 0)) return {};
+    const QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
+    const double topoPagina = raiz.topMargin() + raiz.border() + raiz.padding();
+    for (int passada = 0;; ++passada) {
+        std::vector<Peca> pecas = LerPaginas(doc, titulo);
+        const bool quebrar = passada < PassadasMaximas;
+        // The formats change in one edit, so that the document is laid out once after them.
+        QTextCursor edicao(&doc);
+        edicao.beginEditBlock();
+        const int n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar);
+        edicao.endEditBlock();
+        if (n == 0 || !quebrar) {
+            if (faltas) *faltas = n;
+            return pecas;
+        }
+    }
+}
+
 } // namespace
 
-void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
-    const double altura = doc.pageSize().height();
-    if (!(altura > 0)) return;
-    // Each break moves what follows, so the pages are laid out again after each; the first fault
-    // down the pages is mended first.
-    for (int volta = 0; volta < 1000; ++volta) {
-        // The layout runs lazily; the line counts read below need all of it.
-        doc.documentLayout()->documentSize();
-        bool quebrou = false;
-        const std::optional<GrupoSeparado> grupo = PrimeiroGrupoSeparado(doc, altura);
-        for (QTextBlock b = doc.begin(); b.isValid() && !quebrou; b = b.next()) {
-            if (grupo && Topo(doc, b) > grupo->Topo) break;
-            if (!BlocoTitulo(b, titulo)) continue;
-            QTextTable* tabela = QTextCursor(b).currentTable();
-            const QTextBlock seguinte =
-                ConteudoDoTitulo(tabela ? tabela->lastCursorPosition().block().next() : b.next(), titulo);
-            if (!seguinte.isValid()) break;
-            // The layout keeps page tops in its own fixed point: a block a hair above a page's
-            // height starts that page.
-            const auto paginaDe = [altura](double y) {
-                return static_cast<int>(std::floor((y + 1.0) / altura));
-            };
-            const double topo = Topo(doc, b);
-            const int pagina = paginaDe(topo);
-            const bool noTopo = topo - pagina * altura < 1.0;
-            if (!noTopo && paginaDe(BaseDaPrimeiraLinha(doc, seguinte) - 2.0) > pagina) {
-                if (tabela) {
-                    QTextTableFormat f = tabela->format();
-                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    tabela->setFormat(f);
-                } else {
-                    QTextBlockFormat f;
-                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    QTextCursor(b).mergeBlockFormat(f);
-                }
-                quebrou = true;
-            }
-            if (tabela) b = tabela->lastCursorPosition().block();
-        }
-        if (!quebrou && grupo) {
-            QuebrarAntesDaLinha(*grupo->Tabela, grupo->Linha);
-            quebrou = true;
-        }
-        if (!quebrou) return;
-    }
+bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
+    int faltas = 0;
+    Paginar(doc, titulo, &faltas);
+    return faltas == 0;
 }
 
 namespace {
@@ -657,6 +718,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     constexpr double MargemVerticalPagina = 4;
     constexpr double PxPorMm = 96.0 / 25.4;
     auto texto = std::make_unique<QTextDocument>();
+    texto->setUndoRedoEnabled(false);
     PreencherQTextDocument(NoPapel(doc), *texto);
     texto->setDocumentMargin(0);
     // A little air at the top and foot of every page: a line that starts a page would otherwise
@@ -672,7 +734,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // which printing scales down to the paper.
     const double largura = LarguraOcupada(*texto);
     if (pagina.width() > 0 && largura > pagina.width()) texto->setPageSize(pagina * (largura / pagina.width()));
-    ManterTitulosComOSeguinte(*texto, titulo);
+    if (titulo) ManterTitulosComOSeguinte(*texto, titulo);
     return texto;
 }
 
@@ -686,42 +748,34 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     const std::vector<bool> manter = TitulosComOSeguinte(papel, titulo);
 
     QTextDocument texto;
+    texto.setUndoRedoEnabled(false);
     PreencherQTextDocument(papel, texto);
     texto.setDocumentMargin(0);
     const double altura = AlturaUtilPaginaRtf * Reserva;
     texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, altura));
-    ManterTitulosComOSeguinte(texto, titulo);
-    texto.documentLayout()->documentSize();
+    const std::vector<Peca> pecas = Paginar(texto, titulo);
 
-    const auto paginaDe = [altura](double y) { return static_cast<int>(std::floor((y + 1.0) / altura)); };
-    const auto topoDoBloco = [&texto](const QTextBlock& b) {
-        const QRectF r = texto.documentLayout()->blockBoundingRect(b);
-        const QTextLayout* l = b.layout();
-        return l && l->lineCount() > 0 ? r.top() + l->lineAt(0).y() : r.top();
-    };
     // The items in the order the text document holds them: a block each, a table after the empty
     // block that stands before it; checkpoints have none.
     std::vector<InicioPagina> paginas;
     int pagina = 0;
-    auto i = texto.rootFrame()->begin();
-    for (std::size_t k = 0; k < papel.Itens.size() && !i.atEnd(); ++k) {
+    const auto em = [&](double y, std::size_t item, int linha) {
+        const int p = PaginaDe(y, altura);
+        if (p > pagina) paginas.push_back({item, linha});
+        pagina = std::max(pagina, p);
+    };
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < papel.Itens.size() && i < pecas.size(); ++k) {
         if (std::holds_alternative<PontoControle>(papel.Itens[k])) continue;
-        const auto* tabela = std::get_if<Tabela>(&papel.Itens[k]);
-        if (tabela) {
+        if (const auto* tabela = std::get_if<Tabela>(&papel.Itens[k])) {
             if (tabela->Linhas <= 0) continue;
             ++i; // the block before it
-            auto* qt = i.atEnd() ? nullptr : qobject_cast<QTextTable*>(i.currentFrame());
-            if (!qt) break;
-            for (int l = 0; l < qt->rows(); ++l) {
-                const int p = paginaDe(TopoDaLinha(texto, *qt, l));
-                if (p > pagina) paginas.push_back({k, l});
-                pagina = std::max(pagina, p);
-            }
+            if (i >= pecas.size() || !pecas[i].Tabela) break;
+            for (std::size_t l = 0; l < pecas[i].Linhas.size(); ++l)
+                em(pecas[i].Linhas[l].Topo, k, int(l));
         } else {
-            if (i.currentFrame()) break;
-            const int p = paginaDe(topoDoBloco(i.currentBlock()));
-            if (p > pagina) paginas.push_back({k, 0});
-            pagina = std::max(pagina, p);
+            if (pecas[i].Tabela) break;
+            em(pecas[i].TopoLinha, k, 0);
         }
         ++i;
     }

@@ -28,13 +28,18 @@ int EstiloTextoDe(DocumentoRico& doc, const QTextCharFormat& f);
 int EstiloParagrafoDe(DocumentoRico& doc, const QTextBlockFormat& f);
 QTextCharFormat FormatoEstiloTexto(const DocumentoRico& doc, int estilo);
 QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo);
-// On a document laid out in pages (its page size set), a heading never stands alone at the
-// foot of a page: a heading (a block whose runs are all in styles `titulo` accepts) whose
-// following text starts on a later page starts that page itself.
-void ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int estiloTexto)>& titulo);
+// On a document laid out in pages (its page size set), places the page breaks that keep together
+// what paper must not part: a heading (a block that starts with a run in a style `titulo`
+// accepts) never ends a page, but starts the page of the text, table data or sub-heading it
+// leads to; a table's header rows stay with its first row, and the rows tied to the next (the
+// lines of one item) stay together when one page can hold them, the header rows repeated atop a
+// page a table goes on to. All of one layout's breaks are placed in one walk down its pages, and
+// the next layout confirms them. False when, after a bounded number of such passes, the layout
+// still holds a fault: it then stands as it is, none of its text lost.
+bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int estiloTexto)>& titulo);
 // The document laid out for paper on pages of `paginaMm` (the printable area, millimetres; the
 // document's sizes are pixels at 96 per inch), with no margin of its own and its headings kept
-// with what follows them.
+// with what follows them (by ManterTitulosComOSeguinte; without `titulo`, the plain pages).
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
                                                   const std::function<bool(int estiloTexto)>& titulo);
 

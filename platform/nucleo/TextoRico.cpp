@@ -579,10 +579,14 @@ std::optional<DocumentoRico> LerRvf(std::string_view dados, std::string* erro) {
 
 namespace {
 
+// A heading is a paragraph that starts with heading text (a run in a style `titulo` accepts): a
+// combination's heading goes on with its load states in body text.
 bool ParagrafoTitulo(const Paragrafo& p, const std::function<bool(int)>& titulo) {
-    if (Aparar(p.Texto()).empty()) return false;
-    return std::all_of(p.Trechos.begin(), p.Trechos.end(),
-                       [&titulo](const Trecho& t) { return !t.Figura() && titulo(t.Estilo); });
+    for (const Trecho& t : p.Trechos) {
+        if (t.Figura()) return false;
+        if (!Aparar(t.Texto).empty()) return titulo(t.Estilo);
+    }
+    return false;
 }
 
 bool ItemTitulo(const ItemDocumento& item, const std::function<bool(int)>& titulo) {

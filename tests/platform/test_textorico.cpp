@@ -390,9 +390,10 @@ TEST(TextoRico, FiguraAoLadoDeOutraFigura) {
 TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
     // Headings here are runs of style 2: a heading paragraph and the blank lines and rules under
     // it, and a one-cell table of heading text, are marked; so are the few short lines (units, a
-    // legend) between a heading and its table. A long paragraph under a heading, a mixed
-    // paragraph, a picture line, a table with body text and the lines before a table that stands
-    // too far under its heading are not. The marks reach the RTF as keep-with-next, and the file
+    // legend) between a heading and its table, and a heading that goes on in body text (a
+    // combination and its load states). A long paragraph under a heading, a paragraph of body
+    // text with heading text later in it, a picture line, a table with body text and the lines
+    // before a table that stands too far under its heading are not. The marks reach the RTF as keep-with-next, and the file
     // still reads.
     DocumentoRico d = DocumentoCompleto();
     d.Itens.clear();
@@ -410,7 +411,7 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
         {Paragrafo{0, {}}, true},
         {Paragrafo{0, {{"  ", 0}}}, true},
         {Paragrafo{0, {{"texto " + std::string(200, 'x'), 0}}}, false},
-        {Paragrafo{0, {{"1.2 misto ", 2}, {"texto", 0}}}, false},
+        {Paragrafo{0, {{"texto ", 0}, {"1.2 misto", 2}}}, false},
         {Paragrafo{0, {{"1.3 antes da figura", 2}}}, true},
         {figura(), false},
         {titulo, true},
@@ -432,6 +433,8 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
         {Paragrafo{0, {{"c", 0}}}, false},
         {Paragrafo{0, {{"d", 0}}}, false},
         {Paragrafo{0, {{"e", 0}}}, false},
+        {Paragrafo{0, {{"3.2. C3 de ações:", 2}, {" Permanente + Sobrecarga", 0}}}, true},
+        {Paragrafo{0, {}}, true},
         {corpo, false},
     };
     for (const auto& [item, _] : itens)
@@ -445,7 +448,7 @@ TEST(TextoRico, TitulosFicamComOSeguinteNoRtf) {
     std::size_t keepn = 0;
     for (std::size_t p = rtf.find("\\keepn"); p != std::string::npos; p = rtf.find("\\keepn", p + 1))
         ++keepn;
-    EXPECT_EQ(keepn, 5u + 2u + 9u); // the paragraphs and rule marked, and the two lines of the heading table
+    EXPECT_EQ(keepn, 5u + 2u + 11u); // the paragraphs and rule marked, and the two lines of the heading table
     EXPECT_EQ(rtf.find("\\trkeepfollow"), rtf.rfind("\\trkeepfollow")); // the heading table only
     EXPECT_NE(rtf.find("\\trkeepfollow"), std::string::npos);
     EXPECT_EQ(GravarRtf(d).find("\\keepn"), std::string::npos);
@@ -548,6 +551,65 @@ TEST(TextoRico, DocumentoEmPaginasMantemTitulosComATabelaECabeNaLargura) {
         direita = std::max(direita, texto->documentLayout()->frameBoundingRect(f).right());
     EXPECT_GT(direita, 170 * 96 / 25.4);
     EXPECT_LE(direita, pagina.width());
+}
+
+// Chapters as the analysis writes its reactions (a heading, a blank line, the units, then for each
+// combination a heading that goes on with its load states in body text, a blank line and a
+// table), after bodies that grow by a line each, on A4 inside 20 mm margins: no page ends with a
+// heading or the units line, and every heading stands on the page of its table's first data.
+TEST(TextoRicoTeste, DocumentoEmPaginasNaoTerminaPaginaComTituloNemUnidades) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DocumentoRico d = DocumentoRelatorio(10);
+    const int capitulos = 40;
+    for (int k = 0; k < capitulos; ++k) {
+        for (int i = 0; i < 3 + k; ++i)
+            d.AdicionarParagrafo("linha");
+        d.AdicionarParagrafo("");
+        d.AdicionarParagrafo("c" + std::to_string(k), 3);
+        d.AdicionarParagrafo("");
+        d.AdicionarParagrafo("Unidades: kN-m");
+        for (int comb = 0; comb < 2; ++comb) {
+            d.AdicionarParagrafo("");
+            d.Itens.push_back(Paragrafo{0, {{"s" + std::to_string(k) + "-" + std::to_string(comb) + " de ações:", 3},
+                                            {" Permanente + Sobrecarga", 0}}});
+            d.AdicionarParagrafo("");
+            Tabela t(9, 3);
+            t.LinhasCabecalho = 1;
+            for (int c = 0; c < 3; ++c) {
+                t.Em(0, c).Paragrafos.push_back({1, {{"Nó", 1}}});
+                for (int l = 1; l < 9; ++l)
+                    t.Em(l, c).Paragrafos.push_back(
+                        {2, {{c == 0 && l == 1 ? "d" + std::to_string(k) + "-" + std::to_string(comb) : "1.5", 0}}});
+            }
+            d.AdicionarTabela(t);
+        }
+    }
+    const auto texto = DocumentoEmPaginas(d, QSizeF(170, 257), EstilosComNome(d, {"Titulo", "SubTitulo"}));
+    const double altura = texto->pageSize().height();
+    std::map<std::string, int> onde;
+    std::map<int, std::string> ultima;
+    for (QTextBlock b = texto->begin(); b.isValid(); b = b.next()) {
+        const std::string t = b.text().toStdString();
+        if (t.empty() || !b.layout() || b.layout()->lineCount() == 0) continue;
+        const double y = texto->documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+        const int pagina = int(std::floor((y + 1) / altura));
+        onde.emplace(t.substr(0, t.find(' ')), pagina);
+        ultima[pagina] = t;
+    }
+    ASSERT_GT(ultima.size(), 5u);
+    for (int k = 0; k < capitulos; ++k)
+        for (int comb = 0; comb < 2; ++comb) {
+            const std::string n = std::to_string(k) + "-" + std::to_string(comb);
+            EXPECT_EQ(onde["s" + n], onde["d" + n]) << n;
+            if (comb == 0) {
+                EXPECT_EQ(onde["c" + std::to_string(k)], onde["d" + n]) << n;
+            }
+        }
+    for (auto it = ultima.begin(); it != ultima.end() && std::next(it) != ultima.end(); ++it) {
+        EXPECT_NE(it->second.rfind("Unidades:", 0), 0u) << "página " << it->first;
+        EXPECT_NE(it->second.front(), 'c') << "página " << it->first << ": " << it->second;
+        EXPECT_NE(it->second.front(), 's') << "página " << it->first << ": " << it->second;
+    }
 }
 
 // A report's table (its lines stacked as the paragraphs of its one body row) goes on paper as a row

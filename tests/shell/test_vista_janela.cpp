@@ -19,9 +19,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
+#include <sstream>
 #include <cctype>
 #include <cstdio>
 #include <cmath>
@@ -607,12 +609,42 @@ struct LinhasDasTabelas {
     bool Dado(const std::string& l) const { return Dados.count(l) > 0 && !Cabecalho(l); }
 };
 
-// A report on paper, read back by poppler: no page ends with a table's header row, every page
-// that goes on with a table starts with its header, every "Res." and "Sd/Rd" line has its bar's
-// "Sol." line right above it on its page, and no word lies past the right margin (`margem`
-// points). Returns how many pages went on with a table.
+// The lines of a report's headings (paragraphs that start with heading text, a combination's
+// going on with its load states), their words joined by a blank as the lines of a page are read.
+struct TitulosDoRelatorio {
+    std::vector<std::string> Linhas;
+    explicit TitulosDoRelatorio(const plat::DocumentoRico& doc) {
+        const auto titulo = TitulosRelatorioAnalise(doc);
+        for (const auto& item : doc.Itens) {
+            const auto* p = std::get_if<plat::Paragrafo>(&item);
+            if (!p) continue;
+            const auto primeiro = std::find_if(p->Trechos.begin(), p->Trechos.end(),
+                                               [](const plat::Trecho& t) { return !plat::Aparar(t.Texto).empty(); });
+            if (primeiro == p->Trechos.end() || !titulo(primeiro->Estilo)) continue;
+            std::istringstream palavras(plat::AnsiParaUtf8(p->Texto()));
+            std::string linha;
+            for (std::string w; palavras >> w;)
+                linha += (linha.empty() ? "" : " ") + w;
+            Linhas.push_back(linha);
+        }
+    }
+    // A heading's line, or the first or last line of one that wraps.
+    bool Titulo(const std::string& l) const {
+        return std::any_of(Linhas.begin(), Linhas.end(), [&l](const std::string& t) {
+            return t == l || (l.size() >= 8 && l.size() < t.size() &&
+                              (t.compare(0, l.size(), l) == 0 || t.compare(t.size() - l.size(), l.size(), l) == 0));
+        });
+    }
+};
+
+// A report on paper, read back by poppler: no page but the last ends with a heading, a units
+// line or a table's header row, every page that goes on with a table starts with its header,
+// every "Res." and "Sd/Rd" line has its bar's "Sol." line right above it on its page, and no
+// word lies past the right margin (`margem` points). Returns how many pages went on with a table.
 int VerificarPaginas(const LeiauteSoffice& leiaute, const plat::DocumentoRico& doc, double margem) {
     const LinhasDasTabelas tabelas(doc);
+    const TitulosDoRelatorio titulos(doc);
+    EXPECT_FALSE(titulos.Linhas.empty());
     EXPECT_FALSE(tabelas.Cabecalhos.empty());
     const std::vector<std::vector<std::string>> paginas = LinhasPorPagina(leiaute);
     int continuadas = 0;
@@ -624,6 +656,8 @@ int VerificarPaginas(const LeiauteSoffice& leiaute, const plat::DocumentoRico& d
         }
         if (k + 1 < paginas.size()) {
             EXPECT_FALSE(tabelas.Cabecalho(linhas.back())) << "página " << k + 1 << " termina em " << linhas.back();
+            EXPECT_FALSE(titulos.Titulo(linhas.back())) << "página " << k + 1 << " termina em " << linhas.back();
+            EXPECT_NE(linhas.back().rfind("Unidades:", 0), 0u) << "página " << k + 1 << " termina em " << linhas.back();
         }
         if (k > 0) {
             EXPECT_FALSE(tabelas.Dado(linhas.front())) << "página " << k + 1 << " começa em " << linhas.front();

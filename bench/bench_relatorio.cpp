@@ -1,0 +1,208 @@
+// A report on paper against the same report written plainly, in one run: the linear analysis
+// report of a generated frame (PorticoGerado.h, analysed by the analysis library) and its design
+// report, each at one size and at twice that. For each: the plain RTF writer against "Salvar Rel."
+// (the pages laid out here, headings, header rows and tied rows kept with what follows), and the
+// plain print of the paper document against the print with those keep rules, both to a PDF.
+// Prints one line per report with the ratios the save and the print aim at:
+//   paged/plain <= 3 and doubled/single <= 2.2.
+// "layout" is the floor under both: the report filled into the toolkit's text document and laid
+// out once on the RTF's page, nothing else (the paged save lays it out at least twice, the print
+// at least once more to paint it).
+//
+//   bench_relatorio [NXxNYxNZ of the linear report's frame] [NXxNYxNZ of the design report's]
+// (defaults 10x10x8, 1,960 bars, and 5x5x7, 390 bars; the doubled frames have twice the levels).
+// BENCH_RELATORIO_LIMITE=<seconds> skips a paged save or keep-rule print of a size once the one
+// before it took longer than that (the old code grew faster than the square of the report).
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Aplicacao.h"
+#include "ArquivosAnalise.h"
+#include "BenchComum.h"
+#include "C_Analise.h"
+#include "C_Gfx3D.h"
+#include "PorticoGerado.h"
+#include "Texto.h"
+#include "TextoRico.h"
+#include "TextoRicoQt.h"
+#include "UiRoteiro.h"
+
+namespace {
+
+using namespace bench;
+
+double Agora() {
+    return Relogio();
+}
+
+// The frame generated and analysed by the "ANAL" command; the linear report as the analysis
+// wrote it, and the design report as the results page makes it (every item, every bar with a
+// design record).
+struct Relatorios {
+    plat::DocumentoRico Linear, Projeto;
+    int Barras = 0;
+};
+
+std::optional<Relatorios> Gerar(const Quadro& q, bool linear, bool projeto) {
+    std::vector<std::string> mensagens;
+    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
+    v->LerConfiguracao();
+    v->Exibir->Backup = 0;
+    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    GerarPortico(*v, q[0], q[1], q[2]);
+    plat::Biblioteca biblioteca;
+    if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {
+        std::fprintf(stderr, "segora: %s\n", biblioteca.Erro().c_str());
+        return std::nullopt;
+    }
+    analise::LigarServicosAnalise(*v, biblioteca, nullptr);
+    v->ExecutarComando("ANAL", plat::OrigemTeclado);
+    if (!v->Modelo->Analisado) {
+        std::fprintf(stderr, "bench_relatorio: the analysis of %s failed\n", NomeQuadro(q).c_str());
+        for (const std::string& m : mensagens)
+            std::fprintf(stderr, "  %s\n", plat::AnsiParaUtf8(m).c_str());
+        return std::nullopt;
+    }
+    Relatorios r;
+    CModelo& m = *v->Modelo;
+    r.Barras = m.Geometria.Barras.Count();
+    if (linear) {
+        auto doc = plat::CarregarDocumento(v->PastaWorkSpaceVista() + ArquivosAnalise::NomeBase + ".rvf");
+        if (!doc) return std::nullopt;
+        r.Linear = std::move(*doc);
+    }
+    if (projeto) {
+        for (int i = 0; i < r.Barras; ++i) {
+            S_DadosDimensionamento& d = *m.Geometria.Barras.Barra(i)->Dimensionamento;
+            std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
+            std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
+            d.PesoLinear = 52;
+            d.SolNMax = 10, d.ResNMax = 900;
+            d.SolNMin = -20, d.ResNMin = -800;
+            d.SolVy = d.SolVz = 5, d.ResVy = d.ResVz = 400;
+            d.SolMy = d.SolMz = 12, d.ResMy = d.ResMz = 90;
+            d.MascaraRazoes = 1;
+            d.Razoes[0] = 0.5f;
+        }
+        std::memset(m.TextoRelatorio + 50, 1, 14); // every item of the design report
+        r.Projeto = plat::DocumentoRelatorio(8);
+        m.RelatorioDimensionamento(r.Projeto, "01/01/2024", "12:00");
+    }
+    biblioteca.Liberar();
+    return r;
+}
+
+struct Tempos {
+    double RtfSimples = -1, RtfPaginas = -1, ImpressaoSimples = -1, ImpressaoMantida = -1, Disposicao = -1;
+    std::size_t Bytes = 0;
+};
+
+Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double limite, const Tempos* anterior) {
+    const auto titulo = plat::EstilosComNome(doc, {"Titulo", "SubTitulo"});
+    Tempos t;
+    double t0 = Agora();
+    {
+        const std::string rtf = plat::GravarRtf(doc, plat::TitulosComOSeguinte(doc, titulo));
+        t.Bytes = rtf.size();
+        plat::GravacaoSegura g(pasta + "/simples.rtf");
+        if (!(g.Aberto() && g.Escrever(rtf) && g.Confirmar())) std::fprintf(stderr, "could not write the RTF\n");
+    }
+    t.RtfSimples = Agora() - t0;
+    t0 = Agora();
+    {
+        QTextDocument texto;
+        texto.setUndoRedoEnabled(false);
+        plat::PreencherQTextDocument(doc, texto);
+        texto.setDocumentMargin(0);
+        texto.setPageSize(QSizeF(plat::LarguraUtilPaginaRtf, plat::AlturaUtilPaginaRtf));
+        texto.documentLayout()->documentSize();
+    }
+    t.Disposicao = Agora() - t0;
+    if (!anterior || (anterior->RtfPaginas >= 0 && anterior->RtfPaginas < limite)) {
+        t0 = Agora();
+        if (!plat::SalvarRtfEmPaginas(pasta + "/paginas.rtf", doc, titulo)) std::fprintf(stderr, "could not save\n");
+        t.RtfPaginas = Agora() - t0;
+    }
+
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    const QSizeF pagina = impressora.pageRect(QPrinter::Millimeter).size();
+    t0 = Agora();
+    {
+        impressora.setOutputFileName(QString::fromStdString(pasta + "/simples.pdf"));
+        plat::DocumentoEmPaginas(doc, pagina, nullptr)->print(&impressora);
+    }
+    t.ImpressaoSimples = Agora() - t0;
+    if (!anterior || (anterior->ImpressaoMantida >= 0 && anterior->ImpressaoMantida < limite)) {
+        t0 = Agora();
+        impressora.setOutputFileName(QString::fromStdString(pasta + "/mantida.pdf"));
+        plat::DocumentoEmPaginas(doc, pagina, titulo)->print(&impressora);
+        t.ImpressaoMantida = Agora() - t0;
+    }
+    return t;
+}
+
+void Linha(const char* nome, const Quadro& q, int barras, const Tempos& t, const Tempos* simples) {
+    const auto razao = [](double a, double b) { return a >= 0 && b > 0 ? a / b : -1.0; };
+    std::printf("%-8s %-9s %6d bars %7.2f MB  rtf %7.3f s  layout %7.3f s (x%5.1f)  paged %8.3f s (x%5.2f)  print %7.3f s"
+                "  kept %8.3f s (x%5.2f)",
+                nome, NomeQuadro(q).c_str(), barras, double(t.Bytes) / (1024.0 * 1024.0), t.RtfSimples, t.Disposicao,
+                razao(t.Disposicao, t.RtfSimples), t.RtfPaginas, razao(t.RtfPaginas, t.RtfSimples), t.ImpressaoSimples,
+                t.ImpressaoMantida,
+                razao(t.ImpressaoMantida, t.ImpressaoSimples));
+    if (simples)
+        std::printf("  doubled: layout x%4.2f paged x%4.2f print x%4.2f kept x%4.2f", razao(t.Disposicao, simples->Disposicao),
+                    razao(t.RtfPaginas, simples->RtfPaginas), razao(t.ImpressaoSimples, simples->ImpressaoSimples),
+                    razao(t.ImpressaoMantida, simples->ImpressaoMantida));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Quadro linear{10, 10, 8}, projeto{5, 5, 7};
+    for (int k = 1; k < argc && k <= 2; ++k) {
+        const auto q = LerQuadro(argv[k]);
+        if (!q) {
+            std::fprintf(stderr, "usage: bench_relatorio [NXxNYxNZ linear] [NXxNYxNZ design]\n");
+            return 2;
+        }
+        (k == 1 ? linear : projeto) = *q;
+    }
+    const char* l = std::getenv("BENCH_RELATORIO_LIMITE");
+    const double limite = l ? std::atof(l) : 1e9;
+    const std::string pasta = (fs::temp_directory_path() / ("bench_relatorio_" + std::to_string(getpid()))).string();
+    fs::create_directories(pasta);
+    plat::UiRoteiro ui;
+    const auto app = IniciarProcesso(pasta, ui);
+
+    std::printf("goal: paged/plain <= 3, kept/print <= 3, doubled/single <= 2.2\n");
+    for (const bool ehLinear : {true, false}) {
+        Quadro q = ehLinear ? linear : projeto;
+        Tempos primeiro;
+        for (int vez = 0; vez < 2; ++vez) {
+            if (vez == 1) q[2] = 2 * (q[2] - 1) + 1; // twice the levels of bars
+            const auto r = Gerar(q, ehLinear, !ehLinear);
+            if (!r) return 1;
+            const Tempos t = Medir(ehLinear ? r->Linear : r->Projeto, pasta, limite, vez ? &primeiro : nullptr);
+            Linha(ehLinear ? "linear" : "design", q, r->Barras, t, vez ? &primeiro : nullptr);
+            if (vez == 0) primeiro = t;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
+    return 0;
+}
