@@ -1,10 +1,6 @@
 // Deflection check of one combination: the deformed shape and the end forces are read back
 // and every nearly horizontal bar gets the sag of its span.
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <numbers>
-
+#include "C_ApoiosFlecha.h"
 #include "C_Gfx3D.h"
 #include "C_ModeloResultados.h"
 #include "U_unidades.h"
@@ -27,7 +23,6 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     ForcasFlecha = resultados.ForcasVerticaisPontas(combinacao);
     const S_Diagrama& d = m.DiagramaAtual;
 
-    const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
     FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), {});
     bool combinadas = false, mistas = false;
     for (int i = 0; i < barras.Count(); ++i) {
@@ -38,11 +33,7 @@ void CGfx3D::CalcularFlechas(int combinacao) {
         if (i < d.Quantidade())
             for (std::size_t k = 2; k < d.Valores[i].size(); k += 3)
                 FlechasMembros[i].push_back(d.Valores[i][k]);
-        if (b.Tipo == 3 || !b.NoInicial || !b.NoFinal) continue;
-        const double dx = b.NoFinal->X - b.NoInicial->X, dy = b.NoFinal->Y - b.NoInicial->Y,
-                     dz = b.NoFinal->Z - b.NoInicial->Z;
-        const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (!(l > 0) || std::sqrt(dx * dx + dy * dy) / l < sen87) continue;
+        if (b.Tipo == 3 || !BarraNivelada(b)) continue;
         b.Flecha = 0.0f;
         combinadas |= m.Travamentos.IndiceCombinada(b) >= 0;
         mistas |= BarraDeVigaMista(b);

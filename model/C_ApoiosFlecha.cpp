@@ -33,11 +33,23 @@ int Representante(std::vector<int>& pai, int i) {
 
 } // namespace
 
+double SenoVertical(const CLinha& barra) {
+    if (!barra.NoInicial || !barra.NoFinal) return -1;
+    const double dx = barra.NoFinal->X - barra.NoInicial->X, dy = barra.NoFinal->Y - barra.NoInicial->Y,
+                 dz = barra.NoFinal->Z - barra.NoInicial->Z;
+    const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return l > 0 ? std::sqrt(dx * dx + dy * dy) / l : -1;
+}
+
+bool BarraNivelada(const CLinha& barra) {
+    static const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
+    return SenoVertical(barra) >= sen87;
+}
+
 CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas)
     : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
-    const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
     nivelada_.assign(static_cast<std::size_t>(nb), 0);
     seguinte_.assign(static_cast<std::size_t>(2 * nb), -1);
     trelica_.assign(static_cast<std::size_t>(nb), -1);
@@ -45,10 +57,7 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
         if (!b || !b->NoInicial || !b->NoFinal) continue;
-        const double dx = b->NoFinal->X - b->NoInicial->X, dy = b->NoFinal->Y - b->NoInicial->Y,
-                     dz = b->NoFinal->Z - b->NoInicial->Z;
-        const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
-        nivelada_[static_cast<std::size_t>(i)] = l > 0 && std::sqrt(dx * dx + dy * dy) / l >= sen87;
+        nivelada_[static_cast<std::size_t>(i)] = BarraNivelada(*b);
         int antes = -1, depois = -1;
         g_.BuscarBarrasColineares(t_.BarrasPorNo, b, b->NoInicial, antes, depois);
         seguinte_[static_cast<std::size_t>(2 * i)] = antes;
@@ -245,7 +254,8 @@ std::vector<const CPonto*> CApoiosFlecha::Sustentacoes(const std::vector<CLinha*
     return SustentacoesMarcadas(barras);
 }
 
-S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora) const {
+S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora,
+                                   bool entrePontas) const {
     S_LinhaFlecha linha;
     if (!barra || !barra->NoInicial || !barra->NoFinal || barra->Numero < 0 ||
         barra->Numero >= static_cast<int>(nivelada_.size()))
@@ -296,14 +306,16 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
     for (const CLinha* b : linha.Barras)
         if (const int k = Trelica(*b); k >= 0 && std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end())
             trelicas.push_back(k);
-    if (!trelicas.empty())
+    if (!trelicas.empty() && !entrePontas)
         for (int i = 0; i < g_.Barras.Count(); ++i)
             if (!marcada(i) && std::find(trelicas.begin(), trelicas.end(), trelica_[static_cast<std::size_t>(i)]) !=
                                    trelicas.end()) {
                 marcaBarra_[static_cast<std::size_t>(i)] = marca;
                 grupo.push_back(i);
             }
-    const std::vector<const CPonto*> sustentacoes = SustentacoesMarcadas(grupo);
+    std::vector<const CPonto*> sustentacoes = SustentacoesMarcadas(grupo);
+    if (entrePontas)
+        std::erase_if(sustentacoes, [&](const CPonto* no) { return no != linha.Pontas[0] && no != linha.Pontas[1]; });
 
     // Each holding node at its place along the line: the line's own nodes where they are, a
     // truss's other nodes at their projection.

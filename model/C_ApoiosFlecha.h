@@ -15,6 +15,13 @@
 
 class CTravamentos;
 
+// |sin| of the angle between the bar and the vertical (global z); -1 for a bar without its
+// nodes or without length.
+double SenoVertical(const CLinha& barra);
+// The deflection check measures the bars within 3 degrees of level (at 87 degrees or more from
+// the vertical).
+bool BarraNivelada(const CLinha& barra);
+
 // A point a span is measured from: a node that holds the line, at its distance along the
 // line from the line's first end (model length unit). A node off the line (a support of a
 // truss the line belongs to) stands at its projection.
@@ -44,8 +51,11 @@ public:
     CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas);
 
     // The line of collinear bars through `barra`, both ways until a bar `fora` refuses or the
-    // line ends, with the points that hold it.
-    S_LinhaFlecha Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora) const;
+    // line ends, with the points that hold it. `entrePontas`: the line is a member of its own
+    // that spans between its ends (a composite beam, whose allowed deflection is its design
+    // span): no truss its bars close joins it, and only those of its ends that hold it count.
+    S_LinhaFlecha Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora,
+                        bool entrePontas = false) const;
     // The nodes of a member made of `grupo`'s bars that hold it.
     std::vector<const CPonto*> Sustentacoes(const std::vector<CLinha*>& grupo) const;
     // The truss a bar belongs to (a number from 0), -1 when it closes no triangle of a truss.

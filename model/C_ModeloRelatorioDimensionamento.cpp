@@ -44,72 +44,14 @@ private:
         std::vector<std::string> Celulas;
         bool Separada;
     };
-    std::vector<int> LargurasNecessarias(int pontos) const;
     std::vector<std::pair<std::string, int>> colunas_;
     std::vector<LinhaDados> linhas_;
 };
 
-// Between the text and the rule of a cell: padding on both sides, the border and a little air.
-constexpr int FolgaCelula = 2 * 2 + 1 + 3;
-constexpr int MenorFonteTabela = 6;
-
-std::vector<int> TabelaRelatorio::LargurasNecessarias(int pontos) const {
-    std::vector<int> w(colunas_.size(), 0);
-    for (std::size_t c = 0; c < colunas_.size(); ++c) {
-        double maior = 0;
-        // A heading may wrap between its words; a value never.
-        const std::string& cab = colunas_[c].first;
-        for (std::size_t i = 0; i <= cab.size();) {
-            const std::size_t f = std::min(cab.find(' ', i), cab.size());
-            maior = std::max(maior, plat::LarguraTexto(std::string_view(cab).substr(i, f - i), pontos, true));
-            i = f + 1;
-        }
-        for (const LinhaDados& l : linhas_)
-            maior = std::max(maior, plat::LarguraTexto(l.Celulas[c], pontos, false));
-        w[c] = static_cast<int>(std::ceil(maior)) + FolgaCelula;
-    }
-    return w;
-}
-
-// A text style like `base` at another size: found in the sheet or added to it.
-int EstiloNoTamanho(plat::DocumentoRico& doc, int base, int pontos) {
-    if (base < 0 || static_cast<std::size_t>(base) >= doc.EstilosTexto.size()) return base;
-    plat::EstiloTexto e = doc.EstilosTexto[static_cast<std::size_t>(base)];
-    if (e.Tamanho == pontos) return base;
-    e.Tamanho = pontos;
-    e.Nome += " " + std::to_string(pontos);
-    for (std::size_t k = 0; k < doc.EstilosTexto.size(); ++k)
-        if (plat::MesmaAparencia(doc.EstilosTexto[k], e)) return static_cast<int>(k);
-    doc.EstilosTexto.push_back(std::move(e));
-    return static_cast<int>(doc.EstilosTexto.size() - 1);
-}
-
+// The columns are sized, and the font made smaller, by the one rule of rich text
+// (plat::AjustarTabelaALargura), the paper's layout and the reports alike.
 plat::Tabela TabelaRelatorio::Pronta(plat::DocumentoRico& doc) const {
     const int n = static_cast<int>(colunas_.size());
-    const int disponivel = plat::LarguraUtilPaginaRtf;
-    const int tamanho = static_cast<std::size_t>(TxNormal) < doc.EstilosTexto.size()
-                            ? doc.EstilosTexto[TxNormal].Tamanho
-                            : 8;
-    int pontos = tamanho;
-    std::vector<int> necessaria = LargurasNecessarias(pontos);
-    const auto soma = [](const std::vector<int>& v) {
-        int s = 0;
-        for (int x : v)
-            s += x;
-        return s;
-    };
-    while (soma(necessaria) > disponivel && pontos > MenorFonteTabela)
-        necessaria = LargurasNecessarias(--pontos);
-    // Room left goes to the columns below their usual width, in proportion to what they lack.
-    std::vector<int> largura = necessaria;
-    int falta = 0;
-    for (int c = 0; c < n; ++c)
-        falta += std::max(0, colunas_[c].second - necessaria[c]);
-    const int sobra = disponivel - soma(necessaria);
-    for (int c = 0; c < n && falta > 0 && sobra > 0; ++c)
-        largura[c] += std::max(0, colunas_[c].second - necessaria[c]) * std::min(sobra, falta) / falta;
-
-    const int normal = EstiloNoTamanho(doc, TxNormal, pontos), negrito = EstiloNoTamanho(doc, TxNegrito, pontos);
     const int linhas = 1 + static_cast<int>(linhas_.size());
     plat::Tabela t(linhas, n);
     // On paper the headings go on every page and a bar's lines stay together.
@@ -126,13 +68,14 @@ plat::Tabela TabelaRelatorio::Pronta(plat::DocumentoRico& doc) const {
     for (int l = 0; l < linhas; ++l)
         for (int c = 0; c < n; ++c) {
             plat::Celula& cel = t.Em(l, c);
-            cel.LarguraPreferida = largura[c];
+            cel.LarguraPreferida = colunas_[c].second;
             cel.BordaDireita = c == n - 1;
             cel.BordaTopo = l <= 1 || linhas_[l - 1].Separada;
             cel.BordaBase = l == linhas - 1;
-            if (l == 0) escrever(l, c, colunas_[c].first, negrito, PrCentralizado);
-            else escrever(l, c, linhas_[l - 1].Celulas[c], normal, PrDireita);
+            if (l == 0) escrever(l, c, colunas_[c].first, TxNegrito, PrCentralizado);
+            else escrever(l, c, linhas_[l - 1].Celulas[c], TxNormal, PrDireita);
         }
+    plat::AjustarTabelaALargura(doc, t, plat::LarguraUtilPaginaRtf, true);
     return t;
 }
 

@@ -2,8 +2,7 @@
 // the drawing colours bars by, and the warning about bars that are not checked.
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <limits>
+#include <functional>
 #include <numbers>
 
 #include "C_ApoiosFlecha.h"
@@ -20,119 +19,11 @@ float ModeloParaMm(double valor) {
     return static_cast<float>(ConverterUnidades("", UnidadeParaTexto(UnidadeComprimentoAtual), "", "mm", valor));
 }
 
-// |sin| of the angle between the bar and the vertical (global z); -1 for a bar without length.
-double SenoVertical(const CLinha& b) {
-    if (!b.NoInicial || !b.NoFinal) return -1;
-    const double dx = b.NoFinal->X - b.NoInicial->X, dy = b.NoFinal->Y - b.NoInicial->Y,
-                 dz = b.NoFinal->Z - b.NoInicial->Z;
-    const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
-    return l > 0 ? std::sqrt(dx * dx + dy * dy) / l : -1;
-}
-
-// A run of bars in order from one end to the other: the bars of `conjunto` reached from
-// `barra` through nodes where the run goes on in one other bar of the set.
-struct Trecho {
-    std::vector<CLinha*> barras;
-    std::vector<bool> invertida; // the bar runs from the run's far end towards its near end
-    const CPonto* pontas[2] = {};
-};
-
-Trecho Ordenar(CLinha* barra, const std::vector<CLinha*>& conjunto) {
-    Trecho t;
-    std::deque<std::pair<CLinha*, bool>> run{{barra, false}};
-    std::vector<const CLinha*> usadas{barra};
-    for (int lado = 0; lado < 2; ++lado) {
-        const CPonto* no = lado == 0 ? barra->NoFinal : barra->NoInicial;
-        while (no) {
-            CLinha* seguinte = nullptr;
-            for (CLinha* o : conjunto)
-                if ((o->NoInicial == no || o->NoFinal == no) &&
-                    std::find(usadas.begin(), usadas.end(), o) == usadas.end()) {
-                    seguinte = o;
-                    break;
-                }
-            if (!seguinte) break;
-            usadas.push_back(seguinte);
-            // Forward the bar runs away from the node it is reached at; backward, towards it.
-            const bool afasta = seguinte->NoInicial == no;
-            if (lado == 0)
-                run.emplace_back(seguinte, !afasta);
-            else
-                run.emplace_front(seguinte, afasta);
-            no = afasta ? seguinte->NoFinal : seguinte->NoInicial;
-        }
-    }
-    for (const auto& [b, inv] : run) {
-        t.barras.push_back(b);
-        t.invertida.push_back(inv);
-    }
-    t.pontas[0] = run.front().second ? run.front().first->NoFinal : run.front().first->NoInicial;
-    t.pontas[1] = run.back().second ? run.back().first->NoInicial : run.back().first->NoFinal;
-    return t;
-}
-
-// An end of a span is free when nothing holds it (CApoiosFlecha::Sustentacoes).
-bool PontaLivre(const CPonto* no, const std::vector<const CPonto*>& sustentacoes) {
-    return no && std::find(sustentacoes.begin(), sustentacoes.end(), no) == sustentacoes.end();
-}
-
 const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<float>>& verticais) {
     const int i = b->Numero;
     if (i < 0 || i >= static_cast<int>(verticais.size()) || verticais[static_cast<std::size_t>(i)].empty())
         return nullptr;
     return &verticais[static_cast<std::size_t>(i)];
-}
-
-// The deflection of a span (model length unit) and its span for the allowed deflection. Every
-// point is measured from the line between the span's displaced ends, so that supports that
-// settle, evenly or not, are no sag; a span with one free end is a cantilever, measured from
-// its held end, whose span is twice its length (NBR 8800, Annex C).
-std::pair<double, double> FlechaTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
-                                       const std::vector<const CPonto*>& sustentacoes) {
-    double z[2] = {};
-    bool livre[2] = {};
-    for (int k = 0; k < 2; ++k) {
-        const std::size_t j = k == 0 ? 0 : t.barras.size() - 1;
-        const CLinha* b = t.barras[j];
-        z[k] = t.pontas[k]->Deslocamentos[2];
-        if (const auto* v = Pontos(b, verticais)) z[k] = (b->NoInicial == t.pontas[k]) ? v->front() : v->back();
-        livre[k] = PontaLivre(t.pontas[k], sustentacoes);
-    }
-    double total = 0.0;
-    for (const CLinha* b : t.barras)
-        total += b->Comprimento();
-    const bool balanco = livre[0] != livre[1];
-    double g = 0.0, s0 = 0.0;
-    for (std::size_t j = 0; j < t.barras.size(); ++j) {
-        const CLinha* b = t.barras[j];
-        const double lb = b->Comprimento();
-        if (const auto* v = Pontos(b, verticais)) {
-            const std::size_t n = v->size();
-            for (std::size_t k = 0; k < n; ++k) {
-                const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
-                const double s = s0 + (t.invertida[j] ? 1.0 - f : f) * lb;
-                const double referencia = balanco     ? (livre[0] ? z[1] : z[0])
-                                          : total > 0 ? z[0] + s / total * (z[1] - z[0])
-                                                      : z[0];
-                g = std::max(g, std::fabs((*v)[k] - referencia));
-            }
-        }
-        s0 += lb;
-    }
-    return {g, balanco ? 2.0 * total : total};
-}
-
-// Gives every bar of the run that is checked the run's deflection and span.
-void AtribuirTrecho(const Trecho& t, const std::vector<std::vector<float>>& verticais,
-                    const std::vector<const CPonto*>& sustentacoes, std::vector<bool>& feitas) {
-    const auto [g, vao] = FlechaTrecho(t, verticais, sustentacoes);
-    for (CLinha* b : t.barras) {
-        if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
-            feitas[static_cast<std::size_t>(b->Numero)] = true;
-        if (b->Flecha < 0) continue;
-        b->Flecha = ModeloParaMm(g);
-        b->VaoFlecha = vao;
-    }
 }
 
 // The spans of a line between the points that hold it, each measured from the chord between
@@ -214,6 +105,30 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
     }
 }
 
+// A member checked whole takes its largest ratio: of the checked bars `membro` puts in one member
+// (a number from 0; -1 for none), the one of largest ratio gives its deflection and its span to
+// every bar of the member.
+void TomarMaiorRazao(CListaLinhas& barras, const std::function<int(const CLinha&)>& membro) {
+    const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
+    std::vector<const CLinha*> maior;
+    for (int i = 0; i < barras.Count(); ++i) {
+        const CLinha* b = barras.Barra(i);
+        const int k = membro(*b);
+        if (k < 0 || b->Flecha < 0) continue;
+        if (static_cast<std::size_t>(k) >= maior.size()) maior.resize(static_cast<std::size_t>(k) + 1, nullptr);
+        const CLinha*& m = maior[static_cast<std::size_t>(k)];
+        if (!m || razao(b) > razao(m)) m = b;
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha* b = barras.Barra(i);
+        const int k = membro(*b);
+        if (k < 0 || static_cast<std::size_t>(k) >= maior.size() || !maior[static_cast<std::size_t>(k)]) continue;
+        const CLinha* m = maior[static_cast<std::size_t>(k)];
+        b->Flecha = m->Flecha;
+        b->VaoFlecha = m->VaoFlecha;
+    }
+}
+
 } // namespace
 
 bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
@@ -236,54 +151,24 @@ void CGfx3D::CalcularFlechasVaos() {
     }
     // A truss sags as one member: every chord takes the truss's largest ratio, the chord
     // under a hanger or a point load and the chord beside it alike.
-    std::vector<const CLinha*> maior;
-    const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
-    const auto trelica = [&](const CLinha* b) {
-        return b->Flecha < 0 || BarraDeVigaMista(*b) ? -1 : apoios.Trelica(*b);
-    };
-    for (int i = 0; i < barras.Count(); ++i) {
-        const CLinha* b = barras.Barra(i);
-        const int k = trelica(b);
-        if (k < 0) continue;
-        if (static_cast<std::size_t>(k) >= maior.size()) maior.resize(static_cast<std::size_t>(k) + 1, nullptr);
-        const CLinha*& m = maior[static_cast<std::size_t>(k)];
-        if (!m || razao(b) > razao(m)) m = b;
-    }
-    for (int i = 0; i < barras.Count(); ++i) {
-        CLinha* b = barras.Barra(i);
-        const int k = trelica(b);
-        if (k < 0) continue;
-        const CLinha* m = maior[static_cast<std::size_t>(k)];
-        b->Flecha = m->Flecha;
-        b->VaoFlecha = m->VaoFlecha;
-    }
+    TomarMaiorRazao(barras, [&](const CLinha& b) {
+        return b.Flecha < 0 || BarraDeVigaMista(b) ? -1 : apoios.Trelica(b);
+    });
 }
 
 // A combined member is checked whole: each checked bar already holds the deflection and the
 // span of its own span; the member takes the largest ratio, with that span's deflection and
 // span on every bar (a short span's bars never take a longer span's sag over their own span).
 void CGfx3D::CalcularFlechasCombinadas(int) {
-    CListaLinhas& barras = Modelo->Geometria.Barras;
-    const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
-    for (std::int32_t id : std::vector<std::int32_t>(barras.Combinadas)) {
-        const CLinha* maior = nullptr;
-        for (int i = 0; i < barras.Count(); ++i)
-            if (const CLinha* b = barras.Barra(i);
-                b->IdCombinada == id && b->Flecha >= 0 && (!maior || razao(b) > razao(maior)))
-                maior = b;
-        if (!maior) continue;
-        const float g = maior->Flecha;
-        const double vao = maior->VaoFlecha;
-        for (int i = 0; i < barras.Count(); ++i)
-            if (CLinha* b = barras.Barra(i); b->IdCombinada == id) {
-                b->Flecha = g;
-                b->VaoFlecha = vao;
-            }
-    }
+    TomarMaiorRazao(Modelo->Geometria.Barras,
+                    [this](const CLinha& b) { return Modelo->Travamentos.IndiceCombinada(b); });
 }
 
-// A composite beam spans between its own ends: its bars are the run, held at its ends by
-// what holds any other beam.
+// A composite beam spans between its own ends: its bars are the line, held at its ends by
+// what holds any other beam. It is measured as any other line is; it differs only in what
+// holds it (CApoiosFlecha::Linha with `entrePontas`): its allowed deflection is its design
+// span, so a point that holds it between its ends starts no span, and no truss its bars
+// close is one member with it.
 void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
@@ -301,12 +186,11 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
         // The beam is checked whole, its bars tilted or not.
         for (CLinha* b : membro)
             b->Flecha = std::max(b->Flecha, 0.0f);
+        const auto fora = [&](const CLinha& o) { return o.IdVigaMista != id || !BarraDeVigaMista(o); };
         for (CLinha* b : membro)
             if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
-                !feitas[static_cast<std::size_t>(b->Numero)]) {
-                const Trecho t = Ordenar(b, membro);
-                AtribuirTrecho(t, FlechasMembros, apoios.Sustentacoes(t.barras), feitas);
-            }
+                !feitas[static_cast<std::size_t>(b->Numero)])
+                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas);
     }
 }
 
@@ -338,12 +222,11 @@ int CGfx3D::AvisarFlecha() {
         trelica = inclinada = true;
     } else {
         const double sen3 = std::sin(3.0 * std::numbers::pi / 180.0);
-        const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
         for (int i = 0; i < barras.Count() && !(trelica && inclinada); ++i) {
             const CLinha& b = *barras.Barra(i);
             if (b.Tipo == TipoTrelica) trelica = true;
-            const double s = SenoVertical(b);
-            if (s > sen3 && s <= sen87) inclinada = true;
+            // Neither within 3 degrees of the vertical nor checked as level.
+            if (SenoVertical(b) > sen3 && !BarraNivelada(b)) inclinada = true;
         }
     }
     const char* texto = trelica && inclinada ? "Sem verificação de flecha para barras de treliça ou barras inclinadas."

@@ -137,7 +137,7 @@ double LarguraParagrafo(const DocumentoRico& doc, const Paragrafo& p, int menos,
 
 } // namespace
 
-void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura) {
+void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura, bool aoTexto) {
     const int n = t.Colunas;
     if (n <= 0) return;
     std::vector<int> preferida(static_cast<std::size_t>(n));
@@ -148,7 +148,7 @@ void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura) {
         preferida[std::size_t(c)] = w;
         soma += w;
     }
-    if (soma <= largura) return;
+    if (soma <= largura && !aoTexto) return;
     // Padding on both sides, the border and a little air.
     const int folga = 2 * t.Preenchimento + std::max(1, t.LarguraBordaCelula) + 3;
     const auto necessarias = [&](int menos) {
@@ -185,6 +185,18 @@ void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura) {
     std::vector<int> dada = w;
     for (int c = 0; c < n && falta > 0 && sobra > 0; ++c)
         dada[std::size_t(c)] += std::max(0, preferida[std::size_t(c)] - w[std::size_t(c)]) * std::min(sobra, falta) / falta;
+    // The smaller styles, added to the sheet in the order of the styles they stand for.
+    std::vector<std::pair<int, int>> menor; // style, its smaller one; by style
+    if (menos > 0) {
+        for (const Celula& cel : t.Celulas)
+            for (const Paragrafo& p : cel.Paragrafos)
+                for (const Trecho& tr : p.Trechos)
+                    if (!tr.Figura()) menor.emplace_back(tr.Estilo, tr.Estilo);
+        std::sort(menor.begin(), menor.end());
+        menor.erase(std::unique(menor.begin(), menor.end()), menor.end());
+        for (auto& [estilo, novo] : menor)
+            novo = EstiloTextoNoTamanho(doc, estilo, std::max(6, TamanhoEstilo(doc, estilo) - menos));
+    }
     t.LarguraPreferida = 0;
     for (int l = 0; l < t.Linhas; ++l)
         for (int c = 0; c < n; ++c) {
@@ -194,7 +206,9 @@ void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura) {
             for (Paragrafo& p : cel.Paragrafos)
                 for (Trecho& tr : p.Trechos)
                     if (!tr.Figura())
-                        tr.Estilo = EstiloTextoNoTamanho(doc, tr.Estilo, std::max(6, TamanhoEstilo(doc, tr.Estilo) - menos));
+                        tr.Estilo = std::lower_bound(menor.begin(), menor.end(), tr.Estilo, [](const auto& a, int e) {
+                                        return a.first < e;
+                                    })->second;
         }
 }
 

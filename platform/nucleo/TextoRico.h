@@ -122,8 +122,9 @@ Tabela TabelaNoPapel(const Tabela& t);
 // Columns wider in sum than `largura` pixels (96 ppi) are sized as their texts need (a heading may
 // wrap between its words, a value never), the room left given back in proportion to what each
 // lost; when even that does not fit, the table's text takes smaller sizes (styles added to the
-// sheet), down to 6 points.
-void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura);
+// sheet, in the order of the styles they stand for), down to 6 points. `aoTexto`: a table that
+// fits is sized so too, so that no column is narrower than its widest value (the reports' tables).
+void AjustarTabelaALargura(DocumentoRico& doc, Tabela& t, int largura, bool aoTexto = false);
 
 using ItemDocumento = std::variant<Paragrafo, Regua, Figura, Tabela, PontoControle>;
 
