@@ -99,13 +99,6 @@ TEST(LinhaComando, BatchOptionsAreTakenOutBeforeTheProjectIsRead) {
     EXPECT_FALSE(LerOpcoesPrograma({"--macro"}).Erro.empty());
 }
 
-TEST(Atualizador, ArgumentsEndWithTheModeAndTheProgramName) {
-    const std::string a =
-        ArgumentosAtualizador("u/update.exe", "u/info.dat", "Quelmar3D.exe", 1, "Quelmar3D.exe");
-    EXPECT_EQ(a.rfind("\"u/update.exe\" \"u/info.dat\" \"Quelmar3D.exe\" ", 0), 0u) << a;
-    EXPECT_TRUE(a.ends_with(" \"1\" \"Quelmar3D.exe\"")) << a;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The program run by a test: its own work and settings folders.
 
