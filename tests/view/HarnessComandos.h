@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -233,8 +234,9 @@ protected:
     // Every drawing of the loads page by its kept layer is compared, pixel for pixel, with a full
     // drawing of the layer over the same picture, so every test that changes something with the
     // loads page shown checks the layer's key. It draws the layer twice: a test timing the
-    // drawing turns it off.
-    bool ConferirCamadaCargas = true;
+    // drawing turns it off, and QM_SEM_CONFERIR_CAMADA=1 in the environment turns it off for a
+    // run that measures what it costs.
+    bool ConferirCamadaCargas = !std::getenv("QM_SEM_CONFERIR_CAMADA");
     int CamadasConferidas = 0; // how many kept-layer drawings were compared
     int Secas = 0;
 
