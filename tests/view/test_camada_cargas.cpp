@@ -331,7 +331,7 @@ TEST_F(CamadaCargasTeste, CadaPassoMostraOQueODesenhoCompletoMostra) {
 // window's buttons and forms turn it, and back: the harness compares each drawing of the kept
 // layer with a full one, so a switch the loads' drawing reads outside its record fails here.
 TEST_F(CamadaCargasTeste, CadaOpcaoDeExibirMudadaSozinha) {
-    ASSERT_TRUE(ConferirCamadaCargas);
+    ConferirCamadaCargas = true; // the check this test rests on, whatever the environment says
     const struct {
         const char* nome;
         std::uint8_t CExibir::*campo;
