@@ -1,5 +1,6 @@
 #include "FormatarValor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -32,7 +33,6 @@ int DecimaisValores() {
 }
 
 std::string FormatarValor(double valor) {
-    if (valor == 0) return "0";
     std::string formato;
     int decimais;
     {
@@ -40,6 +40,12 @@ std::string FormatarValor(double valor) {
         formato = formatoModelo;
         decimais = decimaisModelo;
     }
+    return FormatarValor(valor, formato, decimais);
+}
+
+std::string FormatarValor(double valor, std::string_view formato, int decimais) {
+    if (valor == 0) return "0";
+    decimais = std::max(decimais, 0);
     // Magnitudes: a large negative value is as unreadable in fixed notation as a positive one.
     const double modulo = std::fabs(valor);
     if (modulo > 1e8) return plat::FormatarFloat(valor, "#.##E+0");

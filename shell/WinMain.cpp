@@ -121,16 +121,6 @@ OpcoesPrograma LerOpcoesPrograma(const std::vector<std::string>& argumentos) {
 // ---------------------------------------------------------------------------------------------
 // Update launcher
 
-std::string ArgumentosAtualizador(const std::string& atualizacao, const std::string& informacao,
-                                  const std::string& programa, int modo, const std::string& ultimo) {
-    const plat::VersaoArquivo v = plat::LerVersaoArquivo(plat::PastaPrograma() + "quelmar3d");
-    const auto aspas = [](const std::string& s) { return "\"" + s + "\""; };
-    std::string texto = aspas(atualizacao) + " " + aspas(informacao) + " " + aspas(programa);
-    for (int n : {v.Maior, v.Menor, v.Revisao, v.Compilacao, modo})
-        texto += " " + aspas(std::to_string(n));
-    return (texto + " " + aspas(ultimo)).substr(0, 999);
-}
-
 bool ExecutarAtualizador(const std::string& atualizacao, const std::string& informacao,
                          const std::string& programa, int modo, const std::string& ultimo) {
     // Every way this can fail is told by name: nothing is downloaded, nothing else is tried.

@@ -48,9 +48,6 @@ bool VerificarAtualizacaoModo(const std::string& atualizacao, const std::string&
 // The launcher with the program's own update paths and file name: mode 1 at start-up, 0 from
 // the menu.
 bool VerificarAtualizacaoPrograma(int modo);
-// The argument text of the updater.
-std::string ArgumentosAtualizador(const std::string& atualizacao, const std::string& informacao,
-                                  const std::string& programa, int modo, const std::string& ultimo);
 
 class TFrm_Main;
 // A macro line "PAGINA" followed by a page, its position (0 to 6) or its tab's caption in any
@@ -80,8 +77,11 @@ private:
 // The user interface of a batch run: message boxes and forms take their default answer and
 // every text shown goes to standard error; a file dialog takes the running macro's next line
 // as the file name (relative to the current folder), an empty line cancels it, and with no
-// line left it is cancelled and the run fails naming it. Plain messages (an OK button only) are
-// the program's reports of what went wrong, so each one counts as a failure.
+// line left it is cancelled and the run fails naming it. An input box takes the macro's next
+// line too: an empty line keeps the box's default, "CANCELAR" (in any letter case) or a line
+// that could not be kept cancels it, and with no line left the box is cancelled and the run
+// fails, naming the box. Plain messages (an OK button only) are the program's reports of what
+// went wrong, so each one counts as a failure.
 class UiLote : public plat::UiRoteiro {
 public:
     UiLote();

@@ -27,6 +27,8 @@ public:
     // How the last drawing went: in full, or only the box given (empty: nothing changed).
     bool UltimaCompleta() const { return ultimaCompleta_; }
     plat::Retangulo UltimaCaixa() const { return ultimaCaixa_; }
+    // The picture under the loads at the last drawing (null before the first).
+    const QImage& Sob() const { return antes_; }
 
     // What one load's drawing reads besides the key, word by word.
     struct Impressao {

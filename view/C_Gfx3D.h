@@ -274,6 +274,10 @@ public:
     // DesenharTextos is off. `tamanho` is not used: the canvas font's size is.
     void TextoRotacionado(plat::Canvas& canvas, float x, float y, unsigned alinhamento, int tamanho,
                           float angulo, std::string_view texto);
+    // The same whatever DesenharTextos says: for a drawing that reads the switch from a record
+    // of its own (the loads, MedidasCargas::Textos).
+    static void EscreverTextoRotacionado(plat::Canvas& canvas, float x, float y, unsigned alinhamento, float angulo,
+                                         std::string_view texto);
     // Usage colour of a percentage: blend of clDim0..clDim100 in bands of 20, clDim101
     // below 0 and above 100.
     std::int32_t CorPorPercentual(int percentual) const;
@@ -366,12 +370,19 @@ public:
     void DesenharCamadaCargas();
     bool CacheCargas = true;
     const CCamadaCargas* CamadaCargas() const { return camadaCargas_.get(); }
-    // Everything of the view that the loads' drawing reads besides the loads, the projection and
-    // the window: the loads draw from this record alone, so the kept layer's key, which compares
-    // it whole, holds an input of the drawing as soon as the drawing reads it.
+    // Called after each drawing of the layer by the kept layer, with the canvas as the layer
+    // leaves it: tests compare the picture there with a full drawing. Nothing when unset.
+    std::function<void()> AposCamadaCargasMantida;
+    // What the loads' drawing reads of the view, the program and the canvas state, besides the
+    // loads (with the bars and nodes they stand on and the marks the bars' drawing left on the
+    // nodes), the projection, the window and the canvas's pixels and clip. The drawing reads
+    // these from this record only, never from Exibir, the colours, the program's units or its
+    // number format, so the kept layer's key, which compares the record whole, holds such an
+    // input as soon as the drawing reads it.
     struct MedidasCargas {
         int Estado = 0; // the current state
-        // Sizes in model lengths: the distributed arrows, the moment curls, the axes' tolerance.
+        // Sizes in model lengths (from the length unit): the distributed arrows, the moment
+        // curls, the axes' tolerance.
         float SetaDistribuida = 0, RaioMomento = 0;
         double Tolerancia = 0;
         float Largura = 0, Altura = 0; // the drawing, in pixels
@@ -379,9 +390,10 @@ public:
         std::array<std::array<float, 2>, 3> Eixos{};
         std::int32_t CorConcentrada = 0;
         std::array<std::int32_t, 3> CorEixo{}; // x, y, z
+        // Values of distributed and nodal loads; texts on (the nodal moments' values).
         bool ValorCD = false, ValorCC = false, Textos = false;
-        // What the value formatter reads: units, decimal places and number format.
-        int UnidadeComprimento = 0, UnidadeForca = 0, Decimais = 0;
+        // The values' number format and decimal places.
+        int Decimais = 0;
         std::string Formato;
         // The canvas state each load starts from and sets no part of: the font (its colour is
         // the load's) and the pen mode.

@@ -218,6 +218,9 @@ void CGfx3D::DesenharCamadaCargas() {
     // The layer leaves the pen and font colours as it found them, whichever loads it drew.
     c.Pen.Color = caneta;
     c.Font.Color = tinta;
+    if (AposCamadaCargasMantida && camadaCargas_ && CacheCargas && Buffer && CanvasBuffer == Buffer.get() &&
+        !Imprimindo)
+        AposCamadaCargasMantida();
 }
 
 void CGfx3D::DesenharLegendaUtilizacao() {

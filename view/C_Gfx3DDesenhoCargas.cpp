@@ -119,7 +119,7 @@ void CGfx3D::DesenharSetaComValor(float x1, float y1, float x2, float y2, double
     if (!PontoNoRetangulo(x1, y1, 0, 0, m.Largura, m.Altura)) return;
 
     plat::Canvas& c = *CanvasBuffer;
-    const std::string texto = FormatarValor(valor);
+    const std::string texto = FormatarValor(valor, m.Formato, m.Decimais);
     const int w = c.TextWidth(texto), h = c.TextHeight(texto);
     c.Brush.Style(plat::EstiloPincel::Clear);
     // The text lies on the side of the start away from the arrow.
@@ -197,16 +197,16 @@ void CGfx3D::DesenharMomento(const CPonto& no, int eixo, float valor, const Medi
 
     if (!m.ValorCC || !m.Textos) return;
     const auto ponta = tela(-R, D);
-    const std::string texto = FormatarValor(valor);
+    const std::string texto = FormatarValor(valor, m.Formato, m.Decimais);
     const bool aEsquerda = no.TelaX >= ponta[0];
     const std::string rotulo = aEsquerda ? " " + texto : texto + " ";
     if (caixaCarga_) {
         const plat::Tamanho t = c.TextExtent(rotulo);
         IncluirNaCaixaCarga(CaixaTexto(PixelTela(ponta[0]), PixelTela(ponta[1]), t.cx, t.cy, !aEsquerda, 0));
     }
-    TextoRotacionado(c, ponta[0], ponta[1],
-                     (aEsquerda ? plat::AlinhaTexto::Left : plat::AlinhaTexto::Right) | plat::AlinhaTexto::Top,
-                     m.Fonte.Size, 0, rotulo);
+    EscreverTextoRotacionado(c, ponta[0], ponta[1],
+                             (aEsquerda ? plat::AlinhaTexto::Left : plat::AlinhaTexto::Right) | plat::AlinhaTexto::Top,
+                             0, rotulo);
 }
 
 CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
@@ -232,8 +232,6 @@ CGfx3D::MedidasCargas CGfx3D::MedirCargas() {
         m.ValorCC = Exibir->ValorCC != 0;
         m.Textos = Exibir->DesenharTextos != 0;
     }
-    m.UnidadeComprimento = UnidadeComprimentoAtual;
-    m.UnidadeForca = UnidadeForcaAtual;
     m.Decimais = DecimaisValores();
     m.Formato = FormatoValores();
     if (CanvasBuffer) {

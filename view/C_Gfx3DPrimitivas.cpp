@@ -123,6 +123,11 @@ void CGfx3D::DesenharPixelsSeta(const PixelsSeta& s) {
 void CGfx3D::TextoRotacionado(plat::Canvas& canvas, float x, float y, unsigned alinhamento, int /*tamanho*/,
                               float angulo, std::string_view texto) {
     if (!Exibir || !Exibir->DesenharTextos) return;
+    EscreverTextoRotacionado(canvas, x, y, alinhamento, angulo, texto);
+}
+
+void CGfx3D::EscreverTextoRotacionado(plat::Canvas& canvas, float x, float y, unsigned alinhamento, float angulo,
+                                      std::string_view texto) {
     canvas.Brush.Style(plat::EstiloPincel::Clear);
     const unsigned alinhamentoAntes = canvas.SetTextAlign(alinhamento);
     const plat::Fonte fonteAntes = canvas.Font;

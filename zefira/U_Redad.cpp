@@ -30,7 +30,6 @@ namespace zefira {
 namespace {
 
 OpcoesModuloZefira g_opcoes;
-TFrm_PDin* g_formulario = nullptr; // Frm_PDin
 std::string g_pastaModulo;
 
 QString Q(std::string_view ansi) {
@@ -77,10 +76,6 @@ double MaiorDe(std::initializer_list<double> valores) {
 
 OpcoesModuloZefira& OpcoesModulo() {
     return g_opcoes;
-}
-
-TFrm_PDin* FormularioAtual() {
-    return g_formulario;
 }
 
 std::string PastaDoModulo() {
@@ -338,14 +333,9 @@ int ExecutaRedad(S_DadosRedad* dados, int modoRedad) {
         return 0;
     }
     int resultado = 0;
-    // Frm_PDin names the wizard only while this call runs, however the call ends.
-    struct LimpaGlobal {
-        ~LimpaGlobal() { g_formulario = nullptr; }
-    } limpa;
     std::unique_ptr<TFrm_PDin> formulario;
     try {
         formulario = std::make_unique<TFrm_PDin>();
-        g_formulario = formulario.get();
         TFrm_PDin& f = *formulario;
         CarregaRegistro(f, *dados);
         if (modoRedad == 1) {

@@ -27,9 +27,6 @@ OpcoesModuloZefira& OpcoesModulo();
 // replay, else 0 (always 0 without a record).
 int ExecutaRedad(S_DadosRedad* dados, int modoRedad);
 
-// The wizard of the running call (one at a time), null between calls.
-TFrm_PDin* FormularioAtual();
-
 // Folder of this library's own file, ending with a separator; every picture and value map
 // is read from here ("Imagens\\mapa.bmp").
 std::string PastaDoModulo();

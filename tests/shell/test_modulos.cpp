@@ -292,11 +292,13 @@ TEST_F(ModulosTeste, ZefiraAusenteOuInvalidaNaoMudaNada) {
 
 TEST_F(ModulosTeste, AtualizadorRecebeOsCaminhosEOModo) {
     Instalar("update");
+    // Four different numbers: each lands in its own place.
+    ASSERT_TRUE(plat::GravarArquivoInteiro(programa + "quelmar3d.versao", "3.1.4.15\r\n"));
     Clicar("Verificaratualizao1");
-    // The program's own files, in its folder: the updater, the version line and the program
-    // (no version line here: the four numbers are 0).
+    // The program's own files, in its folder: the updater, the version line and the program,
+    // then the version's four numbers and the menu's mode 0, each one argument.
     EXPECT_EQ(Registro("Nenhuma"), "Atualizador: [" + programa + "update] [" + programa + "quelmar3d.versao] [" +
-                                       programa + "quelmar3d] [0] [0] [0] [0] [0] [" + programa +
+                                       programa + "quelmar3d] [3] [1] [4] [15] [0] [" + programa +
                                        "quelmar3d]\nNenhuma atualização disponível.\n");
     // The copy goes once the updater runs.
     EXPECT_FALSE(fs::exists(raiz + "/trabalho/updateTmp"));

@@ -88,13 +88,6 @@ TEST(LinhaComando, BatchOptionsAreTakenOutBeforeTheProjectIsRead) {
     EXPECT_FALSE(LerOpcoesPrograma({"--macro"}).Erro.empty());
 }
 
-TEST(Atualizador, ArgumentsEndWithTheModeAndTheProgramName) {
-    const std::string a =
-        ArgumentosAtualizador("u/update.exe", "u/info.dat", "Quelmar3D.exe", 1, "Quelmar3D.exe");
-    EXPECT_EQ(a.rfind("\"u/update.exe\" \"u/info.dat\" \"Quelmar3D.exe\" ", 0), 0u) << a;
-    EXPECT_TRUE(a.ends_with(" \"1\" \"Quelmar3D.exe\"")) << a;
-}
-
 TEST_F(ProgramaTeste, BatchRunOpensRunsTheMacroSavesAndEndsWithItsExitCode) {
     const std::string copia = raiz + "/copia.bw3";
     const std::string bom = Macro("bom.mcr", "ZEN\r\nsaveas\r\n" + copia + "\r\n");

@@ -14,7 +14,10 @@
 // so a test never hangs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "../platform/AplicacaoTeste.h"
+#include "C_CamadaCargas.h"
 #include "CanvasImagem.h"
 #include "FilaEntrada.h"
 #include "Numeros.h"
@@ -156,6 +160,9 @@ protected:
         };
         Mensagens.Exibir = v->Exibir.get();
         v->CanvasTela = &tela;
+        v->AposCamadaCargasMantida = [this] {
+            if (ConferirCamadaCargas) ConferirCamadaMantida();
+        };
         v->DesenhoAtivo = 1;
         v->Redimensionar(0, Largura, 0, Altura);
         v->CentralizarOrigem();
@@ -224,6 +231,13 @@ protected:
     std::vector<std::pair<std::string, int>> Resultados; // typed texts and the interpreter's answer
     // Inputs are handled as in the main window, but a dry script fails the test only when this is set.
     bool FalharAoSecar = true;
+    // Every drawing of the loads page by its kept layer is compared, pixel for pixel, with a full
+    // drawing of the layer over the same picture, so every test that changes something with the
+    // loads page shown checks the layer's key. It draws the layer twice: a test timing the
+    // drawing turns it off, and QM_SEM_CONFERIR_CAMADA=1 in the environment turns it off for a
+    // run that measures what it costs.
+    bool ConferirCamadaCargas = !std::getenv("QM_SEM_CONFERIR_CAMADA");
+    int CamadasConferidas = 0; // how many kept-layer drawings were compared
     int Secas = 0;
 
     std::unique_ptr<CGfx3D> v;
@@ -310,6 +324,44 @@ private:
             if (e.Tarefa) e.Tarefa();
             break;
         }
+    }
+
+    // The picture the kept layer left against the layer drawn in full over the picture under it;
+    // the kept one stays on the buffer, as the program shows it.
+    void ConferirCamadaMantida() {
+        const CCamadaCargas* camada = v->CamadaCargas();
+        QImage& imagem = v->Buffer->Imagem();
+        if (!camada || camada->Sob().size() != imagem.size() || camada->Sob().format() != imagem.format()) {
+            ADD_FAILURE() << "the kept loads layer left no picture under its loads";
+            return;
+        }
+        ++CamadasConferidas;
+        const QImage mantida = imagem.copy();
+        const auto copiar = [&imagem](const QImage& fonte) {
+            const auto bytes = static_cast<std::size_t>(fonte.bytesPerLine());
+            for (int y = 0; y < fonte.height(); ++y)
+                std::memcpy(imagem.scanLine(y), fonte.constScanLine(y), bytes);
+        };
+        copiar(camada->Sob());
+        v->CacheCargas = false;
+        v->DesenharCamadaCargas();
+        v->CacheCargas = true;
+        int diferentes = 0, esquerda = imagem.width(), topo = imagem.height(), direita = -1, base = -1;
+        for (int y = 0; y < imagem.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(mantida.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+            for (int x = 0; x < imagem.width(); ++x) {
+                if (a[x] == b[x]) continue;
+                ++diferentes;
+                esquerda = std::min(esquerda, x), direita = std::max(direita, x);
+                topo = std::min(topo, y), base = std::max(base, y);
+            }
+        }
+        copiar(mantida);
+        if (diferentes > 0)
+            ADD_FAILURE() << "the kept loads layer differs from a full drawing in " << diferentes
+                          << " pixels, between (" << esquerda << ", " << topo << ") and (" << direita << ", "
+                          << base << ")";
     }
 
     void Secou(plat::FilaEntrada& fila) {

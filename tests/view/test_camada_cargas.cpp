@@ -4,11 +4,13 @@
 #include <QImage>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "C_CamadaCargas.h"
+#include "C_Exibir.h"
 #include "C_Carga.h"
 #include "FormatarValor.h"
 #include "F_Ferramentas.h"
@@ -322,6 +324,67 @@ TEST_F(CamadaCargasTeste, CadaPassoMostraOQueODesenhoCompletoMostra) {
             EXPECT_FALSE(v->CamadaCargas()->UltimaCompleta());
         }
         ConferirComDesenhoCompleto(p.nome);
+    }
+}
+
+// Each switch of the display options turned over alone with the loads page shown, as the main
+// window's buttons and forms turn it, and back: the harness compares each drawing of the kept
+// layer with a full one, so a switch the loads' drawing reads outside its record fails here.
+TEST_F(CamadaCargasTeste, CadaOpcaoDeExibirMudadaSozinha) {
+    ConferirCamadaCargas = true; // the check this test rests on, whatever the environment says
+    const struct {
+        const char* nome;
+        std::uint8_t CExibir::*campo;
+    } opcoes[] = {
+        {"Combinadas", &CExibir::Combinadas},
+        {"VigasMistas", &CExibir::VigasMistas},
+        {"Descontinuidades", &CExibir::Descontinuidades},
+        {"NosSR", &CExibir::NosSR},
+        {"Coordenadas", &CExibir::Coordenadas},
+        {"Eixos", &CExibir::Eixos},
+        {"EixosLocais", &CExibir::EixosLocais},
+        {"Travamento", &CExibir::Travamento},
+        {"NumNos", &CExibir::NumNos},
+        {"NumBarras", &CExibir::NumBarras},
+        {"NumLig", &CExibir::NumLig},
+        {"TipoBarras", &CExibir::TipoBarras},
+        {"Nomes", &CExibir::Nomes},
+        {"MarcaPontos", &CExibir::MarcaPontos},
+        {"ExibirDR", &CExibir::ExibirDR},
+        {"Sombra", &CExibir::Sombra},
+        {"Vinculos", &CExibir::Vinculos},
+        {"EcoMensagens", &CExibir::EcoMensagens},
+        {"ValorCC", &CExibir::ValorCC},
+        {"ValorCD", &CExibir::ValorCD},
+        {"NomePerfil", &CExibir::NomePerfil},
+        {"ExibirSecao", &CExibir::ExibirSecao},
+        {"PercentualDim", &CExibir::PercentualDim},
+        {"DimCor", &CExibir::DimCor},
+        {"DimPerc", &CExibir::DimPerc},
+        {"PercentualLig", &CExibir::PercentualLig},
+        {"CorLig", &CExibir::CorLig},
+        {"Deformada", &CExibir::Deformada},
+        {"AbrirModoAntigo", &CExibir::AbrirModoAntigo},
+        {"Backup", &CExibir::Backup},
+        {"ExibirDiagramas", &CExibir::ExibirDiagramas},
+        {"ValoresDiagramas", &CExibir::ValoresDiagramas},
+        {"ExibirRelatorio", &CExibir::ExibirRelatorio},
+        {"VerificarFlecha", &CExibir::VerificarFlecha},
+        {"ExibirValoresDosDiagramasPequenos", &CExibir::ExibirValoresDosDiagramasPequenos},
+        {"DesenharDiagramaPlanoTela", &CExibir::DesenharDiagramaPlanoTela},
+        {"DesenharDeformadaIgnorandoLayersInvisiveis", &CExibir::DesenharDeformadaIgnorandoLayersInvisiveis},
+        {"DesenharTextos", &CExibir::DesenharTextos},
+    };
+    for (const auto& o : opcoes) {
+        SCOPED_TRACE(o.nome);
+        std::uint8_t& campo = (*v->Exibir).*o.campo;
+        const std::uint8_t antes = campo;
+        const int conferidas = CamadasConferidas;
+        campo = antes ? 0 : 1;
+        Desenhar();
+        campo = antes;
+        Desenhar();
+        EXPECT_EQ(CamadasConferidas, conferidas + 2);
     }
 }
 
