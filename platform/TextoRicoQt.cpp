@@ -477,6 +477,14 @@ int PaginaDe(double y, double altura) {
     return static_cast<int>(std::floor((y + 1.0) / altura));
 }
 
+// The page height the layout really breaks at: it keeps lengths in 64ths of a pixel, cut down,
+// so its pages run a little shorter than the size asked, by a pixel in a hundred pages. Counting
+// pages by the size asked, a heading broken to a page's top would seem to stand at the foot of
+// the page before, and the walk would break before it again at every pass.
+double AlturaDePagina(const QTextDocument& doc) {
+    return std::floor(doc.pageSize().height() * 64.0) / 64.0;
+}
+
 // A block on the laid-out pages: the top of its box and the top and bottom of its first line.
 struct Posicao {
     double Bloco = 0, Topo = 0, Base = 0;
@@ -654,7 +662,7 @@ constexpr int PassadasMaximas = 8;
 // pieces of that last layout. Past the passes allowed, the layout stands as it is, all of its
 // text there, and the faults it keeps are counted in `faltas`.
 std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& titulo, int* faltas = nullptr) {
-    const double altura = doc.pageSize().height();
+    const double altura = AlturaDePagina(doc);
     if (faltas) *faltas = 0;
     if (!(altura > 0)) return {};
     const QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
@@ -751,8 +759,8 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     texto.setUndoRedoEnabled(false);
     PreencherQTextDocument(papel, texto);
     texto.setDocumentMargin(0);
-    const double altura = AlturaUtilPaginaRtf * Reserva;
-    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, altura));
+    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva));
+    const double altura = AlturaDePagina(texto);
     const std::vector<Peca> pecas = Paginar(texto, titulo);
 
     // The items in the order the text document holds them: a block each, a table after the empty
