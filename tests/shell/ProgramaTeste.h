@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
 #include "Texto.h"
+#include "U_unidades.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,13 @@ inline int Vezes(const std::string& saida, const std::string& texto) {
         ++n;
     return n;
 }
+
+// Reading a project takes its units, which are the process's: a test that reads one gives them
+// back when it ends.
+struct GuardaUnidades {
+    std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
+    ~GuardaUnidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
+};
 
 struct Resultado {
     int Codigo = -1;

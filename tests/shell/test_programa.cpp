@@ -248,11 +248,7 @@ TEST_F(ProgramaTeste, ComandoRecusadoEmLoteFalhaNomeandoAMensagem) {
 // results page; the layer from two bars in the XY plane of a model with a layer "Existente".
 // Each run has a deadline well past the few seconds it takes.
 TEST_F(ProgramaTeste, CaixaDeTextoSemLinhaDoMacroCancelaEFalha) {
-    // Reading a project takes its units, which are the process's.
-    struct Unidades {
-        std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
-        ~Unidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
-    } unidades;
+    const GuardaUnidades unidades;
     const std::string duas = raiz + "/duas.bw3";
     {
         CGfx3D v(0, 0, -256, nullptr);

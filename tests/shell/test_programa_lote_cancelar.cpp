@@ -25,11 +25,7 @@ const CVista2* VistaChamada(const CModelo& m, const std::string& nome) {
 // removed is a change of the project: "NEW" asks to save it (the batch answer: yes), so the
 // copy read back holds it; undone, it is no change and the copy keeps its old views.
 TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
-    // Reading a project takes its units, which are the process's.
-    struct Unidades {
-        std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
-        ~Unidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
-    } unidades;
+    const GuardaUnidades unidades;
     const std::string comVista = raiz + "/com-vista.bw3";
     int grupos = 0;
     {
