@@ -9,6 +9,8 @@
 #include "TextoQt.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -19,6 +21,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -498,16 +501,21 @@ Posicao PosicaoDe(QTextDocument& doc, const QTextBlock& b) {
 }
 
 // What one layout left down the pages, read once: each block of the document's own flow, and
-// each table with the first line of every row (its first column).
+// each table with the first line of every row (its first column). The toolkit's layout gives the
+// block or the table; the paged save's own measure gives the document's item.
 struct Peca {
-    QTextBlock Bloco; // invalid for a table
-    QTextTable* Tabela = nullptr;
+    QTextBlock Bloco; // the toolkit's block, or
+    QTextTable* Tabela = nullptr; // its table
+    std::size_t Item = 0; // the document's item (our own measure)
+    bool EhTabela = false;
     bool Titulo = false; // a heading, or a table holding one
     bool Vazia = false; // a blank line or a rule
     bool VariasLinhas = false;
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
     std::vector<Posicao> Linhas; // a table's rows
+    int Cabecalho = 0; // a table's header rows
+    std::vector<bool> Juntas; // by row: tied to the row after it
 };
 
 std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>& titulo) {
@@ -519,6 +527,7 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             auto* t = qobject_cast<QTextTable*>(f);
             if (!t) continue;
             p.Tabela = t;
+            p.EhTabela = true;
             p.Topo = doc.documentLayout()->frameBoundingRect(t).top();
             for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() < t->lastPosition() && !p.Titulo;
                  b = b.next())
@@ -526,6 +535,11 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             p.Linhas.reserve(std::size_t(t->rows()));
             for (int l = 0; l < t->rows(); ++l)
                 p.Linhas.push_back(PosicaoDe(doc, t->cellAt(l, 0).firstCursorPosition().block()));
+            p.Cabecalho = t->format().headerRowCount();
+            const QVariantList v = t->format().property(PropTabela).toList();
+            if (v.size() >= 6)
+                for (const QVariant& j : v[5].toList())
+                    p.Juntas.push_back(j.toBool());
         } else {
             p.Bloco = it.currentBlock();
             const Posicao pos = PosicaoDe(doc, p.Bloco);
@@ -541,9 +555,24 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
     return pecas;
 }
 
-// The bottom of the first line of a table's data: its second row (the first holds the headings).
-double PrimeiraLinhaDeDados(const Peca& t) {
-    return t.Linhas.empty() ? t.Topo : t.Linhas[t.Linhas.size() > 1 ? 1 : 0].Base;
+// Whether a table's row stays on the page of the row after it: a header row, or a line of an item
+// that goes on in the next.
+bool LinhaJunta(const Peca& t, std::size_t l) {
+    return l < std::size_t(std::max(0, t.Cabecalho)) || (l < t.Juntas.size() && t.Juntas[l]);
+}
+
+// The bottom of the first line of a table's data: its second row (the first holds the headings),
+// or the last of the rows its header rows keep on their page (the first item's lines), where one
+// page holds them: a heading put on the page of the first line only would part again from a
+// table that then starts the next page with its first item.
+double PrimeiraLinhaDeDados(const Peca& t, double altura) {
+    if (t.Linhas.empty()) return t.Topo;
+    std::size_t fim = t.Linhas.size() > 1 ? 1 : 0;
+    std::size_t grupo = 0;
+    while (grupo + 1 < t.Linhas.size() && LinhaJunta(t, grupo))
+        ++grupo;
+    if (grupo > fim && t.Linhas[grupo].Topo - t.Linhas[0].Topo < altura / 2) fim = grupo;
+    return t.Linhas[fim].Base;
 }
 
 // Short lines that may stand between a heading and its table (units, legends).
@@ -555,19 +584,19 @@ constexpr int TitulosEncadeados = 8;
 // further headings go with it; so do a few one-line paragraphs (units, legends) before a table,
 // whose first line of data then counts, or before a sub-heading, whose own line then counts;
 // else the first line of the text under it.
-std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, int encadeados = 0) {
+std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altura, int encadeados = 0) {
     std::size_t depois = i + 1;
-    while (depois < pecas.size() && !pecas[depois].Tabela && (pecas[depois].Vazia || pecas[depois].Titulo))
+    while (depois < pecas.size() && !pecas[depois].EhTabela && (pecas[depois].Vazia || pecas[depois].Titulo))
         ++depois;
     if (depois >= pecas.size()) return std::nullopt;
     int curtas = 0;
     for (std::size_t k = depois; k < pecas.size(); ++k) {
         const Peca& p = pecas[k];
-        if (p.Tabela) return PrimeiraLinhaDeDados(p);
+        if (p.EhTabela) return PrimeiraLinhaDeDados(p, altura);
         if (p.Vazia) continue;
         if (p.Titulo) {
             if (encadeados >= TitulosEncadeados) break;
-            return ConteudoDoTitulo(pecas, k, encadeados + 1).value_or(pecas[depois].Base);
+            return ConteudoDoTitulo(pecas, k, altura, encadeados + 1).value_or(pecas[depois].Base);
         }
         if (p.VariasLinhas || ++curtas > LinhasAteATabela) break;
     }
@@ -594,8 +623,10 @@ void QuebrarAntesDaLinha(QTextTable& t, int linha) {
 // every run of rows that belong together (the header rows with the first row after them, the
 // lines of one item) that a page's foot splits when one page can hold it, gets a break before it.
 // A break only pushes what follows to the next page's top, so a running offset places what comes
-// after it; the next layout confirms. Returns the faults found (mended when `quebrar`).
-int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, bool quebrar) {
+// after it; the next layout confirms. Returns the faults found; each is mended by `quebrar` (the
+// piece, and the row a table breaks before: 0 for the piece itself) when one is given.
+using Quebra = std::function<void(std::size_t peca, int linha)>;
+int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, const Quebra& quebrar) {
     double desvio = 0;
     int faltas = 0;
     // What starts at `y` (this layout) now starts the next page's top, `margem` below it.
@@ -606,29 +637,19 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
     for (std::size_t i = 0; i < pecas.size(); ++i) {
         const Peca& p = pecas[i];
         if (p.Titulo) {
-            const std::optional<double> seguinte = ConteudoDoTitulo(pecas, i);
+            const std::optional<double> seguinte = ConteudoDoTitulo(pecas, i, altura);
             const double topo = p.Topo + desvio;
             const int pagina = PaginaDe(topo, altura);
             // A heading that starts its page stays: its text cannot come closer.
             const bool noTopo = topo - pagina * altura < topoPagina + 1.0;
             if (seguinte && !noTopo && PaginaDe(*seguinte + desvio - 2.0, altura) > pagina) {
-                if (quebrar) {
-                    if (p.Tabela) QuebrarAntesDaTabela(*p.Tabela);
-                    else {
-                        QTextBlockFormat f;
-                        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                        QTextCursor(p.Bloco).mergeBlockFormat(f);
-                    }
-                }
+                if (quebrar) quebrar(i, 0);
                 empurrar(p.Topo, 0);
             }
         }
-        if (!p.Tabela) continue;
-        QTextTable& t = *p.Tabela;
-        const QVariantList v = t.format().property(PropTabela).toList();
-        const int cabecalho = t.format().headerRowCount();
-        const QVariantList juntas = v.size() >= 6 ? v[5].toList() : QVariantList{};
-        const auto junta = [&](int l) { return l < cabecalho || (l < juntas.size() && juntas[l].toBool()); };
+        if (!p.EhTabela) continue;
+        const int cabecalho = p.Cabecalho;
+        const auto junta = [&](int l) { return LinhaJunta(p, std::size_t(l)); };
         const int linhas = int(p.Linhas.size());
         // The header rows repeated atop a page, as tall as they stand on the table's first page.
         double alturaCabecalho = 0;
@@ -644,7 +665,7 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
                 const double topo = p.Linhas[std::size_t(inicio)].Topo + desvio,
                              ultima = p.Linhas[std::size_t(fim)].Topo + desvio;
                 if (PaginaDe(topo, altura) != PaginaDe(ultima, altura) && ultima - topo < altura / 2) {
-                    if (quebrar) QuebrarAntesDaLinha(t, inicio);
+                    if (quebrar) quebrar(i, inicio);
                     if (inicio == 0) empurrar(p.Topo, 0);
                     else empurrar(p.Linhas[std::size_t(inicio)].Topo, alturaCabecalho);
                 }
@@ -673,7 +694,16 @@ std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& ti
         // The formats change in one edit, so that the document is laid out once after them.
         QTextCursor edicao(&doc);
         edicao.beginEditBlock();
-        const int n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar);
+        const int n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar ? Quebra([&](std::size_t i, int linha) {
+            const Peca& p = pecas[i];
+            if (p.Tabela) {
+                QuebrarAntesDaLinha(*p.Tabela, linha);
+                return;
+            }
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(p.Bloco).mergeBlockFormat(f);
+        }) : Quebra());
         edicao.endEditBlock();
         if (n == 0 || !quebrar) {
             if (faltas) *faltas = n;
@@ -746,6 +776,295 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     return texto;
 }
 
+namespace {
+
+// ---- Pages measured from the fonts ---------------------------------------------------------------
+// The paged save lays its pages out itself: the toolkit's layout of a report of tens of thousands
+// of rows costs a hundred times writing it, most of it in the table layout. Each style's line is as
+// tall as the toolkit's text layout makes it, a text as wide as its characters' advances, and the
+// tables keep the toolkit's geometry (collapsed borders, no spacing), so that the pages come out
+// as the toolkit's own layout of the document would break them.
+
+// Between the block before a table and its first row's padding, and after its last row's border.
+constexpr double MargemTabela = 3.5;
+// Between two rows, beyond their paddings; also what a cell's text width loses beyond its padding.
+constexpr double EntreLinhas = 3;
+// Atop a page a table goes on to, above the header rows repeated there (beyond the padding and
+// twice the border).
+constexpr double TopoContinuacao = 1.5;
+
+// A text style's line, as the toolkit lays it out, and its characters' advances (by byte).
+struct MedidaEstilo {
+    QTextCharFormat Formato;
+    double Altura = 0, Ascendente = 0, Descendente = 0;
+    std::array<double, 256> Avancos{};
+};
+
+class PapelMedido {
+public:
+    PapelMedido(const DocumentoRico& doc, double largura, double altura, const std::function<bool(int)>& titulo)
+        : doc_(doc), largura_(largura), altura_(altura) {
+        QTextDocument padrao;
+        padrao_ = Medir(QTextCharFormat(), padrao.defaultFont());
+        int atual = -1; // the style the next block takes its empty line's height from (none: the default font)
+        const auto vazia = [&](int estilo) { return Estilo(estilo).Altura; };
+        for (std::size_t k = 0; k < doc.Itens.size(); ++k) {
+            const ItemDocumento& item = doc.Itens[k];
+            Peca p;
+            p.Item = k;
+            Medidas m;
+            if (const auto* par = std::get_if<Paragrafo>(&item)) {
+                p.Titulo = ParagrafoTitulo(*par, titulo);
+                p.Vazia = Aparar(par->Texto()).empty() && !TemFigura(*par);
+                if (par->Trechos.empty()) m.Alturas.push_back(vazia(atual));
+                else m.Alturas = Linhas(*par, largura_ - RecuoDe(par->Estilo), atual);
+                atual = par->Trechos.empty() ? 0 : UltimoEstilo(*par, atual);
+                p.VariasLinhas = m.Alturas.size() > 1;
+            } else if (std::holds_alternative<Regua>(item)) {
+                p.Vazia = true;
+                m.Alturas.push_back(vazia(atual));
+            } else if (const auto* f = std::get_if<Figura>(&item)) {
+                m.Alturas.push_back(std::ceil(f->Altura + Estilo(atual).Descendente));
+            } else if (const auto* t = std::get_if<Tabela>(&item)) {
+                if (t->Linhas <= 0) continue;
+                p.EhTabela = true;
+                p.Cabecalho = std::clamp(t->LinhasCabecalho, 0, t->Linhas);
+                p.Juntas = t->JuntaComSeguinte;
+                m.Preenchimento = t->Preenchimento;
+                m.Borda = t->LarguraBordaCelula;
+                m.Alturas.assign(std::size_t(t->Linhas), 0.0);
+                for (int l = 0; l < t->Linhas; ++l)
+                    for (int c = 0; c < t->Colunas; ++c) {
+                        const Celula& cel = t->Em(l, c);
+                        const double largura = t->LarguraColuna(c) - 2.0 * t->Preenchimento - EntreLinhas;
+                        double h = 0;
+                        int estilo = atual; // an empty cell's line: the style the table went in with
+                        for (const Paragrafo& par : cel.Paragrafos) {
+                            if (!p.Titulo) p.Titulo = ParagrafoTitulo(par, titulo);
+                            if (par.Trechos.empty()) h += vazia(estilo);
+                            else
+                                for (const double a : Linhas(par, largura - RecuoDe(par.Estilo), estilo))
+                                    h += a;
+                            estilo = UltimoEstilo(par, estilo);
+                        }
+                        if (cel.Paragrafos.empty()) h = vazia(atual);
+                        m.Alturas[std::size_t(l)] = std::max(m.Alturas[std::size_t(l)], h);
+                    }
+                p.Linhas.resize(std::size_t(t->Linhas));
+            } else {
+                continue; // a checkpoint takes no room
+            }
+            pecas_.push_back(std::move(p));
+            medidas_.push_back(std::move(m));
+        }
+    }
+
+    std::vector<Peca>& Pecas() { return pecas_; }
+
+    // A break before the piece's row (0: before the piece).
+    void Quebrar(std::size_t peca, int linha) {
+        std::vector<bool>& q = medidas_[peca].QuebraAntes;
+        if (q.size() <= std::size_t(linha)) q.resize(std::size_t(linha) + 1, false);
+        q[std::size_t(linha)] = true;
+    }
+
+    // Every piece placed down the pages, as the toolkit would: a line or a row that a page's foot
+    // would cut starts the next page, a table's header rows repeated above it.
+    void Dispor() {
+        double y = 0;
+        for (std::size_t i = 0; i < pecas_.size(); ++i) {
+            Peca& p = pecas_[i];
+            const Medidas& m = medidas_[i];
+            const auto quebra = [&](int l) { return std::size_t(l) < m.QuebraAntes.size() && m.QuebraAntes[std::size_t(l)]; };
+            if (quebra(0) && !NoTopo(y)) y = ProximaPagina(y);
+            if (!p.EhTabela) {
+                for (std::size_t k = 0; k < m.Alturas.size(); ++k) {
+                    const double h = m.Alturas[k];
+                    if (y + h > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
+                    if (k == 0) {
+                        p.Topo = p.TopoLinha = y;
+                        p.Base = y + h;
+                    }
+                    y += h;
+                }
+                continue;
+            }
+            const double pad = m.Preenchimento, borda = m.Borda;
+            const int linhas = int(m.Alturas.size());
+            const auto passo = [&](int l) { return m.Alturas[std::size_t(l)] + 2 * pad + EntreLinhas; };
+            double cabecalho = 0;
+            for (int l = 0; l < p.Cabecalho; ++l)
+                cabecalho += passo(l);
+            // Room a row needs below its text: its padding and border, and the table's foot.
+            const auto cabe = [&](double topo, int l, double pagina) {
+                return topo + m.Alturas[std::size_t(l)] + pad + borda + MargemTabela <= pagina;
+            };
+            double inicio = y, fimPagina = FimPagina(y);
+            bool tabelaNoTopo = NoTopo(y), primeiraPagina = true;
+            double topo = inicio + MargemTabela + pad + borda;
+            for (int l = 0; l < linhas; ++l) {
+                if (l > 0) topo += passo(l - 1);
+                const bool forcada = l > 0 && quebra(l);
+                // Rows that start a page stay there, however tall (a moved row is not measured again).
+                const bool sozinha = primeiraPagina && tabelaNoTopo && l <= p.Cabecalho;
+                if (forcada || (!cabe(topo, l, fimPagina) && !sozinha)) {
+                    const double pagina = fimPagina;
+                    fimPagina = pagina + altura_;
+                    if (l <= p.Cabecalho && !forcada) {
+                        // Header rows with no row under them on the page: the table starts the next.
+                        inicio = pagina;
+                        tabelaNoTopo = true;
+                        topo = inicio + MargemTabela + pad + borda;
+                        for (int k = 0; k < l; ++k) {
+                            p.Linhas[std::size_t(k)] = {topo, topo, topo + m.Alturas[std::size_t(k)]};
+                            topo += passo(k);
+                        }
+                    } else {
+                        topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
+                               (forcada ? 2 * pad + EntreLinhas : 0);
+                        primeiraPagina = false;
+                    }
+                }
+                p.Linhas[std::size_t(l)] = {topo, topo, topo + m.Alturas[std::size_t(l)]};
+            }
+            p.Topo = p.Linhas.empty() ? inicio : p.Linhas[0].Topo;
+            y = linhas > 0 ? topo + m.Alturas.back() + pad + borda + MargemTabela : inicio;
+        }
+    }
+
+private:
+    struct Medidas {
+        std::vector<double> Alturas; // a block's lines, a table's rows' text
+        int Preenchimento = 0, Borda = 0;
+        std::vector<bool> QuebraAntes; // by row (0: the piece)
+    };
+
+    int Pagina(double y) const { return static_cast<int>(std::floor(y / altura_)); }
+    double FimPagina(double y) const { return (Pagina(y) + 1) * altura_; }
+    double ProximaPagina(double y) const { return FimPagina(y); }
+    bool NoTopo(double y) const { return y - Pagina(y) * altura_ < 1.0; }
+
+    static MedidaEstilo Medir(const QTextCharFormat& formato, const QFont& fonte) {
+        MedidaEstilo e;
+        e.Formato = formato;
+        QTextLayout l(QStringLiteral("X"), fonte);
+        l.beginLayout();
+        QTextLine linha = l.createLine();
+        linha.setLineWidth(1e6);
+        l.endLayout();
+        e.Altura = linha.height();
+        e.Ascendente = linha.ascent();
+        e.Descendente = linha.descent();
+        const QFontMetricsF fm(fonte);
+        for (int c = 32; c < 256; ++c) {
+            const char ch = char(c);
+            const QString q = AnsiParaQString(std::string_view(&ch, 1));
+            e.Avancos[std::size_t(c)] = q.isEmpty() ? 0 : fm.horizontalAdvance(q);
+        }
+        return e;
+    }
+
+    const MedidaEstilo& Estilo(int estilo) {
+        if (estilo < 0 || std::size_t(estilo) >= doc_.EstilosTexto.size()) return padrao_;
+        if (estilos_.size() < doc_.EstilosTexto.size()) estilos_.resize(doc_.EstilosTexto.size());
+        auto& e = estilos_[std::size_t(estilo)];
+        if (!e) {
+            const QTextCharFormat f = FormatoEstiloTexto(doc_, estilo);
+            e = std::make_unique<MedidaEstilo>(Medir(f, f.font()));
+        }
+        return *e;
+    }
+
+    double RecuoDe(int estilo) const {
+        return estilo >= 0 && std::size_t(estilo) < doc_.EstilosParagrafo.size()
+                   ? doc_.EstilosParagrafo[std::size_t(estilo)].RecuoEsquerdo
+                   : 0;
+    }
+
+    static bool TemFigura(const Paragrafo& p) {
+        return std::any_of(p.Trechos.begin(), p.Trechos.end(), [](const Trecho& t) { return t.Figura(); });
+    }
+    // The style the cursor keeps after the paragraph: its last run's.
+    static int UltimoEstilo(const Paragrafo& p, int antes) {
+        for (auto it = p.Trechos.rbegin(); it != p.Trechos.rend(); ++it)
+            if (!it->Figura()) return it->Estilo;
+        return antes;
+    }
+    static bool ParagrafoTitulo(const Paragrafo& p, const std::function<bool(int)>& titulo) {
+        if (!titulo) return false;
+        for (const Trecho& t : p.Trechos) {
+            if (t.Figura()) return false;
+            if (Aparar(t.Texto).empty()) continue;
+            return titulo(t.Estilo);
+        }
+        return false;
+    }
+
+    // The heights of a paragraph's lines at `largura`. A paragraph of one line (the values of a
+    // table) is measured from its characters' advances; one that wraps or breaks its line is laid
+    // out by the toolkit.
+    std::vector<double> Linhas(const Paragrafo& p, double largura, int antes) {
+        double w = 0, ascendente = 0, descendente = 0, altura = 0;
+        bool uma = true;
+        for (const Trecho& t : p.Trechos) {
+            const MedidaEstilo& e = Estilo(t.Figura() ? antes : t.Estilo);
+            if (t.Figura()) {
+                w += t.Largura;
+                if (t.CentroVertical) altura = std::max(altura, double(t.Altura));
+                else ascendente = std::max(ascendente, double(t.Altura));
+                continue;
+            }
+            ascendente = std::max(ascendente, e.Ascendente);
+            descendente = std::max(descendente, e.Descendente);
+            altura = std::max(altura, e.Altura);
+            for (const char ch : t.Texto) {
+                if (ch == '\n') uma = false;
+                w += e.Avancos[static_cast<unsigned char>(ch)];
+            }
+            antes = t.Estilo;
+        }
+        if (uma && w <= largura - 0.5) return {std::max(altura, std::ceil(ascendente + descendente))};
+        return LinhasDispostas(p, largura);
+    }
+
+    std::vector<double> LinhasDispostas(const Paragrafo& p, double largura) {
+        QString texto;
+        QList<QTextLayout::FormatRange> formatos;
+        for (const Trecho& t : p.Trechos) {
+            if (t.Figura()) continue;
+            QTextLayout::FormatRange f;
+            f.start = int(texto.size());
+            texto += AnsiParaQString(t.Texto).replace(QLatin1Char('\n'), QChar::LineSeparator);
+            f.length = int(texto.size()) - f.start;
+            f.format = Estilo(t.Estilo).Formato;
+            formatos.append(f);
+        }
+        QTextLayout l(texto, formatos.isEmpty() ? padrao_.Formato.font() : formatos.front().format.font());
+        l.setFormats(formatos);
+        QTextOption o;
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        l.setTextOption(o);
+        l.beginLayout();
+        std::vector<double> alturas;
+        for (QTextLine linha = l.createLine(); linha.isValid(); linha = l.createLine()) {
+            linha.setLineWidth(std::max(1.0, largura));
+            alturas.push_back(linha.height());
+        }
+        l.endLayout();
+        if (alturas.empty()) alturas.push_back(padrao_.Altura);
+        return alturas;
+    }
+
+    const DocumentoRico& doc_;
+    double largura_, altura_;
+    MedidaEstilo padrao_;
+    std::vector<std::unique_ptr<MedidaEstilo>> estilos_;
+    std::vector<Peca> pecas_;
+    std::vector<Medidas> medidas_;
+};
+
+} // namespace
+
 std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
     // Our pages are a little shorter than the file's, so that a reader whose lines are a little
     // taller than ours still finds room for each page before the break we wrote.
@@ -753,18 +1072,20 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     DocumentoRico papel = NoPapel(doc);
     for (ItemDocumento& item : papel.Itens)
         if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
-    const std::vector<bool> manter = TitulosComOSeguinte(papel, titulo);
+    const std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};
 
-    QTextDocument texto;
-    texto.setUndoRedoEnabled(false);
-    PreencherQTextDocument(papel, texto);
-    texto.setDocumentMargin(0);
-    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva));
-    const double altura = AlturaDePagina(texto);
-    const std::vector<Peca> pecas = Paginar(texto, titulo);
+    // Pages cut as the toolkit's layout cuts them, in its 64ths of a pixel.
+    const double altura = std::floor(AlturaUtilPaginaRtf * Reserva * 64.0) / 64.0;
+    PapelMedido medido(papel, LarguraUtilPaginaRtf, altura, titulo);
+    for (int passada = 0;; ++passada) {
+        medido.Dispor();
+        const bool quebrar = passada < PassadasMaximas && titulo;
+        const int n = QuebrarNumaPassada(medido.Pecas(), altura, 0,
+                                         quebrar ? Quebra([&](std::size_t i, int linha) { medido.Quebrar(i, linha); })
+                                                 : Quebra());
+        if (n == 0 || !quebrar) break;
+    }
 
-    // The items in the order the text document holds them: a block each, a table after the empty
-    // block that stands before it; checkpoints have none.
     std::vector<InicioPagina> paginas;
     int pagina = 0;
     const auto em = [&](double y, std::size_t item, int linha) {
@@ -772,20 +1093,10 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
         if (p > pagina) paginas.push_back({item, linha});
         pagina = std::max(pagina, p);
     };
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < papel.Itens.size() && i < pecas.size(); ++k) {
-        if (std::holds_alternative<PontoControle>(papel.Itens[k])) continue;
-        if (const auto* tabela = std::get_if<Tabela>(&papel.Itens[k])) {
-            if (tabela->Linhas <= 0) continue;
-            ++i; // the block before it
-            if (i >= pecas.size() || !pecas[i].Tabela) break;
-            for (std::size_t l = 0; l < pecas[i].Linhas.size(); ++l)
-                em(pecas[i].Linhas[l].Topo, k, int(l));
-        } else {
-            if (pecas[i].Tabela) break;
-            em(pecas[i].TopoLinha, k, 0);
-        }
-        ++i;
+    for (const Peca& p : medido.Pecas()) {
+        if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
+        for (std::size_t l = 0; l < p.Linhas.size(); ++l)
+            em(p.Linhas[l].Topo, p.Item, int(l));
     }
     return GravarRtf(papel, manter, paginas);
 }

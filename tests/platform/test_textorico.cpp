@@ -772,6 +772,86 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     }
 }
 
+// A report of chapters (a heading, the units, a combination's heading going on in body text, a
+// rule, blank lines, tables with a wrapping header row and lines tied in threes, a paragraph that
+// wraps), saved for paper with no rule to keep: the file starts its pages at the very lines where
+// the toolkit's own layout of that document on the file's page starts them (its line heights, its
+// table geometry, a row that a page's foot would cut going on under the header rows repeated).
+TEST(TextoRicoTeste, RtfEmPaginasQuebraOndeOLeiauteDoToolkitQuebra) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    DocumentoRico d = DocumentoRelatorio(10);
+    for (int k = 0; k < 14; ++k) {
+        const std::string n = std::to_string(k);
+        for (int i = 0; i < 2 + 5 * k % 11; ++i)
+            d.AdicionarParagrafo("p" + n + "-" + std::to_string(i));
+        if (k % 4 == 1)
+            d.AdicionarParagrafo("w" + n + " " + std::string(60, 'x') + " " + std::string(70, 'y') + " " + std::string(80, 'z'));
+        d.AdicionarRegua();
+        d.AdicionarParagrafo("");
+        d.AdicionarParagrafo("t" + n + ". Resultados", 2);
+        d.AdicionarParagrafo("");
+        d.AdicionarParagrafo("Unidades: kN-m");
+        d.Itens.push_back(Paragrafo{0, {{"s" + n + " de ações:", 3}, {" Permanente + Sobrecarga", 0}}});
+        d.AdicionarParagrafo("");
+        const int grupos = 5 + 7 * k % 23;
+        Tabela t(1 + 3 * grupos, 4);
+        t.LinhasCabecalho = 1;
+        t.JuntaComSeguinte.assign(std::size_t(t.Linhas), false);
+        for (int c = 0; c < 4; ++c) {
+            t.Em(0, c).LarguraPreferida = 70 + 10 * c;
+            t.Em(0, c).Paragrafos.push_back({1, {{c == 3 ? "Esforço cortante na direção local" : "Barra", 1}}});
+        }
+        for (int l = 1; l < t.Linhas; ++l) {
+            t.JuntaComSeguinte[std::size_t(l)] = (l - 1) % 3 != 2;
+            for (int c = 0; c < 4; ++c)
+                t.Em(l, c).Paragrafos.push_back({2, {{c ? "-1234.56" : "r" + n + "-" + std::to_string(l), 0}}});
+        }
+        d.AdicionarTabela(t);
+    }
+    // Our marks: the first letter and a number.
+    const auto marca = [](const std::string& t) {
+        return t.size() >= 2 && std::string("pwtsr").find(t[0]) != std::string::npos && std::isdigit(static_cast<unsigned char>(t[1]));
+    };
+
+    const std::string rtf = GravarRtfEmPaginas(d, nullptr);
+    std::vector<std::string> noArquivo;
+    for (std::size_t q = rtf.find("\\pagebb"); q != std::string::npos; q = rtf.find("\\pagebb", q + 1)) {
+        for (std::size_t a = rtf.find("{\\cs", q); a != std::string::npos; a = rtf.find("{\\cs", a + 1)) {
+            const std::size_t ini = rtf.find(' ', a) + 1, fim = rtf.find('}', ini);
+            std::string texto = rtf.substr(ini, fim - ini);
+            texto = texto.substr(0, texto.find(' '));
+            if (marca(texto)) {
+                noArquivo.push_back(texto);
+                break;
+            }
+        }
+    }
+
+    DocumentoRico papel = d;
+    for (ItemDocumento& item : papel.Itens)
+        if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
+    QTextDocument texto;
+    PreencherQTextDocument(papel, texto);
+    texto.setDocumentMargin(0);
+    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * 0.97));
+    texto.documentLayout()->documentSize(); // all of the layout, before reading it
+    const double altura = std::floor(texto.pageSize().height() * 64) / 64;
+    std::vector<std::string> noLeiaute;
+    int pagina = 0;
+    for (QTextBlock b = texto.begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        if (c.currentTable() && c.currentTable()->cellAt(c).column() != 0) continue;
+        const std::string t = b.text().toStdString();
+        if (!marca(t) || !b.layout() || b.layout()->lineCount() == 0) continue;
+        const double y = texto.documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+        const int p = int(std::floor((y + 1) / altura));
+        if (p > pagina) noLeiaute.push_back(t.substr(0, t.find(' ')));
+        pagina = std::max(pagina, p);
+    }
+    ASSERT_GT(noLeiaute.size(), 8u);
+    EXPECT_EQ(noArquivo, noLeiaute);
+}
+
 // A report written item by item, held in memory or going to its file from the start, is byte
 // for byte the document saved whole: runs added after a rule start a paragraph, a table's cells
 // come column by column although they were filled line by line, and a table large enough to
