@@ -11,6 +11,7 @@
 //
 //   bench_relatorio [NXxNYxNZ of the linear report's frame] [NXxNYxNZ of the design report's]
 // (defaults 10x10x8, 1,960 bars, and 5x5x7, 390 bars; the doubled frames have twice the levels).
+// BENCH_SEM_IMPRESSAO=1 times the saves only (the prints of the larger reports take minutes).
 // BENCH_RELATORIO_LIMITE=<seconds> skips a paged save or keep-rule print of a size once the one
 // before it took longer than that (the old code grew faster than the square of the report).
 #include <QAbstractTextDocumentLayout>
@@ -135,6 +136,7 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
         t.RtfPaginas = Agora() - t0;
     }
 
+    if (std::getenv("BENCH_SEM_IMPRESSAO")) return t;
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     impressora.setOutputFormat(QPrinter::PdfFormat);

@@ -54,12 +54,11 @@ public:
             if (const auto* t = std::get_if<Tabela>(&item)) IndiceCor(t->CorBorda);
         }
         std::string corpo;
-        for (std::size_t i = 0; i < doc_.Itens.size(); ++i) {
-            std::vector<int> quebras;
-            for (const InicioPagina& p : paginas_)
-                if (p.Item == i) quebras.push_back(p.Linha);
-            Item(corpo, doc_.Itens[i], i < manter_.size() && manter_[i], quebras);
-        }
+        std::vector<std::vector<int>> quebras(doc_.Itens.size());
+        for (const InicioPagina& p : paginas_)
+            if (p.Item < quebras.size()) quebras[p.Item].push_back(p.Linha);
+        for (std::size_t i = 0; i < doc_.Itens.size(); ++i)
+            Item(corpo, doc_.Itens[i], i < manter_.size() && manter_[i], quebras[i]);
 
         std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
         for (std::size_t i = 0; i < fontes_.size(); ++i)
@@ -189,7 +188,11 @@ private:
     // table, by the header rows again; the rows around the break close and open the grid.
     void Tabela_(std::string& s, const Tabela& t, bool manter, const std::vector<int>& quebras) {
         const int cabecalho = std::clamp(t.LinhasCabecalho, 0, t.Linhas);
-        const auto quebraEm = [&](int l) { return std::find(quebras.begin(), quebras.end(), l) != quebras.end(); };
+        // By row: a long table breaks on every page.
+        std::vector<bool> quebraLinha(std::size_t(std::max(0, t.Linhas)), false);
+        for (const int l : quebras)
+            if (l >= 0 && l < t.Linhas) quebraLinha[std::size_t(l)] = true;
+        const auto quebraEm = [&](int l) { return quebraLinha[std::size_t(l)]; };
         for (int l = 0; l < t.Linhas; ++l) {
             const bool quebra = quebraEm(l);
             if (quebra) {
