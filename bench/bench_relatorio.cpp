@@ -2,12 +2,13 @@
 // report of a generated frame (PorticoGerado.h, analysed by the analysis library) and its design
 // report, each at one size and at twice that. For each: the plain RTF writer against "Salvar Rel."
 // (the pages laid out here, headings, header rows and tied rows kept with what follows), and the
-// plain print of the paper document against the print with those keep rules, both to a PDF.
+// plain print of the paper document against the print with those keep rules, both to a PDF, and
+// the print of the report as the results page shows it ("shown": no header repeated, nothing kept).
 // Prints one line per report with the ratios the save and the print aim at:
 //   paged/plain <= 3 and doubled/single <= 2.2.
-// "layout" is the floor under both: the report filled into the toolkit's text document and laid
-// out once on the RTF's page, nothing else (the paged save lays it out at least twice, the print
-// at least once more to paint it).
+// "layout" is the report filled into the toolkit's text document and laid out once on the RTF's
+// page, nothing else (the paged save no longer does it; the print lays its pieces out to paint
+// them).
 //
 //   bench_relatorio [NXxNYxNZ of the linear report's frame] [NXxNYxNZ of the design report's]
 // (defaults 10x10x8, 1,960 bars, and 5x5x7, 390 bars; the doubled frames have twice the levels).
@@ -105,7 +106,8 @@ std::optional<Relatorios> Gerar(const Quadro& q, bool linear, bool projeto) {
 }
 
 struct Tempos {
-    double RtfSimples = -1, RtfPaginas = -1, ImpressaoSimples = -1, ImpressaoMantida = -1, Disposicao = -1;
+    double RtfSimples = -1, RtfPaginas = -1, ImpressaoSimples = -1, ImpressaoMantida = -1, Disposicao = -1,
+           ImpressaoTela = -1;
     std::size_t Bytes = 0;
 };
 
@@ -143,6 +145,19 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
     const QSizeF pagina = impressora.pageRect(QPrinter::Millimeter).size();
     t0 = Agora();
     {
+        // The report as the results page shows it (its tables' lines stacked in one row), printed
+        // as it is: no header repeated, nothing kept.
+        impressora.setOutputFileName(QString::fromStdString(pasta + "/tela.pdf"));
+        QTextDocument texto;
+        texto.setUndoRedoEnabled(false);
+        plat::PreencherQTextDocument(doc, texto);
+        texto.setDocumentMargin(0);
+        texto.setPageSize(pagina * (96.0 / 25.4));
+        texto.print(&impressora);
+    }
+    t.ImpressaoTela = Agora() - t0;
+    t0 = Agora();
+    {
         impressora.setOutputFileName(QString::fromStdString(pasta + "/simples.pdf"));
         plat::DocumentoEmPaginas(doc, pagina, nullptr)->print(&impressora);
     }
@@ -158,15 +173,16 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
 
 void Linha(const char* nome, const Quadro& q, int barras, const Tempos& t, const Tempos* simples) {
     const auto razao = [](double a, double b) { return a >= 0 && b > 0 ? a / b : -1.0; };
-    std::printf("%-8s %-9s %6d bars %7.2f MB  rtf %7.3f s  layout %7.3f s (x%5.1f)  paged %8.3f s (x%5.2f)  print %7.3f s"
-                "  kept %8.3f s (x%5.2f)",
+    std::printf("%-8s %-9s %6d bars %7.2f MB  rtf %7.3f s  layout %7.3f s (x%5.1f)  paged %8.3f s (x%5.2f)  shown %7.3f s"
+                "  print %7.3f s  kept %8.3f s (x%5.2f print, x%5.2f shown)",
                 nome, NomeQuadro(q).c_str(), barras, double(t.Bytes) / (1024.0 * 1024.0), t.RtfSimples, t.Disposicao,
-                razao(t.Disposicao, t.RtfSimples), t.RtfPaginas, razao(t.RtfPaginas, t.RtfSimples), t.ImpressaoSimples,
-                t.ImpressaoMantida,
-                razao(t.ImpressaoMantida, t.ImpressaoSimples));
+                razao(t.Disposicao, t.RtfSimples), t.RtfPaginas, razao(t.RtfPaginas, t.RtfSimples), t.ImpressaoTela,
+                t.ImpressaoSimples, t.ImpressaoMantida, razao(t.ImpressaoMantida, t.ImpressaoSimples),
+                razao(t.ImpressaoMantida, t.ImpressaoTela));
     if (simples)
-        std::printf("  doubled: layout x%4.2f paged x%4.2f print x%4.2f kept x%4.2f", razao(t.Disposicao, simples->Disposicao),
-                    razao(t.RtfPaginas, simples->RtfPaginas), razao(t.ImpressaoSimples, simples->ImpressaoSimples),
+        std::printf("  doubled: layout x%4.2f paged x%4.2f shown x%4.2f print x%4.2f kept x%4.2f",
+                    razao(t.Disposicao, simples->Disposicao), razao(t.RtfPaginas, simples->RtfPaginas),
+                    razao(t.ImpressaoTela, simples->ImpressaoTela), razao(t.ImpressaoSimples, simples->ImpressaoSimples),
                     razao(t.ImpressaoMantida, simples->ImpressaoMantida));
     std::printf("\n");
     std::fflush(stdout);

@@ -751,30 +751,6 @@ DocumentoRico NoPapel(const DocumentoRico& doc) {
 }
 } // namespace
 
-std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
-                                                  const std::function<bool(int)>& titulo) {
-    constexpr double MargemVerticalPagina = 4;
-    constexpr double PxPorMm = 96.0 / 25.4;
-    auto texto = std::make_unique<QTextDocument>();
-    texto->setUndoRedoEnabled(false);
-    PreencherQTextDocument(NoPapel(doc), *texto);
-    texto->setDocumentMargin(0);
-    // A little air at the top and foot of every page: a line that starts a page would otherwise
-    // reach into the foot of the page before with its accents.
-    QTextFrameFormat raiz = texto->rootFrame()->frameFormat();
-    raiz.setTopMargin(MargemVerticalPagina);
-    raiz.setBottomMargin(MargemVerticalPagina);
-    texto->rootFrame()->setFrameFormat(raiz);
-    const QSizeF pagina = paginaMm * PxPorMm;
-    texto->setPageSize(pagina);
-    // A table wider than the paper would lose its last columns at the margin, and narrowing its
-    // columns would wrap its numbers: the whole document is laid out on a larger page instead,
-    // which printing scales down to the paper.
-    const double largura = LarguraOcupada(*texto);
-    if (pagina.width() > 0 && largura > pagina.width()) texto->setPageSize(pagina * (largura / pagina.width()));
-    if (titulo) ManterTitulosComOSeguinte(*texto, titulo);
-    return texto;
-}
 
 namespace {
 
@@ -802,8 +778,10 @@ struct MedidaEstilo {
 
 class PapelMedido {
 public:
-    PapelMedido(const DocumentoRico& doc, double largura, double altura, const std::function<bool(int)>& titulo)
-        : doc_(doc), largura_(largura), altura_(altura) {
+    // Pages `altura` tall whose text runs from `topo` below a page's top to `base` above its foot.
+    PapelMedido(const DocumentoRico& doc, double largura, double altura, double topo, double base,
+                const std::function<bool(int)>& titulo)
+        : doc_(doc), largura_(largura), altura_(altura), topo_(topo), base_(base) {
         QTextDocument padrao;
         padrao_ = Medir(QTextCharFormat(), padrao.defaultFont());
         int atual = -1; // the style the next block takes its empty line's height from (none: the default font)
@@ -813,7 +791,9 @@ public:
             Peca p;
             p.Item = k;
             Medidas m;
+            const bool aposTabela = !pecas_.empty() && pecas_.back().EhTabela;
             if (const auto* par = std::get_if<Paragrafo>(&item)) {
+                m.Sobreposto = aposTabela && par->Trechos.empty();
                 p.Titulo = ParagrafoTitulo(*par, titulo);
                 p.Vazia = Aparar(par->Texto()).empty() && !TemFigura(*par);
                 if (par->Trechos.empty()) m.Alturas.push_back(vazia(atual));
@@ -821,6 +801,7 @@ public:
                 atual = par->Trechos.empty() ? 0 : UltimoEstilo(*par, atual);
                 p.VariasLinhas = m.Alturas.size() > 1;
             } else if (std::holds_alternative<Regua>(item)) {
+                m.Sobreposto = aposTabela;
                 p.Vazia = true;
                 m.Alturas.push_back(vazia(atual));
             } else if (const auto* f = std::get_if<Figura>(&item)) {
@@ -831,12 +812,24 @@ public:
                 p.Cabecalho = std::clamp(t->LinhasCabecalho, 0, t->Linhas);
                 p.Juntas = t->JuntaComSeguinte;
                 m.Preenchimento = t->Preenchimento;
+                m.Suporte = vazia(atual);
                 m.Borda = t->LarguraBordaCelula;
                 m.Alturas.assign(std::size_t(t->Linhas), 0.0);
+                // Columns of no given width share what the others leave of the page.
+                std::vector<double> larguras(std::size_t(t->Colunas));
+                double fixas = 0;
+                int livres = 0;
+                for (int c = 0; c < t->Colunas; ++c) {
+                    larguras[std::size_t(c)] = t->LarguraColuna(c);
+                    fixas += std::max(0.0, larguras[std::size_t(c)]);
+                    livres += larguras[std::size_t(c)] <= 0;
+                }
+                for (double& w : larguras)
+                    if (w <= 0) w = std::max(0.0, largura_ - fixas) / livres;
                 for (int l = 0; l < t->Linhas; ++l)
                     for (int c = 0; c < t->Colunas; ++c) {
                         const Celula& cel = t->Em(l, c);
-                        const double largura = t->LarguraColuna(c) - 2.0 * t->Preenchimento - EntreLinhas;
+                        const double largura = larguras[std::size_t(c)] - 2.0 * t->Preenchimento - EntreLinhas;
                         double h = 0;
                         int estilo = atual; // an empty cell's line: the style the table went in with
                         for (const Paragrafo& par : cel.Paragrafos) {
@@ -860,6 +853,8 @@ public:
     }
 
     std::vector<Peca>& Pecas() { return pecas_; }
+    // The breaks the last layout took where what follows would have stood on the page: (item, row).
+    const std::vector<InicioPagina>& Forcadas() const { return forcadas_; }
 
     // A break before the piece's row (0: before the piece).
     void Quebrar(std::size_t peca, int linha) {
@@ -871,12 +866,25 @@ public:
     // Every piece placed down the pages, as the toolkit would: a line or a row that a page's foot
     // would cut starts the next page, a table's header rows repeated above it.
     void Dispor() {
-        double y = 0;
+        forcadas_.clear();
+        double y = topo_;
         for (std::size_t i = 0; i < pecas_.size(); ++i) {
             Peca& p = pecas_[i];
             const Medidas& m = medidas_[i];
             const auto quebra = [&](int l) { return std::size_t(l) < m.QuebraAntes.size() && m.QuebraAntes[std::size_t(l)]; };
-            if (quebra(0) && !NoTopo(y)) y = ProximaPagina(y);
+            // A break before the piece, where it would start on this page: a line that the page's foot
+            // would cut starts the next page anyway (and a break there would leave a page empty).
+            const double primeira = p.EhTabela ? m.Suporte : m.Alturas.empty() ? 0 : m.Alturas.front();
+            if (quebra(0) && !NoTopo(y) && y + primeira <= FimPagina(y)) {
+                y = ProximaPagina(y);
+                forcadas_.push_back({p.Item, 0});
+            }
+            if (m.Sobreposto) {
+                const double h = m.Alturas.empty() ? 0 : m.Alturas.front();
+                p.Topo = p.TopoLinha = y - h;
+                p.Base = y;
+                continue;
+            }
             if (!p.EhTabela) {
                 for (std::size_t k = 0; k < m.Alturas.size(); ++k) {
                     const double h = m.Alturas[k];
@@ -899,6 +907,8 @@ public:
             const auto cabe = [&](double topo, int l, double pagina) {
                 return topo + m.Alturas[std::size_t(l)] + pad + borda + MargemTabela <= pagina;
             };
+            // The empty block before the table: the table starts where its line does.
+            if (y + m.Suporte > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
             double inicio = y, fimPagina = FimPagina(y);
             bool tabelaNoTopo = NoTopo(y), primeiraPagina = true;
             double topo = inicio + MargemTabela + pad + borda;
@@ -907,9 +917,11 @@ public:
                 const bool forcada = l > 0 && quebra(l);
                 // Rows that start a page stay there, however tall (a moved row is not measured again).
                 const bool sozinha = primeiraPagina && tabelaNoTopo && l <= p.Cabecalho;
-                if (forcada || (!cabe(topo, l, fimPagina) && !sozinha)) {
-                    const double pagina = fimPagina;
-                    fimPagina = pagina + altura_;
+                const bool cabia = cabe(topo, l, fimPagina);
+                if (forcada && cabia) forcadas_.push_back({p.Item, l});
+                if (forcada || (!cabia && !sozinha)) {
+                    const double pagina = fimPagina + base_ + topo_;
+                    fimPagina = FimPagina(pagina);
                     if (l <= p.Cabecalho && !forcada) {
                         // Header rows with no row under them on the page: the table starts the next.
                         inicio = pagina;
@@ -936,13 +948,15 @@ private:
     struct Medidas {
         std::vector<double> Alturas; // a block's lines, a table's rows' text
         int Preenchimento = 0, Borda = 0;
+        double Suporte = 0; // the line of the empty block the toolkit keeps before a table
+        bool Sobreposto = false; // an empty block right after a table: it stands in the table's foot
         std::vector<bool> QuebraAntes; // by row (0: the piece)
     };
 
     int Pagina(double y) const { return static_cast<int>(std::floor(y / altura_)); }
-    double FimPagina(double y) const { return (Pagina(y) + 1) * altura_; }
-    double ProximaPagina(double y) const { return FimPagina(y); }
-    bool NoTopo(double y) const { return y - Pagina(y) * altura_ < 1.0; }
+    double FimPagina(double y) const { return (Pagina(y) + 1) * altura_ - base_; }
+    double ProximaPagina(double y) const { return (Pagina(y) + 1) * altura_ + topo_; }
+    bool NoTopo(double y) const { return y - Pagina(y) * altura_ < topo_ + 1.0; }
 
     static MedidaEstilo Medir(const QTextCharFormat& formato, const QFont& fonte) {
         MedidaEstilo e;
@@ -1056,14 +1070,204 @@ private:
     }
 
     const DocumentoRico& doc_;
-    double largura_, altura_;
+    double largura_, altura_, topo_, base_;
     MedidaEstilo padrao_;
     std::vector<std::unique_ptr<MedidaEstilo>> estilos_;
     std::vector<Peca> pecas_;
     std::vector<Medidas> medidas_;
+    std::vector<InicioPagina> forcadas_;
 };
 
 } // namespace
+
+namespace {
+
+// Where the pages of a document for paper start (its tables a row per line), laid out from the
+// fonts' measures on pages of `pagina` (pixels) whose text runs `margem` below a page's top and
+// above its foot; with `titulo`, headings and tied rows kept with what follows.
+// `forcadas`, when given, takes the pages that start where what starts them would have stood on the
+// page before (the rest start as a line or a row that the page's foot would cut).
+std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double margem,
+                                         const std::function<bool(int)>& titulo,
+                                         std::vector<InicioPagina>* forcadas = nullptr) {
+    // Pages cut as the toolkit's layout cuts them, in its 64ths of a pixel.
+    const double altura = std::floor(pagina.height() * 64.0) / 64.0;
+    if (!(altura > 2 * margem + 1)) return {};
+    PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo);
+    for (int passada = 0;; ++passada) {
+        medido.Dispor();
+        const bool quebrar = passada < PassadasMaximas && titulo;
+        const int n = QuebrarNumaPassada(medido.Pecas(), altura, margem,
+                                         quebrar ? Quebra([&](std::size_t i, int linha) { medido.Quebrar(i, linha); })
+                                                 : Quebra());
+        if (n == 0 || !quebrar) break;
+    }
+    std::vector<InicioPagina> paginas;
+    int atual = 0;
+    const auto em = [&](double y, std::size_t item, int linha) {
+        const int p = PaginaDe(y, altura);
+        if (p > atual) paginas.push_back({item, linha});
+        atual = std::max(atual, p);
+    };
+    for (const Peca& p : medido.Pecas()) {
+        if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
+        for (std::size_t l = 0; l < p.Linhas.size(); ++l)
+            em(p.Linhas[l].Topo, p.Item, int(l));
+    }
+    if (forcadas) *forcadas = medido.Forcadas();
+    return paginas;
+}
+
+// The paper document with each table cut where its pages start, each piece after the first under
+// the header rows again and the grid closed at a piece's foot and opened at its head, as the
+// saved file has it; `quebra` (by item of the result) marks what starts a page.
+DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagina>& paginas,
+                             const std::vector<InicioPagina>& forcadas, std::vector<bool>& quebra) {
+    const auto forcada = [&](std::size_t item, int linha) {
+        return std::find(forcadas.begin(), forcadas.end(), InicioPagina{item, linha}) != forcadas.end();
+    };
+    DocumentoRico r;
+    r.EstilosTexto = papel.EstilosTexto;
+    r.EstilosParagrafo = papel.EstilosParagrafo;
+    quebra.clear();
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
+        std::vector<int> linhas; // the rows that start a page (0: the item itself)
+        while (j < paginas.size() && paginas[j].Item < k)
+            ++j;
+        for (; j < paginas.size() && paginas[j].Item == k; ++j)
+            linhas.push_back(paginas[j].Linha);
+        const bool antes = forcada(k, 0);
+        auto* t = std::get_if<Tabela>(&papel.Itens[k]);
+        if (!t || t->Linhas <= 0) {
+            r.Itens.push_back(std::move(papel.Itens[k]));
+            quebra.push_back(antes);
+            continue;
+        }
+        const int cabecalho = std::clamp(t->LinhasCabecalho, 0, t->Linhas);
+        std::vector<int> inicios{0};
+        for (const int l : linhas)
+            if (l > cabecalho && l < t->Linhas && l > inicios.back()) inicios.push_back(l);
+        if (inicios.size() == 1) {
+            r.Itens.push_back(std::move(papel.Itens[k]));
+            quebra.push_back(antes);
+            continue;
+        }
+        for (std::size_t n = 0; n < inicios.size(); ++n) {
+            const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
+            const int repetidas = de > 0 ? cabecalho : 0;
+            Tabela peca(repetidas + ate - de, t->Colunas);
+            peca.LarguraPreferida = t->LarguraPreferida;
+            peca.Preenchimento = t->Preenchimento;
+            peca.LarguraBordaCelula = t->LarguraBordaCelula;
+            peca.CorBorda = t->CorBorda;
+            peca.LinhasCabecalho = cabecalho;
+            peca.JuntaComSeguinte.assign(std::size_t(peca.Linhas), false);
+            for (int l = 0; l < peca.Linhas; ++l) {
+                const int origem = l < repetidas ? l : de + l - repetidas;
+                peca.JuntaComSeguinte[std::size_t(l)] = t->Junta(origem);
+                for (int c = 0; c < t->Colunas; ++c) {
+                    Celula& cel = peca.Em(l, c);
+                    // The header rows go on to every piece; the other rows to one.
+                    cel = origem < cabecalho ? t->Em(origem, c) : std::move(t->Em(origem, c));
+                    if (l == repetidas && de > 0) cel.BordaTopo = true;
+                    if (l + 1 == peca.Linhas && ate < t->Linhas) cel.BordaBase = true;
+                }
+            }
+            r.Itens.emplace_back(std::move(peca));
+            quebra.push_back(n > 0 ? forcada(k, de) : antes);
+        }
+    }
+    return r;
+}
+
+// The right edge of the widest table, picture or line of a document for paper on `pagina`: each
+// table laid out with its first rows only (its columns are fixed), the rest as it is.
+double LarguraOcupada(const DocumentoRico& papel, QSizeF pagina) {
+    DocumentoRico amostra;
+    amostra.EstilosTexto = papel.EstilosTexto;
+    amostra.EstilosParagrafo = papel.EstilosParagrafo;
+    for (const ItemDocumento& item : papel.Itens) {
+        const auto* t = std::get_if<Tabela>(&item);
+        if (!t || t->Linhas <= 3) {
+            amostra.Itens.push_back(item);
+            continue;
+        }
+        Tabela inicio(3, t->Colunas);
+        inicio.LarguraPreferida = t->LarguraPreferida;
+        inicio.Preenchimento = t->Preenchimento;
+        inicio.LarguraBordaCelula = t->LarguraBordaCelula;
+        inicio.Celulas.assign(t->Celulas.begin(), t->Celulas.begin() + 3 * t->Colunas);
+        amostra.Itens.emplace_back(std::move(inicio));
+    }
+    QTextDocument texto;
+    texto.setUndoRedoEnabled(false);
+    PreencherQTextDocument(amostra, texto);
+    texto.setDocumentMargin(0);
+    texto.setPageSize(pagina);
+    return LarguraOcupada(texto);
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
+                                                  const std::function<bool(int)>& titulo) {
+    constexpr double MargemVerticalPagina = 4;
+    constexpr double PxPorMm = 96.0 / 25.4;
+    DocumentoRico papel = NoPapel(doc);
+    QSizeF pagina = paginaMm * PxPorMm;
+    // A table wider than the paper would lose its last columns at the margin, and narrowing its
+    // columns would wrap its numbers: the whole document is laid out on a larger page instead,
+    // which printing scales down to the paper.
+    const double largura = LarguraOcupada(papel, pagina);
+    if (pagina.width() > 0 && largura > pagina.width()) pagina *= largura / pagina.width();
+    // With its headings kept, the pages are placed from the fonts' measures and each table cut where
+    // its pages start (the toolkit lays out and paints a long table much slower than the same rows in
+    // tables of a page each). The breaks the keep rules took go into the document; its other pages
+    // start where the toolkit's own layout starts them, as the measure does.
+    std::vector<bool> quebra;
+    if (titulo) {
+        std::vector<InicioPagina> forcadas;
+        const std::vector<InicioPagina> paginas = PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &forcadas);
+        papel = CortarEmPaginas(std::move(papel), paginas, forcadas, quebra);
+    }
+    auto texto = std::make_unique<QTextDocument>();
+    texto->setUndoRedoEnabled(false);
+    PreencherQTextDocument(papel, *texto);
+    texto->setDocumentMargin(0);
+    // A little air at the top and foot of every page: a line that starts a page would otherwise
+    // reach into the foot of the page before with its accents.
+    QTextFrameFormat raiz = texto->rootFrame()->frameFormat();
+    raiz.setTopMargin(MargemVerticalPagina);
+    raiz.setBottomMargin(MargemVerticalPagina);
+    texto->rootFrame()->setFrameFormat(raiz);
+    texto->setPageSize(pagina);
+    if (!titulo) return texto;
+    // The breaks: before a paragraph, or before the empty block the toolkit keeps before a table.
+    std::size_t item = 0;
+    const auto proximo = [&](bool tabela) {
+        while (item < papel.Itens.size()) {
+            const ItemDocumento& i = papel.Itens[item++];
+            if (std::holds_alternative<PontoControle>(i)) continue;
+            const auto* t = std::get_if<Tabela>(&i);
+            if (t && t->Linhas <= 0) continue;
+            if (bool(t) == tabela) return item - 1 < quebra.size() && quebra[item - 1];
+            return false; // not the order the document was filled in: no break
+        }
+        return false;
+    };
+    QTextBlockFormat antes;
+    antes.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    for (auto it = texto->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) continue;
+        const QTextBlock b = it.currentBlock();
+        const bool suporte = b.blockFormat().hasProperty(PropSuporte);
+        if (proximo(suporte)) QTextCursor(b).mergeBlockFormat(antes);
+    }
+    // What the measure missed, the toolkit's own layout mends.
+    ManterTitulosComOSeguinte(*texto, titulo);
+    return texto;
+}
 
 std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
     // Our pages are a little shorter than the file's, so that a reader whose lines are a little
@@ -1073,32 +1277,8 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     for (ItemDocumento& item : papel.Itens)
         if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
     const std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};
-
-    // Pages cut as the toolkit's layout cuts them, in its 64ths of a pixel.
-    const double altura = std::floor(AlturaUtilPaginaRtf * Reserva * 64.0) / 64.0;
-    PapelMedido medido(papel, LarguraUtilPaginaRtf, altura, titulo);
-    for (int passada = 0;; ++passada) {
-        medido.Dispor();
-        const bool quebrar = passada < PassadasMaximas && titulo;
-        const int n = QuebrarNumaPassada(medido.Pecas(), altura, 0,
-                                         quebrar ? Quebra([&](std::size_t i, int linha) { medido.Quebrar(i, linha); })
-                                                 : Quebra());
-        if (n == 0 || !quebrar) break;
-    }
-
-    std::vector<InicioPagina> paginas;
-    int pagina = 0;
-    const auto em = [&](double y, std::size_t item, int linha) {
-        const int p = PaginaDe(y, altura);
-        if (p > pagina) paginas.push_back({item, linha});
-        pagina = std::max(pagina, p);
-    };
-    for (const Peca& p : medido.Pecas()) {
-        if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
-        for (std::size_t l = 0; l < p.Linhas.size(); ++l)
-            em(p.Linhas[l].Topo, p.Item, int(l));
-    }
-    return GravarRtf(papel, manter, paginas);
+    return GravarRtf(papel, manter,
+                     PaginasMedidas(papel, QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva), 0, titulo));
 }
 
 bool SalvarRtfEmPaginas(std::string_view caminhoAnsi, const DocumentoRico& doc,

@@ -713,10 +713,10 @@ TEST(TextoRicoTeste, RtfQuebraATabelaComOCabecalhoDeNovo) {
     EXPECT_TRUE(LerRtf(rtf));
 }
 
-// On the printed pages a report's table repeats its header row (the text document's header row
-// count) and no group of lines that belong together (a bar's three design lines) is split by a
-// page's foot, in any of its cells: a group that would be starts the next page, right under the
-// header repeated there.
+// On the printed pages a report's table repeats its header row atop every page it goes on to and
+// no group of lines that belong together (a bar's three design lines) is split by a page's foot: a
+// group that would be starts the next page, right under the header repeated there. Every line is
+// printed once, and no page holds a header alone.
 TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     DocumentoRico d = DocumentoRelatorio(10);
@@ -724,7 +724,7 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     for (int c = 0; c < 2; ++c) {
         empilhada.Em(0, c).Paragrafos.push_back({1, {{"C", 1}}});
         for (int l = 0; l < 100; ++l)
-            empilhada.Em(1, c).Paragrafos.push_back({2, {{"e", 0}}});
+            empilhada.Em(1, c).Paragrafos.push_back({2, {{"e" + std::to_string(l), 0}}});
     }
     d.AdicionarTabela(empilhada);
     const int grupos = 60;
@@ -734,7 +734,7 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     for (int l = 1; l < juntas.Linhas; ++l) {
         juntas.JuntaComSeguinte[std::size_t(l)] = (l - 1) % 3 != 2;
         for (int c = 0; c < 2; ++c)
-            juntas.Em(l, c).Paragrafos.push_back({2, {{"g" + std::to_string((l - 1) / 3), 0}}});
+            juntas.Em(l, c).Paragrafos.push_back({2, {{"g" + std::to_string((l - 1) / 3) + "-" + std::to_string(l), 0}}});
     }
     for (int c = 0; c < 2; ++c)
         juntas.Em(0, c).Paragrafos.push_back({1, {{"Barra", 1}}});
@@ -746,35 +746,47 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
         doc.AdicionarTabela(juntas);
         const auto texto = DocumentoEmPaginas(doc, QSizeF(170, 257), EstilosComNome(doc, {"Titulo", "SubTitulo"}));
         const double altura = texto->pageSize().height();
-        std::vector<QTextTable*> tabelas;
-        for (QTextFrame* f : texto->rootFrame()->childFrames())
-            if (auto* t = qobject_cast<QTextTable*>(f)) tabelas.push_back(t);
-        ASSERT_EQ(tabelas.size(), 2u);
-        EXPECT_EQ(tabelas[0]->rows(), 101);
-        EXPECT_EQ(tabelas[0]->format().headerRowCount(), 1);
-        EXPECT_EQ(tabelas[1]->format().headerRowCount(), 1);
-        std::map<std::string, std::set<int>> paginas;
-        for (int l = 1; l < tabelas[1]->rows(); ++l)
-            for (int c = 0; c < 2; ++c) {
-                const QTextBlock b = tabelas[1]->cellAt(l, c).firstCursorPosition().block();
-                const double y = texto->documentLayout()->blockBoundingRect(b).top();
-                paginas[b.text().toStdString()].insert(int(std::floor((y + 1) / altura)));
-            }
-        ASSERT_EQ(paginas.size(), std::size_t(grupos));
-        std::set<int> todas;
-        for (const auto& [g, ps] : paginas) {
-            EXPECT_EQ(ps.size(), 1u) << g;
-            todas.insert(ps.begin(), ps.end());
+        // The first column's lines and the paragraphs, page by page.
+        std::map<int, std::vector<std::string>> porPagina;
+        for (QTextBlock b = texto->begin(); b.isValid(); b = b.next()) {
+            QTextCursor c(b);
+            if (c.currentTable() && c.currentTable()->cellAt(c).column() != 0) continue;
+            const std::string t = b.text().toStdString();
+            if (t.empty() || !b.layout() || b.layout()->lineCount() == 0) continue;
+            const double y = texto->documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+            porPagina[int(std::floor((y + 1) / altura))].push_back(t);
         }
-        EXPECT_GT(todas.size(), 1u);
-        // No page holds the repeated header alone.
-        EXPECT_EQ(std::size_t(*todas.rbegin() - *todas.begin() + 1), todas.size());
+        ASSERT_GT(porPagina.size(), 2u);
+        std::map<std::string, std::set<int>> grupo;
+        std::set<std::string> linhas;
+        std::size_t dados = 0;
+        for (const auto& [p, ts] : porPagina) {
+            if (p > porPagina.begin()->first) {
+                EXPECT_TRUE(ts.front() == "C" || ts.front() == "Barra" || ts.front() == "linha")
+                    << "página " << p << " começa em " << ts.front();
+            }
+            EXPECT_TRUE(std::any_of(ts.begin(), ts.end(), [](const std::string& t) { return t[0] == 'e' || t[0] == 'g'; }))
+                << "página " << p << " sem linhas";
+            for (const std::string& t : ts) {
+                if (t[0] != 'e' && t[0] != 'g') continue;
+                ++dados;
+                linhas.insert(t);
+                if (t[0] == 'g') grupo[t.substr(0, t.find('-'))].insert(p);
+            }
+        }
+        EXPECT_EQ(dados, std::size_t(100 + 3 * grupos));
+        EXPECT_EQ(linhas.size(), dados);
+        ASSERT_EQ(grupo.size(), std::size_t(grupos));
+        for (const auto& [g, ps] : grupo)
+            EXPECT_EQ(ps.size(), 1u) << g;
+        // No page is left out between the first and the last.
+        EXPECT_EQ(std::size_t(porPagina.rbegin()->first - porPagina.begin()->first + 1), porPagina.size());
     }
 }
 
 // A report of chapters (a heading, the units, a combination's heading going on in body text, a
-// rule, blank lines, tables with a wrapping header row and lines tied in threes, a paragraph that
-// wraps), saved for paper with no rule to keep: the file starts its pages at the very lines where
+// rule, blank lines, tables with a wrapping header row and lines tied in threes followed by a blank
+// line or a rule, a paragraph that wraps), saved for paper with no rule to keep: the file starts its pages at the very lines where
 // the toolkit's own layout of that document on the file's page starts them (its line heights, its
 // table geometry, a row that a page's foot would cut going on under the header rows repeated).
 TEST(TextoRicoTeste, RtfEmPaginasQuebraOndeOLeiauteDoToolkitQuebra) {
@@ -807,6 +819,8 @@ TEST(TextoRicoTeste, RtfEmPaginasQuebraOndeOLeiauteDoToolkitQuebra) {
                 t.Em(l, c).Paragrafos.push_back({2, {{c ? "-1234.56" : "r" + n + "-" + std::to_string(l), 0}}});
         }
         d.AdicionarTabela(t);
+        if (k % 3 == 0) d.AdicionarParagrafo("");
+        if (k % 3 == 1) d.AdicionarRegua();
     }
     // Our marks: the first letter and a number.
     const auto marca = [](const std::string& t) {

@@ -661,7 +661,7 @@ int VerificarPaginas(const LeiauteSoffice& leiaute, const plat::DocumentoRico& d
         }
         if (k > 0) {
             EXPECT_FALSE(tabelas.Dado(linhas.front())) << "página " << k + 1 << " começa em " << linhas.front();
-            continuadas += tabelas.Cabecalho(linhas.front()) && tabelas.Dado(paginas[k - 1].back());
+            continuadas += tabelas.Cabecalho(linhas.front()) && !paginas[k - 1].empty() && tabelas.Dado(paginas[k - 1].back());
         }
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             const auto comeca = [&](std::size_t j, const std::string& r) { return linhas[j].rfind(r, 0) == 0; };
