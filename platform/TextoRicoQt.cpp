@@ -856,6 +856,53 @@ public:
     // The breaks the last layout took where what follows would have stood on the page: (item, row).
     const std::vector<InicioPagina>& Forcadas() const { return forcadas_; }
 
+    // Every piece placed down the pages, as the toolkit would place them: a line or a row that a
+    // page's foot would cut starts the next page, a table's header rows repeated above it. With
+    // `regras`, in the same walk: a heading whose text, table data or sub-heading would start a
+    // later page starts that page itself, and the rows that belong together (a table's header rows
+    // with its first item, the lines of one item) start the next page when its foot would part them
+    // and one page can hold them. Each break is decided where the layout stands, so none is left
+    // behind by one placed before it.
+    void Dispor(bool regras) {
+        forcadas_.clear();
+        for (Medidas& m : medidas_)
+            m.QuebraAntes.clear();
+        regras_ = regras;
+        double y = topo_;
+        for (std::size_t i = 0; i < pecas_.size(); ++i) {
+            if (regras && pecas_[i].Titulo && !medidas_[i].Sobreposto && !NoTopo(y) && TituloSeparado(i, y))
+                Quebrar(i, 0);
+            y = Colocar(i, y, -1, true);
+        }
+    }
+
+private:
+    // Where the heading `i` and what it leads to fall, laid out from `y` as they stand: whether
+    // they fall on different pages.
+    bool TituloSeparado(std::size_t i, double y) {
+        // Enough of what follows for ConteudoDoTitulo: up to a table's first item, or its lines.
+        constexpr std::size_t Alcance = 2 + (LinhasAteATabela + 3) * (TitulosEncadeados + 1);
+        double yy = y;
+        for (std::size_t k = i; k < pecas_.size() && k < i + Alcance; ++k) {
+            const Peca& p = pecas_[k];
+            yy = Colocar(k, yy, p.EhTabela ? LinhasDoPrimeiroItem(k) : -1, false);
+            if (p.EhTabela) break;
+        }
+        const std::optional<double> seguinte = ConteudoDoTitulo(pecas_, i, altura_);
+        const Peca& p = pecas_[i];
+        const int pagina = PaginaDe(p.Topo, altura_);
+        return seguinte && !NoTopo(p.Topo) && PaginaDe(*seguinte - 2.0, altura_) > pagina;
+    }
+
+    // The rows a table's header keeps on its page: up to the end of its first item.
+    int LinhasDoPrimeiroItem(std::size_t i) const {
+        const Peca& t = pecas_[i];
+        std::size_t grupo = 0;
+        while (grupo + 1 < t.Linhas.size() && LinhaJunta(t, grupo))
+            ++grupo;
+        return int(std::max<std::size_t>(grupo, 1)) + 1;
+    }
+
     // A break before the piece's row (0: before the piece).
     void Quebrar(std::size_t peca, int linha) {
         std::vector<bool>& q = medidas_[peca].QuebraAntes;
@@ -863,85 +910,112 @@ public:
         q[std::size_t(linha)] = true;
     }
 
-    // Every piece placed down the pages, as the toolkit would: a line or a row that a page's foot
-    // would cut starts the next page, a table's header rows repeated above it.
-    void Dispor() {
-        forcadas_.clear();
-        double y = topo_;
-        for (std::size_t i = 0; i < pecas_.size(); ++i) {
-            Peca& p = pecas_[i];
-            const Medidas& m = medidas_[i];
-            const auto quebra = [&](int l) { return std::size_t(l) < m.QuebraAntes.size() && m.QuebraAntes[std::size_t(l)]; };
-            // A break before the piece, where it would start on this page: a line that the page's foot
-            // would cut starts the next page anyway (and a break there would leave a page empty).
-            const double primeira = p.EhTabela ? m.Suporte : m.Alturas.empty() ? 0 : m.Alturas.front();
-            if (quebra(0) && !NoTopo(y) && y + primeira <= FimPagina(y)) {
-                y = ProximaPagina(y);
-                forcadas_.push_back({p.Item, 0});
-            }
-            if (m.Sobreposto) {
-                const double h = m.Alturas.empty() ? 0 : m.Alturas.front();
-                p.Topo = p.TopoLinha = y - h;
-                p.Base = y;
-                continue;
-            }
-            if (!p.EhTabela) {
-                for (std::size_t k = 0; k < m.Alturas.size(); ++k) {
-                    const double h = m.Alturas[k];
-                    if (y + h > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
-                    if (k == 0) {
-                        p.Topo = p.TopoLinha = y;
-                        p.Base = y + h;
-                    }
-                    y += h;
+    // The piece `i` placed from `y` (a table's first `linhas` rows only, when not negative); the
+    // height after it. `definitiva`: the breaks it takes are the document's.
+    double Colocar(std::size_t i, double y, int linhasMax, bool definitiva) {
+        Peca& p = pecas_[i];
+        const Medidas& m = medidas_[i];
+        const auto quebra = [&](int l) { return std::size_t(l) < m.QuebraAntes.size() && m.QuebraAntes[std::size_t(l)]; };
+        // A break before the piece, where it would start on this page: a line that the page's foot
+        // would cut starts the next page anyway (and a break there would leave a page empty).
+        const double primeira = p.EhTabela ? m.Suporte : m.Alturas.empty() ? 0 : m.Alturas.front();
+        if (quebra(0) && !NoTopo(y) && y + primeira <= FimPagina(y)) {
+            y = ProximaPagina(y);
+            if (definitiva) forcadas_.push_back({p.Item, 0});
+        }
+        if (m.Sobreposto) {
+            const double h = m.Alturas.empty() ? 0 : m.Alturas.front();
+            p.Topo = p.TopoLinha = y - h;
+            p.Base = y;
+            return y;
+        }
+        if (!p.EhTabela) {
+            for (std::size_t k = 0; k < m.Alturas.size(); ++k) {
+                const double h = m.Alturas[k];
+                if (y + h > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
+                if (k == 0) {
+                    p.Topo = p.TopoLinha = y;
+                    p.Base = y + h;
                 }
-                continue;
+                y += h;
             }
-            const double pad = m.Preenchimento, borda = m.Borda;
-            const int linhas = int(m.Alturas.size());
-            const auto passo = [&](int l) { return m.Alturas[std::size_t(l)] + 2 * pad + EntreLinhas; };
-            double cabecalho = 0;
-            for (int l = 0; l < p.Cabecalho; ++l)
-                cabecalho += passo(l);
-            // Room a row needs below its text: its padding and border, and the table's foot.
-            const auto cabe = [&](double topo, int l, double pagina) {
-                return topo + m.Alturas[std::size_t(l)] + pad + borda + MargemTabela <= pagina;
-            };
-            // The empty block before the table: the table starts where its line does.
-            if (y + m.Suporte > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
-            double inicio = y, fimPagina = FimPagina(y);
-            bool tabelaNoTopo = NoTopo(y), primeiraPagina = true;
-            double topo = inicio + MargemTabela + pad + borda;
-            for (int l = 0; l < linhas; ++l) {
-                if (l > 0) topo += passo(l - 1);
-                const bool forcada = l > 0 && quebra(l);
-                // Rows that start a page stay there, however tall (a moved row is not measured again).
-                const bool sozinha = primeiraPagina && tabelaNoTopo && l <= p.Cabecalho;
-                const bool cabia = cabe(topo, l, fimPagina);
-                if (forcada && cabia) forcadas_.push_back({p.Item, l});
-                if (forcada || (!cabia && !sozinha)) {
-                    const double pagina = fimPagina + base_ + topo_;
-                    fimPagina = FimPagina(pagina);
-                    if (l <= p.Cabecalho && !forcada) {
-                        // Header rows with no row under them on the page: the table starts the next.
-                        inicio = pagina;
+            return y;
+        }
+        const double pad = m.Preenchimento, borda = m.Borda;
+        const int linhas = linhasMax < 0 ? int(m.Alturas.size()) : std::min(linhasMax, int(m.Alturas.size()));
+        const auto passo = [&](int l) { return m.Alturas[std::size_t(l)] + 2 * pad + EntreLinhas; };
+        double cabecalho = 0;
+        for (int l = 0; l < p.Cabecalho && l < int(m.Alturas.size()); ++l)
+            cabecalho += passo(l);
+        // Room a row needs below its text: its padding and border, and the table's foot.
+        const auto cabe = [&](double topo, int l, double pagina) {
+            return topo + m.Alturas[std::size_t(l)] + pad + borda + MargemTabela <= pagina;
+        };
+        // The empty block before the table: the table starts where its line does.
+        if (y + m.Suporte > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
+        double inicio = y, fimPagina = FimPagina(y);
+        bool tabelaNoTopo = NoTopo(y), primeiraPagina = true;
+        double topo = inicio + MargemTabela + pad + borda;
+        int fimDoGrupo = -1; // the last row of the group being placed
+        for (int l = 0; l < linhas; ++l) {
+            if (l > 0) topo += passo(l - 1);
+            bool forcada = l > 0 && quebra(l);
+            // Rows that start a page stay there, however tall (a moved row is not measured again).
+            const bool sozinha = primeiraPagina && tabelaNoTopo && l <= p.Cabecalho;
+            const bool cabia = cabe(topo, l, fimPagina);
+            if (regras_ && l > fimDoGrupo) {
+                // A group of rows that belong together, at its first row: when the page's foot would
+                // part it and one page can hold it, it starts the next page.
+                int fim = l;
+                while (fim + 1 < int(m.Alturas.size()) && LinhaJunta(p, std::size_t(fim)))
+                    ++fim;
+                fimDoGrupo = fim;
+                double ultima = topo;
+                for (int k = l; k < fim; ++k)
+                    ultima += passo(k);
+                if (fim > l && ultima - topo < altura_ / 2 && !cabe(ultima, fim, fimPagina) && cabia &&
+                    !(l == 0 ? tabelaNoTopo : sozinha)) {
+                    if (l == 0) {
+                        // The table itself starts the next page.
+                        if (definitiva) {
+                            Quebrar(i, 0);
+                            if (y + m.Suporte <= FimPagina(y)) forcadas_.push_back({p.Item, 0});
+                        }
+                        y = ProximaPagina(y);
+                        inicio = y;
+                        fimPagina = FimPagina(y);
                         tabelaNoTopo = true;
                         topo = inicio + MargemTabela + pad + borda;
-                        for (int k = 0; k < l; ++k) {
-                            p.Linhas[std::size_t(k)] = {topo, topo, topo + m.Alturas[std::size_t(k)]};
-                            topo += passo(k);
-                        }
-                    } else {
-                        topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
-                               (forcada ? 2 * pad + EntreLinhas : 0);
-                        primeiraPagina = false;
+                        p.Linhas[0] = {topo, topo, topo + m.Alturas[0]};
+                        continue;
                     }
+                    if (definitiva) Quebrar(i, l);
+                    forcada = true;
                 }
-                p.Linhas[std::size_t(l)] = {topo, topo, topo + m.Alturas[std::size_t(l)]};
             }
-            p.Topo = p.Linhas.empty() ? inicio : p.Linhas[0].Topo;
-            y = linhas > 0 ? topo + m.Alturas.back() + pad + borda + MargemTabela : inicio;
+            if (forcada && cabia && definitiva) forcadas_.push_back({p.Item, l});
+            if (forcada || (!cabia && !sozinha)) {
+                const double pagina = fimPagina + base_ + topo_;
+                fimPagina = FimPagina(pagina);
+                if (l <= p.Cabecalho && !forcada) {
+                    // Header rows with no row under them on the page: the table starts the next.
+                    inicio = pagina;
+                    tabelaNoTopo = true;
+                    topo = inicio + MargemTabela + pad + borda;
+                    for (int k = 0; k < l; ++k) {
+                        p.Linhas[std::size_t(k)] = {topo, topo, topo + m.Alturas[std::size_t(k)]};
+                        topo += passo(k);
+                    }
+                } else {
+                    topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
+                           (forcada ? 2 * pad + EntreLinhas : 0);
+                    primeiraPagina = false;
+                }
+            }
+            p.Linhas[std::size_t(l)] = {topo, topo, topo + m.Alturas[std::size_t(l)]};
         }
+        p.Topo = p.Linhas.empty() ? inicio : p.Linhas[0].Topo;
+        return linhas > 0 ? topo + m.Alturas[std::size_t(linhas - 1)] + pad + borda + MargemTabela : inicio;
     }
 
 private:
@@ -1076,6 +1150,7 @@ private:
     std::vector<Peca> pecas_;
     std::vector<Medidas> medidas_;
     std::vector<InicioPagina> forcadas_;
+    bool regras_ = false;
 };
 
 } // namespace
@@ -1094,14 +1169,7 @@ std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagi
     const double altura = std::floor(pagina.height() * 64.0) / 64.0;
     if (!(altura > 2 * margem + 1)) return {};
     PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo);
-    for (int passada = 0;; ++passada) {
-        medido.Dispor();
-        const bool quebrar = passada < PassadasMaximas && titulo;
-        const int n = QuebrarNumaPassada(medido.Pecas(), altura, margem,
-                                         quebrar ? Quebra([&](std::size_t i, int linha) { medido.Quebrar(i, linha); })
-                                                 : Quebra());
-        if (n == 0 || !quebrar) break;
-    }
+    medido.Dispor(bool(titulo));
     std::vector<InicioPagina> paginas;
     int atual = 0;
     const auto em = [&](double y, std::size_t item, int linha) {
