@@ -743,10 +743,16 @@ double LarguraOcupada(QTextDocument& doc) {
 
 namespace {
 // Each table as paper takes it (a row per line, under its header).
-DocumentoRico NoPapel(const DocumentoRico& doc) {
+// `empilhadas`, when given, marks (by item) the tables whose lines stood stacked in one row.
+DocumentoRico NoPapel(const DocumentoRico& doc, std::vector<bool>* empilhadas = nullptr) {
     DocumentoRico papel = doc;
-    for (ItemDocumento& item : papel.Itens)
-        if (auto* t = std::get_if<Tabela>(&item)) *t = TabelaNoPapel(*t);
+    if (empilhadas) empilhadas->assign(papel.Itens.size(), false);
+    for (std::size_t k = 0; k < papel.Itens.size(); ++k)
+        if (auto* t = std::get_if<Tabela>(&papel.Itens[k])) {
+            const int antes = t->Linhas;
+            *t = TabelaNoPapel(*t);
+            if (empilhadas) (*empilhadas)[k] = antes == 2 && t->Linhas != 2;
+        }
     return papel;
 }
 } // namespace
@@ -779,8 +785,10 @@ struct MedidaEstilo {
 class PapelMedido {
 public:
     // Pages `altura` tall whose text runs from `topo` below a page's top to `base` above its foot.
+    // `empilhadas` (by item): tables whose body lines are laid out stacked in one row on each page,
+    // as the screen shows them, not a row each.
     PapelMedido(const DocumentoRico& doc, double largura, double altura, double topo, double base,
-                const std::function<bool(int)>& titulo)
+                const std::function<bool(int)>& titulo, const std::vector<bool>* empilhadas = nullptr)
         : doc_(doc), largura_(largura), altura_(altura), topo_(topo), base_(base) {
         QTextDocument padrao;
         padrao_ = Medir(QTextCharFormat(), padrao.defaultFont());
@@ -813,6 +821,7 @@ public:
                 p.Juntas = t->JuntaComSeguinte;
                 m.Preenchimento = t->Preenchimento;
                 m.Suporte = vazia(atual);
+                m.Empilhada = empilhadas && k < empilhadas->size() && (*empilhadas)[k];
                 m.Borda = t->LarguraBordaCelula;
                 m.Alturas.assign(std::size_t(t->Linhas), 0.0);
                 // Columns of no given width share what the others leave of the page.
@@ -943,7 +952,9 @@ private:
         }
         const double pad = m.Preenchimento, borda = m.Borda;
         const int linhas = linhasMax < 0 ? int(m.Alturas.size()) : std::min(linhasMax, int(m.Alturas.size()));
-        const auto passo = [&](int l) { return m.Alturas[std::size_t(l)] + 2 * pad + EntreLinhas; };
+        const auto passo = [&](int l) {
+            return m.Alturas[std::size_t(l)] + (m.Empilhada && l >= p.Cabecalho ? 0 : 2 * pad + EntreLinhas);
+        };
         double cabecalho = 0;
         for (int l = 0; l < p.Cabecalho && l < int(m.Alturas.size()); ++l)
             cabecalho += passo(l);
@@ -1006,6 +1017,14 @@ private:
                         p.Linhas[std::size_t(k)] = {topo, topo, topo + m.Alturas[std::size_t(k)]};
                         topo += passo(k);
                     }
+                } else if (m.Empilhada) {
+                    // The lines go on in a table of their own under the header rows again; it needs a
+                    // break where its empty block would still stand on this page.
+                    const double fimAnterior = topo - passo(l - 1) + m.Alturas[std::size_t(l - 1)] + pad + borda + MargemTabela;
+                    if (definitiva && !(forcada && cabia) && fimAnterior + m.Suporte <= pagina - base_ - topo_)
+                        forcadas_.push_back({p.Item, l});
+                    topo = pagina + MargemTabela + pad + borda + (l >= p.Cabecalho ? cabecalho : 0);
+                    primeiraPagina = false;
                 } else {
                     topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
                            (forcada ? 2 * pad + EntreLinhas : 0);
@@ -1024,6 +1043,7 @@ private:
         int Preenchimento = 0, Borda = 0;
         double Suporte = 0; // the line of the empty block the toolkit keeps before a table
         bool Sobreposto = false; // an empty block right after a table: it stands in the table's foot
+        bool Empilhada = false; // body lines stacked in one row, a table of its own on each page
         std::vector<bool> QuebraAntes; // by row (0: the piece)
     };
 
@@ -1164,11 +1184,12 @@ namespace {
 // page before (the rest start as a line or a row that the page's foot would cut).
 std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double margem,
                                          const std::function<bool(int)>& titulo,
-                                         std::vector<InicioPagina>* forcadas = nullptr) {
+                                         std::vector<InicioPagina>* forcadas = nullptr,
+                                         const std::vector<bool>* empilhadas = nullptr) {
     // Pages cut as the toolkit's layout cuts them, in its 64ths of a pixel.
     const double altura = std::floor(pagina.height() * 64.0) / 64.0;
     if (!(altura > 2 * margem + 1)) return {};
-    PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo);
+    PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo, empilhadas);
     medido.Dispor(bool(titulo));
     std::vector<InicioPagina> paginas;
     int atual = 0;
@@ -1188,9 +1209,11 @@ std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagi
 
 // The paper document with each table cut where its pages start, each piece after the first under
 // the header rows again and the grid closed at a piece's foot and opened at its head, as the
-// saved file has it; `quebra` (by item of the result) marks what starts a page.
+// saved file has it; the pieces of a table marked in `empilhadas` hold their lines stacked in one
+// row, as the screen shows them. `quebra` (by item of the result) marks what starts a page.
 DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagina>& paginas,
-                             const std::vector<InicioPagina>& forcadas, std::vector<bool>& quebra) {
+                             const std::vector<InicioPagina>& forcadas, const std::vector<bool>& empilhadas,
+                             std::vector<bool>& quebra) {
     const auto forcada = [&](std::size_t item, int linha) {
         return std::find(forcadas.begin(), forcadas.end(), InicioPagina{item, linha}) != forcadas.end();
     };
@@ -1216,13 +1239,40 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagin
         std::vector<int> inicios{0};
         for (const int l : linhas)
             if (l > cabecalho && l < t->Linhas && l > inicios.back()) inicios.push_back(l);
-        if (inicios.size() == 1) {
+        const bool empilhada = k < empilhadas.size() && empilhadas[k] && cabecalho < t->Linhas;
+        if (inicios.size() == 1 && !empilhada) {
             r.Itens.push_back(std::move(papel.Itens[k]));
             quebra.push_back(antes);
             continue;
         }
         for (std::size_t n = 0; n < inicios.size(); ++n) {
             const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
+            if (empilhada) {
+                Tabela peca(cabecalho + 1, t->Colunas);
+                peca.LarguraPreferida = t->LarguraPreferida;
+                peca.Preenchimento = t->Preenchimento;
+                peca.LarguraBordaCelula = t->LarguraBordaCelula;
+                peca.CorBorda = t->CorBorda;
+                peca.LinhasCabecalho = cabecalho;
+                const int primeira = std::max(de, cabecalho);
+                for (int c = 0; c < t->Colunas; ++c) {
+                    for (int l = 0; l < cabecalho; ++l)
+                        peca.Em(l, c) = t->Em(l, c);
+                    Celula& cel = peca.Em(cabecalho, c);
+                    const Celula& modelo = t->Em(primeira, c);
+                    cel.LarguraPreferida = modelo.LarguraPreferida;
+                    cel.BordaEsquerda = modelo.BordaEsquerda;
+                    cel.BordaDireita = modelo.BordaDireita;
+                    cel.BordaTopo = de > 0 || modelo.BordaTopo;
+                    cel.BordaBase = ate < t->Linhas || t->Em(ate - 1, c).BordaBase;
+                    for (int l = primeira; l < ate; ++l)
+                        for (Paragrafo& par : t->Em(l, c).Paragrafos)
+                            cel.Paragrafos.push_back(std::move(par));
+                }
+                r.Itens.emplace_back(std::move(peca));
+                quebra.push_back(n > 0 ? forcada(k, de) : antes);
+                continue;
+            }
             const int repetidas = de > 0 ? cabecalho : 0;
             Tabela peca(repetidas + ate - de, t->Colunas);
             peca.LarguraPreferida = t->LarguraPreferida;
@@ -1282,7 +1332,8 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
                                                   const std::function<bool(int)>& titulo) {
     constexpr double MargemVerticalPagina = 4;
     constexpr double PxPorMm = 96.0 / 25.4;
-    DocumentoRico papel = NoPapel(doc);
+    std::vector<bool> empilhadas;
+    DocumentoRico papel = NoPapel(doc, &empilhadas);
     QSizeF pagina = paginaMm * PxPorMm;
     // A table wider than the paper would lose its last columns at the margin, and narrowing its
     // columns would wrap its numbers: the whole document is laid out on a larger page instead,
@@ -1290,14 +1341,16 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     const double largura = LarguraOcupada(papel, pagina);
     if (pagina.width() > 0 && largura > pagina.width()) pagina *= largura / pagina.width();
     // With its headings kept, the pages are placed from the fonts' measures and each table cut where
-    // its pages start (the toolkit lays out and paints a long table much slower than the same rows in
-    // tables of a page each). The breaks the keep rules took go into the document; its other pages
-    // start where the toolkit's own layout starts them, as the measure does.
+    // its pages start, a report's table with its lines stacked in one row as the screen shows them:
+    // the toolkit lays out and paints a row per line several times slower. The breaks the keep rules
+    // took go into the document; its other pages start where the toolkit's own layout starts them,
+    // as the measure does.
     std::vector<bool> quebra;
     if (titulo) {
         std::vector<InicioPagina> forcadas;
-        const std::vector<InicioPagina> paginas = PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &forcadas);
-        papel = CortarEmPaginas(std::move(papel), paginas, forcadas, quebra);
+        const std::vector<InicioPagina> paginas =
+            PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &forcadas, &empilhadas);
+        papel = CortarEmPaginas(std::move(papel), paginas, forcadas, empilhadas, quebra);
     }
     auto texto = std::make_unique<QTextDocument>();
     texto->setUndoRedoEnabled(false);

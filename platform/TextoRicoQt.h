@@ -38,14 +38,18 @@ QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo);
 // still holds a fault: it then stands as it is, none of its text lost.
 bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int estiloTexto)>& titulo);
 // The document laid out for paper on pages of `paginaMm` (the printable area, millimetres; the
-// document's sizes are pixels at 96 per inch), with no margin of its own and its headings kept
-// with what follows them (by ManterTitulosComOSeguinte; without `titulo`, the plain pages).
+// document's sizes are pixels at 96 per inch), with no margin of its own. With `titulo`, its pages
+// are placed from the fonts' measures with the rules of ManterTitulosComOSeguinte, each table cut
+// into a table per page under its header rows (a report's table keeps its lines stacked in one row,
+// as the screen shows it), and ManterTitulosComOSeguinte mends what the measure missed; without
+// `titulo`, the plain pages, a row per line.
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
                                                   const std::function<bool(int estiloTexto)>& titulo);
 
 // The document as RTF for paper (A4 with the RTF margins): its tables within the page's width, a
-// row per line under their header rows, laid out here on pages a little shorter than the file's,
-// which the file then breaks where we did (a table going on under its header rows again), so that
+// row per line under their header rows, laid out here from the fonts' measures (as the toolkit
+// would lay them out) on pages a little shorter than the file's, which the file then breaks where
+// we did (a table going on under its header rows again), so that
 // another word processor, whose lines are never much taller than ours, breaks there too; headings
 // and the lines of one item stay with what follows.
 std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int estiloTexto)>& titulo);
