@@ -1018,12 +1018,9 @@ private:
                         topo += passo(k);
                     }
                 } else if (m.Empilhada) {
-                    // The lines go on in a table of their own under the header rows again; it needs a
-                    // break where its empty block would still stand on this page.
-                    const double fimAnterior = topo - passo(l - 1) + m.Alturas[std::size_t(l - 1)] + pad + borda + MargemTabela;
-                    if (definitiva && !(forcada && cabia) && fimAnterior + m.Suporte <= pagina - base_ - topo_)
-                        forcadas_.push_back({p.Item, l});
-                    topo = pagina + MargemTabela + pad + borda + (l >= p.Cabecalho ? cabecalho : 0);
+                    // The lines go on in a row of their own that a break starts on the next page,
+                    // under the header rows repeated there.
+                    topo = pagina + TopoContinuacao + pad + 2 * borda + cabecalho + 2 * pad + EntreLinhas;
                     primeiraPagina = false;
                 } else {
                     topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
@@ -1213,7 +1210,8 @@ std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagi
 // row, as the screen shows them. `quebra` (by item of the result) marks what starts a page.
 DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagina>& paginas,
                              const std::vector<InicioPagina>& forcadas, const std::vector<bool>& empilhadas,
-                             std::vector<bool>& quebra) {
+                             std::vector<bool>& quebra, std::vector<std::vector<int>>& linhasQuebradas) {
+    linhasQuebradas.clear();
     const auto forcada = [&](std::size_t item, int linha) {
         return std::find(forcadas.begin(), forcadas.end(), InicioPagina{item, linha}) != forcadas.end();
     };
@@ -1245,34 +1243,45 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagin
             quebra.push_back(antes);
             continue;
         }
-        for (std::size_t n = 0; n < inicios.size(); ++n) {
-            const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
-            if (empilhada) {
-                Tabela peca(cabecalho + 1, t->Colunas);
-                peca.LarguraPreferida = t->LarguraPreferida;
-                peca.Preenchimento = t->Preenchimento;
-                peca.LarguraBordaCelula = t->LarguraBordaCelula;
-                peca.CorBorda = t->CorBorda;
-                peca.LinhasCabecalho = cabecalho;
-                const int primeira = std::max(de, cabecalho);
+        if (empilhada) {
+            // One table: the header rows, then a row per page holding that page's lines; each row
+            // after the first starts its page, under the header rows the toolkit repeats there.
+            Tabela peca(cabecalho + int(inicios.size()), t->Colunas);
+            peca.LarguraPreferida = t->LarguraPreferida;
+            peca.Preenchimento = t->Preenchimento;
+            peca.LarguraBordaCelula = t->LarguraBordaCelula;
+            peca.CorBorda = t->CorBorda;
+            peca.LinhasCabecalho = cabecalho;
+            for (int c = 0; c < t->Colunas; ++c)
+                for (int l = 0; l < cabecalho; ++l)
+                    peca.Em(l, c) = t->Em(l, c);
+            std::vector<int> quebradas;
+            for (std::size_t n = 0; n < inicios.size(); ++n) {
+                const int de = std::max(inicios[n], cabecalho),
+                          ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
+                const int linha = cabecalho + int(n);
+                if (n > 0) quebradas.push_back(linha);
                 for (int c = 0; c < t->Colunas; ++c) {
-                    for (int l = 0; l < cabecalho; ++l)
-                        peca.Em(l, c) = t->Em(l, c);
-                    Celula& cel = peca.Em(cabecalho, c);
-                    const Celula& modelo = t->Em(primeira, c);
+                    Celula& cel = peca.Em(linha, c);
+                    const Celula& modelo = t->Em(de, c);
                     cel.LarguraPreferida = modelo.LarguraPreferida;
                     cel.BordaEsquerda = modelo.BordaEsquerda;
                     cel.BordaDireita = modelo.BordaDireita;
-                    cel.BordaTopo = de > 0 || modelo.BordaTopo;
+                    cel.BordaTopo = n > 0 || modelo.BordaTopo;
                     cel.BordaBase = ate < t->Linhas || t->Em(ate - 1, c).BordaBase;
-                    for (int l = primeira; l < ate; ++l)
+                    for (int l = de; l < ate; ++l)
                         for (Paragrafo& par : t->Em(l, c).Paragrafos)
                             cel.Paragrafos.push_back(std::move(par));
                 }
-                r.Itens.emplace_back(std::move(peca));
-                quebra.push_back(n > 0 ? forcada(k, de) : antes);
-                continue;
             }
+            r.Itens.emplace_back(std::move(peca));
+            quebra.push_back(antes);
+            linhasQuebradas.resize(r.Itens.size());
+            linhasQuebradas.back() = std::move(quebradas);
+            continue;
+        }
+        for (std::size_t n = 0; n < inicios.size(); ++n) {
+            const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
             const int repetidas = de > 0 ? cabecalho : 0;
             Tabela peca(repetidas + ate - de, t->Colunas);
             peca.LarguraPreferida = t->LarguraPreferida;
@@ -1346,11 +1355,12 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // took go into the document; its other pages start where the toolkit's own layout starts them,
     // as the measure does.
     std::vector<bool> quebra;
+    std::vector<std::vector<int>> linhasQuebradas; // by item: the rows of a table that start a page
     if (titulo) {
         std::vector<InicioPagina> forcadas;
         const std::vector<InicioPagina> paginas =
             PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &forcadas, &empilhadas);
-        papel = CortarEmPaginas(std::move(papel), paginas, forcadas, empilhadas, quebra);
+        papel = CortarEmPaginas(std::move(papel), paginas, forcadas, empilhadas, quebra, linhasQuebradas);
     }
     auto texto = std::make_unique<QTextDocument>();
     texto->setUndoRedoEnabled(false);
@@ -1384,6 +1394,18 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
         const QTextBlock b = it.currentBlock();
         const bool suporte = b.blockFormat().hasProperty(PropSuporte);
         if (proximo(suporte)) QTextCursor(b).mergeBlockFormat(antes);
+    }
+    std::size_t k = 0;
+    for (QTextFrame* f : texto->rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(f);
+        if (!t) continue;
+        while (k < papel.Itens.size() && !(std::holds_alternative<Tabela>(papel.Itens[k]) && std::get<Tabela>(papel.Itens[k]).Linhas > 0))
+            ++k;
+        if (k >= papel.Itens.size()) break;
+        if (k < linhasQuebradas.size())
+            for (const int l : linhasQuebradas[k])
+                if (l > 0 && l < t->rows()) QuebrarAntesDaLinha(*t, l);
+        ++k;
     }
     // What the measure missed, the toolkit's own layout mends.
     ManterTitulosComOSeguinte(*texto, titulo);

@@ -746,15 +746,23 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
         doc.AdicionarTabela(juntas);
         const auto texto = DocumentoEmPaginas(doc, QSizeF(170, 257), EstilosComNome(doc, {"Titulo", "SubTitulo"}));
         const double altura = texto->pageSize().height();
-        // The first column's lines and the paragraphs, page by page.
+        // The first column's lines and the paragraphs, page by page; the pages a table goes on to
+        // with its header rows repeated by the layout above its first line there.
         std::map<int, std::vector<std::string>> porPagina;
+        std::set<int> comCabecalhoRepetido;
         for (QTextBlock b = texto->begin(); b.isValid(); b = b.next()) {
             QTextCursor c(b);
-            if (c.currentTable() && c.currentTable()->cellAt(c).column() != 0) continue;
+            QTextTable* tabela = c.currentTable();
+            if (tabela && tabela->cellAt(c).column() != 0) continue;
             const std::string t = b.text().toStdString();
             if (t.empty() || !b.layout() || b.layout()->lineCount() == 0) continue;
             const double y = texto->documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
-            porPagina[int(std::floor((y + 1) / altura))].push_back(t);
+            const int p = int(std::floor((y + 1) / altura));
+            const double topoTabela = tabela ? texto->documentLayout()->frameBoundingRect(tabela).top() : y;
+            if (!porPagina.count(p) && tabela && tabela->format().headerRowCount() > 0 &&
+                int(std::floor((topoTabela + 1) / altura)) < p)
+                comCabecalhoRepetido.insert(p);
+            porPagina[p].push_back(t);
         }
         ASSERT_GT(porPagina.size(), 2u);
         std::map<std::string, std::set<int>> grupo;
@@ -762,7 +770,8 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
         std::size_t dados = 0;
         for (const auto& [p, ts] : porPagina) {
             if (p > porPagina.begin()->first) {
-                EXPECT_TRUE(ts.front() == "C" || ts.front() == "Barra" || ts.front() == "linha")
+                EXPECT_TRUE(ts.front() == "C" || ts.front() == "Barra" || ts.front() == "linha" ||
+                            comCabecalhoRepetido.count(p))
                     << "página " << p << " começa em " << ts.front();
             }
             EXPECT_TRUE(std::any_of(ts.begin(), ts.end(), [](const std::string& t) { return t[0] == 'e' || t[0] == 'g'; }))
