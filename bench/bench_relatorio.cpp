@@ -12,7 +12,8 @@
 //
 //   bench_relatorio [NXxNYxNZ of the linear report's frame] [NXxNYxNZ of the design report's]
 // (defaults 10x10x8, 1,960 bars, and 5x5x7, 390 bars; the doubled frames have twice the levels).
-// BENCH_SEM_IMPRESSAO=1 times the saves only (the prints of the larger reports take minutes).
+// BENCH_SEM_IMPRESSAO=1 times the saves only (the prints of the larger reports take minutes);
+// BENCH_SO_MANTIDA=1 the saves and the print with the keep rules.
 // BENCH_RELATORIO_LIMITE=<seconds> skips a paged save or keep-rule print of a size once the one
 // before it took longer than that (the old code grew faster than the square of the report).
 #include <QAbstractTextDocumentLayout>
@@ -143,8 +144,9 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
     impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     impressora.setOutputFormat(QPrinter::PdfFormat);
     const QSizeF pagina = impressora.pageRect(QPrinter::Millimeter).size();
+    const bool soMantida = std::getenv("BENCH_SO_MANTIDA") != nullptr;
     t0 = Agora();
-    {
+    if (!soMantida) {
         // The report as the results page shows it (its tables' lines stacked in one row), printed
         // as it is: no header repeated, nothing kept.
         impressora.setOutputFileName(QString::fromStdString(pasta + "/tela.pdf"));
@@ -155,13 +157,13 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
         texto.setPageSize(pagina * (96.0 / 25.4));
         texto.print(&impressora);
     }
-    t.ImpressaoTela = Agora() - t0;
+    t.ImpressaoTela = soMantida ? -1 : Agora() - t0;
     t0 = Agora();
-    {
+    if (!soMantida) {
         impressora.setOutputFileName(QString::fromStdString(pasta + "/simples.pdf"));
         plat::DocumentoEmPaginas(doc, pagina, nullptr)->print(&impressora);
     }
-    t.ImpressaoSimples = Agora() - t0;
+    t.ImpressaoSimples = soMantida ? -1 : Agora() - t0;
     if (!anterior || (anterior->ImpressaoMantida >= 0 && anterior->ImpressaoMantida < limite)) {
         t0 = Agora();
         impressora.setOutputFileName(QString::fromStdString(pasta + "/mantida.pdf"));

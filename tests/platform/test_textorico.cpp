@@ -716,14 +716,16 @@ TEST(TextoRicoTeste, RtfQuebraATabelaComOCabecalhoDeNovo) {
 // On the printed pages a report's table repeats its header row atop every page it goes on to and
 // no group of lines that belong together (a bar's three design lines) is split by a page's foot: a
 // group that would be starts the next page, right under the header repeated there. Every line is
-// printed once, and no page holds a header alone.
+// printed once, no page holds a header alone, and none but the last is left half empty.
 TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     ASSERT_NE(AplicacaoDeTeste(), nullptr);
     DocumentoRico d = DocumentoRelatorio(10);
+    // Long enough to run over a score of pages.
+    const int linhasEmpilhadas = 1500;
     Tabela empilhada(2, 2);
     for (int c = 0; c < 2; ++c) {
         empilhada.Em(0, c).Paragrafos.push_back({1, {{"C", 1}}});
-        for (int l = 0; l < 100; ++l)
+        for (int l = 0; l < linhasEmpilhadas; ++l)
             empilhada.Em(1, c).Paragrafos.push_back({2, {{"e" + std::to_string(l), 0}}});
     }
     d.AdicionarTabela(empilhada);
@@ -783,7 +785,13 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
                 if (t[0] == 'g') grupo[t.substr(0, t.find('-'))].insert(p);
             }
         }
-        EXPECT_EQ(dados, std::size_t(100 + 3 * grupos));
+        EXPECT_EQ(dados, std::size_t(linhasEmpilhadas + 3 * grupos));
+        // Every page but the last is filled: none gives its foot's lines to a page of a few.
+        std::size_t cheia = 0;
+        for (const auto& [p, ts] : porPagina)
+            cheia = std::max(cheia, ts.size());
+        for (const auto& [p, ts] : porPagina)
+            if (p != porPagina.rbegin()->first) EXPECT_GE(2 * ts.size(), cheia) << "página " << p;
         EXPECT_EQ(linhas.size(), dados);
         ASSERT_EQ(grupo.size(), std::size_t(grupos));
         for (const auto& [g, ps] : grupo)
