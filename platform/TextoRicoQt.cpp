@@ -484,8 +484,8 @@ int PaginaDe(double y, double altura) {
 // so its pages run a little shorter than the size asked, by a pixel in a hundred pages. Counting
 // pages by the size asked, a heading broken to a page's top would seem to stand at the foot of
 // the page before, and the walk would break before it again at every pass.
-double AlturaDePagina(const QTextDocument& doc) {
-    return std::floor(doc.pageSize().height() * 64.0) / 64.0;
+double AlturaDePagina(double alturaPedida) {
+    return std::floor(alturaPedida * 64.0) / 64.0;
 }
 
 // A block on the laid-out pages: the top of its box and the top and bottom of its first line.
@@ -683,7 +683,7 @@ constexpr int PassadasMaximas = 8;
 // pieces of that last layout. Past the passes allowed, the layout stands as it is, all of its
 // text there, and the faults it keeps are counted in `faltas`.
 std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& titulo, int* faltas = nullptr) {
-    const double altura = AlturaDePagina(doc);
+    const double altura = AlturaDePagina(doc.pageSize().height());
     if (faltas) *faltas = 0;
     if (!(altura > 0)) return {};
     const QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
@@ -1040,7 +1040,7 @@ private:
         int Preenchimento = 0, Borda = 0;
         double Suporte = 0; // the line of the empty block the toolkit keeps before a table
         bool Sobreposto = false; // an empty block right after a table: it stands in the table's foot
-        bool Empilhada = false; // body lines stacked in one row, a table of its own on each page
+        bool Empilhada = false; // body lines stacked in one row on each page, under the header rows
         std::vector<bool> QuebraAntes; // by row (0: the piece)
     };
 
@@ -1183,8 +1183,7 @@ std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagi
                                          const std::function<bool(int)>& titulo,
                                          std::vector<InicioPagina>* forcadas = nullptr,
                                          const std::vector<bool>* empilhadas = nullptr) {
-    // Pages cut as the toolkit's layout cuts them, in its 64ths of a pixel.
-    const double altura = std::floor(pagina.height() * 64.0) / 64.0;
+    const double altura = AlturaDePagina(pagina.height());
     if (!(altura > 2 * margem + 1)) return {};
     PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo, empilhadas);
     medido.Dispor(bool(titulo));

@@ -40,8 +40,9 @@ bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int 
 // The document laid out for paper on pages of `paginaMm` (the printable area, millimetres; the
 // document's sizes are pixels at 96 per inch), with no margin of its own. With `titulo`, its pages
 // are placed from the fonts' measures with the rules of ManterTitulosComOSeguinte, each table cut
-// into a table per page under its header rows (a report's table keeps its lines stacked in one row,
-// as the screen shows it), and ManterTitulosComOSeguinte mends what the measure missed; without
+// into a table per page under its header rows (a report's table stays one table, its lines stacked
+// in a row per page as the screen shows them), and ManterTitulosComOSeguinte mends what the
+// measure missed; without
 // `titulo`, the plain pages, a row per line.
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
                                                   const std::function<bool(int estiloTexto)>& titulo);

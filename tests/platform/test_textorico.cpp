@@ -790,8 +790,11 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
         std::size_t cheia = 0;
         for (const auto& [p, ts] : porPagina)
             cheia = std::max(cheia, ts.size());
-        for (const auto& [p, ts] : porPagina)
-            if (p != porPagina.rbegin()->first) EXPECT_GE(2 * ts.size(), cheia) << "página " << p;
+        for (const auto& [p, ts] : porPagina) {
+            if (p != porPagina.rbegin()->first) {
+                EXPECT_GE(2 * ts.size(), cheia) << "página " << p;
+            }
+        }
         EXPECT_EQ(linhas.size(), dados);
         ASSERT_EQ(grupo.size(), std::size_t(grupos));
         for (const auto& [g, ps] : grupo)
