@@ -209,9 +209,10 @@ plat::Botao UiLote::CaixaMensagem(std::string_view texto, std::string_view titul
 void UiLote::ResponderComLinha(const plat::DialogoArquivo& dialogo, bool salvar) {
     if (RespostasPendentes() > 0 || !ProximaLinha) return;
     if (std::optional<std::string> linha = ProximaLinha()) {
-        // A refused line is no name: the dialog is cancelled.
+        // A refused line is no name, and "CANCELAR" presses Cancel as in every other box: the
+        // dialog is cancelled. A file of that name is still reached as "./CANCELAR".
         const std::string nome = plat::Aparar(*linha);
-        if (!nome.empty()) ResponderArquivo(Absoluto(nome));
+        if (!nome.empty() && !plat::IguaisSemCaixa(nome, "CANCELAR")) ResponderArquivo(Absoluto(nome));
     } else {
         // Nobody is left to choose a file: the dialog is cancelled and the run fails naming it,
         // an untitled one by the caption the system gives it.

@@ -76,8 +76,8 @@ private:
 
 // The user interface of a batch run: message boxes and forms take their default answer and
 // every text shown goes to standard error; a file dialog takes the running macro's next line
-// as the file name (relative to the current folder), an empty line cancels it, and with no
-// line left it is cancelled and the run fails naming it. An input box takes the macro's next
+// as the file name (relative to the current folder), an empty line or "CANCELAR" cancels it,
+// and with no line left it is cancelled and the run fails naming it. An input box takes the macro's next
 // line too: an empty line keeps the box's default, "CANCELAR" (in any letter case) or a line
 // that could not be kept cancels it, and with no line left the box is cancelled and the run
 // fails, naming the box. Plain messages (an OK button only) are the program's reports of what

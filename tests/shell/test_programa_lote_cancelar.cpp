@@ -52,6 +52,7 @@ TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
         int grupos;           // added to the project's
         int barras;
         int barrasFachada;    // of the view "Fachada" in the project; -1: there is none
+        bool gravaCancelar = false; // the run leaves a file "CANCELAR.bw3" in its folder
     } casos[] = {
         {"GrupoNovo, CANCELAR", projeto, grupo + "CANCELAR\r\nsave\r\n", nullptr, 0, 4, -1},
         {"GrupoNovo sem outra linha", projeto, grupo, "Criar Grupo", 0, 4, -1},
@@ -67,6 +68,14 @@ TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
         {"saveas sem o nome", projeto, "saveas\r\n", "Salvar como", 0, 4, -1},
         {"open sem o nome", projeto, "open\r\n", "Abrir", 0, 4, -1},
         {"saveas, linha vazia", projeto, "saveas\r\n\r\n", nullptr, 0, 4, -1},
+        // CANCELAR presses a file dialog's Cancel as any box's: the project keeps its name, so
+        // the view added after it is saved into the copy.
+        {"saveas, CANCELAR", projeto, "saveas\r\nCANCELAR\r\nADICIONAVISTA\r\nFachada\r\nsave\r\n", nullptr, 0, 4,
+         4},
+        {"saveas, cancelar", projeto, "saveas\r\n  cancelar \r\nADICIONAVISTA\r\nFachada\r\nsave\r\n", nullptr, 0,
+         4, 4},
+        {"open, CANCELAR", projeto, "open\r\nCANCELAR\r\nADICIONAVISTA\r\nFachada\r\nsave\r\n", nullptr, 0, 4, 4},
+        {"saveas, ./CANCELAR", projeto, "saveas\r\n./CANCELAR\r\n", nullptr, 0, 4, -1, true},
         {"ADICIONAVISTA, NEW", projeto, "ADICIONAVISTA\r\nFachada\r\nNEW\r\n", nullptr, 0, 4, 4},
         {"ADICIONAVISTA, UNDO, NEW", projeto, "ADICIONAVISTA\r\nFachada\r\nUNDO\r\nNEW\r\n", nullptr, 0, 4, -1},
         {"SOBRESCREVERVISTA_0, NEW", comVista, "SOBRESCREVERVISTA_0\r\nNEW\r\n", nullptr, 0, 4, 4},
@@ -76,7 +85,9 @@ TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const std::string copia = raiz + "/copia.bw3";
+        const std::string cancelar = raiz + "/CANCELAR.bw3";
         fs::remove(copia);
+        fs::remove(cancelar);
         ASSERT_TRUE(plat::CopiarArquivo(c.obra, copia));
         const Resultado r = Rodar({"--lote", copia, "--macro", Macro("cancelar.mcr", c.linhas)});
         const std::string saida = r.Saida + r.Erros.substr(0, 4000);
@@ -92,10 +103,12 @@ TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
         EXPECT_FALSE(Contem(r.Erros, "fora de contexto")) << saida;
         EXPECT_FALSE(Contem(r.Erros, "resposta a \"Comando:\"")) << saida;
         // A view command's change is saved only because "NEW" asked; undone, nothing is asked.
-        if (c.linhas.find("VISTA") != std::string::npos) {
+        if (c.linhas.find("VISTA") != std::string::npos && c.linhas.find("NEW") != std::string::npos) {
             const bool desfeito = c.linhas.find("UNDO") != std::string::npos;
             EXPECT_EQ(Contem(r.Erros, "A estrutura foi alterada."), !desfeito) << saida;
         }
+
+        EXPECT_EQ(fs::exists(cancelar), c.gravaCancelar) << saida;
 
         CGfx3D v(0, 0, -256, nullptr);
         ASSERT_TRUE(v.LerNativo(copia, true));
