@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +23,25 @@ CoeficientesExternos ComParedes(double a, double b, double h) {
     CoeficientesExternos ce;
     EXPECT_EQ(CalculaCeParedes(a, b, h, ce), "");
     return ce;
+}
+
+// The inside coefficient x that balances the flow through the openings (area, Cpe):
+// sum A sign(Cpe - x) sqrt|Cpe - x| = 0. The sum falls as x grows, so halving between the
+// smallest and the largest Cpe closes on its one root.
+double CpiDoBalanco(const std::vector<std::pair<double, double>>& aberturas) {
+    double baixo = aberturas.front().second, alto = baixo;
+    for (auto [area, cpe] : aberturas) {
+        baixo = std::min(baixo, cpe);
+        alto = std::max(alto, cpe);
+    }
+    for (int i = 0; i < 200; ++i) {
+        const double x = (baixo + alto) / 2;
+        double soma = 0;
+        for (auto [area, cpe] : aberturas)
+            soma += (cpe >= x ? area : -area) * std::sqrt(std::fabs(cpe - x));
+        (soma > 0 ? baixo : alto) = x;
+    }
+    return (baixo + alto) / 2;
 }
 
 } // namespace
@@ -225,6 +246,8 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
     enum { A1 = 0, A2 = 1, A3 = 2, B1 = 3, B2 = 4, C1 = 6, C2 = 7, D1 = 8, D2 = 9, E = 10 };
     using R = RegraCpi;
     const double inf = std::numeric_limits<double>::infinity();
+    const double zona029a90 = CpiDoBalanco({{1, 0.7}, {1, -0.9}, {1, -0.5}, {1.5, -0.5}});
+    const double zona029a0 = CpiDoBalanco({{1, 0.7}, {1, -0.8}, {1, -0.4}, {1.5, -0.3}});
     struct Valor {
         double cpi;
         R regra;
@@ -244,11 +267,12 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         // outside the zone: Ce of C2D2.
         {"C2 e A2 barlavento", 0, {{C2, 4}, {A2, 0.5}}, {0.8, R::Barlavento, "C", 8}, {-0.5, R::Regiao, "C2", 0}},
         // The roof under suction counts: 0° 3 / 1 = 3; 90° the zone C1 holds the most, 3 / 1.
-        {"C1 e E barlavento", 0, {{C1, 3}, {E, 1}}, {0.6, R::Barlavento, "C", 3}, {-0.9, R::AltaSuccao, "C1/D1", 3}},
+        {"C1 e E barlavento", 0, {{C1, 3}, {E, 1}}, {0.6, R::Barlavento, "C", 3},
+         {-0.9, R::AltaSuccao, "C1", 3}},
         // 0°: 3 / (1 + 1 + 1), the table's start. 90°: A1 1 against B1, C1, E under suction,
         // 0.2; C1 (3 against 3) dominates in the zone: 3 against B1 and E, 1.5.
         {"A1 B1 C1 E barlavento", 0, {{A1, 1}, {B1, 1}, {C1, 3}, {E, 1}},
-         {0.1, R::Barlavento, "C", 1}, {-0.8, R::AltaSuccao, "C1/D1", 1.5}},
+         {0.1, R::Barlavento, "C", 1}, {-0.8, R::AltaSuccao, "C1", 1.5}},
         // 0°: C2 1 against A2 and D2 under suction, 0.5, and no opening as large as the others
         // together: the balance sqrt(0.7 - x) = sqrt(x + 0.4) + sqrt(x + 0.3), that is
         // 5x² - 2.8x - 0.48 = 0, x = (2.8 - sqrt(17.44)) / 10. 90°: C2 and D2 lie on opposite
@@ -264,15 +288,18 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         {"só E barlavento", 0, {{E, 1}}, {-0.8, R::Balanco, "", 0}, {-1.2, R::Balanco, "", 0}},
         {"nenhuma barlavento", 0, {}, {0.1, R::Barlavento, "C", 0}, {0.1, R::Barlavento, "A", 0}},
         // 0°: D1 leeward; 90°: D1 in the zone, nothing else open.
-        {"D1 sotavento", 1, {{D1, 2}}, {-0.3, R::Sotavento, "D", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        {"D1 sotavento", 1, {{D1, 2}}, {-0.3, R::Sotavento, "D", 0}, {-0.9, R::AltaSuccao, "D1", inf}},
         {"B2 sotavento", 1, {{B2, 2}}, {-0.4, R::Regiao, "B2", 0}, {-0.5, R::Sotavento, "B", 0}},
         // 0°: D2 2 against C2 1 and A2 1, as large as the others: the leeward wall's Ce. 90°: B
         // holds none; D2, 2 against C2 and A2, parallel to the wind: Ce of C2D2.
         {"D2 domina sotavento", 1, {{D2, 2}, {C2, 1}, {A2, 1}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma sotavento", 1, {}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Sotavento, "B", 0}},
         // 0°: C1 windward, the balance of one face; 90°: C1 in the zone.
-        {"C1 paralela", 2, {{C1, 1}}, {0.7, R::Balanco, "", 0}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
-        {"A1 paralela", 2, {{A1, 5}}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {0.7, R::Balanco, "", 0}},
+        {"C1 paralela", 2, {{C1, 1}}, {0.7, R::Balanco, "", 0}, {-0.9, R::AltaSuccao, "C1", inf}},
+        {"A1 paralela", 2, {{A1, 5}}, {-0.9, R::AltaSuccao, "A1", inf}, {0.7, R::Balanco, "", 0}},
+        // Only the zones open, one on each wall: A1 against B1, 1: -0.7. 90°: A1 windward, B1
+        // leeward, sqrt(0.7 - x) = sqrt(x + 0.5): the midpoint.
+        {"A1 e B1 paralela", 2, {{A1, 1}, {B1, 1}}, {-0.7, R::AltaSuccao, "A1", 1}, {0.1, R::Balanco, "", 0}},
         {"A2 e A3 paralela", 2, {{A2, 1}, {A3, 2}}, {-0.2, R::Regiao, "A3", 0}, {0.7, R::Balanco, "", 0}},
         // 90°: A3 +0.7 and B2 -0.5 equally open: the midpoint.
         {"A3 e B2 iguais paralela", 2, {{A3, 2}, {B2, 2}}, {-0.4, R::Regiao, "B2", 0}, {0.1, R::Balanco, "", 0}},
@@ -284,7 +311,7 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         {"só E paralela", 2, {{E, 1}}, {-0.8, R::Balanco, "", 0}, {-1.2, R::Balanco, "", 0}},
         {"nenhuma paralela", 2, {}, {-0.4, R::Regiao, "A2/B2", 0}, {-0.5, R::Regiao, "C2/D2", 0}},
         // 0°: C1 windward, nothing else open; 90°: C1 in the zone.
-        {"C1 alta sucção", 3, {{C1, 1}}, {0.8, R::Barlavento, "C", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
+        {"C1 alta sucção", 3, {{C1, 1}}, {0.8, R::Barlavento, "C", inf}, {-0.9, R::AltaSuccao, "C1", inf}},
         // 0°: the zone holds A1 1, D2 (leeward) the dominant opening, 2 against 1: Ce of D.
         // 90°: nothing in the zone; D2 (2 against A1's 1) is the dominant opening, parallel to
         // the wind outside the zone: Ce of C2D2.
@@ -294,16 +321,37 @@ TEST(Cpi, AberturaDominanteDecididaEmCadaDirecao) {
         {"A1 pequena alta sucção", 3, {{A1, 0.5}, {D2, 4}}, {-0.3, R::Sotavento, "D", 0}, {-0.5, R::Regiao, "D2", 0}},
         {"nenhuma alta sucção", 3, {}, {-0.9, R::AltaSuccao, "A1/B1", inf}, {-0.9, R::AltaSuccao, "C1/D1", inf}},
         // A1 1, D1 1, D2 1, B2 1.5: no face as large as all the others together (at 0° the wall D
-        // holds 2 against 2.5; at 90° B2 1.5 against 3), so the zone decides by its table from
-        // 0.25 under every kind alike. 0°: A1 against D1, D2 (-0.3) and B2 (-0.4), 1 / 3.5 =
-        // 0.25 + 1/28: -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70. 90°: D1 against B2 (-0.5) and D2
-        // (-0.5), A1 windward: 1 / 2.5 = 0.4, -0.4 - 0.1 × 0.15 / 0.25 = -0.46.
+        // holds 2 against 2.5; at 90° B2 1.5 against 3), the same under every kind. 0°: nothing
+        // on the windward wall, so the zone decides by its table from 0.25: A1 against D1, D2
+        // (-0.3) and B2 (-0.4), 1 / 3.5 = 0.25 + 1/28: -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70.
+        // 90°: A1 is windward and lets air in, which the zone's table leaves out: the balance of
+        // A1 +0.7, D1 -0.9 (C1D1), D2 and B2 -0.5.
         {"zona 0,29 barlavento", 0, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
-         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1", 1 / 3.5}, {zona029a90, R::Balanco, "", 0}},
         {"zona 0,29 sotavento", 1, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
-         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1", 1 / 3.5}, {zona029a90, R::Balanco, "", 0}},
         {"zona 0,29 alta sucção", 3, {{A1, 1}, {D1, 1}, {D2, 1}, {B2, 1.5}},
-         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1/B1", 1 / 3.5}, {-0.46, R::AltaSuccao, "C1/D1", 0.4}},
+         {-0.4 - 1.0 / 70, R::AltaSuccao, "A1", 1 / 3.5}, {zona029a90, R::Balanco, "", 0}},
+        // The zone on both walls, no dominant face, nothing windward at 0°: each wall's zone
+        // against every other opening under suction, the other wall's zone included. A1 1.5
+        // against B1, A2 and D2, 0.5: -0.5 (both zones together, 2.5 / 2, would say -0.75). 90°:
+        // the wall A holds 2.5 against 2, the windward table at 1.25: +0.2.
+        {"zona nas duas paredes", 3, {{A1, 1.5}, {B1, 1}, {A2, 1}, {D2, 1}},
+         {-0.5, R::AltaSuccao, "A1", 0.5}, {0.2, R::Barlavento, "A", 1.25}},
+        // The same turned: B1 holds the larger zone. 0°: B1 1.5 against A1, A2, D2, 0.5. 90°: no
+        // face dominates (A 2 against 2.5) and A is windward: 2 sqrt(0.7 - x) = 2.5 sqrt(x + 0.5)
+        // -> 2.8 - 4x = 6.25x + 3.125 -> x = -0.325 / 10.25.
+        {"zona nas duas paredes, B1", 3, {{B1, 1.5}, {A1, 1}, {A2, 1}, {D2, 1}},
+         {-0.5, R::AltaSuccao, "B1", 0.5}, {-0.325 / 10.25, R::Balanco, "", 0}},
+        // At 90°: C1 1, B1 1, B2 1, D2 1.5; nothing on the windward wall A and no dominant face
+        // (B 2 against 2.5): C1 against B1, B2 and D2, 1 / 3.5, -0.4 - 1/70. 0°: C1 is windward:
+        // the balance of C1 +0.7, B1 -0.8, B2 -0.4, D2 -0.3.
+        {"zona 0,29 a 90°", 3, {{C1, 1}, {B1, 1}, {B2, 1}, {D2, 1.5}},
+         {zona029a0, R::Balanco, "", 0}, {-0.4 - 1.0 / 70, R::AltaSuccao, "C1", 1 / 3.5}},
+        // The wall D's zone at 90°, 3 against C1 and B2, dominates: 1.5, -0.8. 0°: the wall D
+        // (leeward) holds 3 against 2: Ce of D.
+        {"D1 domina a 90°", 3, {{D1, 3}, {C1, 1}, {B2, 1}},
+         {-0.3, R::Sotavento, "D", 0}, {-0.8, R::AltaSuccao, "D1", 1.5}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -334,8 +382,9 @@ TEST(Cpi, AberturaDominanteEmZonaDeAltaSuccao) {
     for (const auto& c : casos)
         EXPECT_NEAR(CpiAltaSuccao(c.r), c.cpi, 1e-12) << c.r;
 
-    // Which openings count: the zone (A1, B1 at 0°; C1, D1 at 90°) against every other face
-    // whose Cpe is negative in that direction, roof included; faces under pressure do not count.
+    // Which openings count: the zone of one wall (A1 or B1 at 0°; C1 or D1 at 90°) against every
+    // other face whose Cpe is negative in that direction, roof and the other wall's zone
+    // included; faces under pressure do not count.
     CoeficientesExternos ce = ComParedes(30, 10, 4);
     ASSERT_EQ(CalculaCeTelhado(TipoDuasAguas, 30, 10, 4, 10, 0, ce), "");
     const auto faces = CpeDasFaces(TipoDuasAguas, ce);
@@ -346,21 +395,41 @@ TEST(Cpi, AberturaDominanteEmZonaDeAltaSuccao) {
     areas[6] = 50; // C1: under pressure at 0°, in the zone at 90°
     areas[8] = 2;  // D1
     areas[10] = 4; // E
-    EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 0), 3.0 / 6.0, 1e-12);
-    EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 1), 52.0 / 4.0, 1e-12); // A1 windward at 90°
+    int parede = -2;
+    EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 0, &parede), 3.0 / 6.0, 1e-12);
+    EXPECT_EQ(parede, 0);
+    // A1 windward at 90°; C1 against D1, the other wall's zone, and E.
+    EXPECT_NEAR(RazaoAltaSuccao(areas, faces, 1, &parede), 50.0 / 6.0, 1e-12);
+    EXPECT_EQ(parede, 6);
+    {
+        // A1 3, B1 1, D2 1: A1 against B1 and D2, 1.5; B1 3, A1 1 the same on B1's wall.
+        AreasAberturas z{};
+        z[0] = 3, z[3] = 1, z[9] = 1;
+        EXPECT_NEAR(RazaoAltaSuccao(z, faces, 0, &parede), 1.5, 1e-12);
+        EXPECT_EQ(parede, 0);
+        std::swap(z[0], z[3]);
+        EXPECT_NEAR(RazaoAltaSuccao(z, faces, 0, &parede), 1.5, 1e-12);
+        EXPECT_EQ(parede, 3);
+        // Neither zone open: ratio 0 against the others, and no wall named.
+        EXPECT_NEAR(RazaoAltaSuccao(z, faces, 1, &parede), 0.0, 1e-12);
+        EXPECT_EQ(parede, -1);
+    }
     // The zone's ratio never sees the windward C1, which holds the dominant opening at 0° (50
     // against 9): the windward table at 50 / 9, 0.6 + 0.2 (50/9 - 3) / 3 = 0.6 + 4.6 / 27. At 90°
     // C1 dominates in the zone: -0.9.
     const ParCpi p = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
     EXPECT_NEAR(p[0], 0.6 + 4.6 / 27, 1e-12);
     EXPECT_NEAR(p[1], -0.9, 1e-12);
-    // C1 5: no face holds as much as the others together (14 in all; C 5, E 4, A1 3), so the
-    // zone's ratio decides. 0°: A1 3 against D1 and E, 0.5: -0.5. 90°: C1 and D1 7 against E 4
-    // (A1 windward), 1.75: -0.8 - 0.1 × 0.25 / 1.5.
+    // C1 5: no face holds as much as the others together (14 in all; C 5, E 4, A1 3), and a
+    // windward wall has openings in both directions (C1 at 0°, A1 at 90°): the air they let in
+    // sets the inside with the others, so the balance decides, never the zone's table (which
+    // would say -0.5 and -0.82). 0°: C1 +0.7, A1 and E -0.8, D1 -0.3. 90°: A1 +0.7, C1 and D1
+    // -0.9, E -1.2.
     areas[6] = 5;
     const ParCpi q = CpiAberturaDominante(3, areas, ce, TipoDuasAguas);
-    EXPECT_NEAR(q[0], -0.5, 1e-12);
-    EXPECT_NEAR(q[1], -0.8 - 0.1 * 0.25 / 1.5, 1e-12);
+    EXPECT_NEAR(q[0], CpiDoBalanco({{5, 0.7}, {3, -0.8}, {4, -0.8}, {2, -0.3}}), 1e-7);
+    EXPECT_NEAR(q[0], -0.2995, 1e-4);
+    EXPECT_NEAR(q[1], CpiDoBalanco({{3, 0.7}, {5, -0.9}, {2, -0.9}, {4, -1.2}}), 1e-7);
 }
 
 TEST(Cpi, BalancoDeVazaoPelasAberturas) {

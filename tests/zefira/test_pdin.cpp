@@ -689,7 +689,7 @@ TEST_F(Pdin, OpcoesDeCpiAoSairDaPagina) {
     F().DefinirCelula(7, "3");
     AvancarAte(TFrm_PDin::pgCpi);
     EXPECT_EQ(A(F().LabelCpi[58]->text()), "Abertura dominante na face de barlavento: Cpi = 0.30 (barlavento C, "
-                                           "proporção 1.50) ou Cpi = -0.90 (alta sucção C1/D1, proporção 3.00)");
+                                           "proporção 1.50) ou Cpi = -0.90 (alta sucção C1, proporção 3.00)");
     struct Caso {
         int opcao;
         double cpi0, cpi90;
@@ -856,10 +856,10 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
          "(região C2)"},
         {"C1, alta sucção", {{7, "1"}}, 22, 0.8, -0.9,
          "Abertura dominante situada em zona de alta sucção externa: Cpi = 0.80 (barlavento C" + semOutras +
-             ") ou Cpi = -0.90 (alta sucção C1/D1" + semOutras + ")"},
+             ") ou Cpi = -0.90 (alta sucção C1" + semOutras + ")"},
         {"C1, face paralela", {{7, "1"}}, 21, 0.7, -0.9,
          "Abertura dominante não situada em zona de alta sucção externa: Cpi = 0.70 (de acordo com as áreas "
-         "das aberturas) ou Cpi = -0.90 (alta sucção C1/D1" + semOutras + ")"},
+         "das aberturas) ou Cpi = -0.90 (alta sucção C1" + semOutras + ")"},
         {"C1, aberturas", {{7, "1"}}, 24, 0.7, -0.9, "- vento a 0º: Cpi = 0.70\r\n- vento a 90°: Cpi = -0.90"},
     };
     const int rotuloDaOpcao[] = {58, 60, 62, 63, 0, 66};
@@ -943,7 +943,7 @@ TEST_F(PdinTeste, AberturaDominanteSoOndeDomina) {
          "Abertura dominante na face de sotavento: Cpi = -0.40 (região A2) ou Cpi = 0.54 (barlavento A, "
          "proporção 2.40)"},
         {"A1 em alta sucção, sotavento", {{1, "4"}, {10, "1"}, {13, "1"}}, 20, -0.8 - 0.5 / 1.5 * 0.1, 0.5,
-         "Abertura dominante na face de sotavento: Cpi = -0.83 (alta sucção A1/B1, proporção 2.00) ou Cpi = "
+         "Abertura dominante na face de sotavento: Cpi = -0.83 (alta sucção A1, proporção 2.00) ou Cpi = "
          "0.50 (barlavento A, proporção 2.00)"},
     };
     for (const Caso& c : casos) {
@@ -1309,12 +1309,13 @@ TEST_F(Pdin, FatorMudadoPorAbaDepoisDeResultadosChegaAPressao) {
 // A dominant opening in a zone of high external suction, through page Cpi, on the shed
 // 30 x 10 x 4, roof 10° (Table 4, h/b 0.4, a/b 3: at 0° A1B1 -0.8, C +0.7, D -0.3; at 90°
 // A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5; Table 5: EG -0.8 at 0°, EF -1.2 at 90°).
-// - A1 3, B1 0.5, D1 1, E 1, C2 0.5: 0° A1 holds the dominant opening (3 against 3); the zone's
-//   3.5 against D1 and E under suction (C2 is windward), 1.75: -0.8 - 0.1 × 0.25 / 1.5. 90° A1
-//   is windward and holds it: 3 against B1, D1, E and C2, all under suction, 1: +0.10.
+// - A1 3, B1 0.5, D1 1, E 1, C2 0.5: 0° A1 holds the dominant opening (3 against 3); A1 against
+//   B1 on the other wall, D1 and E under suction (C2 is windward), 1.2: -0.7 - 0.1 × 0.2 / 0.5.
+//   90° A1 is windward and holds it: 3 against B1, D1, E and C2, all under suction, 1: +0.10.
 // - A1 0.5, B1 1, D1 2, E 1: no face holds as much as the others together (D 2 against 2.5 at
-//   0°, D1 2 against 2.5 at 90°), so the zone decides by its table. 0°: A1 and B1 1.5 against
-//   D1 and E under suction, 0.5: -0.5. 90°: C1 and D1 2 against B1 and E (A1 windward), 1: -0.7.
+//   0°, D1 2 against 2.5 at 90°). 0°: nothing windward, so the zone decides by its table: B1,
+//   the larger, against A1, D1 and E under suction, 1 / 3.5: -0.4 - 0.1 × (1/28) / 0.25. 90°: A1
+//   is windward and lets air in: the balance of A1 +0.7, B1 -0.5, D1 -0.9 and E -1.2.
 TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
     struct Caso {
         const char* nome;
@@ -1322,10 +1323,11 @@ TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
         double cpi0, cpi90;
         std::string regra0, regra90;
     } casos[] = {
-        {"A1 domina", {{1, "3"}, {4, "0,5"}, {9, "1"}, {11, "1"}, {8, "0,5"}}, -0.8 - 0.1 * 0.25 / 1.5, 0.1,
-         "alta sucção A1/B1, proporção 1.75", "barlavento A, proporção 1.00"},
-        {"nenhuma face domina", {{1, "0,5"}, {4, "1"}, {9, "2"}, {11, "1"}}, -0.5, -0.7,
-         "alta sucção A1/B1, proporção 0.50", "alta sucção C1/D1, proporção 1.00"},
+        {"A1 domina", {{1, "3"}, {4, "0,5"}, {9, "1"}, {11, "1"}, {8, "0,5"}}, -0.7 - 0.1 * 0.2 / 0.5, 0.1,
+         "alta sucção A1, proporção 1.20", "barlavento A, proporção 1.00"},
+        {"nenhuma face domina", {{1, "0,5"}, {4, "1"}, {9, "2"}, {11, "1"}}, -0.4 - 1.0 / 70,
+         CpiDoBalanco({{0.5, 0.7}, {1, -0.5}, {2, -0.9}, {1, -1.2}}), "alta sucção B1, proporção 0.29",
+         "de acordo com as áreas das aberturas"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1356,83 +1358,135 @@ TEST_F(Pdin, AberturaDominanteEmZonaDeAltaSuccao) {
 
 // A dominant opening judged face by face, through the page (NBR 6123, 6.2.5 c). Both sheds take
 // Table 4's row h/b <= 1/2, 2 <= a/b <= 4 (30 x 10 x 4 and 40 x 20 x 6): at 0° A1B1 -0.8, A2B2
-// -0.4, C +0.7, D -0.3; at 90° A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5. A dominant opening is at
-// least as large as all the other openings together; the option's own place decides only where
-// it holds one.
-// - 30 x 10 x 4, A1 1, B1 1, C1 3, high-suction option: 0° the windward C1 holds it (3 against
-//   2): 3 / (A1 + B1) = 1.5, +0.30; the zone's ratio, against no other opening under suction,
-//   would say -0.90. 90° C1 in the zone (3 against 2), against B1 1 under suction (A1 is
-//   windward): 3, -0.90.
-// - 40 x 20 x 6, C2 4, A1 1, D2 1, high-suction option: 0° the windward C2 (4 against 2), 4 /
-//   (A1 + D2) = 2, +0.50; the zone's 1 against D2 would say -0.70. 90° C2 parallel to the wind
-//   outside the zone (4 against 2): Ce of C2D2, -0.50.
-// - 40 x 20 x 6, A2, B2, C2, D2 2 m² each, options 19, 20, 22: every face 2 against 6, none
-//   dominates (A2 and B2, C2 and D2 lie on opposite walls). The balance:
-//   0° sqrt(0.7 - x) = sqrt(x + 0.3) + 2 sqrt(x + 0.4); squared, 1 - 2 sqrt((0.7 - x)(x + 0.3)) =
-//   4x + 1.6, so sqrt((0.7 - x)(x + 0.3)) = -2x - 0.3 (x <= -0.15); squared again,
-//   5x² + 0.8x - 0.12 = 0, x = (-0.8 - sqrt(3.04)) / 10 = -0.2544.
-//   90° sqrt(0.7 - x) = 3 sqrt(x + 0.5) -> 0.7 - x = 9x + 4.5 -> x = -0.38.
-// - 40 x 20 x 6, A1 1, D1 1, D2 1, B2 1.5, options 19, 20, 22: no face as large as the others
-//   together (0° the wall D 2 against 2.5; 90° B2 1.5 against 3), so the zone decides by its
-//   table, which starts at 0.25. 0° A1 against D1, D2 and B2, 1 / 3.5 = 0.25 + 1/28:
-//   -0.4 - 0.1 × (1/28) / 0.25 = -0.4 - 1/70. 90° D1 against B2 and D2 (A1 windward), 0.4:
-//   -0.4 - 0.1 × 0.15 / 0.25 = -0.46.
+// -0.4, C +0.7, D -0.3; at 90° A +0.7, B -0.5, C1D1 -0.9, C2D2 -0.5. Table 5 (h/b <= 1/2): at 10°
+// EG -0.8 (0°), EF -1.2 (90°); at 45° EG -0.7, EF +0.3. A dominant opening is at least as large
+// as all the other openings together; the option's own place decides only where it holds one.
+// Without one, the zone's table (from 0.25: 0.5 -0.5, 1 -0.7, 1.5 -0.8, 3 -0.9) decides only where
+// every opening lies under suction, its ratio the zone of one wall against every other opening
+// under suction; wherever an opening lets air in, the balance of Annex D,
+// sum A sign(Cpe - x) sqrt|Cpe - x| = 0, decides (CpiDoBalanco). Each row is the same under
+// options 19, 20 and 22.
+// - 30 x 10 x 4, A1 1, B1 1, C1 3: 0° the windward C1 holds it (3 against 2): 3 / (A1 + B1) = 1.5,
+//   +0.30. 90° C1 in the zone (3 against 2), against B1 1 under suction (A1 is windward): 3, -0.90.
+// - 40 x 20 x 6, C2 4, A1 1, D2 1: 0° the windward C2 (4 against 2), 4 / (A1 + D2) = 2, +0.50;
+//   90° C2 parallel to the wind outside the zone (4 against 2): Ce of C2D2, -0.50.
+// - A2, B2, C2, D2 2 m² each: every face 2 against 6, none dominates. 0° sqrt(0.7 - x) =
+//   sqrt(x + 0.3) + 2 sqrt(x + 0.4); squared twice, 5x² + 0.8x - 0.12 = 0, x = (-0.8 - sqrt(3.04))
+//   / 10 = -0.2544. 90° sqrt(0.7 - x) = 3 sqrt(x + 0.5) -> x = -0.38.
+// - A1, B1, C1, D1 2 m² each: none dominates and the windward wall is open both ways: the
+//   balance, where the zone's table would say -0.83 (A1 and B1 against D1) and -0.83.
+// - A1 1, D1 1, D2 1, B2 1.5: none dominates (0° D 2 against 2.5; 90° B2 1.5 against 3). 0°
+//   nothing windward: A1 against D1, D2 and B2, 1 / 3.5 = 0.25 + 1/28, -0.4 - 1/70. 90° A1 is
+//   windward: the balance, where the table said -0.46.
+// - C1 1, B1 1, B2 1, D2 1.5, the same turned: 0° C1 windward, the balance; 90° nothing windward,
+//   C1 against B1, B2 and D2, 1 / 3.5: -0.4 - 1/70.
+// - C1 1.9, A1 1, D2 1: C 1.9 against 2 does not dominate and the windward C1 lets air in: the
+//   balance, +0.057 at 0° (the zone's 1 against D2 said -0.70); 90° the balance too.
+// - C1 2.0, A1 1, D2 1: 0° C dominates (2 against 2), 2 / (A1 + D2) = 1: +0.10. 90° C1 dominates
+//   in the zone, against D2 under suction: 2, -0.8 - 0.1 × 0.5 / 1.5.
+// - Gable doors C1 5, C2 5, D1 2.5, D2 2.5, windows A1, B1, A2, B2 2 each: 0° C 10 against 13,
+//   90° A 4 against 21: no face dominates, the balance both ways, -0.03 at 0° (the table said
+//   -0.48, the roof's net 0.32 for 0.77).
+// - A1 3, B1 1, D2 1: 0° A1 dominates in the zone, against B1 and D2 under suction: 1.5, -0.80
+//   (the zones of both walls together, 4, said -0.90). 90° A dominates, 3 / (B1 + D2): +0.30.
+// - D1 3, C1 1, B2 1: 0° D dominates, Ce of D -0.30. 90° D1 dominates in the zone, against C1
+//   and B2: 1.5, -0.80.
+// - A1 1.5, B1 1, A2 1, D2 1: 0° none dominates, nothing windward: A1 against B1, A2 and D2, 0.5,
+//   -0.50. 90° A 2.5 against 2: 2.5 / (B1 + D2) = 1.25, +0.20.
+// - Roof 45°, C1 1, E 0.5, B2 1: 90° nothing on the windward wall, but E (EF +0.3) lets air in,
+//   and no face dominates: the balance, where the zone's 1 against B2 said -0.70; 0° C1 windward.
 TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
     const double x0 = (-0.8 - std::sqrt(3.04)) / 10;
     EXPECT_NEAR(CpiDoBalanco({{2, 0.7}, {2, -0.3}, {2, -0.4}, {2, -0.4}}), x0, 1e-12);
     EXPECT_NEAR(CpiDoBalanco({{2, 0.7}, {2, -0.5}, {2, -0.5}, {2, -0.5}}), -0.38, 1e-12);
+    const double c19 = CpiDoBalanco({{1.9, 0.7}, {1, -0.8}, {1, -0.3}});
+    EXPECT_NEAR(c19, 0.057, 5e-4);
+    const double portoes = CpiDoBalanco({{10, 0.7}, {4, -0.8}, {4, -0.4}, {5, -0.3}});
+    EXPECT_NEAR(portoes, -0.03, 5e-3);
+    EXPECT_NEAR((-0.8 - (-0.4 - 0.1 * (4.0 / 9 - 0.25) / 0.25)) / (-0.8 - portoes), 0.42, 5e-3);
     const std::string balanco = "de acordo com as áreas das aberturas";
     struct Caso {
         const char* nome;
-        const char *a, *b, *h;
+        const char *a, *b, *h, *teta;
         std::vector<std::pair<int, const char*>> celulas; // grid row, area
-        std::vector<int> opcoes;
         double cpi0, cpi90;
         std::string regra0, regra90;
     } casos[] = {
-        {"C1 domina a alta sucção", "30", "10", "4", {{1, "1"}, {4, "1"}, {7, "3"}}, {22}, 0.3, -0.9,
-         "barlavento C, proporção 1.50", "alta sucção C1/D1, proporção 3.00"},
-        {"C2 domina a alta sucção", "40", "20", "6", {{8, "4"}, {1, "1"}, {10, "1"}}, {22}, 0.5, -0.5,
+        {"C1 domina a alta sucção", "30", "10", "4", "10", {{1, "1"}, {4, "1"}, {7, "3"}}, 0.3, -0.9,
+         "barlavento C, proporção 1.50", "alta sucção C1, proporção 3.00"},
+        {"C2 domina a alta sucção", "40", "20", "6", "10", {{8, "4"}, {1, "1"}, {10, "1"}}, 0.5, -0.5,
          "barlavento C, proporção 2.00", "região C2"},
-        {"quatro paredes iguais", "40", "20", "6", {{2, "2"}, {5, "2"}, {8, "2"}, {10, "2"}}, {19, 20, 22}, x0, -0.38,
+        {"quatro paredes iguais", "40", "20", "6", "10", {{2, "2"}, {5, "2"}, {8, "2"}, {10, "2"}}, x0, -0.38,
          balanco, balanco},
-        {"zona sem face dominante", "40", "20", "6", {{1, "1"}, {9, "1"}, {10, "1"}, {5, "1,5"}}, {19, 20, 22},
-         -0.4 - 1.0 / 70, -0.46, "alta sucção A1/B1, proporção 0.29", "alta sucção C1/D1, proporção 0.40"},
+        {"quatro paredes iguais na zona", "40", "20", "6", "10", {{1, "2"}, {4, "2"}, {7, "2"}, {9, "2"}},
+         CpiDoBalanco({{2, 0.7}, {2, -0.8}, {2, -0.8}, {2, -0.3}}),
+         CpiDoBalanco({{2, 0.7}, {2, -0.5}, {2, -0.9}, {2, -0.9}}), balanco, balanco},
+        {"zona sem face dominante", "40", "20", "6", "10", {{1, "1"}, {9, "1"}, {10, "1"}, {5, "1,5"}},
+         -0.4 - 1.0 / 70, CpiDoBalanco({{1, 0.7}, {1, -0.9}, {1, -0.5}, {1.5, -0.5}}),
+         "alta sucção A1, proporção 0.29", balanco},
+        {"zona sem face dominante a 90°", "40", "20", "6", "10", {{7, "1"}, {4, "1"}, {5, "1"}, {10, "1,5"}},
+         CpiDoBalanco({{1, 0.7}, {1, -0.8}, {1, -0.4}, {1.5, -0.3}}), -0.4 - 1.0 / 70, balanco,
+         "alta sucção C1, proporção 0.29"},
+        {"C1 1,9", "40", "20", "6", "10", {{7, "1,9"}, {1, "1"}, {10, "1"}}, c19,
+         CpiDoBalanco({{1, 0.7}, {1.9, -0.9}, {1, -0.5}}), balanco, balanco},
+        {"C1 2,0", "40", "20", "6", "10", {{7, "2"}, {1, "1"}, {10, "1"}}, 0.1, -0.8 - 0.1 * 0.5 / 1.5,
+         "barlavento C, proporção 1.00", "alta sucção C1, proporção 2.00"},
+        {"portões e janelas", "40", "20", "6", "10",
+         {{7, "5"}, {8, "5"}, {9, "2,5"}, {10, "2,5"}, {1, "2"}, {4, "2"}, {2, "2"}, {5, "2"}}, portoes,
+         CpiDoBalanco({{4, 0.7}, {4, -0.5}, {7.5, -0.9}, {7.5, -0.5}}), balanco, balanco},
+        {"A1 domina, B1 do outro lado", "40", "20", "6", "10", {{1, "3"}, {4, "1"}, {10, "1"}}, -0.8, 0.3,
+         "alta sucção A1, proporção 1.50", "barlavento A, proporção 1.50"},
+        {"D1 domina a 90°", "40", "20", "6", "10", {{9, "3"}, {7, "1"}, {5, "1"}}, -0.3, -0.8, "sotavento D",
+         "alta sucção D1, proporção 1.50"},
+        {"zona nas duas paredes", "40", "20", "6", "10", {{1, "1,5"}, {4, "1"}, {2, "1"}, {10, "1"}}, -0.5,
+         0.2,
+         "alta sucção A1, proporção 0.50", "barlavento A, proporção 1.25"},
+        {"telhado a barlavento", "40", "20", "6", "45", {{7, "1"}, {11, "0,5"}, {5, "1"}},
+         CpiDoBalanco({{1, 0.7}, {0.5, -0.7}, {1, -0.4}}), CpiDoBalanco({{1, -0.9}, {0.5, 0.3}, {1, -0.5}}),
+         balanco, balanco},
     };
     const std::map<int, std::pair<int, const char*>> rotulos = {
         {19, {58, "Abertura dominante na face de barlavento"}},
         {20, {60, "Abertura dominante na face de sotavento"}},
         {22, {63, "Abertura dominante situada em zona de alta sucção externa"}}};
+    // The wizard as the editor opens it, once per row and option: the label, the value Next
+    // passes on, the report and the record the editor gets back.
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        f_ = std::make_unique<TFrm_PDin>();
-        F().FormShow();
-        Tipo(0);
-        Digitar(F(), "txtDimA", c.a);
-        Digitar(F(), "txtDimB", c.b);
-        Digitar(F(), "txtDimH", c.h);
-        Digitar(F(), "txtDimTeta", "10");
-        Digitar(F(), "txtDimP", "5");
-        for (auto [linha, area] : c.celulas)
-            F().DefinirCelula(linha, area);
-        AvancarAte(TFrm_PDin::pgCpi);
-        const double ce[] = {-0.8, -0.4, -0.2, 0.7, -0.3, 0.7, -0.5, -0.9, -0.5};
-        for (int i : {0, 1, 3, 4, 5, 6, 7, 8})
-            ASSERT_NEAR(F().CeParede[std::size_t(i)], ce[i], 1e-12) << i;
-        for (int opcao : c.opcoes) {
+        for (int opcao : {19, 20, 22}) {
             SCOPED_TRACE(opcao);
-            F().AtivarPagina(TFrm_PDin::pgCpi);
-            F().PageControl1Change();
             const auto& [numero, caso] = rotulos.at(opcao);
             const std::string rotulo = std::string(caso) + FormataC(": Cpi = %0.2f (", c.cpi0) + c.regra0 +
                                        FormataC(") ou Cpi = %0.2f (", c.cpi90) + c.regra90 + ")";
-            EXPECT_EQ(A(F().LabelCpi[std::size_t(numero)]->text()), rotulo);
-            F().SelecionarOpcao(opcao);
-            F().butProximoClick();
-            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
-            EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
-            EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
-            EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
+            S_DadosRedad registro = RegistroEditor();
+            const int resultado = Confirmar(registro, [&] {
+                Tipo(0);
+                Digitar(F(), "txtDimA", c.a);
+                Digitar(F(), "txtDimB", c.b);
+                Digitar(F(), "txtDimH", c.h);
+                Digitar(F(), "txtDimTeta", c.teta);
+                Digitar(F(), "txtDimP", "5");
+                for (auto [linha, area] : c.celulas)
+                    F().DefinirCelula(linha, area);
+                AvancarAte(TFrm_PDin::pgCpi);
+                const double ce[] = {-0.8, -0.4, -0.2, 0.7, -0.3, 0.7, -0.5, -0.9, -0.5};
+                for (int i : {0, 1, 3, 4, 5, 6, 7, 8})
+                    ASSERT_NEAR(F().CeParede[std::size_t(i)], ce[i], 1e-12) << i;
+                const bool a45 = std::string(c.teta) == "45";
+                ASSERT_NEAR(F().CeTelhado0, a45 ? -0.7 : -0.8, 1e-12);
+                ASSERT_NEAR(F().CeTelhado90, a45 ? 0.3 : -1.2, 1e-12);
+                EXPECT_EQ(A(F().LabelCpi[std::size_t(numero)]->text()), rotulo);
+                F().SelecionarOpcao(opcao);
+                EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+                EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+                F().butProximoClick();
+                ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                EXPECT_NE(F().fraEditorRTF1->Documento.TextoPlano().find(rotulo), std::string::npos);
+                F().butProximoClick(); // OK
+            });
+            ASSERT_EQ(resultado, 1);
+            EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
+            EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
         }
     }
 }

@@ -9,6 +9,8 @@
 namespace {
 
 enum Face { A1, A2, A3, B1, B2, B3, C1, C2, D1, D2, E, F, G, H, I, J };
+const char* const kNomesFaces[NumeroFacesAberturas] = {"A1", "A2", "A3", "B1", "B2", "B3", "C1", "C2",
+                                                       "D1", "D2", "E",  "F",  "G",  "H",  "I",  "J"};
 
 // Cpi that balances the flow of one wind direction: bisection on [-50, 50]; the balance falls
 // as the trial value grows.
@@ -46,18 +48,20 @@ double CpiAltaSuccao(double r) {
 }
 
 double RazaoAltaSuccao(const AreasAberturas& areas, const std::array<ParCpi, NumeroFacesAberturas>& faces,
-                       int direcao) {
-    // The zone of high suction is the windward end of the walls parallel to the wind: A1 and B1
-    // for wind at 0°, C1 and D1 at 90°. It is compared with every other opening under suction.
+                       int direcao, int* face) {
+    // The zone of high suction is the windward end of each wall parallel to the wind: A1 and B1
+    // for wind at 0°, C1 and D1 at 90°. The two walls' zones are apart, so each is compared on
+    // its own with every other opening under suction, the other wall's zone included; the one
+    // that holds more governs.
     const int zona[2][2] = {{A1, B1}, {C1, D1}};
-    double naZona = 0.0, outras = 0.0;
-    for (int i = 0; i < NumeroFacesAberturas; ++i) {
-        const double a = std::isfinite(areas[i]) && areas[i] > 0.0 ? areas[i] : 0.0;
-        if (i == zona[direcao][0] || i == zona[direcao][1])
-            naZona += a;
-        else if (faces[i][direcao] < 0.0)
-            outras += a;
-    }
+    const auto area = [&](int i) { return std::isfinite(areas[i]) && areas[i] > 0.0 ? areas[i] : 0.0; };
+    const int parede = area(zona[direcao][1]) > area(zona[direcao][0]) ? zona[direcao][1] : zona[direcao][0];
+    const double naZona = area(parede);
+    if (face) *face = naZona > 0.0 ? parede : -1;
+    double outras = 0.0;
+    for (int i = 0; i < NumeroFacesAberturas; ++i)
+        if (i != parede && (faces[i][direcao] < 0.0 || i == zona[direcao][0] || i == zona[direcao][1]))
+            outras += area(i);
     // No other opening under suction: the one in the zone governs alone (the table's end).
     if (outras <= 0.001) return std::numeric_limits<double>::infinity();
     return naZona / outras;
@@ -126,8 +130,10 @@ public:
         // The option's case holds only where its place holds the dominant opening; elsewhere
         // the dominant opening decides by the case of where it lies. Without a face as large as
         // all the others, the high-suction zone still dominates from its table's first ratio
-        // (its openings against the others under suction), and otherwise the balance through
-        // the openings decides.
+        // (its openings on one wall against the others under suction), but only where every
+        // opening lies under suction: the table knows nothing of the air a windward opening
+        // lets in, which raises the inside pressure. Otherwise the balance through the
+        // openings decides.
         const int dominante = FaceDominante(proprio, direcao);
         if (dominante >= 0) {
             switch (const Lugar lugar = LugarDaFace(dominante, direcao)) {
@@ -138,12 +144,22 @@ public:
             default: return PeloBalanco(direcao);
             }
         }
-        if (RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga))
+        if (!AberturaABarlavento(direcao) &&
+            RazaoAltaSuccao(abertas_, faces_, direcao) >= 0.25 * (1.0 - Folga))
             return PeloLugar(AltaSuccao, direcao);
         return PeloBalanco(direcao);
     }
 
 private:
+    // An opening where the outside pushes air in: the windward wall, or a roof zone whose Cpe
+    // is not a suction in this direction.
+    bool AberturaABarlavento(int direcao) const {
+        for (int i = 0; i < NumeroFacesAberturas; ++i)
+            if (abertas_[i] > 0.0 && (LugarDaFace(i, direcao) == Barlavento || !(faces_[i][direcao] < 0.0)))
+                return true;
+        return false;
+    }
+
     // NBR: the windward openings against all openings, walls and roof, under suction.
     double RazaoBarlavento(int direcao) const {
         double naFace = 0.0, emSuccao = 0.0;
@@ -200,10 +216,8 @@ private:
 
     // An opening on a wall parallel to the wind, outside the zone: the Ce of its region.
     CpiDominante PelaRegiao(int face) const {
-        static const char* const kNomes[NumeroFacesAberturas] = {"A1", "A2", "A3", "B1", "B2", "B3", "C1", "C2",
-                                                                 "D1", "D2", "E",  "F",  "G",  "H",  "I",  "J"};
         const int coluna = face == A2 || face == B2 ? 1 : face == A3 || face == B3 ? 2 : 8;
-        return {ce_.CeParede[coluna], RegraCpi::Regiao, 0.0, kNomes[face]};
+        return {ce_.CeParede[coluna], RegraCpi::Regiao, 0.0, kNomesFaces[face]};
     }
 
     CpiDominante PeloLugar(Lugar lugar, int direcao) const {
@@ -216,8 +230,11 @@ private:
             return {direcao == 0 ? ce_.CeParede[4] : ce_.CeParede[6], RegraCpi::Sotavento, 0.0,
                     direcao == 0 ? "D" : "B"};
         case AltaSuccao: {
-            const double razao = RazaoAltaSuccao(abertas_, faces_, direcao);
-            return {CpiAltaSuccao(razao), RegraCpi::AltaSuccao, razao, direcao == 0 ? "A1/B1" : "C1/D1"};
+            // Named by the wall whose zone governs; without any opening, by both.
+            int parede = -1;
+            const double razao = RazaoAltaSuccao(abertas_, faces_, direcao, &parede);
+            return {CpiAltaSuccao(razao), RegraCpi::AltaSuccao, razao,
+                    parede >= 0 ? kNomesFaces[parede] : direcao == 0 ? "A1/B1" : "C1/D1"};
         }
         case Paralela:
             return PelaFaceParalela(direcao);

@@ -115,11 +115,13 @@ double CpiBarlavento(double razao);
 // Dominant opening in a zone of high external suction: Cpi from the ratio of the openings in
 // that zone to all other openings under external suction (-0.4 at 0.25 to -0.9 from 3 on).
 double CpiAltaSuccao(double razao);
-// Ratio of the openings in the high-suction zone (A1 and B1 at 0°, C1 and D1 at 90°) to the
-// other openings of faces whose Cpe (CpeDasFaces) is negative in that direction; infinite when
-// there is no other such opening.
+// Ratio of the openings in the high-suction zone of one wall (A1 or B1 at 0°, C1 or D1 at 90°)
+// to every other opening of a face whose Cpe (CpeDasFaces) is negative in that direction, the
+// other wall's zone included; infinite when there is no other such opening. The wall whose zone
+// holds more governs (the first on equal areas); its row goes to face, or -1 when neither zone
+// has an opening.
 double RazaoAltaSuccao(const AreasAberturas& areas, const std::array<ParCpi, NumeroFacesAberturas>& faces,
-                       int direcao);
+                       int direcao, int* face = nullptr);
 // Region of a wall parallel to the wind, outside the zone of high suction, that holds the
 // dominant opening: its name for the texts and its external coefficient. At 0° the row of A2,
 // B2, A3, B3 with the largest area (A2B2 or A3B3), at 90° that of C2, D2 (C2D2); on equal
@@ -143,8 +145,9 @@ struct CpiDominante {
     // Windward and high-suction tables: the ratio read; infinite when no other opening lies on
     // a face under external suction.
     double Razao = 0.0;
-    // The windward or leeward wall ("C", "A", "D", "B"), the high-suction zone ("A1/B1",
-    // "C1/D1") or the region (RegioesAberturaParalela).
+    // The windward or leeward wall ("C", "A", "D", "B"), the high-suction zone's wall ("A1",
+    // "B1", "C1", "D1"; "A1/B1" or "C1/D1" without any opening) or the region
+    // (RegioesAberturaParalela).
     std::string Local;
 };
 // Dominant-opening values of kind 0 windward, 1 leeward, 2 parallel face outside a high-suction
@@ -155,9 +158,10 @@ struct CpiDominante {
 // each direction the dominant opening decides by the case of where it lies, which is the kind's
 // own case where the kind's place holds it: the windward table, the leeward wall's Ce, the
 // high-suction table, a parallel region's Ce; on the roof, the balance through the openings.
-// Without a dominant opening the high-suction zone decides by its table where its ratio (its
-// openings to the others under suction) is at least 0.25, and elsewhere the balance through the
-// openings; without any opening the kind's own case. Kind 2 keeps the region's Ce only where
+// Without a dominant opening the high-suction zone decides by its table where every opening
+// lies under external suction (none on the windward wall nor on a roof zone whose Cpe is not
+// negative) and its ratio (RazaoAltaSuccao) is at least 0.25, and elsewhere the balance through
+// the openings; without any opening the kind's own case. Kind 2 keeps the region's Ce only where
 // every opening lies on the walls parallel to the wind, the zone's table where those are all in
 // the zone, and the balance through the openings otherwise. The
 // windward ratio is the windward wall's openings to those of every other face, roof included,
