@@ -19,6 +19,12 @@ std::string Paragrafo::Texto() const {
     return s;
 }
 
+Tabela::Tabela(const Tabela&) = default;
+Tabela::Tabela(Tabela&&) noexcept = default;
+Tabela& Tabela::operator=(const Tabela&) = default;
+Tabela& Tabela::operator=(Tabela&&) noexcept = default;
+Tabela::~Tabela() = default;
+
 Tabela::Tabela(int linhas, int colunas)
     : Linhas(linhas), Colunas(colunas), Celulas(std::size_t(linhas > 0 && colunas > 0 ? linhas * colunas : 0)) {
     if (Celulas.empty()) Linhas = Colunas = 0;

@@ -93,6 +93,13 @@ struct Celula {
 struct Tabela {
     Tabela() = default;
     Tabela(int linhas, int colunas);
+    // Copied and moved out of line: inlined into the moves of a document item, the member-wise
+    // copy is read by the optimiser as reading a table where the item holds something else.
+    Tabela(const Tabela&);
+    Tabela(Tabela&&) noexcept;
+    Tabela& operator=(const Tabela&);
+    Tabela& operator=(Tabela&&) noexcept;
+    ~Tabela();
     int Linhas = 0, Colunas = 0;
     std::vector<Celula> Celulas; // row after row
     int LarguraPreferida = 0;    // pixels; 0 = sum of the columns
