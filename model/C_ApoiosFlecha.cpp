@@ -174,20 +174,15 @@ void CApoiosFlecha::AcharTrelicas() {
         const auto lt = triangulos(barra);
         return std::any_of(lt.begin(), lt.end(), [&](int o) { return plano(o, t); });
     };
-    // A chord of the triangle's plane runs through node n: a line of two bars in line at n, other
-    // than those of the triangle's bars that go on past n, each bar a side of a triangle of that
-    // plane (the chord a post stands on or a hanger hangs from).
-    const auto cordaPassa = [&](int n, int t, const std::array<int, 2>& seguem, int quantos) {
+    // A chord of the triangle's plane runs through node n past bar x: a line of two bars in line
+    // at n other than x's, each bar a side of a triangle of that plane (the chord a post stands on
+    // or a hanger hangs from, the other diagonal where two cross).
+    const auto cordaPassa = [&](int n, int t, int x) {
         const CPonto* pn = g_.Nos.No(n);
+        const int alemDeX = Seguinte(x, Lado(x, pn));
         for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
             const int j = Indice(y);
-            if (j < 0 || j >= nb || y->NoInicial == y->NoFinal) continue;
-            bool daSeguinte = false;
-            for (int q = 0; q < quantos; ++q) {
-                const int x = seguem[static_cast<std::size_t>(q)];
-                daSeguinte |= j == x || j == Seguinte(x, Lado(x, pn));
-            }
-            if (daSeguinte) continue;
+            if (j < 0 || j >= nb || j == x || j == alemDeX || y->NoInicial == y->NoFinal) continue;
             const int s = Seguinte(j, Lado(j, pn));
             if (s >= 0 && noPlano(j, t) && noPlano(s, t)) return true;
         }
@@ -197,7 +192,8 @@ void CApoiosFlecha::AcharTrelicas() {
     // A bar not level that goes on in line past a corner of its triangle (a column past a knee
     // brace, a rafter past a roof brace, a post or a hanger in line with a web bar, a column under a
     // truss's end post) leaves the triangle out until that corner is a truss's, in the triangle's
-    // plane: a chord runs through it (a post on a truss's node); it is the corner of a truss's
+    // plane: a line of the plane runs through it past the bar (the chord under a post on a
+    // truss's node, the other diagonal where two cross); it is the corner of a truss's
     // triangle; or a chord of the triangle ends there and the triangle shares a bar with a
     // truss's triangle (a truss's end on its column). A knee brace's corner on the column has
     // none of these: no chord meets it, so the corner is no truss whatever goes on past it.
@@ -215,18 +211,16 @@ void CApoiosFlecha::AcharTrelicas() {
         Estado& et = e[static_cast<std::size_t>(t)];
         for (int canto = 0; canto < 3; ++canto) {
             const int n = tr.nos[static_cast<std::size_t>(canto)];
-            std::array<int, 2> seguem{};
-            int quantos = 0;
-            bool corda = false;
+            bool espera = false, corda = false;
             for (int x : tr.lados) {
                 const int lado = no(x, 0) == n ? 0 : no(x, 1) == n ? 1 : -1;
                 if (lado < 0) continue;
                 if (Nivelada(x))
                     corda = true;
-                else if (Seguinte(x, lado) >= 0 && quantos < 2)
-                    seguem[static_cast<std::size_t>(quantos++)] = x;
+                else if (Seguinte(x, lado) >= 0 && !cordaPassa(n, t, x))
+                    espera = true;
             }
-            if (quantos == 0 || cordaPassa(n, t, seguem, quantos)) continue;
+            if (!espera) continue;
             et.faltam = static_cast<std::uint8_t>(et.faltam | 1u << canto);
             if (corda) et.cordas = static_cast<std::uint8_t>(et.cordas | 1u << canto);
             esperasPorNo[static_cast<std::size_t>(n)].emplace_back(t, canto);

@@ -52,14 +52,15 @@ protected:
                     se = graus == 0 ? 0.0f : static_cast<float>(std::sin(a));
         return {s * co - c * se, s * se + c * co, z};
     }
-    enum class Alma { Pratt, Howe, Warren };
+    enum class Alma { Pratt, Howe, Warren, Cruzada };
     struct Trelica {
         std::vector<CLinha*> banzos;
         std::vector<CPonto*> topo, base; // nodes from the start
     };
     // A truss of W 200 bars, 12 m span and 1.5 m deep, in `paineis` panels, a vertical at every
     // node; a Pratt's diagonals fall to midspan, a Howe's rise to it, a Warren's alternate (the
-    // first rising, so that they meet at the bottom at midspan); its web of truss bars when
+    // first rising, so that they meet at the bottom at midspan), a crossed web's both cross each
+    // panel, joined where they cross; its web of truss bars when
     // asked. It stands in the vertical plane `graus` from X in plan, `c` cm to the left of the
     // origin; both ends of its bottom chord pinned (and held about the truss's axis, or about
     // both horizontal axes off X and Y). `atravessado`: the top chord's ends held across (in X
@@ -77,6 +78,14 @@ protected:
             t.banzos.push_back(W200(ponto(a, h), ponto(b, h)));
             t.topo.push_back(t.banzos.back()->NoInicial);
             W200(ponto(a, 0), ponto(a, h), tipo);
+            if (alma == Alma::Cruzada) {
+                const Ponto meio = ponto((a + b) / 2, h / 2);
+                for (const auto& [de, para] : {std::pair{ponto(a, 0), ponto(b, h)}, std::pair{ponto(a, h), ponto(b, 0)}}) {
+                    W200(de, meio, tipo);
+                    W200(meio, para, tipo);
+                }
+                continue;
+            }
             const bool primeiraMetade = 2 * p < paineis;
             const bool desce = alma == Alma::Pratt ? primeiraMetade : alma == Alma::Howe ? !primeiraMetade : p % 2 == 1;
             if (desce)
@@ -780,11 +789,12 @@ TEST_F(Flechas, TrelicaEOsTriangulosDeUmPlano) {
 // node: a 2 m post on the top midspan node, in line with the middle vertical, carrying 20 kN, on
 // 12 m trusses of eight panels (1.5 m deep, W 200, pinned at the bottom chord's ends, 10 kN at
 // each inner top node): every chord bar takes the truss's largest sag (between nodes too) over
-// its 12 m, on a Pratt, a Warren with verticals, a web of truss bars, along Y, with the load
-// hung below instead or as well; the Howe and the post at 3 m were right before and stay so. A
-// truss on columns that go on under its end verticals is a truss to its ends. A knee brace on a
-// column makes no truss of the corner: the beam spans between the braces' ends. Against the
-// independent frame solution.
+// its 12 m, on a Pratt, a Warren with verticals, a web of truss bars, along Y and skew in plan,
+// with the load hung below instead or as well, on a web of diagonals crossed and joined where
+// they cross; the Howe and the post at 3 m were right before and stay so. A truss on columns
+// that go on under its end verticals is a truss to its ends. A knee brace on a column makes no
+// truss of the corner: the beam spans between the braces' ends; nor does an X-braced bay of a
+// frame make chords of its beams: each spans alone. Against the independent frame solution.
 TEST_F(Flechas, MembroEmLinhaComBarraDaTrelica) {
     const float P = 20 * kN;
     const auto carregar = [&](const Trelica& t) {
@@ -820,6 +830,7 @@ TEST_F(Flechas, MembroEmLinhaComBarraDaTrelica) {
         {"Pratt, hanger at midspan", comMembro(Alma::Pratt, 0, false, 600, {-1})},
         {"Pratt, post and hanger at midspan", comMembro(Alma::Pratt, 0, false, 600, {1, -1})},
         {"Howe, post at midspan", comMembro(Alma::Howe, 0, false, 600, {1})},
+        {"crossed web joined at the crossings, post at midspan", comMembro(Alma::Cruzada, 0, false, 600, {1})},
         {"Pratt, post at 3 m", comMembro(Alma::Pratt, 0, false, 300, {1})},
         {"king post truss on 3 m columns under its end verticals, 10 kN/m on its top chord",
          [&] {
@@ -852,6 +863,27 @@ TEST_F(Flechas, MembroEmLinhaComBarraDaTrelica) {
                  Distribuida(b, -10 * kN / 100);
              return std::vector<Grupo>{{"span between the braces", {viga[1], viga[2]}, viga[1]->NoInicial,
                                         viga[2]->NoFinal, 600}};
+         }},
+        {"two storeys of 3 m X-braced, the braces joined where they cross",
+         [&] {
+             // Columns clamped at x = 0 and 6 m; beams at 3 and 6 m under 10 and 3 kN/m: the
+             // braced bay is a truss standing up, whose beams are no chords: each spans alone.
+             for (float x : {0.0f, 600.0f}) {
+                 Vincular(W200({x, 0, 0}, {x, 0, 300})->NoInicial, {1, 1, 1, 1, 1, 1});
+                 W200({x, 0, 300}, {x, 0, 600});
+             }
+             CLinha* piso = W200({0, 0, 300}, {600, 0, 300});
+             CLinha* cobertura = W200({0, 0, 600}, {600, 0, 600});
+             Distribuida(piso, -10 * kN / 100);
+             Distribuida(cobertura, -3 * kN / 100);
+             for (float z : {0.0f, 300.0f})
+                 for (const auto& [de, para] : {std::pair{Ponto{0, 0, z}, Ponto{600, 0, z + 300}},
+                                                std::pair{Ponto{600, 0, z}, Ponto{0, 0, z + 300}}}) {
+                     W200(de, {300, 0, z + 150}, 3);
+                     W200({300, 0, z + 150}, para, 3);
+                 }
+             return std::vector<Grupo>{{"floor beam", {piso}, piso->NoInicial, piso->NoFinal, 600},
+                                       {"roof beam", {cobertura}, cobertura->NoInicial, cobertura->NoFinal, 600}};
          }},
     };
     for (const auto& c : casos) {
