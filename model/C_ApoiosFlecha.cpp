@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <numbers>
+#include <span>
 #include <utility>
 
 #include "C_Travamentos.h"
@@ -23,6 +25,21 @@ int Indice(const CEntidade* e) {
 bool MolaVertical(const CPonto& no) {
     const float k = no.Molas[2];
     return no.Restricoes[2] == 0 && std::isfinite(k) && k > 0.001f && std::fabs(k - 1.0f) > 0.001f;
+}
+
+// A triangle of three bars that stands up, with its plane's unit normal.
+struct Triangulo {
+    std::array<int, 3> lados; // bars
+    std::array<int, 3> nos;   // corners
+    std::array<double, 3> normal;
+};
+
+// Two triangles with a corner in common lie in one plane: their normals within half a degree.
+bool MesmoPlano(const Triangulo& a, const Triangulo& b) {
+    const auto& m = a.normal;
+    const auto& n = b.normal;
+    const double x = m[1] * n[2] - m[2] * n[1], y = m[2] * n[0] - m[0] * n[2], z = m[0] * n[1] - m[1] * n[0];
+    return x * x + y * y + z * z <= 0.0087 * 0.0087;
 }
 
 int Representante(std::vector<int>& pai, int i) {
@@ -52,7 +69,6 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     nivelada_.assign(static_cast<std::size_t>(nb), 0);
     seguinte_.assign(static_cast<std::size_t>(2 * nb), -1);
-    trelica_.assign(static_cast<std::size_t>(nb), -1);
     base_.assign(static_cast<std::size_t>(nn), 0);
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
@@ -67,35 +83,41 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
         if (const CPonto* no = g_.Nos.No(n))
             base_[static_cast<std::size_t>(n)] = no->Restricoes[2] != 0 || MolaVertical(*no) || no->TravadoZ;
 
-    // Trusses: bars joined through triangles that stand up (a bar not level). A column that
-    // goes on past a knee brace, or a rafter past a roof brace, makes no truss of the corner: a
-    // triangle whose bar that is not level goes on in line past a node waits until that node is
-    // a truss's through another triangle. So a hanger in line under a truss's vertical, or the
-    // next bar of a sloping chord, leaves the bar in the truss, while the corner's node (the
-    // knee on the column) belongs to no truss and its triangle stays out.
-    std::vector<int> pai(static_cast<std::size_t>(nb));
-    std::iota(pai.begin(), pai.end(), 0);
-    std::vector<char> emTriangulo(static_cast<std::size_t>(nb), 0);
-    std::vector<char> noDeTrelica(static_cast<std::size_t>(nn), 0);
-    std::vector<int> novosNos; // nodes just become a truss's, whose waiting triangles are told
-    const auto juntar = [&](const std::array<int, 3>& lados) {
-        for (int x : lados) {
-            emTriangulo[static_cast<std::size_t>(x)] = 1;
-            pai[static_cast<std::size_t>(Representante(pai, x))] = Representante(pai, lados[0]);
-            const CLinha* b = g_.Barras.Barra(x);
-            for (const CPonto* no : {b->NoInicial, b->NoFinal})
-                if (char& marca = noDeTrelica[static_cast<std::size_t>(Indice(no))]; !marca) {
-                    marca = 1;
-                    novosNos.push_back(Indice(no));
-                }
-        }
+    AcharTrelicas();
+    marcaBarra_.assign(static_cast<std::size_t>(nb), 0);
+    marcaNo_.assign(static_cast<std::size_t>(nn), 0);
+    for (double f : forcas_)
+        if (std::isfinite(f)) maiorForca_ = std::max(maiorForca_, std::fabs(f));
+}
+
+std::span<const int> CApoiosFlecha::Trelicas(const CLinha& barra) const {
+    const int i = barra.Numero;
+    if (i < 0 || i + 1 >= static_cast<int>(inicioTrelicas_.size())) return {};
+    return {trelicasBarra_.data() + inicioTrelicas_[static_cast<std::size_t>(i)],
+            trelicasBarra_.data() + inicioTrelicas_[static_cast<std::size_t>(i) + 1]};
+}
+
+int CApoiosFlecha::Trelica(const CLinha& barra) const {
+    const std::span<const int> k = Trelicas(barra);
+    return k.empty() ? -1 : k.front();
+}
+
+std::span<const int> CApoiosFlecha::BarrasDaTrelica(int trelica) const {
+    if (trelica < 0 || trelica + 1 >= static_cast<int>(inicioBarras_.size())) return {};
+    return {barrasTrelica_.data() + inicioBarras_[static_cast<std::size_t>(trelica)],
+            barrasTrelica_.data() + inicioBarras_[static_cast<std::size_t>(trelica) + 1]};
+}
+
+void CApoiosFlecha::AcharTrelicas() {
+    const int nb = g_.Barras.Count();
+    const int nn = static_cast<int>(t_.BarrasPorNo.size());
+    const auto no = [&](int barra, int lado) {
+        const CLinha* b = g_.Barras.Barra(barra);
+        return Indice(lado == 0 ? b->NoInicial : b->NoFinal);
     };
-    struct Espera {
-        std::array<int, 3> lados;
-        int faltam; // nodes past which a bar goes on that are no truss's yet
-    };
-    std::vector<Espera> esperas;
-    std::vector<std::vector<int>> esperasPorNo(static_cast<std::size_t>(nn));
+
+    // The triangles that stand up (a bar not level), each once, with its plane.
+    std::vector<Triangulo> tri;
     for (int i = 0; i < nb; ++i) {
         const CLinha* a = g_.Barras.Barra(i);
         if (!a || !a->NoInicial || !a->NoFinal || a->NoInicial == a->NoFinal) continue;
@@ -104,63 +126,195 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
         if (Indice(v) < 0 || Indice(v) >= nn || Indice(u) < 0 || Indice(u) >= nn) continue;
         for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(Indice(v))]) {
             const int j = Indice(b);
-            if (j <= i) continue;
+            if (j <= i || j >= nb) continue;
             const CPonto* w = OutraPonta(*b, v);
             if (!w || w == u || w == v || Indice(w) < 0 || Indice(w) >= nn) continue;
             for (const CLinha* c : t_.BarrasPorNo[static_cast<std::size_t>(Indice(w))]) {
                 const int k = Indice(c);
-                if (k <= i || k == j || OutraPonta(*c, w) != u) continue;
-                const std::array<int, 3> lados{i, j, k};
-                bool deEpe = false;
-                // The nodes past which a bar not level goes on: the triangle's corners, each once.
-                std::array<int, 3> alem{};
-                int quantos = 0;
-                for (int x : lados) {
-                    if (Nivelada(x)) continue;
-                    deEpe = true;
-                    const CLinha* bx = g_.Barras.Barra(x);
-                    for (int lado = 0; lado < 2; ++lado)
-                        if (const int n = Indice(lado == 0 ? bx->NoInicial : bx->NoFinal);
-                            Seguinte(x, lado) >= 0 && std::find(alem.begin(), alem.begin() + quantos, n) ==
-                                                          alem.begin() + quantos)
-                            alem[static_cast<std::size_t>(quantos++)] = n;
-                }
-                if (!deEpe) continue;
-                if (quantos == 0) {
-                    juntar(lados);
-                    continue;
-                }
-                for (int q = 0; q < quantos; ++q)
-                    esperasPorNo[static_cast<std::size_t>(alem[static_cast<std::size_t>(q)])].push_back(
-                        static_cast<int>(esperas.size()));
-                esperas.push_back({lados, quantos});
+                if (k <= i || k == j || k >= nb || OutraPonta(*c, w) != u) continue;
+                if (Nivelada(i) && Nivelada(j) && Nivelada(k)) continue;
+                Triangulo t{{i, j, k}, {Indice(u), Indice(v), Indice(w)}, {}};
+                const double p[3] = {static_cast<double>(v->X) - u->X, static_cast<double>(v->Y) - u->Y,
+                                     static_cast<double>(v->Z) - u->Z};
+                const double q[3] = {static_cast<double>(w->X) - u->X, static_cast<double>(w->Y) - u->Y,
+                                     static_cast<double>(w->Z) - u->Z};
+                const double n[3] = {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+                const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                const double lados = std::sqrt((p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) *
+                                               (q[0] * q[0] + q[1] * q[1] + q[2] * q[2]));
+                // Three bars along one line close no triangle.
+                if (!(area > 1e-6 * lados)) continue;
+                for (int x = 0; x < 3; ++x)
+                    t.normal[static_cast<std::size_t>(x)] = n[x] / area;
+                tri.push_back(t);
             }
         }
     }
-    // The waiting triangles join as the nodes they wait on become a truss's.
-    while (!novosNos.empty()) {
-        const int n = novosNos.back();
-        novosNos.pop_back();
-        for (int e : esperasPorNo[static_cast<std::size_t>(n)])
-            if (--esperas[static_cast<std::size_t>(e)].faltam == 0) juntar(esperas[static_cast<std::size_t>(e)].lados);
+    const int nt = static_cast<int>(tri.size());
+    // Each bar's triangles.
+    std::vector<int> inicio(static_cast<std::size_t>(nb) + 1, 0), lista(3 * tri.size());
+    for (const Triangulo& t : tri)
+        for (int x : t.lados)
+            ++inicio[static_cast<std::size_t>(x) + 1];
+    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
+    {
+        std::vector<int> pos(inicio.begin(), inicio.end() - 1);
+        for (int t = 0; t < nt; ++t)
+            for (int x : tri[static_cast<std::size_t>(t)].lados)
+                lista[static_cast<std::size_t>(pos[static_cast<std::size_t>(x)]++)] = t;
     }
-    std::vector<int> numero(static_cast<std::size_t>(nb), -1);
-    int trelicas = 0;
-    for (int i = 0; i < nb; ++i) {
-        if (!emTriangulo[static_cast<std::size_t>(i)]) continue;
-        int& n = numero[static_cast<std::size_t>(Representante(pai, i))];
-        if (n < 0) n = trelicas++;
-        trelica_[static_cast<std::size_t>(i)] = n;
-    }
-    marcaBarra_.assign(static_cast<std::size_t>(nb), 0);
-    marcaNo_.assign(static_cast<std::size_t>(nn), 0);
-    for (double f : forcas_)
-        if (std::isfinite(f)) maiorForca_ = std::max(maiorForca_, std::fabs(f));
-}
+    const auto triangulos = [&](int barra) {
+        return std::span<const int>(lista.data() + inicio[static_cast<std::size_t>(barra)],
+                                    lista.data() + inicio[static_cast<std::size_t>(barra) + 1]);
+    };
+    const auto plano = [&](int a, int b) {
+        return MesmoPlano(tri[static_cast<std::size_t>(a)], tri[static_cast<std::size_t>(b)]);
+    };
+    const auto noPlano = [&](int barra, int t) {
+        const auto lt = triangulos(barra);
+        return std::any_of(lt.begin(), lt.end(), [&](int o) { return plano(o, t); });
+    };
+    // A chord of the triangle's plane runs through node n past bar x: a line of two bars in line
+    // at n other than x's, each bar a side of a triangle of that plane (the chord a post stands on
+    // or a hanger hangs from, the other diagonal where two cross).
+    const auto cordaPassa = [&](int n, int t, int x) {
+        const CPonto* pn = g_.Nos.No(n);
+        const int alemDeX = Seguinte(x, Lado(x, pn));
+        for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
+            const int j = Indice(y);
+            if (j < 0 || j >= nb || j == x || j == alemDeX || y->NoInicial == y->NoFinal) continue;
+            const int s = Seguinte(j, Lado(j, pn));
+            if (s >= 0 && noPlano(j, t) && noPlano(s, t)) return true;
+        }
+        return false;
+    };
 
-int CApoiosFlecha::Trelica(const CLinha& barra) const {
-    const int i = barra.Numero;
-    return i >= 0 && i < static_cast<int>(trelica_.size()) ? trelica_[static_cast<std::size_t>(i)] : -1;
+    // A bar not level that goes on in line past a corner of its triangle (a column past a knee
+    // brace, a rafter past a roof brace, a post or a hanger in line with a web bar, a column under a
+    // truss's end post) leaves the triangle out until that corner is a truss's, in the triangle's
+    // plane: a line of the plane runs through it past the bar (the chord under a post on a
+    // truss's node, the other diagonal where two cross); it is the corner of a truss's
+    // triangle; or a chord of the triangle ends there and the triangle shares a bar with a
+    // truss's triangle (a truss's end on its column). A knee brace's corner on the column has
+    // none of these: no chord meets it, so the corner is no truss whatever goes on past it.
+    struct Estado {
+        std::uint8_t faltam = 0;  // corners waited on
+        std::uint8_t cordas = 0;  // of them, those where a chord (a level side) of the triangle ends
+        bool presa = false;       // shares a bar with a truss's triangle of its plane
+        bool junta = false;       // a truss's
+    };
+    std::vector<Estado> e(static_cast<std::size_t>(nt));
+    std::vector<std::vector<std::pair<int, int>>> esperasPorNo(static_cast<std::size_t>(nn)); // triangle, corner
+    std::vector<int> fila;
+    for (int t = 0; t < nt; ++t) {
+        const Triangulo& tr = tri[static_cast<std::size_t>(t)];
+        Estado& et = e[static_cast<std::size_t>(t)];
+        for (int canto = 0; canto < 3; ++canto) {
+            const int n = tr.nos[static_cast<std::size_t>(canto)];
+            bool espera = false, corda = false;
+            for (int x : tr.lados) {
+                const int lado = no(x, 0) == n ? 0 : no(x, 1) == n ? 1 : -1;
+                if (lado < 0) continue;
+                if (Nivelada(x))
+                    corda = true;
+                else if (Seguinte(x, lado) >= 0 && !cordaPassa(n, t, x))
+                    espera = true;
+            }
+            if (!espera) continue;
+            et.faltam = static_cast<std::uint8_t>(et.faltam | 1u << canto);
+            if (corda) et.cordas = static_cast<std::uint8_t>(et.cordas | 1u << canto);
+            esperasPorNo[static_cast<std::size_t>(n)].emplace_back(t, canto);
+        }
+        if (!et.faltam) {
+            et.junta = true;
+            fila.push_back(t);
+        }
+    }
+    const auto resolver = [&](int t, unsigned cantos) {
+        Estado& et = e[static_cast<std::size_t>(t)];
+        if (et.junta) return;
+        et.faltam = static_cast<std::uint8_t>(et.faltam & ~cantos);
+        if (!et.faltam) {
+            et.junta = true;
+            fila.push_back(t);
+        }
+    };
+    // The waiting triangles join as the truss's triangles of their plane reach them.
+    while (!fila.empty()) {
+        const int s = fila.back();
+        fila.pop_back();
+        const Triangulo& ts = tri[static_cast<std::size_t>(s)];
+        for (int n : ts.nos)
+            for (const auto& [t, canto] : esperasPorNo[static_cast<std::size_t>(n)])
+                if (!e[static_cast<std::size_t>(t)].junta && plano(s, t)) resolver(t, 1u << canto);
+        for (int y : ts.lados)
+            for (int t : triangulos(y)) {
+                Estado& et = e[static_cast<std::size_t>(t)];
+                if (t == s || et.junta || et.presa || !plano(s, t)) continue;
+                et.presa = true;
+                resolver(t, et.cordas);
+            }
+    }
+
+    // Trusses: the triangles of a truss joined through the bars they share in one plane. A
+    // triangle in another plane (a bracing between two trusses) joins no truss to another.
+    std::vector<int> pai(static_cast<std::size_t>(nt));
+    std::iota(pai.begin(), pai.end(), 0);
+    for (int b = 0; b < nb; ++b) {
+        const auto lt = triangulos(b);
+        for (std::size_t x = 0; x < lt.size(); ++x)
+            for (std::size_t y = x + 1; y < lt.size(); ++y)
+                if (e[static_cast<std::size_t>(lt[x])].junta && e[static_cast<std::size_t>(lt[y])].junta &&
+                    plano(lt[x], lt[y]))
+                    pai[static_cast<std::size_t>(Representante(pai, lt[x]))] = Representante(pai, lt[y]);
+    }
+    // A truss spans: a chord of two bars or more in line (level: only those are checked), whose
+    // inner node its web holds. A bracing panel between two trusses, under a purlin that it
+    // meets only at the trusses, holds no chord between its ends and is no truss: the purlin
+    // rests on the trusses as any other does.
+    std::vector<char> vence(static_cast<std::size_t>(nt), 0);
+    for (int b = 0; b < nb; ++b) {
+        if (!Nivelada(b)) continue;
+        for (int lado = 0; lado < 2; ++lado) {
+            const int c = Seguinte(b, lado);
+            if (c < 0) continue;
+            for (int t : triangulos(b)) {
+                if (!e[static_cast<std::size_t>(t)].junta) continue;
+                const int r = Representante(pai, t);
+                for (int o : triangulos(c))
+                    if (e[static_cast<std::size_t>(o)].junta && Representante(pai, o) == r)
+                        vence[static_cast<std::size_t>(r)] = 1;
+            }
+        }
+    }
+    std::vector<int> numero(static_cast<std::size_t>(nt), -1);
+    int trelicas = 0;
+    inicioTrelicas_.assign(static_cast<std::size_t>(nb) + 1, 0);
+    trelicasBarra_.clear();
+    for (int b = 0; b < nb; ++b) {
+        const std::size_t primeira = trelicasBarra_.size();
+        for (int t : triangulos(b)) {
+            if (!e[static_cast<std::size_t>(t)].junta || !vence[static_cast<std::size_t>(Representante(pai, t))])
+                continue;
+            int& k = numero[static_cast<std::size_t>(Representante(pai, t))];
+            if (k < 0) k = trelicas++;
+            if (std::find(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end(), k) ==
+                trelicasBarra_.end())
+                trelicasBarra_.push_back(k);
+        }
+        std::sort(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end());
+        inicioTrelicas_[static_cast<std::size_t>(b) + 1] = static_cast<int>(trelicasBarra_.size());
+    }
+    // Each truss's bars, by position.
+    inicioBarras_.assign(static_cast<std::size_t>(trelicas) + 1, 0);
+    for (int k : trelicasBarra_)
+        ++inicioBarras_[static_cast<std::size_t>(k) + 1];
+    std::partial_sum(inicioBarras_.begin(), inicioBarras_.end(), inicioBarras_.begin());
+    barrasTrelica_.assign(trelicasBarra_.size(), 0);
+    std::vector<int> pos(inicioBarras_.begin(), inicioBarras_.end() - 1);
+    for (int b = 0; b < nb; ++b)
+        for (int k : Trelicas(*g_.Barras.Barra(b)))
+            barrasTrelica_[static_cast<std::size_t>(pos[static_cast<std::size_t>(k)]++)] = b;
 }
 
 int CApoiosFlecha::Lado(int barra, const CPonto* no) const {
@@ -304,15 +458,18 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
     // what holds them.
     std::vector<int> trelicas;
     for (const CLinha* b : linha.Barras)
-        if (const int k = Trelica(*b); k >= 0 && std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end())
-            trelicas.push_back(k);
-    if (!trelicas.empty() && !entrePontas)
-        for (int i = 0; i < g_.Barras.Count(); ++i)
-            if (!marcada(i) && std::find(trelicas.begin(), trelicas.end(), trelica_[static_cast<std::size_t>(i)]) !=
-                                   trelicas.end()) {
-                marcaBarra_[static_cast<std::size_t>(i)] = marca;
-                grupo.push_back(i);
-            }
+        for (int k : Trelicas(*b))
+            if (std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end()) trelicas.push_back(k);
+    if (!trelicas.empty() && !entrePontas) {
+        const std::size_t daLinha = grupo.size();
+        for (int k : trelicas)
+            for (int i : BarrasDaTrelica(k))
+                if (!marcada(i)) {
+                    marcaBarra_[static_cast<std::size_t>(i)] = marca;
+                    grupo.push_back(i);
+                }
+        std::sort(grupo.begin() + static_cast<std::ptrdiff_t>(daLinha), grupo.end());
+    }
     std::vector<const CPonto*> sustentacoes = SustentacoesMarcadas(grupo);
     if (entrePontas)
         std::erase_if(sustentacoes, [&](const CPonto* no) { return no != linha.Pontas[0] && no != linha.Pontas[1]; });
@@ -320,7 +477,9 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
     // Each holding node at its place along the line: the line's own nodes where they are, a
     // truss's other nodes at their projection.
     const CPonto* origem = linha.Pontas[0];
-    double dir[3] = {linha.Pontas[1]->X - origem->X, linha.Pontas[1]->Y - origem->Y, linha.Pontas[1]->Z - origem->Z};
+    double dir[3] = {static_cast<double>(linha.Pontas[1]->X) - origem->X,
+                     static_cast<double>(linha.Pontas[1]->Y) - origem->Y,
+                     static_cast<double>(linha.Pontas[1]->Z) - origem->Z};
     const double norma = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     for (double& c : dir)
         c = norma > 0 ? c / norma : 0.0;
@@ -336,6 +495,17 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         s = linha.Comprimento;
         return no == linha.Pontas[1];
     };
+    const double tolerancia = 1e-6 * std::max(1.0, linha.Comprimento);
+    // A node off the line that stands at one of the line's nodes, to round-off (a truss's support
+    // under its chord's end, in a plane skew to the axes), is at that node's place: else the
+    // line would go on a hair's breadth past it as a cantilever.
+    const auto aoNo = [&](double s) {
+        const auto depois = std::lower_bound(linha.Inicios.begin(), linha.Inicios.end(), s);
+        double melhor = linha.Comprimento;
+        if (depois != linha.Inicios.end() && *depois - s < std::fabs(melhor - s)) melhor = *depois;
+        if (depois != linha.Inicios.begin() && s - *(depois - 1) < std::fabs(melhor - s)) melhor = *(depois - 1);
+        return std::fabs(melhor - s) <= tolerancia ? melhor : s;
+    };
     std::vector<std::pair<S_ApoioFlecha, double>> apoios; // with the distance off the line
     for (const CPonto* no : sustentacoes) {
         double s = 0.0;
@@ -343,15 +513,15 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
             apoios.push_back({{no, s, true}, 0.0});
             continue;
         }
-        const double v[3] = {no->X - origem->X, no->Y - origem->Y, no->Z - origem->Z};
+        const double v[3] = {static_cast<double>(no->X) - origem->X, static_cast<double>(no->Y) - origem->Y,
+                             static_cast<double>(no->Z) - origem->Z};
         s = v[0] * dir[0] + v[1] * dir[1] + v[2] * dir[2];
         const double fora2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - s * s;
-        apoios.push_back({{no, s, false}, std::sqrt(std::max(0.0, fora2))});
+        apoios.push_back({{no, aoNo(s), false}, std::sqrt(std::max(0.0, fora2))});
     }
     // One point per place: the line's own node, else the nearest to the line.
     std::stable_sort(apoios.begin(), apoios.end(),
                      [](const auto& a, const auto& b) { return a.first.Posicao < b.first.Posicao; });
-    const double tolerancia = 1e-6 * std::max(1.0, linha.Comprimento);
     for (std::size_t k = 0; k < apoios.size();) {
         std::size_t fim = k, melhor = k;
         while (fim < apoios.size() && apoios[fim].first.Posicao - apoios[k].first.Posicao <= tolerancia) {

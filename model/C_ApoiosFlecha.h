@@ -7,8 +7,11 @@
 // hung from it or a beam resting on it pushes with the load and holds nothing, and two beams
 // that push each other by no more than a round-off trace (an even grid) hold nothing either.
 // The bars of a triangulated truss are taken as one: the truss is held where other members
-// or supports push it, and its chords are measured over the truss's span.
+// or supports push it, and its chords are measured over the truss's span. A truss is the
+// triangles of one plane, joined through the bars they share, that span (a chord of two bars
+// or more in line): a bracing between two trusses, in another plane, joins neither to the other.
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "C_Geometria.h"
@@ -58,8 +61,14 @@ public:
                         bool entrePontas = false) const;
     // The nodes of a member made of `grupo`'s bars that hold it.
     std::vector<const CPonto*> Sustentacoes(const std::vector<CLinha*>& grupo) const;
-    // The truss a bar belongs to (a number from 0), -1 when it closes no triangle of a truss.
+    // The trusses a bar belongs to (numbers from 0, ascending): none when it closes no
+    // triangle of a truss, more than one where trusses of different planes share it (the
+    // bottom chord of a truss of triangular section, a vertical a bracing truss also uses).
+    std::span<const int> Trelicas(const CLinha& barra) const;
+    // The first of them, -1 for none.
     int Trelica(const CLinha& barra) const;
+    // A truss's bars, by position.
+    std::span<const int> BarrasDaTrelica(int trelica) const;
 
     // A push holds a member when it is at least this share of the largest push that holds it.
     static constexpr double ParcelaMinima = 0.05;
@@ -71,6 +80,8 @@ private:
     int Lado(int barra, const CPonto* no) const;
     // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
     double Forca(int barra, const CPonto* no) const;
+    // Joins the triangles that stand up into trusses.
+    void AcharTrelicas();
     // The nodes holding the member of the bars carrying the current mark.
     std::vector<const CPonto*> SustentacoesMarcadas(const std::vector<int>& barras) const;
 
@@ -79,7 +90,9 @@ private:
     std::vector<double> forcas_;
     std::vector<char> nivelada_;
     std::vector<int> seguinte_;
-    std::vector<int> trelica_;
+    // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
+    // inicioBarras_[truss]).
+    std::vector<int> inicioTrelicas_, trelicasBarra_, inicioBarras_, barrasTrelica_;
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
     mutable std::vector<int> marcaBarra_, marcaNo_;

@@ -245,3 +245,46 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m) {
     }
     return ResolverDenso(k, f, 6, nos);
 }
+
+// The largest vertical distance (model length unit) of the bars' deflected axis, by the frame
+// solution `u` of DeslocamentosPorticoIndependentes, from the chord between the displaced nodes
+// a and b: along each bar the cubic of its ends' deflections and slopes (dz/ds = θx·ey − θy·ex
+// along its direction e), plus, under a uniform force along z of state 0, the clamped bar's
+// q·x²(L − x)²/24EI. Each point is read against the chord at its projection on a–b.
+inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& barras,
+                          const CPonto* a, const CPonto* b) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
+    const double ab[3] = {static_cast<double>(b->X) - a->X, static_cast<double>(b->Y) - a->Y,
+                          static_cast<double>(b->Z) - a->Z};
+    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    double maior = 0;
+    for (const CLinha* barra : barras) {
+        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
+                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
+        const double d[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
+                             static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
+                             static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
+        const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double ex = d[0] / L, ey = d[1] / L;
+        const double incl0 = u[i + 3] * ey - u[i + 4] * ex, incl1 = u[j + 3] * ey - u[j + 4] * ex;
+        double q = 0;
+        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
+            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
+            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
+        }
+        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
+        for (int k = 0; k <= 200; ++k) {
+            const double s = k / 200.0;
+            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
+                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
+            double w = h1 * u[i + 2] + h2 * L * incl0 + h3 * u[j + 2] + h4 * L * incl1;
+            if (barra->Tipo != 3) w += q * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
+            const double p[3] = {barra->NoInicial->X + s * d[0] - a->X, barra->NoInicial->Y + s * d[1] - a->Y,
+                                 barra->NoInicial->Z + s * d[2] - a->Z};
+            const double t = (p[0] * ab[0] + p[1] * ab[1] + p[2] * ab[2]) / ab2;
+            maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
+        }
+    }
+    return maior;
+}

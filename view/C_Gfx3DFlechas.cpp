@@ -105,27 +105,39 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
     }
 }
 
-// A member checked whole takes its largest ratio: of the checked bars `membro` puts in one member
-// (a number from 0; -1 for none), the one of largest ratio gives its deflection and its span to
-// every bar of the member.
-void TomarMaiorRazao(CListaLinhas& barras, const std::function<int(const CLinha&)>& membro) {
+// A member checked whole takes its largest ratio: of the checked bars in a member (`membros(b,
+// f)` calls f with each member b belongs to, a number from 0), the one of largest ratio gives its
+// deflection and its span to every bar of the member; a bar in more than one member takes the
+// largest of theirs.
+template <class Membros>
+void TomarMaiorRazao(CListaLinhas& barras, Membros membros) {
+    struct Maior {
+        double razao = -1.0;
+        float flecha = 0.0f;
+        double vao = 0.0;
+    };
     const auto razao = [](const CLinha* b) { return b->VaoFlecha > 0 ? b->Flecha / b->VaoFlecha : 0.0; };
-    std::vector<const CLinha*> maior;
+    std::vector<Maior> maior;
     for (int i = 0; i < barras.Count(); ++i) {
         const CLinha* b = barras.Barra(i);
-        const int k = membro(*b);
-        if (k < 0 || b->Flecha < 0) continue;
-        if (static_cast<std::size_t>(k) >= maior.size()) maior.resize(static_cast<std::size_t>(k) + 1, nullptr);
-        const CLinha*& m = maior[static_cast<std::size_t>(k)];
-        if (!m || razao(b) > razao(m)) m = b;
+        if (b->Flecha < 0) continue;
+        membros(*b, [&](int k) {
+            if (static_cast<std::size_t>(k) >= maior.size()) maior.resize(static_cast<std::size_t>(k) + 1);
+            Maior& m = maior[static_cast<std::size_t>(k)];
+            if (m.razao < 0 || razao(b) > m.razao) m = {razao(b), b->Flecha, b->VaoFlecha};
+        });
     }
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
-        const int k = membro(*b);
-        if (k < 0 || static_cast<std::size_t>(k) >= maior.size() || !maior[static_cast<std::size_t>(k)]) continue;
-        const CLinha* m = maior[static_cast<std::size_t>(k)];
-        b->Flecha = m->Flecha;
-        b->VaoFlecha = m->VaoFlecha;
+        const Maior* escolhido = nullptr;
+        membros(*b, [&](int k) {
+            if (static_cast<std::size_t>(k) >= maior.size() || maior[static_cast<std::size_t>(k)].razao < 0) return;
+            const Maior& m = maior[static_cast<std::size_t>(k)];
+            if (!escolhido || m.razao > escolhido->razao) escolhido = &m;
+        });
+        if (!escolhido) continue;
+        b->Flecha = escolhido->flecha;
+        b->VaoFlecha = escolhido->vao;
     }
 }
 
@@ -151,8 +163,10 @@ void CGfx3D::CalcularFlechasVaos() {
     }
     // A truss sags as one member: every chord takes the truss's largest ratio, the chord
     // under a hanger or a point load and the chord beside it alike.
-    TomarMaiorRazao(barras, [&](const CLinha& b) {
-        return b.Flecha < 0 || BarraDeVigaMista(b) ? -1 : apoios.Trelica(b);
+    TomarMaiorRazao(barras, [&](const CLinha& b, const auto& membro) {
+        if (b.Flecha < 0 || BarraDeVigaMista(b)) return;
+        for (int k : apoios.Trelicas(b))
+            membro(k);
     });
 }
 
@@ -160,8 +174,9 @@ void CGfx3D::CalcularFlechasVaos() {
 // span of its own span; the member takes the largest ratio, with that span's deflection and
 // span on every bar (a short span's bars never take a longer span's sag over their own span).
 void CGfx3D::CalcularFlechasCombinadas(int) {
-    TomarMaiorRazao(Modelo->Geometria.Barras,
-                    [this](const CLinha& b) { return Modelo->Travamentos.IndiceCombinada(b); });
+    TomarMaiorRazao(Modelo->Geometria.Barras, [this](const CLinha& b, const auto& membro) {
+        if (const int k = Modelo->Travamentos.IndiceCombinada(b); k >= 0) membro(k);
+    });
 }
 
 // A composite beam spans between its own ends: its bars are the line, held at its ends by

@@ -2,10 +2,12 @@
 // drawing colours bars by and the warning about bars that are not checked.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <string>
 
 #include "CadeiaAnalise.h"
 #include "GrelhaDupla.h"
@@ -30,6 +32,113 @@ protected:
         f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * 4));
     }
     CGeometria& Geo() { return v->Modelo->Geometria; }
+
+    static constexpr float kN = 101.9716f; // kgf
+    using Ponto = std::array<float, 3>;
+    // A W 200 x 26.6 (A = 34.2 cm², I = 2611 cm⁴ about both axes, E = 20500 kN/cm²): a frame bar,
+    // or a truss bar with `tipo` 3.
+    CLinha* W200(const Ponto& p, const Ponto& q, int tipo = 4) {
+        CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(p[0], p[1], p[2], q[0], q[1], q[2], tipo));
+        b->ModuloElasticidade = 20500 * kN;
+        b->ModuloCisalhamento = G;
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 34.2f, d.Iy = d.Iz = 2611, d.Ix = Ix;
+        return b;
+    }
+    // The point `s` cm along the direction `graus` from X in plan, `c` cm to its left, at `z`.
+    static Ponto NoPlano(int graus, float s, float c, float z) {
+        const double a = graus * std::numbers::pi / 180.0;
+        const float co = graus == 90 ? 0.0f : static_cast<float>(std::cos(a)),
+                    se = graus == 0 ? 0.0f : static_cast<float>(std::sin(a));
+        return {s * co - c * se, s * se + c * co, z};
+    }
+    enum class Alma { Pratt, Howe, Warren, Cruzada };
+    struct Trelica {
+        std::vector<CLinha*> banzos;
+        std::vector<CPonto*> topo, base; // nodes from the start
+    };
+    // A truss of W 200 bars, 12 m span and 1.5 m deep, in `paineis` panels, a vertical at every
+    // node; a Pratt's diagonals fall to midspan, a Howe's rise to it, a Warren's alternate (the
+    // first rising, so that they meet at the bottom at midspan), a crossed web's both cross each
+    // panel, joined where they cross; its web of truss bars when
+    // asked. It stands in the vertical plane `graus` from X in plan, `c` cm to the left of the
+    // origin; both ends of its bottom chord pinned (and held about the truss's axis, or about
+    // both horizontal axes off X and Y). `atravessado`: the top chord's ends held across (in X
+    // and Y off X and Y).
+    Trelica MontarTrelica(Alma alma, int paineis, int graus, float c, bool almaDeTrelica = false,
+                          bool atravessado = true) {
+        const auto ponto = [&](float s, float z) { return NoPlano(graus, s, c, z); };
+        const float passo = 1200.0f / static_cast<float>(paineis), h = 150;
+        const int tipo = almaDeTrelica ? 3 : 4;
+        Trelica t;
+        for (int p = 0; p < paineis; ++p) {
+            const float a = passo * static_cast<float>(p), b = a + passo;
+            t.banzos.push_back(W200(ponto(a, 0), ponto(b, 0)));
+            t.base.push_back(t.banzos.back()->NoInicial);
+            t.banzos.push_back(W200(ponto(a, h), ponto(b, h)));
+            t.topo.push_back(t.banzos.back()->NoInicial);
+            W200(ponto(a, 0), ponto(a, h), tipo);
+            if (alma == Alma::Cruzada) {
+                const Ponto meio = ponto((a + b) / 2, h / 2);
+                for (const auto& [de, para] : {std::pair{ponto(a, 0), ponto(b, h)}, std::pair{ponto(a, h), ponto(b, 0)}}) {
+                    W200(de, meio, tipo);
+                    W200(meio, para, tipo);
+                }
+                continue;
+            }
+            const bool primeiraMetade = 2 * p < paineis;
+            const bool desce = alma == Alma::Pratt ? primeiraMetade : alma == Alma::Howe ? !primeiraMetade : p % 2 == 1;
+            if (desce)
+                W200(ponto(a, h), ponto(b, 0), tipo);
+            else
+                W200(ponto(a, 0), ponto(b, h), tipo);
+        }
+        W200(ponto(1200, 0), ponto(1200, h), tipo);
+        t.base.push_back(t.banzos[t.banzos.size() - 2]->NoFinal);
+        t.topo.push_back(t.banzos.back()->NoFinal);
+        const std::array<int, 6> pino{1, 1, 1, graus != 90, graus != 0, 0};
+        Vincular(t.base.front(), pino);
+        Vincular(t.base.back(), pino);
+        if (atravessado)
+            for (CPonto* n : {t.topo.front(), t.topo.back()}) {
+                n->Restricoes[0] = graus != 0;
+                n->Restricoes[1] = graus != 90;
+            }
+        return t;
+    }
+    // Bars checked against one deflection: the largest of their axis from the chord between
+    // the displaced nodes a and b by the independent frame solution, over `vao` (cm).
+    struct Grupo {
+        std::string nome;
+        std::vector<CLinha*> barras;
+        const CPonto *a, *b;
+        double vao;
+    };
+    // The model built by `montar` analysed in one combination and checked: every bar of each
+    // group within 1 % of the group's deflection, and of its ratio to `vao` / 250.
+    void VerificarGrupos(const std::function<std::vector<Grupo>()>& montar) {
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const std::vector<Grupo> grupos = montar();
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        v->CalcularFlechas(0);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        for (const Grupo& g : grupos) {
+            const double flecha = 10.0 * FlechaEntre(*v->Modelo, u, g.barras, g.a, g.b); // mm
+            const double razao = flecha / (10.0 * g.vao / v->Modelo->Opcoes.FlechaMaxima);
+            ASSERT_GT(flecha, 0.01) << g.nome;
+            std::string fora;
+            for (const CLinha* b : g.barras)
+                if (const double r = v->RazaoFlecha(*b);
+                    !(std::fabs(b->Flecha - flecha) <= 0.01 * flecha && std::fabs(r - razao) <= 0.01 * razao))
+                    fora += "\n  bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
+                            std::to_string(b->Flecha) + " mm, ratio " + std::to_string(r);
+            EXPECT_TRUE(fora.empty()) << g.nome << ": " << flecha << " mm over " << g.vao << " cm, ratio " << razao
+                                      << fora;
+        }
+    }
     const plat::UiRoteiro::TextoMostrado* UltimoMostrado() const {
         static plat::UiRoteiro::TextoMostrado t;
         const auto m = ui.Mostrados();
@@ -635,6 +744,152 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
                     << Geo().Barras.IndexOf(b) << ": ratio " << r << ", expected " << razao;
             }
         }
+}
+
+// A truss is the triangles of one plane. A roof of three 12 m Pratt trusses of W 200 frame bars
+// (six panels, 1.5 m deep, 6 m apart) carrying W 200 purlins at every top node under 3 kN/m, with
+// an X brace and a strut of truss bars between the first two trusses in the plane of their end
+// verticals: each truss's chords take the truss's own sag over its 12 m, each purlin its own
+// over its 6 m span, the braced one too; with the trusses along X or along Y, and with the braced
+// purlin line unloaded (whose sag is no one's then). Against the independent frame solution.
+TEST_F(Flechas, TrelicaEOsTriangulosDeUmPlano) {
+    const float q = 3 * kN / 100; // kgf/cm
+    for (int graus : {0, 90, 30})
+        for (bool carregada : {true, false}) {
+            SCOPED_TRACE("trusses " + std::to_string(graus) + " degrees from X" +
+                         (carregada ? "" : ", the braced purlin line unloaded"));
+            VerificarGrupos([&] {
+                const auto ponto = [&](float s, float c, float z) { return NoPlano(graus, s, c, z); };
+                std::vector<Grupo> grupos;
+                for (int k = 0; k < 3; ++k) {
+                    const Trelica t = MontarTrelica(Alma::Pratt, 6, graus, 600.0f * static_cast<float>(k), false, false);
+                    grupos.push_back({"truss " + std::to_string(k + 1), t.banzos, t.base.front(), t.base.back(), 1200});
+                }
+                for (int i = 0; i <= 6; ++i) {
+                    const float s = 200.0f * static_cast<float>(i);
+                    for (int k = 0; k < 2; ++k) {
+                        CLinha* terca = W200(ponto(s, 600.0f * static_cast<float>(k), 150),
+                                             ponto(s, 600.0f * static_cast<float>(k + 1), 150));
+                        if (i > 0 || carregada) {
+                            Distribuida(terca, -q);
+                            grupos.push_back({"purlin at " + std::to_string(i * 2) + " m, span " + std::to_string(k + 1),
+                                              {terca}, terca->NoInicial, terca->NoFinal, 600});
+                        }
+                    }
+                }
+                W200(ponto(0, 0, 0), ponto(0, 600, 150), 3);
+                W200(ponto(0, 0, 150), ponto(0, 600, 0), 3);
+                W200(ponto(0, 0, 0), ponto(0, 600, 0), 3);
+                return grupos;
+            });
+        }
+}
+
+// A member in line with a truss's bar leaves the bar in the truss, whichever way it leaves the
+// node: a 2 m post on the top midspan node, in line with the middle vertical, carrying 20 kN, on
+// 12 m trusses of eight panels (1.5 m deep, W 200, pinned at the bottom chord's ends, 10 kN at
+// each inner top node): every chord bar takes the truss's largest sag (between nodes too) over
+// its 12 m, on a Pratt, a Warren with verticals, a web of truss bars, along Y and skew in plan,
+// with the load hung below instead or as well, on a web of diagonals crossed and joined where
+// they cross; the Howe and the post at 3 m were right before and stay so. A truss on columns
+// that go on under its end verticals is a truss to its ends. A knee brace on a column makes no
+// truss of the corner: the beam spans between the braces' ends; nor does an X-braced bay of a
+// frame make chords of its beams: each spans alone. Against the independent frame solution.
+TEST_F(Flechas, MembroEmLinhaComBarraDaTrelica) {
+    const float P = 20 * kN;
+    const auto carregar = [&](const Trelica& t) {
+        for (std::size_t i = 1; i + 1 < t.topo.size(); ++i)
+            Concentrada(t.topo[i], 2, -10 * kN, 0);
+    };
+    const auto grupo = [](const Trelica& t, const CPonto* a, const CPonto* b) {
+        return std::vector<Grupo>{{"chords", t.banzos, a, b, 1200}};
+    };
+    // The truss with a post (up) or a hanger (down) of 2 m at its node `s` cm from the start.
+    const auto comMembro = [&](Alma alma, int graus, bool almaDeTrelica, float s, std::vector<int> sentidos) {
+        return [=, this] {
+            const Trelica t = MontarTrelica(alma, 8, graus, 0, almaDeTrelica);
+            carregar(t);
+            const auto ponto = [&](float z) { return NoPlano(graus, s, 0, z); };
+            for (int sentido : sentidos) {
+                CLinha* m = sentido > 0 ? W200(ponto(150), ponto(350)) : W200(ponto(0), ponto(-200));
+                Concentrada(sentido > 0 ? m->NoFinal : m->NoInicial, 2, -P, 0);
+            }
+            return grupo(t, t.base.front(), t.base.back());
+        };
+    };
+    const struct {
+        const char* nome;
+        std::function<std::vector<Grupo>()> montar;
+    } casos[] = {
+        {"Pratt, post at midspan", comMembro(Alma::Pratt, 0, false, 600, {1})},
+        {"Warren with verticals, post at midspan", comMembro(Alma::Warren, 0, false, 600, {1})},
+        {"Pratt with a web of truss bars, post at midspan", comMembro(Alma::Pratt, 0, true, 600, {1})},
+        {"Warren with a web of truss bars, post at midspan", comMembro(Alma::Warren, 0, true, 600, {1})},
+        {"Pratt along Y, post at midspan", comMembro(Alma::Pratt, 90, false, 600, {1})},
+        {"Pratt 30 degrees from X, post at midspan", comMembro(Alma::Pratt, 30, false, 600, {1})},
+        {"Pratt, hanger at midspan", comMembro(Alma::Pratt, 0, false, 600, {-1})},
+        {"Pratt, post and hanger at midspan", comMembro(Alma::Pratt, 0, false, 600, {1, -1})},
+        {"Howe, post at midspan", comMembro(Alma::Howe, 0, false, 600, {1})},
+        {"crossed web joined at the crossings, post at midspan", comMembro(Alma::Cruzada, 0, false, 600, {1})},
+        {"Pratt, post at 3 m", comMembro(Alma::Pratt, 0, false, 300, {1})},
+        {"king post truss on 3 m columns under its end verticals, 10 kN/m on its top chord",
+         [&] {
+             const Trelica t = MontarTrelica(Alma::Pratt, 2, 0, 0);
+             for (std::size_t i = 1; i < t.banzos.size(); i += 2)
+                 Distribuida(t.banzos[i], -10 * kN / 100);
+             std::vector<CPonto*> topos;
+             for (CPonto* apoio : {t.base.front(), t.base.back()}) {
+                 std::fill_n(apoio->Restricoes, 6, 0);
+                 CLinha* pilar = W200({apoio->X, 0, -300}, {apoio->X, 0, 0});
+                 Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+                 topos.push_back(pilar->NoFinal);
+             }
+             return grupo(t, topos[0], topos[1]);
+         }},
+        {"beam on two columns with knee braces",
+         [&] {
+             // 4 m columns clamped at x = 0 and 8 m, a beam at their tops in bars split at the
+             // braces' ends (1 m in) and at midspan, braces from 1 m below the tops; 10 kN/m.
+             const float xs[] = {0, 100, 400, 700, 800};
+             std::vector<CLinha*> viga;
+             for (int i = 0; i < 4; ++i)
+                 viga.push_back(W200({xs[i], 0, 400}, {xs[i + 1], 0, 400}));
+             for (float x : {0.0f, 800.0f}) {
+                 Vincular(W200({x, 0, 0}, {x, 0, 300})->NoInicial, {1, 1, 1, 1, 1, 1});
+                 W200({x, 0, 300}, {x, 0, 400});
+                 W200({x, 0, 300}, {x == 0 ? 100.0f : 700.0f, 0, 400});
+             }
+             for (CLinha* b : viga)
+                 Distribuida(b, -10 * kN / 100);
+             return std::vector<Grupo>{{"span between the braces", {viga[1], viga[2]}, viga[1]->NoInicial,
+                                        viga[2]->NoFinal, 600}};
+         }},
+        {"two storeys of 3 m X-braced, the braces joined where they cross",
+         [&] {
+             // Columns clamped at x = 0 and 6 m; beams at 3 and 6 m under 10 and 3 kN/m: the
+             // braced bay is a truss standing up, whose beams are no chords: each spans alone.
+             for (float x : {0.0f, 600.0f}) {
+                 Vincular(W200({x, 0, 0}, {x, 0, 300})->NoInicial, {1, 1, 1, 1, 1, 1});
+                 W200({x, 0, 300}, {x, 0, 600});
+             }
+             CLinha* piso = W200({0, 0, 300}, {600, 0, 300});
+             CLinha* cobertura = W200({0, 0, 600}, {600, 0, 600});
+             Distribuida(piso, -10 * kN / 100);
+             Distribuida(cobertura, -3 * kN / 100);
+             for (float z : {0.0f, 300.0f})
+                 for (const auto& [de, para] : {std::pair{Ponto{0, 0, z}, Ponto{600, 0, z + 300}},
+                                                std::pair{Ponto{600, 0, z}, Ponto{0, 0, z + 300}}}) {
+                     W200(de, {300, 0, z + 150}, 3);
+                     W200({300, 0, z + 150}, para, 3);
+                 }
+             return std::vector<Grupo>{{"floor beam", {piso}, piso->NoInicial, piso->NoFinal, 600},
+                                       {"roof beam", {cobertura}, cobertura->NoInicial, cobertura->NoFinal, 600}};
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        VerificarGrupos(c.montar);
+    }
 }
 
 TEST_F(Flechas, AvisoDeBarrasSemVerificacao) {

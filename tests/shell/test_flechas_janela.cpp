@@ -14,8 +14,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "ArquivosAnalise.h"
+#include "GrelhaDupla.h"
 #include "WinMain.h"
 
 namespace {
@@ -242,6 +244,95 @@ TEST_F(FlechasJanelaTeste, BanzosDaTrelicaComPendural) {
             const auto cores = CoresAoLongo(*b);
             EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20) << i;
             EXPECT_EQ(cores.count(outra), 0u) << i;
+        }
+    }
+}
+
+// A truss is the triangles of one plane: a roof of three 12 m Pratt trusses of W 200 frame bars
+// (six panels, 1.5 m deep, 6 m apart) carrying W 200 purlins at every top node under 3 kN/m,
+// with an X brace and a strut of truss bars between the first two trusses in the plane of their
+// end verticals. Each truss's chords show the truss's own sag over its 12 m (the independent
+// frame solution's), each purlin its own over 6 m; in C2 (15 times the load) the middle truss and
+// the purlins are red beyond their allowance, the braced edge truss stays blue.
+TEST_F(FlechasJanelaTeste, TrelicasContraventadasTemCadaUmaASuaFlecha) {
+    const float kN = 101.9716f, q = 3 * kN / 100, fator = 15;
+    const auto w200 = [&](float x1, float y1, float z1, float x2, float y2, float z2, int tipo = 4) {
+        CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
+        b->Tipo = tipo;
+        b->ModuloElasticidade = 20500 * kN;
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 34.2f, d.Iy = d.Iz = 2611;
+        return b;
+    };
+    std::vector<CLinha*> banzos[3];
+    std::vector<CPonto*> apoios[3];
+    for (int k = 0; k < 3; ++k) {
+        const float y = 600.0f * static_cast<float>(k);
+        for (int i = 0; i < 6; ++i) {
+            const float x = 200.0f * static_cast<float>(i);
+            banzos[k].push_back(w200(x, y, 0, x + 200, y, 0));
+            banzos[k].push_back(w200(x, y, 150, x + 200, y, 150));
+            w200(x, y, 0, x, y, 150);
+            if (i < 3)
+                w200(x, y, 150, x + 200, y, 0);
+            else
+                w200(x + 200, y, 150, x, y, 0);
+        }
+        w200(1200, y, 0, 1200, y, 150);
+        apoios[k] = {banzos[k].front()->NoInicial, banzos[k][10]->NoFinal};
+        for (CPonto* apoio : apoios[k])
+            std::fill_n(apoio->Restricoes, 4, 1);
+    }
+    std::vector<CLinha*> tercas;
+    for (int i = 0; i <= 6; ++i)
+        for (float y : {0.0f, 600.0f}) {
+            tercas.push_back(w200(200.0f * static_cast<float>(i), y, 150, 200.0f * static_cast<float>(i), y + 600, 150));
+            ASSERT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(-q, -q, 7, 1, 0, tercas.back()));
+        }
+    w200(0, 0, 0, 0, 600, 150, 3);
+    w200(0, 0, 150, 0, 600, 0, 3);
+    w200(0, 0, 0, 0, 600, 0, 3);
+    for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", fator}}) {
+        S_Combinacao* c = M().AdicionarCombinacao(nome);
+        c->Ativo[0] = true;
+        c->Gama[0] = f;
+        c->Psi0[0] = c->Psi12[0] = f;
+    }
+    // The ratios of C1 by the independent solution: the trusses' over 1200 cm, the purlins'
+    // over 600 cm from the chord between their ends.
+    const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
+    const double limite = M().Opcoes.FlechaMaxima;
+    double razaoTrelica[3], razaoTerca[14];
+    for (int k = 0; k < 3; ++k)
+        razaoTrelica[k] = FlechaEntre(M(), u, banzos[k], apoios[k][0], apoios[k][1]) / (1200 / limite);
+    for (std::size_t i = 0; i < tercas.size(); ++i)
+        razaoTerca[i] = FlechaEntre(M(), u, {tercas[i]}, tercas[i]->NoInicial, tercas[i]->NoFinal) / (600 / limite);
+    ASSERT_LT(fator * razaoTrelica[0], 1.0);
+    ASSERT_GT(fator * razaoTrelica[1], 1.0);
+    ASSERT_LT(fator * razaoTrelica[2], 1.0);
+    AnalisarNaPaginaDeResultados();
+    for (int combinacao : {0, 1}) {
+        SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+        const double f = combinacao == 0 ? 1.0 : fator;
+        Escolher(janela->cmb_diag_comb, combinacao);
+        Escolher(janela->cmb_diag, Flechas);
+        // The whole roof in sight, as the user brings it.
+        V().ExecutarComando("ZEN", plat::OrigemTeclado);
+        QCoreApplication::processEvents();
+        GuardarTela(combinacao == 0 ? "flechas-cobertura-c1.png" : "flechas-cobertura-c2.png");
+        for (int k = 0; k < 3; ++k) {
+            const double r = f * razaoTrelica[k];
+            const QRgb cor = r < 1 ? Azul : Vermelho;
+            for (const CLinha* b : banzos[k]) {
+                const int i = M().Geometria.Barras.IndexOf(b);
+                EXPECT_NEAR(V().RazaoFlecha(*b), r, 0.01 * r) << "truss " << k + 1 << ", bar " << i;
+                const auto cores = CoresAoLongo(*b);
+                EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20) << "truss " << k + 1 << ", bar " << i;
+            }
+        }
+        for (std::size_t i = 0; i < tercas.size(); ++i) {
+            const double r = f * razaoTerca[i];
+            EXPECT_NEAR(V().RazaoFlecha(*tercas[i]), r, 0.01 * r) << "purlin bar " << i;
         }
     }
 }
