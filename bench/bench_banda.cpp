@@ -319,9 +319,19 @@ int main() {
         r |= Rodar(todos);
         return r;
     }
+    // One row alone, for an instruction count under callgrind: BENCH_SO=12x12x10 (a frame by
+    // the band and the sparse factor) or BENCH_SO=telhado (the roof).
+    if (const char* so = std::getenv("BENCH_SO")) {
+        int nx = 0, ny = 0, nz = 0;
+        if (std::string(so) == "telhado")
+            LinhaTelhado(60, 24);
+        else if (std::sscanf(so, "%dx%dx%d", &nx, &ny, &nz) == 3)
+            LinhaLinear(nx, ny, nz);
+        return 0;
+    }
     for (const auto& [nx, ny, nz] : Tamanhos)
         LinhaLinear(nx, ny, nz);
-    LinhaTelhado(40, 16);
+    LinhaTelhado(60, 24);
     for (const auto& [nx, ny, nz] : Tamanhos)
         if (nx * ny * nz <= 20 * 20 * 12) LinhaSegundaOrdem(nx, ny, nz);
     return 0;

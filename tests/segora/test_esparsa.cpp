@@ -843,3 +843,45 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
         }
     }
 }
+
+// The same purlin on pins with its end moments in second order: nothing holds its twist, so it
+// has no resistance to lateral-torsional buckling, and the copy is discarded as unstable in
+// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on.
+TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao) {
+    for (const double graus : {0.0, 90.0, 30.0}) {
+        SCOPED_TRACE(graus);
+        const double t = graus * M_PI / 180;
+        const double eixo[3] = {std::cos(t), std::sin(t), 0}, flexao[3] = {-std::sin(t), std::cos(t), 0};
+        EstruturaTeste e(6, 1);
+        for (int k = 0; k < 3; ++k)
+            e.Apoio(e.No(k * 600 * eixo[0], k * 600 * eixo[1], 0), {1, 1, 1});
+        e.Barra(0, 1);
+        e.Barra(1, 2);
+        e.Preparar();
+        for (int m = 0; m < 3; ++m) {
+            e.Carga(0, 3 + m) = 500 * flexao[m];
+            e.Carga(2, 3 + m) = -500 * flexao[m];
+        }
+        TCalculosDados& d = e.dados;
+        e.RegistrarCargasNodais();
+        Passos r;
+        const auto mensageiro = [&r](const std::string& t, std::int32_t c) { r.mensagens.push_back({t, c}); };
+        TSolucaoLinear s(d, mensageiro, nullptr);
+        s.Metodo = MetodoSolucao::Esparsa;
+        ASSERT_TRUE(s.Executar());
+        std::vector<Hipotese> h(2);
+        for (int k = 0; k < 2; ++k) {
+            h[k].Nome = "C1";
+            h[k].Ativo[0] = true;
+            h[k].Gama[0] = 1.0f;
+        }
+        h[1].GeradaSegundaOrdem = true;
+        SemArquivos destino;
+        TCombinacoes c(d, h, destino, nullptr, nullptr);
+        ASSERT_TRUE(c.Preparar());
+        TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
+        nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
+        EXPECT_TRUE(nl.Executar());
+        EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
+    }
+}
