@@ -168,7 +168,6 @@ void Retrosubstituir(const MatrizBanda& b, double* f, int ns) {
     }
 }
 
-
 // Below the pivot limit an equation has no stiffness of its own.
 constexpr double PivoNuloLimite = 1e-6;
 // The work a load does along a free motion, against the load's size times the motion's: above
