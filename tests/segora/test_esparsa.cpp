@@ -830,14 +830,14 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
             const double ei = double(secao.E) * double(secao.Iy);
             const double ponta = c.carga == Distribuida ? q * vao * vao * vao / (48 * ei) : momento * vao / (4 * ei);
             for (int k = 0; k < 3; ++k) {
-                double torcao = 0, giro = 0, vertical = banda->Deslocamento(k, 5);
+                double torcao = 0, giro = 0, emPlanta = banda->Deslocamento(k, 5); // about Z
                 for (int m = 0; m < 3; ++m) {
                     torcao += banda->Deslocamento(k, 3 + m) * eixo[m];
                     giro += banda->Deslocamento(k, 3 + m) * flexao[m];
                     EXPECT_EQ(banda->Deslocamento(k, m), 0.0);
                 }
                 EXPECT_NEAR(torcao, 0, 1e-9 * ponta) << k;
-                EXPECT_NEAR(vertical, 0, 1e-9 * ponta) << k;
+                EXPECT_NEAR(emPlanta, 0, 1e-9 * ponta) << k;
                 EXPECT_NEAR(std::fabs(giro), k == 1 ? 0.0 : ponta, 1e-6 * ponta) << k;
             }
         }
