@@ -1,6 +1,7 @@
 // The linear solution of regular space frames of growing size by the band and by the sparse
 // factor (renumbering, assembly, supports, factorization, four load states, end forces), their
-// agreement and their memory; then the second-order passes of one combination by both, cycles
+// agreement and their memory; a roof whose purlins' twists nothing holds, by the band, against
+// the same roof with them held; then the second-order passes of one combination by both, cycles
 // and time per cycle. Run without arguments it runs itself twice: on one thread
 // (OPENBLAS_NUM_THREADS=1, OMP_NUM_THREADS=1) and on every core.
 #include "segora/EstruturaTeste.h"
@@ -61,6 +62,69 @@ std::unique_ptr<EstruturaTeste> Portico(int nx, int ny, int nz) {
     for (int n = 0; n < e->dados.nn; ++n)
         for (int s = 0; s < EstadosCarga; ++s)
             e->Carga(n, Componente[s], s) = (s == 1 ? -10.0 : 1.0 + 0.001 * n);
+    return e;
+}
+
+// A roof of nt trusses of truss bars (1200 long along x in p panels, 150 deep, 600 apart)
+// under frame purlins along y at every top node, continuous over all the trusses: the bottom
+// chords pinned at their ends and held across at every node, the top chords' ends held across,
+// an X brace in the top plane of the first bay. The purlins carry a uniform load down in state
+// 1 (their fixed-end moments on the rotations), the top nodes loads along x, y and x in the
+// others. Nothing holds the purlins' twist: p + 1 free motions that no load moves. With
+// `presas`, each purlin's twist is held at its first node: the same roof without them.
+std::unique_ptr<EstruturaTeste> Telhado(int nt, int p, bool presas) {
+    auto e = std::make_unique<EstruturaTeste>(6, EstadosCarga);
+    const double painel = 1200.0 / p;
+    // Truss t: bottom nodes then top nodes, x ascending.
+    const auto baixo = [&](int t, int i) { return t * 2 * (p + 1) + i; };
+    const auto cima = [&](int t, int i) { return t * 2 * (p + 1) + p + 1 + i; };
+    for (int t = 0; t < nt; ++t)
+        for (double z : {0.0, 150.0})
+            for (int i = 0; i <= p; ++i)
+                e->No(painel * i, 600.0 * t, z);
+    segora_teste::Secao trelica, terca;
+    trelica.A = 10;
+    trelica.E = terca.E = 2.05e6f;
+    terca.G = 7.9e5f;
+    terca.A = 34.2f, terca.Iy = 2611, terca.Iz = 330, terca.Ix = 7.65f;
+    for (int t = 0; t < nt; ++t) {
+        for (int i = 0; i < p; ++i) {
+            e->Barra(baixo(t, i), baixo(t, i + 1), trelica, 3);
+            e->Barra(cima(t, i), cima(t, i + 1), trelica, 3);
+            e->Barra(baixo(t, i), cima(t, i), trelica, 3);
+            if (2 * i < p)
+                e->Barra(cima(t, i), baixo(t, i + 1), trelica, 3);
+            else
+                e->Barra(cima(t, i + 1), baixo(t, i), trelica, 3);
+        }
+        e->Barra(baixo(t, p), cima(t, p), trelica, 3);
+    }
+    for (int i = 0; i < p; ++i) {
+        e->Barra(cima(0, i), cima(1, i + 1), trelica, 3);
+        e->Barra(cima(0, i + 1), cima(1, i), trelica, 3);
+    }
+    std::vector<int> tercas;
+    for (int i = 0; i <= p; ++i)
+        for (int t = 0; t + 1 < nt; ++t)
+            tercas.push_back(e->Barra(cima(t, i), cima(t + 1, i), terca));
+    for (int t = 0; t < nt; ++t) {
+        for (int i = 0; i <= p; ++i)
+            e->Apoio(baixo(t, i), {i == 0 ? 1.0f : 0.0f, 1, i == 0 || i == p ? 1.0f : 0.0f});
+        e->Apoio(cima(t, 0), {0, 1});
+        e->Apoio(cima(t, p), {0, 1});
+    }
+    if (presas)
+        for (int i = 0; i <= p; ++i)
+            e->Apoio(cima(0, i), {0, 0, 0, 0, 1});
+    e->Preparar();
+    for (int b : tercas)
+        e->CargaDistribuida(b, 1, 7, -3.0f);
+    for (int t = 0; t < nt; ++t)
+        for (int i = 0; i <= p; ++i) {
+            e->Carga(cima(t, i), 0, 0) = 100;
+            e->Carga(cima(t, i), 1, 2) = 50;
+            e->Carga(cima(t, i), 0, 3) = 100 + i;
+        }
     return e;
 }
 
@@ -130,6 +194,28 @@ void LinhaLinear(int nx, int ny, int nz) {
             s.mb, b.ok && s.ok ? "" : " (failed)");
     }
     std::puts(t);
+    std::fflush(stdout);
+}
+
+// The roof with its purlins' twists free and held, by the band: what judging and taking out
+// the free motions costs on top of the same solution without them.
+void LinhaTelhado(int nt, int p) {
+    double segundos[2] = {};
+    int avisos[2] = {};
+    bool ok = true;
+    for (bool presas : {false, true}) {
+        auto e = Telhado(nt, p, presas);
+        ok = segora::MontarEngastamentoEstado(e->dados, 1, false, 0, nullptr) && ok;
+        segora::SomarEngastamento(e->dados);
+        const auto t0 = std::chrono::steady_clock::now();
+        ok = segora_teste::Resolver(*e) && ok;
+        segundos[presas] = Segundos(t0);
+        avisos[presas] = e->ContarMensagens(segora::MSG_ERRO);
+    }
+    std::printf("bench roof %dx%d: equations %d, band with %d free twists %.2f s, twists held %.2f s, ratio "
+                "%.2f, warnings %d and %d%s\n",
+                nt, p, nt * 2 * (p + 1) * 6, p + 1, segundos[0], segundos[1], segundos[0] / segundos[1], avisos[0],
+                avisos[1], ok ? "" : " (failed)");
     std::fflush(stdout);
 }
 
@@ -233,8 +319,19 @@ int main() {
         r |= Rodar(todos);
         return r;
     }
+    // One row alone, for an instruction count under callgrind: BENCH_SO=12x12x10 (a frame by
+    // the band and the sparse factor) or BENCH_SO=telhado (the roof).
+    if (const char* so = std::getenv("BENCH_SO")) {
+        int nx = 0, ny = 0, nz = 0;
+        if (std::string(so) == "telhado")
+            LinhaTelhado(60, 24);
+        else if (std::sscanf(so, "%dx%dx%d", &nx, &ny, &nz) == 3)
+            LinhaLinear(nx, ny, nz);
+        return 0;
+    }
     for (const auto& [nx, ny, nz] : Tamanhos)
         LinhaLinear(nx, ny, nz);
+    LinhaTelhado(60, 24);
     for (const auto& [nx, ny, nz] : Tamanhos)
         if (nx * ny * nz <= 20 * 20 * 12) LinhaSegundaOrdem(nx, ny, nz);
     return 0;

@@ -129,14 +129,23 @@ inline std::vector<double> DeslocamentosIndependentes(const CModelo& m) {
     return ResolverDenso(k, f, 3, nos);
 }
 
+// A node's rotation about an axis (a unit vector) held by a stiff spring: a twist that nothing
+// else holds, which no load moves, stays at zero.
+struct GiroPreso {
+    const CPonto* No;
+    double Eixo[3];
+};
+
 // The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
 // list order) under its concentrated loads of state 0 and its uniform distributed forces of
 // state 0 along a global axis (as their consistent end forces), by a dense solution of its own: the
 // textbook 3D frame element (no shear deformation) in local axes, released ends condensed out
-// one by one, turned to global axes by any axes square to the bar (so every bar must bend alike
-// about both axes), truss bars axial only; restrained directions held at zero, and directions
-// no bar reaches (a node where every end is hinged) held at zero too, as unloaded.
-inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m) {
+// one by one, truss bars axial only; restrained directions held at zero, and directions no bar
+// reaches (a node where every end is hinged) held at zero too, as unloaded; `giros` held as
+// they say. A bar in a horizontal plane (Z up) turns to global axes by the axes a bar without
+// roll has there (local z up, local y = z × x), bending about local y by Iy and about local z by
+// Iz; any other bar by any axes square to it, so it must bend alike about both axes.
+inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 6 * nos.Count();
     std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
@@ -149,30 +158,36 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m) {
                              static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
                              static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z};
         const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const bool axial = barra.Tipo == 3;
-        EXPECT_TRUE(axial || s.Iy == s.Iz) << "barra " << b + 1;
-        const double E = barra.ModuloElasticidade, I = axial ? 0.0 : s.Iy;
+        const bool axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
+        EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << b + 1;
+        const double E = barra.ModuloElasticidade, Iy = axial ? 0.0 : s.Iy, Iz = axial ? 0.0 : s.Iz;
         const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
-        const double a = 12 * E * I / (L * L * L), c = 6 * E * I / (L * L), e4 = 4 * E * I / L, e2 = 2 * E * I / L;
         double kl[12][12] = {};
         const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
         par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
         par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
-        // Bending in the local xy plane (v, θz) and in xz (w, θy), the signs of each plane.
+        // Bending in the local xy plane (v, θz) about z and in xz (w, θy) about y, the signs of
+        // each plane.
+        double a = 12 * E * Iz / (L * L * L), c = 6 * E * Iz / (L * L), e4 = 4 * E * Iz / L, e2 = 2 * E * Iz / L;
         par(1, 1, a), par(7, 7, a), par(1, 7, -a), par(1, 5, c), par(1, 11, c), par(5, 7, -c), par(7, 11, -c);
         par(5, 5, e4), par(11, 11, e4), par(5, 11, e2);
+        a = 12 * E * Iy / (L * L * L), c = 6 * E * Iy / (L * L), e4 = 4 * E * Iy / L, e2 = 2 * E * Iy / L;
         par(2, 2, a), par(8, 8, a), par(2, 8, -a), par(2, 4, -c), par(2, 10, -c), par(4, 8, c), par(8, 10, c);
         par(4, 4, e4), par(10, 10, e4), par(4, 10, e2);
-        // Local axes: x along the bar, y and z any pair square to it.
+        // Local axes: x along the bar; z up in a horizontal plane, else any pair square to it.
         double ex[3], ey[3], ez[3];
         for (int q = 0; q < 3; ++q)
             ex[q] = d[q] / L;
-        const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
-        ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
-        ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
-        const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
-        for (double& v : ez)
-            v /= nz;
+        if (horizontal) {
+            ez[0] = ez[1] = 0.0, ez[2] = 1.0;
+        } else {
+            const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
+            ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
+            ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
+            const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
+            for (double& v : ez)
+                v /= nz;
+        }
         ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
         const double* eixos[3] = {ex, ey, ez};
         double t[12][12] = {};
@@ -242,6 +257,15 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m) {
             f[6 * nos.IndexOf(c.No) + p] += c.F[p];
             f[6 * nos.IndexOf(c.No) + 3 + p] += c.M[p];
         }
+    }
+    double rigido = 0.0;
+    for (int i = 0; i < n; ++i)
+        rigido = std::max(rigido, K(i, i));
+    for (const GiroPreso& g : giros) {
+        const int r = 6 * nos.IndexOf(g.No) + 3;
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q)
+                K(r + p, r + q) += rigido * g.Eixo[p] * g.Eixo[q];
     }
     return ResolverDenso(k, f, 6, nos);
 }

@@ -168,6 +168,76 @@ void Retrosubstituir(const MatrizBanda& b, double* f, int ns) {
     }
 }
 
+// Below the pivot limit an equation has no stiffness of its own.
+constexpr double PivoNuloLimite = 1e-6;
+// The work a load does along a free motion, against the load's size times the motion's: above
+// this it is a load; below it, round-off (a bending moment turned to global axes keeps parts of
+// 1e-16 on the other rotations, and the elimination adds its own).
+constexpr double TrabalhoDesprezivel = 1e-9;
+
+// The free motion of a null pivot i of an eliminated band: the unit at i, nothing past it, and
+// before it what the rows eliminated before it make it drag along (back substitution with a
+// zero load; a skipped row, free on its own, stays at 0). Parts below round-off against the
+// largest are dropped, so the motion ends where the structure stops following it, and only the
+// rows that move are visited: a purlin's twist costs its own rows, not a back substitution.
+// Fills x at the rows it answers in `moveis` (descending, i first); x must be zero elsewhere.
+void ModoLivre(const MatrizBanda& b, int i, std::vector<double>& x, std::vector<int>& moveis) {
+    const int h = b.SemiBanda();
+    moveis.assign(1, i);
+    x[i] = 1.0;
+    double maior = 1.0;
+    std::size_t alcance = 0; // moveis[alcance ..] are coupled with the current row
+    for (int r = i - 1; r >= 0; --r) {
+        while (alcance < moveis.size() && moveis[alcance] > r + h - 1)
+            ++alcance;
+        if (alcance == moveis.size()) break; // nothing left within the band
+        const double* br = b.Dados() + static_cast<std::size_t>(r) * h;
+        if (!(std::fabs(br[0]) > PivoNuloLimite)) continue;
+        double v = 0.0;
+        for (std::size_t k = alcance; k < moveis.size(); ++k)
+            v -= br[moveis[k] - r] * x[moveis[k]];
+        if (!(std::fabs(v) > 1e-14 * maior)) continue;
+        x[r] = v;
+        moveis.push_back(r);
+        maior = std::max(maior, std::fabs(v));
+    }
+}
+
+// Takes out of every solution its part along the free motion x at `moveis` (zeroed after), as
+// the structure would stand with any hold that takes no force.
+void TirarModo(double* f, int ns, std::vector<double>& x, const std::vector<int>& moveis,
+               std::vector<double>& produto) {
+    double norma2 = 0.0;
+    produto.assign(static_cast<std::size_t>(ns), 0.0);
+    for (int r : moveis) {
+        norma2 += x[r] * x[r];
+        const double* fr = f + static_cast<std::size_t>(r) * ns;
+        for (int s = 0; s < ns; ++s)
+            produto[s] += x[r] * fr[s];
+    }
+    for (int s = 0; s < ns; ++s)
+        produto[s] /= norma2;
+    for (int r : moveis) {
+        double* fr = f + static_cast<std::size_t>(r) * ns;
+        for (int s = 0; s < ns; ++s)
+            fr[s] -= produto[s] * x[r];
+        x[r] = 0.0;
+    }
+}
+
+// The solutions with no part along the unloaded free motions that move bars. The motions of
+// separate parts share no row; those that do are taken out one after the other.
+void TirarModosLivres(const MatrizBanda& b, double* f, int ns, const std::vector<PivoNulo>& nulos) {
+    std::vector<double> x, produto;
+    std::vector<int> moveis;
+    for (const PivoNulo& p : nulos) {
+        if (p.ComCarga || !p.ComRigidez) continue;
+        if (x.empty()) x.assign(static_cast<std::size_t>(b.Ordem()), 0.0);
+        ModoLivre(b, p.Equacao, x, moveis);
+        TirarModo(f, ns, x, moveis, produto);
+    }
+}
+
 } // namespace
 
 std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& op, bool* parou) {
@@ -175,25 +245,24 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
     const int n = b.Ordem(), h = b.SemiBanda();
     if (parou) *parou = false;
     if (n == 0) return nulos;
-    // An equation carries load when it was given some, or when the elimination brought it a
-    // part of a load given elsewhere (a mechanism loaded through its neighbours). Round-off
-    // from rows whose couplings are themselves round-off stays far below that part.
-    std::vector<double> escala(static_cast<std::size_t>(ns), 0.0);
-    std::vector<char> dada(static_cast<std::size_t>(n), 0);
+    // The size of each right-hand side, and each equation's own stiffness, for the null pivots'
+    // judgement.
+    std::vector<double> norma(static_cast<std::size_t>(ns), 0.0), diagonal(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double* fi = f + static_cast<std::size_t>(i) * ns;
         for (int s = 0; s < ns; ++s)
-            if (fi[s] != 0.0) {
-                dada[i] = 1;
-                escala[s] = std::max(escala[s], std::fabs(fi[s]));
-            }
+            norma[s] += fi[s] * fi[s];
+        diagonal[i] = b(i, 0);
     }
-    const auto carregada = [&](int i) {
-        if (dada[i]) return true;
+    for (double& v : norma)
+        v = std::sqrt(v);
+    // What the elimination leaves on a null pivot's row is the work of each load along its free
+    // motion (the unit there, and what the rows before it drag along).
+    std::vector<double> trabalho;
+    const auto nulo = [&](int i) {
+        nulos.push_back({i, false, 0.0, std::fabs(diagonal[i]) > PivoNuloLimite});
         const double* fi = f + static_cast<std::size_t>(i) * ns;
-        for (int s = 0; s < ns; ++s)
-            if (!(std::fabs(fi[s]) <= 1e-6 * escala[s])) return true;
-        return false;
+        trabalho.insert(trabalho.end(), fi, fi + ns);
     };
     std::vector<double> t(h);
     int ultimoPercentual = -1;
@@ -211,8 +280,8 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
         }
         double* bi = &b(i, 0);
         const double p = bi[0];
-        if (!(std::fabs(p) > 1e-6)) {
-            nulos.push_back({i, carregada(i)});
+        if (!(std::fabs(p) > PivoNuloLimite)) {
+            nulo(i);
             continue;
         }
         const int ultimo = std::min(i + h - 1, n - 1);
@@ -239,16 +308,44 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
     }
     double& ultimoPivo = b(n - 1, 0);
     if (std::fabs(ultimoPivo) < 1e-8) {
-        nulos.push_back({n - 1, carregada(n - 1)});
+        nulo(n - 1);
         ultimoPivo = op.MolaMinima;
     }
-    if (std::fabs(ultimoPivo) < 1e-8) return nulos;
-    Retrosubstituir(b, f, ns);
-    if (op.Progresso) op.Progresso(100);
+    const bool substituido = !(std::fabs(ultimoPivo) < 1e-8);
+    if (substituido) Retrosubstituir(b, f, ns);
+    // Loaded when some load's work along the free motion is more than round-off against that
+    // load's size times the motion's; a direction no bar reaches moves alone. An unloaded
+    // motion that moves bars leaves the answer.
+    if (!nulos.empty()) {
+        std::vector<double> x(static_cast<std::size_t>(n), 0.0), produto;
+        std::vector<int> moveis;
+        for (std::size_t k = 0; k < nulos.size(); ++k) {
+            PivoNulo& pn = nulos[k];
+            double tamanho = 1.0;
+            if (pn.ComRigidez) {
+                ModoLivre(b, pn.Equacao, x, moveis);
+                double q = 0.0;
+                for (int r : moveis)
+                    q += x[r] * x[r];
+                tamanho = std::sqrt(q);
+            }
+            const double* w = &trabalho[k * static_cast<std::size_t>(ns)];
+            for (int s = 0; s < ns && !pn.ComCarga; ++s)
+                pn.ComCarga = !(std::fabs(w[s]) <= TrabalhoDesprezivel * norma[s] * tamanho);
+            if (!pn.ComRigidez) continue;
+            if (substituido && !pn.ComCarga) {
+                TirarModo(f, ns, x, moveis, produto);
+            } else {
+                for (int r : moveis)
+                    x[r] = 0.0;
+            }
+        }
+    }
+    if (substituido && op.Progresso) op.Progresso(100);
     return nulos;
 }
 
-void SubstituirBanda(const MatrizBanda& b, double* f, int ns) {
+void SubstituirBanda(const MatrizBanda& b, double* f, int ns, const std::vector<PivoNulo>& nulos) {
     const int n = b.Ordem(), h = b.SemiBanda();
     if (n == 0) return;
     // The stored rows are the pivot rows divided by their pivot: the coefficient the
@@ -256,7 +353,7 @@ void SubstituirBanda(const MatrizBanda& b, double* f, int ns) {
     for (int i = 0; i + 1 < n; ++i) {
         const double* bi = b.Dados() + static_cast<std::size_t>(i) * h;
         const double p = bi[0];
-        if (!(std::fabs(p) > 1e-6)) continue;
+        if (!(std::fabs(p) > PivoNuloLimite)) continue;
         const int ultimo = std::min(i + h - 1, n - 1);
         double* fi = f + static_cast<std::size_t>(i) * ns;
         for (int m = i + 1; m <= ultimo; ++m) {
@@ -271,6 +368,7 @@ void SubstituirBanda(const MatrizBanda& b, double* f, int ns) {
     }
     if (std::fabs(b(n - 1, 0)) < 1e-8) return;
     Retrosubstituir(b, f, ns);
+    TirarModosLivres(b, f, ns, nulos);
 }
 
 // ---------------------------------------------------------------- linear solution
@@ -524,24 +622,27 @@ bool TSolucaoLinear::ResolverSistema() {
     op.Parar = terminar_;
     if (comBarra) op.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
     bool parou = false;
-    const auto nulos = ResolverBanda(banda_, rhs_.data(), Colunas(), op, &parou);
+    nulos_ = ResolverBanda(banda_, rhs_.data(), Colunas(), op, &parou);
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     if (parou) return false;
     if (segundaOrdem) {
         // Any significant negative pivot, not only an odd count of them: a square column past
-        // its load has two equal modes.
+        // its load has two equal modes. A free motion that the combination's load moves in this
+        // cycle has no equilibrium either: the structure is unstable under it.
         for (int i = 0; i < banda_.Ordem(); ++i)
             if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
+        for (const PivoNulo& p : nulos_)
+            if (p.ComCarga) ++pivosNegativos_;
         return !Parar();
     }
-    if (!AvisarPivosNulos(nulos) || !AvisarMolasMinimas(nulos)) return false;
+    if (!AvisarPivosNulos(nulos_) || !AvisarMolasMinimas(nulos_)) return false;
     return !Parar();
 }
 
 bool TSolucaoLinear::ResolverDeNovo(std::vector<double>& f) {
     if (!resolvidoPelaBanda_) return esparsa_ && esparsa_->ResolverComFator(f.data(), Colunas());
     if (banda_.Ordem() != d_.NumEquacoes) return false;
-    SubstituirBanda(banda_, f.data(), Colunas());
+    SubstituirBanda(banda_, f.data(), Colunas(), nulos_);
     return true;
 }
 
@@ -695,16 +796,16 @@ std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<Mola
 }
 
 bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
-    // A loaded direction without stiffness has no answer: what the elimination leaves there is
-    // the load itself, so the run ends. An unloaded free translation is a mechanism the loads do
-    // not move: it is named and the run goes on. Unloaded rotations at nodes reached only by
-    // axial bars stay quiet.
+    // A direction without stiffness that a load moves has no answer, so the run ends. An
+    // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
+    // move: it is named and the run goes on. Unloaded rotations that no bar reaches (at nodes
+    // where only axial bars or hinged ends meet) stay quiet.
     const int ndf = d_.ndf;
     int avisos = 0, omitidos = 0;
     bool carregado = false, deslocado = false;
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
-        if (c >= 3 && !p.ComCarga) continue;
+        if (c >= 3 && !p.ComCarga && !p.ComRigidez) continue;
         carregado |= p.ComCarga;
         if (avisos == 50) {
             ++omitidos;

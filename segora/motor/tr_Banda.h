@@ -45,19 +45,28 @@ private:
     std::vector<double> a_;
 };
 
-// An equation eliminated without stiffness.
+// An equation eliminated without stiffness: the structure has a free motion there (a
+// mechanism), the unit at this equation with what the equations eliminated before it make it
+// drag along.
 struct PivoNulo {
-    int Equacao;   // in the band's order
-    bool ComCarga; // load was given on it, or the elimination brought it a part of some load
+    int Equacao; // in the band's order
+    // The load does work along the free motion in some right-hand side: the mechanism moves
+    // under it and there is no answer.
+    bool ComCarga;
     // Held only by a minimum spring that lets it move this far (metres): out of proportion
     // to the model; 0 when not judged so.
     double Deslocamento = 0.0;
+    // The equation had stiffness of its own, so the free motion moves bars (a twist, a sway);
+    // false for a direction that no bar reaches (a rotation where only axial bars meet).
+    bool ComRigidez = false;
 };
 
 // Gauss elimination of the band and back substitution of the ns right-hand sides held
 // row-major in f (n rows of ns). The diagonal keeps the pivots. A pivot not above 1e-6 in
 // magnitude leaves its row as it is; a vanishing last pivot becomes molaMinima. Progress is
-// told in whole percent when asked. Returns the skipped equations; false in `parou` when
+// told in whole percent when asked. Returns the skipped equations, each judged by the work
+// its load does along its free motion; a free motion that moves bars and that no load moves
+// is taken out of the answer (the solution has no part along it). False in `parou` when
 // `parar` asked to stop.
 struct OpcoesSolucao {
     double MolaMinima = 1e-5;
@@ -67,8 +76,9 @@ struct OpcoesSolucao {
 std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const OpcoesSolucao& opcoes,
                                     bool* parou = nullptr);
 // Solves the ns right-hand sides in f again with a band that ResolverBanda has eliminated:
-// the same steps, rows skipped there skipped here, the same answer it would have given them.
-void SubstituirBanda(const MatrizBanda& b, double* f, int ns);
+// the same steps, rows skipped there skipped here, the same answer it would have given them
+// (`nulos`: what it returned, whose unloaded free motions it took out).
+void SubstituirBanda(const MatrizBanda& b, double* f, int ns, const std::vector<PivoNulo>& nulos = {});
 
 class MatrizEsparsa;
 
@@ -165,6 +175,7 @@ private:
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
     std::vector<int> molasMinimas_;        // axial-bar models: minimum springs on each equation
+    std::vector<PivoNulo> nulos_;          // of the band's last solution
     bool usarBanda_ = false, resolvidoPelaBanda_ = true;
     bool numeradoParaBanda_ = false; // the equations are in the band's order
 };

@@ -18,6 +18,7 @@
 #include "FormatarValor.h"
 #include "GrelhaDupla.h"
 #include "HarnessAnalise.h"
+#include "TercasLivres.h"
 #include "Sistema.h"
 #include "Texto.h"
 #include "TextoRico.h"
@@ -974,5 +975,86 @@ TEST_F(CadeiaAnalise, GrelhaSobreMolasTemOsDeslocamentosDeUmaSolucaoIndependente
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR(Deslocamento(0, Geo().Nos.No(i), c), esperados[3 * i + c], 1e-4 * maior)
                     << "nó " << i + 1 << ", direção " << c;
+    }
+}
+
+// Frame purlins whose twist nothing holds (cm, kgf; W 200: A 34.2 cm², I 2611 cm⁴ about the
+// horizontal axis and 330 cm⁴ about the vertical one, J 7.65 cm⁴), under 3 kgf/cm down, have the
+// displacements and rotations of an independent solution that holds each purlin's twist at one
+// node: the loads do no work along the free twist, so no part of the answer is along it, and the
+// message window names it once as an unloaded mechanism. The purlin over three tripods along X,
+// along Y and turned 30 degrees in plan, and at 30 degrees with moments of 2000 kgf·cm about its
+// bending axis at its ends and nothing else; the roof of truss-bar trusses with its purlins
+// along Y (TercasLivres.h).
+TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndependente) {
+    const struct {
+        const char* nome;
+        double graus; // the purlin on tripods turned in plan
+        bool momentos, telhado;
+        int torcoesLivres;
+    } casos[] = {
+        {"terça ao longo de X", 0, false, false, 1},
+        {"terça ao longo de Y", 90, false, false, 1},
+        {"terça a 30 graus", 30, false, false, 1},
+        {"terça a 30 graus só com momentos nas pontas", 30, true, false, 1},
+        {"telhado de treliças com terças ao longo de Y", 90, false, true, 5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
+            CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
+            S_DadosDimensionamento& d = *b->Dimensionamento;
+            d.Area = 34.2f, d.Iy = 2611, d.Iz = 330, d.Ix = 7.65f;
+            if (!c.momentos) Distribuida(b, -3);
+            return b;
+        };
+        const auto trelica = [&](float x1, float y1, float z1, float x2, float y2, float z2, double area) {
+            CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(x1, y1, z1, x2, y2, z2, 3));
+            b->ModuloElasticidade = E;
+            b->Dimensionamento->Area = static_cast<float>(area);
+            return b;
+        };
+        const TercasLivres tercas = c.telhado ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
+                                              : MontarTercaSobreTripes(100, c.graus, terca, trelica);
+        ASSERT_EQ(static_cast<int>(tercas.Nos.size()), 3 * c.torcoesLivres);
+        if (c.momentos) {
+            // About the bending axis, sagging at both ends.
+            const CPonto &a = *tercas.Nos[0], &b = *tercas.Nos[2];
+            const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y, l = std::hypot(dx, dy);
+            for (int k : {0, 2}) {
+                auto* m = new CCConcentrada(tercas.Nos[static_cast<std::size_t>(k)]);
+                m->M[0] = static_cast<float>((k == 0 ? 2000 : -2000) * -dy / l);
+                m->M[1] = static_cast<float>((k == 0 ? 2000 : -2000) * dx / l);
+                m->Estado = 0;
+                v->Modelo->Carregamentos.Concentradas.Add(m);
+            }
+        }
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        const std::vector<double> esperados = DeslocamentosPorticoIndependentes(*v->Modelo, tercas.Giros());
+        Analisar();
+        double translacao = 0, rotacao = 0;
+        for (std::size_t i = 0; i < esperados.size(); ++i) {
+            double& maior = i % 6 < 3 ? translacao : rotacao;
+            maior = std::max(maior, std::fabs(esperados[i]));
+        }
+        ASSERT_GT(translacao, 1e-5); // cm
+        ASSERT_GT(rotacao, 1e-5);
+        for (int i = 0; i < Geo().Nos.Count(); ++i)
+            for (int p = 0; p < 6; ++p)
+                EXPECT_NEAR(Deslocamento(0, Geo().Nos.No(i), p), esperados[6 * i + p],
+                            1e-4 * (p < 3 ? translacao : rotacao))
+                    << "nó " << i + 1 << ", direção " << p;
+        // Each twist named once, as a rotation of one of its purlin's nodes, and nothing else.
+        int avisos = 0;
+        for (const std::string& l : Mensagens.Linhas)
+            if (l.find("instável") != std::string::npos) {
+                ++avisos;
+                EXPECT_EQ(l.rfind("Aviso: estrutura instável (mecanismo): o nó ", 0), 0u) << l;
+                EXPECT_NE(l.find(" não tem rigidez na direção R"), std::string::npos) << l;
+            }
+        EXPECT_EQ(avisos, c.torcoesLivres);
     }
 }

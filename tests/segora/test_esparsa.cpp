@@ -765,3 +765,123 @@ TEST(SolucaoEsparsa, PorticoRotuladoAvisaODeslocamentoLateralPelosDoisCaminhos) 
     }
     EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
 }
+
+// A purlin of two 600 cm frame bars on pinned nodes (translations held, rotations free):
+// nothing holds its twist. Along X, along Y and at 30 degrees in plan, a uniform load down
+// and end moments about its bending axis do no work along that twist: each runs on both paths,
+// names the twist once as an unloaded mechanism, leaves no twist in the answer, and turns the
+// ends about the bending axis as a two-span beam does (w L³ / 48 EI, and M L / 4 EI under the
+// moments, the middle node still). A torque at the middle node moves the twist: the run ends
+// naming a rotation of a purlin node, on both paths.
+TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
+    constexpr double vao = 600, q = 0.03, momento = 500, torque = 100;
+    const Secao secao{};
+    enum Carga { Distribuida, MomentosNasPontas, Torcor };
+    const struct {
+        const char* nome;
+        Carga carga;
+    } cargas[] = {{"carga distribuída", Distribuida},
+                  {"momentos nas pontas em torno do eixo de flexão", MomentosNasPontas},
+                  {"torçor no nó do meio", Torcor}};
+    for (const double graus : {0.0, 90.0, 30.0}) {
+        const double t = graus * M_PI / 180;
+        // Along the purlin, and its horizontal bending axis.
+        const double eixo[3] = {std::cos(t), std::sin(t), 0}, flexao[3] = {-std::sin(t), std::cos(t), 0};
+        for (const auto& c : cargas) {
+            SCOPED_TRACE(testing::Message() << graus << " graus, " << c.nome);
+            const Montagem terca = [&](EstruturaTeste& e) {
+                for (int k = 0; k < 3; ++k)
+                    e.Apoio(e.No(k * vao * eixo[0], k * vao * eixo[1], 0), {1, 1, 1});
+                e.Barra(0, 1, secao);
+                e.Barra(1, 2, secao);
+                e.Preparar();
+                if (c.carga == Distribuida)
+                    for (int b = 0; b < 2; ++b)
+                        e.CargaDistribuida(b, 1, 7, float(-q));
+                for (int m = 0; m < 3; ++m) {
+                    if (c.carga == MomentosNasPontas) {
+                        e.Carga(0, 3 + m) = momento * flexao[m];
+                        e.Carga(2, 3 + m) = -momento * flexao[m];
+                    }
+                    if (c.carga == Torcor) e.Carga(1, 3 + m) = torque * eixo[m];
+                }
+                ASSERT_TRUE(MontarEngastamentoEstado(e.dados, 0, false, 0, nullptr));
+                SomarEngastamento(e.dados);
+            };
+            auto banda = Montar(6, 1, terca), esparsa = Montar(6, 1, terca);
+            const Solucao b = Resolver(*banda, MetodoSolucao::Banda);
+            const Solucao s = Resolver(*esparsa, MetodoSolucao::Esparsa);
+            EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
+            if (c.carga == Torcor) {
+                EXPECT_FALSE(b.ok);
+                EXPECT_FALSE(s.ok);
+                EXPECT_TRUE(banda->TemMensagem("Estrutura instável (mecanismo): o nó ", MSG_ERRO));
+                EXPECT_TRUE(banda->TemMensagem(", que está carregada.", MSG_ERRO));
+                EXPECT_TRUE(banda->TemMensagem("a estrutura é um mecanismo sob essas cargas", MSG_ERRO));
+                continue;
+            }
+            ASSERT_TRUE(b.ok);
+            ASSERT_TRUE(s.ok);
+            EXPECT_TRUE(s.pelaBanda);
+            MesmosResultados(banda->dados, esparsa->dados);
+            // One unloaded mechanism, the twist, named; nothing else said.
+            EXPECT_EQ(banda->ContarMensagens(MSG_ERRO), 1) << Textos(banda->mensagens).size();
+            EXPECT_TRUE(banda->TemMensagem("Aviso: estrutura instável (mecanismo): o nó ", MSG_ERRO));
+            const double ei = double(secao.E) * double(secao.Iy);
+            const double ponta = c.carga == Distribuida ? q * vao * vao * vao / (48 * ei) : momento * vao / (4 * ei);
+            for (int k = 0; k < 3; ++k) {
+                double torcao = 0, giro = 0, emPlanta = banda->Deslocamento(k, 5); // about Z
+                for (int m = 0; m < 3; ++m) {
+                    torcao += banda->Deslocamento(k, 3 + m) * eixo[m];
+                    giro += banda->Deslocamento(k, 3 + m) * flexao[m];
+                    EXPECT_EQ(banda->Deslocamento(k, m), 0.0);
+                }
+                EXPECT_NEAR(torcao, 0, 1e-9 * ponta) << k;
+                EXPECT_NEAR(emPlanta, 0, 1e-9 * ponta) << k;
+                EXPECT_NEAR(std::fabs(giro), k == 1 ? 0.0 : ponta, 1e-6 * ponta) << k;
+            }
+        }
+    }
+}
+
+// The same purlin on pins with its end moments in second order: nothing holds its twist, so it
+// has no resistance to lateral-torsional buckling, and the copy is discarded as unstable in
+// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on.
+TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao) {
+    for (const double graus : {0.0, 90.0, 30.0}) {
+        SCOPED_TRACE(graus);
+        const double t = graus * M_PI / 180;
+        const double eixo[3] = {std::cos(t), std::sin(t), 0}, flexao[3] = {-std::sin(t), std::cos(t), 0};
+        EstruturaTeste e(6, 1);
+        for (int k = 0; k < 3; ++k)
+            e.Apoio(e.No(k * 600 * eixo[0], k * 600 * eixo[1], 0), {1, 1, 1});
+        e.Barra(0, 1);
+        e.Barra(1, 2);
+        e.Preparar();
+        for (int m = 0; m < 3; ++m) {
+            e.Carga(0, 3 + m) = 500 * flexao[m];
+            e.Carga(2, 3 + m) = -500 * flexao[m];
+        }
+        TCalculosDados& d = e.dados;
+        e.RegistrarCargasNodais();
+        Passos r;
+        const auto mensageiro = [&r](const std::string& t, std::int32_t c) { r.mensagens.push_back({t, c}); };
+        TSolucaoLinear s(d, mensageiro, nullptr);
+        s.Metodo = MetodoSolucao::Esparsa;
+        ASSERT_TRUE(s.Executar());
+        std::vector<Hipotese> h(2);
+        for (int k = 0; k < 2; ++k) {
+            h[k].Nome = "C1";
+            h[k].Ativo[0] = true;
+            h[k].Gama[0] = 1.0f;
+        }
+        h[1].GeradaSegundaOrdem = true;
+        SemArquivos destino;
+        TCombinacoes c(d, h, destino, nullptr, nullptr);
+        ASSERT_TRUE(c.Preparar());
+        TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
+        nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
+        EXPECT_TRUE(nl.Executar());
+        EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
+    }
+}

@@ -36,6 +36,7 @@
 #include "GrelhaDupla.h"
 #include "Ini.h"
 #include "Sistema.h"
+#include "TercasLivres.h"
 #include "Texto.h"
 #include "U_unidades.h"
 #include "WinMain.h"
@@ -561,6 +562,154 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
         ASSERT_LE(static_cast<std::size_t>(no) * ndf, esperados.size());
         EXPECT_NEAR(std::fabs(u), maior, 1e-4 * maior);
         EXPECT_NEAR(u, esperados[static_cast<std::size_t>(no - 1) * ndf + (direcao - 'x')], 1e-4 * maior);
+    }
+}
+
+// Frame purlins whose twist nothing holds, in batch runs (m, kN; the W 200 purlins of
+// TercasLivres.h under 3 kN/m down): each row its exit code and what the output names; where the
+// run goes on, the summary's largest translation against an independent solution that holds
+// each purlin's twist at one node.
+// - The purlin over three tripods along X, along Y and turned 30 degrees in plan, and at 30
+//   degrees with moments of 2 kN·m about its bending axis at its ends and nothing else: no load
+//   moves its twist, so the run goes on, naming the twist as it names a free sway.
+// - At 30 degrees with a torque of 1 kN·m about its axis at its middle node besides its load:
+//   the twist is loaded; the run ends naming the node and direction.
+// - The roof of truss-bar trusses with its purlins along Y: it goes on, naming its five twists.
+// - Controls: the hinged portal (6 m by 4 m, every bar hinged in bending at both ends, pinned
+//   bases, 30 and 20 kN down at its tops) with 0.01 kN along its sway at a top; and two bars in
+//   a line on pins, each hinged in bending at both ends, 10 kN down at the middle (three hinges
+//   in a line): each ends naming the node and direction.
+TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) {
+    enum Modelo { Terca, Telhado, PorticoRotulado, Rotulas };
+    const struct {
+        const char* nome;
+        Modelo modelo;
+        double graus;           // the purlin turned in plan
+        bool momentos;          // moments at its ends instead of its load
+        double torcor;          // kN·m about its axis at its middle node
+        int codigo;
+        const char* mensagem;
+    } casos[] = {
+        {"terça ao longo de X", Terca, 0, false, 0, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Rx."},
+        {"terça ao longo de Y", Terca, 90, false, 0, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry."},
+        {"terça a 30 graus", Terca, 30, false, 0, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry."},
+        {"terça a 30 graus só com momentos nas pontas", Terca, 30, true, 0, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry."},
+        {"terça a 30 graus com torçor", Terca, 30, false, 1, 1,
+         "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry, que está carregada."},
+        {"telhado de treliças com terças ao longo de Y", Telhado, 0, false, 0, 0,
+         "não tem rigidez na direção Ry."},
+        {"pórtico rotulado com 0,01 kN de lado", PorticoRotulado, 0, false, 0, 1,
+         "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx, que está carregada."},
+        {"três rótulas em linha", Rotulas, 0, false, 0, 1,
+         "Estrutura instável (mecanismo): o nó 2 não tem rigidez na direção Dz, que está carregada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = raiz + "/terca.bw3";
+        std::vector<double> esperados;
+        {
+            ModeloTrelica t;
+            const auto portico = [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+                CLinha* b = t.Barra(x1, y1, z1, x2, y2, z2);
+                b->Tipo = 4;
+                b->ModuloCisalhamento = 7.9e7f;
+                return b;
+            };
+            const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
+                CLinha* b = portico(x1, y1, z1, x2, y2, z2);
+                S_DadosDimensionamento& d = *b->Dimensionamento;
+                d.Area = 34.2e-4f, d.Iy = 2611e-8f, d.Iz = 330e-8f, d.Ix = 7.65e-8f;
+                if (!c.momentos) {
+                    EXPECT_TRUE(t.m.Carregamentos.Distribuidas.AdicionarForca(-3, -3, 7, 1, 0, b));
+                }
+                return b;
+            };
+            const auto trelica = [&](float x1, float y1, float z1, float x2, float y2, float z2, double area) {
+                CLinha* b = t.Barra(x1, y1, z1, x2, y2, z2);
+                b->Dimensionamento->Area = static_cast<float>(area * 1e-4);
+                return b;
+            };
+            const auto momento = [&](CPonto* no, double mx, double my) {
+                auto* m = new CCConcentrada(no);
+                m->M[0] = static_cast<float>(mx);
+                m->M[1] = static_cast<float>(my);
+                m->Estado = 0;
+                t.m.Carregamentos.Concentradas.Add(m);
+            };
+            std::vector<GiroPreso> giros;
+            if (c.modelo == Terca || c.modelo == Telhado) {
+                const TercasLivres tercas = c.modelo == Terca ? MontarTercaSobreTripes(1, c.graus, terca, trelica)
+                                                              : MontarTelhadoDeTrelicas(1, t.m.Geometria.Nos, terca, trelica);
+                giros = tercas.Giros();
+                const double* eixo = giros.front().Eixo;
+                if (c.momentos) {
+                    momento(tercas.Nos[0], 2 * -eixo[1], 2 * eixo[0]);
+                    momento(tercas.Nos[2], -2 * -eixo[1], -2 * eixo[0]);
+                }
+                if (c.torcor != 0) momento(tercas.Nos[1], c.torcor * eixo[0], c.torcor * eixo[1]);
+            } else if (c.modelo == PorticoRotulado) {
+                // Nodes 1 to 4: the left base, the tops, the right base.
+                for (const auto& [x1, z1, x2, z2] : {std::array{0.0, 0.0, 0.0, 4.0}, std::array{0.0, 4.0, 6.0, 4.0},
+                                                     std::array{6.0, 4.0, 6.0, 0.0}}) {
+                    CLinha* b = portico(x1, 0, z1, x2, 0, z2);
+                    S_DadosDimensionamento& d = *b->Dimensionamento;
+                    d.Area = 5e-3f, d.Iy = d.Iz = 5e-5f, d.Ix = 1e-6f;
+                    for (int r : {4, 5, 10, 11})
+                        b->Liberacoes[r] = true;
+                }
+                const CListaPontos& nos = t.m.Geometria.Nos;
+                std::fill_n(nos.No(0)->Restricoes, 3, 1);
+                std::fill_n(nos.No(3)->Restricoes, 3, 1);
+                t.Carga(nos.No(1), 0.01, 0, -30);
+                t.Carga(nos.No(2), 0, 0, -20);
+            } else {
+                for (double x : {0.0, 3.0}) {
+                    CLinha* b = portico(x, 0, 0, x + 3, 0, 0);
+                    S_DadosDimensionamento& d = *b->Dimensionamento;
+                    d.Area = 5e-3f, d.Iy = d.Iz = 5e-5f, d.Ix = 1e-6f;
+                    for (int r : {4, 5, 10, 11})
+                        b->Liberacoes[r] = true;
+                }
+                const CListaPontos& nos = t.m.Geometria.Nos;
+                std::fill_n(nos.No(0)->Restricoes, 4, 1);
+                std::fill_n(nos.No(2)->Restricoes, 3, 1);
+                t.Carga(nos.No(1), 0, 0, -10);
+            }
+            if (c.codigo == 0) esperados = DeslocamentosPorticoIndependentes(t.m, giros);
+            t.Salvar(arquivo);
+        }
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << c.mensagem << "\n" << r.Saida << r.Erros;
+        const std::string inicio = plat::AnsiParaUtf8("Maior deslocamento da combinação 1 (C1): ");
+        const std::size_t p = r.Saida.find(inicio);
+        if (c.codigo != 0) {
+            EXPECT_EQ(p, std::string::npos) << r.Saida;
+            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+            continue;
+        }
+        EXPECT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        ASSERT_NE(p, std::string::npos) << r.Saida;
+        double u = 0;
+        int no = 0;
+        char direcao = 0;
+        ASSERT_EQ(std::sscanf(r.Saida.c_str() + p + inicio.size(), plat::AnsiParaUtf8("%lf no nó %d (D%c)").c_str(),
+                              &u, &no, &direcao),
+                  3)
+            << r.Saida;
+        double maior = 0;
+        for (std::size_t i = 0; i < esperados.size(); ++i)
+            if (i % 6 < 3) maior = std::max(maior, std::fabs(esperados[i]));
+        ASSERT_GT(maior, 1e-5);
+        ASSERT_TRUE(direcao >= 'x' && direcao <= 'z') << direcao;
+        ASSERT_GE(no, 1);
+        ASSERT_LE(static_cast<std::size_t>(no) * 6, esperados.size());
+        EXPECT_NEAR(std::fabs(u), maior, 1e-4 * maior);
+        EXPECT_NEAR(u, esperados[static_cast<std::size_t>(no - 1) * 6 + (direcao - 'x')], 1e-4 * maior);
     }
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+// Frame purlins whose twist nothing holds, built alike for the tests that analyse them in the
+// editor and in the batch program. `metro` is one metre in the model's length unit;
+// `terca(x1, y1, z1, x2, y2, z2)` adds a purlin bar (its section and load are the caller's),
+// `trelica(x1, y1, z1, x2, y2, z2, areaCm2)` a truss bar of that area in cm². Coordinates are
+// rounded to the millimetre, as a user types them.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "C_Modelo.h"
+#include "GrelhaDupla.h"
+
+struct TercasLivres {
+    std::vector<CPonto*> Nos; // three per purlin, from its start
+    // The independent solution's hold of each purlin's twist, at its first node.
+    std::vector<GiroPreso> Giros() const {
+        std::vector<GiroPreso> g;
+        for (std::size_t k = 0; k + 2 < Nos.size(); k += 3) {
+            const CPonto &a = *Nos[k], &b = *Nos[k + 2];
+            const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y, l = std::hypot(dx, dy);
+            g.push_back({&a, {dx / l, dy / l, 0}});
+        }
+        return g;
+    }
+};
+
+// A purlin of two 6 m bars at 2 m height turned `graus` in plan from X, over three tripods of
+// truss bars (legs of 5 cm² to pinned feet on the ground, 1 m before and behind it and 1 m to
+// one side, and 1.5 m to the other).
+template <class Terca, class Trelica>
+TercasLivres MontarTercaSobreTripes(double metro, double graus, Terca terca, Trelica trelica) {
+    const auto mm = [&](double x) { return static_cast<float>(std::round(x / metro * 1000) * metro / 1000); };
+    const double t = graus * std::acos(-1.0) / 180, eixo[2] = {std::cos(t), std::sin(t)},
+                 atravessado[2] = {-eixo[1], eixo[0]};
+    const float z = static_cast<float>(2 * metro);
+    TercasLivres r;
+    for (int k = 0; k < 2; ++k) {
+        CLinha* b = terca(mm(6 * k * eixo[0] * metro), mm(6 * k * eixo[1] * metro), z,
+                          mm(6 * (k + 1) * eixo[0] * metro), mm(6 * (k + 1) * eixo[1] * metro), z);
+        if (k == 0) r.Nos.push_back(b->NoInicial);
+        r.Nos.push_back(b->NoFinal);
+    }
+    for (CPonto* no : r.Nos)
+        for (const auto& [ao, at] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {0.0, 1.5}}) {
+            CLinha* perna = trelica(no->X, no->Y, z, mm(no->X + (ao * eixo[0] + at * atravessado[0]) * metro),
+                                    mm(no->Y + (ao * eixo[1] + at * atravessado[1]) * metro), 0.0f, 5.0);
+            std::fill_n(perna->NoFinal->Restricoes, 3, 1);
+        }
+    return r;
+}
+
+// A roof of three Pratt trusses of truss bars (12 m along X, four panels, 1.5 m deep, 6 m
+// apart) under purlins along Y at every top node, continuous over the three trusses: the bottom
+// chords pinned at their ends (on rollers along X at x = 12 m) and held across at every node,
+// the top chords' ends held across, an X brace in the top plane between the first two trusses.
+// `nos`: the model's nodes, where the supports go.
+template <class Terca, class Trelica>
+TercasLivres MontarTelhadoDeTrelicas(double metro, const CListaPontos& nos, Terca terca, Trelica trelica) {
+    const auto m = [&](double x) { return static_cast<float>(x * metro); };
+    for (int tr = 0; tr < 3; ++tr) {
+        const double y = 6.0 * tr;
+        for (int i = 0; i < 4; ++i) {
+            const double x = 3.0 * i;
+            trelica(m(x), m(y), 0.0f, m(x + 3), m(y), 0.0f, 10.0);
+            trelica(m(x), m(y), m(1.5), m(x + 3), m(y), m(1.5), 10.0);
+            trelica(m(x), m(y), 0.0f, m(x), m(y), m(1.5), 5.0);
+            if (i < 2)
+                trelica(m(x), m(y), m(1.5), m(x + 3), m(y), 0.0f, 5.0);
+            else
+                trelica(m(x + 3), m(y), m(1.5), m(x), m(y), 0.0f, 5.0);
+        }
+        trelica(m(12), m(y), 0.0f, m(12), m(y), m(1.5), 5.0);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double x = 3.0 * i;
+        trelica(m(x), 0.0f, m(1.5), m(x + 3), m(6), m(1.5), 3.0);
+        trelica(m(x + 3), 0.0f, m(1.5), m(x), m(6), m(1.5), 3.0);
+    }
+    TercasLivres r;
+    for (int i = 0; i <= 4; ++i)
+        for (int k = 0; k < 2; ++k) {
+            CLinha* b = terca(m(3.0 * i), m(6.0 * k), m(1.5), m(3.0 * i), m(6.0 * (k + 1)), m(1.5));
+            if (k == 0) r.Nos.push_back(b->NoInicial);
+            r.Nos.push_back(b->NoFinal);
+        }
+    for (int i = 0; i < nos.Count(); ++i) {
+        CPonto* no = nos.No(i);
+        const bool ponta = no->X == 0 || no->X == m(12);
+        if (no->Z == 0) {
+            no->Restricoes[1] = 1;
+            if (ponta) no->Restricoes[2] = 1;
+            if (no->X == 0) no->Restricoes[0] = 1;
+        } else if (ponta) {
+            no->Restricoes[1] = 1;
+        }
+    }
+    return r;
+}
