@@ -108,6 +108,38 @@ protected:
         definir(nullptr, nullptr, false);
     }
 
+    // The chord plug-in typed with its y (3 m): while it asks for its bars' name the user does
+    // `rota`, and answers "B" when it asks again; any other prompt is left with Esc. Whether
+    // the user acted, and whether the answer was typed.
+    struct Pergunta {
+        bool agiu = false, respondeu = false;
+    };
+    Pergunta RodarBanzo(const std::function<void()>& rota, const char* nome) {
+        Pergunta p;
+        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+            const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
+            if (esperando && !p.agiu) {
+                p.agiu = true;
+                rota();
+                return;
+            }
+            if (esperando && !p.respondeu) {
+                p.respondeu = true;
+                Digitar("B");
+                return;
+            }
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            fila.Adicionar(esc);
+        });
+        {
+            const Vigia vigia(nome, std::chrono::seconds(60));
+            Digitar("PLUGIN$banzo.dll$3");
+        }
+        plat::Entradas().DefinirFuncaoSeca(nullptr);
+        return p;
+    }
+
     plat::Biblioteca biblioteca;
     void (*definir)(Rotina, void*, bool) = nullptr;
 };
@@ -679,31 +711,8 @@ TEST_F(PluginJanelaTeste, BanzoLigaOsNosQuePediuEnquantoOUsuarioAgeNaPergunta) {
         ui.LimparMostrados();
         ui.LimparRespostas();
         recusadas.clear();
-        // The user acts when the plug-in's prompt waits, answers it when it waits again, and
-        // leaves any other prompt with Esc.
-        bool agiu = false, respondeu = false;
-        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
-            const bool pergunta = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
-            if (pergunta && !agiu) {
-                agiu = true;
-                caso.rota();
-                return;
-            }
-            if (pergunta && !respondeu) {
-                respondeu = true;
-                Digitar("B");
-                return;
-            }
-            plat::Entrada esc;
-            esc.Tipo = plat::TipoEntrada::Esc;
-            fila.Adicionar(esc);
-        });
-        {
-            const Vigia vigia(caso.nome, std::chrono::seconds(60));
-            Digitar("PLUGIN$banzo.dll$3");
-        }
-        plat::Entradas().DefinirFuncaoSeca(nullptr);
-        EXPECT_TRUE(agiu);
+        const Pergunta pergunta = RodarBanzo(caso.rota, caso.nome);
+        EXPECT_TRUE(pergunta.agiu);
         const std::vector<std::string> banzo = BarrasDoBanzo(M());
         EXPECT_EQ(std::count(banzo.begin(), banzo.end(), "-"), 0) << ::testing::PrintToString(banzo);
         EXPECT_TRUE(Escreveu("Banzo: 10 barras de 10"));
@@ -717,7 +726,7 @@ TEST_F(PluginJanelaTeste, BanzoLigaOsNosQuePediuEnquantoOUsuarioAgeNaPergunta) {
             EXPECT_EQ(vezes, 1);
             EXPECT_EQ(recusadas, std::vector<std::string>{mensagem});
             // The prompt went on waiting and took its answer.
-            EXPECT_TRUE(respondeu);
+            EXPECT_TRUE(pergunta.respondeu);
             EXPECT_EQ(banzo, NomesB());
         } else {
             EXPECT_EQ(vezes, 0);
@@ -812,19 +821,17 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     Portico(M());
     ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
     ASSERT_FALSE(V().Alterado());
-    const std::vector<std::string> pergunta = {"A estrutura foi alterada.\n\nDeseja salvar as alterações?"};
+    const std::vector<std::string> questao = {"A estrutura foi alterada.\n\nDeseja salvar as alterações?"};
     // Cancel to the question: the window stays, after that one question.
     const auto fecharECancelar = [&] {
         ui.LimparMostrados();
         ui.Responder(plat::IDCANCEL);
         const bool fechou = janela->close();
-        return !fechou && Mostrados(plat::TipoTexto::Mensagem) == pergunta && ui.RespostasPendentes() == 0;
+        return !fechou && Mostrados(plat::TipoTexto::Mensagem) == questao && ui.RespostasPendentes() == 0;
     };
-    bool fechou = false, manteve = false, respondeu = false;
-    plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
-        const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
-        if (esperando && !fechou) {
-            fechou = true;
+    bool manteve = false;
+    const Pergunta pergunta = RodarBanzo(
+        [&] {
             EXPECT_EXIT(
                 {
                     const bool ok = fecharECancelar();
@@ -834,26 +841,39 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
                 },
                 ::testing::ExitedWithCode(3), "");
             if (!::testing::Test::HasFailure()) manteve = fecharECancelar();
-            return;
-        }
-        if (esperando && !respondeu) {
-            respondeu = true;
-            Digitar("B");
-            return;
-        }
-        plat::Entrada esc;
-        esc.Tipo = plat::TipoEntrada::Esc;
-        fila.Adicionar(esc);
-    });
-    {
-        const Vigia vigia("fechar durante o plugin", std::chrono::seconds(60));
-        Digitar("PLUGIN$banzo.dll$3");
-    }
-    plat::Entradas().DefinirFuncaoSeca(nullptr);
+        },
+        "fechar durante o plugin");
     EXPECT_TRUE(manteve);
-    EXPECT_TRUE(respondeu);
+    EXPECT_TRUE(pergunta.respondeu);
     EXPECT_EQ(BarrasDoBanzo(M()), NomesB());
     EXPECT_TRUE(V().Alterado());
+    EXPECT_TRUE(V().Ocioso());
+}
+
+// The composite-beam design typed on the design page while the chord plug-in asks: its program
+// runs as a plug-in, in the library slot of the one that runs (freed under its code). It is
+// refused with the message of a plug-in already running, before it selects anything; the
+// question ends as the page ends a waiting one after each of its commands, and the chord is
+// made.
+TEST_F(PluginJanelaTeste, VigaMistaRecusadaEnquantoOPluginPergunta) {
+    AbrirNovoProjeto();
+    Portico(M());
+    M().Analisado = true; // the design page opens without an analysis
+    V().VigaMistaInstalada = 1;
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->MudarPagina(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    ui.LimparMostrados();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    const Pergunta pergunta = RodarBanzo([this] { Digitar("DIM_VM"); }, "DIM_VM");
+    janela->AoRecusarComando = nullptr;
+    EXPECT_EQ(recusadas, std::vector<std::string>{CGfx3D::MensagemPluginEmExecucao});
+    EXPECT_TRUE(pergunta.agiu);
+    const std::vector<std::string> banzo = BarrasDoBanzo(M());
+    EXPECT_EQ(std::count(banzo.begin(), banzo.end(), "-"), 0) << ::testing::PrintToString(banzo);
+    EXPECT_TRUE(Escreveu("Banzo: 10 barras de 10"));
+    EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
     EXPECT_TRUE(V().Ocioso());
 }
 
