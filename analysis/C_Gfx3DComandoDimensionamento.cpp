@@ -499,18 +499,23 @@ void RodarProgramaVigaMista(CGfx3D& v) {
     }
     v.ModuloPlugin = modulo;
     v.PreencherServicos(modulo);
-    v.Flags.PluginAtivo = 1;
     try {
+        const CGfx3D::CPluginEmExecucao ativo(v, nullptr);
         modulo->Executar();
     } catch (...) {
         v.EscreverMensagem("Erro no plugin");
     }
-    v.Flags.PluginAtivo = 0;
     v.ModuloPlugin = nullptr;
     v.BibliotecaPlugin.Liberar();
+    v.RemoverNosSoltosDoPlugin();
 }
 
 int DimensionarVigasMistas(CGfx3D& v) {
+    // Its program runs as a plug-in, in the library slot of the one that runs now.
+    if (v.Flags.PluginAtivo) {
+        v.RecusarComando(CGfx3D::MensagemPluginEmExecucao);
+        return 1;
+    }
     if (!v.VigaMistaInstalada) {
         plat::Ui().MostrarMensagem("Não foi encontrado o programa QuelmarAC!");
         return 0;

@@ -339,7 +339,7 @@ void CListaLinhas::RemoverNosSoltos() {
         if (b->NoInicial) b->NoInicial->Aux = 1;
         if (b->NoFinal) b->NoFinal->Aux = 1;
     }
-    Pontos->LiberarSe([](CEntidade* no) { return no->Aux == 0; });
+    if (!ManterNosSoltos) Pontos->LiberarSe([](CEntidade* no) { return no->Aux == 0; });
     if (Layers) {
         for (CEntidade* e : Layers->Itens())
             static_cast<CLayer*>(e)->Protegido = false;
@@ -352,6 +352,23 @@ void CListaLinhas::RemoverNosSoltos() {
     }
     Renumerar();
     Pontos->Renumerar();
+}
+
+int CListaLinhas::LiberarNosSoltos() {
+    if (!Pontos) return 0;
+    // Marked by place, not in Aux: the nodes that stay keep their marks.
+    Pontos->Renumerar();
+    std::vector<char> usado(static_cast<std::size_t>(Pontos->Count()), 0);
+    for (CEntidade* e : itens_) {
+        const auto* b = static_cast<CLinha*>(e);
+        for (const CPonto* no : {b->NoInicial, b->NoFinal})
+            if (no && no->Numero >= 0 && no->Numero < Pontos->Count())
+                usado[static_cast<std::size_t>(no->Numero)] = 1;
+    }
+    const int livres =
+        Pontos->LiberarSe([&usado](CEntidade* no) { return !usado[static_cast<std::size_t>(no->Numero)]; });
+    if (livres) Pontos->Renumerar();
+    return livres;
 }
 
 int CListaLinhas::RemoverDuplicadas() {

@@ -110,10 +110,13 @@ public:
     int AdicionarBarraNos(CPonto* a, CPonto* b);
     // Frees the bar at the position: 1, or 0 for a position outside the list.
     int Excluir(int posicao);
-    // Frees every node that no bar uses, refreshes the layers' in-use marks (Protegido: a
-    // layer holds a bar or, when the list knows the axes, an axis) and renumbers bars and
-    // nodes.
+    // Frees every node that no bar uses (none while ManterNosSoltos holds), refreshes the
+    // layers' in-use marks (Protegido: a layer holds a bar or, when the list knows the axes, an
+    // axis) and renumbers bars and nodes.
     void RemoverNosSoltos();
+    // Frees the nodes no bar uses and renumbers the nodes, and nothing else: the other nodes keep
+    // their marks (Aux). Answers how many went.
+    int LiberarNosSoltos();
     // Frees every bar that joins the same two nodes as an earlier bar; answers the count left.
     int RemoverDuplicadas();
     // Selects the nodes no bar uses and deselects the others.
@@ -276,6 +279,9 @@ public:
     std::vector<std::unique_ptr<CVM>> VigasMistas;
     // Profiles library's orientation entry; null without the library.
     FuncaoBwOrientacao OrientacaoPerfil = nullptr;
+    // While a plug-in runs it adds its nodes first and its bars later, naming the nodes by the
+    // positions it got: the nodes no bar uses yet stay until the run ends.
+    bool ManterNosSoltos = false;
 
 private:
     bool Considerada(const CLinha& barra) const;

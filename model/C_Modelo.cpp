@@ -130,6 +130,16 @@ void CModelo::Atualizar(bool estruturaAlterada) {
     }
 }
 
+bool CModelo::LiberarNosSoltos() {
+    if (Geometria.Barras.LiberarNosSoltos() == 0) return false;
+    Carregamentos.Concentradas.RemoverOrfas();
+    Travamentos.LimparAdjacencia();
+    Pilares.Validar(Geometria.Nos);
+    Geometria.Ligacoes.RemoverInvalidas(Geometria.Barras, Geometria.Nos);
+    Geometria.Nos.AtualizarLimites();
+    return true;
+}
+
 void CModelo::RenumerarListas() {
     Geometria.Eixos.Renumerar();
     Geometria.Ligacoes.Renumerar();

@@ -58,6 +58,10 @@ public:
     void Atualizar(bool estruturaAlterada);
     // Numero of every axis, connection, layer, bar, node and load becomes its position.
     void RenumerarListas();
+    // The nodes no bar uses go, with what points at them (nodal loads, connections, column
+    // entries, the adjacency) and the bounds they widened; every other entity stays as it is,
+    // its marks included. Answers whether any went.
+    bool LiberarNosSoltos();
     // Rigid-diaphragm bars (type 10) lose their distributed loads and get their fixed section
     // and material in the current units.
     void PrepararDiafragmasRigidos();

@@ -601,6 +601,8 @@ private:
     void PrepararDialogoSalvar(const char* tipo);
     // One step of the page switch; false when the page cannot open.
     bool AbrirPagina(int pagina);
+    // Whether that step would run the analysis (or ask to) for the page.
+    bool PaginaPedeAnalise(int pagina) const;
     // "ANAL" with the text-redraw timer held.
     void RodarAnalise();
     bool PerguntarAnalise(const char* pergunta);

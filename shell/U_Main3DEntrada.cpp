@@ -382,9 +382,14 @@ void TFrm_Main::mnu_SobreBW3DClick() {
 
 bool TFrm_Main::FormCloseQuery() {
     if (!Gfx3D) return true;
-    Gfx3D->ExecutarComando("CANCELAR", plat::OrigemTeclado);
-    Gfx3D->ExecutarComando("CANCELAR", plat::OrigemTeclado);
-    if (Gfx3D->Alterado()) {
+    // A plug-in's waiting prompt is left as it is: after Cancel the user goes on answering it.
+    const bool plugin = Gfx3D->Flags.PluginAtivo != 0;
+    if (!plugin) {
+        Gfx3D->ExecutarComando("CANCELAR", plat::OrigemTeclado);
+        Gfx3D->ExecutarComando("CANCELAR", plat::OrigemTeclado);
+    }
+    // What a running plug-in added counts before its run ends and marks the model.
+    if (Gfx3D->Alterado() || Gfx3D->AlteradoPeloPlugin()) {
         const plat::Botao r =
             plat::Ui().CaixaMensagem("A estrutura foi alterada.\n\nDeseja salvar as alterações?",
                                      "Quelmar 3D", plat::BotoesMsg::YesNoCancel, plat::IconeMsg::Pergunta);
@@ -400,6 +405,6 @@ bool TFrm_Main::FormCloseQuery() {
         }
     }
     // A plug-in's code is on the stack: nothing can be torn down under it.
-    if (Gfx3D->Flags.PluginAtivo) std::_Exit(0);
+    if (plugin) std::_Exit(0);
     return true;
 }

@@ -131,6 +131,23 @@ bool TFrm_Main::PerguntarAnalise(const char* pergunta) {
                                     plat::IconeMsg::Pergunta) == plat::IDYES;
 }
 
+bool TFrm_Main::PaginaPedeAnalise(int p) const {
+    const CGfx3D& v = *Gfx3D;
+    const CModelo& m = *v.Modelo;
+    switch (p) {
+    case CGfx3D::PaginaAnalise:
+        return v.Pagina != CGfx3D::PaginaAnalise;
+    case CGfx3D::PaginaDimensionamento:
+        return !m.Analisado;
+    case CGfx3D::PaginaLigacoes:
+        return m.ModuloLigacoes.Carregada() && !m.Analisado;
+    case CGfx3D::PaginaResultados:
+        return !m.Analisado || v.Pagina == CGfx3D::PaginaDimensionamento;
+    default:
+        return false;
+    }
+}
+
 bool TFrm_Main::AbrirPagina(int p) {
     CGfx3D& v = *Gfx3D;
     CModelo& m = *v.Modelo;
@@ -235,6 +252,12 @@ void TFrm_Main::TC_PaginasChange() {
     if (!Gfx3D) return;
     int p = TC_Paginas->currentIndex();
     if (p < 0 || p > CGfx3D::PaginaResultados) p = CGfx3D::PaginaInicio;
+    // Refused while a plug-in runs, before its waiting prompt is ended: the tabs go back.
+    if (PaginaPedeAnalise(p) && Gfx3D->RecusarTrocaDoModelo()) {
+        const QSignalBlocker bloqueio(TC_Paginas);
+        TC_Paginas->setCurrentIndex(Gfx3D->Pagina);
+        return;
+    }
     Gfx3D->FinalizarComando();
     // The node hint described the page before.
     pnl_hint->hide();

@@ -641,6 +641,13 @@ bool ConverterModelo(CGfx3D& v, std::int16_t comprimento, std::int16_t forca) {
 void TFrm_Main::ConfirmarUnidades(std::int16_t comprimentoAntes, std::int16_t forcaAntes) {
     CGfx3D& v = *Gfx3D;
     if (comprimentoAntes == UnidadeComprimentoAtual && forcaAntes == UnidadeForcaAtual) return;
+    // A plug-in that runs gave its values in the units it was handed: neither converted nor
+    // read in new units, the model keeps them, and nothing is asked.
+    if (v.RecusarTrocaDoModelo()) {
+        UnidadeComprimentoAtual = comprimentoAntes;
+        UnidadeForcaAtual = forcaAntes;
+        return;
+    }
     if (v.Modelo->Geometria.Nos.Count() == 0) return;
     // The model holds its values in the units it had: read in the new ones as they stand,
     // a 5 m bar would become 5 cm. The user chooses.

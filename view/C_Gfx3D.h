@@ -96,12 +96,16 @@ public:
     // Writes why the command changed nothing and tells the window that it was refused.
     void RecusarComando(const std::string& texto);
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
-    // that replaces the model or rolls it back (undo, redo, new, open, import, merge) is
-    // refused with the message below and changes nothing, a waiting prompt included. Every
-    // route to such a command asks here first; true when refused.
+    // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
+    // it (the analysis, a change of units) or merges or reorders its nodes (the consistency
+    // test, "TRIM", node renumbering) is refused with the message below and changes nothing, a
+    // waiting prompt included. Every route to such a command asks here first; true when
+    // refused.
     bool RecusarTrocaDoModelo();
     static constexpr const char* MensagemTrocaDuranteOPlugin =
         "Um plugin está em execução: o modelo não pode ser desfeito nem substituído";
+    // Refuses a second plug-in run (a "PLUGIN$" or the composite-beam program) over one that runs.
+    static constexpr const char* MensagemPluginEmExecucao = "Um plugin já está em execução";
 
     // Keyed display options for the preferences and layer forms. Keys match exactly; an
     // unknown key changes and writes nothing. Both answer 0. For the keys read strictly a
@@ -885,6 +889,30 @@ public:
     };
     SAntesExterno GuardarAntesExterno();
     bool ConcluirAlteracaoExterna(const SAntesExterno& antes);
+    // A plug-in's run entry, for its lifetime (a "PLUGIN$" library's or the composite-beam
+    // program's): the running flag set, and the nodes no bar uses kept, since the plug-in adds
+    // its nodes first and joins them by the positions it got later. `antes` is the model before
+    // the run, when the caller took it. Afterwards all is as it was; the caller then frees the
+    // nodes still loose (RemoverNosSoltosDoPlugin).
+    class CPluginEmExecucao {
+    public:
+        CPluginEmExecucao(CGfx3D& vista, const SAntesExterno* antes);
+        ~CPluginEmExecucao();
+        CPluginEmExecucao(const CPluginEmExecucao&) = delete;
+        CPluginEmExecucao& operator=(const CPluginEmExecucao&) = delete;
+
+    private:
+        CGfx3D& v_;
+        const SAntesExterno* antes_;
+        bool manter_;
+        std::uint8_t ativo_;
+    };
+    // After a plug-in's run: the nodes left without a bar go, with what points at them; the
+    // model is otherwise left as it is, so a run that added nothing else changed nothing.
+    void RemoverNosSoltosDoPlugin();
+    // While a plug-in runs: whether the model differs from the one before its run, which the
+    // run's end turns into one undo step and the modified mark.
+    bool AlteradoPeloPlugin();
     // The connection code's part of the snapshots; unbound, connections are not stored.
     SServicosLigacaoInstantaneo LigacoesInstantaneo;
     // The spreadsheet's sub-commands (text, argument), refreshed after undo and redo; the
@@ -1167,6 +1195,8 @@ private:
     bool soltarLayersAlem_ = false;
     // The question of the latest keyword prompt (PerguntaOpcaoPendente).
     std::string perguntaOpcao_;
+    // The model before the plug-in that runs, when its run took it.
+    const SAntesExterno* antesDoPlugin_ = nullptr;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
     int telaAdiada_ = 0;
     bool telaPedida_ = false;

@@ -83,6 +83,9 @@ int VistaLayer(CGfx3D& v, const std::string& texto, int) {
 }
 
 int Manutencao(CGfx3D& v, const std::string& texto, int) {
+    // These merge nodes: while a plug-in runs they are refused before anything is interrupted.
+    for (const char* nome : {"LimparModelo", "arredondarxyz", "unlockhipoteses", "unlockvm"})
+        if (plat::IguaisSemCaixa(texto, nome) && v.RecusarTrocaDoModelo()) return 1;
     // These free or reorder entities a waiting command may hold.
     for (const char* nome : {"LimparModelo", "purge", "limparlig", "DRFIM", "PAV_CLEAR"})
         if (plat::IguaisSemCaixa(texto, nome)) InterromperComando(v);
@@ -182,6 +185,8 @@ int Novo(CGfx3D& v, const std::string&, int) {
 }
 
 int Consistencia(CGfx3D& v, const std::string&, int) {
+    // It merges nodes that lie too close, which moves the others in the list.
+    if (v.RecusarTrocaDoModelo()) return 1;
     InterromperComando(v);
     v.SalvarDesfazer();
     if (v.ServicosAnalise.TestarConsistencia) v.ServicosAnalise.TestarConsistencia();
@@ -211,7 +216,7 @@ void LiberarPlugin(CGfx3D& v) {
 int Plugin(CGfx3D& v, const std::string& texto, int) {
     // The running plug-in's code is on the stack: its library must stay loaded until it returns.
     if (v.Flags.PluginAtivo) {
-        v.EscreverMensagem("Um plugin já está em execução");
+        v.RecusarComando(CGfx3D::MensagemPluginEmExecucao);
         return 1;
     }
     // The numbers of the text become the command state: no prompt may go on waiting on it.
@@ -248,14 +253,9 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
             v.PreencherServicos(modulo);
             modulo->HostFormatarValor = formatador;
             modulo->HostConsultarDados = {&CGfx3D::ConsultarDados, &v};
-            struct Ativo {
-                CGfx3D& v;
-                explicit Ativo(CGfx3D& vista) : v(vista) { v.Flags.PluginAtivo = 1; }
-                ~Ativo() { v.Flags.PluginAtivo = 0; }
-            };
             const CGfx3D::SAntesExterno antes = v.GuardarAntesExterno();
             try {
-                Ativo ativo(v);
+                const CGfx3D::CPluginEmExecucao ativo(v, &antes);
                 const CGfx3D::CExecucaoExterna execucao(v);
                 // The plug-in may wait for threads of its own that call the host services.
                 const plat::ChamadaExterna externa;
@@ -266,6 +266,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
                 v.EscreverMensagem("Erro no plugin");
             }
             LiberarPlugin(v);
+            // The nodes it left without a bar go now, in its one undo step.
+            v.RemoverNosSoltosDoPlugin();
             v.ConcluirAlteracaoExterna(antes);
             v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
             v.DefinirEstado(0, 0, 0, 0);
@@ -282,6 +284,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
 }
 
 int Analisar(CGfx3D& v, const std::string&, int) {
+    // The run renumbers and tests the model, merging nodes, and reads its results back by node.
+    if (v.RecusarTrocaDoModelo()) return 1;
     InterromperComando(v);
     CGfx3D::SServicosAnalise& s = v.ServicosAnalise;
     if (s.ObterModuloAnalise) v.PreencherServicos(s.ObterModuloAnalise());
@@ -438,6 +442,26 @@ bool CGfx3D::RecusarTrocaDoModelo() {
     if (!Flags.PluginAtivo) return false;
     RecusarComando(MensagemTrocaDuranteOPlugin);
     return true;
+}
+
+CGfx3D::CPluginEmExecucao::CPluginEmExecucao(CGfx3D& vista, const SAntesExterno* antes)
+    : v_(vista), antes_(vista.antesDoPlugin_),
+      manter_(vista.Modelo && vista.Modelo->Geometria.Barras.ManterNosSoltos),
+      ativo_(vista.Flags.PluginAtivo) {
+    v_.Flags.PluginAtivo = 1;
+    v_.antesDoPlugin_ = antes;
+    if (v_.Modelo) v_.Modelo->Geometria.Barras.ManterNosSoltos = true;
+}
+
+CGfx3D::CPluginEmExecucao::~CPluginEmExecucao() {
+    // No command replaces the model while a plug-in runs: it is the one the run began with.
+    if (v_.Modelo) v_.Modelo->Geometria.Barras.ManterNosSoltos = manter_;
+    v_.antesDoPlugin_ = antes_;
+    v_.Flags.PluginAtivo = ativo_;
+}
+
+void CGfx3D::RemoverNosSoltosDoPlugin() {
+    if (Modelo && !Modelo->Geometria.Barras.ManterNosSoltos) Modelo->LiberarNosSoltos();
 }
 
 S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {

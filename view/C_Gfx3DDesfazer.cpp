@@ -1201,15 +1201,30 @@ CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
     return a;
 }
 
+namespace {
+
+// The model's snapshot differs from an earlier one. The first field is the modified flag,
+// which tells nothing about the model itself.
+bool DiferenteDe(CGfx3D& v, const std::string& antes) {
+    const std::string agora = v.DadosInstantaneo();
+    return agora.size() != antes.size() || agora.size() < 4 ||
+           !std::equal(agora.begin() + 4, agora.end(), antes.begin() + 4);
+}
+
+} // namespace
+
+bool CGfx3D::AlteradoPeloPlugin() {
+    if (!Flags.PluginAtivo || !antesDoPlugin_ || !Modelo || antesDoPlugin_->Dados.empty()) return false;
+    // The snapshot renumbers the lists, which a batch of the run's additions must not see.
+    FecharLoteExterno();
+    return DiferenteDe(*this, antesDoPlugin_->Dados);
+}
+
 // A plug-in changes the model through the host services, which take no snapshot: the model
 // before its run becomes one undo step, in place of any steps commands it ran took meanwhile.
 bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
     if (!Modelo || antes.Dados.empty()) return false;
-    // The first field is the modified flag, which tells nothing about the model itself.
-    const std::string agora = DadosInstantaneo();
-    if (agora.size() == antes.Dados.size() &&
-        std::equal(agora.begin() + 4, agora.end(), antes.Dados.begin() + 4))
-        return false;
+    if (!DiferenteDe(*this, antes.Dados)) return false;
     if (!DesfazerAtivo) {
         DefinirAlterado(true);
         AtualizarBotoesDesfazer();

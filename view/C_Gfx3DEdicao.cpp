@@ -195,6 +195,7 @@ int CGfx3D::ComandoTJunta() {
 }
 
 int CGfx3D::ComandoEstender() {
+    if (RecusarTrocaDoModelo()) return 1; // it merges the nodes it makes coincide
     UltimoComando = "TRIM";
     CGeometria& g = Modelo->Geometria;
     if (!SelecionarUma("Selecione a barra a ser extendida", EntradaComando::Barras, BarrasExcetoPiso,

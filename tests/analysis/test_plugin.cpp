@@ -40,23 +40,26 @@ protected:
     }
 };
 
+// The support goes at the foot of a column, a node a bar uses.
 TEST_F(PluginTeste, ExemploPedePontoEPoeApoio) {
+    Geo().Barras.AdicionarBarraCoordenadas(100, 200, 300, 100, 200, 0);
     Executar({"PLUGIN$exemplo.dll$2", "100,200,0"});
-    ASSERT_EQ(Geo().Nos.Count(), 1);
-    const CPonto& no = *Geo().Nos.No(0);
+    ASSERT_EQ(Geo().Nos.Count(), 2);
+    const CPonto& no = *Geo().Nos.No(1);
     EXPECT_EQ(no.X, 100.0f);
     EXPECT_EQ(no.Y, 200.0f);
+    EXPECT_EQ(no.Z, 0.0f);
     EXPECT_EQ(std::vector<int>(no.Restricoes, no.Restricoes + 6), std::vector<int>(6, 1));
     ASSERT_EQ(Geo().Layers.Count(), 2);
     EXPECT_EQ(Geo().Layers.Layer(1)->Nome, "Apoios");
-    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: apoio no nó 0 (achado 0) de 1, layer 1"));
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: apoio no nó 1 (achado 1) de 2, layer 1"));
     EXPECT_TRUE(v->Ocioso());
     EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
 
     // Interrupted at the point: nothing added.
     Executar({"PLUGIN$exemplo.dll$2", Esc()});
     EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: cancelado"));
-    EXPECT_EQ(Geo().Nos.Count(), 1);
+    EXPECT_EQ(Geo().Nos.Count(), 2);
     EXPECT_TRUE(v->Ocioso());
 }
 
@@ -65,7 +68,9 @@ TEST_F(PluginTeste, OperacaoExecutaOutroPlugin) {
     char nome[] = "exemplo.dll$3$7";
     EXPECT_EQ(v->ExecutarOperacao(0, OP_EXECUTAR_PLUGIN, nome), 1);
     EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: Estado 3, Passo 7"));
-    EXPECT_EQ(Geo().Nos.Count(), 1);
+    // Its node, which no bar uses, went as its run ended.
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: nó 0"));
+    EXPECT_EQ(Geo().Nos.Count(), 0);
     EXPECT_TRUE(v->Ocioso());
     EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
 }
@@ -396,8 +401,9 @@ TEST_F(PluginTeste, BarraDeUmNoASiMesmoNaoEAdicionadaPorNenhumaVia) {
     EXPECT_EQ(respostas, (std::vector<std::int32_t>{-1, -1, 0, -1}));
 }
 
-// What a plug-in adds comes out as the same calls made one by one outside any plug-in run:
-// the same answers, nodes, bars, numbers and loads, on its own thread or a thread of its own.
+// What a plug-in adds comes out as the same calls made one by one outside any plug-in run, the
+// nodes no bar uses kept until the end as in a run: the same answers, nodes, bars, numbers and
+// loads, on its own thread or a thread of its own.
 TEST_F(PluginTeste, GeometriaDoPluginIgualAChamadasAvulsas) {
     plat::Biblioteca biblioteca;
     ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
@@ -419,7 +425,11 @@ TEST_F(PluginTeste, GeometriaDoPluginIgualAChamadasAvulsas) {
         S_PlugInModule registro;
         v->PreencherServicos(&registro);
         avulsas.m = &registro;
+        // Under a run's rule for the nodes no bar uses: kept meanwhile, freed at its end.
+        Geo().Barras.ManterNosSoltos = true;
         caso.rotina(avulsas);
+        Geo().Barras.ManterNosSoltos = false;
+        v->RemoverNosSoltosDoPlugin();
         const std::vector<std::string> esperado = Retrato(*v->Modelo);
 
         v->NovoModelo();

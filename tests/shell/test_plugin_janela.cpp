@@ -5,14 +5,17 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +23,18 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "C_Carga.h"
+#include "F_Configuracao.h"
+#include "FormularioQt.h"
+#include "OperacoesHost.h"
 #include "S_PlugInModule.h"
+#include "U_unidades.h"
+#include "sComando.h"
 
 namespace fs = std::filesystem;
 
@@ -67,19 +77,67 @@ protected:
     void SetUp() override {
         JanelaTeste::SetUp();
         fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", programa + "roteiro.so");
+        fs::copy_file(fs::path(QM_BIN_DIR) / "banzo.so", programa + "banzo.so");
         ASSERT_TRUE(biblioteca.Carregar("roteiro.so", programa)) << biblioteca.Erro();
         definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
         ASSERT_NE(definir, nullptr);
     }
     void TearDown() override {
         if (definir) definir(nullptr, nullptr, false);
+        UnidadeComprimentoAtual = UNID_CM;
+        UnidadeForcaAtual = UNID_KGF;
         JanelaTeste::TearDown();
     }
-    // The plug-in's routine runs on the entry's own thread when the user types its command.
-    void Rodar(Rotina rotina, void* dados) {
-        definir(rotina, dados, false);
+    // The plug-in's routine runs on the entry's own thread when the user types its command;
+    // `aoFim` runs as the entry returns, before the run ends and frees the nodes the plug-in
+    // left without a bar.
+    void Rodar(Rotina rotina, void* dados, std::function<void()> aoFim = {}) {
+        struct Entrada {
+            Rotina rotina;
+            void* dados;
+            std::function<void()> aoFim;
+        } entrada{rotina, dados, std::move(aoFim)};
+        definir(
+            [](S_PlugInModule* m, void* d) {
+                auto& e = *static_cast<Entrada*>(d);
+                e.rotina(m, e.dados);
+                if (e.aoFim) e.aoFim();
+            },
+            &entrada, false);
         Digitar("PLUGIN$roteiro.dll");
         definir(nullptr, nullptr, false);
+    }
+
+    // The chord plug-in typed with its y (3 m): while it asks for its bars' name the user does
+    // `rota`, and answers "B" when it asks again; any other prompt is left with Esc. Whether
+    // the user acted, and whether the answer was typed.
+    struct Pergunta {
+        bool agiu = false, respondeu = false;
+    };
+    Pergunta RodarBanzo(const std::function<void()>& rota, const char* nome) {
+        Pergunta p;
+        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+            const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
+            if (esperando && !p.agiu) {
+                p.agiu = true;
+                rota();
+                return;
+            }
+            if (esperando && !p.respondeu) {
+                p.respondeu = true;
+                Digitar("B");
+                return;
+            }
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            fila.Adicionar(esc);
+        });
+        {
+            const Vigia vigia(nome, std::chrono::seconds(60));
+            Digitar("PLUGIN$banzo.dll$3");
+        }
+        plat::Entradas().DefinirFuncaoSeca(nullptr);
+        return p;
     }
 
     plat::Biblioteca biblioteca;
@@ -154,12 +212,15 @@ TEST_F(PluginJanelaTeste, ThreadDoPluginEsperadaPelaEntradaOuPorUmHandlerDoPlugi
         V().NovoModelo();
         Adicao adicao;
         adicao.janela = janela.get();
+        int nosAoFim = -1;
         {
             const Vigia vigia(caso.nome, std::chrono::seconds(30));
-            Rodar(caso.rotina, &adicao);
+            Rodar(caso.rotina, &adicao, [&] { nosAoFim = M().Geometria.Nos.Count(); });
         }
         EXPECT_EQ(adicao.retornos, 100);
-        EXPECT_EQ(M().Geometria.Nos.Count(), 100);
+        EXPECT_EQ(nosAoFim, 100);
+        // No bar uses them: they went as the run ended.
+        EXPECT_EQ(M().Geometria.Nos.Count(), 0);
         EXPECT_TRUE(V().Ocioso());
     }
 }
@@ -315,13 +376,15 @@ TEST_F(PluginJanelaTeste, PluginPerguntaEnquantoSuaThreadAdiciona) {
         p.digitar = [this](const std::string& linha) { Digitar(linha); };
         p.nos = caso.nos;
         p.perguntas = caso.perguntas;
+        int nosAoFim = -1;
         {
             const Vigia vigia(caso.nome, std::chrono::seconds(60));
-            Rodar(caso.rotina, &p);
+            Rodar(caso.rotina, &p, [&] { nosAoFim = M().Geometria.Nos.Count(); });
         }
         EXPECT_EQ(p.respondidas, caso.perguntas);
         EXPECT_EQ(p.retornos, caso.nos);
-        EXPECT_EQ(M().Geometria.Nos.Count(), caso.nos);
+        EXPECT_EQ(nosAoFim, caso.nos);
+        EXPECT_EQ(M().Geometria.Nos.Count(), 0);
         EXPECT_TRUE(V().Ocioso());
         if (caso.perguntas == 0) {
             EXPECT_EQ(p.recusas, std::vector<int>(6, 1));
@@ -383,20 +446,27 @@ TEST_F(PluginJanelaTeste, TrocaDoModeloRecusadaEnquantoOPluginPergunta) {
         p.antes = caso.rota;
         p.nos = caso.nos;
         p.perguntas = caso.perguntas;
+        // As the entry returns, every node is at the index the plug-in got for it.
+        int nosAoFim = -1, noLugar = 0;
         {
             const Vigia vigia(caso.nome, std::chrono::seconds(60));
-            Rodar([](S_PlugInModule* m, void* d) { static_cast<Perguntas*>(d)->PerguntarEnquantoAdiciona(m); }, &p);
+            Rodar(
+                [](S_PlugInModule* m, void* d) { static_cast<Perguntas*>(d)->PerguntarEnquantoAdiciona(m); },
+                &p,
+                [&] {
+                    nosAoFim = M().Geometria.Nos.Count();
+                    for (std::size_t i = 0; i < p.indices.size(); ++i) {
+                        const CPonto* no = M().Geometria.Nos.No(p.indices[i]);
+                        if (no && no->X == 10.0f * float(i)) ++noLugar;
+                    }
+                });
         }
         EXPECT_EQ(p.respondidas, caso.perguntas);
         EXPECT_EQ(p.retornos, caso.nos);
-        EXPECT_EQ(M().Geometria.Nos.Count(), caso.nos);
-        ASSERT_EQ(static_cast<int>(p.indices.size()), caso.nos);
-        int noLugar = 0;
-        for (int i = 0; i < caso.nos; ++i) {
-            const CPonto* no = M().Geometria.Nos.No(p.indices[static_cast<std::size_t>(i)]);
-            if (no && no->X == 10.0f * i) ++noLugar;
-        }
+        EXPECT_EQ(nosAoFim, caso.nos);
+        EXPECT_EQ(static_cast<int>(p.indices.size()), caso.nos);
         EXPECT_EQ(noLugar, caso.nos);
+        EXPECT_EQ(M().Geometria.Nos.Count(), 0);
         // A line each (an option's answer, echoed on the last line, may follow one).
         const std::vector<std::string> linhas = Linhas();
         EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(),
@@ -520,6 +590,291 @@ TEST_F(PluginJanelaTeste, HandlerDaInterfaceNaoVeAThreadDoPluginEscrever) {
         EXPECT_EQ(M().Geometria.Barras.Count(), 300);
         EXPECT_TRUE(V().Ocioso());
     }
+}
+
+// ---------------------------------------------------------------- The chord plug-in
+
+// A portal the user drew (cm): columns at x 0 and 500, 300 high, and the beam between them,
+// fixed at the bases and loaded at the top of the left column: the analysis has what it needs.
+void Portico(CModelo& m) {
+    CListaLinhas& b = m.Geometria.Barras;
+    b.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    b.AdicionarBarraCoordenadas(0, 0, 300, 500, 0, 300);
+    b.AdicionarBarraCoordenadas(500, 0, 300, 500, 0, 0);
+    for (CEntidade* e : m.Geometria.Nos) {
+        auto* no = static_cast<CPonto*>(e);
+        if (no->Z == 0) std::fill(std::begin(no->Restricoes), std::end(no->Restricoes), 1);
+    }
+    auto* c = new CCConcentrada(m.Geometria.Nos.No(1));
+    c->F[0] = 1000.0f;
+    m.Carregamentos.Concentradas.Add(c);
+    m.Atualizar(true);
+}
+
+// For each bar the chord plug-in means, from the node at x = 100 i to the one at 100 (i + 1)
+// (cm, y 300, z 0), the name of the bar that joins those two nodes, "-" when none does.
+std::vector<std::string> BarrasDoBanzo(const CModelo& m) {
+    const auto em = [](const CPonto* no, int k) {
+        return no && no->X == 100.0f * float(k) && no->Y == 300.0f && no->Z == 0.0f;
+    };
+    std::vector<std::string> nomes;
+    for (int i = 0; i < 10; ++i) {
+        std::string nome = "-";
+        for (CEntidade* e : m.Geometria.Barras) {
+            const auto* b = static_cast<const CLinha*>(e);
+            if ((em(b->NoInicial, i) && em(b->NoFinal, i + 1)) ||
+                (em(b->NoInicial, i + 1) && em(b->NoFinal, i)))
+                nome = std::string(b->Nome, strnlen(b->Nome, sizeof b->Nome));
+        }
+        nomes.push_back(nome);
+    }
+    return nomes;
+}
+
+// How many nodes no bar uses.
+int NosSemBarra(const CModelo& m) {
+    std::set<const CPonto*> usados;
+    for (CEntidade* e : m.Geometria.Barras) {
+        usados.insert(static_cast<const CLinha*>(e)->NoInicial);
+        usados.insert(static_cast<const CLinha*>(e)->NoFinal);
+    }
+    return static_cast<int>(std::count_if(m.Geometria.Nos.begin(), m.Geometria.Nos.end(), [&](CEntidade* e) {
+        return !usados.count(static_cast<CPonto*>(e));
+    }));
+}
+
+std::vector<std::string> NomesB() {
+    std::vector<std::string> nomes;
+    for (int i = 1; i <= 10; ++i)
+        nomes.push_back("B" + std::to_string(i));
+    return nomes;
+}
+
+// The chord plug-in adds its eleven nodes, asks for its bars' name and then joins the nodes by
+// the numbers the host gave it. While it asks, the user acts on the portal drawn before. An edit
+// runs and the chord's nodes, without a bar yet, stay where the plug-in left them; what would
+// analyse the model (typed, or a page that runs the analysis), change its units (converted or
+// not) or move nodes in the list (merging them, renumbering them) is refused with the message
+// before it asks or ends anything, and the prompt then takes its answer. Either way the ten bars
+// join the nodes meant, and once the plug-in ends no node is left without a bar.
+TEST_F(PluginJanelaTeste, BanzoLigaOsNosQuePediuEnquantoOUsuarioAgeNaPergunta) {
+    const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
+    const auto digitar = [this](std::vector<std::string> linhas) {
+        return std::function<void()>([this, linhas] {
+            for (const std::string& l : linhas)
+                Digitar(l);
+        });
+    };
+    const auto aba = [this](int pagina) {
+        return std::function<void()>([this, pagina] { janela->TC_Paginas->setCurrentIndex(pagina); });
+    };
+    // "Preferências" with the length unit chosen and OK, then the answer to the units question.
+    const auto preferencias = [this](int comprimento, plat::Botao resposta) {
+        return std::function<void()>([this, comprimento, resposta] {
+            ui.ResponderModal(plat::PassoDialogo([comprimento](QDialog& d) {
+                auto& c = static_cast<TFrm_Config&>(d);
+                c.cbUC->setCurrentIndex(comprimento);
+                c.But_OK->click();
+                return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+            }));
+            ui.Responder(resposta);
+            janela->mnu_PreferenciasClick();
+        });
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> rota;
+        bool recusada;
+        int nosAMais, barrasAMais; // the user's own
+    } casos[] = {
+        {"a aba Análise", aba(CGfx3D::PaginaAnalise), true, 0, 0},
+        {"a aba Resultados sem análise", aba(CGfx3D::PaginaResultados), true, 0, 0},
+        {"ANAL digitado", digitar({"ANAL"}), true, 0, 0},
+        {"CONSISTENCIA digitado", digitar({"CONSISTENCIA"}), true, 0, 0},
+        {"RENUMN digitado", digitar({"RENUMN"}), true, 0, 0},
+        {"TRIM digitado", digitar({"TRIM"}), true, 0, 0},
+        {"LimparModelo digitado", digitar({"LimparModelo"}), true, 0, 0},
+        {"uma LINE em outro lugar", digitar({"LINE", "0,500,0", "1000,500,0"}), false, 2, 1},
+        {"Preferências, OK", preferencias(1, plat::IDYES), false, 0, 0},
+        {"Preferências, de cm para m, Sim", preferencias(0, plat::IDYES), true, 0, 0},
+        {"Preferências, de cm para m, Não", preferencias(0, plat::IDNO), true, 0, 0},
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        janela->MudarPagina(CGfx3D::PaginaGeometria);
+        janela->Mem_Text->clear();
+        ui.LimparMostrados();
+        ui.LimparRespostas();
+        recusadas.clear();
+        const Pergunta pergunta = RodarBanzo(caso.rota, caso.nome);
+        EXPECT_TRUE(pergunta.agiu);
+        const std::vector<std::string> banzo = BarrasDoBanzo(M());
+        EXPECT_EQ(std::count(banzo.begin(), banzo.end(), "-"), 0) << ::testing::PrintToString(banzo);
+        EXPECT_TRUE(Escreveu("Banzo: 10 barras de 10"));
+        EXPECT_EQ(M().Geometria.Nos.Count(), 4 + 11 + caso.nosAMais);
+        EXPECT_EQ(M().Geometria.Barras.Count(), 3 + 10 + caso.barrasAMais);
+        EXPECT_EQ(NosSemBarra(M()), 0);
+        const std::vector<std::string> linhas = Linhas();
+        const auto vezes =
+            std::count_if(linhas.begin(), linhas.end(), [&](const std::string& l) { return l == mensagem; });
+        if (caso.recusada) {
+            EXPECT_EQ(vezes, 1);
+            EXPECT_EQ(recusadas, std::vector<std::string>{mensagem});
+            // The prompt went on waiting and took its answer.
+            EXPECT_TRUE(pergunta.respondeu);
+            EXPECT_EQ(banzo, NomesB());
+        } else {
+            EXPECT_EQ(vezes, 0);
+            EXPECT_TRUE(recusadas.empty());
+        }
+        // Nothing was asked on the way: no analysis, no units question.
+        EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty())
+            << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
+        ui.LimparRespostas();
+        EXPECT_EQ(UnidadeComprimentoAtual, UNID_CM);
+        EXPECT_EQ(janela->TC_Paginas->currentIndex(), CGfx3D::PaginaGeometria);
+        EXPECT_EQ(V().Pagina, CGfx3D::PaginaGeometria);
+        EXPECT_TRUE(V().Ocioso());
+        if (caso.nosAMais) {
+            // The user's line, between the points the user gave.
+            const auto linhas =
+                std::count_if(M().Geometria.Barras.begin(), M().Geometria.Barras.end(), [](CEntidade* e) {
+                    const auto* b = static_cast<const CLinha*>(e);
+                    return b->NoInicial->Y == 500.0f && b->NoFinal->Y == 500.0f &&
+                           std::fabs(b->NoFinal->X - b->NoInicial->X) == 1000.0f;
+                });
+            EXPECT_EQ(linhas, 1);
+        }
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
+// What a plug-in leaves without a bar goes once it ends, inside its one undo step. Nodes alone
+// leave the model as it was: no undo step, not modified. Nodes kept through the plug-in's own
+// request for a model update, with a bar then between two of them, leave those two: one undo
+// step that takes the plug-in's work back, and the model modified.
+TEST_F(PluginJanelaTeste, NosSemBarraDoPluginSaemAoFimNoSeuPassoDeDesfazer) {
+    struct Dados {
+        bool barra = false;
+        int nosDepoisDaAtualizacao = -1;
+    };
+    const struct {
+        const char* nome;
+        bool barra;
+        int nos, passos;
+    } casos[] = {{"só nós", false, 4, 0}, {"nós e uma barra", true, 6, 1}};
+    AbrirNovoProjeto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        V().Redesenhar(); // the portal as the user sees it, on the screen too
+        V().DefinirAlterado(false);
+        const int passos = V().ListaDesfazer.Count();
+        Dados dados;
+        dados.barra = caso.barra;
+        Rodar(
+            [](S_PlugInModule* m, void* d) {
+                auto& dd = *static_cast<Dados*>(d);
+                std::int32_t nos[5];
+                for (int i = 0; i < 5; ++i)
+                    nos[i] = m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1,
+                                                       1000.0f + 100.0f * float(i), 0, 0, m->ToleranciaNos);
+                if (!dd.barra) return;
+                // Its own request for a model update keeps them as well.
+                m->HostOperacao.Funcao(m->HostOperacao.Contexto, 0, OP_ATUALIZAR_MODELO, nullptr);
+                std::int32_t n = -1;
+                m->HostOperacao.Funcao(m->HostOperacao.Contexto, 0, OP_LEITURA | OP_NUM_NOS, &n);
+                dd.nosDepoisDaAtualizacao = n;
+                m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, nos[0], nos[1]);
+            },
+            &dados);
+        if (caso.barra) {
+            EXPECT_EQ(dados.nosDepoisDaAtualizacao, 4 + 5);
+        }
+        EXPECT_EQ(M().Geometria.Nos.Count(), caso.nos);
+        EXPECT_EQ(NosSemBarra(M()), 0);
+        EXPECT_EQ(V().ListaDesfazer.Count(), passos + caso.passos);
+        EXPECT_EQ(V().Alterado(), caso.passos > 0);
+        if (caso.passos) {
+            ASSERT_TRUE(V().Desfazer());
+            EXPECT_EQ(M().Geometria.Nos.Count(), 4);
+            EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        }
+        EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// Closing the window while the chord plug-in asks, on a project saved and unchanged before it
+// ran: its nodes are a change, so the save question comes; Cancel keeps the window and the
+// prompt, which takes its answer after. The close is tried first in a child process: a close
+// that let the window go would end the process at once (a plug-in's code is on the stack),
+// which must not pass for a success.
+TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcrescentou) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    AbrirNovoProjeto();
+    Portico(M());
+    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+    ASSERT_FALSE(V().Alterado());
+    const std::vector<std::string> questao = {"A estrutura foi alterada.\n\nDeseja salvar as alterações?"};
+    // Cancel to the question: the window stays, after that one question.
+    const auto fecharECancelar = [&] {
+        ui.LimparMostrados();
+        ui.Responder(plat::IDCANCEL);
+        const bool fechou = janela->close();
+        return !fechou && Mostrados(plat::TipoTexto::Mensagem) == questao && ui.RespostasPendentes() == 0;
+    };
+    bool manteve = false;
+    const Pergunta pergunta = RodarBanzo(
+        [&] {
+            EXPECT_EXIT(
+                {
+                    const bool ok = fecharECancelar();
+                    std::error_code ec;
+                    fs::remove_all(raiz, ec);
+                    std::_Exit(ok ? 3 : 4);
+                },
+                ::testing::ExitedWithCode(3), "");
+            if (!::testing::Test::HasFailure()) manteve = fecharECancelar();
+        },
+        "fechar durante o plugin");
+    EXPECT_TRUE(manteve);
+    EXPECT_TRUE(pergunta.respondeu);
+    EXPECT_EQ(BarrasDoBanzo(M()), NomesB());
+    EXPECT_TRUE(V().Alterado());
+    EXPECT_TRUE(V().Ocioso());
+}
+
+// The composite-beam design typed on the design page while the chord plug-in asks: its program
+// runs as a plug-in, in the library slot of the one that runs (freed under its code). It is
+// refused with the message of a plug-in already running, before it selects anything; the
+// question ends as the page ends a waiting one after each of its commands, and the chord is
+// made.
+TEST_F(PluginJanelaTeste, VigaMistaRecusadaEnquantoOPluginPergunta) {
+    AbrirNovoProjeto();
+    Portico(M());
+    M().Analisado = true; // the design page opens without an analysis
+    V().VigaMistaInstalada = 1;
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->MudarPagina(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    ui.LimparMostrados();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    const Pergunta pergunta = RodarBanzo([this] { Digitar("DIM_VM"); }, "DIM_VM");
+    janela->AoRecusarComando = nullptr;
+    EXPECT_EQ(recusadas, std::vector<std::string>{CGfx3D::MensagemPluginEmExecucao});
+    EXPECT_TRUE(pergunta.agiu);
+    const std::vector<std::string> banzo = BarrasDoBanzo(M());
+    EXPECT_EQ(std::count(banzo.begin(), banzo.end(), "-"), 0) << ::testing::PrintToString(banzo);
+    EXPECT_TRUE(Escreveu("Banzo: 10 barras de 10"));
+    EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
+    EXPECT_TRUE(V().Ocioso());
 }
 
 } // namespace

@@ -243,6 +243,59 @@ TEST_F(ProgramaTeste, ComandoRecusadoEmLoteFalhaNomeandoAMensagem) {
     }
 }
 
+// A macro runs the chord plug-in (it adds eleven nodes 1 m apart at y 3 m, asks for its bars'
+// name, then joins the nodes by their numbers) and, while it asks, a line asks for what would
+// rebuild the model under it: the analysis, typed or by its page, or the consistency test. That
+// line is refused: the run fails naming the message, the prompt takes the next line, and the
+// copy saved holds the ten chord bars between the nodes meant, named by that answer. Without
+// such a line the run is a success.
+TEST_F(ProgramaTeste, PluginEmLoteRecusaOQueRefariaOModeloEnquantoPergunta) {
+    const GuardaUnidades unidades;
+    const std::string mensagem = "Um plugin está em execução: o modelo não pode ser desfeito nem substituído";
+    const struct {
+        const char* Nome;
+        const char* Linha;
+        int Codigo;
+    } casos[] = {
+        {"ANAL", "ANAL\r\n", 1},
+        {"a página Análise", "PAGINA 3\r\n", 1},
+        {"CONSISTENCIA", "CONSISTENCIA\r\n", 1},
+        {"nada", "", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string copia = raiz + "/banzo.bw3";
+        const std::string macro = Macro("banzo.mcr", std::string("PLUGIN$banzo.dll$3\r\n") + c.Linha +
+                                                         "B\r\nsaveas\r\n" + copia + "\r\n");
+        const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        EXPECT_EQ(r.Codigo, c.Codigo) << r.Saida << r.Erros;
+        EXPECT_EQ(Contem(r.Erros, "Falha: " + mensagem), c.Codigo != 0) << r.Erros;
+        EXPECT_FALSE(Contem(r.Saida + r.Erros, "Análise: concluída")) << r.Saida;
+        CGfx3D v(0, 0, -256, nullptr);
+        std::string lida = copia;
+        ASSERT_EQ(v.AbrirArquivo(lida, 1), 0);
+        const CGeometria& g = v.Modelo->Geometria;
+        // The sample portal's 5 nodes and 4 bars, and the chord.
+        EXPECT_EQ(g.Nos.Count(), 5 + 11);
+        EXPECT_EQ(g.Barras.Count(), 4 + 10);
+        const auto em = [](const CPonto* no, int k) {
+            return no && no->X == float(k) && no->Y == 3.0f && no->Z == 0.0f;
+        };
+        for (int i = 0; i < 10; ++i) {
+            std::string nome = "-";
+            for (CEntidade* e : g.Barras) {
+                const auto* b = static_cast<const CLinha*>(e);
+                if ((em(b->NoInicial, i) && em(b->NoFinal, i + 1)) ||
+                    (em(b->NoInicial, i + 1) && em(b->NoFinal, i)))
+                    nome = std::string(b->Nome, strnlen(b->Nome, sizeof b->Nome));
+            }
+            EXPECT_EQ(nome, "B" + std::to_string(i + 1)) << i;
+        }
+        std::error_code ec;
+        fs::remove(copia, ec);
+    }
+}
+
 // An input box that a command asks again until it likes the answer: with no macro line left it
 // is cancelled, the run fails naming it and ends. The column is made on the analysed sample's
 // results page; the layer from two bars in the XY plane of a model with a layer "Existente".

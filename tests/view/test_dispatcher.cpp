@@ -127,13 +127,15 @@ TEST_F(DespachoTeste, DistanciaEEnterRepeteOUltimoComando) {
 }
 
 TEST_F(DespachoTeste, PluginExemploRecebeEstadoEPasso) {
+    // A bar ends at (3, 7): a node there outlives the run, which drops the nodes no bar uses.
+    Geo().Barras.AdicionarBarraCoordenadas(0, 0, 0, 3, 7, 0);
     Executar({"PLUGIN$exemplo.dll$3$7"});
     EXPECT_EQ(Resultado("PLUGIN$exemplo.dll$3$7"), 1);
     ASSERT_TRUE(Mensagens.Contem("Cancelar"));
     EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: Estado 3, Passo 7"));
-    // The node the plug-in added through the host.
-    ASSERT_EQ(Geo().Nos.Quantidade(), 1);
-    const auto* no = static_cast<const CPonto*>(*Geo().Nos.begin());
+    // The node the plug-in asked the host for, at (estado, passo).
+    ASSERT_EQ(Geo().Nos.Quantidade(), 2);
+    const CPonto* no = Geo().Nos.No(1);
     EXPECT_FLOAT_EQ(static_cast<float>(no->X), 3.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(no->Y), 7.0f);
     EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: nó " + std::to_string(no->Numero)));
@@ -203,7 +205,9 @@ TEST_F(DespachoTeste, PluginEmExecucaoPerguntaERecusaOutroPlugin) {
     EXPECT_TRUE(Mensagens.Contem("Um plugin já está em execução"));
     EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: nome Fulano"));
     EXPECT_FALSE(Mensagens.Contem("Plugin exemplo: Estado 5, Passo 5"));
-    EXPECT_EQ(Geo().Nos.Quantidade(), 1);
+    // One node asked for, by the first run.
+    EXPECT_TRUE(Mensagens.Contem("Plugin exemplo: nó 0"));
+    EXPECT_FALSE(Mensagens.Contem("Plugin exemplo: nó 1"));
     EXPECT_EQ(v->Flags.PluginAtivo, 0);
     EXPECT_FALSE(v->BibliotecaPlugin.Carregada());
 }
