@@ -43,6 +43,37 @@
 
 namespace {
 
+// The summary's largest translation of the first combination: a failed run has none; a run that
+// goes on gives the independent solution's largest (`esperados`, ndf values a node), at the node
+// and in the direction it names.
+void ConferirMaiorDeslocamento(const Resultado& r, int codigo, const std::vector<double>& esperados, int ndf) {
+    const std::string inicio = plat::AnsiParaUtf8("Maior deslocamento da combinação 1 (C1): ");
+    const std::size_t p = r.Saida.find(inicio);
+    if (codigo != 0) {
+        EXPECT_EQ(p, std::string::npos) << r.Saida;
+        EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+        return;
+    }
+    EXPECT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
+    ASSERT_NE(p, std::string::npos) << r.Saida;
+    double u = 0;
+    int no = 0;
+    char direcao = 0;
+    ASSERT_EQ(std::sscanf(r.Saida.c_str() + p + inicio.size(), plat::AnsiParaUtf8("%lf no nó %d (D%c)").c_str(), &u,
+                          &no, &direcao),
+              3)
+        << r.Saida;
+    double maior = 0;
+    for (std::size_t i = 0; i < esperados.size(); ++i)
+        if (static_cast<int>(i % ndf) < 3) maior = std::max(maior, std::fabs(esperados[i]));
+    ASSERT_GT(maior, 1e-5);
+    ASSERT_TRUE(direcao >= 'x' && direcao <= 'z') << direcao;
+    ASSERT_GE(no, 1);
+    ASSERT_LE(static_cast<std::size_t>(no) * ndf, esperados.size());
+    EXPECT_NEAR(std::fabs(u), maior, 1e-4 * maior);
+    EXPECT_NEAR(u, esperados[static_cast<std::size_t>(no - 1) * ndf + (direcao - 'x')], 1e-4 * maior);
+}
+
 // A second-order analysis that discards a copy fails the batch run, naming that copy; the copy
 // that converged keeps its results. 300 times the permanent state is past the columns' buckling
 // load (about 3100 kN per column against 1660 kN by hand); ELU 1 is far below it.
@@ -536,32 +567,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
         const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
         EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
         EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << c.mensagem << "\n" << r.Saida << r.Erros;
-        // The summary's largest translation: the independent solution's largest, at the node
-        // and in the direction it names; a failed run has none.
-        const std::string inicio = plat::AnsiParaUtf8("Maior deslocamento da combinação 1 (C1): ");
-        const std::size_t p = r.Saida.find(inicio);
-        if (c.codigo != 0) {
-            EXPECT_EQ(p, std::string::npos) << r.Saida;
-            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
-            continue;
-        }
-        ASSERT_NE(p, std::string::npos) << r.Saida;
-        double u = 0;
-        int no = 0;
-        char direcao = 0;
-        ASSERT_EQ(std::sscanf(r.Saida.c_str() + p + inicio.size(), plat::AnsiParaUtf8("%lf no nó %d (D%c)").c_str(),
-                              &u, &no, &direcao),
-                  3)
-            << r.Saida;
-        double maior = 0;
-        for (std::size_t i = 0; i < esperados.size(); ++i)
-            if (static_cast<int>(i % ndf) < 3) maior = std::max(maior, std::fabs(esperados[i]));
-        ASSERT_GT(maior, 1e-4);
-        ASSERT_TRUE(direcao >= 'x' && direcao <= 'z') << direcao;
-        ASSERT_GE(no, 1);
-        ASSERT_LE(static_cast<std::size_t>(no) * ndf, esperados.size());
-        EXPECT_NEAR(std::fabs(u), maior, 1e-4 * maior);
-        EXPECT_NEAR(u, esperados[static_cast<std::size_t>(no - 1) * ndf + (direcao - 'x')], 1e-4 * maior);
+        ConferirMaiorDeslocamento(r, c.codigo, esperados, ndf);
     }
 }
 
@@ -685,31 +691,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
         const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
         EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
         EXPECT_TRUE(Contem(r.Saida + r.Erros, c.mensagem)) << c.mensagem << "\n" << r.Saida << r.Erros;
-        const std::string inicio = plat::AnsiParaUtf8("Maior deslocamento da combinação 1 (C1): ");
-        const std::size_t p = r.Saida.find(inicio);
-        if (c.codigo != 0) {
-            EXPECT_EQ(p, std::string::npos) << r.Saida;
-            EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
-            continue;
-        }
-        EXPECT_TRUE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
-        ASSERT_NE(p, std::string::npos) << r.Saida;
-        double u = 0;
-        int no = 0;
-        char direcao = 0;
-        ASSERT_EQ(std::sscanf(r.Saida.c_str() + p + inicio.size(), plat::AnsiParaUtf8("%lf no nó %d (D%c)").c_str(),
-                              &u, &no, &direcao),
-                  3)
-            << r.Saida;
-        double maior = 0;
-        for (std::size_t i = 0; i < esperados.size(); ++i)
-            if (i % 6 < 3) maior = std::max(maior, std::fabs(esperados[i]));
-        ASSERT_GT(maior, 1e-5);
-        ASSERT_TRUE(direcao >= 'x' && direcao <= 'z') << direcao;
-        ASSERT_GE(no, 1);
-        ASSERT_LE(static_cast<std::size_t>(no) * 6, esperados.size());
-        EXPECT_NEAR(std::fabs(u), maior, 1e-4 * maior);
-        EXPECT_NEAR(u, esperados[static_cast<std::size_t>(no - 1) * 6 + (direcao - 'x')], 1e-4 * maior);
+        ConferirMaiorDeslocamento(r, c.codigo, esperados, 6);
     }
 }
 
