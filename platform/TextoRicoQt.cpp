@@ -512,6 +512,7 @@ struct Peca {
     bool Titulo = false; // a heading, or a table holding one
     bool Vazia = false; // a blank line or a rule
     bool VariasLinhas = false;
+    bool Figura = false; // a block that holds a picture
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
     std::vector<Posicao> Linhas; // a table's rows
@@ -550,6 +551,8 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             p.Titulo = BlocoTitulo(p.Bloco, titulo);
             p.Vazia = p.Bloco.text().trimmed().isEmpty();
             p.VariasLinhas = p.Bloco.layout() && p.Bloco.layout()->lineCount() > 1;
+            for (auto f = p.Bloco.begin(); !f.atEnd() && !p.Figura; ++f)
+                p.Figura = f.fragment().charFormat().isImageFormat();
         }
         pecas.push_back(std::move(p));
     }
@@ -584,7 +587,8 @@ constexpr int TitulosEncadeados = 8;
 // The bottom of the line a heading (piece `i`) must share its page with. Blank lines, rules and
 // further headings go with it; so do a few one-line paragraphs (units, legends) before a table,
 // whose first line of data then counts, or before a sub-heading, whose own line then counts;
-// else the first line of the text under it.
+// else the first line of the text under it. A picture ends the chain: the headings go with the
+// picture they lead to, or with the text before it, never with what comes after it.
 std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altura, int encadeados = 0) {
     std::size_t depois = i + 1;
     while (depois < pecas.size() && !pecas[depois].EhTabela && (pecas[depois].Vazia || pecas[depois].Titulo))
@@ -595,6 +599,7 @@ std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size
         const Peca& p = pecas[k];
         if (p.EhTabela) return PrimeiraLinhaDeDados(p, altura);
         if (p.Vazia) continue;
+        if (p.Figura) break;
         if (p.Titulo) {
             if (encadeados >= TitulosEncadeados) break;
             return ConteudoDoTitulo(pecas, k, altura, encadeados + 1).value_or(pecas[depois].Base);
@@ -807,7 +812,8 @@ public:
             if (const auto* par = std::get_if<Paragrafo>(&item)) {
                 m.Sobreposto = aposTabela && par->Trechos.empty();
                 p.Titulo = ParagrafoTitulo(*par, titulo);
-                p.Vazia = Aparar(par->Texto()).empty() && !TemFigura(*par);
+                p.Figura = TemFigura(*par);
+                p.Vazia = Aparar(par->Texto()).empty() && !p.Figura;
                 if (par->Trechos.empty()) m.Alturas.push_back(vazia(atual));
                 else m.Alturas = Linhas(*par, largura_ - RecuoDe(par->Estilo));
                 atual = par->Trechos.empty() ? 0 : UltimoEstilo(*par, atual);
@@ -817,6 +823,7 @@ public:
                 p.Vazia = true;
                 m.Alturas.push_back(vazia(atual));
             } else if (const auto* f = std::get_if<Figura>(&item)) {
+                p.Figura = true;
                 m.Alturas.push_back(f->Altura); // a line of the picture alone: no text's descent under it
             } else if (const auto* t = std::get_if<Tabela>(&item)) {
                 if (t->Linhas <= 0) continue;
