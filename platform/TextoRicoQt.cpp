@@ -787,7 +787,7 @@ struct MedidaEstilo {
     // The document's layout counts a line's leading and steps down by whole pixels: a line is as
     // tall as its ascent, descent and leading, rounded up.
     double Altura = 0, Ascendente = 0, Descendente = 0, Entrelinha = 0;
-    double MeioX = 0; // half the font's x-height, in whole pixels
+    double MeioX = 0; // half the font's x-height (its whole pixels)
     std::array<double, 256> Avancos{};
 };
 
@@ -1129,7 +1129,8 @@ private:
         for (const Trecho& t : p.Trechos) {
             if (t.Figura()) {
                 w += t.Largura;
-                // A centred picture stands half an x-height (of the document's font) above the middle.
+                // A centred picture's middle stands a quarter of the x-height (of the document's font)
+                // above the base line.
                 const double h = t.Altura, x = t.CentroVertical ? padrao_.MeioX : h;
                 topo = std::max(topo, (h + x) / 2);
                 descendente = std::max(descendente, (h - x) / 2);
