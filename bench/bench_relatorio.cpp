@@ -13,7 +13,8 @@
 //   bench_relatorio [NXxNYxNZ of the linear report's frame] [NXxNYxNZ of the design report's]
 // (defaults 10x10x8, 1,960 bars, and 5x5x7, 390 bars; the doubled frames have twice the levels).
 // BENCH_SEM_IMPRESSAO=1 times the saves only (the prints of the larger reports take minutes);
-// BENCH_SO_MANTIDA=1 the saves and the print with the keep rules.
+// BENCH_SO_MANTIDA=1 the saves and the print with the keep rules. BENCH_SEM_DISPOSICAO=1 leaves out
+// the toolkit's layout of the whole report ("layout"), which neither the save nor the print does.
 // BENCH_RELATORIO_LIMITE=<seconds> skips a paged save or keep-rule print of a size once the one
 // before it took longer than that (the old code grew faster than the square of the report).
 #include <QAbstractTextDocumentLayout>
@@ -123,16 +124,16 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
         if (!(g.Aberto() && g.Escrever(rtf) && g.Confirmar())) std::fprintf(stderr, "could not write the RTF\n");
     }
     t.RtfSimples = Agora() - t0;
-    t0 = Agora();
-    {
+    if (!std::getenv("BENCH_SEM_DISPOSICAO")) {
+        t0 = Agora();
         QTextDocument texto;
         texto.setUndoRedoEnabled(false);
         plat::PreencherQTextDocument(doc, texto);
         texto.setDocumentMargin(0);
         texto.setPageSize(QSizeF(plat::LarguraUtilPaginaRtf, plat::AlturaUtilPaginaRtf));
         texto.documentLayout()->documentSize();
+        t.Disposicao = Agora() - t0;
     }
-    t.Disposicao = Agora() - t0;
     if (!anterior || (anterior->RtfPaginas >= 0 && anterior->RtfPaginas < limite)) {
         t0 = Agora();
         if (!plat::SalvarRtfEmPaginas(pasta + "/paginas.rtf", doc, titulo)) std::fprintf(stderr, "could not save\n");

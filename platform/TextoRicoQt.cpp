@@ -9,6 +9,7 @@
 #include "TextoQt.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QBuffer>
@@ -511,6 +512,7 @@ struct Peca {
     bool Titulo = false; // a heading, or a table holding one
     bool Vazia = false; // a blank line or a rule
     bool VariasLinhas = false;
+    bool Figura = false; // a block that holds a picture
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
     std::vector<Posicao> Linhas; // a table's rows
@@ -549,6 +551,8 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             p.Titulo = BlocoTitulo(p.Bloco, titulo);
             p.Vazia = p.Bloco.text().trimmed().isEmpty();
             p.VariasLinhas = p.Bloco.layout() && p.Bloco.layout()->lineCount() > 1;
+            for (auto f = p.Bloco.begin(); !f.atEnd() && !p.Figura; ++f)
+                p.Figura = f.fragment().charFormat().isImageFormat();
         }
         pecas.push_back(std::move(p));
     }
@@ -583,7 +587,8 @@ constexpr int TitulosEncadeados = 8;
 // The bottom of the line a heading (piece `i`) must share its page with. Blank lines, rules and
 // further headings go with it; so do a few one-line paragraphs (units, legends) before a table,
 // whose first line of data then counts, or before a sub-heading, whose own line then counts;
-// else the first line of the text under it.
+// else the first line of the text under it. A picture ends the chain: the headings go with the
+// picture they lead to, or with the text before it, never with what comes after it.
 std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altura, int encadeados = 0) {
     std::size_t depois = i + 1;
     while (depois < pecas.size() && !pecas[depois].EhTabela && (pecas[depois].Vazia || pecas[depois].Titulo))
@@ -594,6 +599,7 @@ std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size
         const Peca& p = pecas[k];
         if (p.EhTabela) return PrimeiraLinhaDeDados(p, altura);
         if (p.Vazia) continue;
+        if (p.Figura) break;
         if (p.Titulo) {
             if (encadeados >= TitulosEncadeados) break;
             return ConteudoDoTitulo(pecas, k, altura, encadeados + 1).value_or(pecas[depois].Base);
@@ -778,7 +784,10 @@ constexpr double TopoContinuacao = 1.5;
 // A text style's line, as the toolkit lays it out, and its characters' advances (by byte).
 struct MedidaEstilo {
     QTextCharFormat Formato;
-    double Altura = 0, Ascendente = 0, Descendente = 0;
+    // The document's layout counts a line's leading and steps down by whole pixels: a line is as
+    // tall as its ascent, descent and leading, rounded up.
+    double Altura = 0, Ascendente = 0, Descendente = 0, Entrelinha = 0;
+    double MeioX = 0; // half the font's x-height (its whole pixels)
     std::array<double, 256> Avancos{};
 };
 
@@ -803,9 +812,10 @@ public:
             if (const auto* par = std::get_if<Paragrafo>(&item)) {
                 m.Sobreposto = aposTabela && par->Trechos.empty();
                 p.Titulo = ParagrafoTitulo(*par, titulo);
-                p.Vazia = Aparar(par->Texto()).empty() && !TemFigura(*par);
+                p.Figura = TemFigura(*par);
+                p.Vazia = Aparar(par->Texto()).empty() && !p.Figura;
                 if (par->Trechos.empty()) m.Alturas.push_back(vazia(atual));
-                else m.Alturas = Linhas(*par, largura_ - RecuoDe(par->Estilo), atual);
+                else m.Alturas = Linhas(*par, largura_ - RecuoDe(par->Estilo));
                 atual = par->Trechos.empty() ? 0 : UltimoEstilo(*par, atual);
                 p.VariasLinhas = m.Alturas.size() > 1;
             } else if (std::holds_alternative<Regua>(item)) {
@@ -813,7 +823,8 @@ public:
                 p.Vazia = true;
                 m.Alturas.push_back(vazia(atual));
             } else if (const auto* f = std::get_if<Figura>(&item)) {
-                m.Alturas.push_back(std::ceil(f->Altura + Estilo(atual).Descendente));
+                p.Figura = true;
+                m.Alturas.push_back(f->Altura); // a line of the picture alone: no text's descent under it
             } else if (const auto* t = std::get_if<Tabela>(&item)) {
                 if (t->Linhas <= 0) continue;
                 p.EhTabela = true;
@@ -845,7 +856,7 @@ public:
                             if (!p.Titulo) p.Titulo = ParagrafoTitulo(par, titulo);
                             if (par.Trechos.empty()) h += vazia(estilo);
                             else
-                                for (const double a : Linhas(par, largura - RecuoDe(par.Estilo), estilo))
+                                for (const double a : Linhas(par, largura - RecuoDe(par.Estilo)))
                                     h += a;
                             estilo = UltimoEstilo(par, estilo);
                         }
@@ -1055,11 +1066,14 @@ private:
         QTextLayout l(QStringLiteral("X"), fonte);
         l.beginLayout();
         QTextLine linha = l.createLine();
+        linha.setLeadingIncluded(true);
         linha.setLineWidth(1e6);
         l.endLayout();
-        e.Altura = linha.height();
+        e.Altura = std::ceil(linha.height());
         e.Ascendente = linha.ascent();
         e.Descendente = linha.descent();
+        e.Entrelinha = std::max(0.0, linha.leading());
+        e.MeioX = QFontMetrics(fonte).xHeight() / 2.0;
         const QFontMetricsF fm(fonte);
         for (int c = 32; c < 256; ++c) {
             const char ch = char(c);
@@ -1108,27 +1122,29 @@ private:
     // The heights of a paragraph's lines at `largura`. A paragraph of one line (the values of a
     // table) is measured from its characters' advances; one that wraps or breaks its line is laid
     // out by the toolkit.
-    std::vector<double> Linhas(const Paragrafo& p, double largura, int antes) {
-        double w = 0, ascendente = 0, descendente = 0, altura = 0;
+    std::vector<double> Linhas(const Paragrafo& p, double largura) {
+        // The line reaches up to its highest ascent with its leading and down to its lowest descent.
+        double w = 0, topo = 0, descendente = 0;
         bool uma = true;
         for (const Trecho& t : p.Trechos) {
-            const MedidaEstilo& e = Estilo(t.Figura() ? antes : t.Estilo);
             if (t.Figura()) {
                 w += t.Largura;
-                if (t.CentroVertical) altura = std::max(altura, double(t.Altura));
-                else ascendente = std::max(ascendente, double(t.Altura));
+                // A centred picture's middle stands a quarter of the x-height (of the document's font)
+                // above the base line.
+                const double h = t.Altura, x = t.CentroVertical ? padrao_.MeioX : h;
+                topo = std::max(topo, (h + x) / 2);
+                descendente = std::max(descendente, (h - x) / 2);
                 continue;
             }
-            ascendente = std::max(ascendente, e.Ascendente);
+            const MedidaEstilo& e = Estilo(t.Estilo);
+            topo = std::max(topo, e.Ascendente + e.Entrelinha);
             descendente = std::max(descendente, e.Descendente);
-            altura = std::max(altura, e.Altura);
             for (const char ch : t.Texto) {
                 if (ch == '\n') uma = false;
                 w += e.Avancos[static_cast<unsigned char>(ch)];
             }
-            antes = t.Estilo;
         }
-        if (uma && w <= largura - 0.5) return {std::max(altura, std::ceil(ascendente + descendente))};
+        if (uma && w <= largura - 0.5) return {std::ceil(topo + descendente)};
         return LinhasDispostas(p, largura);
     }
 
@@ -1152,8 +1168,9 @@ private:
         l.beginLayout();
         std::vector<double> alturas;
         for (QTextLine linha = l.createLine(); linha.isValid(); linha = l.createLine()) {
+            linha.setLeadingIncluded(true);
             linha.setLineWidth(std::max(1.0, largura));
-            alturas.push_back(linha.height());
+            alturas.push_back(std::ceil(linha.height()));
         }
         l.endLayout();
         if (alturas.empty()) alturas.push_back(padrao_.Altura);
@@ -1348,6 +1365,13 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // which printing scales down to the paper.
     const double largura = LarguraOcupada(papel, pagina);
     if (pagina.width() > 0 && largura > pagina.width()) pagina *= largura / pagina.width();
+    // The toolkit breaks its pages at the height it keeps (64ths of a pixel, cut down), but prints
+    // page n from n times the height it was given: a height between its 64ths would print every page
+    // a little higher than the one before, by a line in a few thousand pages. The page grows to a
+    // height it keeps as it is, its width alike: printing scales both the same, and nothing that
+    // fitted the page's width loses room.
+    if (const double inteira = std::ceil(pagina.height() * 64.0) / 64.0; inteira > pagina.height())
+        pagina = QSizeF(pagina.width() * inteira / pagina.height(), inteira);
     // With its headings kept, the pages are placed from the fonts' measures and each table cut where
     // its pages start, a report's table with its lines stacked in one row as the screen shows them:
     // the toolkit lays out and paints a row per line several times slower. The breaks the keep rules

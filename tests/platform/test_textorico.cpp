@@ -3,6 +3,7 @@
 #include "TextoRico.h"
 
 #include "AplicacaoTeste.h"
+#include "CanvasInterno.h"
 #include "ConversorSoffice.h"
 #include "PastaTemporaria.h"
 #include "Texto.h"
@@ -13,6 +14,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QImage>
 #include <QTextDocument>
 #include <QTextBlock>
@@ -804,6 +807,54 @@ TEST(TextoRicoTeste, DocumentoEmPaginasRepeteOCabecalhoEJuntaAsLinhasDeUmItem) {
     }
 }
 
+// The marks (a letter and a number: the first word of a paragraph or a table's first column) that
+// start each page after the first: in the file "Salvar Rel." writes with no rule to keep, and in
+// the toolkit's own layout of the same document for paper on the file's page.
+std::pair<std::vector<std::string>, std::vector<std::string>> PaginasNoArquivoENoLeiaute(const DocumentoRico& d) {
+    const auto marca = [](const std::string& t) {
+        return t.size() >= 2 && std::string("pwtsr").find(t[0]) != std::string::npos && std::isdigit(static_cast<unsigned char>(t[1]));
+    };
+    const std::string rtf = GravarRtfEmPaginas(d, nullptr);
+    std::vector<std::string> noArquivo;
+    for (std::size_t q = rtf.find("\\pagebb"); q != std::string::npos; q = rtf.find("\\pagebb", q + 1)) {
+        for (std::size_t a = rtf.find("{\\cs", q); a != std::string::npos; a = rtf.find("{\\cs", a + 1)) {
+            const std::size_t ini = rtf.find(' ', a) + 1, fim = rtf.find('}', ini);
+            std::string texto = rtf.substr(ini, fim - ini);
+            texto = texto.substr(0, texto.find(' '));
+            if (marca(texto)) {
+                noArquivo.push_back(texto);
+                break;
+            }
+        }
+    }
+
+    DocumentoRico papel = d;
+    for (ItemDocumento& item : papel.Itens)
+        if (auto* t = std::get_if<Tabela>(&item)) {
+            *t = TabelaNoPapel(*t);
+            AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
+        }
+    QTextDocument texto;
+    PreencherQTextDocument(papel, texto);
+    texto.setDocumentMargin(0);
+    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * 0.97));
+    texto.documentLayout()->documentSize(); // all of the layout, before reading it
+    const double altura = std::floor(texto.pageSize().height() * 64) / 64;
+    std::vector<std::string> noLeiaute;
+    int pagina = 0;
+    for (QTextBlock b = texto.begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        if (c.currentTable() && c.currentTable()->cellAt(c).column() != 0) continue;
+        const std::string t = b.text().remove(QChar::ObjectReplacementCharacter).trimmed().toStdString();
+        if (!marca(t) || !b.layout() || b.layout()->lineCount() == 0) continue;
+        const double y = texto.documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+        const int p = int(std::floor((y + 1) / altura));
+        if (p > pagina) noLeiaute.push_back(t.substr(0, t.find(' ')));
+        pagina = std::max(pagina, p);
+    }
+    return {noArquivo, noLeiaute};
+}
+
 // A report of chapters (a heading, the units, a combination's heading going on in body text, a
 // rule, blank lines, tables with a wrapping header row and lines tied in threes followed by a blank
 // line or a rule, a paragraph that wraps), saved for paper with no rule to keep: the file starts its pages at the very lines where
@@ -842,48 +893,97 @@ TEST(TextoRicoTeste, RtfEmPaginasQuebraOndeOLeiauteDoToolkitQuebra) {
         if (k % 3 == 0) d.AdicionarParagrafo("");
         if (k % 3 == 1) d.AdicionarRegua();
     }
-    // Our marks: the first letter and a number.
-    const auto marca = [](const std::string& t) {
-        return t.size() >= 2 && std::string("pwtsr").find(t[0]) != std::string::npos && std::isdigit(static_cast<unsigned char>(t[1]));
-    };
-
-    const std::string rtf = GravarRtfEmPaginas(d, nullptr);
-    std::vector<std::string> noArquivo;
-    for (std::size_t q = rtf.find("\\pagebb"); q != std::string::npos; q = rtf.find("\\pagebb", q + 1)) {
-        for (std::size_t a = rtf.find("{\\cs", q); a != std::string::npos; a = rtf.find("{\\cs", a + 1)) {
-            const std::size_t ini = rtf.find(' ', a) + 1, fim = rtf.find('}', ini);
-            std::string texto = rtf.substr(ini, fim - ini);
-            texto = texto.substr(0, texto.find(' '));
-            if (marca(texto)) {
-                noArquivo.push_back(texto);
-                break;
-            }
-        }
-    }
-
-    DocumentoRico papel = d;
-    for (ItemDocumento& item : papel.Itens)
-        if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
-    QTextDocument texto;
-    PreencherQTextDocument(papel, texto);
-    texto.setDocumentMargin(0);
-    texto.setPageSize(QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * 0.97));
-    texto.documentLayout()->documentSize(); // all of the layout, before reading it
-    const double altura = std::floor(texto.pageSize().height() * 64) / 64;
-    std::vector<std::string> noLeiaute;
-    int pagina = 0;
-    for (QTextBlock b = texto.begin(); b.isValid(); b = b.next()) {
-        QTextCursor c(b);
-        if (c.currentTable() && c.currentTable()->cellAt(c).column() != 0) continue;
-        const std::string t = b.text().toStdString();
-        if (!marca(t) || !b.layout() || b.layout()->lineCount() == 0) continue;
-        const double y = texto.documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
-        const int p = int(std::floor((y + 1) / altura));
-        if (p > pagina) noLeiaute.push_back(t.substr(0, t.find(' ')));
-        pagina = std::max(pagina, p);
-    }
+    const auto [noArquivo, noLeiaute] = PaginasNoArquivoENoLeiaute(d);
     ASSERT_GT(noLeiaute.size(), 8u);
     EXPECT_EQ(noArquivo, noLeiaute);
+}
+
+// Lines of every size from 5 to 14 points, in the faces the program puts for Tahoma and Times New
+// Roman (whose leading the toolkit's layout counts, rounded up to a pixel): body lines, bold ones,
+// lines of two sizes, empty lines, pictures alone and in a line of text (on its base line or
+// centred), and a table's stacked lines, saved for paper with no rule to keep. The file starts its
+// pages at the lines where the toolkit's own layout of the same document starts them.
+TEST(TextoRicoTeste, RtfEmPaginasQuebraOndeOToolkitEmCadaTamanhoDeFonte) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    interno::QFontDe(Fonte{}, 96, false); // the program's faces for the Windows ones
+    const std::string png = PngDeTeste();
+    for (const char* face : {"Tahoma", "Times New Roman"})
+        for (int pontos = 5; pontos <= 14; ++pontos) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(pontos));
+            DocumentoRico d = DocumentoRelatorio(10);
+            d.EstilosTexto.push_back({"Corpo", face, pontos, 0});
+            d.EstilosTexto.push_back({"CorpoNegrito", face, pontos, 0, true});
+            const int corpo = int(d.EstilosTexto.size()) - 2, negrito = corpo + 1;
+            int n = 0;
+            const auto marca = [&n] { return "p" + std::to_string(n++); };
+            for (int k = 0; k < 12; ++k) {
+                for (int i = 0; i < 25; ++i)
+                    d.AdicionarParagrafo(marca() + " 1234.56 kN", i % 3 ? corpo : negrito);
+                d.AdicionarParagrafo("", corpo);
+                d.AdicionarParagrafo(marca() + " de dois tamanhos", corpo);
+                d.AcrescentarTexto(" e oito pontos", 0);
+                d.AdicionarFigura({png, 60, 37 + k, Alinhar::Esquerda});
+                d.AdicionarParagrafo(marca(), corpo);
+                d.AcrescentarFigura(png, 30, 20 + 3 * k, false);
+                d.AcrescentarTexto(" 12.5 m/s", corpo);
+                d.AdicionarParagrafo(marca(), corpo);
+                d.AcrescentarFigura(png, 30, 9 + 3 * k, true);
+                d.AcrescentarTexto(" 0.95", corpo);
+                Tabela t(2, 3);
+                t.LinhasCabecalho = 1;
+                for (int c = 0; c < 3; ++c) {
+                    t.Em(0, c).Paragrafos.push_back({1, {{"Barra", negrito}}});
+                    for (int l = 0; l < 4 + k; ++l)
+                        t.Em(1, c).Paragrafos.push_back({2, {{c ? "-1234.56" : marca(), corpo}}});
+                }
+                d.AdicionarTabela(t);
+            }
+            const auto [noArquivo, noLeiaute] = PaginasNoArquivoENoLeiaute(d);
+            ASSERT_GE(noLeiaute.size(), 3u);
+            EXPECT_EQ(noArquivo, noLeiaute);
+        }
+}
+
+// Printed to PDF as the print button prints a report (A4, 20 mm margins), read back by poppler: a
+// stacked table of a couple of hundred pages starts every page after the first with its repeated
+// header at the same height, and body lines of as many pages start each page at the height of the
+// first page's first line: no page is printed higher than the one before it.
+TEST(TextoRicoTeste, ImpressaoDeCentenasDePaginasComecaCadaPaginaNaMesmaAltura) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils não instalado";
+    const std::filesystem::path pasta = CriarPastaTemporaria("impressao_longa");
+    DocumentoRico tabela = DocumentoRelatorio(10), linhas = DocumentoRelatorio(10);
+    Tabela t(2, 3);
+    for (int c = 0; c < 3; ++c) {
+        t.Em(0, c).Paragrafos.push_back({1, {{c ? "Normal" : "Barra", 1}}});
+        for (int l = 0; l < 13000; ++l)
+            t.Em(1, c).Paragrafos.push_back({2, {{c ? "-1234.56" : std::to_string(l + 1), 0}}});
+    }
+    tabela.AdicionarTabela(t);
+    for (int l = 0; l < 13000; ++l)
+        linhas.AdicionarParagrafo("Linha " + std::to_string(l + 1));
+    for (const bool ehTabela : {true, false}) {
+        SCOPED_TRACE(ehTabela ? "tabela" : "linhas");
+        const DocumentoRico& doc = ehTabela ? tabela : linhas;
+        const std::filesystem::path pdf = pasta / (ehTabela ? "tabela.pdf" : "linhas.pdf");
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QString::fromStdString(pdf.string()));
+        DocumentoEmPaginas(doc, impressora.pageRect(QPrinter::Millimeter).size(), EstilosComNome(doc, {"Titulo", "SubTitulo"}))
+            ->print(&impressora);
+        const auto lido = PalavrasDoPdf(pdf);
+        ASSERT_TRUE(lido);
+        ASSERT_GE(lido->Paginas, 150);
+        // The top of each page's first word.
+        std::vector<double> topo(std::size_t(lido->Paginas), 1e9);
+        for (const PalavraPdf& p : lido->Palavras)
+            topo[std::size_t(p.Pagina)] = std::min(topo[std::size_t(p.Pagina)], p.yMin);
+        const double referencia = topo[ehTabela ? 1 : 0];
+        for (std::size_t k = ehTabela ? 1 : 0; k < topo.size(); ++k)
+            EXPECT_NEAR(topo[k], referencia, 0.1) << "página " << k + 1;
+    }
+    std::filesystem::remove_all(pasta);
 }
 
 // A report written item by item, held in memory or going to its file from the start, is byte

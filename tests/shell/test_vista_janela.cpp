@@ -39,6 +39,7 @@
 #include "U_unidades.h"
 #include "WinMain.h"
 #include "TextoQt.h"
+#include "TextoRicoQt.h"
 #include "FormularioQt.h"
 #include "F_FerramentasJanela.h"
 
@@ -793,6 +794,126 @@ TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
 INSTANTIATE_TEST_SUITE_P(Unidades, TabelasNoPapelTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 20},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 20}));
+
+class RelatorioDimensionamentoNoPapelTeste : public RelatorioSalvoTeste {};
+
+// The design report of a row of 120 columns beside the box frame, each tied to the one before by a
+// beam, every bar with a design record of large forces and a long profile name, in m/kN (its table
+// set in 7 points) and in cm/kgf (in 6 points, whose lines the layout makes a pixel taller than
+// their ascent and descent), chosen on the results page's menu through the tool form. Printed by the
+// print button on the PDF printer (A4, 20 mm margins), every page but the last holds at least the
+// lines of the same document printed with nothing kept, less the two a bar's three lines may leave
+// at a page's foot, so that it takes no more pages than those lines need; saved by "Salvar Rel." and
+// laid out by LibreOffice, no page but the last holds less than half the lines of the median page.
+TEST_P(RelatorioDimensionamentoNoPapelTeste, PaginasCheiasImpressasENoLibreOffice) {
+    if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
+    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    const UnidadesRelatorio& u = GetParam();
+    UnidadeComprimentoAtual = u.comprimento;
+    UnidadeForcaAtual = u.forca;
+    CListaLinhas& barras = M().Geometria.Barras;
+    const auto c = [&u](float v) { return float(v * u.cm); };
+    Caixa(u);
+    for (int k = 0; k < u.balancos; ++k) {
+        barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
+        barras.AdicionarBarraCoordenadas(c(-100.0f * (k + 1)), 0, 0, c(-100.0f * (k + 1)), 0, c(300));
+    }
+    for (int i = 0; i < barras.Count(); ++i) {
+        CLinha& b = *barras.Barra(i);
+        Secao(b, u);
+        if (i >= 8 && i % 2 == 1) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+        S_DadosDimensionamento& d = *b.Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 610 x 155.0 (ASTM A572 Gr 50)");
+        std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
+        d.PesoLinear = 52;
+        d.SolNMax = float(10234.56 * u.kgf), d.ResNMax = float(191234.56 * u.kgf);
+        d.SolNMin = float(-20345.67 * u.kgf), d.ResNMin = float(-181234.56 * u.kgf);
+        d.SolVy = d.SolVz = float(5123.45 * u.kgf), d.ResVy = d.ResVz = float(41234.56 * u.kgf);
+        d.SolMy = d.SolMz = float(1234567.8 * u.kgf * u.cm), d.ResMy = d.ResMz = float(8765432.1 * u.kgf * u.cm);
+        d.MascaraRazoes = 1;
+        d.Razoes[0] = 0.5f;
+        if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+        else {
+            auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
+            carga->F[2] = float(-1500 * u.kgf);
+            carga->Estado = 0;
+            M().Carregamentos.Concentradas.Add(carga);
+        }
+    }
+    S_Combinacao* comb = M().AdicionarCombinacao("C1");
+    comb->Ativo[0] = true;
+    comb->Gama[0] = 1.4f;
+    comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    ASSERT_TRUE(M().Analisado);
+    TJanelaFerramentas ferramentas(janela.get());
+    V().Pagina = 6;
+    janela->Dimensionamento1->trigger();
+    plat::Entradas().Esvaziar();
+    const plat::DocumentoRico doc = janela->RelatorioExibido;
+    ASSERT_FALSE(doc.Itens.empty());
+
+    // The lines of each page, and those of the median page.
+    const auto linhasPorPagina = [](const LeiauteSoffice& leiaute) {
+        std::vector<std::size_t> linhas;
+        for (const auto& p : LinhasPorPagina(leiaute))
+            linhas.push_back(p.size());
+        return linhas;
+    };
+    const auto mediana = [](std::vector<std::size_t> linhas) {
+        std::sort(linhas.begin(), linhas.end());
+        return linhas[linhas.size() / 2];
+    };
+
+    const std::string pdf = raiz + "/dimensionamento-" + u.nome + ".pdf";
+    QSizeF pagina;
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+        QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+        impressora->setOutputFormat(QPrinter::PdfFormat);
+        impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+        pagina = impressora->pageRect(QPrinter::Millimeter).size();
+        return plat::IDOK;
+    }));
+    qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+    const auto impresso = PalavrasDoPdf(pdf);
+    ASSERT_TRUE(impresso);
+    ASSERT_GE(impresso->Paginas, 6);
+    // The same document on the same paper, printed with nothing kept.
+    const std::string simples = raiz + "/dimensionamento-simples-" + u.nome + ".pdf";
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(plat::AnsiParaQString(simples));
+        ASSERT_EQ(impressora.pageRect(QPrinter::Millimeter).size(), pagina);
+        plat::DocumentoEmPaginas(doc, pagina, nullptr)->print(&impressora);
+    }
+    const auto semRegras = PalavrasDoPdf(simples);
+    ASSERT_TRUE(semRegras);
+    const std::vector<std::size_t> simplesPorPagina = linhasPorPagina(*semRegras);
+    const std::size_t cheia = mediana(simplesPorPagina);
+    const std::vector<std::size_t> impressas = linhasPorPagina(*impresso);
+    for (std::size_t k = 0; k + 1 < impressas.size(); ++k)
+        EXPECT_GE(impressas[k] + 2, k == 0 ? simplesPorPagina[0] : cheia) << "página " << k + 1 << " de " << impressas.size();
+    EXPECT_LE(std::size_t(impresso->Paginas), (std::size_t(semRegras->Paginas) * cheia + cheia - 3) / (cheia - 2));
+
+    const std::string destino = raiz + "/dimensionamento-" + u.nome + ".rtf";
+    ui.ResponderArquivo(destino);
+    janela->SB_SaveRelClick();
+    const auto salvo = LeiauteEmPdf(destino);
+    ASSERT_TRUE(salvo);
+    ASSERT_GE(salvo->Paginas, 6);
+    const std::vector<std::size_t> salvas = linhasPorPagina(*salvo);
+    for (std::size_t k = 0; k + 1 < salvas.size(); ++k)
+        EXPECT_GE(2 * salvas[k], mediana(salvas)) << "LibreOffice, página " << k + 1 << " de " << salvas.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioDimensionamentoNoPapelTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 120},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 120}));
 
 // ---------------------------------------------------------------------------------------------
 // Stored views

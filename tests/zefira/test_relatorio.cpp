@@ -15,12 +15,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 using namespace zefira_teste;
 
@@ -206,6 +213,108 @@ TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
     EXPECT_EQ(fim, std::to_string(paginas) + " de " + std::to_string(paginas));
     EXPECT_EQ(depois, fim);
     EXPECT_EQ(ed.MargemMm, 10);
+}
+
+// The report of each building the wizard opened by the editor makes (a two-slope shed, a one-slope
+// shed, a circular roof, a multi-storey building), printed to PDF as its print button prints it (A4,
+// 20 mm margins, and 10 mm after a preview) and read back by poppler: every numbered heading is
+// printed, and no page but the last ends with a heading (a chapter, a numbered section or
+// subsection, a wind direction's caption): a chain of headings before a figure goes with that
+// figure onto one page.
+TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils não instalado";
+    for (int tipo = 0; tipo < 4; ++tipo)
+        for (const double margem : {20.0, 10.0}) {
+            SCOPED_TRACE("tipo " + std::to_string(tipo) + ", margem " + std::to_string(int(margem)));
+            const std::string pdf = Caminho(("vento" + std::to_string(tipo) + "-" + std::to_string(int(margem)) + ".pdf").c_str());
+            std::vector<std::string> titulos, numerados;
+            S_DadosRedad d = RegistroEditor();
+            roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
+                Filho<QTabBar>(f, "tabTipoEdificacao")->setCurrentIndex(tipo);
+                Digitar(f, "txtDimA", "40");
+                Digitar(f, "txtDimB", "20");
+                Digitar(f, "txtDimH", "6");
+                Digitar(f, "txtDimTeta", "10");
+                Digitar(f, "txtDimH1", "3");
+                Digitar(f, "txtDimP", "5");
+                auto* paginas = Filho<QTabWidget>(f, "PageControl1");
+                for (int i = 0; i < 14 && f.result() != plat::IDOK; ++i) {
+                    if (Pagina(f) == 1) Digitar(f, "txtV0", "40");
+                    if (Pagina(f) == 8) Clicar(f, "RadioButton18");
+                    if (Pagina(f) == paginas->count() - 1) {
+                        // The report as the wizard shows it, printed as the frame's print button does.
+                        auto& ed = *static_cast<zefira::TfraEditorRTF*>(Filho(f, "fraEditorRTF1"));
+                        ed.MargemMm = margem;
+                        const plat::DocumentoRico& doc = ed.Documento;
+                        const auto guardar = [&](const plat::Paragrafo& p) {
+                            if (p.Trechos.empty() || p.Trechos[0].Estilo < 1 || p.Trechos[0].Estilo > 3) return;
+                            std::istringstream palavras(plat::AnsiParaUtf8(p.Texto()));
+                            std::string linha;
+                            for (std::string w; palavras >> w;)
+                                linha += (linha.empty() ? "" : " ") + w;
+                            titulos.push_back(linha);
+                            if (std::isdigit(static_cast<unsigned char>(linha[0]))) numerados.push_back(linha);
+                        };
+                        for (const auto& item : doc.Itens) {
+                            if (const auto* p = std::get_if<plat::Paragrafo>(&item)) guardar(*p);
+                            if (const auto* t = std::get_if<plat::Tabela>(&item))
+                                for (const auto& c : t->Celulas)
+                                    for (const auto& p : c.Paragrafos)
+                                        guardar(p);
+                        }
+                        QPrinter impressora(QPrinter::HighResolution);
+                        impressora.setPageMargins(QMarginsF(margem, margem, margem, margem), QPageLayout::Millimeter);
+                        impressora.setOutputFormat(QPrinter::PdfFormat);
+                        impressora.setOutputFileName(QString::fromStdString(pdf));
+                        ed.DocumentoPaginado()->print(&impressora);
+                    }
+                    Clicar(f, "butProximo");
+                }
+                return f.result();
+            }));
+            ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
+            ASSERT_GE(numerados.size(), 8u);
+            const auto lido = PalavrasDoPdf(pdf);
+            ASSERT_TRUE(lido);
+            ASSERT_GE(lido->Paginas, 2);
+            // A heading's line, or the first or last line of one that wraps.
+            const auto titulo = [&](const std::string& l) {
+                return std::any_of(titulos.begin(), titulos.end(), [&l](const std::string& t) {
+                    return t == l || (l.size() >= 8 && l.size() < t.size() &&
+                                      (t.compare(0, l.size(), l) == 0 || t.compare(t.size() - l.size(), l.size(), l) == 0));
+                });
+            };
+            const auto paginas = LinhasPorPagina(*lido);
+            // The pages as poppler paints them (36 pixels an inch): a figure holds no words.
+            const int ppp = 36;
+            QProcess figuras;
+            figuras.start(QStandardPaths::findExecutable("pdftoppm"),
+                          {"-r", QString::number(ppp), "-png", QString::fromStdString(pdf), QString::fromStdString(pdf)});
+            ASSERT_TRUE(figuras.waitForFinished(120000));
+            std::set<std::string> impressos;
+            for (std::size_t k = 0; k < paginas.size(); ++k) {
+                ASSERT_FALSE(paginas[k].empty()) << "página " << k + 1;
+                for (const std::string& l : paginas[k])
+                    for (const std::string& t : numerados)
+                        if (t.compare(0, l.size(), l) == 0 && l.size() >= 8) impressos.insert(t);
+                if (k + 1 == paginas.size() || !titulo(paginas[k].back())) continue;
+                // A page whose words end with a heading: a figure under that heading on the page.
+                double base = 0;
+                for (const PalavraPdf& p : lido->Palavras)
+                    if (p.Pagina == int(k)) base = std::max(base, p.yMax);
+                const QImage pagina(QString::fromStdString(pdf + "-" + std::to_string(k + 1) + ".png"));
+                ASSERT_FALSE(pagina.isNull()) << "página " << k + 1;
+                int tinta = 0;
+                for (int y = int(std::ceil(base * ppp / 72.0)) + 2; y < pagina.height(); ++y)
+                    for (int x = 0; x < pagina.width(); ++x)
+                        tinta += qGray(pagina.pixel(x, y)) < 128;
+                EXPECT_GT(tinta, 50) << "página " << k + 1 << " termina em " << paginas[k].back();
+            }
+            for (const std::string& t : numerados)
+                EXPECT_TRUE(impressos.count(t)) << t;
+            std::filesystem::copy_file(pdf, "/tmp/c16p-exp/" + std::filesystem::path(pdf).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
 }
 
 TEST_F(Relatorio, ZoomBoxTakesTenToFiveHundred) {
