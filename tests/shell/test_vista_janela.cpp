@@ -26,6 +26,7 @@
 #include <sstream>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -478,6 +479,40 @@ protected:
         d.Iz = float(20000 * std::pow(u.cm, 4));
         d.Ix = float(100 * std::pow(u.cm, 4));
     }
+    // The box frame with a row of u.balancos columns beside it along -X, each fixed at its base and
+    // tied to the one before by a beam at its top; every bar a frame bar with a design record of
+    // MR250 whose profile and forces `registro` writes; the first load state puts 1500 kgf down,
+    // and fx and fy kgf along X and Y, at the columns' tops (at each row column's top twice).
+    void FilaDePilares(const UnidadesRelatorio& u, const std::function<void(S_DadosDimensionamento&)>& registro,
+                       double fx, double fy) {
+        CListaLinhas& barras = M().Geometria.Barras;
+        const auto c = [&u](float v) { return float(v * u.cm); };
+        Caixa(u);
+        for (int k = 0; k < u.balancos; ++k) {
+            barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
+            barras.AdicionarBarraCoordenadas(c(-100.0f * (k + 1)), 0, 0, c(-100.0f * (k + 1)), 0, c(300));
+        }
+        for (int i = 0; i < barras.Count(); ++i) {
+            CLinha& b = *barras.Barra(i);
+            Secao(b, u);
+            if (i >= 8 && i % 2 == 1) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+            S_DadosDimensionamento& d = *b.Dimensionamento;
+            std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
+            d.PesoLinear = 52;
+            registro(d);
+            d.MascaraRazoes = 1;
+            d.Razoes[0] = 0.5f;
+            if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
+            else {
+                auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
+                carga->F[0] = float(fx * u.kgf);
+                carga->F[1] = float(fy * u.kgf);
+                carga->F[2] = float(-1500 * u.kgf);
+                carga->Estado = 0;
+                M().Carregamentos.Concentradas.Add(carga);
+            }
+        }
+    }
     std::int16_t comprimento = 0, forca = 0;
 };
 
@@ -702,37 +737,13 @@ TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
     const UnidadesRelatorio& u = GetParam();
     UnidadeComprimentoAtual = u.comprimento;
     UnidadeForcaAtual = u.forca;
-    CListaLinhas& barras = M().Geometria.Barras;
-    const auto c = [&u](float v) { return float(v * u.cm); };
-    Caixa(u);
-    for (int k = 0; k < u.balancos; ++k) {
-        barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
-        barras.AdicionarBarraCoordenadas(c(-100.0f * (k + 1)), 0, 0, c(-100.0f * (k + 1)), 0, c(300));
-    }
-    for (int i = 0; i < barras.Count(); ++i) {
-        CLinha& b = *barras.Barra(i);
-        Secao(b, u);
-        if (i >= 8 && i % 2 == 1) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
-        S_DadosDimensionamento& d = *b.Dimensionamento;
+    FilaDePilares(u, [&u](S_DadosDimensionamento& d) {
         std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
-        std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
-        d.PesoLinear = 52;
         d.SolNMax = float(1000 * u.kgf), d.ResNMax = float(90000 * u.kgf);
         d.SolNMin = float(-2000 * u.kgf), d.ResNMin = float(-80000 * u.kgf);
         d.SolVy = d.SolVz = float(500 * u.kgf), d.ResVy = d.ResVz = float(40000 * u.kgf);
         d.SolMy = d.SolMz = float(12345 * u.kgf * u.cm), d.ResMy = d.ResMz = float(900000 * u.kgf * u.cm);
-        d.MascaraRazoes = 1;
-        d.Razoes[0] = 0.5f;
-        if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
-        else {
-            auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
-            carga->F[0] = float(123.5 * u.kgf);
-            carga->F[1] = float(98.6 * u.kgf);
-            carga->F[2] = float(-1500 * u.kgf);
-            carga->Estado = 0;
-            M().Carregamentos.Concentradas.Add(carga);
-        }
-    }
+    }, 123.5, 98.6);
     S_Combinacao* comb = M().AdicionarCombinacao("C1");
     comb->Ativo[0] = true;
     comb->Gama[0] = 1.4f;
@@ -813,35 +824,13 @@ TEST_P(RelatorioDimensionamentoNoPapelTeste, PaginasCheiasImpressasENoLibreOffic
     const UnidadesRelatorio& u = GetParam();
     UnidadeComprimentoAtual = u.comprimento;
     UnidadeForcaAtual = u.forca;
-    CListaLinhas& barras = M().Geometria.Barras;
-    const auto c = [&u](float v) { return float(v * u.cm); };
-    Caixa(u);
-    for (int k = 0; k < u.balancos; ++k) {
-        barras.AdicionarBarraCoordenadas(c(-100.0f * k), 0, c(300), c(-100.0f * (k + 1)), 0, c(300));
-        barras.AdicionarBarraCoordenadas(c(-100.0f * (k + 1)), 0, 0, c(-100.0f * (k + 1)), 0, c(300));
-    }
-    for (int i = 0; i < barras.Count(); ++i) {
-        CLinha& b = *barras.Barra(i);
-        Secao(b, u);
-        if (i >= 8 && i % 2 == 1) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
-        S_DadosDimensionamento& d = *b.Dimensionamento;
+    FilaDePilares(u, [&u](S_DadosDimensionamento& d) {
         std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 610 x 155.0 (ASTM A572 Gr 50)");
-        std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
-        d.PesoLinear = 52;
         d.SolNMax = float(10234.56 * u.kgf), d.ResNMax = float(191234.56 * u.kgf);
         d.SolNMin = float(-20345.67 * u.kgf), d.ResNMin = float(-181234.56 * u.kgf);
         d.SolVy = d.SolVz = float(5123.45 * u.kgf), d.ResVy = d.ResVz = float(41234.56 * u.kgf);
         d.SolMy = d.SolMz = float(1234567.8 * u.kgf * u.cm), d.ResMy = d.ResMz = float(8765432.1 * u.kgf * u.cm);
-        d.MascaraRazoes = 1;
-        d.Razoes[0] = 0.5f;
-        if (i % 2 == 0 && i < 8) std::fill(b.NoInicial->Restricoes, b.NoInicial->Restricoes + 6, 1);
-        else {
-            auto* carga = new CCConcentrada(i < 8 ? b.NoInicial : b.NoFinal);
-            carga->F[2] = float(-1500 * u.kgf);
-            carga->Estado = 0;
-            M().Carregamentos.Concentradas.Add(carga);
-        }
-    }
+    }, 0, 0);
     S_Combinacao* comb = M().AdicionarCombinacao("C1");
     comb->Ativo[0] = true;
     comb->Gama[0] = 1.4f;
