@@ -131,6 +131,8 @@ bool TFrm_Main::PerguntarAnalise(const char* pergunta) {
                                     plat::IconeMsg::Pergunta) == plat::IDYES;
 }
 
+// The one rule of when opening a page runs the analysis or asks to: AbrirPagina follows it, and
+// the refusal while a plug-in runs asks it first.
 bool TFrm_Main::PaginaPedeAnalise(int p) const {
     const CGfx3D& v = *Gfx3D;
     const CModelo& m = *v.Modelo;
@@ -162,7 +164,7 @@ bool TFrm_Main::AbrirPagina(int p) {
         LB_AcoesClick();
         return true;
     case CGfx3D::PaginaAnalise: {
-        if (v.Pagina == CGfx3D::PaginaAnalise) {
+        if (!PaginaPedeAnalise(p)) {
             v.AtualizarTela();
             return true;
         }
@@ -183,7 +185,7 @@ bool TFrm_Main::AbrirPagina(int p) {
     }
     case CGfx3D::PaginaDimensionamento:
         Acionar(Ganchos.VerificarVigasMistas, "VerificarVigasMistas");
-        if (!m.Analisado) {
+        if (PaginaPedeAnalise(p)) {
             if (!PerguntarAnalise(NaoAnalisada)) return false;
             RodarAnalise();
             if (!Gfx3D->Modelo->Analisado) return false;
@@ -209,7 +211,7 @@ bool TFrm_Main::AbrirPagina(int p) {
             v.Redesenhar();
             return true;
         }
-        if (m.Analisado) return true;
+        if (!PaginaPedeAnalise(p)) return true;
         if (!PerguntarAnalise(NaoAnalisada)) return false;
         RodarAnalise();
         if (!Gfx3D->Modelo->Analisado) return false;
@@ -217,7 +219,7 @@ bool TFrm_Main::AbrirPagina(int p) {
         Gfx3D->Redesenhar();
         return true;
     case CGfx3D::PaginaResultados:
-        if (!m.Analisado || v.Pagina == CGfx3D::PaginaDimensionamento) {
+        if (PaginaPedeAnalise(p)) {
             const char* pergunta = v.Pagina == CGfx3D::PaginaDimensionamento
                                        ? "Após o dimensionamento é recomendável analisar a estrutura\n"
                                          "Deseja analisá-la agora?"
