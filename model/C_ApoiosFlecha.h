@@ -10,7 +10,13 @@
 // or supports push it, and its chords are measured over the truss's span. A truss is the
 // triangles of one plane, joined through the bars they share, that span (a chord of two bars
 // or more in line): a bracing between two trusses, in another plane, joins neither to the other.
+// For what holds them, though, the faces of a box truss are one member: trusses that share a
+// chord, or that bars braced into triangles tie together at half their nodes or more, are held
+// together, with the bars that tie them, where other members or supports push the box. A load at
+// a node never holds a member there: where members share a node, what the rest pushes the member
+// with holds it only beyond the node's own load.
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -72,6 +78,8 @@ public:
 
     // A push holds a member when it is at least this share of the largest push that holds it.
     static constexpr double ParcelaMinima = 0.05;
+    // The most trusses a box truss's faces are (a square box turned on its edge has four).
+    static constexpr int MaximoFacesCaixa = 4;
 
 private:
     bool Nivelada(int barra) const { return nivelada_[static_cast<std::size_t>(barra)] != 0; }
@@ -79,11 +87,18 @@ private:
     int Seguinte(int barra, int lado) const { return seguinte_[static_cast<std::size_t>(2 * barra + lado)]; }
     int Lado(int barra, const CPonto* no) const;
     // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
-    double Forca(int barra, const CPonto* no) const;
+    double Forca(const CLinha& barra, const CPonto* no) const {
+        const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
+        return k < forcas_.size() ? forcas_[k] : 0.0;
+    }
     // Joins the triangles that stand up into trusses.
     void AcharTrelicas();
-    // The nodes holding the member of the bars carrying the current mark.
-    std::vector<const CPonto*> SustentacoesMarcadas(const std::vector<int>& barras) const;
+    // Groups the trusses held as one member (the faces of a box truss) and finds the bars that
+    // tie each group's trusses.
+    void AgruparTrelicas();
+    // The nodes holding the member of the bars carrying the current mark. `trelicas`: the member
+    // takes in the trusses carrying the current mark.
+    std::vector<const CPonto*> SustentacoesMarcadas(const std::vector<int>& barras, bool trelicas) const;
 
     const CTravamentos& t_;
     const CGeometria& g_;
@@ -93,8 +108,15 @@ private:
     // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
     // inicioBarras_[truss]).
     std::vector<int> inicioTrelicas_, trelicasBarra_, inicioBarras_, barrasTrelica_;
+    // Each truss's group of trusses held as one; each group's trusses (from inicioGrupo_[group])
+    // and, for a group of more than one, its bars by position, the bars that tie its trusses
+    // included (from inicioBarrasGrupo_[group]).
+    std::vector<int> grupoTrelica_, inicioGrupo_, trelicasGrupo_, inicioBarrasGrupo_, barrasGrupo_;
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
-    mutable std::vector<int> marcaBarra_, marcaNo_;
+    double milimetro_ = 0.1;  // in the model's length unit
+    mutable std::vector<int> marcaBarra_, marcaNo_, marcaTrelica_, posicaoNo_;
+    // What holds each group of trusses, once worked out.
+    mutable std::vector<std::optional<std::vector<const CPonto*>>> sustentacoesTrelica_;
     mutable int marcas_ = 0;
 };

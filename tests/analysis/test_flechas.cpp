@@ -746,6 +746,262 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
         }
 }
 
+// A load at a node that members share holds none of them there: each carries its share over its
+// whole span (two equal W 310 beams crossing, with a load along them too, unequal ones, one
+// crossed 30 degrees skew in plan, three through one node, a two-way roof of Pratt trusses crossing
+// at their nodes), while a girder that carries a weaker beam still holds it. The faces of a box
+// truss are one member for what holds them: under a load across, one face holds the other nowhere,
+// and the box is held at its supports (four chords and triangular, apex up and down, along X, Y
+// and skew, loads across either way). Each checked bar within 1 % of its member's largest sag
+// (between nodes too) over its real span, by the independent frame solution.
+TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
+    // A member: the bars checked, the bars whose largest sag from the chord between the displaced
+    // nodes a and b is the member's (the checked ones when none), and its span (cm).
+    struct Membro {
+        std::string nome;
+        std::vector<CLinha*> barras;
+        const CPonto *a, *b;
+        double vao;
+        std::vector<CLinha*> medidas = {};
+    };
+    const std::array<int, 6> rotula{1, 1, 1, 0, 0, 0};
+    // A W 310 x 38.7 (A = 49.7 cm², I = 8581 cm⁴ upright, 727 cm⁴ across).
+    const auto w310 = [&](const Ponto& p, const Ponto& q) {
+        CLinha* b = W200(p, q);
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 49.7f, d.Iy = 8581, d.Iz = 727;
+        return b;
+    };
+    // A 12 m beam `graus` from X in plan, its middle at the origin, in two bars, pinned at its ends
+    // (its twist held there when it runs along X or Y); `q` kN/m down along it.
+    const auto viga = [&](int graus, bool forte, float q) {
+        std::vector<CLinha*> b;
+        for (float s : {-600.0f, 0.0f}) {
+            const Ponto p = NoPlano(graus, s, 0, 0), r = NoPlano(graus, s + 600, 0, 0);
+            b.push_back(forte ? w310(p, r) : W200(p, r));
+            if (q != 0) Distribuida(b.back(), -q * kN / 100);
+        }
+        for (CPonto* n : {b.front()->NoInicial, b.back()->NoFinal}) {
+            Vincular(n, rotula);
+            n->Restricoes[3] = graus == 0;
+            n->Restricoes[4] = graus == 90;
+        }
+        return Membro{"beam at " + std::to_string(graus) + " degrees", b, b.front()->NoInicial,
+                      b.back()->NoFinal, 1200};
+    };
+    // Beams through the origin, each {degrees, W 310 or W 200, kN/m along it}, `P` kN down at the
+    // origin; each over its 12 m.
+    struct Viga {
+        int graus;
+        bool forte;
+        float q;
+    };
+    const auto cruzadas = [&](std::vector<Viga> vigas, float P) {
+        return [=, this] {
+            std::vector<Membro> m;
+            for (const Viga& x : vigas)
+                m.push_back(viga(x.graus, x.forte, x.q));
+            Concentrada(m.front().barras.front()->NoFinal, 2, -P * kN, 0);
+            return m;
+        };
+    };
+    // A W 200 under 10 kN/m across an unloaded W 310, 20 kN at the crossing: the W 310 carries
+    // the W 200 and holds it, each half of the W 200 spans 6 m from its end to the crossing.
+    const auto apoiada = [&] {
+        Membro forte = viga(90, true, 0), fraca = viga(0, false, 10);
+        Concentrada(forte.barras.front()->NoFinal, 2, -20 * kN, 0);
+        const CPonto* meio = fraca.barras.front()->NoFinal;
+        return std::vector<Membro>{forte,
+                                   {"W 200, first half", {fraca.barras[0]}, fraca.a, meio, 600},
+                                   {"W 200, second half", {fraca.barras[1]}, meio, fraca.b, 600}};
+    };
+    // A two-way roof of 12 m Pratt trusses of W 200 (four panels of 3 m, 1.5 m deep, diagonals
+    // falling to midspan), five along X and five along Y 3 m apart, crossing at their nodes and
+    // sharing the verticals there, the bottom nodes of the edge pinned, 10 kN at every top node:
+    // each inner truss over its 12 m.
+    const auto teto = [&] {
+        const auto no = [](int i, int j, float z) { return Ponto{300.0f * i, 300.0f * j, z}; };
+        std::vector<Membro> m;
+        for (int eixo = 0; eixo < 2; ++eixo)
+            for (int j = 0; j <= 4; ++j) {
+                // Truss j along X (eixo 0) or along Y (eixo 1).
+                const auto p = [&](int i, float z) { return eixo == 0 ? no(i, j, z) : no(j, i, z); };
+                std::vector<CLinha*> banzos;
+                for (int i = 0; i < 4; ++i) {
+                    banzos.push_back(W200(p(i, 0), p(i + 1, 0)));
+                    banzos.push_back(W200(p(i, 150), p(i + 1, 150)));
+                    if (eixo == 0) W200(p(i, 0), p(i, 150));
+                    if (i < 2)
+                        W200(p(i, 150), p(i + 1, 0));
+                    else
+                        W200(p(i, 0), p(i + 1, 150));
+                }
+                if (eixo == 0) W200(p(4, 0), p(4, 150));
+                if (j > 0 && j < 4)
+                    m.push_back(
+                        {std::string(eixo == 0 ? "truss along X " : "truss along Y ") + std::to_string(j),
+                         banzos, banzos.front()->NoInicial, banzos[6]->NoFinal, 1200});
+            }
+        for (int i = 0; i < Geo().Nos.Count(); ++i) {
+            CPonto* n = Geo().Nos.No(i);
+            const bool borda = n->X == 0 || n->Y == 0 || n->X == 1200 || n->Y == 1200;
+            if (n->Z == 0 && borda) Vincular(n, rotula);
+            if (n->Z == 150) Concentrada(n, 2, -10 * kN, 0);
+        }
+        return m;
+    };
+    // A box truss of W 200, 12 m span in `paineis` panels, `graus` from X in plan: four chords
+    // (faces 1 m apart, 1.5 m deep) or three (an apex chord over, or under, two chords 1 m apart);
+    // Pratt faces with a post at every node; the chords of one level tied by a strut at every
+    // node and, in every panel, a zigzag diagonal or an X joined where it crosses, or (four
+    // chords) each face's top tied to the other's bottom across at every node instead; pinned at
+    // the ends of the bottom chords (of the two chords of a triangular box). `baixo` kN down and
+    // `lado` kN across (to the left in plan when positive) at each top node of the first face.
+    // Each face's chords take that face's largest sag over 12 m, a chord two faces share the
+    // larger of theirs.
+    enum class Amarra { Ziguezague, XUnido, Quadros };
+    const auto caixa = [&](int cordas, bool invertida, int paineis, int graus, float baixo, float lado,
+                           Amarra amarra = Amarra::Ziguezague) {
+        return [=, this] {
+            const float h = 150, w = 100, passo = 1200.0f / static_cast<float>(paineis);
+            struct Corda {
+                float c, z;
+                std::vector<CPonto*> nos = {};
+                std::vector<CLinha*> barras = {};
+            };
+            std::vector<Corda> k;
+            if (cordas == 4)
+                k = {{0, h}, {0, 0}, {w, h}, {w, 0}};
+            else if (!invertida)
+                k = {{w / 2, h}, {0, 0}, {w, 0}};
+            else
+                k = {{w / 2, 0}, {0, h}, {w, h}};
+            for (Corda& x : k)
+                for (int i = 0; i < paineis; ++i) {
+                    const float s = passo * static_cast<float>(i);
+                    x.barras.push_back(
+                        W200(NoPlano(graus, s, x.c, x.z), NoPlano(graus, s + passo, x.c, x.z)));
+                    x.nos.push_back(x.barras.back()->NoInicial);
+                    if (i + 1 == paineis) x.nos.push_back(x.barras.back()->NoFinal);
+                }
+            const auto ponto = [](const CPonto* a) { return Ponto{a->X, a->Y, a->Z}; };
+            const auto ligar = [&](const CPonto* a, const CPonto* b) { W200(ponto(a), ponto(b)); };
+            // Faces (the upper chord first) and the chords tied at one level.
+            using Pares = std::vector<std::pair<int, int>>;
+            const Pares faces = cordas == 4 ? Pares{{0, 1}, {2, 3}}
+                                : invertida ? Pares{{1, 0}, {2, 0}}
+                                            : Pares{{0, 1}, {0, 2}};
+            const Pares niveis = cordas == 4 ? Pares{{0, 2}, {1, 3}} : Pares{{1, 2}};
+            for (const auto& [a, b] : faces)
+                for (int i = 0; i <= paineis; ++i) {
+                    ligar(k[a].nos[i], k[b].nos[i]);
+                    if (i == paineis) continue;
+                    if (2 * i < paineis)
+                        ligar(k[a].nos[i], k[b].nos[i + 1]);
+                    else
+                        ligar(k[b].nos[i], k[a].nos[i + 1]);
+                }
+            for (const auto& [a, b] : niveis)
+                for (int i = 0; i <= paineis; ++i) {
+                    ligar(k[a].nos[i], k[b].nos[i]);
+                    if (i == paineis || amarra == Amarra::Quadros) continue;
+                    if (amarra == Amarra::Ziguezague) {
+                        ligar(k[i % 2 ? b : a].nos[i], k[i % 2 ? a : b].nos[i + 1]);
+                        continue;
+                    }
+                    const Ponto p = ponto(k[a].nos[i]), q = ponto(k[b].nos[i + 1]);
+                    const Ponto meio{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
+                    for (const CPonto* x : {k[a].nos[i], k[b].nos[i + 1], k[b].nos[i], k[a].nos[i + 1]})
+                        W200(meio, ponto(x));
+                }
+            if (amarra == Amarra::Quadros)
+                for (int i = 0; i <= paineis; ++i)
+                    ligar(k[0].nos[i], k[3].nos[i]);
+            const int apoiadas[2] = {1, cordas == 4 ? 3 : 2};
+            for (int x : apoiadas)
+                for (CPonto* n : {k[x].nos.front(), k[x].nos.back()})
+                    Vincular(n, rotula);
+            const double a = graus * std::numbers::pi / 180.0;
+            for (CPonto* n : k[faces[0].first].nos) {
+                if (baixo != 0) Concentrada(n, 2, -baixo * kN, 0);
+                if (graus != 90) Concentrada(n, 1, static_cast<float>(lado * kN * std::cos(a)), 0);
+                if (graus != 0) Concentrada(n, 0, static_cast<float>(-lado * kN * std::sin(a)), 0);
+            }
+            const CPonto *p0 = k[apoiadas[0]].nos.front(), *p1 = k[apoiadas[0]].nos.back();
+            std::vector<Membro> m;
+            std::vector<CLinha*> todas;
+            for (std::size_t f = 0; f < faces.size(); ++f) {
+                const Corda &x = k[static_cast<std::size_t>(faces[f].first)],
+                            &y = k[static_cast<std::size_t>(faces[f].second)];
+                std::vector<CLinha*> medidas = x.barras;
+                medidas.insert(medidas.end(), y.barras.begin(), y.barras.end());
+                todas.insert(todas.end(), medidas.begin(), medidas.end());
+                // The chords of this face alone (a triangular box's apex chord is both faces').
+                const std::vector<CLinha*>& proprias = cordas == 4 ? medidas
+                                                       : invertida ? x.barras
+                                                                   : y.barras;
+                m.push_back({"face " + std::to_string(f + 1), proprias, p0, p1, 1200, medidas});
+            }
+            if (cordas == 3) m.push_back({"apex chord", k[0].barras, p0, p1, 1200, todas});
+            return m;
+        };
+    };
+    const struct {
+        const char* nome;
+        std::function<std::vector<Membro>()> montar;
+    } casos[] = {
+        {"two equal W 310 crossing, 100 kN at the crossing", cruzadas({{0, true, 0}, {90, true, 0}}, 100)},
+        {"two equal W 310 crossing, 100 kN at the crossing and 5 kN/m along both",
+         cruzadas({{0, true, 5}, {90, true, 5}}, 100)},
+        {"a W 310 crossing a W 200, 100 kN at the crossing", cruzadas({{0, true, 0}, {90, false, 0}}, 100)},
+        {"a W 310 crossed 30 degrees skew by another, 100 kN at the crossing and 5 kN/m along both",
+         cruzadas({{0, true, 5}, {30, true, 5}}, 100)},
+        {"three W 310 through one node at 0, 60 and 120 degrees, 100 kN at it",
+         cruzadas({{0, true, 0}, {60, true, 0}, {120, true, 0}}, 100)},
+        {"a W 200 under 10 kN/m across an unloaded W 310, 20 kN at the crossing", apoiada},
+        {"two-way roof of Pratt trusses crossing at their nodes, 10 kN at every top node", teto},
+        {"four-chord box, 10 kN down and 10 kN across at each top node of a face",
+         caixa(4, false, 8, 0, 10, 10)},
+        {"four-chord box, 10 kN down and 10 kN across the other way", caixa(4, false, 8, 0, 10, -10)},
+        {"four-chord box of 7 panels 45 degrees from X, X-braced (joined where they cross), 10 kN down and "
+         "10 kN "
+         "across the other way",
+         caixa(4, false, 7, 45, 10, -10, Amarra::XUnido)},
+        {"four-chord box of 6 panels along Y tied by cross frames, 10 kN down and 10 kN across",
+         caixa(4, false, 6, 90, 10, 10, Amarra::Quadros)},
+        {"triangular box, 10 kN down and 5 kN across at each top node", caixa(3, false, 8, 0, 10, 5)},
+        {"triangular box of 7 panels 30 degrees from X, 10 kN down and 5 kN across the other way",
+         caixa(3, false, 7, 30, 10, -5)},
+        {"triangular box with its apex down, 6 panels along Y, 10 kN down and 5 kN across",
+         caixa(3, true, 6, 90, 10, 5)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const std::vector<Membro> membros = c.montar();
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        v->CalcularFlechas(0);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        for (const Membro& m : membros) {
+            const double flecha =
+                10.0 * FlechaEntre(*v->Modelo, u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b);
+            const double razao = flecha / (10.0 * m.vao / v->Modelo->Opcoes.FlechaMaxima);
+            ASSERT_GT(flecha, 0.01) << m.nome;
+            std::string fora;
+            for (const CLinha* b : m.barras)
+                if (const double r = v->RazaoFlecha(*b);
+                    !(std::fabs(b->Flecha - flecha) <= 0.01 * flecha && std::fabs(r - razao) <= 0.01 * razao))
+                    fora += "\n  bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
+                            std::to_string(b->Flecha) + " mm, ratio " + std::to_string(r);
+            EXPECT_TRUE(fora.empty())
+                << m.nome << ": " << flecha << " mm over " << m.vao << " cm, ratio " << razao << fora;
+        }
+    }
+}
+
 // A truss is the triangles of one plane. A roof of three 12 m Pratt trusses of W 200 frame bars
 // (six panels, 1.5 m deep, 6 m apart) carrying W 200 purlins at every top node under 3 kN/m, with
 // an X brace and a strut of truss bars between the first two trusses in the plane of their end
