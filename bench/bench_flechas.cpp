@@ -235,7 +235,7 @@ int Filho(const Frame& f, int vezes, const std::string& pasta) {
     std::set<int> trelicas;
     for (int n = 0; n < vezes; ++n) {
         const Instante t0;
-        const CApoiosFlecha a(m.Travamentos, v->ForcasFlecha);
+        const CApoiosFlecha a(m.Travamentos, v->ForcasFlecha, v->MomentosFlecha);
         const double t = Instante{}.wall - t0.wall;
         if (apoios < 0 || t < apoios) apoios = t;
         if (n == 0)

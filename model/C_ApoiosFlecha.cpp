@@ -72,8 +72,9 @@ bool BarraNivelada(const CLinha& barra) {
     return SenoVertical(barra) >= sen87;
 }
 
-CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas)
-    : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)) {
+CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas,
+                             std::vector<double> momentos)
+    : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)), momentos_(std::move(momentos)) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     nivelada_.assign(static_cast<std::size_t>(nb), 0);
@@ -102,6 +103,10 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
     for (double& f : forcas_) {
         if (!std::isfinite(f)) f = 0.0;
         maiorForca_ = std::max(maiorForca_, std::fabs(f));
+    }
+    for (double& m : momentos_) {
+        if (!std::isfinite(m)) m = 0.0;
+        maiorMomento_ = std::max(maiorMomento_, std::fabs(m));
     }
     milimetro_ =
         static_cast<double>(ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 1.0));
@@ -601,10 +606,14 @@ std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector
     // two together are the loads applied there (and the reactions of supports).
     struct Forcas {
         double propria = 0.0, resto = 0.0;
-        bool base = false;
+        // The most that one bar of the rest takes from the place upwards and downwards.
+        double restoSobe = 0.0, restoDesce = 0.0;
+        bool base = false, comResto = false;
+        int pontas = 0;                  // the member's bar ends there
+        const CLinha* ponta = nullptr;   // the member's bar there, at an end of the member
     };
     std::vector<Forcas> f(nos.size());
-    double cargaPropria = 0.0, escala = 0.0;
+    double cargaPropria = 0.0, cargaBarras = 0.0, escala = 0.0;
     for (std::size_t k = 0; k < nos.size(); ++k) {
         const CPonto* no = nos[k];
         const int n = Indice(no);
@@ -612,18 +621,34 @@ std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector
         for (const CLinha* b : t_.BarrasPorNo[z(n)]) {
             const int i = Indice(b);
             if (i < 0 || b->NoInicial == b->NoFinal) continue;
-            (marcada(i) ? aqui.propria : aqui.resto) += Forca(*b, no);
+            const double forca = Forca(*b, no);
+            if (marcada(i)) {
+                aqui.propria += forca;
+                ++aqui.pontas;
+                aqui.ponta = b;
+            } else {
+                aqui.resto += forca;
+                aqui.restoSobe = std::max(aqui.restoSobe, forca);
+                aqui.restoDesce = std::max(aqui.restoDesce, -forca);
+                aqui.comResto = true;
+            }
         }
         aqui.base = base_[z(n)] != 0;
         // The member's bars balance their own loads with what they take from their nodes.
-        cargaPropria -= aqui.propria;
+        cargaBarras -= aqui.propria;
         if (!aqui.base) cargaPropria += aqui.propria + aqui.resto;
         escala += std::fabs(aqui.propria);
         Forcas& l = f[z(lugarDe(static_cast<int>(k)))];
         l.propria += aqui.propria;
         l.resto += aqui.resto;
+        l.restoSobe = std::max(l.restoSobe, aqui.restoSobe);
+        l.restoDesce = std::max(l.restoDesce, aqui.restoDesce);
         l.base = l.base || aqui.base;
+        l.comResto = l.comResto || aqui.comResto;
+        l.pontas += aqui.pontas;
+        l.ponta = aqui.ponta;
     }
+    cargaPropria += cargaBarras;
     // The direction of the member's own load; a member that carries none (a girder, a
     // transfer beam) is loaded by what rests on it, and moves with that load.
     double sentido = 0.0;
@@ -635,6 +660,10 @@ std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector
             if (std::fabs(no->Deslocamentos[2]) > std::fabs(maior)) maior = no->Deslocamentos[2];
         sentido = maior > 0 ? 1.0 : -1.0;
     }
+    // A round-off trace holds nothing: two equal beams evenly loaded push each other by no
+    // more than that.
+    const double traco = std::max(1e-4 * escala, 1e-5 * maiorForca_);
+    const auto lugarProprio = [&](std::size_t k) { return lugarDe(static_cast<int>(k)) == static_cast<int>(k); };
     // How much each place holds the member against its load: a support all it pushes the member
     // with; elsewhere what the rest pushes with, less the load applied there: a load at a node the
     // member shares is carried by the rest before the rest holds anything of the member (two equal
@@ -642,22 +671,50 @@ std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector
     // member's own holds nothing either. That is the least of the rest's push and the place's push
     // on the member.
     std::vector<double> segura(nos.size(), 0.0);
-    double maior = 0.0;
+    double maior = 0.0, maiorEmpurrao = 0.0;
     for (std::size_t k = 0; k < nos.size(); ++k) {
-        if (lugarDe(static_cast<int>(k)) != static_cast<int>(k)) continue;
+        if (!lugarProprio(k)) continue;
         const double empurra = -sentido * f[k].propria;
         segura[k] = f[k].base ? empurra : std::min(empurra, sentido * f[k].resto);
         maior = std::max(maior, segura[k]);
+        maiorEmpurrao = std::max(maiorEmpurrao, std::fabs(f[k].propria));
     }
-    // A round-off trace holds nothing: two equal beams evenly loaded push each other by no
-    // more than that.
-    const double traco = std::max(1e-4 * escala, 1e-5 * maiorForca_);
+    // A member that carries nothing, no load of its own and no real share of the loads applied
+    // where it meets the rest (a purlin on trusses loaded at their nodes, a strut between them, a
+    // beam framing into a girder's loaded node), moves with what carries those loads: it rests on
+    // every place where the rest meets it. A member that takes a real share of a node's load (a
+    // beam crossing another there) carries it over its span.
+    bool semCarga = std::fabs(cargaBarras) <= std::max(traco, ParcelaMinima * maiorEmpurrao);
+    for (std::size_t k = 0; k < nos.size() && semCarga; ++k) {
+        if (!lugarProprio(k) || f[k].base) continue;
+        const double toma = sentido * f[k].propria, carga = std::max(0.0, sentido * (f[k].propria + f[k].resto));
+        semCarga = toma <= std::max(traco, ParcelaMinima * carga);
+    }
+    // An end of a member (not a truss) that the place bends with a real share of the moments at
+    // the member's ends, where the rest carries, is clamped into what carries it and held there:
+    // a strut or a tie between two faces or frames, whatever the shear their twist or sway bends
+    // it with; the free tip of a cantilever, or one something rests on, bends it with nothing.
+    // Asked only of ends that nothing else holds.
+    const auto momento = [&](std::size_t k) { return std::fabs(Momento(*f[k].ponta, nos[k])); };
+    double maiorMomento = -1.0;
+    const auto engastada = [&](std::size_t k) {
+        const Forcas& x = f[k];
+        if (trelicas || x.pontas != 1 || !x.comResto || !((sentido > 0 ? x.restoSobe : x.restoDesce) > traco))
+            return false;
+        if (maiorMomento < 0) {
+            maiorMomento = 0.0;
+            for (std::size_t j = 0; j < f.size(); ++j)
+                if (f[j].pontas == 1) maiorMomento = std::max(maiorMomento, momento(j));
+        }
+        return maiorMomento > 1e-5 * maiorMomento_ && momento(k) >= ParcelaMinima * maiorMomento;
+    };
     std::vector<const CPonto*> sustentacoes;
     for (std::size_t k = 0; k < nos.size(); ++k) {
         const std::size_t l = z(lugarDe(static_cast<int>(k)));
         // At a place with a support, its supports are where the member is held.
         if (f[l].base ? base_[z(Indice(nos[k]))] != 0
-                      : segura[l] > traco && segura[l] >= ParcelaMinima * maior)
+                      : (segura[l] > traco && segura[l] >= ParcelaMinima * maior) || (semCarga && f[l].comResto) ||
+                            engastada(l))
             sustentacoes.push_back(nos[k]);
     }
     return sustentacoes;

@@ -14,7 +14,10 @@
 // chord, or that bars braced into triangles tie together at half their nodes or more, are held
 // together, with the bars that tie them, where other members or supports push the box. A load at
 // a node never holds a member there: where members share a node, what the rest pushes the member
-// with holds it only beyond the node's own load.
+// with holds it only beyond the node's own load. A member that carries nothing, no load of its own
+// nor a real share of the loads at its nodes (a purlin on trusses loaded at their nodes, a strut,
+// a tie), rests on every place where the rest meets it; and an end that the rest clamps where the
+// rest carries is held there: a strut of a box, bent by the faces' twist, spans between them.
 #include <functional>
 #include <optional>
 #include <span>
@@ -56,8 +59,9 @@ public:
     // by position). `forcas`: by bar position, two values, the vertical force (global z,
     // upwards positive) that the bar's start node and its end node put on the bar in the
     // combination checked, from its end forces; without them only supports, springs and
-    // bracing marks hold.
-    CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas);
+    // bracing marks hold. `momentos`: alike, the moment each end node puts on the bar about its
+    // horizontal normal; without them no end counts as clamped.
+    CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas, std::vector<double> momentos = {});
 
     // The line of collinear bars through `barra`, both ways until a bar `fora` refuses or the
     // line ends, with the points that hold it. `entrePontas`: the line is a member of its own
@@ -86,6 +90,11 @@ private:
     // The bar that goes on in line with `barra` beyond its end `lado` (0 start, 1 end); -1.
     int Seguinte(int barra, int lado) const { return seguinte_[static_cast<std::size_t>(2 * barra + lado)]; }
     int Lado(int barra, const CPonto* no) const;
+    // The moment node `no` puts on bar `barra` about its horizontal normal (0 without them).
+    double Momento(const CLinha& barra, const CPonto* no) const {
+        const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
+        return k < momentos_.size() ? momentos_[k] : 0.0;
+    }
     // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
     double Forca(const CLinha& barra, const CPonto* no) const {
         const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
@@ -102,7 +111,7 @@ private:
 
     const CTravamentos& t_;
     const CGeometria& g_;
-    std::vector<double> forcas_;
+    std::vector<double> forcas_, momentos_;
     std::vector<char> nivelada_;
     std::vector<int> seguinte_;
     // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
@@ -114,6 +123,7 @@ private:
     std::vector<int> grupoTrelica_, inicioGrupo_, trelicasGrupo_, inicioBarrasGrupo_, barrasGrupo_;
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
+    double maiorMomento_ = 0.0; // and of `momentos_`
     double milimetro_ = 0.1;  // in the model's length unit
     mutable std::vector<int> marcaBarra_, marcaNo_, marcaTrelica_, posicaoNo_;
     // What holds each group of trusses, once worked out.

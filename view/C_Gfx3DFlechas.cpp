@@ -154,7 +154,7 @@ bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
 void CGfx3D::CalcularFlechasVaos() {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
-    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
+    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha, MomentosFlecha);
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
@@ -186,7 +186,7 @@ void CGfx3D::CalcularFlechasCombinadas(int) {
 // close is one member with it.
 void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
-    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
+    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha, MomentosFlecha);
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;

@@ -756,13 +756,17 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
 // (between nodes too) over its real span, by the independent frame solution.
 TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
     // A member: the bars checked, the bars whose largest sag from the chord between the displaced
-    // nodes a and b is the member's (the checked ones when none), and its span (cm).
+    // nodes a and b is the member's (the checked ones when none), and its span (cm). A tie may
+    // hardly bend (hundredths of a millimetre and less): it is then checked to a micron, what the
+    // analysis's fifteen points along a bar resolve of a sag's peak.
     struct Membro {
         std::string nome;
         std::vector<CLinha*> barras;
         const CPonto *a, *b;
         double vao;
         std::vector<CLinha*> medidas = {};
+        bool amarra = false;
+        bool reta = false; // unloaded and hinged at both ends: it stays straight
     };
     const std::array<int, 6> rotula{1, 1, 1, 0, 0, 0};
     // A W 310 x 38.7 (A = 49.7 cm², I = 8581 cm⁴ upright, 727 cm⁴ across).
@@ -858,10 +862,12 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
     // the ends of the bottom chords (of the two chords of a triangular box). `baixo` kN down and
     // `lado` kN across (to the left in plan when positive) at each top node of the first face.
     // Each face's chords take that face's largest sag over 12 m, a chord two faces share the
-    // larger of theirs.
+    // larger of theirs. `amarras`: the level struts and zigzag diagonals between the faces light
+    // (A = 5 cm², I = 20 cm⁴), and each checked over its own length between the faces (it rests
+    // on the loaded face's nodes, whose load that face carries, and on the other face's).
     enum class Amarra { Ziguezague, XUnido, Quadros };
     const auto caixa = [&](int cordas, bool invertida, int paineis, int graus, float baixo, float lado,
-                           Amarra amarra = Amarra::Ziguezague) {
+                           Amarra amarra = Amarra::Ziguezague, bool amarras = false) {
         return [=, this] {
             const float h = 150, w = 100, passo = 1200.0f / static_cast<float>(paineis);
             struct Corda {
@@ -885,7 +891,8 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
                     if (i + 1 == paineis) x.nos.push_back(x.barras.back()->NoFinal);
                 }
             const auto ponto = [](const CPonto* a) { return Ponto{a->X, a->Y, a->Z}; };
-            const auto ligar = [&](const CPonto* a, const CPonto* b) { W200(ponto(a), ponto(b)); };
+            const auto ligar = [&](const CPonto* a, const CPonto* b) { return W200(ponto(a), ponto(b)); };
+            std::vector<CLinha*> nivel; // the level ties between faces
             // Faces (the upper chord first) and the chords tied at one level.
             using Pares = std::vector<std::pair<int, int>>;
             const Pares faces = cordas == 4 ? Pares{{0, 1}, {2, 3}}
@@ -903,10 +910,10 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
                 }
             for (const auto& [a, b] : niveis)
                 for (int i = 0; i <= paineis; ++i) {
-                    ligar(k[a].nos[i], k[b].nos[i]);
+                    nivel.push_back(ligar(k[a].nos[i], k[b].nos[i]));
                     if (i == paineis || amarra == Amarra::Quadros) continue;
                     if (amarra == Amarra::Ziguezague) {
-                        ligar(k[i % 2 ? b : a].nos[i], k[i % 2 ? a : b].nos[i + 1]);
+                        nivel.push_back(ligar(k[i % 2 ? b : a].nos[i], k[i % 2 ? a : b].nos[i + 1]));
                         continue;
                     }
                     const Ponto p = ponto(k[a].nos[i]), q = ponto(k[b].nos[i + 1]);
@@ -943,8 +950,104 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
                 m.push_back({"face " + std::to_string(f + 1), proprias, p0, p1, 1200, medidas});
             }
             if (cordas == 3) m.push_back({"apex chord", k[0].barras, p0, p1, 1200, todas});
+            for (CLinha* t : amarras ? nivel : std::vector<CLinha*>{}) {
+                t->Dimensionamento->Area = 5;
+                t->Dimensionamento->Iy = t->Dimensionamento->Iz = 20;
+                m.push_back({"tie " + std::to_string(Geo().Barras.IndexOf(t) + 1) + " at z " +
+                                 std::to_string(static_cast<int>(t->NoInicial->Z)),
+                             {t}, t->NoInicial, t->NoFinal, t->Comprimento(), {}, true});
+            }
             return m;
         };
+    };
+    // A roof of three 12 m Pratt trusses (six panels, 1.5 m deep) 6 m apart, `graus` from X in
+    // plan, with unloaded W 200 purlins at every top node, continuous over the middle truss; the
+    // roof's load as nodal loads, `cargas` kN at each top node of each truss. Each truss over its
+    // 12 m, each purlin over its own 6 m bay (the trusses carry the loads at their nodes, and with
+    // them the purlins resting there).
+    const auto cobertura = [&](int graus, std::array<float, 3> cargas) {
+        return [=, this] {
+            std::vector<Membro> m;
+            std::vector<Trelica> t;
+            for (int k = 0; k < 3; ++k) {
+                t.push_back(MontarTrelica(Alma::Pratt, 6, graus, 600.0f * static_cast<float>(k)));
+                m.push_back({"truss " + std::to_string(k + 1), t.back().banzos, t.back().base.front(),
+                             t.back().base.back(), 1200});
+                for (CPonto* n : t.back().topo)
+                    Concentrada(n, 2, -cargas[static_cast<std::size_t>(k)] * kN, 0);
+            }
+            const auto ponto = [](const CPonto* a) { return Ponto{a->X, a->Y, a->Z}; };
+            for (std::size_t i = 0; i < t[0].topo.size(); ++i)
+                for (std::size_t k = 0; k < 2; ++k) {
+                    CLinha* terca = W200(ponto(t[k].topo[i]), ponto(t[k + 1].topo[i]));
+                    m.push_back({"purlin at node " + std::to_string(i) + ", bay " + std::to_string(k + 1),
+                                 {terca},
+                                 terca->NoInicial,
+                                 terca->NoFinal,
+                                 600});
+                }
+            return m;
+        };
+    };
+    // An unloaded W 200 framing, unreleased, into the midspan node of a 12 m W 310 girder along Y
+    // that carries `P` kN there, from a pin 6 m away along X: the girder over its 12 m, the beam
+    // over its 6 m (it rests on the girder, which carries the load).
+    const auto encaixada = [&](float P) {
+        return [=, this] {
+            Membro g = viga(90, true, 0);
+            CPonto* meio = g.barras.front()->NoFinal;
+            Concentrada(meio, 2, -P * kN, 0);
+            CLinha* b = W200({-600, 0, 0}, {meio->X, meio->Y, meio->Z});
+            Vincular(b->NoInicial, rotula);
+            return std::vector<Membro>{g, {"framing beam", {b}, b->NoInicial, b->NoFinal, 600}};
+        };
+    };
+    // The same girder, the beam released at both ends and coming from the top of a 3 m column
+    // clamped at its foot: nothing bends it, nothing flows through the column's top, and it lies
+    // straight between the two as they move (no sag over its 6 m, where a cantilever from the
+    // girder would read the girder's).
+    const auto apoiadaNoPilar = [&] {
+        Membro g = viga(90, true, 0);
+        CPonto* meio = g.barras.front()->NoFinal;
+        Concentrada(meio, 2, -50 * kN, 0);
+        CLinha* pilar = W200({-600, 0, -300}, {-600, 0, 0});
+        Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+        CLinha* b = W200({-600, 0, 0}, {meio->X, meio->Y, meio->Z});
+        for (int r : {4, 5, 10, 11})
+            b->Liberacoes[r] = true;
+        return std::vector<Membro>{g, {"released beam", {b}, b->NoInicial, b->NoFinal, 600, {}, true, true}};
+    };
+    // Two W 310 cantilevers of 3 m clamped at their roots, along X and along Y, meeting at their
+    // tips, `P` kN there: each takes its share over its own length as a cantilever (its span
+    // twice its length), its tip's fall from its root's level.
+    const auto balancos = [&](float P) {
+        return [=, this] {
+            std::vector<Membro> m;
+            for (int graus : {0, 90}) {
+                CLinha* b = w310(NoPlano(graus, -300, 0, 0), {0, 0, 0});
+                Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+                m.push_back({"cantilever at " + std::to_string(graus) + " degrees", {b}, b->NoInicial, nullptr, 600});
+            }
+            Concentrada(m.front().barras.front()->NoFinal, 2, -P * kN, 0);
+            return m;
+        };
+    };
+    // A gable frame of W 200: 4 m columns clamped 8 m apart, rafters to a ridge 1 m above their
+    // tops, a level tie between the eaves; 20 kN down at each eave and at the ridge and 5 kN
+    // across at one eave. The tie over its 8 m between the eaves, which the columns carry.
+    const auto tirante = [&] {
+        std::vector<CPonto*> beirais;
+        for (float x : {0.0f, 800.0f}) {
+            CLinha* pilar = W200({x, 0, 0}, {x, 0, 400});
+            Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+            W200({x, 0, 400}, {400, 0, 500});
+            beirais.push_back(pilar->NoFinal);
+        }
+        CLinha* t = W200({0, 0, 400}, {800, 0, 400});
+        for (CPonto* n : {beirais[0], beirais[1], Geo().Barras.Barra(1)->NoFinal})
+            Concentrada(n, 2, -20 * kN, 0);
+        Concentrada(beirais[0], 0, 5 * kN, 0);
+        return std::vector<Membro>{{"tie", {t}, t->NoInicial, t->NoFinal, 800}};
     };
     const struct {
         const char* nome;
@@ -974,6 +1077,28 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
          caixa(3, false, 7, 30, 10, -5)},
         {"triangular box with its apex down, 6 panels along Y, 10 kN down and 5 kN across",
          caixa(3, true, 6, 90, 10, 5)},
+        {"four-chord box and its level ties, 10 kN down and 10 kN across at each top node of a face",
+         caixa(4, false, 8, 0, 10, 10, Amarra::Ziguezague, true)},
+        {"four-chord box of 7 panels 30 degrees from X and its level ties, 10 kN down and 10 kN across the "
+         "other way",
+         caixa(4, false, 7, 30, 10, -10, Amarra::Ziguezague, true)},
+        {"four-chord box along Y tied by cross frames and its struts, 10 kN down and 10 kN across",
+         caixa(4, false, 6, 90, 10, 10, Amarra::Quadros, true)},
+        {"triangular box and its level ties, 10 kN down and 5 kN across at each top node",
+         caixa(3, false, 8, 0, 10, 5, Amarra::Ziguezague, true)},
+        {"triangular box with its apex down, 60 degrees from X, and its level ties, 10 kN down and 5 kN across",
+         caixa(3, true, 6, 60, 10, 5, Amarra::Ziguezague, true)},
+        {"roof of three trusses along X, unloaded purlins, 10, 20 and 10 kN at their top nodes",
+         cobertura(0, {10, 20, 10})},
+        {"roof of three trusses 30 degrees from X, unloaded purlins, 10, 20 and 5 kN at their top nodes",
+         cobertura(30, {10, 20, 5})},
+        {"roof of three trusses 60 degrees from X, unloaded purlins, 5, 20 and 10 kN at their top nodes",
+         cobertura(60, {5, 20, 10})},
+        {"an unloaded W 200 framing into a W 310 girder's midspan node, 50 kN there", encaixada(50)},
+        {"tie between the loaded eaves of a gable frame", tirante},
+        {"an unloaded beam released at both ends, from a column's top to a W 310 girder's loaded midspan node",
+         apoiadaNoPilar},
+        {"two W 310 cantilevers at right angles sharing a tip, 50 kN there", balancos(50)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -986,14 +1111,21 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
         v->CalcularFlechas(0);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
         for (const Membro& m : membros) {
+            // A cantilever (no b): its tip's fall from its root's level.
+            const auto z = [&](const CPonto* n) { return u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(n)) + 2]; };
             const double flecha =
-                10.0 * FlechaEntre(*v->Modelo, u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b);
-            const double razao = flecha / (10.0 * m.vao / v->Modelo->Opcoes.FlechaMaxima);
-            ASSERT_GT(flecha, 0.01) << m.nome;
+                m.reta ? 0.0
+                       : 10.0 * (m.b ? FlechaEntre(*v->Modelo, u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b)
+                            : std::fabs(z(m.barras.front()->NoFinal) - z(m.a)));
+            const double permitida = 10.0 * m.vao / v->Modelo->Opcoes.FlechaMaxima, razao = flecha / permitida;
+            if (!m.amarra) {
+                ASSERT_GT(flecha, 0.01) << m.nome;
+            }
+            const double folga = m.amarra ? std::max(0.01 * flecha, 0.001) : 0.01 * flecha; // mm
             std::string fora;
             for (const CLinha* b : m.barras)
                 if (const double r = v->RazaoFlecha(*b);
-                    !(std::fabs(b->Flecha - flecha) <= 0.01 * flecha && std::fabs(r - razao) <= 0.01 * razao))
+                    !(std::fabs(b->Flecha - flecha) <= folga && std::fabs(r - razao) <= folga / permitida))
                     fora += "\n  bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
                             std::to_string(b->Flecha) + " mm, ratio " + std::to_string(r);
             EXPECT_TRUE(fora.empty())

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ArquivosAnalise.h"
@@ -124,11 +125,15 @@ protected:
         return b;
     }
     // A member: its bars, whose largest sag from the chord between the displaced nodes a and b is
-    // its own, over its 12 m.
+    // its own, over its span (cm). A short tie bent into an S by its ends has its peak between the
+    // fifteen points along a bar the analysis gives, up to about 1.5 % above the highest of them:
+    // it is checked to 2 %.
     struct Membro {
-        const char* nome;
+        std::string nome;
         std::vector<CLinha*> barras;
         const CPonto *a, *b;
+        double vao = 1200;
+        double tolerancia = 0.01;
     };
     // The model's state 0 in combinations C1 (x 1) and C2 (x `fator`), analysed on the results
     // page: with "Flechas" chosen in each, every bar of each member shows the member's ratio of
@@ -143,7 +148,7 @@ protected:
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         std::vector<double> razao;
         for (const Membro& m : membros)
-            razao.push_back(FlechaEntre(M(), u, m.barras, m.a, m.b) / (1200 / M().Opcoes.FlechaMaxima));
+            razao.push_back(FlechaEntre(M(), u, m.barras, m.a, m.b) / (m.vao / M().Opcoes.FlechaMaxima));
         AnalisarNaPaginaDeResultados();
         for (int combinacao : {0, 1}) {
             SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
@@ -156,7 +161,7 @@ protected:
                 const QRgb cor = r < 1 ? Azul : Vermelho, outra = r < 1 ? Vermelho : Azul;
                 for (const CLinha* b : membros[k].barras) {
                     const int i = M().Geometria.Barras.IndexOf(b);
-                    EXPECT_NEAR(V().RazaoFlecha(*b), r, 0.01 * r) << membros[k].nome << ", bar " << i;
+                    EXPECT_NEAR(V().RazaoFlecha(*b), r, membros[k].tolerancia * r) << membros[k].nome << ", bar " << i;
                     const auto cores = CoresAoLongo(*b);
                     EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20) << membros[k].nome << ", bar " << i;
                     EXPECT_EQ(cores.count(outra), 0u) << membros[k].nome << ", bar " << i;
@@ -415,7 +420,9 @@ TEST_F(FlechasJanelaTeste, VigasCruzadasCarregadasNoCruzamentoTemOVaoInteiro) {
 // across at each top node of one face. Each face's chords show that face's largest sag over the
 // box's 12 m: blue in C1, the face that sags most red in C2 (ten times the loads), where the
 // loaded face, held by the other at every panel node, showed its sag between two panel nodes over
-// 1.5 m, three times its ratio.
+// 1.5 m, three times its ratio. The faces hold each strut and diagonal that ties them, at both
+// ends: each shows its own sag over its length between the faces, where the twist of the box
+// made them cantilevers from one face (a strut read ten times its ratio).
 TEST_F(FlechasJanelaTeste, FacesDaCaixaTemOVaoDaCaixa) {
     // Chords {y, z}: the first face's top and bottom, then the other face's.
     const std::array<std::array<float, 2>, 4> cordas{{{0, 150}, {0, 0}, {100, 150}, {100, 0}}};
@@ -423,6 +430,7 @@ TEST_F(FlechasJanelaTeste, FacesDaCaixaTemOVaoDaCaixa) {
         return Secao(Barra(x1, y1, z1, x2, y2, z2), 5, 20, 20);
     };
     std::vector<CLinha*> faces[2];
+    std::vector<Membro> membros;
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < 8; ++i)
             faces[c / 2].push_back(
@@ -438,8 +446,15 @@ TEST_F(FlechasJanelaTeste, FacesDaCaixaTemOVaoDaCaixa) {
                 leve(x, y, 0, xs, y, 150);
         }
         for (float z : {0.0f, 150.0f}) {
-            leve(x, 0, z, x, 100, z);
-            if (i < 8) leve(x, i % 2 ? 100.0f : 0.0f, z, xs, i % 2 ? 0.0f : 100.0f, z);
+            CLinha* escora = leve(x, 0, z, x, 100, z);
+            membros.push_back({"strut at x " + std::to_string(static_cast<int>(x)) + ", z " +
+                                   std::to_string(static_cast<int>(z)),
+                               {escora}, escora->NoInicial, escora->NoFinal, 100, 0.02});
+            if (i == 8) continue;
+            CLinha* diagonal = leve(x, i % 2 ? 100.0f : 0.0f, z, xs, i % 2 ? 0.0f : 100.0f, z);
+            membros.push_back({"diagonal from x " + std::to_string(static_cast<int>(x)) + ", z " +
+                                   std::to_string(static_cast<int>(z)),
+                               {diagonal}, diagonal->NoInicial, diagonal->NoFinal, diagonal->Comprimento(), 0.02});
         }
         auto* c = new CCConcentrada(i == 0 ? faces[0][0]->NoInicial : faces[0][i - 1]->NoFinal);
         c->F[1] = 10 * kN;
@@ -450,9 +465,9 @@ TEST_F(FlechasJanelaTeste, FacesDaCaixaTemOVaoDaCaixa) {
                                faces[1][15]->NoFinal};
     for (CPonto* n : apoios)
         std::fill_n(n->Restricoes, 3, 1);
-    VerificarMembros(
-        {{"loaded face", faces[0], apoios[0], apoios[1]}, {"other face", faces[1], apoios[2], apoios[3]}},
-        10);
+    membros.push_back({"loaded face", faces[0], apoios[0], apoios[1]});
+    membros.push_back({"other face", faces[1], apoios[2], apoios[3]});
+    VerificarMembros(membros, 10);
 }
 
 // A sloped bar is not checked, and the user is told so once, not at every choice.
