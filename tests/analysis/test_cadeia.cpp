@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -759,7 +760,8 @@ TEST_F(CadeiaAnalise, PaginaDeResultadosDoExemploDesenhaDiagramas) {
     Executar({"VISTA_3D", "ZEN"});
     v->AtualizarTela();
     const QImage imagem = v->Buffer->Imagem().copy();
-    imagem.save("resultados_portico.png");
+    if (const char* pasta = std::getenv("QM_PASTA_IMAGENS"))
+        imagem.save(QString::fromStdString(std::string(pasta) + "/resultados_portico.png"));
     int diagrama = 0;
     for (int y = 0; y < imagem.height(); ++y)
         for (int x = 0; x < imagem.width(); ++x) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -114,8 +115,10 @@ protected:
             n += t == texto;
         return n;
     }
+    // QM_PASTA_IMAGENS keeps the pictures for a look.
     void GuardarTela(const char* nome) const {
-        janela->pb_Janela->Imagem().save(QString::fromStdString(std::string(QM_BIN_DIR) + "/../tests/" + nome));
+        if (const char* pasta = std::getenv("QM_PASTA_IMAGENS"))
+            janela->pb_Janela->Imagem().save(QString::fromStdString(std::string(pasta) + "/" + nome));
     }
 };
 

@@ -312,8 +312,6 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
             }
             for (const std::string& t : numerados)
                 EXPECT_TRUE(impressos.count(t)) << t;
-            std::filesystem::copy_file(pdf, "/tmp/c16p-exp/" + std::filesystem::path(pdf).filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
         }
 }
 
