@@ -198,14 +198,27 @@ public:
     // V0, S1, S2, S3 from the inputs shown, then Vk and q. A missing input sends the user to its
     // page with its message (that page made active without its entry); false then.
     bool AtualizaPressao();
+    // Everything the report and the record carry, from the inputs as they stand, whatever
+    // pages were skipped or changed by a tab: the dimensions checked as Next checks them, the
+    // pressure, the external coefficients, the Cpi options with the chosen pair, the drag. A
+    // refusal shows Next's message and leaves the page to mend active; false then.
+    bool AtualizaResultados();
     void MostraCalculoPDin();
-    // --- external coefficients ---
-    void CalculaCpeParedes();
-    void CalculaCpeTelhado();
+    // --- external coefficients (false after the message when the dimensions give none) ---
+    bool CalculaCpeParedes();
+    bool CalculaCpeTelhado();
     // --- internal pressure and drag ---
     void EntraPaginaCpi();
+    // The option table of page Cpi with its labels, from the areas and coefficients held, and
+    // the chosen option's pair in Cpi.
+    void AtualizaOpcoesCpi();
+    // Next's rule on page Cpi: the chosen option's pair (option 25 read strictly, option 24
+    // computed) becomes Cpi; false after the message when it has none.
+    bool EscolheCpi();
     int CalculaCpiAberturaDominante(int tipo, double& cpi0, double& cpi90);
     void butCalcularClick();
+    // Cpi from the opening areas into option 24's pair and its label, without selecting it.
+    void CalculaCpiAberturas();
     void RadioButton17Click();
     void txtCpi1Change();
     void radCaRedadClick();

@@ -224,9 +224,9 @@ void TFrm_PDin::PageControl1Change() {
         radCaRedadClick();
         break;
     case pgResultados:
-        // A factor changed through a tab after page pdin reaches the report and the record
-        // together with the pressure it gives.
-        if (!AtualizaPressao()) {
+        // An input changed through a tab, or a page skipped by one, reaches the report and the
+        // record together with the pressure and the coefficients it gives.
+        if (!AtualizaResultados()) {
             EstadoBotoes();
             return;
         }
@@ -333,30 +333,8 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
         case pgS3:
             RadioButton12Click();
             return true;
-        case pgCpi: {
-            int escolhida = OpcaoSelecionada(17, 25);
-            if (escolhida == 0) escolhida = 17;
-            if (escolhida == 25) {
-                try {
-                    CpiOpcoes[8] = {LeValorNumerico(txtCpi1, false, 0.0, true),
-                                    LeValorNumerico(txtCpi2, false, 0.0, true)};
-                } catch (const ErroConversao& e) {
-                    CaixaErro(e);
-                    return false;
-                }
-            }
-            if (escolhida == 24 && !CpiAberturasCalculado) {
-                // The pair of the openings is computed here rather than passed on as zeros.
-                butCalcularClick();
-                if (!CpiAberturasCalculado) {
-                    Mensagem(ErroCpiAberturas.empty() ? std::string("Cpi = NÃO CALCULADO")
-                                                      : ErroCpiAberturas);
-                    return false;
-                }
-            }
-            Cpi = CpiOpcoes[escolhida - 17];
-            return true;
-        }
+        case pgCpi:
+            return EscolheCpi();
         default:
             return true;
         }
@@ -411,6 +389,37 @@ bool TFrm_PDin::AtualizaPressao() {
     return true;
 }
 
+bool TFrm_PDin::AtualizaResultados() {
+    // The dimensions pass Next's checks, with the focus where the user mends them.
+    const int pagina = PaginaAtiva();
+    AtivarPagina(pgDimensoes);
+    if (!ValidaPaginaAoAvancar(pgDimensoes)) return false;
+    AtivarPagina(pagina);
+    if (!AtualizaPressao()) return false;
+    if (TipoEdificacao() == TipoMultiplosPavimentos) {
+        // Its own drag, and none of the shed coefficients an earlier type left behind: the
+        // record is what a run of this building alone gives.
+        CeParede = {};
+        CeTelhado0 = CeTelhado90 = 0.0;
+        CeTelhado = {};
+        AtualizaOpcoesCpi();
+        radCaRedadClick();
+        return true;
+    }
+    Ca = {0.0, 0.0}; // a shed has no drag look-up: none of a multi-storey building passes on
+    // The coefficients of the dimensions, roof and type shown, whatever page was last entered;
+    // the checks above leave no dimension without them.
+    if (!CalculaCpeParedes() || !CalculaCpeTelhado()) {
+        AtivarPagina(pgDimensoes);
+        return false;
+    }
+    AtualizaOpcoesCpi();
+    AtivarPagina(pgCpi);
+    if (!EscolheCpi()) return false;
+    AtivarPagina(pagina);
+    return true;
+}
+
 bool TFrm_PDin::ValidaFaixasDimensoes(double a, double b, double h) {
     // The coefficient tables start at real buildings: a zero or negative size has no
     // coefficient, so it is refused here instead of dividing by it later.
@@ -431,6 +440,23 @@ bool TFrm_PDin::ValidaFaixasDimensoes(double a, double b, double h) {
         if (teta < 0.0 || teta > 90.0) {
             Mensagem("O ângulo de inclinação do telhado precisa estar entre 0 e 90 graus");
             Focar(radDimTeta->isChecked() ? txtDimTeta : txtDimH1);
+            return false;
+        }
+    }
+    if (tipo >= 0 && tipo <= 2) {
+        // What the coefficient tables refuse (a shorter than b, a negative rise) is refused
+        // here, where it is typed, rather than leaving the coefficients of earlier dimensions.
+        CoeficientesExternos ce;
+        QLineEdit* foco = txtDimA;
+        std::string erro = CalculaCeParedes(a, b, h, ce);
+        if (erro.empty()) {
+            erro = CalculaCeTelhado(tipo, a, b, h, LeValorNumerico(txtDimTeta, true, 0.0, true),
+                                    LeValorNumerico(txtDimH1, true, 0.0, true), ce);
+            foco = radDimTeta->isChecked() ? txtDimTeta : txtDimH1;
+        }
+        if (!erro.empty()) {
+            Mensagem(erro);
+            Focar(foco);
             return false;
         }
     }
@@ -475,8 +501,8 @@ void TFrm_PDin::butOkClick() {
     AtivarPagina(pgDimensoes);
     PageControl1Change();
     AtivarPagina(pagina);
-    // The record gets the pressure of the factors it gets.
-    if (!AtualizaPressao()) {
+    // The record gets the pressure and the coefficients of the inputs it gets.
+    if (!AtualizaResultados()) {
         EstadoBotoes();
         fraEditorRTF1->setVisible(false);
         return;

@@ -1473,4 +1473,286 @@ TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
     }
 }
 
+// One Cpi pair from the inputs as they stand, whatever route reaches Resultados and OK: the
+// button that computes it, Next, the tabs in any order, a change of the areas, the roof slope or
+// the type through the Dimensões tab after the option was chosen, the user's values typed after
+// their option. The shed 30 x 10 x 4 (NBR 6123 Table 4, h/b 0.4, a/b 3): at 0° A2B2 -0.4,
+// C +0.7, D -0.3; at 90° A +0.7, C1D1 -0.9. Table 5 (h/b <= 1/2): at 10° EG -0.8, EF -1.2; at
+// 45° EG -0.7, EF +0.3. One-slope roof (Table 6) at 10°: -1.0 for the windward part at 0° and for
+// the high half at 90°. The balance sum A sign(Cpe - x) sqrt|Cpe - x| = 0 of two equal areas is
+// the mean of their Cpe:
+// - C1 1, D1 1: 0° (0.7 - 0.3) / 2 = +0.20; 90° both -0.9, -0.90.
+// - C1 1, A2 1: 0° (0.7 - 0.4) / 2 = +0.15; 90° (-0.9 + 0.7) / 2 = -0.10.
+// - C1 1, E 1, two slopes at 10°: 0° (0.7 - 0.8) / 2 = -0.05; 90° (-0.9 - 1.2) / 2 = -1.05. At
+//   45°: 0° (0.7 - 0.7) / 2 = 0; 90° (-0.9 + 0.3) / 2 = -0.30. One slope at 10°: 0° (0.7 - 1.0)
+//   / 2 = -0.15; 90° (-0.9 - 1.0) / 2 = -0.95.
+// - Windward option, C1 3, A1 1, B1 1 (+0.30, -0.90), then C2 4 and A2 0.5 alone: 0° ratio 8,
+//   +0.80 (6.2.5 b); 90° C2 parallel to the wind outside the zone, Ce of C2D2 -0.50.
+// The label, the page's pair, the report's text and figures, the roof's Ce and the record all
+// carry the same numbers.
+TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
+    using Passo = std::function<void(TFrm_PDin&)>;
+    using Areas = std::vector<std::pair<int, const char*>>; // grid row, area
+    const auto aba = [](int pagina) -> Passo {
+        return [pagina](TFrm_PDin& f) { f.PageControl1->setCurrentIndex(pagina); };
+    };
+    const auto clicar = [](const char* botao) -> Passo {
+        return [botao](TFrm_PDin& f) { Clicar(f, botao); };
+    };
+    const auto digitar = [](const char* edit, const char* texto) -> Passo {
+        return [edit, texto](TFrm_PDin& f) { Digitar(f, edit, texto); };
+    };
+    const auto areas = [](Areas celulas) -> Passo {
+        return [celulas](TFrm_PDin& f) {
+            for (auto [linha, area] : celulas)
+                f.DefinirCelula(linha, area);
+        };
+    };
+    const Passo proximo = [](TFrm_PDin& f) { f.butProximoClick(); };
+    const Passo anterior = [](TFrm_PDin& f) { f.BB_AnterClick(); };
+    const Passo umaAgua = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(1); };
+    const Areas c1d1 = {{7, "1"}, {9, "1"}}, c1e = {{7, "1"}, {11, "1"}};
+    const Areas c1a1b1 = {{7, "3"}, {1, "1"}, {4, "1"}};
+    const Passo resultados = aba(TFrm_PDin::pgResultados), dimensoes = aba(TFrm_PDin::pgDimensoes);
+    const Passo calcular = clicar("butCalcular"), teta45 = digitar("txtDimTeta", "45");
+    const Passo paraC1A2 = areas({{9, "0"}, {2, "1"}});
+    const Passo paraC2A2 = areas({{7, "0"}, {1, "0"}, {4, "0"}, {8, "4"}, {2, "0,5"}});
+    struct Caso {
+        const char* nome;
+        Areas celulas;           // before the route
+        std::vector<Passo> rota; // from page Cpi to page Resultados
+        int opcao, tipo;
+        double cpi0, cpi90, ce0, ce90; // Cpi pair, roof Ce at 0° and 90°
+    } casos[] = {
+        {"Calcular e a aba Resultados", c1d1, {calcular, resultados}, 24, 0, 0.2, -0.9, -0.8, -1.2},
+        {"Calcular e Próximo", c1d1, {calcular, proximo}, 24, 0, 0.2, -0.9, -0.8, -1.2},
+        {"Calcular, abas Ce Telhado e Resultados", c1d1, {calcular, aba(TFrm_PDin::pgCpeTelhado), resultados},
+         24, 0, 0.2, -0.9, -0.8, -1.2},
+        {"áreas mudadas, Cpi e Resultados por abas", c1d1,
+         {calcular, proximo, dimensoes, paraC1A2, aba(TFrm_PDin::pgCpi), resultados}, 24, 0, 0.15, -0.1, -0.8,
+         -1.2},
+        {"áreas mudadas, direto a Resultados", c1d1, {calcular, proximo, dimensoes, paraC1A2, resultados}, 24,
+         0, 0.15, -0.1, -0.8, -1.2},
+        {"inclinação mudada, direto a Resultados", c1e, {calcular, proximo, dimensoes, teta45, resultados}, 24,
+         0, 0.0, -0.3, -0.7, 0.3},
+        {"inclinação mudada, Cpi por aba e Próximo", c1e,
+         {calcular, proximo, dimensoes, teta45, aba(TFrm_PDin::pgCpi), proximo}, 24, 0, 0.0, -0.3, -0.7, 0.3},
+        {"inclinação mudada, Anterior até Cpi e Próximo", c1e,
+         {calcular, proximo, dimensoes, teta45, resultados, anterior, proximo}, 24, 0, 0.0, -0.3, -0.7, 0.3},
+        {"tipo mudado, direto a Resultados", c1e, {calcular, proximo, dimensoes, umaAgua, resultados}, 24, 1,
+         -0.15, -0.95, -1.0, -1.0},
+        {"valores do usuário digitados depois da opção", {},
+         {clicar("RadioButton25"), digitar("txtCpi1", "0,35"), digitar("txtCpi2", "-0,45"), resultados}, 25,
+         0, 0.35, -0.45, -0.8, -1.2},
+        {"barlavento, áreas mudadas, direto a Resultados", c1a1b1,
+         {clicar("RadioButton19"), proximo, dimensoes, paraC2A2, resultados}, 19, 0, 0.8, -0.5, -0.8, -1.2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad registro = RegistroEditor();
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            for (auto [linha, area] : c.celulas)
+                F().DefinirCelula(linha, area);
+            AvancarAte(TFrm_PDin::pgCpi);
+            for (const Passo& passo : c.rota)
+                passo(F());
+            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+            const std::string opcao = "RadioButton" + std::to_string(c.opcao);
+            EXPECT_TRUE(Filho<QRadioButton>(F(), opcao.c_str())->isChecked());
+            EXPECT_EQ(F().TipoEdificacao(), c.tipo);
+            // The page.
+            EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+            EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+            EXPECT_NEAR(F().CeTelhado0, c.ce0, 1e-12);
+            EXPECT_NEAR(F().CeTelhado90, c.ce90, 1e-12);
+            std::string rotulo;
+            if (c.opcao == 24) {
+                rotulo = FormataC("- vento a 0º: Cpi = %0.2f\n", c.cpi0) +
+                         FormataC("- vento a 90°: Cpi = %0.2f", c.cpi90);
+                EXPECT_EQ(A(F().LabelCpi[66]->text()), rotulo);
+            } else if (c.opcao == 19) {
+                rotulo = "Abertura dominante na face de barlavento: Cpi = 0.80 (barlavento C, proporção 8.00) "
+                         "ou Cpi = -0.50 (região C2)";
+                EXPECT_EQ(A(F().LabelCpi[58]->text()), rotulo);
+            }
+            // The report's text and its figures.
+            const plat::DocumentoRico& doc = F().fraEditorRTF1->Documento;
+            if (!rotulo.empty()) {
+                EXPECT_NE(doc.TextoPlano().find(rotulo + "\n"), std::string::npos);
+            }
+            const auto figuras = FigurasCpiDoRelatorio(doc);
+            ASSERT_EQ(figuras.size(), 2u);
+            for (std::size_t d = 0; d < 2; ++d) {
+                QImage esperada;
+                DesenhaCpi(esperada, c.tipo, d == 0 ? c.cpi0 : c.cpi90);
+                ASSERT_EQ(figuras[d].second.size(), 1u) << d;
+                EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+            }
+            F().butProximoClick(); // OK
+        });
+        // The record the editor gets.
+        ASSERT_EQ(resultado, 1);
+        EXPECT_EQ(registro.OpcaoCpi, c.opcao);
+        EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
+        EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
+        EXPECT_NEAR(registro.CeTelhado0, c.ce0, 1e-12);
+        EXPECT_NEAR(registro.CeTelhado90, c.ce90, 1e-12);
+    }
+}
+
+// Inputs that give no Cpi, or no coefficient, stop every route to Resultados and OK with the
+// message Next gives there, on the page where they are mended: option 24 without any opening,
+// option 25 with a value missing, a shorter than b (the tables read a as the larger side).
+TEST_F(PdinTeste, SemCoeficienteNenhumaRotaChegaAoResultado) {
+    struct Caso {
+        const char* nome;
+        const char *a, *b;
+        int opcao;          // chosen on page Cpi (0: the page is not reached)
+        const char* cpi2;   // typed in txtCpi2
+        int pagina;         // where the refusal leaves the user
+        std::string mensagem;
+    } casos[] = {
+        {"aberturas sem nenhuma", "30", "10", 24, "", TFrm_PDin::pgCpi, "Nenhuma abertura declarada"},
+        {"valor do usuário faltando", "30", "10", 25, "", TFrm_PDin::pgCpi,
+         "CPI2 deve ter um valor definido."},
+        {"a menor que b", "10", "30", 0, "", TFrm_PDin::pgDimensoes,
+         "A dimensão a precisa ser a maior dimensão horizontal (a/b a partir de 1)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad registro = RegistroEditor();
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            Digitar(F(), "txtDimA", "30");
+            Digitar(F(), "txtDimB", "10");
+            AvancarAte(TFrm_PDin::pgCpi);
+            if (c.opcao) {
+                Clicar(F(), ("RadioButton" + std::to_string(c.opcao)).c_str());
+                Digitar(F(), "txtCpi1", "0,2");
+                Digitar(F(), "txtCpi2", c.cpi2);
+            }
+            Digitar(F(), "txtDimA", c.a);
+            Digitar(F(), "txtDimB", c.b);
+            // Next on the page of the fault says what every other route must say.
+            F().AtivarPagina(c.pagina);
+            F().PageControl1Change();
+            roteiro_.ui.LimparMostrados();
+            F().butProximoClick();
+            EXPECT_EQ(F().PaginaAtiva(), c.pagina);
+            ASSERT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
+            // The tabs, from the page of the fault and from another one, and OK.
+            const std::function<void()> rotas[] = {
+                [&] { F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados); },
+                [&] {
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
+                    roteiro_.ui.LimparMostrados();
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                },
+                [&] { F().butOkClick(); },
+            };
+            for (const auto& rota : rotas) {
+                roteiro_.ui.LimparMostrados();
+                rota();
+                EXPECT_EQ(F().PaginaAtiva(), c.pagina);
+                EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
+                EXPECT_NE(F().result(), plat::IDOK);
+            }
+        });
+        EXPECT_EQ(resultado, 0);
+        EXPECT_EQ(registro.Cpi0, 0.0);
+    }
+}
+
+// The drag of a multi-storey building follows its dimensions on every route too: a value chart
+// whose Ca grows across it (0.1 per 40 pixels of l1/l2), a changed through the Dimensões tab
+// after Resultados, then back to Resultados by its tab: the report and the record get the Ca a
+// new wizard reaches by Next with the same dimensions, not the one of the old a.
+TEST_F(PdinTeste, ArrastoDasDimensoesAtuaisPorQualquerRota) {
+    QImage valores(600, 600, QImage::Format_RGB32);
+    for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < 600; ++y)
+            valores.setPixel(x, y, qRgb(x / 4, 0, 0));
+    ASSERT_TRUE(valores.save(QString::fromStdString(PastaDoModulo() + "Imagens/zfr_vbtval.bmp"), "BMP"));
+    const auto predio = [&](const char* a) {
+        DimensoesGalpao(3);
+        Digitar(F(), "txtDimA", a);
+        Digitar(F(), "txtDimH", "40");
+    };
+    std::array<double, 2> porProximo{}, antes{};
+    S_DadosRedad direto = RegistroEditor();
+    ASSERT_EQ(Confirmar(direto,
+                        [&] {
+                            predio("20");
+                            AvancarAte(TFrm_PDin::pgResultados);
+                            porProximo = F().Ca;
+                            F().butProximoClick();
+                        }),
+              1);
+    S_DadosRedad registro = RegistroEditor();
+    std::string relatorio;
+    ASSERT_EQ(Confirmar(registro,
+                        [&] {
+                            predio("30");
+                            AvancarAte(TFrm_PDin::pgResultados);
+                            antes = F().Ca;
+                            F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+                            Digitar(F(), "txtDimA", "20");
+                            F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                            relatorio = F().fraEditorRTF1->Documento.TextoPlano();
+                            F().butProximoClick();
+                        }),
+              1);
+    EXPECT_NE(antes, porProximo);
+    EXPECT_EQ(registro.Ca0, porProximo[0]);
+    EXPECT_EQ(registro.Ca90, porProximo[1]);
+    EXPECT_EQ(direto.Ca0, porProximo[0]);
+    for (double ca : porProximo)
+        EXPECT_NE(relatorio.find("ca = " + FormataNumero(ca, "0.00") + "\n"), std::string::npos) << ca;
+}
+
+
+// A type changed through the Dimensões tab after Resultados hands on what the new type computes
+// and nothing of the old one: a shed's wall, roof and Cpi values do not pass as a multi-storey
+// building's, nor the building's drag as a shed's. Each record equals that of a run of the new
+// type alone with the same inputs and the same Cpi option.
+TEST_F(PdinTeste, TipoMudadoNaoLevaCoeficientesDoTipoAnterior) {
+    const auto campos = [](const S_DadosRedad& d) {
+        return std::vector<double>{d.Cpi0,       d.Cpi90,      d.CeTelhado0,  d.CeTelhado90, d.CeParedeA0,
+                                   d.CeParedeC0, d.CeParedeD0, d.CeParedeA90, d.CeParedeB90, d.CeParedeC90,
+                                   d.Ca0,        d.Ca90,       d.PressaoDinamica};
+    };
+    const auto entradas = [&](int tipo) {
+        DimensoesGalpao(tipo);
+        F().DefinirCelula(7, "1");
+        F().DefinirCelula(9, "1");
+        F().SelecionarOpcao(24);
+    };
+    for (auto [de, para] : {std::pair{0, 3}, std::pair{3, 0}}) {
+        SCOPED_TRACE(std::to_string(de) + " -> " + std::to_string(para));
+        S_DadosRedad so = RegistroEditor(), mudado = RegistroEditor();
+        ASSERT_EQ(Confirmar(so,
+                            [&] {
+                                entradas(para);
+                                AvancarAte(TFrm_PDin::pgResultados);
+                                F().butProximoClick();
+                            }),
+                  1);
+        ASSERT_EQ(Confirmar(mudado,
+                            [&] {
+                                entradas(de);
+                                AvancarAte(TFrm_PDin::pgResultados);
+                                F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+                                Tipo(para);
+                                if (para != 3) Digitar(F(), "txtDimTeta", "10");
+                                F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                                ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                                F().butProximoClick();
+                            }),
+                  1);
+        EXPECT_EQ(campos(mudado), campos(so));
+    }
+}
+
 } // namespace
