@@ -298,6 +298,8 @@ private:
     int paginaAtual_ = 0;
     bool trocandoPagina_ = false;
     bool atualizandoDerivados_ = false;
+    // The type whose fields AtualizaCamposDimensoes last set (-1: none yet).
+    int tipoDosCampos_ = -1;
     // Type, a, b, h, h1 and theta from which the heights and the class were last derived.
     std::optional<std::array<double, 6>> origemAltura_;
 };

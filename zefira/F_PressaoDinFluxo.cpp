@@ -567,9 +567,13 @@ void TFrm_PDin::AtualizaCamposDimensoes() {
         radDimTeta->setEnabled(false);
         radDimH1->setEnabled(false);
     } else {
-        radDimTeta->setChecked(true);
+        // A shed keeps the roof input the user chose (h1 instead of the angle) while its type
+        // stays: taking the angle's rounded text back as the input would move h1 a little and
+        // derive z and class A again over the heights chosen on page S2, on OK too.
+        if (tipo != tipoDosCampos_ || !radDimH1->isChecked()) radDimTeta->setChecked(true);
         radDimTetaClick();
     }
+    tipoDosCampos_ = tipo;
     txtDimTeta->setEnabled(radDimTeta->isChecked());
     txtDimH1->setEnabled(radDimH1->isChecked());
     Colorir(txtDimTeta, txtDimTeta->isEnabled());

@@ -1126,52 +1126,81 @@ TEST_F(Pdin, ReproducaoDoRegistroDaOsMesmosNumeros) {
 }
 
 // Typed heights (z = 20 for S1 and S2, not h + h1 = 4.88) survive OK into the record, with the
-// factors they gave; the replay of that record computes the same S1, S2 and q.
+// factors they gave, whether the roof is given by its angle or by its rise h1 (1.3 m, whose
+// angle shows rounded as 14.57), and also after a visit to page Dimensões by its tab: the record
+// gets the q the report shows; the replay of that record computes the same S1, S2 and q.
 TEST_F(Pdin, OkGuardaAsAlturasDosFatoresEAReproducaoDaOMesmoQ) {
-    S_DadosRedad d = RegistroEditor();
-    d.TipoEdificacao = 0;
-    d.DimA = 30;
-    d.DimB = 10;
-    d.DimH = 4;
-    d.DimTetaH1 = 10;
-    d.DimP = 5;
-    ASSERT_EQ(Confirmar(d,
-                        [&] {
-                            AvancarAte(TFrm_PDin::pgV0);
-                            Digitar(F(), "txtV0", "40");
-                            AvancarAte(TFrm_PDin::pgS1);
-                            F().SelecionarOpcao(2);
-                            Digitar(F(), "txtS1Z", "20");
-                            Digitar(F(), "txtS1D", "100");
-                            Digitar(F(), "txtS1Theta", "12");
-                            AvancarAte(TFrm_PDin::pgS2);
-                            F().SelecionarOpcao(5);  // category II
-                            F().SelecionarOpcao(10); // class B
-                            Digitar(F(), "txtS2Z", "20");
-                            AvancarAte(TFrm_PDin::pgS3);
-                            F().SelecionarOpcao(12); // group 1
-                            AvancarAte(TFrm_PDin::pgResultados);
-                            F().butProximoClick(); // OK
-                        }),
-              1);
+    struct Caso {
+        const char* nome;
+        int tipo;
+        const char* h1;    // typed with radDimH1; nullptr: the record's angle
+        bool abaDimensoes; // Resultados -> Dimensões -> Resultados before OK
+    } casos[] = {
+        {"ângulo do registro", 0, nullptr, false},
+        {"ângulo do registro, aba Dimensões", 0, nullptr, true},
+        {"flecha digitada, duas águas", 0, "1,3", false},
+        {"flecha digitada, duas águas, aba Dimensões", 0, "1,3", true},
+        {"flecha digitada, uma água, aba Dimensões", 1, "1,3", true},
+    };
     // By hand: S1 = 1 + (2.5 - 20/100) tan(12° - 3°); S2 = b Fr (z/10)^p of II B; S3 = 1.10.
     const double s1 = 1 + 2.3 * std::tan(9 * M_PI / 180), s2 = 1.00 * 0.98 * std::pow(2.0, 0.09);
     const double vk = 40 * s1 * s2 * 1.10;
-    EXPECT_DOUBLE_EQ(d.S1Z, 20.0);
-    EXPECT_DOUBLE_EQ(d.S2Z, 20.0);
-    EXPECT_EQ(d.OpcaoClasse, 10);
-    EXPECT_NEAR(d.FatorS1, s1, 1e-12);
-    EXPECT_NEAR(d.FatorS2, s2, 1e-12);
-    EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad d = RegistroEditor();
+        d.TipoEdificacao = c.tipo;
+        d.DimA = 30;
+        d.DimB = 10;
+        d.DimH = 4;
+        d.DimTetaH1 = 10;
+        d.DimP = 5;
+        std::string relatorio;
+        ASSERT_EQ(Confirmar(d,
+                            [&] {
+                                if (c.h1) {
+                                    F().radDimH1->click();
+                                    Digitar(F(), "txtDimH1", c.h1);
+                                }
+                                AvancarAte(TFrm_PDin::pgV0);
+                                Digitar(F(), "txtV0", "40");
+                                AvancarAte(TFrm_PDin::pgS1);
+                                F().SelecionarOpcao(2);
+                                Digitar(F(), "txtS1Z", "20");
+                                Digitar(F(), "txtS1D", "100");
+                                Digitar(F(), "txtS1Theta", "12");
+                                AvancarAte(TFrm_PDin::pgS2);
+                                F().SelecionarOpcao(5);  // category II
+                                F().SelecionarOpcao(10); // class B
+                                Digitar(F(), "txtS2Z", "20");
+                                AvancarAte(TFrm_PDin::pgS3);
+                                F().SelecionarOpcao(12); // group 1
+                                AvancarAte(TFrm_PDin::pgResultados);
+                                if (c.abaDimensoes) {
+                                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+                                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                                    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                                }
+                                relatorio = F().fraEditorRTF1->Documento.TextoPlano();
+                                F().butProximoClick(); // OK
+                            }),
+                  1);
+        EXPECT_DOUBLE_EQ(d.S1Z, 20.0);
+        EXPECT_DOUBLE_EQ(d.S2Z, 20.0);
+        EXPECT_EQ(d.OpcaoClasse, 10);
+        EXPECT_NEAR(d.FatorS1, s1, 1e-12);
+        EXPECT_NEAR(d.FatorS2, s2, 1e-12);
+        EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
+        EXPECT_NE(relatorio.find(FormataNumero(vk * vk / 16, "0.00") + "  kgf/m²"), std::string::npos);
 
-    f_ = std::make_unique<TFrm_PDin>();
-    CarregaRegistro(F(), d);
-    roteiro_.ui.LimparMostrados();
-    ReproduzRespostas(F(), d);
-    EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
-    EXPECT_NEAR(F().S1, s1, 1e-12);
-    EXPECT_NEAR(F().S2, s2, 1e-12);
-    EXPECT_NEAR(F().PdinKgf * 0.01, d.PressaoDinamica, 1e-12);
+        f_ = std::make_unique<TFrm_PDin>();
+        CarregaRegistro(F(), d);
+        roteiro_.ui.LimparMostrados();
+        ReproduzRespostas(F(), d);
+        EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+        EXPECT_NEAR(F().S1, s1, 1e-12);
+        EXPECT_NEAR(F().S2, s2, 1e-12);
+        EXPECT_NEAR(F().PdinKgf * 0.01, d.PressaoDinamica, 1e-12);
+    }
 }
 
 // The height and class chosen on page S2 are the user's: going back to page Dimensões by its
