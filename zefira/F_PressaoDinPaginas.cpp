@@ -365,6 +365,9 @@ void TFrm_PDin::AtualizaOpcoesCpi() {
     DefinirRotulo(LabelCpi[66], kNaoCalculado);
     // The user's values stay those typed: the page shows them, and Next reads them.
     CpiOpcoes[8] = {LeValorNumerico(txtCpi1, true, 0.0, true), LeValorNumerico(txtCpi2, true, 0.0, true)};
+    // With no option chosen (a job that kept none) Next takes option 17: the page shows it as
+    // chosen, so that the report's text and the record name the pair they carry.
+    if (!OpcaoSelecionada(17, 25)) SelecionarOpcao(17);
     // The chosen option's pair as the page now shows it (option 24 computed at once).
     RadioButton17Click();
 }

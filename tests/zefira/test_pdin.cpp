@@ -10,6 +10,7 @@
 #include "BalancoTeste.h"
 #include "MotorVento.h"
 #include "Numeros.h"
+#include "Ini.h"
 #include "PastaTemporaria.h"
 #include "U_Redad.h"
 #include "ZefiraTeste.h"
@@ -1514,7 +1515,13 @@ TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
 // - C1 1, A2 1: 0° (0.7 - 0.4) / 2 = +0.15; 90° (-0.9 + 0.7) / 2 = -0.10.
 // - C1 1, E 1, two slopes at 10°: 0° (0.7 - 0.8) / 2 = -0.05; 90° (-0.9 - 1.2) / 2 = -1.05. At
 //   45°: 0° (0.7 - 0.7) / 2 = 0; 90° (-0.9 + 0.3) / 2 = -0.30. One slope at 10°: 0° (0.7 - 1.0)
-//   / 2 = -0.15; 90° (-0.9 - 1.0) / 2 = -0.95.
+//   / 2 = -0.15; 90° (-0.9 - 1.0) / 2 = -0.95. Arched roof of rise 1 (Table 9 block of rise
+//   ratio 0.1, h/b 0.4 at 0.6 between 0.25 and 0.5): windward strip -1.2 - 0.6 × 0.3 = -1.38
+//   at 90°, zone 1 -0.8 - 0.6 × 0.1 = -0.86 at 0°: 0° (0.7 - 0.86) / 2 = -0.08; 90° (-0.9 -
+//   1.38) / 2 = -1.14.
+// - A job saved with the user's values and opened on page Cpi hands them on; one that kept no
+//   option (every option key 0) hands on option 17, which the page then shows as chosen, the
+//   report names and the record gets with its governing value, -0.3 for both directions.
 // - Windward option, C1 3, A1 1, B1 1 (+0.30, -0.90), then C2 4 and A2 0.5 alone: 0° ratio 8,
 //   +0.80 (6.2.5 b); 90° C2 parallel to the wind outside the zone, Ce of C2D2 -0.50.
 // The label, the page's pair, the report's text and figures, the roof's Ce and the record all
@@ -1540,10 +1547,31 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
     const Passo proximo = [](TFrm_PDin& f) { f.butProximoClick(); };
     const Passo anterior = [](TFrm_PDin& f) { f.BB_AnterClick(); };
     const Passo umaAgua = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(1); };
+    const Passo arco = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(2); };
+    // The job saved, the page's choice changed, and the job opened again on page Cpi.
+    const fs::path pasta = CriarPastaTemporaria("zefira_rotas");
+    const std::string obra = (pasta / "rota.zfr").string();
+    const auto reabrir = [&](bool semOpcao) -> Passo {
+        return [obra, semOpcao](TFrm_PDin& f) {
+            ASSERT_TRUE(f.GravarObra(obra));
+            if (semOpcao) {
+                ASSERT_TRUE(plat::ArquivoIni(obra).GravarBool("Zefira", "cpi.op9.ck", false));
+            }
+            f.SelecionarOpcao(18);
+            Digitar(f, "txtCpi1", "0,1");
+            Digitar(f, "txtCpi2", "0,1");
+            ASSERT_TRUE(f.LerObra(obra));
+        };
+    };
     const Areas c1d1 = {{7, "1"}, {9, "1"}}, c1e = {{7, "1"}, {11, "1"}};
     const Areas c1a1b1 = {{7, "3"}, {1, "1"}, {4, "1"}};
     const Passo resultados = aba(TFrm_PDin::pgResultados), dimensoes = aba(TFrm_PDin::pgDimensoes);
     const Passo calcular = clicar("butCalcular"), teta45 = digitar("txtDimTeta", "45");
+    const Passo usuario = [](TFrm_PDin& f) {
+        Clicar(f, "RadioButton25");
+        Digitar(f, "txtCpi1", "0,35");
+        Digitar(f, "txtCpi2", "-0,45");
+    };
     const Passo paraC1A2 = areas({{9, "0"}, {2, "1"}});
     const Passo paraC2A2 = areas({{7, "0"}, {1, "0"}, {4, "0"}, {8, "4"}, {2, "0,5"}});
     struct Caso {
@@ -1570,9 +1598,15 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
          {calcular, proximo, dimensoes, teta45, resultados, anterior, proximo}, 24, 0, 0.0, -0.3, -0.7, 0.3},
         {"tipo mudado, direto a Resultados", c1e, {calcular, proximo, dimensoes, umaAgua, resultados}, 24, 1,
          -0.15, -0.95, -1.0, -1.0},
+        {"arco, flecha mudada, direto a Resultados", c1e,
+         {calcular, proximo, dimensoes, arco, digitar("txtDimH1", "1"), resultados}, 24, 2, -0.08, -1.14, -0.86,
+         -1.38},
         {"valores do usuário digitados depois da opção", {},
          {clicar("RadioButton25"), digitar("txtCpi1", "0,35"), digitar("txtCpi2", "-0,45"), resultados}, 25,
          0, 0.35, -0.45, -0.8, -1.2},
+        {"obra com valores do usuário reaberta", {}, {usuario, reabrir(false), resultados}, 25, 0, 0.35, -0.45,
+         -0.8, -1.2},
+        {"obra sem opção reaberta", {}, {usuario, reabrir(true), resultados}, 17, 0, 0.2, -0.3, -0.8, -1.2},
         {"barlavento, áreas mudadas, direto a Resultados", c1a1b1,
          {clicar("RadioButton19"), proximo, dimensoes, paraC2A2, resultados}, 19, 0, 0.8, -0.5, -0.8, -1.2},
     };
@@ -1604,30 +1638,38 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
                 rotulo = "Abertura dominante na face de barlavento: Cpi = 0.80 (barlavento C, proporção 8.00) "
                          "ou Cpi = -0.50 (região C2)";
                 EXPECT_EQ(A(F().LabelCpi[58]->text()), rotulo);
+            } else if (c.opcao == 17) {
+                rotulo = "Duas faces opostas igualmente permeáveis; as outras faces impermeáveis:";
             }
             // The report's text and its figures.
             const plat::DocumentoRico& doc = F().fraEditorRTF1->Documento;
             if (!rotulo.empty()) {
                 EXPECT_NE(doc.TextoPlano().find(rotulo + "\n"), std::string::npos);
             }
+            // Option 17's two values are alternatives: both are drawn under each direction.
             const auto figuras = FigurasCpiDoRelatorio(doc);
             ASSERT_EQ(figuras.size(), 2u);
             for (std::size_t d = 0; d < 2; ++d) {
-                QImage esperada;
-                DesenhaCpi(esperada, c.tipo, d == 0 ? c.cpi0 : c.cpi90);
-                ASSERT_EQ(figuras[d].second.size(), 1u) << d;
-                EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+                std::vector<double> valores = {d == 0 ? c.cpi0 : c.cpi90};
+                if (c.opcao == 17) valores = {c.cpi0, c.cpi90};
+                ASSERT_EQ(figuras[d].second.size(), valores.size()) << d;
+                for (std::size_t k = 0; k < valores.size(); ++k) {
+                    QImage esperada;
+                    DesenhaCpi(esperada, c.tipo, valores[k]);
+                    EXPECT_TRUE(figuras[d].second[k] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+                }
             }
             F().butProximoClick(); // OK
         });
         // The record the editor gets.
         ASSERT_EQ(resultado, 1);
         EXPECT_EQ(registro.OpcaoCpi, c.opcao);
-        EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
-        EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
+        EXPECT_NEAR(registro.Cpi0, c.opcao == 17 ? -0.3 : c.cpi0, 1e-7);
+        EXPECT_NEAR(registro.Cpi90, c.opcao == 17 ? -0.3 : c.cpi90, 1e-7);
         EXPECT_NEAR(registro.CeTelhado0, c.ce0, 1e-12);
         EXPECT_NEAR(registro.CeTelhado90, c.ce90, 1e-12);
     }
+    fs::remove_all(pasta);
 }
 
 // Inputs that give no Cpi, or no coefficient, stop every route to Resultados and OK with the
