@@ -507,6 +507,9 @@ void TFrm_PDin::butOkClick() {
         fraEditorRTF1->setVisible(false);
         return;
     }
+    // The report, and the report file the caller asked for, were built on entering Resultados:
+    // OK given elsewhere builds them again from what the record gets.
+    if (pagina != pgResultados) GeraRelatorio();
     done(plat::IDOK);
 }
 

@@ -3,6 +3,7 @@
 // inputs of the pressure and the coefficients, the copy-back into the record and the replay
 // of stored answers. The form runs off-screen with the scripted UI; its pictures come from a
 // small fixture folder made by each test.
+#include "Arquivos.h"
 #include "DiagramasCoef.h"
 #include "FRA_EditorRTF.h"
 #include "FormularioQt.h"
@@ -1668,6 +1669,64 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
         EXPECT_NEAR(registro.Cpi90, c.opcao == 17 ? -0.3 : c.cpi90, 1e-7);
         EXPECT_NEAR(registro.CeTelhado0, c.ce0, 1e-12);
         EXPECT_NEAR(registro.CeTelhado90, c.ce90, 1e-12);
+    }
+    fs::remove_all(pasta);
+}
+
+// OK given away from page Resultados (after a change through a tab, or before the report was
+// ever built) hands the editor the pair of the inputs as they stand, and the report, with the
+// report file the caller named, carries the same: C1 1 and D1 1 on the shed 30 x 10 x 4 give
+// (0.7 - 0.3) / 2 = +0.20 and -0.90; D1 closed and A2 1 opened, (0.7 - 0.4) / 2 = +0.15 and
+// (-0.9 + 0.7) / 2 = -0.10 (Table 4, h/b 0.4, a/b 3).
+TEST_F(PdinTeste, OkForaDeResultadosLevaORelatorioDoRegistro) {
+    const fs::path pasta = CriarPastaTemporaria("zefira_ok");
+    struct Caso {
+        const char* nome;
+        bool passaPorResultados;
+        int paginaDoOk;
+    } casos[] = {
+        {"Resultados, áreas mudadas, OK em Dimensões", true, TFrm_PDin::pgDimensoes},
+        {"Resultados, áreas mudadas, OK em Cpi", true, TFrm_PDin::pgCpi},
+        {"OK em Cpi sem passar por Resultados", false, TFrm_PDin::pgCpi},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = (pasta / (std::to_string(&c - casos) + ".rtf")).string();
+        S_DadosRedad registro = RegistroEditor();
+        std::strcpy(registro.ArquivoRelatorio, arquivo.c_str());
+        std::string texto;
+        std::vector<std::pair<std::string, std::vector<QImage>>> figuras;
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            F().DefinirCelula(7, "1");
+            F().DefinirCelula(9, "1");
+            AvancarAte(TFrm_PDin::pgCpi);
+            F().SelecionarOpcao(24);
+            if (c.passaPorResultados) AvancarAte(TFrm_PDin::pgResultados);
+            F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+            F().DefinirCelula(9, "0");
+            F().DefinirCelula(2, "1");
+            F().PageControl1->setCurrentIndex(c.paginaDoOk);
+            F().butOkClick();
+            texto = F().fraEditorRTF1->Documento.TextoPlano();
+            figuras = FigurasCpiDoRelatorio(F().fraEditorRTF1->Documento);
+        });
+        ASSERT_EQ(resultado, 1);
+        EXPECT_NEAR(registro.Cpi0, 0.15, 1e-7);
+        EXPECT_NEAR(registro.Cpi90, -0.1, 1e-7);
+        EXPECT_NE(texto.find("- vento a 0º: Cpi = 0.15\n- vento a 90°: Cpi = -0.10\n"), std::string::npos);
+        ASSERT_EQ(figuras.size(), 2u);
+        for (std::size_t d = 0; d < 2; ++d) {
+            QImage esperada;
+            DesenhaCpi(esperada, 0, d == 0 ? 0.15 : -0.1);
+            ASSERT_EQ(figuras[d].second.size(), 1u) << d;
+            EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+        }
+        std::string rtf;
+        ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, rtf));
+        EXPECT_NE(rtf.find("Cpi = 0.15"), std::string::npos);
+        EXPECT_NE(rtf.find("Cpi = -0.10"), std::string::npos);
+        EXPECT_EQ(rtf.find("Cpi = 0.20"), std::string::npos);
     }
     fs::remove_all(pasta);
 }
