@@ -184,6 +184,8 @@ bool TFrm_PDin::LerObra(const std::string& caminho) {
             UnidadeForca = texto("cfg.uf", "kgf");
             UnidadeComprimento = texto("cfg.uc", "m");
             AtivarPagina(pgDimensoes);
+            // Opened from Resultados, the buttons must not stay those of the report's page.
+            EstadoBotoes();
         }
         ArquivoObra = caminho;
         setWindowTitle(Q("Zefira | " + caminho));

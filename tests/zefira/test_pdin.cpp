@@ -1520,8 +1520,8 @@ TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
 //   ratio 0.1, h/b 0.4 at 0.6 between 0.25 and 0.5): windward strip -1.2 - 0.6 × 0.3 = -1.38
 //   at 90°, zone 1 -0.8 - 0.6 × 0.1 = -0.86 at 0°: 0° (0.7 - 0.86) / 2 = -0.08; 90° (-0.9 -
 //   1.38) / 2 = -1.14.
-// - A job saved with the user's values and opened on page Cpi hands them on; one that kept no
-//   option (every option key 0) hands on option 17, which the page then shows as chosen, the
+// - A job saved with the user's values and opened on page Resultados hands them on; one opened
+//   on page Cpi that kept no option (every option key 0) hands on option 17, which the page then shows as chosen, the
 //   report names and the record gets with its governing value, -0.3 for both directions.
 // - Windward option, C1 3, A1 1, B1 1 (+0.30, -0.90), then C2 4 and A2 0.5 alone: 0° ratio 8,
 //   +0.80 (6.2.5 b); 90° C2 parallel to the wind outside the zone, Ce of C2D2 -0.50.
@@ -1549,7 +1549,8 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
     const Passo anterior = [](TFrm_PDin& f) { f.BB_AnterClick(); };
     const Passo umaAgua = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(1); };
     const Passo arco = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(2); };
-    // The job saved, the page's choice changed, and the job opened again on page Cpi.
+    // The job saved, the page's choice changed, and the job opened again where the route is; the
+    // wizard is then on page Dimensões, with the buttons of that page.
     const fs::path pasta = CriarPastaTemporaria("zefira_rotas");
     const std::string obra = (pasta / "rota.zfr").string();
     const auto reabrir = [&](bool semOpcao) -> Passo {
@@ -1562,6 +1563,10 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
             Digitar(f, "txtCpi1", "0,1");
             Digitar(f, "txtCpi2", "0,1");
             ASSERT_TRUE(f.LerObra(obra));
+            EXPECT_EQ(f.PaginaAtiva(), TFrm_PDin::pgDimensoes);
+            EXPECT_EQ(A(f.butProximo->text()), "&Próximo");
+            EXPECT_FALSE(f.butOk->isEnabled());
+            EXPECT_FALSE(f.BB_Anter->isEnabled());
         };
     };
     const Areas c1d1 = {{7, "1"}, {9, "1"}}, c1e = {{7, "1"}, {11, "1"}};
@@ -1605,8 +1610,8 @@ TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
         {"valores do usuário digitados depois da opção", {},
          {clicar("RadioButton25"), digitar("txtCpi1", "0,35"), digitar("txtCpi2", "-0,45"), resultados}, 25,
          0, 0.35, -0.45, -0.8, -1.2},
-        {"obra com valores do usuário reaberta", {}, {usuario, reabrir(false), resultados}, 25, 0, 0.35, -0.45,
-         -0.8, -1.2},
+        {"obra com valores do usuário reaberta em Resultados", {}, {usuario, resultados, reabrir(false), resultados},
+         25, 0, 0.35, -0.45, -0.8, -1.2},
         {"obra sem opção reaberta", {}, {usuario, reabrir(true), resultados}, 17, 0, 0.2, -0.3, -0.8, -1.2},
         {"barlavento, áreas mudadas, direto a Resultados", c1a1b1,
          {clicar("RadioButton19"), proximo, dimensoes, paraC2A2, resultados}, 19, 0, 0.8, -0.5, -0.8, -1.2},
