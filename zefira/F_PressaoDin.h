@@ -221,7 +221,8 @@ public:
     void CalculaCpiAberturas();
     void RadioButton17Click();
     void txtCpi1Change();
-    void radCaRedadClick();
+    // The drag of the dimensions shown; false when the chart could not be read (Ca unchanged).
+    bool radCaRedadClick();
     bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,
                     QImage* grafico);
     void gridSelectCell(int linha);

@@ -2,6 +2,7 @@
 // the building type and dimensions with their derived values, and the numeric reader.
 #include "F_PressaoDin.h"
 
+#include "Arquivos.h"
 #include "FRA_EditorRTF.h"
 
 #include "MotorVento.h"
@@ -403,7 +404,16 @@ bool TFrm_PDin::AtualizaResultados() {
         CeTelhado0 = CeTelhado90 = 0.0;
         CeTelhado = {};
         AtualizaOpcoesCpi();
-        radCaRedadClick();
+        if (!radCaRedadClick()) {
+            // A chart that cannot be read gives no drag: neither zero nor an earlier look-up's
+            // Ca passes on as this building's.
+            const char letra = radCaRedad[1]->isChecked() ? 'a' : 'b';
+            Mensagem(
+                "Não foi possível ler o gráfico dos coeficientes de arrasto " +
+                plat::JuntarCaminho(PastaDoModulo(), TrocaCaractere(ArquivoValoresCa(letra), '\\', "/")));
+            AtivarPagina(pgCa);
+            return false;
+        }
         return true;
     }
     Ca = {0.0, 0.0}; // a shed has no drag look-up: none of a multi-storey building passes on

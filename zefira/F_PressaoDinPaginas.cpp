@@ -467,7 +467,7 @@ void MarcaGrafico(QImage& grafico, int x, int y, QColor cor, const QString& rotu
 
 } // namespace
 
-void TFrm_PDin::radCaRedadClick() {
+bool TFrm_PDin::radCaRedadClick() {
     const bool baixa = !radCaRedad[1]->isChecked();
     const char letra = baixa ? 'b' : 'a';
     QLabel* mostrada = baixa ? imgCaVBT : imgCaVAT;
@@ -478,7 +478,9 @@ void TFrm_PDin::radCaRedadClick() {
     const double b = LeValorNumerico(txtDimB, true, 0.0, true);
     const double h = LeValorNumerico(txtDimH, true, 0.0, true);
     QImage grafico;
-    if (GetRedadCA(letra, h, a, b, Ca[0], Ca[1], &grafico)) mostrada->setPixmap(QPixmap::fromImage(grafico));
+    if (!GetRedadCA(letra, h, a, b, Ca[0], Ca[1], &grafico)) return false;
+    mostrada->setPixmap(QPixmap::fromImage(grafico));
+    return true;
 }
 
 bool TFrm_PDin::GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,

@@ -1847,6 +1847,51 @@ TEST_F(PdinTeste, ArrastoDasDimensoesAtuaisPorQualquerRota) {
         EXPECT_NE(relatorio.find("ca = " + FormataNumero(ca, "0.00") + "\n"), std::string::npos) << ca;
 }
 
+// A drag chart that cannot be read gives no Ca: Next, the Resultados tab and OK stop on page Ca
+// with a message naming the chart, and the editor gets nothing, rather than a Ca of zero or the
+// one of the other turbulence read before.
+TEST_F(PdinTeste, ArrastoSemGraficoNaoChegaAoRegistro) {
+    struct Caso {
+        const char* nome;
+        char letra; // the value chart taken away
+    } casos[] = {{"baixa turbulência sem gráfico", 'b'},
+                 {"alta turbulência sem gráfico, baixa lida antes", 'a'}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string grafico = PastaDoModulo() + "Imagens/zfr_v" + c.letra + "tval.bmp";
+        const std::string guardado = grafico + ".guardado";
+        fs::rename(grafico, guardado);
+        S_DadosRedad registro = RegistroEditor();
+        registro.Ca0 = 7.0;
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao(3);
+            Digitar(F(), "txtDimH", "40");
+            AvancarAte(TFrm_PDin::pgCa);
+            F().radCaRedad[c.letra == 'a' ? 1 : 0]->setChecked(true);
+            const std::string mensagem =
+                "Não foi possível ler o gráfico dos coeficientes de arrasto " + grafico;
+            const std::function<void()> rotas[] = {
+                [&] { F().butProximoClick(); },
+                [&] {
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
+                    roteiro_.ui.LimparMostrados();
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                },
+                [&] { F().butOkClick(); },
+            };
+            for (const auto& rota : rotas) {
+                roteiro_.ui.LimparMostrados();
+                rota();
+                EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCa);
+                EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{mensagem});
+                EXPECT_NE(F().result(), plat::IDOK);
+            }
+        });
+        fs::rename(guardado, grafico);
+        EXPECT_EQ(resultado, 0);
+        EXPECT_EQ(registro.Ca0, 7.0);
+    }
+}
 
 // A type changed through the Dimensões tab after Resultados hands on what the new type computes
 // and nothing of the old one: a shed's wall, roof and Cpi values do not pass as a multi-storey
