@@ -221,7 +221,7 @@ public:
     void CalculaCpiAberturas();
     void RadioButton17Click();
     void txtCpi1Change();
-    // The drag of the dimensions shown; false when the chart could not be read (Ca unchanged).
+    // The drag of the dimensions shown, marked on its chart; false when a chart could not be read.
     bool radCaRedadClick();
     bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,
                     QImage* grafico);

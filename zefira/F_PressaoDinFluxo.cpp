@@ -405,12 +405,13 @@ bool TFrm_PDin::AtualizaResultados() {
         CeTelhado = {};
         AtualizaOpcoesCpi();
         if (!radCaRedadClick()) {
-            // A chart that cannot be read gives no drag: neither zero nor an earlier look-up's
-            // Ca passes on as this building's.
+            // A chart that cannot be read gives no drag, or no picture of it: neither zero nor an
+            // earlier look-up's Ca and marks pass on as this building's.
             const char letra = radCaRedad[1]->isChecked() ? 'a' : 'b';
-            Mensagem(
-                "Não foi possível ler o gráfico dos coeficientes de arrasto " +
-                plat::JuntarCaminho(PastaDoModulo(), TrocaCaractere(ArquivoValoresCa(letra), '\\', "/")));
+            std::string grafico = ArquivoValoresCa(letra);
+            if (!CarregarImagemModulo(grafico).isNull()) grafico = ArquivoGraficoCa(letra);
+            Mensagem("Não foi possível ler o gráfico dos coeficientes de arrasto " +
+                     plat::JuntarCaminho(PastaDoModulo(), TrocaCaractere(grafico, '\\', "/")));
             AtivarPagina(pgCa);
             return false;
         }

@@ -1847,18 +1847,20 @@ TEST_F(PdinTeste, ArrastoDasDimensoesAtuaisPorQualquerRota) {
         EXPECT_NE(relatorio.find("ca = " + FormataNumero(ca, "0.00") + "\n"), std::string::npos) << ca;
 }
 
-// A drag chart that cannot be read gives no Ca: Next, the Resultados tab and OK stop on page Ca
-// with a message naming the chart, and the editor gets nothing, rather than a Ca of zero or the
-// one of the other turbulence read before.
+// A drag chart that cannot be read gives no Ca, or no picture of it: Next, the Resultados tab
+// and OK stop on page Ca with a message naming the chart, and the editor gets nothing, rather
+// than a Ca of zero or the one of the other turbulence read before.
 TEST_F(PdinTeste, ArrastoSemGraficoNaoChegaAoRegistro) {
     struct Caso {
         const char* nome;
-        char letra; // the value chart taken away
-    } casos[] = {{"baixa turbulência sem gráfico", 'b'},
-                 {"alta turbulência sem gráfico, baixa lida antes", 'a'}};
+        char letra;          // turbulence chosen
+        const char* arquivo; // the chart taken away
+    } casos[] = {{"baixa turbulência sem valores", 'b', "zfr_vbtval.bmp"},
+                 {"alta turbulência sem valores, baixa lida antes", 'a', "zfr_vatval.bmp"},
+                 {"baixa turbulência sem o gráfico mostrado", 'b', "zfr_vbt.bmp"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const std::string grafico = PastaDoModulo() + "Imagens/zfr_v" + c.letra + "tval.bmp";
+        const std::string grafico = PastaDoModulo() + "Imagens/" + c.arquivo;
         const std::string guardado = grafico + ".guardado";
         fs::rename(grafico, guardado);
         S_DadosRedad registro = RegistroEditor();
