@@ -221,7 +221,8 @@ public:
     void CalculaCpiAberturas();
     void RadioButton17Click();
     void txtCpi1Change();
-    void radCaRedadClick();
+    // The drag of the dimensions shown, marked on its chart; false when a chart could not be read.
+    bool radCaRedadClick();
     bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,
                     QImage* grafico);
     void gridSelectCell(int linha);
@@ -298,6 +299,8 @@ private:
     int paginaAtual_ = 0;
     bool trocandoPagina_ = false;
     bool atualizandoDerivados_ = false;
+    // The type whose fields AtualizaCamposDimensoes last set (-1: none yet).
+    int tipoDosCampos_ = -1;
     // Type, a, b, h, h1 and theta from which the heights and the class were last derived.
     std::optional<std::array<double, 6>> origemAltura_;
 };

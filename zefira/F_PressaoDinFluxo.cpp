@@ -2,6 +2,7 @@
 // the building type and dimensions with their derived values, and the numeric reader.
 #include "F_PressaoDin.h"
 
+#include "Arquivos.h"
 #include "FRA_EditorRTF.h"
 
 #include "MotorVento.h"
@@ -403,7 +404,17 @@ bool TFrm_PDin::AtualizaResultados() {
         CeTelhado0 = CeTelhado90 = 0.0;
         CeTelhado = {};
         AtualizaOpcoesCpi();
-        radCaRedadClick();
+        if (!radCaRedadClick()) {
+            // A chart that cannot be read gives no drag, or no picture of it: neither zero nor an
+            // earlier look-up's Ca and marks pass on as this building's.
+            const char letra = radCaRedad[1]->isChecked() ? 'a' : 'b';
+            std::string grafico = ArquivoValoresCa(letra);
+            if (!CarregarImagemModulo(grafico).isNull()) grafico = ArquivoGraficoCa(letra);
+            Mensagem("Não foi possível ler o gráfico dos coeficientes de arrasto " +
+                     plat::JuntarCaminho(PastaDoModulo(), TrocaCaractere(grafico, '\\', "/")));
+            AtivarPagina(pgCa);
+            return false;
+        }
         return true;
     }
     Ca = {0.0, 0.0}; // a shed has no drag look-up: none of a multi-storey building passes on
@@ -507,6 +518,9 @@ void TFrm_PDin::butOkClick() {
         fraEditorRTF1->setVisible(false);
         return;
     }
+    // The report, and the report file the caller asked for, were built on entering Resultados:
+    // OK given elsewhere builds them again from what the record gets.
+    if (pagina != pgResultados) GeraRelatorio();
     done(plat::IDOK);
 }
 
@@ -567,9 +581,13 @@ void TFrm_PDin::AtualizaCamposDimensoes() {
         radDimTeta->setEnabled(false);
         radDimH1->setEnabled(false);
     } else {
-        radDimTeta->setChecked(true);
+        // A shed keeps the roof input the user chose (h1 instead of the angle) while its type
+        // stays: taking the angle's rounded text back as the input would move h1 a little and
+        // derive z and class A again over the heights chosen on page S2, on OK too.
+        if (tipo != tipoDosCampos_ || !radDimH1->isChecked()) radDimTeta->setChecked(true);
         radDimTetaClick();
     }
+    tipoDosCampos_ = tipo;
     txtDimTeta->setEnabled(radDimTeta->isChecked());
     txtDimH1->setEnabled(radDimH1->isChecked());
     Colorir(txtDimTeta, txtDimTeta->isEnabled());

@@ -365,6 +365,9 @@ void TFrm_PDin::AtualizaOpcoesCpi() {
     DefinirRotulo(LabelCpi[66], kNaoCalculado);
     // The user's values stay those typed: the page shows them, and Next reads them.
     CpiOpcoes[8] = {LeValorNumerico(txtCpi1, true, 0.0, true), LeValorNumerico(txtCpi2, true, 0.0, true)};
+    // With no option chosen (a job that kept none) Next takes option 17: the page shows it as
+    // chosen, so that the report's text and the record name the pair they carry.
+    if (!OpcaoSelecionada(17, 25)) SelecionarOpcao(17);
     // The chosen option's pair as the page now shows it (option 24 computed at once).
     RadioButton17Click();
 }
@@ -464,7 +467,7 @@ void MarcaGrafico(QImage& grafico, int x, int y, QColor cor, const QString& rotu
 
 } // namespace
 
-void TFrm_PDin::radCaRedadClick() {
+bool TFrm_PDin::radCaRedadClick() {
     const bool baixa = !radCaRedad[1]->isChecked();
     const char letra = baixa ? 'b' : 'a';
     QLabel* mostrada = baixa ? imgCaVBT : imgCaVAT;
@@ -475,7 +478,9 @@ void TFrm_PDin::radCaRedadClick() {
     const double b = LeValorNumerico(txtDimB, true, 0.0, true);
     const double h = LeValorNumerico(txtDimH, true, 0.0, true);
     QImage grafico;
-    if (GetRedadCA(letra, h, a, b, Ca[0], Ca[1], &grafico)) mostrada->setPixmap(QPixmap::fromImage(grafico));
+    if (!GetRedadCA(letra, h, a, b, Ca[0], Ca[1], &grafico)) return false;
+    mostrada->setPixmap(QPixmap::fromImage(grafico));
+    return true;
 }
 
 bool TFrm_PDin::GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,

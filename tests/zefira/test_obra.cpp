@@ -75,6 +75,8 @@ void PreencherTudo(TFrm_PDin& f) {
     f.txtS2Z->setText(Q("9"));
     f.SelecionarOpcao(12);
     f.SelecionarOpcao(21);
+    f.txtCpi1->setText(Q("0,15"));
+    f.txtCpi2->setText(Q("-0,6"));
     f.radCaRedad[1]->setChecked(true);
     f.Trabalho = "Galpão de estocagem";
     f.Cliente = "Cliente Ç";
@@ -132,6 +134,9 @@ TEST_F(Obra, TodasAsChavesVoltamComoForamGravadas) {
                           "cpi.op6.ck",
                           "cpi.op7.ck",
                           "cpi.op8.ck",
+                          "cpi.op9.ck",
+                          "cpi.usuario1",
+                          "cpi.usuario2",
                           "ca.redad",
                           "cfg.trabalho",
                           "cfg.cliente",
@@ -171,6 +176,8 @@ TEST_F(Obra, TodasAsChavesVoltamComoForamGravadas) {
     EXPECT_EQ(T(g.txtS2Z), "9");
     EXPECT_EQ(g.OpcaoSelecionada(12, 16), 12);
     EXPECT_EQ(g.OpcaoSelecionada(17, 25), 21);
+    EXPECT_EQ(T(g.txtCpi1), "0,15");
+    EXPECT_EQ(T(g.txtCpi2), "-0,6");
     EXPECT_TRUE(g.radCaRedad[1]->isChecked());
     EXPECT_EQ(g.Trabalho, "Galpão de estocagem");
     EXPECT_EQ(g.Cliente, "Cliente Ç");
@@ -234,14 +241,28 @@ TEST_F(Obra, LeituraDeArquivosParciais) {
     EXPECT_TRUE(roteiro_.Mensagens().empty());
 }
 
-TEST_F(Obra, JobWithUserCpiSavesEveryCpiKeyAsZero) {
+// The user's own Cpi pair is kept with its option, as typed, and comes back with it; the
+// eight keys of the other options stay as they were.
+TEST_F(Obra, ObraComCpiDoUsuarioGuardaAOpcaoESeusValores) {
     TFrm_PDin f;
     f.SelecionarOpcao(25);
+    f.txtCpi1->setText(Q("0,35"));
+    f.txtCpi2->setText(Q("-0,45"));
     const std::string arquivo = Caminho("usuario.zfr");
     ASSERT_TRUE(f.GravarObra(arquivo));
     plat::ArquivoIni ini(arquivo);
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(ini.LerTexto("Zefira", "cpi.op" + std::to_string(i) + ".ck"), "0") << i;
+    EXPECT_EQ(ini.LerTexto("Zefira", "cpi.op9.ck"), "1");
+    EXPECT_EQ(ini.LerTexto("Zefira", "cpi.usuario1"), "0,35");
+    EXPECT_EQ(ini.LerTexto("Zefira", "cpi.usuario2"), "-0,45");
+
+    TFrm_PDin g;
+    ASSERT_TRUE(g.LerObra(arquivo));
+    EXPECT_EQ(g.OpcaoSelecionada(17, 25), 25);
+    EXPECT_EQ(T(g.txtCpi1), "0,35");
+    EXPECT_EQ(T(g.txtCpi2), "-0,45");
+    EXPECT_EQ(g.Cpi, (std::array<double, 2>{0.35, -0.45}));
 }
 
 TEST_F(Obra, FalhasDeLeituraEGravacao) {
