@@ -210,9 +210,9 @@ int TFrm_Main::Salvar() {
     // An imported model's name is a proposal: a project of that name may exist.
     if (v.NomeProvisorio) return SalvarComo(true);
     const std::string nome = v.Modelo->NomeArquivo;
-    v.SalvarComo(nome);
-    // A failed save leaves the model marked modified, with its undo history.
-    const bool salvo = !v.Alterado();
+    // A failed save leaves the model as it was: its name, its modified mark, its undo history.
+    bool salvo = false;
+    v.SalvarComo(nome, &salvo);
     if (salvo) {
         AdicionarMRU(v.Modelo->NomeArquivo);
         v.LimparDesfazer();
@@ -250,7 +250,7 @@ int TFrm_Main::SalvarComo(bool perguntarSobrescrever) {
         ConfigurarAutoSave();
         return gravado ? 1 : 0;
     }
-    if (!gravado || v.Alterado()) {
+    if (!gravado) {
         ConfigurarAutoSave();
         return 0;
     }

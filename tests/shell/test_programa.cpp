@@ -24,8 +24,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -717,6 +719,90 @@ void DevolverEscrita(const std::string& pasta) {
     fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add, ec);
     for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
         if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+// A "saveas" whose file cannot be written renames nothing: the run says why and fails, the
+// summary names the project it began with, whatever stood at the target stays, and the next
+// "save" writes the project's own file. A read-only folder is read-only for the run even as
+// root (it runs without the capability to write past the folder's mode); a full disk, a
+// folder that does not exist and a "folder" that is a file fail for every user.
+TEST_F(ProgramaTeste, SalvarComoQueNaoGravaDeixaONomeDoProjeto) {
+    const std::string anterior = "projeto anterior";
+    const std::string somenteLeitura = raiz + "/somente-leitura", cheio = raiz + "/cheio";
+    fs::create_directories(somenteLeitura);
+    fs::create_directories(cheio);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(somenteLeitura + "/copia.bw3", anterior));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cheio + "/copia.bw3", anterior));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/nota.txt", "nota"));
+    fs::permissions(somenteLeitura, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Devolver {
+        std::string pasta;
+        ~Devolver() { DevolverEscrita(pasta); }
+    } devolver{somenteLeitura};
+    // Whether a process of this machine can be kept from writing there (root without the right
+    // to drop its capabilities cannot): the row is then not made here.
+    const auto pastaRecusa = [&] {
+        const pid_t filho = fork();
+        if (filho == 0) {
+            RespeitarPermissoes();
+            const std::string teste = somenteLeitura + "/teste";
+            std::_Exit(::open(teste.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600) < 0 ? 0 : 1);
+        }
+        int estado = 0;
+        return filho > 0 && waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    };
+
+    const struct {
+        const char* Nome;
+        std::string Alvo;
+        bool Anterior; // a file stood at the target
+        rlim_t Limite;
+        bool Permissoes;
+    } casos[] = {
+        {"pasta somente leitura", somenteLeitura + "/copia.bw3", true, 0, true},
+        {"disco cheio", cheio + "/copia.bw3", true, 4096, false},
+        {"pasta inexistente", raiz + "/falta/copia.bw3", false, 0, false},
+        {"caminho por um arquivo", raiz + "/nota.txt/copia.bw3", false, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.Permissoes && !pastaRecusa()) {
+            std::printf("[ note ] %s: this machine cannot keep a process from writing there\n", c.Nome);
+            continue;
+        }
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+        limiteArquivos = c.Limite;
+        permissoesValem = c.Permissoes;
+        // A new bar, "saveas" onto the target, then a plain "save".
+        const std::string macro = Macro("falha.mcr", "PAGINA Geometria\r\nLINE\r\n1000,1000,0\r\n1000,1000,300\r\n"
+                                                     "ENTER\r\nENTER\r\nsaveas\r\n" +
+                                                         c.Alvo + "\r\nsave\r\n");
+        const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        limiteArquivos = 0;
+        permissoesValem = false;
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "Não foi possível salvar o arquivo:\n" + c.Alvo + "\n")) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Projeto: " + projeto + "\n")) << r.Saida;
+        EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida;
+        std::string conteudo;
+        if (c.Anterior) {
+            ASSERT_TRUE(plat::LerArquivoInteiro(c.Alvo, conteudo));
+            EXPECT_EQ(conteudo, anterior);
+        } else {
+            EXPECT_FALSE(fs::exists(c.Alvo));
+        }
+        // The next save wrote the project's own file: the new bar is there. On a full disk it
+        // failed too, naming that file, which kept what it held.
+        const Resultado lido = Rodar({"--lote", projeto});
+        EXPECT_EQ(lido.Codigo, 0) << lido.Erros;
+        if (c.Limite > 0) {
+            EXPECT_TRUE(Contem(r.Erros, "Não foi possível salvar o arquivo:\n" + projeto + "\n")) << r.Erros;
+            EXPECT_TRUE(Contem(lido.Saida, "Nós: 5, barras: 4")) << lido.Saida;
+        } else {
+            EXPECT_TRUE(Contem(lido.Saida, "Nós: 7, barras: 5")) << lido.Saida;
+        }
+    }
 }
 
 // An installed program: analysed, designed, exported and saved from a read-only program
