@@ -1,5 +1,7 @@
 #include "C_Import.h"
 
+#include "Texto.h"
+
 int CImport::Importar(const std::string&) {
     return 0;
 }
@@ -17,6 +19,8 @@ bool CLeitorLinhas::Ler(std::string& linha) {
     }
     if (!leu) return false;
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    // A text editor's UTF-8 mark before the first line is no part of it.
+    if (numero_ == 0 && linha.starts_with(plat::MarcaUtf8)) linha.erase(0, plat::MarcaUtf8.size());
     ++numero_;
     return true;
 }

@@ -46,7 +46,8 @@ private:
     std::string erro_;
 };
 
-// Text lines of any length, LF or CR LF, read in whole.
+// Text lines of any length, LF or CR LF, read in whole; a UTF-8 mark at the file's start is
+// dropped (plat::SemMarcaUtf8).
 class CLeitorLinhas {
 public:
     explicit CLeitorLinhas(std::string_view arquivo) : arquivo_(plat::AbrirArquivo(arquivo, "rb")) {}

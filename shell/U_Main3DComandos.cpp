@@ -326,13 +326,9 @@ void TFrm_Main::CarregarMRU() {
     std::string conteudo;
     if (!plat::LerArquivoInteiro(ArquivoMRU(), conteudo)) return;
     int n = 0;
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size() && n < MaximoMRU) {
-        std::size_t fim = conteudo.find('\n', inicio);
-        if (fim == std::string::npos) fim = conteudo.size();
-        std::string linha = conteudo.substr(inicio, fim - inicio);
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        inicio = fim + 1;
+    for (const std::string_view texto : plat::LinhasDoArquivo(conteudo)) {
+        if (n >= MaximoMRU) break;
+        const std::string linha(texto);
         if (linha.empty()) continue;
         QAction* a = mnu_MRU[n++];
         a->setVisible(true);
