@@ -50,7 +50,7 @@ private:
 // dropped (plat::SemMarcaUtf8).
 class CLeitorLinhas {
 public:
-    explicit CLeitorLinhas(std::string_view arquivo) : arquivo_(plat::AbrirArquivo(arquivo, "rb")) {}
+    explicit CLeitorLinhas(std::string_view arquivo);
     bool Aberto() const { return arquivo_ != nullptr; }
     // The next line without its line end; false at the end of the file (or a read error,
     // which Falhou() tells).

@@ -175,7 +175,8 @@ TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
 // A text file saved by an editor as UTF-8 with its byte-order mark is read as the text it holds:
 // the mark at the file's start is no part of the first line, in every file a user may write
 // (the macro, whose first line picks the page; the settings, the recent list, the drawing
-// export's options, a combinations file, a project in text form, S2K and DXF files).
+// export's options, a combinations file, a project in text form, S2K and DXF files, a file
+// an import plug-in reads).
 TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLinha) {
     const std::string marca = "\xEF\xBB\xBF";
     const std::string usuario = raiz + "/config/quelmar3d";
@@ -263,6 +264,11 @@ TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLi
          {},
          {"--lote", projeto, "--macro", Macro("dxfin.mcr", "open\r\n" + raiz + "/planta.dxf\r\n")},
          [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 2, barras: 1")) << r.Saida; }},
+        // The sample import plug-in beside the program takes the files ".txt".
+        {"módulo de importação",
+         [&] { ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/barras.txt", marca + "0 0 0 100 0 0\r\n100 0 0 100 100 0\r\n")); },
+         {"--lote", projeto, "--macro", Macro("txt.mcr", "open\r\n" + raiz + "/barras.txt\r\n")},
+         [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 3, barras: 2")) << r.Saida; }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
