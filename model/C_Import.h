@@ -46,10 +46,11 @@ private:
     std::string erro_;
 };
 
-// Text lines of any length, LF or CR LF, read in whole.
+// Text lines of any length, LF or CR LF, read in whole; a UTF-8 mark at the file's start is
+// dropped (plat::SemMarcaUtf8).
 class CLeitorLinhas {
 public:
-    explicit CLeitorLinhas(std::string_view arquivo) : arquivo_(plat::AbrirArquivo(arquivo, "rb")) {}
+    explicit CLeitorLinhas(std::string_view arquivo);
     bool Aberto() const { return arquivo_ != nullptr; }
     // The next line without its line end; false at the end of the file (or a read error,
     // which Falhou() tells).

@@ -13,6 +13,7 @@
 
 #include "Numeros.h"
 #include "ServicosShell.h"
+#include "Texto.h"
 
 namespace {
 
@@ -80,14 +81,17 @@ CNativeIn::CNativeIn(std::string_view nomeArquivo) : nomeArquivo_(nomeArquivo) {
     ProgressoAtual().Iniciar("Abrindo arquivo...", 0);
     progressoIniciado_ = true;
 
-    char magica[4];
-    if (std::fread(magica, 1, 4, fluxo_.get()) != 4) {
-        Fechar();
-        return;
-    }
-    if (std::memcmp(magica, "TEXT", 4) == 0) {
+    // A text stream saved by a text editor may start with its UTF-8 mark: no part of the text.
+    char inicio[7];
+    const std::size_t lidos = std::fread(inicio, 1, sizeof inicio, fluxo_.get());
+    const std::string_view cabeca(inicio, lidos);
+    std::int64_t depois = 4;
+    if (cabeca.starts_with(plat::MarcaUtf8) && cabeca.substr(plat::MarcaUtf8.size()).starts_with("TEXT")) {
         modoTexto_ = true;
-    } else if (std::memcmp(magica, "BINA", 4) == 0) {
+        depois = static_cast<std::int64_t>(plat::MarcaUtf8.size()) + 4;
+    } else if (cabeca.starts_with("TEXT")) {
+        modoTexto_ = true;
+    } else if (cabeca.starts_with("BINA")) {
         modoTexto_ = false;
     } else {
         Fechar();
@@ -98,11 +102,11 @@ CNativeIn::CNativeIn(std::string_view nomeArquivo) : nomeArquivo_(nomeArquivo) {
         return;
     }
     tamanhoArquivo_ = ftello(fluxo_.get());
-    if (tamanhoArquivo_ < 4 || fseeko(fluxo_.get(), 4, SEEK_SET) != 0) {
+    if (tamanhoArquivo_ < depois || fseeko(fluxo_.get(), depois, SEEK_SET) != 0) {
         Fechar();
         return;
     }
-    posicao_ = 4;
+    posicao_ = depois;
     // Whatever the banner says, it is only read past.
     LerTexto(banner_);
     linhaAtual_ = 0;

@@ -139,8 +139,9 @@ public:
     // ---------------------------------------------------------------- Project file
     // Writes the model to a project file (".bw3"): the stream goes to the name with ".save",
     // the previous file is copied to ".bak" when Exibir->Backup is on, and only then does the
-    // complete new file take the name. True when it did; otherwise the previous file is left
-    // as it was, the user is told, and the model stays marked modified.
+    // complete new file take the name; the model is then named after the file and no longer
+    // marked modified. True when it did; otherwise the previous file is left as it was, the
+    // user is told, and the model keeps its name and its modified mark.
     bool SalvarNativo(std::string_view nomeArquivo);
     // Reads a project file. With `substituir` (open) its layers and floor data replace the
     // model's; without it (read into the current model) the model takes the file's name
@@ -158,7 +159,7 @@ public:
     int AbrirArquivo(std::string& arquivo, int substituir);
     // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
     // and modified flag as they were; any other name is saved as a project with the extension
-    // ".bw3", which becomes the model's name. 0.
+    // ".bw3", which becomes the model's name once the file is written. 0.
     // `gravado`, when given, tells whether the file (project or drawing) was written.
     int SalvarComo(const std::string& arquivo, bool* gravado = nullptr);
     // Runs each line of a macro file as a typed command; false when it cannot be opened.

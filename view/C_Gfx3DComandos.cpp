@@ -159,7 +159,8 @@ bool SalvarAntesDeDescartar(CGfx3D& v) {
         d.PastaInicial = nome.empty() ? std::string() : plat::ExtrairPasta(nome);
         const plat::ResultadoArquivo escolhido = plat::Ui().DialogoSalvar(d);
         if (!escolhido.ok) return false;
-        nome = escolhido.caminho;
+        // A project, whatever the name typed: as every save of the model, never a drawing.
+        nome = plat::TrocarExtensao(escolhido.caminho, ".bw3");
         if (v.NomeProvisorio && plat::ArquivoExiste(nome) &&
             plat::Ui().CaixaMensagem("Este arquivo já existe, deseja substitui-lo?", "Atenção!",
                                      plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) != plat::IDYES)

@@ -218,7 +218,7 @@ void ListaTextos::Sort() {
 bool ListaTextos::LoadFromFile(std::string_view caminho) {
     std::string conteudo;
     if (!LerArquivoInteiro(caminho, conteudo)) return false;
-    SetText(conteudo);
+    SetText(SemMarcaUtf8(conteudo));
     return true;
 }
 

@@ -405,6 +405,9 @@ TEST_F(AbrirTeste, MacroExecutaCadaLinhaInteiraERecusaLinhasLongas) {
         {plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "saveas \xCE\xB1\xCE\xB2.bw3\r\nULTIMO",
          {"saveas cópia.bw3", "ULTIMO"}},
         {"saveas cópia.bw3\r\nULTIMO", {"saveas cópia.bw3", "ULTIMO"}},
+        // An editor's UTF-8 mark before the first line is no part of it.
+        {"\xEF\xBB\xBF" + plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "ULTIMO", {"saveas cópia.bw3", "ULTIMO"}},
+        {"\xEF\xBB\xBFPRIMEIRO\r\nULTIMO", {"PRIMEIRO", "ULTIMO"}},
     };
     for (const auto& c : casos) {
         executados.clear();

@@ -395,6 +395,18 @@ TEST_F(Relatorio, SavesRtfByNameElseReportFormat) {
     roteiro_.ui.ResponderConfirmacao(false);
     EXPECT_FALSE(ed.QuerySave());
     EXPECT_TRUE(ed.Modificado);
+
+    // A "Save As" that cannot write names nothing: the document keeps its name, and the next
+    // save writes its own file.
+    ed.NomeArquivo = antigo;
+    roteiro_.ui.ResponderArquivo(Caminho("nao-existe/outro.rtf"));
+    EXPECT_FALSE(ed.SaveAs());
+    EXPECT_EQ(ed.NomeArquivo, antigo);
+    EXPECT_TRUE(ed.Modificado);
+    ASSERT_TRUE(ed.Save());
+    const auto salvo = plat::CarregarDocumento(antigo);
+    ASSERT_TRUE(salvo);
+    EXPECT_NE(salvo->TextoPlano().find("mais"), std::string::npos);
 }
 
 TEST(EscritorRelatorio, HeadingsAndLines) {
