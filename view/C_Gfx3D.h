@@ -95,6 +95,22 @@ public:
     void EscreverMensagem(const std::string& texto);
     // Writes why the command changed nothing and tells the window that it was refused.
     void RecusarComando(const std::string& texto);
+    // A command a plug-in asked for through a host operation, while it runs: whether the
+    // command refused (RecusarComando in its own course, not in what the user did at one of its
+    // prompts meanwhile), so that the request answers that it did not run.
+    class CPedidoExterno {
+    public:
+        explicit CPedidoExterno(CGfx3D& vista);
+        ~CPedidoExterno();
+        CPedidoExterno(const CPedidoExterno&) = delete;
+        CPedidoExterno& operator=(const CPedidoExterno&) = delete;
+        bool Recusado() const { return recusado_; }
+
+    private:
+        CGfx3D& v_;
+        bool* anterior_;
+        bool recusado_ = false;
+    };
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
     // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
     // it (the analysis, a change of units) or merges or reorders its nodes (the consistency
@@ -1197,6 +1213,8 @@ private:
     std::string perguntaOpcao_;
     // The model before the plug-in that runs, when its run took it.
     const SAntesExterno* antesDoPlugin_ = nullptr;
+    // Set by a refusal while a plug-in's request runs its command (CPedidoExterno).
+    bool* recusaDoPedido_ = nullptr;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
     int telaAdiada_ = 0;
     bool telaPedida_ = false;

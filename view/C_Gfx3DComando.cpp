@@ -73,6 +73,13 @@ void CGfx3D::EnviarMensagemGfx(const std::string& nome, const void* argumento) {
 }
 
 void CGfx3D::ProcessarMensagem() {
+    // What the user does while a command waits is not that command's own refusal.
+    struct Pausa {
+        bool*& pedido;
+        bool* guardado;
+        explicit Pausa(bool*& p) : pedido(p), guardado(std::exchange(p, nullptr)) {}
+        ~Pausa() { pedido = guardado; }
+    } pausa(recusaDoPedido_);
     plat::Entradas().ProcessarUma();
 }
 

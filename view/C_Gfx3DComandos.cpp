@@ -274,8 +274,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
             v.AtualizarTela();
         }
     } else {
-        v.EscreverMensagem("Erro carregando plugin: " +
-                           plat::MaiusculasAnsi(std::string_view(texto).substr(7)));
+        // A request for it (a plug-in's host operation) answers that it did not run.
+        v.RecusarComando("Erro carregando plugin: " + plat::MaiusculasAnsi(std::string_view(texto).substr(7)));
     }
     v.UltimoComando.clear();
     // The numbers of the text were the plug-in's: with no run they must not stay as a state.

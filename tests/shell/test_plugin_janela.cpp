@@ -108,13 +108,14 @@ protected:
         definir(nullptr, nullptr, false);
     }
 
-    // The chord plug-in typed with its y (3 m): while it asks for its bars' name the user does
-    // `rota`, and answers "B" when it asks again; any other prompt is left with Esc. Whether
-    // the user acted, and whether the answer was typed.
+    // The plug-in typed as `comando`: while it asks for a text the user does `rota`, and answers
+    // "B" when it asks again (after `antesDaResposta`, once what the user did has run); any
+    // other prompt is left with Esc. Whether the user acted, and whether the answer was typed.
     struct Pergunta {
         bool agiu = false, respondeu = false;
     };
-    Pergunta RodarBanzo(const std::function<void()>& rota, const char* nome) {
+    Pergunta RodarPerguntando(const std::string& comando, const std::function<void()>& rota, const char* nome,
+                              const std::function<void()>& antesDaResposta = {}) {
         Pergunta p;
         plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
             const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
@@ -125,6 +126,7 @@ protected:
             }
             if (esperando && !p.respondeu) {
                 p.respondeu = true;
+                if (antesDaResposta) antesDaResposta();
                 Digitar("B");
                 return;
             }
@@ -134,9 +136,33 @@ protected:
         });
         {
             const Vigia vigia(nome, std::chrono::seconds(60));
-            Digitar("PLUGIN$banzo.dll$3");
+            Digitar(comando);
         }
         plat::Entradas().DefinirFuncaoSeca(nullptr);
+        return p;
+    }
+    // The chord plug-in typed with its y (3 m), its bars' name asked as above.
+    Pergunta RodarBanzo(const std::function<void()>& rota, const char* nome) {
+        return RodarPerguntando("PLUGIN$banzo.dll$3", rota, nome);
+    }
+    // What the test plug-in does before it asks for a text, and after the answer.
+    struct Etapas {
+        std::function<void(S_PlugInModule*)> antes, depois;
+    };
+    // The test plug-in running the steps around its question, asked as above.
+    Pergunta RodarEtapas(const Etapas& etapas, const std::function<void()>& rota, const char* nome,
+                         const std::function<void()>& antesDaResposta = {}) {
+        definir(
+            [](S_PlugInModule* m, void* d) {
+                const auto& e = *static_cast<const Etapas*>(d);
+                if (e.antes) e.antes(m);
+                char texto[TamanhoRespostaTextoHost] = {};
+                m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Nome", texto);
+                if (e.depois) e.depois(m);
+            },
+            const_cast<Etapas*>(&etapas), false);
+        const Pergunta p = RodarPerguntando("PLUGIN$roteiro.dll", rota, nome, antesDaResposta);
+        definir(nullptr, nullptr, false);
         return p;
     }
 
@@ -874,6 +900,146 @@ TEST_F(PluginJanelaTeste, VigaMistaRecusadaEnquantoOPluginPergunta) {
     EXPECT_EQ(std::count(banzo.begin(), banzo.end(), "-"), 0) << ::testing::PrintToString(banzo);
     EXPECT_TRUE(Escreveu("Banzo: 10 barras de 10"));
     EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
+    EXPECT_TRUE(V().Ocioso());
+}
+
+// ---------------------------------------------------------------- What a run changes
+
+std::int32_t Operacao(S_PlugInModule* m, std::int32_t indice, std::int32_t codigo, void* buffer) {
+    return m->HostOperacao.Funcao(m->HostOperacao.Contexto, indice, codigo, buffer);
+}
+
+// A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
+// message window says why; what runs answers 1. Each request is its own run, on the portal drawn
+// in a saved project, from the geometry page.
+TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
+    const std::string troca = CGfx3D::MensagemTrocaDuranteOPlugin;
+    const std::string plugin = CGfx3D::MensagemPluginEmExecucao;
+    struct Pedido {
+        std::int32_t codigo;
+        std::string texto;   // the buffer's text, when it has one
+        std::int32_t numero; // else its number
+        std::int32_t resposta = -1;
+    };
+    const struct {
+        const char* nome;
+        std::int32_t codigo;
+        const char* texto;
+        std::int32_t numero;
+        int resposta;
+        std::string linha; // the line that says why, "" for none
+        int pagina;        // the page afterwards
+    } casos[] = {
+        {"ANAL", OP_EXECUTAR_COMANDO, "ANAL", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"CONSISTENCIA", OP_EXECUTAR_COMANDO, "CONSISTENCIA", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"UNDO", OP_EXECUTAR_COMANDO, "UNDO", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"RENUMN", OP_EXECUTAR_COMANDO, "RENUMN", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"PLUGIN$ pelo comando", OP_EXECUTAR_COMANDO, "PLUGIN$banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
+        {"PLUGIN$ pela operação", OP_EXECUTAR_PLUGIN, "banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
+        {"página Análise", OP_PAGINA, nullptr, CGfx3D::PaginaAnalise, 0, troca, CGfx3D::PaginaGeometria},
+        {"página Resultados sem análise", OP_PAGINA, nullptr, CGfx3D::PaginaResultados, 0, troca,
+         CGfx3D::PaginaGeometria},
+        {"comando desconhecido", OP_EXECUTAR_COMANDO, "NAOEXISTE", 0, 0, "Comando fora de contexto: NAOEXISTE",
+         CGfx3D::PaginaGeometria},
+        {"ZEN pelo comando", OP_EXECUTAR_COMANDO, "ZEN", 0, 1, "", CGfx3D::PaginaGeometria},
+        {"página Ações", OP_PAGINA, nullptr, CGfx3D::PaginaAcoes, 1, "", CGfx3D::PaginaAcoes},
+        {"SAVE", OP_SALVAR, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
+        {"purge", OP_PURGE, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        M().NomeArquivo = projetoQualquer();
+        janela->MudarPagina(CGfx3D::PaginaGeometria);
+        janela->Mem_Text->clear();
+        ui.LimparMostrados();
+        recusadas.clear();
+        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero};
+        Rodar(
+            [](S_PlugInModule* m, void* d) {
+                auto& p = *static_cast<Pedido*>(d);
+                void* buffer = p.texto.empty() ? static_cast<void*>(&p.numero) : p.texto.data();
+                p.resposta = Operacao(m, 0, p.codigo, buffer);
+            },
+            &pedido);
+        EXPECT_EQ(pedido.resposta, caso.resposta);
+        if (caso.linha.empty()) {
+            EXPECT_TRUE(recusadas.empty()) << ::testing::PrintToString(recusadas);
+        } else {
+            EXPECT_TRUE(Escreveu(caso.linha)) << ::testing::PrintToString(Linhas());
+        }
+        // Nothing asked on the way.
+        EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty())
+            << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
+        EXPECT_EQ(V().Pagina, caso.pagina);
+        EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
+// The composite-beam design typed on the design page runs the program's library as a plug-in
+// too (here the test plug-in installed as that library): its own request for the analysis is
+// refused for the whole run like any plug-in's, answers 0 and says why, and the design goes on
+// to its end.
+TEST_F(PluginJanelaTeste, ProgramaDeVigaMistaPedeAAnaliseERecebeZero) {
+    AbrirNovoProjeto();
+    CListaLinhas& barras = M().Geometria.Barras;
+    CLinha* b1 = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0));
+    CLinha* b2 = barras.Barra(barras.AdicionarBarraCoordenadas(300, 0, 0, 600, 0, 0));
+    for (CLinha* b : {b1, b2})
+        b->Tipo = 4;
+    b1->Liberacoes[4] = b2->Liberacoes[10] = true;
+    b1->Selecionado = b2->Selecionado = true;
+    ASSERT_TRUE(M().Travamentos.CriarVigaMista());
+    barras.DefinirSelecao(false);
+    M().Atualizar(true);
+    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+
+    // The program's folder from the registry, the test plug-in as its library.
+    const std::string pasta = raiz + "/qac/";
+    fs::create_directories(pasta);
+    fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", pasta + "quelmarACd.so");
+    plat::GravarArquivoInteiro(raiz + "/registro.ini",
+                               "[Software\\Brenhal\\QuelmarAC]\r\nDiretorio=" + pasta + "\r\n");
+    plat::DefinirArquivoRegistro(raiz + "/registro.ini");
+    plat::Biblioteca programa;
+    ASSERT_TRUE(programa.Carregar("quelmarACd.so", pasta)) << programa.Erro();
+    const auto definirPrograma =
+        reinterpret_cast<void (*)(Rotina, void*, bool)>(programa.Simbolo("DefinirRoteiro"));
+    ASSERT_NE(definirPrograma, nullptr);
+    std::int32_t resposta = -1;
+    definirPrograma(
+        [](S_PlugInModule* m, void* d) {
+            *static_cast<std::int32_t*>(d) = Operacao(m, 0, OP_EXECUTAR_COMANDO, const_cast<char*>("ANAL"));
+        },
+        &resposta, false);
+
+    V().VigaMistaInstalada = 1;
+    M().Analisado = true; // the design page opens without an analysis
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->MudarPagina(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    janela->Mem_Text->clear();
+    ui.LimparMostrados();
+    ui.Responder(plat::IDNO); // the analysis its construction combinations would need
+    for (const char* l : {"DIM_VM", "tudo", "ENTER"})
+        plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
+    plat::Entradas().Esvaziar();
+    definirPrograma(nullptr, nullptr, false);
+    plat::DefinirArquivoRegistro("");
+
+    EXPECT_EQ(resposta, 0);
+    EXPECT_TRUE(Escreveu(CGfx3D::MensagemTrocaDuranteOPlugin)) << ::testing::PrintToString(Linhas());
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem),
+              std::vector<std::string>{"A estrutura não foi analisada!\nDeseja analisar agora?"});
+    EXPECT_EQ(V().Flags.PluginAtivo, 0);
+    EXPECT_FALSE(V().BibliotecaPlugin.Carregada());
+    EXPECT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
     EXPECT_TRUE(V().Ocioso());
 }
 
