@@ -266,6 +266,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
                 v.EscreverMensagem("Erro no plugin");
             }
             LiberarPlugin(v);
+            // One picture at the end, whether or not the run's end brought the model up to date.
+            const CGfx3D::CTelaAdiada adiada(v);
             // The nodes it left without a bar go now, in its one undo step.
             v.RemoverNosSoltosDoPlugin();
             v.ConcluirAlteracaoExterna(antes);
