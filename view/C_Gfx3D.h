@@ -95,6 +95,22 @@ public:
     void EscreverMensagem(const std::string& texto);
     // Writes why the command changed nothing and tells the window that it was refused.
     void RecusarComando(const std::string& texto);
+    // A command a plug-in asked for through a host operation, while it runs: whether the
+    // command refused (RecusarComando in its own course, not in what the user did at one of its
+    // prompts meanwhile), so that the request answers that it did not run.
+    class CPedidoExterno {
+    public:
+        explicit CPedidoExterno(CGfx3D& vista);
+        ~CPedidoExterno();
+        CPedidoExterno(const CPedidoExterno&) = delete;
+        CPedidoExterno& operator=(const CPedidoExterno&) = delete;
+        bool Recusado() const { return recusado_; }
+
+    private:
+        CGfx3D& v_;
+        bool* anterior_;
+        bool recusado_ = false;
+    };
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
     // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
     // it (the analysis, a change of units) or merges or reorders its nodes (the consistency
@@ -551,6 +567,18 @@ public:
     // FinalizarComando, with the screen refreshed once, after both (each would redraw the
     // whole model, the first picture only to be replaced by the second).
     void FinalizarComandoAlterado(std::uint8_t atualizar = 1);
+    // For its lifetime, AtualizarTela only notes that it was asked for; the last one out
+    // refreshes the screen once, if it was.
+    class CTelaAdiada {
+    public:
+        explicit CTelaAdiada(CGfx3D& vista);
+        ~CTelaAdiada();
+        CTelaAdiada(const CTelaAdiada&) = delete;
+        CTelaAdiada& operator=(const CTelaAdiada&) = delete;
+
+    private:
+        CGfx3D& v_;
+    };
     void DefinirCursor(std::int32_t indice);
     std::int32_t ObterCursor() const { return IndiceCursor; }
     // The modified flag; setting it asks the main window to enable its save button.
@@ -867,8 +895,15 @@ public:
         std::int16_t Forca = 256;
     };
     std::map<std::string, SUnidadesInstantaneo> UnidadesInstantaneos;
-    // The current model as snapshot bytes.
+    // What a plug-in's undo step puts back beyond the snapshot (the options, headings and
+    // streams of the project a plug-in may change), by path; the snapshot of the way back to
+    // where it was keeps the same.
+    std::map<std::string, std::string> ExtrasInstantaneos;
+    // A snapshot's file is gone: what is kept beside it by its path goes too.
+    void EsquecerInstantaneo(const std::string& nome);
+    // The current model as snapshot bytes; with `secoes`, where each part of it begins.
     std::string DadosInstantaneo();
+    std::string DadosInstantaneo(std::vector<std::size_t>* secoes);
     // The undo snapshots of commands are written here, off the command's path: undo, redo and
     // every deletion of a snapshot wait for (or drop) a write still pending.
     CGravacaoDesfazer GravacaoDesfazer;
@@ -881,10 +916,15 @@ public:
     // of the first command (after a project is opened).
     void PrepararReservaDesfazer();
     // A change made from outside the commands (a plug-in's run): the model and the undo list
-    // before it, and afterwards one undo step (replacing any taken meanwhile) and the
-    // modified mark when the model differs. True when it did.
+    // before it, and afterwards, when what the project keeps differs, the model brought up to
+    // date as after an edit (not analysed any more when what the analysis reads differs), one
+    // undo step (replacing any taken meanwhile) and the modified mark. The view and the
+    // selection are no change. True when it did.
     struct SAntesExterno {
         std::string Dados;
+        std::vector<std::size_t> Secoes; // where each part of the snapshot begins
+        std::string Extras;              // what the project keeps beyond the snapshot
+        std::vector<std::size_t> SecoesExtras;
         SUnidadesInstantaneo Unidades;
         std::vector<std::string> Desfazer;
     };
@@ -911,8 +951,8 @@ public:
     // After a plug-in's run: the nodes left without a bar go, with what points at them; the
     // model is otherwise left as it is, so a run that added nothing else changed nothing.
     void RemoverNosSoltosDoPlugin();
-    // While a plug-in runs: whether the model differs from the one before its run, which the
-    // run's end turns into one undo step and the modified mark.
+    // While a plug-in runs: whether what the project keeps differs from the model before its
+    // run, which the run's end turns into one undo step and the modified mark.
     bool AlteradoPeloPlugin();
     // The connection code's part of the snapshots; unbound, connections are not stored.
     SServicosLigacaoInstantaneo LigacoesInstantaneo;
@@ -1198,6 +1238,8 @@ private:
     std::string perguntaOpcao_;
     // The model before the plug-in that runs, when its run took it.
     const SAntesExterno* antesDoPlugin_ = nullptr;
+    // Set by a refusal while a plug-in's request runs its command (CPedidoExterno).
+    bool* recusaDoPedido_ = nullptr;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
     int telaAdiada_ = 0;
     bool telaPedida_ = false;
