@@ -109,15 +109,14 @@ TercasLivres MontarTelhadoDeTrelicas(double metro, const CListaPontos& nos, Terc
 // adds a frame bar (its section and load are the caller's; a span that is not level needs a
 // section that bends alike about both axes for the independent solution).
 enum class TorcoesNumNo {
-    DuasBarras,     // level spans at 0 and 30 degrees in plan through a pinned node
+    DuasBarras,      // level spans at 0 and 30 degrees in plan through a pinned node
     TresVigasEPilar, // two level spans, one sloped up to the node and a column under it
-    Caibro,         // one sloped rafter along X, 10 degrees up (no shared node)
-    Diagonal,       // one brace across the three axes (no shared node)
-    Pilar,          // one column (no shared node)
-    BarraUnica,     // a brace of one bar alone, across the three axes
+    Caibro,          // one sloped rafter along X, 10 degrees up (no shared node)
+    Diagonal,        // one brace across the three axes (no shared node)
+    Pilar,           // one column (no shared node)
+    BarraUnica,      // a brace of one bar alone, across the three axes
 };
-template <class Barra>
-TercasLivres MontarTorcoesNumNo(double metro, TorcoesNumNo caso, Barra barra) {
+template <class Barra> TercasLivres MontarTorcoesNumNo(double metro, TorcoesNumNo caso, Barra barra) {
     // Ends on whole pairs of millimetres: the middle is then on a whole millimetre too, where
     // the analysis puts it (it reads coordinates to the millimetre; half a millimetre off the
     // line, a span's bending would turn its free twist).
@@ -137,12 +136,14 @@ TercasLivres MontarTorcoesNumNo(double metro, TorcoesNumNo caso, Barra barra) {
             std::fill_n(no->Restricoes, 3, 1);
         r.Nos.insert(r.Nos.end(), {b1->NoInicial, b1->NoFinal, b2->NoFinal});
         const CPonto* fixo = rotulaA ? b2->NoFinal : b1->NoInicial;
-        const double d[3] = {double(b2->NoFinal->X) - b1->NoInicial->X, double(b2->NoFinal->Y) - b1->NoInicial->Y,
+        const double d[3] = {double(b2->NoFinal->X) - b1->NoInicial->X,
+                             double(b2->NoFinal->Y) - b1->NoInicial->Y,
                              double(b2->NoFinal->Z) - b1->NoInicial->Z};
         const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         r.Presos.push_back({fixo, {d[0] / l, d[1] / l, d[2] / l}});
     };
-    const double c30 = std::cos(pi / 6), s30 = std::sin(pi / 6), c10 = std::cos(pi / 18), s10 = std::sin(pi / 18);
+    const double c30 = std::cos(pi / 6), s30 = std::sin(pi / 6), c10 = std::cos(pi / 18),
+                 s10 = std::sin(pi / 18);
     switch (caso) {
     case TorcoesNumNo::DuasBarras:
         vao({0, 0, 2}, {6, 0, 2}, false, true);

@@ -787,7 +787,8 @@ std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<Mola
     return soltas;
 }
 
-bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos, const std::vector<GrupoLivre>& livres,
+bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
+                                      const std::vector<GrupoLivre>& livres,
                                       const std::vector<std::vector<int>>& pivos) {
     // A direction without stiffness that a load moves has no answer, so the run ends. An
     // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
@@ -811,7 +812,8 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos, const 
                                     : (comCarga ? ", que está carregada." : ".");
         porNo.push_back({e, std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
                                                  : "Aviso: estrutura instável (mecanismo): o nó ") +
-                                std::to_string(no) + " não tem rigidez na direção " + NomeComponente(e % ndf) + fim});
+                                std::to_string(no) + " não tem rigidez na direção " +
+                                NomeComponente(e % ndf) + fim});
     };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
@@ -843,23 +845,24 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos, const 
             lista += std::to_string(barras[i]);
         }
         if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
-        torcoes.push_back(
-            {barras.front(),
-             barras.size() == 1
-                 ? "Aviso: estrutura instável (mecanismo): a barra " + lista +
-                       " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga a faz girar, e "
-                       "os resultados são válidos."
-                 : "Aviso: estrutura instável (mecanismo): as barras " + lista +
-                       " não têm rigidez à torção (giro em torno do eixo x local de cada uma); nenhuma carga as faz "
-                       "girar, e os resultados são válidos."});
+        const bool uma = barras.size() == 1;
+        std::string texto = "Aviso: estrutura instável (mecanismo): ";
+        texto += uma ? "a barra " + lista +
+                           " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga a faz girar"
+                     : "as barras " + lista +
+                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma); nenhuma carga "
+                           "as faz girar";
+        torcoes.push_back({barras.front(), texto + ", e os resultados são válidos."});
     }
     // A group's directions take their places among the others in the band's order.
     if (deGrupo && porNo.size() > 1) {
         if (posicao.empty()) posicao = PosicoesNaBanda();
-        std::stable_sort(porNo.begin(), porNo.end(),
-                         [&](const Linha& a, const Linha& b) { return posicao[a.equacao] < posicao[b.equacao]; });
+        std::stable_sort(porNo.begin(), porNo.end(), [&](const Linha& a, const Linha& b) {
+            return posicao[a.equacao] < posicao[b.equacao];
+        });
     }
-    std::stable_sort(torcoes.begin(), torcoes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(torcoes.begin(), torcoes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     int avisos = 0, omitidos = 0;
     const auto dizer = [&](const std::string& texto) {
         if (avisos == 50) {
@@ -914,7 +917,8 @@ std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
         const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
         if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
     }
-    if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(std::sqrt(tamanho2), d_.Limites.Milimetro)) return {};
+    if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(std::sqrt(tamanho2), d_.Limites.Milimetro))
+        return {};
     // Each motion's turns, and the largest of them.
     std::vector<std::unordered_map<int, double>> giros(g.Base.size());
     std::vector<double> maiores(g.Base.size(), 0.0);

@@ -378,7 +378,8 @@ MatrizEsparsa::Fator MatrizEsparsa::Fatorar(std::vector<int>& presas, double des
             const int e = equacao(k1 + j);
             if (presa(e)) continue;
             const double l = lx[px[s] + j + j * nsrow], pivo = l * l;
-            if (!(pivo > PivoMinimo) || !(pivo > relativo * std::fabs(x_[diagonal_[e]]))) nulas.push_back(k1 + j);
+            if (!(pivo > PivoMinimo) || !(pivo > relativo * std::fabs(x_[diagonal_[e]])))
+                nulas.push_back(k1 + j);
         }
     }
     if (nulas.empty()) return Fator::Pronto;
@@ -601,7 +602,8 @@ bool MatrizEsparsa::PrepararPresas() {
         std::vector<double> sub(static_cast<std::size_t>(q) * q);
         for (int a = 0; a < q; ++a)
             for (int c = 0; c < q; ++c)
-                sub[static_cast<std::size_t>(a) * q + c] = s[static_cast<std::size_t>(gp.Indices[a]) * m + gp.Indices[c]];
+                sub[static_cast<std::size_t>(a) * q + c] =
+                    s[static_cast<std::size_t>(gp.Indices[a]) * m + gp.Indices[c]];
         AutovaloresSimetrica(q, std::move(sub), gp.Valores, gp.Vetores);
         gp.Rigido.assign(static_cast<std::size_t>(q), 1);
         for (int p = 0; p < q; ++p) {
@@ -649,7 +651,8 @@ bool MatrizEsparsa::PrepararPresas() {
     return true;
 }
 
-MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns, const std::function<bool()>& aposColuna) {
+MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns,
+                                                   const std::function<bool()>& aposColuna) {
     const int m = static_cast<int>(presas_.size());
     // The work of each right-hand side along each held equation's motion; the held equations
     // then take no load in the factor's solution.
@@ -672,7 +675,8 @@ MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns, const std:
     for (int s = 0; s < ns; ++s) {
         for (int i = 0; i < n_; ++i)
             b[i] = f[static_cast<std::size_t>(i) * ns + s];
-        if (!AplicarPresa(b.data(), 1)) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
+        if (!AplicarPresa(b.data(), 1))
+            return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
         for (int i = 0; i < n_; ++i)
             f[static_cast<std::size_t>(i) * ns + s] = b[i];
         if (aposColuna && !aposColuna() && s + 1 < ns) return Resultado::Interrompido;
@@ -688,7 +692,8 @@ MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns, const std:
                 if (!g.Rigido[p]) continue;
                 double w = 0.0;
                 for (int a = 0; a < q; ++a)
-                    w += g.Vetores[static_cast<std::size_t>(a) * q + p] * trabalho[static_cast<std::size_t>(g.Indices[a]) * ns + s];
+                    w += g.Vetores[static_cast<std::size_t>(a) * q + p] *
+                         trabalho[static_cast<std::size_t>(g.Indices[a]) * ns + s];
                 w /= g.Valores[p];
                 for (int a = 0; a < q; ++a)
                     c[a] += g.Vetores[static_cast<std::size_t>(a) * q + p] * w;
@@ -765,7 +770,8 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
         // Not positive definite: in second order the band counts what is negative. In the
         // linear analysis a pivot vanished with round-off below zero: the raised factor finds
         // it and every other at once.
-        if (fator == Fator::NaoPositiva && (etapas.IndefinidaPelaBanda || desvio > 0.0)) return Resultado::PelaBanda;
+        if (fator == Fator::NaoPositiva && (etapas.IndefinidaPelaBanda || desvio > 0.0))
+            return Resultado::PelaBanda;
         if (fator == Fator::NaoPositiva) desvio = Desvio;
     }
     if (fator != Fator::Pronto) return Resultado::PelaBanda;
@@ -858,7 +864,8 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     // A free motion under load ends the run with the band's messages, and so does a direction
     // of negative stiffness (a property out of its range); the band also judges the free motions
     // of truss models, together with their minimum springs.
-    if (k.Carregado() || k.Negativos() > 0 || (d_.ndf == 3 && !k.Livres().empty())) return FimEsparsa::PelaBanda;
+    if (k.Carregado() || k.Negativos() > 0 || (d_.ndf == 3 && !k.Livres().empty()))
+        return FimEsparsa::PelaBanda;
     {
         std::vector<PivoNulo> nulos;
         for (int e : semRigidez)

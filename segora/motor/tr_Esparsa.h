@@ -124,7 +124,7 @@ private:
     bool AplicarPresa(double* b, int colunas);
     // out := the held matrix times v, `colunas` dense columns.
     void MultiplicarPresa(const double* v, double* out, int colunas) const;
-    double desvio_ = 0.0;      // the raise of the factor in use
+    double desvio_ = 0.0;     // the raise of the factor in use
     std::vector<char> presa_; // per equation: held in the factor in use
     std::unique_ptr<Cholmod> cm_;
     int n_ = 0, ndf_ = 0;
@@ -145,10 +145,10 @@ private:
     std::vector<int> presas_;
     std::vector<ModoLivre> arrasto_;
     struct GrupoPresas {
-        std::vector<int> Indices; // into presas_
+        std::vector<int> Indices;    // into presas_
         std::vector<double> Vetores; // Indices.size() squared, column k the k-th eigenvector
         std::vector<double> Valores;
-        std::vector<char> Rigido;    // the eigenvalue is no null pivot: solved through
+        std::vector<char> Rigido; // the eigenvalue is no null pivot: solved through
     };
     std::vector<GrupoPresas> gruposPresas_;
     std::vector<GrupoLivre> livres_;

@@ -57,7 +57,8 @@ std::vector<GrupoLivre> AgruparModos(const std::vector<ModoLivre>& modos, bool b
             v.assign(n, 0.0);
             const ModoLivre& modo = modos[k];
             for (std::size_t i = 0; i < modo.Linhas.size(); ++i)
-                v[std::lower_bound(linhas.begin(), linhas.end(), modo.Linhas[i]) - linhas.begin()] += modo.Valores[i];
+                v[std::lower_bound(linhas.begin(), linhas.end(), modo.Linhas[i]) - linhas.begin()] +=
+                    modo.Valores[i];
             double norma0 = 0.0;
             for (double x : v)
                 norma0 += x * x;
@@ -150,7 +151,8 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
         std::size_t melhor = k;
         for (std::size_t j = 0; j < k; ++j)
-            if (!usado[j] && std::fabs(c[j][i]) > Limite && (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
+            if (!usado[j] && std::fabs(c[j][i]) > Limite &&
+                (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
                 melhor = j;
         if (melhor == k) continue;
         usado[melhor] = 1;
@@ -166,7 +168,8 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     return pivos;
 }
 
-void AutovaloresSimetrica(int n, std::vector<double> a, std::vector<double>& valores, std::vector<double>& vetores) {
+void AutovaloresSimetrica(int n, std::vector<double> a, std::vector<double>& valores,
+                          std::vector<double>& vetores) {
     const auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
     std::vector<double> v(static_cast<std::size_t>(n) * n, 0.0);
     const auto V = [&](int i, int j) -> double& { return v[static_cast<std::size_t>(i) * n + j]; };

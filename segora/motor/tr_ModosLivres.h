@@ -45,6 +45,7 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
 
 // Eigenvalues (ascending) and unit eigenvectors of the symmetric n x n matrix a (row-major, used
 // as work space); vector k is column k of `vetores` (row-major n x n).
-void AutovaloresSimetrica(int n, std::vector<double> a, std::vector<double>& valores, std::vector<double>& vetores);
+void AutovaloresSimetrica(int n, std::vector<double> a, std::vector<double>& valores,
+                          std::vector<double>& vetores);
 
 } // namespace segora

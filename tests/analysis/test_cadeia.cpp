@@ -1007,7 +1007,8 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
         {"terça a 30 graus só com momentos nas pontas", Tripes, 30, true, 1},
         {"telhado de treliças com terças ao longo de Y", Telhado, 90, false, 5},
         {"duas barras a 0 e 30 graus num nó rotulado", NumNo, 0, false, 1, TorcoesNumNo::DuasBarras},
-        {"duas vigas, uma inclinada e um pilar num nó rotulado", NumNo, 0, false, 1, TorcoesNumNo::TresVigasEPilar},
+        {"duas vigas, uma inclinada e um pilar num nó rotulado", NumNo, 0, false, 1,
+         TorcoesNumNo::TresVigasEPilar},
         {"caibro a 10 graus", NumNo, 0, false, 1, TorcoesNumNo::Caibro},
         {"diagonal espacial", NumNo, 0, false, 1, TorcoesNumNo::Diagonal},
         {"pilar que gira", NumNo, 0, false, 1, TorcoesNumNo::Pilar},
@@ -1021,8 +1022,8 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
         const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
             CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
             S_DadosDimensionamento& d = *b->Dimensionamento;
-            d.Area = 34.2f, d.Iy = 2611, d.Iz = c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330,
-            d.Ix = 7.65f;
+            d.Area = 34.2f, d.Iy = 2611,
+            d.Iz = c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330, d.Ix = 7.65f;
             if (!c.momentos) Distribuida(b, -3);
             return b;
         };
@@ -1032,9 +1033,10 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
             b->Dimensionamento->Area = static_cast<float>(area);
             return b;
         };
-        const TercasLivres tercas = c.modelo == Telhado ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
-                                    : c.modelo == Tripes ? MontarTercaSobreTripes(100, c.graus, terca, trelica)
-                                                         : MontarTorcoesNumNo(100, c.caso, terca);
+        const TercasLivres tercas =
+            c.modelo == Telhado  ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
+            : c.modelo == Tripes ? MontarTercaSobreTripes(100, c.graus, terca, trelica)
+                                 : MontarTorcoesNumNo(100, c.caso, terca);
         if (c.modelo != NumNo) {
             ASSERT_EQ(static_cast<int>(tercas.Nos.size()), 3 * c.torcoesLivres);
         }
@@ -1079,11 +1081,13 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
                                   0),
                           0u)
                     << l;
-                EXPECT_NE(l.find(uma ? " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga "
-                                       "a faz girar, e os resultados são válidos."
-                                     : " não têm rigidez à torção (giro em torno do eixo x local de cada uma); nenhuma "
-                                       "carga as faz girar, e os resultados são válidos."),
-                          std::string::npos)
+                EXPECT_NE(
+                    l.find(
+                        uma ? " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga "
+                              "a faz girar, e os resultados são válidos."
+                            : " não têm rigidez à torção (giro em torno do eixo x local de cada uma); "
+                              "nenhuma carga as faz girar, e os resultados são válidos."),
+                    std::string::npos)
                     << l;
             }
         EXPECT_EQ(avisos, c.torcoesLivres);

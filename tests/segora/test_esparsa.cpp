@@ -827,10 +827,11 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
             MesmosResultados(banda->dados, esparsa->dados);
             // One unloaded mechanism, the twist, named; nothing else said.
             EXPECT_EQ(banda->ContarMensagens(MSG_ERRO), 1) << Textos(banda->mensagens).size();
-            EXPECT_TRUE(banda->TemMensagem("Aviso: estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à "
-                                           "torção (giro em torno do eixo x local de cada uma); nenhuma carga as faz "
-                                           "girar, e os resultados são válidos.",
-                                           MSG_ERRO));
+            EXPECT_TRUE(
+                banda->TemMensagem("Aviso: estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à "
+                                   "torção (giro em torno do eixo x local de cada uma); nenhuma carga as faz "
+                                   "girar, e os resultados são válidos.",
+                                   MSG_ERRO));
             const double ei = double(secao.E) * double(secao.Iy);
             const double ponta = c.carga == Distribuida ? q * vao * vao * vao / (48 * ei) : momento * vao / (4 * ei);
             for (int k = 0; k < 3; ++k) {
@@ -906,9 +907,7 @@ namespace {
 class VaosLivres {
 public:
     static constexpr double EI = 20000.0 * 500, EA = 20000.0 * 20, Alfa = 1.2e-5;
-    explicit VaosLivres(EstruturaTeste& e) : e_(e) {
-        secao_.Iy = secao_.Iz = 500;
-    }
+    explicit VaosLivres(EstruturaTeste& e) : e_(e) { secao_.Iy = secao_.Iz = 500; }
     // A node pinned in the directions given (all three unless said).
     int No(double x, double y, double z, std::vector<float> apoio = {1, 1, 1}) {
         const int n = e_.No(x, y, z);
@@ -979,7 +978,8 @@ std::vector<double> DeslocamentosNos(const TCalculosDados& d, int estado) {
     return u;
 }
 
-void IguaisAte(const std::vector<double>& a, const std::vector<double>& b, double relativo, const std::string& oQue) {
+void IguaisAte(const std::vector<double>& a, const std::vector<double>& b, double relativo,
+               const std::string& oQue) {
     ASSERT_EQ(a.size(), b.size()) << oQue;
     double maior = 0;
     for (double x : b)
@@ -1027,20 +1027,25 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
              v.NovoVao(base, n, {0, 0, -20}, false, true);
          },
          "as barras 1, 2, 3, 4, 5, 6, 7 e 8 não têm rigidez à torção"},
-        {"caibro a 10 graus ao longo de X", [&](VaosLivres& v) {
+        {"caibro a 10 graus ao longo de X",
+         [&](VaosLivres& v) {
              v.NovoVao(v.No(0, 0, 0), v.No(600 * c10, 0, 600 * s10), {10 * s10, 0, -10 * c10}, false, false);
          },
          "as barras 1 e 2 não têm rigidez à torção"},
-        {"diagonal espacial", [&](VaosLivres& v) {
+        {"diagonal espacial",
+         [&](VaosLivres& v) {
              v.NovoVao(v.No(0, 0, 0), v.No(300, 400, 500), {4, -3, 0}, false, false);
          },
          "as barras 1 e 2 não têm rigidez à torção"},
-        {"pilar que gira, carregado de lado e ao longo", [&](VaosLivres& v) {
+        {"pilar que gira, carregado de lado e ao longo",
+         [&](VaosLivres& v) {
              v.NovoVao(v.No(0, 0, 0), v.No(0, 0, 600), {10, 5, -20}, false, false);
          },
          "as barras 1 e 2 não têm rigidez à torção"},
         {"pilar que gira, só ao longo",
-         [&](VaosLivres& v) { v.NovoVao(v.No(0, 0, 0), v.No(0, 0, 600), {0, 0, -20}, false, false); },
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(0, 0, 600), {0, 0, -20}, false, false);
+         },
          "as barras 1 e 2 não têm rigidez à torção", Nada, FimPasso::Convergiu},
         {"duas barras num nó rotulado com recalque do apoio da ponta",
          [&](VaosLivres& v) {
@@ -1050,7 +1055,9 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
          },
          "as barras 1, 2, 3 e 4 não têm rigidez à torção", Recalque},
         {"terça ao longo de X com variação de temperatura, livre para dilatar",
-         [&](VaosLivres& v) { v.NovoVao(v.No(0, 0, 0), v.No(600, 0, 0, {0, 1, 1}), {0, 0, -10}, false, false); },
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(600, 0, 0, {0, 1, 1}), {0, 0, -10}, false, false);
+         },
          "as barras 1 e 2 não têm rigidez à torção", Temperatura},
         {"duas barras num nó rotulado ao lado de três rótulas em linha carregadas",
          [&](VaosLivres& v) {
@@ -1103,8 +1110,12 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
         const auto cargas = banda->dados.Cargas;
         std::vector<std::vector<double>> deNovo;
         for (EstruturaTeste* e : {banda.get(), esparsa.get()}) {
-            TSolucaoLinear s(e->dados, [e](const std::string& t, std::int32_t k) { e->mensagens.push_back({t, k}); },
-                             nullptr);
+            TSolucaoLinear s(
+                e->dados,
+                [e](const std::string& t, std::int32_t k) {
+                    e->mensagens.push_back({t, k});
+                },
+                nullptr);
             s.Metodo = e == banda.get() ? MetodoSolucao::Banda : MetodoSolucao::Esparsa;
             const bool ok = s.Executar();
             EXPECT_EQ(ok, c.extra != MecanismoCarregado);
@@ -1128,7 +1139,8 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
             deNovo.push_back(u);
         }
         EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
-        EXPECT_TRUE(esparsa->TemMensagem(std::string("Aviso: estrutura instável (mecanismo): ") + c.aviso, MSG_ERRO))
+        EXPECT_TRUE(
+            esparsa->TemMensagem(std::string("Aviso: estrutura instável (mecanismo): ") + c.aviso, MSG_ERRO))
             << Textos(esparsa->mensagens).size();
         EXPECT_TRUE(esparsa->TemMensagem("em torno do eixo x local", MSG_ERRO));
         EXPECT_TRUE(esparsa->TemMensagem("os resultados são válidos", MSG_ERRO));
@@ -1156,7 +1168,9 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
             if (c.extra == Temperatura) continue; // the state's temperature is not in its records
             e->RegistrarCargasNodais();
             Passos& r = passos[k];
-            const auto mensageiro = [&r](const std::string& t, std::int32_t m) { r.mensagens.push_back({t, m}); };
+            const auto mensageiro = [&r](const std::string& t, std::int32_t m) {
+                r.mensagens.push_back({t, m});
+            };
             TSolucaoLinear s(d, mensageiro, nullptr);
             s.Metodo = k == 0 ? MetodoSolucao::Banda : MetodoSolucao::Esparsa;
             ASSERT_TRUE(s.Executar());
@@ -1182,6 +1196,7 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
         EXPECT_EQ(passos[1].fins, passos[0].fins);
         EXPECT_EQ(Textos(passos[0].mensagens), Textos(passos[1].mensagens));
         for (std::size_t i = 0; i < passos[0].resultados.size() && i < passos[1].resultados.size(); ++i)
-            Concordam(passos[0].resultados[i], passos[1].resultados[i], "segunda ordem, passo " + std::to_string(i));
+            Concordam(passos[0].resultados[i], passos[1].resultados[i],
+                      "segunda ordem, passo " + std::to_string(i));
     }
 }

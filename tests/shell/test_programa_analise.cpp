@@ -593,9 +593,10 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
 //   in a line): each ends naming the node and direction.
 TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) {
     enum Modelo { Terca, Telhado, NumNo, PorticoRotulado, Rotulas };
-    const char* const duas = "Aviso: estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à torção (giro "
-                             "em torno do eixo x local de cada uma); nenhuma carga as faz girar, e os resultados são "
-                             "válidos.";
+    const char* const duas =
+        "Aviso: estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à torção (giro "
+        "em torno do eixo x local de cada uma); nenhuma carga as faz girar, e os resultados são "
+        "válidos.";
     const struct {
         const char* nome;
         Modelo modelo;
@@ -615,8 +616,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
         {"telhado de treliças com terças ao longo de Y", Telhado, 0, false, 0, 0,
          " não têm rigidez à torção (giro em torno do eixo x local de cada uma)"},
         {"duas barras a 0 e 30 graus num nó rotulado", NumNo, 0, false, 0, 0,
-         "Aviso: estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do "
-         "eixo x local de cada uma); nenhuma carga as faz girar, e os resultados são válidos.",
+         "Aviso: estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em "
+         "torno do eixo x local de cada uma); nenhuma carga as faz girar, e os resultados são válidos.",
          TorcoesNumNo::DuasBarras},
         {"duas vigas, uma inclinada e um pilar num nó rotulado", NumNo, 0, false, 0, 0,
          "Aviso: estrutura instável (mecanismo): as barras 1, 2, 3, 4, 5, 6, 7 e 8 não têm rigidez à torção",
