@@ -12,7 +12,8 @@ CLeitorLinhas::CLeitorLinhas(std::string_view arquivo) : arquivo_(plat::AbrirArq
     // once, so that the reading of each line stays as it was.
     char inicio[3];
     const std::size_t lidos = std::fread(inicio, 1, sizeof inicio, arquivo_.get());
-    if (std::string_view(inicio, lidos) != plat::MarcaUtf8) std::rewind(arquivo_.get());
+    utf8_ = std::string_view(inicio, lidos) == plat::MarcaUtf8;
+    if (!utf8_) std::rewind(arquivo_.get());
 }
 
 bool CLeitorLinhas::Ler(std::string& linha) {

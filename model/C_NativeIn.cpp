@@ -87,7 +87,7 @@ CNativeIn::CNativeIn(std::string_view nomeArquivo) : nomeArquivo_(nomeArquivo) {
     const std::string_view cabeca(inicio, lidos);
     std::int64_t depois = 4;
     if (cabeca.starts_with(plat::MarcaUtf8) && cabeca.substr(plat::MarcaUtf8.size()).starts_with("TEXT")) {
-        modoTexto_ = true;
+        modoTexto_ = utf8_ = true;
         depois = static_cast<std::int64_t>(plat::MarcaUtf8.size()) + 4;
     } else if (cabeca.starts_with("TEXT")) {
         modoTexto_ = true;
@@ -445,7 +445,13 @@ bool CNativeIn::LerTextoItem(std::string& texto, std::size_t limite) {
     if (!fluxo_) return false;
     if (modoTexto_) {
         std::string tagLinha, valor;
-        if (!LerTagTexto(TAG_TEXTO, tagLinha, true) || !LerValorTexto(valor, limite)) return false;
+        // In UTF-8 a character takes up to four bytes: the limit holds for the text it becomes.
+        if (!LerTagTexto(TAG_TEXTO, tagLinha, true) || !LerValorTexto(valor, utf8_ ? 4 * limite : limite))
+            return false;
+        if (utf8_) {
+            valor = plat::Utf8ParaAnsiNativo(valor);
+            if (valor.size() > limite) valor.resize(limite);
+        }
         texto = std::move(valor);
         return true;
     }

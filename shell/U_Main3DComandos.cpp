@@ -140,10 +140,13 @@ int TFrm_Main::ExportarDxf() {
     sd_principal.PastaInicial = plat::ExtrairPasta(nome);
     sd_principal.ConfirmarSobrescrever = false;
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
-    if (r.ok) {
-        v.SalvarComo(plat::TrocarExtensao(CaminhoDialogo(r), ".dxf"));
-        AdicionarMRU(v.Modelo->NomeArquivo);
-    }
+    if (!r.ok) return 1;
+    // As "saveas" to a drawing: only a drawing written touches the recent list, and a drawing
+    // that was not written is no success.
+    bool gravado = false;
+    v.SalvarComo(plat::TrocarExtensao(CaminhoDialogo(r), ".dxf"), &gravado);
+    if (!gravado) return 0;
+    AdicionarMRU(v.Modelo->NomeArquivo);
     return 1;
 }
 

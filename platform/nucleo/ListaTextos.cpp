@@ -218,7 +218,8 @@ void ListaTextos::Sort() {
 bool ListaTextos::LoadFromFile(std::string_view caminho) {
     std::string conteudo;
     if (!LerArquivoInteiro(caminho, conteudo)) return false;
-    SetText(SemMarcaUtf8(conteudo));
+    TextoDoArquivo(conteudo);
+    SetText(conteudo);
     return true;
 }
 

@@ -196,8 +196,14 @@ std::vector<std::string_view> Linhas(std::string_view conteudo) {
 
 } // namespace
 
-std::vector<std::string_view> LinhasDoArquivo(std::string_view conteudo) {
-    return Linhas(SemMarcaUtf8(conteudo));
+void TextoDoArquivo(std::string& conteudo) {
+    if (!std::string_view(conteudo).starts_with(MarcaUtf8)) return;
+    conteudo = Utf8ParaAnsiNativo(std::string_view(conteudo).substr(MarcaUtf8.size()));
+}
+
+std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo) {
+    TextoDoArquivo(conteudo);
+    return Linhas(conteudo);
 }
 
 std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {

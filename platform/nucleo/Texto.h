@@ -34,9 +34,15 @@ bool Utf8CabeEmAnsi(std::string_view utf8);
 // Windows-1252 it is "ï»¿", which no file of ours starts with: those bytes are always the mark.)
 inline constexpr std::string_view MarcaUtf8{"\xEF\xBB\xBF", 3};
 std::string_view SemMarcaUtf8(std::string_view conteudo);
-// The lines of a text file's content, without their ends (LF or CR LF) and without a leading
-// mark; no line after a final line end. The views point into `conteudo`.
-std::vector<std::string_view> LinhasDoArquivo(std::string_view conteudo);
+// A text file's content made the program's text, in place: after a leading mark the file is
+// UTF-8, and its characters become Windows-1252 (one the code page lacks kept as
+// Utf8ParaAnsiNativo keeps it, never turned into another); the mark goes. Content without
+// the mark is Windows-1252 already and stays as it is.
+void TextoDoArquivo(std::string& conteudo);
+// The lines of a text file's content, without their ends (LF or CR LF); no line after a final
+// line end. The content is first made the program's text (TextoDoArquivo); the views point
+// into it.
+std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo);
 
 // The lines of a text file a person wrote (a macro), in Windows-1252: the file is read as
 // UTF-8 when it is valid UTF-8 with a character beyond ASCII, else as Windows-1252 bytes. A

@@ -527,11 +527,21 @@ TEST_F(AbrirProjetoTeste, UmArquivoQueNaoSeGravaNaoDaNomeAoProjeto) {
         EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: " + projeto);
         EXPECT_EQ(LerTudo(TFrm_Main::ArquivoMRU()).substr(0, projeto.size() + 2), projeto + "\r\n");
     }
-    // A drawing that cannot be written leaves the project's name as well.
-    ui.ResponderArquivo(raiz + "/falta/portico.dxf");
-    EXPECT_EQ(janela->ExecutarComando("saveas"), 0);
-    EXPECT_EQ(M().NomeArquivo, projeto);
-    EXPECT_FALSE(V().Alterado());
+    // A drawing that cannot be written leaves the project's name as well, whichever command
+    // writes it, and is no success: the recent list stays as it was.
+    const std::string outro = raiz + "/outro.bw3";
+    janela->AdicionarMRU(outro);
+    const std::string recentes = LerTudo(TFrm_Main::ArquivoMRU());
+    for (const char* comando : {"saveas", "dxfout"}) {
+        SCOPED_TRACE(comando);
+        ui.ResponderArquivo(raiz + "/falta/portico.dxf");
+        EXPECT_EQ(janela->ExecutarComando(comando), 0);
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        EXPECT_EQ(M().NomeArquivo, projeto);
+        EXPECT_FALSE(V().Alterado());
+        EXPECT_EQ(LerTudo(TFrm_Main::ArquivoMRU()), recentes);
+        EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: " + outro);
+    }
 }
 
 TEST_F(AbrirProjetoTeste, ImportAndDrawingExportGoThroughTheFileOperations) {

@@ -176,7 +176,8 @@ TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
 // the mark at the file's start is no part of the first line, in every file a user may write
 // (the macro, whose first line picks the page; the settings, the recent list, the drawing
 // export's options, a combinations file, a project in text form, S2K and DXF files, a file
-// an import plug-in reads).
+// an import plug-in reads), and after it the file is UTF-8, with LF or CR LF: an accented
+// name comes back as it was typed. A mark anywhere else is no mark.
 TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLinha) {
     const std::string marca = "\xEF\xBB\xBF";
     const std::string usuario = raiz + "/config/quelmar3d";
@@ -215,11 +216,11 @@ TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLi
         std::function<void(const Resultado&)> Conferir;
     };
     const std::string copia = raiz + "/cópia.bw3", desenho = raiz + "/desenho.dxf";
+    const std::string projetoUtf8 = raiz + "/utf8.bw3", copiaProjeto = raiz + "/copia-projeto.bw3",
+                      copiaDesenho = raiz + "/copia-desenho.bw3";
     const std::vector<Caso> casos = {
         {"macro em UTF-8",
-         [&] {
-             Macro("marcado.mcr", marca + plat::AnsiParaUtf8(novaBarra + "saveas\r\n" + copia + "\r\n"));
-         },
+         [&] { Macro("marcado.mcr", marca + plat::AnsiParaUtf8(novaBarra + "saveas\r\n" + copia + "\r\n")); },
          {"--lote", projeto, "--macro", raiz + "/marcado.mcr"},
          [&](const Resultado& r) {
              EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia + "\n")) << r.Saida;
@@ -231,7 +232,10 @@ TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLi
          [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida; }},
         // The value the program uses is the one it writes back, once.
         {"configuração",
-         [&] { ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg", marca + "[Modelo]\r\nAutoSaveTempo=17\r\n")); },
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg",
+                                                    marca + "[Modelo]\r\nAutoSaveTempo=17\r\n"));
+         },
          {"--lote", projeto},
          [&](const Resultado&) {
              const std::string cfg = ler(usuario + "/quelmar3d.cfg");
@@ -239,21 +243,30 @@ TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLi
              EXPECT_EQ(vezes(cfg, "AutoSaveTempo=17\r\n"), 1) << cfg;
          }},
         {"arquivos recentes",
-         [&] { ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru", marca + "/obras/antiga.bw3\r\n")); },
+         [&] {
+             ASSERT_TRUE(
+                 plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru", marca + "/obras/antiga.bw3\r\n"));
+         },
          {"--lote", projeto},
          [&](const Resultado&) {
              EXPECT_EQ(ler(usuario + "/quelmar3d.mru"), projeto + "\r\n/obras/antiga.bw3\r\n");
          }},
         // Node numbers asked for: the drawing has texts.
         {"opções do DXF",
-         [&] { ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d_dxf.cfg", marca + "[DxfExport]\r\nNos=1\r\n")); },
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d_dxf.cfg",
+                                                    marca + "[DxfExport]\r\nNos=1\r\n"));
+         },
          {"--lote", projeto, "--macro", Macro("dxf.mcr", "saveas\r\n" + desenho + "\r\n")},
          [&](const Resultado&) { EXPECT_GT(vezes(ler(desenho), "\r\nTEXT\r\n"), 0); }},
         {"combinações",
          {},
          {"--lote", projeto, "--macro", Macro("abrir_cmb.mcr", "ABRIR_CMB\r\n" + combinacoes + "\r\n")},
          [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "combinações: 2")) << r.Saida; }},
-        {"projeto", {}, {"--lote", projetoComMarca}, [&](const Resultado& r) {
+        {"projeto",
+         {},
+         {"--lote", projetoComMarca},
+         [&](const Resultado& r) {
              EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
          }},
         {"S2K",
@@ -266,9 +279,102 @@ TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLi
          [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 2, barras: 1")) << r.Saida; }},
         // The sample import plug-in beside the program takes the files ".txt".
         {"módulo de importação",
-         [&] { ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/barras.txt", marca + "0 0 0 100 0 0\r\n100 0 0 100 100 0\r\n")); },
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/barras.txt",
+                                                    marca + "0 0 0 100 0 0\r\n100 0 0 100 100 0\r\n"));
+         },
          {"--lote", projeto, "--macro", Macro("txt.mcr", "open\r\n" + raiz + "/barras.txt\r\n")},
          [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 3, barras: 2")) << r.Saida; }},
+        {"macro em UTF-8 com LF",
+         [&] {
+             Macro("marcado.mcr",
+                   marca + plat::AnsiParaUtf8("PAGINA Geometria\nLINE\n1000,1000,0\n1000,1000,300\n"
+                                              "ENTER\nENTER\nsaveas\n" +
+                                              copia + "\n"));
+         },
+         {"--lote", projeto, "--macro", raiz + "/marcado.mcr"},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia + "\n")) << r.Saida;
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida;
+         }},
+        {"arquivos recentes em UTF-8",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru",
+                                                    marca + "/obras/Galp\xC3\xA3o.bw3\n"));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             EXPECT_EQ(ler(usuario + "/quelmar3d.mru"), projeto + "\r\n/obras/Galpão.bw3\r\n");
+         }},
+        // The state "Vento 0°" comes back in the copy the program writes.
+        {"projeto em UTF-8",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(projetoUtf8, marca + plat::AnsiParaUtf8(ler(projeto))));
+         },
+         {"--lote", projetoUtf8, "--macro", Macro("copia.mcr", "saveas\r\n" + copiaProjeto + "\r\n")},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+             const std::string salvo = ler(copiaProjeto);
+             EXPECT_EQ(vezes(salvo, "\r\nVento 0°\r\n"), 1) << salvo;
+             EXPECT_EQ(vezes(salvo, "\xC2"), 0) << salvo;
+         }},
+        // A name of the longest a combination takes, four of its characters two bytes each.
+        {"combinações em UTF-8",
+         [&] {
+             const std::string lido = ler(combinacoes);
+             std::string cmb(plat::SemMarcaUtf8(lido));
+             const std::size_t p = cmb.find("\r\nELU 1\r\n");
+             ASSERT_NE(p, std::string::npos);
+             cmb.replace(p + 2, 5, "Combinação de ações");
+             ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/acentos.cmb", marca + plat::AnsiParaUtf8(cmb)));
+         },
+         {"--lote", projeto, "--macro",
+          Macro("acentos_cmb.mcr",
+                "ABRIR_CMB\r\n" + raiz + "/acentos.cmb\r\nSALVAR_CMB\r\n" + raiz + "/lidas.cmb\r\n")},
+         [&](const Resultado&) {
+             const std::string lidas = ler(raiz + "/lidas.cmb");
+             EXPECT_EQ(vezes(lidas, "\r\nCombinação de ações\r\n"), 1) << lidas;
+         }},
+        {"desenho em UTF-8 com LF",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(
+                 raiz + "/acentos.dxf",
+                 marca + "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\xC3\xA7\xC3\xA3o\n10\n0\n20\n0\n"
+                         "30\n0\n11\n100\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n"));
+         },
+         {"--lote", projeto, "--macro",
+          Macro("acentos_dxf.mcr", "open\r\n" + raiz + "/acentos.dxf\r\nsaveas\r\n" + copiaDesenho + "\r\n")},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 2, barras: 1")) << r.Saida;
+             const std::string salvo = ler(copiaDesenho);
+             EXPECT_GT(vezes(salvo, "\r\nAção\r\n"), 0) << salvo;
+             EXPECT_EQ(vezes(salvo, "\xC3"), 0) << salvo;
+         }},
+        // A file holding only the mark is an empty one, and is written back without it.
+        {"só a marca",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru", marca));
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg", marca));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             EXPECT_EQ(ler(usuario + "/quelmar3d.mru"), projeto + "\r\n");
+             const std::string cfg = ler(usuario + "/quelmar3d.cfg");
+             EXPECT_EQ(cfg.rfind("[", 0), 0u) << cfg;
+         }},
+        // Within the file the bytes are a character of their line: that line names no key, and
+        // stays as it was.
+        {"marca no meio",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg",
+                                                    "[Modelo]\r\n" + marca + "AutoSaveTempo=17\r\n"));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             const std::string cfg = ler(usuario + "/quelmar3d.cfg");
+             EXPECT_EQ(vezes(cfg, "\r\n" + marca + "AutoSaveTempo=17\r\n"), 1) << cfg;
+             EXPECT_EQ(vezes(cfg, "\r\nAutoSaveTempo=5\r\n"), 1) << cfg;
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);

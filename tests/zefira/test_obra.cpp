@@ -225,6 +225,18 @@ TEST_F(Obra, LeituraDeArquivosParciais) {
          "[Zefira]\r\ncpi.op1.ck=0\r\ncpi.op2.ck=0\r\ncpi.op3.ck=0\r\ncpi.op4.ck=0\r\n"
          "cpi.op5.ck=0\r\ncpi.op6.ck=0\r\ncpi.op7.ck=0\r\ncpi.op8.ck=0\r\n",
          [](TFrm_PDin& f) { EXPECT_EQ(f.OpcaoSelecionada(17, 25), 0); }},
+        // Saved by a text editor as UTF-8 with its mark: the section on the first line, and the
+        // texts as they were typed.
+        {"editor em UTF-8 com LF",
+         "\xEF\xBB\xBF[Zefira]\nedificacao.tipo=1AGUA\ncfg.cliente=Jo\xC3\xA3o\ncfg.obra=Galp\xC3\xA3o "
+         "n\xC2\xBA 2\n",
+         [](TFrm_PDin& f) {
+             EXPECT_EQ(f.TipoEdificacao(), 1);
+             EXPECT_EQ(f.Cliente, "João");
+             EXPECT_EQ(f.Obra, "Galpão nº 2");
+         }},
+        {"editor em UTF-8 com CR LF", "\xEF\xBB\xBF[Zefira]\r\nv0=40\r\n",
+         [](TFrm_PDin& f) { EXPECT_EQ(T(f.txtV0), "40"); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -273,6 +285,13 @@ TEST_F(Obra, FalhasDeLeituraEGravacao) {
     EXPECT_EQ(T(f.txtV0), "33");
     EXPECT_TRUE(f.ArquivoObra.empty());
     EXPECT_EQ(A(f.windowTitle()), "Zefira");
+    // Nor is a file an editor left holding only its UTF-8 mark.
+    const std::string marca = Caminho("marca.zfr");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(marca, "\xEF\xBB\xBF"));
+    EXPECT_FALSE(f.LerObra(marca));
+    EXPECT_EQ(T(f.txtV0), "33");
+    EXPECT_TRUE(f.ArquivoObra.empty());
+    ASSERT_TRUE(plat::ApagarArquivo(marca));
 
     // A name that cannot be written binds nothing.
     std::filesystem::create_directory(pasta_ / "bloqueio.zfr");
@@ -280,10 +299,11 @@ TEST_F(Obra, FalhasDeLeituraEGravacao) {
     EXPECT_FALSE(f.GravarObra(Caminho("nao-existe/obra.zfr")));
     EXPECT_TRUE(f.ArquivoObra.empty());
     const auto m = roteiro_.Mensagens();
-    ASSERT_EQ(m.size(), 3u);
+    ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0], "Falha na abertura do arquivo");
-    EXPECT_EQ(m[1], "Falha na gravação do arquivo");
+    EXPECT_EQ(m[1], "Falha na abertura do arquivo");
     EXPECT_EQ(m[2], "Falha na gravação do arquivo");
+    EXPECT_EQ(m[3], "Falha na gravação do arquivo");
 
     // The disk fills up while the job is saved over an older one: a file-size limit in a
     // child process. The old file stays whole, nothing is left beside it, nothing is bound.

@@ -407,6 +407,25 @@ TEST_F(Relatorio, SavesRtfByNameElseReportFormat) {
     const auto salvo = plat::CarregarDocumento(antigo);
     ASSERT_TRUE(salvo);
     EXPECT_NE(salvo->TextoPlano().find("mais"), std::string::npos);
+
+    // The report saved again by a text editor as UTF-8 with its mark, a character typed there
+    // in UTF-8: the editor's Open reads it as the RTF it is.
+    std::string rtf;
+    ASSERT_TRUE(plat::LerArquivoInteiro(antigo, rtf));
+    const std::size_t fim = rtf.rfind('}');
+    ASSERT_NE(fim, std::string::npos);
+    rtf.insert(fim, "Sa\xC3\xAD"
+                    "da\\par ");
+    const std::string marcado = Caminho("editado.rtf");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(marcado, "\xEF\xBB\xBF" + rtf));
+    ed.Modificado = false;
+    roteiro_.ui.LimparMostrados();
+    roteiro_.ui.ResponderArquivo(marcado);
+    ASSERT_TRUE(ed.Open()) << ::testing::PrintToString(roteiro_.Mensagens());
+    EXPECT_EQ(ed.NomeArquivo, marcado);
+    const std::string texto = ed.Documento.TextoPlano();
+    EXPECT_NE(texto.find("Cliente {A} \\ Ç"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Saída"), std::string::npos) << texto;
 }
 
 TEST(EscritorRelatorio, HeadingsAndLines) {
