@@ -1379,7 +1379,9 @@ template <class G> void DescreverModelo(CGfx3D& v, G& g) {
     g.Secao(Nivel::Sessao);
     g.I32(modificado);
     g.Secao(Nivel::Projeto);
-    g.I32(analisado);
+    // Whether the results are the model's follows from what the analysis reads: a run's end
+    // keeps the flag or clears it by that, whatever a model update the run asked for did to it.
+    g.NoNivel(Nivel::Sessao, [&] { g.I32(analisado); });
 
     auto lista = [&g](CListaEntidades& l, auto campos) {
         const std::int32_t n = l.Count();
@@ -1521,6 +1523,8 @@ CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
     a.Extras = DadosExtras(*Modelo, &a.SecoesExtras);
     a.Unidades = {UnidadeComprimentoAtual, UnidadeForcaAtual};
     a.Desfazer = ListaDesfazer.Linhas();
+    a.Analisado = Modelo->Analisado;
+    a.Analisado2Ordem = Modelo->Analisado2Ordem;
     return a;
 }
 
@@ -1531,16 +1535,34 @@ bool CGfx3D::AlteradoPeloPlugin() {
     return DiferencaDe(*this, *antesDoPlugin_).Projeto;
 }
 
+bool CGfx3D::ModeloAnalisado() {
+    if (!Modelo || !Modelo->Analisado) return false;
+    if (!Flags.PluginAtivo || !antesDoPlugin_ || antesDoPlugin_->Dados.empty()) return true;
+    FecharLoteExterno();
+    return !DiferencaDe(*this, *antesDoPlugin_).Analise;
+}
+
 // A plug-in changes the model through the host services, which take no snapshot: the model
 // before its run becomes one undo step, in place of any steps commands it ran took meanwhile,
 // and the model is brought up to date as an edit's is. Only what the project keeps counts:
 // a run that changed the view or the selection alone changed nothing; one that changed what
-// the analysis reads leaves the model not analysed, as drawing does.
+// the analysis reads leaves the model not analysed, as drawing does, and one that did not
+// leaves the analysis as it was (a model update the run asked for cleared the flag).
 bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
     if (!Modelo || antes.Dados.empty()) return false;
     const SDiferenca diferenca = DiferencaDe(*this, antes);
+    if (!diferenca.Analise) {
+        Modelo->Analisado = antes.Analisado;
+        Modelo->Analisado2Ordem = antes.Analisado2Ordem;
+    }
     if (!diferenca.Projeto) return false;
     ModeloAlterado(diferenca.Analise ? 1 : 0);
+    // The update regenerates the self-weight loads from the members' design records, which the
+    // run may have changed (a profile, its weight): the loads are then the analysis's change.
+    if (!diferenca.Analise && Modelo->Opcoes.AtualizarPesoProprio && DiferencaDe(*this, antes).Analise) {
+        Modelo->Analisado = false;
+        Modelo->Analisado2Ordem = false;
+    }
     if (!DesfazerAtivo) {
         DefinirAlterado(true);
         AtualizarBotoesDesfazer();
