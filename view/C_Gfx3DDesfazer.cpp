@@ -727,13 +727,22 @@ template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
         v.Texto(t, TextoLongo);
 }
 
-// What the project keeps beyond the snapshot: the analysis's options and the self-weight
-// state, then the report's heading, the floor plug-ins' stream, the structure generator's
-// record, the locked load states and two limits of the design. A plug-in reaches them through
-// its host operations: its run compares them too, and its undo step puts them back.
+// What the project keeps beyond the snapshot: the unit codes, the analysis's options and the
+// self-weight state, then the report's heading, the floor plug-ins' stream, the structure
+// generator's record, the locked load states and two limits of the design. A plug-in reaches
+// them through its host operations: its run compares them too, and its undo step puts them back.
 template <class V> void CamposExtras(V& v, CModelo& m) {
     S_OpcoesModelo& o = m.Opcoes;
     v.Secao(Nivel::Analise);
+    // The unit codes, which a plug-in may set (its values are then read in them): its undo step
+    // puts them back before the model's values are read.
+    std::int32_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+    v.I32(comprimento);
+    v.I32(forca);
+    if constexpr (V::Lendo) {
+        UnidadeComprimentoAtual = static_cast<std::int16_t>(comprimento);
+        UnidadeForcaAtual = static_cast<std::int16_t>(forca);
+    }
     v.Bool(o.EfeitoTemperatura);
     v.F32(o.BetaTemperatura);
     v.F32(o.DeltaTTemperatura);
@@ -1634,24 +1643,26 @@ bool CGfx3D::LerInstantaneo(const std::string& caminho) {
     const SUnidadesInstantaneo de = it != UnidadesInstantaneos.end()
                                         ? it->second
                                         : SUnidadesInstantaneo{UnidadeComprimentoAtual, UnidadeForcaAtual};
-    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
-    if (!LeitorInstantaneo(*this, dados, false, conversao).Ler()) {
+    if (!LeitorInstantaneo(*this, dados, false,
+                           CConversaoUnidades(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual))
+             .Ler()) {
         plat::Ui().MostrarMensagem("O arquivo de desfazer está danificado e não pôde ser lido:\n" + caminho +
                                    "\n\nA estrutura não foi alterada.");
         return false;
     }
+    CModelo& m = *Modelo;
+    // Written in memory by this run of the program, never damaged. Read first: the unit codes
+    // it puts back are the ones the snapshot's values are in.
+    if (const auto extras = ExtrasInstantaneos.find(caminho); extras != ExtrasInstantaneos.end()) {
+        Leitor l(extras->second, Modelo.get());
+        CamposExtras(l, m);
+    }
+    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
     // Nothing may keep pointing at entities the snapshot frees.
     NoCursor = nullptr;
     Modelo->Travamentos.LimparAdjacencia();
     LeitorInstantaneo leitor(*this, dados, true, conversao);
     leitor.Ler();
-
-    CModelo& m = *Modelo;
-    // Written in memory by this run of the program, never damaged.
-    if (const auto extras = ExtrasInstantaneos.find(caminho); extras != ExtrasInstantaneos.end()) {
-        Leitor l(extras->second, Modelo.get());
-        CamposExtras(l, m);
-    }
     if (soltarLayersAlem_) SoltarLayersAlem(m.Geometria, leitor.LayersGuardados());
     m.Geometria.Barras.Renumerar();
     m.Geometria.Nos.Renumerar();

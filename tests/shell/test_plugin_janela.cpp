@@ -1000,16 +1000,19 @@ TEST_F(PluginJanelaTeste, VistaOuSelecaoDuranteOPluginNaoAlteramOModelo) {
 }
 
 // What the project keeps beside the model's entities is the plug-in's to change too: a run that
-// only writes the floor plug-ins' stream, a report heading and the temperature option is a
-// change to save, with one undo step; undo typed afterwards puts the three back as they were,
-// redo brings the plug-in's again.
+// only writes the floor plug-ins' stream, a report heading, the temperature option and the unit
+// codes (the values then read in them) is a change to save, with one undo step; undo typed
+// afterwards puts the four back as they were, the values as they stood, redo brings the
+// plug-in's again.
 TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfazer) {
     AbrirNovoProjeto();
     Portico(M());
     V().DefinirAlterado(false);
     const int passos = V().ListaDesfazer.Count();
+    const std::int16_t comprimento = UnidadeComprimentoAtual;
+    const std::int16_t outra = comprimento == UNID_M ? UNID_CM : UNID_M;
     Rodar(
-        [](S_PlugInModule* m, void*) {
+        [](S_PlugInModule* m, void* d) {
             std::uint8_t bytes[] = {'P', 'A', 'V', 1};
             S_FluxoMemoria fluxo;
             fluxo.Dados = bytes;
@@ -1018,14 +1021,22 @@ TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfaze
             Operacao(m, 0, OP_CABECALHO_CLIENTE, const_cast<char*>("Cliente do plugin"));
             std::int32_t sim = 1;
             Operacao(m, 0, OP_EFEITO_TEMPERATURA, &sim);
+            std::int32_t unidades[2] = {};
+            Operacao(m, 0, OP_LEITURA | OP_UNIDADES, unidades);
+            unidades[0] = *static_cast<const std::int16_t*>(d);
+            Operacao(m, 0, OP_UNIDADES, unidades);
         },
-        nullptr);
-    const auto doPlugin = [this] {
+        const_cast<std::int16_t*>(&outra));
+    // The portal's beam still ends at x 500, in whichever unit.
+    const auto viga = [this] { return M().Geometria.Nos.BuscarNo(500, 0, 300, 0.01f) != nullptr; };
+    const auto doPlugin = [&] {
         return M().DadosPavimento == std::vector<std::uint8_t>{'P', 'A', 'V', 1} &&
-               std::string(M().Cliente) == "Cliente do plugin" && M().Opcoes.EfeitoTemperatura;
+               std::string(M().Cliente) == "Cliente do plugin" && M().Opcoes.EfeitoTemperatura &&
+               UnidadeComprimentoAtual == outra && viga();
     };
-    const auto antes = [this] {
-        return M().DadosPavimento.empty() && std::string(M().Cliente).empty() && !M().Opcoes.EfeitoTemperatura;
+    const auto antes = [&] {
+        return M().DadosPavimento.empty() && std::string(M().Cliente).empty() && !M().Opcoes.EfeitoTemperatura &&
+               UnidadeComprimentoAtual == comprimento && viga();
     };
     ASSERT_TRUE(doPlugin());
     EXPECT_TRUE(V().Alterado());
@@ -1210,8 +1221,8 @@ protected:
 
 // A run that changes the model and changes it back, or only asks for a model update (which
 // clears the analysis flags on its way), changed nothing: no undo step, not modified, the
-// analysis stands. The profile weights the self-weight is generated from are read by the
-// analysis too.
+// analysis stands. The profile weights the self-weight is generated from, and the unit codes,
+// are read by the analysis too.
 TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
     const auto nada = std::function<void()>([] {});
     // The self-weight generated from the profiles' weights, in a state of its own.
@@ -1310,6 +1321,14 @@ TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
              Operacao(m, 0, OP_BARRA_AREA, &a);
          },
          false, false},
+        {"o plugin muda as unidades", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t u[2] = {};
+             Operacao(m, 0, OP_LEITURA | OP_UNIDADES, u);
+             u[0] = u[0] == UNID_M ? UNID_CM : UNID_M;
+             Operacao(m, 0, OP_UNIDADES, u);
+         },
+         true, true},
         {"o plugin muda o peso do perfil de uma barra, com o peso próprio gerado", nada,
          [](S_PlugInModule* m) {
              S_DadosDimensionamento* d = nullptr;
