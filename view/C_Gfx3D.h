@@ -954,7 +954,8 @@ public:
     // model is otherwise left as it is, so a run that added nothing else changed nothing.
     void RemoverNosSoltosDoPlugin();
     // While a plug-in runs: whether what the project keeps differs from the model before its
-    // run, which the run's end turns into one undo step and the modified mark.
+    // run (or as a save meanwhile wrote it), which the run's end turns into one undo step and
+    // the modified mark.
     bool AlteradoPeloPlugin();
     // Whether the analysis's results are the model's: analysed, and, while a plug-in runs, with
     // nothing the analysis reads changed by the run so far (its end clears the flag then; a
@@ -1244,6 +1245,8 @@ private:
     std::string perguntaOpcao_;
     // The model before the plug-in that runs, when its run took it.
     const SAntesExterno* antesDoPlugin_ = nullptr;
+    // The model as a save while that plug-in ran wrote it: the modified mark compares with it.
+    std::optional<SAntesExterno> salvoNoPlugin_;
     // Set by a refusal while a plug-in's request runs its command (CPedidoExterno).
     bool* recusaDoPedido_ = nullptr;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.

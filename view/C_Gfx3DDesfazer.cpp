@@ -21,6 +21,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
@@ -1315,6 +1316,11 @@ void CGfx3D::LimparDesfazer() {
     RelatarFalhasGravacao(*this);
     AtualizarBotoesDesfazer();
     DefinirAlterado(false);
+    // The project was saved while a plug-in runs: its end marks the model by what the file holds.
+    if (Flags.PluginAtivo && antesDoPlugin_) {
+        FecharLoteExterno();
+        salvoNoPlugin_ = GuardarAntesExterno();
+    }
 }
 
 int CGfx3D::AtualizarBotoesDesfazer() {
@@ -1541,7 +1547,7 @@ bool CGfx3D::AlteradoPeloPlugin() {
     if (!Flags.PluginAtivo || !antesDoPlugin_ || !Modelo || antesDoPlugin_->Dados.empty()) return false;
     // The snapshot renumbers the lists, which a batch of the run's additions must not see.
     FecharLoteExterno();
-    return DiferencaDe(*this, *antesDoPlugin_).Projeto;
+    return DiferencaDe(*this, salvoNoPlugin_ ? *salvoNoPlugin_ : *antesDoPlugin_).Projeto;
 }
 
 bool CGfx3D::ModeloAnalisado() {
@@ -1558,13 +1564,19 @@ bool CGfx3D::ModeloAnalisado() {
 // the analysis reads leaves the model not analysed, as drawing does, and one that did not
 // leaves the analysis as it was (a model update the run asked for cleared the flag).
 bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
+    const std::optional<SAntesExterno> salvo = std::exchange(salvoNoPlugin_, std::nullopt);
     if (!Modelo || antes.Dados.empty()) return false;
     const SDiferenca diferenca = DiferencaDe(*this, antes);
     if (!diferenca.Analise) {
         Modelo->Analisado = antes.Analisado;
         Modelo->Analisado2Ordem = antes.Analisado2Ordem;
     }
-    if (!diferenca.Projeto) return false;
+    // Saved while it ran: the model is modified when it is not what the file holds.
+    const auto marcar = [&] { DefinirAlterado(!salvo || DiferencaDe(*this, *salvo).Projeto); };
+    if (!diferenca.Projeto) {
+        if (salvo) marcar();
+        return false;
+    }
     ModeloAlterado(diferenca.Analise ? 1 : 0);
     // The update regenerates the self-weight loads from the members' design records, which the
     // run may have changed (a profile, its weight): the loads are then the analysis's change.
@@ -1573,7 +1585,7 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
         Modelo->Analisado2Ordem = false;
     }
     if (!DesfazerAtivo) {
-        DefinirAlterado(true);
+        marcar();
         AtualizarBotoesDesfazer();
         return true;
     }
@@ -1598,7 +1610,7 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
     while (ListaDesfazer.Count() >= 25)
         RemoverUltimo(*this, ListaDesfazer);
     AtualizarBotoesDesfazer();
-    DefinirAlterado(true);
+    marcar();
     return true;
 }
 

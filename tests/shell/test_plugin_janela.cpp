@@ -850,6 +850,7 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     Portico(M());
     ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
     ASSERT_FALSE(V().Alterado());
+    const int passos = V().ListaDesfazer.Count();
     const std::vector<std::string> questao = {"A estrutura foi alterada.\n\nDeseja salvar as alterações?"};
     // Cancel to the question: the window stays, after that one question.
     const auto fecharECancelar = [&] {
@@ -876,6 +877,7 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     EXPECT_TRUE(pergunta.respondeu);
     EXPECT_EQ(BarrasDoBanzo(M()), NomesB());
     EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), passos + 1);
     EXPECT_TRUE(V().Ocioso());
 }
 
@@ -1047,6 +1049,72 @@ TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfaze
     EXPECT_TRUE(doPlugin());
     EXPECT_EQ(M().Geometria.Barras.Count(), 3);
     EXPECT_TRUE(V().Ocioso());
+}
+
+// The project saved while the plug-in runs (its own request, or the user's while it asks): the
+// run's end marks the model modified only where it is not what the file holds, and its one undo
+// step goes back to the model before the run. A close meanwhile asks to save only what the
+// save did not write.
+TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
+    const auto barra = [](S_PlugInModule* m) {
+        const auto no = [m](float x) {
+            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
+        };
+        const std::int32_t a = no(0), b = no(300);
+        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+    };
+    const auto salvar = [](S_PlugInModule* m) { EXPECT_EQ(Operacao(m, 0, OP_SALVAR, nullptr), 1); };
+    const auto apagarUltima = [](S_PlugInModule* m) {
+        std::int32_t n = 0, sim = 1;
+        Operacao(m, 0, OP_LEITURA | OP_NUM_BARRAS, &n);
+        Operacao(m, n - 1, OP_BARRA_SELECIONADA, &sim);
+        Operacao(m, 0, OP_EXCLUIR_SELECIONADOS, nullptr);
+    };
+    using Passo = std::function<void(S_PlugInModule*)>;
+    const std::function<void()> nada = [] {};
+    const struct {
+        const char* nome;
+        std::vector<Passo> antes, depois; // the plug-in's, around its question
+        std::function<void()> rota;       // the user's, while it asks
+        bool alterado;                    // after the run
+        int passos;
+        int barras;
+    } casos[] = {
+        {"uma barra, e o plugin salva", {barra}, {salvar}, nada, false, 1, 4},
+        {"o plugin salva, e uma barra", {salvar}, {barra}, nada, true, 1, 4},
+        {"uma barra, o plugin salva e a apaga", {barra, salvar}, {apagarUltima}, nada, true, 0, 3},
+        {"uma barra, e o usuário salva enquanto pergunta", {barra}, {}, [this] { Digitar("SAVE"); }, false, 1, 4},
+    };
+    AbrirNovoProjeto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        M().NomeArquivo = projetoQualquer();
+        ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+        const int passos = V().ListaDesfazer.Count();
+        bool fechar = true; // what a close would find once the plug-in has done all
+        Etapas etapas;
+        etapas.antes = [&](S_PlugInModule* m) {
+            for (const Passo& p : caso.antes)
+                p(m);
+        };
+        etapas.depois = [&](S_PlugInModule* m) {
+            for (const Passo& p : caso.depois)
+                p(m);
+            fechar = V().Alterado() || V().AlteradoPeloPlugin();
+        };
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        EXPECT_EQ(fechar, caso.alterado);
+        EXPECT_EQ(V().Alterado(), caso.alterado);
+        EXPECT_EQ(V().ListaDesfazer.Count(), passos + caso.passos);
+        EXPECT_EQ(M().Geometria.Barras.Count(), caso.barras);
+        if (caso.passos) {
+            ASSERT_TRUE(V().Desfazer());
+            EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        }
+        EXPECT_TRUE(V().Ocioso());
+    }
 }
 
 // A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
