@@ -68,7 +68,7 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
     std::vector<std::vector<std::size_t>> trechos(l.Barras.size());
     for (std::size_t j = 0; j < l.Barras.size(); ++j) {
         const CLinha* b = l.Barras[j];
-        const double lb = b->Comprimento(), meio = l.Inicios[j] + 0.5 * lb;
+        const double lb = l.Comprimentos[j], meio = l.Inicios[j] + 0.5 * lb;
         const auto* v = Pontos(b, verticais);
         const std::size_t n = v ? v->size() : 0;
         trechos[j].push_back(trecho(meio));
@@ -92,6 +92,23 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
             if (std::find(trechos[j].begin(), trechos[j].end(), t) == trechos[j].end()) trechos[j].push_back(t);
         }
     }
+    // A truss's chords that are not level sag with it: their points between two of the line's
+    // points that hold it count in that span (a pitched truss's apex, over its bottom chord).
+    if (m >= 2)
+        for (const S_BanzoFlecha& c : l.Inclinados) {
+            const auto* v = Pontos(c.Barra, verticais);
+            const std::size_t n = v ? v->size() : 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+                const double s = c.Posicoes[0] + f * (c.Posicoes[1] - c.Posicoes[0]);
+                const std::size_t t = trecho(s);
+                if (t == 0 || t >= m) continue;
+                const Apoio& a = apoios[t - 1];
+                const Apoio& b2 = apoios[t];
+                const double referencia = a.z + (s - a.s) / (b2.s - a.s) * (b2.z - a.z);
+                flecha[t] = std::max(flecha[t], std::fabs((*v)[k] - referencia));
+            }
+        }
     for (std::size_t j = 0; j < l.Barras.size(); ++j) {
         CLinha* b = l.Barras[j];
         if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
