@@ -19,6 +19,12 @@ float ModeloParaMm(double valor) {
     return static_cast<float>(ConverterUnidades("", UnidadeParaTexto(UnidadeComprimentoAtual), "", "mm", valor));
 }
 
+// The factor from the model length unit to mm, read once for a whole check: a length converts by
+// its factor alone.
+long double FatorModeloParaMm() {
+    return ConverterUnidades("", UnidadeParaTexto(UnidadeComprimentoAtual), "", "mm", 1.0L);
+}
+
 const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<float>>& verticais) {
     const int i = b->Numero;
     if (i < 0 || i >= static_cast<int>(verticais.size()) || verticais[static_cast<std::size_t>(i)].empty())
@@ -32,7 +38,7 @@ const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<
 // holds is measured from the chord between its ends. Every checked bar takes the span it lies
 // in (the one of largest ratio, should a point of a truss fall inside it).
 void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>& verticais,
-                   std::vector<bool>& feitas) {
+                   std::vector<bool>& feitas, long double paraMm) {
     if (l.Barras.empty()) return;
     // The vertical displacement of a node: from the line's own points where it is on the line.
     const auto zNo = [&](const CPonto* no) -> double {
@@ -117,7 +123,7 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
         std::size_t melhor = trechos[j].front();
         for (std::size_t t : trechos[j])
             if (vao[t] > 0 && (vao[melhor] <= 0 || flecha[t] * vao[melhor] > flecha[melhor] * vao[t])) melhor = t;
-        b->Flecha = ModeloParaMm(flecha[melhor]);
+        b->Flecha = static_cast<float>(flecha[melhor] * paraMm);
         b->VaoFlecha = vao[melhor];
     }
 }
@@ -173,10 +179,11 @@ void CGfx3D::CalcularFlechasVaos() {
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
+    const long double paraMm = FatorModeloParaMm();
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
         if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
-        AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas);
+        AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas, paraMm);
     }
     // A truss sags as one member: every chord takes the truss's largest ratio, the chord
     // under a hanger or a point load and the chord beside it alike.
@@ -222,7 +229,7 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
         for (CLinha* b : membro)
             if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
                 !feitas[static_cast<std::size_t>(b->Numero)])
-                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas);
+                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas, FatorModeloParaMm());
     }
 }
 
