@@ -10,9 +10,9 @@
 // or supports push it, and its chords are measured over the truss's span. A truss is the
 // triangles of one plane, joined through the bars they share, that span (a chord of two bars
 // or more in line): a bracing between two trusses, in another plane, joins neither to the other.
-// For what holds them, though, the faces of a box truss are one member: trusses that share a
-// chord, or that bars braced into triangles tie together at half their nodes or more, are held
-// together, with the bars that tie them, where other members or supports push the box. A load at
+// The faces of a box truss, though, are one member: trusses that share a chord, or that bars
+// braced into triangles tie together at half their nodes or more, are held together, with the
+// bars that tie them, where other members or supports push the box, and sag as one. A load at
 // a node never holds a member there: where members share a node, what the rest pushes the member
 // with holds it only beyond the node's own load. A member that carries nothing, no load of its own
 // nor a real share of the loads at its nodes (a purlin on trusses loaded at their nodes, a strut,
@@ -43,14 +43,25 @@ struct S_ApoioFlecha {
     bool NaLinha = false; // the node is one of the line's
 };
 
+// A chord of a truss that is not level, measured with a line of the truss: the places along
+// the line of its start and of its end.
+struct S_BanzoFlecha {
+    const CLinha* Barra = nullptr;
+    double Posicoes[2] = {};
+};
+
 // A line of collinear bars in order from one end to the other and the points that hold it.
 struct S_LinhaFlecha {
     std::vector<CLinha*> Barras;
     std::vector<bool> Invertidas; // the bar runs from the line's far end towards its first end
-    std::vector<double> Inicios;  // distance of each bar's near end from the line's first end
+    // Places along the line, in plan (along the bars for a line steeper than 60 degrees): of
+    // each bar's near end from the line's first end, each bar's length and the line's.
+    std::vector<double> Inicios, Comprimentos;
     const CPonto* Pontas[2] = {};
     double Comprimento = 0.0;
     std::vector<S_ApoioFlecha> Apoios; // by Posicao, one per place
+    // The chords not level of the trusses the line belongs to: the truss sags as one member.
+    std::vector<S_BanzoFlecha> Inclinados;
 };
 
 class CApoiosFlecha {
@@ -79,6 +90,16 @@ public:
     int Trelica(const CLinha& barra) const;
     // A truss's bars, by position.
     std::span<const int> BarrasDaTrelica(int trelica) const;
+    // The group of trusses held and sagging as one member that a truss belongs to (the faces of
+    // a box truss; a truss alone is a group of its own), -1 for none.
+    int GrupoDaTrelica(int trelica) const {
+        return trelica >= 0 && trelica < static_cast<int>(grupoTrelica_.size())
+                   ? grupoTrelica_[static_cast<std::size_t>(trelica)]
+                   : -1;
+    }
+    // A truss's chords that are not level (a pitched truss's top chord, its end verticals), by
+    // position: the truss's sag is theirs too.
+    std::span<const int> BanzosInclinados(int trelica) const;
 
     // A push holds a member when it is at least this share of the largest push that holds it.
     static constexpr double ParcelaMinima = 0.05;
@@ -121,6 +142,8 @@ private:
     // and, for a group of more than one, its bars by position, the bars that tie its trusses
     // included (from inicioBarrasGrupo_[group]).
     std::vector<int> grupoTrelica_, inicioGrupo_, trelicasGrupo_, inicioBarrasGrupo_, barrasGrupo_;
+    std::vector<int> inicioInclinados_, inclinados_; // each truss's chords not level
+
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
     double maiorMomento_ = 0.0; // and of `momentos_`
