@@ -642,7 +642,8 @@ void CApoiosFlecha::AgruparTrelicas() {
         return g;
     };
     const auto faces = [&](int g) { return g >= 0 && inicioGrupo_[z(g) + 1] - inicioGrupo_[z(g)] > 1; };
-    std::vector<std::pair<int, int>> barrasDosGrupos; // group, bar
+    const int nb = static_cast<int>(inicioTrelicas_.size()) - 1;
+    std::vector<int> amarra(z(nb), -1); // the group a tie ties
     for (int u : nosComTrelica) {
         const int g = grupoDoNo(u);
         if (!faces(g)) continue;
@@ -650,29 +651,36 @@ void CApoiosFlecha::AgruparTrelicas() {
             if (!valida(b) || emTrelica(b)) continue;
             const int v = outra(b, u);
             if (!trelicasDoNo(v).empty()) {
-                if (u < v && grupoDoNo(v) == g) barrasDosGrupos.emplace_back(g, Indice(b));
+                if (grupoDoNo(v) == g) amarra[z(Indice(b))] = g;
             } else if (junta[z(v)] > 0) {
                 // Through a joint: every bar of the joint leads into the group.
                 const auto& barras = t_.BarrasPorNo[z(v)];
                 if (std::all_of(barras.begin(), barras.end(),
                                 [&](const CLinha* x) { return grupoDoNo(outra(x, v)) == g; }))
-                    barrasDosGrupos.emplace_back(g, Indice(b));
+                    amarra[z(Indice(b))] = g;
             }
         }
     }
-    // Each group of faces' bars, by position: its trusses' and its ties.
-    for (int k = 0; k < nt; ++k)
-        if (const int g = grupoTrelica_[z(k)]; faces(g))
-            for (int b : BarrasDaTrelica(k))
-                barrasDosGrupos.emplace_back(g, b);
-    std::sort(barrasDosGrupos.begin(), barrasDosGrupos.end());
-    barrasDosGrupos.erase(std::unique(barrasDosGrupos.begin(), barrasDosGrupos.end()), barrasDosGrupos.end());
+    // Each group of faces' bars, by position: its trusses' and its ties; counted, then placed.
+    const auto cadaGrupo = [&](int b, const auto& fazer) {
+        if (amarra[z(b)] >= 0) fazer(amarra[z(b)]);
+        const std::span<const int> ks(trelicasBarra_.data() + inicioTrelicas_[z(b)],
+                                      trelicasBarra_.data() + inicioTrelicas_[z(b) + 1]);
+        for (std::size_t i = 0; i < ks.size(); ++i) {
+            const int g = grupoTrelica_[z(ks[i])];
+            if (faces(g) && std::none_of(ks.begin(), ks.begin() + static_cast<std::ptrdiff_t>(i),
+                                         [&](int x) { return grupoTrelica_[z(x)] == g; }))
+                fazer(g);
+        }
+    };
     inicioBarrasGrupo_.assign(z(grupos) + 1, 0);
-    for (const auto& [g, i] : barrasDosGrupos) {
-        ++inicioBarrasGrupo_[z(g) + 1];
-        barrasGrupo_.push_back(i);
-    }
+    for (int b = 0; b < nb; ++b)
+        cadaGrupo(b, [&](int g) { ++inicioBarrasGrupo_[z(g) + 1]; });
     std::partial_sum(inicioBarrasGrupo_.begin(), inicioBarrasGrupo_.end(), inicioBarrasGrupo_.begin());
+    barrasGrupo_.resize(z(inicioBarrasGrupo_.back()));
+    std::vector<int> pos(inicioBarrasGrupo_.begin(), inicioBarrasGrupo_.end() - 1);
+    for (int b = 0; b < nb; ++b)
+        cadaGrupo(b, [&](int g) { barrasGrupo_[z(pos[z(g)]++)] = b; });
 }
 
 int CApoiosFlecha::Lado(int barra, const CPonto* no) const {
