@@ -1075,18 +1075,20 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         k = fim;
     }
     // The chords not level of the trusses the line belongs to, at their ends' places.
-    std::vector<int> trelicas;
-    for (std::size_t j = 0; j < nl && !entrePontas; ++j)
-        for (int k : Trelicas(*linha.Barras[j]))
-            if (std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end()) trelicas.push_back(k);
-    for (int k : trelicas)
-        for (int i : BanzosInclinados(k)) {
-            const CLinha* b = g_.Barras.Barra(i);
-            if (std::any_of(linha.Inclinados.begin(), linha.Inclinados.end(),
-                            [&](const S_BanzoFlecha& x) { return x.Barra == b; }))
-                continue;
-            double fora = 0.0;
-            linha.Inclinados.push_back({b, {lugar(b->NoInicial, fora), lugar(b->NoFinal, fora)}});
+    // Each truss once, by a mark of its own.
+    const int vista = inclinados_.empty() || entrePontas ? 0 : ++marcas_;
+    for (std::size_t j = 0; j < nl && vista; ++j)
+        for (int k : Trelicas(*linha.Barras[j])) {
+            if (marcaTrelica_[z(k)] == vista) continue;
+            marcaTrelica_[z(k)] = vista;
+            for (int i : BanzosInclinados(k)) {
+                const CLinha* b = g_.Barras.Barra(i);
+                if (std::any_of(linha.Inclinados.begin(), linha.Inclinados.end(),
+                                [&](const S_BanzoFlecha& x) { return x.Barra == b; }))
+                    continue;
+                double fora = 0.0;
+                linha.Inclinados.push_back({b, {lugar(b->NoInicial, fora), lugar(b->NoFinal, fora)}});
+            }
         }
     return linha;
 }
