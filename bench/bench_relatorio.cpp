@@ -38,6 +38,7 @@
 #include "PorticoGerado.h"
 #include "Texto.h"
 #include "TextoRico.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 #include "UiRoteiro.h"
 

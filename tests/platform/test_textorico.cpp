@@ -8,6 +8,7 @@
 #include "PastaTemporaria.h"
 #include "Texto.h"
 #include "TextoQt.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 
 #include <gtest/gtest.h>

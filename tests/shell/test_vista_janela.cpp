@@ -40,7 +40,7 @@
 #include "U_unidades.h"
 #include "WinMain.h"
 #include "TextoQt.h"
-#include "TextoRicoQt.h"
+#include "PaginacaoTexto.h"
 #include "FormularioQt.h"
 #include "F_FerramentasJanela.h"
 
