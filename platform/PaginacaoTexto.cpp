@@ -35,6 +35,7 @@ namespace {
 // A heading is a block that starts with heading text (a run in a style `titulo` accepts): a
 // combination's heading goes on with its load states in body text.
 bool BlocoTitulo(const QTextBlock& b, const std::function<bool(int)>& titulo) {
+    if (!titulo) return false;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         if (f.text().trimmed().isEmpty()) continue;
@@ -81,6 +82,7 @@ struct Peca {
     bool Vazia = false; // a blank line or a rule
     bool VariasLinhas = false;
     bool Figura = false; // a block that holds a picture
+    bool AposTabela = false; // a block right after a table (the toolkit gives it no top margin)
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
     std::vector<Posicao> Linhas; // a table's rows
@@ -121,6 +123,7 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             p.VariasLinhas = p.Bloco.layout() && p.Bloco.layout()->lineCount() > 1;
             for (auto f = p.Bloco.begin(); !f.atEnd() && !p.Figura; ++f)
                 p.Figura = f.fragment().charFormat().isImageFormat();
+            p.AposTabela = !pecas.empty() && pecas.back().EhTabela;
         }
         pecas.push_back(std::move(p));
     }
@@ -203,6 +206,9 @@ using Quebra = std::function<void(std::size_t peca, int linha)>;
 int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, const Quebra& quebrar) {
     double desvio = 0;
     int faltas = 0;
+    // The page of the last line that is not blank: a page that so far holds only blank lines and
+    // rules counts as the page's top, since a break there would leave a page of nothing but them.
+    int paginaConteudo = -1;
     // What starts at `y` (this layout) now starts the next page's top, `margem` below it.
     const auto empurrar = [&](double y, double margem) {
         desvio = (PaginaDe(y + desvio, altura) + 1) * altura + topoPagina + margem - y;
@@ -215,13 +221,16 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
             const double topo = p.Topo + desvio;
             const int pagina = PaginaDe(topo, altura);
             // A heading that starts its page stays: its text cannot come closer.
-            const bool noTopo = topo - pagina * altura < topoPagina + 1.0;
+            const bool noTopo = topo - pagina * altura < topoPagina + 1.0 || paginaConteudo < pagina;
             if (seguinte && !noTopo && PaginaDe(*seguinte + desvio - 2.0, altura) > pagina) {
                 if (quebrar) quebrar(i, 0);
                 empurrar(p.Topo, 0);
             }
         }
-        if (!p.EhTabela) continue;
+        if (!p.EhTabela) {
+            if (!p.Vazia) paginaConteudo = PaginaDe(p.TopoLinha + desvio, altura);
+            continue;
+        }
         const int cabecalho = p.Cabecalho;
         const auto junta = [&](int l) { return LinhaJunta(p, std::size_t(l)); };
         const int linhas = int(p.Linhas.size());
@@ -238,13 +247,155 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
             if (fim > inicio) {
                 const double topo = p.Linhas[std::size_t(inicio)].Topo + desvio,
                              ultima = p.Linhas[std::size_t(fim)].Topo + desvio;
-                if (PaginaDe(topo, altura) != PaginaDe(ultima, altura) && ultima - topo < altura / 2) {
+                // A table under nothing but blank lines on its page stays there.
+                const bool soBrancos = inicio == 0 && paginaConteudo < PaginaDe(topo, altura);
+                if (PaginaDe(topo, altura) != PaginaDe(ultima, altura) && ultima - topo < altura / 2 && !soBrancos) {
                     if (quebrar) quebrar(i, inicio);
                     if (inicio == 0) empurrar(p.Topo, 0);
                     else empurrar(p.Linhas[std::size_t(inicio)].Topo, alturaCabecalho);
                 }
             }
             inicio = fim + 1;
+        }
+        if (!p.Linhas.empty()) paginaConteudo = PaginaDe(p.Linhas.back().Topo + desvio, altura);
+    }
+    return faltas;
+}
+
+// A blank block (an empty line, a rule, the block before a table) that takes no height and draws
+// nothing; its break, if it holds one, stays.
+bool Anulado(const QTextBlock& b) {
+    const QTextBlockFormat f = b.blockFormat();
+    return f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() == 0;
+}
+void Anular(const QTextBlock& b) {
+    QTextBlockFormat f = b.blockFormat();
+    f.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    f.setTopMargin(0);
+    f.setBottomMargin(0);
+    QTextCursor(b).setBlockFormat(f);
+}
+
+// The block moved down by `quanto` pixels more, by its top margin: where the toolkit's page count
+// ran ahead of the layout (below), a break would turn one page too many.
+void Descer(const QTextBlock& b, double quanto) {
+    QTextBlockFormat f;
+    f.setTopMargin(b.blockFormat().topMargin() + quanto);
+    QTextCursor(b).mergeBlockFormat(f);
+}
+
+// Takes out the break that starts a page with the given piece (a row of a table: the break after
+// the row above it). False when there is none.
+bool TirarQuebra(const Peca& p, int linha) {
+    QTextBlockFormat sem;
+    sem.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    if (!p.Tabela) {
+        if (!(p.Bloco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) return false;
+        QTextCursor(p.Bloco).mergeBlockFormat(sem);
+        return true;
+    }
+    if (linha == 0) {
+        QTextTableFormat f = p.Tabela->format();
+        if (!(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) return false;
+        f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        p.Tabela->setFormat(f);
+        return true;
+    }
+    bool tirou = false;
+    for (int c = 0; c < p.Tabela->columns(); ++c) {
+        const QTextBlock b = p.Tabela->cellAt(linha - 1, c).lastCursorPosition().block();
+        if (!(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)) continue;
+        QTextCursor(b).mergeBlockFormat(sem);
+        tirou = true;
+    }
+    return tirou;
+}
+
+// What no keep rule is about but paper must not show, found on the layout as it stands:
+// - a line painted across a page's foot. A table that ends within a few pixels of a page's foot
+//   turns the toolkit's page count while the line after it stays on that page, unmoved, where it
+//   runs past the foot and over the edge. Its block starts the next page by a top margin (a break
+//   there would turn a page too many), and so does the block before a table whose row is so cut;
+// - a page of blank lines and rules alone: they take no height there;
+// - a page of nothing, before a break taken over such a turn: the break is taken out.
+// Each fault found is mended; returns how many.
+int MendarFolhas(QTextDocument& doc, const std::vector<Peca>& pecas, double altura, double topoPagina,
+                 double baseTexto) {
+    int faltas = 0;
+    std::vector<char> conteudo, brancos; // by page
+    const auto marcar = [](std::vector<char>& v, int pagina) {
+        if (pagina < 0) return;
+        if (std::size_t(pagina) >= v.size()) v.resize(std::size_t(pagina) + 1, 0);
+        v[std::size_t(pagina)] = 1;
+    };
+    // A line from `topo` to `base` that the page of its top cannot hold, not being that page's first.
+    const auto cortada = [&](double topo, double base) {
+        const int pagina = PaginaDe(topo, altura);
+        return base > (pagina + 1) * altura - baseTexto + 0.5 && topo > pagina * altura + topoPagina + 1.0;
+    };
+    for (std::size_t i = 0; i < pecas.size(); ++i) {
+        const Peca& p = pecas[i];
+        if (p.Tabela) {
+            for (std::size_t l = 0; l < p.Linhas.size(); ++l) {
+                marcar(conteudo, PaginaDe(p.Linhas[l].Topo, altura));
+                if (!cortada(p.Linhas[l].Topo, p.Linhas[l].Base)) continue;
+                const int cabecalho = std::max(0, p.Cabecalho);
+                if (int(l) > cabecalho) {
+                    QuebrarAntesDaLinha(*p.Tabela, int(l));
+                } else if (i > 0 && !pecas[i - 1].Tabela && !pecas[i - 1].AposTabela) {
+                    Descer(pecas[i - 1].Bloco, (PaginaDe(p.Linhas[l].Topo, altura) + 1) * altura + topoPagina -
+                                                   p.Linhas[l].Topo);
+                } else {
+                    continue;
+                }
+                ++faltas;
+                break;
+            }
+            continue;
+        }
+        const QTextLayout* l = p.Bloco.layout();
+        if (p.Vazia || !l || l->lineCount() == 0) {
+            marcar(brancos, PaginaDe(p.TopoLinha, altura));
+            continue;
+        }
+        const double y = doc.documentLayout()->blockBoundingRect(p.Bloco).top();
+        bool cortado = false;
+        for (int k = 0; k < l->lineCount(); ++k) {
+            const QTextLine linha = l->lineAt(k);
+            marcar(conteudo, PaginaDe(y + linha.y(), altura));
+            cortado = cortado || cortada(y + linha.y(), y + linha.y() + linha.height());
+        }
+        if (cortado && !p.AposTabela) {
+            Descer(p.Bloco, (PaginaDe(p.TopoLinha, altura) + 1) * altura + topoPagina - p.TopoLinha);
+            ++faltas;
+        }
+    }
+    if (faltas) return faltas; // the pages change; the next layout is read again
+    const std::size_t paginas = std::max(conteudo.size(), brancos.size());
+    conteudo.resize(paginas, 0);
+    brancos.resize(paginas, 0);
+    for (std::size_t pagina = 0; pagina < paginas; ++pagina) {
+        if (conteudo[pagina]) continue;
+        if (brancos[pagina]) {
+            for (const Peca& p : pecas)
+                if (!p.Tabela && p.Vazia && std::size_t(PaginaDe(p.TopoLinha, altura)) == pagina && !Anulado(p.Bloco)) {
+                    Anular(p.Bloco);
+                    ++faltas;
+                }
+            continue;
+        }
+        // Nothing at all: what starts the next page was broken to it.
+        for (const Peca& p : pecas) {
+            const double topo = p.Tabela ? (p.Linhas.empty() ? p.Topo : p.Linhas.back().Topo) : p.TopoLinha;
+            if (std::size_t(std::max(0, PaginaDe(topo, altura))) <= pagina) continue;
+            int linha = 0;
+            if (p.Tabela)
+                while (std::size_t(linha) < p.Linhas.size() &&
+                       std::size_t(std::max(0, PaginaDe(p.Linhas[std::size_t(linha)].Topo, altura))) <= pagina)
+                    ++linha;
+            faltas += TirarQuebra(p, linha);
+            break;
         }
     }
     return faltas;
@@ -262,13 +413,17 @@ std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& ti
     if (!(altura > 0)) return {};
     const QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
     const double topoPagina = raiz.topMargin() + raiz.border() + raiz.padding();
+    const double baseTexto = raiz.bottomMargin() + raiz.border() + raiz.padding();
     for (int passada = 0;; ++passada) {
         std::vector<Peca> pecas = LerPaginas(doc, titulo);
         const bool quebrar = passada < PassadasMaximas;
         // The formats change in one edit, so that the document is laid out once after them.
         QTextCursor edicao(&doc);
         edicao.beginEditBlock();
-        const int n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar ? Quebra([&](std::size_t i, int linha) {
+        // The faults of paper itself first; the keep rules walk a layout that has none.
+        int n = quebrar ? MendarFolhas(doc, pecas, altura, topoPagina, baseTexto) : 0;
+        if (n == 0 && titulo)
+            n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar ? Quebra([&](std::size_t i, int linha) {
             const Peca& p = pecas[i];
             if (p.Tabela) {
                 QuebrarAntesDaLinha(*p.Tabela, linha);
@@ -348,6 +503,11 @@ constexpr double EntreLinhas = 3;
 // Atop a page a table goes on to, above the header rows repeated there (beyond the padding and
 // twice the border).
 constexpr double TopoContinuacao = 1.5;
+// The toolkit counts a table's pages to a little past where the block after it starts: a table
+// that ends within this of a page's foot turns its page count, but not the lines after it, which
+// then stand unmoved at that foot, over the page's edge, and a break among them turns a page
+// too many. What starts the next page there is moved to it by a margin, not a break.
+constexpr double FaixaAposTabela = MargemTabela + 1;
 
 // A text style's line, as the toolkit lays it out, and its characters' advances (by byte).
 struct MedidaEstilo {
@@ -443,6 +603,12 @@ public:
     std::vector<Peca>& Pecas() { return pecas_; }
     // The breaks the last layout took where what follows would have stood on the page: (item, row).
     const std::vector<InicioPagina>& Forcadas() const { return forcadas_; }
+    // By piece: a blank line or rule that the document ends with, left out since it would stand
+    // alone on the last page.
+    const std::vector<bool>& Descartadas() const { return descartadas_; }
+    // The items that start a page right after a table that ends within FaixaAposTabela of the
+    // page's foot, with how far down they go (below).
+    const std::vector<std::pair<std::size_t, double>>& Empurradas() const { return empurradas_; }
 
     // Every piece placed down the pages, as the toolkit would place them: a line or a row that a
     // page's foot would cut starts the next page, a table's header rows repeated above it. With
@@ -453,15 +619,26 @@ public:
     // behind by one placed before it.
     void Dispor(bool regras) {
         forcadas_.clear();
+        empurradas_.clear();
+        descartadas_.assign(pecas_.size(), false);
         for (Medidas& m : medidas_)
             m.QuebraAntes.clear();
         regras_ = regras;
+        paginaConteudo_ = -1;
+        naFaixa_ = false;
         double y = topo_;
         for (std::size_t i = 0; i < pecas_.size(); ++i) {
-            if (regras && pecas_[i].Titulo && !medidas_[i].Sobreposto && !NoTopo(y) && TituloSeparado(i, y))
+            if (regras && pecas_[i].Titulo && !medidas_[i].Sobreposto && !TopoDaPagina(y) && TituloSeparado(i, y))
                 Quebrar(i, 0);
             y = Colocar(i, y, -1, true);
+            // What stands in the table's foot leaves the table where it ended.
+            if (pecas_[i].EhTabela) naFaixa_ = y > FimPagina(y) - FaixaAposTabela && y <= FimPagina(y);
+            else if (!medidas_[i].Sobreposto) naFaixa_ = false;
         }
+        // The blank lines and rules the document ends with, past the page of its last text, would
+        // fill a page of their own.
+        for (std::size_t i = pecas_.size(); i-- > 0 && pecas_[i].Vazia && !pecas_[i].Figura && !pecas_[i].EhTabela;)
+            descartadas_[i] = Pagina(pecas_[i].Topo) > paginaConteudo_;
     }
 
 private:
@@ -470,16 +647,18 @@ private:
     bool TituloSeparado(std::size_t i, double y) {
         // Enough of what follows for ConteudoDoTitulo: up to a table's first item, or its lines.
         constexpr std::size_t Alcance = 2 + (LinhasAteATabela + 3) * (TitulosEncadeados + 1);
+        const int conteudo = paginaConteudo_;
         double yy = y;
         for (std::size_t k = i; k < pecas_.size() && k < i + Alcance; ++k) {
             const Peca& p = pecas_[k];
             yy = Colocar(k, yy, p.EhTabela ? LinhasDoPrimeiroItem(k) : -1, false);
             if (p.EhTabela) break;
         }
+        paginaConteudo_ = conteudo;
         const std::optional<double> seguinte = ConteudoDoTitulo(pecas_, i, altura_);
         const Peca& p = pecas_[i];
         const int pagina = PaginaDe(p.Topo, altura_);
-        return seguinte && !NoTopo(p.Topo) && PaginaDe(*seguinte - 2.0, altura_) > pagina;
+        return seguinte && !TopoDaPagina(p.Topo) && PaginaDe(*seguinte - 2.0, altura_) > pagina;
     }
 
     // The rows a table's header keeps on its page: up to the end of its first item.
@@ -507,7 +686,7 @@ private:
         // A break before the piece, where it would start on this page: a line that the page's foot
         // would cut starts the next page anyway (and a break there would leave a page empty).
         const double primeira = p.EhTabela ? m.Suporte : m.Alturas.empty() ? 0 : m.Alturas.front();
-        if (quebra(0) && !NoTopo(y) && y + primeira <= FimPagina(y)) {
+        if (quebra(0) && !TopoDaPagina(y) && y + primeira <= FimPagina(y)) {
             y = ProximaPagina(y);
             if (definitiva) forcadas_.push_back({p.Item, 0});
         }
@@ -517,16 +696,24 @@ private:
             p.Base = y;
             return y;
         }
+        // Where the page turns before it, the piece starts the next page; after a table in the
+        // toolkit's blind band, by a margin over it.
+        const auto virar = [&](double de) {
+            const double para = ProximaPagina(de);
+            if (definitiva && naFaixa_) empurradas_.push_back({p.Item, para - de});
+            return para;
+        };
         if (!p.EhTabela) {
             for (std::size_t k = 0; k < m.Alturas.size(); ++k) {
                 const double h = m.Alturas[k];
-                if (y + h > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
+                if (y + h > FimPagina(y) && !NoTopo(y)) y = k == 0 ? virar(y) : ProximaPagina(y);
                 if (k == 0) {
                     p.Topo = p.TopoLinha = y;
                     p.Base = y + h;
                 }
                 y += h;
             }
+            if ((!p.Vazia || p.Figura) && !m.Alturas.empty()) paginaConteudo_ = Pagina(y - m.Alturas.back());
             return y;
         }
         const double pad = m.Preenchimento, borda = m.Borda;
@@ -542,9 +729,10 @@ private:
             return topo + m.Alturas[std::size_t(l)] + pad + borda + MargemTabela <= pagina;
         };
         // The empty block before the table: the table starts where its line does.
-        if (y + m.Suporte > FimPagina(y) && !NoTopo(y)) y = ProximaPagina(y);
+        if (y + m.Suporte > FimPagina(y) && !NoTopo(y)) y = virar(y);
         double inicio = y, fimPagina = FimPagina(y);
-        bool tabelaNoTopo = NoTopo(y), primeiraPagina = true;
+        // Rows under nothing but blank lines on their page stay there, as at its top.
+        bool tabelaNoTopo = NoTopo(y), primeiraPagina = true, soBrancos = TopoDaPagina(y);
         double topo = inicio + MargemTabela + pad + borda;
         int fimDoGrupo = -1; // the last row of the group being placed
         for (int l = 0; l < linhas; ++l) {
@@ -564,7 +752,7 @@ private:
                 for (int k = l; k < fim; ++k)
                     ultima += passo(k);
                 if (fim > l && ultima - topo < altura_ / 2 && !cabe(ultima, fim, fimPagina) && cabia &&
-                    !(l == 0 ? tabelaNoTopo : sozinha)) {
+                    !(l == 0 ? soBrancos : sozinha)) {
                     if (l == 0) {
                         // The table itself starts the next page.
                         if (definitiva) {
@@ -610,6 +798,7 @@ private:
             p.Linhas[std::size_t(l)] = {topo, topo, topo + m.Alturas[std::size_t(l)]};
         }
         p.Topo = p.Linhas.empty() ? inicio : p.Linhas[0].Topo;
+        if (linhas > 0) paginaConteudo_ = Pagina(p.Linhas[std::size_t(linhas - 1)].Topo);
         return linhas > 0 ? topo + m.Alturas[std::size_t(linhas - 1)] + pad + borda + MargemTabela : inicio;
     }
 
@@ -627,6 +816,9 @@ private:
     double FimPagina(double y) const { return (Pagina(y) + 1) * altura_ - base_; }
     double ProximaPagina(double y) const { return (Pagina(y) + 1) * altura_ + topo_; }
     bool NoTopo(double y) const { return y - Pagina(y) * altura_ < topo_ + 1.0; }
+    // At the page's top, or under nothing but blank lines and rules on it: a break there would
+    // leave a page of nothing but them.
+    bool TopoDaPagina(double y) const { return NoTopo(y) || paginaConteudo_ < Pagina(y); }
 
     static MedidaEstilo Medir(const QTextCharFormat& formato, const QFont& fonte) {
         MedidaEstilo e;
@@ -752,50 +944,96 @@ private:
     std::vector<Peca> pecas_;
     std::vector<Medidas> medidas_;
     std::vector<InicioPagina> forcadas_;
+    std::vector<bool> descartadas_;
+    std::vector<std::pair<std::size_t, double>> empurradas_;
     bool regras_ = false;
+    int paginaConteudo_ = -1; // the page of the last piece placed that is not blank
+    bool naFaixa_ = false; // the last piece placed is a table that ends in the toolkit's blind band
 };
 
 } // namespace
 
 namespace {
 
-// Where the pages of a document for paper start (its tables a row per line), laid out from the
-// fonts' measures on pages of `pagina` (pixels) whose text runs `margem` below a page's top and
+// The pages of a document for paper (its tables a row per line), laid out from the fonts'
+// measures: where each starts, and what the layout did beside placing.
+struct PaginasDoPapel {
+    std::vector<InicioPagina> Inicios;
+    // The pages that start where what starts them would have stood on the page before (the rest
+    // start as a line or a row that the page's foot would cut).
+    std::vector<InicioPagina> Forcadas;
+    std::vector<bool> Descartados; // by item: a blank line or rule left out at the end
+    std::vector<double> Margens; // by item: moved down to the next page's top by so much
+};
+
+// The pages laid out on pages of `pagina` (pixels) whose text runs `margem` below a page's top and
 // above its foot; with `titulo`, headings and tied rows kept with what follows.
-// `forcadas`, when given, takes the pages that start where what starts them would have stood on the
-// page before (the rest start as a line or a row that the page's foot would cut).
-std::vector<InicioPagina> PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double margem,
-                                         const std::function<bool(int)>& titulo,
-                                         std::vector<InicioPagina>* forcadas = nullptr,
-                                         const std::vector<bool>* empilhadas = nullptr) {
+PaginasDoPapel PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double margem,
+                              const std::function<bool(int)>& titulo, const std::vector<bool>* empilhadas = nullptr) {
+    PaginasDoPapel r;
+    r.Descartados.assign(papel.Itens.size(), false);
+    r.Margens.assign(papel.Itens.size(), 0.0);
     const double altura = AlturaDePagina(pagina.height());
-    if (!(altura > 2 * margem + 1)) return {};
+    if (!(altura > 2 * margem + 1)) return r;
     PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo, empilhadas);
     medido.Dispor(bool(titulo));
-    std::vector<InicioPagina> paginas;
     int atual = 0;
     const auto em = [&](double y, std::size_t item, int linha) {
         const int p = PaginaDe(y, altura);
-        if (p > atual) paginas.push_back({item, linha});
+        if (p > atual) r.Inicios.push_back({item, linha});
         atual = std::max(atual, p);
     };
-    for (const Peca& p : medido.Pecas()) {
+    const std::vector<Peca>& pecas = medido.Pecas();
+    for (std::size_t i = 0; i < pecas.size(); ++i) {
+        const Peca& p = pecas[i];
+        if (medido.Descartadas()[i]) {
+            r.Descartados[p.Item] = true;
+            continue;
+        }
         if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
         for (std::size_t l = 0; l < p.Linhas.size(); ++l)
             em(p.Linhas[l].Topo, p.Item, int(l));
     }
-    if (forcadas) *forcadas = medido.Forcadas();
-    return paginas;
+    r.Forcadas = medido.Forcadas();
+    for (const auto& [item, margemItem] : medido.Empurradas())
+        r.Margens[item] = margemItem;
+    return r;
+}
+
+// The document without what its pages left out, the items of `paginas` (and `manter`, by item)
+// renumbered to match.
+DocumentoRico SemDescartados(DocumentoRico papel, const PaginasDoPapel& medidas, std::vector<InicioPagina>& paginas,
+                             std::vector<bool>* manter) {
+    if (std::find(medidas.Descartados.begin(), medidas.Descartados.end(), true) == medidas.Descartados.end())
+        return papel;
+    std::vector<std::size_t> novo(papel.Itens.size());
+    DocumentoRico r;
+    r.EstilosTexto = std::move(papel.EstilosTexto);
+    r.EstilosParagrafo = std::move(papel.EstilosParagrafo);
+    std::vector<bool> mantidos;
+    for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
+        novo[k] = r.Itens.size();
+        if (k < medidas.Descartados.size() && medidas.Descartados[k]) continue;
+        r.Itens.push_back(std::move(papel.Itens[k]));
+        if (manter && k < manter->size()) mantidos.push_back((*manter)[k]);
+    }
+    for (InicioPagina& p : paginas)
+        p.Item = novo[p.Item];
+    if (manter) *manter = std::move(mantidos);
+    return r;
 }
 
 // The paper document with each table cut where its pages start, each piece after the first under
 // the header rows again and the grid closed at a piece's foot and opened at its head, as the
 // saved file has it; the pieces of a table marked in `empilhadas` hold their lines stacked in one
 // row, as the screen shows them. `quebra` (by item of the result) marks what starts a page.
-DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagina>& paginas,
-                             const std::vector<InicioPagina>& forcadas, const std::vector<bool>& empilhadas,
-                             std::vector<bool>& quebra, std::vector<std::vector<int>>& linhasQuebradas) {
+DocumentoRico CortarEmPaginas(DocumentoRico papel, const PaginasDoPapel& medidas, const std::vector<bool>& empilhadas,
+                             std::vector<bool>& quebra, std::vector<double>& margens,
+                             std::vector<std::vector<int>>& linhasQuebradas) {
+    const std::vector<InicioPagina>& paginas = medidas.Inicios;
+    const std::vector<InicioPagina>& forcadas = medidas.Forcadas;
     linhasQuebradas.clear();
+    margens.clear();
     const auto forcada = [&](std::size_t item, int linha) {
         return std::find(forcadas.begin(), forcadas.end(), InicioPagina{item, linha}) != forcadas.end();
     };
@@ -810,11 +1048,14 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagin
             ++j;
         for (; j < paginas.size() && paginas[j].Item == k; ++j)
             linhas.push_back(paginas[j].Linha);
+        if (k < medidas.Descartados.size() && medidas.Descartados[k]) continue;
         const bool antes = forcada(k, 0);
+        const double margem = k < medidas.Margens.size() ? medidas.Margens[k] : 0.0;
         auto* t = std::get_if<Tabela>(&papel.Itens[k]);
         if (!t || t->Linhas <= 0) {
             r.Itens.push_back(std::move(papel.Itens[k]));
             quebra.push_back(antes);
+            margens.push_back(margem);
             continue;
         }
         const int cabecalho = std::clamp(t->LinhasCabecalho, 0, t->Linhas);
@@ -825,6 +1066,7 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagin
         if (inicios.size() == 1 && !empilhada) {
             r.Itens.push_back(std::move(papel.Itens[k]));
             quebra.push_back(antes);
+            margens.push_back(margem);
             continue;
         }
         if (empilhada) {
@@ -860,6 +1102,7 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagin
             }
             r.Itens.emplace_back(std::move(peca));
             quebra.push_back(antes);
+            margens.push_back(margem);
             linhasQuebradas.resize(r.Itens.size());
             linhasQuebradas.back() = std::move(quebradas);
             continue;
@@ -887,6 +1130,7 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const std::vector<InicioPagin
             }
             r.Itens.emplace_back(std::move(peca));
             quebra.push_back(n > 0 ? forcada(k, de) : antes);
+            margens.push_back(n > 0 ? 0.0 : margem);
         }
     }
     return r;
@@ -927,6 +1171,39 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     constexpr double PxPorMm = 96.0 / 25.4;
     std::vector<bool> empilhadas;
     DocumentoRico papel = NoPapel(doc, &empilhadas);
+    // The blank lines and rules a document ends with show nothing on paper, and one that the last
+    // page's foot pushes on would print a sheet of its own.
+    for (std::size_t k = papel.Itens.size(); k-- > 0;) {
+        const ItemDocumento& i = papel.Itens[k];
+        if (std::holds_alternative<PontoControle>(i)) continue;
+        const auto* par = std::get_if<Paragrafo>(&i);
+        const bool branco = std::holds_alternative<Regua>(i) ||
+                            (par && Aparar(par->Texto()).empty() &&
+                             std::none_of(par->Trechos.begin(), par->Trechos.end(), [](const Trecho& t) { return t.Figura(); }));
+        if (!branco) break;
+        papel.Itens.erase(papel.Itens.begin() + std::ptrdiff_t(k));
+    }
+    // After each table, an empty line: the toolkit lays it in the table's foot, where it takes no
+    // room, and the block after it then takes a top margin, which the toolkit does not give to the
+    // block right after a table (see FaixaAposTabela).
+    {
+        std::vector<ItemDocumento> itens;
+        std::vector<bool> pilhas;
+        itens.reserve(papel.Itens.size());
+        for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
+            const auto* t = std::get_if<Tabela>(&papel.Itens[k]);
+            const auto* depois = k + 1 < papel.Itens.size() ? std::get_if<Paragrafo>(&papel.Itens[k + 1]) : nullptr;
+            const bool branco = t && t->Linhas > 0 && k + 1 < papel.Itens.size() && !(depois && depois->Trechos.empty());
+            itens.push_back(std::move(papel.Itens[k]));
+            pilhas.push_back(k < empilhadas.size() && empilhadas[k]);
+            if (branco) {
+                itens.emplace_back(Paragrafo{});
+                pilhas.push_back(false);
+            }
+        }
+        papel.Itens = std::move(itens);
+        empilhadas = std::move(pilhas);
+    }
     QSizeF pagina = paginaMm * PxPorMm;
     // A table wider than the paper would lose its last columns at the margin, and narrowing its
     // columns would wrap its numbers: the whole document is laid out on a larger page instead,
@@ -945,13 +1222,13 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // the toolkit lays out and paints a row per line several times slower. The breaks the keep rules
     // took go into the document; its other pages start where the toolkit's own layout starts them,
     // as the measure does.
+    // What the measure moves down to a page by a margin is so moved.
     std::vector<bool> quebra;
+    std::vector<double> margens;
     std::vector<std::vector<int>> linhasQuebradas; // by item: the rows of a table that start a page
     if (titulo) {
-        std::vector<InicioPagina> forcadas;
-        const std::vector<InicioPagina> paginas =
-            PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &forcadas, &empilhadas);
-        papel = CortarEmPaginas(std::move(papel), paginas, forcadas, empilhadas, quebra, linhasQuebradas);
+        const PaginasDoPapel medidas = PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &empilhadas);
+        papel = CortarEmPaginas(std::move(papel), medidas, empilhadas, quebra, margens, linhasQuebradas);
     }
     auto texto = std::make_unique<QTextDocument>();
     texto->setUndoRedoEnabled(false);
@@ -964,27 +1241,38 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     raiz.setBottomMargin(MargemVerticalPagina);
     texto->rootFrame()->setFrameFormat(raiz);
     texto->setPageSize(pagina);
-    if (!titulo) return texto;
-    // The breaks: before a paragraph, or before the empty block the toolkit keeps before a table.
+    if (!titulo) {
+        // The plain pages keep no heading, but print no line over a page's edge, and no page of blank
+        // lines alone.
+        Paginar(*texto, nullptr);
+        return texto;
+    }
+    // The breaks and margins: before a paragraph, or before the empty block the toolkit keeps before
+    // a table.
     std::size_t item = 0;
-    const auto proximo = [&](bool tabela) {
+    const auto proximo = [&](bool tabela) -> std::size_t {
         while (item < papel.Itens.size()) {
             const ItemDocumento& i = papel.Itens[item++];
             if (std::holds_alternative<PontoControle>(i)) continue;
             const auto* t = std::get_if<Tabela>(&i);
             if (t && t->Linhas <= 0) continue;
-            if (bool(t) == tabela) return item - 1 < quebra.size() && quebra[item - 1];
-            return false; // not the order the document was filled in: no break
+            if (bool(t) == tabela) return item - 1;
+            return papel.Itens.size(); // not the order the document was filled in: nothing to place
         }
-        return false;
+        return papel.Itens.size();
     };
     QTextBlockFormat antes;
     antes.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     for (auto it = texto->rootFrame()->begin(); !it.atEnd(); ++it) {
         if (it.currentFrame()) continue;
         const QTextBlock b = it.currentBlock();
-        const bool suporte = b.blockFormat().hasProperty(PropSuporte);
-        if (proximo(suporte)) QTextCursor(b).mergeBlockFormat(antes);
+        const std::size_t k = proximo(b.blockFormat().hasProperty(PropSuporte));
+        if (k < quebra.size() && quebra[k]) QTextCursor(b).mergeBlockFormat(antes);
+        if (k < margens.size() && margens[k] > 0) {
+            QTextBlockFormat f;
+            f.setTopMargin(margens[k]);
+            QTextCursor(b).mergeBlockFormat(f);
+        }
     }
     std::size_t k = 0;
     for (QTextFrame* f : texto->rootFrame()->childFrames()) {
@@ -1010,9 +1298,13 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     DocumentoRico papel = NoPapel(doc);
     for (ItemDocumento& item : papel.Itens)
         if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
-    const std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};
-    return GravarRtf(papel, manter,
-                     PaginasMedidas(papel, QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva), 0, titulo));
+    std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};
+    const PaginasDoPapel medidas =
+        PaginasMedidas(papel, QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva), 0, titulo);
+    // A blank line or rule the document ends with would start the file's last page alone.
+    std::vector<InicioPagina> paginas = medidas.Inicios;
+    papel = SemDescartados(std::move(papel), medidas, paginas, titulo ? &manter : nullptr);
+    return GravarRtf(papel, manter, paginas);
 }
 
 bool SalvarRtfEmPaginas(std::string_view caminhoAnsi, const DocumentoRico& doc,
