@@ -1017,6 +1017,31 @@ TEST_P(RelatorioDimensionamentoNoPeTeste, ImpressoSemFolhaEmBrancoNemLinhaCortad
     });
 }
 
+// The material list of the box frame (a profile for each bar), written into the report viewer as
+// the design page's command does and printed by the viewer, its total at every height about the
+// sheet's foot.
+TEST_P(RelatorioDimensionamentoNoPeTeste, ListaDeMaterialImpressaPeloVisualizador) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    Caixa();
+    // A line of the list for each bar.
+    for (int i = 0; i < M().Geometria.Barras.Count(); ++i) {
+        S_DadosDimensionamento& d = *M().Geometria.Barras.Barra(i)->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "W 310 x %d.0", 52 + i);
+    }
+    Tfrtf visualizador(janela.get());
+    ASSERT_EQ(M().ListaMaterial(visualizador.Documento(), "Galpão", false), 1);
+    visualizador.AtualizarRelatorio();
+    ImprimirComOTotalNoPe(visualizador.Documento(), [&](const QPageSize& folha, const std::string& pdf) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        impressora.setPageSize(folha);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(plat::AnsiParaQString(pdf));
+        EXPECT_TRUE(visualizador.Imprimir(impressora));
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioDimensionamentoNoPeTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 0},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 0}));
