@@ -86,10 +86,13 @@ struct Peca {
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
     std::vector<Posicao> Linhas; // a table's rows
+    bool SoExtremos = false; // Linhas holds the table's first and last rows only
     int Cabecalho = 0; // a table's header rows
     std::vector<bool> Juntas; // by row: tied to the row after it
 };
 
+// Without `titulo` (no rule to keep), of a table its first and last rows only: reading a row's place
+// costs the layout a search of the table.
 std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>& titulo) {
     doc.documentLayout()->documentSize(); // the layout runs lazily; all of it, before reading
     std::vector<Peca> pecas;
@@ -101,11 +104,12 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             p.Tabela = t;
             p.EhTabela = true;
             p.Topo = doc.documentLayout()->frameBoundingRect(t).top();
-            for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() < t->lastPosition() && !p.Titulo;
-                 b = b.next())
+            for (QTextBlock b = doc.findBlock(t->firstPosition());
+                 titulo && b.isValid() && b.position() < t->lastPosition() && !p.Titulo; b = b.next())
                 p.Titulo = BlocoTitulo(b, titulo);
+            p.SoExtremos = !titulo && t->rows() > 2;
             p.Linhas.reserve(std::size_t(t->rows()));
-            for (int l = 0; l < t->rows(); ++l)
+            for (int l = 0; l < t->rows(); l += p.SoExtremos && l == 0 ? t->rows() - 1 : 1)
                 p.Linhas.push_back(PosicaoDe(doc, t->cellAt(l, 0).firstCursorPosition().block()));
             p.Cabecalho = t->format().headerRowCount();
             const QVariantList v = t->format().property(PropTabela).toList();
@@ -320,8 +324,7 @@ bool TirarQuebra(const Peca& p, int linha) {
 // - a page of blank lines and rules alone: they take no height there;
 // - a page of nothing, before a break taken over such a turn: the break is taken out.
 // Each fault found is mended; returns how many.
-int MendarFolhas(QTextDocument& doc, const std::vector<Peca>& pecas, double altura, double topoPagina,
-                 double baseTexto) {
+int MendarFolhas(const std::vector<Peca>& pecas, double altura, double topoPagina, double baseTexto) {
     int faltas = 0;
     std::vector<char> conteudo, brancos; // by page
     const auto marcar = [](std::vector<char>& v, int pagina) {
@@ -337,12 +340,17 @@ int MendarFolhas(QTextDocument& doc, const std::vector<Peca>& pecas, double altu
     for (std::size_t i = 0; i < pecas.size(); ++i) {
         const Peca& p = pecas[i];
         if (p.Tabela) {
+            // The pages between a table's first and last rows hold its rows.
+            if (p.SoExtremos && p.Linhas.size() == 2)
+                for (int k = PaginaDe(p.Linhas[0].Topo, altura); k < PaginaDe(p.Linhas[1].Topo, altura); ++k)
+                    marcar(conteudo, k);
             for (std::size_t l = 0; l < p.Linhas.size(); ++l) {
                 marcar(conteudo, PaginaDe(p.Linhas[l].Topo, altura));
                 if (!cortada(p.Linhas[l].Topo, p.Linhas[l].Base)) continue;
                 const int cabecalho = std::max(0, p.Cabecalho);
-                if (int(l) > cabecalho) {
-                    QuebrarAntesDaLinha(*p.Tabela, int(l));
+                const int linha = p.SoExtremos && l > 0 ? p.Tabela->rows() - 1 : int(l);
+                if (linha > cabecalho) {
+                    QuebrarAntesDaLinha(*p.Tabela, linha);
                 } else if (i > 0 && !pecas[i - 1].Tabela && !pecas[i - 1].AposTabela) {
                     Descer(pecas[i - 1].Bloco, (PaginaDe(p.Linhas[l].Topo, altura) + 1) * altura + topoPagina -
                                                    p.Linhas[l].Topo);
@@ -359,7 +367,7 @@ int MendarFolhas(QTextDocument& doc, const std::vector<Peca>& pecas, double altu
             marcar(brancos, PaginaDe(p.TopoLinha, altura));
             continue;
         }
-        const double y = doc.documentLayout()->blockBoundingRect(p.Bloco).top();
+        const double y = p.Topo; // the block's box
         bool cortado = false;
         for (int k = 0; k < l->lineCount(); ++k) {
             const QTextLine linha = l->lineAt(k);
@@ -394,6 +402,7 @@ int MendarFolhas(QTextDocument& doc, const std::vector<Peca>& pecas, double altu
                 while (std::size_t(linha) < p.Linhas.size() &&
                        std::size_t(std::max(0, PaginaDe(p.Linhas[std::size_t(linha)].Topo, altura))) <= pagina)
                     ++linha;
+            if (p.SoExtremos && linha > 0) linha = p.Tabela->rows() - 1;
             faltas += TirarQuebra(p, linha);
             break;
         }
@@ -421,7 +430,7 @@ std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& ti
         QTextCursor edicao(&doc);
         edicao.beginEditBlock();
         // The faults of paper itself first; the keep rules walk a layout that has none.
-        int n = quebrar ? MendarFolhas(doc, pecas, altura, topoPagina, baseTexto) : 0;
+        int n = quebrar ? MendarFolhas(pecas, altura, topoPagina, baseTexto) : 0;
         if (n == 0 && titulo)
             n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar ? Quebra([&](std::size_t i, int linha) {
             const Peca& p = pecas[i];
