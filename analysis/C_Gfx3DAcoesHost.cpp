@@ -8,17 +8,30 @@
 
 #include "FilaEntrada.h"
 #include "ServicosShell.h"
+#include "Texto.h"
 #include "Thread.h"
 
 namespace operacoes {
 
 namespace {
 
-// A form-level command of the main window; nothing to run it with without the window.
+// A command a plug-in asked for answers that it ran only when it did: a command refused (a
+// plug-in's run refuses what would rebuild the model under it), or one that failed, answers 0,
+// and the message window says why.
 int ComandoFormulario(const Pedido& p, const char* comando) {
     if (!p.Vista.OnExecutarComando) return 0;
-    p.Vista.OnExecutarComando(comando);
-    return 1;
+    const CGfx3D::CPedidoExterno pedido(p.Vista);
+    const int r = p.Vista.OnExecutarComando(comando);
+    return r != 0 && !pedido.Recusado() ? 1 : 0;
+}
+
+int ComandoInterpretador(const Pedido& p, const std::string& texto) {
+    const CGfx3D::CPedidoExterno pedido(p.Vista);
+    const int r = p.Vista.ExecutarComando(texto, plat::OrigemTeclado);
+    if (pedido.Recusado()) return 0;
+    // No handler took it: what the window says of such a typed text.
+    if (r == 0) p.Vista.EscreverMensagem("Comando fora de contexto: " + plat::MaiusculasAnsi(texto));
+    return r != 0 ? 1 : 0;
 }
 
 int ExcluirSelecionados(const Pedido& p) {
@@ -49,12 +62,16 @@ int Mensagem(const Pedido& p) {
     return 1;
 }
 
+// Opening a page answers whether that page is the one in effect afterwards: a switch refused
+// (one that would run the analysis under a running plug-in) or failed (a check or a question
+// the user declined) says why and answers 0.
 int Pagina(const Pedido& p) {
     if (p.Leitura()) return Valor<std::int32_t>(p, static_cast<std::int8_t>(p.Vista.Pagina));
-    const std::string pagina = std::to_string(Ler<std::int32_t>(p));
+    const std::int32_t pedida = Ler<std::int32_t>(p);
     if (!p.Vista.OnMensagemGfx) return 0;
-    p.Vista.OnMensagemGfx("PAGINA", pagina.c_str());
-    return 1;
+    const CGfx3D::CPedidoExterno pedido(p.Vista);
+    p.Vista.OnMensagemGfx("PAGINA", std::to_string(pedida).c_str());
+    return !pedido.Recusado() && p.Vista.Pagina == pedida ? 1 : 0;
 }
 
 constexpr Operacao Acoes[] = {
@@ -70,15 +87,8 @@ constexpr Operacao Acoes[] = {
     {OP_PURGE, [](const Pedido& p) { return ComandoFormulario(p, "purge"); }},
     {OP_MENSAGEM, &Mensagem},
     {OP_EXECUTAR_PLUGIN,
-     [](const Pedido& p) {
-         p.Vista.ExecutarComando("PLUGIN$" + LerTexto(p, TamanhoCaminhoHost), plat::OrigemTeclado);
-         return 1;
-     }},
-    {OP_EXECUTAR_COMANDO,
-     [](const Pedido& p) {
-         p.Vista.ExecutarComando(LerTexto(p, TamanhoCaminhoHost), plat::OrigemTeclado);
-         return 1;
-     }},
+     [](const Pedido& p) { return ComandoInterpretador(p, "PLUGIN$" + LerTexto(p, TamanhoCaminhoHost)); }},
+    {OP_EXECUTAR_COMANDO, [](const Pedido& p) { return ComandoInterpretador(p, LerTexto(p, TamanhoCaminhoHost)); }},
     {OP_PAGINA, &Pagina},
 };
 

@@ -127,8 +127,9 @@ int Executar(CGfx3D& vista, int indice, int codigo, void* buffer) noexcept {
     } catch (const Recusa&) {
         return 0;
     } catch (...) {
+        // An operation that failed never answers that it was carried out.
         LinhaDeErro(p);
-        return 1;
+        return 0;
     }
 }
 

@@ -1,7 +1,7 @@
 // The linear solution of regular space frames of growing size by the band and by the sparse
 // factor (renumbering, assembly, supports, factorization, four load states, end forces), their
-// agreement and their memory; a roof whose purlins' twists nothing holds, by the band, against
-// the same roof with them held; then the second-order passes of one combination by both, cycles
+// agreement and their memory; a roof whose purlins' twists nothing holds, by both, against the
+// same roof with them held; then the second-order passes of one combination by both, cycles
 // and time per cycle. Run without arguments it runs itself twice: on one thread
 // (OPENBLAS_NUM_THREADS=1, OMP_NUM_THREADS=1) and on every core.
 #include "segora/EstruturaTeste.h"
@@ -197,25 +197,43 @@ void LinhaLinear(int nx, int ny, int nz) {
     std::fflush(stdout);
 }
 
-// The roof with its purlins' twists free and held, by the band: what judging and taking out
-// the free motions costs on top of the same solution without them.
+// The roof with its purlins' twists free and held, by the band and by the sparse factor (which
+// holds the free twists' equations and takes them out of the answer): what finding, judging and
+// taking out the free motions costs on top of the same solution without them.
 void LinhaTelhado(int nt, int p) {
-    double segundos[2] = {};
+    double segundos[2][2] = {}, diferenca = 0;
     int avisos[2] = {};
     bool ok = true;
-    for (bool presas : {false, true}) {
-        auto e = Telhado(nt, p, presas);
-        ok = segora::MontarEngastamentoEstado(e->dados, 1, false, 0, nullptr) && ok;
-        segora::SomarEngastamento(e->dados);
-        const auto t0 = std::chrono::steady_clock::now();
-        ok = segora_teste::Resolver(*e) && ok;
-        segundos[presas] = Segundos(t0);
-        avisos[presas] = e->ContarMensagens(segora::MSG_ERRO);
-    }
-    std::printf("bench roof %dx%d: equations %d, band with %d free twists %.2f s, twists held %.2f s, ratio "
-                "%.2f, warnings %d and %d%s\n",
-                nt, p, nt * 2 * (p + 1) * 6, p + 1, segundos[0], segundos[1], segundos[0] / segundos[1], avisos[0],
-                avisos[1], ok ? "" : " (failed)");
+    for (bool esparsa : {false, true})
+        for (bool presas : {false, true}) {
+            auto e = Telhado(nt, p, presas);
+            ok = segora::MontarEngastamentoEstado(e->dados, 1, false, 0, nullptr) && ok;
+            segora::SomarEngastamento(e->dados);
+            segora::TSolucaoLinear s(
+                e->dados,
+                [&e](const std::string& t, std::int32_t c) {
+                    e->mensagens.push_back({t, c});
+                },
+                nullptr);
+            s.Metodo = esparsa ? segora::MetodoSolucao::Esparsa : segora::MetodoSolucao::Banda;
+            const auto t0 = std::chrono::steady_clock::now();
+            ok = s.Executar() && ok;
+            segundos[esparsa][presas] = Segundos(t0);
+            if (esparsa) avisos[presas] = e->ContarMensagens(segora::MSG_ERRO);
+            if (esparsa && !presas) {
+                auto b = Telhado(nt, p, false);
+                segora::MontarEngastamentoEstado(b->dados, 1, false, 0, nullptr);
+                segora::SomarEngastamento(b->dados);
+                ok = Resolver(*b, segora::MetodoSolucao::Banda).ok && ok;
+                diferenca = DiferencaRelativa(b->dados.Cargas, e->dados.Cargas);
+            }
+        }
+    std::printf(
+        "bench roof %dx%d: equations %d, %d free twists: band %.2f s, twists held %.2f s, ratio %.2f; sparse "
+        "%.2f s, twists held %.2f s, ratio %.2f; max relative difference %.1e, sparse warnings %d and %d%s\n",
+        nt, p, nt * 2 * (p + 1) * 6, p + 1, segundos[0][0], segundos[0][1], segundos[0][0] / segundos[0][1],
+        segundos[1][0], segundos[1][1], segundos[1][0] / segundos[1][1], diferenca, avisos[0], avisos[1],
+        ok ? "" : " (failed)");
     std::fflush(stdout);
 }
 

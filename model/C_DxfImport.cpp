@@ -126,9 +126,10 @@ int CDxfImport::Importar(const std::string& arquivo) {
         return true;
     };
 
-    // Drawings from R2007 on ($ACADVER AC1021 and later) hold their texts in UTF-8; older ones
-    // in their code page, which for this program's drawings is the model's own.
-    bool utf8 = false;
+    // Drawings from R2007 on ($ACADVER AC1021 and later) hold their texts in UTF-8, as does a
+    // drawing an editor saved with its UTF-8 mark; older ones in their code page, which for
+    // this program's drawings is the model's own.
+    bool utf8 = leitor.EmUtf8();
     while (!fim) {
         if (!leitor.Ler(linha)) break;
         long long d = 0;
@@ -143,7 +144,8 @@ int CDxfImport::Importar(const std::string& arquivo) {
                 return danificado(leitor.Numero());
             anterior = versao;
             const std::string v(plat::Aparar(versao));
-            utf8 = v.size() == 6 && plat::IguaisSemCaixa(v.substr(0, 2), "AC") && v.substr(2) >= "1021";
+            utf8 = leitor.EmUtf8() ||
+                   (v.size() == 6 && plat::IguaisSemCaixa(v.substr(0, 2), "AC") && v.substr(2) >= "1021");
         } else if (codigoZero && linha == "LINE" && NaEntidades) {
             x1 = y1 = z1 = x2 = y2 = z2 = 0;
             const bool lido = lerPares([&](long long c, const std::string& v) {

@@ -1,7 +1,19 @@
 #include "C_Import.h"
 
+#include "Texto.h"
+
 int CImport::Importar(const std::string&) {
     return 0;
+}
+
+CLeitorLinhas::CLeitorLinhas(std::string_view arquivo) : arquivo_(plat::AbrirArquivo(arquivo, "rb")) {
+    if (!arquivo_) return;
+    // A text editor's UTF-8 mark before the first line is no part of it: passed over here,
+    // once, so that the reading of each line stays as it was.
+    char inicio[3];
+    const std::size_t lidos = std::fread(inicio, 1, sizeof inicio, arquivo_.get());
+    utf8_ = std::string_view(inicio, lidos) == plat::MarcaUtf8;
+    if (!utf8_) std::rewind(arquivo_.get());
 }
 
 bool CLeitorLinhas::Ler(std::string& linha) {

@@ -46,11 +46,14 @@ private:
     std::string erro_;
 };
 
-// Text lines of any length, LF or CR LF, read in whole.
+// Text lines of any length, LF or CR LF, read in whole; a UTF-8 mark at the file's start is
+// dropped (plat::SemMarcaUtf8).
 class CLeitorLinhas {
 public:
-    explicit CLeitorLinhas(std::string_view arquivo) : arquivo_(plat::AbrirArquivo(arquivo, "rb")) {}
+    explicit CLeitorLinhas(std::string_view arquivo);
     bool Aberto() const { return arquivo_ != nullptr; }
+    // The file started with that mark: the texts its lines hold are UTF-8.
+    bool EmUtf8() const { return utf8_; }
     // The next line without its line end; false at the end of the file (or a read error,
     // which Falhou() tells).
     bool Ler(std::string& linha);
@@ -61,4 +64,5 @@ public:
 private:
     plat::ArquivoPtr arquivo_;
     long numero_ = 0;
+    bool utf8_ = false;
 };

@@ -201,6 +201,8 @@ private:
 
     std::string nomeArquivo_;
     bool modoTexto_ = false;
+    // A text stream an editor saved as UTF-8 with its mark: its texts are read into the code page.
+    bool utf8_ = false;
     plat::ArquivoPtr fluxo_;
     bool progressoIniciado_ = false;
     std::int32_t linhaAtual_ = 0;

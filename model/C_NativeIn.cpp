@@ -13,6 +13,7 @@
 
 #include "Numeros.h"
 #include "ServicosShell.h"
+#include "Texto.h"
 
 namespace {
 
@@ -80,14 +81,17 @@ CNativeIn::CNativeIn(std::string_view nomeArquivo) : nomeArquivo_(nomeArquivo) {
     ProgressoAtual().Iniciar("Abrindo arquivo...", 0);
     progressoIniciado_ = true;
 
-    char magica[4];
-    if (std::fread(magica, 1, 4, fluxo_.get()) != 4) {
-        Fechar();
-        return;
-    }
-    if (std::memcmp(magica, "TEXT", 4) == 0) {
+    // A text stream saved by a text editor may start with its UTF-8 mark: no part of the text.
+    char inicio[7];
+    const std::size_t lidos = std::fread(inicio, 1, sizeof inicio, fluxo_.get());
+    const std::string_view cabeca(inicio, lidos);
+    std::int64_t depois = 4;
+    if (cabeca.starts_with(plat::MarcaUtf8) && cabeca.substr(plat::MarcaUtf8.size()).starts_with("TEXT")) {
+        modoTexto_ = utf8_ = true;
+        depois = static_cast<std::int64_t>(plat::MarcaUtf8.size()) + 4;
+    } else if (cabeca.starts_with("TEXT")) {
         modoTexto_ = true;
-    } else if (std::memcmp(magica, "BINA", 4) == 0) {
+    } else if (cabeca.starts_with("BINA")) {
         modoTexto_ = false;
     } else {
         Fechar();
@@ -98,11 +102,11 @@ CNativeIn::CNativeIn(std::string_view nomeArquivo) : nomeArquivo_(nomeArquivo) {
         return;
     }
     tamanhoArquivo_ = ftello(fluxo_.get());
-    if (tamanhoArquivo_ < 4 || fseeko(fluxo_.get(), 4, SEEK_SET) != 0) {
+    if (tamanhoArquivo_ < depois || fseeko(fluxo_.get(), depois, SEEK_SET) != 0) {
         Fechar();
         return;
     }
-    posicao_ = 4;
+    posicao_ = depois;
     // Whatever the banner says, it is only read past.
     LerTexto(banner_);
     linhaAtual_ = 0;
@@ -441,7 +445,13 @@ bool CNativeIn::LerTextoItem(std::string& texto, std::size_t limite) {
     if (!fluxo_) return false;
     if (modoTexto_) {
         std::string tagLinha, valor;
-        if (!LerTagTexto(TAG_TEXTO, tagLinha, true) || !LerValorTexto(valor, limite)) return false;
+        // In UTF-8 a character takes up to four bytes: the limit holds for the text it becomes.
+        if (!LerTagTexto(TAG_TEXTO, tagLinha, true) || !LerValorTexto(valor, utf8_ ? 4 * limite : limite))
+            return false;
+        if (utf8_) {
+            valor = plat::Utf8ParaAnsiNativo(valor);
+            if (valor.size() > limite) valor.resize(limite);
+        }
         texto = std::move(valor);
         return true;
     }

@@ -140,10 +140,13 @@ int TFrm_Main::ExportarDxf() {
     sd_principal.PastaInicial = plat::ExtrairPasta(nome);
     sd_principal.ConfirmarSobrescrever = false;
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(sd_principal);
-    if (r.ok) {
-        v.SalvarComo(plat::TrocarExtensao(CaminhoDialogo(r), ".dxf"));
-        AdicionarMRU(v.Modelo->NomeArquivo);
-    }
+    if (!r.ok) return 1;
+    // As "saveas" to a drawing: only a drawing written touches the recent list, and a drawing
+    // that was not written is no success.
+    bool gravado = false;
+    v.SalvarComo(plat::TrocarExtensao(CaminhoDialogo(r), ".dxf"), &gravado);
+    if (!gravado) return 0;
+    AdicionarMRU(v.Modelo->NomeArquivo);
     return 1;
 }
 
@@ -210,9 +213,9 @@ int TFrm_Main::Salvar() {
     // An imported model's name is a proposal: a project of that name may exist.
     if (v.NomeProvisorio) return SalvarComo(true);
     const std::string nome = v.Modelo->NomeArquivo;
-    v.SalvarComo(nome);
-    // A failed save leaves the model marked modified, with its undo history.
-    const bool salvo = !v.Alterado();
+    // A failed save leaves the model as it was: its name, its modified mark, its undo history.
+    bool salvo = false;
+    v.SalvarComo(nome, &salvo);
     if (salvo) {
         AdicionarMRU(v.Modelo->NomeArquivo);
         v.LimparDesfazer();
@@ -250,7 +253,7 @@ int TFrm_Main::SalvarComo(bool perguntarSobrescrever) {
         ConfigurarAutoSave();
         return gravado ? 1 : 0;
     }
-    if (!gravado || v.Alterado()) {
+    if (!gravado) {
         ConfigurarAutoSave();
         return 0;
     }
@@ -326,13 +329,9 @@ void TFrm_Main::CarregarMRU() {
     std::string conteudo;
     if (!plat::LerArquivoInteiro(ArquivoMRU(), conteudo)) return;
     int n = 0;
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size() && n < MaximoMRU) {
-        std::size_t fim = conteudo.find('\n', inicio);
-        if (fim == std::string::npos) fim = conteudo.size();
-        std::string linha = conteudo.substr(inicio, fim - inicio);
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-        inicio = fim + 1;
+    for (const std::string_view texto : plat::LinhasDoArquivo(conteudo)) {
+        if (n >= MaximoMRU) break;
+        const std::string linha(texto);
         if (linha.empty()) continue;
         QAction* a = mnu_MRU[n++];
         a->setVisible(true);

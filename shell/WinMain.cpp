@@ -71,17 +71,9 @@ plat::Biblioteca& BibliotecaAnalise() {
 std::string LerMensagemDat(int linha) {
     std::string conteudo;
     if (linha < 0 || !plat::LerArquivoInteiro(plat::PastaPrograma() + "quelmar3d.dat", conteudo)) return {};
-    std::size_t inicio = 0;
-    for (int i = 0; i < linha; ++i) {
-        inicio = conteudo.find('\n', inicio);
-        if (inicio == std::string::npos) return {};
-        ++inicio;
-    }
-    std::size_t fim = conteudo.find('\n', inicio);
-    if (fim == std::string::npos) fim = conteudo.size();
-    std::string texto = conteudo.substr(inicio, fim - inicio);
-    if (!texto.empty() && texto.back() == '\r') texto.pop_back();
-    return texto.substr(0, MaximoMensagemDat);
+    const std::vector<std::string_view> linhas = plat::LinhasDoArquivo(conteudo);
+    if (static_cast<std::size_t>(linha) >= linhas.size()) return {};
+    return std::string(linhas[static_cast<std::size_t>(linha)].substr(0, MaximoMensagemDat));
 }
 
 std::string TextoLinhaComando(const std::vector<std::string>& argumentos) {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Arquivos.h"
 #include "OperacoesHost.h"
 #include "S_ImportModule.h"
+#include "Texto.h"
 
 namespace {
 
@@ -28,6 +30,10 @@ std::int32_t Importar(S_ImportModule* m) {
         Mensagem("imp_txt: arquivo não encontrado");
         return 0;
     }
+    // A text editor's UTF-8 mark before the first line is no part of it.
+    char marca[3];
+    if (std::string_view(marca, std::fread(marca, 1, sizeof marca, f.get())) != plat::MarcaUtf8)
+        std::rewind(f.get());
     char linha[512];
     int barras = 0, ignoradas = 0;
     while (std::fgets(linha, sizeof linha, f.get())) {

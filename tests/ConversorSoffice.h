@@ -36,11 +36,11 @@ constexpr int PrazoSofficeMs = 600000, PrazoPdftotextMs = 300000;
 // One LibreOffice at a time across the test programs of this build: conversions side by side
 // share the cores with each other and with the rest of the suite until none meets a deadline.
 // ctest already queues the tests that convert; this holds also for test programs run by hand
-// side by side. Released when the holder ends, however it ends.
+// side by side. Released when the holder ends, however it ends. The lock is taken on the build's
+// folder of tests itself, so that it writes nothing.
 class TravaSoffice {
 public:
-    TravaSoffice()
-        : arquivo_(::open(QM_BIN_DIR "/../tests/soffice.trava", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    TravaSoffice() : arquivo_(::open(QM_BIN_DIR "/../tests", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (arquivo_ >= 0)
             while (::flock(arquivo_, LOCK_EX) != 0 && errno == EINTR) {
             }

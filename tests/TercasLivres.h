@@ -4,6 +4,7 @@
 // `terca(x1, y1, z1, x2, y2, z2)` adds a purlin bar (its section and load are the caller's),
 // `trelica(x1, y1, z1, x2, y2, z2, areaCm2)` a truss bar of that area in cm². Coordinates are
 // rounded to the millimetre, as a user types them.
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -13,8 +14,11 @@
 
 struct TercasLivres {
     std::vector<CPonto*> Nos; // three per purlin, from its start
+    // Holds of their own, when the purlins are not level or do not start where they are held.
+    std::vector<GiroPreso> Presos;
     // The independent solution's hold of each purlin's twist, at its first node.
     std::vector<GiroPreso> Giros() const {
+        if (!Presos.empty()) return Presos;
         std::vector<GiroPreso> g;
         for (std::size_t k = 0; k + 2 < Nos.size(); k += 3) {
             const CPonto &a = *Nos[k], &b = *Nos[k + 2];
@@ -94,6 +98,81 @@ TercasLivres MontarTelhadoDeTrelicas(double metro, const CListaPontos& nos, Terc
         } else if (ponta) {
             no->Restricoes[1] = 1;
         }
+    }
+    return r;
+}
+
+// Spans whose twist nothing holds meeting at a node they share, each of two frame bars with a
+// node at its middle, between nodes pinned in translation, and hinged in bending where the span
+// meets the shared node (its torsion goes on through the node, so the node's turn goes with
+// every twist). `metro` is one metre in the model's length unit; `barra(x1, y1, z1, x2, y2, z2)`
+// adds a frame bar (its section and load are the caller's; a span that is not level needs a
+// section that bends alike about both axes for the independent solution).
+enum class TorcoesNumNo {
+    DuasBarras,      // level spans at 0 and 30 degrees in plan through a pinned node
+    TresVigasEPilar, // two level spans, one sloped up to the node and a column under it
+    Caibro,          // one sloped rafter along X, 10 degrees up (no shared node)
+    Diagonal,        // one brace across the three axes (no shared node)
+    Pilar,           // one column (no shared node)
+    BarraUnica,      // a brace of one bar alone, across the three axes
+};
+template <class Barra> TercasLivres MontarTorcoesNumNo(double metro, TorcoesNumNo caso, Barra barra) {
+    // Ends on whole pairs of millimetres: the middle is then on a whole millimetre too, where
+    // the analysis puts it (it reads coordinates to the millimetre; half a millimetre off the
+    // line, a span's bending would turn its free twist).
+    const auto mm = [&](double x) { return static_cast<float>(std::round(x * 500) * metro / 500); };
+    const double pi = std::acos(-1.0);
+    TercasLivres r;
+    // From a to b: the span's two bars, hinged in bending at a or b; the span's twist held at
+    // its other end by the independent solution.
+    const auto vao = [&](std::array<double, 3> a, std::array<double, 3> b, bool rotulaA, bool rotulaB) {
+        // The middle of the rounded ends, so that the span stays straight.
+        const auto meio = [&](int k) { return (mm(a[k]) + mm(b[k])) / 2; };
+        CLinha* b1 = barra(mm(a[0]), mm(a[1]), mm(a[2]), meio(0), meio(1), meio(2));
+        CLinha* b2 = barra(meio(0), meio(1), meio(2), mm(b[0]), mm(b[1]), mm(b[2]));
+        if (rotulaA) b1->Liberacoes[4] = b1->Liberacoes[5] = true;
+        if (rotulaB) b2->Liberacoes[10] = b2->Liberacoes[11] = true;
+        for (CPonto* no : {b1->NoInicial, b2->NoFinal})
+            std::fill_n(no->Restricoes, 3, 1);
+        r.Nos.insert(r.Nos.end(), {b1->NoInicial, b1->NoFinal, b2->NoFinal});
+        const CPonto* fixo = rotulaA ? b2->NoFinal : b1->NoInicial;
+        const double d[3] = {double(b2->NoFinal->X) - b1->NoInicial->X,
+                             double(b2->NoFinal->Y) - b1->NoInicial->Y,
+                             double(b2->NoFinal->Z) - b1->NoInicial->Z};
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        r.Presos.push_back({fixo, {d[0] / l, d[1] / l, d[2] / l}});
+    };
+    const double c30 = std::cos(pi / 6), s30 = std::sin(pi / 6), c10 = std::cos(pi / 18),
+                 s10 = std::sin(pi / 18);
+    switch (caso) {
+    case TorcoesNumNo::DuasBarras:
+        vao({0, 0, 2}, {6, 0, 2}, false, true);
+        vao({6, 0, 2}, {6 + 6 * c30, 6 * s30, 2}, true, false);
+        break;
+    case TorcoesNumNo::TresVigasEPilar:
+        vao({0, 0, 3}, {6, 0, 3}, true, false);
+        vao({0, 0, 3}, {6 * c30, 6 * s30, 3}, true, false);
+        vao({-4.5 * s10, -4.5 * c10, 0}, {0, 0, 3}, false, true);
+        vao({0, 0, 0}, {0, 0, 3}, false, true);
+        break;
+    case TorcoesNumNo::Caibro:
+        vao({0, 0, 2}, {6 * c10, 0, 2 + 6 * s10}, false, false);
+        break;
+    case TorcoesNumNo::Diagonal:
+        vao({0, 0, 0}, {3, 4, 5}, false, false);
+        break;
+    case TorcoesNumNo::Pilar:
+        vao({0, 0, 0}, {0, 0, 6}, false, false);
+        break;
+    case TorcoesNumNo::BarraUnica: {
+        CLinha* b1 = barra(mm(0), mm(0), mm(0), mm(3), mm(4), mm(5));
+        for (CPonto* no : {b1->NoInicial, b1->NoFinal})
+            std::fill_n(no->Restricoes, 3, 1);
+        r.Nos.insert(r.Nos.end(), {b1->NoInicial, b1->NoFinal});
+        const double l = std::sqrt(50.0);
+        r.Presos.push_back({b1->NoInicial, {3 / l, 4 / l, 5 / l}});
+        break;
+    }
     }
     return r;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "Arquivos.h"
 #include "C_ListaLigacoes.h"
@@ -282,8 +283,16 @@ void CGfx3D::RecusarComando(const std::string& texto) {
         plat::PostarNaThreadInterface([this, texto] { RecusarComando(texto); });
         return;
     }
+    if (recusaDoPedido_) *recusaDoPedido_ = true;
     EscreverMensagem(texto);
     if (JanelaPrincipal) JanelaPrincipal->RecusarComando(texto);
+}
+
+CGfx3D::CPedidoExterno::CPedidoExterno(CGfx3D& vista)
+    : v_(vista), anterior_(std::exchange(vista.recusaDoPedido_, &recusado_)) {}
+
+CGfx3D::CPedidoExterno::~CPedidoExterno() {
+    v_.recusaDoPedido_ = anterior_;
 }
 
 namespace {

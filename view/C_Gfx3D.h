@@ -95,6 +95,22 @@ public:
     void EscreverMensagem(const std::string& texto);
     // Writes why the command changed nothing and tells the window that it was refused.
     void RecusarComando(const std::string& texto);
+    // A command a plug-in asked for through a host operation, while it runs: whether the
+    // command refused (RecusarComando in its own course, not in what the user did at one of its
+    // prompts meanwhile), so that the request answers that it did not run.
+    class CPedidoExterno {
+    public:
+        explicit CPedidoExterno(CGfx3D& vista);
+        ~CPedidoExterno();
+        CPedidoExterno(const CPedidoExterno&) = delete;
+        CPedidoExterno& operator=(const CPedidoExterno&) = delete;
+        bool Recusado() const { return recusado_; }
+
+    private:
+        CGfx3D& v_;
+        bool* anterior_;
+        bool recusado_ = false;
+    };
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
     // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
     // it (the analysis, a change of units) or merges or reorders its nodes (the consistency
@@ -139,8 +155,9 @@ public:
     // ---------------------------------------------------------------- Project file
     // Writes the model to a project file (".bw3"): the stream goes to the name with ".save",
     // the previous file is copied to ".bak" when Exibir->Backup is on, and only then does the
-    // complete new file take the name. True when it did; otherwise the previous file is left
-    // as it was, the user is told, and the model stays marked modified.
+    // complete new file take the name; the model is then named after the file and no longer
+    // marked modified. True when it did; otherwise the previous file is left as it was, the
+    // user is told, and the model keeps its name and its modified mark.
     bool SalvarNativo(std::string_view nomeArquivo);
     // Reads a project file. With `substituir` (open) its layers and floor data replace the
     // model's; without it (read into the current model) the model takes the file's name
@@ -158,7 +175,7 @@ public:
     int AbrirArquivo(std::string& arquivo, int substituir);
     // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
     // and modified flag as they were; any other name is saved as a project with the extension
-    // ".bw3", which becomes the model's name. 0.
+    // ".bw3", which becomes the model's name once the file is written. 0.
     // `gravado`, when given, tells whether the file (project or drawing) was written.
     int SalvarComo(const std::string& arquivo, bool* gravado = nullptr);
     // Runs each line of a macro file as a typed command; false when it cannot be opened.
@@ -550,6 +567,18 @@ public:
     // FinalizarComando, with the screen refreshed once, after both (each would redraw the
     // whole model, the first picture only to be replaced by the second).
     void FinalizarComandoAlterado(std::uint8_t atualizar = 1);
+    // For its lifetime, AtualizarTela only notes that it was asked for; the last one out
+    // refreshes the screen once, if it was.
+    class CTelaAdiada {
+    public:
+        explicit CTelaAdiada(CGfx3D& vista);
+        ~CTelaAdiada();
+        CTelaAdiada(const CTelaAdiada&) = delete;
+        CTelaAdiada& operator=(const CTelaAdiada&) = delete;
+
+    private:
+        CGfx3D& v_;
+    };
     void DefinirCursor(std::int32_t indice);
     std::int32_t ObterCursor() const { return IndiceCursor; }
     // The modified flag; setting it asks the main window to enable its save button.
@@ -866,8 +895,15 @@ public:
         std::int16_t Forca = 256;
     };
     std::map<std::string, SUnidadesInstantaneo> UnidadesInstantaneos;
-    // The current model as snapshot bytes.
+    // What a plug-in's undo step puts back beyond the snapshot (the options, headings and
+    // streams of the project a plug-in may change), by path; the snapshot of the way back to
+    // where it was keeps the same.
+    std::map<std::string, std::string> ExtrasInstantaneos;
+    // A snapshot's file is gone: what is kept beside it by its path goes too.
+    void EsquecerInstantaneo(const std::string& nome);
+    // The current model as snapshot bytes; with `secoes`, where each part of it begins.
     std::string DadosInstantaneo();
+    std::string DadosInstantaneo(std::vector<std::size_t>* secoes);
     // The undo snapshots of commands are written here, off the command's path: undo, redo and
     // every deletion of a snapshot wait for (or drop) a write still pending.
     CGravacaoDesfazer GravacaoDesfazer;
@@ -880,12 +916,19 @@ public:
     // of the first command (after a project is opened).
     void PrepararReservaDesfazer();
     // A change made from outside the commands (a plug-in's run): the model and the undo list
-    // before it, and afterwards one undo step (replacing any taken meanwhile) and the
-    // modified mark when the model differs. True when it did.
+    // before it, and afterwards, when what the project keeps differs, the model brought up to
+    // date as after an edit (not analysed any more when what the analysis reads differs), one
+    // undo step (replacing any taken meanwhile) and the modified mark. The view and the
+    // selection are no change, nor a model update the run asked for: the analysis stands
+    // whenever what it reads is as it was. True when it did.
     struct SAntesExterno {
         std::string Dados;
+        std::vector<std::size_t> Secoes; // where each part of the snapshot begins
+        std::string Extras;              // what the project keeps beyond the snapshot
+        std::vector<std::size_t> SecoesExtras;
         SUnidadesInstantaneo Unidades;
         std::vector<std::string> Desfazer;
+        bool Analisado = false, Analisado2Ordem = false;
     };
     SAntesExterno GuardarAntesExterno();
     bool ConcluirAlteracaoExterna(const SAntesExterno& antes);
@@ -910,9 +953,14 @@ public:
     // After a plug-in's run: the nodes left without a bar go, with what points at them; the
     // model is otherwise left as it is, so a run that added nothing else changed nothing.
     void RemoverNosSoltosDoPlugin();
-    // While a plug-in runs: whether the model differs from the one before its run, which the
-    // run's end turns into one undo step and the modified mark.
+    // While a plug-in runs: whether what the project keeps differs from the model before its
+    // run (or as a save meanwhile wrote it), which the run's end turns into one undo step and
+    // the modified mark.
     bool AlteradoPeloPlugin();
+    // Whether the analysis's results are the model's: analysed, and, while a plug-in runs, with
+    // nothing the analysis reads changed by the run so far (its end clears the flag then; a
+    // page opened meanwhile must not take the old results for the model's).
+    bool ModeloAnalisado();
     // The connection code's part of the snapshots; unbound, connections are not stored.
     SServicosLigacaoInstantaneo LigacoesInstantaneo;
     // The spreadsheet's sub-commands (text, argument), refreshed after undo and redo; the
@@ -1197,6 +1245,10 @@ private:
     std::string perguntaOpcao_;
     // The model before the plug-in that runs, when its run took it.
     const SAntesExterno* antesDoPlugin_ = nullptr;
+    // The model as a save while that plug-in ran wrote it: the modified mark compares with it.
+    std::optional<SAntesExterno> salvoNoPlugin_;
+    // Set by a refusal while a plug-in's request runs its command (CPedidoExterno).
+    bool* recusaDoPedido_ = nullptr;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.
     int telaAdiada_ = 0;
     bool telaPedida_ = false;

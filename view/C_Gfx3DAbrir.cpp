@@ -234,9 +234,9 @@ int CGfx3D::SalvarComo(const std::string& arquivo, bool* gravado) {
     Modelo->Carregamentos.Distribuidas.Renumerar();
 
     if (!plat::IguaisSemCaixa(plat::ExtrairExtensao(arquivo), ".dxf")) {
-        Modelo->NomeArquivo = plat::TrocarExtensao(arquivo, ".bw3");
-        // The writer clears the modified flag only when the file was written.
-        if (SalvarNativo(Modelo->NomeArquivo)) {
+        // The writer names the model after the file, and clears its modified flag, only once
+        // the file was written.
+        if (SalvarNativo(plat::TrocarExtensao(arquivo, ".bw3"))) {
             NomeProvisorio = 0;
             if (gravado) *gravado = true;
         }

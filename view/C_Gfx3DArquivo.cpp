@@ -935,7 +935,6 @@ private:
 bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
     const std::string alvo(nomeArquivo);
     CModelo& m = *Modelo;
-    m.NomeArquivo = alvo;
 
     // The new file is written under a fresh name beside the target and replaces it in one
     // step; a project name that is a link keeps the link. The previous file is copied to
@@ -947,12 +946,14 @@ bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
         if (Exibir && Exibir->Backup && copia != alvo && plat::ArquivoExiste(alvo))
             semCopia = !plat::CopiarArquivo(alvo, copia, plat::AlvoLink::Substituir);
     });
+    // A file that was not written names nothing: the model keeps its name, and with it the
+    // title, the next save, the autosave and the recent list, and its modified mark.
     if (!gravado) {
-        DefinirModificado(*this, true);
         plat::Ui().MostrarMensagem("Não foi possível salvar o arquivo:\n" + alvo +
                                    "\n\nO arquivo anterior não foi alterado.");
         return false;
     }
+    m.NomeArquivo = alvo;
     DefinirModificado(*this, false);
     if (semCopia)
         plat::Ui().MostrarMensagem("O arquivo foi salvo, mas não foi possível criar a cópia de segurança:\n" +

@@ -73,6 +73,13 @@ void CGfx3D::EnviarMensagemGfx(const std::string& nome, const void* argumento) {
 }
 
 void CGfx3D::ProcessarMensagem() {
+    // What the user does while a command waits is not that command's own refusal.
+    struct Pausa {
+        bool*& pedido;
+        bool* guardado;
+        explicit Pausa(bool*& p) : pedido(p), guardado(std::exchange(p, nullptr)) {}
+        ~Pausa() { pedido = guardado; }
+    } pausa(recusaDoPedido_);
     plat::Entradas().ProcessarUma();
 }
 
@@ -150,14 +157,16 @@ void CGfx3D::FinalizarComando() {
     MensagemSuspensa.clear();
 }
 
+CGfx3D::CTelaAdiada::CTelaAdiada(CGfx3D& vista) : v_(vista) {
+    ++v_.telaAdiada_;
+}
+
+CGfx3D::CTelaAdiada::~CTelaAdiada() {
+    if (--v_.telaAdiada_ == 0 && std::exchange(v_.telaPedida_, false)) v_.AtualizarTela();
+}
+
 void CGfx3D::FinalizarComandoAlterado(std::uint8_t atualizar) {
-    struct Adiar {
-        CGfx3D& v;
-        explicit Adiar(CGfx3D& vista) : v(vista) { ++v.telaAdiada_; }
-        ~Adiar() {
-            if (--v.telaAdiada_ == 0 && std::exchange(v.telaPedida_, false)) v.AtualizarTela();
-        }
-    } adiar(*this);
+    const CTelaAdiada adiada(*this);
     ModeloAlterado(atualizar);
     FinalizarComando();
 }

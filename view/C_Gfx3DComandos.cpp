@@ -159,7 +159,8 @@ bool SalvarAntesDeDescartar(CGfx3D& v) {
         d.PastaInicial = nome.empty() ? std::string() : plat::ExtrairPasta(nome);
         const plat::ResultadoArquivo escolhido = plat::Ui().DialogoSalvar(d);
         if (!escolhido.ok) return false;
-        nome = escolhido.caminho;
+        // A project, whatever the name typed: as every save of the model, never a drawing.
+        nome = plat::TrocarExtensao(escolhido.caminho, ".bw3");
         if (v.NomeProvisorio && plat::ArquivoExiste(nome) &&
             plat::Ui().CaixaMensagem("Este arquivo já existe, deseja substitui-lo?", "Atenção!",
                                      plat::BotoesMsg::YesNo, plat::IconeMsg::Pergunta) != plat::IDYES)
@@ -266,6 +267,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
                 v.EscreverMensagem("Erro no plugin");
             }
             LiberarPlugin(v);
+            // One picture at the end, whether or not the run's end brought the model up to date.
+            const CGfx3D::CTelaAdiada adiada(v);
             // The nodes it left without a bar go now, in its one undo step.
             v.RemoverNosSoltosDoPlugin();
             v.ConcluirAlteracaoExterna(antes);
@@ -274,8 +277,8 @@ int Plugin(CGfx3D& v, const std::string& texto, int) {
             v.AtualizarTela();
         }
     } else {
-        v.EscreverMensagem("Erro carregando plugin: " +
-                           plat::MaiusculasAnsi(std::string_view(texto).substr(7)));
+        // A request for it (a plug-in's host operation) answers that it did not run.
+        v.RecusarComando("Erro carregando plugin: " + plat::MaiusculasAnsi(std::string_view(texto).substr(7)));
     }
     v.UltimoComando.clear();
     // The numbers of the text were the plug-in's: with no run they must not stay as a state.

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
@@ -77,6 +78,13 @@ constexpr std::size_t MinimoNoPilar = 4 + sizeof(S_NoPilar);
 // The lists a reference may point into.
 enum TipoRef { RefNo, RefLayer, RefBarra, NumTiposRef };
 
+// What a field is to the comparison of a model with an earlier one (CGfx3D::SAntesExterno):
+// data the analysis reads (a change leaves its results out of date), other data the project
+// keeps (a change to save and to undo), or the session's (the selection, the screen's
+// projection, the marks of the last drawing, scratch values, results read back from the
+// analysis's files: no change at all). Writing and reading a snapshot take every field alike.
+enum class Nivel { Sessao, Projeto, Analise };
+
 // ---------------------------------------------------------------- Visitors
 
 // Writes the fields, little-endian, into memory; the file is written in one go afterwards.
@@ -123,7 +131,7 @@ public:
     void TextoC(char* t, std::size_t capacidade, std::size_t largura) {
         Texto(std::string_view(t, strnlen(t, capacidade)), largura);
     }
-    void Contagem(std::int32_t& n, std::size_t) { I32(n); }
+    void Contagem(const std::int32_t& n, std::size_t) { I32(n); }
     template <class T> void Ref(T*& e, TipoRef, bool) {
         I32(e ? e->Numero : -1);
         I32(e ? e->Id : 0);
@@ -148,6 +156,14 @@ public:
         if (!b.empty()) std::memcpy(Abrir(b.size()), b.data(), b.size());
     }
     void Falhar() {}
+    // Where each part of the model begins, noted when asked for: a comparison resumes there
+    // whatever an earlier part held.
+    void Secao(Nivel) {
+        if (secoes_) secoes_->push_back(static_cast<std::size_t>(p_ - dados_.data()));
+    }
+    void NotarSecoes(std::vector<std::size_t>* secoes) { secoes_ = secoes; }
+    template <class F> void NoNivel(Nivel, F&& campos) { campos(); }
+    static constexpr bool Lendo = false;
 
 private:
     // Numbers are copied as they are in memory: records are stored as in memory anyway.
@@ -181,6 +197,7 @@ private:
     std::string dados_;
     char* p_;
     char* fim_;
+    std::vector<std::size_t>* secoes_ = nullptr;
 };
 
 // Reads the fields back. Any shortfall, missing terminator, impossible count or reference
@@ -192,6 +209,9 @@ public:
     bool Ok() const { return ok_; }
     bool NoFim() const { return p_ == d_.size(); }
     void Falhar() { ok_ = false; }
+    template <class F> void NoNivel(Nivel, F&& campos) { campos(); }
+    void Secao(Nivel) {}
+    static constexpr bool Lendo = true;
     // The stored count of a list, against which references into it are checked.
     void DefinirContagem(TipoRef tipo, std::int32_t n) { contagens_[tipo] = n; }
     std::int32_t Contagem(TipoRef tipo) const { return contagens_[tipo]; }
@@ -341,22 +361,172 @@ private:
     std::int32_t contagens_[NumTiposRef] = {};
 };
 
+// Walks the model as the writer does and compares each field with the bytes an earlier
+// snapshot holds in its place, by the field's level: what differs in the project's data, and
+// whether any of it is what the analysis reads. A count or a size that differs leaves the rest
+// of its part out of step: the part counts as differing, and the comparison resumes at the
+// next part, where the earlier snapshot noted it began.
+class Comparador {
+public:
+    Comparador(std::string_view antes, const std::vector<std::size_t>& secoes) : a_(antes), secoes_(secoes) {}
+
+    bool Projeto() const { return projeto_; }
+    bool Analise() const { return analise_; }
+    // The walk is over: the earlier snapshot must end where the model did.
+    void Concluir() {
+        if (p_ != a_.size()) Diferenca();
+    }
+
+    void Secao(Nivel nivel) {
+        if (k_ < secoes_.size()) {
+            p_ = secoes_[k_];
+            foraDePasso_ = false;
+        } else {
+            // A part the earlier snapshot did not note: nothing to compare it with.
+            foraDePasso_ = true;
+        }
+        ++k_;
+        nivel_ = secao_ = nivel;
+        if (foraDePasso_) Diferenca();
+    }
+    template <class F> void NoNivel(Nivel nivel, F&& campos) {
+        const Nivel antes = nivel_;
+        nivel_ = std::min(antes, nivel);
+        campos();
+        nivel_ = antes;
+    }
+    static constexpr bool Lendo = false;
+
+    void I32(const std::int32_t& v) { Valor(v); }
+    void F32(const float& v) { Valor(v); }
+    void F64(const double& v) { Valor(v); }
+    void U8(const std::uint8_t& v) { Valor(v); }
+    void Bool(const bool& v) { Valor(static_cast<std::uint8_t>(v ? 1 : 0)); }
+    void ByteI32(const std::uint8_t& v) { Valor(static_cast<std::uint32_t>(v)); }
+    // The text as the writer cuts it, then zeros to the width.
+    void Texto(std::string_view t, std::size_t largura) {
+        const std::size_t fim = std::min(t.find('\0'), std::min(t.size(), largura - 1));
+        if (!Cabe(largura)) return;
+        if (Olhar(false)) {
+            const char* a = a_.data() + p_;
+            bool igual = std::memcmp(a, t.data(), fim) == 0;
+            for (std::size_t k = fim; igual && k < largura; ++k)
+                igual = a[k] == '\0';
+            if (!igual) Diferenca();
+        }
+        p_ += largura;
+    }
+    void Texto(const std::string& t, std::size_t largura) { Texto(std::string_view(t), largura); }
+    void TextoC(const char* t, std::size_t capacidade, std::size_t largura) {
+        Texto(std::string_view(t, strnlen(t, capacidade)), largura);
+    }
+    void Contagem(const std::int32_t& n, std::size_t) { Tamanho(n); }
+    template <class T> void Ref(T* const& e, TipoRef, bool) {
+        I32(e ? e->Numero : -1);
+        I32(e ? e->Id : 0);
+    }
+    // The writer stores the chain's pointer slots as zero: they are passed over.
+    void Registro(const S_DadosDimensionamento& d) {
+        Tamanho(static_cast<std::int32_t>(sizeof d));
+        Faixas(&d, sizeof d, offsetof(S_DadosDimensionamento, ProximoRegistro),
+               offsetof(S_DadosDimensionamento, Esforcos) + sizeof d.Esforcos);
+    }
+    void Esforcos(const std::vector<S_EsforcosCombinacao>& lista) {
+        Tamanho(static_cast<std::int32_t>(lista.size()));
+        for (const S_EsforcosCombinacao& e : lista) {
+            Tamanho(static_cast<std::int32_t>(sizeof e));
+            Faixas(&e, sizeof e, offsetof(S_EsforcosCombinacao, ProximaEntrada),
+                   offsetof(S_EsforcosCombinacao, ProximaEntrada) + sizeof e.ProximaEntrada);
+        }
+    }
+    template <class T> void Bruto(const T& r) {
+        Tamanho(static_cast<std::int32_t>(sizeof r));
+        Faixas(&r, sizeof r, sizeof r, sizeof r);
+    }
+    void Bytes(const std::vector<std::uint8_t>& b) {
+        Tamanho(static_cast<std::int32_t>(b.size()));
+        Faixas(b.data(), b.size(), b.size(), b.size());
+    }
+    void Falhar() {}
+
+private:
+    void Diferenca() {
+        if (nivel_ == Nivel::Sessao) return;
+        projeto_ = true;
+        if (nivel_ == Nivel::Analise) analise_ = true;
+    }
+    // Whether the next n bytes are there to compare; else the rest of the part is out of step.
+    bool Cabe(std::size_t n) {
+        if (foraDePasso_) return false;
+        if (a_.size() - p_ >= n) return true;
+        ForaDePasso();
+        return false;
+    }
+    // Whether a field of this level still needs a look: none for the session's, none once its
+    // level is known to differ; a count always, which keeps the walk in step.
+    bool Olhar(bool contagem) const {
+        if (nivel_ == Nivel::Sessao || analise_) return false;
+        return contagem || !projeto_ || nivel_ == Nivel::Analise;
+    }
+    template <class T> void Valor(const T& v) {
+        if (!Cabe(sizeof v)) return;
+        if (Olhar(false) && std::memcmp(a_.data() + p_, &v, sizeof v) != 0) Diferenca();
+        p_ += sizeof v;
+    }
+    // A count or a size: one that differs puts the rest of the part out of step.
+    void Tamanho(std::int32_t n) {
+        if (!Cabe(sizeof n)) return;
+        if (Olhar(true) && std::memcmp(a_.data() + p_, &n, sizeof n) != 0) {
+            ForaDePasso();
+            return;
+        }
+        p_ += sizeof n;
+    }
+    // n bytes, those from `de` to `ate` passed over.
+    void Faixas(const void* dados, std::size_t n, std::size_t de, std::size_t ate) {
+        if (!Cabe(n)) return;
+        if (n > 0 && Olhar(false)) {
+            const auto* b = static_cast<const char*>(dados);
+            const char* a = a_.data() + p_;
+            if (std::memcmp(a, b, de) != 0 || std::memcmp(a + ate, b + ate, n - ate) != 0) Diferenca();
+        }
+        p_ += n;
+    }
+    void ForaDePasso() {
+        foraDePasso_ = true;
+        const Nivel campo = nivel_;
+        nivel_ = std::max(campo, secao_);
+        Diferenca();
+        nivel_ = campo;
+    }
+
+    std::string_view a_;
+    const std::vector<std::size_t>& secoes_;
+    std::size_t p_ = 0, k_ = 0;
+    Nivel nivel_ = Nivel::Analise, secao_ = Nivel::Analise;
+    bool foraDePasso_ = false, projeto_ = false, analise_ = false;
+};
+
 // ---------------------------------------------------------------- Records
 
 // The base-entity fields, which every entity's record holds in this one form. Marca and
 // PalavraReservaA are the drawing's and the axis's own: the axis record keeps them.
-template <class V> void CamposEntidade(V& v, CEntidade& e) {
-    v.I32(e.Aux);
+// Aux is a scratch value of commands and of the drawing; a node's Visivel is a mark of the
+// last drawing, any other entity's is the user's, and the project keeps it.
+template <class V> void CamposEntidade(V& v, CEntidade& e, Nivel visivel = Nivel::Projeto) {
+    v.NoNivel(Nivel::Sessao, [&] { v.I32(e.Aux); });
     v.I32(e.Numero);
     v.I32(e.Id);
     v.I32(e.PalavraReservaB);
-    v.Bool(e.Selecionado);
-    v.Bool(e.Visivel);
+    v.NoNivel(Nivel::Sessao, [&] { v.Bool(e.Selecionado); });
+    v.NoNivel(visivel, [&] { v.Bool(e.Visivel); });
     v.Bool(e.Habilitado);
 }
 
+// The displacements are results read back from the analysis's files (while the deformed shape
+// shows, half of them its screen position); the design's bracing marks are no analysis input.
 template <class V> void CamposNo(V& v, CPonto& n) {
-    CamposEntidade(v, n);
+    CamposEntidade(v, n, Nivel::Sessao);
     v.I32(n.MarcaAnalise);
     v.F32(n.X);
     v.F32(n.Y);
@@ -367,15 +537,21 @@ template <class V> void CamposNo(V& v, CPonto& n) {
         v.F32(m);
     for (float& c : n.Cedimentos)
         v.F32(c);
-    for (float& d : n.Deslocamentos)
-        v.F32(d);
-    v.Bool(n.TravamentoLateral);
-    v.F32(n.TelaX);
-    v.F32(n.TelaY);
-    v.F32(n.TelaZ);
-    v.U8(n.RegiaoTela);
-    v.Bool(n.TravadoY);
-    v.Bool(n.TravadoZ);
+    v.NoNivel(Nivel::Sessao, [&] {
+        for (float& d : n.Deslocamentos)
+            v.F32(d);
+    });
+    v.NoNivel(Nivel::Projeto, [&] { v.Bool(n.TravamentoLateral); });
+    v.NoNivel(Nivel::Sessao, [&] {
+        v.F32(n.TelaX);
+        v.F32(n.TelaY);
+        v.F32(n.TelaZ);
+        v.U8(n.RegiaoTela);
+    });
+    v.NoNivel(Nivel::Projeto, [&] {
+        v.Bool(n.TravadoY);
+        v.Bool(n.TravadoZ);
+    });
 }
 
 template <class V> void CamposLayer(V& v, CLayer& l) {
@@ -388,12 +564,15 @@ template <class V> void CamposLayer(V& v, CLayer& l) {
 }
 
 // Tela and Extremos hold start (x, y, z) then end (x, y, z); the file keeps them by axis.
+// Both are worked out from the axis's position, the model's extent and the view.
 template <class V> void CamposEixo(V& v, CEixo& e) {
-    for (float* pontos : {e.Tela, e.Extremos})
-        for (int eixo = 0; eixo < 3; ++eixo) {
-            v.F32(pontos[eixo]);
-            v.F32(pontos[eixo + 3]);
-        }
+    v.NoNivel(Nivel::Sessao, [&] {
+        for (float* pontos : {e.Tela, e.Extremos})
+            for (int eixo = 0; eixo < 3; ++eixo) {
+                v.F32(pontos[eixo]);
+                v.F32(pontos[eixo + 3]);
+            }
+    });
     v.I32(e.PalavraReservaA);
     CamposEntidade(v, e);
     v.I32(e.Marca);
@@ -404,15 +583,20 @@ template <class V> void CamposEixo(V& v, CEixo& e) {
     v.Ref(e.Layer, RefLayer, true);
 }
 
+// What the analysis reads of a bar: its ends, type, material, section, releases, fixity and
+// temperature (the section from the design record's own values, read here ahead of it). The
+// rest of the design record, its forces, name, layer and combined member are the project's.
 template <class V> void CamposBarra(V& v, CLinha& b) {
-    v.I32(b.IdCombinada);
-    v.I32(b.MarcaCombinada);
+    v.NoNivel(Nivel::Projeto, [&] {
+        v.I32(b.IdCombinada);
+        v.I32(b.MarcaCombinada);
+    });
     CamposEntidade(v, b);
     v.I32(b.NumeroNoInicial);
     v.I32(b.NumeroNoFinal);
     v.Ref(b.NoInicial, RefNo, false);
     v.Ref(b.NoFinal, RefNo, false);
-    v.Ref(b.Layer, RefLayer, true);
+    v.NoNivel(Nivel::Projeto, [&] { v.Ref(b.Layer, RefLayer, true); });
     S_DadosDimensionamento& d = *b.Dimensionamento;
     // The section values ahead of the record repeat the record's; the record read after
     // them has the last word.
@@ -427,11 +611,13 @@ template <class V> void CamposBarra(V& v, CLinha& b) {
     v.F32(b.SemiRigidezInicial);
     v.F32(b.SemiRigidezFinal);
     v.I32(b.Tipo);
-    v.TextoC(b.Nome, sizeof b.Nome, TextoNomeBarra);
+    v.NoNivel(Nivel::Projeto, [&] { v.TextoC(b.Nome, sizeof b.Nome, TextoNomeBarra); });
     v.F32(b.DeltaT);
     v.I32(b.TemperaturaIsolada);
-    v.Registro(d);
-    v.Esforcos(b.EsforcosCombinacoes);
+    v.NoNivel(Nivel::Projeto, [&] {
+        v.Registro(d);
+        v.Esforcos(b.EsforcosCombinacoes);
+    });
     for (bool& l : b.Liberacoes)
         v.Bool(l);
     v.I32(b.Reservado);
@@ -461,11 +647,13 @@ template <class V> void CamposConcentrada(V& v, CCConcentrada& c) {
         v.F32(m);
 }
 
+// Whether its list shows it and whether its bars still agree are worked out by the drawing and
+// the checks.
 template <class V> void CamposVigaMista(V& v, CVM& vm) {
     v.Bruto(*vm.Dados);
-    v.U8(vm.Visivel);
+    v.NoNivel(Nivel::Sessao, [&] { v.U8(vm.Visivel); });
     v.I32(vm.Bloqueada);
-    v.U8(vm.Inconsistente);
+    v.NoNivel(Nivel::Sessao, [&] { v.U8(vm.Inconsistente); });
     v.Bytes(vm.Arquivo);
 }
 
@@ -538,6 +726,81 @@ template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
     l.Linhas.resize(static_cast<std::size_t>(n));
     for (std::string& t : l.Linhas)
         v.Texto(t, TextoLongo);
+}
+
+// What the project keeps beyond the snapshot: the unit codes, the analysis's options and the
+// self-weight state, then the report's heading, the floor plug-ins' stream, the structure
+// generator's record, the locked load states and two limits of the design. A plug-in reaches
+// them through its host operations: its run compares them too, and its undo step puts them back.
+template <class V> void CamposExtras(V& v, CModelo& m) {
+    S_OpcoesModelo& o = m.Opcoes;
+    v.Secao(Nivel::Analise);
+    // The unit codes, which a plug-in may set (its values are then read in them): its undo step
+    // puts them back before the model's values are read.
+    std::int32_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+    v.I32(comprimento);
+    v.I32(forca);
+    if constexpr (V::Lendo) {
+        UnidadeComprimentoAtual = static_cast<std::int16_t>(comprimento);
+        UnidadeForcaAtual = static_cast<std::int16_t>(forca);
+    }
+    v.Bool(o.EfeitoTemperatura);
+    v.F32(o.BetaTemperatura);
+    v.F32(o.DeltaTTemperatura);
+    v.I32(o.Reservado1);
+    v.I32(o.MaxCiclos);
+    v.F32(o.ToleranciaConvergencia);
+    v.I32(o.Reservado2);
+    v.F32(o.FatorRigidez);
+    v.I32(o.AplicarFatorRigidez);
+    v.I32(o.AnaliseSegundaOrdem);
+    v.I32(o.ApenasCabos);
+    v.Bool(o.AtualizarPesoProprio);
+    v.Texto(m.NomeEstadoPesoProprio, TextoLongo);
+    v.Secao(Nivel::Projeto);
+    {
+        v.F32(o.AnguloFolgaCombinadas);
+        v.F32(o.B1B2MinDesl);
+        for (char* campo : {m.Cliente, m.Obra, m.Trabalho, m.Responsavel})
+            v.TextoC(campo, sizeof m.Cliente, sizeof m.Cliente);
+        v.Bytes(m.DadosPavimento);
+        S_DadosGeracao& d = m.Geometria.DadosGeracao;
+        for (double& x : d.Valores)
+            v.F64(x);
+        v.I32(d.Inteiro1);
+        v.F64(d.Valor10);
+        v.U8(d.Marca1);
+        v.I32(d.Inteiro2);
+        v.U8(d.Marca2);
+        v.I32(d.Inteiro3);
+        v.I32(d.Inteiro4);
+        for (std::vector<std::int32_t>* lista : {&m.Geometria.ListaGeracao1, &m.Geometria.ListaGeracao2}) {
+            auto n = static_cast<std::int32_t>(lista->size());
+            v.Contagem(n, 4);
+            lista->resize(static_cast<std::size_t>(n));
+            for (std::int32_t& x : *lista)
+                v.I32(x);
+        }
+        plat::ListaTextos& travados = m.Carregamentos.EstadosTravados;
+        std::vector<std::string> nomes = travados.Linhas();
+        auto n = static_cast<std::int32_t>(nomes.size());
+        v.Contagem(n, TextoLongo);
+        nomes.resize(static_cast<std::size_t>(n));
+        for (std::string& nome : nomes)
+            v.Texto(nome, TextoLongo);
+        if constexpr (V::Lendo) {
+            travados.Clear();
+            for (const std::string& nome : nomes)
+                travados.Add(nome);
+        }
+    }
+}
+
+std::string DadosExtras(CModelo& m, std::vector<std::size_t>* secoes = nullptr) {
+    Gravador g(1024 + m.DadosPavimento.size(), std::string());
+    g.NotarSecoes(secoes);
+    CamposExtras(g, m);
+    return g.Concluir();
 }
 
 // ---------------------------------------------------------------- Reading
@@ -899,7 +1162,7 @@ void RemoverUltimo(CGfx3D& v, plat::ListaTextos& lista) {
     const int ultimo = lista.Count() - 1;
     v.GravacaoDesfazer.Cancelar(lista[ultimo]);
     plat::ApagarArquivo(lista[ultimo]);
-    v.UnidadesInstantaneos.erase(lista[ultimo]);
+    v.EsquecerInstantaneo(lista[ultimo]);
     lista.Delete(ultimo);
 }
 
@@ -909,7 +1172,7 @@ bool LerPrimeiro(CGfx3D& v, plat::ListaTextos& lista) {
     const std::string nome = lista[0];
     const bool lido = v.LerInstantaneo(nome);
     plat::ApagarArquivo(nome);
-    v.UnidadesInstantaneos.erase(nome);
+    v.EsquecerInstantaneo(nome);
     lista.Delete(0);
     return lido;
 }
@@ -921,7 +1184,7 @@ bool RelatarFalhasGravacao(CGfx3D& v) {
     for (const std::string& nome : falhas) {
         const int i = v.ListaDesfazer.IndexOf(nome);
         if (i >= 0) v.ListaDesfazer.Delete(i);
-        v.UnidadesInstantaneos.erase(nome);
+        v.EsquecerInstantaneo(nome);
         v.EscreverMensagem("Não foi possível gravar o arquivo de desfazer: " + nome);
     }
     return !falhas.empty();
@@ -943,6 +1206,7 @@ void CGfx3D::IniciarDesfazer() {
     ListaDesfazer.Clear();
     ListaRefazer.Clear();
     UnidadesInstantaneos.clear();
+    ExtrasInstantaneos.clear();
     DesfazerAtivo = 1;
 
     const std::string base = plat::PastaTrabalho();
@@ -1018,6 +1282,9 @@ bool TrocarInstantaneo(CGfx3D& v, const char* extensao, plat::ListaTextos& desti
         v.AtualizarBotoesDesfazer();
         return false;
     }
+    // A plug-in's step puts back what the project keeps beyond the snapshot: the way back to
+    // where it was does too.
+    if (v.ExtrasInstantaneos.count(origem[0])) v.ExtrasInstantaneos[nome] = DadosExtras(*v.Modelo);
     destino.Insert(0, nome);
     while (destino.Count() > 25)
         RemoverUltimo(v, destino);
@@ -1049,6 +1316,11 @@ void CGfx3D::LimparDesfazer() {
     RelatarFalhasGravacao(*this);
     AtualizarBotoesDesfazer();
     DefinirAlterado(false);
+    // The project was saved while a plug-in runs: its end marks the model by what the file holds.
+    if (Flags.PluginAtivo && antesDoPlugin_) {
+        FecharLoteExterno();
+        salvoNoPlugin_ = GuardarAntesExterno();
+    }
 }
 
 int CGfx3D::AtualizarBotoesDesfazer() {
@@ -1064,7 +1336,7 @@ void CGfx3D::ApagarLista(plat::ListaTextos& lista) {
     for (const std::string& nome : lista.Linhas()) {
         GravacaoDesfazer.Cancelar(nome);
         plat::ApagarArquivo(nome);
-        UnidadesInstantaneos.erase(nome);
+        EsquecerInstantaneo(nome);
     }
     lista.Clear();
 }
@@ -1110,123 +1382,210 @@ void CGfx3D::PrepararReservaDesfazer() {
     if (DesfazerAtivo) GravacaoDesfazer.PrepararReserva(TamanhoPrevistoInstantaneo());
 }
 
-std::string CGfx3D::DadosInstantaneo() {
-    if (!Modelo) return {};
-    CModelo& m = *Modelo;
+namespace {
+
+// The whole snapshot, in its order, through the writer or the comparison (which walk it alike).
+// Each part begins at a Secao, at its level.
+template <class G> void DescreverModelo(CGfx3D& v, G& g) {
+    CModelo& m = *v.Modelo;
     // References are written by Numero: every Numero must be the list position.
     m.RenumerarListas();
-    Gravador g(TamanhoPrevistoInstantaneo(), GravacaoDesfazer.TomarReserva());
-    std::int32_t modificado = Modificado ? 1 : 0, analisado = m.Analisado ? 1 : 0;
+    std::int32_t modificado = v.Modificado ? 1 : 0, analisado = m.Analisado ? 1 : 0;
+    g.Secao(Nivel::Sessao);
     g.I32(modificado);
-    g.I32(analisado);
+    g.Secao(Nivel::Projeto);
+    // Whether the results are the model's follows from what the analysis reads: a run's end
+    // keeps the flag or clears it by that, whatever a model update the run asked for did to it.
+    g.NoNivel(Nivel::Sessao, [&] { g.I32(analisado); });
 
     auto lista = [&g](CListaEntidades& l, auto campos) {
-        g.I32(l.Count());
+        const std::int32_t n = l.Count();
+        g.Contagem(n, 0);
         for (CEntidade* e : l)
             campos(*e);
     };
+    g.Secao(Nivel::Analise);
     lista(m.Geometria.Nos, [&](CEntidade& e) { CamposNo(g, static_cast<CPonto&>(e)); });
     const plat::ListaTextos& estados = m.Carregamentos.NomesEstados;
-    g.I32(estados.Count());
+    const std::int32_t numeroEstados = estados.Count();
+    g.Contagem(numeroEstados, 0);
     for (const std::string& nome : estados.Linhas())
         g.Texto(nome, TextoLongo);
+    g.Secao(Nivel::Projeto);
     lista(m.Geometria.Layers, [&](CEntidade& e) { CamposLayer(g, static_cast<CLayer&>(e)); });
     lista(m.Geometria.Eixos, [&](CEntidade& e) { CamposEixo(g, static_cast<CEixo&>(e)); });
+    g.Secao(Nivel::Analise);
     lista(m.Geometria.Barras, [&](CEntidade& e) { CamposBarra(g, static_cast<CLinha&>(e)); });
 
+    // The combined members, and the row of their list the window shows.
+    g.Secao(Nivel::Projeto);
     const std::vector<std::int32_t>& combinadas = m.Geometria.Barras.Combinadas;
-    g.I32(static_cast<std::int32_t>(combinadas.size()));
-    g.I32(OnMensagemGfx ? OnMensagemGfx("PEGAR_CMB_INDEX", nullptr) : -1);
+    const auto numeroCombinadas = static_cast<std::int32_t>(combinadas.size());
+    g.Contagem(numeroCombinadas, 0);
+    const std::int32_t linha = v.OnMensagemGfx ? v.OnMensagemGfx("PEGAR_CMB_INDEX", nullptr) : -1;
+    g.NoNivel(Nivel::Sessao, [&] { g.I32(linha); });
     for (std::int32_t id : combinadas)
         g.I32(id);
 
+    g.Secao(Nivel::Analise);
     lista(m.Carregamentos.Distribuidas,
           [&](CEntidade& e) { CamposDistribuida(g, static_cast<CCDistribuida&>(e)); });
     lista(m.Carregamentos.Concentradas,
           [&](CEntidade& e) { CamposConcentrada(g, static_cast<CCConcentrada&>(e)); });
 
+    g.Secao(Nivel::Projeto);
     std::vector<std::pair<CEntidade*, SInstantaneoLigacao>> ligacoes;
-    if (LigacoesInstantaneo.Descrever)
+    if (v.LigacoesInstantaneo.Descrever)
         for (CEntidade* e : m.Geometria.Ligacoes) {
             SInstantaneoLigacao dados;
-            if (!LigacoesInstantaneo.Descrever(*e, dados)) continue;
+            if (!v.LigacoesInstantaneo.Descrever(*e, dados)) continue;
             if (dados.Barras.size() > SInstantaneoLigacao::MaximoBarras)
                 dados.Barras.resize(SInstantaneoLigacao::MaximoBarras);
             ligacoes.emplace_back(e, std::move(dados));
         }
-    g.I32(static_cast<std::int32_t>(ligacoes.size()));
+    const auto numeroLigacoes = static_cast<std::int32_t>(ligacoes.size());
+    g.Contagem(numeroLigacoes, 0);
     for (auto& [entidade, dados] : ligacoes) {
         CamposLigacao(g, dados);
         CamposEntidade(g, *entidade);
     }
 
+    g.Secao(Nivel::Analise);
     g.I32(MarcaCombinacoes);
     g.I32(m.Opcoes.EstadoTemperatura);
-    g.I32(m.Combinacoes.Count());
+    const std::int32_t numeroCombinacoes = m.Combinacoes.Count();
+    g.Contagem(numeroCombinacoes, 0);
     for (int i = 0; i < m.Combinacoes.Count(); ++i)
         g.Bruto(*m.Combinacoes.Combinacao(i));
 
+    // The composite beams are the analysis's too: it makes their construction combinations.
     const auto& vigas = m.Geometria.Barras.VigasMistas;
+    g.Secao(Nivel::Analise);
     g.I32(MarcaDimensionamento);
-    g.I32(static_cast<std::int32_t>(vigas.size()));
+    const auto numeroVigas = static_cast<std::int32_t>(vigas.size());
+    g.Contagem(numeroVigas, 0);
     for (const auto& viga : vigas)
         CamposVigaMista(g, *viga);
+    g.Secao(Nivel::Projeto);
     lista(m.Grupos, [&](CEntidade& e) { CamposGrupo(g, static_cast<CGrupo&>(e)); });
     lista(m.Pilares, [&](CEntidade& e) { CamposPilar(g, static_cast<CPilar1&>(e)); });
-    g.I32(m.Geometria.Barras.Count());
+    g.Secao(Nivel::Analise);
+    const std::int32_t numeroBarras = m.Geometria.Barras.Count();
+    g.Contagem(numeroBarras, 0);
     for (CEntidade* e : m.Geometria.Barras) {
         const auto* b = static_cast<const CLinha*>(e);
-        g.I32(b->IdGrupo);
+        g.NoNivel(Nivel::Projeto, [&] { g.I32(b->IdGrupo); });
         g.I32(b->IdVigaMista);
     }
+    g.Secao(Nivel::Projeto);
     g.I32(MarcaPressao);
     g.F64(m.PressaoDinamica);
+    // How old each bar's forces are is the session's count.
+    g.Secao(Nivel::Sessao);
     g.I32(MarcaGeracoes);
-    g.I32(m.Geometria.Barras.Count());
+    g.Contagem(numeroBarras, 0);
     for (CEntidade* e : m.Geometria.Barras) {
         const std::uint64_t geracao = static_cast<const CLinha*>(e)->GeracaoEsforcosDimensionamento;
         g.I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(geracao & 0xFFFFFFFFu)));
         g.I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(geracao >> 32)));
     }
+    g.Secao(Nivel::Projeto);
     g.I32(MarcaVistas);
     lista(m.Geometria.Vistas, [&](CEntidade& e) { CamposVista(g, static_cast<CVista2&>(e)); });
-    return g.Concluir();
 }
 
-CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
-    SAntesExterno a;
-    a.Dados = DadosInstantaneo();
-    a.Unidades = {UnidadeComprimentoAtual, UnidadeForcaAtual};
-    a.Desfazer = ListaDesfazer.Linhas();
-    return a;
+} // namespace
+
+std::string CGfx3D::DadosInstantaneo() { return DadosInstantaneo(nullptr); }
+
+std::string CGfx3D::DadosInstantaneo(std::vector<std::size_t>* secoes) {
+    if (!Modelo) return {};
+    Gravador g(TamanhoPrevistoInstantaneo(), GravacaoDesfazer.TomarReserva());
+    g.NotarSecoes(secoes);
+    DescreverModelo(*this, g);
+    return g.Concluir();
 }
 
 namespace {
 
-// The model's snapshot differs from an earlier one. The first field is the modified flag,
-// which tells nothing about the model itself.
-bool DiferenteDe(CGfx3D& v, const std::string& antes) {
-    const std::string agora = v.DadosInstantaneo();
-    return agora.size() != antes.size() || agora.size() < 4 ||
-           !std::equal(agora.begin() + 4, agora.end(), antes.begin() + 4);
+// The model now against the one before a run: whether the project's data differ, and whether
+// what the analysis reads does.
+struct SDiferenca {
+    bool Projeto = false, Analise = false;
+};
+
+SDiferenca DiferencaDe(CGfx3D& v, const CGfx3D::SAntesExterno& antes) {
+    SDiferenca d;
+    {
+        Comparador c(antes.Dados, antes.Secoes);
+        DescreverModelo(v, c);
+        c.Concluir();
+        d = {c.Projeto(), c.Analise()};
+    }
+    if (d.Analise) return d;
+    Comparador c(antes.Extras, antes.SecoesExtras);
+    CamposExtras(c, *v.Modelo);
+    c.Concluir();
+    return {d.Projeto || c.Projeto(), c.Analise()};
 }
 
 } // namespace
+
+CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
+    SAntesExterno a;
+    if (!Modelo) return a;
+    a.Dados = DadosInstantaneo(&a.Secoes);
+    a.Extras = DadosExtras(*Modelo, &a.SecoesExtras);
+    a.Unidades = {UnidadeComprimentoAtual, UnidadeForcaAtual};
+    a.Desfazer = ListaDesfazer.Linhas();
+    a.Analisado = Modelo->Analisado;
+    a.Analisado2Ordem = Modelo->Analisado2Ordem;
+    return a;
+}
 
 bool CGfx3D::AlteradoPeloPlugin() {
     if (!Flags.PluginAtivo || !antesDoPlugin_ || !Modelo || antesDoPlugin_->Dados.empty()) return false;
     // The snapshot renumbers the lists, which a batch of the run's additions must not see.
     FecharLoteExterno();
-    return DiferenteDe(*this, antesDoPlugin_->Dados);
+    return DiferencaDe(*this, salvoNoPlugin_ ? *salvoNoPlugin_ : *antesDoPlugin_).Projeto;
+}
+
+bool CGfx3D::ModeloAnalisado() {
+    if (!Modelo || !Modelo->Analisado) return false;
+    if (!Flags.PluginAtivo || !antesDoPlugin_ || antesDoPlugin_->Dados.empty()) return true;
+    FecharLoteExterno();
+    return !DiferencaDe(*this, *antesDoPlugin_).Analise;
 }
 
 // A plug-in changes the model through the host services, which take no snapshot: the model
-// before its run becomes one undo step, in place of any steps commands it ran took meanwhile.
+// before its run becomes one undo step, in place of any steps commands it ran took meanwhile,
+// and the model is brought up to date as an edit's is. Only what the project keeps counts:
+// a run that changed the view or the selection alone changed nothing; one that changed what
+// the analysis reads leaves the model not analysed, as drawing does, and one that did not
+// leaves the analysis as it was (a model update the run asked for cleared the flag).
 bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
+    const std::optional<SAntesExterno> salvo = std::exchange(salvoNoPlugin_, std::nullopt);
     if (!Modelo || antes.Dados.empty()) return false;
-    if (!DiferenteDe(*this, antes.Dados)) return false;
+    const SDiferenca diferenca = DiferencaDe(*this, antes);
+    if (!diferenca.Analise) {
+        Modelo->Analisado = antes.Analisado;
+        Modelo->Analisado2Ordem = antes.Analisado2Ordem;
+    }
+    // Saved while it ran: the model is modified when it is not what the file holds.
+    const auto marcar = [&] { DefinirAlterado(!salvo || DiferencaDe(*this, *salvo).Projeto); };
+    if (!diferenca.Projeto) {
+        if (salvo) marcar();
+        return false;
+    }
+    ModeloAlterado(diferenca.Analise ? 1 : 0);
+    // The update regenerates the self-weight loads from the members' design records, which the
+    // run may have changed (a profile, its weight): the loads are then the analysis's change.
+    if (!diferenca.Analise && Modelo->Opcoes.AtualizarPesoProprio && DiferencaDe(*this, antes).Analise) {
+        Modelo->Analisado = false;
+        Modelo->Analisado2Ordem = false;
+    }
     if (!DesfazerAtivo) {
-        DefinirAlterado(true);
+        marcar();
         AtualizarBotoesDesfazer();
         return true;
     }
@@ -1235,7 +1594,7 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
                                                   ListaDesfazer[0]) == antes.Desfazer.end()) {
         GravacaoDesfazer.Cancelar(ListaDesfazer[0]);
         plat::ApagarArquivo(ListaDesfazer[0]);
-        UnidadesInstantaneos.erase(ListaDesfazer[0]);
+        EsquecerInstantaneo(ListaDesfazer[0]);
         ListaDesfazer.Delete(0);
     }
     ApagarLista(ListaRefazer);
@@ -1244,14 +1603,20 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
     if (arquivo.Aberto() && arquivo.Escrever(antes.Dados) && arquivo.Confirmar()) {
         ListaDesfazer.Insert(0, nome);
         UnidadesInstantaneos[nome] = antes.Unidades;
+        ExtrasInstantaneos[nome] = antes.Extras;
     } else {
         EscreverMensagem("Não foi possível gravar o arquivo de desfazer: " + nome);
     }
     while (ListaDesfazer.Count() >= 25)
         RemoverUltimo(*this, ListaDesfazer);
     AtualizarBotoesDesfazer();
-    DefinirAlterado(true);
+    marcar();
     return true;
+}
+
+void CGfx3D::EsquecerInstantaneo(const std::string& nome) {
+    UnidadesInstantaneos.erase(nome);
+    ExtrasInstantaneos.erase(nome);
 }
 
 namespace {
@@ -1290,19 +1655,26 @@ bool CGfx3D::LerInstantaneo(const std::string& caminho) {
     const SUnidadesInstantaneo de = it != UnidadesInstantaneos.end()
                                         ? it->second
                                         : SUnidadesInstantaneo{UnidadeComprimentoAtual, UnidadeForcaAtual};
-    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
-    if (!LeitorInstantaneo(*this, dados, false, conversao).Ler()) {
+    if (!LeitorInstantaneo(*this, dados, false,
+                           CConversaoUnidades(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual))
+             .Ler()) {
         plat::Ui().MostrarMensagem("O arquivo de desfazer está danificado e não pôde ser lido:\n" + caminho +
                                    "\n\nA estrutura não foi alterada.");
         return false;
     }
+    CModelo& m = *Modelo;
+    // Written in memory by this run of the program, never damaged. Read first: the unit codes
+    // it puts back are the ones the snapshot's values are in.
+    if (const auto extras = ExtrasInstantaneos.find(caminho); extras != ExtrasInstantaneos.end()) {
+        Leitor l(extras->second, Modelo.get());
+        CamposExtras(l, m);
+    }
+    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
     // Nothing may keep pointing at entities the snapshot frees.
     NoCursor = nullptr;
     Modelo->Travamentos.LimparAdjacencia();
     LeitorInstantaneo leitor(*this, dados, true, conversao);
     leitor.Ler();
-
-    CModelo& m = *Modelo;
     if (soltarLayersAlem_) SoltarLayersAlem(m.Geometria, leitor.LayersGuardados());
     m.Geometria.Barras.Renumerar();
     m.Geometria.Nos.Renumerar();

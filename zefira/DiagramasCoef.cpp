@@ -351,7 +351,12 @@ void DesenhaCpeTelhado(QImage& bmp, int tipoEdificacao, int angulo, const std::a
     }
 }
 
+double CpiMostrado(double cpi) {
+    return std::fabs(cpi) < 0.005 ? 0.0 : cpi;
+}
+
 void DesenhaCpi(QImage& bmp, int tipoEdificacao, double cpi) {
+    cpi = CpiMostrado(cpi);
     Limpa(bmp, 250, 170);
     plat::CanvasImagem c(bmp);
     c.Pen = plat::Caneta{};

@@ -31,5 +31,8 @@ void DesenhaCpeParedes90(QImage& bmp, double A, double B, double C1D1, double C2
 void DesenhaCpeTelhado(QImage& bmp, int tipoEdificacao, int angulo, const std::array<double, 6>& val);
 // Section of the building type with the internal-pressure arrows of Cpi (250 × 170).
 void DesenhaCpi(QImage& bmp, int tipoEdificacao, double cpi);
+// A Cpi as its two decimals show it: one that rounds to zero is zero, so that a balance closing
+// on zero a few hundred-millionths below it reads 0.00, not -0.00, and draws no suction.
+double CpiMostrado(double cpi);
 
 } // namespace zefira

@@ -440,13 +440,19 @@ bool TfraEditorRTF::New() {
 
 bool TfraEditorRTF::Save() {
     if (NomeArquivo.empty()) return SaveAs();
+    return SalvarEm(NomeArquivo);
+}
+
+bool TfraEditorRTF::SalvarEm(const std::string& caminho) {
     plat::DocumentoRico doc = DocumentoEditado();
-    if (!SalvarDocumento(NomeArquivo, doc)) {
-        // The old file is kept; the document stays modified.
-        plat::Ui().CaixaMensagem("Não foi possível gravar o arquivo " + NomeArquivo, {}, plat::BotoesMsg::OK,
+    if (!SalvarDocumento(caminho, doc)) {
+        // The old file is kept; the document keeps its name and stays modified.
+        plat::Ui().CaixaMensagem("Não foi possível gravar o arquivo " + caminho, {}, plat::BotoesMsg::OK,
                                  plat::IconeMsg::Erro);
         return false;
     }
+    // Only a file that was written names the document.
+    NomeArquivo = caminho;
     // The edits are now the document; the editor keeps showing them as they are.
     Documento = std::move(doc);
     editadoNoEditor_ = false;
@@ -463,8 +469,7 @@ bool TfraEditorRTF::SaveAs() {
     d.ArquivoDeveExistir = false;
     const plat::ResultadoArquivo r = plat::Ui().DialogoSalvar(d);
     if (!r.ok) return false;
-    NomeArquivo = r.caminho;
-    return Save();
+    return SalvarEm(r.caminho);
 }
 
 bool TfraEditorRTF::Open() {

@@ -62,6 +62,8 @@ public:
     bool Save();
     bool SaveAs();
     bool QuerySave();
+    // Writes the document to `caminho`; only then is the document named after it.
+    bool SalvarEm(const std::string& caminho);
     // Shows the document after code changed it (the editor's Format).
     void Atualizar();
     // The document with the user's edits.

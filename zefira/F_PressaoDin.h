@@ -198,17 +198,31 @@ public:
     // V0, S1, S2, S3 from the inputs shown, then Vk and q. A missing input sends the user to its
     // page with its message (that page made active without its entry); false then.
     bool AtualizaPressao();
+    // Everything the report and the record carry, from the inputs as they stand, whatever
+    // pages were skipped or changed by a tab: the dimensions checked as Next checks them, the
+    // pressure, the external coefficients, the Cpi options with the chosen pair, the drag. A
+    // refusal shows Next's message and leaves the page to mend active; false then.
+    bool AtualizaResultados();
     void MostraCalculoPDin();
-    // --- external coefficients ---
-    void CalculaCpeParedes();
-    void CalculaCpeTelhado();
+    // --- external coefficients (false after the message when the dimensions give none) ---
+    bool CalculaCpeParedes();
+    bool CalculaCpeTelhado();
     // --- internal pressure and drag ---
     void EntraPaginaCpi();
+    // The option table of page Cpi with its labels, from the areas and coefficients held, and
+    // the chosen option's pair in Cpi.
+    void AtualizaOpcoesCpi();
+    // Next's rule on page Cpi: the chosen option's pair (option 25 read strictly, option 24
+    // computed) becomes Cpi; false after the message when it has none.
+    bool EscolheCpi();
     int CalculaCpiAberturaDominante(int tipo, double& cpi0, double& cpi90);
     void butCalcularClick();
+    // Cpi from the opening areas into option 24's pair and its label, without selecting it.
+    void CalculaCpiAberturas();
     void RadioButton17Click();
     void txtCpi1Change();
-    void radCaRedadClick();
+    // The drag of the dimensions shown, marked on its chart; false when a chart could not be read.
+    bool radCaRedadClick();
     bool GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,
                     QImage* grafico);
     void gridSelectCell(int linha);
@@ -285,6 +299,8 @@ private:
     int paginaAtual_ = 0;
     bool trocandoPagina_ = false;
     bool atualizandoDerivados_ = false;
+    // The type whose fields AtualizaCamposDimensoes last set (-1: none yet).
+    int tipoDosCampos_ = -1;
     // Type, a, b, h, h1 and theta from which the heights and the class were last derived.
     std::optional<std::array<double, 6>> origemAltura_;
 };

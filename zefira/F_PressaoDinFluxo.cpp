@@ -2,6 +2,7 @@
 // the building type and dimensions with their derived values, and the numeric reader.
 #include "F_PressaoDin.h"
 
+#include "Arquivos.h"
 #include "FRA_EditorRTF.h"
 
 #include "MotorVento.h"
@@ -224,9 +225,9 @@ void TFrm_PDin::PageControl1Change() {
         radCaRedadClick();
         break;
     case pgResultados:
-        // A factor changed through a tab after page pdin reaches the report and the record
-        // together with the pressure it gives.
-        if (!AtualizaPressao()) {
+        // An input changed through a tab, or a page skipped by one, reaches the report and the
+        // record together with the pressure and the coefficients it gives.
+        if (!AtualizaResultados()) {
             EstadoBotoes();
             return;
         }
@@ -333,30 +334,8 @@ bool TFrm_PDin::ValidaPaginaAoAvancar(int pagina) {
         case pgS3:
             RadioButton12Click();
             return true;
-        case pgCpi: {
-            int escolhida = OpcaoSelecionada(17, 25);
-            if (escolhida == 0) escolhida = 17;
-            if (escolhida == 25) {
-                try {
-                    CpiOpcoes[8] = {LeValorNumerico(txtCpi1, false, 0.0, true),
-                                    LeValorNumerico(txtCpi2, false, 0.0, true)};
-                } catch (const ErroConversao& e) {
-                    CaixaErro(e);
-                    return false;
-                }
-            }
-            if (escolhida == 24 && !CpiAberturasCalculado) {
-                // The pair of the openings is computed here rather than passed on as zeros.
-                butCalcularClick();
-                if (!CpiAberturasCalculado) {
-                    Mensagem(ErroCpiAberturas.empty() ? std::string("Cpi = NÃO CALCULADO")
-                                                      : ErroCpiAberturas);
-                    return false;
-                }
-            }
-            Cpi = CpiOpcoes[escolhida - 17];
-            return true;
-        }
+        case pgCpi:
+            return EscolheCpi();
         default:
             return true;
         }
@@ -411,6 +390,47 @@ bool TFrm_PDin::AtualizaPressao() {
     return true;
 }
 
+bool TFrm_PDin::AtualizaResultados() {
+    // The dimensions pass Next's checks, with the focus where the user mends them.
+    const int pagina = PaginaAtiva();
+    AtivarPagina(pgDimensoes);
+    if (!ValidaPaginaAoAvancar(pgDimensoes)) return false;
+    AtivarPagina(pagina);
+    if (!AtualizaPressao()) return false;
+    if (TipoEdificacao() == TipoMultiplosPavimentos) {
+        // Its own drag, and none of the shed coefficients an earlier type left behind: the
+        // record is what a run of this building alone gives.
+        CeParede = {};
+        CeTelhado0 = CeTelhado90 = 0.0;
+        CeTelhado = {};
+        AtualizaOpcoesCpi();
+        if (!radCaRedadClick()) {
+            // A chart that cannot be read gives no drag, or no picture of it: neither zero nor an
+            // earlier look-up's Ca and marks pass on as this building's.
+            const char letra = radCaRedad[1]->isChecked() ? 'a' : 'b';
+            std::string grafico = ArquivoValoresCa(letra);
+            if (!CarregarImagemModulo(grafico).isNull()) grafico = ArquivoGraficoCa(letra);
+            Mensagem("Não foi possível ler o gráfico dos coeficientes de arrasto " +
+                     plat::JuntarCaminho(PastaDoModulo(), TrocaCaractere(grafico, '\\', "/")));
+            AtivarPagina(pgCa);
+            return false;
+        }
+        return true;
+    }
+    Ca = {0.0, 0.0}; // a shed has no drag look-up: none of a multi-storey building passes on
+    // The coefficients of the dimensions, roof and type shown, whatever page was last entered;
+    // the checks above leave no dimension without them.
+    if (!CalculaCpeParedes() || !CalculaCpeTelhado()) {
+        AtivarPagina(pgDimensoes);
+        return false;
+    }
+    AtualizaOpcoesCpi();
+    AtivarPagina(pgCpi);
+    if (!EscolheCpi()) return false;
+    AtivarPagina(pagina);
+    return true;
+}
+
 bool TFrm_PDin::ValidaFaixasDimensoes(double a, double b, double h) {
     // The coefficient tables start at real buildings: a zero or negative size has no
     // coefficient, so it is refused here instead of dividing by it later.
@@ -431,6 +451,23 @@ bool TFrm_PDin::ValidaFaixasDimensoes(double a, double b, double h) {
         if (teta < 0.0 || teta > 90.0) {
             Mensagem("O ângulo de inclinação do telhado precisa estar entre 0 e 90 graus");
             Focar(radDimTeta->isChecked() ? txtDimTeta : txtDimH1);
+            return false;
+        }
+    }
+    if (tipo >= 0 && tipo <= 2) {
+        // What the coefficient tables refuse (a shorter than b, a negative rise) is refused
+        // here, where it is typed, rather than leaving the coefficients of earlier dimensions.
+        CoeficientesExternos ce;
+        QLineEdit* foco = txtDimA;
+        std::string erro = CalculaCeParedes(a, b, h, ce);
+        if (erro.empty()) {
+            erro = CalculaCeTelhado(tipo, a, b, h, LeValorNumerico(txtDimTeta, true, 0.0, true),
+                                    LeValorNumerico(txtDimH1, true, 0.0, true), ce);
+            foco = radDimTeta->isChecked() ? txtDimTeta : txtDimH1;
+        }
+        if (!erro.empty()) {
+            Mensagem(erro);
+            Focar(foco);
             return false;
         }
     }
@@ -475,12 +512,15 @@ void TFrm_PDin::butOkClick() {
     AtivarPagina(pgDimensoes);
     PageControl1Change();
     AtivarPagina(pagina);
-    // The record gets the pressure of the factors it gets.
-    if (!AtualizaPressao()) {
+    // The record gets the pressure and the coefficients of the inputs it gets.
+    if (!AtualizaResultados()) {
         EstadoBotoes();
         fraEditorRTF1->setVisible(false);
         return;
     }
+    // The report, and the report file the caller asked for, were built on entering Resultados:
+    // OK given elsewhere builds them again from what the record gets.
+    if (pagina != pgResultados) GeraRelatorio();
     done(plat::IDOK);
 }
 
@@ -541,9 +581,13 @@ void TFrm_PDin::AtualizaCamposDimensoes() {
         radDimTeta->setEnabled(false);
         radDimH1->setEnabled(false);
     } else {
-        radDimTeta->setChecked(true);
+        // A shed keeps the roof input the user chose (h1 instead of the angle) while its type
+        // stays: taking the angle's rounded text back as the input would move h1 a little and
+        // derive z and class A again over the heights chosen on page S2, on OK too.
+        if (tipo != tipoDosCampos_ || !radDimH1->isChecked()) radDimTeta->setChecked(true);
         radDimTetaClick();
     }
+    tipoDosCampos_ = tipo;
     txtDimTeta->setEnabled(radDimTeta->isChecked());
     txtDimH1->setEnabled(radDimH1->isChecked());
     Colorir(txtDimTeta, txtDimTeta->isEnabled());

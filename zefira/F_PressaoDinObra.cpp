@@ -54,9 +54,12 @@ const ChaveOpcao kOpcoes[] = {
     {"s3.grupo5.ck", 16, false},  {"cpi.op1.ck", 17, true},     {"cpi.op2.ck", 18, false},
     {"cpi.op3.ck", 19, false},    {"cpi.op4.ck", 20, false},    {"cpi.op5.ck", 21, false},
     {"cpi.op6.ck", 22, false},    {"cpi.op7.ck", 23, false},    {"cpi.op8.ck", 24, false},
+    {"cpi.op9.ck", 25, false},
 };
 // The text keys between "s1.topo3.ck" and "s2.rug1.ck" and so on are written in their place
-// by the writer below; this table only serves the option buttons.
+// by the writer below; this table only serves the option buttons. The user's own Cpi pair
+// (option 25, with its two values after it) is kept too: a job reopened hands on the Cpi it was
+// saved with, not option 17's in its place.
 
 std::string ChaveGrade(int linha) {
     return "dim.grid.row" + std::to_string(linha);
@@ -166,6 +169,9 @@ bool TFrm_PDin::LerObra(const std::string& caminho) {
                     txtS1Theta->setText(Q(texto("s1.theta")));
                 } else if (o.opcao == 11) {
                     txtS2Z->setText(Q(texto("s2.z")));
+                } else if (o.opcao == 25) {
+                    txtCpi1->setText(Q(texto("cpi.usuario1")));
+                    txtCpi2->setText(Q(texto("cpi.usuario2")));
                 }
             }
             const int ca = ini.LerInteiro(kSecao, "ca.redad", 0);
@@ -178,6 +184,8 @@ bool TFrm_PDin::LerObra(const std::string& caminho) {
             UnidadeForca = texto("cfg.uf", "kgf");
             UnidadeComprimento = texto("cfg.uc", "m");
             AtivarPagina(pgDimensoes);
+            // Opened from Resultados, the buttons must not stay those of the report's page.
+            EstadoBotoes();
         }
         ArquivoObra = caminho;
         setWindowTitle(Q("Zefira | " + caminho));
@@ -246,6 +254,9 @@ bool TFrm_PDin::GravarObra(const std::string& caminho) {
             texto("s1.theta", A(txtS1Theta));
         } else if (o.opcao == 11) {
             texto("s2.z", A(txtS2Z));
+        } else if (o.opcao == 25) {
+            texto("cpi.usuario1", A(txtCpi1));
+            texto("cpi.usuario2", A(txtCpi2));
         }
     }
     inteiro("ca.redad", radCaRedad[1]->isChecked() ? 1 : 0);

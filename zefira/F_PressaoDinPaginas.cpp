@@ -3,6 +3,7 @@
 // themselves come from the wind numerics (MotorVento), which know no widgets.
 #include "F_PressaoDin.h"
 
+#include "DiagramasCoef.h"
 #include "MotorVento.h"
 #include "Texto.h"
 #include "TextoQt.h"
@@ -253,7 +254,7 @@ void Guardar(TFrm_PDin& f, const CoeficientesExternos& ce) {
 
 } // namespace
 
-void TFrm_PDin::CalculaCpeParedes() {
+bool TFrm_PDin::CalculaCpeParedes() {
     const double a = LeValorNumerico(txtDimA, true, 0.0, true);
     const double b = LeValorNumerico(txtDimB, true, 0.0, true);
     const double h = LeValorNumerico(txtDimH, true, 0.0, true);
@@ -261,15 +262,16 @@ void TFrm_PDin::CalculaCpeParedes() {
     const std::string erro = CalculaCeParedes(a, b, h, ce);
     if (!erro.empty()) {
         plat::Ui().MostrarMensagem(erro);
-        return;
+        return false;
     }
     Guardar(*this, ce);
     DesenhaDiagramasParedes();
+    return true;
 }
 
-void TFrm_PDin::CalculaCpeTelhado() {
+bool TFrm_PDin::CalculaCpeTelhado() {
     const int tipo = TipoEdificacao();
-    if (tipo == TipoMultiplosPavimentos) return;
+    if (tipo == TipoMultiplosPavimentos) return true;
     const double a = LeValorNumerico(txtDimA, true, 0.0, true);
     const double b = LeValorNumerico(txtDimB, true, 0.0, true);
     const double h = LeValorNumerico(txtDimH, true, 0.0, true);
@@ -281,10 +283,11 @@ void TFrm_PDin::CalculaCpeTelhado() {
     gbTelhaCpeMed->setVisible(tipo == TipoUmaAgua);
     if (!erro.empty()) {
         plat::Ui().MostrarMensagem(erro);
-        return;
+        return false;
     }
     Guardar(*this, ce);
     DesenhaDiagramasTelhado(std::min(0.15 * b, h));
+    return true;
 }
 
 // ---------------------------------------------------------------- internal pressure
@@ -328,6 +331,14 @@ std::string RegraDoValor(const CpiDominante& c) {
 } // namespace
 
 void TFrm_PDin::EntraPaginaCpi() {
+    // The areas, the dimensions, the roof or the type may have changed through the Dimensões
+    // tab since the coefficient pages were shown: the options take the coefficients of the
+    // inputs shown. Dimensions the tables refuse are said once (Resultados and OK refuse them).
+    if (CalculaCpeParedes()) CalculaCpeTelhado();
+    AtualizaOpcoesCpi();
+}
+
+void TFrm_PDin::AtualizaOpcoesCpi() {
     CpiOpcoes[0] = {0.2, -0.3};
     CpiOpcoes[1] = {-0.3, 0.0};
     // Each direction takes the rule of where the openings lie in it: the labels, and the report
@@ -342,21 +353,59 @@ void TFrm_PDin::EntraPaginaCpi() {
     for (int k = 0; k < 4; ++k) {
         const auto r = CpiAberturaDominanteDirecoes(k, areas, ce, TipoEdificacao());
         CpiOpcoes[2 + k] = {r[0].Cpi, r[1].Cpi};
-        DefinirRotulo(LabelCpi[kRotulos[k]], std::string(kCasos[k]) + FormataC(": Cpi = %0.2f (", r[0].Cpi) +
-                                                 RegraDoValor(r[0]) + FormataC(") ou Cpi = %0.2f (", r[1].Cpi) +
-                                                 RegraDoValor(r[1]) + ")");
+        DefinirRotulo(LabelCpi[kRotulos[k]],
+                      std::string(kCasos[k]) + FormataC(": Cpi = %0.2f (", CpiMostrado(r[0].Cpi)) +
+                          RegraDoValor(r[0]) + FormataC(") ou Cpi = %0.2f (", CpiMostrado(r[1].Cpi)) +
+                          RegraDoValor(r[1]) + ")");
     }
     CpiOpcoes[6] = {-0.2, 0.0};
     CpiOpcoes[7] = {0.0, 0.0};
-    CpiOpcoes[8] = {0.0, 0.0};
     CpiAberturas = {0.0, 0.0};
     CpiAberturasCalculado = false;
     DefinirRotulo(LabelCpi[66], kNaoCalculado);
-    if (Opcao(24)) butCalcularClick();
+    // The user's values stay those typed: the page shows them, and Next reads them.
+    CpiOpcoes[8] = {LeValorNumerico(txtCpi1, true, 0.0, true), LeValorNumerico(txtCpi2, true, 0.0, true)};
+    // With no option chosen (a job that kept none) Next takes option 17: the page shows it as
+    // chosen, so that the report's text and the record name the pair they carry.
+    if (!OpcaoSelecionada(17, 25)) SelecionarOpcao(17);
+    // The chosen option's pair as the page now shows it (option 24 computed at once).
+    RadioButton17Click();
+}
+
+bool TFrm_PDin::EscolheCpi() {
+    int escolhida = OpcaoSelecionada(17, 25);
+    if (escolhida == 0) escolhida = 17;
+    if (escolhida == 25) {
+        try {
+            CpiOpcoes[8] = {LeValorNumerico(txtCpi1, false, 0.0, true),
+                            LeValorNumerico(txtCpi2, false, 0.0, true)};
+        } catch (const ErroConversao& e) {
+            CaixaErro(e);
+            return false;
+        }
+    }
+    if (escolhida == 24) {
+        // The pair of the areas shown, never zeros passed on for a pair not computed.
+        CalculaCpiAberturas();
+        if (!CpiAberturasCalculado) {
+            plat::Ui().MostrarMensagem(ErroCpiAberturas.empty() ? std::string("Cpi = NÃO CALCULADO")
+                                                               : ErroCpiAberturas);
+            return false;
+        }
+    }
+    Cpi = CpiOpcoes[escolhida - 17];
+    return true;
 }
 
 void TFrm_PDin::butCalcularClick() {
-    SelecionarOpcao(24);
+    // Selecting the option runs its handler, which computes; pressed again, it computes again.
+    if (Opcao(24))
+        RadioButton17Click();
+    else
+        SelecionarOpcao(24);
+}
+
+void TFrm_PDin::CalculaCpiAberturas() {
     const ResultadoCpi r = CpiPorAberturas(TipoEdificacao(), Areas(*this), Coeficientes(*this));
     if (!r.Ok()) {
         // Without openings there is nothing to balance: the coefficient stays not computed.
@@ -371,29 +420,34 @@ void TFrm_PDin::butCalcularClick() {
     CpiOpcoes[7] = r.Cpi;
     CpiAberturasCalculado = true;
     ErroCpiAberturas.clear();
-    DefinirRotulo(LabelCpi[66], Formata2("- vento a 0º: Cpi = %0.2f\r\n- vento a 90°: Cpi = %0.2f", r.Cpi[0], r.Cpi[1]));
+    DefinirRotulo(LabelCpi[66], Formata2("- vento a 0º: Cpi = %0.2f\r\n- vento a 90°: Cpi = %0.2f",
+                                         CpiMostrado(r.Cpi[0]), CpiMostrado(r.Cpi[1])));
 }
 
 void TFrm_PDin::RadioButton17Click() {
-    if (Opcao(17))
-        Cpi = {0.2, -0.3};
-    else if (Opcao(18))
-        Cpi = {-0.3, 0.0};
-    else if (const int dominante = OpcaoSelecionada(19, 22))
-        // The pair of the areas and coefficients shown, as leaving by Next takes it.
-        CalculaCpiAberturaDominante(dominante - 19, Cpi[0], Cpi[1]);
-    else if (Opcao(23))
-        Cpi = {-0.2, 0.0};
-    else if (Opcao(24))
-        Cpi = CpiAberturas;
-    else if (Opcao(25))
-        Cpi = {LeValorNumerico(txtCpi1, true, 0.0, true), LeValorNumerico(txtCpi2, true, 0.0, true)};
+    // The chosen option's pair from the inputs as they stand, the one its label shows and Next
+    // passes on: leaving the page by a tab carries the same.
+    const int n = OpcaoSelecionada(17, 25);
+    if (n == 17)
+        CpiOpcoes[0] = {0.2, -0.3};
+    else if (n == 18)
+        CpiOpcoes[1] = {-0.3, 0.0};
+    else if (n >= 19 && n <= 22)
+        CalculaCpiAberturaDominante(n - 19, CpiOpcoes[n - 17][0], CpiOpcoes[n - 17][1]);
+    else if (n == 23)
+        CpiOpcoes[6] = {-0.2, 0.0};
+    else if (n == 24)
+        CalculaCpiAberturas();
+    else if (n == 25)
+        CpiOpcoes[8] = {LeValorNumerico(txtCpi1, true, 0.0, true), LeValorNumerico(txtCpi2, true, 0.0, true)};
+    if (n) Cpi = CpiOpcoes[std::size_t(n - 17)];
     txtCpi1->setEnabled(Opcao(25));
     txtCpi2->setEnabled(Opcao(25));
 }
 
 void TFrm_PDin::txtCpi1Change() {
     CpiOpcoes[8] = {LeValorNumerico(txtCpi1, true, 0.0, true), LeValorNumerico(txtCpi2, true, 0.0, true)};
+    if (Opcao(25)) Cpi = CpiOpcoes[8];
 }
 
 // ---------------------------------------------------------------- drag
@@ -413,7 +467,7 @@ void MarcaGrafico(QImage& grafico, int x, int y, QColor cor, const QString& rotu
 
 } // namespace
 
-void TFrm_PDin::radCaRedadClick() {
+bool TFrm_PDin::radCaRedadClick() {
     const bool baixa = !radCaRedad[1]->isChecked();
     const char letra = baixa ? 'b' : 'a';
     QLabel* mostrada = baixa ? imgCaVBT : imgCaVAT;
@@ -424,7 +478,9 @@ void TFrm_PDin::radCaRedadClick() {
     const double b = LeValorNumerico(txtDimB, true, 0.0, true);
     const double h = LeValorNumerico(txtDimH, true, 0.0, true);
     QImage grafico;
-    if (GetRedadCA(letra, h, a, b, Ca[0], Ca[1], &grafico)) mostrada->setPixmap(QPixmap::fromImage(grafico));
+    if (!GetRedadCA(letra, h, a, b, Ca[0], Ca[1], &grafico)) return false;
+    mostrada->setPixmap(QPixmap::fromImage(grafico));
+    return true;
 }
 
 bool TFrm_PDin::GetRedadCA(char turbulencia, double h, double a, double b, double& ca0, double& ca90,

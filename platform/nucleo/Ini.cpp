@@ -180,15 +180,8 @@ void ArquivoIni::Carregar() {
         ilegivel_ = true;
         return;
     }
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size()) {
-        std::size_t fim = conteudo.find('\n', inicio);
-        if (fim == std::string::npos) fim = conteudo.size();
-        std::size_t fimLinha = fim;
-        if (fimLinha > inicio && conteudo[fimLinha - 1] == '\r') --fimLinha;
-        linhas_.emplace_back(conteudo, inicio, fimLinha - inicio);
-        inicio = fim + 1;
-    }
+    for (const std::string_view linha : LinhasDoArquivo(conteudo))
+        linhas_.emplace_back(linha);
 }
 
 void ArquivoIni::Sincronizar() {

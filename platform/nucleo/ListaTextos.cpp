@@ -218,6 +218,7 @@ void ListaTextos::Sort() {
 bool ListaTextos::LoadFromFile(std::string_view caminho) {
     std::string conteudo;
     if (!LerArquivoInteiro(caminho, conteudo)) return false;
+    TextoDoArquivo(conteudo);
     SetText(conteudo);
     return true;
 }

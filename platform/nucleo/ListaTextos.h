@@ -64,8 +64,9 @@ public:
     void Sort(); // stable, without regard to case (CompararSemCaixa)
 
     // Load/Save through the platform's file helpers (path in Windows-1252). Load accepts
-    // CR LF, LF or CR line ends and leaves the list untouched when the file cannot be read;
-    // Save writes CR LF through a safe replacement.
+    // CR LF, LF or CR line ends, reads a file that starts with a UTF-8 mark as UTF-8
+    // (TextoDoArquivo) and leaves the list untouched when the file cannot be read; Save writes
+    // CR LF through a safe replacement.
     bool LoadFromFile(std::string_view caminho);
     bool SaveToFile(std::string_view caminho) const;
 

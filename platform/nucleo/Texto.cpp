@@ -173,7 +173,42 @@ bool Utf8CabeEmAnsi(std::string_view utf8) {
     return true;
 }
 
+std::string_view SemMarcaUtf8(std::string_view conteudo) {
+    if (conteudo.starts_with(MarcaUtf8)) conteudo.remove_prefix(MarcaUtf8.size());
+    return conteudo;
+}
+
+namespace {
+
+std::vector<std::string_view> Linhas(std::string_view conteudo) {
+    std::vector<std::string_view> linhas;
+    std::size_t inicio = 0;
+    while (inicio < conteudo.size()) {
+        std::size_t fim = conteudo.find('\n', inicio);
+        if (fim == std::string_view::npos) fim = conteudo.size();
+        std::string_view linha = conteudo.substr(inicio, fim - inicio);
+        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+        linhas.push_back(linha);
+        inicio = fim + 1;
+    }
+    return linhas;
+}
+
+} // namespace
+
+void TextoDoArquivo(std::string& conteudo) {
+    if (!std::string_view(conteudo).starts_with(MarcaUtf8)) return;
+    conteudo = Utf8ParaAnsiNativo(std::string_view(conteudo).substr(MarcaUtf8.size()));
+}
+
+std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo) {
+    TextoDoArquivo(conteudo);
+    return Linhas(conteudo);
+}
+
 std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
+    // The mark says UTF-8 but is no character of the text: the rest decides, as without it.
+    conteudo = SemMarcaUtf8(conteudo);
     bool utf8 = true, alem = false;
     for (std::size_t i = 0; utf8 && i < conteudo.size();) {
         if (static_cast<unsigned char>(conteudo[i]) < 0x80) {
@@ -187,21 +222,18 @@ std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
         i += n;
     }
     std::vector<LinhaTexto> linhas;
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size()) {
-        std::size_t fim = conteudo.find('\n', inicio);
-        if (fim == std::string_view::npos) fim = conteudo.size();
-        std::string_view linha = conteudo.substr(inicio, fim - inicio);
-        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    for (const std::string_view linha : Linhas(conteudo)) {
         LinhaTexto l;
-        if (!(utf8 && alem))
+        // No command or name holds a NUL: the line is damaged, or the file is UTF-16.
+        if (linha.find('\0') != std::string_view::npos)
+            l.Recusada = true;
+        else if (!(utf8 && alem))
             l.Texto = std::string(linha);
         else if (Utf8CabeEmAnsi(linha))
             l.Texto = Utf8ParaAnsi(linha);
         else
             l.Recusada = true;
         linhas.push_back(std::move(l));
-        inicio = fim + 1;
     }
     return linhas;
 }

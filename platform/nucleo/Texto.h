@@ -29,10 +29,26 @@ int CaractereAnsi(char32_t unicode);
 // would name another file); invalid UTF-8 counts as Windows-1252 bytes, which it keeps.
 bool Utf8CabeEmAnsi(std::string_view utf8);
 
+// A text editor may begin a UTF-8 file with the byte-order mark EF BB BF. It is no text of
+// the file: every reader of a text file drops it at the very start, and only there. (Read as
+// Windows-1252 it is "ï»¿", which no file of ours starts with: those bytes are always the mark.)
+inline constexpr std::string_view MarcaUtf8{"\xEF\xBB\xBF", 3};
+std::string_view SemMarcaUtf8(std::string_view conteudo);
+// A text file's content made the program's text, in place: after a leading mark the file is
+// UTF-8, and its characters become Windows-1252 (one the code page lacks kept as
+// Utf8ParaAnsiNativo keeps it, never turned into another); the mark goes. Content without
+// the mark is Windows-1252 already and stays as it is.
+void TextoDoArquivo(std::string& conteudo);
+// The lines of a text file's content, without their ends (LF or CR LF); no line after a final
+// line end. The content is first made the program's text (TextoDoArquivo); the views point
+// into it.
+std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo);
+
 // The lines of a text file a person wrote (a macro), in Windows-1252: the file is read as
 // UTF-8 when it is valid UTF-8 with a character beyond ASCII, else as Windows-1252 bytes. A
-// line holding a character the code page lacks is flagged "Recusada" and left empty: it is
-// never turned into another text. Lines end with LF or CR LF; no line after a final one.
+// line holding a character the code page lacks, or a NUL byte (damage, or a UTF-16 file), is
+// flagged "Recusada" and left empty: it is never turned into another text. Lines as
+// LinhasDoArquivo gives them.
 struct LinhaTexto {
     std::string Texto;
     bool Recusada = false;

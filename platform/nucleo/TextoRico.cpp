@@ -699,7 +699,11 @@ std::optional<DocumentoRico> CarregarDocumento(std::string_view caminhoAnsi, std
         if (erro) *erro = "Não foi possível ler o arquivo " + std::string(caminhoAnsi) + ".";
         return std::nullopt;
     }
-    if (dados.compare(0, 5, "{\\rtf") == 0) return LerRtf(dados, erro);
+    // An RTF file a text editor saved as UTF-8 with its mark is still RTF.
+    if (SemMarcaUtf8(dados).starts_with("{\\rtf")) {
+        TextoDoArquivo(dados);
+        return LerRtf(dados, erro);
+    }
     return LerRvf(dados, erro);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 namespace segora {
 
@@ -170,19 +171,16 @@ void Retrosubstituir(const MatrizBanda& b, double* f, int ns) {
 
 // Below the pivot limit an equation has no stiffness of its own.
 constexpr double PivoNuloLimite = 1e-6;
-// The work a load does along a free motion, against the load's size times the motion's: above
-// this it is a load; below it, round-off (a bending moment turned to global axes keeps parts of
-// 1e-16 on the other rotations, and the elimination adds its own).
-constexpr double TrabalhoDesprezivel = 1e-9;
 
 // The free motion of a null pivot i of an eliminated band: the unit at i, nothing past it, and
 // before it what the rows eliminated before it make it drag along (back substitution with a
 // zero load; a skipped row, free on its own, stays at 0). Parts below round-off against the
 // largest are dropped, so the motion ends where the structure stops following it, and only the
 // rows that move are visited: a purlin's twist costs its own rows, not a back substitution.
-// Fills x at the rows it answers in `moveis` (descending, i first); x must be zero elsewhere.
-void ModoLivre(const MatrizBanda& b, int i, std::vector<double>& x, std::vector<int>& moveis) {
+ModoLivre CalcularModoLivre(const MatrizBanda& b, int i, std::vector<double>& x) {
     const int h = b.SemiBanda();
+    ModoLivre modo;
+    std::vector<int>& moveis = modo.Linhas; // descending, i first
     moveis.assign(1, i);
     x[i] = 1.0;
     double maior = 1.0;
@@ -201,41 +199,29 @@ void ModoLivre(const MatrizBanda& b, int i, std::vector<double>& x, std::vector<
         moveis.push_back(r);
         maior = std::max(maior, std::fabs(v));
     }
+    modo.Valores.reserve(moveis.size());
+    for (int r : moveis) {
+        modo.Valores.push_back(x[r]);
+        x[r] = 0.0; // x is left as it came
+    }
+    return modo;
 }
 
-// Takes out of every solution its part along the free motion x at `moveis` (zeroed after), as
-// the structure would stand with any hold that takes no force.
-void TirarModo(double* f, int ns, std::vector<double>& x, const std::vector<int>& moveis,
-               std::vector<double>& produto) {
-    double norma2 = 0.0;
-    produto.assign(static_cast<std::size_t>(ns), 0.0);
-    for (int r : moveis) {
-        norma2 += x[r] * x[r];
-        const double* fr = f + static_cast<std::size_t>(r) * ns;
-        for (int s = 0; s < ns; ++s)
-            produto[s] += x[r] * fr[s];
-    }
-    for (int s = 0; s < ns; ++s)
-        produto[s] /= norma2;
-    for (int r : moveis) {
-        double* fr = f + static_cast<std::size_t>(r) * ns;
-        for (int s = 0; s < ns; ++s)
-            fr[s] -= produto[s] * x[r];
-        x[r] = 0.0;
-    }
-}
-
-// The solutions with no part along the unloaded free motions that move bars. The motions of
-// separate parts share no row; those that do are taken out one after the other.
+// The solutions with no part along the unloaded free motions that move bars, all of them
+// together.
 void TirarModosLivres(const MatrizBanda& b, double* f, int ns, const std::vector<PivoNulo>& nulos) {
-    std::vector<double> x, produto;
-    std::vector<int> moveis;
+    std::vector<ModoLivre> modos;
+    std::vector<double> x;
     for (const PivoNulo& p : nulos) {
         if (p.ComCarga || !p.ComRigidez) continue;
+        if (!p.Modo.Linhas.empty()) {
+            modos.push_back(p.Modo);
+            continue;
+        }
         if (x.empty()) x.assign(static_cast<std::size_t>(b.Ordem()), 0.0);
-        ModoLivre(b, p.Equacao, x, moveis);
-        TirarModo(f, ns, x, moveis, produto);
+        modos.push_back(CalcularModoLivre(b, p.Equacao, x));
     }
+    if (!modos.empty()) TirarModos(AgruparModos(modos), f, ns);
 }
 
 } // namespace
@@ -314,32 +300,25 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
     const bool substituido = !(std::fabs(ultimoPivo) < 1e-8);
     if (substituido) Retrosubstituir(b, f, ns);
     // Loaded when some load's work along the free motion is more than round-off against that
-    // load's size times the motion's; a direction no bar reaches moves alone. An unloaded
-    // motion that moves bars leaves the answer.
+    // load's size times the motion's; a direction no bar reaches moves alone. The unloaded
+    // motions that move bars leave the answer, together.
     if (!nulos.empty()) {
-        std::vector<double> x(static_cast<std::size_t>(n), 0.0), produto;
-        std::vector<int> moveis;
+        std::vector<double> x(static_cast<std::size_t>(n), 0.0);
         for (std::size_t k = 0; k < nulos.size(); ++k) {
             PivoNulo& pn = nulos[k];
             double tamanho = 1.0;
             if (pn.ComRigidez) {
-                ModoLivre(b, pn.Equacao, x, moveis);
+                pn.Modo = CalcularModoLivre(b, pn.Equacao, x);
                 double q = 0.0;
-                for (int r : moveis)
-                    q += x[r] * x[r];
+                for (double v : pn.Modo.Valores)
+                    q += v * v;
                 tamanho = std::sqrt(q);
             }
             const double* w = &trabalho[k * static_cast<std::size_t>(ns)];
             for (int s = 0; s < ns && !pn.ComCarga; ++s)
                 pn.ComCarga = !(std::fabs(w[s]) <= TrabalhoDesprezivel * norma[s] * tamanho);
-            if (!pn.ComRigidez) continue;
-            if (substituido && !pn.ComCarga) {
-                TirarModo(f, ns, x, moveis, produto);
-            } else {
-                for (int r : moveis)
-                    x[r] = 0.0;
-            }
         }
+        if (substituido) TirarModosLivres(b, f, ns, nulos);
     }
     if (substituido && op.Progresso) op.Progresso(100);
     return nulos;
@@ -635,7 +614,20 @@ bool TSolucaoLinear::ResolverSistema() {
             if (p.ComCarga) ++pivosNegativos_;
         return !Parar();
     }
-    if (!AvisarPivosNulos(nulos_) || !AvisarMolasMinimas(nulos_)) return false;
+    // The unloaded free motions that move bars, grouped as the solution took them out.
+    std::vector<ModoLivre> modos;
+    std::vector<int> deQual;
+    for (std::size_t i = 0; i < nulos_.size(); ++i)
+        if (!nulos_[i].ComCarga && nulos_[i].ComRigidez) {
+            modos.push_back(nulos_[i].Modo);
+            deQual.push_back(nulos_[i].Equacao);
+        }
+    const std::vector<GrupoLivre> livres = AgruparModos(modos);
+    std::vector<std::vector<int>> pivos(livres.size());
+    for (std::size_t g = 0; g < livres.size(); ++g)
+        for (int k : livres[g].Origens)
+            pivos[g].push_back(deQual[k]);
+    if (!AvisarPivosNulos(nulos_, livres, pivos) || !AvisarMolasMinimas(nulos_)) return false;
     return !Parar();
 }
 
@@ -795,35 +787,95 @@ std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<Mola
     return soltas;
 }
 
-bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
+bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
+                                      const std::vector<GrupoLivre>& livres,
+                                      const std::vector<std::vector<int>>& pivos) {
     // A direction without stiffness that a load moves has no answer, so the run ends. An
     // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
     // move: it is named and the run goes on. Unloaded rotations that no bar reaches (at nodes
-    // where only axial bars or hinged ends meet) stay quiet.
+    // where only axial bars or hinged ends meet) stay quiet. A twist is named by its bars and
+    // their own axis, which is what turns: the direction where the elimination meets it is
+    // only a global component of that turn.
     const int ndf = d_.ndf;
-    int avisos = 0, omitidos = 0;
-    bool carregado = false, deslocado = false;
+    struct Linha {
+        int equacao; // for a node's direction
+        std::string texto;
+    };
+    std::vector<Linha> porNo;
+    std::vector<std::pair<int, std::string>> torcoes; // by their first bar
+    bool carregado = false, deslocado = false, deGrupo = false;
+    const auto linhaNo = [&](int e, bool comCarga, double deslocamento) {
+        const int no = numeracao_.NoOriginal[e / ndf] + 1;
+        const std::string fim = deslocamento > 0.0
+                                    ? ": só a mola mínima a segura, e o deslocamento calculado (" +
+                                          Metros(deslocamento) + ") não tem sentido."
+                                    : (comCarga ? ", que está carregada." : ".");
+        porNo.push_back({e, std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
+                                                 : "Aviso: estrutura instável (mecanismo): o nó ") +
+                                std::to_string(no) + " não tem rigidez na direção " +
+                                NomeComponente(e % ndf) + fim});
+    };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
+        if (!p.ComCarga && p.ComRigidez) continue; // named by its group
         if (c >= 3 && !p.ComCarga && !p.ComRigidez) continue;
         carregado |= p.ComCarga;
-        if (avisos == 50) {
-            ++omitidos;
+        deslocado |= p.Deslocamento > 0.0;
+        linhaNo(p.Equacao, p.ComCarga, p.Deslocamento);
+    }
+    std::vector<int> posicao;
+    for (std::size_t k = 0; k < livres.size(); ++k) {
+        const std::vector<int> barras = BarrasQueTorcem(livres[k]);
+        if (barras.empty()) {
+            if (k < pivos.size() && !pivos[k].empty()) {
+                for (int e : pivos[k])
+                    linhaNo(e, false, 0.0);
+            } else {
+                if (posicao.empty()) posicao = PosicoesNaBanda();
+                for (int e : PivosDoGrupo(livres[k], posicao))
+                    linhaNo(e, false, 0.0);
+            }
+            deGrupo = true;
             continue;
         }
-        ++avisos;
-        const int no = numeracao_.NoOriginal[p.Equacao / ndf] + 1;
-        deslocado |= p.Deslocamento > 0.0;
-        const std::string fim = p.Deslocamento > 0.0
-                                    ? ": só a mola mínima a segura, e o deslocamento calculado (" +
-                                          Metros(p.Deslocamento) + ") não tem sentido."
-                                    : (p.ComCarga ? ", que está carregada." : ".");
-        if (mensagem_)
-            mensagem_(std::string(p.ComCarga ? "Estrutura instável (mecanismo): o nó "
-                                             : "Aviso: estrutura instável (mecanismo): o nó ") +
-                          std::to_string(no) + " não tem rigidez na direção " + NomeComponente(c) + fim,
-                      MSG_ERRO);
+        std::string lista;
+        const std::size_t mostradas = std::min<std::size_t>(barras.size(), 8);
+        for (std::size_t i = 0; i < mostradas; ++i) {
+            if (i > 0) lista += i + 1 == barras.size() ? " e " : ", ";
+            lista += std::to_string(barras[i]);
+        }
+        if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
+        const bool uma = barras.size() == 1;
+        std::string texto = "Aviso: estrutura instável (mecanismo): ";
+        texto += uma ? "a barra " + lista +
+                           " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga a faz girar"
+                     : "as barras " + lista +
+                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma); nenhuma carga "
+                           "as faz girar";
+        torcoes.push_back({barras.front(), texto + ", e os resultados são válidos."});
     }
+    // A group's directions take their places among the others in the band's order.
+    if (deGrupo && porNo.size() > 1) {
+        if (posicao.empty()) posicao = PosicoesNaBanda();
+        std::stable_sort(porNo.begin(), porNo.end(), [&](const Linha& a, const Linha& b) {
+            return posicao[a.equacao] < posicao[b.equacao];
+        });
+    }
+    std::stable_sort(torcoes.begin(), torcoes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int avisos = 0, omitidos = 0;
+    const auto dizer = [&](const std::string& texto) {
+        if (avisos == 50) {
+            ++omitidos;
+            return;
+        }
+        ++avisos;
+        if (mensagem_) mensagem_(texto, MSG_ERRO);
+    };
+    for (const Linha& l : porNo)
+        dizer(l.texto);
+    for (const auto& t : torcoes)
+        dizer(t.second);
     if (omitidos && mensagem_)
         mensagem_("Aviso: mais " + std::to_string(omitidos) + " direções de nós sem rigidez.", MSG_ERRO);
     if (deslocado)
@@ -833,6 +885,75 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos) {
         return Falha("Há cargas em direções sem rigidez: a estrutura é um mecanismo sob essas cargas e a "
                      "análise não pode prosseguir.");
     return true;
+}
+
+std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
+    const int ndf = d_.ndf, n = d_.NumEquacoes;
+    std::vector<int> posicao(static_cast<std::size_t>(n));
+    if (numeradoParaBanda_) {
+        for (int e = 0; e < n; ++e)
+            posicao[e] = e;
+        return posicao;
+    }
+    const Renumeracao banda = NumeracaoDaBanda();
+    for (int e = 0; e < n; ++e)
+        posicao[e] = banda.NovaPosicao[numeracao_.NoOriginal[e / ndf]] * ndf + e % ndf;
+    return posicao;
+}
+
+std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
+    // A twist moves no node along: every translation of the group is round-off against what its
+    // turns move at the model's size.
+    const int ndf = d_.ndf;
+    if (ndf != 6) return {};
+    double giro = 0.0, translacao = 0.0;
+    for (const ModoLivre& q : g.Base)
+        for (std::size_t i = 0; i < q.Linhas.size(); ++i) {
+            double& maior = q.Linhas[i] % ndf < 3 ? translacao : giro;
+            maior = std::max(maior, std::fabs(q.Valores[i]));
+        }
+    double tamanho2 = 0.0;
+    for (int k = 0; k < 3 && k < static_cast<int>(d_.Coordenadas.size()); ++k) {
+        const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
+        if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
+    }
+    if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(std::sqrt(tamanho2), d_.Limites.Milimetro))
+        return {};
+    // Each motion's turns, and the largest of them.
+    std::vector<std::unordered_map<int, double>> giros(g.Base.size());
+    std::vector<double> maiores(g.Base.size(), 0.0);
+    std::vector<char> noDoGrupo(static_cast<std::size_t>(d_.nn), 0);
+    for (std::size_t m = 0; m < g.Base.size(); ++m)
+        for (std::size_t i = 0; i < g.Base[m].Linhas.size(); ++i) {
+            const int e = g.Base[m].Linhas[i];
+            noDoGrupo[numeracao_.NoOriginal[e / ndf]] = 1;
+            giros[m][e] = g.Base[m].Valores[i];
+            maiores[m] = std::max(maiores[m], std::fabs(g.Base[m].Valores[i]));
+        }
+    // A bar twists when an end that holds its torsion turns about the bar's own axis.
+    std::vector<int> barras;
+    MatrizBarra r;
+    for (int b = 0; b < d_.ne; ++b) {
+        const int ni = d_.NoBarra(b, 0), nj = d_.NoBarra(b, 1);
+        if (!noDoGrupo[ni] && !noDoGrupo[nj]) continue;
+        const DadosBarra db = LerDadosBarra(d_, b);
+        if (BarraAxial(db.Tipo) || !(db.L > 0.0)) continue;
+        MatrizRotacaoBarra(db, d_.Limites.ToleranciaEixo, d_.GrausBarra, r);
+        bool torce = false;
+        for (std::size_t m = 0; m < g.Base.size() && !torce; ++m)
+            for (int ponta = 0; ponta < 2 && !torce; ++ponta) {
+                if (db.Mascara & (1 << (ponta == 0 ? 3 : 9))) continue; // free to turn there
+                const int no = ponta == 0 ? ni : nj;
+                double x = 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    const auto it = giros[m].find(Equacao(no, 3 + k));
+                    if (it != giros[m].end()) x += r[3][3 + k] * it->second;
+                }
+                torce = std::fabs(x) > 1e-3 * maiores[m];
+            }
+        if (torce) barras.push_back(b + 1);
+    }
+    return barras;
 }
 
 bool TSolucaoLinear::DesfazerReordenamento() {

@@ -3,6 +3,7 @@
 // elimination over all right-hand sides at once, and the linear solution of the structure over
 // the engine tables: assembly, supports and springs, displacements, end forces and reactions.
 #include "tr_CalculosDados.h"
+#include "tr_ModosLivres.h"
 #include "tr_Rigidez.h"
 
 #include <cstddef>
@@ -59,15 +60,17 @@ struct PivoNulo {
     // The equation had stiffness of its own, so the free motion moves bars (a twist, a sway);
     // false for a direction that no bar reaches (a rotation where only axial bars meet).
     bool ComRigidez = false;
+    // That free motion, for one with stiffness: the unit here and what it drags along.
+    ModoLivre Modo = {};
 };
 
 // Gauss elimination of the band and back substitution of the ns right-hand sides held
 // row-major in f (n rows of ns). The diagonal keeps the pivots. A pivot not above 1e-6 in
 // magnitude leaves its row as it is; a vanishing last pivot becomes molaMinima. Progress is
 // told in whole percent when asked. Returns the skipped equations, each judged by the work
-// its load does along its free motion; a free motion that moves bars and that no load moves
-// is taken out of the answer (the solution has no part along it). False in `parou` when
-// `parar` asked to stop.
+// its load does along its free motion; the free motions that move bars and that no load moves
+// are taken out of the answer together (the solution has no part along any of them). False in
+// `parou` when `parar` asked to stop.
 struct OpcoesSolucao {
     double MolaMinima = 1e-5;
     std::function<void(int)> Progresso; // percent
@@ -121,6 +124,12 @@ public:
     const Renumeracao& Numeracao() const { return numeracao_; }
     int SemiBanda() const { return semiBanda_; }
     MatrizBanda& Banda() { return banda_; }
+    // Right-hand sides solved together: the states, and the prescribed displacements when any.
+    int Colunas() const { return d_.nec + (d_.TemCedimentos ? 1 : 0); }
+    // Solves the right-hand sides (the equations in Numeracao()'s order, Colunas() per row)
+    // again with the factor or the band the last solution made, as that solution answered them;
+    // false when it cannot.
+    bool ResolverDeNovo(std::vector<double>& f);
 
 private:
     int Equacao(int noOriginal, int componente) const {
@@ -129,8 +138,17 @@ private:
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
     // Warnings for the equations eliminated without stiffness (linear analysis); false, with
-    // its message, when one of them carries load.
-    bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos);
+    // its message, when one of them carries load. The unloaded free motions that move bars are
+    // named by `livres`, each group once, not by `nulos`: a twist by its bars, anything else by
+    // node and direction where the band meets it (`pivos`, per group, in the band's order; found
+    // here when not given). `nulos` are named in the order given.
+    bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos, const std::vector<GrupoLivre>& livres = {},
+                          const std::vector<std::vector<int>>& pivos = {});
+    // The bars (1-based, ascending) that the group's motions turn about their own axis, when
+    // the motions move no node along and only turn them; none otherwise.
+    std::vector<int> BarrasQueTorcem(const GrupoLivre& g) const;
+    // The place of each equation in the band's order.
+    std::vector<int> PosicoesNaBanda() const;
     // Axial-bar models: false, with its message, when a direction held only by the minimum
     // springs of its bars carries load, or moves out of proportion to the model (linear
     // analysis). `saltadas`: equations the elimination skipped, already judged.
@@ -144,9 +162,6 @@ private:
     // displacements or to the model's size.
     std::vector<PivoNulo> MolasQueCarregam(const std::vector<MolaMinima>& molas) const;
     std::vector<PivoNulo> MolasQueDeixamMover(const std::vector<MolaMinima>& molas);
-    // Solves the right-hand sides (band order, Colunas() per row) again with the factor the
-    // last solution made; false when it cannot.
-    bool ResolverDeNovo(std::vector<double>& f);
     // False, with its message, when a displacement, end force or reaction just computed is
     // not a finite number.
     bool ResultadosFinitos();
@@ -160,9 +175,6 @@ private:
     bool PrepararBanda();
     Renumeracao NumeracaoDaBanda() const;
     void Permutar(bool paraNova);
-    // Right-hand sides solved together: the states, and the prescribed displacements when any.
-    int Colunas() const { return d_.nec + (d_.TemCedimentos ? 1 : 0); }
-
     TCalculosDados& d_;
     Mensageiro mensagem_;
     Consulta terminar_;

@@ -20,8 +20,8 @@
 
 namespace segora {
 
-// A pivot the band would skip (Part of its elimination: not above 1e-6), or one that only
-// round-off keeps positive, means the factor cannot give the band's answer.
+// A pivot the band would skip (not above 1e-6), or one that only round-off keeps positive, is
+// an equation where the structure moves freely: the factor holds it.
 constexpr double PivoMinimo = 1e-6;
 constexpr double PivoRelativoMinimo = 1e-12;
 
@@ -308,6 +308,8 @@ std::size_t MatrizEsparsa::Bytes() const {
                         sizeof(long) +
                     x_.capacity() * sizeof(double) + posicaoBarra_.capacity() * sizeof(int) +
                     barras_.capacity() * sizeof(std::pair<int, int>);
+    for (const ModoLivre& a : arrasto_)
+        b += a.Linhas.capacity() * sizeof(int) + a.Valores.capacity() * sizeof(double);
     if (cm_) b += cm_->c.memory_usage;
     return b;
 }
@@ -330,10 +332,390 @@ double MatrizEsparsa::OperacoesFator() {
     return cm_->c.fl;
 }
 
+MatrizEsparsa::Fator MatrizEsparsa::Fatorar(std::vector<int>& presas, double desvio) {
+    cholmod_common& c = cm_->c;
+    const auto presa = [&](int e) { return std::binary_search(presas.begin(), presas.end(), e); };
+    // A held equation: its couplings set aside and a unit pivot while the factor is made, then
+    // put back (in reverse, so that an entry two held equations share gets its own value).
+    std::vector<std::pair<long, double>> guardados;
+    const auto guardar = [&](long p, double v) {
+        guardados.push_back({p, x_[p]});
+        x_[p] = v;
+    };
+    for (int e : presas) {
+        for (long p = colunas_[e]; p < diagonal_[e]; ++p)
+            guardar(p, 0.0);
+        for (long q = inicioLinha_[e]; q < inicioLinha_[e + 1]; ++q)
+            guardar(posLinha_[q], 0.0);
+        guardar(diagonal_[e], 1.0);
+    }
+    if (desvio > 0.0)
+        for (int e = 0; e < n_; ++e)
+            if (!presa(e)) guardar(diagonal_[e], x_[diagonal_[e]] * (1.0 + desvio));
+    cholmod_sparse A = Vista(n_, colunas_, linhas_, x_);
+    cholmod_l_factorize(&A, cm_->L, &c);
+    for (auto it = guardados.rbegin(); it != guardados.rend(); ++it)
+        x_[it->first] = it->second;
+    if (cm_->SemMemoria()) return Fator::SemMemoria;
+    const cholmod_factor& L = *cm_->L;
+    const long* perm = static_cast<const long*>(L.Perm);
+    const auto equacao = [&](long k) { return static_cast<int>(perm ? perm[k] : k); };
+    const auto prender = [&](int e) { presas.insert(std::lower_bound(presas.begin(), presas.end(), e), e); };
+    if ((c.status != CHOLMOD_OK && c.status != CHOLMOD_DSMALL) || !L.is_super || L.minor < L.n)
+        return Fator::NaoPositiva;
+    // The pivots the band would skip, and those that only round-off keeps positive; raised, the
+    // pivots of every direction the raise alone holds (a pivot that vanishes comes out about
+    // the raise; one that does not, well above it).
+    std::vector<long> nulas;
+    const long* super = static_cast<const long*>(L.super);
+    const long* pi = static_cast<const long*>(L.pi);
+    const long* px = static_cast<const long*>(L.px);
+    const double* lx = static_cast<const double*>(L.x);
+    const double relativo = desvio > 0.0 ? 1e4 * desvio : PivoRelativoMinimo;
+    for (std::size_t s = 0; s < L.nsuper; ++s) {
+        const long k1 = super[s], nscol = super[s + 1] - k1, nsrow = pi[s + 1] - pi[s];
+        for (long j = 0; j < nscol; ++j) {
+            const int e = equacao(k1 + j);
+            if (presa(e)) continue;
+            const double l = lx[px[s] + j + j * nsrow], pivo = l * l;
+            if (!(pivo > PivoMinimo) || !(pivo > relativo * std::fabs(x_[diagonal_[e]])))
+                nulas.push_back(k1 + j);
+        }
+    }
+    if (nulas.empty()) return Fator::Pronto;
+    for (long k : nulas)
+        prender(equacao(k));
+    return PrenderNoFator(nulas) ? Fator::Pronto : Fator::DeNovo;
+}
+
+bool MatrizEsparsa::PrenderNoFator(const std::vector<long>& colunas) {
+    // A pivot that vanishes leaves its column of round-off, which spreads as round-off over the
+    // columns after it; emptied, the factor is then the one of the matrix with that equation
+    // held (the other columns are what eliminating the rest gives either way). A pivot smaller
+    // than its column's round-off squared would spread more: the factor is made again instead.
+    cholmod_factor& L = *cm_->L;
+    const long* super = static_cast<const long*>(L.super);
+    const long* pi = static_cast<const long*>(L.pi);
+    const long* px = static_cast<const long*>(L.px);
+    const long* ls = static_cast<const long*>(L.s);
+    const long* perm = static_cast<const long*>(L.Perm);
+    double* lx = static_cast<double*>(L.x);
+    const long nsuper = static_cast<long>(L.nsuper);
+    std::vector<char> presa(static_cast<std::size_t>(n_), 0); // by place in the factor
+    for (long k : colunas) {
+        presa[k] = 1;
+        const long s = std::upper_bound(super, super + nsuper + 1, k) - super - 1;
+        const long j = k - super[s], nsrow = pi[s + 1] - pi[s];
+        const double* coluna = lx + px[s] + j * nsrow;
+        for (long i = j + 1; i < nsrow; ++i) {
+            const long r = ls[pi[s] + i];
+            const double d = std::fabs(x_[diagonal_[perm ? perm[r] : r]]);
+            if (!(coluna[i] * coluna[i] <= 1e-12 * d)) return false;
+        }
+    }
+    for (long s = 0; s < nsuper; ++s) {
+        const long nscol = super[s + 1] - super[s], nsrow = pi[s + 1] - pi[s];
+        double* bloco = lx + px[s];
+        for (long i = 0; i < nsrow; ++i) {
+            if (!presa[ls[pi[s] + i]]) continue;
+            // Its row in the columns before it; its own column, when it is one of this block's.
+            for (long j = 0; j < std::min(i, nscol); ++j)
+                bloco[i + j * nsrow] = 0.0;
+            if (i < nscol) {
+                bloco[i + i * nsrow] = 1.0;
+                for (long r = i + 1; r < nsrow; ++r)
+                    bloco[r + i * nsrow] = 0.0;
+            }
+        }
+    }
+    return true;
+}
+
+bool MatrizEsparsa::AplicarFator(double* b, int colunas) {
+    cholmod_common& c = cm_->c;
+    cholmod_dense B{};
+    B.nrow = static_cast<std::size_t>(n_);
+    B.ncol = static_cast<std::size_t>(colunas);
+    B.nzmax = B.nrow * B.ncol;
+    B.d = B.nrow;
+    B.x = b;
+    B.xtype = CHOLMOD_REAL;
+    B.dtype = CHOLMOD_DOUBLE;
+    cholmod_dense *X = nullptr, *Y = nullptr, *E = nullptr;
+    const bool ok = cholmod_l_solve2(CHOLMOD_A, cm_->L, &B, nullptr, &X, nullptr, &Y, &E, &c) != 0;
+    if (ok) std::copy_n(static_cast<const double*>(X->x), B.nzmax, b);
+    cholmod_l_free_dense(&X, &c);
+    cholmod_l_free_dense(&Y, &c);
+    cholmod_l_free_dense(&E, &c);
+    return ok;
+}
+
+bool MatrizEsparsa::AplicarPresa(double* b, int colunas) {
+    if (desvio_ == 0.0) return AplicarFator(b, colunas);
+    // The raise is a part in 1e10 of each diagonal: each step takes the error down by about
+    // that against the softest direction's own part of its diagonal, until what is left is the
+    // round-off of the residual. Settled when a step changes a part in 1e14, or when it no
+    // longer halves what the step before changed and that was below a part in 1e10.
+    constexpr int Passos = 30;
+    const std::size_t n = static_cast<std::size_t>(n_) * colunas;
+    std::vector<double> dado(b, b + n), r(n), antes(static_cast<std::size_t>(colunas), 1.0);
+    if (!AplicarFator(b, colunas)) return false;
+    for (int passo = 0; passo < Passos; ++passo) {
+        MultiplicarPresa(b, r.data(), colunas);
+        for (std::size_t i = 0; i < n; ++i)
+            r[i] = dado[i] - r[i];
+        if (!AplicarFator(r.data(), colunas)) return false;
+        bool assentou = true;
+        for (int c = 0; c < colunas; ++c) {
+            const double* y = b + static_cast<std::size_t>(c) * n_;
+            const double* d = r.data() + static_cast<std::size_t>(c) * n_;
+            double maiorY = 0.0, maiorD = 0.0;
+            for (int i = 0; i < n_; ++i) {
+                maiorY = std::max(maiorY, std::fabs(y[i]));
+                maiorD = std::max(maiorD, std::fabs(d[i]));
+            }
+            const double parte = maiorY > 0.0 ? maiorD / maiorY : (maiorD > 0.0 ? 1.0 : 0.0);
+            assentou = assentou && (parte <= 1e-14 || (parte > 0.5 * antes[c] && antes[c] <= 1e-10));
+            antes[c] = parte;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            b[i] += r[i];
+        if (assentou) return true;
+    }
+    return false;
+}
+
+void MatrizEsparsa::MultiplicarPresa(const double* v, double* out, int colunas) const {
+    std::fill(out, out + static_cast<std::size_t>(n_) * colunas, 0.0);
+    for (int j = 0; j < n_; ++j) {
+        if (presa_[j]) {
+            for (int c = 0; c < colunas; ++c)
+                out[static_cast<std::size_t>(c) * n_ + j] += v[static_cast<std::size_t>(c) * n_ + j];
+            continue;
+        }
+        for (long p = colunas_[j]; p < colunas_[j + 1]; ++p) {
+            const long i = linhas_[p];
+            const double a = x_[p];
+            if (a == 0.0 || presa_[i]) continue;
+            for (int c = 0; c < colunas; ++c) {
+                const std::size_t k = static_cast<std::size_t>(c) * n_;
+                out[k + i] += a * v[k + j];
+                if (i != j) out[k + j] += a * v[k + i];
+            }
+        }
+    }
+}
+
+bool MatrizEsparsa::PrepararPresas() {
+    arrasto_.clear();
+    gruposPresas_.clear();
+    livres_.clear();
+    negativos_ = 0;
+    const int m = static_cast<int>(presas_.size());
+    if (m == 0) return true;
+    // Each held equation's column of the matrix: its couplings with the others held apart.
+    std::vector<int> indice(static_cast<std::size_t>(n_), -1);
+    for (int k = 0; k < m; ++k)
+        indice[presas_[k]] = k;
+    std::vector<std::vector<std::pair<int, double>>> coluna(static_cast<std::size_t>(m));
+    std::vector<double> s(static_cast<std::size_t>(m) * m, 0.0), proprio(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        const int e = presas_[k];
+        proprio[k] = x_[diagonal_[e]];
+        s[static_cast<std::size_t>(k) * m + k] = proprio[k];
+        ParaCadaAcoplamento(e, [&](int outra, double& v) {
+            if (v == 0.0) return;
+            if (indice[outra] >= 0)
+                s[static_cast<std::size_t>(k) * m + indice[outra]] += v;
+            else
+                coluna[k].push_back({outra, v});
+        });
+    }
+    // What each drags along (the factor's answer to its column, held equations at 0), and their
+    // system: the stiffness left along each held equation's motion once the rest follows it.
+    constexpr int Bloco = 32;
+    arrasto_.resize(static_cast<std::size_t>(m));
+    std::vector<double> b;
+    // A free motion drags its own few equations along; held equations whose answers spread over
+    // the whole structure, past what the factor itself holds, are left to the band.
+    const double guardaveis = std::max(1e7, cm_->c.lnz);
+    double guardados = 0.0;
+    for (int k0 = 0; k0 < m; k0 += Bloco) {
+        const int nb = std::min(Bloco, m - k0);
+        b.assign(static_cast<std::size_t>(n_) * nb, 0.0);
+        for (int j = 0; j < nb; ++j)
+            for (const auto& [i, v] : coluna[k0 + j])
+                b[static_cast<std::size_t>(j) * n_ + i] = v;
+        if (!AplicarPresa(b.data(), nb)) return false;
+        for (int j = 0; j < nb; ++j) {
+            double* z = b.data() + static_cast<std::size_t>(j) * n_;
+            for (int e : presas_)
+                z[e] = 0.0;
+            for (int k = 0; k < m; ++k) {
+                double t = 0.0;
+                for (const auto& [i, v] : coluna[k])
+                    t += v * z[i];
+                s[static_cast<std::size_t>(k) * m + k0 + j] -= t;
+            }
+            double maior = 0.0;
+            for (int i = 0; i < n_; ++i)
+                maior = std::max(maior, std::fabs(z[i]));
+            ModoLivre& a = arrasto_[k0 + j];
+            for (int i = 0; i < n_; ++i)
+                if (std::fabs(z[i]) > 1e-15 * maior) {
+                    a.Linhas.push_back(i);
+                    a.Valores.push_back(z[i]);
+                }
+            guardados += static_cast<double>(a.Linhas.size());
+            if (guardados > guardaveis) return false;
+        }
+    }
+    for (int k = 0; k < m; ++k)
+        for (int l = k + 1; l < m; ++l) {
+            double& a = s[static_cast<std::size_t>(k) * m + l];
+            double& c = s[static_cast<std::size_t>(l) * m + k];
+            a = c = 0.5 * (a + c);
+        }
+    // The motion of each held equation (the unit there, less what it drags along); those that
+    // share equations are solved together.
+    std::vector<ModoLivre> modos(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        const ModoLivre& a = arrasto_[k];
+        double maior = 1.0;
+        for (double v : a.Valores)
+            maior = std::max(maior, std::fabs(v));
+        modos[k].Linhas.push_back(presas_[k]);
+        modos[k].Valores.push_back(1.0);
+        for (std::size_t i = 0; i < a.Linhas.size(); ++i)
+            if (std::fabs(a.Valores[i]) > 1e-10 * maior) {
+                modos[k].Linhas.push_back(a.Linhas[i]);
+                modos[k].Valores.push_back(-a.Valores[i]);
+            }
+    }
+    std::vector<ModoLivre> nulos;
+    std::vector<double> y(static_cast<std::size_t>(n_), 0.0);
+    std::vector<int> tocadas;
+    for (const GrupoLivre& g : AgruparModos(modos, false)) {
+        GrupoPresas gp;
+        gp.Indices = g.Origens;
+        const int q = static_cast<int>(gp.Indices.size());
+        std::vector<double> sub(static_cast<std::size_t>(q) * q);
+        for (int a = 0; a < q; ++a)
+            for (int c = 0; c < q; ++c)
+                sub[static_cast<std::size_t>(a) * q + c] =
+                    s[static_cast<std::size_t>(gp.Indices[a]) * m + gp.Indices[c]];
+        AutovaloresSimetrica(q, std::move(sub), gp.Valores, gp.Vetores);
+        gp.Rigido.assign(static_cast<std::size_t>(q), 1);
+        for (int p = 0; p < q; ++p) {
+            // Against the held equations' own stiffness, as the band judges a pivot against
+            // its row's diagonal.
+            double escala = 0.0;
+            for (int a = 0; a < q; ++a) {
+                const double v = gp.Vetores[static_cast<std::size_t>(a) * q + p];
+                escala += v * v * std::fabs(proprio[gp.Indices[a]]);
+            }
+            const double lambda = gp.Valores[p];
+            if (!(std::fabs(lambda) > PivoMinimo) || !(std::fabs(lambda) > PivoRelativoMinimo * escala)) {
+                gp.Rigido[p] = 0;
+                // The free motion: the held equations' motions combined as the eigenvector says.
+                tocadas.clear();
+                for (int a = 0; a < q; ++a) {
+                    const double v = gp.Vetores[static_cast<std::size_t>(a) * q + p];
+                    const ModoLivre& modo = modos[gp.Indices[a]];
+                    for (std::size_t i = 0; i < modo.Linhas.size(); ++i) {
+                        if (y[modo.Linhas[i]] == 0.0) tocadas.push_back(modo.Linhas[i]);
+                        y[modo.Linhas[i]] += v * modo.Valores[i];
+                    }
+                }
+                std::sort(tocadas.begin(), tocadas.end());
+                tocadas.erase(std::unique(tocadas.begin(), tocadas.end()), tocadas.end());
+                double maior = 0.0;
+                for (int i : tocadas)
+                    maior = std::max(maior, std::fabs(y[i]));
+                ModoLivre livre;
+                for (int i : tocadas) {
+                    if (std::fabs(y[i]) > 1e-13 * maior) {
+                        livre.Linhas.push_back(i);
+                        livre.Valores.push_back(y[i]);
+                    }
+                    y[i] = 0.0;
+                }
+                nulos.push_back(std::move(livre));
+            } else if (lambda < -1e-9 * escala) {
+                ++negativos_;
+            }
+        }
+        gruposPresas_.push_back(std::move(gp));
+    }
+    livres_ = AgruparModos(nulos);
+    return true;
+}
+
+MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns,
+                                                   const std::function<bool()>& aposColuna) {
+    const int m = static_cast<int>(presas_.size());
+    // The work of each right-hand side along each held equation's motion; the held equations
+    // then take no load in the factor's solution.
+    std::vector<double> trabalho(static_cast<std::size_t>(m) * ns);
+    for (int k = 0; k < m; ++k) {
+        double* t = &trabalho[static_cast<std::size_t>(k) * ns];
+        double* fe = f + static_cast<std::size_t>(presas_[k]) * ns;
+        for (int s = 0; s < ns; ++s)
+            t[s] = fe[s];
+        const ModoLivre& a = arrasto_[k];
+        for (std::size_t i = 0; i < a.Linhas.size(); ++i) {
+            const double* fi = f + static_cast<std::size_t>(a.Linhas[i]) * ns;
+            for (int s = 0; s < ns; ++s)
+                t[s] -= a.Valores[i] * fi[s];
+        }
+        std::fill(fe, fe + ns, 0.0);
+    }
+    // One column after the other, each a stage of the progress.
+    std::vector<double> b(static_cast<std::size_t>(n_));
+    for (int s = 0; s < ns; ++s) {
+        for (int i = 0; i < n_; ++i)
+            b[i] = f[static_cast<std::size_t>(i) * ns + s];
+        if (!AplicarPresa(b.data(), 1))
+            return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
+        for (int i = 0; i < n_; ++i)
+            f[static_cast<std::size_t>(i) * ns + s] = b[i];
+        if (aposColuna && !aposColuna() && s + 1 < ns) return Resultado::Interrompido;
+    }
+    // The held equations through their system, along the directions that have stiffness: each
+    // moves its motion by what its system answers.
+    std::vector<double> c;
+    for (const GrupoPresas& g : gruposPresas_) {
+        const int q = static_cast<int>(g.Indices.size());
+        for (int s = 0; s < ns; ++s) {
+            c.assign(static_cast<std::size_t>(q), 0.0);
+            for (int p = 0; p < q; ++p) {
+                if (!g.Rigido[p]) continue;
+                double w = 0.0;
+                for (int a = 0; a < q; ++a)
+                    w += g.Vetores[static_cast<std::size_t>(a) * q + p] *
+                         trabalho[static_cast<std::size_t>(g.Indices[a]) * ns + s];
+                w /= g.Valores[p];
+                for (int a = 0; a < q; ++a)
+                    c[a] += g.Vetores[static_cast<std::size_t>(a) * q + p] * w;
+            }
+            for (int a = 0; a < q; ++a) {
+                if (c[a] == 0.0) continue;
+                const int k = g.Indices[a];
+                f[static_cast<std::size_t>(presas_[k]) * ns + s] += c[a];
+                const ModoLivre& z = arrasto_[k];
+                for (std::size_t i = 0; i < z.Linhas.size(); ++i)
+                    f[static_cast<std::size_t>(z.Linhas[i]) * ns + s] -= c[a] * z.Valores[i];
+            }
+        }
+    }
+    TirarModos(livres_, f, ns);
+    return Resultado::Resolvido;
+}
+
 MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas& etapas) {
+    carregado_ = false;
     if (!cm_ || n_ == 0) return Resultado::PelaBanda;
     cholmod_common& c = cm_->c;
-    cholmod_sparse A = Vista(n_, colunas_, linhas_, x_);
 
     const auto parar = [&] { return etapas.Parar && etapas.Parar(); };
     // The bar moves by the work each stage is expected to take.
@@ -360,75 +742,59 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     if (ordenar) avancar(0.2 * fatoracao);
     if (parar()) return Resultado::Interrompido;
 
-    cholmod_l_factorize(&A, cm_->L, &c);
-    if (cm_->SemMemoria()) return Resultado::SemMemoria;
-    if (c.status != CHOLMOD_OK && c.status != CHOLMOD_DSMALL) return Resultado::PelaBanda;
-    const cholmod_factor& L = *cm_->L;
-    if (!L.is_super || L.minor < L.n) return Resultado::PelaBanda;
-    {
-        const long* super = static_cast<const long*>(L.super);
-        const long* pi = static_cast<const long*>(L.pi);
-        const long* px = static_cast<const long*>(L.px);
-        const long* perm = static_cast<const long*>(L.Perm);
-        const double* lx = static_cast<const double*>(L.x);
-        for (std::size_t s = 0; s < L.nsuper; ++s) {
-            const long k1 = super[s], nscol = super[s + 1] - k1, nsrow = pi[s + 1] - pi[s];
-            for (long j = 0; j < nscol; ++j) {
-                const double l = lx[px[s] + j + j * nsrow], pivo = l * l;
-                const double original = x_[diagonal_[perm ? perm[k1 + j] : k1 + j]];
-                if (!(pivo > PivoMinimo) || !(pivo > PivoRelativoMinimo * std::fabs(original)))
-                    return Resultado::PelaBanda;
-            }
-        }
+    // The loads' sizes, for the work they do along a free motion.
+    std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
+    for (int i = 0; i < n_; ++i)
+        for (int s = 0; s < ns; ++s)
+            normas[s] += f[static_cast<std::size_t>(i) * ns + s] * f[static_cast<std::size_t>(i) * ns + s];
+    for (double& v : normas)
+        v = std::sqrt(v);
+
+    // The equations held before (the free motions of the last factor of this pattern, as the
+    // second-order cycles meet them again) and those each factor finds; a few tries at most.
+    constexpr int Tentativas = 8;
+    // A factor raised by this fraction of each diagonal finds every vanishing pivot at once.
+    constexpr double Desvio = 1e-10;
+    std::vector<int> presas = presas_;
+    presas_.clear();
+    arrasto_.clear();
+    gruposPresas_.clear();
+    livres_.clear();
+    negativos_ = 0;
+    Fator fator = Fator::DeNovo;
+    double desvio = 0.0;
+    for (int tentativa = 0; tentativa < Tentativas && fator != Fator::Pronto; ++tentativa) {
+        if (tentativa > 0 && parar()) return Resultado::Interrompido;
+        fator = Fatorar(presas, desvio);
+        if (fator == Fator::SemMemoria) return Resultado::SemMemoria;
+        // Not positive definite: in second order the band counts what is negative. In the
+        // linear analysis a pivot vanished with round-off below zero: the raised factor finds
+        // it and every other at once.
+        if (fator == Fator::NaoPositiva && (etapas.IndefinidaPelaBanda || desvio > 0.0))
+            return Resultado::PelaBanda;
+        if (fator == Fator::NaoPositiva) desvio = Desvio;
     }
+    if (fator != Fator::Pronto) return Resultado::PelaBanda;
+    desvio_ = desvio;
+    presas_ = std::move(presas);
+    presa_.assign(static_cast<std::size_t>(n_), 0);
+    for (int e : presas_)
+        presa_[e] = 1;
+    if (!PrepararPresas()) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
     avancar(fatoracao);
     if (parar()) return Resultado::Interrompido;
 
-    cholmod_dense* B = cholmod_l_allocate_dense(n_, 1, n_, CHOLMOD_REAL, &c);
-    cholmod_dense *X = nullptr, *Y = nullptr, *E = nullptr;
-    Resultado r = B ? Resultado::Resolvido : Resultado::SemMemoria;
-    double* b = B ? static_cast<double*>(B->x) : nullptr;
-    for (int s = 0; s < ns && r == Resultado::Resolvido; ++s) {
-        for (int i = 0; i < n_; ++i)
-            b[i] = f[static_cast<std::size_t>(i) * ns + s];
-        if (!cholmod_l_solve2(CHOLMOD_A, cm_->L, B, nullptr, &X, nullptr, &Y, &E, &c)) {
-            r = cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
-            break;
-        }
-        const double* x = static_cast<const double*>(X->x);
-        for (int i = 0; i < n_; ++i)
-            f[static_cast<std::size_t>(i) * ns + s] = x[i];
+    for (const GrupoLivre& g : livres_)
+        carregado_ = carregado_ || GrupoCarregado(g, f, ns, normas);
+    return Solucionar(f, ns, [&] {
         avancar(solucao);
-        if (s + 1 < ns && parar()) r = Resultado::Interrompido;
-    }
-    cholmod_l_free_dense(&B, &c);
-    cholmod_l_free_dense(&X, &c);
-    cholmod_l_free_dense(&Y, &c);
-    cholmod_l_free_dense(&E, &c);
-    return r;
+        return !parar();
+    });
 }
 
 bool MatrizEsparsa::ResolverComFator(double* f, int ns) {
     if (!cm_ || !cm_->L || n_ == 0) return n_ == 0;
-    cholmod_common& c = cm_->c;
-    cholmod_dense* B = cholmod_l_allocate_dense(n_, 1, n_, CHOLMOD_REAL, &c);
-    cholmod_dense *X = nullptr, *Y = nullptr, *E = nullptr;
-    bool ok = B != nullptr;
-    double* b = B ? static_cast<double*>(B->x) : nullptr;
-    for (int s = 0; s < ns && ok; ++s) {
-        for (int i = 0; i < n_; ++i)
-            b[i] = f[static_cast<std::size_t>(i) * ns + s];
-        ok = cholmod_l_solve2(CHOLMOD_A, cm_->L, B, nullptr, &X, nullptr, &Y, &E, &c) != 0;
-        if (!ok) break;
-        const double* x = static_cast<const double*>(X->x);
-        for (int i = 0; i < n_; ++i)
-            f[static_cast<std::size_t>(i) * ns + s] = x[i];
-    }
-    cholmod_l_free_dense(&B, &c);
-    cholmod_l_free_dense(&X, &c);
-    cholmod_l_free_dense(&Y, &c);
-    cholmod_l_free_dense(&E, &c);
-    return ok;
+    return Solucionar(f, ns, {}) == Resultado::Resolvido;
 }
 
 // ---------------------------------------------------------------- the linear solution's sparse path
@@ -473,6 +839,7 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     }
     MatrizEsparsa::Etapas etapas;
     etapas.Parar = terminar_;
+    etapas.IndefinidaPelaBanda = d_.EmSegundaOrdem;
     if (comBarra) etapas.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
     const MatrizEsparsa::Resultado r = k.Resolver(rhs_.data(), ns, etapas);
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
@@ -488,7 +855,18 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
         return FimEsparsa::Parou;
     }
     pivosNegativos_ = 0;
-    if (!d_.EmSegundaOrdem) {
+    if (d_.EmSegundaOrdem) {
+        // A free motion that the combination's load moves in this cycle has no equilibrium, as a
+        // direction of negative stiffness has none: the structure is unstable under the load.
+        pivosNegativos_ = k.Negativos() + (k.Carregado() ? 1 : 0);
+        return FimEsparsa::Resolvido;
+    }
+    // A free motion under load ends the run with the band's messages, and so does a direction
+    // of negative stiffness (a property out of its range); the band also judges the free motions
+    // of truss models, together with their minimum springs.
+    if (k.Carregado() || k.Negativos() > 0 || (d_.ndf == 3 && !k.Livres().empty()))
+        return FimEsparsa::PelaBanda;
+    {
         std::vector<PivoNulo> nulos;
         for (int e : semRigidez)
             nulos.push_back({e, false});
@@ -503,7 +881,7 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
             std::sort(nulos.begin(), nulos.end(),
                       [&](const PivoNulo& a, const PivoNulo& b) { return posicao(a) < posicao(b); });
         }
-        AvisarPivosNulos(nulos);
+        AvisarPivosNulos(nulos, k.Livres());
     }
     return FimEsparsa::Resolvido;
 }

@@ -5,10 +5,17 @@
 // column of loads. The symbolic analysis is done once and serves every later factorization of
 // the same pattern (the second-order cycles).
 //
-// The band stays the reference: whenever the factor could not give the band's answer (the
-// matrix is not positive definite, a pivot is as small as one the band skips, a row without
-// stiffness carries load, a value is not finite), the caller runs the band on the same
-// equations, so its messages, skipped pivots and negative-pivot counts are what the user sees.
+// A pivot as small as one the band skips is an equation where the structure moves freely (a
+// twist that nothing holds): the factor holds it, as a support would, and the held equations
+// are solved apart through their own small system (what they couple to, eliminated by the
+// factor). Where that system has no stiffness the structure has free motions; the answer keeps
+// no part along them, as the band's does.
+//
+// The band stays the reference for what the factor does not answer: a free motion that a load
+// moves (the run ends with the band's messages), a matrix that is not positive definite in
+// second order (buckling), a row without stiffness that carries load, a value that is not
+// finite. The caller then runs the band on the same equations.
+#include "tr_ModosLivres.h"
 #include "tr_Rigidez.h"
 
 #include <cstddef>
@@ -48,20 +55,35 @@ public:
 
     enum class Resultado {
         Resolvido,
-        PelaBanda,   // the band must answer: not positive definite, or a pivot the band would skip
+        PelaBanda,   // the band must answer: see above
         SemMemoria,  // the factor cannot be had
         Interrompido // the termination was asked for between two stages
     };
     struct Etapas {
         std::function<void(int)> Progresso; // percent, by stage
         std::function<bool()> Parar;
+        // A matrix that is not positive definite goes to the band (second order: it counts the
+        // negative pivots); otherwise the equation where the factor fails is held, as a null
+        // pivot is, and the factor made again.
+        bool IndefinidaPelaBanda = false;
     };
     // Factorizes (the ordering the first time) and solves in place the ns right-hand sides
-    // held row-major in f (n rows of ns), one column after the other.
+    // held row-major in f (n rows of ns). The free motions found are taken out of the answer;
+    // Carregado() tells whether some right-hand side moves one of them, and the answer then
+    // means nothing.
     Resultado Resolver(double* f, int ns, const Etapas& etapas);
     // Solves the ns right-hand sides in f again with the factor of the last Resolver that
-    // answered Resolvido; false when there is none or the memory cannot be had.
+    // answered Resolvido, as it did; false when there is none or the memory cannot be had.
     bool ResolverComFator(double* f, int ns);
+    // What the last Resolver found: the free motions (groups of motions that share
+    // equations, each by an orthonormal basis), whether a right-hand side does work along one
+    // of them, and the directions of negative stiffness among the held equations (beyond
+    // round-off against their own stiffness).
+    const std::vector<GrupoLivre>& Livres() const { return livres_; }
+    bool Carregado() const { return carregado_; }
+    int Negativos() const { return negativos_; }
+    // The equations held in the factor in use (null pivots), ascending.
+    const std::vector<int>& Presas() const { return presas_; }
 
     // Bytes of the matrix, its pattern and the factor at their largest so far.
     std::size_t Bytes() const;
@@ -75,6 +97,35 @@ public:
 private:
     struct Cholmod;
     bool Ordenar();
+    // The factor of the matrix with the equations in `presas` held. Pronto: the factor can be
+    // used, the pivots the band would skip held in it (added to `presas`); DeNovo: such pivots
+    // were found that the factor cannot hold in place (added); NaoPositiva: the factor stops at
+    // a pivot not above zero. With `desvio`, every diagonal entry not held is raised by that
+    // fraction of itself first, so that a pivot that vanishes comes out small and positive,
+    // never below zero, and is found with every other at once; the solutions with that factor
+    // are then refined against the matrix itself.
+    enum class Fator { Pronto, DeNovo, NaoPositiva, SemMemoria };
+    Fator Fatorar(std::vector<int>& presas, double desvio);
+    // Holds in the factor the equations of its columns `colunas` (permuted places), whose pivots
+    // vanished: their row and column emptied, a unit pivot. False, unchanged, when what such a
+    // pivot spread over the columns after it is more than round-off.
+    bool PrenderNoFator(const std::vector<long>& colunas);
+    // The held equations' own system (what each couples to, eliminated by the factor), its
+    // free motions and negative directions.
+    bool PrepararPresas();
+    // The ns right-hand sides in f solved with the factor and the held equations' system;
+    // `aposColuna`, when given, is told after each column and answers false to stop.
+    Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
+    // b := F⁻¹ b for `colunas` dense columns of n (column-major), with the factor in use.
+    bool AplicarFator(double* b, int colunas);
+    // b := the held matrix's solution of b (the matrix with the held equations on a unit
+    // diagonal, alone): the factor's, refined against the matrix when the factor was raised;
+    // false when that does not settle or the memory cannot be had.
+    bool AplicarPresa(double* b, int colunas);
+    // out := the held matrix times v, `colunas` dense columns.
+    void MultiplicarPresa(const double* v, double* out, int colunas) const;
+    double desvio_ = 0.0;     // the raise of the factor in use
+    std::vector<char> presa_; // per equation: held in the factor in use
     std::unique_ptr<Cholmod> cm_;
     int n_ = 0, ndf_ = 0;
     int threads_ = 0;
@@ -87,6 +138,22 @@ private:
     std::vector<long> posLinha_;    // positions of those entries (the row's part of the upper triangle)
     std::vector<std::pair<int, int>> barras_;
     std::vector<int> posicaoBarra_; // per bar: rank of its lower node among the upper node's lower neighbours
+
+    // Held equations (ascending) and what solves them: for each, the factor's answer to its
+    // column of the matrix (what it drags along, the held ones at 0), their system's
+    // eigenvectors and eigenvalues by group, and which of those have stiffness.
+    std::vector<int> presas_;
+    std::vector<ModoLivre> arrasto_;
+    struct GrupoPresas {
+        std::vector<int> Indices;    // into presas_
+        std::vector<double> Vetores; // Indices.size() squared, column k the k-th eigenvector
+        std::vector<double> Valores;
+        std::vector<char> Rigido; // the eigenvalue is no null pivot: solved through
+    };
+    std::vector<GrupoPresas> gruposPresas_;
+    std::vector<GrupoLivre> livres_;
+    bool carregado_ = false;
+    int negativos_ = 0;
 };
 
 } // namespace segora

@@ -82,15 +82,9 @@ bool CatalogoPerfis::Carregar(const std::string& caminho) {
         return false;
     }
     std::vector<Perfil> perfis;
-    std::size_t inicio = 0;
     int numeroLinha = 0;
-    while (inicio < conteudo.size()) {
-        std::size_t fim = conteudo.find('\n', inicio);
-        if (fim == std::string::npos) fim = conteudo.size();
-        std::string_view linha(conteudo.data() + inicio, fim - inicio);
-        inicio = fim + 1;
+    for (const std::string_view linha : plat::LinhasDoArquivo(conteudo)) {
         ++numeroLinha;
-        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
         if (linha.empty() || linha.front() == '#') continue;
 
         const auto campos = Campos(linha);

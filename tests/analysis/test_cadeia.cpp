@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -759,7 +760,8 @@ TEST_F(CadeiaAnalise, PaginaDeResultadosDoExemploDesenhaDiagramas) {
     Executar({"VISTA_3D", "ZEN"});
     v->AtualizarTela();
     const QImage imagem = v->Buffer->Imagem().copy();
-    imagem.save("resultados_portico.png");
+    if (const char* pasta = std::getenv("QM_PASTA_IMAGENS"))
+        imagem.save(QString::fromStdString(std::string(pasta) + "/resultados_portico.png"));
     int diagrama = 0;
     for (int y = 0; y < imagem.height(); ++y)
         for (int x = 0; x < imagem.width(); ++x) {
@@ -982,22 +984,37 @@ TEST_F(CadeiaAnalise, GrelhaSobreMolasTemOsDeslocamentosDeUmaSolucaoIndependente
 // horizontal axis and 330 cm⁴ about the vertical one, J 7.65 cm⁴), under 3 kgf/cm down, have the
 // displacements and rotations of an independent solution that holds each purlin's twist at one
 // node: the loads do no work along the free twist, so no part of the answer is along it, and the
-// message window names it once as an unloaded mechanism. The purlin over three tripods along X,
-// along Y and turned 30 degrees in plan, and at 30 degrees with moments of 2000 kgf·cm about its
-// bending axis at its ends and nothing else; the roof of truss-bar trusses with its purlins
-// along Y (TercasLivres.h).
+// message window names it once, by the purlin's bars and their own axis, saying the results
+// stand. The purlin over three tripods along X, along Y and turned 30 degrees in plan, and at 30
+// degrees with moments of 2000 kgf·cm about its bending axis at its ends and nothing else; the
+// roof of truss-bar trusses with its purlins along Y (TercasLivres.h). Twists that share a node
+// (TorcoesNumNo: spans hinged in bending at the node they share, so that its turn goes with
+// every twist) are taken out together: two level spans at 0 and 30 degrees; two level spans, a
+// sloped one and a column under the node; and single twists of a sloped rafter, a brace across
+// the three axes, a column pushed sideways at its middle by 500 kgf and a brace of one bar alone
+// (these with a section that bends alike about both axes, I 2611 cm⁴).
 TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndependente) {
+    enum Modelo { Tripes, Telhado, NumNo };
     const struct {
         const char* nome;
+        Modelo modelo;
         double graus; // the purlin on tripods turned in plan
-        bool momentos, telhado;
+        bool momentos;
         int torcoesLivres;
+        TorcoesNumNo caso = TorcoesNumNo::DuasBarras;
     } casos[] = {
-        {"terça ao longo de X", 0, false, false, 1},
-        {"terça ao longo de Y", 90, false, false, 1},
-        {"terça a 30 graus", 30, false, false, 1},
-        {"terça a 30 graus só com momentos nas pontas", 30, true, false, 1},
-        {"telhado de treliças com terças ao longo de Y", 90, false, true, 5},
+        {"terça ao longo de X", Tripes, 0, false, 1},
+        {"terça ao longo de Y", Tripes, 90, false, 1},
+        {"terça a 30 graus", Tripes, 30, false, 1},
+        {"terça a 30 graus só com momentos nas pontas", Tripes, 30, true, 1},
+        {"telhado de treliças com terças ao longo de Y", Telhado, 90, false, 5},
+        {"duas barras a 0 e 30 graus num nó rotulado", NumNo, 0, false, 1, TorcoesNumNo::DuasBarras},
+        {"duas vigas, uma inclinada e um pilar num nó rotulado", NumNo, 0, false, 1,
+         TorcoesNumNo::TresVigasEPilar},
+        {"caibro a 10 graus", NumNo, 0, false, 1, TorcoesNumNo::Caibro},
+        {"diagonal espacial", NumNo, 0, false, 1, TorcoesNumNo::Diagonal},
+        {"pilar que gira", NumNo, 0, false, 1, TorcoesNumNo::Pilar},
+        {"diagonal de uma barra só", NumNo, 0, false, 1, TorcoesNumNo::BarraUnica},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1007,7 +1024,8 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
         const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
             CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
             S_DadosDimensionamento& d = *b->Dimensionamento;
-            d.Area = 34.2f, d.Iy = 2611, d.Iz = 330, d.Ix = 7.65f;
+            d.Area = 34.2f, d.Iy = 2611,
+            d.Iz = c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330, d.Ix = 7.65f;
             if (!c.momentos) Distribuida(b, -3);
             return b;
         };
@@ -1017,9 +1035,14 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
             b->Dimensionamento->Area = static_cast<float>(area);
             return b;
         };
-        const TercasLivres tercas = c.telhado ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
-                                              : MontarTercaSobreTripes(100, c.graus, terca, trelica);
-        ASSERT_EQ(static_cast<int>(tercas.Nos.size()), 3 * c.torcoesLivres);
+        const TercasLivres tercas =
+            c.modelo == Telhado  ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
+            : c.modelo == Tripes ? MontarTercaSobreTripes(100, c.graus, terca, trelica)
+                                 : MontarTorcoesNumNo(100, c.caso, terca);
+        if (c.modelo != NumNo) {
+            ASSERT_EQ(static_cast<int>(tercas.Nos.size()), 3 * c.torcoesLivres);
+        }
+        if (c.modelo == NumNo && c.caso == TorcoesNumNo::Pilar) Concentrada(tercas.Nos[1], 0, 500, 0);
         if (c.momentos) {
             // About the bending axis, sagging at both ends.
             const CPonto &a = *tercas.Nos[0], &b = *tercas.Nos[2];
@@ -1040,20 +1063,34 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
             double& maior = i % 6 < 3 ? translacao : rotacao;
             maior = std::max(maior, std::fabs(esperados[i]));
         }
-        ASSERT_GT(translacao, 1e-5); // cm
+        if (c.modelo != NumNo || c.caso != TorcoesNumNo::BarraUnica) { // its two nodes are pinned
+            ASSERT_GT(translacao, 1e-5); // cm
+        }
         ASSERT_GT(rotacao, 1e-5);
         for (int i = 0; i < Geo().Nos.Count(); ++i)
             for (int p = 0; p < 6; ++p)
                 EXPECT_NEAR(Deslocamento(0, Geo().Nos.No(i), p), esperados[6 * i + p],
                             1e-4 * (p < 3 ? translacao : rotacao))
                     << "nó " << i + 1 << ", direção " << p;
-        // Each twist named once, as a rotation of one of its purlin's nodes, and nothing else.
+        // Each group of twists named once, by its bars and their own axis, and nothing else.
         int avisos = 0;
         for (const std::string& l : Mensagens.Linhas)
             if (l.find("instável") != std::string::npos) {
                 ++avisos;
-                EXPECT_EQ(l.rfind("Aviso: estrutura instável (mecanismo): o nó ", 0), 0u) << l;
-                EXPECT_NE(l.find(" não tem rigidez na direção R"), std::string::npos) << l;
+                const bool uma = c.modelo == NumNo && c.caso == TorcoesNumNo::BarraUnica;
+                EXPECT_EQ(l.rfind(uma ? "Aviso: estrutura instável (mecanismo): a barra "
+                                      : "Aviso: estrutura instável (mecanismo): as barras ",
+                                  0),
+                          0u)
+                    << l;
+                EXPECT_NE(
+                    l.find(
+                        uma ? " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga "
+                              "a faz girar, e os resultados são válidos."
+                            : " não têm rigidez à torção (giro em torno do eixo x local de cada uma); "
+                              "nenhuma carga as faz girar, e os resultados são válidos."),
+                    std::string::npos)
+                    << l;
             }
         EXPECT_EQ(avisos, c.torcoesLivres);
     }

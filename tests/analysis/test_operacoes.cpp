@@ -1,5 +1,6 @@
 // The host operation service through the real view and model: dispatch, the answer for codes
 // and indices that name nothing, and the operations whose rules a caller relies on.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -460,14 +461,23 @@ TEST_F(OperacoesTeste, AcoesDoHost) {
     std::int32_t pagina = -1;
     EXPECT_EQ(Op(0, OP_LEITURA | OP_PAGINA, &pagina), 1);
     EXPECT_EQ(pagina, 5);
+    // Opening a page answers whether that page is in effect afterwards: a window that stays on
+    // its page (a check that failed, a question declined) answers 0.
     std::vector<std::string> argumentos;
+    bool abre = true;
     v->OnMensagemGfx = [&](const std::string& nome, const void* argumento) {
-        if (nome == "PAGINA") argumentos.push_back(nome + " " + static_cast<const char*>(argumento));
+        if (nome != "PAGINA") return 0;
+        argumentos.push_back(nome + " " + static_cast<const char*>(argumento));
+        if (abre) v->Pagina = static_cast<std::uint8_t>(std::atoi(static_cast<const char*>(argumento)));
         return 0;
     };
     pagina = 3;
     EXPECT_EQ(Op(0, OP_PAGINA, &pagina), 1);
-    EXPECT_EQ(argumentos, std::vector<std::string>{"PAGINA 3"});
+    abre = false;
+    pagina = 6;
+    EXPECT_EQ(Op(0, OP_PAGINA, &pagina), 0);
+    EXPECT_EQ(argumentos, (std::vector<std::string>{"PAGINA 3", "PAGINA 6"}));
+    EXPECT_EQ(v->Pagina, 3);
 
     // The message line ignores the view's mute flag.
     v->Flags.Silencioso = 1;
@@ -497,11 +507,14 @@ TEST_F(OperacoesTeste, AcoesDoHost) {
     v->OnExecutarComando = nullptr;
     EXPECT_EQ(Op(0, OP_SALVAR), 0);
 
-    // A failure inside an operation: its one line, and the answer that it ran.
+    // A failure inside an operation: its one line, and the answer that it did not run; so too a
+    // command the window ran and that failed.
     v->OnExecutarComando = [](const std::string&) -> int { throw std::runtime_error("disco cheio"); };
     Mensagens.Limpar();
-    EXPECT_EQ(Op(3, OP_SALVAR | OP_LEITURA), 1);
+    EXPECT_EQ(Op(3, OP_SALVAR | OP_LEITURA), 0);
     EXPECT_TRUE(Mensagens.Contem("**Operação 270000\t ieID: 3\t Elemento: 7\t Comando: 458752"));
+    v->OnExecutarComando = [](const std::string&) { return 0; };
+    EXPECT_EQ(Op(0, OP_SALVAR), 0);
 }
 
 // A stream of the caller's own, as a floor plug-in would hold it.

@@ -131,6 +131,52 @@ TEST(Texto, LinhasDeTextoEmUtf8OuWindows1252) {
     EXPECT_EQ(textos(""), V{});
 }
 
+// An editor's UTF-8 mark is dropped at the very start of the file, whatever the rest is (the
+// bytes would read "ï»¿" in Windows-1252, which no file starts with); anywhere else it is a
+// character the code page lacks. After the mark every reader takes the file as UTF-8; without
+// it only the macro guesses. A UTF-16 file (its NULs) is refused line by line.
+TEST(Texto, MarcaUtf8SoNoInicioDoArquivo) {
+    const std::string marca = "\xEF\xBB\xBF";
+    const auto textos = [](std::string_view conteudo) {
+        std::vector<std::string> r;
+        for (const LinhaTexto& l : LinhasDeTexto(conteudo))
+            r.push_back(l.Recusada ? "<recusada>" : l.Texto);
+        return r;
+    };
+    using V = std::vector<std::string>;
+    const struct {
+        std::string Conteudo;
+        V Macro;   // LinhasDeTexto
+        V Arquivo; // LinhasDoArquivo, the lines every other reader splits
+    } casos[] = {
+        {marca + "PAGINA 1\r\nZEN", {"PAGINA 1", "ZEN"}, {"PAGINA 1", "ZEN"}},
+        {marca + "PAGINA 1\nZEN\n", {"PAGINA 1", "ZEN"}, {"PAGINA 1", "ZEN"}},
+        {marca + "c\xC3\xB3pia\r\n", {"c\xF3pia"}, {"c\xF3pia"}},
+        {marca + "c\xC3\xB3pia\nVento 0\xC2\xBA", {"c\xF3pia", "Vento 0\xBA"}, {"c\xF3pia", "Vento 0\xBA"}},
+        // A character the code page lacks: no command, but kept in a name or a text.
+        {marca + "\xCE\xA9 1\r\nZEN", {"<recusada>", "ZEN"}, {"\x81\xCE\xA9 1", "ZEN"}},
+        {marca + "c\xF3pia", {"c\xF3pia"}, {"c\xF3pia"}},
+        {"Galp\xC3\xA3o\r\n", {"Galp\xE3o"}, {"Galp\xC3\xA3o"}},
+        {marca, {}, {}},
+        {marca + "\r\n", {""}, {""}},
+        {"ZEN\r\n" + marca + "ZEN", {"ZEN", "<recusada>"}, {"ZEN", marca + "ZEN"}},
+        {" " + marca + "ZEN", {"<recusada>"}, {" " + marca + "ZEN"}},
+        {marca + marca + "ZEN", {"<recusada>"}, {"\x81" + marca + "ZEN"}},
+        {std::string("\xFF\xFEZ\0E\0N\0\r\0\n\0", 12),
+         {"<recusada>", "<recusada>"},
+         {std::string("\xFF\xFEZ\0E\0N\0\r\0", 10), std::string(1, '\0')}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Conteudo);
+        EXPECT_EQ(textos(c.Conteudo), c.Macro);
+        V linhas;
+        std::string conteudo = c.Conteudo;
+        for (std::string_view l : LinhasDoArquivo(conteudo))
+            linhas.emplace_back(l);
+        EXPECT_EQ(linhas, c.Arquivo);
+    }
+}
+
 TEST(Texto, CaixaDoCodigo) {
     const struct {
         char minuscula, maiuscula;

@@ -768,11 +768,12 @@ TEST(SolucaoEsparsa, PorticoRotuladoAvisaODeslocamentoLateralPelosDoisCaminhos) 
 
 // A purlin of two 600 cm frame bars on pinned nodes (translations held, rotations free):
 // nothing holds its twist. Along X, along Y and at 30 degrees in plan, a uniform load down
-// and end moments about its bending axis do no work along that twist: each runs on both paths,
-// names the twist once as an unloaded mechanism, leaves no twist in the answer, and turns the
-// ends about the bending axis as a two-span beam does (w L³ / 48 EI, and M L / 4 EI under the
-// moments, the middle node still). A torque at the middle node moves the twist: the run ends
-// naming a rotation of a purlin node, on both paths.
+// and end moments about its bending axis do no work along that twist: each runs on both paths
+// (the sparse factor answering alone), names the twist once by the purlin's bars and their own
+// axis, leaves no twist in the answer, and turns the ends about the bending axis as a two-span
+// beam does (w L³ / 48 EI, and M L / 4 EI under the moments, the middle node still). A torque
+// at the middle node moves the twist: the run ends naming a rotation of a purlin node, on both
+// paths.
 TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
     constexpr double vao = 600, q = 0.03, momento = 500, torque = 100;
     const Secao secao{};
@@ -822,11 +823,15 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
             }
             ASSERT_TRUE(b.ok);
             ASSERT_TRUE(s.ok);
-            EXPECT_TRUE(s.pelaBanda);
+            EXPECT_FALSE(s.pelaBanda);
             MesmosResultados(banda->dados, esparsa->dados);
             // One unloaded mechanism, the twist, named; nothing else said.
             EXPECT_EQ(banda->ContarMensagens(MSG_ERRO), 1) << Textos(banda->mensagens).size();
-            EXPECT_TRUE(banda->TemMensagem("Aviso: estrutura instável (mecanismo): o nó ", MSG_ERRO));
+            EXPECT_TRUE(
+                banda->TemMensagem("Aviso: estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à "
+                                   "torção (giro em torno do eixo x local de cada uma); nenhuma carga as faz "
+                                   "girar, e os resultados são válidos.",
+                                   MSG_ERRO));
             const double ei = double(secao.E) * double(secao.Iy);
             const double ponta = c.carga == Distribuida ? q * vao * vao * vao / (48 * ei) : momento * vao / (4 * ei);
             for (int k = 0; k < 3; ++k) {
@@ -883,5 +888,315 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao)
         nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
         EXPECT_TRUE(nl.Executar());
         EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
+    }
+}
+
+// ---------------------------------------------------------------- free motions that share nodes
+
+namespace {
+
+// Spans whose twist nothing holds, each of two bars with a node at its middle between pinned
+// nodes, hinged in bending at an end where the case says, and what a closed form gives them:
+// under a force P at the middle, square to the span, the middle moves P L³ / 48 EI along it and
+// each end not hinged turns P L² / 16 EI about the span's axis crossed with the force (downhill
+// from the end); a force along the span is shared by its halves, the middle moving P L / 4 EA.
+// Hinged ends and the nodes' own free turns stay still, as does every twist: the loads do no
+// work along them. A pinned node with a prescribed settlement d across the span turns the span
+// rigidly by d / L; a uniform temperature change on a span free to slide along its axis at one
+// end moves that end α ΔT L.
+class VaosLivres {
+public:
+    static constexpr double EI = 20000.0 * 500, EA = 20000.0 * 20, Alfa = 1.2e-5;
+    explicit VaosLivres(EstruturaTeste& e) : e_(e) { secao_.Iy = secao_.Iz = 500; }
+    // A node pinned in the directions given (all three unless said).
+    int No(double x, double y, double z, std::vector<float> apoio = {1, 1, 1}) {
+        const int n = e_.No(x, y, z);
+        if (!apoio.empty()) e_.Apoio(n, apoio);
+        esperado.resize(6 * e_.dados.nn, 0.0);
+        return n;
+    }
+    struct Vao {
+        int a, b, meio;
+        double eixo[3], L;
+    };
+    // The span from a to b under the force p at its middle; hinged in bending at a or b.
+    Vao NovoVao(int a, int b, std::array<double, 3> p, bool rotulaA, bool rotulaB) {
+        const auto& c = e_.dados.Coordenadas;
+        Vao v{a, b, -1, {c[0][b] - c[0][a], c[1][b] - c[1][a], c[2][b] - c[2][a]}, 0};
+        v.L = std::sqrt(v.eixo[0] * v.eixo[0] + v.eixo[1] * v.eixo[1] + v.eixo[2] * v.eixo[2]);
+        for (double& x : v.eixo)
+            x /= v.L;
+        v.meio = No((c[0][a] + c[0][b]) / 2, (c[1][a] + c[1][b]) / 2, (c[2][a] + c[2][b]) / 2, {});
+        e_.Barra(a, v.meio, secao_, 4, rotulaA ? (1 << 4) | (1 << 5) : 0);
+        e_.Barra(v.meio, b, secao_, 4, rotulaB ? (1 << 10) | (1 << 11) : 0);
+        cargas_.push_back({v.meio, p});
+        double axial = 0;
+        for (int k = 0; k < 3; ++k)
+            axial += p[k] * v.eixo[k];
+        double q[3], modulo = 0;
+        for (int k = 0; k < 3; ++k) {
+            q[k] = p[k] - axial * v.eixo[k];
+            modulo += q[k] * q[k];
+        }
+        modulo = std::sqrt(modulo);
+        const double flecha = v.L * v.L * v.L / (48 * EI), giro = v.L * v.L / (16 * EI);
+        for (int k = 0; k < 3; ++k)
+            esperado[6 * v.meio + k] += q[k] * flecha + axial * v.eixo[k] * v.L / (4 * EA);
+        if (modulo > 0) {
+            // The axis crossed with the force, scaled by the force: P L² / 16 EI about it.
+            const double w[3] = {v.eixo[1] * q[2] - v.eixo[2] * q[1], v.eixo[2] * q[0] - v.eixo[0] * q[2],
+                                 v.eixo[0] * q[1] - v.eixo[1] * q[0]};
+            for (int k = 0; k < 3; ++k) {
+                if (!rotulaA) esperado[6 * a + 3 + k] += w[k] * giro;
+                if (!rotulaB) esperado[6 * b + 3 + k] -= w[k] * giro;
+            }
+        }
+        vaos.push_back(v);
+        return v;
+    }
+    // The nodal loads, once the tables are sized.
+    void Carregar() {
+        e_.Preparar();
+        for (const auto& [no, p] : cargas_)
+            for (int k = 0; k < 3; ++k)
+                e_.Carga(no, k) = p[k];
+    }
+    std::vector<double> esperado; // 6 per node
+    std::vector<Vao> vaos;
+
+private:
+    EstruturaTeste& e_;
+    Secao secao_;
+    std::vector<std::pair<int, std::array<double, 3>>> cargas_;
+};
+
+// Displacements of the structure's nodes, 6 per node in node order, as `d` holds them.
+std::vector<double> DeslocamentosNos(const TCalculosDados& d, int estado) {
+    std::vector<double> u;
+    for (int e = 0; e < d.NumEquacoes; ++e)
+        u.push_back(d.Cargas[e][estado]);
+    return u;
+}
+
+void IguaisAte(const std::vector<double>& a, const std::vector<double>& b, double relativo,
+               const std::string& oQue) {
+    ASSERT_EQ(a.size(), b.size()) << oQue;
+    double maior = 0;
+    for (double x : b)
+        maior = std::max(maior, std::fabs(x));
+    ASSERT_GT(maior, 0) << oQue;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(a[i], b[i], relativo * maior) << oQue << ": nó " << i / 6 + 1 << ", componente " << i % 6;
+}
+
+} // namespace
+
+// Twists that nothing holds, meeting at nodes they share (bars released in bending there, so the
+// node's turn goes with every twist), in every slope and skew, each against the closed forms of
+// VaosLivres in every component of every node, on the band and on the sparse factor, which
+// answers alone; a re-solve with the same factor or band gives the same answer. Their warning
+// names the bars and their own axis. Next to a loaded mechanism the run ends, naming that
+// mechanism's node and direction. In second order the spans' bending makes every free twist
+// unstable (nothing resists lateral-torsional buckling), on both paths alike; a column that
+// only shortens converges with its twist taken out, on both paths alike.
+TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6), c10 = std::cos(M_PI / 18),
+                 s10 = std::sin(M_PI / 18);
+    enum Extra { Nada, Recalque, Temperatura, MecanismoCarregado };
+    const struct {
+        const char* nome;
+        std::function<void(VaosLivres&)> montar;
+        const char* aviso;
+        Extra extra = Nada;
+        FimPasso segundaOrdem = FimPasso::Instavel;
+    } casos[] = {
+        {"duas barras a 0 e 30 graus num nó rotulado, cada uma liberada ali",
+         [&](VaosLivres& v) {
+             const int a = v.No(0, 0, 0), n = v.No(600, 0, 0), b = v.No(600 + 600 * c30, 600 * s30, 0);
+             v.NovoVao(a, n, {0, 0, -10}, false, true);
+             v.NovoVao(n, b, {0, 0, -7}, true, false);
+         },
+         "as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do eixo x local de cada uma)"},
+        {"três vigas e um pilar num nó rotulado, cada um liberado ali",
+         [&](VaosLivres& v) {
+             const int n = v.No(0, 0, 300), base = v.No(0, 0, 0);
+             v.NovoVao(n, v.No(600, 0, 300), {0, 0, -10}, true, false);
+             v.NovoVao(n, v.No(600 * c30, 600 * s30, 300), {0, 0, -8}, true, false);
+             const int baixo = v.No(-450 * s10, -450 * c10, 0);
+             v.NovoVao(baixo, n, {0, 0, -6}, false, true); // sloped: its twist turns n about Z too
+             v.NovoVao(base, n, {0, 0, -20}, false, true);
+         },
+         "as barras 1, 2, 3, 4, 5, 6, 7 e 8 não têm rigidez à torção"},
+        {"caibro a 10 graus ao longo de X",
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(600 * c10, 0, 600 * s10), {10 * s10, 0, -10 * c10}, false, false);
+         },
+         "as barras 1 e 2 não têm rigidez à torção"},
+        {"diagonal espacial",
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(300, 400, 500), {4, -3, 0}, false, false);
+         },
+         "as barras 1 e 2 não têm rigidez à torção"},
+        {"pilar que gira, carregado de lado e ao longo",
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(0, 0, 600), {10, 5, -20}, false, false);
+         },
+         "as barras 1 e 2 não têm rigidez à torção"},
+        {"pilar que gira, só ao longo",
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(0, 0, 600), {0, 0, -20}, false, false);
+         },
+         "as barras 1 e 2 não têm rigidez à torção", Nada, FimPasso::Convergiu},
+        {"duas barras num nó rotulado com recalque do apoio da ponta",
+         [&](VaosLivres& v) {
+             const int a = v.No(0, 0, 0), n = v.No(600, 0, 0);
+             v.NovoVao(a, n, {0, 0, -10}, false, true);
+             v.NovoVao(n, v.No(600 + 600 * c30, 600 * s30, 0), {0, 0, -7}, true, false);
+         },
+         "as barras 1, 2, 3 e 4 não têm rigidez à torção", Recalque},
+        {"terça ao longo de X com variação de temperatura, livre para dilatar",
+         [&](VaosLivres& v) {
+             v.NovoVao(v.No(0, 0, 0), v.No(600, 0, 0, {0, 1, 1}), {0, 0, -10}, false, false);
+         },
+         "as barras 1 e 2 não têm rigidez à torção", Temperatura},
+        {"duas barras num nó rotulado ao lado de três rótulas em linha carregadas",
+         [&](VaosLivres& v) {
+             const int a = v.No(0, 0, 0), n = v.No(600, 0, 0);
+             v.NovoVao(a, n, {0, 0, -10}, false, true);
+             v.NovoVao(n, v.No(600 + 600 * c30, 600 * s30, 0), {0, 0, -7}, true, false);
+             // Beside them, a span hinged at its middle too: its middle falls under its load.
+             const int c = v.No(0, 1000, 0), d = v.No(600, 1000, 0);
+             v.NovoVao(c, d, {0, 0, -5}, false, false);
+         },
+         "as barras 1, 2, 3 e 4 não têm rigidez à torção", MecanismoCarregado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<double> esperado, esperadoRecalque;
+        const Montagem montar = [&](EstruturaTeste& e) {
+            VaosLivres v(e);
+            c.montar(v);
+            if (c.extra == MecanismoCarregado) {
+                // The last span hinged at its middle as well.
+                const int b = static_cast<int>(e.dados.ne) - 2;
+                e.dados.Descontinuidades[b] |= (1 << 10) | (1 << 11);
+                e.dados.Descontinuidades[b + 1] |= (1 << 4) | (1 << 5);
+            }
+            if (c.extra == Recalque) {
+                // The span's far support settles 0.5 down.
+                const VaosLivres::Vao& vao = v.vaos.back();
+                e.dados.Cedimentos[e.dados.nbn - 1] = {0, 0, -0.5f, 0, 0, 0};
+                esperadoRecalque.assign(v.esperado.size(), 0.0);
+                const double d = 0.5 / vao.L, w[3] = {vao.eixo[1] * -1.0, -vao.eixo[0] * -1.0, 0};
+                esperadoRecalque[6 * vao.b + 2] = -0.5;
+                esperadoRecalque[6 * vao.meio + 2] = -0.25;
+                for (int k = 0; k < 3; ++k)
+                    esperadoRecalque[6 * vao.meio + 3 + k] = esperadoRecalque[6 * vao.b + 3 + k] = w[k] * d;
+            }
+            v.Carregar();
+            if (c.extra == Temperatura) {
+                e.dados.CoeficienteDilatacao = static_cast<float>(VaosLivres::Alfa);
+                for (auto& t : e.dados.Temperatura)
+                    t = {1.0f, 30.0f};
+                ASSERT_TRUE(MontarEngastamentoEstado(e.dados, 0, true, 0, nullptr));
+                SomarEngastamento(e.dados);
+                const VaosLivres::Vao& vao = v.vaos.back();
+                v.esperado[6 * vao.meio] += VaosLivres::Alfa * 30 * vao.L / 2;
+                v.esperado[6 * vao.b] += VaosLivres::Alfa * 30 * vao.L;
+            }
+            esperado = v.esperado;
+        };
+        auto banda = Montar(6, 1, montar), esparsa = Montar(6, 1, montar);
+        const auto cargas = banda->dados.Cargas;
+        std::vector<std::vector<double>> deNovo;
+        for (EstruturaTeste* e : {banda.get(), esparsa.get()}) {
+            TSolucaoLinear s(
+                e->dados,
+                [e](const std::string& t, std::int32_t k) {
+                    e->mensagens.push_back({t, k});
+                },
+                nullptr);
+            s.Metodo = e == banda.get() ? MetodoSolucao::Banda : MetodoSolucao::Esparsa;
+            const bool ok = s.Executar();
+            EXPECT_EQ(ok, c.extra != MecanismoCarregado);
+            EXPECT_EQ(s.ResolvidoPelaBanda(), e == banda.get() || c.extra == MecanismoCarregado);
+            if (!ok || c.extra == Recalque) continue;
+            // The loads again, as the solution took them (restrained directions at 0).
+            const TCalculosDados& d = e->dados;
+            std::vector<double> f(static_cast<std::size_t>(d.NumEquacoes) * s.Colunas(), 0.0);
+            std::vector<bool> preso(d.NumEquacoes, false);
+            for (const auto& a : d.Apoios)
+                for (int k = 0; k < 6; ++k)
+                    if (a[1 + k] == 1.0f) preso[(static_cast<int>(a[0]) - 1) * 6 + k] = true;
+            for (int no = 0; no < d.nn; ++no)
+                for (int k = 0; k < 6; ++k)
+                    if (!preso[no * 6 + k]) f[s.Numeracao().NovaPosicao[no] * 6 + k] = cargas[no * 6 + k][0];
+            ASSERT_TRUE(s.ResolverDeNovo(f));
+            std::vector<double> u(static_cast<std::size_t>(d.NumEquacoes));
+            for (int no = 0; no < d.nn; ++no)
+                for (int k = 0; k < 6; ++k)
+                    u[no * 6 + k] = f[s.Numeracao().NovaPosicao[no] * 6 + k];
+            deNovo.push_back(u);
+        }
+        EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
+        EXPECT_TRUE(
+            esparsa->TemMensagem(std::string("Aviso: estrutura instável (mecanismo): ") + c.aviso, MSG_ERRO))
+            << Textos(esparsa->mensagens).size();
+        EXPECT_TRUE(esparsa->TemMensagem("em torno do eixo x local", MSG_ERRO));
+        EXPECT_TRUE(esparsa->TemMensagem("os resultados são válidos", MSG_ERRO));
+        if (c.extra == MecanismoCarregado) {
+            // Named where the band meets it, a node's direction, as every loaded mechanism is.
+            EXPECT_TRUE(esparsa->TemMensagem("Estrutura instável (mecanismo): o nó ", MSG_ERRO));
+            EXPECT_TRUE(esparsa->TemMensagem(", que está carregada.", MSG_ERRO));
+            EXPECT_TRUE(esparsa->TemMensagem("a estrutura é um mecanismo sob essas cargas", MSG_ERRO));
+            continue;
+        }
+        for (const EstruturaTeste* e : {banda.get(), esparsa.get()}) {
+            SCOPED_TRACE(e == banda.get() ? "banda" : "fator esparso");
+            IguaisAte(DeslocamentosNos(e->dados, 0), esperado, 1e-6, "deslocamentos");
+            if (c.extra == Recalque)
+                IguaisAte(e->dados.DeslocamentosCedimento, esperadoRecalque, 1e-6, "recalque");
+        }
+        for (const auto& u : deNovo)
+            IguaisAte(u, esperado, 1e-6, "resolvido de novo");
+
+        // Second order of the same loads, on both paths alike.
+        Passos passos[2];
+        for (int k = 0; k < 2; ++k) {
+            auto e = Montar(6, 1, montar);
+            TCalculosDados& d = e->dados;
+            if (c.extra == Temperatura) continue; // the state's temperature is not in its records
+            e->RegistrarCargasNodais();
+            Passos& r = passos[k];
+            const auto mensageiro = [&r](const std::string& t, std::int32_t m) {
+                r.mensagens.push_back({t, m});
+            };
+            TSolucaoLinear s(d, mensageiro, nullptr);
+            s.Metodo = k == 0 ? MetodoSolucao::Banda : MetodoSolucao::Esparsa;
+            ASSERT_TRUE(s.Executar());
+            std::vector<Hipotese> h(2);
+            for (Hipotese& x : h) {
+                x.Nome = "C1";
+                x.Ativo[0] = true;
+                x.Gama[0] = 1.0f;
+            }
+            h[1].GeradaSegundaOrdem = true;
+            SemArquivos destino;
+            TCombinacoes comb(d, h, destino, nullptr, nullptr);
+            ASSERT_TRUE(comb.Preparar());
+            TAnaliseNaoLinear nl(d, s, comb, h, {}, mensageiro, nullptr);
+            nl.AoTerminarPasso = [&](int, bool, FimPasso fim) {
+                r.fins.push_back(fim);
+                r.resultados.push_back(d.DeslocamentosCombinacao);
+            };
+            EXPECT_TRUE(nl.Executar());
+        }
+        if (c.extra == Temperatura) continue;
+        EXPECT_EQ(passos[0].fins, std::vector<FimPasso>(2, c.segundaOrdem));
+        EXPECT_EQ(passos[1].fins, passos[0].fins);
+        EXPECT_EQ(Textos(passos[0].mensagens), Textos(passos[1].mensagens));
+        for (std::size_t i = 0; i < passos[0].resultados.size() && i < passos[1].resultados.size(); ++i)
+            Concordam(passos[0].resultados[i], passos[1].resultados[i],
+                      "segunda ordem, passo " + std::to_string(i));
     }
 }

@@ -14,7 +14,11 @@
 #include <system_error>
 #include <vector>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "../platform/AplicacaoTeste.h"
 #include "Arquivos.h"
@@ -46,6 +50,21 @@ struct GuardaUnidades {
     std::int16_t c = UnidadeComprimentoAtual, f = UnidadeForcaAtual;
     ~GuardaUnidades() { UnidadeComprimentoAtual = c, UnidadeForcaAtual = f; }
 };
+
+// From here on the permission bits hold for this process and every program it starts, root's
+// too: a read-only folder is then read-only for it. Called in a child before it starts the
+// program: root loses the capability to write past the bits, for good (a user has none).
+inline void RespeitarPermissoes() {
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    __user_cap_header_struct cabecalho{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct dados[2]{};
+    if (::syscall(SYS_capget, &cabecalho, dados) != 0) return;
+    const std::uint32_t sem = ~(1u << CAP_DAC_OVERRIDE);
+    dados[0].effective &= sem;
+    dados[0].permitted &= sem;
+    dados[0].inheritable &= sem;
+    ::syscall(SYS_capset, &cabecalho, dados);
+}
 
 struct Resultado {
     int Codigo = -1;
@@ -83,10 +102,13 @@ protected:
         QProcess p;
         p.setProcessEnvironment(Ambiente());
         p.setWorkingDirectory(QString::fromStdString(pasta.empty() ? raiz : pasta));
-        if (limiteArquivos > 0)
-            p.setChildProcessModifier([limite = limiteArquivos] {
-                const rlimit l{limite, limite};
-                setrlimit(RLIMIT_FSIZE, &l);
+        if (limiteArquivos > 0 || permissoesValem)
+            p.setChildProcessModifier([limite = limiteArquivos, permissoes = permissoesValem] {
+                if (limite > 0) {
+                    const rlimit l{limite, limite};
+                    setrlimit(RLIMIT_FSIZE, &l);
+                }
+                if (permissoes) RespeitarPermissoes();
             });
         QStringList args;
         for (const std::string& a : argumentos)
@@ -127,5 +149,6 @@ protected:
     std::string programa = Programa;
     std::map<std::string, std::string> ambienteExtra;
     rlim_t limiteArquivos = 0; // a full disk: no file of the run grows past this
+    bool permissoesValem = false; // the run cannot write past permission bits, even as root
     int prazoMs = 120000;      // a run still going then never ends
 };

@@ -413,6 +413,137 @@ TEST_F(AbrirProjetoTeste, OpenLeavesTheNoProjectStateAndSaveAsWritesTheCopy) {
     EXPECT_EQ(M().NomeArquivo, copia);
 }
 
+// A save whose file cannot be written names nothing: the model keeps its name, and with it the
+// title, the recent list, the next save and the autosave; it keeps its modified mark, its undo
+// history and its bars; the user is told, and nothing is left in the folders. The failures
+// hold for every user, root too: a folder that does not exist, a "folder" that is a file, and
+// a target that is a folder.
+TEST_F(AbrirProjetoTeste, UmArquivoQueNaoSeGravaNaoDaNomeAoProjeto) {
+    namespace fs = std::filesystem;
+    const std::string nota = raiz + "/nota.txt";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(nota, "nota"));
+    fs::create_directory(raiz + "/pasta.bw3");
+    // The name chosen in the dialog, and the file the failure names.
+    const std::vector<std::pair<std::string, std::string>> alvos = {
+        {raiz + "/falta/copia.bw3", raiz + "/falta/copia.bw3"},
+        {nota + "/copia.bw3", nota + "/copia.bw3"},
+        {raiz + "/pasta.bw3", raiz + "/pasta.bw3"},
+        {raiz + "/pasta.txt", raiz + "/pasta.bw3"}, // any other extension saves a project
+    };
+    const auto listagem = [&] {
+        std::vector<std::string> r;
+        for (const std::string& pasta : {raiz, raiz + "/pasta.bw3"})
+            for (const auto& e : fs::directory_iterator(pasta))
+                r.push_back(e.path().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    ui.ResponderArquivo(projeto);
+    ASSERT_EQ(janela->ExecutarComando("open"), 1);
+    const std::string original = LerTudo(projeto);
+
+    struct Rota {
+        const char* Nome;
+        std::string Projeto; // the model's name before the save; "" for a new project
+        bool Provisorio;     // an imported drawing's proposed name
+        bool Alterado;
+        std::function<int(const std::string& alvo)> Salvar;
+        int Resultado; // what the command answers (NEW and ANAL ran, whatever the save gave)
+    };
+    const auto comando = [this](const char* texto, std::vector<plat::Botao> antes = {}) {
+        return [this, texto, antes](const std::string& alvo) {
+            for (plat::Botao b : antes)
+                ui.Responder(b);
+            ui.ResponderArquivo(alvo);
+            return janela->ExecutarComando(texto);
+        };
+    };
+    const std::string provisorio = raiz + "/planta.bw3";
+    const std::vector<Rota> rotas = {
+        {"saveas", projeto, false, true, comando("saveas"), 0},
+        {"saveas sem alteração", projeto, false, false, comando("saveas"), 0},
+        {"primeiro SAVE", "", false, true, comando("SAVE"), 0},
+        {"NEW com Sim", "", false, true, comando("NEW", {plat::IDYES}), 1},
+        {"NEW com Sim de um desenho importado", provisorio, true, true, comando("NEW", {plat::IDYES}), 1},
+        {"SAVE de um desenho importado", provisorio, true, true, comando("SAVE"), 0},
+        {"fechar com Sim", "", false, true,
+         [this](const std::string& alvo) {
+             ui.Responder(plat::IDYES);
+             ui.ResponderArquivo(alvo);
+             return janela->FormCloseQuery() ? 1 : 0;
+         },
+         0},
+        // The analysis saves its project after the run (here no analysis module is found).
+        {"ANAL", "", false, true, comando("ANAL", {plat::IDOK}), 1},
+    };
+    for (const Rota& rota : rotas)
+        for (const auto& [alvo, gravado] : alvos) {
+            SCOPED_TRACE(std::string(rota.Nome) + " -> " + alvo);
+            M().NomeArquivo = rota.Projeto;
+            V().NomeProvisorio = rota.Provisorio ? 1 : 0;
+            janela->AdicionarMRU(rota.Projeto);
+            V().SalvarDesfazer();
+            V().DefinirAlterado(rota.Alterado);
+            const std::string titulo = plat::TituloAplicacao();
+            const std::string recentes = LerTudo(TFrm_Main::ArquivoMRU());
+            const int passos = V().ListaDesfazer.Count();
+            const auto antes = listagem();
+            ui.LimparMostrados();
+
+            EXPECT_EQ(rota.Salvar(alvo), rota.Resultado);
+            EXPECT_EQ(ui.RespostasPendentes(), 0u);
+            ui.LimparRespostas();
+            const auto mensagens = Mostrados(plat::TipoTexto::Mensagem);
+            EXPECT_TRUE(std::any_of(mensagens.begin(), mensagens.end(), [&](const std::string& m) {
+                return m.rfind("Não foi possível salvar o arquivo:\n" + gravado + "\n", 0) == 0;
+            })) << (mensagens.empty() ? "" : mensagens.back());
+            EXPECT_EQ(M().NomeArquivo, rota.Projeto);
+            EXPECT_EQ(V().NomeProvisorio, rota.Provisorio ? 1 : 0);
+            EXPECT_EQ(plat::TituloAplicacao(), titulo);
+            EXPECT_EQ(V().Alterado(), rota.Alterado);
+            EXPECT_EQ(V().ListaDesfazer.Count(), passos);
+            EXPECT_EQ(M().Geometria.Barras.Count(), 4);
+            EXPECT_EQ(LerTudo(TFrm_Main::ArquivoMRU()), recentes);
+            EXPECT_EQ(listagem(), antes);
+            EXPECT_EQ(LerTudo(projeto), original);
+        }
+
+    // The next save and the autosave write the project's own file, never the failed name.
+    for (const char* passo : {"autosave", "SAVE"}) {
+        SCOPED_TRACE(passo);
+        M().NomeArquivo = projeto;
+        V().NomeProvisorio = 0;
+        ui.ResponderArquivo(raiz + "/falta/copia.bw3");
+        EXPECT_EQ(janela->ExecutarComando("saveas"), 0);
+        ASSERT_TRUE(plat::ApagarArquivo(projeto));
+        V().DefinirAlterado(true);
+        if (std::string(passo) == "SAVE")
+            EXPECT_EQ(janela->ExecutarComando("SAVE"), 1);
+        else
+            janela->TimerAutoSaveTimer();
+        EXPECT_EQ(LerTudo(projeto).substr(0, 4), "TEXT");
+        EXPECT_FALSE(V().Alterado());
+        EXPECT_EQ(M().NomeArquivo, projeto);
+        EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: " + projeto);
+        EXPECT_EQ(LerTudo(TFrm_Main::ArquivoMRU()).substr(0, projeto.size() + 2), projeto + "\r\n");
+    }
+    // A drawing that cannot be written leaves the project's name as well, whichever command
+    // writes it, and is no success: the recent list stays as it was.
+    const std::string outro = raiz + "/outro.bw3";
+    janela->AdicionarMRU(outro);
+    const std::string recentes = LerTudo(TFrm_Main::ArquivoMRU());
+    for (const char* comando : {"saveas", "dxfout"}) {
+        SCOPED_TRACE(comando);
+        ui.ResponderArquivo(raiz + "/falta/portico.dxf");
+        EXPECT_EQ(janela->ExecutarComando(comando), 0);
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        EXPECT_EQ(M().NomeArquivo, projeto);
+        EXPECT_FALSE(V().Alterado());
+        EXPECT_EQ(LerTudo(TFrm_Main::ArquivoMRU()), recentes);
+        EXPECT_EQ(plat::TituloAplicacao(), "Quelmar 3D :: " + outro);
+    }
+}
+
 TEST_F(AbrirProjetoTeste, ImportAndDrawingExportGoThroughTheFileOperations) {
     M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 1, 0, 0);
     ui.ResponderArquivo(projeto);

@@ -23,17 +23,20 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Arquivos.h"
 #include "C_Carga.h"
 #include "F_Configuracao.h"
 #include "FormularioQt.h"
 #include "OperacoesHost.h"
 #include "S_PlugInModule.h"
 #include "U_unidades.h"
+#include "WinMain.h"
 #include "sComando.h"
 
 namespace fs = std::filesystem;
@@ -108,13 +111,14 @@ protected:
         definir(nullptr, nullptr, false);
     }
 
-    // The chord plug-in typed with its y (3 m): while it asks for its bars' name the user does
-    // `rota`, and answers "B" when it asks again; any other prompt is left with Esc. Whether
-    // the user acted, and whether the answer was typed.
+    // The plug-in typed as `comando`: while it asks for a text the user does `rota`, and answers
+    // "B" when it asks again (after `antesDaResposta`, once what the user did has run); any
+    // other prompt is left with Esc. Whether the user acted, and whether the answer was typed.
     struct Pergunta {
         bool agiu = false, respondeu = false;
     };
-    Pergunta RodarBanzo(const std::function<void()>& rota, const char* nome) {
+    Pergunta RodarPerguntando(const std::string& comando, const std::function<void()>& rota, const char* nome,
+                              const std::function<void()>& antesDaResposta = {}) {
         Pergunta p;
         plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
             const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
@@ -125,6 +129,7 @@ protected:
             }
             if (esperando && !p.respondeu) {
                 p.respondeu = true;
+                if (antesDaResposta) antesDaResposta();
                 Digitar("B");
                 return;
             }
@@ -134,9 +139,33 @@ protected:
         });
         {
             const Vigia vigia(nome, std::chrono::seconds(60));
-            Digitar("PLUGIN$banzo.dll$3");
+            Digitar(comando);
         }
         plat::Entradas().DefinirFuncaoSeca(nullptr);
+        return p;
+    }
+    // The chord plug-in typed with its y (3 m), its bars' name asked as above.
+    Pergunta RodarBanzo(const std::function<void()>& rota, const char* nome) {
+        return RodarPerguntando("PLUGIN$banzo.dll$3", rota, nome);
+    }
+    // What the test plug-in does before it asks for a text, and after the answer.
+    struct Etapas {
+        std::function<void(S_PlugInModule*)> antes, depois;
+    };
+    // The test plug-in running the steps around its question, asked as above.
+    Pergunta RodarEtapas(const Etapas& etapas, const std::function<void()>& rota, const char* nome,
+                         const std::function<void()>& antesDaResposta = {}) {
+        definir(
+            [](S_PlugInModule* m, void* d) {
+                const auto& e = *static_cast<const Etapas*>(d);
+                if (e.antes) e.antes(m);
+                char texto[TamanhoRespostaTextoHost] = {};
+                m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Nome", texto);
+                if (e.depois) e.depois(m);
+            },
+            const_cast<Etapas*>(&etapas), false);
+        const Pergunta p = RodarPerguntando("PLUGIN$roteiro.dll", rota, nome, antesDaResposta);
+        definir(nullptr, nullptr, false);
         return p;
     }
 
@@ -821,6 +850,7 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     Portico(M());
     ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
     ASSERT_FALSE(V().Alterado());
+    const int passos = V().ListaDesfazer.Count();
     const std::vector<std::string> questao = {"A estrutura foi alterada.\n\nDeseja salvar as alterações?"};
     // Cancel to the question: the window stays, after that one question.
     const auto fecharECancelar = [&] {
@@ -847,6 +877,7 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     EXPECT_TRUE(pergunta.respondeu);
     EXPECT_EQ(BarrasDoBanzo(M()), NomesB());
     EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), passos + 1);
     EXPECT_TRUE(V().Ocioso());
 }
 
@@ -875,6 +906,622 @@ TEST_F(PluginJanelaTeste, VigaMistaRecusadaEnquantoOPluginPergunta) {
     EXPECT_TRUE(Escreveu("Banzo: 10 barras de 10"));
     EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
     EXPECT_TRUE(V().Ocioso());
+}
+
+// ---------------------------------------------------------------- What a run changes
+
+std::int32_t Operacao(S_PlugInModule* m, std::int32_t indice, std::int32_t codigo, void* buffer) {
+    return m->HostOperacao.Funcao(m->HostOperacao.Contexto, indice, codigo, buffer);
+}
+
+// The test plug-in asks for a text; while it asks, the user looks at the portal in another way,
+// or the plug-in changes only what belongs to the session (the selection), then the run ends.
+// The model is as it was: no change while it asks (the close would not ask to save), none
+// after, no undo step. What the project keeps counts: a line drawn while it asks, a bar or a
+// layer's visibility the plug-in changes.
+TEST_F(PluginJanelaTeste, VistaOuSelecaoDuranteOPluginNaoAlteramOModelo) {
+    const auto digitar = [this](std::vector<std::string> linhas) {
+        return std::function<void()>([this, linhas] {
+            for (const std::string& l : linhas)
+                Digitar(l);
+        });
+    };
+    const auto nada = std::function<void()>([] {});
+    const struct {
+        const char* nome;
+        std::function<void()> rota; // the user's, while the plug-in asks
+        std::function<void(S_PlugInModule*)> depois; // the plug-in's, after the answer
+        bool alterou;
+    } casos[] = {
+        {"ZIN", digitar({"ZIN"}), {}, false},
+        {"ZOUT", digitar({"ZOUT"}), {}, false},
+        {"ZEN", digitar({"ZEN"}), {}, false},
+        {"PROJ_XY", digitar({"PROJ_XY"}), {}, false},
+        {"PROJ_XZ e ISO_SW", digitar({"PROJ_XZ", "ISO_SW"}), {}, false},
+        {"VISTA_3D", digitar({"VISTA_3D"}), {}, false},
+        {"roda do mouse", [this] { janela->FormMouseWheel(true, QPoint(200, 150)); }, {}, false},
+        {"botões de zoom", [this] { janela->SB_ZoomInClick(); janela->SB_ZoomOutClick(); }, {}, false},
+        {"pan com o botão do meio",
+         [this] {
+             janela->FormMouseDown(plat::BotaoMouse::Meio, 0, 100, 100);
+             janela->FormMouseMove(0, 160, 130);
+             janela->FormMouseUp(plat::BotaoMouse::Meio, 0, 160, 130);
+         },
+         {}, false},
+        {"vista armazenada Toda Estrutura",
+         [this] {
+             janela->CB_Vista->setCurrentIndex(0);
+             janela->CB_VistaClick();
+         },
+         {}, false},
+        {"marcas dos nós e eixos", [this] { janela->mnu_MarcaPontosClick(); janela->mnu_EixosClick(); }, {}, false},
+        {"o plugin seleciona uma barra e um nó", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t sim = 1;
+             Operacao(m, 0, OP_BARRA_SELECIONADA, &sim);
+             Operacao(m, 1, OP_NO_SELECIONADO, &sim);
+         },
+         false},
+        {"o plugin pede ZEN e VISTA_3D", nada,
+         [](S_PlugInModule* m) {
+             Operacao(m, 0, OP_ZOOM_EXTENSAO, nullptr);
+             Operacao(m, 0, OP_VISTA_3D, nullptr);
+         },
+         false},
+        {"uma LINE enquanto pergunta", digitar({"LINE", "0,500,0", "1000,500,0"}), {}, true},
+        {"o plugin oculta um layer", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t nao = 0;
+             Operacao(m, 0, OP_LAYER_VISIVEL, &nao);
+         },
+         true},
+    };
+    AbrirNovoProjeto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        V().ExecutarComando("ADICIONAPRIMEIRAVISTA", plat::OrigemTeclado);
+        janela->MudarPagina(CGfx3D::PaginaGeometria);
+        V().AtualizarTela();
+        V().DefinirAlterado(false);
+        const int passos = V().ListaDesfazer.Count();
+        // What the close would find while the plug-in still runs, once it has asked.
+        bool durante = false;
+        Etapas etapas;
+        etapas.depois = [&](S_PlugInModule* m) {
+            durante = V().AlteradoPeloPlugin();
+            if (caso.depois) caso.depois(m);
+        };
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        EXPECT_EQ(durante, caso.alterou && !caso.depois);
+        EXPECT_EQ(V().Alterado(), caso.alterou);
+        EXPECT_EQ(V().ListaDesfazer.Count(), passos + (caso.alterou ? 1 : 0));
+        EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// What the project keeps beside the model's entities is the plug-in's to change too: a run that
+// only writes the floor plug-ins' stream, a report heading, the temperature option and the unit
+// codes (the values then read in them) is a change to save, with one undo step; undo typed
+// afterwards puts the four back as they were, the values as they stood, redo brings the
+// plug-in's again.
+TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfazer) {
+    AbrirNovoProjeto();
+    Portico(M());
+    V().DefinirAlterado(false);
+    const int passos = V().ListaDesfazer.Count();
+    const std::int16_t comprimento = UnidadeComprimentoAtual;
+    const std::int16_t outra = comprimento == UNID_M ? UNID_CM : UNID_M;
+    Rodar(
+        [](S_PlugInModule* m, void* d) {
+            std::uint8_t bytes[] = {'P', 'A', 'V', 1};
+            S_FluxoMemoria fluxo;
+            fluxo.Dados = bytes;
+            fluxo.Tamanho = sizeof bytes;
+            Operacao(m, 0, OP_GRAVAR_PAVIMENTO, &fluxo);
+            Operacao(m, 0, OP_CABECALHO_CLIENTE, const_cast<char*>("Cliente do plugin"));
+            std::int32_t sim = 1;
+            Operacao(m, 0, OP_EFEITO_TEMPERATURA, &sim);
+            std::int32_t unidades[2] = {};
+            Operacao(m, 0, OP_LEITURA | OP_UNIDADES, unidades);
+            unidades[0] = *static_cast<const std::int16_t*>(d);
+            Operacao(m, 0, OP_UNIDADES, unidades);
+        },
+        const_cast<std::int16_t*>(&outra));
+    // The portal's beam still ends at x 500, in whichever unit.
+    const auto viga = [this] { return M().Geometria.Nos.BuscarNo(500, 0, 300, 0.01f) != nullptr; };
+    const auto doPlugin = [&] {
+        return M().DadosPavimento == std::vector<std::uint8_t>{'P', 'A', 'V', 1} &&
+               std::string(M().Cliente) == "Cliente do plugin" && M().Opcoes.EfeitoTemperatura &&
+               UnidadeComprimentoAtual == outra && viga();
+    };
+    const auto antes = [&] {
+        return M().DadosPavimento.empty() && std::string(M().Cliente).empty() && !M().Opcoes.EfeitoTemperatura &&
+               UnidadeComprimentoAtual == comprimento && viga();
+    };
+    ASSERT_TRUE(doPlugin());
+    EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), passos + 1);
+    Digitar("UNDO");
+    EXPECT_TRUE(antes());
+    Digitar("REDO");
+    EXPECT_TRUE(doPlugin());
+    EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+    EXPECT_TRUE(V().Ocioso());
+}
+
+// The project saved while the plug-in runs (its own request, or the user's while it asks): the
+// run's end marks the model modified only where it is not what the file holds, and its one undo
+// step goes back to the model before the run. A close meanwhile asks to save only what the
+// save did not write.
+TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
+    const auto barra = [](S_PlugInModule* m) {
+        const auto no = [m](float x) {
+            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
+        };
+        const std::int32_t a = no(0), b = no(300);
+        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+    };
+    const auto salvar = [](S_PlugInModule* m) { EXPECT_EQ(Operacao(m, 0, OP_SALVAR, nullptr), 1); };
+    const auto apagarUltima = [](S_PlugInModule* m) {
+        std::int32_t n = 0, sim = 1;
+        Operacao(m, 0, OP_LEITURA | OP_NUM_BARRAS, &n);
+        Operacao(m, n - 1, OP_BARRA_SELECIONADA, &sim);
+        Operacao(m, 0, OP_EXCLUIR_SELECIONADOS, nullptr);
+    };
+    using Passo = std::function<void(S_PlugInModule*)>;
+    const std::function<void()> nada = [] {};
+    const struct {
+        const char* nome;
+        std::vector<Passo> antes, depois; // the plug-in's, around its question
+        std::function<void()> rota;       // the user's, while it asks
+        bool alterado;                    // after the run
+        int passos;
+        int barras;
+    } casos[] = {
+        {"uma barra, e o plugin salva", {barra}, {salvar}, nada, false, 1, 4},
+        {"o plugin salva, e uma barra", {salvar}, {barra}, nada, true, 1, 4},
+        {"uma barra, o plugin salva e a apaga", {barra, salvar}, {apagarUltima}, nada, true, 0, 3},
+        {"uma barra, e o usuário salva enquanto pergunta", {barra}, {}, [this] { Digitar("SAVE"); }, false, 1, 4},
+    };
+    AbrirNovoProjeto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        M().NomeArquivo = projetoQualquer();
+        ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+        const int passos = V().ListaDesfazer.Count();
+        bool fechar = true; // what a close would find once the plug-in has done all
+        Etapas etapas;
+        etapas.antes = [&](S_PlugInModule* m) {
+            for (const Passo& p : caso.antes)
+                p(m);
+        };
+        etapas.depois = [&](S_PlugInModule* m) {
+            for (const Passo& p : caso.depois)
+                p(m);
+            fechar = V().Alterado() || V().AlteradoPeloPlugin();
+        };
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        EXPECT_EQ(fechar, caso.alterado);
+        EXPECT_EQ(V().Alterado(), caso.alterado);
+        EXPECT_EQ(V().ListaDesfazer.Count(), passos + caso.passos);
+        EXPECT_EQ(M().Geometria.Barras.Count(), caso.barras);
+        if (caso.passos) {
+            ASSERT_TRUE(V().Desfazer());
+            EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        }
+        EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
+// message window says why; what runs answers 1. Each request is its own run, on the portal drawn
+// in a saved project, from the geometry page.
+TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
+    const std::string troca = CGfx3D::MensagemTrocaDuranteOPlugin;
+    const std::string plugin = CGfx3D::MensagemPluginEmExecucao;
+    struct Pedido {
+        std::int32_t codigo;
+        std::string texto;   // the buffer's text, when it has one
+        std::int32_t numero; // else its number
+        std::int32_t resposta = -1;
+    };
+    const struct {
+        const char* nome;
+        std::int32_t codigo;
+        const char* texto;
+        std::int32_t numero;
+        int resposta;
+        std::string linha; // the line that says why, "" for none
+        int pagina;        // the page afterwards
+    } casos[] = {
+        {"ANAL", OP_EXECUTAR_COMANDO, "ANAL", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"CONSISTENCIA", OP_EXECUTAR_COMANDO, "CONSISTENCIA", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"UNDO", OP_EXECUTAR_COMANDO, "UNDO", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"RENUMN", OP_EXECUTAR_COMANDO, "RENUMN", 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"PLUGIN$ pelo comando", OP_EXECUTAR_COMANDO, "PLUGIN$banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
+        {"PLUGIN$ pela operação", OP_EXECUTAR_PLUGIN, "banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
+        {"página Análise", OP_PAGINA, nullptr, CGfx3D::PaginaAnalise, 0, troca, CGfx3D::PaginaGeometria},
+        {"página Resultados sem análise", OP_PAGINA, nullptr, CGfx3D::PaginaResultados, 0, troca,
+         CGfx3D::PaginaGeometria},
+        {"página Dimensionamento sem análise", OP_PAGINA, nullptr, CGfx3D::PaginaDimensionamento, 0, troca,
+         CGfx3D::PaginaGeometria},
+        {"comando desconhecido", OP_EXECUTAR_COMANDO, "NAOEXISTE", 0, 0, "Comando fora de contexto: NAOEXISTE",
+         CGfx3D::PaginaGeometria},
+        {"ZEN pelo comando", OP_EXECUTAR_COMANDO, "ZEN", 0, 1, "", CGfx3D::PaginaGeometria},
+        {"página Ações", OP_PAGINA, nullptr, CGfx3D::PaginaAcoes, 1, "", CGfx3D::PaginaAcoes},
+        {"SAVE", OP_SALVAR, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
+        {"purge", OP_PURGE, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        M().NomeArquivo = projetoQualquer();
+        janela->MudarPagina(CGfx3D::PaginaGeometria);
+        janela->Mem_Text->clear();
+        ui.LimparMostrados();
+        recusadas.clear();
+        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero};
+        Rodar(
+            [](S_PlugInModule* m, void* d) {
+                auto& p = *static_cast<Pedido*>(d);
+                void* buffer = p.texto.empty() ? static_cast<void*>(&p.numero) : p.texto.data();
+                p.resposta = Operacao(m, 0, p.codigo, buffer);
+            },
+            &pedido);
+        EXPECT_EQ(pedido.resposta, caso.resposta);
+        if (caso.linha.empty()) {
+            EXPECT_TRUE(recusadas.empty()) << ::testing::PrintToString(recusadas);
+        } else {
+            EXPECT_TRUE(Escreveu(caso.linha)) << ::testing::PrintToString(Linhas());
+        }
+        // Nothing asked on the way.
+        EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty())
+            << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
+        EXPECT_EQ(V().Pagina, caso.pagina);
+        EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
+// The composite-beam design typed on the design page runs the program's library as a plug-in
+// too (here the test plug-in installed as that library): its own request for the analysis is
+// refused for the whole run like any plug-in's, answers 0 and says why, and the design goes on
+// to its end.
+TEST_F(PluginJanelaTeste, ProgramaDeVigaMistaPedeAAnaliseERecebeZero) {
+    AbrirNovoProjeto();
+    CListaLinhas& barras = M().Geometria.Barras;
+    CLinha* b1 = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0));
+    CLinha* b2 = barras.Barra(barras.AdicionarBarraCoordenadas(300, 0, 0, 600, 0, 0));
+    for (CLinha* b : {b1, b2})
+        b->Tipo = 4;
+    b1->Liberacoes[4] = b2->Liberacoes[10] = true;
+    b1->Selecionado = b2->Selecionado = true;
+    ASSERT_TRUE(M().Travamentos.CriarVigaMista());
+    barras.DefinirSelecao(false);
+    M().Atualizar(true);
+    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+
+    // The program's folder from the registry, the test plug-in as its library.
+    const std::string pasta = raiz + "/qac/";
+    fs::create_directories(pasta);
+    fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", pasta + "quelmarACd.so");
+    plat::GravarArquivoInteiro(raiz + "/registro.ini",
+                               "[Software\\Brenhal\\QuelmarAC]\r\nDiretorio=" + pasta + "\r\n");
+    plat::DefinirArquivoRegistro(raiz + "/registro.ini");
+    plat::Biblioteca programa;
+    ASSERT_TRUE(programa.Carregar("quelmarACd.so", pasta)) << programa.Erro();
+    const auto definirPrograma =
+        reinterpret_cast<void (*)(Rotina, void*, bool)>(programa.Simbolo("DefinirRoteiro"));
+    ASSERT_NE(definirPrograma, nullptr);
+    std::int32_t resposta = -1;
+    definirPrograma(
+        [](S_PlugInModule* m, void* d) {
+            *static_cast<std::int32_t*>(d) = Operacao(m, 0, OP_EXECUTAR_COMANDO, const_cast<char*>("ANAL"));
+        },
+        &resposta, false);
+
+    V().VigaMistaInstalada = 1;
+    M().Analisado = true; // the design page opens without an analysis
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->MudarPagina(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    janela->Mem_Text->clear();
+    ui.LimparMostrados();
+    ui.Responder(plat::IDNO); // the analysis its construction combinations would need
+    for (const char* l : {"DIM_VM", "tudo", "ENTER"})
+        plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
+    plat::Entradas().Esvaziar();
+    definirPrograma(nullptr, nullptr, false);
+    plat::DefinirArquivoRegistro("");
+
+    EXPECT_EQ(resposta, 0);
+    EXPECT_TRUE(Escreveu(CGfx3D::MensagemTrocaDuranteOPlugin)) << ::testing::PrintToString(Linhas());
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem),
+              std::vector<std::string>{"A estrutura não foi analisada!\nDeseja analisar agora?"});
+    EXPECT_EQ(V().Flags.PluginAtivo, 0);
+    EXPECT_FALSE(V().BibliotecaPlugin.Carregada());
+    EXPECT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    EXPECT_TRUE(V().Ocioso());
+}
+
+// The sample portal, analysed by the analysis library beside the program, then a plug-in run:
+// a run that changes what the analysis reads leaves the model not analysed, as drawing does, so
+// the results and design pages offer the analysis; one that changes nothing of it (its view, a
+// layer's visibility, a refused request for the analysis) leaves the analysis standing and the
+// pages open on it.
+class PluginAnaliseJanelaTeste : public PluginJanelaTeste {
+protected:
+    void SetUp() override {
+        PluginJanelaTeste::SetUp();
+        fs::copy_file(fs::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+        ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    }
+    void TearDown() override {
+        BibliotecaAnalise().Liberar();
+        PluginJanelaTeste::TearDown();
+    }
+    // `preparar` changes the opened portal before it is analysed.
+    void AbrirEAnalisar(const std::function<void()>& preparar = {}) {
+        V().DefinirAlterado(false);
+        const std::string projeto = raiz + "/portico.bw3";
+        fs::remove(projeto);
+        ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+        ui.ResponderArquivo(projeto);
+        ASSERT_EQ(janela->ExecutarComando("open"), 1);
+        if (preparar) preparar();
+        janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaAnalise);
+        ASSERT_TRUE(M().Analisado);
+        janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaGeometria);
+        ASSERT_EQ(V().Pagina, CGfx3D::PaginaGeometria);
+        ui.LimparMostrados();
+        ui.LimparRespostas();
+    }
+};
+
+// A run that changes the model and changes it back, or only asks for a model update (which
+// clears the analysis flags on its way), changed nothing: no undo step, not modified, the
+// analysis stands. The profile weights the self-weight is generated from, and the unit codes,
+// are read by the analysis too.
+TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
+    const auto nada = std::function<void()>([] {});
+    // The self-weight generated from the profiles' weights, in a state of its own.
+    const auto pesoProprio = [this] {
+        for (int i = 0; i < M().Geometria.Barras.Count(); ++i)
+            M().Geometria.Barras.Barra(i)->Dimensionamento->PesoLinear = 52.0f;
+        ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
+        M().Atualizar(false);
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> rota;
+        std::function<void(S_PlugInModule*)> depois;
+        bool desfaz;
+        std::optional<bool> alterou = {}; // when given: the modified mark and one undo step
+        std::function<void()> preparar = {};
+    } casos[] = {
+        {"o plugin acrescenta uma barra", nada,
+         [](S_PlugInModule* m) {
+             const auto no = [m](float x) {
+                 return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
+             };
+             const std::int32_t a = no(0), b = no(300);
+             m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+         },
+         true},
+        {"o plugin move um nó", nada,
+         [](S_PlugInModule* m) {
+             float p[3] = {};
+             Operacao(m, 1, OP_LEITURA | OP_NO_COORDENADAS, p);
+             m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, 1, p[0] + 10, p[1], p[2], m->ToleranciaNos);
+         },
+         true},
+        {"o plugin muda a área de uma barra", nada,
+         [](S_PlugInModule* m) {
+             float a = 0;
+             Operacao(m, 0, OP_LEITURA | OP_BARRA_AREA, &a);
+             a *= 2;
+             Operacao(m, 0, OP_BARRA_AREA, &a);
+         },
+         true},
+        {"o plugin liga o efeito da temperatura", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t sim = 1;
+             Operacao(m, 0, OP_EFEITO_TEMPERATURA, &sim);
+         },
+         true},
+        {"o plugin muda um fator de uma combinação pelo endereço", nada,
+         [](S_PlugInModule* m) {
+             S_Combinacao* c = nullptr;
+             Operacao(m, 0, OP_LEITURA | OP_COMBINACAO, &c);
+             if (c) c->Gama[0] *= 2;
+         },
+         true},
+        {"uma LINE enquanto pergunta",
+         [this] {
+             for (const char* l : {"LINE", "0,900,0", "500,900,0"})
+                 Digitar(l);
+         },
+         {}, true},
+        {"o plugin oculta um layer", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t nao = 0;
+             Operacao(m, 0, OP_LAYER_VISIVEL, &nao);
+         },
+         false},
+        {"o plugin só lê e pede ZEN", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t n = 0;
+             Operacao(m, 0, OP_LEITURA | OP_NUM_BARRAS, &n);
+             Operacao(m, 0, OP_ZOOM_EXTENSAO, nullptr);
+         },
+         false},
+        {"o plugin pede a análise", nada,
+         [](S_PlugInModule* m) { Operacao(m, 0, OP_EXECUTAR_COMANDO, const_cast<char*>("ANAL")); }, false},
+        {"ZIN e a roda do mouse enquanto pergunta",
+         [this] {
+             Digitar("ZIN");
+             janela->FormMouseWheel(false, QPoint(200, 150));
+         },
+         {}, false, false},
+        {"o plugin pede uma atualização do modelo", nada,
+         [](S_PlugInModule* m) { Operacao(m, 0, OP_ATUALIZAR_MODELO, nullptr); }, false, false},
+        {"o plugin acrescenta um estado e o exclui", nada,
+         [](S_PlugInModule* m) {
+             char nome[] = "Estado do plugin";
+             Operacao(m, Operacao(m, -1, OP_ESTADO_OBTER, nome), OP_ESTADO_EXCLUIR, nullptr);
+         },
+         false, false},
+        {"o plugin dobra a área de uma barra e a devolve", nada,
+         [](S_PlugInModule* m) {
+             float a = 0;
+             Operacao(m, 0, OP_LEITURA | OP_BARRA_AREA, &a);
+             float dobro = 2 * a;
+             Operacao(m, 0, OP_BARRA_AREA, &dobro);
+             Operacao(m, 0, OP_BARRA_AREA, &a);
+         },
+         false, false},
+        {"o plugin muda as unidades", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t u[2] = {};
+             Operacao(m, 0, OP_LEITURA | OP_UNIDADES, u);
+             u[0] = u[0] == UNID_M ? UNID_CM : UNID_M;
+             Operacao(m, 0, OP_UNIDADES, u);
+         },
+         true, true},
+        {"o plugin muda o peso do perfil de uma barra, com o peso próprio gerado", nada,
+         [](S_PlugInModule* m) {
+             S_DadosDimensionamento* d = nullptr;
+             Operacao(m, 0, OP_BARRA_DIMENSIONAMENTO, &d);
+             if (d) d->PesoLinear *= 2;
+         },
+         true, true, pesoProprio},
+        {"o plugin muda o comprimento destravado de uma barra", nada,
+         [](S_PlugInModule* m) {
+             float lb = 150;
+             Operacao(m, 0, OP_BARRA_DESTRAVADO_LATERAL, &lb);
+         },
+         false, true},
+        {"o plugin muda o nome de uma barra, com o peso próprio gerado", nada,
+         [](S_PlugInModule* m) { Operacao(m, 0, OP_BARRA_NOME, const_cast<char*>("Viga")); }, false, true,
+         pesoProprio},
+    };
+    const std::string naoAnalisada = "A estrutura não foi analisada!\nDeseja analisar agora?";
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        AbrirEAnalisar(caso.preparar);
+        const int passos = V().ListaDesfazer.Count();
+        Etapas etapas;
+        etapas.depois = caso.depois;
+        RodarEtapas(etapas, caso.rota, caso.nome);
+        EXPECT_EQ(M().Analisado, !caso.desfaz);
+        if (caso.alterou) {
+            EXPECT_EQ(V().Alterado(), *caso.alterou);
+            EXPECT_EQ(V().ListaDesfazer.Count(), passos + (*caso.alterou ? 1 : 0));
+        }
+        // The results page: its question, or the results at once.
+        ui.Responder(plat::IDNO);
+        janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaResultados);
+        if (caso.desfaz) {
+            EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem), std::vector<std::string>{naoAnalisada});
+            EXPECT_EQ(V().Pagina, CGfx3D::PaginaGeometria);
+        } else {
+            EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty());
+            EXPECT_EQ(V().Pagina, CGfx3D::PaginaResultados);
+            ui.LimparRespostas();
+            janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaGeometria);
+        }
+        // The design page: its question, or its own update question.
+        ui.LimparMostrados();
+        ui.Responder(plat::IDNO);
+        janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaDimensionamento);
+        const std::vector<std::string> perguntas = Mostrados(plat::TipoTexto::Mensagem);
+        ASSERT_FALSE(perguntas.empty());
+        EXPECT_EQ(perguntas.front(), caso.desfaz ? naoAnalisada : "Atualizar dados do dimensionamento?");
+        ui.LimparRespostas();
+        janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaGeometria);
+        EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// On the analysed portal, a plug-in's run changes what the analysis reads, then it or the user
+// opens a page that would show or design from the results: they are not the model's any more
+// (the run's end would clear them), so the page needs the analysis, which a plug-in's run
+// refuses, and the request answers 0 with the reason. A change the analysis does not read
+// leaves the results page open to it.
+TEST_F(PluginAnaliseJanelaTeste, PaginaDosResultadosRecusadaDepoisQueOPluginMudaOModelo) {
+    const auto barra = [](S_PlugInModule* m) {
+        const auto no = [m](float x) {
+            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
+        };
+        const std::int32_t a = no(0), b = no(300);
+        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+    };
+    const auto fator = [](S_PlugInModule* m) {
+        S_Combinacao* c = nullptr;
+        Operacao(m, 0, OP_LEITURA | OP_COMBINACAO, &c);
+        if (c) c->Gama[0] *= 2;
+    };
+    const auto layer = [](S_PlugInModule* m) {
+        std::int32_t nao = 0;
+        Operacao(m, 0, OP_LAYER_VISIVEL, &nao);
+    };
+    const std::function<void()> nada = [] {};
+    const struct {
+        const char* nome;
+        std::function<void(S_PlugInModule*)> antes; // the plug-in's, before it asks
+        std::function<void()> rota;                 // the user's, while it asks
+        std::int32_t pagina;                        // the plug-in's request after the answer, -1 none
+        int resposta;
+        bool recusada;
+        int paginaDepois;
+    } casos[] = {
+        {"uma barra, página Resultados", barra, nada, CGfx3D::PaginaResultados, 0, true, CGfx3D::PaginaGeometria},
+        {"uma barra, página Dimensionamento", barra, nada, CGfx3D::PaginaDimensionamento, 0, true,
+         CGfx3D::PaginaGeometria},
+        {"um fator de combinação, página Resultados", fator, nada, CGfx3D::PaginaResultados, 0, true,
+         CGfx3D::PaginaGeometria},
+        {"uma barra, a aba Resultados enquanto pergunta", barra,
+         [this] { janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaResultados); }, -1, 0, true,
+         CGfx3D::PaginaGeometria},
+        {"um layer oculto, página Resultados", layer, nada, CGfx3D::PaginaResultados, 1, false,
+         CGfx3D::PaginaResultados},
+    };
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        AbrirEAnalisar();
+        recusadas.clear();
+        int resposta = -1;
+        Etapas etapas;
+        etapas.antes = caso.antes;
+        etapas.depois = [&](S_PlugInModule* m) {
+            std::int32_t pagina = caso.pagina;
+            if (pagina >= 0) resposta = Operacao(m, 0, OP_PAGINA, &pagina);
+        };
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        if (caso.pagina >= 0) {
+            EXPECT_EQ(resposta, caso.resposta);
+        }
+        EXPECT_EQ(recusadas, caso.recusada ? std::vector<std::string>{CGfx3D::MensagemTrocaDuranteOPlugin}
+                                           : std::vector<std::string>{});
+        EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty())
+            << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
+        EXPECT_EQ(V().Pagina, caso.paginaDepois);
+        EXPECT_TRUE(V().Ocioso());
+        ui.LimparRespostas();
+        janela->MudarPagina(CGfx3D::PaginaGeometria);
+    }
+    janela->AoRecusarComando = nullptr;
 }
 
 } // namespace

@@ -24,8 +24,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -170,6 +172,223 @@ TEST_F(ProgramaTeste, FileNamesAreKeptWholeOrRefused) {
     EXPECT_FALSE(fs::exists(fs::path(grego)));
 }
 
+// A text file saved by an editor as UTF-8 with its byte-order mark is read as the text it holds:
+// the mark at the file's start is no part of the first line, in every file a user may write
+// (the macro, whose first line picks the page; the settings, the recent list, the drawing
+// export's options, a combinations file, a project in text form, S2K and DXF files, a file
+// an import plug-in reads), and after it the file is UTF-8, with LF or CR LF: an accented
+// name comes back as it was typed. A mark anywhere else is no mark.
+TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLinha) {
+    const std::string marca = "\xEF\xBB\xBF";
+    const std::string usuario = raiz + "/config/quelmar3d";
+    const auto ler = [](const std::string& caminho) {
+        std::string c;
+        plat::LerArquivoInteiro(caminho, c);
+        return c;
+    };
+    const auto vezes = [](const std::string& texto, const std::string& parte) {
+        int n = 0;
+        for (std::size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
+            ++n;
+        return n;
+    };
+    const std::string novaBarra = "PAGINA Geometria\r\nLINE\r\n1000,1000,0\r\n1000,1000,300\r\nENTER\r\nENTER\r\n";
+    // A combinations file as the program writes it, to be saved again by an editor.
+    const std::string combinacoes = raiz + "/combinacoes.cmb";
+    ASSERT_EQ(Rodar({"--lote", projeto, "--macro", Macro("cmb.mcr", "SALVAR_CMB\r\n" + combinacoes + "\r\n")}).Codigo,
+              0);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(combinacoes, marca + ler(combinacoes)));
+    const std::string projetoComMarca = raiz + "/marcado.bw3";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(projetoComMarca, marca + ler(projeto)));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(
+        raiz + "/porto.s2k", marca + "SYSTEM\r\n  DOF=UX,UY,UZ,RX,RY,RZ  LENGTH=m  FORCE=KN\r\n\r\nJOINT\r\n"
+                                     "  1   X=0   Y=0   Z=0\r\n  2   X=0   Y=0   Z=3\r\n  3   X=4   Y=0   Z=3\r\n\r\n"
+                                     "FRAME\r\n  1  J=1,2  SEC=A\r\n  2  J=2,3  SEC=A\r\n"));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/planta.dxf",
+                                           marca + "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nPilares\r\n"
+                                                   "10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n11\r\n100\r\n21\r\n0\r\n31\r\n0\r\n"
+                                                   "0\r\nENDSEC\r\n0\r\nEOF\r\n"));
+
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Preparar;
+        std::vector<std::string> Argumentos;
+        std::function<void(const Resultado&)> Conferir;
+    };
+    const std::string copia = raiz + "/cópia.bw3", desenho = raiz + "/desenho.dxf";
+    const std::string projetoUtf8 = raiz + "/utf8.bw3", copiaProjeto = raiz + "/copia-projeto.bw3",
+                      copiaDesenho = raiz + "/copia-desenho.bw3";
+    const std::vector<Caso> casos = {
+        {"macro em UTF-8",
+         [&] { Macro("marcado.mcr", marca + plat::AnsiParaUtf8(novaBarra + "saveas\r\n" + copia + "\r\n")); },
+         {"--lote", projeto, "--macro", raiz + "/marcado.mcr"},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia + "\n")) << r.Saida;
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida;
+         }},
+        {"macro em ASCII",
+         [&] { Macro("marcado.mcr", marca + novaBarra); },
+         {"--lote", projeto, "--macro", raiz + "/marcado.mcr"},
+         [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida; }},
+        // The value the program uses is the one it writes back, once.
+        {"configuração",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg",
+                                                    marca + "[Modelo]\r\nAutoSaveTempo=17\r\n"));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             const std::string cfg = ler(usuario + "/quelmar3d.cfg");
+             EXPECT_EQ(vezes(cfg, "AutoSaveTempo="), 1) << cfg;
+             EXPECT_EQ(vezes(cfg, "AutoSaveTempo=17\r\n"), 1) << cfg;
+         }},
+        {"arquivos recentes",
+         [&] {
+             ASSERT_TRUE(
+                 plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru", marca + "/obras/antiga.bw3\r\n"));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             EXPECT_EQ(ler(usuario + "/quelmar3d.mru"), projeto + "\r\n/obras/antiga.bw3\r\n");
+         }},
+        // Node numbers asked for: the drawing has texts.
+        {"opções do DXF",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d_dxf.cfg",
+                                                    marca + "[DxfExport]\r\nNos=1\r\n"));
+         },
+         {"--lote", projeto, "--macro", Macro("dxf.mcr", "saveas\r\n" + desenho + "\r\n")},
+         [&](const Resultado&) { EXPECT_GT(vezes(ler(desenho), "\r\nTEXT\r\n"), 0); }},
+        {"combinações",
+         {},
+         {"--lote", projeto, "--macro", Macro("abrir_cmb.mcr", "ABRIR_CMB\r\n" + combinacoes + "\r\n")},
+         [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "combinações: 2")) << r.Saida; }},
+        {"projeto",
+         {},
+         {"--lote", projetoComMarca},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+         }},
+        {"S2K",
+         {},
+         {"--lote", projeto, "--macro", Macro("s2k.mcr", "open\r\n" + raiz + "/porto.s2k\r\n")},
+         [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 3, barras: 2")) << r.Saida; }},
+        {"DXF",
+         {},
+         {"--lote", projeto, "--macro", Macro("dxfin.mcr", "open\r\n" + raiz + "/planta.dxf\r\n")},
+         [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 2, barras: 1")) << r.Saida; }},
+        // The sample import plug-in beside the program takes the files ".txt".
+        {"módulo de importação",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/barras.txt",
+                                                    marca + "0 0 0 100 0 0\r\n100 0 0 100 100 0\r\n"));
+         },
+         {"--lote", projeto, "--macro", Macro("txt.mcr", "open\r\n" + raiz + "/barras.txt\r\n")},
+         [&](const Resultado& r) { EXPECT_TRUE(Contem(r.Saida, "Nós: 3, barras: 2")) << r.Saida; }},
+        {"macro em UTF-8 com LF",
+         [&] {
+             Macro("marcado.mcr",
+                   marca + plat::AnsiParaUtf8("PAGINA Geometria\nLINE\n1000,1000,0\n1000,1000,300\n"
+                                              "ENTER\nENTER\nsaveas\n" +
+                                              copia + "\n"));
+         },
+         {"--lote", projeto, "--macro", raiz + "/marcado.mcr"},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Projeto: " + copia + "\n")) << r.Saida;
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida;
+         }},
+        {"arquivos recentes em UTF-8",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru",
+                                                    marca + "/obras/Galp\xC3\xA3o.bw3\n"));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             EXPECT_EQ(ler(usuario + "/quelmar3d.mru"), projeto + "\r\n/obras/Galpão.bw3\r\n");
+         }},
+        // The state "Vento 0°" comes back in the copy the program writes.
+        {"projeto em UTF-8",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(projetoUtf8, marca + plat::AnsiParaUtf8(ler(projeto))));
+         },
+         {"--lote", projetoUtf8, "--macro", Macro("copia.mcr", "saveas\r\n" + copiaProjeto + "\r\n")},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+             const std::string salvo = ler(copiaProjeto);
+             EXPECT_EQ(vezes(salvo, "\r\nVento 0°\r\n"), 1) << salvo;
+             EXPECT_EQ(vezes(salvo, "\xC2"), 0) << salvo;
+         }},
+        // A name of the longest a combination takes, four of its characters two bytes each.
+        {"combinações em UTF-8",
+         [&] {
+             const std::string lido = ler(combinacoes);
+             std::string cmb(plat::SemMarcaUtf8(lido));
+             const std::size_t p = cmb.find("\r\nELU 1\r\n");
+             ASSERT_NE(p, std::string::npos);
+             cmb.replace(p + 2, 5, "Combinação de ações");
+             ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/acentos.cmb", marca + plat::AnsiParaUtf8(cmb)));
+         },
+         {"--lote", projeto, "--macro",
+          Macro("acentos_cmb.mcr",
+                "ABRIR_CMB\r\n" + raiz + "/acentos.cmb\r\nSALVAR_CMB\r\n" + raiz + "/lidas.cmb\r\n")},
+         [&](const Resultado&) {
+             const std::string lidas = ler(raiz + "/lidas.cmb");
+             EXPECT_EQ(vezes(lidas, "\r\nCombinação de ações\r\n"), 1) << lidas;
+         }},
+        {"desenho em UTF-8 com LF",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(
+                 raiz + "/acentos.dxf",
+                 marca + "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\xC3\xA7\xC3\xA3o\n10\n0\n20\n0\n"
+                         "30\n0\n11\n100\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n"));
+         },
+         {"--lote", projeto, "--macro",
+          Macro("acentos_dxf.mcr", "open\r\n" + raiz + "/acentos.dxf\r\nsaveas\r\n" + copiaDesenho + "\r\n")},
+         [&](const Resultado& r) {
+             EXPECT_TRUE(Contem(r.Saida, "Nós: 2, barras: 1")) << r.Saida;
+             const std::string salvo = ler(copiaDesenho);
+             EXPECT_GT(vezes(salvo, "\r\nAção\r\n"), 0) << salvo;
+             EXPECT_EQ(vezes(salvo, "\xC3"), 0) << salvo;
+         }},
+        // A file holding only the mark is an empty one, and is written back without it.
+        {"só a marca",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.mru", marca));
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg", marca));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             EXPECT_EQ(ler(usuario + "/quelmar3d.mru"), projeto + "\r\n");
+             const std::string cfg = ler(usuario + "/quelmar3d.cfg");
+             EXPECT_EQ(cfg.rfind("[", 0), 0u) << cfg;
+         }},
+        // Within the file the bytes are a character of their line: that line names no key, and
+        // stays as it was.
+        {"marca no meio",
+         [&] {
+             ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg",
+                                                    "[Modelo]\r\n" + marca + "AutoSaveTempo=17\r\n"));
+         },
+         {"--lote", projeto},
+         [&](const Resultado&) {
+             const std::string cfg = ler(usuario + "/quelmar3d.cfg");
+             EXPECT_EQ(vezes(cfg, "\r\n" + marca + "AutoSaveTempo=17\r\n"), 1) << cfg;
+             EXPECT_EQ(vezes(cfg, "\r\nAutoSaveTempo=5\r\n"), 1) << cfg;
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        std::error_code ec;
+        fs::remove_all(raiz + "/config", ec);
+        fs::create_directories(usuario);
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+        if (c.Preparar) c.Preparar();
+        const Resultado r = Rodar(c.Argumentos);
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        c.Conferir(r);
+    }
+}
+
 TEST_F(ProgramaTeste, EveryFailureEndsWithANonZeroExitCode) {
     struct Caso {
         const char* Nome;
@@ -248,7 +467,8 @@ TEST_F(ProgramaTeste, ComandoRecusadoEmLoteFalhaNomeandoAMensagem) {
 // rebuild the model under it: the analysis, typed or by its page, or the consistency test. That
 // line is refused: the run fails naming the message, the prompt takes the next line, and the
 // copy saved holds the ten chord bars between the nodes meant, named by that answer. Without
-// such a line the run is a success.
+// such a line the run is a success. The results page of a model analysed before the run is
+// refused too: the chord's nodes are not in those results.
 TEST_F(ProgramaTeste, PluginEmLoteRecusaOQueRefariaOModeloEnquantoPergunta) {
     const GuardaUnidades unidades;
     const std::string mensagem = "Um plugin está em execução: o modelo não pode ser desfeito nem substituído";
@@ -256,20 +476,24 @@ TEST_F(ProgramaTeste, PluginEmLoteRecusaOQueRefariaOModeloEnquantoPergunta) {
         const char* Nome;
         const char* Linha;
         int Codigo;
+        const char* Antes = ""; // the macro's lines before the plug-in
     } casos[] = {
         {"ANAL", "ANAL\r\n", 1},
         {"a página Análise", "PAGINA 3\r\n", 1},
         {"CONSISTENCIA", "CONSISTENCIA\r\n", 1},
+        {"a página Resultados depois da análise", "PAGINA 6\r\n", 1, "ANAL\r\n"},
         {"nada", "", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
         const std::string copia = raiz + "/banzo.bw3";
-        const std::string macro = Macro("banzo.mcr", std::string("PLUGIN$banzo.dll$3\r\n") + c.Linha +
+        const std::string macro = Macro("banzo.mcr", std::string(c.Antes) + "PLUGIN$banzo.dll$3\r\n" + c.Linha +
                                                          "B\r\nsaveas\r\n" + copia + "\r\n");
         const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
         EXPECT_EQ(r.Codigo, c.Codigo) << r.Saida << r.Erros;
         EXPECT_EQ(Contem(r.Erros, "Falha: " + mensagem), c.Codigo != 0) << r.Erros;
+        // An analysis only before the run, whose results the chord leaves behind.
+        EXPECT_EQ(Contem(r.Erros, "Análise concluída."), *c.Antes != 0) << r.Erros;
         EXPECT_FALSE(Contem(r.Saida + r.Erros, "Análise: concluída")) << r.Saida;
         CGfx3D v(0, 0, -256, nullptr);
         std::string lida = copia;
@@ -717,6 +941,90 @@ void DevolverEscrita(const std::string& pasta) {
     fs::permissions(pasta, fs::perms::owner_write, fs::perm_options::add, ec);
     for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
         if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+// A "saveas" whose file cannot be written renames nothing: the run says why and fails, the
+// summary names the project it began with, whatever stood at the target stays, and the next
+// "save" writes the project's own file. A read-only folder is read-only for the run even as
+// root (it runs without the capability to write past the folder's mode); a full disk, a
+// folder that does not exist and a "folder" that is a file fail for every user.
+TEST_F(ProgramaTeste, SalvarComoQueNaoGravaDeixaONomeDoProjeto) {
+    const std::string anterior = "projeto anterior";
+    const std::string somenteLeitura = raiz + "/somente-leitura", cheio = raiz + "/cheio";
+    fs::create_directories(somenteLeitura);
+    fs::create_directories(cheio);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(somenteLeitura + "/copia.bw3", anterior));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cheio + "/copia.bw3", anterior));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(raiz + "/nota.txt", "nota"));
+    fs::permissions(somenteLeitura, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Devolver {
+        std::string pasta;
+        ~Devolver() { DevolverEscrita(pasta); }
+    } devolver{somenteLeitura};
+    // Whether a process of this machine can be kept from writing there (root without the right
+    // to drop its capabilities cannot): the row is then not made here.
+    const auto pastaRecusa = [&] {
+        const pid_t filho = fork();
+        if (filho == 0) {
+            RespeitarPermissoes();
+            const std::string teste = somenteLeitura + "/teste";
+            std::_Exit(::open(teste.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600) < 0 ? 0 : 1);
+        }
+        int estado = 0;
+        return filho > 0 && waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    };
+
+    const struct {
+        const char* Nome;
+        std::string Alvo;
+        bool Anterior; // a file stood at the target
+        rlim_t Limite;
+        bool Permissoes;
+    } casos[] = {
+        {"pasta somente leitura", somenteLeitura + "/copia.bw3", true, 0, true},
+        {"disco cheio", cheio + "/copia.bw3", true, 4096, false},
+        {"pasta inexistente", raiz + "/falta/copia.bw3", false, 0, false},
+        {"caminho por um arquivo", raiz + "/nota.txt/copia.bw3", false, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.Permissoes && !pastaRecusa()) {
+            std::printf("[ note ] %s: this machine cannot keep a process from writing there\n", c.Nome);
+            continue;
+        }
+        ASSERT_TRUE(plat::CopiarArquivo(Exemplos + "/portico.bw3", projeto));
+        limiteArquivos = c.Limite;
+        permissoesValem = c.Permissoes;
+        // A new bar, "saveas" onto the target, then a plain "save".
+        const std::string macro = Macro("falha.mcr", "PAGINA Geometria\r\nLINE\r\n1000,1000,0\r\n1000,1000,300\r\n"
+                                                     "ENTER\r\nENTER\r\nsaveas\r\n" +
+                                                         c.Alvo + "\r\nsave\r\n");
+        const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        limiteArquivos = 0;
+        permissoesValem = false;
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "Não foi possível salvar o arquivo:\n" + c.Alvo + "\n")) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Projeto: " + projeto + "\n")) << r.Saida;
+        EXPECT_TRUE(Contem(r.Saida, "Nós: 7, barras: 5")) << r.Saida;
+        std::string conteudo;
+        if (c.Anterior) {
+            ASSERT_TRUE(plat::LerArquivoInteiro(c.Alvo, conteudo));
+            EXPECT_EQ(conteudo, anterior);
+        } else {
+            EXPECT_FALSE(fs::exists(c.Alvo));
+        }
+        // The next save wrote the project's own file: the new bar is there. On a full disk it
+        // failed too, naming that file, which kept what it held.
+        const Resultado lido = Rodar({"--lote", projeto});
+        EXPECT_EQ(lido.Codigo, 0) << lido.Erros;
+        if (c.Limite > 0) {
+            EXPECT_TRUE(Contem(r.Erros, "Não foi possível salvar o arquivo:\n" + projeto + "\n")) << r.Erros;
+            EXPECT_TRUE(Contem(lido.Saida, "Nós: 5, barras: 4")) << lido.Saida;
+        } else {
+            EXPECT_TRUE(Contem(lido.Saida, "Nós: 7, barras: 5")) << lido.Saida;
+        }
+    }
 }
 
 // An installed program: analysed, designed, exported and saved from a read-only program

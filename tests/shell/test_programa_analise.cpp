@@ -577,37 +577,54 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
 // each purlin's twist at one node.
 // - The purlin over three tripods along X, along Y and turned 30 degrees in plan, and at 30
 //   degrees with moments of 2 kN·m about its bending axis at its ends and nothing else: no load
-//   moves its twist, so the run goes on, naming the twist as it names a free sway.
+//   moves its twist, so the run goes on, naming the purlin's bars and their own axis, and saying
+//   the results stand.
 // - At 30 degrees with a torque of 1 kN·m about its axis at its middle node besides its load:
 //   the twist is loaded; the run ends naming the node and direction.
-// - The roof of truss-bar trusses with its purlins along Y: it goes on, naming its five twists.
+// - The roof of truss-bar trusses with its purlins along Y: it goes on, naming its twists.
+// - Twists that share a node (TorcoesNumNo): two level spans at 0 and 30 degrees hinged in
+//   bending at the node they share; two level spans, a sloped one and a column hinged at it
+//   (with a section that bends alike about both axes); a sloped rafter: each goes on naming
+//   every bar of its twists once. With a torque of 1 kN·m about X at the shared node, the two
+//   spans' twists are loaded and the run ends.
 // - Controls: the hinged portal (6 m by 4 m, every bar hinged in bending at both ends, pinned
 //   bases, 30 and 20 kN down at its tops) with 0.01 kN along its sway at a top; and two bars in
 //   a line on pins, each hinged in bending at both ends, 10 kN down at the middle (three hinges
 //   in a line): each ends naming the node and direction.
 TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) {
-    enum Modelo { Terca, Telhado, PorticoRotulado, Rotulas };
+    enum Modelo { Terca, Telhado, NumNo, PorticoRotulado, Rotulas };
+    const char* const duas =
+        "Aviso: estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à torção (giro "
+        "em torno do eixo x local de cada uma); nenhuma carga as faz girar, e os resultados são "
+        "válidos.";
     const struct {
         const char* nome;
         Modelo modelo;
         double graus;           // the purlin turned in plan
         bool momentos;          // moments at its ends instead of its load
-        double torcor;          // kN·m about its axis at its middle node
+        double torcor;          // kN·m about its axis at its middle node (about X at the shared node)
         int codigo;
         const char* mensagem;
+        TorcoesNumNo caso = TorcoesNumNo::DuasBarras;
     } casos[] = {
-        {"terça ao longo de X", Terca, 0, false, 0, 0,
-         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Rx."},
-        {"terça ao longo de Y", Terca, 90, false, 0, 0,
-         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry."},
-        {"terça a 30 graus", Terca, 30, false, 0, 0,
-         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry."},
-        {"terça a 30 graus só com momentos nas pontas", Terca, 30, true, 0, 0,
-         "Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry."},
+        {"terça ao longo de X", Terca, 0, false, 0, 0, duas},
+        {"terça ao longo de Y", Terca, 90, false, 0, 0, duas},
+        {"terça a 30 graus", Terca, 30, false, 0, 0, duas},
+        {"terça a 30 graus só com momentos nas pontas", Terca, 30, true, 0, 0, duas},
         {"terça a 30 graus com torçor", Terca, 30, false, 1, 1,
          "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry, que está carregada."},
         {"telhado de treliças com terças ao longo de Y", Telhado, 0, false, 0, 0,
-         "não tem rigidez na direção Ry."},
+         " não têm rigidez à torção (giro em torno do eixo x local de cada uma)"},
+        {"duas barras a 0 e 30 graus num nó rotulado", NumNo, 0, false, 0, 0,
+         "Aviso: estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em "
+         "torno do eixo x local de cada uma); nenhuma carga as faz girar, e os resultados são válidos.",
+         TorcoesNumNo::DuasBarras},
+        {"duas vigas, uma inclinada e um pilar num nó rotulado", NumNo, 0, false, 0, 0,
+         "Aviso: estrutura instável (mecanismo): as barras 1, 2, 3, 4, 5, 6, 7 e 8 não têm rigidez à torção",
+         TorcoesNumNo::TresVigasEPilar},
+        {"caibro a 10 graus", NumNo, 0, false, 0, 0, duas, TorcoesNumNo::Caibro},
+        {"duas barras num nó rotulado com torçor no nó", NumNo, 0, false, 1, 1, ", que está carregada.",
+         TorcoesNumNo::DuasBarras},
         {"pórtico rotulado com 0,01 kN de lado", PorticoRotulado, 0, false, 0, 1,
          "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx, que está carregada."},
         {"três rótulas em linha", Rotulas, 0, false, 0, 1,
@@ -628,7 +645,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
             const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
                 CLinha* b = portico(x1, y1, z1, x2, y2, z2);
                 S_DadosDimensionamento& d = *b->Dimensionamento;
-                d.Area = 34.2e-4f, d.Iy = 2611e-8f, d.Iz = 330e-8f, d.Ix = 7.65e-8f;
+                const bool quadrada = c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras;
+                d.Area = 34.2e-4f, d.Iy = 2611e-8f, d.Iz = quadrada ? 2611e-8f : 330e-8f, d.Ix = 7.65e-8f;
                 if (!c.momentos) {
                     EXPECT_TRUE(t.m.Carregamentos.Distribuidas.AdicionarForca(-3, -3, 7, 1, 0, b));
                 }
@@ -657,6 +675,10 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
                     momento(tercas.Nos[2], -2 * -eixo[1], -2 * eixo[0]);
                 }
                 if (c.torcor != 0) momento(tercas.Nos[1], c.torcor * eixo[0], c.torcor * eixo[1]);
+            } else if (c.modelo == NumNo) {
+                const TercasLivres tercas = MontarTorcoesNumNo(1, c.caso, terca);
+                giros = tercas.Giros();
+                if (c.torcor != 0) momento(tercas.Nos[2], c.torcor, 0); // the shared node
             } else if (c.modelo == PorticoRotulado) {
                 // Nodes 1 to 4: the left base, the tops, the right base.
                 for (const auto& [x1, z1, x2, z2] : {std::array{0.0, 0.0, 0.0, 4.0}, std::array{0.0, 4.0, 6.0, 4.0},

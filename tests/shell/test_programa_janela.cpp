@@ -109,7 +109,7 @@ TEST_F(ProgramaTeste, RealWindowUnderXvfbDrawsTheSample) {
     // The first idle passes paint the scene, as soon as the machine lets them: the window is
     // captured until its drawing area, in the middle, holds the frame (many pixels that differ
     // from its background).
-    const std::string imagem = std::string(QM_BIN_DIR) + "/../tests/quelmar3d-xvfb.png";
+    const std::string imagem = raiz + "/quelmar3d-xvfb.png";
     const auto desenhados = [&]() -> int {
         QProcess captura;
         captura.setProcessEnvironment(amb);

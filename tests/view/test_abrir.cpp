@@ -405,6 +405,14 @@ TEST_F(AbrirTeste, MacroExecutaCadaLinhaInteiraERecusaLinhasLongas) {
         {plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "saveas \xCE\xB1\xCE\xB2.bw3\r\nULTIMO",
          {"saveas cópia.bw3", "ULTIMO"}},
         {"saveas cópia.bw3\r\nULTIMO", {"saveas cópia.bw3", "ULTIMO"}},
+        // An editor's UTF-8 mark before the first line is no part of it.
+        {"\xEF\xBB\xBF" + plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "ULTIMO",
+         {"saveas cópia.bw3", "ULTIMO"}},
+        {"\xEF\xBB\xBFPRIMEIRO\r\nULTIMO", {"PRIMEIRO", "ULTIMO"}},
+        {"\xEF\xBB\xBFPRIMEIRO\nULTIMO\n", {"PRIMEIRO", "ULTIMO"}},
+        {"\xEF\xBB\xBF", {}},
+        // Anywhere else the mark is a character no command holds.
+        {"PRIMEIRO\r\n\xEF\xBB\xBFULTIMO", {"PRIMEIRO"}},
     };
     for (const auto& c : casos) {
         executados.clear();

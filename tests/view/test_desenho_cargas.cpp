@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -369,10 +370,12 @@ TEST_F(DesenhoCargas, SampleProjectLoadsPageShowsTheArrowsOfTheCurrentState) {
 
     const QImage geometria = desenhar(1, 0);
     const QImage estados[2] = {desenhar(2, 0), desenhar(2, 1)};
-    const auto dir = std::filesystem::path(QM_PASTA_IMAGENS_TESTE);
-    std::filesystem::create_directories(dir);
-    estados[0].save(QString::fromStdString((dir / "cargas_permanente.png").string()));
-    estados[1].save(QString::fromStdString((dir / "cargas_vento.png").string()));
+    // QM_PASTA_IMAGENS keeps the pictures for a look.
+    if (const char* pasta = std::getenv("QM_PASTA_IMAGENS")) {
+        const auto dir = std::filesystem::path(pasta);
+        estados[0].save(QString::fromStdString((dir / "cargas_permanente.png").string()));
+        estados[1].save(QString::fromStdString((dir / "cargas_vento.png").string()));
+    }
 
     // Drawn in their own state, absent from the other.
     for (const CLinha* b : gravidade) {

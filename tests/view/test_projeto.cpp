@@ -415,14 +415,16 @@ TEST_F(ProjetoTeste, SalvarGuardaCopiaBakEAjustaOPesoProprio) {
 }
 
 TEST_F(ProjetoTeste, FalhaDeGravacaoPreservaOArquivoEMantemModificado) {
-    // The target is a folder: the complete file cannot take its place.
+    // The target is a folder: the complete file cannot take its place. A save that failed
+    // changes nothing of the model: neither its name nor its modified mark.
     {
         CGfx3D v(nullptr);
         const std::string pasta = Caminho("pasta.bw3");
         fs::create_directories(pasta + "/dentro");
         v.Modificado = 0;
         EXPECT_FALSE(v.SalvarNativo(pasta));
-        EXPECT_EQ(v.Modificado, 1);
+        EXPECT_EQ(v.Modificado, 0);
+        EXPECT_EQ(v.Modelo->NomeArquivo, "");
         EXPECT_TRUE(fs::is_directory(pasta + "/dentro"));
         ASSERT_EQ(ui.Mostrados().size(), 1u);
         EXPECT_NE(ui.Mostrados()[0].texto.find("Não foi possível salvar o arquivo"), std::string::npos);

@@ -75,6 +75,8 @@ void PreencherTudo(TFrm_PDin& f) {
     f.txtS2Z->setText(Q("9"));
     f.SelecionarOpcao(12);
     f.SelecionarOpcao(21);
+    f.txtCpi1->setText(Q("0,15"));
+    f.txtCpi2->setText(Q("-0,6"));
     f.radCaRedad[1]->setChecked(true);
     f.Trabalho = "Galpão de estocagem";
     f.Cliente = "Cliente Ç";
@@ -132,6 +134,9 @@ TEST_F(Obra, TodasAsChavesVoltamComoForamGravadas) {
                           "cpi.op6.ck",
                           "cpi.op7.ck",
                           "cpi.op8.ck",
+                          "cpi.op9.ck",
+                          "cpi.usuario1",
+                          "cpi.usuario2",
                           "ca.redad",
                           "cfg.trabalho",
                           "cfg.cliente",
@@ -171,6 +176,8 @@ TEST_F(Obra, TodasAsChavesVoltamComoForamGravadas) {
     EXPECT_EQ(T(g.txtS2Z), "9");
     EXPECT_EQ(g.OpcaoSelecionada(12, 16), 12);
     EXPECT_EQ(g.OpcaoSelecionada(17, 25), 21);
+    EXPECT_EQ(T(g.txtCpi1), "0,15");
+    EXPECT_EQ(T(g.txtCpi2), "-0,6");
     EXPECT_TRUE(g.radCaRedad[1]->isChecked());
     EXPECT_EQ(g.Trabalho, "Galpão de estocagem");
     EXPECT_EQ(g.Cliente, "Cliente Ç");
@@ -218,6 +225,18 @@ TEST_F(Obra, LeituraDeArquivosParciais) {
          "[Zefira]\r\ncpi.op1.ck=0\r\ncpi.op2.ck=0\r\ncpi.op3.ck=0\r\ncpi.op4.ck=0\r\n"
          "cpi.op5.ck=0\r\ncpi.op6.ck=0\r\ncpi.op7.ck=0\r\ncpi.op8.ck=0\r\n",
          [](TFrm_PDin& f) { EXPECT_EQ(f.OpcaoSelecionada(17, 25), 0); }},
+        // Saved by a text editor as UTF-8 with its mark: the section on the first line, and the
+        // texts as they were typed.
+        {"editor em UTF-8 com LF",
+         "\xEF\xBB\xBF[Zefira]\nedificacao.tipo=1AGUA\ncfg.cliente=Jo\xC3\xA3o\ncfg.obra=Galp\xC3\xA3o "
+         "n\xC2\xBA 2\n",
+         [](TFrm_PDin& f) {
+             EXPECT_EQ(f.TipoEdificacao(), 1);
+             EXPECT_EQ(f.Cliente, "João");
+             EXPECT_EQ(f.Obra, "Galpão nº 2");
+         }},
+        {"editor em UTF-8 com CR LF", "\xEF\xBB\xBF[Zefira]\r\nv0=40\r\n",
+         [](TFrm_PDin& f) { EXPECT_EQ(T(f.txtV0), "40"); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -234,14 +253,28 @@ TEST_F(Obra, LeituraDeArquivosParciais) {
     EXPECT_TRUE(roteiro_.Mensagens().empty());
 }
 
-TEST_F(Obra, JobWithUserCpiSavesEveryCpiKeyAsZero) {
+// The user's own Cpi pair is kept with its option, as typed, and comes back with it; the
+// eight keys of the other options stay as they were.
+TEST_F(Obra, ObraComCpiDoUsuarioGuardaAOpcaoESeusValores) {
     TFrm_PDin f;
     f.SelecionarOpcao(25);
+    f.txtCpi1->setText(Q("0,35"));
+    f.txtCpi2->setText(Q("-0,45"));
     const std::string arquivo = Caminho("usuario.zfr");
     ASSERT_TRUE(f.GravarObra(arquivo));
     plat::ArquivoIni ini(arquivo);
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(ini.LerTexto("Zefira", "cpi.op" + std::to_string(i) + ".ck"), "0") << i;
+    EXPECT_EQ(ini.LerTexto("Zefira", "cpi.op9.ck"), "1");
+    EXPECT_EQ(ini.LerTexto("Zefira", "cpi.usuario1"), "0,35");
+    EXPECT_EQ(ini.LerTexto("Zefira", "cpi.usuario2"), "-0,45");
+
+    TFrm_PDin g;
+    ASSERT_TRUE(g.LerObra(arquivo));
+    EXPECT_EQ(g.OpcaoSelecionada(17, 25), 25);
+    EXPECT_EQ(T(g.txtCpi1), "0,35");
+    EXPECT_EQ(T(g.txtCpi2), "-0,45");
+    EXPECT_EQ(g.Cpi, (std::array<double, 2>{0.35, -0.45}));
 }
 
 TEST_F(Obra, FalhasDeLeituraEGravacao) {
@@ -252,6 +285,13 @@ TEST_F(Obra, FalhasDeLeituraEGravacao) {
     EXPECT_EQ(T(f.txtV0), "33");
     EXPECT_TRUE(f.ArquivoObra.empty());
     EXPECT_EQ(A(f.windowTitle()), "Zefira");
+    // Nor is a file an editor left holding only its UTF-8 mark.
+    const std::string marca = Caminho("marca.zfr");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(marca, "\xEF\xBB\xBF"));
+    EXPECT_FALSE(f.LerObra(marca));
+    EXPECT_EQ(T(f.txtV0), "33");
+    EXPECT_TRUE(f.ArquivoObra.empty());
+    ASSERT_TRUE(plat::ApagarArquivo(marca));
 
     // A name that cannot be written binds nothing.
     std::filesystem::create_directory(pasta_ / "bloqueio.zfr");
@@ -259,10 +299,11 @@ TEST_F(Obra, FalhasDeLeituraEGravacao) {
     EXPECT_FALSE(f.GravarObra(Caminho("nao-existe/obra.zfr")));
     EXPECT_TRUE(f.ArquivoObra.empty());
     const auto m = roteiro_.Mensagens();
-    ASSERT_EQ(m.size(), 3u);
+    ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0], "Falha na abertura do arquivo");
-    EXPECT_EQ(m[1], "Falha na gravação do arquivo");
+    EXPECT_EQ(m[1], "Falha na abertura do arquivo");
     EXPECT_EQ(m[2], "Falha na gravação do arquivo");
+    EXPECT_EQ(m[3], "Falha na gravação do arquivo");
 
     // The disk fills up while the job is saved over an older one: a file-size limit in a
     // child process. The old file stays whole, nothing is left beside it, nothing is bound.

@@ -3,6 +3,7 @@
 // inputs of the pressure and the coefficients, the copy-back into the record and the replay
 // of stored answers. The form runs off-screen with the scripted UI; its pictures come from a
 // small fixture folder made by each test.
+#include "Arquivos.h"
 #include "DiagramasCoef.h"
 #include "FRA_EditorRTF.h"
 #include "FormularioQt.h"
@@ -10,6 +11,7 @@
 #include "BalancoTeste.h"
 #include "MotorVento.h"
 #include "Numeros.h"
+#include "Ini.h"
 #include "PastaTemporaria.h"
 #include "U_Redad.h"
 #include "ZefiraTeste.h"
@@ -1126,52 +1128,81 @@ TEST_F(Pdin, ReproducaoDoRegistroDaOsMesmosNumeros) {
 }
 
 // Typed heights (z = 20 for S1 and S2, not h + h1 = 4.88) survive OK into the record, with the
-// factors they gave; the replay of that record computes the same S1, S2 and q.
+// factors they gave, whether the roof is given by its angle or by its rise h1 (1.3 m, whose
+// angle shows rounded as 14.57), and also after a visit to page Dimensões by its tab: the record
+// gets the q the report shows; the replay of that record computes the same S1, S2 and q.
 TEST_F(Pdin, OkGuardaAsAlturasDosFatoresEAReproducaoDaOMesmoQ) {
-    S_DadosRedad d = RegistroEditor();
-    d.TipoEdificacao = 0;
-    d.DimA = 30;
-    d.DimB = 10;
-    d.DimH = 4;
-    d.DimTetaH1 = 10;
-    d.DimP = 5;
-    ASSERT_EQ(Confirmar(d,
-                        [&] {
-                            AvancarAte(TFrm_PDin::pgV0);
-                            Digitar(F(), "txtV0", "40");
-                            AvancarAte(TFrm_PDin::pgS1);
-                            F().SelecionarOpcao(2);
-                            Digitar(F(), "txtS1Z", "20");
-                            Digitar(F(), "txtS1D", "100");
-                            Digitar(F(), "txtS1Theta", "12");
-                            AvancarAte(TFrm_PDin::pgS2);
-                            F().SelecionarOpcao(5);  // category II
-                            F().SelecionarOpcao(10); // class B
-                            Digitar(F(), "txtS2Z", "20");
-                            AvancarAte(TFrm_PDin::pgS3);
-                            F().SelecionarOpcao(12); // group 1
-                            AvancarAte(TFrm_PDin::pgResultados);
-                            F().butProximoClick(); // OK
-                        }),
-              1);
+    struct Caso {
+        const char* nome;
+        int tipo;
+        const char* h1;    // typed with radDimH1; nullptr: the record's angle
+        bool abaDimensoes; // Resultados -> Dimensões -> Resultados before OK
+    } casos[] = {
+        {"ângulo do registro", 0, nullptr, false},
+        {"ângulo do registro, aba Dimensões", 0, nullptr, true},
+        {"flecha digitada, duas águas", 0, "1,3", false},
+        {"flecha digitada, duas águas, aba Dimensões", 0, "1,3", true},
+        {"flecha digitada, uma água, aba Dimensões", 1, "1,3", true},
+    };
     // By hand: S1 = 1 + (2.5 - 20/100) tan(12° - 3°); S2 = b Fr (z/10)^p of II B; S3 = 1.10.
     const double s1 = 1 + 2.3 * std::tan(9 * M_PI / 180), s2 = 1.00 * 0.98 * std::pow(2.0, 0.09);
     const double vk = 40 * s1 * s2 * 1.10;
-    EXPECT_DOUBLE_EQ(d.S1Z, 20.0);
-    EXPECT_DOUBLE_EQ(d.S2Z, 20.0);
-    EXPECT_EQ(d.OpcaoClasse, 10);
-    EXPECT_NEAR(d.FatorS1, s1, 1e-12);
-    EXPECT_NEAR(d.FatorS2, s2, 1e-12);
-    EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad d = RegistroEditor();
+        d.TipoEdificacao = c.tipo;
+        d.DimA = 30;
+        d.DimB = 10;
+        d.DimH = 4;
+        d.DimTetaH1 = 10;
+        d.DimP = 5;
+        std::string relatorio;
+        ASSERT_EQ(Confirmar(d,
+                            [&] {
+                                if (c.h1) {
+                                    F().radDimH1->click();
+                                    Digitar(F(), "txtDimH1", c.h1);
+                                }
+                                AvancarAte(TFrm_PDin::pgV0);
+                                Digitar(F(), "txtV0", "40");
+                                AvancarAte(TFrm_PDin::pgS1);
+                                F().SelecionarOpcao(2);
+                                Digitar(F(), "txtS1Z", "20");
+                                Digitar(F(), "txtS1D", "100");
+                                Digitar(F(), "txtS1Theta", "12");
+                                AvancarAte(TFrm_PDin::pgS2);
+                                F().SelecionarOpcao(5);  // category II
+                                F().SelecionarOpcao(10); // class B
+                                Digitar(F(), "txtS2Z", "20");
+                                AvancarAte(TFrm_PDin::pgS3);
+                                F().SelecionarOpcao(12); // group 1
+                                AvancarAte(TFrm_PDin::pgResultados);
+                                if (c.abaDimensoes) {
+                                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+                                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                                    ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                                }
+                                relatorio = F().fraEditorRTF1->Documento.TextoPlano();
+                                F().butProximoClick(); // OK
+                            }),
+                  1);
+        EXPECT_DOUBLE_EQ(d.S1Z, 20.0);
+        EXPECT_DOUBLE_EQ(d.S2Z, 20.0);
+        EXPECT_EQ(d.OpcaoClasse, 10);
+        EXPECT_NEAR(d.FatorS1, s1, 1e-12);
+        EXPECT_NEAR(d.FatorS2, s2, 1e-12);
+        EXPECT_NEAR(d.PressaoDinamica, vk * vk / 16 * 0.01, 1e-9);
+        EXPECT_NE(relatorio.find(FormataNumero(vk * vk / 16, "0.00") + "  kgf/m²"), std::string::npos);
 
-    f_ = std::make_unique<TFrm_PDin>();
-    CarregaRegistro(F(), d);
-    roteiro_.ui.LimparMostrados();
-    ReproduzRespostas(F(), d);
-    EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
-    EXPECT_NEAR(F().S1, s1, 1e-12);
-    EXPECT_NEAR(F().S2, s2, 1e-12);
-    EXPECT_NEAR(F().PdinKgf * 0.01, d.PressaoDinamica, 1e-12);
+        f_ = std::make_unique<TFrm_PDin>();
+        CarregaRegistro(F(), d);
+        roteiro_.ui.LimparMostrados();
+        ReproduzRespostas(F(), d);
+        EXPECT_TRUE(roteiro_.Mensagens().empty()) << roteiro_.Mensagens()[0];
+        EXPECT_NEAR(F().S1, s1, 1e-12);
+        EXPECT_NEAR(F().S2, s2, 1e-12);
+        EXPECT_NEAR(F().PdinKgf * 0.01, d.PressaoDinamica, 1e-12);
+    }
 }
 
 // The height and class chosen on page S2 are the user's: going back to page Dimensões by its
@@ -1470,6 +1501,439 @@ TEST_F(PdinTeste, AberturaDominanteJulgadaFaceAFace) {
             EXPECT_NEAR(registro.Cpi0, c.cpi0, 1e-7);
             EXPECT_NEAR(registro.Cpi90, c.cpi90, 1e-7);
         }
+    }
+}
+
+// One Cpi pair from the inputs as they stand, whatever route reaches Resultados and OK: the
+// button that computes it, Next, the tabs in any order, a change of the areas, the roof slope or
+// the type through the Dimensões tab after the option was chosen, the user's values typed after
+// their option. The shed 30 x 10 x 4 (NBR 6123 Table 4, h/b 0.4, a/b 3): at 0° A2B2 -0.4,
+// C +0.7, D -0.3; at 90° A +0.7, C1D1 -0.9. Table 5 (h/b <= 1/2): at 10° EG -0.8, EF -1.2; at
+// 45° EG -0.7, EF +0.3. One-slope roof (Table 6) at 10°: -1.0 for the windward part at 0° and for
+// the high half at 90°. The balance sum A sign(Cpe - x) sqrt|Cpe - x| = 0 of two equal areas is
+// the mean of their Cpe:
+// - C1 1, D1 1: 0° (0.7 - 0.3) / 2 = +0.20; 90° both -0.9, -0.90.
+// - C1 1, A2 1: 0° (0.7 - 0.4) / 2 = +0.15; 90° (-0.9 + 0.7) / 2 = -0.10.
+// - C1 1, E 1, two slopes at 10°: 0° (0.7 - 0.8) / 2 = -0.05; 90° (-0.9 - 1.2) / 2 = -1.05. At
+//   45°: 0° (0.7 - 0.7) / 2 = 0; 90° (-0.9 + 0.3) / 2 = -0.30. One slope at 10°: 0° (0.7 - 1.0)
+//   / 2 = -0.15; 90° (-0.9 - 1.0) / 2 = -0.95. Arched roof of rise 1 (Table 9 block of rise
+//   ratio 0.1, h/b 0.4 at 0.6 between 0.25 and 0.5): windward strip -1.2 - 0.6 × 0.3 = -1.38
+//   at 90°, zone 1 -0.8 - 0.6 × 0.1 = -0.86 at 0°: 0° (0.7 - 0.86) / 2 = -0.08; 90° (-0.9 -
+//   1.38) / 2 = -1.14.
+// - A job saved with the user's values and opened on page Resultados hands them on; one opened
+//   on page Cpi that kept no option (every option key 0) hands on option 17, which the page then shows as chosen, the
+//   report names and the record gets with its governing value, -0.3 for both directions.
+// - Windward option, C1 3, A1 1, B1 1 (+0.30, -0.90), then C2 4 and A2 0.5 alone: 0° ratio 8,
+//   +0.80 (6.2.5 b); 90° C2 parallel to the wind outside the zone, Ce of C2D2 -0.50.
+// The label, the page's pair, the report's text and figures, the roof's Ce and the record all
+// carry the same numbers.
+TEST_F(PdinTeste, CpiDasEntradasAtuaisPorQualquerRota) {
+    using Passo = std::function<void(TFrm_PDin&)>;
+    using Areas = std::vector<std::pair<int, const char*>>; // grid row, area
+    const auto aba = [](int pagina) -> Passo {
+        return [pagina](TFrm_PDin& f) { f.PageControl1->setCurrentIndex(pagina); };
+    };
+    const auto clicar = [](const char* botao) -> Passo {
+        return [botao](TFrm_PDin& f) { Clicar(f, botao); };
+    };
+    const auto digitar = [](const char* edit, const char* texto) -> Passo {
+        return [edit, texto](TFrm_PDin& f) { Digitar(f, edit, texto); };
+    };
+    const auto areas = [](Areas celulas) -> Passo {
+        return [celulas](TFrm_PDin& f) {
+            for (auto [linha, area] : celulas)
+                f.DefinirCelula(linha, area);
+        };
+    };
+    const Passo proximo = [](TFrm_PDin& f) { f.butProximoClick(); };
+    const Passo anterior = [](TFrm_PDin& f) { f.BB_AnterClick(); };
+    const Passo umaAgua = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(1); };
+    const Passo arco = [](TFrm_PDin& f) { f.tabTipoEdificacao->setCurrentIndex(2); };
+    // The job saved, the page's choice changed, and the job opened again where the route is; the
+    // wizard is then on page Dimensões, with the buttons of that page.
+    const fs::path pasta = CriarPastaTemporaria("zefira_rotas");
+    const std::string obra = (pasta / "rota.zfr").string();
+    const auto reabrir = [&](bool semOpcao) -> Passo {
+        return [obra, semOpcao](TFrm_PDin& f) {
+            ASSERT_TRUE(f.GravarObra(obra));
+            if (semOpcao) {
+                ASSERT_TRUE(plat::ArquivoIni(obra).GravarBool("Zefira", "cpi.op9.ck", false));
+            }
+            f.SelecionarOpcao(18);
+            Digitar(f, "txtCpi1", "0,1");
+            Digitar(f, "txtCpi2", "0,1");
+            ASSERT_TRUE(f.LerObra(obra));
+            EXPECT_EQ(f.PaginaAtiva(), TFrm_PDin::pgDimensoes);
+            EXPECT_EQ(A(f.butProximo->text()), "&Próximo");
+            EXPECT_FALSE(f.butOk->isEnabled());
+            EXPECT_FALSE(f.BB_Anter->isEnabled());
+        };
+    };
+    const Areas c1d1 = {{7, "1"}, {9, "1"}}, c1e = {{7, "1"}, {11, "1"}};
+    const Areas c1a1b1 = {{7, "3"}, {1, "1"}, {4, "1"}};
+    const Passo resultados = aba(TFrm_PDin::pgResultados), dimensoes = aba(TFrm_PDin::pgDimensoes);
+    const Passo calcular = clicar("butCalcular"), teta45 = digitar("txtDimTeta", "45");
+    const Passo usuario = [](TFrm_PDin& f) {
+        Clicar(f, "RadioButton25");
+        Digitar(f, "txtCpi1", "0,35");
+        Digitar(f, "txtCpi2", "-0,45");
+    };
+    const Passo paraC1A2 = areas({{9, "0"}, {2, "1"}});
+    const Passo paraC2A2 = areas({{7, "0"}, {1, "0"}, {4, "0"}, {8, "4"}, {2, "0,5"}});
+    struct Caso {
+        const char* nome;
+        Areas celulas;           // before the route
+        std::vector<Passo> rota; // from page Cpi to page Resultados
+        int opcao, tipo;
+        double cpi0, cpi90, ce0, ce90; // Cpi pair, roof Ce at 0° and 90°
+    } casos[] = {
+        {"Calcular e a aba Resultados", c1d1, {calcular, resultados}, 24, 0, 0.2, -0.9, -0.8, -1.2},
+        {"Calcular e Próximo", c1d1, {calcular, proximo}, 24, 0, 0.2, -0.9, -0.8, -1.2},
+        {"Calcular, abas Ce Telhado e Resultados", c1d1, {calcular, aba(TFrm_PDin::pgCpeTelhado), resultados},
+         24, 0, 0.2, -0.9, -0.8, -1.2},
+        {"áreas mudadas, Cpi e Resultados por abas", c1d1,
+         {calcular, proximo, dimensoes, paraC1A2, aba(TFrm_PDin::pgCpi), resultados}, 24, 0, 0.15, -0.1, -0.8,
+         -1.2},
+        {"áreas mudadas, direto a Resultados", c1d1, {calcular, proximo, dimensoes, paraC1A2, resultados}, 24,
+         0, 0.15, -0.1, -0.8, -1.2},
+        {"inclinação mudada, direto a Resultados", c1e, {calcular, proximo, dimensoes, teta45, resultados}, 24,
+         0, 0.0, -0.3, -0.7, 0.3},
+        {"inclinação mudada, Cpi por aba e Próximo", c1e,
+         {calcular, proximo, dimensoes, teta45, aba(TFrm_PDin::pgCpi), proximo}, 24, 0, 0.0, -0.3, -0.7, 0.3},
+        {"inclinação mudada, Anterior até Cpi e Próximo", c1e,
+         {calcular, proximo, dimensoes, teta45, resultados, anterior, proximo}, 24, 0, 0.0, -0.3, -0.7, 0.3},
+        {"tipo mudado, direto a Resultados", c1e, {calcular, proximo, dimensoes, umaAgua, resultados}, 24, 1,
+         -0.15, -0.95, -1.0, -1.0},
+        {"arco, flecha mudada, direto a Resultados", c1e,
+         {calcular, proximo, dimensoes, arco, digitar("txtDimH1", "1"), resultados}, 24, 2, -0.08, -1.14, -0.86,
+         -1.38},
+        {"valores do usuário digitados depois da opção", {},
+         {clicar("RadioButton25"), digitar("txtCpi1", "0,35"), digitar("txtCpi2", "-0,45"), resultados}, 25,
+         0, 0.35, -0.45, -0.8, -1.2},
+        {"obra com valores do usuário reaberta em Resultados", {}, {usuario, resultados, reabrir(false), resultados},
+         25, 0, 0.35, -0.45, -0.8, -1.2},
+        {"obra sem opção reaberta", {}, {usuario, reabrir(true), resultados}, 17, 0, 0.2, -0.3, -0.8, -1.2},
+        {"barlavento, áreas mudadas, direto a Resultados", c1a1b1,
+         {clicar("RadioButton19"), proximo, dimensoes, paraC2A2, resultados}, 19, 0, 0.8, -0.5, -0.8, -1.2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad registro = RegistroEditor();
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            for (auto [linha, area] : c.celulas)
+                F().DefinirCelula(linha, area);
+            AvancarAte(TFrm_PDin::pgCpi);
+            for (const Passo& passo : c.rota)
+                passo(F());
+            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+            const std::string opcao = "RadioButton" + std::to_string(c.opcao);
+            EXPECT_TRUE(Filho<QRadioButton>(F(), opcao.c_str())->isChecked());
+            EXPECT_EQ(F().TipoEdificacao(), c.tipo);
+            // The page.
+            EXPECT_NEAR(F().Cpi[0], c.cpi0, 1e-7);
+            EXPECT_NEAR(F().Cpi[1], c.cpi90, 1e-7);
+            EXPECT_NEAR(F().CeTelhado0, c.ce0, 1e-12);
+            EXPECT_NEAR(F().CeTelhado90, c.ce90, 1e-12);
+            std::string rotulo;
+            if (c.opcao == 24) {
+                rotulo = FormataC("- vento a 0º: Cpi = %0.2f\n", c.cpi0) +
+                         FormataC("- vento a 90°: Cpi = %0.2f", c.cpi90);
+                EXPECT_EQ(A(F().LabelCpi[66]->text()), rotulo);
+            } else if (c.opcao == 19) {
+                rotulo = "Abertura dominante na face de barlavento: Cpi = 0.80 (barlavento C, proporção 8.00) "
+                         "ou Cpi = -0.50 (região C2)";
+                EXPECT_EQ(A(F().LabelCpi[58]->text()), rotulo);
+            } else if (c.opcao == 17) {
+                rotulo = "Duas faces opostas igualmente permeáveis; as outras faces impermeáveis:";
+            }
+            // The report's text and its figures.
+            const plat::DocumentoRico& doc = F().fraEditorRTF1->Documento;
+            if (!rotulo.empty()) {
+                EXPECT_NE(doc.TextoPlano().find(rotulo + "\n"), std::string::npos);
+            }
+            // Option 17's two values are alternatives: both are drawn under each direction.
+            const auto figuras = FigurasCpiDoRelatorio(doc);
+            ASSERT_EQ(figuras.size(), 2u);
+            for (std::size_t d = 0; d < 2; ++d) {
+                std::vector<double> valores = {d == 0 ? c.cpi0 : c.cpi90};
+                if (c.opcao == 17) valores = {c.cpi0, c.cpi90};
+                ASSERT_EQ(figuras[d].second.size(), valores.size()) << d;
+                for (std::size_t k = 0; k < valores.size(); ++k) {
+                    QImage esperada;
+                    DesenhaCpi(esperada, c.tipo, valores[k]);
+                    EXPECT_TRUE(figuras[d].second[k] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+                }
+            }
+            F().butProximoClick(); // OK
+        });
+        // The record the editor gets.
+        ASSERT_EQ(resultado, 1);
+        EXPECT_EQ(registro.OpcaoCpi, c.opcao);
+        EXPECT_NEAR(registro.Cpi0, c.opcao == 17 ? -0.3 : c.cpi0, 1e-7);
+        EXPECT_NEAR(registro.Cpi90, c.opcao == 17 ? -0.3 : c.cpi90, 1e-7);
+        EXPECT_NEAR(registro.CeTelhado0, c.ce0, 1e-12);
+        EXPECT_NEAR(registro.CeTelhado90, c.ce90, 1e-12);
+    }
+    fs::remove_all(pasta);
+}
+
+// OK given away from page Resultados (after a change through a tab, or before the report was
+// ever built) hands the editor the pair of the inputs as they stand, and the report, with the
+// report file the caller named, carries the same: C1 1 and D1 1 on the shed 30 x 10 x 4 give
+// (0.7 - 0.3) / 2 = +0.20 and -0.90; D1 closed and A2 1 opened, (0.7 - 0.4) / 2 = +0.15 and
+// (-0.9 + 0.7) / 2 = -0.10 (Table 4, h/b 0.4, a/b 3).
+TEST_F(PdinTeste, OkForaDeResultadosLevaORelatorioDoRegistro) {
+    const fs::path pasta = CriarPastaTemporaria("zefira_ok");
+    struct Caso {
+        const char* nome;
+        bool passaPorResultados;
+        int paginaDoOk;
+    } casos[] = {
+        {"Resultados, áreas mudadas, OK em Dimensões", true, TFrm_PDin::pgDimensoes},
+        {"Resultados, áreas mudadas, OK em Cpi", true, TFrm_PDin::pgCpi},
+        {"OK em Cpi sem passar por Resultados", false, TFrm_PDin::pgCpi},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = (pasta / (std::to_string(&c - casos) + ".rtf")).string();
+        S_DadosRedad registro = RegistroEditor();
+        std::strcpy(registro.ArquivoRelatorio, arquivo.c_str());
+        std::string texto;
+        std::vector<std::pair<std::string, std::vector<QImage>>> figuras;
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            F().DefinirCelula(7, "1");
+            F().DefinirCelula(9, "1");
+            AvancarAte(TFrm_PDin::pgCpi);
+            F().SelecionarOpcao(24);
+            if (c.passaPorResultados) AvancarAte(TFrm_PDin::pgResultados);
+            F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+            F().DefinirCelula(9, "0");
+            F().DefinirCelula(2, "1");
+            F().PageControl1->setCurrentIndex(c.paginaDoOk);
+            F().butOkClick();
+            texto = F().fraEditorRTF1->Documento.TextoPlano();
+            figuras = FigurasCpiDoRelatorio(F().fraEditorRTF1->Documento);
+        });
+        ASSERT_EQ(resultado, 1);
+        EXPECT_NEAR(registro.Cpi0, 0.15, 1e-7);
+        EXPECT_NEAR(registro.Cpi90, -0.1, 1e-7);
+        EXPECT_NE(texto.find("- vento a 0º: Cpi = 0.15\n- vento a 90°: Cpi = -0.10\n"), std::string::npos);
+        ASSERT_EQ(figuras.size(), 2u);
+        for (std::size_t d = 0; d < 2; ++d) {
+            QImage esperada;
+            DesenhaCpi(esperada, 0, d == 0 ? 0.15 : -0.1);
+            ASSERT_EQ(figuras[d].second.size(), 1u) << d;
+            EXPECT_TRUE(figuras[d].second[0] == esperada.convertToFormat(QImage::Format_RGB32)) << d;
+        }
+        std::string rtf;
+        ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, rtf));
+        EXPECT_NE(rtf.find("Cpi = 0.15"), std::string::npos);
+        EXPECT_NE(rtf.find("Cpi = -0.10"), std::string::npos);
+        EXPECT_EQ(rtf.find("Cpi = 0.20"), std::string::npos);
+    }
+    fs::remove_all(pasta);
+}
+
+// Inputs that give no Cpi, or no coefficient, stop every route to Resultados and OK with the
+// message Next gives there, on the page where they are mended: option 24 without any opening,
+// option 25 with a value missing, a shorter than b (the tables read a as the larger side).
+TEST_F(PdinTeste, SemCoeficienteNenhumaRotaChegaAoResultado) {
+    struct Caso {
+        const char* nome;
+        const char *a, *b;
+        int opcao;          // chosen on page Cpi (0: the page is not reached)
+        const char* cpi2;   // typed in txtCpi2
+        int pagina;         // where the refusal leaves the user
+        std::string mensagem;
+    } casos[] = {
+        {"aberturas sem nenhuma", "30", "10", 24, "", TFrm_PDin::pgCpi, "Nenhuma abertura declarada"},
+        {"valor do usuário faltando", "30", "10", 25, "", TFrm_PDin::pgCpi,
+         "CPI2 deve ter um valor definido."},
+        {"a menor que b", "10", "30", 0, "", TFrm_PDin::pgDimensoes,
+         "A dimensão a precisa ser a maior dimensão horizontal (a/b a partir de 1)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        S_DadosRedad registro = RegistroEditor();
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao();
+            Digitar(F(), "txtDimA", "30");
+            Digitar(F(), "txtDimB", "10");
+            AvancarAte(TFrm_PDin::pgCpi);
+            if (c.opcao) {
+                Clicar(F(), ("RadioButton" + std::to_string(c.opcao)).c_str());
+                Digitar(F(), "txtCpi1", "0,2");
+                Digitar(F(), "txtCpi2", c.cpi2);
+            }
+            Digitar(F(), "txtDimA", c.a);
+            Digitar(F(), "txtDimB", c.b);
+            // Next on the page of the fault says what every other route must say.
+            F().AtivarPagina(c.pagina);
+            F().PageControl1Change();
+            roteiro_.ui.LimparMostrados();
+            F().butProximoClick();
+            EXPECT_EQ(F().PaginaAtiva(), c.pagina);
+            ASSERT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
+            // The tabs, from the page of the fault and from another one, and OK.
+            const std::function<void()> rotas[] = {
+                [&] { F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados); },
+                [&] {
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
+                    roteiro_.ui.LimparMostrados();
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                },
+                [&] { F().butOkClick(); },
+            };
+            for (const auto& rota : rotas) {
+                roteiro_.ui.LimparMostrados();
+                rota();
+                EXPECT_EQ(F().PaginaAtiva(), c.pagina);
+                EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
+                EXPECT_NE(F().result(), plat::IDOK);
+            }
+        });
+        EXPECT_EQ(resultado, 0);
+        EXPECT_EQ(registro.Cpi0, 0.0);
+    }
+}
+
+// The drag of a multi-storey building follows its dimensions on every route too: a value chart
+// whose Ca grows across it (0.1 per 40 pixels of l1/l2), a changed through the Dimensões tab
+// after Resultados, then back to Resultados by its tab: the report and the record get the Ca a
+// new wizard reaches by Next with the same dimensions, not the one of the old a.
+TEST_F(PdinTeste, ArrastoDasDimensoesAtuaisPorQualquerRota) {
+    QImage valores(600, 600, QImage::Format_RGB32);
+    for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < 600; ++y)
+            valores.setPixel(x, y, qRgb(x / 4, 0, 0));
+    ASSERT_TRUE(valores.save(QString::fromStdString(PastaDoModulo() + "Imagens/zfr_vbtval.bmp"), "BMP"));
+    const auto predio = [&](const char* a) {
+        DimensoesGalpao(3);
+        Digitar(F(), "txtDimA", a);
+        Digitar(F(), "txtDimH", "40");
+    };
+    std::array<double, 2> porProximo{}, antes{};
+    S_DadosRedad direto = RegistroEditor();
+    ASSERT_EQ(Confirmar(direto,
+                        [&] {
+                            predio("20");
+                            AvancarAte(TFrm_PDin::pgResultados);
+                            porProximo = F().Ca;
+                            F().butProximoClick();
+                        }),
+              1);
+    S_DadosRedad registro = RegistroEditor();
+    std::string relatorio;
+    ASSERT_EQ(Confirmar(registro,
+                        [&] {
+                            predio("30");
+                            AvancarAte(TFrm_PDin::pgResultados);
+                            antes = F().Ca;
+                            F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+                            Digitar(F(), "txtDimA", "20");
+                            F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                            ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                            relatorio = F().fraEditorRTF1->Documento.TextoPlano();
+                            F().butProximoClick();
+                        }),
+              1);
+    EXPECT_NE(antes, porProximo);
+    EXPECT_EQ(registro.Ca0, porProximo[0]);
+    EXPECT_EQ(registro.Ca90, porProximo[1]);
+    EXPECT_EQ(direto.Ca0, porProximo[0]);
+    for (double ca : porProximo)
+        EXPECT_NE(relatorio.find("ca = " + FormataNumero(ca, "0.00") + "\n"), std::string::npos) << ca;
+}
+
+// A drag chart that cannot be read gives no Ca, or no picture of it: Next, the Resultados tab
+// and OK stop on page Ca with a message naming the chart, and the editor gets nothing, rather
+// than a Ca of zero or the one of the other turbulence read before.
+TEST_F(PdinTeste, ArrastoSemGraficoNaoChegaAoRegistro) {
+    struct Caso {
+        const char* nome;
+        char letra;          // turbulence chosen
+        const char* arquivo; // the chart taken away
+    } casos[] = {{"baixa turbulência sem valores", 'b', "zfr_vbtval.bmp"},
+                 {"alta turbulência sem valores, baixa lida antes", 'a', "zfr_vatval.bmp"},
+                 {"baixa turbulência sem o gráfico mostrado", 'b', "zfr_vbt.bmp"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string grafico = PastaDoModulo() + "Imagens/" + c.arquivo;
+        const std::string guardado = grafico + ".guardado";
+        fs::rename(grafico, guardado);
+        S_DadosRedad registro = RegistroEditor();
+        registro.Ca0 = 7.0;
+        const int resultado = Confirmar(registro, [&] {
+            DimensoesGalpao(3);
+            Digitar(F(), "txtDimH", "40");
+            AvancarAte(TFrm_PDin::pgCa);
+            F().radCaRedad[c.letra == 'a' ? 1 : 0]->setChecked(true);
+            const std::string mensagem =
+                "Não foi possível ler o gráfico dos coeficientes de arrasto " + grafico;
+            const std::function<void()> rotas[] = {
+                [&] { F().butProximoClick(); },
+                [&] {
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
+                    roteiro_.ui.LimparMostrados();
+                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                },
+                [&] { F().butOkClick(); },
+            };
+            for (const auto& rota : rotas) {
+                roteiro_.ui.LimparMostrados();
+                rota();
+                EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCa);
+                EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{mensagem});
+                EXPECT_NE(F().result(), plat::IDOK);
+            }
+        });
+        fs::rename(guardado, grafico);
+        EXPECT_EQ(resultado, 0);
+        EXPECT_EQ(registro.Ca0, 7.0);
+    }
+}
+
+// A type changed through the Dimensões tab after Resultados hands on what the new type computes
+// and nothing of the old one: a shed's wall, roof and Cpi values do not pass as a multi-storey
+// building's, nor the building's drag as a shed's. Each record equals that of a run of the new
+// type alone with the same inputs and the same Cpi option.
+TEST_F(PdinTeste, TipoMudadoNaoLevaCoeficientesDoTipoAnterior) {
+    const auto campos = [](const S_DadosRedad& d) {
+        return std::vector<double>{d.Cpi0,       d.Cpi90,      d.CeTelhado0,  d.CeTelhado90, d.CeParedeA0,
+                                   d.CeParedeC0, d.CeParedeD0, d.CeParedeA90, d.CeParedeB90, d.CeParedeC90,
+                                   d.Ca0,        d.Ca90,       d.PressaoDinamica};
+    };
+    const auto entradas = [&](int tipo) {
+        DimensoesGalpao(tipo);
+        F().DefinirCelula(7, "1");
+        F().DefinirCelula(9, "1");
+        F().SelecionarOpcao(24);
+    };
+    for (auto [de, para] : {std::pair{0, 3}, std::pair{3, 0}}) {
+        SCOPED_TRACE(std::to_string(de) + " -> " + std::to_string(para));
+        S_DadosRedad so = RegistroEditor(), mudado = RegistroEditor();
+        ASSERT_EQ(Confirmar(so,
+                            [&] {
+                                entradas(para);
+                                AvancarAte(TFrm_PDin::pgResultados);
+                                F().butProximoClick();
+                            }),
+                  1);
+        ASSERT_EQ(Confirmar(mudado,
+                            [&] {
+                                entradas(de);
+                                AvancarAte(TFrm_PDin::pgResultados);
+                                F().PageControl1->setCurrentIndex(TFrm_PDin::pgDimensoes);
+                                Tipo(para);
+                                if (para != 3) Digitar(F(), "txtDimTeta", "10");
+                                F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+                                ASSERT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+                                F().butProximoClick();
+                            }),
+                  1);
+        EXPECT_EQ(campos(mudado), campos(so));
     }
 }
 

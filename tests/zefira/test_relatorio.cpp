@@ -315,8 +315,6 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
             }
             for (const std::string& t : numerados)
                 EXPECT_TRUE(impressos.count(t)) << t;
-            std::filesystem::copy_file(pdf, "/tmp/c16p-exp/" + std::filesystem::path(pdf).filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
         }
 }
 
@@ -400,6 +398,37 @@ TEST_F(Relatorio, SavesRtfByNameElseReportFormat) {
     roteiro_.ui.ResponderConfirmacao(false);
     EXPECT_FALSE(ed.QuerySave());
     EXPECT_TRUE(ed.Modificado);
+
+    // A "Save As" that cannot write names nothing: the document keeps its name, and the next
+    // save writes its own file.
+    ed.NomeArquivo = antigo;
+    roteiro_.ui.ResponderArquivo(Caminho("nao-existe/outro.rtf"));
+    EXPECT_FALSE(ed.SaveAs());
+    EXPECT_EQ(ed.NomeArquivo, antigo);
+    EXPECT_TRUE(ed.Modificado);
+    ASSERT_TRUE(ed.Save());
+    const auto salvo = plat::CarregarDocumento(antigo);
+    ASSERT_TRUE(salvo);
+    EXPECT_NE(salvo->TextoPlano().find("mais"), std::string::npos);
+
+    // The report saved again by a text editor as UTF-8 with its mark, a character typed there
+    // in UTF-8: the editor's Open reads it as the RTF it is.
+    std::string rtf;
+    ASSERT_TRUE(plat::LerArquivoInteiro(antigo, rtf));
+    const std::size_t fim = rtf.rfind('}');
+    ASSERT_NE(fim, std::string::npos);
+    rtf.insert(fim, "Sa\xC3\xAD"
+                    "da\\par ");
+    const std::string marcado = Caminho("editado.rtf");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(marcado, "\xEF\xBB\xBF" + rtf));
+    ed.Modificado = false;
+    roteiro_.ui.LimparMostrados();
+    roteiro_.ui.ResponderArquivo(marcado);
+    ASSERT_TRUE(ed.Open()) << ::testing::PrintToString(roteiro_.Mensagens());
+    EXPECT_EQ(ed.NomeArquivo, marcado);
+    const std::string texto = ed.Documento.TextoPlano();
+    EXPECT_NE(texto.find("Cliente {A} \\ Ç"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Saída"), std::string::npos) << texto;
 }
 
 TEST(EscritorRelatorio, HeadingsAndLines) {

@@ -1,0 +1,216 @@
+// The whole analysis of a generated frame (PorticoGerado.h) with a small purlin on its roof
+// whose twist nothing holds, against the same frame with that twist held at one node and the
+// frame alone, each run by "ANAL"'s own path in a child process of its own (consistency test,
+// input set, the real analysis library from the program folder, every combination's results
+// read back):
+//     twist <nx>x<ny>x<nz> <variant>: analysis W s (cpu C s), peak MB M     (median of the runs)
+//     target free / held <frame>: R (at most 1.2)
+//     results free against held <frame>: largest difference D of each file's largest value
+//
+//     build/bench/bench_torcao [20x20x12 ...] [--vezes N] [--limite S]
+//
+// The variants run in turn, N times each (default 3). The results compared are the result files
+// every combination writes (displacements, end forces, reactions): the purlin's free twist taken
+// out of the answer leaves what holding it gives.
+//
+// For an instruction count, one child alone under callgrind, collecting the analysis only (the
+// command on the interface thread and the calculation thread):
+//     OPENBLAS_NUM_THREADS=1 valgrind --tool=callgrind --collect-atstart=no
+//         --toggle-collect='*AnalisarQuadro*' --toggle-collect='*TCalculos::Execute*'
+//         build/bench/bench_torcao --filho 20x20x12 livre DIR
+// (the variants: portico, presa, livre).
+#include <QApplication>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ArquivosAnalise.h"
+#include "BenchComum.h"
+#include "C_Analise.h"
+#include "C_Gfx3D.h"
+#include "C_ModeloResultados.h"
+#include "PorticoGerado.h"
+#include "Sistema.h"
+#include "Texto.h"
+#include "UiRoteiro.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace bench;
+
+const char* const Variantes[] = {"portico", "presa", "livre"};
+
+// The analysis by the "ANAL" command, and every combination's results read back.
+[[gnu::noinline]] bool AnalisarQuadro(CGfx3D& v) {
+    plat::Biblioteca biblioteca;
+    if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {
+        std::fprintf(stderr, "segora: %s\n", biblioteca.Erro().c_str());
+        return false;
+    }
+    analise::LigarServicosAnalise(v, biblioteca, nullptr);
+    v.ExecutarComando("ANAL", plat::OrigemTeclado);
+    if (!v.Modelo->Analisado) return false;
+    CModeloResultados resultados(*v.Modelo, v.PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
+    for (int c = 0; c < v.Modelo->Combinacoes.Count(); ++c) {
+        resultados.LerEsforcosBarras(c);
+        resultados.LerReacoes(c);
+    }
+    resultados.LerExtremosBarras();
+    biblioteca.Liberar();
+    return true;
+}
+
+// The result files each combination writes, kept under `saida` for the parent to compare.
+const char* const Resultados[] = {".rDeslHip", ".vsol", ".vReac"};
+
+int Filho(const Quadro& q, const std::string& variante, const std::string& pasta, const std::string& saida) {
+    plat::UiRoteiro ui;
+    auto app = IniciarProcesso(pasta, ui);
+    std::vector<std::string> mensagens;
+    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
+    v->LerConfiguracao();
+    v->Exibir->Backup = 0;
+    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    GerarPortico(*v, q[0], q[1], q[2]);
+    if (variante != "portico")
+        TercaNoTelhado(*v, q[2], variante == "livre" ? TorcaoTerca::Livre : TorcaoTerca::Presa);
+    Info("bars", v->Modelo->Geometria.Barras.Count());
+    Inicio("analysis");
+    const Instante t0;
+    if (!AnalisarQuadro(*v)) {
+        std::fprintf(stderr, "bench_torcao: the analysis of %s failed\n", variante.c_str());
+        for (const std::string& m : mensagens)
+            std::fprintf(stderr, "  %s\n", plat::AnsiParaUtf8(m).c_str());
+        for (const auto& t : ui.Mostrados())
+            std::fprintf(stderr, "  [%s] %s\n", plat::AnsiParaUtf8(t.titulo).c_str(),
+                         plat::AnsiParaUtf8(t.texto).c_str());
+        return 1;
+    }
+    Passo("analysis", t0);
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    Info("peak", double(r.ru_maxrss) / 1024.0);
+    if (!saida.empty()) {
+        fs::create_directories(saida);
+        for (int c = 1; c <= v->Modelo->Combinacoes.Count(); ++c)
+            for (const char* ext : Resultados) {
+                const std::string nome = std::string(ArquivosAnalise::NomeBase) + ext + std::to_string(c);
+                std::error_code ec;
+                fs::copy_file(v->PastaWorkSpaceVista() + nome, saida + "/" + variante + nome,
+                              fs::copy_options::overwrite_existing, ec);
+            }
+    }
+    return 0;
+}
+
+// The largest difference between the two variants' result files, against each file's largest
+// value; negative when a file is missing or the sizes differ.
+double DiferencaResultados(const std::string& saida, const char* a, const char* b, int combinacoes) {
+    double pior = 0.0;
+    for (int c = 1; c <= combinacoes; ++c)
+        for (const char* ext : Resultados) {
+            const std::string nome = std::string(ArquivosAnalise::NomeBase) + ext + std::to_string(c);
+            std::string x, y;
+            if (!plat::LerArquivoInteiro(saida + "/" + a + nome, x) ||
+                !plat::LerArquivoInteiro(saida + "/" + b + nome, y) || x.size() != y.size() || x.size() < 8)
+                return -1.0;
+            // The counts at the start are whole numbers; what follows, single-precision values.
+            const std::size_t inicio = std::strcmp(ext, ".rDeslHip") == 0 ? 8 : 4,
+                              n = (x.size() - inicio) / 4;
+            std::vector<float> u(n), w(n);
+            std::memcpy(u.data(), x.data() + inicio, 4 * n);
+            std::memcpy(w.data(), y.data() + inicio, 4 * n);
+            double maior = 0.0, dif = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                maior = std::max({maior, std::fabs(double(u[i])), std::fabs(double(w[i]))});
+                dif = std::max(dif, std::fabs(double(u[i]) - double(w[i])));
+            }
+            if (maior > 0) pior = std::max(pior, dif / maior);
+        }
+    return pior;
+}
+
+double Mediana(std::vector<double> v) {
+    if (v.empty()) return -1.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && !std::strcmp(argv[1], "--filho")) {
+        const auto q = LerQuadro(argv[2]);
+        return q ? Filho(*q, argv[3], argv[4], argc >= 6 ? argv[5] : "") : 2;
+    }
+    std::vector<Quadro> quadros;
+    double limite = 1800;
+    int vezes = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--limite" && i + 1 < argc) {
+            limite = std::atof(argv[++i]);
+        } else if (a == "--vezes" && i + 1 < argc) {
+            vezes = std::max(1, std::atoi(argv[++i]));
+        } else if (const auto q = LerQuadro(a); q && (*q)[0] >= 3 && (*q)[1] >= 2) {
+            quadros.push_back(*q);
+        } else {
+            std::fprintf(
+                stderr,
+                "uso: bench_torcao [NXxNYxNZ ...] [--vezes N] [--limite SEGUNDOS] (NX >= 3, NY >= 2)\n");
+            return 2;
+        }
+    }
+    if (quadros.empty()) quadros.push_back({20, 20, 12});
+    const std::string base =
+        (fs::temp_directory_path() / ("bench_torcao-" + std::to_string(getpid()))).string();
+    for (const Quadro& q : quadros) {
+        const std::string nome = NomeQuadro(q), saida = base + "/" + nome + "-resultados";
+        std::map<std::string, std::vector<double>> wall, cpu, pico;
+        bool ok = true;
+        for (int vez = 0; vez < vezes && ok; ++vez)
+            for (const char* variante : Variantes) {
+                const Resultado r =
+                    Rodar({"--filho", nome, variante, base + "/" + nome + "-" + variante, saida},
+                          base + "/" + nome + "-" + variante, false, limite);
+                const Medida m = Passo(r, "analysis");
+                if (!r.ok || m.wall < 0) {
+                    std::printf("twist %s %s: failed%s\n", nome.c_str(), variante,
+                                r.parado.empty() ? "" : " (stopped)");
+                    ok = false;
+                    break;
+                }
+                wall[variante].push_back(m.wall);
+                cpu[variante].push_back(m.cpu);
+                pico[variante].push_back(r.picoMB);
+            }
+        for (const char* variante : Variantes)
+            std::printf("twist %s %s: analysis %s s (cpu %s s), peak MB %s\n", nome.c_str(), variante,
+                        Valor(Mediana(wall[variante])).c_str(), Valor(Mediana(cpu[variante])).c_str(),
+                        Valor(Mediana(pico[variante]), "%.0f").c_str());
+        Alvo("free / held " + nome,
+             Razao({Mediana(wall["livre"]), Mediana(cpu["livre"])},
+                   {Mediana(wall["presa"]), Mediana(cpu["presa"])}),
+             1.2);
+        const double d = ok ? DiferencaResultados(saida, "livre", "presa", 2) : -1.0;
+        std::printf("results free against held %s: largest difference %s of the file's largest value\n",
+                    nome.c_str(), d < 0 ? "-" : Valor(d, "%.1e").c_str());
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    fs::remove_all(base, ec);
+    return 0;
+}

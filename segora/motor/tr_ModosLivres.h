@@ -1,0 +1,51 @@
+#pragma once
+// Free motions of a structure: mechanisms that the loads do not move (a twist that nothing holds,
+// a sway of hinged bars). An answer keeps no part along any of them, as the structure stands
+// with a hold that takes no force. Motions that share equations (two twists through one node)
+// are taken out together, by an orthonormal basis of what they span: taken out one after the
+// other, the second would put back part of the first. Shared by the band and the sparse factor.
+#include <vector>
+
+namespace segora {
+
+// The work a load does along a free motion, against the load's size times the motion's: above
+// this it is a load; below it, round-off (a bending moment turned to global axes keeps parts of
+// 1e-16 on the other rotations, and the elimination adds its own).
+constexpr double TrabalhoDesprezivel = 1e-9;
+
+// A motion: its nonzero components, equation and value.
+struct ModoLivre {
+    std::vector<int> Linhas;
+    std::vector<double> Valores;
+};
+
+// Free motions that share equations, as one: an orthonormal basis of what they span, and the
+// motions it was made from (their indices in the list grouped).
+struct GrupoLivre {
+    std::vector<ModoLivre> Base;
+    std::vector<int> Origens;
+};
+
+// Joins the motions that share an equation, directly or through others, and gives each group an
+// orthonormal basis (unless `base` is false: the groups alone); a motion that adds nothing to
+// what its group spans leaves no vector.
+std::vector<GrupoLivre> AgruparModos(const std::vector<ModoLivre>& modos, bool base = true);
+
+// Takes out of each of the ns solutions in f (row-major, ns per row) its part along the groups.
+void TirarModos(const std::vector<GrupoLivre>& grupos, double* f, int ns);
+
+// Whether some of the ns right-hand sides in f does work along the group beyond round-off
+// against its own size (`normas`, one per right-hand side).
+bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vector<double>& normas);
+
+// The equations at which an elimination in the given order meets the group's motions without
+// stiffness: the last component, in that order, of each motion of the group once they are
+// combined so that no two end alike (`posicao`: each equation's place in the order).
+std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao);
+
+// Eigenvalues (ascending) and unit eigenvectors of the symmetric n x n matrix a (row-major, used
+// as work space); vector k is column k of `vetores` (row-major n x n).
+void AutovaloresSimetrica(int n, std::vector<double> a, std::vector<double>& valores,
+                          std::vector<double>& vetores);
+
+} // namespace segora
