@@ -141,7 +141,7 @@ protected:
     // The model's state 0 in combinations C1 (x 1) and C2 (x `fator`), analysed on the results
     // page: with "Flechas" chosen in each, every bar of each member shows the member's ratio of
     // the independent frame solution, drawn blue below 1 and red above it.
-    void VerificarMembros(const std::vector<Membro>& membros, float fator) {
+    void VerificarMembros(const std::vector<Membro>& membros, float fator, const char* tela = nullptr) {
         for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", fator}}) {
             S_Combinacao* c = M().AdicionarCombinacao(nome);
             c->Ativo[0] = true;
@@ -160,6 +160,7 @@ protected:
             Escolher(janela->cmb_diag, Flechas);
             V().ExecutarComando("ZEN", plat::OrigemTeclado);
             QCoreApplication::processEvents();
+            if (combinacao == 1 && tela) GuardarTela(tela);
             for (std::size_t k = 0; k < membros.size(); ++k) {
                 const double r = (combinacao == 0 ? 1.0 : fator) * razao[k];
                 const QRgb cor = r < 1 ? Azul : Vermelho, outra = r < 1 ? Vermelho : Azul;
@@ -491,7 +492,7 @@ TEST_F(FlechasJanelaTeste, VigasCruzadasCarregadasNoCruzamentoTemOVaoInteiro) {
     M().Carregamentos.Concentradas.Add(carga);
     VerificarMembros({{"beam along X", vigas[0], vigas[0].front()->NoInicial, vigas[0].back()->NoFinal},
                       {"beam along Y", vigas[1], vigas[1].front()->NoInicial, vigas[1].back()->NoFinal}},
-                     0.3f);
+                     0.3f, "flechas-vigas-cruzadas.png");
 }
 
 // A box truss's faces hold nothing of each other: a four-chord box of light bars (12 m in eight
@@ -549,7 +550,7 @@ TEST_F(FlechasJanelaTeste, FacesDaCaixaTemOVaoDaCaixa) {
     todas.insert(todas.end(), faces[1].begin(), faces[1].end());
     membros.push_back({"loaded face", faces[0], apoios[0], apoios[1], 1200, 0.01, todas});
     membros.push_back({"other face", faces[1], apoios[2], apoios[3], 1200, 0.01, todas});
-    VerificarMembros(membros, 10);
+    VerificarMembros(membros, 10, "flechas-caixa.png");
 }
 
 // Trusses whose sloped top chord runs on through nodes no diagonal reaches are one member each:
