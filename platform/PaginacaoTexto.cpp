@@ -1172,6 +1172,29 @@ double LarguraOcupada(const DocumentoRico& papel, QSizeF pagina) {
     return LarguraOcupada(texto);
 }
 
+// Every picture taller than `altura` pixels made that tall, its width in proportion: a line or
+// a table's row holding it would otherwise stand taller than the page and be cut at its foot.
+void FigurasNaAltura(DocumentoRico& papel, double altura) {
+    const auto ajustar = [altura](int& largura, int& alto) {
+        if (alto <= altura || alto <= 0) return;
+        const double fator = altura / alto;
+        largura = std::max(1, int(std::floor(largura * fator)));
+        alto = std::max(1, int(std::floor(altura)));
+    };
+    const auto noParagrafo = [&](Paragrafo& p) {
+        for (Trecho& t : p.Trechos)
+            if (t.Figura()) ajustar(t.Largura, t.Altura);
+    };
+    for (ItemDocumento& item : papel.Itens) {
+        if (auto* p = std::get_if<Paragrafo>(&item)) noParagrafo(*p);
+        else if (auto* f = std::get_if<Figura>(&item)) ajustar(f->Largura, f->Altura);
+        else if (auto* t = std::get_if<Tabela>(&item))
+            for (Celula& c : t->Celulas)
+                for (Paragrafo& p : c.Paragrafos)
+                    noParagrafo(p);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
@@ -1226,6 +1249,9 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // fitted the page's width loses room.
     if (const double inteira = std::ceil(pagina.height() * 64.0) / 64.0; inteira > pagina.height())
         pagina = QSizeF(pagina.width() * inteira / pagina.height(), inteira);
+    // A picture fits a page's height, with room for the line's descent and a table cell's padding
+    // and borders around it.
+    FigurasNaAltura(papel, pagina.height() - 2 * MargemVerticalPagina - 16);
     // With its headings kept, the pages are placed from the fonts' measures and each table cut where
     // its pages start, a report's table with its lines stacked in one row as the screen shows them:
     // the toolkit lays out and paints a row per line several times slower. The breaks the keep rules
