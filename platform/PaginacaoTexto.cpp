@@ -450,6 +450,49 @@ std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& ti
     }
 }
 
+// The toolkit paints on each page the last line of a paragraph that stands wholly above that
+// page: paper clips it away, but a PDF keeps its text there, where a reader or a search finds
+// the line twice. A paragraph whose lines go on to another page (`pecas`, of the last layout) is
+// split where each page starts, its parts standing where its lines stood.
+void PartirNasPaginas(QTextDocument& doc, const std::vector<Peca>& pecas) {
+    const double altura = AlturaDePagina(doc.pageSize().height());
+    if (!(altura > 0)) return;
+    std::vector<int> cortes; // the document's positions where a paragraph's page starts
+    for (const Peca& p : pecas) {
+        if (p.EhTabela || !p.VariasLinhas) continue;
+        const QTextLayout* l = p.Bloco.layout();
+        if (!l) continue;
+        const double y = doc.documentLayout()->blockBoundingRect(p.Bloco).top();
+        int pagina = PaginaDe(y + l->lineAt(0).y(), altura);
+        for (int k = 1; k < l->lineCount(); ++k) {
+            const QTextLine linha = l->lineAt(k);
+            const int esta = PaginaDe(y + linha.y(), altura);
+            if (esta == pagina) continue;
+            pagina = esta;
+            cortes.push_back(p.Bloco.position() + linha.textStart());
+        }
+    }
+    if (cortes.empty()) return;
+    QTextCursor edicao(&doc);
+    edicao.beginEditBlock();
+    for (auto it = cortes.rbegin(); it != cortes.rend(); ++it) {
+        QTextCursor c(&doc);
+        c.setPosition(*it);
+        const QTextBlockFormat antes = c.blockFormat();
+        // The part that goes on: no margin, indent or break of the paragraph's start; the part
+        // before it keeps no margin under it.
+        QTextBlockFormat depois = antes;
+        depois.setTopMargin(0);
+        depois.setTextIndent(0);
+        depois.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextBlockFormat primeira = antes;
+        primeira.setBottomMargin(0);
+        c.setBlockFormat(primeira);
+        c.insertBlock(depois, c.charFormat());
+    }
+    edicao.endEditBlock();
+}
+
 } // namespace
 
 bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
@@ -1279,7 +1322,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     if (!titulo) {
         // The plain pages keep no heading, but print no line over a page's edge, and no page of blank
         // lines alone.
-        Paginar(*texto, nullptr);
+        PartirNasPaginas(*texto, Paginar(*texto, nullptr));
         return texto;
     }
     // The breaks and margins: before a paragraph, or before the empty block the toolkit keeps before
@@ -1322,7 +1365,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
         ++k;
     }
     // What the measure missed, the toolkit's own layout mends.
-    ManterTitulosComOSeguinte(*texto, titulo);
+    PartirNasPaginas(*texto, Paginar(*texto, titulo));
     return texto;
 }
 
