@@ -85,6 +85,7 @@ struct Peca {
     bool AposTabela = false; // a block right after a table (the toolkit gives it no top margin)
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
+    double TopoUltima = 0; // the top of the block's last line (our own measure)
     std::vector<Posicao> Linhas; // a table's rows
     bool SoExtremos = false; // Linhas holds the table's first and last rows only
     int Cabecalho = 0; // a table's header rows
@@ -744,7 +745,7 @@ private:
         }
         if (m.Sobreposto) {
             const double h = m.Alturas.empty() ? 0 : m.Alturas.front();
-            p.Topo = p.TopoLinha = y - h;
+            p.Topo = p.TopoLinha = p.TopoUltima = y - h;
             p.Base = y;
             return y;
         }
@@ -763,6 +764,7 @@ private:
                     p.Topo = p.TopoLinha = y;
                     p.Base = y + h;
                 }
+                p.TopoUltima = y;
                 y += h;
             }
             if ((!p.Vazia || p.Figura) && !m.Alturas.empty()) paginaConteudo_ = Pagina(y - m.Alturas.back());
@@ -1042,7 +1044,12 @@ PaginasDoPapel PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double 
             r.Descartados[p.Item] = true;
             continue;
         }
-        if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
+        if (!p.EhTabela) {
+            em(p.TopoLinha, p.Item, 0);
+            // A paragraph whose lines go on to the next page takes that page on with them: what
+            // follows it there does not start another.
+            atual = std::max(atual, PaginaDe(p.TopoUltima, altura));
+        }
         for (std::size_t l = 0; l < p.Linhas.size(); ++l)
             em(p.Linhas[l].Topo, p.Item, int(l));
     }
@@ -1374,6 +1381,17 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     // taller than ours still finds room for each page before the break we wrote.
     constexpr double Reserva = 0.97;
     DocumentoRico papel = NoPapel(doc);
+    // The empty lines the document ends with hold nothing, and a reader that fits a page's last
+    // lines where our measure did not (a long word wrapped its own way) would turn a page for them
+    // alone.
+    for (std::size_t k = papel.Itens.size(); k-- > 0;) {
+        if (std::holds_alternative<PontoControle>(papel.Itens[k])) continue;
+        const auto* par = std::get_if<Paragrafo>(&papel.Itens[k]);
+        if (!par || !Aparar(par->Texto()).empty() ||
+            std::any_of(par->Trechos.begin(), par->Trechos.end(), [](const Trecho& t) { return t.Figura(); }))
+            break;
+        papel.Itens.erase(papel.Itens.begin() + std::ptrdiff_t(k));
+    }
     for (ItemDocumento& item : papel.Itens)
         if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
     std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};

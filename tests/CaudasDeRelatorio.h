@@ -115,7 +115,7 @@ inline std::vector<CaudaRelatorio> CaudasDeRelatorio() {
          }},
         {"linha longa sem espacos",
          [=](D& d) {
-             d.AdicionarParagrafo("chave" + std::string(400, 'X'));
+             d.AdicionarParagrafo("chave" + std::string(600, 'X'));
              d.AdicionarParagrafo("");
          }},
     };
