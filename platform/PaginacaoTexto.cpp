@@ -85,6 +85,7 @@ struct Peca {
     bool AposTabela = false; // a block right after a table (the toolkit gives it no top margin)
     double Topo = 0; // the block's or the table's top
     double TopoLinha = 0, Base = 0; // the block's first line
+    double TopoUltima = 0; // the top of the block's last line (our own measure)
     std::vector<Posicao> Linhas; // a table's rows
     bool SoExtremos = false; // Linhas holds the table's first and last rows only
     int Cabecalho = 0; // a table's header rows
@@ -450,6 +451,49 @@ std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& ti
     }
 }
 
+// The toolkit paints on each page the last line of a paragraph that stands wholly above that
+// page: paper clips it away, but a PDF keeps its text there, where a reader or a search finds
+// the line twice. A paragraph whose lines go on to another page (`pecas`, of the last layout) is
+// split where each page starts, its parts standing where its lines stood.
+void PartirNasPaginas(QTextDocument& doc, const std::vector<Peca>& pecas) {
+    const double altura = AlturaDePagina(doc.pageSize().height());
+    if (!(altura > 0)) return;
+    std::vector<int> cortes; // the document's positions where a paragraph's page starts
+    for (const Peca& p : pecas) {
+        if (p.EhTabela || !p.VariasLinhas) continue;
+        const QTextLayout* l = p.Bloco.layout();
+        if (!l) continue;
+        const double y = doc.documentLayout()->blockBoundingRect(p.Bloco).top();
+        int pagina = PaginaDe(y + l->lineAt(0).y(), altura);
+        for (int k = 1; k < l->lineCount(); ++k) {
+            const QTextLine linha = l->lineAt(k);
+            const int esta = PaginaDe(y + linha.y(), altura);
+            if (esta == pagina) continue;
+            pagina = esta;
+            cortes.push_back(p.Bloco.position() + linha.textStart());
+        }
+    }
+    if (cortes.empty()) return;
+    QTextCursor edicao(&doc);
+    edicao.beginEditBlock();
+    for (auto it = cortes.rbegin(); it != cortes.rend(); ++it) {
+        QTextCursor c(&doc);
+        c.setPosition(*it);
+        const QTextBlockFormat antes = c.blockFormat();
+        // The part that goes on: no margin, indent or break of the paragraph's start; the part
+        // before it keeps no margin under it.
+        QTextBlockFormat depois = antes;
+        depois.setTopMargin(0);
+        depois.setTextIndent(0);
+        depois.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextBlockFormat primeira = antes;
+        primeira.setBottomMargin(0);
+        c.setBlockFormat(primeira);
+        c.insertBlock(depois, c.charFormat());
+    }
+    edicao.endEditBlock();
+}
+
 } // namespace
 
 bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
@@ -701,7 +745,7 @@ private:
         }
         if (m.Sobreposto) {
             const double h = m.Alturas.empty() ? 0 : m.Alturas.front();
-            p.Topo = p.TopoLinha = y - h;
+            p.Topo = p.TopoLinha = p.TopoUltima = y - h;
             p.Base = y;
             return y;
         }
@@ -720,6 +764,7 @@ private:
                     p.Topo = p.TopoLinha = y;
                     p.Base = y + h;
                 }
+                p.TopoUltima = y;
                 y += h;
             }
             if ((!p.Vazia || p.Figura) && !m.Alturas.empty()) paginaConteudo_ = Pagina(y - m.Alturas.back());
@@ -999,7 +1044,12 @@ PaginasDoPapel PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double 
             r.Descartados[p.Item] = true;
             continue;
         }
-        if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
+        if (!p.EhTabela) {
+            em(p.TopoLinha, p.Item, 0);
+            // A paragraph whose lines go on to the next page takes that page on with them: what
+            // follows it there does not start another.
+            atual = std::max(atual, PaginaDe(p.TopoUltima, altura));
+        }
         for (std::size_t l = 0; l < p.Linhas.size(); ++l)
             em(p.Linhas[l].Topo, p.Item, int(l));
     }
@@ -1172,6 +1222,29 @@ double LarguraOcupada(const DocumentoRico& papel, QSizeF pagina) {
     return LarguraOcupada(texto);
 }
 
+// Every picture taller than `altura` pixels made that tall, its width in proportion: a line or
+// a table's row holding it would otherwise stand taller than the page and be cut at its foot.
+void FigurasNaAltura(DocumentoRico& papel, double altura) {
+    const auto ajustar = [altura](int& largura, int& alto) {
+        if (alto <= altura || alto <= 0) return;
+        const double fator = altura / alto;
+        largura = std::max(1, int(std::floor(largura * fator)));
+        alto = std::max(1, int(std::floor(altura)));
+    };
+    const auto noParagrafo = [&](Paragrafo& p) {
+        for (Trecho& t : p.Trechos)
+            if (t.Figura()) ajustar(t.Largura, t.Altura);
+    };
+    for (ItemDocumento& item : papel.Itens) {
+        if (auto* p = std::get_if<Paragrafo>(&item)) noParagrafo(*p);
+        else if (auto* f = std::get_if<Figura>(&item)) ajustar(f->Largura, f->Altura);
+        else if (auto* t = std::get_if<Tabela>(&item))
+            for (Celula& c : t->Celulas)
+                for (Paragrafo& p : c.Paragrafos)
+                    noParagrafo(p);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
@@ -1226,6 +1299,9 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // fitted the page's width loses room.
     if (const double inteira = std::ceil(pagina.height() * 64.0) / 64.0; inteira > pagina.height())
         pagina = QSizeF(pagina.width() * inteira / pagina.height(), inteira);
+    // A picture fits a page's height, with room for the line's descent and a table cell's padding
+    // and borders around it.
+    FigurasNaAltura(papel, pagina.height() - 2 * MargemVerticalPagina - 16);
     // With its headings kept, the pages are placed from the fonts' measures and each table cut where
     // its pages start, a report's table with its lines stacked in one row as the screen shows them:
     // the toolkit lays out and paints a row per line several times slower. The breaks the keep rules
@@ -1253,7 +1329,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     if (!titulo) {
         // The plain pages keep no heading, but print no line over a page's edge, and no page of blank
         // lines alone.
-        Paginar(*texto, nullptr);
+        PartirNasPaginas(*texto, Paginar(*texto, nullptr));
         return texto;
     }
     // The breaks and margins: before a paragraph, or before the empty block the toolkit keeps before
@@ -1296,7 +1372,7 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
         ++k;
     }
     // What the measure missed, the toolkit's own layout mends.
-    ManterTitulosComOSeguinte(*texto, titulo);
+    PartirNasPaginas(*texto, Paginar(*texto, titulo));
     return texto;
 }
 
@@ -1305,6 +1381,17 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
     // taller than ours still finds room for each page before the break we wrote.
     constexpr double Reserva = 0.97;
     DocumentoRico papel = NoPapel(doc);
+    // The empty lines the document ends with hold nothing, and a reader that fits a page's last
+    // lines where our measure did not (a long word wrapped its own way) would turn a page for them
+    // alone.
+    for (std::size_t k = papel.Itens.size(); k-- > 0;) {
+        if (std::holds_alternative<PontoControle>(papel.Itens[k])) continue;
+        const auto* par = std::get_if<Paragrafo>(&papel.Itens[k]);
+        if (!par || !Aparar(par->Texto()).empty() ||
+            std::any_of(par->Trechos.begin(), par->Trechos.end(), [](const Trecho& t) { return t.Figura(); }))
+            break;
+        papel.Itens.erase(papel.Itens.begin() + std::ptrdiff_t(k));
+    }
     for (ItemDocumento& item : papel.Itens)
         if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
     std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};

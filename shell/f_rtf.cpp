@@ -224,7 +224,8 @@ std::unique_ptr<QTextDocument> Tfrtf::DocumentoImpresso(const QPrinter& impresso
 
 bool Tfrtf::Imprimir(QPrinter& impressora) {
     const auto texto = doc_.Vazio() ? nullptr : DocumentoImpresso(impressora);
-    if (!texto || texto->pageCount() < 1) {
+    // Blank lines alone are left off paper: a report of nothing else has no page.
+    if (!texto || texto->pageCount() < 1 || texto->isEmpty()) {
         plat::Ui().MostrarMensagem("Não há dados para imprimir!");
         return false;
     }

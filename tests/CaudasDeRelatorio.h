@@ -17,7 +17,8 @@
 // line; a table, a blank line and a heading (with and without rules) over the next table; a
 // heading or another table right after a table; text right after a table; a last line and blank
 // lines after it; a blank line over a heading; a heading itself; a table of stacked lines (the
-// analysis reports'), and a table in 6 points (the cm/kgf design report's).
+// analysis reports'), a table in 6 points (the cm/kgf design report's), and a paragraph or a word
+// too long for one line, whose lines go on to the next page.
 struct CaudaRelatorio {
     const char* nome;
     std::function<void(plat::DocumentoRico&)> escrever;
@@ -103,6 +104,20 @@ inline std::vector<CaudaRelatorio> CaudasDeRelatorio() {
         {"tabela empilhada", [=](D& d) { d.AdicionarTabela(TabelaDoRelatorio(6, 0, true)); secao(d, true); total(d); }},
         {"tabela em 6 pontos", [=](D& d) { d.AdicionarTabela(TabelaDoRelatorio(6, 6, false)); total(d); }},
         {"tabela e regua", [=](D& d) { d.AdicionarTabela(TabelaDoRelatorio(6, 0, false)); d.AdicionarRegua(); }},
+        {"paragrafo de muitas linhas",
+         [=](D& d) {
+             std::string texto = "chave";
+             for (int k = 0; k < 120; ++k)
+                 texto += " palavra" + std::to_string(k);
+             d.AdicionarParagrafo(texto);
+             d.AdicionarParagrafo("");
+             d.AdicionarParagrafo("fim");
+         }},
+        {"linha longa sem espacos",
+         [=](D& d) {
+             d.AdicionarParagrafo("chave" + std::string(600, 'X'));
+             d.AdicionarParagrafo("");
+         }},
     };
 }
 

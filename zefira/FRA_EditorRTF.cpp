@@ -495,9 +495,26 @@ bool TfraEditorRTF::Open() {
 }
 
 std::unique_ptr<QTextDocument> TfraEditorRTF::DocumentoPaginado() const {
+    return DocumentoPaginado(QSizeF(kLarguraA4 - 2 * MargemMm, kAlturaA4 - 2 * MargemMm));
+}
+
+std::unique_ptr<QTextDocument> TfraEditorRTF::DocumentoPaginado(QSizeF paginaMm) const {
     // Headings: the text styles 1 (chapter), 2 (section) and 3 (subsection).
-    return plat::DocumentoEmPaginas(DocumentoEditado(), QSizeF(kLarguraA4 - 2 * MargemMm, kAlturaA4 - 2 * MargemMm),
-                                    [](int estilo) { return estilo >= 1 && estilo <= 3; });
+    return plat::DocumentoEmPaginas(DocumentoEditado(), paginaMm, [](int estilo) { return estilo >= 1 && estilo <= 3; });
+}
+
+bool TfraEditorRTF::Imprimir(QPrinter& impressora) const {
+    impressora.setPageMargins(QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm), QPageLayout::Millimeter);
+    impressora.setCopyCount(1);
+    impressora.setCollateCopies(false);
+    impressora.setDocName(QApplication::applicationName());
+    // Laid out on the paper and in the orientation chosen: the print stretches a page laid out for
+    // another sheet to the sheet's printable area, each way on its own.
+    const auto doc = DocumentoPaginado(impressora.pageRect(QPrinter::Millimeter).size());
+    // A document of blank lines alone (they are left off paper) has no page to print.
+    if (doc->pageCount() < 1 || doc->isEmpty()) return false;
+    doc->print(&impressora);
+    return true;
 }
 
 void TfraEditorRTF::PreparePrint() {
@@ -510,12 +527,7 @@ void TfraEditorRTF::btnPrintClick() {
         QPrinter impressora(QPrinter::HighResolution);
         QPrintDialog dialogo(&impressora, this);
         if (dialogo.exec() != QDialog::Accepted) return;
-        impressora.setPageMargins(QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm), QPageLayout::Millimeter);
-        impressora.setCopyCount(1);
-        impressora.setCollateCopies(false);
-        impressora.setDocName(QApplication::applicationName());
-        const auto doc = DocumentoPaginado();
-        if (doc->pageCount() > 0) doc->print(&impressora);
+        Imprimir(impressora);
     } catch (const std::exception&) {
         plat::Ui().CaixaMensagem("Não é possível imprimir pois não existem impressoras instaladas", {},
                                  plat::BotoesMsg::OK, plat::IconeMsg::Informacao);

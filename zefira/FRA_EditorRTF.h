@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QSizeF>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ class QAction;
 class QComboBox;
 class QTextCharFormat;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QTextDocument;
 class QTextEdit;
@@ -91,8 +93,14 @@ public:
     void PreparePrint();
     void btnPrintClick();
     void btnPrintPreviewClick();
-    // The pages of the document at the print margins, laid out as printed (A4 portrait).
+    // The pages of the document at the print margins on A4 portrait, as the preview shows them.
     std::unique_ptr<QTextDocument> DocumentoPaginado() const;
+    // The pages laid out on a printable area of `paginaMm` (millimetres).
+    std::unique_ptr<QTextDocument> DocumentoPaginado(QSizeF paginaMm) const;
+    // Prints the document on the printer as the print button does once its dialog is confirmed:
+    // at the print margins, on the printer's paper and orientation. False, nothing printed, when
+    // the document holds nothing but blank lines.
+    bool Imprimir(QPrinter& impressora) const;
 
 private:
     int EstiloNoCursor() const;

@@ -144,6 +144,17 @@ TEST_F(ViewerTeste, RelatorioVazioNaoSalvaNemImprime) {
     EXPECT_EQ(ui.Mostrados()[0].texto, "Não há dados para imprimir!");
     EXPECT_FALSE(fs::exists(pasta / "vazio.pdf"));
 
+    // Blank lines and rules alone: paper leaves them out, and a blank sheet is not printed.
+    v.Documento().AdicionarParagrafo("");
+    v.Documento().AdicionarRegua();
+    v.Documento().AdicionarParagrafo("   ");
+    v.AtualizarRelatorio();
+    ui.LimparMostrados();
+    EXPECT_FALSE(v.Imprimir(impressora));
+    ASSERT_EQ(ui.Mostrados().size(), 1u);
+    EXPECT_EQ(ui.Mostrados()[0].texto, "Não há dados para imprimir!");
+    EXPECT_FALSE(fs::exists(pasta / "vazio.pdf"));
+
     v.Documento() = Relatorio(5);
     v.AtualizarRelatorio();
     v.FormShow();

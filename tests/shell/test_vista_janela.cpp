@@ -1130,7 +1130,8 @@ TEST_F(VistaJanelaTeste, ImpressaoNaoDeixaFolhaEmBrancoNemLinhaCortadaNoPeDaPagi
 // toolkit's layout of the document for paper, a row per table line, on the file's page), saved by
 // the results page's "Salvar Rel." and laid out by LibreOffice: no page holds only blank lines or
 // nothing (the blank lines that close a report would fill one), and no word reaches past the
-// printable area's top or foot.
+// printable area's top or foot; what follows a paragraph that goes on to the next page stands
+// under its last line there.
 TEST_F(VistaJanelaTeste, RelatorioSalvoNoPeDaPaginaSemFolhaEmBrancoNoLibreOffice) {
     if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty() ||
         QStandardPaths::findExecutable("pdftoppm").isEmpty())
@@ -1159,8 +1160,9 @@ TEST_F(VistaJanelaTeste, RelatorioSalvoNoPeDaPaginaSemFolhaEmBrancoNoLibreOffice
         return 0.0;
     };
     for (const CaudaRelatorio& cauda : CaudasDeRelatorio()) {
-        if (std::string(cauda.nome) != "ultima linha" && std::string(cauda.nome) != "tabela e total" &&
-            std::string(cauda.nome) != "tabela e titulo")
+        const std::string nome = cauda.nome;
+        if (nome != "ultima linha" && nome != "tabela e total" && nome != "tabela e titulo" &&
+            nome != "paragrafo de muitas linhas" && nome != "linha longa sem espacos")
             continue;
         const double inicio = peDaChave(RelatorioComCauda(cauda, 0, 0));
         const double passo = peDaChave(RelatorioComCauda(cauda, 1, 0)) - inicio;
@@ -1180,8 +1182,23 @@ TEST_F(VistaJanelaTeste, RelatorioSalvoNoPeDaPaginaSemFolhaEmBrancoNoLibreOffice
                                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                       QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
                                       QString::fromStdString(destino)}));
+            // LibreOffice runs a paragraph's lines down to its own foot, where poppler's box of a
+            // word (the font's, not the line's) reaches a fraction of a point past the margin:
+            // there only a page without text counts.
+            const bool corrido = nome == "paragrafo de muitas linhas" || nome == "linha longa sem espacos";
             for (const std::string& falha : FalhasDasFolhas(pasta / "no_pe.pdf", 20 / 25.4 * 72, false))
-                ADD_FAILURE() << falha;
+                if (!corrido || falha.find("sem texto") != std::string::npos) ADD_FAILURE() << falha;
+            // What follows a paragraph that goes on to the next page goes on under its last line.
+            if (nome == "paragrafo de muitas linhas") {
+                const auto lido = PalavrasDoPdf(pasta / "no_pe.pdf");
+                ASSERT_TRUE(lido);
+                int ultima = -1, fim = -2;
+                for (const PalavraPdf& p : lido->Palavras) {
+                    if (p.Texto == "palavra119") ultima = p.Pagina;
+                    if (p.Texto == "fim") fim = p.Pagina;
+                }
+                EXPECT_EQ(fim, ultima);
+            }
             std::error_code ec;
             std::filesystem::remove_all(pasta, ec);
         }

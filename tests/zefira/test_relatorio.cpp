@@ -12,8 +12,11 @@
 #include "FormularioQt.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +29,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -317,6 +321,110 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
                 EXPECT_TRUE(impressos.count(t)) << t;
         }
 }
+
+// The replayed report printed by the editor as its print button prints it once the print dialog
+// is confirmed, on A4, Letter and A5 paper, upright and on its side, read back by poppler: each
+// word keeps the shape it has on A4 upright (its width over its height), on the wider sheets its
+// size too, nothing lies outside the printable area (a picture taller than the page is cut at its
+// foot) or on a page of blank lines alone, and every word of the report is printed. A document of
+// blank lines alone prints nothing.
+TEST_F(Relatorio, ImpressaoDoEditorNoPapelEscolhido) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não instalado";
+    const std::string arquivo = Caminho("vento.rvf");
+    Replay(arquivo, 1);
+    zefira::TfraEditorRTF ed;
+    auto doc = plat::CarregarDocumento(arquivo);
+    ASSERT_TRUE(doc);
+    ed.Documento = std::move(*doc);
+    ed.Atualizar();
+    const auto imprimir = [&](QPageSize::PageSizeId papel, QPageLayout::Orientation orientacao, const std::string& pdf) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageSize(QPageSize(papel));
+        impressora.setPageOrientation(orientacao);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QString::fromStdString(pdf));
+        ed.Imprimir(impressora);
+        auto lido = PalavrasDoPdf(pdf);
+        EXPECT_TRUE(lido);
+        return lido.value_or(LeiauteSoffice{});
+    };
+    // Each word's first box, by its text.
+    const auto caixas = [](const LeiauteSoffice& l) {
+        std::map<std::string, PalavraPdf> r;
+        for (const PalavraPdf& p : l.Palavras)
+            r.emplace(p.Texto, p);
+        return r;
+    };
+    const auto referencia = caixas(imprimir(QPageSize::A4, QPageLayout::Portrait, Caminho("a4.pdf")));
+    ASSERT_GT(referencia.size(), 100u);
+    struct Folha {
+        const char* nome;
+        QPageSize::PageSizeId papel;
+        QPageLayout::Orientation orientacao;
+        bool larga; // at least as wide as A4 upright: nothing needs to shrink
+    };
+    for (const Folha& f : {Folha{"A4 deitada", QPageSize::A4, QPageLayout::Landscape, true},
+                           Folha{"Carta", QPageSize::Letter, QPageLayout::Portrait, true},
+                           Folha{"Carta deitada", QPageSize::Letter, QPageLayout::Landscape, true},
+                           Folha{"A5", QPageSize::A5, QPageLayout::Portrait, false},
+                           Folha{"A5 deitada", QPageSize::A5, QPageLayout::Landscape, false}}) {
+        SCOPED_TRACE(f.nome);
+        const std::string pdf = Caminho((std::string(f.nome) + ".pdf").c_str());
+        const LeiauteSoffice lido = imprimir(f.papel, f.orientacao, pdf);
+        const auto impressas = caixas(lido);
+        // A page that holds a picture alone has no word but is not blank.
+        for (const std::string& falha : FalhasDasFolhas(pdf, ed.MargemMm / 25.4 * 72))
+            if (falha.find("sem texto") == std::string::npos) ADD_FAILURE() << falha;
+        QProcess figuras;
+        figuras.start(QStandardPaths::findExecutable("pdftoppm"),
+                      {"-r", "36", "-gray", QString::fromStdString(pdf), QString::fromStdString(Caminho("folha"))});
+        ASSERT_TRUE(figuras.waitForFinished(120000));
+        int desenhadas = 0;
+        for (const auto& e : fs::directory_iterator(pasta_)) {
+            if (e.path().filename().string().rfind("folha", 0) != 0) continue;
+            const QImage pagina(QString::fromStdString(e.path().string()));
+            int tinta = 0;
+            for (int y = 0; y < pagina.height(); ++y)
+                for (int x = 0; x < pagina.width(); ++x)
+                    tinta += qGray(pagina.pixel(x, y)) < 200;
+            EXPECT_GT(tinta, 20) << e.path().filename().string();
+            ++desenhadas;
+            fs::remove(e.path());
+        }
+        EXPECT_EQ(desenhadas, lido.Paginas);
+        int comparadas = 0;
+        for (const auto& [texto, r] : referencia) {
+            const auto achada = impressas.find(texto);
+            if (achada == impressas.end()) {
+                ADD_FAILURE() << "não impressa: " << texto;
+                continue;
+            }
+            const PalavraPdf& p = achada->second;
+            const double largura = (p.xMax - p.xMin) / (r.xMax - r.xMin), altura = (p.yMax - p.yMin) / (r.yMax - r.yMin);
+            if (r.xMax - r.xMin < 20) continue; // a short word's box is too coarse for a ratio
+            ++comparadas;
+            EXPECT_NEAR(largura / altura, 1, 0.03) << texto << ": largura x" << largura << ", altura x" << altura;
+            if (f.larga) {
+                EXPECT_NEAR(altura, 1, 0.03) << texto;
+            }
+        }
+        EXPECT_GT(comparadas, 50);
+    }
+    // A document the user emptied, or left with blank lines alone, prints no blank sheet.
+    for (const int brancas : {0, 3}) {
+        ed.Documento = plat::DocumentoRelatorio(10);
+        for (int k = 0; k < brancas; ++k)
+            ed.Documento.AdicionarParagrafo(k == 1 ? "  " : "");
+        ed.Atualizar();
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QString::fromStdString(Caminho("branco.pdf")));
+        EXPECT_FALSE(ed.Imprimir(impressora)) << brancas;
+        EXPECT_FALSE(fs::exists(Caminho("branco.pdf"))) << brancas;
+    }
+}
+
 
 TEST_F(Relatorio, ZoomBoxTakesTenToFiveHundred) {
     zefira::TfraEditorRTF ed;
