@@ -102,6 +102,8 @@ public:
     MetodoSolucao Metodo = MetodoSolucao::Banda;
     // The last solution was the band's (always so with the band method).
     bool ResolvidoPelaBanda() const { return resolvidoPelaBanda_; }
+    // Numeric factorizations the last sparse solution made (0 without one).
+    int FatoracoesEsparsas() const;
     // Bytes of the band and of the sparse matrix with its factor.
     std::size_t BytesMatriz() const;
 
@@ -172,6 +174,11 @@ private:
     bool AplicarVinculos(Diagonal diagonal, Acoplamentos acoplamentos);
     enum class FimEsparsa { Resolvido, PelaBanda, Parou };
     FimEsparsa ResolverEsparsa();
+    // The twists that nothing holds, found from the bars before any factor: each line of frame
+    // bars that carry torsion from end to end whose turn about that line the matrix `k` does not
+    // resist, as that turn, its first component the largest at the line's first node, at 1 (an
+    // equation not among `semRigidez`, rows already taken out).
+    std::vector<ModoLivre> TorcoesSoltas(const MatrizEsparsa& k, const std::vector<int>& semRigidez) const;
     bool PrepararBanda();
     Renumeracao NumeracaoDaBanda() const;
     void Permutar(bool paraNova);
