@@ -2,12 +2,14 @@
 //     deflections <frame>: bars B, checked C, trusses T, check S s (first S s), supports S s,
 //     redraw S s, save S s, check / save R
 //
-//     build/bench/bench_flechas [12x12x10 20x20x12 12x12x10t ...] [--vezes N] [--limite S]
+//     build/bench/bench_flechas [12x12x10 20x20x12 12x12x10t 12x12x10p ...] [--vezes N] [--limite S]
 //
 // A frame is the regular space frame of PorticoGerado.h; with a "t" after its size the beams of
 // its top level along x are Pratt trusses instead (four panels of 1.25 m, 1.25 m deep, a bottom
 // chord carrying the beam's load, verticals and diagonals of the same bars), so that the truss
-// grouping of the supports finds triangles, some waiting on a column that goes on past a chord.
+// grouping of the supports finds triangles, some waiting on a column that goes on past a chord;
+// with a "p" they are pitched Howes (the same panels, 1.25 m at the apex, the chords meeting on
+// the columns), whose sloped chords run on through nodes no diagonal reaches.
 //
 // Each frame runs in a child process of its own: the frame built in a view and saved (the
 // reference the ratio is taken to), drawn and analysed by "ANAL"'s own path with the real
@@ -54,12 +56,14 @@ using namespace bench;
 struct Frame {
     Quadro q;
     bool trelicas = false;
+    bool duasAguas = false; // pitched Howes instead of flat Pratts
 };
-std::string NomeFrame(const Frame& f) { return NomeQuadro(f.q) + (f.trelicas ? "t" : ""); }
+std::string NomeFrame(const Frame& f) { return NomeQuadro(f.q) + (f.duasAguas ? "p" : f.trelicas ? "t" : ""); }
 std::optional<Frame> LerFrame(std::string s) {
     Frame f;
-    if (!s.empty() && s.back() == 't') {
+    if (!s.empty() && (s.back() == 't' || s.back() == 'p')) {
         f.trelicas = true;
+        f.duasAguas = s.back() == 'p';
         s.pop_back();
     }
     const auto q = LerQuadro(s);
@@ -76,7 +80,7 @@ const Frame FramesPadrao[] = {{{12, 12, 10}, false}, {{20, 20, 12}, false}, {{12
 // columns' tops: the bottom chord in panels at the beam's level, the top chord above it, a
 // vertical at every panel point (the end posts over the columns, shared by the spans) and the diagonals sloping
 // down towards the middle. The beam's load goes on the bottom chord.
-void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz) {
+void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool duasAguas) {
     UnidadesDosExemplos();
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
@@ -107,7 +111,19 @@ void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz) {
                     c.Concentradas.Add(vento);
                 }
                 if (i + 1 < nx && k + 1 < nz) carga(BarraW310(g, x, y, z, x + Vao, y, z));
-                if (i + 1 < nx && k + 1 == nz) {
+                if (i + 1 < nx && k + 1 == nz && duasAguas) {
+                    // A pitched Howe whose chords meet on the columns: the top chord runs on
+                    // through the nodes beside the apex, which no diagonal reaches.
+                    const auto zt = [&](int p) { return z + Altura * (1.0f - std::abs(2.0f * p / Paineis - 1.0f)); };
+                    for (int p = 0; p < Paineis; ++p) {
+                        const float a = x + Painel * p, b = a + Painel;
+                        carga(BarraW310(g, a, y, z, b, y, z));
+                        BarraW310(g, a, y, zt(p), b, y, zt(p + 1));
+                        if (p > 0) BarraW310(g, a, y, z, a, y, zt(p));
+                        if (p == 1) BarraW310(g, a, y, z, b, y, zt(p + 1));
+                        if (p == Paineis - 2) BarraW310(g, a, y, zt(p), b, y, z);
+                    }
+                } else if (i + 1 < nx && k + 1 == nz) {
                     const float zt = z + Altura;
                     for (int p = 0; p < Paineis; ++p) {
                         const float a = x + Painel * p, b = a + Painel;
@@ -152,7 +168,7 @@ int Filho(const Frame& f, int vezes, const std::string& pasta) {
     v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
     v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
     if (f.trelicas)
-        GerarPorticoTrelicas(*v, f.q[0], f.q[1], f.q[2]);
+        GerarPorticoTrelicas(*v, f.q[0], f.q[1], f.q[2], f.duasAguas);
     else
         GerarPortico(*v, f.q[0], f.q[1], f.q[2]);
     CModelo& m = *v->Modelo;
@@ -251,7 +267,7 @@ int main(int argc, char** argv) {
         } else if (const auto f = LerFrame(a)) {
             frames.push_back(*f);
         } else {
-            std::fprintf(stderr, "uso: bench_flechas [NXxNYxNZ[t] ...] [--vezes N] [--limite SEGUNDOS]\n");
+            std::fprintf(stderr, "uso: bench_flechas [NXxNYxNZ[t|p] ...] [--vezes N] [--limite SEGUNDOS]\n");
             return 2;
         }
     }

@@ -102,6 +102,12 @@ int CApoiosFlecha::Trelica(const CLinha& barra) const {
     return k.empty() ? -1 : k.front();
 }
 
+std::span<const int> CApoiosFlecha::BanzosInclinados(int trelica) const {
+    if (trelica < 0 || trelica + 1 >= static_cast<int>(inicioInclinados_.size())) return {};
+    return {inclinados_.data() + inicioInclinados_[static_cast<std::size_t>(trelica)],
+            inclinados_.data() + inicioInclinados_[static_cast<std::size_t>(trelica) + 1]};
+}
+
 std::span<const int> CApoiosFlecha::BarrasDaTrelica(int trelica) const {
     if (trelica < 0 || trelica + 1 >= static_cast<int>(inicioBarras_.size())) return {};
     return {barrasTrelica_.data() + inicioBarras_[static_cast<std::size_t>(trelica)],
@@ -189,19 +195,53 @@ void CApoiosFlecha::AcharTrelicas() {
         return false;
     };
 
-    // A bar not level that goes on in line past a corner of its triangle (a column past a knee
-    // brace, a rafter past a roof brace, a post or a hanger in line with a web bar, a column under a
-    // truss's end post) leaves the triangle out until that corner is a truss's, in the triangle's
-    // plane: a line of the plane runs through it past the bar (the chord under a post on a
-    // truss's node, the other diagonal where two cross); it is the corner of a truss's
-    // triangle; or a chord of the triangle ends there and the triangle shares a bar with a
-    // truss's triangle (a truss's end on its column). A knee brace's corner on the column has
-    // none of these: no chord meets it, so the corner is no truss whatever goes on past it.
+    // The plane's triangles lie on both sides of bar x's line at node n: bars of the plane other
+    // than x's line leave n to either side of it (the two top chords at the apex of a pitched
+    // truss, around its king post). A knee brace's column has them on one side only.
+    const auto ambosLados = [&](int n, int t, int x) {
+        const CPonto* pn = g_.Nos.No(n);
+        const int alemDeX = Seguinte(x, Lado(x, pn));
+        const CPonto* px = OutraPonta(*g_.Barras.Barra(x), pn);
+        const double d[3] = {static_cast<double>(px->X) - pn->X, static_cast<double>(px->Y) - pn->Y,
+                             static_cast<double>(px->Z) - pn->Z};
+        const auto& nt = tri[static_cast<std::size_t>(t)].normal;
+        bool esquerda = false, direita = false;
+        for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
+            const int j = Indice(y);
+            if (j < 0 || j >= nb || j == x || j == alemDeX || y->NoInicial == y->NoFinal || !noPlano(j, t))
+                continue;
+            const CPonto* py = OutraPonta(*y, pn);
+            const double w[3] = {static_cast<double>(py->X) - pn->X, static_cast<double>(py->Y) - pn->Y,
+                                 static_cast<double>(py->Z) - pn->Z};
+            const double c[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
+                                 d[0] * w[1] - d[1] * w[0]};
+            const double lado = c[0] * nt[0] + c[1] * nt[1] + c[2] * nt[2];
+            const double escala = std::sqrt((d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) *
+                                            (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            if (lado > 1e-6 * escala) esquerda = true;
+            if (lado < -1e-6 * escala) direita = true;
+        }
+        return esquerda && direita;
+    };
+
+    // A bar not level that goes on in line past a corner of its triangle into no triangle of
+    // the triangle's plane (a column past a knee brace, a rafter past a roof brace, a post or a
+    // hanger in line with a web bar, a column under a truss's end post) leaves the triangle out
+    // until that corner is a truss's, in the triangle's plane: a line of the plane runs through it
+    // past the bar (the chord under a post on a truss's node, the other diagonal where two
+    // cross); it is the corner of a truss's triangle; or the triangle shares a bar with a truss's
+    // triangle and either a chord of the triangle ends at the corner (a truss's end on its
+    // column) or the plane's triangles lie on both sides of the bar there (a post on the apex of
+    // a pitched truss, in line with its king post). A knee brace's corner on the column has none
+    // of these: no chord meets it and the brace leaves it to one side, so the corner is no
+    // truss's whatever goes on past it. A bar that goes on into a triangle of the plane is a
+    // chord running on through a node inside the truss (a sloped top chord past a node no
+    // diagonal reaches): it keeps nothing out.
     struct Estado {
-        std::uint8_t faltam = 0;  // corners waited on
-        std::uint8_t cordas = 0;  // of them, those where a chord (a level side) of the triangle ends
-        bool presa = false;       // shares a bar with a truss's triangle of its plane
-        bool junta = false;       // a truss's
+        std::uint8_t faltam = 0; // corners waited on
+        std::uint8_t livres = 0; // of them, those a shared bar with a truss's triangle frees
+        bool presa = false;      // shares a bar with a truss's triangle of its plane
+        bool junta = false;      // a truss's
     };
     std::vector<Estado> e(static_cast<std::size_t>(nt));
     std::vector<std::vector<std::pair<int, int>>> esperasPorNo(static_cast<std::size_t>(nn)); // triangle, corner
@@ -211,18 +251,22 @@ void CApoiosFlecha::AcharTrelicas() {
         Estado& et = e[static_cast<std::size_t>(t)];
         for (int canto = 0; canto < 3; ++canto) {
             const int n = tr.nos[static_cast<std::size_t>(canto)];
-            bool espera = false, corda = false;
+            bool espera = false, corda = false, cercada = true;
             for (int x : tr.lados) {
                 const int lado = no(x, 0) == n ? 0 : no(x, 1) == n ? 1 : -1;
                 if (lado < 0) continue;
-                if (Nivelada(x))
+                if (Nivelada(x)) {
                     corda = true;
-                else if (Seguinte(x, lado) >= 0 && !cordaPassa(n, t, x))
-                    espera = true;
+                    continue;
+                }
+                const int alem = Seguinte(x, lado);
+                if (alem < 0 || noPlano(alem, t) || cordaPassa(n, t, x)) continue;
+                espera = true;
+                cercada = cercada && ambosLados(n, t, x);
             }
             if (!espera) continue;
             et.faltam = static_cast<std::uint8_t>(et.faltam | 1u << canto);
-            if (corda) et.cordas = static_cast<std::uint8_t>(et.cordas | 1u << canto);
+            if (corda || cercada) et.livres = static_cast<std::uint8_t>(et.livres | 1u << canto);
             esperasPorNo[static_cast<std::size_t>(n)].emplace_back(t, canto);
         }
         if (!et.faltam) {
@@ -252,7 +296,7 @@ void CApoiosFlecha::AcharTrelicas() {
                 Estado& et = e[static_cast<std::size_t>(t)];
                 if (t == s || et.junta || et.presa || !plano(s, t)) continue;
                 et.presa = true;
-                resolver(t, et.cordas);
+                resolver(t, et.livres);
             }
     }
 
@@ -271,22 +315,76 @@ void CApoiosFlecha::AcharTrelicas() {
     // A truss spans: a chord of two bars or more in line (level: only those are checked), whose
     // inner node its web holds. A bracing panel between two trusses, under a purlin that it
     // meets only at the trusses, holds no chord between its ends and is no truss: the purlin
-    // rests on the trusses as any other does.
-    std::vector<char> vence(static_cast<std::size_t>(nt), 0);
+    // rests on the trusses as any other does. So is a bracing over two bays or more (in the plane
+    // of the trusses' end verticals, or in a pitched roof's plane): every inner node of its chords
+    // rests on a truss that spans in a plane the chord crosses, and that truss does not rest on it
+    // in turn (trusses crossing each other at every node, a grid, hold each other as equals).
+    struct Junta {
+        int trelica, no, barra;
+    };
+    std::vector<Junta> juntas; // a chord's inner node in its truss
     for (int b = 0; b < nb; ++b) {
         if (!Nivelada(b)) continue;
         for (int lado = 0; lado < 2; ++lado) {
             const int c = Seguinte(b, lado);
-            if (c < 0) continue;
+            // A pair of level bars is taken from the first of them.
+            if (c < 0 || (c < b && Nivelada(c))) continue;
+            const auto lc = triangulos(c);
             for (int t : triangulos(b)) {
                 if (!e[static_cast<std::size_t>(t)].junta) continue;
                 const int r = Representante(pai, t);
-                for (int o : triangulos(c))
-                    if (e[static_cast<std::size_t>(o)].junta && Representante(pai, o) == r)
-                        vence[static_cast<std::size_t>(r)] = 1;
+                if (std::any_of(lc.begin(), lc.end(), [&](int o) {
+                        return e[static_cast<std::size_t>(o)].junta && Representante(pai, o) == r;
+                    }))
+                    juntas.push_back({r, no(b, lado), b});
             }
         }
     }
+    std::vector<char> vence(static_cast<std::size_t>(nt), 0);
+    bool varias = false;
+    for (const Junta& j : juntas) {
+        vence[static_cast<std::size_t>(j.trelica)] = 1;
+        varias = varias || j.trelica != juntas.front().trelica;
+    }
+    // What each inner node rests on: a truss that spans, of another plane, that the chord crosses
+    // (more than 5 degrees off that plane). A truss with one inner node free of them spans.
+    std::vector<std::vector<int>> repousos(varias ? juntas.size() : 0);
+    std::vector<char> livre(static_cast<std::size_t>(nt), 0), repousa(static_cast<std::size_t>(nt), 0);
+    for (std::size_t x = 0; x < repousos.size(); ++x) {
+        const Junta& j = juntas[x];
+        if (livre[static_cast<std::size_t>(j.trelica)]) continue;
+        const CLinha* cb = g_.Barras.Barra(j.barra);
+        double d[3] = {static_cast<double>(cb->NoFinal->X) - cb->NoInicial->X,
+                       static_cast<double>(cb->NoFinal->Y) - cb->NoInicial->Y,
+                       static_cast<double>(cb->NoFinal->Z) - cb->NoInicial->Z};
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (j.no >= 0 && j.no < nn && l > 0)
+            for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(j.no)]) {
+                const int i = Indice(y);
+                if (i < 0 || i >= nb) continue;
+                for (int o : triangulos(i)) {
+                    if (!e[static_cast<std::size_t>(o)].junta) continue;
+                    const int r = Representante(pai, o);
+                    const auto& n = tri[static_cast<std::size_t>(o)].normal;
+                    if (r == j.trelica || !vence[static_cast<std::size_t>(r)] ||
+                        std::fabs(d[0] * n[0] + d[1] * n[1] + d[2] * n[2]) <= 0.087 * l ||
+                        std::find(repousos[x].begin(), repousos[x].end(), r) != repousos[x].end())
+                        continue;
+                    repousos[x].push_back(r);
+                }
+            }
+        (repousos[x].empty() ? livre : repousa)[static_cast<std::size_t>(j.trelica)] = 1;
+    }
+    const auto apoiada = [&](int r) {
+        return !livre[static_cast<std::size_t>(r)] && repousa[static_cast<std::size_t>(r)];
+    };
+    std::vector<char> perde(static_cast<std::size_t>(nt), 0);
+    for (std::size_t x = 0; x < repousos.size(); ++x)
+        if (apoiada(juntas[x].trelica))
+            for (int r : repousos[x])
+                if (!apoiada(r)) perde[static_cast<std::size_t>(juntas[x].trelica)] = 1;
+    for (int r = 0; r < nt; ++r)
+        if (perde[static_cast<std::size_t>(r)]) vence[static_cast<std::size_t>(r)] = 0;
     std::vector<int> numero(static_cast<std::size_t>(nt), -1);
     int trelicas = 0;
     inicioTrelicas_.assign(static_cast<std::size_t>(nb) + 1, 0);
@@ -305,6 +403,27 @@ void CApoiosFlecha::AcharTrelicas() {
         std::sort(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end());
         inicioTrelicas_[static_cast<std::size_t>(b) + 1] = static_cast<int>(trelicasBarra_.size());
     }
+    // Each truss's chords that are not level: its bars not level that close one triangle of it
+    // (a web bar closes two), by position.
+    inicioInclinados_.assign(static_cast<std::size_t>(trelicas) + 1, 0);
+    std::vector<std::pair<int, int>> inclinados; // truss, bar
+    for (int b = 0; b < nb; ++b) {
+        if (Nivelada(b)) continue;
+        for (int k : Trelicas(*g_.Barras.Barra(b))) {
+            int lados = 0;
+            for (int t : triangulos(b))
+                lados += e[static_cast<std::size_t>(t)].junta &&
+                         numero[static_cast<std::size_t>(Representante(pai, t))] == k;
+            if (lados == 1) inclinados.emplace_back(k, b);
+        }
+    }
+    std::sort(inclinados.begin(), inclinados.end());
+    inclinados_.clear();
+    for (const auto& [k, b] : inclinados) {
+        ++inicioInclinados_[static_cast<std::size_t>(k) + 1];
+        inclinados_.push_back(b);
+    }
+    std::partial_sum(inicioInclinados_.begin(), inicioInclinados_.end(), inicioInclinados_.begin());
     // Each truss's bars, by position.
     inicioBarras_.assign(static_cast<std::size_t>(trelicas) + 1, 0);
     for (int k : trelicasBarra_)
@@ -440,19 +559,36 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
     std::reverse(antes.begin(), antes.end());
     antes.emplace_back(barra->Numero, false);
     antes.insert(antes.end(), depois.begin(), depois.end());
+    const auto& [i0, inv0] = antes.front();
+    const auto& [i1, inv1] = antes.back();
+    linha.Pontas[0] = inv0 ? g_.Barras.Barra(i0)->NoFinal : g_.Barras.Barra(i0)->NoInicial;
+    linha.Pontas[1] = inv1 ? g_.Barras.Barra(i1)->NoInicial : g_.Barras.Barra(i1)->NoFinal;
+    // Places along the line are measured in plan, as spans are: a line of bars in line within
+    // the few degrees a chord may turn (a bowstring's top chord, a scissor's bottom chord) spans
+    // what it covers in plan. A line steeper than that (a composite beam is checked tilted or
+    // not) is measured along its bars.
+    const double ponta[3] = {static_cast<double>(linha.Pontas[1]->X) - linha.Pontas[0]->X,
+                             static_cast<double>(linha.Pontas[1]->Y) - linha.Pontas[0]->Y,
+                             static_cast<double>(linha.Pontas[1]->Z) - linha.Pontas[0]->Z};
+    const double emPlanta2 = ponta[0] * ponta[0] + ponta[1] * ponta[1];
+    const bool ingreme = !(emPlanta2 > 0.25 * (emPlanta2 + ponta[2] * ponta[2]));
     std::vector<int> grupo;
+    grupo.reserve(antes.size());
+    linha.Barras.reserve(antes.size());
+    linha.Inicios.reserve(antes.size());
+    linha.Comprimentos.reserve(antes.size());
     for (const auto& [i, inv] : antes) {
         CLinha* b = g_.Barras.Barra(i);
         linha.Inicios.push_back(linha.Comprimento);
         linha.Barras.push_back(b);
         linha.Invertidas.push_back(inv);
-        linha.Comprimento += b->Comprimento();
+        const double dx = static_cast<double>(b->NoFinal->X) - b->NoInicial->X,
+                     dy = static_cast<double>(b->NoFinal->Y) - b->NoInicial->Y;
+        const double c = ingreme ? b->Comprimento() : std::sqrt(dx * dx + dy * dy);
+        linha.Comprimentos.push_back(c);
+        linha.Comprimento += c;
         grupo.push_back(i);
     }
-    const auto& [i0, inv0] = antes.front();
-    const auto& [i1, inv1] = antes.back();
-    linha.Pontas[0] = inv0 ? g_.Barras.Barra(i0)->NoFinal : g_.Barras.Barra(i0)->NoInicial;
-    linha.Pontas[1] = inv1 ? g_.Barras.Barra(i1)->NoInicial : g_.Barras.Barra(i1)->NoFinal;
 
     // The trusses the line belongs to are one member with it: what holds the line then is
     // what holds them.
@@ -475,23 +611,59 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         std::erase_if(sustentacoes, [&](const CPonto* no) { return no != linha.Pontas[0] && no != linha.Pontas[1]; });
 
     // Each holding node at its place along the line: the line's own nodes where they are, a
-    // truss's other nodes at their projection.
+    // truss's other nodes at the place of the line's point straight above or below them, since
+    // the line sags along the vertical (a truss's support under the end of a chord a degree or
+    // two off level is at that end, not a little inside it). A line steeper than that (a
+    // composite beam is checked tilted or not) takes them at their projection square to it.
     const CPonto* origem = linha.Pontas[0];
-    double dir[3] = {static_cast<double>(linha.Pontas[1]->X) - origem->X,
-                     static_cast<double>(linha.Pontas[1]->Y) - origem->Y,
-                     static_cast<double>(linha.Pontas[1]->Z) - origem->Z};
+    const std::size_t nl = linha.Barras.size();
+    const auto perto = [&](std::size_t j) {
+        return linha.Invertidas[j] ? linha.Barras[j]->NoFinal : linha.Barras[j]->NoInicial;
+    };
+    const auto longe = [&](std::size_t j) {
+        return linha.Invertidas[j] ? linha.Barras[j]->NoInicial : linha.Barras[j]->NoFinal;
+    };
+    double dir[3] = {ponta[0], ponta[1], ingreme ? ponta[2] : 0.0};
     const double norma = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     for (double& c : dir)
         c = norma > 0 ? c / norma : 0.0;
+    const auto medida = [&](const CPonto* no) {
+        return (static_cast<double>(no->X) - origem->X) * dir[0] +
+               (static_cast<double>(no->Y) - origem->Y) * dir[1] +
+               (static_cast<double>(no->Z) - origem->Z) * dir[2];
+    };
+    // The measure of each bar's near end along `dir`, and of the line's far end, when a node
+    // off the line asks.
+    std::vector<double> medidas;
+    // A node's place along the line, and its distance from the line's point there.
+    const auto lugar = [&](const CPonto* no, double& fora) {
+        if (medidas.empty()) {
+            medidas.resize(nl + 1);
+            for (std::size_t j = 0; j < nl; ++j)
+                medidas[j] = medida(perto(j));
+            medidas[nl] = medida(linha.Pontas[1]);
+        }
+        const double h = medida(no);
+        std::size_t j = 0;
+        while (j + 1 < nl && h > medidas[j + 1])
+            ++j;
+        const double dh = medidas[j + 1] - medidas[j];
+        const double f = std::fabs(dh) > 0 ? (h - medidas[j]) / dh : 0.0;
+        const CPonto* a = perto(j);
+        const CPonto* b = longe(j);
+        const double q[3] = {a->X + f * (static_cast<double>(b->X) - a->X),
+                             a->Y + f * (static_cast<double>(b->Y) - a->Y),
+                             a->Z + f * (static_cast<double>(b->Z) - a->Z)};
+        fora = std::sqrt((no->X - q[0]) * (no->X - q[0]) + (no->Y - q[1]) * (no->Y - q[1]) +
+                         (no->Z - q[2]) * (no->Z - q[2]));
+        return linha.Inicios[j] + f * linha.Comprimentos[j];
+    };
     const auto naLinha = [&](const CPonto* no, double& s) {
-        for (std::size_t j = 0; j < linha.Barras.size(); ++j) {
-            const CLinha* b = linha.Barras[j];
-            const CPonto* perto = linha.Invertidas[j] ? b->NoFinal : b->NoInicial;
-            if (perto == no) {
+        for (std::size_t j = 0; j < nl; ++j)
+            if (perto(j) == no) {
                 s = linha.Inicios[j];
                 return true;
             }
-        }
         s = linha.Comprimento;
         return no == linha.Pontas[1];
     };
@@ -513,11 +685,9 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
             apoios.push_back({{no, s, true}, 0.0});
             continue;
         }
-        const double v[3] = {static_cast<double>(no->X) - origem->X, static_cast<double>(no->Y) - origem->Y,
-                             static_cast<double>(no->Z) - origem->Z};
-        s = v[0] * dir[0] + v[1] * dir[1] + v[2] * dir[2];
-        const double fora2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - s * s;
-        apoios.push_back({{no, aoNo(s), false}, std::sqrt(std::max(0.0, fora2))});
+        double fora = 0.0;
+        s = lugar(no, fora);
+        apoios.push_back({{no, aoNo(s), false}, fora});
     }
     // One point per place: the line's own node, else the nearest to the line.
     std::stable_sort(apoios.begin(), apoios.end(),
@@ -535,5 +705,16 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         linha.Apoios.push_back(apoios[melhor].first);
         k = fim;
     }
+    // The chords not level of the trusses the line belongs to, at their ends' places.
+    if (!entrePontas)
+        for (int k : trelicas)
+            for (int i : BanzosInclinados(k)) {
+                const CLinha* b = g_.Barras.Barra(i);
+                if (std::any_of(linha.Inclinados.begin(), linha.Inclinados.end(),
+                                [&](const S_BanzoFlecha& x) { return x.Barra == b; }))
+                    continue;
+                double fora = 0.0;
+                linha.Inclinados.push_back({b, {lugar(b->NoInicial, fora), lugar(b->NoFinal, fora)}});
+            }
     return linha;
 }

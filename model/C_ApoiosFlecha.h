@@ -34,14 +34,25 @@ struct S_ApoioFlecha {
     bool NaLinha = false; // the node is one of the line's
 };
 
+// A chord of a truss that is not level, measured with a line of the truss: the places along
+// the line of its start and of its end.
+struct S_BanzoFlecha {
+    const CLinha* Barra = nullptr;
+    double Posicoes[2] = {};
+};
+
 // A line of collinear bars in order from one end to the other and the points that hold it.
 struct S_LinhaFlecha {
     std::vector<CLinha*> Barras;
     std::vector<bool> Invertidas; // the bar runs from the line's far end towards its first end
-    std::vector<double> Inicios;  // distance of each bar's near end from the line's first end
+    // Places along the line, in plan (along the bars for a line steeper than 60 degrees): of
+    // each bar's near end from the line's first end, each bar's length and the line's.
+    std::vector<double> Inicios, Comprimentos;
     const CPonto* Pontas[2] = {};
     double Comprimento = 0.0;
     std::vector<S_ApoioFlecha> Apoios; // by Posicao, one per place
+    // The chords not level of the trusses the line belongs to: the truss sags as one member.
+    std::vector<S_BanzoFlecha> Inclinados;
 };
 
 class CApoiosFlecha {
@@ -69,6 +80,9 @@ public:
     int Trelica(const CLinha& barra) const;
     // A truss's bars, by position.
     std::span<const int> BarrasDaTrelica(int trelica) const;
+    // A truss's chords that are not level (a pitched truss's top chord, its end verticals), by
+    // position: the truss's sag is theirs too.
+    std::span<const int> BanzosInclinados(int trelica) const;
 
     // A push holds a member when it is at least this share of the largest push that holds it.
     static constexpr double ParcelaMinima = 0.05;
@@ -93,6 +107,8 @@ private:
     // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
     // inicioBarras_[truss]).
     std::vector<int> inicioTrelicas_, trelicasBarra_, inicioBarras_, barrasTrelica_;
+    std::vector<int> inicioInclinados_, inclinados_; // each truss's chords not level
+
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
     mutable std::vector<int> marcaBarra_, marcaNo_;

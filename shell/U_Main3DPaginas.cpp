@@ -134,17 +134,19 @@ bool TFrm_Main::PerguntarAnalise(const char* pergunta) {
 // The one rule of when opening a page runs the analysis or asks to: AbrirPagina follows it, and
 // the refusal while a plug-in runs asks it first.
 bool TFrm_Main::PaginaPedeAnalise(int p) const {
-    const CGfx3D& v = *Gfx3D;
+    CGfx3D& v = *Gfx3D;
     const CModelo& m = *v.Modelo;
+    // A running plug-in's changes clear the analysis only at its end: the results are not the
+    // model's as soon as it has changed what the analysis reads.
     switch (p) {
     case CGfx3D::PaginaAnalise:
         return v.Pagina != CGfx3D::PaginaAnalise;
     case CGfx3D::PaginaDimensionamento:
-        return !m.Analisado;
+        return !v.ModeloAnalisado();
     case CGfx3D::PaginaLigacoes:
-        return m.ModuloLigacoes.Carregada() && !m.Analisado;
+        return m.ModuloLigacoes.Carregada() && !v.ModeloAnalisado();
     case CGfx3D::PaginaResultados:
-        return !m.Analisado || v.Pagina == CGfx3D::PaginaDimensionamento;
+        return v.Pagina == CGfx3D::PaginaDimensionamento || !v.ModeloAnalisado();
     default:
         return false;
     }

@@ -919,7 +919,8 @@ public:
     // before it, and afterwards, when what the project keeps differs, the model brought up to
     // date as after an edit (not analysed any more when what the analysis reads differs), one
     // undo step (replacing any taken meanwhile) and the modified mark. The view and the
-    // selection are no change. True when it did.
+    // selection are no change, nor a model update the run asked for: the analysis stands
+    // whenever what it reads is as it was. True when it did.
     struct SAntesExterno {
         std::string Dados;
         std::vector<std::size_t> Secoes; // where each part of the snapshot begins
@@ -927,6 +928,7 @@ public:
         std::vector<std::size_t> SecoesExtras;
         SUnidadesInstantaneo Unidades;
         std::vector<std::string> Desfazer;
+        bool Analisado = false, Analisado2Ordem = false;
     };
     SAntesExterno GuardarAntesExterno();
     bool ConcluirAlteracaoExterna(const SAntesExterno& antes);
@@ -952,8 +954,13 @@ public:
     // model is otherwise left as it is, so a run that added nothing else changed nothing.
     void RemoverNosSoltosDoPlugin();
     // While a plug-in runs: whether what the project keeps differs from the model before its
-    // run, which the run's end turns into one undo step and the modified mark.
+    // run (or as a save meanwhile wrote it), which the run's end turns into one undo step and
+    // the modified mark.
     bool AlteradoPeloPlugin();
+    // Whether the analysis's results are the model's: analysed, and, while a plug-in runs, with
+    // nothing the analysis reads changed by the run so far (its end clears the flag then; a
+    // page opened meanwhile must not take the old results for the model's).
+    bool ModeloAnalisado();
     // The connection code's part of the snapshots; unbound, connections are not stored.
     SServicosLigacaoInstantaneo LigacoesInstantaneo;
     // The spreadsheet's sub-commands (text, argument), refreshed after undo and redo; the
@@ -1238,6 +1245,8 @@ private:
     std::string perguntaOpcao_;
     // The model before the plug-in that runs, when its run took it.
     const SAntesExterno* antesDoPlugin_ = nullptr;
+    // The model as a save while that plug-in ran wrote it: the modified mark compares with it.
+    std::optional<SAntesExterno> salvoNoPlugin_;
     // Set by a refusal while a plug-in's request runs its command (CPedidoExterno).
     bool* recusaDoPedido_ = nullptr;
     // While above 0, AtualizarTela only notes that it was asked; the last guard out refreshes.

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "Arquivos.h"
 #include "C_Carga.h"
@@ -727,13 +728,22 @@ template <class V> void CamposLigacao(V& v, SInstantaneoLigacao& l) {
         v.Texto(t, TextoLongo);
 }
 
-// What the project keeps beyond the snapshot: the analysis's options and the self-weight
-// state, then the report's heading, the floor plug-ins' stream, the structure generator's
-// record, the locked load states and two limits of the design. A plug-in reaches them through
-// its host operations: its run compares them too, and its undo step puts them back.
+// What the project keeps beyond the snapshot: the unit codes, the analysis's options and the
+// self-weight state, then the report's heading, the floor plug-ins' stream, the structure
+// generator's record, the locked load states and two limits of the design. A plug-in reaches
+// them through its host operations: its run compares them too, and its undo step puts them back.
 template <class V> void CamposExtras(V& v, CModelo& m) {
     S_OpcoesModelo& o = m.Opcoes;
     v.Secao(Nivel::Analise);
+    // The unit codes, which a plug-in may set (its values are then read in them): its undo step
+    // puts them back before the model's values are read.
+    std::int32_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
+    v.I32(comprimento);
+    v.I32(forca);
+    if constexpr (V::Lendo) {
+        UnidadeComprimentoAtual = static_cast<std::int16_t>(comprimento);
+        UnidadeForcaAtual = static_cast<std::int16_t>(forca);
+    }
     v.Bool(o.EfeitoTemperatura);
     v.F32(o.BetaTemperatura);
     v.F32(o.DeltaTTemperatura);
@@ -1306,6 +1316,11 @@ void CGfx3D::LimparDesfazer() {
     RelatarFalhasGravacao(*this);
     AtualizarBotoesDesfazer();
     DefinirAlterado(false);
+    // The project was saved while a plug-in runs: its end marks the model by what the file holds.
+    if (Flags.PluginAtivo && antesDoPlugin_) {
+        FecharLoteExterno();
+        salvoNoPlugin_ = GuardarAntesExterno();
+    }
 }
 
 int CGfx3D::AtualizarBotoesDesfazer() {
@@ -1379,7 +1394,9 @@ template <class G> void DescreverModelo(CGfx3D& v, G& g) {
     g.Secao(Nivel::Sessao);
     g.I32(modificado);
     g.Secao(Nivel::Projeto);
-    g.I32(analisado);
+    // Whether the results are the model's follows from what the analysis reads: a run's end
+    // keeps the flag or clears it by that, whatever a model update the run asked for did to it.
+    g.NoNivel(Nivel::Sessao, [&] { g.I32(analisado); });
 
     auto lista = [&g](CListaEntidades& l, auto campos) {
         const std::int32_t n = l.Count();
@@ -1521,6 +1538,8 @@ CGfx3D::SAntesExterno CGfx3D::GuardarAntesExterno() {
     a.Extras = DadosExtras(*Modelo, &a.SecoesExtras);
     a.Unidades = {UnidadeComprimentoAtual, UnidadeForcaAtual};
     a.Desfazer = ListaDesfazer.Linhas();
+    a.Analisado = Modelo->Analisado;
+    a.Analisado2Ordem = Modelo->Analisado2Ordem;
     return a;
 }
 
@@ -1528,21 +1547,45 @@ bool CGfx3D::AlteradoPeloPlugin() {
     if (!Flags.PluginAtivo || !antesDoPlugin_ || !Modelo || antesDoPlugin_->Dados.empty()) return false;
     // The snapshot renumbers the lists, which a batch of the run's additions must not see.
     FecharLoteExterno();
-    return DiferencaDe(*this, *antesDoPlugin_).Projeto;
+    return DiferencaDe(*this, salvoNoPlugin_ ? *salvoNoPlugin_ : *antesDoPlugin_).Projeto;
+}
+
+bool CGfx3D::ModeloAnalisado() {
+    if (!Modelo || !Modelo->Analisado) return false;
+    if (!Flags.PluginAtivo || !antesDoPlugin_ || antesDoPlugin_->Dados.empty()) return true;
+    FecharLoteExterno();
+    return !DiferencaDe(*this, *antesDoPlugin_).Analise;
 }
 
 // A plug-in changes the model through the host services, which take no snapshot: the model
 // before its run becomes one undo step, in place of any steps commands it ran took meanwhile,
 // and the model is brought up to date as an edit's is. Only what the project keeps counts:
 // a run that changed the view or the selection alone changed nothing; one that changed what
-// the analysis reads leaves the model not analysed, as drawing does.
+// the analysis reads leaves the model not analysed, as drawing does, and one that did not
+// leaves the analysis as it was (a model update the run asked for cleared the flag).
 bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
+    const std::optional<SAntesExterno> salvo = std::exchange(salvoNoPlugin_, std::nullopt);
     if (!Modelo || antes.Dados.empty()) return false;
     const SDiferenca diferenca = DiferencaDe(*this, antes);
-    if (!diferenca.Projeto) return false;
+    if (!diferenca.Analise) {
+        Modelo->Analisado = antes.Analisado;
+        Modelo->Analisado2Ordem = antes.Analisado2Ordem;
+    }
+    // Saved while it ran: the model is modified when it is not what the file holds.
+    const auto marcar = [&] { DefinirAlterado(!salvo || DiferencaDe(*this, *salvo).Projeto); };
+    if (!diferenca.Projeto) {
+        if (salvo) marcar();
+        return false;
+    }
     ModeloAlterado(diferenca.Analise ? 1 : 0);
+    // The update regenerates the self-weight loads from the members' design records, which the
+    // run may have changed (a profile, its weight): the loads are then the analysis's change.
+    if (!diferenca.Analise && Modelo->Opcoes.AtualizarPesoProprio && DiferencaDe(*this, antes).Analise) {
+        Modelo->Analisado = false;
+        Modelo->Analisado2Ordem = false;
+    }
     if (!DesfazerAtivo) {
-        DefinirAlterado(true);
+        marcar();
         AtualizarBotoesDesfazer();
         return true;
     }
@@ -1567,7 +1610,7 @@ bool CGfx3D::ConcluirAlteracaoExterna(const SAntesExterno& antes) {
     while (ListaDesfazer.Count() >= 25)
         RemoverUltimo(*this, ListaDesfazer);
     AtualizarBotoesDesfazer();
-    DefinirAlterado(true);
+    marcar();
     return true;
 }
 
@@ -1612,24 +1655,26 @@ bool CGfx3D::LerInstantaneo(const std::string& caminho) {
     const SUnidadesInstantaneo de = it != UnidadesInstantaneos.end()
                                         ? it->second
                                         : SUnidadesInstantaneo{UnidadeComprimentoAtual, UnidadeForcaAtual};
-    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
-    if (!LeitorInstantaneo(*this, dados, false, conversao).Ler()) {
+    if (!LeitorInstantaneo(*this, dados, false,
+                           CConversaoUnidades(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual))
+             .Ler()) {
         plat::Ui().MostrarMensagem("O arquivo de desfazer está danificado e não pôde ser lido:\n" + caminho +
                                    "\n\nA estrutura não foi alterada.");
         return false;
     }
+    CModelo& m = *Modelo;
+    // Written in memory by this run of the program, never damaged. Read first: the unit codes
+    // it puts back are the ones the snapshot's values are in.
+    if (const auto extras = ExtrasInstantaneos.find(caminho); extras != ExtrasInstantaneos.end()) {
+        Leitor l(extras->second, Modelo.get());
+        CamposExtras(l, m);
+    }
+    const CConversaoUnidades conversao(de.Comprimento, de.Forca, UnidadeComprimentoAtual, UnidadeForcaAtual);
     // Nothing may keep pointing at entities the snapshot frees.
     NoCursor = nullptr;
     Modelo->Travamentos.LimparAdjacencia();
     LeitorInstantaneo leitor(*this, dados, true, conversao);
     leitor.Ler();
-
-    CModelo& m = *Modelo;
-    // Written in memory by this run of the program, never damaged.
-    if (const auto extras = ExtrasInstantaneos.find(caminho); extras != ExtrasInstantaneos.end()) {
-        Leitor l(extras->second, Modelo.get());
-        CamposExtras(l, m);
-    }
     if (soltarLayersAlem_) SoltarLayersAlem(m.Geometria, leitor.LayersGuardados());
     m.Geometria.Barras.Renumerar();
     m.Geometria.Nos.Renumerar();

@@ -19,6 +19,12 @@ float ModeloParaMm(double valor) {
     return static_cast<float>(ConverterUnidades("", UnidadeParaTexto(UnidadeComprimentoAtual), "", "mm", valor));
 }
 
+// The factor from the model length unit to mm, read once for a whole check: a length converts by
+// its factor alone.
+long double FatorModeloParaMm() {
+    return ConverterUnidades("", UnidadeParaTexto(UnidadeComprimentoAtual), "", "mm", 1.0L);
+}
+
 const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<float>>& verticais) {
     const int i = b->Numero;
     if (i < 0 || i >= static_cast<int>(verticais.size()) || verticais[static_cast<std::size_t>(i)].empty())
@@ -32,7 +38,7 @@ const std::vector<float>* Pontos(const CLinha* b, const std::vector<std::vector<
 // holds is measured from the chord between its ends. Every checked bar takes the span it lies
 // in (the one of largest ratio, should a point of a truss fall inside it).
 void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>& verticais,
-                   std::vector<bool>& feitas) {
+                   std::vector<bool>& feitas, long double paraMm) {
     if (l.Barras.empty()) return;
     // The vertical displacement of a node: from the line's own points where it is on the line.
     const auto zNo = [&](const CPonto* no) -> double {
@@ -68,7 +74,7 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
     std::vector<std::vector<std::size_t>> trechos(l.Barras.size());
     for (std::size_t j = 0; j < l.Barras.size(); ++j) {
         const CLinha* b = l.Barras[j];
-        const double lb = b->Comprimento(), meio = l.Inicios[j] + 0.5 * lb;
+        const double lb = l.Comprimentos[j], meio = l.Inicios[j] + 0.5 * lb;
         const auto* v = Pontos(b, verticais);
         const std::size_t n = v ? v->size() : 0;
         trechos[j].push_back(trecho(meio));
@@ -92,6 +98,23 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
             if (std::find(trechos[j].begin(), trechos[j].end(), t) == trechos[j].end()) trechos[j].push_back(t);
         }
     }
+    // A truss's chords that are not level sag with it: their points between two of the line's
+    // points that hold it count in that span (a pitched truss's apex, over its bottom chord).
+    if (m >= 2)
+        for (const S_BanzoFlecha& c : l.Inclinados) {
+            const auto* v = Pontos(c.Barra, verticais);
+            const std::size_t n = v ? v->size() : 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+                const double s = c.Posicoes[0] + f * (c.Posicoes[1] - c.Posicoes[0]);
+                const std::size_t t = trecho(s);
+                if (t == 0 || t >= m) continue;
+                const Apoio& a = apoios[t - 1];
+                const Apoio& b2 = apoios[t];
+                const double referencia = a.z + (s - a.s) / (b2.s - a.s) * (b2.z - a.z);
+                flecha[t] = std::max(flecha[t], std::fabs((*v)[k] - referencia));
+            }
+        }
     for (std::size_t j = 0; j < l.Barras.size(); ++j) {
         CLinha* b = l.Barras[j];
         if (b->Numero >= 0 && b->Numero < static_cast<int>(feitas.size()))
@@ -100,7 +123,7 @@ void AtribuirLinha(const S_LinhaFlecha& l, const std::vector<std::vector<float>>
         std::size_t melhor = trechos[j].front();
         for (std::size_t t : trechos[j])
             if (vao[t] > 0 && (vao[melhor] <= 0 || flecha[t] * vao[melhor] > flecha[melhor] * vao[t])) melhor = t;
-        b->Flecha = ModeloParaMm(flecha[melhor]);
+        b->Flecha = static_cast<float>(flecha[melhor] * paraMm);
         b->VaoFlecha = vao[melhor];
     }
 }
@@ -156,10 +179,11 @@ void CGfx3D::CalcularFlechasVaos() {
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
+    const long double paraMm = FatorModeloParaMm();
     for (int i = 0; i < barras.Count(); ++i) {
         CLinha* b = barras.Barra(i);
         if (b->Flecha < 0 || feitas[static_cast<std::size_t>(i)] || BarraDeVigaMista(*b)) continue;
-        AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas);
+        AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas, paraMm);
     }
     // A truss sags as one member: every chord takes the truss's largest ratio, the chord
     // under a hanger or a point load and the chord beside it alike.
@@ -205,7 +229,7 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
         for (CLinha* b : membro)
             if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
                 !feitas[static_cast<std::size_t>(b->Numero)])
-                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas);
+                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas, FatorModeloParaMm());
     }
 }
 

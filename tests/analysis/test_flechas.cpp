@@ -2,8 +2,10 @@
 // drawing colours bars by and the warning about bars that are not checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <numbers>
@@ -11,6 +13,7 @@
 
 #include "CadeiaAnalise.h"
 #include "GrelhaDupla.h"
+#include "TrelicasGeradas.h"
 
 namespace {
 
@@ -138,6 +141,65 @@ protected:
             EXPECT_TRUE(fora.empty()) << g.nome << ": " << flecha << " mm over " << g.vao << " cm, ratio " << razao
                                       << fora;
         }
+    }
+    // A row of the generated table built, analysed and checked: every bar of each of its
+    // members within 1 % of the sag of the member's span of largest ratio and of that ratio, from
+    // the independent frame solution. Answers what is off, a line a bar; empty when all is right.
+    std::string VerificarLayout(const TrelicasGeradas::Layout& l) {
+        using TrelicasGeradas::Ponto;
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        TrelicasGeradas::Gerador gerador(
+            {[this](const Ponto& p, const Ponto& q, int tipo) { return W200(p, q, tipo); },
+             [](CPonto* no, std::array<int, 6> c) { Vincular(no, c); },
+             [this](CPonto* no, int componente, float valor) { Concentrada(no, componente, valor, 0); },
+             [this](CLinha* b, float q) { Distribuida(b, q); }});
+        const std::vector<TrelicasGeradas::Grupo> grupos = gerador.Montar(l);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        if (!v->Modelo->Analisado) return "\n  not analysed";
+        v->CalcularFlechas(0);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        const double limite = v->Modelo->Opcoes.FlechaMaxima;
+        std::string fora;
+        for (const TrelicasGeradas::Grupo& g : grupos) {
+            double flecha = 0, vao = 0, razao = -1;
+            for (const TrelicasGeradas::Trecho& t : g.trechos) {
+                const double f = 10.0 * TrelicasGeradas::Sag(*v->Modelo, u, t.membro, t.a, t.b); // mm
+                const double s = t.vao > 0 ? t.vao : std::hypot(t.b->X - t.a->X, t.b->Y - t.a->Y);
+                if (const double r = f / (10.0 * s / limite); r > razao) flecha = f, vao = s, razao = r;
+            }
+            std::string barras;
+            for (const CLinha* b : g.barras)
+                if (const double r = v->RazaoFlecha(*b);
+                    !(std::fabs(b->Flecha - flecha) <= 0.01 * flecha && std::fabs(r - razao) <= 0.01 * razao))
+                    barras += "\n    bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
+                              std::to_string(b->Flecha) + " mm over " + std::to_string(b->VaoFlecha) +
+                              " cm, ratio " + std::to_string(r) + " (" + std::to_string(r / razao) +
+                              " of it)";
+            if (!barras.empty() || g.barras.empty() || !(flecha > 0.001))
+                fora += "\n  " + g.nome + ": " + std::to_string(flecha) + " mm over " + std::to_string(vao) +
+                        " cm, ratio " + std::to_string(razao) + (g.barras.empty() ? ", no bar checked" : "") +
+                        barras;
+        }
+        return fora;
+    }
+    // The rows of the families: each right, but those that wait on what holds a member at a
+    // node, which report their numbers without failing.
+    void VerificarFamilias(const std::function<bool(const TrelicasGeradas::Layout&)>& escolhida) {
+        int linhas = 0;
+        for (const TrelicasGeradas::Layout& l : TrelicasGeradas::Tabela()) {
+            if (!escolhida(l)) continue;
+            ++linhas;
+            const std::string fora = VerificarLayout(l);
+            if (l.esperaSustentacao)
+                std::printf("[ waiting  ] %s: %s%s\n", l.Descricao().c_str(), fora.empty() ? "right" : "off",
+                            fora.c_str());
+            else
+                EXPECT_TRUE(fora.empty()) << l.Descricao() << fora;
+        }
+        EXPECT_GT(linhas, 0);
     }
     const plat::UiRoteiro::TextoMostrado* UltimoMostrado() const {
         static plat::UiRoteiro::TextoMostrado t;
@@ -890,6 +952,41 @@ TEST_F(Flechas, MembroEmLinhaComBarraDaTrelica) {
         SCOPED_TRACE(c.nome);
         VerificarGrupos(c.montar);
     }
+}
+
+// The generated table of truss layouts (TrelicasGeradas.h), one family a test: every checked bar
+// of a truss within 1 % of the truss's largest sag, between nodes too and its sloped chords
+// included, over the span between what holds it, and of that ratio; purlins and beams over their
+// own spans; against the independent frame solution.
+TEST_F(Flechas, TabelaDeTrelicasIsoladasPlanasEDeAguas) {
+    using TrelicasGeradas::Forma;
+    VerificarFamilias([](const TrelicasGeradas::Layout& l) {
+        return l.familia == "single" &&
+               (l.forma == Forma::Plana || l.forma == Forma::DuasAguas || l.forma == Forma::UmaAgua);
+    });
+}
+
+TEST_F(Flechas, TabelaDeTrelicasIsoladasFinkTesouraEArco) {
+    using TrelicasGeradas::Forma;
+    VerificarFamilias([](const TrelicasGeradas::Layout& l) {
+        return l.familia == "single" &&
+               (l.forma == Forma::Fink || l.forma == Forma::Tesoura || l.forma == Forma::Arco);
+    });
+}
+
+TEST_F(Flechas, TabelaDeTrelicasCruzadasEEmCaixao) {
+    VerificarFamilias(
+        [](const TrelicasGeradas::Layout& l) { return l.familia == "crossing" || l.familia == "box"; });
+}
+
+TEST_F(Flechas, TabelaDeCoberturasDeTrelicas) {
+    VerificarFamilias([](const TrelicasGeradas::Layout& l) { return l.familia == "roof"; });
+}
+
+TEST_F(Flechas, TabelaDeTrelicasSobrePilaresEVigasComMaosFrancesas) {
+    VerificarFamilias([](const TrelicasGeradas::Layout& l) {
+        return l.familia == "on columns" || l.familia == "knee braces";
+    });
 }
 
 TEST_F(Flechas, AvisoDeBarrasSemVerificacao) {

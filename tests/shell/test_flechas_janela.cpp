@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ArquivosAnalise.h"
+#include "analysis/TrelicasGeradas.h"
 #include "GrelhaDupla.h"
 #include "WinMain.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr float E = 2.05e6f, G = 7.9e5f;                // kgf/cm²
 constexpr float A = 50, Iy = 5000, Iz = 20000, Ix = 100; // cm², cm⁴
 constexpr int Resultados = 6, Flechas = 7, MomentoY = 5;
+const QRgb Azul = qRgb(0, 0, 255), Vermelho = qRgb(255, 0, 0), Cinza = qRgb(192, 192, 192);
 
 class FlechasJanelaTeste : public JanelaTeste {
 protected:
@@ -120,9 +122,81 @@ protected:
         if (const char* pasta = std::getenv("QM_PASTA_IMAGENS"))
             janela->pb_Janela->Imagem().save(QString::fromStdString(std::string(pasta) + "/" + nome));
     }
-};
 
-const QRgb Azul = qRgb(0, 0, 255), Vermelho = qRgb(255, 0, 0), Cinza = qRgb(192, 192, 192);
+    // A row of the generated table of trusses drawn in the window, with C1 its loads and C2
+    // those times a factor that takes its largest ratio past 1: on the results page each checked
+    // bar shows its member's ratio (the independent frame solution's: a truss's largest sag over
+    // its span, a purlin's over its own) and is drawn red past 1, blue within it.
+    void VerificarLayoutNaJanela(const TrelicasGeradas::Layout& l, const char* tela) {
+        using TrelicasGeradas::Ponto;
+        const float kN = TrelicasGeradas::kN;
+        TrelicasGeradas::Gerador gerador(
+            {[&](const Ponto& p, const Ponto& q, int tipo) {
+                 CLinha* b = Barra(p[0], p[1], p[2], q[0], q[1], q[2]);
+                 b->Tipo = tipo;
+                 b->ModuloElasticidade = 20500 * kN;
+                 S_DadosDimensionamento& d = *b->Dimensionamento;
+                 d.Area = 34.2f, d.Iy = d.Iz = 2611;
+                 return b;
+             },
+             [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
+             [&](CPonto* no, int componente, float valor) {
+                 auto* c = new CCConcentrada(no);
+                 c->F[componente] = valor;
+                 M().Carregamentos.Concentradas.Add(c);
+             },
+             [&](CLinha* b, float q) {
+                 EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
+             }});
+        const std::vector<TrelicasGeradas::Grupo> grupos = gerador.Montar(l);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
+        const double limite = M().Opcoes.FlechaMaxima;
+        std::vector<double> razoes;
+        for (const TrelicasGeradas::Grupo& g : grupos) {
+            double razao = 0;
+            for (const TrelicasGeradas::Trecho& t : g.trechos) {
+                const double vao = t.vao > 0 ? t.vao : std::hypot(t.b->X - t.a->X, t.b->Y - t.a->Y);
+                razao = std::max(razao, TrelicasGeradas::Sag(M(), u, t.membro, t.a, t.b) / (vao / limite));
+            }
+            razoes.push_back(razao);
+        }
+        // A factor that leaves no ratio within 5 % of 1.
+        double fator = 0;
+        for (double k = 1.25; k < 4 && !(fator > 0); k += 0.05) {
+            fator = k / *std::max_element(razoes.begin(), razoes.end());
+            for (double r : razoes)
+                if (std::fabs(fator * r - 1) < 0.05) fator = 0;
+        }
+        ASSERT_GT(fator, 0.0);
+        for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", static_cast<float>(fator)}}) {
+            S_Combinacao* c = M().AdicionarCombinacao(nome);
+            c->Ativo[0] = true;
+            c->Gama[0] = f;
+            c->Psi0[0] = c->Psi12[0] = f;
+        }
+        AnalisarNaPaginaDeResultados();
+        for (int combinacao : {0, 1}) {
+            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+            const double f = combinacao == 0 ? 1.0 : fator;
+            Escolher(janela->cmb_diag_comb, combinacao);
+            Escolher(janela->cmb_diag, Flechas);
+            V().ExecutarComando("ZEN", plat::OrigemTeclado);
+            QCoreApplication::processEvents();
+            if (combinacao == 1) GuardarTela(tela);
+            for (std::size_t k = 0; k < grupos.size(); ++k) {
+                const double r = f * razoes[k];
+                for (const CLinha* b : grupos[k].barras) {
+                    const int i = M().Geometria.Barras.IndexOf(b);
+                    EXPECT_NEAR(V().RazaoFlecha(*b), r, 0.01 * r) << grupos[k].nome << ", bar " << i + 1;
+                    const auto cores = CoresAoLongo(*b);
+                    const QRgb cor = r < 1 ? Azul : Vermelho;
+                    EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20)
+                        << grupos[k].nome << ", bar " << i + 1;
+                }
+            }
+        }
+    }
+};
 
 // The beam's ratio is its deflection 5qL⁴/384EI over L/250; a column is not checked. C1 is
 // within the allowance, C2 (four times the load) beyond it.
@@ -338,6 +412,38 @@ TEST_F(FlechasJanelaTeste, TrelicasContraventadasTemCadaUmaASuaFlecha) {
             EXPECT_NEAR(V().RazaoFlecha(*tercas[i]), r, 0.01 * r) << "purlin bar " << i;
         }
     }
+}
+
+// Trusses whose sloped top chord runs on through nodes no diagonal reaches are one member each:
+// a roof of three 12 m pitched Howes of eight panels without a heel (apex 2.5 m, W 200), purlins
+// at every top node under 3 kN/m, the roof's plane X-braced in two adjacent bays. Every bottom
+// chord bar shows its truss's ratio over 12 m, the apex's sag included; each purlin its own over
+// 6 m, the braced ones too.
+TEST_F(FlechasJanelaTeste, TelhadoDeHowesSemTalaoContraventadoNoPlano) {
+    using namespace TrelicasGeradas;
+    VerificarLayoutNaJanela({.familia = "window",
+                             .forma = Forma::DuasAguas,
+                             .alma = Alma::Howe,
+                             .paineis = 8,
+                             .altura = 250,
+                             .talao = 0,
+                             .montagem = Montagem::Cobertura,
+                             .trelicas = 3,
+                             .contraventamento = true},
+                            "flechas-howes-contraventadas.png");
+}
+
+// A Fink of 12 m (bottom panels of 4 m, apex 3 m) under 2 kN/m along its bottom chord, 30
+// degrees in plan: its bottom chord shows the truss's sag over 12 m, not each panel's over 4 m.
+TEST_F(FlechasJanelaTeste, FinkComCargaNoBanzoInferior) {
+    using namespace TrelicasGeradas;
+    VerificarLayoutNaJanela({.familia = "window",
+                             .forma = Forma::Fink,
+                             .altura = 300,
+                             .talao = 0,
+                             .graus = 30,
+                             .carga = Carga::BanzoInferior},
+                            "flechas-fink.png");
 }
 
 // A sloped bar is not checked, and the user is told so once, not at every choice.

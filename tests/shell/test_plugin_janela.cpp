@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -849,6 +850,7 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     Portico(M());
     ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
     ASSERT_FALSE(V().Alterado());
+    const int passos = V().ListaDesfazer.Count();
     const std::vector<std::string> questao = {"A estrutura foi alterada.\n\nDeseja salvar as alterações?"};
     // Cancel to the question: the window stays, after that one question.
     const auto fecharECancelar = [&] {
@@ -875,6 +877,7 @@ TEST_F(PluginJanelaTeste, FecharEnquantoOPluginPerguntaPedeParaSalvarOQueEleAcre
     EXPECT_TRUE(pergunta.respondeu);
     EXPECT_EQ(BarrasDoBanzo(M()), NomesB());
     EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), passos + 1);
     EXPECT_TRUE(V().Ocioso());
 }
 
@@ -999,16 +1002,19 @@ TEST_F(PluginJanelaTeste, VistaOuSelecaoDuranteOPluginNaoAlteramOModelo) {
 }
 
 // What the project keeps beside the model's entities is the plug-in's to change too: a run that
-// only writes the floor plug-ins' stream, a report heading and the temperature option is a
-// change to save, with one undo step; undo typed afterwards puts the three back as they were,
-// redo brings the plug-in's again.
+// only writes the floor plug-ins' stream, a report heading, the temperature option and the unit
+// codes (the values then read in them) is a change to save, with one undo step; undo typed
+// afterwards puts the four back as they were, the values as they stood, redo brings the
+// plug-in's again.
 TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfazer) {
     AbrirNovoProjeto();
     Portico(M());
     V().DefinirAlterado(false);
     const int passos = V().ListaDesfazer.Count();
+    const std::int16_t comprimento = UnidadeComprimentoAtual;
+    const std::int16_t outra = comprimento == UNID_M ? UNID_CM : UNID_M;
     Rodar(
-        [](S_PlugInModule* m, void*) {
+        [](S_PlugInModule* m, void* d) {
             std::uint8_t bytes[] = {'P', 'A', 'V', 1};
             S_FluxoMemoria fluxo;
             fluxo.Dados = bytes;
@@ -1017,14 +1023,22 @@ TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfaze
             Operacao(m, 0, OP_CABECALHO_CLIENTE, const_cast<char*>("Cliente do plugin"));
             std::int32_t sim = 1;
             Operacao(m, 0, OP_EFEITO_TEMPERATURA, &sim);
+            std::int32_t unidades[2] = {};
+            Operacao(m, 0, OP_LEITURA | OP_UNIDADES, unidades);
+            unidades[0] = *static_cast<const std::int16_t*>(d);
+            Operacao(m, 0, OP_UNIDADES, unidades);
         },
-        nullptr);
-    const auto doPlugin = [this] {
+        const_cast<std::int16_t*>(&outra));
+    // The portal's beam still ends at x 500, in whichever unit.
+    const auto viga = [this] { return M().Geometria.Nos.BuscarNo(500, 0, 300, 0.01f) != nullptr; };
+    const auto doPlugin = [&] {
         return M().DadosPavimento == std::vector<std::uint8_t>{'P', 'A', 'V', 1} &&
-               std::string(M().Cliente) == "Cliente do plugin" && M().Opcoes.EfeitoTemperatura;
+               std::string(M().Cliente) == "Cliente do plugin" && M().Opcoes.EfeitoTemperatura &&
+               UnidadeComprimentoAtual == outra && viga();
     };
-    const auto antes = [this] {
-        return M().DadosPavimento.empty() && std::string(M().Cliente).empty() && !M().Opcoes.EfeitoTemperatura;
+    const auto antes = [&] {
+        return M().DadosPavimento.empty() && std::string(M().Cliente).empty() && !M().Opcoes.EfeitoTemperatura &&
+               UnidadeComprimentoAtual == comprimento && viga();
     };
     ASSERT_TRUE(doPlugin());
     EXPECT_TRUE(V().Alterado());
@@ -1035,6 +1049,72 @@ TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfaze
     EXPECT_TRUE(doPlugin());
     EXPECT_EQ(M().Geometria.Barras.Count(), 3);
     EXPECT_TRUE(V().Ocioso());
+}
+
+// The project saved while the plug-in runs (its own request, or the user's while it asks): the
+// run's end marks the model modified only where it is not what the file holds, and its one undo
+// step goes back to the model before the run. A close meanwhile asks to save only what the
+// save did not write.
+TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
+    const auto barra = [](S_PlugInModule* m) {
+        const auto no = [m](float x) {
+            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
+        };
+        const std::int32_t a = no(0), b = no(300);
+        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+    };
+    const auto salvar = [](S_PlugInModule* m) { EXPECT_EQ(Operacao(m, 0, OP_SALVAR, nullptr), 1); };
+    const auto apagarUltima = [](S_PlugInModule* m) {
+        std::int32_t n = 0, sim = 1;
+        Operacao(m, 0, OP_LEITURA | OP_NUM_BARRAS, &n);
+        Operacao(m, n - 1, OP_BARRA_SELECIONADA, &sim);
+        Operacao(m, 0, OP_EXCLUIR_SELECIONADOS, nullptr);
+    };
+    using Passo = std::function<void(S_PlugInModule*)>;
+    const std::function<void()> nada = [] {};
+    const struct {
+        const char* nome;
+        std::vector<Passo> antes, depois; // the plug-in's, around its question
+        std::function<void()> rota;       // the user's, while it asks
+        bool alterado;                    // after the run
+        int passos;
+        int barras;
+    } casos[] = {
+        {"uma barra, e o plugin salva", {barra}, {salvar}, nada, false, 1, 4},
+        {"o plugin salva, e uma barra", {salvar}, {barra}, nada, true, 1, 4},
+        {"uma barra, o plugin salva e a apaga", {barra, salvar}, {apagarUltima}, nada, true, 0, 3},
+        {"uma barra, e o usuário salva enquanto pergunta", {barra}, {}, [this] { Digitar("SAVE"); }, false, 1, 4},
+    };
+    AbrirNovoProjeto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        M().NomeArquivo = projetoQualquer();
+        ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+        const int passos = V().ListaDesfazer.Count();
+        bool fechar = true; // what a close would find once the plug-in has done all
+        Etapas etapas;
+        etapas.antes = [&](S_PlugInModule* m) {
+            for (const Passo& p : caso.antes)
+                p(m);
+        };
+        etapas.depois = [&](S_PlugInModule* m) {
+            for (const Passo& p : caso.depois)
+                p(m);
+            fechar = V().Alterado() || V().AlteradoPeloPlugin();
+        };
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        EXPECT_EQ(fechar, caso.alterado);
+        EXPECT_EQ(V().Alterado(), caso.alterado);
+        EXPECT_EQ(V().ListaDesfazer.Count(), passos + caso.passos);
+        EXPECT_EQ(M().Geometria.Barras.Count(), caso.barras);
+        if (caso.passos) {
+            ASSERT_TRUE(V().Desfazer());
+            EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        }
+        EXPECT_TRUE(V().Ocioso());
+    }
 }
 
 // A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
@@ -1066,6 +1146,8 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"PLUGIN$ pela operação", OP_EXECUTAR_PLUGIN, "banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
         {"página Análise", OP_PAGINA, nullptr, CGfx3D::PaginaAnalise, 0, troca, CGfx3D::PaginaGeometria},
         {"página Resultados sem análise", OP_PAGINA, nullptr, CGfx3D::PaginaResultados, 0, troca,
+         CGfx3D::PaginaGeometria},
+        {"página Dimensionamento sem análise", OP_PAGINA, nullptr, CGfx3D::PaginaDimensionamento, 0, troca,
          CGfx3D::PaginaGeometria},
         {"comando desconhecido", OP_EXECUTAR_COMANDO, "NAOEXISTE", 0, 0, "Comando fora de contexto: NAOEXISTE",
          CGfx3D::PaginaGeometria},
@@ -1187,13 +1269,15 @@ protected:
         BibliotecaAnalise().Liberar();
         PluginJanelaTeste::TearDown();
     }
-    void AbrirEAnalisar() {
+    // `preparar` changes the opened portal before it is analysed.
+    void AbrirEAnalisar(const std::function<void()>& preparar = {}) {
         V().DefinirAlterado(false);
         const std::string projeto = raiz + "/portico.bw3";
         fs::remove(projeto);
         ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
         ui.ResponderArquivo(projeto);
         ASSERT_EQ(janela->ExecutarComando("open"), 1);
+        if (preparar) preparar();
         janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaAnalise);
         ASSERT_TRUE(M().Analisado);
         janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaGeometria);
@@ -1203,13 +1287,26 @@ protected:
     }
 };
 
+// A run that changes the model and changes it back, or only asks for a model update (which
+// clears the analysis flags on its way), changed nothing: no undo step, not modified, the
+// analysis stands. The profile weights the self-weight is generated from, and the unit codes,
+// are read by the analysis too.
 TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
     const auto nada = std::function<void()>([] {});
+    // The self-weight generated from the profiles' weights, in a state of its own.
+    const auto pesoProprio = [this] {
+        for (int i = 0; i < M().Geometria.Barras.Count(); ++i)
+            M().Geometria.Barras.Barra(i)->Dimensionamento->PesoLinear = 52.0f;
+        ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
+        M().Atualizar(false);
+    };
     const struct {
         const char* nome;
         std::function<void()> rota;
         std::function<void(S_PlugInModule*)> depois;
         bool desfaz;
+        std::optional<bool> alterou = {}; // when given: the modified mark and one undo step
+        std::function<void()> preparar = {};
     } casos[] = {
         {"o plugin acrescenta uma barra", nada,
          [](S_PlugInModule* m) {
@@ -1274,16 +1371,62 @@ TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
              Digitar("ZIN");
              janela->FormMouseWheel(false, QPoint(200, 150));
          },
-         {}, false},
+         {}, false, false},
+        {"o plugin pede uma atualização do modelo", nada,
+         [](S_PlugInModule* m) { Operacao(m, 0, OP_ATUALIZAR_MODELO, nullptr); }, false, false},
+        {"o plugin acrescenta um estado e o exclui", nada,
+         [](S_PlugInModule* m) {
+             char nome[] = "Estado do plugin";
+             Operacao(m, Operacao(m, -1, OP_ESTADO_OBTER, nome), OP_ESTADO_EXCLUIR, nullptr);
+         },
+         false, false},
+        {"o plugin dobra a área de uma barra e a devolve", nada,
+         [](S_PlugInModule* m) {
+             float a = 0;
+             Operacao(m, 0, OP_LEITURA | OP_BARRA_AREA, &a);
+             float dobro = 2 * a;
+             Operacao(m, 0, OP_BARRA_AREA, &dobro);
+             Operacao(m, 0, OP_BARRA_AREA, &a);
+         },
+         false, false},
+        {"o plugin muda as unidades", nada,
+         [](S_PlugInModule* m) {
+             std::int32_t u[2] = {};
+             Operacao(m, 0, OP_LEITURA | OP_UNIDADES, u);
+             u[0] = u[0] == UNID_M ? UNID_CM : UNID_M;
+             Operacao(m, 0, OP_UNIDADES, u);
+         },
+         true, true},
+        {"o plugin muda o peso do perfil de uma barra, com o peso próprio gerado", nada,
+         [](S_PlugInModule* m) {
+             S_DadosDimensionamento* d = nullptr;
+             Operacao(m, 0, OP_BARRA_DIMENSIONAMENTO, &d);
+             if (d) d->PesoLinear *= 2;
+         },
+         true, true, pesoProprio},
+        {"o plugin muda o comprimento destravado de uma barra", nada,
+         [](S_PlugInModule* m) {
+             float lb = 150;
+             Operacao(m, 0, OP_BARRA_DESTRAVADO_LATERAL, &lb);
+         },
+         false, true},
+        {"o plugin muda o nome de uma barra, com o peso próprio gerado", nada,
+         [](S_PlugInModule* m) { Operacao(m, 0, OP_BARRA_NOME, const_cast<char*>("Viga")); }, false, true,
+         pesoProprio},
     };
     const std::string naoAnalisada = "A estrutura não foi analisada!\nDeseja analisar agora?";
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        AbrirEAnalisar();
+        AbrirEAnalisar(caso.preparar);
+        const int passos = V().ListaDesfazer.Count();
         Etapas etapas;
         etapas.depois = caso.depois;
         RodarEtapas(etapas, caso.rota, caso.nome);
         EXPECT_EQ(M().Analisado, !caso.desfaz);
+        if (caso.alterou) {
+            EXPECT_EQ(V().Alterado(), *caso.alterou);
+            EXPECT_EQ(V().ListaDesfazer.Count(), passos + (*caso.alterou ? 1 : 0));
+        }
         // The results page: its question, or the results at once.
         ui.Responder(plat::IDNO);
         janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaResultados);
@@ -1307,6 +1450,78 @@ TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
         janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaGeometria);
         EXPECT_TRUE(V().Ocioso());
     }
+}
+
+// On the analysed portal, a plug-in's run changes what the analysis reads, then it or the user
+// opens a page that would show or design from the results: they are not the model's any more
+// (the run's end would clear them), so the page needs the analysis, which a plug-in's run
+// refuses, and the request answers 0 with the reason. A change the analysis does not read
+// leaves the results page open to it.
+TEST_F(PluginAnaliseJanelaTeste, PaginaDosResultadosRecusadaDepoisQueOPluginMudaOModelo) {
+    const auto barra = [](S_PlugInModule* m) {
+        const auto no = [m](float x) {
+            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
+        };
+        const std::int32_t a = no(0), b = no(300);
+        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+    };
+    const auto fator = [](S_PlugInModule* m) {
+        S_Combinacao* c = nullptr;
+        Operacao(m, 0, OP_LEITURA | OP_COMBINACAO, &c);
+        if (c) c->Gama[0] *= 2;
+    };
+    const auto layer = [](S_PlugInModule* m) {
+        std::int32_t nao = 0;
+        Operacao(m, 0, OP_LAYER_VISIVEL, &nao);
+    };
+    const std::function<void()> nada = [] {};
+    const struct {
+        const char* nome;
+        std::function<void(S_PlugInModule*)> antes; // the plug-in's, before it asks
+        std::function<void()> rota;                 // the user's, while it asks
+        std::int32_t pagina;                        // the plug-in's request after the answer, -1 none
+        int resposta;
+        bool recusada;
+        int paginaDepois;
+    } casos[] = {
+        {"uma barra, página Resultados", barra, nada, CGfx3D::PaginaResultados, 0, true, CGfx3D::PaginaGeometria},
+        {"uma barra, página Dimensionamento", barra, nada, CGfx3D::PaginaDimensionamento, 0, true,
+         CGfx3D::PaginaGeometria},
+        {"um fator de combinação, página Resultados", fator, nada, CGfx3D::PaginaResultados, 0, true,
+         CGfx3D::PaginaGeometria},
+        {"uma barra, a aba Resultados enquanto pergunta", barra,
+         [this] { janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaResultados); }, -1, 0, true,
+         CGfx3D::PaginaGeometria},
+        {"um layer oculto, página Resultados", layer, nada, CGfx3D::PaginaResultados, 1, false,
+         CGfx3D::PaginaResultados},
+    };
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        AbrirEAnalisar();
+        recusadas.clear();
+        int resposta = -1;
+        Etapas etapas;
+        etapas.antes = caso.antes;
+        etapas.depois = [&](S_PlugInModule* m) {
+            std::int32_t pagina = caso.pagina;
+            if (pagina >= 0) resposta = Operacao(m, 0, OP_PAGINA, &pagina);
+        };
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        if (caso.pagina >= 0) {
+            EXPECT_EQ(resposta, caso.resposta);
+        }
+        EXPECT_EQ(recusadas, caso.recusada ? std::vector<std::string>{CGfx3D::MensagemTrocaDuranteOPlugin}
+                                           : std::vector<std::string>{});
+        EXPECT_TRUE(Mostrados(plat::TipoTexto::Mensagem).empty())
+            << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
+        EXPECT_EQ(V().Pagina, caso.paginaDepois);
+        EXPECT_TRUE(V().Ocioso());
+        ui.LimparRespostas();
+        janela->MudarPagina(CGfx3D::PaginaGeometria);
+    }
+    janela->AoRecusarComando = nullptr;
 }
 
 } // namespace

@@ -467,7 +467,8 @@ TEST_F(ProgramaTeste, ComandoRecusadoEmLoteFalhaNomeandoAMensagem) {
 // rebuild the model under it: the analysis, typed or by its page, or the consistency test. That
 // line is refused: the run fails naming the message, the prompt takes the next line, and the
 // copy saved holds the ten chord bars between the nodes meant, named by that answer. Without
-// such a line the run is a success.
+// such a line the run is a success. The results page of a model analysed before the run is
+// refused too: the chord's nodes are not in those results.
 TEST_F(ProgramaTeste, PluginEmLoteRecusaOQueRefariaOModeloEnquantoPergunta) {
     const GuardaUnidades unidades;
     const std::string mensagem = "Um plugin está em execução: o modelo não pode ser desfeito nem substituído";
@@ -475,20 +476,24 @@ TEST_F(ProgramaTeste, PluginEmLoteRecusaOQueRefariaOModeloEnquantoPergunta) {
         const char* Nome;
         const char* Linha;
         int Codigo;
+        const char* Antes = ""; // the macro's lines before the plug-in
     } casos[] = {
         {"ANAL", "ANAL\r\n", 1},
         {"a página Análise", "PAGINA 3\r\n", 1},
         {"CONSISTENCIA", "CONSISTENCIA\r\n", 1},
+        {"a página Resultados depois da análise", "PAGINA 6\r\n", 1, "ANAL\r\n"},
         {"nada", "", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
         const std::string copia = raiz + "/banzo.bw3";
-        const std::string macro = Macro("banzo.mcr", std::string("PLUGIN$banzo.dll$3\r\n") + c.Linha +
+        const std::string macro = Macro("banzo.mcr", std::string(c.Antes) + "PLUGIN$banzo.dll$3\r\n" + c.Linha +
                                                          "B\r\nsaveas\r\n" + copia + "\r\n");
         const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
         EXPECT_EQ(r.Codigo, c.Codigo) << r.Saida << r.Erros;
         EXPECT_EQ(Contem(r.Erros, "Falha: " + mensagem), c.Codigo != 0) << r.Erros;
+        // An analysis only before the run, whose results the chord leaves behind.
+        EXPECT_EQ(Contem(r.Erros, "Análise concluída."), *c.Antes != 0) << r.Erros;
         EXPECT_FALSE(Contem(r.Saida + r.Erros, "Análise: concluída")) << r.Saida;
         CGfx3D v(0, 0, -256, nullptr);
         std::string lida = copia;
