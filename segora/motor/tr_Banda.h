@@ -191,6 +191,9 @@ private:
     std::vector<double> rhs_;        // NumEquacoes x Colunas(), row-major, during the solution
     Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
     int pivosNegativos_ = 0;
+    // The rows the linear solution found without stiffness: in the cycles, where the geometry alone
+    // gives them some, the sparse factor holds them from the start (their sign judged apart).
+    std::vector<int> semRigidezLinear_;
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
     std::vector<int> molasMinimas_;        // axial-bar models: minimum springs on each equation

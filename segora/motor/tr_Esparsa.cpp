@@ -905,7 +905,19 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     // A twist that nothing holds has a pivot of round-off, whose sign is luck: below zero it stops
     // the factor near its end and costs a second one. Found from the bars, it is held from the
     // start instead (the second-order cycles keep what the linear solution held).
-    if (!d_.EmSegundaOrdem) k.Prender(TorcoesSoltas(k, semRigidez));
+    if (!d_.EmSegundaOrdem) {
+        k.Prender(TorcoesSoltas(k, semRigidez));
+        semRigidezLinear_ = semRigidez;
+    } else {
+        // A turn that only the geometry stiffens (a bar's end released in torsion, say) may be
+        // below zero: held from the start, its sign is judged with the held equations', and the
+        // factor does not stop on it.
+        std::vector<ModoLivre> geometricas;
+        for (int e : semRigidezLinear_)
+            if (!std::binary_search(semRigidez.begin(), semRigidez.end(), e))
+                geometricas.push_back({{e}, {1.0}});
+        k.Prender(geometricas);
+    }
 
     const bool comBarra = static_cast<bool>(mensagem_) && !d_.EmSegundaOrdem;
     if (comBarra) {

@@ -895,44 +895,57 @@ TEST(SolucaoEsparsa, TorcaoSoPorMolaFracaTemARespostaDaMola) {
 
 // The same purlin on pins with its end moments in second order: nothing holds its twist, so it
 // has no resistance to lateral-torsional buckling, and the copy is discarded as unstable in
-// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on.
+// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on; on the
+// band as on the sparse factor. With its first bar released in torsion at the middle node, the
+// first node's turn about the axis has no stiffness in the linear run and only the geometry's in
+// the cycles, which may be below zero: the sparse factor still answers every cycle itself.
 TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao) {
-    for (const double graus : {0.0, 90.0, 30.0}) {
-        SCOPED_TRACE(graus);
-        const double t = graus * M_PI / 180;
-        const double eixo[3] = {std::cos(t), std::sin(t), 0}, flexao[3] = {-std::sin(t), std::cos(t), 0};
-        EstruturaTeste e(6, 1);
-        for (int k = 0; k < 3; ++k)
-            e.Apoio(e.No(k * 600 * eixo[0], k * 600 * eixo[1], 0), {1, 1, 1});
-        e.Barra(0, 1);
-        e.Barra(1, 2);
-        e.Preparar();
-        for (int m = 0; m < 3; ++m) {
-            e.Carga(0, 3 + m) = 500 * flexao[m];
-            e.Carga(2, 3 + m) = -500 * flexao[m];
-        }
-        TCalculosDados& d = e.dados;
-        e.RegistrarCargasNodais();
-        Passos r;
-        const auto mensageiro = [&r](const std::string& t, std::int32_t c) { r.mensagens.push_back({t, c}); };
-        TSolucaoLinear s(d, mensageiro, nullptr);
-        s.Metodo = MetodoSolucao::Esparsa;
-        ASSERT_TRUE(s.Executar());
-        std::vector<Hipotese> h(2);
-        for (int k = 0; k < 2; ++k) {
-            h[k].Nome = "C1";
-            h[k].Ativo[0] = true;
-            h[k].Gama[0] = 1.0f;
-        }
-        h[1].GeradaSegundaOrdem = true;
-        SemArquivos destino;
-        TCombinacoes c(d, h, destino, nullptr, nullptr);
-        ASSERT_TRUE(c.Preparar());
-        TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
-        nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
-        EXPECT_TRUE(nl.Executar());
-        EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
-    }
+    for (const bool liberada : {false, true})
+        for (const double graus : {0.0, 90.0, 30.0})
+            for (const MetodoSolucao metodo : {MetodoSolucao::Esparsa, MetodoSolucao::Banda}) {
+                SCOPED_TRACE(std::to_string(graus) +
+                             (liberada ? " graus, liberada à torção no meio" : " graus") +
+                             (metodo == MetodoSolucao::Banda ? ", banda" : ", fator esparso"));
+                // Whole zeros along the axes (a moment of round-off on a turn without stiffness is a load).
+                const double t = graus * M_PI / 180, co = graus == 90 ? 0 : std::cos(t), sn = std::sin(t);
+                const double eixo[3] = {co, sn, 0}, flexao[3] = {-sn, co, 0};
+                EstruturaTeste e(6, 1);
+                for (int k = 0; k < 3; ++k)
+                    e.Apoio(e.No(k * 600 * eixo[0], k * 600 * eixo[1], 0), {1, 1, 1});
+                e.Barra(0, 1, {}, 4, liberada ? 1 << 9 : 0);
+                e.Barra(1, 2);
+                e.Preparar();
+                for (int m = 0; m < 3; ++m) {
+                    e.Carga(0, 3 + m) = 500 * flexao[m];
+                    e.Carga(2, 3 + m) = -500 * flexao[m];
+                }
+                TCalculosDados& d = e.dados;
+                e.RegistrarCargasNodais();
+                Passos r;
+                const auto mensageiro = [&r](const std::string& t, std::int32_t c) {
+                    r.mensagens.push_back({t, c});
+                };
+                TSolucaoLinear s(d, mensageiro, nullptr);
+                s.Metodo = metodo;
+                ASSERT_TRUE(s.Executar());
+                std::vector<Hipotese> h(2);
+                for (int k = 0; k < 2; ++k) {
+                    h[k].Nome = "C1";
+                    h[k].Ativo[0] = true;
+                    h[k].Gama[0] = 1.0f;
+                }
+                h[1].GeradaSegundaOrdem = true;
+                SemArquivos destino;
+                TCombinacoes c(d, h, destino, nullptr, nullptr);
+                ASSERT_TRUE(c.Preparar());
+                TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
+                nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
+                EXPECT_TRUE(nl.Executar());
+                EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
+                if (metodo == MetodoSolucao::Esparsa) {
+                    EXPECT_FALSE(s.ResolvidoPelaBanda());
+                }
+            }
 }
 
 // ---------------------------------------------------------------- free motions that share nodes
