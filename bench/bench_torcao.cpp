@@ -7,7 +7,11 @@
 //     target free / held <frame>: R (at most 1.2)
 //     results free against held <frame>: largest difference D of each file's largest value
 //
-//     build/bench/bench_torcao [20x20x12 ...] [--vezes N] [--limite S]
+//     build/bench/bench_torcao [20x20x12 ...] [--caso CASO ...] [--segunda-ordem] [--vezes N] [--limite S]
+//
+// CASO puts other bars whose twist nothing holds on the frame instead (CasosTorcao in
+// PorticoGerado.h); --segunda-ordem analyses every combination to second order as well, and a
+// second-order copy is compared where both variants keep it.
 //
 // The variants run in turn, N times each (default 3). The results compared are the result files
 // every combination writes (displacements, end forces, reactions): the purlin's free twist taken
@@ -17,8 +21,8 @@
 // command on the interface thread and the calculation thread):
 //     OPENBLAS_NUM_THREADS=1 valgrind --tool=callgrind --collect-atstart=no
 //         --toggle-collect='*AnalisarQuadro*' --toggle-collect='*TCalculos::Execute*'
-//         build/bench/bench_torcao --filho 20x20x12 livre DIR
-// (the variants: portico, presa, livre).
+//         build/bench/bench_torcao --filho 20x20x12 livre DIR [SAIDA CASO 1|2]
+// (the variants: portico, presa, livre; 2: second order).
 #include <QApplication>
 
 #include <sys/resource.h>
