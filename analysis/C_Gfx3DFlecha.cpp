@@ -20,7 +20,7 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     CModeloResultados resultados(m, m.Travamentos.BaseResultados());
     resultados.LerDiagrama(combinacao, S_Diagrama::Deformada);
     // What carries each beam is read from the end forces of the same combination.
-    ForcasFlecha = resultados.ForcasVerticaisPontas(combinacao);
+    ForcasFlecha = resultados.ForcasVerticaisPontas(combinacao, &MomentosFlecha);
     const S_Diagrama& d = m.DiagramaAtual;
 
     FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), {});

@@ -2,14 +2,18 @@
 //     deflections <frame>: bars B, checked C, trusses T, check S s (first S s), supports S s,
 //     redraw S s, save S s, check / save R
 //
-//     build/bench/bench_flechas [12x12x10 20x20x12 12x12x10t 12x12x10p ...] [--vezes N] [--limite S]
+//     build/bench/bench_flechas [12x12x10 20x20x12 12x12x10t 12x12x10c 12x12x10p ...] [--vezes N] [--limite S]
 //
 // A frame is the regular space frame of PorticoGerado.h; with a "t" after its size the beams of
 // its top level along x are Pratt trusses instead (four panels of 1.25 m, 1.25 m deep, a bottom
 // chord carrying the beam's load, verticals and diagonals of the same bars), so that the truss
-// grouping of the supports finds triangles, some waiting on a column that goes on past a chord;
-// with a "p" they are pitched Howes (the same panels, 1.25 m at the apex, the chords meeting on
-// the columns), whose sloped chords run on through nodes no diagonal reaches.
+// grouping of the supports finds triangles, some waiting on a column that goes on past a chord.
+// With a "c" they are four-chord box trusses: each Pratt truss gets a second face 0.6 m beside
+// it, its bottom chord loaded as the first's, the two tied at the top and at the bottom by a
+// strut at every panel node and a diagonal in every panel, and across at every panel node, so
+// that the faces of each box are held as one. With a "p" they are pitched Howes (the same
+// panels, 1.25 m at the apex, the chords meeting on the columns), whose sloped chords run on
+// through nodes no diagonal reaches.
 //
 // Each frame runs in a child process of its own: the frame built in a view and saved (the
 // reference the ratio is taken to), drawn and analysed by "ANAL"'s own path with the real
@@ -55,14 +59,17 @@ using namespace bench;
 
 struct Frame {
     Quadro q;
-    bool trelicas = false;
+    bool trelicas = false, caixas = false;
     bool duasAguas = false; // pitched Howes instead of flat Pratts
 };
-std::string NomeFrame(const Frame& f) { return NomeQuadro(f.q) + (f.duasAguas ? "p" : f.trelicas ? "t" : ""); }
+std::string NomeFrame(const Frame& f) {
+    return NomeQuadro(f.q) + (f.caixas ? "c" : f.duasAguas ? "p" : f.trelicas ? "t" : "");
+}
 std::optional<Frame> LerFrame(std::string s) {
     Frame f;
-    if (!s.empty() && (s.back() == 't' || s.back() == 'p')) {
+    if (!s.empty() && (s.back() == 't' || s.back() == 'c' || s.back() == 'p')) {
         f.trelicas = true;
+        f.caixas = s.back() == 'c';
         f.duasAguas = s.back() == 'p';
         s.pop_back();
     }
@@ -80,7 +87,7 @@ const Frame FramesPadrao[] = {{{12, 12, 10}, false}, {{20, 20, 12}, false}, {{12
 // columns' tops: the bottom chord in panels at the beam's level, the top chord above it, a
 // vertical at every panel point (the end posts over the columns, shared by the spans) and the diagonals sloping
 // down towards the middle. The beam's load goes on the bottom chord.
-void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool duasAguas) {
+void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool caixas, bool duasAguas) {
     UnidadesDosExemplos();
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
@@ -88,7 +95,7 @@ void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool duasAguas) {
     c.RenomearEstado(0, "Permanente");
     c.AdicionarEstado("Vento X");
 
-    constexpr float Vao = 5.0f, Pe = 3.0f, Altura = 1.25f;
+    constexpr float Vao = 5.0f, Pe = 3.0f, Altura = 1.25f, Largura = 0.6f;
     constexpr int Paineis = 4;
     constexpr float Painel = Vao / Paineis;
     std::optional<CLoteGeometria> lote(std::in_place, g.Nos, g.Barras);
@@ -125,18 +132,32 @@ void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool duasAguas) {
                     }
                 } else if (i + 1 < nx && k + 1 == nz) {
                     const float zt = z + Altura;
-                    for (int p = 0; p < Paineis; ++p) {
-                        const float a = x + Painel * p, b = a + Painel;
-                        carga(BarraW310(g, a, y, z, b, y, z));
-                        BarraW310(g, a, y, zt, b, y, zt);
-                        BarraW310(g, a, y, z, a, y, zt);
-                        // Pratt: each diagonal runs from the top chord down towards the middle.
-                        if (2 * p < Paineis)
-                            BarraW310(g, a, y, zt, b, y, z);
-                        else
-                            BarraW310(g, a, y, z, b, y, zt);
+                    for (const float yf : {y, y + Largura}) {
+                        if (yf != y && !caixas) break;
+                        for (int p = 0; p < Paineis; ++p) {
+                            const float a = x + Painel * p, b = a + Painel;
+                            carga(BarraW310(g, a, yf, z, b, yf, z));
+                            BarraW310(g, a, yf, zt, b, yf, zt);
+                            BarraW310(g, a, yf, z, a, yf, zt);
+                            // Pratt: each diagonal runs from the top chord down towards the middle.
+                            if (2 * p < Paineis)
+                                BarraW310(g, a, yf, zt, b, yf, z);
+                            else
+                                BarraW310(g, a, yf, z, b, yf, zt);
+                        }
+                        if (i + 2 == nx) BarraW310(g, x + Vao, yf, z, x + Vao, yf, zt); // the far end post
                     }
-                    if (i + 2 == nx) BarraW310(g, x + Vao, y, z, x + Vao, y, zt); // the far end post
+                    // The box's ties: struts and diagonals at both levels, a diagonal across at each node.
+                    for (int p = 0; caixas && p <= Paineis; ++p) {
+                        const float a = x + Painel * p, b = a + Painel;
+                        if (p == Paineis && i + 2 != nx) break; // the next span's first
+                        BarraW310(g, a, y, zt, a, y + Largura, z);
+                        for (const float zn : {z, zt}) {
+                            BarraW310(g, a, y, zn, a, y + Largura, zn);
+                            if (p < Paineis)
+                                BarraW310(g, a, p % 2 ? y + Largura : y, zn, b, p % 2 ? y : y + Largura, zn);
+                        }
+                    }
                 }
                 if (j + 1 < ny) carga(BarraW310(g, x, y, z, x, y + Vao, z));
             }
@@ -168,7 +189,7 @@ int Filho(const Frame& f, int vezes, const std::string& pasta) {
     v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
     v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
     if (f.trelicas)
-        GerarPorticoTrelicas(*v, f.q[0], f.q[1], f.q[2], f.duasAguas);
+        GerarPorticoTrelicas(*v, f.q[0], f.q[1], f.q[2], f.caixas, f.duasAguas);
     else
         GerarPortico(*v, f.q[0], f.q[1], f.q[2]);
     CModelo& m = *v->Modelo;
@@ -230,7 +251,7 @@ int Filho(const Frame& f, int vezes, const std::string& pasta) {
     std::set<int> trelicas;
     for (int n = 0; n < vezes; ++n) {
         const Instante t0;
-        const CApoiosFlecha a(m.Travamentos, v->ForcasFlecha);
+        const CApoiosFlecha a(m.Travamentos, v->ForcasFlecha, v->MomentosFlecha);
         const double t = Instante{}.wall - t0.wall;
         if (apoios < 0 || t < apoios) apoios = t;
         if (n == 0)
@@ -267,7 +288,7 @@ int main(int argc, char** argv) {
         } else if (const auto f = LerFrame(a)) {
             frames.push_back(*f);
         } else {
-            std::fprintf(stderr, "uso: bench_flechas [NXxNYxNZ[t|p] ...] [--vezes N] [--limite SEGUNDOS]\n");
+            std::fprintf(stderr, "uso: bench_flechas [NXxNYxNZ[t|c|p] ...] [--vezes N] [--limite SEGUNDOS]\n");
             return 2;
         }
     }

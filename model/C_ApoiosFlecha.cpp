@@ -7,9 +7,11 @@
 #include <numeric>
 #include <numbers>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "C_Travamentos.h"
+#include "U_unidades.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ bool MesmoPlano(const Triangulo& a, const Triangulo& b) {
     return x * x + y * y + z * z <= 0.0087 * 0.0087;
 }
 
+// Within 3 degrees of the vertical.
+bool DePe(const CLinha& barra) {
+    static const double sen3 = std::sin(3.0 * std::numbers::pi / 180.0);
+    const double s = SenoVertical(barra);
+    return s >= 0 && s <= sen3;
+}
+
 int Representante(std::vector<int>& pai, int i) {
     while (pai[static_cast<std::size_t>(i)] != i)
         i = pai[static_cast<std::size_t>(i)] = pai[static_cast<std::size_t>(pai[static_cast<std::size_t>(i)])];
@@ -63,8 +72,9 @@ bool BarraNivelada(const CLinha& barra) {
     return SenoVertical(barra) >= sen87;
 }
 
-CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas)
-    : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)) {
+CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas,
+                             std::vector<double> momentos)
+    : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)), momentos_(std::move(momentos)) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     nivelada_.assign(static_cast<std::size_t>(nb), 0);
@@ -84,10 +94,22 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
             base_[static_cast<std::size_t>(n)] = no->Restricoes[2] != 0 || MolaVertical(*no) || no->TravadoZ;
 
     AcharTrelicas();
+    AgruparTrelicas();
     marcaBarra_.assign(static_cast<std::size_t>(nb), 0);
     marcaNo_.assign(static_cast<std::size_t>(nn), 0);
-    for (double f : forcas_)
-        if (std::isfinite(f)) maiorForca_ = std::max(maiorForca_, std::fabs(f));
+    posicaoNo_.assign(static_cast<std::size_t>(nn), 0);
+    marcaTrelica_.assign(grupoTrelica_.size(), 0);
+    sustentacoesTrelica_.assign(inicioGrupo_.size() - 1, {});
+    for (double& f : forcas_) {
+        if (!std::isfinite(f)) f = 0.0;
+        maiorForca_ = std::max(maiorForca_, std::fabs(f));
+    }
+    for (double& m : momentos_) {
+        if (!std::isfinite(m)) m = 0.0;
+        maiorMomento_ = std::max(maiorMomento_, std::fabs(m));
+    }
+    milimetro_ =
+        static_cast<double>(ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 1.0));
 }
 
 std::span<const int> CApoiosFlecha::Trelicas(const CLinha& barra) const {
@@ -436,55 +458,324 @@ void CApoiosFlecha::AcharTrelicas() {
             barrasTrelica_[static_cast<std::size_t>(pos[static_cast<std::size_t>(k)]++)] = b;
 }
 
+void CApoiosFlecha::AgruparTrelicas() {
+    const int nn = static_cast<int>(t_.BarrasPorNo.size());
+    const int nt = static_cast<int>(inicioBarras_.size()) - 1;
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    // Each truss a group of its own until faces are found.
+    grupoTrelica_.resize(z(std::max(nt, 0)));
+    std::iota(grupoTrelica_.begin(), grupoTrelica_.end(), 0);
+    inicioGrupo_.resize(z(std::max(nt, 0)) + 1);
+    std::iota(inicioGrupo_.begin(), inicioGrupo_.end(), 0);
+    trelicasGrupo_ = grupoTrelica_;
+    inicioBarrasGrupo_.assign(inicioGrupo_.size(), 0);
+    barrasGrupo_.clear();
+    if (nt < 2) return;
+    std::vector<int> pai(z(nt));
+    std::iota(pai.begin(), pai.end(), 0);
+    bool unidas = false;
+    const auto unir = [&](int a, int b) {
+        const int ra = Representante(pai, a), rb = Representante(pai, b);
+        if (ra == rb) return;
+        pai[z(ra)] = rb;
+        unidas = true;
+    };
+
+    // Faces that share a chord: the chord of a triangular box. And each node's trusses, in order
+    // (`ultima`: the last truss that counted the node, so that a truss counts each node once).
+    std::vector<int> inicioNo(z(nn) + 1, 0), nosTrelica(z(nt), 0), nosComTrelica, ultima(z(nn), -1);
+    std::vector<std::pair<int, int>> pares; // node, truss, in the order of the trusses
+    for (int k = 0; k < nt; ++k)
+        for (int b : BarrasDaTrelica(k)) {
+            const CLinha* barra = g_.Barras.Barra(b);
+            const std::span<const int> ks = Trelicas(*barra);
+            if (ks.size() > 1 && ks.front() == k && Nivelada(b))
+                for (int x : ks.subspan(1))
+                    unir(k, x);
+            for (const CPonto* p : {barra->NoInicial, barra->NoFinal})
+                if (const int n = Indice(p); n >= 0 && n < nn && ultima[z(n)] != k) {
+                    ultima[z(n)] = k;
+                    pares.emplace_back(n, k);
+                    if (inicioNo[z(n) + 1]++ == 0) nosComTrelica.push_back(n);
+                    ++nosTrelica[z(k)];
+                }
+        }
+    std::partial_sum(inicioNo.begin(), inicioNo.end(), inicioNo.begin());
+    std::vector<int> trelicasNo(pares.size());
+    {
+        std::vector<int> pos(inicioNo.begin(), inicioNo.end() - 1);
+        for (const auto& [n, k] : pares)
+            trelicasNo[z(pos[z(n)]++)] = k;
+    }
+    const auto trelicasDoNo = [&](int n) {
+        return std::span<const int>(trelicasNo.data() + inicioNo[z(n)],
+                                    trelicasNo.data() + inicioNo[z(n) + 1]);
+    };
+    const auto emTrelica = [&](const CLinha* b) {
+        return inicioTrelicas_[z(b->Numero) + 1] != inicioTrelicas_[z(b->Numero)];
+    };
+    const auto outra = [&](const CLinha* b, int n) {
+        return Indice(b->NoInicial) == n ? Indice(b->NoFinal) : Indice(b->NoInicial);
+    };
+    const auto valida = [&](const CLinha* b) {
+        const int u = Indice(b->NoInicial), v = Indice(b->NoFinal);
+        return u >= 0 && u < nn && v >= 0 && v < nn && u != v;
+    };
+
+    // A node in no truss, no support, whose bars, all in no truss, lead to trusses' nodes (the
+    // crossing of an X bracing between two trusses) is a tie's joint: its bars tie those trusses.
+    std::vector<signed char> junta(z(nn), -1); // not yet known
+    const auto eJunta = [&](int m) {
+        signed char& e = junta[z(m)];
+        if (e < 0) {
+            const auto& barras = t_.BarrasPorNo[z(m)];
+            e = trelicasDoNo(m).empty() && !base_[z(m)] && barras.size() >= 2 &&
+                std::all_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                    return valida(b) && !emTrelica(b) && !trelicasDoNo(outra(b, m)).empty();
+                });
+        }
+        return e == 1;
+    };
+
+    // Ties: a bar in no truss from a node of one truss to a node of another, directly or through
+    // a joint. A tie braced into a triangle (its ends share a neighbour: a bracing's strut, a
+    // cross frame) reaches the nodes at its ends; trusses whose braced ties reach half their nodes
+    // or more are tied panel by panel.
+    std::vector<int> vizinho(z(nn), -1);
+    int carimbado = -1; // the node whose neighbours `vizinho` marks last
+    const auto travada = [&](int u, int v) {
+        if (carimbado != u)
+            for (const CLinha* b : t_.BarrasPorNo[z(u)])
+                if (valida(b)) vizinho[z(outra(b, u))] = u;
+        carimbado = u;
+        for (const CLinha* b : t_.BarrasPorNo[z(v)])
+            if (valida(b)) {
+                const int w = outra(b, v);
+                if (w != u && vizinho[z(w)] == u) return true;
+            }
+        return false;
+    };
+    struct Laco {
+        int a, b; // trusses, a < b
+        int noA, noB;
+    };
+    std::vector<Laco> lacos; // braced ones
+    const auto ligar = [&](int u, int v) {
+        const auto tu = trelicasDoNo(u), tv = trelicasDoNo(v);
+        for (int a : tu)
+            for (int b : tv)
+                // A truss at both ends is not tied to another by this bar.
+                if (a != b && std::find(tv.begin(), tv.end(), a) == tv.end() &&
+                    std::find(tu.begin(), tu.end(), b) == tu.end())
+                    lacos.push_back(a < b ? Laco{a, b, u, v} : Laco{b, a, v, u});
+    };
+    for (int u : nosComTrelica)
+        for (const CLinha* b : t_.BarrasPorNo[z(u)]) {
+            if (emTrelica(b) || !valida(b)) continue;
+            const int v = outra(b, u);
+            if (!trelicasDoNo(v).empty()) {
+                if (u < v && travada(u, v)) ligar(u, v);
+            } else if (eJunta(v)) {
+                junta[z(v)] = 2; // a joint's ties are taken once
+                const auto& barras = t_.BarrasPorNo[z(v)];
+                for (std::size_t x = 0; x < barras.size(); ++x)
+                    for (std::size_t y = x + 1; y < barras.size(); ++y) {
+                        const int p = outra(barras[x], v), q = outra(barras[y], v);
+                        if (p != q && (travada(v, p) || travada(v, q))) ligar(p, q);
+                    }
+            }
+        }
+    std::sort(lacos.begin(), lacos.end(), [](const Laco& x, const Laco& y) {
+        return std::tie(x.a, x.b, x.noA, x.noB) < std::tie(y.a, y.b, y.noA, y.noB);
+    });
+    for (std::size_t i = 0; i < lacos.size();) {
+        std::size_t fim = i;
+        std::vector<int> nosA, nosB;
+        for (; fim < lacos.size() && lacos[fim].a == lacos[i].a && lacos[fim].b == lacos[i].b; ++fim) {
+            nosA.push_back(lacos[fim].noA);
+            nosB.push_back(lacos[fim].noB);
+        }
+        for (auto* l : {&nosA, &nosB}) {
+            std::sort(l->begin(), l->end());
+            l->erase(std::unique(l->begin(), l->end()), l->end());
+        }
+        const int a = lacos[i].a, b = lacos[i].b;
+        if (2 * static_cast<int>(nosA.size()) >= nosTrelica[z(a)] &&
+            2 * static_cast<int>(nosB.size()) >= nosTrelica[z(b)])
+            unir(a, b);
+        i = fim;
+    }
+    if (!unidas) return;
+
+    // The groups, numbered from 0 in the order of their first truss. A box has two faces (three
+    // or four when none is level); trusses that go on sharing chords with more and more (the
+    // inclined trusses of a double-layer grid, each sharing its chords with the next) are a
+    // grid, no box: each of them stays a member of its own.
+    std::vector<int> tamanho(z(nt), 0);
+    for (int k = 0; k < nt; ++k)
+        ++tamanho[z(Representante(pai, k))];
+    std::vector<int> numero(z(nt), -1);
+    int grupos = 0;
+    for (int k = 0; k < nt; ++k) {
+        const int r = Representante(pai, k);
+        int& g = numero[z(tamanho[z(r)] <= MaximoFacesCaixa ? r : k)];
+        if (g < 0) g = grupos++;
+        grupoTrelica_[z(k)] = g;
+    }
+    inicioGrupo_.assign(z(grupos) + 1, 0);
+    for (int g : grupoTrelica_)
+        ++inicioGrupo_[z(g) + 1];
+    std::partial_sum(inicioGrupo_.begin(), inicioGrupo_.end(), inicioGrupo_.begin());
+    {
+        std::vector<int> pos(inicioGrupo_.begin(), inicioGrupo_.end() - 1);
+        for (int k = 0; k < nt; ++k)
+            trelicasGrupo_[z(pos[z(grupoTrelica_[z(k)])]++)] = k;
+    }
+    // A group's ties: the bars in no truss between nodes of its trusses (all its trusses', or
+    // another truss's as well), and the bars of the joints between them.
+    const auto grupoDoNo = [&](int n) {
+        int g = -1;
+        for (int k : trelicasDoNo(n)) {
+            if (g >= 0 && grupoTrelica_[z(k)] != g) return -1;
+            g = grupoTrelica_[z(k)];
+        }
+        return g;
+    };
+    const auto faces = [&](int g) { return g >= 0 && inicioGrupo_[z(g) + 1] - inicioGrupo_[z(g)] > 1; };
+    const int nb = static_cast<int>(inicioTrelicas_.size()) - 1;
+    std::vector<int> amarra(z(nb), -1); // the group a tie ties
+    for (int u : nosComTrelica) {
+        const int g = grupoDoNo(u);
+        if (!faces(g)) continue;
+        for (const CLinha* b : t_.BarrasPorNo[z(u)]) {
+            if (!valida(b) || emTrelica(b)) continue;
+            const int v = outra(b, u);
+            if (!trelicasDoNo(v).empty()) {
+                if (grupoDoNo(v) == g) amarra[z(Indice(b))] = g;
+            } else if (junta[z(v)] > 0) {
+                // Through a joint: every bar of the joint leads into the group.
+                const auto& barras = t_.BarrasPorNo[z(v)];
+                if (std::all_of(barras.begin(), barras.end(),
+                                [&](const CLinha* x) { return grupoDoNo(outra(x, v)) == g; }))
+                    amarra[z(Indice(b))] = g;
+            }
+        }
+    }
+    // Each group of faces' bars, by position: its trusses' and its ties; counted, then placed.
+    const auto cadaGrupo = [&](int b, const auto& fazer) {
+        if (amarra[z(b)] >= 0) fazer(amarra[z(b)]);
+        const std::span<const int> ks(trelicasBarra_.data() + inicioTrelicas_[z(b)],
+                                      trelicasBarra_.data() + inicioTrelicas_[z(b) + 1]);
+        for (std::size_t i = 0; i < ks.size(); ++i) {
+            const int g = grupoTrelica_[z(ks[i])];
+            if (faces(g) && std::none_of(ks.begin(), ks.begin() + static_cast<std::ptrdiff_t>(i),
+                                         [&](int x) { return grupoTrelica_[z(x)] == g; }))
+                fazer(g);
+        }
+    };
+    inicioBarrasGrupo_.assign(z(grupos) + 1, 0);
+    for (int b = 0; b < nb; ++b)
+        cadaGrupo(b, [&](int g) { ++inicioBarrasGrupo_[z(g) + 1]; });
+    std::partial_sum(inicioBarrasGrupo_.begin(), inicioBarrasGrupo_.end(), inicioBarrasGrupo_.begin());
+    barrasGrupo_.resize(z(inicioBarrasGrupo_.back()));
+    std::vector<int> pos(inicioBarrasGrupo_.begin(), inicioBarrasGrupo_.end() - 1);
+    for (int b = 0; b < nb; ++b)
+        cadaGrupo(b, [&](int g) { barrasGrupo_[z(pos[z(g)]++)] = b; });
+}
+
 int CApoiosFlecha::Lado(int barra, const CPonto* no) const {
     return g_.Barras.Barra(barra)->NoInicial == no ? 0 : 1;
 }
 
-double CApoiosFlecha::Forca(int barra, const CPonto* no) const {
-    const std::size_t k = static_cast<std::size_t>(2 * barra + Lado(barra, no));
-    const double f = k < forcas_.size() ? forcas_[k] : 0.0;
-    return std::isfinite(f) ? f : 0.0;
-}
-
-std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector<int>& barras) const {
+std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector<int>& barras,
+                                                               bool trelicas) const {
     const int marca = marcas_;
     const int nn = static_cast<int>(marcaNo_.size());
-    const auto marcada = [&](int i) { return i >= 0 && marcaBarra_[static_cast<std::size_t>(i)] == marca; };
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    const auto marcada = [&](int i) { return i >= 0 && marcaBarra_[z(i)] == marca; };
     // The member's nodes, each once.
     std::vector<const CPonto*> nos;
     for (int i : barras) {
         const CLinha* b = g_.Barras.Barra(i);
         for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
             const int n = Indice(no);
-            if (n < 0 || n >= nn || marcaNo_[static_cast<std::size_t>(n)] == marca) continue;
-            marcaNo_[static_cast<std::size_t>(n)] = marca;
+            if (n < 0 || n >= nn || marcaNo_[z(n)] == marca) continue;
+            marcaNo_[z(n)] = marca;
+            posicaoNo_[z(n)] = static_cast<int>(nos.size());
             nos.push_back(no);
         }
     }
-    // At each node: what the member's bars take from it (its push on the member, reactions
-    // and loads applied there included) and what the rest of the structure's bars take from
-    // it. Where the node is no support, the rest pushes the member with the opposite of what
-    // its bars take, and what is left of the two is the load applied at the node.
+    // The places where the rest meets the member: each node, but a vertical of the member that a
+    // truss outside it also uses (where two trusses cross) makes its two nodes one place. What
+    // the other truss takes at either end is what it takes from the member there, whatever the
+    // shared vertical carries between the two.
+    std::vector<int> lugar; // none: each node a place
+    const auto lugarDe = [&](int k) { return lugar.empty() ? k : Representante(lugar, k); };
+    if (trelicas)
+        for (int i : barras) {
+            // Only a bar of two trusses or more can be another's as well.
+            if (inicioTrelicas_[z(i) + 1] - inicioTrelicas_[z(i)] < 2) continue;
+            const CLinha* b = g_.Barras.Barra(i);
+            const std::span<const int> k = Trelicas(*b);
+            const int u = Indice(b->NoInicial), v = Indice(b->NoFinal);
+            if (u < 0 || u >= nn || v < 0 || v >= nn ||
+                std::all_of(k.begin(), k.end(), [&](int x) { return marcaTrelica_[z(x)] == marca; }) ||
+                !DePe(*b))
+                continue;
+            if (lugar.empty()) {
+                lugar.resize(nos.size());
+                std::iota(lugar.begin(), lugar.end(), 0);
+            }
+            lugar[z(Representante(lugar, posicaoNo_[z(u)]))] = Representante(lugar, posicaoNo_[z(v)]);
+        }
+    // At each place: what the member's bars take from it (its push on the member, reactions and
+    // loads applied there included) and what the rest of the structure's bars take from it. The
+    // two together are the loads applied there (and the reactions of supports).
     struct Forcas {
         double propria = 0.0, resto = 0.0;
-        bool base = false;
+        // The most that one bar of the rest takes from the place upwards and downwards.
+        double restoSobe = 0.0, restoDesce = 0.0;
+        bool base = false, comResto = false;
+        int pontas = 0;                  // the member's bar ends there
+        const CLinha* ponta = nullptr;   // the member's bar there, at an end of the member
     };
     std::vector<Forcas> f(nos.size());
-    double cargaPropria = 0.0, escala = 0.0;
+    double cargaPropria = 0.0, cargaBarras = 0.0, escala = 0.0;
     for (std::size_t k = 0; k < nos.size(); ++k) {
         const CPonto* no = nos[k];
         const int n = Indice(no);
-        for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
+        Forcas aqui;
+        for (const CLinha* b : t_.BarrasPorNo[z(n)]) {
             const int i = Indice(b);
             if (i < 0 || b->NoInicial == b->NoFinal) continue;
-            (marcada(i) ? f[k].propria : f[k].resto) += Forca(i, no);
+            const double forca = Forca(*b, no);
+            if (marcada(i)) {
+                aqui.propria += forca;
+                ++aqui.pontas;
+                aqui.ponta = b;
+            } else {
+                aqui.resto += forca;
+                aqui.restoSobe = std::max(aqui.restoSobe, forca);
+                aqui.restoDesce = std::max(aqui.restoDesce, -forca);
+                aqui.comResto = true;
+            }
         }
-        f[k].base = base_[static_cast<std::size_t>(n)] != 0;
+        aqui.base = base_[z(n)] != 0;
         // The member's bars balance their own loads with what they take from their nodes.
-        cargaPropria -= f[k].propria;
-        if (!f[k].base) cargaPropria += f[k].propria + f[k].resto;
-        escala += std::fabs(f[k].propria);
+        cargaBarras -= aqui.propria;
+        if (!aqui.base) cargaPropria += aqui.propria + aqui.resto;
+        escala += std::fabs(aqui.propria);
+        Forcas& l = f[z(lugarDe(static_cast<int>(k)))];
+        l.propria += aqui.propria;
+        l.resto += aqui.resto;
+        l.restoSobe = std::max(l.restoSobe, aqui.restoSobe);
+        l.restoDesce = std::max(l.restoDesce, aqui.restoDesce);
+        l.base = l.base || aqui.base;
+        l.comResto = l.comResto || aqui.comResto;
+        l.pontas += aqui.pontas;
+        l.ponta = aqui.ponta;
     }
+    cargaPropria += cargaBarras;
     // The direction of the member's own load; a member that carries none (a girder, a
     // transfer beam) is loaded by what rests on it, and moves with that load.
     double sentido = 0.0;
@@ -496,20 +787,63 @@ std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector
             if (std::fabs(no->Deslocamentos[2]) > std::fabs(maior)) maior = no->Deslocamentos[2];
         sentido = maior > 0 ? 1.0 : -1.0;
     }
-    // How much each node holds the member against its load: a support all it takes from the
-    // member, another node what the rest of the structure pushes with.
-    std::vector<double> segura(nos.size());
-    double maior = 0.0;
-    for (std::size_t k = 0; k < nos.size(); ++k) {
-        segura[k] = -sentido * (f[k].base ? f[k].propria : -f[k].resto);
-        maior = std::max(maior, segura[k]);
-    }
     // A round-off trace holds nothing: two equal beams evenly loaded push each other by no
     // more than that.
     const double traco = std::max(1e-4 * escala, 1e-5 * maiorForca_);
+    const auto lugarProprio = [&](std::size_t k) { return lugarDe(static_cast<int>(k)) == static_cast<int>(k); };
+    // How much each place holds the member against its load: a support all it pushes the member
+    // with; elsewhere what the rest pushes with, less the load applied there: a load at a node the
+    // member shares is carried by the rest before the rest holds anything of the member (two equal
+    // beams under a load where they cross hold nothing of each other), and a load against the
+    // member's own holds nothing either. That is the least of the rest's push and the place's push
+    // on the member.
+    std::vector<double> segura(nos.size(), 0.0);
+    double maior = 0.0, maiorEmpurrao = 0.0;
+    for (std::size_t k = 0; k < nos.size(); ++k) {
+        if (!lugarProprio(k)) continue;
+        const double empurra = -sentido * f[k].propria;
+        segura[k] = f[k].base ? empurra : std::min(empurra, sentido * f[k].resto);
+        maior = std::max(maior, segura[k]);
+        maiorEmpurrao = std::max(maiorEmpurrao, std::fabs(f[k].propria));
+    }
+    // A member that carries nothing, no load of its own and no real share of the loads applied
+    // where it meets the rest (a purlin on trusses loaded at their nodes, a strut between them, a
+    // beam framing into a girder's loaded node), moves with what carries those loads: it rests on
+    // every place where the rest meets it. A member that takes a real share of a node's load (a
+    // beam crossing another there) carries it over its span.
+    bool semCarga = std::fabs(cargaBarras) <= std::max(traco, ParcelaMinima * maiorEmpurrao);
+    for (std::size_t k = 0; k < nos.size() && semCarga; ++k) {
+        if (!lugarProprio(k) || f[k].base) continue;
+        const double toma = sentido * f[k].propria, carga = std::max(0.0, sentido * (f[k].propria + f[k].resto));
+        semCarga = toma <= std::max(traco, ParcelaMinima * carga);
+    }
+    // An end of a member (not a truss) that the place bends with a real share of the moments at
+    // the member's ends, where the rest carries, is clamped into what carries it and held there:
+    // a strut or a tie between two faces or frames, whatever the shear their twist or sway bends
+    // it with; the free tip of a cantilever, or one something rests on, bends it with nothing.
+    // Asked only of ends that nothing else holds.
+    const auto momento = [&](std::size_t k) { return std::fabs(Momento(*f[k].ponta, nos[k])); };
+    double maiorMomento = -1.0;
+    const auto engastada = [&](std::size_t k) {
+        const Forcas& x = f[k];
+        if (trelicas || x.pontas != 1 || !x.comResto || !((sentido > 0 ? x.restoSobe : x.restoDesce) > traco))
+            return false;
+        if (maiorMomento < 0) {
+            maiorMomento = 0.0;
+            for (std::size_t j = 0; j < f.size(); ++j)
+                if (f[j].pontas == 1) maiorMomento = std::max(maiorMomento, momento(j));
+        }
+        return maiorMomento > 1e-5 * maiorMomento_ && momento(k) >= ParcelaMinima * maiorMomento;
+    };
     std::vector<const CPonto*> sustentacoes;
-    for (std::size_t k = 0; k < nos.size(); ++k)
-        if (f[k].base || (segura[k] > traco && segura[k] >= ParcelaMinima * maior)) sustentacoes.push_back(nos[k]);
+    for (std::size_t k = 0; k < nos.size(); ++k) {
+        const std::size_t l = z(lugarDe(static_cast<int>(k)));
+        // At a place with a support, its supports are where the member is held.
+        if (f[l].base ? base_[z(Indice(nos[k]))] != 0
+                      : (segura[l] > traco && segura[l] >= ParcelaMinima * maior) || (semCarga && f[l].comResto) ||
+                            engastada(l))
+            sustentacoes.push_back(nos[k]);
+    }
     return sustentacoes;
 }
 
@@ -524,7 +858,7 @@ std::vector<const CPonto*> CApoiosFlecha::Sustentacoes(const std::vector<CLinha*
         marcaBarra_[static_cast<std::size_t>(i)] = marca;
         barras.push_back(i);
     }
-    return SustentacoesMarcadas(barras);
+    return SustentacoesMarcadas(barras, false);
 }
 
 S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora,
@@ -590,23 +924,56 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         grupo.push_back(i);
     }
 
-    // The trusses the line belongs to are one member with it: what holds the line then is
-    // what holds them.
-    std::vector<int> trelicas;
-    for (const CLinha* b : linha.Barras)
-        for (int k : Trelicas(*b))
-            if (std::find(trelicas.begin(), trelicas.end(), k) == trelicas.end()) trelicas.push_back(k);
-    if (!trelicas.empty() && !entrePontas) {
-        const std::size_t daLinha = grupo.size();
-        for (int k : trelicas)
-            for (int i : BarrasDaTrelica(k))
-                if (!marcada(i)) {
-                    marcaBarra_[static_cast<std::size_t>(i)] = marca;
-                    grupo.push_back(i);
-                }
-        std::sort(grupo.begin() + static_cast<std::ptrdiff_t>(daLinha), grupo.end());
+    // The trusses the line belongs to are one member with it, and with them the trusses held
+    // as one with them (a box's faces) and the bars that tie those: what holds the line then is
+    // what holds them. A line of bars of one truss alone (of one group of faces) is held where
+    // that truss is, which is worked out once for all its lines.
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    int daTrelica = -1;
+    for (std::size_t j = 0; j < grupo.size() && !entrePontas; ++j) {
+        const std::span<const int> k = Trelicas(*g_.Barras.Barra(grupo[j]));
+        const bool mesma = !k.empty() && std::all_of(k.begin(), k.end(), [&](int x) {
+            return grupoTrelica_[z(x)] == grupoTrelica_[z(k.front())];
+        });
+        if (!mesma || (daTrelica >= 0 && grupoTrelica_[z(k.front())] != daTrelica)) {
+            daTrelica = -1;
+            break;
+        }
+        daTrelica = grupoTrelica_[z(k.front())];
     }
-    std::vector<const CPonto*> sustentacoes = SustentacoesMarcadas(grupo);
+    std::vector<const CPonto*> sustentacoes;
+    if (daTrelica >= 0 && sustentacoesTrelica_[z(daTrelica)]) {
+        sustentacoes = *sustentacoesTrelica_[z(daTrelica)];
+    } else {
+        bool trelicas = false;
+        if (!entrePontas) {
+            const std::size_t daLinha = grupo.size();
+            const auto somar = [&](int i) {
+                if (marcada(i)) return;
+                marcaBarra_[z(i)] = marca;
+                grupo.push_back(i);
+            };
+            int grupos = 0;
+            for (std::size_t j = 0; j < daLinha; ++j)
+                for (int k : Trelicas(*g_.Barras.Barra(grupo[j]))) {
+                    if (marcaTrelica_[z(k)] == marca) continue;
+                    trelicas = true;
+                    ++grupos;
+                    const int g = grupoTrelica_[z(k)];
+                    for (int x = inicioGrupo_[z(g)]; x < inicioGrupo_[z(g) + 1]; ++x)
+                        marcaTrelica_[z(trelicasGrupo_[z(x)])] = marca;
+                    // A truss's bars, or a group's, come by position.
+                    const int de = inicioBarrasGrupo_[z(g)], ate = inicioBarrasGrupo_[z(g) + 1];
+                    for (int i :
+                         de < ate ? std::span<const int>(barrasGrupo_.data() + de, barrasGrupo_.data() + ate)
+                                  : BarrasDaTrelica(k))
+                        somar(i);
+                }
+            if (grupos > 1) std::sort(grupo.begin() + static_cast<std::ptrdiff_t>(daLinha), grupo.end());
+        }
+        sustentacoes = SustentacoesMarcadas(grupo, trelicas);
+        if (daTrelica >= 0) sustentacoesTrelica_[z(daTrelica)] = sustentacoes;
+    }
     if (entrePontas)
         std::erase_if(sustentacoes, [&](const CPonto* no) { return no != linha.Pontas[0] && no != linha.Pontas[1]; });
 
@@ -667,10 +1034,12 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         s = linha.Comprimento;
         return no == linha.Pontas[1];
     };
-    const double tolerancia = 1e-6 * std::max(1.0, linha.Comprimento);
+    // Points within a millimetre along the line are one place: the analysis keeps the nodes'
+    // coordinates to a tenth of a millimetre, and the line's length sums its bars'.
+    const double tolerancia = std::max(1e-6 * std::max(1.0, linha.Comprimento), milimetro_);
     // A node off the line that stands at one of the line's nodes, to round-off (a truss's support
-    // under its chord's end, in a plane skew to the axes), is at that node's place: else the
-    // line would go on a hair's breadth past it as a cantilever.
+    // under its chord's end, in a plane skew to the axes, the support of a box's other face), is
+    // at that node's place: else the line would go on a hair's breadth past it as a cantilever.
     const auto aoNo = [&](double s) {
         const auto depois = std::lower_bound(linha.Inicios.begin(), linha.Inicios.end(), s);
         double melhor = linha.Comprimento;
@@ -706,8 +1075,12 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
         k = fim;
     }
     // The chords not level of the trusses the line belongs to, at their ends' places.
-    if (!entrePontas)
-        for (int k : trelicas)
+    // Each truss once, by a mark of its own.
+    const int vista = inclinados_.empty() || entrePontas ? 0 : ++marcas_;
+    for (std::size_t j = 0; j < nl && vista; ++j)
+        for (int k : Trelicas(*linha.Barras[j])) {
+            if (marcaTrelica_[z(k)] == vista) continue;
+            marcaTrelica_[z(k)] = vista;
             for (int i : BanzosInclinados(k)) {
                 const CLinha* b = g_.Barras.Barra(i);
                 if (std::any_of(linha.Inclinados.begin(), linha.Inclinados.end(),
@@ -716,5 +1089,6 @@ S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const
                 double fora = 0.0;
                 linha.Inclinados.push_back({b, {lugar(b->NoInicial, fora), lugar(b->NoFinal, fora)}});
             }
+        }
     return linha;
 }

@@ -10,7 +10,16 @@
 // or supports push it, and its chords are measured over the truss's span. A truss is the
 // triangles of one plane, joined through the bars they share, that span (a chord of two bars
 // or more in line): a bracing between two trusses, in another plane, joins neither to the other.
+// The faces of a box truss, though, are one member: trusses that share a chord, or that bars
+// braced into triangles tie together at half their nodes or more, are held together, with the
+// bars that tie them, where other members or supports push the box, and sag as one. A load at
+// a node never holds a member there: where members share a node, what the rest pushes the member
+// with holds it only beyond the node's own load. A member that carries nothing, no load of its own
+// nor a real share of the loads at its nodes (a purlin on trusses loaded at their nodes, a strut,
+// a tie), rests on every place where the rest meets it; and an end that the rest clamps where the
+// rest carries is held there: a strut of a box, bent by the faces' twist, spans between them.
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -61,8 +70,9 @@ public:
     // by position). `forcas`: by bar position, two values, the vertical force (global z,
     // upwards positive) that the bar's start node and its end node put on the bar in the
     // combination checked, from its end forces; without them only supports, springs and
-    // bracing marks hold.
-    CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas);
+    // bracing marks hold. `momentos`: alike, the moment each end node puts on the bar about its
+    // horizontal normal; without them no end counts as clamped.
+    CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas, std::vector<double> momentos = {});
 
     // The line of collinear bars through `barra`, both ways until a bar `fora` refuses or the
     // line ends, with the points that hold it. `entrePontas`: the line is a member of its own
@@ -80,37 +90,66 @@ public:
     int Trelica(const CLinha& barra) const;
     // A truss's bars, by position.
     std::span<const int> BarrasDaTrelica(int trelica) const;
+    // The group of trusses held and sagging as one member that a truss belongs to (the faces of
+    // a box truss; a truss alone is a group of its own), -1 for none.
+    int GrupoDaTrelica(int trelica) const {
+        return trelica >= 0 && trelica < static_cast<int>(grupoTrelica_.size())
+                   ? grupoTrelica_[static_cast<std::size_t>(trelica)]
+                   : -1;
+    }
     // A truss's chords that are not level (a pitched truss's top chord, its end verticals), by
     // position: the truss's sag is theirs too.
     std::span<const int> BanzosInclinados(int trelica) const;
 
     // A push holds a member when it is at least this share of the largest push that holds it.
     static constexpr double ParcelaMinima = 0.05;
+    // The most trusses a box truss's faces are (a square box turned on its edge has four).
+    static constexpr int MaximoFacesCaixa = 4;
 
 private:
     bool Nivelada(int barra) const { return nivelada_[static_cast<std::size_t>(barra)] != 0; }
     // The bar that goes on in line with `barra` beyond its end `lado` (0 start, 1 end); -1.
     int Seguinte(int barra, int lado) const { return seguinte_[static_cast<std::size_t>(2 * barra + lado)]; }
     int Lado(int barra, const CPonto* no) const;
+    // The moment node `no` puts on bar `barra` about its horizontal normal (0 without them).
+    double Momento(const CLinha& barra, const CPonto* no) const {
+        const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
+        return k < momentos_.size() ? momentos_[k] : 0.0;
+    }
     // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
-    double Forca(int barra, const CPonto* no) const;
+    double Forca(const CLinha& barra, const CPonto* no) const {
+        const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
+        return k < forcas_.size() ? forcas_[k] : 0.0;
+    }
     // Joins the triangles that stand up into trusses.
     void AcharTrelicas();
-    // The nodes holding the member of the bars carrying the current mark.
-    std::vector<const CPonto*> SustentacoesMarcadas(const std::vector<int>& barras) const;
+    // Groups the trusses held as one member (the faces of a box truss) and finds the bars that
+    // tie each group's trusses.
+    void AgruparTrelicas();
+    // The nodes holding the member of the bars carrying the current mark. `trelicas`: the member
+    // takes in the trusses carrying the current mark.
+    std::vector<const CPonto*> SustentacoesMarcadas(const std::vector<int>& barras, bool trelicas) const;
 
     const CTravamentos& t_;
     const CGeometria& g_;
-    std::vector<double> forcas_;
+    std::vector<double> forcas_, momentos_;
     std::vector<char> nivelada_;
     std::vector<int> seguinte_;
     // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
     // inicioBarras_[truss]).
     std::vector<int> inicioTrelicas_, trelicasBarra_, inicioBarras_, barrasTrelica_;
+    // Each truss's group of trusses held as one; each group's trusses (from inicioGrupo_[group])
+    // and, for a group of more than one, its bars by position, the bars that tie its trusses
+    // included (from inicioBarrasGrupo_[group]).
+    std::vector<int> grupoTrelica_, inicioGrupo_, trelicasGrupo_, inicioBarrasGrupo_, barrasGrupo_;
     std::vector<int> inicioInclinados_, inclinados_; // each truss's chords not level
 
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
-    mutable std::vector<int> marcaBarra_, marcaNo_;
+    double maiorMomento_ = 0.0; // and of `momentos_`
+    double milimetro_ = 0.1;  // in the model's length unit
+    mutable std::vector<int> marcaBarra_, marcaNo_, marcaTrelica_, posicaoNo_;
+    // What holds each group of trusses, once worked out.
+    mutable std::vector<std::optional<std::vector<const CPonto*>>> sustentacoesTrelica_;
     mutable int marcas_ = 0;
 };

@@ -1097,6 +1097,9 @@ public:
     // units) that the bar's start node and its end node put on it in the combination checked,
     // from its end forces; empty without them. What holds a beam is read from them.
     std::vector<double> ForcasFlecha;
+    // Alike, the moment each end node puts on the bar about its horizontal normal (where a
+    // member's end is clamped into what holds it).
+    std::vector<double> MomentosFlecha;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

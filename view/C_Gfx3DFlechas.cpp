@@ -177,7 +177,7 @@ bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
 void CGfx3D::CalcularFlechasVaos() {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
-    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
+    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha, MomentosFlecha);
     const auto mista = [this](const CLinha& o) { return BarraDeVigaMista(o); };
     const long double paraMm = FatorModeloParaMm();
     for (int i = 0; i < barras.Count(); ++i) {
@@ -186,11 +186,12 @@ void CGfx3D::CalcularFlechasVaos() {
         AtribuirLinha(apoios.Linha(b, mista), FlechasMembros, feitas, paraMm);
     }
     // A truss sags as one member: every chord takes the truss's largest ratio, the chord
-    // under a hanger or a point load and the chord beside it alike.
+    // under a hanger or a point load and the chord beside it alike; and so do the faces of a box
+    // truss, one girder whose twist sinks one face more than the other.
     TomarMaiorRazao(barras, [&](const CLinha& b, const auto& membro) {
         if (b.Flecha < 0 || BarraDeVigaMista(b)) return;
         for (int k : apoios.Trelicas(b))
-            membro(k);
+            membro(apoios.GrupoDaTrelica(k));
     });
 }
 
@@ -210,7 +211,7 @@ void CGfx3D::CalcularFlechasCombinadas(int) {
 // close is one member with it.
 void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
-    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha);
+    const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha, MomentosFlecha);
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;

@@ -88,10 +88,6 @@ struct Layout {
     bool contraventamentoVertical = false; // a roof's plane of end verticals X-braced in two bays
     bool apoioCentral = false;             // a truss on columns: a third column at midspan
     float posicaoMembro = 0.5f;            // of the post and the hanger, along the span
-    // The row reads short only through what holds a member at a node (a node's own load that
-    // two members share, box faces that hold each other): it reports its numbers without
-    // failing until that is mended.
-    bool esperaSustentacao = false;
 
     std::string Descricao() const {
         std::string s = familia + ": " + Nome(forma);
@@ -413,8 +409,8 @@ private:
     }
 
     // Two equal trusses crossing square in plan at their midspans, sharing the vertical there.
-    // Each holds the other at the shared nodes (the other's web pushes them, and the node's own
-    // load when it has one) until trusses that share members are held as one.
+    // Neither holds the other: each carries its share of the loads over its own span, the load
+    // at the crossing included.
     std::vector<Grupo> Cruzadas(const Layout& l) {
         std::vector<Grupo> g;
         for (int k = 0; k < 2; ++k) {
@@ -440,7 +436,9 @@ private:
     // A box of two vertical faces 1 m apart, tied at every node by level bars and braced in
     // the top and bottom planes (four chords); or of two faces leaning to a shared bottom chord,
     // their top chords 1.5 m apart, tied and braced at the top (three chords). Loaded down at
-    // both faces' top nodes, or down and across at the first face's only.
+    // both faces' top nodes, or down and across at the first face's only. The box is one member:
+    // each face's chords read the largest sag of all its chords (a load across sinks one face
+    // more than the other).
     std::vector<Grupo> Caixao(const Layout& l, bool triangular) {
         const float largura = triangular ? 150 : 100;
         Trelica f[2];
@@ -710,9 +708,6 @@ inline std::vector<Layout> Tabela() {
                 l.talao = 100;
                 l.carga = c;
                 l.graus = angulos[k++ % 3];
-                // Each truss's web pushes the other's at the vertical they share, whatever the
-                // load.
-                l.esperaSustentacao = true;
                 t.push_back(l);
             }
 
@@ -726,8 +721,6 @@ inline std::vector<Layout> Tabela() {
                 l.altura = 150;
                 l.carga = c;
                 l.graus = a == Alma::Pratt ? 0 : 30;
-                // Faces that hold each other under a load across.
-                l.esperaSustentacao = c == Carga::Atravessada;
                 t.push_back(l);
             }
 

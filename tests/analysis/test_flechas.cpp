@@ -185,19 +185,14 @@ protected:
         }
         return fora;
     }
-    // The rows of the families: each right, but those that wait on what holds a member at a
-    // node, which report their numbers without failing.
+    // The rows of the families, each right.
     void VerificarFamilias(const std::function<bool(const TrelicasGeradas::Layout&)>& escolhida) {
         int linhas = 0;
         for (const TrelicasGeradas::Layout& l : TrelicasGeradas::Tabela()) {
             if (!escolhida(l)) continue;
             ++linhas;
             const std::string fora = VerificarLayout(l);
-            if (l.esperaSustentacao)
-                std::printf("[ waiting  ] %s: %s%s\n", l.Descricao().c_str(), fora.empty() ? "right" : "off",
-                            fora.c_str());
-            else
-                EXPECT_TRUE(fora.empty()) << l.Descricao() << fora;
+            EXPECT_TRUE(fora.empty()) << l.Descricao() << fora;
         }
         EXPECT_GT(linhas, 0);
     }
@@ -806,6 +801,393 @@ TEST_F(Flechas, VaoSegueOQueSustentaAViga) {
                     << Geo().Barras.IndexOf(b) << ": ratio " << r << ", expected " << razao;
             }
         }
+}
+
+// A load at a node that members share holds none of them there: each carries its share over its
+// whole span (two equal W 310 beams crossing, with a load along them too, unequal ones, one
+// crossed 30 degrees skew in plan, three through one node, a two-way roof of Pratt trusses crossing
+// at their nodes), while a girder that carries a weaker beam still holds it. The faces of a box
+// truss are one member for what holds them: under a load across, one face holds the other nowhere,
+// and the box is held at its supports (four chords and triangular, apex up and down, along X, Y
+// and skew, loads across either way). Each checked bar within 1 % of its member's largest sag
+// (between nodes too) over its real span, by the independent frame solution.
+TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
+    // A member: the bars checked, the bars whose largest sag from the chord between the displaced
+    // nodes a and b is the member's (the checked ones when none), and its span (cm). A tie may
+    // hardly bend (hundredths of a millimetre and less): it is then checked to a micron, what the
+    // analysis's fifteen points along a bar resolve of a sag's peak.
+    struct Membro {
+        std::string nome;
+        std::vector<CLinha*> barras;
+        const CPonto *a, *b;
+        double vao;
+        std::vector<CLinha*> medidas = {};
+        bool amarra = false;
+        bool reta = false; // unloaded and hinged at both ends: it stays straight
+    };
+    const std::array<int, 6> rotula{1, 1, 1, 0, 0, 0};
+    // A W 310 x 38.7 (A = 49.7 cm², I = 8581 cm⁴ upright, 727 cm⁴ across).
+    const auto w310 = [&](const Ponto& p, const Ponto& q) {
+        CLinha* b = W200(p, q);
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 49.7f, d.Iy = 8581, d.Iz = 727;
+        return b;
+    };
+    // A 12 m beam `graus` from X in plan, its middle at the origin, in two bars, pinned at its ends
+    // (its twist held there when it runs along X or Y); `q` kN/m down along it.
+    const auto viga = [&](int graus, bool forte, float q) {
+        std::vector<CLinha*> b;
+        for (float s : {-600.0f, 0.0f}) {
+            const Ponto p = NoPlano(graus, s, 0, 0), r = NoPlano(graus, s + 600, 0, 0);
+            b.push_back(forte ? w310(p, r) : W200(p, r));
+            if (q != 0) Distribuida(b.back(), -q * kN / 100);
+        }
+        for (CPonto* n : {b.front()->NoInicial, b.back()->NoFinal}) {
+            Vincular(n, rotula);
+            n->Restricoes[3] = graus == 0;
+            n->Restricoes[4] = graus == 90;
+        }
+        return Membro{"beam at " + std::to_string(graus) + " degrees", b, b.front()->NoInicial,
+                      b.back()->NoFinal, 1200};
+    };
+    // Beams through the origin, each {degrees, W 310 or W 200, kN/m along it}, `P` kN down at the
+    // origin; each over its 12 m.
+    struct Viga {
+        int graus;
+        bool forte;
+        float q;
+    };
+    const auto cruzadas = [&](std::vector<Viga> vigas, float P) {
+        return [=, this] {
+            std::vector<Membro> m;
+            for (const Viga& x : vigas)
+                m.push_back(viga(x.graus, x.forte, x.q));
+            Concentrada(m.front().barras.front()->NoFinal, 2, -P * kN, 0);
+            return m;
+        };
+    };
+    // A W 200 under 10 kN/m across an unloaded W 310, 20 kN at the crossing: the W 310 carries
+    // the W 200 and holds it, each half of the W 200 spans 6 m from its end to the crossing.
+    const auto apoiada = [&] {
+        Membro forte = viga(90, true, 0), fraca = viga(0, false, 10);
+        Concentrada(forte.barras.front()->NoFinal, 2, -20 * kN, 0);
+        const CPonto* meio = fraca.barras.front()->NoFinal;
+        return std::vector<Membro>{forte,
+                                   {"W 200, first half", {fraca.barras[0]}, fraca.a, meio, 600},
+                                   {"W 200, second half", {fraca.barras[1]}, meio, fraca.b, 600}};
+    };
+    // A two-way roof of 12 m Pratt trusses of W 200 (four panels of 3 m, 1.5 m deep, diagonals
+    // falling to midspan), five along X and five along Y 3 m apart, crossing at their nodes and
+    // sharing the verticals there, the bottom nodes of the edge pinned, 10 kN at every top node:
+    // each inner truss over its 12 m.
+    const auto teto = [&] {
+        const auto no = [](int i, int j, float z) { return Ponto{300.0f * i, 300.0f * j, z}; };
+        std::vector<Membro> m;
+        for (int eixo = 0; eixo < 2; ++eixo)
+            for (int j = 0; j <= 4; ++j) {
+                // Truss j along X (eixo 0) or along Y (eixo 1).
+                const auto p = [&](int i, float z) { return eixo == 0 ? no(i, j, z) : no(j, i, z); };
+                std::vector<CLinha*> banzos;
+                for (int i = 0; i < 4; ++i) {
+                    banzos.push_back(W200(p(i, 0), p(i + 1, 0)));
+                    banzos.push_back(W200(p(i, 150), p(i + 1, 150)));
+                    if (eixo == 0) W200(p(i, 0), p(i, 150));
+                    if (i < 2)
+                        W200(p(i, 150), p(i + 1, 0));
+                    else
+                        W200(p(i, 0), p(i + 1, 150));
+                }
+                if (eixo == 0) W200(p(4, 0), p(4, 150));
+                if (j > 0 && j < 4)
+                    m.push_back(
+                        {std::string(eixo == 0 ? "truss along X " : "truss along Y ") + std::to_string(j),
+                         banzos, banzos.front()->NoInicial, banzos[6]->NoFinal, 1200});
+            }
+        for (int i = 0; i < Geo().Nos.Count(); ++i) {
+            CPonto* n = Geo().Nos.No(i);
+            const bool borda = n->X == 0 || n->Y == 0 || n->X == 1200 || n->Y == 1200;
+            if (n->Z == 0 && borda) Vincular(n, rotula);
+            if (n->Z == 150) Concentrada(n, 2, -10 * kN, 0);
+        }
+        return m;
+    };
+    // A box truss of W 200, 12 m span in `paineis` panels, `graus` from X in plan: four chords
+    // (faces 1 m apart, 1.5 m deep) or three (an apex chord over, or under, two chords 1 m apart);
+    // Pratt faces with a post at every node; the chords of one level tied by a strut at every
+    // node and, in every panel, a zigzag diagonal or an X joined where it crosses, or (four
+    // chords) each face's top tied to the other's bottom across at every node instead; pinned at
+    // the ends of the bottom chords (of the two chords of a triangular box). `baixo` kN down and
+    // `lado` kN across (to the left in plan when positive) at each top node of the first face.
+    // The box is one girder: every chord takes the largest sag of all its chords over 12 m (a
+    // load across twists it and sinks one face more than the other). `amarras`: the level struts and zigzag diagonals between the faces light
+    // (A = 5 cm², I = 20 cm⁴), and each checked over its own length between the faces (it rests
+    // on the loaded face's nodes, whose load that face carries, and on the other face's).
+    enum class Amarra { Ziguezague, XUnido, Quadros };
+    const auto caixa = [&](int cordas, bool invertida, int paineis, int graus, float baixo, float lado,
+                           Amarra amarra = Amarra::Ziguezague, bool amarras = false) {
+        return [=, this] {
+            const float h = 150, w = 100, passo = 1200.0f / static_cast<float>(paineis);
+            struct Corda {
+                float c, z;
+                std::vector<CPonto*> nos = {};
+                std::vector<CLinha*> barras = {};
+            };
+            std::vector<Corda> k;
+            if (cordas == 4)
+                k = {{0, h}, {0, 0}, {w, h}, {w, 0}};
+            else if (!invertida)
+                k = {{w / 2, h}, {0, 0}, {w, 0}};
+            else
+                k = {{w / 2, 0}, {0, h}, {w, h}};
+            for (Corda& x : k)
+                for (int i = 0; i < paineis; ++i) {
+                    const float s = passo * static_cast<float>(i);
+                    x.barras.push_back(
+                        W200(NoPlano(graus, s, x.c, x.z), NoPlano(graus, s + passo, x.c, x.z)));
+                    x.nos.push_back(x.barras.back()->NoInicial);
+                    if (i + 1 == paineis) x.nos.push_back(x.barras.back()->NoFinal);
+                }
+            const auto ponto = [](const CPonto* a) { return Ponto{a->X, a->Y, a->Z}; };
+            const auto ligar = [&](const CPonto* a, const CPonto* b) { return W200(ponto(a), ponto(b)); };
+            std::vector<CLinha*> nivel; // the level ties between faces
+            // Faces (the upper chord first) and the chords tied at one level.
+            using Pares = std::vector<std::pair<int, int>>;
+            const Pares faces = cordas == 4 ? Pares{{0, 1}, {2, 3}}
+                                : invertida ? Pares{{1, 0}, {2, 0}}
+                                            : Pares{{0, 1}, {0, 2}};
+            const Pares niveis = cordas == 4 ? Pares{{0, 2}, {1, 3}} : Pares{{1, 2}};
+            for (const auto& [a, b] : faces)
+                for (int i = 0; i <= paineis; ++i) {
+                    ligar(k[a].nos[i], k[b].nos[i]);
+                    if (i == paineis) continue;
+                    if (2 * i < paineis)
+                        ligar(k[a].nos[i], k[b].nos[i + 1]);
+                    else
+                        ligar(k[b].nos[i], k[a].nos[i + 1]);
+                }
+            for (const auto& [a, b] : niveis)
+                for (int i = 0; i <= paineis; ++i) {
+                    nivel.push_back(ligar(k[a].nos[i], k[b].nos[i]));
+                    if (i == paineis || amarra == Amarra::Quadros) continue;
+                    if (amarra == Amarra::Ziguezague) {
+                        nivel.push_back(ligar(k[i % 2 ? b : a].nos[i], k[i % 2 ? a : b].nos[i + 1]));
+                        continue;
+                    }
+                    const Ponto p = ponto(k[a].nos[i]), q = ponto(k[b].nos[i + 1]);
+                    const Ponto meio{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
+                    for (const CPonto* x : {k[a].nos[i], k[b].nos[i + 1], k[b].nos[i], k[a].nos[i + 1]})
+                        W200(meio, ponto(x));
+                }
+            if (amarra == Amarra::Quadros)
+                for (int i = 0; i <= paineis; ++i)
+                    ligar(k[0].nos[i], k[3].nos[i]);
+            const int apoiadas[2] = {1, cordas == 4 ? 3 : 2};
+            for (int x : apoiadas)
+                for (CPonto* n : {k[x].nos.front(), k[x].nos.back()})
+                    Vincular(n, rotula);
+            const double a = graus * std::numbers::pi / 180.0;
+            for (CPonto* n : k[faces[0].first].nos) {
+                if (baixo != 0) Concentrada(n, 2, -baixo * kN, 0);
+                if (graus != 90) Concentrada(n, 1, static_cast<float>(lado * kN * std::cos(a)), 0);
+                if (graus != 0) Concentrada(n, 0, static_cast<float>(-lado * kN * std::sin(a)), 0);
+            }
+            const CPonto *p0 = k[apoiadas[0]].nos.front(), *p1 = k[apoiadas[0]].nos.back();
+            std::vector<Membro> m;
+            std::vector<CLinha*> todas;
+            for (const Corda& x : k)
+                todas.insert(todas.end(), x.barras.begin(), x.barras.end());
+            for (std::size_t f = 0; f < faces.size(); ++f) {
+                const Corda &x = k[static_cast<std::size_t>(faces[f].first)],
+                            &y = k[static_cast<std::size_t>(faces[f].second)];
+                std::vector<CLinha*> proprias = x.barras;
+                proprias.insert(proprias.end(), y.barras.begin(), y.barras.end());
+                // The chords of this face alone (a triangular box's apex chord is both faces').
+                if (cordas == 3) proprias = invertida ? x.barras : y.barras;
+                m.push_back({"face " + std::to_string(f + 1), proprias, p0, p1, 1200, todas});
+            }
+            if (cordas == 3) m.push_back({"apex chord", k[0].barras, p0, p1, 1200, todas});
+            for (CLinha* t : amarras ? nivel : std::vector<CLinha*>{}) {
+                t->Dimensionamento->Area = 5;
+                t->Dimensionamento->Iy = t->Dimensionamento->Iz = 20;
+                m.push_back({"tie " + std::to_string(Geo().Barras.IndexOf(t) + 1) + " at z " +
+                                 std::to_string(static_cast<int>(t->NoInicial->Z)),
+                             {t}, t->NoInicial, t->NoFinal, t->Comprimento(), {}, true});
+            }
+            return m;
+        };
+    };
+    // A roof of three 12 m Pratt trusses (six panels, 1.5 m deep) 6 m apart, `graus` from X in
+    // plan, with unloaded W 200 purlins at every top node, continuous over the middle truss; the
+    // roof's load as nodal loads, `cargas` kN at each top node of each truss. Each truss over its
+    // 12 m, each purlin over its own 6 m bay (the trusses carry the loads at their nodes, and with
+    // them the purlins resting there).
+    const auto cobertura = [&](int graus, std::array<float, 3> cargas) {
+        return [=, this] {
+            std::vector<Membro> m;
+            std::vector<Trelica> t;
+            for (int k = 0; k < 3; ++k) {
+                t.push_back(MontarTrelica(Alma::Pratt, 6, graus, 600.0f * static_cast<float>(k)));
+                m.push_back({"truss " + std::to_string(k + 1), t.back().banzos, t.back().base.front(),
+                             t.back().base.back(), 1200});
+                for (CPonto* n : t.back().topo)
+                    Concentrada(n, 2, -cargas[static_cast<std::size_t>(k)] * kN, 0);
+            }
+            const auto ponto = [](const CPonto* a) { return Ponto{a->X, a->Y, a->Z}; };
+            for (std::size_t i = 0; i < t[0].topo.size(); ++i)
+                for (std::size_t k = 0; k < 2; ++k) {
+                    CLinha* terca = W200(ponto(t[k].topo[i]), ponto(t[k + 1].topo[i]));
+                    m.push_back({"purlin at node " + std::to_string(i) + ", bay " + std::to_string(k + 1),
+                                 {terca},
+                                 terca->NoInicial,
+                                 terca->NoFinal,
+                                 600});
+                }
+            return m;
+        };
+    };
+    // An unloaded W 200 framing, unreleased, into the midspan node of a 12 m W 310 girder along Y
+    // that carries `P` kN there, from a pin 6 m away along X: the girder over its 12 m, the beam
+    // over its 6 m (it rests on the girder, which carries the load).
+    const auto encaixada = [&](float P) {
+        return [=, this] {
+            Membro g = viga(90, true, 0);
+            CPonto* meio = g.barras.front()->NoFinal;
+            Concentrada(meio, 2, -P * kN, 0);
+            CLinha* b = W200({-600, 0, 0}, {meio->X, meio->Y, meio->Z});
+            Vincular(b->NoInicial, rotula);
+            return std::vector<Membro>{g, {"framing beam", {b}, b->NoInicial, b->NoFinal, 600}};
+        };
+    };
+    // The same girder, the beam released at both ends and coming from the top of a 3 m column
+    // clamped at its foot: nothing bends it, nothing flows through the column's top, and it lies
+    // straight between the two as they move (no sag over its 6 m, where a cantilever from the
+    // girder would read the girder's).
+    const auto apoiadaNoPilar = [&] {
+        Membro g = viga(90, true, 0);
+        CPonto* meio = g.barras.front()->NoFinal;
+        Concentrada(meio, 2, -50 * kN, 0);
+        CLinha* pilar = W200({-600, 0, -300}, {-600, 0, 0});
+        Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+        CLinha* b = W200({-600, 0, 0}, {meio->X, meio->Y, meio->Z});
+        for (int r : {4, 5, 10, 11})
+            b->Liberacoes[r] = true;
+        return std::vector<Membro>{g, {"released beam", {b}, b->NoInicial, b->NoFinal, 600, {}, true, true}};
+    };
+    // Two W 310 cantilevers of 3 m clamped at their roots, along X and along Y, meeting at their
+    // tips, `P` kN there: each takes its share over its own length as a cantilever (its span
+    // twice its length), its tip's fall from its root's level.
+    const auto balancos = [&](float P) {
+        return [=, this] {
+            std::vector<Membro> m;
+            for (int graus : {0, 90}) {
+                CLinha* b = w310(NoPlano(graus, -300, 0, 0), {0, 0, 0});
+                Vincular(b->NoInicial, {1, 1, 1, 1, 1, 1});
+                m.push_back({"cantilever at " + std::to_string(graus) + " degrees", {b}, b->NoInicial, nullptr, 600});
+            }
+            Concentrada(m.front().barras.front()->NoFinal, 2, -P * kN, 0);
+            return m;
+        };
+    };
+    // A gable frame of W 200: 4 m columns clamped 8 m apart, rafters to a ridge 1 m above their
+    // tops, a level tie between the eaves; 20 kN down at each eave and at the ridge and 5 kN
+    // across at one eave. The tie over its 8 m between the eaves, which the columns carry.
+    const auto tirante = [&] {
+        std::vector<CPonto*> beirais;
+        for (float x : {0.0f, 800.0f}) {
+            CLinha* pilar = W200({x, 0, 0}, {x, 0, 400});
+            Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+            W200({x, 0, 400}, {400, 0, 500});
+            beirais.push_back(pilar->NoFinal);
+        }
+        CLinha* t = W200({0, 0, 400}, {800, 0, 400});
+        for (CPonto* n : {beirais[0], beirais[1], Geo().Barras.Barra(1)->NoFinal})
+            Concentrada(n, 2, -20 * kN, 0);
+        Concentrada(beirais[0], 0, 5 * kN, 0);
+        return std::vector<Membro>{{"tie", {t}, t->NoInicial, t->NoFinal, 800}};
+    };
+    const struct {
+        const char* nome;
+        std::function<std::vector<Membro>()> montar;
+    } casos[] = {
+        {"two equal W 310 crossing, 100 kN at the crossing", cruzadas({{0, true, 0}, {90, true, 0}}, 100)},
+        {"two equal W 310 crossing, 100 kN at the crossing and 5 kN/m along both",
+         cruzadas({{0, true, 5}, {90, true, 5}}, 100)},
+        {"a W 310 crossing a W 200, 100 kN at the crossing", cruzadas({{0, true, 0}, {90, false, 0}}, 100)},
+        {"a W 310 crossed 30 degrees skew by another, 100 kN at the crossing and 5 kN/m along both",
+         cruzadas({{0, true, 5}, {30, true, 5}}, 100)},
+        {"three W 310 through one node at 0, 60 and 120 degrees, 100 kN at it",
+         cruzadas({{0, true, 0}, {60, true, 0}, {120, true, 0}}, 100)},
+        {"a W 200 under 10 kN/m across an unloaded W 310, 20 kN at the crossing", apoiada},
+        {"two-way roof of Pratt trusses crossing at their nodes, 10 kN at every top node", teto},
+        {"four-chord box, 10 kN down and 10 kN across at each top node of a face",
+         caixa(4, false, 8, 0, 10, 10)},
+        {"four-chord box, 10 kN down and 10 kN across the other way", caixa(4, false, 8, 0, 10, -10)},
+        {"four-chord box of 7 panels 45 degrees from X, X-braced (joined where they cross), 10 kN down and "
+         "10 kN "
+         "across the other way",
+         caixa(4, false, 7, 45, 10, -10, Amarra::XUnido)},
+        {"four-chord box of 6 panels along Y tied by cross frames, 10 kN down and 10 kN across",
+         caixa(4, false, 6, 90, 10, 10, Amarra::Quadros)},
+        {"triangular box, 10 kN down and 5 kN across at each top node", caixa(3, false, 8, 0, 10, 5)},
+        {"triangular box of 7 panels 30 degrees from X, 10 kN down and 5 kN across the other way",
+         caixa(3, false, 7, 30, 10, -5)},
+        {"triangular box with its apex down, 6 panels along Y, 10 kN down and 5 kN across",
+         caixa(3, true, 6, 90, 10, 5)},
+        {"four-chord box and its level ties, 10 kN down and 10 kN across at each top node of a face",
+         caixa(4, false, 8, 0, 10, 10, Amarra::Ziguezague, true)},
+        {"four-chord box of 7 panels 30 degrees from X and its level ties, 10 kN down and 10 kN across the "
+         "other way",
+         caixa(4, false, 7, 30, 10, -10, Amarra::Ziguezague, true)},
+        {"four-chord box along Y tied by cross frames and its struts, 10 kN down and 10 kN across",
+         caixa(4, false, 6, 90, 10, 10, Amarra::Quadros, true)},
+        {"triangular box and its level ties, 10 kN down and 5 kN across at each top node",
+         caixa(3, false, 8, 0, 10, 5, Amarra::Ziguezague, true)},
+        {"triangular box with its apex down, 60 degrees from X, and its level ties, 10 kN down and 5 kN across",
+         caixa(3, true, 6, 60, 10, 5, Amarra::Ziguezague, true)},
+        {"roof of three trusses along X, unloaded purlins, 10, 20 and 10 kN at their top nodes",
+         cobertura(0, {10, 20, 10})},
+        {"roof of three trusses 30 degrees from X, unloaded purlins, 10, 20 and 5 kN at their top nodes",
+         cobertura(30, {10, 20, 5})},
+        {"roof of three trusses 60 degrees from X, unloaded purlins, 5, 20 and 10 kN at their top nodes",
+         cobertura(60, {5, 20, 10})},
+        {"an unloaded W 200 framing into a W 310 girder's midspan node, 50 kN there", encaixada(50)},
+        {"tie between the loaded eaves of a gable frame", tirante},
+        {"an unloaded beam released at both ends, from a column's top to a W 310 girder's loaded midspan node",
+         apoiadaNoPilar},
+        {"two W 310 cantilevers at right angles sharing a tip, 50 kN there", balancos(50)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const std::vector<Membro> membros = c.montar();
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Analisar();
+        v->CalcularFlechas(0);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        for (const Membro& m : membros) {
+            // A cantilever (no b): its tip's fall from its root's level.
+            const auto z = [&](const CPonto* n) { return u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(n)) + 2]; };
+            const double flecha =
+                m.reta ? 0.0
+                       : 10.0 * (m.b ? FlechaEntre(*v->Modelo, u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b)
+                            : std::fabs(z(m.barras.front()->NoFinal) - z(m.a)));
+            const double permitida = 10.0 * m.vao / v->Modelo->Opcoes.FlechaMaxima, razao = flecha / permitida;
+            if (!m.amarra) {
+                ASSERT_GT(flecha, 0.01) << m.nome;
+            }
+            const double folga = m.amarra ? std::max(0.01 * flecha, 0.001) : 0.01 * flecha; // mm
+            std::string fora;
+            for (const CLinha* b : m.barras)
+                if (const double r = v->RazaoFlecha(*b);
+                    !(std::fabs(b->Flecha - flecha) <= folga && std::fabs(r - razao) <= folga / permitida))
+                    fora += "\n  bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
+                            std::to_string(b->Flecha) + " mm, ratio " + std::to_string(r);
+            EXPECT_TRUE(fora.empty())
+                << m.nome << ": " << flecha << " mm over " << m.vao << " cm, ratio " << razao << fora;
+        }
+    }
 }
 
 // A truss is the triangles of one plane. A roof of three 12 m Pratt trusses of W 200 frame bars

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ArquivosAnalise.h"
@@ -116,6 +117,62 @@ protected:
         for (const std::string& t : Mostrados(plat::TipoTexto::Mensagem))
             n += t == texto;
         return n;
+    }
+    static constexpr float kN = 101.9716f; // kgf
+    // A bar of steel (E = 20500 kN/cm²) with area and inertias upright and across.
+    static CLinha* Secao(CLinha* b, float area, float iy, float iz) {
+        b->ModuloElasticidade = 20500 * kN;
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = area, d.Iy = iy, d.Iz = iz;
+        return b;
+    }
+    // A member: its bars, whose largest sag from the chord between the displaced nodes a and b is
+    // its own (or that of `medidas`' bars, when given), over its span (cm). A short tie bent into
+    // an S by its ends has its peak between the fifteen points along a bar the analysis gives, up
+    // to about 1.5 % above the highest of them: it is checked to 2 %.
+    struct Membro {
+        std::string nome;
+        std::vector<CLinha*> barras;
+        const CPonto *a, *b;
+        double vao = 1200;
+        double tolerancia = 0.01;
+        std::vector<CLinha*> medidas = {};
+    };
+    // The model's state 0 in combinations C1 (x 1) and C2 (x `fator`), analysed on the results
+    // page: with "Flechas" chosen in each, every bar of each member shows the member's ratio of
+    // the independent frame solution, drawn blue below 1 and red above it.
+    void VerificarMembros(const std::vector<Membro>& membros, float fator, const char* tela = nullptr) {
+        for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", fator}}) {
+            S_Combinacao* c = M().AdicionarCombinacao(nome);
+            c->Ativo[0] = true;
+            c->Gama[0] = f;
+            c->Psi0[0] = c->Psi12[0] = f;
+        }
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
+        std::vector<double> razao;
+        for (const Membro& m : membros)
+            razao.push_back(FlechaEntre(M(), u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b) /
+                            (m.vao / M().Opcoes.FlechaMaxima));
+        AnalisarNaPaginaDeResultados();
+        for (int combinacao : {0, 1}) {
+            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+            Escolher(janela->cmb_diag_comb, combinacao);
+            Escolher(janela->cmb_diag, Flechas);
+            V().ExecutarComando("ZEN", plat::OrigemTeclado);
+            QCoreApplication::processEvents();
+            if (combinacao == 1 && tela) GuardarTela(tela);
+            for (std::size_t k = 0; k < membros.size(); ++k) {
+                const double r = (combinacao == 0 ? 1.0 : fator) * razao[k];
+                const QRgb cor = r < 1 ? Azul : Vermelho, outra = r < 1 ? Vermelho : Azul;
+                for (const CLinha* b : membros[k].barras) {
+                    const int i = M().Geometria.Barras.IndexOf(b);
+                    EXPECT_NEAR(V().RazaoFlecha(*b), r, membros[k].tolerancia * r) << membros[k].nome << ", bar " << i;
+                    const auto cores = CoresAoLongo(*b);
+                    EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20) << membros[k].nome << ", bar " << i;
+                    EXPECT_EQ(cores.count(outra), 0u) << membros[k].nome << ", bar " << i;
+                }
+            }
+        }
     }
     // QM_PASTA_IMAGENS keeps the pictures for a look.
     void GuardarTela(const char* nome) const {
@@ -412,6 +469,88 @@ TEST_F(FlechasJanelaTeste, TrelicasContraventadasTemCadaUmaASuaFlecha) {
             EXPECT_NEAR(V().RazaoFlecha(*tercas[i]), r, 0.01 * r) << "purlin bar " << i;
         }
     }
+}
+
+// What holds a member where others meet it, in the window: two equal 12 m W 310 x 38.7 beams
+// crossing at midspan on pins, 100 kN where they cross, each carrying half of it over its 12 m
+// (a ratio of 2.1, red), where a load the two share would have them hold each other at the
+// crossing (0.8, blue); in C2, three tenths of the load, 0.64 and blue.
+TEST_F(FlechasJanelaTeste, VigasCruzadasCarregadasNoCruzamentoTemOVaoInteiro) {
+    std::vector<CLinha*> vigas[2];
+    for (int k = 0; k < 2; ++k) {
+        for (float s : {0.0f, 600.0f}) {
+            CLinha* b = k == 0 ? Barra(s, 600, 0, s + 600, 600, 0) : Barra(600, s, 0, 600, s + 600, 0);
+            vigas[k].push_back(Secao(b, 49.7f, 8581, 727));
+        }
+        for (CPonto* n : {vigas[k].front()->NoInicial, vigas[k].back()->NoFinal}) {
+            std::fill_n(n->Restricoes, 3, 1);
+            n->Restricoes[3 + k] = 1; // its twist
+        }
+    }
+    auto* carga = new CCConcentrada(vigas[0].front()->NoFinal);
+    carga->F[2] = -100 * kN;
+    M().Carregamentos.Concentradas.Add(carga);
+    VerificarMembros({{"beam along X", vigas[0], vigas[0].front()->NoInicial, vigas[0].back()->NoFinal},
+                      {"beam along Y", vigas[1], vigas[1].front()->NoInicial, vigas[1].back()->NoFinal}},
+                     0.3f, "flechas-vigas-cruzadas.png");
+}
+
+// A box truss's faces hold nothing of each other: a four-chord box of light bars (12 m in eight
+// panels, faces 1 m apart and 1.5 m deep, Pratt faces, the top and bottom chords tied by a strut
+// at every node and a zigzag diagonal) pinned at its bottom chords' ends, 10 kN down and 10 kN
+// across at each top node of one face. The box is one girder: every chord of both faces shows
+// the largest sag of all its chords over the box's 12 m, blue in C1 and red in C2 (ten times the
+// loads), where the loaded face, held by the other at every panel node, showed its sag between two panel nodes over
+// 1.5 m, three times its ratio. The faces hold each strut and diagonal that ties them, at both
+// ends: each shows its own sag over its length between the faces, where the twist of the box
+// made them cantilevers from one face (a strut read ten times its ratio).
+TEST_F(FlechasJanelaTeste, FacesDaCaixaTemOVaoDaCaixa) {
+    // Chords {y, z}: the first face's top and bottom, then the other face's.
+    const std::array<std::array<float, 2>, 4> cordas{{{0, 150}, {0, 0}, {100, 150}, {100, 0}}};
+    const auto leve = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
+        return Secao(Barra(x1, y1, z1, x2, y2, z2), 5, 20, 20);
+    };
+    std::vector<CLinha*> faces[2];
+    std::vector<Membro> membros;
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 8; ++i)
+            faces[c / 2].push_back(
+                leve(150.0f * i, cordas[c][0], cordas[c][1], 150.0f * (i + 1), cordas[c][0], cordas[c][1]));
+    for (int i = 0; i <= 8; ++i) {
+        const float x = 150.0f * i, xs = 150.0f * (i + 1);
+        for (float y : {0.0f, 100.0f}) {
+            leve(x, y, 0, x, y, 150);
+            if (i == 8) continue;
+            if (i < 4)
+                leve(x, y, 150, xs, y, 0);
+            else
+                leve(x, y, 0, xs, y, 150);
+        }
+        for (float z : {0.0f, 150.0f}) {
+            CLinha* escora = leve(x, 0, z, x, 100, z);
+            membros.push_back({"strut at x " + std::to_string(static_cast<int>(x)) + ", z " +
+                                   std::to_string(static_cast<int>(z)),
+                               {escora}, escora->NoInicial, escora->NoFinal, 100, 0.02});
+            if (i == 8) continue;
+            CLinha* diagonal = leve(x, i % 2 ? 100.0f : 0.0f, z, xs, i % 2 ? 0.0f : 100.0f, z);
+            membros.push_back({"diagonal from x " + std::to_string(static_cast<int>(x)) + ", z " +
+                                   std::to_string(static_cast<int>(z)),
+                               {diagonal}, diagonal->NoInicial, diagonal->NoFinal, diagonal->Comprimento(), 0.02});
+        }
+        auto* c = new CCConcentrada(i == 0 ? faces[0][0]->NoInicial : faces[0][i - 1]->NoFinal);
+        c->F[1] = 10 * kN;
+        c->F[2] = -10 * kN;
+        M().Carregamentos.Concentradas.Add(c);
+    }
+    CPonto* const apoios[4] = {faces[0][8]->NoInicial, faces[0][15]->NoFinal, faces[1][8]->NoInicial,
+                               faces[1][15]->NoFinal};
+    for (CPonto* n : apoios)
+        std::fill_n(n->Restricoes, 3, 1);
+    std::vector<CLinha*> todas = faces[0];
+    todas.insert(todas.end(), faces[1].begin(), faces[1].end());
+    membros.push_back({"loaded face", faces[0], apoios[0], apoios[1], 1200, 0.01, todas});
+    membros.push_back({"other face", faces[1], apoios[2], apoios[3], 1200, 0.01, todas});
+    VerificarMembros(membros, 10, "flechas-caixa.png");
 }
 
 // Trusses whose sloped top chord runs on through nodes no diagonal reaches are one member each:
