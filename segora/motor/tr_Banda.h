@@ -102,6 +102,8 @@ public:
     MetodoSolucao Metodo = MetodoSolucao::Banda;
     // The last solution was the band's (always so with the band method).
     bool ResolvidoPelaBanda() const { return resolvidoPelaBanda_; }
+    // Numeric factorizations the last sparse solution made (0 without one).
+    int FatoracoesEsparsas() const;
     // Bytes of the band and of the sparse matrix with its factor.
     std::size_t BytesMatriz() const;
 
@@ -172,6 +174,11 @@ private:
     bool AplicarVinculos(Diagonal diagonal, Acoplamentos acoplamentos);
     enum class FimEsparsa { Resolvido, PelaBanda, Parou };
     FimEsparsa ResolverEsparsa();
+    // The twists that nothing holds, found from the bars before any factor: each line of frame
+    // bars that carry torsion from end to end whose turn about that line the matrix `k` does not
+    // resist, as that turn, its first component the largest at the line's first node, at 1 (an
+    // equation not among `semRigidez`, rows already taken out).
+    std::vector<ModoLivre> TorcoesSoltas(const MatrizEsparsa& k, const std::vector<int>& semRigidez) const;
     bool PrepararBanda();
     Renumeracao NumeracaoDaBanda() const;
     void Permutar(bool paraNova);
@@ -184,6 +191,9 @@ private:
     std::vector<double> rhs_;        // NumEquacoes x Colunas(), row-major, during the solution
     Matriz<double> cargasAplicadas_; // loads as given, input order, for the reactions
     int pivosNegativos_ = 0;
+    // The rows the linear solution found without stiffness: in the cycles, where the geometry alone
+    // gives them some, the sparse factor holds them from the start (their sign judged apart).
+    std::vector<int> semRigidezLinear_;
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
     std::vector<int> molasMinimas_;        // axial-bar models: minimum springs on each equation

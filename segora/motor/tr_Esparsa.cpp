@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 namespace segora {
 
@@ -286,6 +288,28 @@ void MatrizEsparsa::ParaCadaAcoplamento(int e, const std::function<void(int, dou
     }
 }
 
+double MatrizEsparsa::Valor(int i, int j) const {
+    const long r = std::min(i, j), c = std::max(i, j);
+    const auto inicio = linhas_.begin() + colunas_[c], fim = linhas_.begin() + colunas_[c + 1];
+    const auto it = std::lower_bound(inicio, fim, r);
+    return it != fim && *it == r ? x_[it - linhas_.begin()] : 0.0;
+}
+
+void MatrizEsparsa::Prender(const std::vector<ModoLivre>& modos) {
+    for (const ModoLivre& modo : modos) {
+        if (modo.Linhas.empty() || modo.Valores.size() != modo.Linhas.size()) continue;
+        const int e = modo.Linhas.front();
+        if (e < 0 || e >= n_ || modo.Valores.front() != 1.0) continue;
+        ModoLivre arrasto;
+        for (std::size_t i = 1; i < modo.Linhas.size(); ++i) {
+            if (modo.Linhas[i] < 0 || modo.Linhas[i] >= n_) continue;
+            arrasto.Linhas.push_back(modo.Linhas[i]);
+            arrasto.Valores.push_back(-modo.Valores[i]);
+        }
+        aPrender_.push_back({e, std::move(arrasto)});
+    }
+}
+
 std::vector<int> MatrizEsparsa::EquacoesSemRigidez(double limite, bool& finita) const {
     finita = true;
     std::vector<char> comRigidez(n_, 0);
@@ -353,6 +377,7 @@ MatrizEsparsa::Fator MatrizEsparsa::Fatorar(std::vector<int>& presas, double des
         for (int e = 0; e < n_; ++e)
             if (!presa(e)) guardar(diagonal_[e], x_[diagonal_[e]] * (1.0 + desvio));
     cholmod_sparse A = Vista(n_, colunas_, linhas_, x_);
+    ++fatoracoes_;
     cholmod_l_factorize(&A, cm_->L, &c);
     for (auto it = guardados.rbegin(); it != guardados.rend(); ++it)
         x_[it->first] = it->second;
@@ -506,7 +531,7 @@ void MatrizEsparsa::MultiplicarPresa(const double* v, double* out, int colunas) 
     }
 }
 
-bool MatrizEsparsa::PrepararPresas() {
+bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhecidos) {
     arrasto_.clear();
     gruposPresas_.clear();
     livres_.clear();
@@ -533,18 +558,51 @@ bool MatrizEsparsa::PrepararPresas() {
     }
     // What each drags along (the factor's answer to its column, held equations at 0), and their
     // system: the stiffness left along each held equation's motion once the rest follows it.
+    // A motion known free before the factor (a twist found from the bars, moving no other held
+    // equation) drags what it moves itself, and needs no solution, where the matrix does no work
+    // along that motion as the band would judge a pivot (the matrix is positive semidefinite, so
+    // no work means no force anywhere). A weak spring that holds it after all makes work: its
+    // drag is then solved for like any other's.
+    std::vector<const ModoLivre*> conhecido(static_cast<std::size_t>(m), nullptr);
+    for (const auto& [e, arrasto] : conhecidos) {
+        const bool alheio =
+            std::any_of(arrasto.Linhas.begin(), arrasto.Linhas.end(), [&](int i) { return indice[i] >= 0; });
+        if (alheio || indice[e] < 0) continue;
+        // The motion: 1 at e, less the drag elsewhere.
+        std::vector<int> linhas{e};
+        std::vector<double> u{1.0};
+        for (std::size_t i = 0; i < arrasto.Linhas.size(); ++i) {
+            linhas.push_back(arrasto.Linhas[i]);
+            u.push_back(-arrasto.Valores[i]);
+        }
+        double trabalho = 0.0;
+        for (std::size_t i = 0; i < linhas.size(); ++i)
+            for (std::size_t j = 0; j < linhas.size(); ++j)
+                trabalho += u[i] * u[j] * Valor(linhas[i], linhas[j]);
+        if (!(std::fabs(trabalho) > PivoMinimo) ||
+            !(std::fabs(trabalho) > PivoRelativoMinimo * proprio[indice[e]]))
+            conhecido[indice[e]] = &arrasto;
+    }
+    std::vector<int> resolver;
+    for (int k = 0; k < m; ++k)
+        if (!conhecido[k]) resolver.push_back(k);
     constexpr int Bloco = 32;
-    arrasto_.resize(static_cast<std::size_t>(m));
+    arrasto_.assign(static_cast<std::size_t>(m), {});
     std::vector<double> b;
     // A free motion drags its own few equations along; held equations whose answers spread over
     // the whole structure, past what the factor itself holds, are left to the band.
     const double guardaveis = std::max(1e7, cm_->c.lnz);
     double guardados = 0.0;
-    for (int k0 = 0; k0 < m; k0 += Bloco) {
-        const int nb = std::min(Bloco, m - k0);
+    for (int k = 0; k < m; ++k) {
+        if (!conhecido[k]) continue;
+        arrasto_[k] = *conhecido[k];
+        guardados += static_cast<double>(arrasto_[k].Linhas.size());
+    }
+    for (std::size_t r0 = 0; r0 < resolver.size(); r0 += Bloco) {
+        const int nb = static_cast<int>(std::min<std::size_t>(Bloco, resolver.size() - r0));
         b.assign(static_cast<std::size_t>(n_) * nb, 0.0);
         for (int j = 0; j < nb; ++j)
-            for (const auto& [i, v] : coluna[k0 + j])
+            for (const auto& [i, v] : coluna[resolver[r0 + j]])
                 b[static_cast<std::size_t>(j) * n_ + i] = v;
         if (!AplicarPresa(b.data(), nb)) return false;
         for (int j = 0; j < nb; ++j) {
@@ -555,12 +613,12 @@ bool MatrizEsparsa::PrepararPresas() {
                 double t = 0.0;
                 for (const auto& [i, v] : coluna[k])
                     t += v * z[i];
-                s[static_cast<std::size_t>(k) * m + k0 + j] -= t;
+                s[static_cast<std::size_t>(k) * m + resolver[r0 + j]] -= t;
             }
             double maior = 0.0;
             for (int i = 0; i < n_; ++i)
                 maior = std::max(maior, std::fabs(z[i]));
-            ModoLivre& a = arrasto_[k0 + j];
+            ModoLivre& a = arrasto_[resolver[r0 + j]];
             for (int i = 0; i < n_; ++i)
                 if (std::fabs(z[i]) > 1e-15 * maior) {
                     a.Linhas.push_back(i);
@@ -570,6 +628,11 @@ bool MatrizEsparsa::PrepararPresas() {
             if (guardados > guardaveis) return false;
         }
     }
+    // A known motion has no force anywhere along it: its row and column of the system are nothing.
+    for (int k = 0; k < m; ++k)
+        if (conhecido[k])
+            for (int j = 0; j < m; ++j)
+                s[static_cast<std::size_t>(k) * m + j] = s[static_cast<std::size_t>(j) * m + k] = 0.0;
     for (int k = 0; k < m; ++k)
         for (int l = k + 1; l < m; ++l) {
             double& a = s[static_cast<std::size_t>(k) * m + l];
@@ -714,6 +777,7 @@ MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns,
 
 MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas& etapas) {
     carregado_ = false;
+    fatoracoes_ = 0;
     if (!cm_ || n_ == 0) return Resultado::PelaBanda;
     cholmod_common& c = cm_->c;
 
@@ -751,11 +815,18 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
         v = std::sqrt(v);
 
     // The equations held before (the free motions of the last factor of this pattern, as the
-    // second-order cycles meet them again) and those each factor finds; a few tries at most.
+    // second-order cycles meet them again), those known free before any factor (Prender) and
+    // those each factor finds; a few tries at most.
     constexpr int Tentativas = 8;
     // A factor raised by this fraction of each diagonal finds every vanishing pivot at once.
     constexpr double Desvio = 1e-10;
     std::vector<int> presas = presas_;
+    std::vector<std::pair<int, ModoLivre>> conhecidos;
+    conhecidos.swap(aPrender_);
+    for (const auto& [e, arrasto] : conhecidos)
+        presas.push_back(e);
+    std::sort(presas.begin(), presas.end());
+    presas.erase(std::unique(presas.begin(), presas.end()), presas.end());
     presas_.clear();
     arrasto_.clear();
     gruposPresas_.clear();
@@ -780,7 +851,7 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     presa_.assign(static_cast<std::size_t>(n_), 0);
     for (int e : presas_)
         presa_[e] = 1;
-    if (!PrepararPresas()) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
+    if (!PrepararPresas(conhecidos)) return cm_->SemMemoria() ? Resultado::SemMemoria : Resultado::PelaBanda;
     avancar(fatoracao);
     if (parar()) return Resultado::Interrompido;
 
@@ -829,6 +900,23 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     for (int e : semRigidez) {
         k.ParaCadaAcoplamento(e, [](int, double& v) { v = 0.0; });
         k.Diagonal(e) = 1.0;
+    }
+
+    // A twist that nothing holds has a pivot of round-off, whose sign is luck: below zero it stops
+    // the factor near its end and costs a second one. Found from the bars, it is held from the
+    // start instead (the second-order cycles keep what the linear solution held).
+    if (!d_.EmSegundaOrdem) {
+        k.Prender(TorcoesSoltas(k, semRigidez));
+        semRigidezLinear_ = semRigidez;
+    } else {
+        // A turn that only the geometry stiffens (a bar's end released in torsion, say) may be
+        // below zero: held from the start, its sign is judged with the held equations', and the
+        // factor does not stop on it.
+        std::vector<ModoLivre> geometricas;
+        for (int e : semRigidezLinear_)
+            if (!std::binary_search(semRigidez.begin(), semRigidez.end(), e))
+                geometricas.push_back({{e}, {1.0}});
+        k.Prender(geometricas);
     }
 
     const bool comBarra = static_cast<bool>(mensagem_) && !d_.EmSegundaOrdem;
@@ -886,6 +974,292 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     return FimEsparsa::Resolvido;
 }
 
+std::vector<ModoLivre> TSolucaoLinear::TorcoesSoltas(const MatrizEsparsa& k,
+                                                     const std::vector<int>& semRigidez) const {
+    if (d_.ndf != 6 || d_.GrausBarra != MaxGrausBarra) return {};
+    const int nn = d_.nn, ne = d_.ne;
+    // Each bar's own axis (none for an axial bar or one without length).
+    std::vector<std::array<double, 3>> eixo(static_cast<std::size_t>(ne));
+    std::vector<char> comEixo(static_cast<std::size_t>(ne), 0);
+    for (int b = 0; b < ne; ++b) {
+        if (BarraAxial(static_cast<int>(d_.TiposBarra[b]))) continue;
+        const int ni = d_.NoBarra(b, 0), nj = d_.NoBarra(b, 1);
+        double d[3], l = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            d[c] = d_.Coordenadas[c][nj] - d_.Coordenadas[c][ni];
+            l += d[c] * d[c];
+        }
+        l = std::sqrt(l);
+        if (!(l > 0.0) || !std::isfinite(l)) continue;
+        for (int c = 0; c < 3; ++c)
+            eixo[b][c] = d[c] / l;
+        comEixo[b] = 1;
+    }
+    const auto emLinha = [&](int a, int b) {
+        const auto &u = eixo[a], &v = eixo[b];
+        const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2],
+                     z = u[0] * v[1] - u[1] * v[0];
+        return x * x + y * y + z * z <= 1e-18;
+    };
+    // A bar that bends about both of its axes at a node holds there every turn but the one about
+    // its own axis; two such bars not in line hold every turn. Per node, the first such bar and
+    // whether another not in line with it meets there too.
+    std::vector<int> fletida(static_cast<std::size_t>(nn), -1);
+    std::vector<char> duasFletidas(static_cast<std::size_t>(nn), 0);
+    // The bars that carry torsion from end to end (held at both ends, a section that resists it).
+    std::vector<int> portadoras;
+    for (int b = 0; b < ne; ++b) {
+        if (!comEixo[b]) continue;
+        const auto& p = d_.Propriedades[b];
+        const int tipo = static_cast<int>(d_.TiposBarra[b]), mascara = d_.Descontinuidades[b];
+        if (tipo != 2 && p[1] > 0.0f && p[3] > 0.0f && p[4] > 0.0f)
+            for (int ponta = 0; ponta < 2; ++ponta) {
+                if (mascara & (ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11))) continue;
+                const int no = d_.NoBarra(b, ponta);
+                if (fletida[no] < 0)
+                    fletida[no] = b;
+                else if (!emLinha(fletida[no], b))
+                    duasFletidas[no] = 1;
+            }
+        if (!(mascara & ((1 << 3) | (1 << 9))) && p[2] > 0.0f && p[5] > 0.0f) portadoras.push_back(b);
+    }
+    // Held where a bar that bends meets it not in line with it.
+    const auto seguraNaPonta = [&](int b) {
+        for (int ponta = 0; ponta < 2; ++ponta) {
+            const int no = d_.NoBarra(b, ponta);
+            if (duasFletidas[no] || (fletida[no] >= 0 && !emLinha(fletida[no], b))) return true;
+        }
+        return false;
+    };
+    // Most frames end here: every bar that carries torsion is held so.
+    if (std::all_of(portadoras.begin(), portadoras.end(), seguraNaPonta)) return {};
+    // Each node's carrying bars; bars in line through a node turn together about that line.
+    std::vector<int> inicio(static_cast<std::size_t>(nn) + 1, 0), naNo;
+    for (int b : portadoras) {
+        ++inicio[d_.NoBarra(b, 0) + 1];
+        ++inicio[d_.NoBarra(b, 1) + 1];
+    }
+    for (int i = 0; i < nn; ++i)
+        inicio[i + 1] += inicio[i];
+    naNo.resize(static_cast<std::size_t>(inicio[nn]));
+    {
+        std::vector<int> pos(inicio.begin(), inicio.end() - 1);
+        for (int b : portadoras) {
+            naNo[pos[d_.NoBarra(b, 0)]++] = b;
+            naNo[pos[d_.NoBarra(b, 1)]++] = b;
+        }
+    }
+    std::vector<int> pai(static_cast<std::size_t>(ne));
+    std::iota(pai.begin(), pai.end(), 0);
+    const auto raiz = [&](int b) {
+        while (pai[b] != b)
+            b = pai[b] = pai[pai[b]];
+        return b;
+    };
+    for (int no = 0; no < nn; ++no)
+        for (int i = inicio[no]; i < inicio[no + 1]; ++i)
+            for (int j = i + 1; j < inicio[no + 1]; ++j)
+                if (emLinha(naNo[i], naNo[j])) pai[raiz(naNo[i])] = raiz(naNo[j]);
+    // Lines held at a node by a bar that bends there, and the rotations supports hold.
+    std::vector<int> linhaDe(static_cast<std::size_t>(ne), -1);
+    std::vector<std::vector<int>> linhas;
+    std::vector<char> segura;
+    for (int b : portadoras) {
+        int& l = linhaDe[raiz(b)];
+        if (l < 0) {
+            l = static_cast<int>(linhas.size());
+            linhas.emplace_back();
+            segura.push_back(0);
+        }
+        linhas[l].push_back(b);
+        if (!segura[l] && seguraNaPonta(b)) segura[l] = 1;
+    }
+    std::vector<char> giroPreso(static_cast<std::size_t>(nn) * 3, 0);
+    for (const auto& apoio : d_.Apoios) {
+        const int no = static_cast<int>(apoio[0]) - 1;
+        if (no < 0 || no >= nn) continue;
+        for (int c = 0; c < 3; ++c)
+            if (apoio[4 + c] == 1.0f) giroPreso[static_cast<std::size_t>(no) * 3 + c] = 1;
+    }
+    std::vector<ModoLivre> torcoes;
+    std::vector<int> nos, juntas; // juntas: lines held, if at all, only where no bar bends
+    std::vector<std::pair<int, int>> pares;
+    const auto semRigidezEq = [&](int e) {
+        return std::binary_search(semRigidez.begin(), semRigidez.end(), e);
+    };
+    for (std::size_t l = 0; l < linhas.size(); ++l) {
+        if (segura[l]) continue;
+        const std::vector<int>& linha = linhas[l];
+        const auto& u = eixo[linha.front()];
+        nos.clear();
+        pares.clear();
+        for (int b : linha) {
+            const int a = d_.NoBarra(b, 0), c = d_.NoBarra(b, 1);
+            nos.push_back(a);
+            nos.push_back(c);
+            pares.push_back({std::min(a, c), std::max(a, c)});
+        }
+        std::sort(nos.begin(), nos.end());
+        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
+        std::sort(pares.begin(), pares.end());
+        pares.erase(std::unique(pares.begin(), pares.end()), pares.end());
+        bool preso = false;
+        for (int no : nos)
+            for (int c = 0; c < 3; ++c)
+                preso = preso || (giroPreso[static_cast<std::size_t>(no) * 3 + c] && std::fabs(u[c]) > 1e-9);
+        if (preso) {
+            juntas.push_back(static_cast<int>(l));
+            continue;
+        }
+        // The line's turn, u at each of its nodes: the matrix does no work along it where nothing
+        // else holds it (the matrix is positive semidefinite, so no work means no force), against
+        // the stiffness of the nodes' turns, of which round-off leaves a part in 1e15 or so.
+        double trabalho = 0.0, escala = 0.0;
+        const auto bloco = [&](int a, int b) {
+            double t = 0.0;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    t += u[i] * u[j] * k.Valor(Equacao(a, 3 + i), Equacao(b, 3 + j));
+            return t;
+        };
+        for (int no : nos) {
+            trabalho += bloco(no, no);
+            for (int c = 0; c < 3; ++c)
+                escala += std::fabs(k.Valor(Equacao(no, 3 + c), Equacao(no, 3 + c)));
+        }
+        for (const auto& [a, b] : pares)
+            trabalho += 2.0 * bloco(a, b);
+        if (!(std::fabs(trabalho) <= 1e-10 * escala)) {
+            juntas.push_back(static_cast<int>(l));
+            continue;
+        }
+        // Held where the turn has its largest component, at the line's first node.
+        int c = 0;
+        for (int i = 1; i < 3; ++i)
+            if (std::fabs(u[i]) > std::fabs(u[c])) c = i;
+        ModoLivre t;
+        t.Linhas.push_back(Equacao(nos.front(), 3 + c));
+        t.Valores.push_back(1.0);
+        for (int no : nos)
+            for (int i = 0; i < 3; ++i)
+                if (u[i] != 0.0 && (no != nos.front() || i != c)) {
+                    t.Linhas.push_back(Equacao(no, 3 + i));
+                    t.Valores.push_back(u[i] / u[c]);
+                }
+        if (std::none_of(t.Linhas.begin(), t.Linhas.end(), semRigidezEq)) torcoes.push_back(std::move(t));
+    }
+    // Lines that no bar bends yet hold one another where they meet (hinged in bending at a node
+    // they share, whose turn goes with every twist there), or that a support may hold: their
+    // free motions together, as the null directions of the block of their nodes' turns (the
+    // matrix is positive semidefinite, so a direction of that block without work has no force
+    // anywhere). Only small groups: a large one is left to the factor.
+    constexpr std::size_t MaisGiros = 96;
+    std::vector<int> grupo(juntas.size());
+    std::iota(grupo.begin(), grupo.end(), 0);
+    const auto raizGrupo = [&](int g) {
+        while (grupo[g] != g)
+            g = grupo[g] = grupo[grupo[g]];
+        return g;
+    };
+    {
+        std::vector<int> juntaDoNo(static_cast<std::size_t>(nn), -1);
+        for (std::size_t j = 0; j < juntas.size(); ++j)
+            for (int b : linhas[juntas[j]])
+                for (int ponta = 0; ponta < 2; ++ponta) {
+                    int& outra = juntaDoNo[d_.NoBarra(b, ponta)];
+                    if (outra < 0)
+                        outra = static_cast<int>(j);
+                    else
+                        grupo[raizGrupo(static_cast<int>(j))] = raizGrupo(outra);
+                }
+    }
+    std::vector<std::vector<int>> nosDoGrupo(juntas.size());
+    std::vector<char> sozinha(juntas.size(), 1); // a group of one line that a support holds
+    for (std::size_t j = 0; j < juntas.size(); ++j) {
+        const int g = raizGrupo(static_cast<int>(j));
+        if (g != static_cast<int>(j)) sozinha[g] = 0;
+        for (int b : linhas[juntas[j]]) {
+            nosDoGrupo[g].push_back(d_.NoBarra(b, 0));
+            nosDoGrupo[g].push_back(d_.NoBarra(b, 1));
+        }
+    }
+    std::vector<int> giros;
+    std::vector<double> bloco, valores, vetores;
+    for (std::size_t g = 0; g < juntas.size(); ++g) {
+        std::vector<int>& nosG = nosDoGrupo[g];
+        // A line alone is held by a support or by what its test found.
+        if (nosG.empty() || sozinha[g]) continue;
+        std::sort(nosG.begin(), nosG.end());
+        nosG.erase(std::unique(nosG.begin(), nosG.end()), nosG.end());
+        giros.clear();
+        for (int no : nosG)
+            for (int c = 0; c < 3; ++c) {
+                const int e = Equacao(no, 3 + c);
+                if (!giroPreso[static_cast<std::size_t>(no) * 3 + c] && !semRigidezEq(e)) giros.push_back(e);
+            }
+        const std::size_t q = giros.size();
+        if (q == 0 || q > MaisGiros) continue;
+        bloco.assign(q * q, 0.0);
+        double escala = 0.0;
+        for (std::size_t i = 0; i < q; ++i)
+            for (std::size_t j = i; j < q; ++j) {
+                bloco[i * q + j] = bloco[j * q + i] = k.Valor(giros[i], giros[j]);
+                if (i == j) escala = std::max(escala, std::fabs(bloco[i * q + i]));
+            }
+        AutovaloresSimetrica(static_cast<int>(q), bloco, valores, vetores);
+        // The null directions, each then made 1 at an equation of its own and 0 at the others'.
+        std::vector<std::vector<double>> nulos;
+        for (std::size_t p = 0; p < q; ++p) {
+            if (!(std::fabs(valores[p]) <= 1e-12 * escala)) continue;
+            std::vector<double> v(q);
+            for (std::size_t i = 0; i < q; ++i)
+                v[i] = vetores[i * q + p];
+            nulos.push_back(std::move(v));
+        }
+        std::vector<std::size_t> pivo(nulos.size(), q);
+        for (std::size_t passo = 0; passo < nulos.size(); ++passo) {
+            std::size_t melhor = nulos.size(), linha = 0;
+            double maior = 1e-8;
+            for (std::size_t j = 0; j < nulos.size(); ++j) {
+                if (pivo[j] < q) continue;
+                for (std::size_t i = 0; i < q; ++i)
+                    if (std::fabs(nulos[j][i]) > maior) {
+                        maior = std::fabs(nulos[j][i]);
+                        melhor = j;
+                        linha = i;
+                    }
+            }
+            if (melhor == nulos.size()) break;
+            std::vector<double>& w = nulos[melhor];
+            const double divisor = w[linha];
+            for (double& x : w)
+                x /= divisor;
+            w[linha] = 1.0;
+            for (std::size_t j = 0; j < nulos.size(); ++j) {
+                if (j == melhor || nulos[j][linha] == 0.0) continue;
+                const double f = nulos[j][linha];
+                for (std::size_t i = 0; i < q; ++i)
+                    nulos[j][i] -= f * w[i];
+                nulos[j][linha] = 0.0;
+            }
+            pivo[melhor] = linha;
+        }
+        for (std::size_t j = 0; j < nulos.size(); ++j) {
+            if (pivo[j] == q) continue;
+            ModoLivre t;
+            t.Linhas.push_back(giros[pivo[j]]);
+            t.Valores.push_back(1.0);
+            for (std::size_t i = 0; i < q; ++i)
+                if (i != pivo[j] && std::fabs(nulos[j][i]) > 1e-14) {
+                    t.Linhas.push_back(giros[i]);
+                    t.Valores.push_back(nulos[j][i]);
+                }
+            torcoes.push_back(std::move(t));
+        }
+    }
+    return torcoes;
+}
+
 bool TSolucaoLinear::PrepararBanda() {
     // The band on the same equations, from the loads as they were before the supports.
     if (!numeradoParaBanda_) {
@@ -915,6 +1289,10 @@ bool TSolucaoLinear::PrepararBanda() {
         std::fill_n(banda_.Dados(), banda_.Bytes() / sizeof(double), 0.0);
     }
     return MontarMatrizRigidez() && AplicarContorno();
+}
+
+int TSolucaoLinear::FatoracoesEsparsas() const {
+    return esparsa_ ? esparsa_->Fatoracoes() : 0;
 }
 
 std::size_t TSolucaoLinear::BytesMatriz() const {

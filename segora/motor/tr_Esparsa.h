@@ -47,6 +47,8 @@ public:
     // Adds the upper triangle of the bar's element matrix (order 2·ndf, element order).
     void SomarBarra(int barra, const MatrizBarra& k);
     double& Diagonal(int e) { return x_[diagonal_[e]]; }
+    // The stored value of entry (i, j) of the symmetric matrix; 0 where the pattern has none.
+    double Valor(int i, int j) const;
     // Every stored coupling of equation e with another equation: f(outra, valor&).
     void ParaCadaAcoplamento(int e, const std::function<void(int, double&)>& f);
     // Rows (and columns) whose every entry is within `limite` of zero, ascending; false in
@@ -81,9 +83,16 @@ public:
     // round-off against their own stiffness).
     const std::vector<GrupoLivre>& Livres() const { return livres_; }
     bool Carregado() const { return carregado_; }
+    // Numeric factorizations the last Resolver made (a second one when the first stopped).
+    int Fatoracoes() const { return fatoracoes_; }
     int Negativos() const { return negativos_; }
     // The equations held in the factor in use (null pivots), ascending.
     const std::vector<int>& Presas() const { return presas_; }
+    // Free motions known before factoring (a twist that nothing holds, found from the bars),
+    // each with its equation to hold first at 1: the next factor holds those equations from the
+    // start, as it holds a null pivot it meets, and their system judges them like any other
+    // (a direction with stiffness after all is solved for there).
+    void Prender(const std::vector<ModoLivre>& modos);
 
     // Bytes of the matrix, its pattern and the factor at their largest so far.
     std::size_t Bytes() const;
@@ -111,8 +120,9 @@ private:
     // pivot spread over the columns after it is more than round-off.
     bool PrenderNoFator(const std::vector<long>& colunas);
     // The held equations' own system (what each couples to, eliminated by the factor), its
-    // free motions and negative directions.
-    bool PrepararPresas();
+    // free motions and negative directions; `conhecidos`: held equations and what their free
+    // motions are known to drag along.
+    bool PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhecidos);
     // The ns right-hand sides in f solved with the factor and the held equations' system;
     // `aposColuna`, when given, is told after each column and answers false to stop.
     Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
@@ -143,6 +153,7 @@ private:
     // column of the matrix (what it drags along, the held ones at 0), their system's
     // eigenvectors and eigenvalues by group, and which of those have stiffness.
     std::vector<int> presas_;
+    std::vector<std::pair<int, ModoLivre>> aPrender_; // held by the next factor, with their drags (Prender)
     std::vector<ModoLivre> arrasto_;
     struct GrupoPresas {
         std::vector<int> Indices;    // into presas_
@@ -154,6 +165,7 @@ private:
     std::vector<GrupoLivre> livres_;
     bool carregado_ = false;
     int negativos_ = 0;
+    int fatoracoes_ = 0;
 };
 
 } // namespace segora

@@ -101,6 +101,7 @@ std::unique_ptr<EstruturaTeste> Montar(int ndf, int nec, const Montagem& m) {
 struct Solucao {
     bool ok = false;
     bool pelaBanda = true;
+    int fatoracoes = 0; // of the sparse factor
 };
 Solucao Resolver(EstruturaTeste& e, MetodoSolucao metodo) {
     TSolucaoLinear s(
@@ -113,6 +114,7 @@ Solucao Resolver(EstruturaTeste& e, MetodoSolucao metodo) {
     Solucao r;
     r.ok = s.Executar();
     r.pelaBanda = s.ResolvidoPelaBanda();
+    r.fatoracoes = s.FatoracoesEsparsas();
     return r;
 }
 
@@ -767,13 +769,14 @@ TEST(SolucaoEsparsa, PorticoRotuladoAvisaODeslocamentoLateralPelosDoisCaminhos) 
 }
 
 // A purlin of two 600 cm frame bars on pinned nodes (translations held, rotations free):
-// nothing holds its twist. Along X, along Y and at 30 degrees in plan, a uniform load down
-// and end moments about its bending axis do no work along that twist: each runs on both paths
-// (the sparse factor answering alone), names the twist once by the purlin's bars and their own
-// axis, leaves no twist in the answer, and turns the ends about the bending axis as a two-span
-// beam does (w L³ / 48 EI, and M L / 4 EI under the moments, the middle node still). A torque
-// at the middle node moves the twist: the run ends naming a rotation of a purlin node, on both
-// paths.
+// nothing holds its twist. Along X, along Y and at 30 and 45 degrees in plan, a uniform load
+// down and end moments about its bending axis do no work along that twist: each runs on both
+// paths (the sparse factor answering alone, in one factorization: the twist is held from the
+// start, not found where a pivot of round-off stops the factor), names the twist once by the
+// purlin's bars and their own axis, leaves no twist in the answer, and turns the ends about the
+// bending axis as a two-span beam does (w L³ / 48 EI, and M L / 4 EI under the moments, the
+// middle node still). A torque at the middle node moves the twist: the run ends naming a
+// rotation of a purlin node, on both paths.
 TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
     constexpr double vao = 600, q = 0.03, momento = 500, torque = 100;
     const Secao secao{};
@@ -784,7 +787,7 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
     } cargas[] = {{"carga distribuída", Distribuida},
                   {"momentos nas pontas em torno do eixo de flexão", MomentosNasPontas},
                   {"torçor no nó do meio", Torcor}};
-    for (const double graus : {0.0, 90.0, 30.0}) {
+    for (const double graus : {0.0, 90.0, 30.0, 45.0}) {
         const double t = graus * M_PI / 180;
         // Along the purlin, and its horizontal bending axis.
         const double eixo[3] = {std::cos(t), std::sin(t), 0}, flexao[3] = {-std::sin(t), std::cos(t), 0};
@@ -824,6 +827,7 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
             ASSERT_TRUE(b.ok);
             ASSERT_TRUE(s.ok);
             EXPECT_FALSE(s.pelaBanda);
+            EXPECT_EQ(s.fatoracoes, 1);
             MesmosResultados(banda->dados, esparsa->dados);
             // One unloaded mechanism, the twist, named; nothing else said.
             EXPECT_EQ(banda->ContarMensagens(MSG_ERRO), 1) << Textos(banda->mensagens).size();
@@ -849,46 +853,99 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
     }
 }
 
+// A purlin on pins whose twist only a weak spring about its axis holds, at its far end: so weak
+// against the bending at its nodes that it looks like a free twist before the factor, yet a
+// torque T at the middle node turns the far end T / k and the near half of the purlin T L / GJ
+// more, its first bar carrying no torsion, on both paths and on one factorization of the sparse
+// one (what the twist drags along is solved for, not taken from a free turn).
+TEST(SolucaoEsparsa, TorcaoSoPorMolaFracaTemARespostaDaMola) {
+    constexpr double vao = 600, mola = 0.05, torque = 10;
+    Secao secao;
+    secao.Iy = secao.Iz = 3e6f;
+    const Montagem terca = [&](EstruturaTeste& e) {
+        for (int k = 0; k < 3; ++k)
+            e.Apoio(e.No(k * vao, 0, 0), {1, 1, 1});
+        e.Barra(0, 1, secao);
+        e.Barra(1, 2, secao);
+        e.Mola(2, {1, 1, 1, float(mola), 1, 1});
+        e.Preparar();
+        e.Carga(1, 3) = torque;
+    };
+    auto banda = Montar(6, 1, terca), esparsa = Montar(6, 1, terca);
+    const Solucao b = Resolver(*banda, MetodoSolucao::Banda);
+    const Solucao s = Resolver(*esparsa, MetodoSolucao::Esparsa);
+    ASSERT_TRUE(b.ok);
+    ASSERT_TRUE(s.ok);
+    EXPECT_FALSE(s.pelaBanda);
+    EXPECT_EQ(s.fatoracoes, 1);
+    EXPECT_EQ(esparsa->ContarMensagens(MSG_ERRO), 0);
+    // The spring as the model stores it (a float).
+    const double gj = double(secao.G) * double(secao.Ix), longe = torque / double(float(mola)),
+                 perto = longe + torque * vao / gj;
+    for (const EstruturaTeste* e : {banda.get(), esparsa.get()}) {
+        SCOPED_TRACE(e == banda.get() ? "banda" : "fator esparso");
+        EXPECT_NEAR(e->Deslocamento(2, 3), longe, 1e-9 * longe);
+        for (int no : {0, 1})
+            EXPECT_NEAR(e->Deslocamento(no, 3), perto, 1e-9 * longe) << no;
+        // Torsion: none in the first bar, the torque in the second.
+        EXPECT_NEAR(e->dados.EsforcosBarras[3][0], 0.0, 1e-6 * torque);
+        EXPECT_NEAR(std::fabs(e->dados.EsforcosBarras[12 + 3][0]), torque, 1e-6 * torque);
+    }
+}
+
 // The same purlin on pins with its end moments in second order: nothing holds its twist, so it
 // has no resistance to lateral-torsional buckling, and the copy is discarded as unstable in
-// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on.
+// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on; on the
+// band as on the sparse factor. With its first bar released in torsion at the middle node, the
+// first node's turn about the axis has no stiffness in the linear run and only the geometry's in
+// the cycles, which may be below zero: the sparse factor still answers every cycle itself.
 TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao) {
-    for (const double graus : {0.0, 90.0, 30.0}) {
-        SCOPED_TRACE(graus);
-        const double t = graus * M_PI / 180;
-        const double eixo[3] = {std::cos(t), std::sin(t), 0}, flexao[3] = {-std::sin(t), std::cos(t), 0};
-        EstruturaTeste e(6, 1);
-        for (int k = 0; k < 3; ++k)
-            e.Apoio(e.No(k * 600 * eixo[0], k * 600 * eixo[1], 0), {1, 1, 1});
-        e.Barra(0, 1);
-        e.Barra(1, 2);
-        e.Preparar();
-        for (int m = 0; m < 3; ++m) {
-            e.Carga(0, 3 + m) = 500 * flexao[m];
-            e.Carga(2, 3 + m) = -500 * flexao[m];
-        }
-        TCalculosDados& d = e.dados;
-        e.RegistrarCargasNodais();
-        Passos r;
-        const auto mensageiro = [&r](const std::string& t, std::int32_t c) { r.mensagens.push_back({t, c}); };
-        TSolucaoLinear s(d, mensageiro, nullptr);
-        s.Metodo = MetodoSolucao::Esparsa;
-        ASSERT_TRUE(s.Executar());
-        std::vector<Hipotese> h(2);
-        for (int k = 0; k < 2; ++k) {
-            h[k].Nome = "C1";
-            h[k].Ativo[0] = true;
-            h[k].Gama[0] = 1.0f;
-        }
-        h[1].GeradaSegundaOrdem = true;
-        SemArquivos destino;
-        TCombinacoes c(d, h, destino, nullptr, nullptr);
-        ASSERT_TRUE(c.Preparar());
-        TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
-        nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
-        EXPECT_TRUE(nl.Executar());
-        EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
-    }
+    for (const bool liberada : {false, true})
+        for (const double graus : {0.0, 90.0, 30.0})
+            for (const MetodoSolucao metodo : {MetodoSolucao::Esparsa, MetodoSolucao::Banda}) {
+                SCOPED_TRACE(std::to_string(graus) +
+                             (liberada ? " graus, liberada à torção no meio" : " graus") +
+                             (metodo == MetodoSolucao::Banda ? ", banda" : ", fator esparso"));
+                // Whole zeros along the axes (a moment of round-off on a turn without stiffness is a load).
+                const double t = graus * M_PI / 180, co = graus == 90 ? 0 : std::cos(t), sn = std::sin(t);
+                const double eixo[3] = {co, sn, 0}, flexao[3] = {-sn, co, 0};
+                EstruturaTeste e(6, 1);
+                for (int k = 0; k < 3; ++k)
+                    e.Apoio(e.No(k * 600 * eixo[0], k * 600 * eixo[1], 0), {1, 1, 1});
+                e.Barra(0, 1, {}, 4, liberada ? 1 << 9 : 0);
+                e.Barra(1, 2);
+                e.Preparar();
+                for (int m = 0; m < 3; ++m) {
+                    e.Carga(0, 3 + m) = 500 * flexao[m];
+                    e.Carga(2, 3 + m) = -500 * flexao[m];
+                }
+                TCalculosDados& d = e.dados;
+                e.RegistrarCargasNodais();
+                Passos r;
+                const auto mensageiro = [&r](const std::string& t, std::int32_t c) {
+                    r.mensagens.push_back({t, c});
+                };
+                TSolucaoLinear s(d, mensageiro, nullptr);
+                s.Metodo = metodo;
+                ASSERT_TRUE(s.Executar());
+                std::vector<Hipotese> h(2);
+                for (int k = 0; k < 2; ++k) {
+                    h[k].Nome = "C1";
+                    h[k].Ativo[0] = true;
+                    h[k].Gama[0] = 1.0f;
+                }
+                h[1].GeradaSegundaOrdem = true;
+                SemArquivos destino;
+                TCombinacoes c(d, h, destino, nullptr, nullptr);
+                ASSERT_TRUE(c.Preparar());
+                TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
+                nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
+                EXPECT_TRUE(nl.Executar());
+                EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
+                if (metodo == MetodoSolucao::Esparsa) {
+                    EXPECT_FALSE(s.ResolvidoPelaBanda());
+                }
+            }
 }
 
 // ---------------------------------------------------------------- free motions that share nodes
@@ -994,11 +1051,11 @@ void IguaisAte(const std::vector<double>& a, const std::vector<double>& b, doubl
 // Twists that nothing holds, meeting at nodes they share (bars released in bending there, so the
 // node's turn goes with every twist), in every slope and skew, each against the closed forms of
 // VaosLivres in every component of every node, on the band and on the sparse factor, which
-// answers alone; a re-solve with the same factor or band gives the same answer. Their warning
-// names the bars and their own axis. Next to a loaded mechanism the run ends, naming that
-// mechanism's node and direction. In second order the spans' bending makes every free twist
-// unstable (nothing resists lateral-torsional buckling), on both paths alike; a column that
-// only shortens converges with its twist taken out, on both paths alike.
+// answers alone in one factorization; a re-solve with the same factor or band gives the same
+// answer. Their warning names the bars and their own axis. Next to a loaded mechanism the run ends, naming
+// that mechanism's node and direction. In second order the spans' bending makes every free twist unstable
+// (nothing resists lateral-torsional buckling), on both paths alike; a column that only shortens converges
+// with its twist taken out, on both paths alike.
 TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6), c10 = std::cos(M_PI / 18),
                  s10 = std::sin(M_PI / 18);
@@ -1120,6 +1177,10 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
             const bool ok = s.Executar();
             EXPECT_EQ(ok, c.extra != MecanismoCarregado);
             EXPECT_EQ(s.ResolvidoPelaBanda(), e == banda.get() || c.extra == MecanismoCarregado);
+            // The twists are held from the start: no pivot of round-off stops the factor.
+            if (e == esparsa.get() && ok) {
+                EXPECT_EQ(s.FatoracoesEsparsas(), 1);
+            }
             if (!ok || c.extra == Recalque) continue;
             // The loads again, as the solution took them (restrained directions at 0).
             const TCalculosDados& d = e->dados;
