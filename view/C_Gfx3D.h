@@ -113,9 +113,11 @@ public:
     };
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
     // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
-    // it (the analysis, a change of units) or merges or reorders its nodes (the consistency
-    // test, "TRIM", node renumbering) is refused with the message below and changes nothing, a
-    // waiting prompt included. Every route to such a command asks here first; true when
+    // it (the analysis, a change of units), merges or reorders its nodes (the consistency test,
+    // "TRIM", node renumbering) or deletes or reorders its layers, load states or bars (purge,
+    // the layer editor's removal, "DEL_ESTADO=", the states editor's deletion or move, bar
+    // renumbering, "DRFIM") is refused with the message below and changes nothing, a waiting
+    // prompt included. Every route to such a command asks here first; true when
     // refused.
     bool RecusarTrocaDoModelo();
     static constexpr const char* MensagemTrocaDuranteOPlugin =

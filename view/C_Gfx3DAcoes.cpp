@@ -601,6 +601,8 @@ int CopiarEstado(CGfx3D& v, const std::string&) {
 }
 
 int ExcluirEstado(CGfx3D& v, const std::string& texto) {
+    // The states after it move up one place, under a plug-in that names them by their places.
+    if (v.RecusarTrocaDoModelo()) return 1;
     const long long n = LerInteiroInicial(std::string_view(texto).substr(11));
     CCarregamentos& cargas = Cargas(v);
     if (cargas.NumeroEstados() <= 1) {

@@ -83,8 +83,9 @@ int VistaLayer(CGfx3D& v, const std::string& texto, int) {
 }
 
 int Manutencao(CGfx3D& v, const std::string& texto, int) {
-    // These merge nodes: while a plug-in runs they are refused before anything is interrupted.
-    for (const char* nome : {"LimparModelo", "arredondarxyz", "unlockhipoteses", "unlockvm"})
+    // These merge nodes, or delete or reorder the layers or bars a plug-in names by their places:
+    // while one runs they are refused before anything is interrupted.
+    for (const char* nome : {"LimparModelo", "arredondarxyz", "unlockhipoteses", "unlockvm", "purge", "DRFIM"})
         if (plat::IguaisSemCaixa(texto, nome) && v.RecusarTrocaDoModelo()) return 1;
     // These free or reorder entities a waiting command may hold.
     for (const char* nome : {"LimparModelo", "purge", "limparlig", "DRFIM", "PAV_CLEAR"})

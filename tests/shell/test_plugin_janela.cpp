@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -35,6 +37,7 @@
 #include "FormularioQt.h"
 #include "OperacoesHost.h"
 #include "S_PlugInModule.h"
+#include "U_TiposBarra.h"
 #include "U_unidades.h"
 #include "WinMain.h"
 #include "sComando.h"
@@ -1117,6 +1120,146 @@ TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
     }
 }
 
+// The test plug-in takes a layer and a load state of its own (a layer still without a bar,
+// one more state) and adds a bar, then asks for a text; while it asks, the user deletes or
+// reorders layers, states or bars: typed, by the layer editor, by the states editor. Each is
+// refused with the message (over the form too, which stays open) and changes nothing, so the
+// plug-in then puts its bar on its layer, sets the bar's type and adds a load in its state by
+// the positions it holds. Renaming a state moves none and is done.
+TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePergunta) {
+    const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
+    struct Dados {
+        std::int32_t layer = -1, estado = -1, barra = -1, no = -1;
+        std::int32_t respostaLayer = -1, respostaTipo = -1, carga = -1, respostaNo = -1;
+    } dados;
+    const auto botao = [](QDialog& f, const char* nome) { f.findChild<QPushButton*>(nome)->click(); };
+    const auto focar = [](QDialog& f, const char* lista, int linha) {
+        f.findChild<QListWidget*>(lista)->setCurrentRow(linha, QItemSelectionModel::ClearAndSelect);
+    };
+    // The states editor opened by the loads list's double click, the steps run on it, then its
+    // Ok, and its Cancel when the Ok left it open.
+    const auto estados = [&, this](std::function<void(QDialog&)> passos) {
+        return std::function<void()>([&, this, passos] {
+            ui.ResponderModal(plat::PassoDialogo([&, passos](QDialog& f) {
+                passos(f);
+                botao(f, "Btn_Ok");
+                if (f.result() != QDialog::Accepted) botao(f, "Btn_Cancela");
+                return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+            }));
+            janela->LB_AcoesDblClick();
+        });
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> rota;
+        bool recusada, caixa; // refused; said over a form too
+        const char* estado0;  // the first state's name afterwards
+        int pagina = CGfx3D::PaginaGeometria; // where the plug-in is typed
+    } casos[] = {
+        {"purge digitado", [this] { Digitar("purge"); }, true, false, "Estado1"},
+        {"o layer do plugin removido no editor de layers",
+         [&, this] {
+             ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
+                 focar(f, "LB_LayerName", dados.layer);
+                 botao(f, "But_Remove");
+                 botao(f, "But_OK");
+                 return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+             }));
+             Digitar("Janela_LAYER");
+         },
+         true, true, "Estado1"},
+        {"DEL_ESTADO=0 digitado na página de ações", [this] { Digitar("DEL_ESTADO=0"); }, true, false, "Estado1",
+         CGfx3D::PaginaAcoes},
+        {"o primeiro estado excluído no editor de estados",
+         estados([&](QDialog& f) {
+             focar(f, "LstBx_Cargas", 0);
+             ui.Responder(plat::IDYES);
+             botao(f, "Btn_Excluit");
+         }),
+         true, true, "Estado1"},
+        {"o estado do plugin movido para cima no editor de estados",
+         estados([&](QDialog& f) {
+             focar(f, "LstBx_Cargas", dados.estado);
+             botao(f, "Btn_up");
+         }),
+         true, true, "Estado1"},
+        {"o primeiro estado renomeado no editor de estados",
+         estados([&](QDialog& f) {
+             focar(f, "LstBx_Cargas", 0);
+             botao(f, "Btn_Renomear");
+             f.findChild<QLineEdit*>("Edt_NomeCar")->setText(QStringLiteral("Permanente"));
+             botao(f, "Btn_OkAd");
+         }),
+         false, false, "Permanente"},
+        {"RENUM digitado", [this] { Digitar("RENUM"); }, true, false, "Estado1"},
+        {"DRFIM digitado", [this] { Digitar("DRFIM"); }, true, false, "Estado1"},
+    };
+    Etapas etapas;
+    etapas.antes = [&](S_PlugInModule* m) {
+        dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
+        dados.estado = Operacao(m, -1, OP_ESTADO_OBTER, const_cast<char*>("DoPlugin"));
+        const auto& no = m->HostAdicionarNo;
+        dados.no = no.Funcao(no.Contexto, -1, 1000, 0, 0, m->ToleranciaNos);
+        const std::int32_t outro = no.Funcao(no.Contexto, -1, 1000, 0, 300, m->ToleranciaNos);
+        dados.barra = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, dados.no, outro);
+    };
+    etapas.depois = [&](S_PlugInModule* m) {
+        dados.respostaLayer = Operacao(m, dados.barra, OP_BARRA_LAYER, &dados.layer);
+        float tipo = TIPO_TRELICA_ESPACIAL;
+        dados.respostaTipo = Operacao(m, dados.barra, OP_BARRA_TIPO, &tipo);
+        float forcas[6] = {0, 0, -5, 0, 0, 0};
+        dados.carga = Operacao(m, dados.estado, OP_CARGA_ADICIONAR, forcas);
+        dados.respostaNo = Operacao(m, dados.carga, OP_CARGA_NO, &dados.no);
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        // A rigid-diaphragm bar before the plug-in's, which "DRFIM" would move to the end.
+        M().Geometria.Barras.Barra(0)->Tipo = TIPO_DIAFRAGMA_RIGIDO;
+        janela->MudarPagina(caso.pagina);
+        janela->MensagemGfx("UPDATE_IHM", nullptr);
+        janela->Mem_Text->clear();
+        ui.LimparMostrados();
+        ui.LimparRespostas();
+        recusadas.clear();
+        dados = Dados{};
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        EXPECT_EQ(recusadas, caso.recusada ? std::vector<std::string>{mensagem} : std::vector<std::string>{});
+        const auto mostrados = Mostrados(plat::TipoTexto::Mensagem);
+        EXPECT_EQ(std::count(mostrados.begin(), mostrados.end(), mensagem), caso.caixa ? 1 : 0)
+            << ::testing::PrintToString(mostrados);
+        // What the plug-in did by the positions it holds reached its own layer, bar and state.
+        EXPECT_EQ(dados.respostaLayer, 1);
+        EXPECT_EQ(dados.respostaTipo, 1);
+        EXPECT_EQ(dados.respostaNo, 1);
+        const CGeometria& g = M().Geometria;
+        const CLinha* barra = nullptr;
+        for (CEntidade* e : g.Barras)
+            if (static_cast<CLinha*>(e)->NoInicial->X == 1000.0f) barra = static_cast<CLinha*>(e);
+        ASSERT_NE(barra, nullptr);
+        EXPECT_EQ(barra->Layer ? barra->Layer->Nome : "-", "DoPlugin");
+        EXPECT_EQ(barra->Tipo, TIPO_TRELICA_ESPACIAL);
+        EXPECT_EQ(M().Geometria.Barras.Barra(0)->Tipo, TIPO_DIAFRAGMA_RIGIDO);
+        const CCarregamentos& c = M().Carregamentos;
+        int cargas = 0;
+        for (CEntidade* e : c.Concentradas) {
+            const auto* carga = static_cast<CCConcentrada*>(e);
+            if (carga->No && carga->No->X == 1000.0f && carga->F[2] == -5.0f) {
+                ++cargas;
+                EXPECT_EQ(c.NomeEstado(carga->Estado), "DoPlugin");
+            }
+        }
+        EXPECT_EQ(cargas, 1);
+        EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{caso.estado0, "DoPlugin"}));
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
 // A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
 // message window says why; what runs answers 1. Each request is its own run, on the portal drawn
 // in a saved project, from the geometry page.
@@ -1154,7 +1297,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"ZEN pelo comando", OP_EXECUTAR_COMANDO, "ZEN", 0, 1, "", CGfx3D::PaginaGeometria},
         {"página Ações", OP_PAGINA, nullptr, CGfx3D::PaginaAcoes, 1, "", CGfx3D::PaginaAcoes},
         {"SAVE", OP_SALVAR, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
-        {"purge", OP_PURGE, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
+        {"purge", OP_PURGE, nullptr, 0, 0, troca, CGfx3D::PaginaGeometria},
     };
     AbrirNovoProjeto();
     std::vector<std::string> recusadas;
