@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "ArquivosAnalise.h"
@@ -613,8 +614,8 @@ namespace {
 
 // The model's values, held in the units (comprimento, forca), brought to the current units by
 // their dimensions: a snapshot written now holds the old values, and reading it back as one
-// written in the old units converts each of them. False, with the model as it was, when the
-// snapshot cannot be written or read.
+// written in the old units converts each of them, the wind's dynamic pressure too. False, with
+// the model as it was, when the snapshot cannot be written or read.
 bool ConverterModelo(CGfx3D& v, std::int16_t comprimento, std::int16_t forca) {
     const std::string pasta = v.PastaDesfazer.empty() ? plat::PastaTrabalho() : v.PastaDesfazer;
     if (pasta.empty()) return false;
@@ -629,9 +630,6 @@ bool ConverterModelo(CGfx3D& v, std::int16_t comprimento, std::int16_t forca) {
     plat::ApagarArquivo(nome);
     v.UnidadesInstantaneos.erase(nome);
     if (!ok) return false;
-    // Force per square metre.
-    v.Modelo->PressaoDinamica = static_cast<double>(ConverterUnidadesCod(
-        forca, UNID_SEM_COMPRIMENTO, UnidadeForcaAtual, UNID_SEM_COMPRIMENTO, v.Modelo->PressaoDinamica));
     v.DefinirAlterado(true);
     return true;
 }
@@ -677,6 +675,11 @@ void TFrm_Main::mnu_PreferenciasClick() {
     if (!Gfx3D) return;
     CGfx3D& v = *Gfx3D;
     CModelo& m = *v.Modelo;
+    // What the form changes in a model (its unit codes, with the numbers converted or read in
+    // the new units as they stand, its options, the self-weight state) is one undo step that
+    // puts the units back with the numbers; a plug-in's run takes its own step at its end.
+    std::optional<CGfx3D::SAntesExterno> antes;
+    if (!v.Flags.PluginAtivo && m.Geometria.Nos.Count() > 0) antes = v.GuardarAntesExterno();
     {
         TFrm_Config formulario(this);
         Frm_Config = &formulario;
@@ -706,6 +709,8 @@ void TFrm_Main::mnu_PreferenciasClick() {
         Frm_Config = nullptr;
     }
     CGfx3D& vista = *Gfx3D;
+    // Not analysed any more when what the analysis reads differs: the units above all.
+    if (antes) vista.ConcluirAlteracaoExterna(*antes);
     vista.AtualizarTela();
     vista.GravarConfiguracao(CGfx3D::CaminhoConfiguracao());
     ConfigurarAutoSave();

@@ -917,7 +917,8 @@ public:
     // With undo on, has the writer's thread make a snapshot buffer of the model's size ahead
     // of the first command (after a project is opened).
     void PrepararReservaDesfazer();
-    // A change made from outside the commands (a plug-in's run): the model and the undo list
+    // A change made from outside the commands (a plug-in's run, the preferences form, which
+    // may change the unit codes the values are read in): the model and the undo list
     // before it, and afterwards, when what the project keeps differs, the model brought up to
     // date as after an edit (not analysed any more when what the analysis reads differs), one
     // undo step (replacing any taken meanwhile) and the modified mark. The view and the

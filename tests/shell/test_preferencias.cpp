@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
 #include "C_Carga.h"
 #include "C_Gfx3D.h"
 #include "ContextoGlobal.h"
@@ -336,6 +338,76 @@ TEST_F(PreferenciasUnidades, YesConvertsTheModelNoKeepsItsNumbersCancelKeepsTheU
     EXPECT_EQ(UnidadeComprimentoAtual, UNID_CM);
     EXPECT_EQ(UnidadeForcaAtual, UNID_KN);
     EXPECT_NEAR(M().Geometria.Barras.Barra(0)->Comprimento(), 5.0, 1e-5);
+}
+
+// A change of units, the numbers converted (Yes) or kept and read in the new units (No), is a
+// change of the model: one undo step, the model modified and no longer analysed (the result
+// files hold the old units). Undo brings back the units with the numbers as they were, and the
+// analysis; redo the change (both typed). Cancel changes nothing. The wind's dynamic pressure,
+// a force per square metre, follows the force unit once and never the length unit: 100 kgf/m²
+// are 1 kN/m² and 0.1 tf/m² (1 tf = 10 kN = 1000 kgf), in cm or m alike.
+TEST_F(PreferenciasUnidades, MudancaDeUnidadesEUmPassoDeDesfazerQueAsTrazDeVolta) {
+    struct Valores {
+        std::int16_t comprimento, forca;
+        double x, e, fz, pressao;
+    };
+    const auto ler = [this] {
+        const CLinha* b = M().Geometria.Barras.Barra(0);
+        const auto* c = static_cast<CCConcentrada*>(M().Carregamentos.Concentradas[0]);
+        return Valores{UnidadeComprimentoAtual, UnidadeForcaAtual, b->NoFinal->X, b->ModuloElasticidade, c->F[2],
+                       M().PressaoDinamica};
+    };
+    const auto comparar = [](const Valores& a, const Valores& b) {
+        EXPECT_EQ(a.comprimento, b.comprimento);
+        EXPECT_EQ(a.forca, b.forca);
+        EXPECT_NEAR(a.x, b.x, 1e-4 * std::fabs(b.x));
+        EXPECT_NEAR(a.e, b.e, 1e-4 * std::fabs(b.e));
+        EXPECT_NEAR(a.fz, b.fz, 1e-4 * std::fabs(b.fz));
+        EXPECT_NEAR(a.pressao, b.pressao, 1e-4 * std::fabs(b.pressao));
+    };
+    const Valores antes{UNID_CM, UNID_KGF, 500, 2.0e6, -1000, 100};
+    // Worked by hand from 500 cm, 2.0e6 kgf/cm², -1000 kgf and 100 kgf/m².
+    const struct {
+        const char* nome;
+        int comprimento, forca; // the items chosen in the form
+        plat::Botao resposta;
+        bool passo;
+        Valores depois;
+    } casos[] = {
+        {"Sim: convertidos para m e kN", 0, 1, plat::IDYES, true, {UNID_M, UNID_KN, 5, 2.0e8, -10, 1}},
+        {"Sim: convertidos para m e tf", 0, 2, plat::IDYES, true, {UNID_M, UNID_TF, 5, 2.0e7, -1, 0.1}},
+        {"Sim: convertidos para m, kgf mantido", 0, 0, plat::IDYES, true, {UNID_M, UNID_KGF, 5, 2.0e10, -1000, 100}},
+        {"Sim: cm mantido, convertidos para tf", 1, 2, plat::IDYES, true, {UNID_CM, UNID_TF, 500, 2.0e3, -1, 0.1}},
+        {"Não: os números ficam, lidos em m e kN", 0, 1, plat::IDNO, true,
+         {UNID_M, UNID_KN, 500, 2.0e6, -1000, 100}},
+        {"Cancelar", 0, 1, plat::IDCANCEL, false, antes},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        UnidadeComprimentoAtual = UNID_CM;
+        UnidadeForcaAtual = UNID_KGF;
+        barra = M().Geometria.Barras.Barra(0);
+        barra->NoFinal->X = 500;
+        barra->ModuloElasticidade = 2.0e6f;
+        static_cast<CCConcentrada*>(M().Carregamentos.Concentradas[0])->F[2] = -1000;
+        M().PressaoDinamica = 100;
+        M().Analisado = true;
+        V().LimparDesfazer();
+        comparar(ler(), antes);
+        Preferir(caso.comprimento, caso.forca, caso.resposta);
+        comparar(ler(), caso.depois);
+        EXPECT_EQ(V().ListaDesfazer.Count(), caso.passo ? 1 : 0);
+        EXPECT_EQ(V().Alterado(), caso.passo);
+        EXPECT_EQ(M().Analisado, !caso.passo);
+        if (!caso.passo || V().ListaDesfazer.Count() != 1) continue;
+        Digitar("UNDO");
+        comparar(ler(), antes);
+        EXPECT_TRUE(M().Analisado);
+        Digitar("REDO");
+        comparar(ler(), caso.depois);
+        EXPECT_FALSE(M().Analisado);
+        EXPECT_TRUE(V().Ocioso());
+    }
 }
 
 TEST_F(PreferenciasUnidades, UnchangedUnitsAskNothing) {
