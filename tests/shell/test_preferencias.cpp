@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <functional>
 
 #include "C_Carga.h"
 #include "C_Gfx3D.h"
@@ -406,6 +407,50 @@ TEST_F(PreferenciasUnidades, MudancaDeUnidadesEUmPassoDeDesfazerQueAsTrazDeVolta
         Digitar("REDO");
         comparar(ler(), caso.depois);
         EXPECT_FALSE(M().Analisado);
+        EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// The form's options the project keeps, changed and OK: one undo step and the model modified;
+// the analysis goes only with an option it reads (the temperature effect), not with one of the
+// design (the combined members' angle). Undo, typed, gives back the option and the analysis.
+// OK with nothing changed is no step at all.
+TEST_F(PreferenciasUnidades, OpcaoDoProjetoMudadaNoFormularioEUmPassoDeDesfazer) {
+    const struct {
+        const char* nome;
+        std::function<void(TFrm_Config&)> mudar;
+        bool passo, analisado; // afterwards
+    } casos[] = {
+        {"OK sem mudar nada", [](TFrm_Config&) {}, false, true},
+        {"Considerar temperatura", [](TFrm_Config& c) { c.cbx_considerar->setChecked(!c.cbx_considerar->isChecked()); },
+         true, false},
+        {"ângulo da combinada", [](TFrm_Config& c) { c.Edit1->setText(QStringLiteral("20")); }, true, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        M().Opcoes.EfeitoTemperatura = false;
+        M().Opcoes.AnguloFolgaCombinadas = 10;
+        M().Analisado = true;
+        V().LimparDesfazer();
+        V().DefinirAlterado(false);
+        ui.ResponderModal(plat::PassoDialogo([&caso](QDialog& d) {
+            auto& c = static_cast<TFrm_Config&>(d);
+            caso.mudar(c);
+            c.But_OK->click();
+            return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+        }));
+        janela->mnu_PreferenciasClick();
+        const bool temperatura = M().Opcoes.EfeitoTemperatura;
+        const float angulo = M().Opcoes.AnguloFolgaCombinadas;
+        EXPECT_EQ(temperatura || angulo != 10, caso.passo);
+        EXPECT_EQ(V().ListaDesfazer.Count(), caso.passo ? 1 : 0);
+        EXPECT_EQ(V().Alterado(), caso.passo);
+        EXPECT_EQ(M().Analisado, caso.analisado);
+        if (V().ListaDesfazer.Count() != 1) continue;
+        Digitar("UNDO");
+        EXPECT_FALSE(M().Opcoes.EfeitoTemperatura);
+        EXPECT_EQ(M().Opcoes.AnguloFolgaCombinadas, 10);
+        EXPECT_TRUE(M().Analisado);
         EXPECT_TRUE(V().Ocioso());
     }
 }
