@@ -17,6 +17,11 @@
 // the toolkit's layout of the whole report ("layout"), which neither the save nor the print does.
 // BENCH_RELATORIO_LIMITE=<seconds> skips a paged save or keep-rule print of a size once the one
 // before it took longer than that (the old code grew faster than the square of the report).
+// BENCH_SO_PAGINAS=1 lays the pages out and paints nothing: the paged save and the document the kept
+// print would paint, laid out whole ("pages"); all of it in PaginasSemPintar, for an instruction
+// count of that alone (callgrind --toggle-collect=*PaginasSemPintar*). BENCH_SO_PAGINAS=simples: the
+// document the plain print would paint, laid out whole. BENCH_SEM_DOBRO=1 leaves out the reports of
+// twice the size.
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
@@ -26,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +44,7 @@
 #include "PorticoGerado.h"
 #include "Texto.h"
 #include "TextoRico.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 #include "UiRoteiro.h"
 
@@ -113,9 +120,28 @@ struct Tempos {
     std::size_t Bytes = 0;
 };
 
+// The paged save and the document the kept print would paint, laid out whole. Seconds.
+__attribute__((noinline)) double PaginasSemPintar(const plat::DocumentoRico& doc, const std::string& pasta,
+                                                  QSizeF pagina, const std::function<bool(int)>& titulo) {
+    const double t0 = Agora();
+    if (std::string(std::getenv("BENCH_SO_PAGINAS")) == "simples") {
+        plat::DocumentoEmPaginas(doc, pagina, nullptr)->documentLayout()->documentSize();
+        return Agora() - t0;
+    }
+    if (!plat::SalvarRtfEmPaginas(pasta + "/paginas.rtf", doc, titulo)) std::fprintf(stderr, "could not save\n");
+    plat::DocumentoEmPaginas(doc, pagina, titulo)->documentLayout()->documentSize();
+    return Agora() - t0;
+}
+
 Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double limite, const Tempos* anterior) {
     const auto titulo = plat::EstilosComNome(doc, {"Titulo", "SubTitulo"});
     Tempos t;
+    if (std::getenv("BENCH_SO_PAGINAS")) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        t.RtfPaginas = PaginasSemPintar(doc, pasta, impressora.pageRect(QPrinter::Millimeter).size(), titulo);
+        return t;
+    }
     double t0 = Agora();
     {
         const std::string rtf = plat::GravarRtf(doc, plat::TitulosComOSeguinte(doc, titulo));
@@ -176,6 +202,13 @@ Tempos Medir(const plat::DocumentoRico& doc, const std::string& pasta, double li
 
 void Linha(const char* nome, const Quadro& q, int barras, const Tempos& t, const Tempos* simples) {
     const auto razao = [](double a, double b) { return a >= 0 && b > 0 ? a / b : -1.0; };
+    if (std::getenv("BENCH_SO_PAGINAS")) {
+        std::printf("%-8s %-9s %6d bars  pages %8.3f s", nome, NomeQuadro(q).c_str(), barras, t.RtfPaginas);
+        if (simples) std::printf("  doubled: x%4.2f", razao(t.RtfPaginas, simples->RtfPaginas));
+        std::printf("\n");
+        std::fflush(stdout);
+        return;
+    }
     std::printf("%-8s %-9s %6d bars %7.2f MB  rtf %7.3f s  layout %7.3f s (x%5.1f)  paged %8.3f s (x%5.2f)  shown %7.3f s"
                 "  print %7.3f s  kept %8.3f s (x%5.2f print, x%5.2f shown)",
                 nome, NomeQuadro(q).c_str(), barras, double(t.Bytes) / (1024.0 * 1024.0), t.RtfSimples, t.Disposicao,
@@ -214,7 +247,7 @@ int main(int argc, char** argv) {
     for (const bool ehLinear : {true, false}) {
         Quadro q = ehLinear ? linear : projeto;
         Tempos primeiro;
-        for (int vez = 0; vez < 2; ++vez) {
+        for (int vez = 0; vez < (std::getenv("BENCH_SEM_DOBRO") ? 1 : 2); ++vez) {
             if (vez == 1) q[2] = 2 * (q[2] - 1) + 1; // twice the levels of bars
             const auto r = Gerar(q, ehLinear, !ehLinear);
             if (!r) return 1;

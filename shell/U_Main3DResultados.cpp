@@ -39,6 +39,7 @@
 #include "Sistema.h"
 #include "Texto.h"
 #include "TextoQt.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 #include "U_unidades.h"
 #include "f_rtf.h"

@@ -33,7 +33,7 @@
 #include "Arquivos.h"
 #include "Texto.h"
 #include "TextoQt.h"
-#include "TextoRicoQt.h"
+#include "PaginacaoTexto.h"
 #include "TextoRico.h"
 #include "U_unidades.h"
 #include "Ui.h"

@@ -2,6 +2,7 @@
 
 #include "Arquivos.h"
 #include "Texto.h"
+#include "PaginacaoTexto.h"
 #include "TextoQt.h"
 #include "TextoRicoQt.h"
 #include "Ui.h"
@@ -214,18 +215,23 @@ void Tfrtf::SpeedButton1Click() {
     if (r.ok) SalvarRelatorio(r.caminho);
 }
 
+std::unique_ptr<QTextDocument> Tfrtf::DocumentoImpresso(const QPrinter& impressora) const {
+    // On the printer's page as the results page prints a report: the report's own sizes, its
+    // headings with what they lead to, its tables' header rows atop every page they go on to.
+    return plat::DocumentoEmPaginas(doc_, impressora.pageRect(QPrinter::Millimeter).size(),
+                                    plat::EstilosComNome(doc_, {"Titulo", "SubTitulo"}));
+}
+
 bool Tfrtf::Imprimir(QPrinter& impressora) {
-    QTextDocument texto;
-    plat::PreencherQTextDocument(doc_, texto);
-    texto.setPageSize(impressora.pageLayout().paintRectPixels(impressora.resolution()).size());
-    if (doc_.Vazio() || texto.pageCount() < 1) {
+    const auto texto = doc_.Vazio() ? nullptr : DocumentoImpresso(impressora);
+    if (!texto || texto->pageCount() < 1) {
         plat::Ui().MostrarMensagem("Não há dados para imprimir!");
         return false;
     }
     impressora.setDocName(QStringLiteral("QuelmarLIG"));
     impressora.setCopyCount(1);
     impressora.setCollateCopies(false);
-    texto.print(&impressora);
+    texto->print(&impressora);
     return true;
 }
 
@@ -243,9 +249,7 @@ void Tfrtf::SpeedButton3Click() {
     Panel2->raise();
     Panel2->repaint();
     cb_z->setCurrentIndex(6);
-    delete textoPreview_;
-    textoPreview_ = new QTextDocument(this);
-    plat::PreencherQTextDocument(doc_, *textoPreview_);
+    textoPreview_ = DocumentoImpresso(*rvp_);
     rvpv->setZoomFactor(1.0);
     rvpv->updatePreview();
     rvpv->show();
@@ -260,8 +264,7 @@ void Tfrtf::SpeedButton3Click() {
 void Tfrtf::SpeedButton5Click() {
     rv->show();
     rvpv->hide();
-    delete textoPreview_;
-    textoPreview_ = nullptr;
+    textoPreview_.reset();
     Panel3->show();
     Panel2->hide();
     Panel1->hide();

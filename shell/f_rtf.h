@@ -71,7 +71,9 @@ protected:
 
 private:
     void EscreverPagina();
+    // The report laid out on the printer's pages, as the print and the preview show it.
+    std::unique_ptr<QTextDocument> DocumentoImpresso(const QPrinter& impressora) const;
     plat::DocumentoRico doc_;
     std::unique_ptr<QPrinter> rvp_;
-    QTextDocument* textoPreview_ = nullptr;
+    std::unique_ptr<QTextDocument> textoPreview_;
 };

@@ -5,6 +5,7 @@
 // ctest's lock of the same name and its time limit (cmake/QmTests.cmake).
 #include "PastaTemporaria.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -107,7 +108,7 @@ struct PalavraPdf {
     int Pagina = 0; // from 0
 };
 struct LeiauteSoffice {
-    double LarguraPagina = 0;
+    double LarguraPagina = 0, AlturaPagina = 0;
     int Paginas = 0;
     std::vector<PalavraPdf> Palavras;
 };
@@ -134,6 +135,7 @@ inline std::optional<LeiauteSoffice> PalavrasDoPdf(const std::filesystem::path& 
         };
         LeiauteSoffice l;
         l.LarguraPagina = atributo(h.find("<page "), "width");
+        l.AlturaPagina = atributo(h.find("<page "), "height");
         int pagina = -1;
         std::size_t proximaPagina = h.find("<page ");
         for (std::size_t i = h.find("<word "); i != std::string::npos; i = h.find("<word ", i + 1)) {
@@ -183,4 +185,54 @@ inline std::optional<LeiauteSoffice> LeiauteEmPdf(const std::filesystem::path& a
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
     return leiaute;
+}
+
+// What paper must never show, in a PDF read back by poppler (A4 or any size; `margem`: the
+// printable area's margin, points): a page that holds no word (blank lines or rules alone, or
+// nothing), a word whose box reaches past the top or foot of the printable area (a line painted
+// across a page's edge is clipped there, half on each page), and, with `bordas`, ink in the two
+// rows of pixels (at 72 per inch) just inside that top or foot, where in our print only a glyph cut
+// by the edge reaches (LibreOffice sets a table's border on the margin itself, and cuts nothing).
+// Each fault is described; none when the PDF could not be read.
+inline std::vector<std::string> FalhasDasFolhas(const std::filesystem::path& pdf, double margem, bool bordas = true) {
+    std::vector<std::string> falhas;
+    const auto leiaute = PalavrasDoPdf(pdf);
+    if (!leiaute) return {"o PDF não pôde ser lido"};
+    const double base = leiaute->AlturaPagina - margem;
+    std::vector<int> palavras(std::size_t(leiaute->Paginas), 0);
+    for (const PalavraPdf& p : leiaute->Palavras) {
+        ++palavras[std::size_t(p.Pagina)];
+        if (p.yMin < margem - 0.5 || p.yMax > base + 0.5)
+            falhas.push_back("página " + std::to_string(p.Pagina + 1) + ": \"" + p.Texto + "\" de " +
+                             std::to_string(p.yMin) + " a " + std::to_string(p.yMax) + " pt, fora de " +
+                             std::to_string(margem) + " a " + std::to_string(base));
+    }
+    for (std::size_t k = 0; k < palavras.size(); ++k)
+        if (palavras[k] == 0) falhas.push_back("página " + std::to_string(k + 1) + " sem texto");
+    if (!bordas) return falhas;
+    const auto pasta = CriarPastaTemporaria("pdf_bordas");
+    QProcess figura;
+    figura.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QString::fromStdString(pdf.string()),
+                  QString::fromStdString((pasta / "f").string())});
+    if (!figura.waitForFinished(PrazoPdftotextMs) || figura.exitCode() != 0) falhas.push_back("pdftoppm falhou");
+    int vistas = 0;
+    for (const auto& e : std::filesystem::directory_iterator(pasta)) {
+        const QImage pagina(QString::fromStdString(e.path().string()));
+        if (pagina.isNull()) continue;
+        ++vistas;
+        const int topo = int(std::ceil(margem)), pe = int(std::floor(pagina.height() - margem));
+        for (const int y : {topo, topo + 1, pe - 1, pe}) {
+            if (y < 0 || y >= pagina.height()) continue;
+            for (int x = 0; x < pagina.width(); ++x)
+                if (qGray(pagina.pixel(x, y)) < 160) {
+                    falhas.push_back(e.path().filename().string() + ": tinta na borda, linha " + std::to_string(y));
+                    break;
+                }
+        }
+    }
+    if (vistas != leiaute->Paginas) falhas.push_back("páginas desenhadas: " + std::to_string(vistas));
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+    return falhas;
 }

@@ -3,6 +3,7 @@
 #include "Arquivos.h"
 #include "Texto.h"
 #include "TextoQt.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 #include "Ui.h"
 #include "FormularioQt.h"

@@ -3,11 +3,13 @@
 #include "TextoRico.h"
 
 #include "AplicacaoTeste.h"
+#include "CaudasDeRelatorio.h"
 #include "CanvasInterno.h"
 #include "ConversorSoffice.h"
 #include "PastaTemporaria.h"
 #include "Texto.h"
 #include "TextoQt.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QTextDocument>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <cmath>
@@ -942,6 +945,132 @@ TEST(TextoRicoTeste, RtfEmPaginasQuebraOndeOToolkitEmCadaTamanhoDeFonte) {
             ASSERT_GE(noLeiaute.size(), 3u);
             EXPECT_EQ(noArquivo, noLeiaute);
         }
+}
+
+namespace {
+
+// What a document laid out for paper shows on its pages, read from its layout: a page without a
+// line that is not blank (or a picture, or a table's row), and a line whose foot reaches past its
+// page's text foot while it does not start that page (on paper it is painted over the edge).
+std::vector<std::string> FalhasNoLeiaute(QTextDocument& texto) {
+    texto.documentLayout()->documentSize();
+    const double altura = std::floor(texto.pageSize().height() * 64) / 64;
+    const QTextFrameFormat raiz = texto.rootFrame()->frameFormat();
+    const double topo = raiz.topMargin(), pe = raiz.bottomMargin();
+    std::vector<std::string> falhas;
+    std::vector<int> escritas(std::size_t(texto.pageCount()) + 1, 0);
+    for (QTextBlock b = texto.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        if (!l) continue;
+        const double y = texto.documentLayout()->blockBoundingRect(b).top();
+        const bool branco = b.text().trimmed().isEmpty();
+        for (int k = 0; k < l->lineCount(); ++k) {
+            const QTextLine linha = l->lineAt(k);
+            const double de = y + linha.y(), ate = de + linha.height();
+            const int pagina = int(std::floor((de + 1) / altura));
+            if (branco) continue;
+            if (pagina >= 0 && std::size_t(pagina) < escritas.size()) ++escritas[std::size_t(pagina)];
+            if (ate > (pagina + 1) * altura - pe + 0.5 && de > pagina * altura + topo + 1)
+                falhas.push_back("\"" + b.text().toStdString() + "\" de " + std::to_string(de) + " a " + std::to_string(ate) +
+                                 " na página " + std::to_string(pagina + 1));
+        }
+    }
+    for (int p = 0; p < texto.pageCount(); ++p)
+        if (escritas[std::size_t(p)] == 0) falhas.push_back("página " + std::to_string(p + 1) + " sem texto");
+    return falhas;
+}
+
+} // namespace
+
+// Every end a report writes (CaudasDeRelatorio), landed at every height from 16 pixels over the
+// first page's foot to 14 past it (that foot, and where the end stands, found from the layout of
+// the document for paper), and tables that go on over a page to end, with a total or a heading
+// after them, at every height of the next page, on A4, Letter and A5 with 20 mm margins: the
+// document laid out for paper, as the print lays it out with its headings kept (and the plain
+// pages, for the page sizes of a report), has no page without a line that is not blank and no line
+// over its page's foot, and prints "Peso Total" once.
+TEST(TextoRicoTeste, DocumentoEmPaginasSemFolhaEmBrancoNemLinhaCortada) {
+    ASSERT_NE(AplicacaoDeTeste(), nullptr);
+    int vistos = 0;
+    const auto conferir = [&](const DocumentoRico& doc, QSizeF paginaMm, bool regras, const std::string& caso) {
+        SCOPED_TRACE(caso + (regras ? "" : ", sem regras"));
+        const auto texto = DocumentoEmPaginas(doc, paginaMm, regras ? EstilosComNome(doc, {"Titulo", "SubTitulo"}) : nullptr);
+        ++vistos;
+        for (const std::string& falha : FalhasNoLeiaute(*texto))
+            ADD_FAILURE() << falha;
+        int totais = 0;
+        for (QTextBlock b = texto->begin(); b.isValid(); b = b.next())
+            totais += b.text().startsWith(QStringLiteral("Peso Total"));
+        int esperados = 0;
+        for (const ItemDocumento& i : doc.Itens)
+            if (const auto* p = std::get_if<Paragrafo>(&i)) esperados += p->Texto().rfind("Peso Total", 0) == 0;
+        EXPECT_EQ(totais, esperados);
+    };
+    // The foot of the "chave" line, on a page tall enough for all of the document.
+    const auto peDaChave = [](const DocumentoRico& doc, QSizeF paginaMm) {
+        const auto texto = DocumentoEmPaginas(doc, QSizeF(paginaMm.width(), 20000), nullptr);
+        texto->documentLayout()->documentSize();
+        for (QTextBlock b = texto->begin(); b.isValid(); b = b.next())
+            if (b.text().contains(QStringLiteral("chave")) && b.layout() && b.layout()->lineCount() > 0) {
+                const QTextLine linha = b.layout()->lineAt(0);
+                return texto->documentLayout()->blockBoundingRect(b).top() + linha.y() + linha.height();
+            }
+        ADD_FAILURE() << "chave não encontrada";
+        return 0.0;
+    };
+    for (const auto& [nomePapel, paginaMm] : {std::pair{"A4", QSizeF(170, 257)}, std::pair{"Carta", QSizeF(175.9, 239.4)},
+                                              std::pair{"A5", QSizeF(108, 170)}}) {
+        for (const CaudaRelatorio& cauda : CaudasDeRelatorio()) {
+            const DocumentoRico zero = RelatorioComCauda(cauda, 0, 0);
+            const auto paginado = DocumentoEmPaginas(zero, paginaMm, nullptr);
+            const double pe = std::floor(paginado->pageSize().height() * 64) / 64 - paginado->rootFrame()->frameFormat().bottomMargin();
+            const double inicio = peDaChave(zero, paginaMm);
+            const double passo = peDaChave(RelatorioComCauda(cauda, 1, 0), paginaMm) - inicio;
+            ASSERT_GT(passo, 5);
+            for (int k = int(std::ceil(pe - 16 - inicio)); k <= int(std::floor(pe + 14 - inicio)); ++k) {
+                const int linhas = int(std::floor(k / passo));
+                const DocumentoRico doc = RelatorioComCauda(cauda, linhas, int(std::lround(k - linhas * passo)));
+                const std::string caso = std::string(nomePapel) + ", " + cauda.nome + ", chave a " +
+                                         std::to_string(inicio + k - pe) + " px do pé";
+                conferir(doc, paginaMm, true, caso);
+                conferir(doc, paginaMm, false, caso);
+            }
+        }
+    }
+    // Tables that start on the first page and end on the second, the body lines over them moving
+    // their end through every height of that page, a pixel at a time.
+    const std::vector<CaudaRelatorio> longas = {
+        {"tabela longa e total",
+         [](DocumentoRico& d) {
+             d.AdicionarTabela(TabelaDoRelatorio(45, 0, false));
+             d.AdicionarParagrafo("");
+             d.AdicionarParagrafo("Peso Total: 1234.5 kgf");
+             d.AdicionarParagrafo("");
+         }},
+        {"tabela longa empilhada e titulo",
+         [](DocumentoRico& d) {
+             d.AdicionarTabela(TabelaDoRelatorio(45, 0, true));
+             d.AdicionarParagrafo("");
+             d.AdicionarParagrafo("3. QUADRO DE QUANTITATIVOS", 3);
+             d.AdicionarParagrafo("");
+             d.AdicionarParagrafo("Unidades: kN-m");
+             d.AdicionarParagrafo("");
+             d.AdicionarTabela(TabelaDoRelatorio(8, 0, false));
+         }},
+        {"tabela longa em 6 pontos e titulo logo apos",
+         [](DocumentoRico& d) {
+             d.AdicionarTabela(TabelaDoRelatorio(55, 6, false));
+             d.AdicionarParagrafo("Peso Total: 1234.5 kgf", 3);
+             d.AdicionarParagrafo("");
+             d.AdicionarTabela(TabelaDoRelatorio(8, 0, false));
+         }},
+    };
+    for (const CaudaRelatorio& cauda : longas)
+        for (int linhas = 0; linhas < 75; ++linhas)
+            for (int espaco = 0; espaco < 13; ++espaco)
+                conferir(RelatorioComCauda(cauda, linhas, espaco), QSizeF(170, 257), true,
+                         std::string(cauda.nome) + ", " + std::to_string(linhas) + " linhas e " + std::to_string(espaco) + " px");
+    EXPECT_GT(vistos, 5000);
 }
 
 // Printed to PDF as the print button prints a report (A4, 20 mm margins), read back by poppler: a

@@ -3,14 +3,18 @@
 // buttons, the ortho radios, the wheel, the prompt label and the pointer's status text.
 #include "JanelaTeste.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -33,6 +37,7 @@
 
 #include "Arquivos.h"
 #include "C_Carga.h"
+#include "CaudasDeRelatorio.h"
 #include "ConversorSoffice.h"
 #include "f_rtf.h"
 #include "FilaEntrada.h"
@@ -40,6 +45,7 @@
 #include "U_unidades.h"
 #include "WinMain.h"
 #include "TextoQt.h"
+#include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 #include "FormularioQt.h"
 #include "F_FerramentasJanela.h"
@@ -676,7 +682,9 @@ struct TitulosDoRelatorio {
 // A report on paper, read back by poppler: no page but the last ends with a heading, a units
 // line or a table's header row, every page that goes on with a table starts with its header,
 // every "Res." and "Sd/Rd" line has its bar's "Sol." line right above it on its page, and no
-// word lies past the right margin (`margem` points). Returns how many pages went on with a table.
+// word lies past the right margin, nor past the top or foot of the printable area (`margem`
+// points on every side: a line painted over a page's edge). Returns how many pages went on with a
+// table.
 int VerificarPaginas(const LeiauteSoffice& leiaute, const plat::DocumentoRico& doc, double margem) {
     const LinhasDasTabelas tabelas(doc);
     const TitulosDoRelatorio titulos(doc);
@@ -715,8 +723,11 @@ int VerificarPaginas(const LeiauteSoffice& leiaute, const plat::DocumentoRico& d
             }
         }
     }
-    for (const PalavraPdf& p : leiaute.Palavras)
+    for (const PalavraPdf& p : leiaute.Palavras) {
         EXPECT_LE(p.xMax, leiaute.LarguraPagina - margem + 1.0) << "página " << p.Pagina + 1 << ": " << p.Texto;
+        EXPECT_GE(p.yMin, margem - 0.5) << "página " << p.Pagina + 1 << ": " << p.Texto;
+        EXPECT_LE(p.yMax, leiaute.AlturaPagina - margem + 0.5) << "página " << p.Pagina + 1 << ": " << p.Texto;
+    }
     return continuadas;
 }
 
@@ -903,6 +914,279 @@ TEST_P(RelatorioDimensionamentoNoPapelTeste, PaginasCheiasImpressasENoLibreOffic
 INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioDimensionamentoNoPapelTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 120},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 120}));
+
+class RelatorioDimensionamentoNoPeTeste : public RelatorioSalvoTeste {
+protected:
+    // The box frame, its bars with design records of W 310 x 52.0 in MR250.
+    void Caixa() {
+        const UnidadesRelatorio& u = GetParam();
+        UnidadeComprimentoAtual = u.comprimento;
+        UnidadeForcaAtual = u.forca;
+        FilaDePilares(u, [&u](S_DadosDimensionamento& d) {
+            std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
+            d.SolNMax = float(1000 * u.kgf), d.ResNMax = float(90000 * u.kgf);
+            d.SolNMin = float(-2000 * u.kgf), d.ResNMin = float(-80000 * u.kgf);
+            d.SolVy = d.SolVz = float(500 * u.kgf), d.ResVy = d.ResVz = float(40000 * u.kgf);
+            d.SolMy = d.SolMz = float(12345 * u.kgf * u.cm), d.ResMy = d.ResMz = float(900000 * u.kgf * u.cm);
+        }, 0, 0);
+    }
+    // The report printed by `imprimir` (on the sheet given, to the PDF file given) on sheets of 20 mm
+    // margins whose foot falls, one pixel at a time, from 14 pixels over the foot of its "Peso Total"
+    // line to 16 under it (the page's foot found from the layout of the report as printed, the line's
+    // from the layout on a sheet tall enough for all of it), so that its closing blank line and the
+    // end of the table over it land at the foot. Read back by poppler: no page holds only blank lines
+    // or nothing, no line is painted over a page's edge, the text is of the report's own size, and
+    // "Peso Total" is printed once.
+    void ImprimirComOTotalNoPe(const plat::DocumentoRico& doc,
+                               const std::function<void(const QPageSize&, const std::string&)>& imprimir) {
+        const auto titulo = TitulosRelatorioAnalise(doc);
+        // The foot of the "Peso Total" line, and that of the first page's text, as the print lays the
+        // report out on a sheet of the given printable height (mm, 170 wide).
+        const auto peTotal = [&](double altura) {
+            const auto texto = plat::DocumentoEmPaginas(doc, QSizeF(170, altura), titulo);
+            for (QTextBlock b = texto->begin(); b.isValid(); b = b.next())
+                if (b.text().startsWith(QStringLiteral("Peso Total")) && b.layout() && b.layout()->lineCount() > 0) {
+                    const QTextLine linha = b.layout()->lineAt(0);
+                    return texto->documentLayout()->blockBoundingRect(b).top() + linha.y() + linha.height();
+                }
+            ADD_FAILURE() << "Peso Total não está no relatório";
+            return 0.0;
+        };
+        const auto pePagina = [&](double altura) {
+            const auto texto = plat::DocumentoEmPaginas(doc, QSizeF(170, altura), titulo);
+            return std::floor(texto->pageSize().height() * 64) / 64 - texto->rootFrame()->frameFormat().bottomMargin();
+        };
+        const double total = peTotal(2000);
+        ASSERT_LT(total, pePagina(250)) << "o relatório não cabe numa folha";
+        const std::string pdf = raiz + "/no_pe.pdf";
+        for (int desvio = -14; desvio <= 16; ++desvio) {
+            // The sheet whose first page's foot stands `desvio` pixels under the line's foot.
+            double baixo = 20, alto = 300;
+            while (alto - baixo > 1e-4) {
+                const double meio = (baixo + alto) / 2;
+                (pePagina(meio) < total + desvio ? baixo : alto) = meio;
+            }
+            SCOPED_TRACE("pé da página a " + std::to_string(pePagina(alto) - total) + " px do pé de Peso Total");
+            ASSERT_NEAR(pePagina(alto) - total, desvio, 0.05);
+            imprimir(QPageSize(QSizeF(210, alto + 40), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), pdf);
+            for (const std::string& falha : FalhasDasFolhas(pdf, 20 / 25.4 * 72))
+                ADD_FAILURE() << falha;
+            const auto lido = PalavrasDoPdf(pdf);
+            ASSERT_TRUE(lido);
+            EXPECT_EQ(std::count_if(lido->Palavras.begin(), lido->Palavras.end(),
+                                    [](const PalavraPdf& p) { return p.Texto == "Total:"; }),
+                      1);
+            for (const PalavraPdf& p : lido->Palavras)
+                if (p.Texto == "Total:") {
+                    EXPECT_GT(p.yMax - p.yMin, 6.0) << "8 pontos";
+                }
+        }
+    }
+};
+
+// The design report of the box frame, in m/kN and in cm/kgf, chosen on the results page's menu
+// through the tool form and printed by the print button on the PDF printer, its total at every
+// height about the sheet's foot.
+TEST_P(RelatorioDimensionamentoNoPeTeste, ImpressoSemFolhaEmBrancoNemLinhaCortada) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    Caixa();
+    S_Combinacao* comb = M().AdicionarCombinacao("C1");
+    comb->Ativo[0] = true;
+    comb->Gama[0] = 1.4f;
+    comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    ASSERT_TRUE(M().Analisado);
+    TJanelaFerramentas ferramentas(janela.get());
+    V().Pagina = 6;
+    janela->Dimensionamento1->trigger();
+    plat::Entradas().Esvaziar();
+    ASSERT_FALSE(janela->RelatorioExibido.Itens.empty());
+    ImprimirComOTotalNoPe(janela->RelatorioExibido, [&](const QPageSize& folha, const std::string& pdf) {
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setPageSize(folha);
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            return plat::IDOK;
+        }));
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+    });
+}
+
+// The material list of the box frame (a profile for each bar), written into the report viewer as
+// the design page's command does and printed by the viewer, its total at every height about the
+// sheet's foot.
+TEST_P(RelatorioDimensionamentoNoPeTeste, ListaDeMaterialImpressaPeloVisualizador) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    Caixa();
+    // A line of the list for each bar.
+    for (int i = 0; i < M().Geometria.Barras.Count(); ++i) {
+        S_DadosDimensionamento& d = *M().Geometria.Barras.Barra(i)->Dimensionamento;
+        std::snprintf(d.Perfil, sizeof d.Perfil, "W 310 x %d.0", 52 + i);
+    }
+    Tfrtf visualizador(janela.get());
+    ASSERT_EQ(M().ListaMaterial(visualizador.Documento(), "Galpão", false), 1);
+    visualizador.AtualizarRelatorio();
+    ImprimirComOTotalNoPe(visualizador.Documento(), [&](const QPageSize& folha, const std::string& pdf) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        impressora.setPageSize(folha);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(plat::AnsiParaQString(pdf));
+        EXPECT_TRUE(visualizador.Imprimir(impressora));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioDimensionamentoNoPeTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 0},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 0}));
+
+// ---------------------------------------------------------------------------------------------
+// Paper at a page's foot
+
+// The foot of the line or row holding "chave", as the print lays the document out (pixels, on one
+// page tall enough for all of it, the page's width as printed).
+double PeDaChave(const plat::DocumentoRico& doc, QSizeF paginaMm) {
+    const auto texto = plat::DocumentoEmPaginas(doc, QSizeF(paginaMm.width(), 20000), TitulosRelatorioAnalise(doc));
+    for (QTextBlock b = texto->begin(); b.isValid(); b = b.next())
+        if (b.text().contains(QStringLiteral("chave")) && b.layout() && b.layout()->lineCount() > 0) {
+            const QTextLine linha = b.layout()->lineAt(0);
+            return texto->documentLayout()->blockBoundingRect(b).top() + linha.y() + linha.height();
+        }
+    ADD_FAILURE() << "chave não encontrada";
+    return 0;
+}
+
+// Each end above landed by its layout at every height from 16 pixels over the first page's foot
+// to 4 pixels past it (the foot where the layout of the document as printed turns its first page,
+// found from that layout), on A4, Letter and A5 paper with 20 mm margins, printed by the results
+// page's print button to the PDF printer and read back by poppler: no page holds only blank lines
+// or nothing, no word reaches past the printable area's top or foot and no ink lies at its edges
+// (a line painted across a page's edge), and the closing line is printed once, whole.
+TEST_F(VistaJanelaTeste, ImpressaoNaoDeixaFolhaEmBrancoNemLinhaCortadaNoPeDaPagina) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    V().Exibir->ExibirRelatorio = 1;
+    const std::string pdf = raiz + "/folhas.pdf";
+    int impressas = 0;
+    for (const auto& [nomePapel, papel] : {std::pair{"A4", QPageSize::A4}, std::pair{"Carta", QPageSize::Letter},
+                                           std::pair{"A5", QPageSize::A5}}) {
+        QPrinter modelo(QPrinter::HighResolution);
+        modelo.setPageSize(QPageSize(papel));
+        modelo.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        const QSizeF paginaMm = modelo.pageRect(QPrinter::Millimeter).size();
+        for (const CaudaRelatorio& cauda : CaudasDeRelatorio()) {
+            // The first page's foot, and where the end stands with no line and no picture above it,
+            // and with one line more.
+            const plat::DocumentoRico zero = RelatorioComCauda(cauda, 0, 0);
+            const auto paginado = plat::DocumentoEmPaginas(zero, paginaMm, TitulosRelatorioAnalise(zero));
+            const double pe = std::floor(paginado->pageSize().height() * 64) / 64 -
+                              paginado->rootFrame()->frameFormat().bottomMargin();
+            const double inicio = PeDaChave(zero, paginaMm);
+            const double passo = PeDaChave(RelatorioComCauda(cauda, 1, 0), paginaMm) - inicio;
+            ASSERT_GT(passo, 5) << cauda.nome;
+            for (int k = int(std::ceil(pe - 16 - inicio)); k <= int(std::floor(pe + 4 - inicio)); ++k) {
+                const double alvo = inicio + k;
+                const int linhas = int(std::floor(k / passo));
+                const int espaco = int(std::lround(k - linhas * passo));
+                const plat::DocumentoRico doc = RelatorioComCauda(cauda, linhas, espaco);
+                SCOPED_TRACE(std::string(nomePapel) + ", " + cauda.nome + ": pé da chave a " +
+                             std::to_string(alvo - pe) + " px do pé da página");
+                ASSERT_NEAR(PeDaChave(doc, paginaMm), alvo, 0.01);
+                janela->RelatorioExibido = doc;
+                ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+                    QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+                    impressora->setPageSize(QPageSize(papel));
+                    impressora->setOutputFormat(QPrinter::PdfFormat);
+                    impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+                    EXPECT_EQ(impressora->pageRect(QPrinter::Millimeter).size(), paginaMm);
+                    return plat::IDOK;
+                }));
+                qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+                ++impressas;
+                for (const std::string& falha : FalhasDasFolhas(pdf, 20 / 25.4 * 72))
+                    ADD_FAILURE() << falha;
+                const auto lido = PalavrasDoPdf(pdf);
+                ASSERT_TRUE(lido);
+                EXPECT_EQ(std::count_if(lido->Palavras.begin(), lido->Palavras.end(),
+                                        [](const PalavraPdf& p) { return p.Texto == "Total:"; }),
+                          std::count_if(doc.Itens.begin(), doc.Itens.end(), [](const plat::ItemDocumento& i) {
+                              const auto* p = std::get_if<plat::Paragrafo>(&i);
+                              return p && p->Texto().rfind("Peso Total:", 0) == 0;
+                          }));
+            }
+        }
+    }
+    EXPECT_GE(impressas, 3 * 12 * 20);
+}
+
+// The ends above whose line or row with "chave" stands from a line to a pixel over the foot of
+// the saved file's first page (that foot, a little over the RTF page's, and the line's, from the
+// toolkit's layout of the document for paper, a row per table line, on the file's page), saved by
+// the results page's "Salvar Rel." and laid out by LibreOffice: no page holds only blank lines or
+// nothing (the blank lines that close a report would fill one), and no word reaches past the
+// printable area's top or foot.
+TEST_F(VistaJanelaTeste, RelatorioSalvoNoPeDaPaginaSemFolhaEmBrancoNoLibreOffice) {
+    if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
+    V().Exibir->ExibirRelatorio = 1;
+    janela->memRelat->setVisible(true);
+    const double pe = std::floor(plat::AlturaUtilPaginaRtf * 0.97 * 64) / 64;
+    // The foot of the "chave" line in the toolkit's layout of the document for paper.
+    const auto peDaChave = [](plat::DocumentoRico papel) {
+        for (plat::ItemDocumento& item : papel.Itens)
+            if (auto* t = std::get_if<plat::Tabela>(&item)) {
+                *t = plat::TabelaNoPapel(*t);
+                plat::AjustarTabelaALargura(papel, *t, plat::LarguraUtilPaginaRtf);
+            }
+        QTextDocument texto;
+        plat::PreencherQTextDocument(papel, texto);
+        texto.setDocumentMargin(0);
+        texto.setTextWidth(plat::LarguraUtilPaginaRtf);
+        texto.documentLayout()->documentSize(); // all of the layout, before reading it
+        for (QTextBlock b = texto.begin(); b.isValid(); b = b.next())
+            if (b.text().contains(QStringLiteral("chave")) && b.layout() && b.layout()->lineCount() > 0) {
+                const QTextLine linha = b.layout()->lineAt(0);
+                return texto.documentLayout()->blockBoundingRect(b).top() + linha.y() + linha.height();
+            }
+        ADD_FAILURE() << "chave não encontrada";
+        return 0.0;
+    };
+    for (const CaudaRelatorio& cauda : CaudasDeRelatorio()) {
+        if (std::string(cauda.nome) != "ultima linha" && std::string(cauda.nome) != "tabela e total" &&
+            std::string(cauda.nome) != "tabela e titulo")
+            continue;
+        const double inicio = peDaChave(RelatorioComCauda(cauda, 0, 0));
+        const double passo = peDaChave(RelatorioComCauda(cauda, 1, 0)) - inicio;
+        for (const int sobra : {1, 6, 12}) {
+            const double k = std::floor(pe - sobra - inicio);
+            const int linhas = int(std::floor(k / passo));
+            const plat::DocumentoRico doc = RelatorioComCauda(cauda, linhas, int(std::lround(k - linhas * passo)));
+            SCOPED_TRACE(std::string(cauda.nome) + ": pé da chave a " + std::to_string(peDaChave(doc) - pe) +
+                         " px do pé da página");
+            janela->RelatorioExibido = doc;
+            const std::string destino = raiz + "/no_pe.rtf";
+            ui.ResponderArquivo(destino);
+            janela->SB_SaveRelClick();
+            const auto pasta = CriarPastaTemporaria("no_pe_pdf");
+            ASSERT_TRUE(RodarSoffice({QStringLiteral("-env:UserInstallation=file://") +
+                                          QString::fromStdString((pasta / "perfil").string()),
+                                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                      QStringLiteral("--outdir"), QString::fromStdString(pasta.string()),
+                                      QString::fromStdString(destino)}));
+            for (const std::string& falha : FalhasDasFolhas(pasta / "no_pe.pdf", 20 / 25.4 * 72, false))
+                ADD_FAILURE() << falha;
+            std::error_code ec;
+            std::filesystem::remove_all(pasta, ec);
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Stored views

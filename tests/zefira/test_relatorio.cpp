@@ -218,9 +218,9 @@ TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
 // The report of each building the wizard opened by the editor makes (a two-slope shed, a one-slope
 // shed, a circular roof, a multi-storey building), printed to PDF as its print button prints it (A4,
 // 20 mm margins, and 10 mm after a preview) and read back by poppler: every numbered heading is
-// printed, and no page but the last ends with a heading (a chapter, a numbered section or
-// subsection, a wind direction's caption): a chain of headings before a figure goes with that
-// figure onto one page.
+// printed, no page holds only blank lines and no line is painted over a page's edge, and no page
+// but the last ends with a heading (a chapter, a numbered section or subsection, a wind
+// direction's caption): a chain of headings before a figure goes with that figure onto one page.
 TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils não instalado";
     for (int tipo = 0; tipo < 4; ++tipo)
@@ -277,6 +277,9 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
             const auto lido = PalavrasDoPdf(pdf);
             ASSERT_TRUE(lido);
             ASSERT_GE(lido->Paginas, 2);
+            // No page of blank lines alone, no line over a page's edge.
+            for (const std::string& falha : FalhasDasFolhas(pdf, margem / 25.4 * 72))
+                ADD_FAILURE() << falha;
             // A heading's line, or the first or last line of one that wraps.
             const auto titulo = [&](const std::string& l) {
                 return std::any_of(titulos.begin(), titulos.end(), [&l](const std::string& t) {

@@ -1,0 +1,1325 @@
+// Paper: the rich-text document laid out on pages for the print and the paged RTF. Headings,
+// a table's header rows and the lines of one item are kept with what follows; the pages are
+// measured from the fonts (as the toolkit's layout would break them), and the toolkit's own
+// layout of the printed document mends what the measure missed.
+#include "PaginacaoTexto.h"
+
+#include "Arquivos.h"
+#include "Texto.h"
+#include "TextoQt.h"
+#include "TextoRicoQt.h"
+#include "TextoRicoQtInterno.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace plat {
+
+using namespace interno;
+
+namespace {
+
+// A heading is a block that starts with heading text (a run in a style `titulo` accepts): a
+// combination's heading goes on with its load states in body text.
+bool BlocoTitulo(const QTextBlock& b, const std::function<bool(int)>& titulo) {
+    if (!titulo) return false;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.text().trimmed().isEmpty()) continue;
+        return titulo(EstiloTextoDoFormato(f.charFormat()));
+    }
+    return false;
+}
+
+// The page a height falls on. The layout keeps page tops in its own fixed point: a block a hair
+// above a page's height starts that page.
+int PaginaDe(double y, double altura) {
+    return static_cast<int>(std::floor((y + 1.0) / altura));
+}
+
+// The page height the layout really breaks at: it keeps lengths in 64ths of a pixel, cut down,
+// so its pages run a little shorter than the size asked, by a pixel in a hundred pages. Counting
+// pages by the size asked, a heading broken to a page's top would seem to stand at the foot of
+// the page before, and the walk would break before it again at every pass.
+double AlturaDePagina(double alturaPedida) {
+    return std::floor(alturaPedida * 64.0) / 64.0;
+}
+
+// A block on the laid-out pages: the top of its box and the top and bottom of its first line.
+struct Posicao {
+    double Bloco = 0, Topo = 0, Base = 0;
+};
+Posicao PosicaoDe(QTextDocument& doc, const QTextBlock& b) {
+    const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+    const QTextLayout* l = b.layout();
+    if (!l || l->lineCount() == 0) return {r.top(), r.top(), r.bottom()};
+    const QTextLine linha = l->lineAt(0);
+    return {r.top(), r.top() + linha.y(), r.top() + linha.y() + linha.height()};
+}
+
+// What one layout left down the pages, read once: each block of the document's own flow, and
+// each table with the first line of every row (its first column). The toolkit's layout gives the
+// block or the table; the paged save's own measure gives the document's item.
+struct Peca {
+    QTextBlock Bloco; // the toolkit's block, or
+    QTextTable* Tabela = nullptr; // its table
+    std::size_t Item = 0; // the document's item (our own measure)
+    bool EhTabela = false;
+    bool Titulo = false; // a heading, or a table holding one
+    bool Vazia = false; // a blank line or a rule
+    bool VariasLinhas = false;
+    bool Figura = false; // a block that holds a picture
+    bool AposTabela = false; // a block right after a table (the toolkit gives it no top margin)
+    double Topo = 0; // the block's or the table's top
+    double TopoLinha = 0, Base = 0; // the block's first line
+    std::vector<Posicao> Linhas; // a table's rows
+    bool SoExtremos = false; // Linhas holds the table's first and last rows only
+    int Cabecalho = 0; // a table's header rows
+    std::vector<bool> Juntas; // by row: tied to the row after it
+};
+
+// Without `titulo` (no rule to keep), of a table its first and last rows only: reading a row's place
+// costs the layout a search of the table.
+std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>& titulo) {
+    doc.documentLayout()->documentSize(); // the layout runs lazily; all of it, before reading
+    std::vector<Peca> pecas;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        Peca p;
+        if (QTextFrame* f = it.currentFrame()) {
+            auto* t = qobject_cast<QTextTable*>(f);
+            if (!t) continue;
+            p.Tabela = t;
+            p.EhTabela = true;
+            p.Topo = doc.documentLayout()->frameBoundingRect(t).top();
+            for (QTextBlock b = doc.findBlock(t->firstPosition());
+                 titulo && b.isValid() && b.position() < t->lastPosition() && !p.Titulo; b = b.next())
+                p.Titulo = BlocoTitulo(b, titulo);
+            p.SoExtremos = !titulo && t->rows() > 2;
+            p.Linhas.reserve(std::size_t(t->rows()));
+            for (int l = 0; l < t->rows(); l += p.SoExtremos && l == 0 ? t->rows() - 1 : 1)
+                p.Linhas.push_back(PosicaoDe(doc, t->cellAt(l, 0).firstCursorPosition().block()));
+            p.Cabecalho = t->format().headerRowCount();
+            const QVariantList v = t->format().property(PropTabela).toList();
+            if (v.size() >= 6)
+                for (const QVariant& j : v[5].toList())
+                    p.Juntas.push_back(j.toBool());
+        } else {
+            p.Bloco = it.currentBlock();
+            const Posicao pos = PosicaoDe(doc, p.Bloco);
+            p.Topo = pos.Bloco;
+            p.TopoLinha = pos.Topo;
+            p.Base = pos.Base;
+            p.Titulo = BlocoTitulo(p.Bloco, titulo);
+            p.Vazia = p.Bloco.text().trimmed().isEmpty();
+            p.VariasLinhas = p.Bloco.layout() && p.Bloco.layout()->lineCount() > 1;
+            for (auto f = p.Bloco.begin(); !f.atEnd() && !p.Figura; ++f)
+                p.Figura = f.fragment().charFormat().isImageFormat();
+            p.AposTabela = !pecas.empty() && pecas.back().EhTabela;
+        }
+        pecas.push_back(std::move(p));
+    }
+    return pecas;
+}
+
+// Whether a table's row stays on the page of the row after it: a header row, or a line of an item
+// that goes on in the next.
+bool LinhaJunta(const Peca& t, std::size_t l) {
+    return l < std::size_t(std::max(0, t.Cabecalho)) || (l < t.Juntas.size() && t.Juntas[l]);
+}
+
+// The bottom of the first line of a table's data: its second row (the first holds the headings),
+// or the last of the rows its header rows keep on their page (the first item's lines), where one
+// page holds them: a heading put on the page of the first line only would part again from a
+// table that then starts the next page with its first item.
+double PrimeiraLinhaDeDados(const Peca& t, double altura) {
+    if (t.Linhas.empty()) return t.Topo;
+    std::size_t fim = t.Linhas.size() > 1 ? 1 : 0;
+    std::size_t grupo = 0;
+    while (grupo + 1 < t.Linhas.size() && LinhaJunta(t, grupo))
+        ++grupo;
+    if (grupo > fim && t.Linhas[grupo].Topo - t.Linhas[0].Topo < altura / 2) fim = grupo;
+    return t.Linhas[fim].Base;
+}
+
+// Short lines that may stand between a heading and its table (units, legends).
+constexpr int LinhasAteATabela = 4;
+// Headings, each under the short lines of the one before, that one heading goes on through.
+constexpr int TitulosEncadeados = 8;
+
+// The bottom of the line a heading (piece `i`) must share its page with. Blank lines, rules and
+// further headings go with it; so do a few one-line paragraphs (units, legends) before a table,
+// whose first line of data then counts, or before a sub-heading, whose own line then counts;
+// else the first line of the text under it. A picture ends the chain: the headings go with the
+// picture they lead to, or with the text before it, never with what comes after it.
+std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altura, int encadeados = 0) {
+    std::size_t depois = i + 1;
+    while (depois < pecas.size() && !pecas[depois].EhTabela && (pecas[depois].Vazia || pecas[depois].Titulo))
+        ++depois;
+    if (depois >= pecas.size()) return std::nullopt;
+    int curtas = 0;
+    for (std::size_t k = depois; k < pecas.size(); ++k) {
+        const Peca& p = pecas[k];
+        if (p.EhTabela) return PrimeiraLinhaDeDados(p, altura);
+        if (p.Vazia) continue;
+        if (p.Figura) break;
+        if (p.Titulo) {
+            if (encadeados >= TitulosEncadeados) break;
+            return ConteudoDoTitulo(pecas, k, altura, encadeados + 1).value_or(pecas[depois].Base);
+        }
+        if (p.VariasLinhas || ++curtas > LinhasAteATabela) break;
+    }
+    return pecas[depois].Base;
+}
+
+void QuebrarAntesDaTabela(QTextTable& t) {
+    QTextTableFormat f = t.format();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    t.setFormat(f);
+}
+
+void QuebrarAntesDaLinha(QTextTable& t, int linha) {
+    if (linha == 0) return QuebrarAntesDaTabela(t);
+    // After every cell of the row above (a cell moves on its own): a break before the row itself
+    // would come again after the header rows repeated atop the new page, and leave that page empty.
+    QTextBlockFormat f;
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    for (int c = 0; c < t.columns(); ++c)
+        QTextCursor(t.cellAt(linha - 1, c).lastCursorPosition().block()).mergeBlockFormat(f);
+}
+
+// One walk down the pieces of one layout: every heading whose text starts on a later page, and
+// every run of rows that belong together (the header rows with the first row after them, the
+// lines of one item) that a page's foot splits when one page can hold it, gets a break before it.
+// A break only pushes what follows to the next page's top, so a running offset places what comes
+// after it; the next layout confirms. Returns the faults found; each is mended by `quebrar` (the
+// piece, and the row a table breaks before: 0 for the piece itself) when one is given.
+using Quebra = std::function<void(std::size_t peca, int linha)>;
+int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, const Quebra& quebrar) {
+    double desvio = 0;
+    int faltas = 0;
+    // The page of the last line that is not blank: a page that so far holds only blank lines and
+    // rules counts as the page's top, since a break there would leave a page of nothing but them.
+    int paginaConteudo = -1;
+    // What starts at `y` (this layout) now starts the next page's top, `margem` below it.
+    const auto empurrar = [&](double y, double margem) {
+        desvio = (PaginaDe(y + desvio, altura) + 1) * altura + topoPagina + margem - y;
+        ++faltas;
+    };
+    for (std::size_t i = 0; i < pecas.size(); ++i) {
+        const Peca& p = pecas[i];
+        if (p.Titulo) {
+            const std::optional<double> seguinte = ConteudoDoTitulo(pecas, i, altura);
+            const double topo = p.Topo + desvio;
+            const int pagina = PaginaDe(topo, altura);
+            // A heading that starts its page stays: its text cannot come closer.
+            const bool noTopo = topo - pagina * altura < topoPagina + 1.0 || paginaConteudo < pagina;
+            if (seguinte && !noTopo && PaginaDe(*seguinte + desvio - 2.0, altura) > pagina) {
+                if (quebrar) quebrar(i, 0);
+                empurrar(p.Topo, 0);
+            }
+        }
+        if (!p.EhTabela) {
+            if (!p.Vazia) paginaConteudo = PaginaDe(p.TopoLinha + desvio, altura);
+            continue;
+        }
+        const int cabecalho = p.Cabecalho;
+        const auto junta = [&](int l) { return LinhaJunta(p, std::size_t(l)); };
+        const int linhas = int(p.Linhas.size());
+        // The header rows repeated atop a page, as tall as they stand on the table's first page.
+        double alturaCabecalho = 0;
+        if (cabecalho > 0 && cabecalho < linhas) {
+            const double h = p.Linhas[std::size_t(cabecalho)].Topo - p.Linhas[0].Topo;
+            if (h > 0 && h < altura / 2) alturaCabecalho = h;
+        }
+        for (int inicio = 0; inicio < linhas;) {
+            int fim = inicio;
+            while (fim + 1 < linhas && junta(fim))
+                ++fim;
+            if (fim > inicio) {
+                const double topo = p.Linhas[std::size_t(inicio)].Topo + desvio,
+                             ultima = p.Linhas[std::size_t(fim)].Topo + desvio;
+                // A table under nothing but blank lines on its page stays there.
+                const bool soBrancos = inicio == 0 && paginaConteudo < PaginaDe(topo, altura);
+                if (PaginaDe(topo, altura) != PaginaDe(ultima, altura) && ultima - topo < altura / 2 && !soBrancos) {
+                    if (quebrar) quebrar(i, inicio);
+                    if (inicio == 0) empurrar(p.Topo, 0);
+                    else empurrar(p.Linhas[std::size_t(inicio)].Topo, alturaCabecalho);
+                }
+            }
+            inicio = fim + 1;
+        }
+        if (!p.Linhas.empty()) paginaConteudo = PaginaDe(p.Linhas.back().Topo + desvio, altura);
+    }
+    return faltas;
+}
+
+// A blank block (an empty line, a rule, the block before a table) that takes no height and draws
+// nothing; its break, if it holds one, stays.
+bool Anulado(const QTextBlock& b) {
+    const QTextBlockFormat f = b.blockFormat();
+    return f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() == 0;
+}
+void Anular(const QTextBlock& b) {
+    QTextBlockFormat f = b.blockFormat();
+    f.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    f.setTopMargin(0);
+    f.setBottomMargin(0);
+    QTextCursor(b).setBlockFormat(f);
+}
+
+// The block moved down by `quanto` pixels more, by its top margin: where the toolkit's page count
+// ran ahead of the layout (below), a break would turn one page too many.
+void Descer(const QTextBlock& b, double quanto) {
+    QTextBlockFormat f;
+    f.setTopMargin(b.blockFormat().topMargin() + quanto);
+    QTextCursor(b).mergeBlockFormat(f);
+}
+
+// Takes out the break that starts a page with the given piece (a row of a table: the break after
+// the row above it). False when there is none.
+bool TirarQuebra(const Peca& p, int linha) {
+    QTextBlockFormat sem;
+    sem.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    if (!p.Tabela) {
+        if (!(p.Bloco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) return false;
+        QTextCursor(p.Bloco).mergeBlockFormat(sem);
+        return true;
+    }
+    if (linha == 0) {
+        QTextTableFormat f = p.Tabela->format();
+        if (!(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) return false;
+        f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        p.Tabela->setFormat(f);
+        return true;
+    }
+    bool tirou = false;
+    for (int c = 0; c < p.Tabela->columns(); ++c) {
+        const QTextBlock b = p.Tabela->cellAt(linha - 1, c).lastCursorPosition().block();
+        if (!(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)) continue;
+        QTextCursor(b).mergeBlockFormat(sem);
+        tirou = true;
+    }
+    return tirou;
+}
+
+// What no keep rule is about but paper must not show, found on the layout as it stands:
+// - a line painted across a page's foot. A table that ends within a few pixels of a page's foot
+//   turns the toolkit's page count while the line after it stays on that page, unmoved, where it
+//   runs past the foot and over the edge. Its block starts the next page by a top margin (a break
+//   there would turn a page too many), and so does the block before a table whose row is so cut;
+// - a page of blank lines and rules alone: they take no height there;
+// - a page of nothing, before a break taken over such a turn: the break is taken out.
+// Each fault found is mended; returns how many.
+int MendarFolhas(const std::vector<Peca>& pecas, double altura, double topoPagina, double baseTexto) {
+    int faltas = 0;
+    std::vector<char> conteudo, brancos; // by page
+    const auto marcar = [](std::vector<char>& v, int pagina) {
+        if (pagina < 0) return;
+        if (std::size_t(pagina) >= v.size()) v.resize(std::size_t(pagina) + 1, 0);
+        v[std::size_t(pagina)] = 1;
+    };
+    // A line from `topo` to `base` that the page of its top cannot hold, not being that page's first.
+    const auto cortada = [&](double topo, double base) {
+        const int pagina = PaginaDe(topo, altura);
+        return base > (pagina + 1) * altura - baseTexto + 0.5 && topo > pagina * altura + topoPagina + 1.0;
+    };
+    for (std::size_t i = 0; i < pecas.size(); ++i) {
+        const Peca& p = pecas[i];
+        if (p.Tabela) {
+            // The pages between a table's first and last rows hold its rows.
+            if (p.SoExtremos && p.Linhas.size() == 2)
+                for (int k = PaginaDe(p.Linhas[0].Topo, altura); k < PaginaDe(p.Linhas[1].Topo, altura); ++k)
+                    marcar(conteudo, k);
+            for (std::size_t l = 0; l < p.Linhas.size(); ++l) {
+                marcar(conteudo, PaginaDe(p.Linhas[l].Topo, altura));
+                if (!cortada(p.Linhas[l].Topo, p.Linhas[l].Base)) continue;
+                const int cabecalho = std::max(0, p.Cabecalho);
+                const int linha = p.SoExtremos && l > 0 ? p.Tabela->rows() - 1 : int(l);
+                if (linha > cabecalho) {
+                    QuebrarAntesDaLinha(*p.Tabela, linha);
+                } else if (i > 0 && !pecas[i - 1].Tabela && !pecas[i - 1].AposTabela) {
+                    Descer(pecas[i - 1].Bloco, (PaginaDe(p.Linhas[l].Topo, altura) + 1) * altura + topoPagina -
+                                                   p.Linhas[l].Topo);
+                } else {
+                    continue;
+                }
+                ++faltas;
+                break;
+            }
+            continue;
+        }
+        const QTextLayout* l = p.Bloco.layout();
+        if (p.Vazia || !l || l->lineCount() == 0) {
+            marcar(brancos, PaginaDe(p.TopoLinha, altura));
+            continue;
+        }
+        const double y = p.Topo; // the block's box
+        bool cortado = false;
+        for (int k = 0; k < l->lineCount(); ++k) {
+            const QTextLine linha = l->lineAt(k);
+            marcar(conteudo, PaginaDe(y + linha.y(), altura));
+            cortado = cortado || cortada(y + linha.y(), y + linha.y() + linha.height());
+        }
+        if (cortado && !p.AposTabela) {
+            Descer(p.Bloco, (PaginaDe(p.TopoLinha, altura) + 1) * altura + topoPagina - p.TopoLinha);
+            ++faltas;
+        }
+    }
+    if (faltas) return faltas; // the pages change; the next layout is read again
+    const std::size_t paginas = std::max(conteudo.size(), brancos.size());
+    conteudo.resize(paginas, 0);
+    brancos.resize(paginas, 0);
+    for (std::size_t pagina = 0; pagina < paginas; ++pagina) {
+        if (conteudo[pagina]) continue;
+        if (brancos[pagina]) {
+            for (const Peca& p : pecas)
+                if (!p.Tabela && p.Vazia && std::size_t(PaginaDe(p.TopoLinha, altura)) == pagina && !Anulado(p.Bloco)) {
+                    Anular(p.Bloco);
+                    ++faltas;
+                }
+            continue;
+        }
+        // Nothing at all: what starts the next page was broken to it.
+        for (const Peca& p : pecas) {
+            const double topo = p.Tabela ? (p.Linhas.empty() ? p.Topo : p.Linhas.back().Topo) : p.TopoLinha;
+            if (std::size_t(std::max(0, PaginaDe(topo, altura))) <= pagina) continue;
+            int linha = 0;
+            if (p.Tabela)
+                while (std::size_t(linha) < p.Linhas.size() &&
+                       std::size_t(std::max(0, PaginaDe(p.Linhas[std::size_t(linha)].Topo, altura))) <= pagina)
+                    ++linha;
+            if (p.SoExtremos && linha > 0) linha = p.Tabela->rows() - 1;
+            faltas += TirarQuebra(p, linha);
+            break;
+        }
+    }
+    return faltas;
+}
+
+// Walks that a document's breaks are placed in before its layout is taken as it stands.
+constexpr int PassadasMaximas = 8;
+
+// The breaks placed pass by pass (each a layout and one walk) until a layout shows no fault; the
+// pieces of that last layout. Past the passes allowed, the layout stands as it is, all of its
+// text there, and the faults it keeps are counted in `faltas`.
+std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& titulo, int* faltas = nullptr) {
+    const double altura = AlturaDePagina(doc.pageSize().height());
+    if (faltas) *faltas = 0;
+    if (!(altura > 0)) return {};
+    const QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
+    const double topoPagina = raiz.topMargin() + raiz.border() + raiz.padding();
+    const double baseTexto = raiz.bottomMargin() + raiz.border() + raiz.padding();
+    for (int passada = 0;; ++passada) {
+        std::vector<Peca> pecas = LerPaginas(doc, titulo);
+        const bool quebrar = passada < PassadasMaximas;
+        // The formats change in one edit, so that the document is laid out once after them.
+        QTextCursor edicao(&doc);
+        edicao.beginEditBlock();
+        // The faults of paper itself first; the keep rules walk a layout that has none.
+        int n = quebrar ? MendarFolhas(pecas, altura, topoPagina, baseTexto) : 0;
+        if (n == 0 && titulo)
+            n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar ? Quebra([&](std::size_t i, int linha) {
+            const Peca& p = pecas[i];
+            if (p.Tabela) {
+                QuebrarAntesDaLinha(*p.Tabela, linha);
+                return;
+            }
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(p.Bloco).mergeBlockFormat(f);
+        }) : Quebra());
+        edicao.endEditBlock();
+        if (n == 0 || !quebrar) {
+            if (faltas) *faltas = n;
+            return pecas;
+        }
+    }
+}
+
+} // namespace
+
+bool ManterTitulosComOSeguinte(QTextDocument& doc, const std::function<bool(int)>& titulo) {
+    int faltas = 0;
+    Paginar(doc, titulo, &faltas);
+    return faltas == 0;
+}
+
+namespace {
+
+// The right edge of the widest table, picture or line of the laid-out document.
+double LarguraOcupada(QTextDocument& doc) {
+    doc.documentLayout()->documentSize(); // the whole layout, not only what was asked for so far
+    double direita = 0;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        direita = std::max(direita, doc.documentLayout()->frameBoundingRect(f).right());
+    // A line's own extent: a picture wider than the page does not wrap.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        if (!l || QTextCursor(b).currentTable()) continue;
+        const double esquerda = doc.documentLayout()->blockBoundingRect(b).left();
+        for (int k = 0; k < l->lineCount(); ++k)
+            direita = std::max(direita, esquerda + l->lineAt(k).naturalTextRect().right());
+    }
+    return direita;
+}
+
+} // namespace
+
+namespace {
+// Each table as paper takes it (a row per line, under its header).
+// `empilhadas`, when given, marks (by item) the tables whose lines stood stacked in one row.
+DocumentoRico NoPapel(const DocumentoRico& doc, std::vector<bool>* empilhadas = nullptr) {
+    DocumentoRico papel = doc;
+    if (empilhadas) empilhadas->assign(papel.Itens.size(), false);
+    for (std::size_t k = 0; k < papel.Itens.size(); ++k)
+        if (auto* t = std::get_if<Tabela>(&papel.Itens[k])) {
+            const int antes = t->Linhas;
+            *t = TabelaNoPapel(*t);
+            if (empilhadas) (*empilhadas)[k] = antes == 2 && t->Linhas != 2;
+        }
+    return papel;
+}
+} // namespace
+
+
+namespace {
+
+// ---- Pages measured from the fonts ---------------------------------------------------------------
+// The paged save lays its pages out itself: the toolkit's layout of a report of tens of thousands
+// of rows costs a hundred times writing it, most of it in the table layout. Each style's line is as
+// tall as the toolkit's text layout makes it, a text as wide as its characters' advances, and the
+// tables keep the toolkit's geometry (collapsed borders, no spacing), so that the pages come out
+// as the toolkit's own layout of the document would break them.
+
+// Between the block before a table and its first row's padding, and after its last row's border.
+constexpr double MargemTabela = 3.5;
+// Between two rows, beyond their paddings; also what a cell's text width loses beyond its padding.
+constexpr double EntreLinhas = 3;
+// Atop a page a table goes on to, above the header rows repeated there (beyond the padding and
+// twice the border).
+constexpr double TopoContinuacao = 1.5;
+// The toolkit counts a table's pages to a little past where the block after it starts: a table
+// that ends within this of a page's foot turns its page count, but not the lines after it, which
+// then stand unmoved at that foot, over the page's edge, and a break among them turns a page
+// too many. What starts the next page there is moved to it by a margin, not a break.
+constexpr double FaixaAposTabela = MargemTabela + 1;
+
+// A text style's line, as the toolkit lays it out, and its characters' advances (by byte).
+struct MedidaEstilo {
+    QTextCharFormat Formato;
+    // The document's layout counts a line's leading and steps down by whole pixels: a line is as
+    // tall as its ascent, descent and leading, rounded up.
+    double Altura = 0, Ascendente = 0, Descendente = 0, Entrelinha = 0;
+    double MeioX = 0; // half the font's x-height (its whole pixels)
+    std::array<double, 256> Avancos{};
+};
+
+class PapelMedido {
+public:
+    // Pages `altura` tall whose text runs from `topo` below a page's top to `base` above its foot.
+    // `empilhadas` (by item): tables whose body lines are laid out stacked in one row on each page,
+    // as the screen shows them, not a row each.
+    PapelMedido(const DocumentoRico& doc, double largura, double altura, double topo, double base,
+                const std::function<bool(int)>& titulo, const std::vector<bool>* empilhadas = nullptr)
+        : doc_(doc), largura_(largura), altura_(altura), topo_(topo), base_(base) {
+        QTextDocument padrao;
+        padrao_ = Medir(QTextCharFormat(), padrao.defaultFont());
+        int atual = -1; // the style the next block takes its empty line's height from (none: the default font)
+        const auto vazia = [&](int estilo) { return Estilo(estilo).Altura; };
+        for (std::size_t k = 0; k < doc.Itens.size(); ++k) {
+            const ItemDocumento& item = doc.Itens[k];
+            Peca p;
+            p.Item = k;
+            Medidas m;
+            const bool aposTabela = !pecas_.empty() && pecas_.back().EhTabela;
+            if (const auto* par = std::get_if<Paragrafo>(&item)) {
+                m.Sobreposto = aposTabela && par->Trechos.empty();
+                p.Titulo = ParagrafoTitulo(*par, titulo);
+                p.Figura = TemFigura(*par);
+                p.Vazia = Aparar(par->Texto()).empty() && !p.Figura;
+                if (par->Trechos.empty()) m.Alturas.push_back(vazia(atual));
+                else m.Alturas = Linhas(*par, largura_ - RecuoDe(par->Estilo));
+                atual = par->Trechos.empty() ? 0 : UltimoEstilo(*par, atual);
+                p.VariasLinhas = m.Alturas.size() > 1;
+            } else if (std::holds_alternative<Regua>(item)) {
+                m.Sobreposto = aposTabela;
+                p.Vazia = true;
+                m.Alturas.push_back(vazia(atual));
+            } else if (const auto* f = std::get_if<Figura>(&item)) {
+                p.Figura = true;
+                m.Alturas.push_back(f->Altura); // a line of the picture alone: no text's descent under it
+            } else if (const auto* t = std::get_if<Tabela>(&item)) {
+                if (t->Linhas <= 0) continue;
+                p.EhTabela = true;
+                p.Cabecalho = std::clamp(t->LinhasCabecalho, 0, t->Linhas);
+                p.Juntas = t->JuntaComSeguinte;
+                m.Preenchimento = t->Preenchimento;
+                m.Suporte = vazia(atual);
+                m.Empilhada = empilhadas && k < empilhadas->size() && (*empilhadas)[k];
+                m.Borda = t->LarguraBordaCelula;
+                m.Alturas.assign(std::size_t(t->Linhas), 0.0);
+                // Columns of no given width share what the others leave of the page.
+                std::vector<double> larguras(std::size_t(t->Colunas));
+                double fixas = 0;
+                int livres = 0;
+                for (int c = 0; c < t->Colunas; ++c) {
+                    larguras[std::size_t(c)] = t->LarguraColuna(c);
+                    fixas += std::max(0.0, larguras[std::size_t(c)]);
+                    livres += larguras[std::size_t(c)] <= 0;
+                }
+                for (double& w : larguras)
+                    if (w <= 0) w = std::max(0.0, largura_ - fixas) / livres;
+                for (int l = 0; l < t->Linhas; ++l)
+                    for (int c = 0; c < t->Colunas; ++c) {
+                        const Celula& cel = t->Em(l, c);
+                        const double largura = larguras[std::size_t(c)] - 2.0 * t->Preenchimento - EntreLinhas;
+                        double h = 0;
+                        int estilo = atual; // an empty cell's line: the style the table went in with
+                        for (const Paragrafo& par : cel.Paragrafos) {
+                            if (!p.Titulo) p.Titulo = ParagrafoTitulo(par, titulo);
+                            if (par.Trechos.empty()) h += vazia(estilo);
+                            else
+                                for (const double a : Linhas(par, largura - RecuoDe(par.Estilo)))
+                                    h += a;
+                            estilo = UltimoEstilo(par, estilo);
+                        }
+                        if (cel.Paragrafos.empty()) h = vazia(atual);
+                        m.Alturas[std::size_t(l)] = std::max(m.Alturas[std::size_t(l)], h);
+                    }
+                p.Linhas.resize(std::size_t(t->Linhas));
+            } else {
+                continue; // a checkpoint takes no room
+            }
+            pecas_.push_back(std::move(p));
+            medidas_.push_back(std::move(m));
+        }
+    }
+
+    std::vector<Peca>& Pecas() { return pecas_; }
+    // The breaks the last layout took where what follows would have stood on the page: (item, row).
+    const std::vector<InicioPagina>& Forcadas() const { return forcadas_; }
+    // By piece: a blank line or rule that the document ends with, left out since it would stand
+    // alone on the last page.
+    const std::vector<bool>& Descartadas() const { return descartadas_; }
+    // The items that start a page right after a table that ends within FaixaAposTabela of the
+    // page's foot, with how far down they go (below).
+    const std::vector<std::pair<std::size_t, double>>& Empurradas() const { return empurradas_; }
+
+    // Every piece placed down the pages, as the toolkit would place them: a line or a row that a
+    // page's foot would cut starts the next page, a table's header rows repeated above it. With
+    // `regras`, in the same walk: a heading whose text, table data or sub-heading would start a
+    // later page starts that page itself, and the rows that belong together (a table's header rows
+    // with its first item, the lines of one item) start the next page when its foot would part them
+    // and one page can hold them. Each break is decided where the layout stands, so none is left
+    // behind by one placed before it.
+    void Dispor(bool regras) {
+        forcadas_.clear();
+        empurradas_.clear();
+        descartadas_.assign(pecas_.size(), false);
+        for (Medidas& m : medidas_)
+            m.QuebraAntes.clear();
+        regras_ = regras;
+        paginaConteudo_ = -1;
+        naFaixa_ = false;
+        double y = topo_;
+        for (std::size_t i = 0; i < pecas_.size(); ++i) {
+            if (regras && pecas_[i].Titulo && !medidas_[i].Sobreposto && !TopoDaPagina(y) && TituloSeparado(i, y))
+                Quebrar(i, 0);
+            y = Colocar(i, y, -1, true);
+            // What stands in the table's foot leaves the table where it ended.
+            if (pecas_[i].EhTabela) naFaixa_ = y > FimPagina(y) - FaixaAposTabela && y <= FimPagina(y);
+            else if (!medidas_[i].Sobreposto) naFaixa_ = false;
+        }
+        // The blank lines and rules the document ends with, past the page of its last text, would
+        // fill a page of their own.
+        for (std::size_t i = pecas_.size(); i-- > 0 && pecas_[i].Vazia && !pecas_[i].Figura && !pecas_[i].EhTabela;)
+            descartadas_[i] = Pagina(pecas_[i].Topo) > paginaConteudo_;
+    }
+
+private:
+    // Where the heading `i` and what it leads to fall, laid out from `y` as they stand: whether
+    // they fall on different pages.
+    bool TituloSeparado(std::size_t i, double y) {
+        // Enough of what follows for ConteudoDoTitulo: up to a table's first item, or its lines.
+        constexpr std::size_t Alcance = 2 + (LinhasAteATabela + 3) * (TitulosEncadeados + 1);
+        const int conteudo = paginaConteudo_;
+        double yy = y;
+        for (std::size_t k = i; k < pecas_.size() && k < i + Alcance; ++k) {
+            const Peca& p = pecas_[k];
+            yy = Colocar(k, yy, p.EhTabela ? LinhasDoPrimeiroItem(k) : -1, false);
+            if (p.EhTabela) break;
+        }
+        paginaConteudo_ = conteudo;
+        const std::optional<double> seguinte = ConteudoDoTitulo(pecas_, i, altura_);
+        const Peca& p = pecas_[i];
+        const int pagina = PaginaDe(p.Topo, altura_);
+        return seguinte && !TopoDaPagina(p.Topo) && PaginaDe(*seguinte - 2.0, altura_) > pagina;
+    }
+
+    // The rows a table's header keeps on its page: up to the end of its first item.
+    int LinhasDoPrimeiroItem(std::size_t i) const {
+        const Peca& t = pecas_[i];
+        std::size_t grupo = 0;
+        while (grupo + 1 < t.Linhas.size() && LinhaJunta(t, grupo))
+            ++grupo;
+        return int(std::max<std::size_t>(grupo, 1)) + 1;
+    }
+
+    // A break before the piece's row (0: before the piece).
+    void Quebrar(std::size_t peca, int linha) {
+        std::vector<bool>& q = medidas_[peca].QuebraAntes;
+        if (q.size() <= std::size_t(linha)) q.resize(std::size_t(linha) + 1, false);
+        q[std::size_t(linha)] = true;
+    }
+
+    // The piece `i` placed from `y` (a table's first `linhas` rows only, when not negative); the
+    // height after it. `definitiva`: the breaks it takes are the document's.
+    double Colocar(std::size_t i, double y, int linhasMax, bool definitiva) {
+        Peca& p = pecas_[i];
+        const Medidas& m = medidas_[i];
+        const auto quebra = [&](int l) { return std::size_t(l) < m.QuebraAntes.size() && m.QuebraAntes[std::size_t(l)]; };
+        // A break before the piece, where it would start on this page: a line that the page's foot
+        // would cut starts the next page anyway (and a break there would leave a page empty).
+        const double primeira = p.EhTabela ? m.Suporte : m.Alturas.empty() ? 0 : m.Alturas.front();
+        if (quebra(0) && !TopoDaPagina(y) && y + primeira <= FimPagina(y)) {
+            y = ProximaPagina(y);
+            if (definitiva) forcadas_.push_back({p.Item, 0});
+        }
+        if (m.Sobreposto) {
+            const double h = m.Alturas.empty() ? 0 : m.Alturas.front();
+            p.Topo = p.TopoLinha = y - h;
+            p.Base = y;
+            return y;
+        }
+        // Where the page turns before it, the piece starts the next page; after a table in the
+        // toolkit's blind band, by a margin over it.
+        const auto virar = [&](double de) {
+            const double para = ProximaPagina(de);
+            if (definitiva && naFaixa_) empurradas_.push_back({p.Item, para - de});
+            return para;
+        };
+        if (!p.EhTabela) {
+            for (std::size_t k = 0; k < m.Alturas.size(); ++k) {
+                const double h = m.Alturas[k];
+                if (y + h > FimPagina(y) && !NoTopo(y)) y = k == 0 ? virar(y) : ProximaPagina(y);
+                if (k == 0) {
+                    p.Topo = p.TopoLinha = y;
+                    p.Base = y + h;
+                }
+                y += h;
+            }
+            if ((!p.Vazia || p.Figura) && !m.Alturas.empty()) paginaConteudo_ = Pagina(y - m.Alturas.back());
+            return y;
+        }
+        const double pad = m.Preenchimento, borda = m.Borda;
+        const int linhas = linhasMax < 0 ? int(m.Alturas.size()) : std::min(linhasMax, int(m.Alturas.size()));
+        const auto passo = [&](int l) {
+            return m.Alturas[std::size_t(l)] + (m.Empilhada && l >= p.Cabecalho ? 0 : 2 * pad + EntreLinhas);
+        };
+        double cabecalho = 0;
+        for (int l = 0; l < p.Cabecalho && l < int(m.Alturas.size()); ++l)
+            cabecalho += passo(l);
+        // Room a row needs below its text: its padding and border, and the table's foot.
+        const auto cabe = [&](double topo, int l, double pagina) {
+            return topo + m.Alturas[std::size_t(l)] + pad + borda + MargemTabela <= pagina;
+        };
+        // The empty block before the table: the table starts where its line does.
+        if (y + m.Suporte > FimPagina(y) && !NoTopo(y)) y = virar(y);
+        double inicio = y, fimPagina = FimPagina(y);
+        // Rows under nothing but blank lines on their page stay there, as at its top.
+        bool tabelaNoTopo = NoTopo(y), primeiraPagina = true, soBrancos = TopoDaPagina(y);
+        double topo = inicio + MargemTabela + pad + borda;
+        int fimDoGrupo = -1; // the last row of the group being placed
+        for (int l = 0; l < linhas; ++l) {
+            if (l > 0) topo += passo(l - 1);
+            bool forcada = l > 0 && quebra(l);
+            // Rows that start a page stay there, however tall (a moved row is not measured again).
+            const bool sozinha = primeiraPagina && tabelaNoTopo && l <= p.Cabecalho;
+            const bool cabia = cabe(topo, l, fimPagina);
+            if (regras_ && l > fimDoGrupo) {
+                // A group of rows that belong together, at its first row: when the page's foot would
+                // part it and one page can hold it, it starts the next page.
+                int fim = l;
+                while (fim + 1 < int(m.Alturas.size()) && LinhaJunta(p, std::size_t(fim)))
+                    ++fim;
+                fimDoGrupo = fim;
+                double ultima = topo;
+                for (int k = l; k < fim; ++k)
+                    ultima += passo(k);
+                if (fim > l && ultima - topo < altura_ / 2 && !cabe(ultima, fim, fimPagina) && cabia &&
+                    !(l == 0 ? soBrancos : sozinha)) {
+                    if (l == 0) {
+                        // The table itself starts the next page.
+                        if (definitiva) {
+                            Quebrar(i, 0);
+                            if (y + m.Suporte <= FimPagina(y)) forcadas_.push_back({p.Item, 0});
+                        }
+                        y = ProximaPagina(y);
+                        inicio = y;
+                        fimPagina = FimPagina(y);
+                        tabelaNoTopo = true;
+                        topo = inicio + MargemTabela + pad + borda;
+                        p.Linhas[0] = {topo, topo, topo + m.Alturas[0]};
+                        continue;
+                    }
+                    if (definitiva) Quebrar(i, l);
+                    forcada = true;
+                }
+            }
+            if (forcada && cabia && definitiva) forcadas_.push_back({p.Item, l});
+            if (forcada || (!cabia && !sozinha)) {
+                const double pagina = fimPagina + base_ + topo_;
+                fimPagina = FimPagina(pagina);
+                if (l <= p.Cabecalho && !forcada) {
+                    // Header rows with no row under them on the page: the table starts the next.
+                    inicio = pagina;
+                    tabelaNoTopo = true;
+                    topo = inicio + MargemTabela + pad + borda;
+                    for (int k = 0; k < l; ++k) {
+                        p.Linhas[std::size_t(k)] = {topo, topo, topo + m.Alturas[std::size_t(k)]};
+                        topo += passo(k);
+                    }
+                } else if (m.Empilhada) {
+                    // The lines go on in a row of their own that a break starts on the next page,
+                    // under the header rows repeated there.
+                    topo = pagina + TopoContinuacao + pad + 2 * borda + cabecalho + 2 * pad + EntreLinhas;
+                    primeiraPagina = false;
+                } else {
+                    topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
+                           (forcada ? 2 * pad + EntreLinhas : 0);
+                    primeiraPagina = false;
+                }
+            }
+            p.Linhas[std::size_t(l)] = {topo, topo, topo + m.Alturas[std::size_t(l)]};
+        }
+        p.Topo = p.Linhas.empty() ? inicio : p.Linhas[0].Topo;
+        if (linhas > 0) paginaConteudo_ = Pagina(p.Linhas[std::size_t(linhas - 1)].Topo);
+        return linhas > 0 ? topo + m.Alturas[std::size_t(linhas - 1)] + pad + borda + MargemTabela : inicio;
+    }
+
+private:
+    struct Medidas {
+        std::vector<double> Alturas; // a block's lines, a table's rows' text
+        int Preenchimento = 0, Borda = 0;
+        double Suporte = 0; // the line of the empty block the toolkit keeps before a table
+        bool Sobreposto = false; // an empty block right after a table: it stands in the table's foot
+        bool Empilhada = false; // body lines stacked in one row on each page, under the header rows
+        std::vector<bool> QuebraAntes; // by row (0: the piece)
+    };
+
+    int Pagina(double y) const { return static_cast<int>(std::floor(y / altura_)); }
+    double FimPagina(double y) const { return (Pagina(y) + 1) * altura_ - base_; }
+    double ProximaPagina(double y) const { return (Pagina(y) + 1) * altura_ + topo_; }
+    bool NoTopo(double y) const { return y - Pagina(y) * altura_ < topo_ + 1.0; }
+    // At the page's top, or under nothing but blank lines and rules on it: a break there would
+    // leave a page of nothing but them.
+    bool TopoDaPagina(double y) const { return NoTopo(y) || paginaConteudo_ < Pagina(y); }
+
+    static MedidaEstilo Medir(const QTextCharFormat& formato, const QFont& fonte) {
+        MedidaEstilo e;
+        e.Formato = formato;
+        QTextLayout l(QStringLiteral("X"), fonte);
+        l.beginLayout();
+        QTextLine linha = l.createLine();
+        linha.setLeadingIncluded(true);
+        linha.setLineWidth(1e6);
+        l.endLayout();
+        e.Altura = std::ceil(linha.height());
+        e.Ascendente = linha.ascent();
+        e.Descendente = linha.descent();
+        e.Entrelinha = std::max(0.0, linha.leading());
+        e.MeioX = QFontMetrics(fonte).xHeight() / 2.0;
+        const QFontMetricsF fm(fonte);
+        for (int c = 32; c < 256; ++c) {
+            const char ch = char(c);
+            const QString q = AnsiParaQString(std::string_view(&ch, 1));
+            e.Avancos[std::size_t(c)] = q.isEmpty() ? 0 : fm.horizontalAdvance(q);
+        }
+        return e;
+    }
+
+    const MedidaEstilo& Estilo(int estilo) {
+        if (estilo < 0 || std::size_t(estilo) >= doc_.EstilosTexto.size()) return padrao_;
+        if (estilos_.size() < doc_.EstilosTexto.size()) estilos_.resize(doc_.EstilosTexto.size());
+        auto& e = estilos_[std::size_t(estilo)];
+        if (!e) {
+            const QTextCharFormat f = FormatoEstiloTexto(doc_, estilo);
+            e = std::make_unique<MedidaEstilo>(Medir(f, f.font()));
+        }
+        return *e;
+    }
+
+    double RecuoDe(int estilo) const {
+        return estilo >= 0 && std::size_t(estilo) < doc_.EstilosParagrafo.size()
+                   ? doc_.EstilosParagrafo[std::size_t(estilo)].RecuoEsquerdo
+                   : 0;
+    }
+
+    static bool TemFigura(const Paragrafo& p) {
+        return std::any_of(p.Trechos.begin(), p.Trechos.end(), [](const Trecho& t) { return t.Figura(); });
+    }
+    // The style the cursor keeps after the paragraph: its last run's.
+    static int UltimoEstilo(const Paragrafo& p, int antes) {
+        for (auto it = p.Trechos.rbegin(); it != p.Trechos.rend(); ++it)
+            if (!it->Figura()) return it->Estilo;
+        return antes;
+    }
+    static bool ParagrafoTitulo(const Paragrafo& p, const std::function<bool(int)>& titulo) {
+        if (!titulo) return false;
+        for (const Trecho& t : p.Trechos) {
+            if (t.Figura()) return false;
+            if (Aparar(t.Texto).empty()) continue;
+            return titulo(t.Estilo);
+        }
+        return false;
+    }
+
+    // The heights of a paragraph's lines at `largura`. A paragraph of one line (the values of a
+    // table) is measured from its characters' advances; one that wraps or breaks its line is laid
+    // out by the toolkit.
+    std::vector<double> Linhas(const Paragrafo& p, double largura) {
+        // The line reaches up to its highest ascent with its leading and down to its lowest descent.
+        double w = 0, topo = 0, descendente = 0;
+        bool uma = true;
+        for (const Trecho& t : p.Trechos) {
+            if (t.Figura()) {
+                w += t.Largura;
+                // A centred picture's middle stands a quarter of the x-height (of the document's font)
+                // above the base line.
+                const double h = t.Altura, x = t.CentroVertical ? padrao_.MeioX : h;
+                topo = std::max(topo, (h + x) / 2);
+                descendente = std::max(descendente, (h - x) / 2);
+                continue;
+            }
+            const MedidaEstilo& e = Estilo(t.Estilo);
+            topo = std::max(topo, e.Ascendente + e.Entrelinha);
+            descendente = std::max(descendente, e.Descendente);
+            for (const char ch : t.Texto) {
+                if (ch == '\n') uma = false;
+                w += e.Avancos[static_cast<unsigned char>(ch)];
+            }
+        }
+        if (uma && w <= largura - 0.5) return {std::ceil(topo + descendente)};
+        return LinhasDispostas(p, largura);
+    }
+
+    std::vector<double> LinhasDispostas(const Paragrafo& p, double largura) {
+        QString texto;
+        QList<QTextLayout::FormatRange> formatos;
+        for (const Trecho& t : p.Trechos) {
+            if (t.Figura()) continue;
+            QTextLayout::FormatRange f;
+            f.start = int(texto.size());
+            texto += AnsiParaQString(t.Texto).replace(QLatin1Char('\n'), QChar::LineSeparator);
+            f.length = int(texto.size()) - f.start;
+            f.format = Estilo(t.Estilo).Formato;
+            formatos.append(f);
+        }
+        QTextLayout l(texto, formatos.isEmpty() ? padrao_.Formato.font() : formatos.front().format.font());
+        l.setFormats(formatos);
+        QTextOption o;
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        l.setTextOption(o);
+        l.beginLayout();
+        std::vector<double> alturas;
+        for (QTextLine linha = l.createLine(); linha.isValid(); linha = l.createLine()) {
+            linha.setLeadingIncluded(true);
+            linha.setLineWidth(std::max(1.0, largura));
+            alturas.push_back(std::ceil(linha.height()));
+        }
+        l.endLayout();
+        if (alturas.empty()) alturas.push_back(padrao_.Altura);
+        return alturas;
+    }
+
+    const DocumentoRico& doc_;
+    double largura_, altura_, topo_, base_;
+    MedidaEstilo padrao_;
+    std::vector<std::unique_ptr<MedidaEstilo>> estilos_;
+    std::vector<Peca> pecas_;
+    std::vector<Medidas> medidas_;
+    std::vector<InicioPagina> forcadas_;
+    std::vector<bool> descartadas_;
+    std::vector<std::pair<std::size_t, double>> empurradas_;
+    bool regras_ = false;
+    int paginaConteudo_ = -1; // the page of the last piece placed that is not blank
+    bool naFaixa_ = false; // the last piece placed is a table that ends in the toolkit's blind band
+};
+
+} // namespace
+
+namespace {
+
+// The pages of a document for paper (its tables a row per line), laid out from the fonts'
+// measures: where each starts, and what the layout did beside placing.
+struct PaginasDoPapel {
+    std::vector<InicioPagina> Inicios;
+    // The pages that start where what starts them would have stood on the page before (the rest
+    // start as a line or a row that the page's foot would cut).
+    std::vector<InicioPagina> Forcadas;
+    std::vector<bool> Descartados; // by item: a blank line or rule left out at the end
+    std::vector<double> Margens; // by item: moved down to the next page's top by so much
+};
+
+// The pages laid out on pages of `pagina` (pixels) whose text runs `margem` below a page's top and
+// above its foot; with `titulo`, headings and tied rows kept with what follows.
+PaginasDoPapel PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double margem,
+                              const std::function<bool(int)>& titulo, const std::vector<bool>* empilhadas = nullptr) {
+    PaginasDoPapel r;
+    r.Descartados.assign(papel.Itens.size(), false);
+    r.Margens.assign(papel.Itens.size(), 0.0);
+    const double altura = AlturaDePagina(pagina.height());
+    if (!(altura > 2 * margem + 1)) return r;
+    PapelMedido medido(papel, pagina.width(), altura, margem, margem, titulo, empilhadas);
+    medido.Dispor(bool(titulo));
+    int atual = 0;
+    const auto em = [&](double y, std::size_t item, int linha) {
+        const int p = PaginaDe(y, altura);
+        if (p > atual) r.Inicios.push_back({item, linha});
+        atual = std::max(atual, p);
+    };
+    const std::vector<Peca>& pecas = medido.Pecas();
+    for (std::size_t i = 0; i < pecas.size(); ++i) {
+        const Peca& p = pecas[i];
+        if (medido.Descartadas()[i]) {
+            r.Descartados[p.Item] = true;
+            continue;
+        }
+        if (!p.EhTabela) em(p.TopoLinha, p.Item, 0);
+        for (std::size_t l = 0; l < p.Linhas.size(); ++l)
+            em(p.Linhas[l].Topo, p.Item, int(l));
+    }
+    r.Forcadas = medido.Forcadas();
+    for (const auto& [item, margemItem] : medido.Empurradas())
+        r.Margens[item] = margemItem;
+    return r;
+}
+
+// The document without what its pages left out, the items of `paginas` (and `manter`, by item)
+// renumbered to match.
+DocumentoRico SemDescartados(DocumentoRico papel, const PaginasDoPapel& medidas, std::vector<InicioPagina>& paginas,
+                             std::vector<bool>* manter) {
+    if (std::find(medidas.Descartados.begin(), medidas.Descartados.end(), true) == medidas.Descartados.end())
+        return papel;
+    std::vector<std::size_t> novo(papel.Itens.size());
+    DocumentoRico r;
+    r.EstilosTexto = std::move(papel.EstilosTexto);
+    r.EstilosParagrafo = std::move(papel.EstilosParagrafo);
+    std::vector<bool> mantidos;
+    for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
+        novo[k] = r.Itens.size();
+        if (k < medidas.Descartados.size() && medidas.Descartados[k]) continue;
+        r.Itens.push_back(std::move(papel.Itens[k]));
+        if (manter && k < manter->size()) mantidos.push_back((*manter)[k]);
+    }
+    for (InicioPagina& p : paginas)
+        p.Item = novo[p.Item];
+    if (manter) *manter = std::move(mantidos);
+    return r;
+}
+
+// The paper document with each table cut where its pages start, each piece after the first under
+// the header rows again and the grid closed at a piece's foot and opened at its head, as the
+// saved file has it; the pieces of a table marked in `empilhadas` hold their lines stacked in one
+// row, as the screen shows them. `quebra` (by item of the result) marks what starts a page.
+DocumentoRico CortarEmPaginas(DocumentoRico papel, const PaginasDoPapel& medidas, const std::vector<bool>& empilhadas,
+                             std::vector<bool>& quebra, std::vector<double>& margens,
+                             std::vector<std::vector<int>>& linhasQuebradas) {
+    const std::vector<InicioPagina>& paginas = medidas.Inicios;
+    const std::vector<InicioPagina>& forcadas = medidas.Forcadas;
+    linhasQuebradas.clear();
+    margens.clear();
+    const auto forcada = [&](std::size_t item, int linha) {
+        return std::find(forcadas.begin(), forcadas.end(), InicioPagina{item, linha}) != forcadas.end();
+    };
+    DocumentoRico r;
+    r.EstilosTexto = papel.EstilosTexto;
+    r.EstilosParagrafo = papel.EstilosParagrafo;
+    quebra.clear();
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
+        std::vector<int> linhas; // the rows that start a page (0: the item itself)
+        while (j < paginas.size() && paginas[j].Item < k)
+            ++j;
+        for (; j < paginas.size() && paginas[j].Item == k; ++j)
+            linhas.push_back(paginas[j].Linha);
+        if (k < medidas.Descartados.size() && medidas.Descartados[k]) continue;
+        const bool antes = forcada(k, 0);
+        const double margem = k < medidas.Margens.size() ? medidas.Margens[k] : 0.0;
+        auto* t = std::get_if<Tabela>(&papel.Itens[k]);
+        if (!t || t->Linhas <= 0) {
+            r.Itens.push_back(std::move(papel.Itens[k]));
+            quebra.push_back(antes);
+            margens.push_back(margem);
+            continue;
+        }
+        const int cabecalho = std::clamp(t->LinhasCabecalho, 0, t->Linhas);
+        std::vector<int> inicios{0};
+        for (const int l : linhas)
+            if (l > cabecalho && l < t->Linhas && l > inicios.back()) inicios.push_back(l);
+        const bool empilhada = k < empilhadas.size() && empilhadas[k] && cabecalho < t->Linhas;
+        if (inicios.size() == 1 && !empilhada) {
+            r.Itens.push_back(std::move(papel.Itens[k]));
+            quebra.push_back(antes);
+            margens.push_back(margem);
+            continue;
+        }
+        if (empilhada) {
+            // One table: the header rows, then a row per page holding that page's lines; each row
+            // after the first starts its page, under the header rows the toolkit repeats there.
+            Tabela peca(cabecalho + int(inicios.size()), t->Colunas);
+            peca.LarguraPreferida = t->LarguraPreferida;
+            peca.Preenchimento = t->Preenchimento;
+            peca.LarguraBordaCelula = t->LarguraBordaCelula;
+            peca.CorBorda = t->CorBorda;
+            peca.LinhasCabecalho = cabecalho;
+            for (int c = 0; c < t->Colunas; ++c)
+                for (int l = 0; l < cabecalho; ++l)
+                    peca.Em(l, c) = t->Em(l, c);
+            std::vector<int> quebradas;
+            for (std::size_t n = 0; n < inicios.size(); ++n) {
+                const int de = std::max(inicios[n], cabecalho),
+                          ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
+                const int linha = cabecalho + int(n);
+                if (n > 0) quebradas.push_back(linha);
+                for (int c = 0; c < t->Colunas; ++c) {
+                    Celula& cel = peca.Em(linha, c);
+                    const Celula& modelo = t->Em(de, c);
+                    cel.LarguraPreferida = modelo.LarguraPreferida;
+                    cel.BordaEsquerda = modelo.BordaEsquerda;
+                    cel.BordaDireita = modelo.BordaDireita;
+                    cel.BordaTopo = n > 0 || modelo.BordaTopo;
+                    cel.BordaBase = ate < t->Linhas || t->Em(ate - 1, c).BordaBase;
+                    for (int l = de; l < ate; ++l)
+                        for (Paragrafo& par : t->Em(l, c).Paragrafos)
+                            cel.Paragrafos.push_back(std::move(par));
+                }
+            }
+            r.Itens.emplace_back(std::move(peca));
+            quebra.push_back(antes);
+            margens.push_back(margem);
+            linhasQuebradas.resize(r.Itens.size());
+            linhasQuebradas.back() = std::move(quebradas);
+            continue;
+        }
+        for (std::size_t n = 0; n < inicios.size(); ++n) {
+            const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
+            const int repetidas = de > 0 ? cabecalho : 0;
+            Tabela peca(repetidas + ate - de, t->Colunas);
+            peca.LarguraPreferida = t->LarguraPreferida;
+            peca.Preenchimento = t->Preenchimento;
+            peca.LarguraBordaCelula = t->LarguraBordaCelula;
+            peca.CorBorda = t->CorBorda;
+            peca.LinhasCabecalho = cabecalho;
+            peca.JuntaComSeguinte.assign(std::size_t(peca.Linhas), false);
+            for (int l = 0; l < peca.Linhas; ++l) {
+                const int origem = l < repetidas ? l : de + l - repetidas;
+                peca.JuntaComSeguinte[std::size_t(l)] = t->Junta(origem);
+                for (int c = 0; c < t->Colunas; ++c) {
+                    Celula& cel = peca.Em(l, c);
+                    // The header rows go on to every piece; the other rows to one.
+                    cel = origem < cabecalho ? t->Em(origem, c) : std::move(t->Em(origem, c));
+                    if (l == repetidas && de > 0) cel.BordaTopo = true;
+                    if (l + 1 == peca.Linhas && ate < t->Linhas) cel.BordaBase = true;
+                }
+            }
+            r.Itens.emplace_back(std::move(peca));
+            quebra.push_back(n > 0 ? forcada(k, de) : antes);
+            margens.push_back(n > 0 ? 0.0 : margem);
+        }
+    }
+    return r;
+}
+
+// The right edge of the widest table, picture or line of a document for paper on `pagina`: each
+// table laid out with its first rows only (its columns are fixed), the rest as it is.
+double LarguraOcupada(const DocumentoRico& papel, QSizeF pagina) {
+    DocumentoRico amostra;
+    amostra.EstilosTexto = papel.EstilosTexto;
+    amostra.EstilosParagrafo = papel.EstilosParagrafo;
+    for (const ItemDocumento& item : papel.Itens) {
+        const auto* t = std::get_if<Tabela>(&item);
+        if (!t || t->Linhas <= 3) {
+            amostra.Itens.push_back(item);
+            continue;
+        }
+        Tabela inicio(3, t->Colunas);
+        inicio.LarguraPreferida = t->LarguraPreferida;
+        inicio.Preenchimento = t->Preenchimento;
+        inicio.LarguraBordaCelula = t->LarguraBordaCelula;
+        inicio.Celulas.assign(t->Celulas.begin(), t->Celulas.begin() + 3 * t->Colunas);
+        amostra.Itens.emplace_back(std::move(inicio));
+    }
+    QTextDocument texto;
+    texto.setUndoRedoEnabled(false);
+    PreencherQTextDocument(amostra, texto);
+    texto.setDocumentMargin(0);
+    texto.setPageSize(pagina);
+    return LarguraOcupada(texto);
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSizeF paginaMm,
+                                                  const std::function<bool(int)>& titulo) {
+    constexpr double MargemVerticalPagina = 4;
+    constexpr double PxPorMm = 96.0 / 25.4;
+    std::vector<bool> empilhadas;
+    DocumentoRico papel = NoPapel(doc, &empilhadas);
+    // The blank lines and rules a document ends with show nothing on paper, and one that the last
+    // page's foot pushes on would print a sheet of its own.
+    for (std::size_t k = papel.Itens.size(); k-- > 0;) {
+        const ItemDocumento& i = papel.Itens[k];
+        if (std::holds_alternative<PontoControle>(i)) continue;
+        const auto* par = std::get_if<Paragrafo>(&i);
+        const bool branco = std::holds_alternative<Regua>(i) ||
+                            (par && Aparar(par->Texto()).empty() &&
+                             std::none_of(par->Trechos.begin(), par->Trechos.end(), [](const Trecho& t) { return t.Figura(); }));
+        if (!branco) break;
+        papel.Itens.erase(papel.Itens.begin() + std::ptrdiff_t(k));
+    }
+    // After each table, an empty line: the toolkit lays it in the table's foot, where it takes no
+    // room, and the block after it then takes a top margin, which the toolkit does not give to the
+    // block right after a table (see FaixaAposTabela).
+    {
+        std::vector<ItemDocumento> itens;
+        std::vector<bool> pilhas;
+        itens.reserve(papel.Itens.size());
+        for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
+            const auto* t = std::get_if<Tabela>(&papel.Itens[k]);
+            const auto* depois = k + 1 < papel.Itens.size() ? std::get_if<Paragrafo>(&papel.Itens[k + 1]) : nullptr;
+            const bool branco = t && t->Linhas > 0 && k + 1 < papel.Itens.size() && !(depois && depois->Trechos.empty());
+            itens.push_back(std::move(papel.Itens[k]));
+            pilhas.push_back(k < empilhadas.size() && empilhadas[k]);
+            if (branco) {
+                itens.emplace_back(Paragrafo{});
+                pilhas.push_back(false);
+            }
+        }
+        papel.Itens = std::move(itens);
+        empilhadas = std::move(pilhas);
+    }
+    QSizeF pagina = paginaMm * PxPorMm;
+    // A table wider than the paper would lose its last columns at the margin, and narrowing its
+    // columns would wrap its numbers: the whole document is laid out on a larger page instead,
+    // which printing scales down to the paper.
+    const double largura = LarguraOcupada(papel, pagina);
+    if (pagina.width() > 0 && largura > pagina.width()) pagina *= largura / pagina.width();
+    // The toolkit breaks its pages at the height it keeps (64ths of a pixel, cut down), but prints
+    // page n from n times the height it was given: a height between its 64ths would print every page
+    // a little higher than the one before, by a line in a few thousand pages. The page grows to a
+    // height it keeps as it is, its width alike: printing scales both the same, and nothing that
+    // fitted the page's width loses room.
+    if (const double inteira = std::ceil(pagina.height() * 64.0) / 64.0; inteira > pagina.height())
+        pagina = QSizeF(pagina.width() * inteira / pagina.height(), inteira);
+    // With its headings kept, the pages are placed from the fonts' measures and each table cut where
+    // its pages start, a report's table with its lines stacked in one row as the screen shows them:
+    // the toolkit lays out and paints a row per line several times slower. The breaks the keep rules
+    // took go into the document; its other pages start where the toolkit's own layout starts them,
+    // as the measure does.
+    // What the measure moves down to a page by a margin is so moved.
+    std::vector<bool> quebra;
+    std::vector<double> margens;
+    std::vector<std::vector<int>> linhasQuebradas; // by item: the rows of a table that start a page
+    if (titulo) {
+        const PaginasDoPapel medidas = PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &empilhadas);
+        papel = CortarEmPaginas(std::move(papel), medidas, empilhadas, quebra, margens, linhasQuebradas);
+    }
+    auto texto = std::make_unique<QTextDocument>();
+    texto->setUndoRedoEnabled(false);
+    PreencherQTextDocument(papel, *texto);
+    texto->setDocumentMargin(0);
+    // A little air at the top and foot of every page: a line that starts a page would otherwise
+    // reach into the foot of the page before with its accents.
+    QTextFrameFormat raiz = texto->rootFrame()->frameFormat();
+    raiz.setTopMargin(MargemVerticalPagina);
+    raiz.setBottomMargin(MargemVerticalPagina);
+    texto->rootFrame()->setFrameFormat(raiz);
+    texto->setPageSize(pagina);
+    if (!titulo) {
+        // The plain pages keep no heading, but print no line over a page's edge, and no page of blank
+        // lines alone.
+        Paginar(*texto, nullptr);
+        return texto;
+    }
+    // The breaks and margins: before a paragraph, or before the empty block the toolkit keeps before
+    // a table.
+    std::size_t item = 0;
+    const auto proximo = [&](bool tabela) -> std::size_t {
+        while (item < papel.Itens.size()) {
+            const ItemDocumento& i = papel.Itens[item++];
+            if (std::holds_alternative<PontoControle>(i)) continue;
+            const auto* t = std::get_if<Tabela>(&i);
+            if (t && t->Linhas <= 0) continue;
+            if (bool(t) == tabela) return item - 1;
+            return papel.Itens.size(); // not the order the document was filled in: nothing to place
+        }
+        return papel.Itens.size();
+    };
+    QTextBlockFormat antes;
+    antes.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    for (auto it = texto->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) continue;
+        const QTextBlock b = it.currentBlock();
+        const std::size_t k = proximo(b.blockFormat().hasProperty(PropSuporte));
+        if (k < quebra.size() && quebra[k]) QTextCursor(b).mergeBlockFormat(antes);
+        if (k < margens.size() && margens[k] > 0) {
+            QTextBlockFormat f;
+            f.setTopMargin(margens[k]);
+            QTextCursor(b).mergeBlockFormat(f);
+        }
+    }
+    std::size_t k = 0;
+    for (QTextFrame* f : texto->rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(f);
+        if (!t) continue;
+        while (k < papel.Itens.size() && !(std::holds_alternative<Tabela>(papel.Itens[k]) && std::get<Tabela>(papel.Itens[k]).Linhas > 0))
+            ++k;
+        if (k >= papel.Itens.size()) break;
+        if (k < linhasQuebradas.size())
+            for (const int l : linhasQuebradas[k])
+                if (l > 0 && l < t->rows()) QuebrarAntesDaLinha(*t, l);
+        ++k;
+    }
+    // What the measure missed, the toolkit's own layout mends.
+    ManterTitulosComOSeguinte(*texto, titulo);
+    return texto;
+}
+
+std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<bool(int)>& titulo) {
+    // Our pages are a little shorter than the file's, so that a reader whose lines are a little
+    // taller than ours still finds room for each page before the break we wrote.
+    constexpr double Reserva = 0.97;
+    DocumentoRico papel = NoPapel(doc);
+    for (ItemDocumento& item : papel.Itens)
+        if (auto* t = std::get_if<Tabela>(&item)) AjustarTabelaALargura(papel, *t, LarguraUtilPaginaRtf);
+    std::vector<bool> manter = titulo ? TitulosComOSeguinte(papel, titulo) : std::vector<bool>{};
+    const PaginasDoPapel medidas =
+        PaginasMedidas(papel, QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva), 0, titulo);
+    // A blank line or rule the document ends with would start the file's last page alone.
+    std::vector<InicioPagina> paginas = medidas.Inicios;
+    papel = SemDescartados(std::move(papel), medidas, paginas, titulo ? &manter : nullptr);
+    return GravarRtf(papel, manter, paginas);
+}
+
+bool SalvarRtfEmPaginas(std::string_view caminhoAnsi, const DocumentoRico& doc,
+                        const std::function<bool(int)>& titulo) {
+    GravacaoSegura g(caminhoAnsi);
+    return g.Aberto() && g.Escrever(GravarRtfEmPaginas(doc, titulo)) && g.Confirmar();
+}
+
+} // namespace plat
