@@ -3,6 +3,8 @@
 // temperature-state mark of the options along.
 #include "C_OperacoesHost.h"
 
+#include <utility>
+
 #include "Texto.h"
 #include "U_TiposBarra.h"
 
@@ -257,7 +259,11 @@ constexpr Operacao Tabela[] = {
     {OP_CARGA_ADICIONAR, &AdicionarConcentrada},
     {OP_CARGAS_CONSOLIDAR,
      [](const Pedido& p) {
-         Cargas(p).Concentradas.Consolidar();
+         // The plug-in's own request runs now: it knows the positions it then holds.
+         CListaCConcentradas& c = Cargas(p).Concentradas;
+         const bool manter = std::exchange(c.ManterPosicoes, false);
+         c.Consolidar();
+         c.ManterPosicoes = manter;
          return 1;
      }},
     {OP_CARGA_PRIMEIRA_DO_NO, &PrimeiraDoNo},

@@ -114,10 +114,12 @@ public:
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
     // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
     // it (the analysis, a change of units), merges or reorders its nodes (the consistency test,
-    // "TRIM", node renumbering) or deletes or reorders its layers, load states or bars (purge,
-    // the layer editor's removal, "DEL_ESTADO=", the states editor's deletion or move, bar
-    // renumbering, "DRFIM") is refused with the message below and changes nothing, a waiting
-    // prompt included. Every route to such a command asks here first; true when
+    // "TRIM", node renumbering) or deletes or reorders its layers, load states, bars, loads,
+    // groups or composite beams (purge, the layer editor's removal, "DEL_ESTADO=", the states
+    // editor's deletion or move, bar renumbering, "DRFIM", "ERASE" and "SUPERERASE", "UNIR",
+    // removing overlapping bars, "ERASE" of loads, "CC" that deletes the loads picked, a group's
+    // or a composite beam's deletion) is refused with the message below and changes nothing, a
+    // waiting prompt included. Every route to such a command asks here first; true when
     // refused.
     bool RecusarTrocaDoModelo();
     static constexpr const char* MensagemTrocaDuranteOPlugin =
@@ -950,10 +952,11 @@ public:
     private:
         CGfx3D& v_;
         const SAntesExterno* antes_;
-        bool manter_;
+        bool manter_, manterCargas_;
         std::uint8_t ativo_;
     };
-    // After a plug-in's run: the nodes left without a bar go, with what points at them; the
+    // After a plug-in's run: the nodes left without a bar go, with what points at them, and the
+    // concentrated loads are consolidated when a consolidation waited for the run's end; the
     // model is otherwise left as it is, so a run that added nothing else changed nothing.
     void RemoverNosSoltosDoPlugin();
     // While a plug-in runs: whether what the project keeps differs from the model before its

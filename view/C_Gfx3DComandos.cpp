@@ -451,21 +451,32 @@ bool CGfx3D::RecusarTrocaDoModelo() {
 CGfx3D::CPluginEmExecucao::CPluginEmExecucao(CGfx3D& vista, const SAntesExterno* antes)
     : v_(vista), antes_(vista.antesDoPlugin_),
       manter_(vista.Modelo && vista.Modelo->Geometria.Barras.ManterNosSoltos),
+      manterCargas_(vista.Modelo && vista.Modelo->Carregamentos.Concentradas.ManterPosicoes),
       ativo_(vista.Flags.PluginAtivo) {
     v_.Flags.PluginAtivo = 1;
     v_.antesDoPlugin_ = antes;
-    if (v_.Modelo) v_.Modelo->Geometria.Barras.ManterNosSoltos = true;
+    if (v_.Modelo) {
+        v_.Modelo->Geometria.Barras.ManterNosSoltos = true;
+        v_.Modelo->Carregamentos.Concentradas.ManterPosicoes = true;
+    }
 }
 
 CGfx3D::CPluginEmExecucao::~CPluginEmExecucao() {
     // No command replaces the model while a plug-in runs: it is the one the run began with.
-    if (v_.Modelo) v_.Modelo->Geometria.Barras.ManterNosSoltos = manter_;
+    if (v_.Modelo) {
+        v_.Modelo->Geometria.Barras.ManterNosSoltos = manter_;
+        v_.Modelo->Carregamentos.Concentradas.ManterPosicoes = manterCargas_;
+    }
     v_.antesDoPlugin_ = antes_;
     v_.Flags.PluginAtivo = ativo_;
 }
 
 void CGfx3D::RemoverNosSoltosDoPlugin() {
     if (Modelo && !Modelo->Geometria.Barras.ManterNosSoltos) Modelo->LiberarNosSoltos();
+    if (Modelo) {
+        CListaCConcentradas& cargas = Modelo->Carregamentos.Concentradas;
+        if (!cargas.ManterPosicoes && cargas.ConsolidacaoAdiada) cargas.Consolidar();
+    }
 }
 
 S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {

@@ -4,6 +4,7 @@
 #include "JanelaTeste.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -168,6 +169,50 @@ protected:
             },
             const_cast<Etapas*>(&etapas), false);
         const Pergunta p = RodarPerguntando("PLUGIN$roteiro.dll", rota, nome, antesDaResposta);
+        definir(nullptr, nullptr, false);
+        return p;
+    }
+
+    // As RodarEtapas, where the prompts the user's command opens take `respostas` in turn
+    // (then Esc).
+    Pergunta RodarEtapasRespondendo(const Etapas& etapas, const std::function<void()>& rota,
+                                    const std::vector<std::string>& respostas, const char* nome) {
+        definir(
+            [](S_PlugInModule* m, void* d) {
+                const auto& e = *static_cast<const Etapas*>(d);
+                if (e.antes) e.antes(m);
+                char texto[TamanhoRespostaTextoHost] = {};
+                m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Nome", texto);
+                if (e.depois) e.depois(m);
+            },
+            const_cast<Etapas*>(&etapas), false);
+        Pergunta p;
+        std::size_t respondidas = 0;
+        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+            const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
+            if (esperando && !p.agiu) {
+                p.agiu = true;
+                rota();
+                return;
+            }
+            if (esperando && !p.respondeu) {
+                p.respondeu = true;
+                Digitar("B");
+                return;
+            }
+            if (!esperando && p.agiu && !p.respondeu && respondidas < respostas.size()) {
+                Digitar(respostas[respondidas++]);
+                return;
+            }
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            fila.Adicionar(esc);
+        });
+        {
+            const Vigia vigia(nome, std::chrono::seconds(60));
+            Digitar("PLUGIN$roteiro.dll");
+        }
+        plat::Entradas().DefinirFuncaoSeca(nullptr);
         definir(nullptr, nullptr, false);
         return p;
     }
@@ -1255,6 +1300,128 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
         }
         EXPECT_EQ(cargas, 1);
         EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{caso.estado0, "DoPlugin"}));
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
+// The test plug-in adds a bar on a layer of its own that it turns off (so "tudo" picks only the
+// user's bars) and a load on the bar's node, still empty, then asks for a text; while it asks the
+// user deletes or joins bars or loads (typed, by the toolbar or the menu, picking "tudo"), or
+// works on the model in ways that only add or change. What deletes or joins is refused with the
+// message and changes nothing, so the plug-in then sets its bar's type and fills its load by the
+// positions it holds; what only adds runs, and a consolidation of the loads (which would drop the
+// empty one) waits for the run's end.
+TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOuUne) {
+    const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
+    struct Dados {
+        std::int32_t layer = -1, barra = -1, carga = -1;
+        std::int32_t respostaTipo = -1, respostaForcas = -1;
+    } dados;
+    const struct {
+        const char* nome;
+        int pagina;
+        std::function<void()> rota;
+        std::vector<std::string> respostas; // typed at the prompts the user's command opens
+        bool recusada;
+    } casos[] = {
+        {"ERASE digitado", CGfx3D::PaginaGeometria, [this] { Digitar("ERASE"); }, {"tudo", "ENTER"}, true},
+        {"ERASE pelo botão da barra de ferramentas", CGfx3D::PaginaGeometria,
+         [this] { janela->findChild<QAbstractButton*>("SB_DEL")->click(); }, {"tudo", "ENTER"}, true},
+        {"SUPERERASE digitado", CGfx3D::PaginaGeometria, [this] { Digitar("SUPERERASE"); }, {"tudo", "ENTER"},
+         true},
+        {"UNIR digitado", CGfx3D::PaginaGeometria, [this] { Digitar("UNIR"); }, {"tudo", "ENTER"}, true},
+        {"UNIR pelo botão da barra de ferramentas", CGfx3D::PaginaGeometria,
+         [this] { janela->findChild<QAbstractButton*>("SB_GeoUnir")->click(); }, {"tudo", "ENTER"}, true},
+        {"barras sobrepostas removidas pelo menu", CGfx3D::PaginaGeometria,
+         [this] { qobject_cast<QAction*>(janela->ProcurarComponente("mnu_UnirBarrasSP"))->trigger(); }, {}, true},
+        {"ERASE de cargas digitado na página de ações", CGfx3D::PaginaAcoes,
+         [this] {
+             ui.ResponderModal(plat::PassoDialogo([](QDialog&) { return plat::IDOK; }));
+             Digitar("ERASE");
+         },
+         {"tudo", "ENTER"}, true},
+        {"Concentrar digitado na página de ações", CGfx3D::PaginaAcoes, [this] { Digitar("Concentrar"); }, {},
+         false},
+        {"DIV digitado", CGfx3D::PaginaGeometria, [this] { Digitar("DIV"); }, {"tudo", "ENTER", "2"}, false},
+    };
+    Etapas etapas;
+    etapas.antes = [&](S_PlugInModule* m) {
+        dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
+        std::int32_t desligado = 0;
+        Operacao(m, dados.layer, OP_LAYER_HABILITADO, &desligado);
+        const auto& no = m->HostAdicionarNo;
+        std::int32_t a = no.Funcao(no.Contexto, -1, 1000, 0, 0, m->ToleranciaNos);
+        const std::int32_t b = no.Funcao(no.Contexto, -1, 1000, 0, 300, m->ToleranciaNos);
+        dados.barra = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+        Operacao(m, dados.barra, OP_BARRA_LAYER, &dados.layer);
+        // Its forces come once the user has answered.
+        float nada[6] = {};
+        dados.carga = Operacao(m, 0, OP_CARGA_ADICIONAR, nada);
+        Operacao(m, dados.carga, OP_CARGA_NO, &a);
+    };
+    etapas.depois = [&](S_PlugInModule* m) {
+        float tipo = TIPO_TRELICA_ESPACIAL;
+        dados.respostaTipo = Operacao(m, dados.barra, OP_BARRA_TIPO, &tipo);
+        float forcas[3] = {0, 0, -7};
+        dados.respostaForcas = Operacao(m, dados.carga, OP_CARGA_FORCAS, forcas);
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        // Two bars in line, which "UNIR" makes one; the portal's bars are hidden, so "tudo" picks
+        // only these two.
+        for (int i = 0; i < 3; ++i)
+            M().Geometria.Barras.Barra(i)->Visivel = false;
+        // A hidden bar over the first one, which removing overlapping bars takes out.
+        M().Geometria.Barras.Barra(M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300))->Visivel =
+            false;
+        M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 600, 250, 0, 600);
+        M().Geometria.Barras.AdicionarBarraCoordenadas(250, 0, 600, 500, 0, 600);
+        janela->MudarPagina(caso.pagina);
+        janela->MensagemGfx("UPDATE_IHM", nullptr);
+        ui.LimparMostrados();
+        ui.LimparRespostas();
+        recusadas.clear();
+        dados = Dados{};
+        int barrasAntes = -1, barrasDepois = -1, cargasAntes = -1, cargasDepois = -1;
+        const auto rota = [&] {
+            barrasAntes = M().Geometria.Barras.Count();
+            cargasAntes = M().Carregamentos.Concentradas.Count();
+            caso.rota();
+            barrasDepois = M().Geometria.Barras.Count();
+            cargasDepois = M().Carregamentos.Concentradas.Count();
+        };
+        const Pergunta pergunta = RodarEtapasRespondendo(etapas, rota, caso.respostas, caso.nome);
+        EXPECT_TRUE(pergunta.agiu);
+        EXPECT_EQ(recusadas, caso.recusada ? std::vector<std::string>{mensagem} : std::vector<std::string>{});
+        if (caso.recusada) {
+            EXPECT_EQ(barrasDepois, barrasAntes);
+            EXPECT_EQ(cargasDepois, cargasAntes);
+        }
+        EXPECT_EQ(dados.respostaTipo, 1);
+        EXPECT_EQ(dados.respostaForcas, 1);
+        int barras = 0, cargas = 0;
+        for (CEntidade* e : M().Geometria.Barras) {
+            const auto* b = static_cast<const CLinha*>(e);
+            if (b->NoInicial && b->NoInicial->X == 1000.0f) {
+                ++barras;
+                EXPECT_EQ(b->Tipo, TIPO_TRELICA_ESPACIAL);
+            }
+        }
+        for (CEntidade* e : M().Carregamentos.Concentradas) {
+            const auto* c = static_cast<const CCConcentrada*>(e);
+            if (c->No && c->No->X == 1000.0f) {
+                ++cargas;
+                EXPECT_EQ(c->F[2], -7.0f);
+            }
+        }
+        EXPECT_EQ(barras, 1);
+        EXPECT_EQ(cargas, 1);
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
