@@ -177,10 +177,12 @@ int GrupoNovo(CGfx3D& v) {
 
 int Apagar(CGfx3D& v) {
     if (!PedirBarras(v, "Selecione barras para apagar dimensionamento", TodosOsTipos, SelecaoIncorreta)) return 1;
-    v.ModeloAlterado(true);
+    // The step holds the model as it was, analysed if it was; the sections go back to 1, which
+    // the analysis reads.
     v.SalvarDesfazer();
     for (CLinha* b : Selecionadas(v))
         ApagarDimensionamento(*b);
+    v.ModeloAlterado(true);
     v.FinalizarComando();
     return 1;
 }
@@ -320,11 +322,17 @@ int DimensionarGrupo(CGfx3D& v) {
     return DimensionarSelecionadas(v, 2);
 }
 
+// The lateral bracing mark is design data the project keeps: one undo step, the model
+// modified, the analysis standing.
 int InverterTL(CGfx3D& v) {
     if (v.SelecionarEntidades("Selecione nós", EntradaComando::Nos, TiposNos0a10)) return 1;
     CListaPontos& nos = v.Modelo->Geometria.Nos;
-    for (int i = 0; i < nos.Count(); ++i)
-        if (CPonto* no = nos.No(i); no->Selecionado) no->TravamentoLateral = !no->TravamentoLateral;
+    if (nos.ContarSelecionados() > 0) {
+        v.SalvarDesfazer();
+        for (int i = 0; i < nos.Count(); ++i)
+            if (CPonto* no = nos.No(i); no->Selecionado) no->TravamentoLateral = !no->TravamentoLateral;
+        v.ModeloAlterado(false);
+    }
     v.FinalizarComando();
     return 1;
 }
@@ -448,19 +456,21 @@ int RedefinirVigaMista(CGfx3D& v) {
     if (novas.empty()) {
         v.EscreverMensagem(SemBarras);
         devolver();
+    } else if (!t.VerificarVigaMista(novas, true)) {
+        devolver();
+    } else if (std::any_of(novas.begin(), novas.end(), [](const CLinha* b) { return b->IdVigaMista >= 1; })) {
+        plat::Ui().MostrarMensagem("Algumas barras selecionadas já pertencem a uma viga mista.");
+        devolver();
     } else {
+        // The step holds the beam with its bars as they were before the command took them out.
+        devolver();
         v.SalvarDesfazer();
-        if (!t.VerificarVigaMista(novas, true)) {
-            devolver();
-        } else if (std::any_of(novas.begin(), novas.end(), [](const CLinha* b) { return b->IdVigaMista >= 1; })) {
-            plat::Ui().MostrarMensagem("Algumas barras selecionadas já pertencem a uma viga mista.");
-            devolver();
-        } else {
-            for (CLinha* b : novas)
-                b->IdVigaMista = id;
-            v.ModeloAlterado(true);
-            Pedido(v, "SETAR_VM_INDEX", std::to_string(id - 1));
-        }
+        for (CLinha* b : antigas)
+            b->IdVigaMista = -1;
+        for (CLinha* b : novas)
+            b->IdVigaMista = id;
+        v.ModeloAlterado(true);
+        Pedido(v, "SETAR_VM_INDEX", std::to_string(id - 1));
     }
     v.FinalizarComando();
     return 1;
@@ -551,8 +561,9 @@ int DimensionarVigasMistas(CGfx3D& v) {
                                                  plat::IconeMsg::Pergunta) == plat::IDYES)
         AnalisarParaVigasMistas(v);
     if (Barras(v).ContarSelecionadas() > 0) {
-        v.ModeloAlterado(true);
+        // The step holds the model as it was, analysed if it was.
         v.SalvarDesfazer();
+        v.ModeloAlterado(true);
     }
     if (!t.GravarVigasMistas(v.Modelo->NomeArquivo)) {
         v.FinalizarComando();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "U_TiposBarra.h"
+
 namespace operacoes {
 
 namespace {
@@ -26,9 +28,9 @@ int Layer(const Pedido& p) {
     CListaLayer& layers = p.Modelo().Geometria.Layers;
     // A bar not yet on a layer counts as on the first.
     if (p.Leitura()) return Valor<std::int32_t>(p, b.Layer ? std::max(0, layers.IndexOf(b.Layer)) : 0);
-    const std::int32_t posicao = Ler<std::int32_t>(p);
-    // A position outside the list means the first layer.
-    CLayer* layer = layers.Layer(posicao >= 0 && posicao < layers.Count() ? posicao : 0);
+    // A position outside the list names no layer (one deleted since, say): the bar stays where
+    // it is rather than landing on the first.
+    CLayer* layer = layers.Layer(Ler<std::int32_t>(p));
     if (!layer) throw ForaDaLista();
     b.Layer = layer;
     // In use from now on: the layer editor never frees a layer that holds bars.
@@ -39,7 +41,9 @@ int Layer(const Pedido& p) {
 int Tipo(const Pedido& p) {
     CLinha& b = Barra(p);
     if (p.Leitura()) return Valor(p, static_cast<float>(b.Tipo));
-    b.Tipo = Truncar(Ler<float>(p));
+    const std::int32_t tipo = Truncar(Ler<float>(p));
+    if (!TipoBarraValido(tipo)) throw ValorRecusado();
+    b.Tipo = tipo;
     return 1;
 }
 
@@ -138,7 +142,13 @@ int Grupo(const Pedido& p) {
         if (!b) throw ForaDaLista();
         return Valor<std::int32_t>(p, b->IdGrupo);
     }
-    return Campo(p, Barra(p).IdGrupo);
+    CLinha& b = Barra(p);
+    const std::int32_t id = Ler<std::int32_t>(p);
+    // The model update links the bar to the group of that id and drops an id no group has:
+    // such an id is refused now. Any id below 0 means none.
+    if (id >= 0 && !p.Modelo().Grupos.BuscarPorId(id)) throw ForaDaLista();
+    b.IdGrupo = id < 0 ? -1 : id;
+    return 1;
 }
 
 CTravamentos& Travamentos(const Pedido& p) {
@@ -156,6 +166,16 @@ int VigaMistaBarra(const Pedido& p) {
     }
     if (!Travamentos(p).VigaMista(id)) Travamentos(p).AdicionarVigaMista(id, true);
     b.IdVigaMista = id;
+    return 1;
+}
+
+// The design forces of the beam of that id, from its construction-stage combinations: an id no
+// beam has computes nothing. The analysis report asks this of every beam, with or without those
+// combinations, and prints what the beam then holds.
+int CalcularVigaMista(const Pedido& p) {
+    CTravamentos& t = Travamentos(p);
+    if (!t.VigaMista(p.Indice)) throw ForaDaLista();
+    t.CalcularEsforcosVigaMista(p.Indice, -1);
     return 1;
 }
 
@@ -232,11 +252,7 @@ constexpr Operacao Tabela[] = {
          Travamentos(p).AtualizarDados();
          return 1;
      }},
-    {OP_CALCULAR_VIGA_MISTA,
-     [](const Pedido& p) {
-         Travamentos(p).CalcularEsforcosVigaMista(p.Indice, -1);
-         return 1;
-     }},
+    {OP_CALCULAR_VIGA_MISTA, &CalcularVigaMista},
     {OP_VIGA_MISTA, &EnderecoVigaMista},
     {OP_NUM_VIGAS_MISTAS,
      [](const Pedido& p) {

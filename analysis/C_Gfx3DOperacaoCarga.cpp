@@ -3,7 +3,10 @@
 // temperature-state mark of the options along.
 #include "C_OperacoesHost.h"
 
+#include <utility>
+
 #include "Texto.h"
+#include "U_TiposBarra.h"
 
 namespace operacoes {
 
@@ -73,10 +76,40 @@ int PrimeiraDoNo(const Pedido& p) {
     return Valor<std::int32_t>(p, carga ? lista.IndexOf(carga) : -1);
 }
 
+// The direction and shape codes a distributed load may have: a force one of the six axes and a
+// shape 1 to 6, a torsion moment axis and shape 0; a force on a Grelha bar acts along global Z
+// or gravity only.
+bool EixoValido(bool deForca, std::int32_t eixo) {
+    if (!deForca) return eixo == EIXO_MOMENTO_TORSOR;
+    return eixo == EIXO_LOCAL_Y || eixo == EIXO_LOCAL_Z || eixo == EIXO_GLOBAL_X || eixo == EIXO_GLOBAL_Y ||
+           eixo == EIXO_GLOBAL_Z || eixo == EIXO_GRAVIDADE;
+}
+bool FormaValida(bool deForca, std::int32_t forma) {
+    return deForca ? forma >= 1 && forma <= 6 : forma == 0;
+}
+bool ForaDoPlanoDaGrelha(const CLinha* barra, bool deForca, std::int32_t eixo) {
+    return deForca && barra && barra->Tipo == TIPO_GRELHA && eixo != EIXO_GLOBAL_Z && eixo != EIXO_GRAVIDADE;
+}
+void VerificarDistribuida(const CCDistribuida& c, std::int32_t eixo, std::int32_t forma) {
+    if (!EixoValido(c.DeForca, eixo) || !FormaValida(c.DeForca, forma) || ForaDoPlanoDaGrelha(c.Barra, c.DeForca, eixo))
+        throw ValorRecusado();
+}
+
+int EixoDistribuida(const Pedido& p) {
+    CCDistribuida& c = Distribuida(p);
+    if (p.Leitura()) return Valor(p, c.Eixo);
+    const std::int32_t eixo = Ler<std::int32_t>(p);
+    VerificarDistribuida(c, eixo, c.Forma);
+    c.Eixo = eixo;
+    return 1;
+}
+
 int BarraDaCarga(const Pedido& p) {
     CCDistribuida& c = Distribuida(p);
     if (p.Leitura()) return Valor<std::int32_t>(p, c.Barra ? c.Barra->Numero : -1);
-    c.Barra = &Elemento<CLinha>(p.Modelo().Geometria.Barras, Ler<std::int32_t>(p));
+    CLinha& barra = Elemento<CLinha>(p.Modelo().Geometria.Barras, Ler<std::int32_t>(p));
+    if (ForaDoPlanoDaGrelha(&barra, c.DeForca, c.Eixo)) throw ValorRecusado();
+    c.Barra = &barra;
     return 1;
 }
 
@@ -84,10 +117,22 @@ int AdicionarDistribuida(const Pedido& p) {
     float v[6];
     for (int i = 0; i < 6; ++i)
         v[i] = Ler<float>(p, i);
-    CLinha& barra = Elemento<CLinha>(p.Modelo().Geometria.Barras, Truncar(v[0]));
+    const std::int32_t posicao = Truncar(v[0]);
+    CLinha& barra = Elemento<CLinha>(p.Modelo().Geometria.Barras, posicao);
     const int eixo = Truncar(v[1]), forma = Truncar(v[4]);
     const int estado = Estado(p, Truncar(v[5]));
-    Cargas(p).Distribuidas.AdicionarForca(v[2], v[3], eixo, forma, estado, &barra);
+    if (!EixoValido(true, eixo) || !FormaValida(true, forma)) throw ValorRecusado();
+    // Refused as the load command refuses it, in its words.
+    const std::string naBarra = "Não foi possível adicionar carga na barra " + std::to_string(posicao + 1);
+    if (ForaDoPlanoDaGrelha(&barra, true, eixo)) {
+        p.Vista.EscreverMensagem(naBarra + ", não é permitido adicionar carga distribuida em barras do tipo Grelha "
+                                           "fora do eixo Z no sistema Global.");
+        return 0;
+    }
+    if (!Cargas(p).Distribuidas.AdicionarForca(v[2], v[3], eixo, forma, estado, &barra)) {
+        p.Vista.EscreverMensagem(naBarra);
+        return 0;
+    }
     return 1;
 }
 
@@ -109,6 +154,7 @@ int DadosDistribuida(const Pedido& p) {
         v[i] = Ler<float>(p, i);
     const std::int32_t numero = Truncar(v[0]), eixo = Truncar(v[1]), forma = Truncar(v[4]);
     const std::int32_t estado = Estado(p, Truncar(v[5]));
+    VerificarDistribuida(c, eixo, forma);
     // The load stays on its bar: the first value renumbers that bar.
     if (c.Barra) c.Barra->Numero = numero;
     c.Eixo = eixo;
@@ -213,12 +259,16 @@ constexpr Operacao Tabela[] = {
     {OP_CARGA_ADICIONAR, &AdicionarConcentrada},
     {OP_CARGAS_CONSOLIDAR,
      [](const Pedido& p) {
-         Cargas(p).Concentradas.Consolidar();
+         // The plug-in's own request runs now: it knows the positions it then holds.
+         CListaCConcentradas& c = Cargas(p).Concentradas;
+         const bool manter = std::exchange(c.ManterPosicoes, false);
+         c.Consolidar();
+         c.ManterPosicoes = manter;
          return 1;
      }},
     {OP_CARGA_PRIMEIRA_DO_NO, &PrimeiraDoNo},
     {OP_CARGA_SELECIONADA, [](const Pedido& p) { return Chave(p, Concentrada(p).Selecionado); }},
-    {OP_DISTRIBUIDA_EIXO, [](const Pedido& p) { return Campo(p, Distribuida(p).Eixo); }},
+    {OP_DISTRIBUIDA_EIXO, &EixoDistribuida},
     {OP_DISTRIBUIDA_BARRA, &BarraDaCarga},
     {OP_DISTRIBUIDA_ESTADO, [](const Pedido& p) { return EstadoDaCarga(p, Distribuida(p)); }},
     {OP_DISTRIBUIDA_ADICIONAR, &AdicionarDistribuida},

@@ -14,8 +14,17 @@ CLayer& Layer(const Pedido& p) {
     return Elemento<CLayer>(Layers(p), p.Indice);
 }
 
+// Layer "0" keeps its name, and no two layers share one (letter case aside), as in the layer
+// editor.
 int Nome(const Pedido& p) {
-    return CampoTexto(p, Layer(p).Nome, TamanhoNomeHost);
+    CLayer& layer = Layer(p);
+    if (p.Leitura()) return CampoTexto(p, layer.Nome, TamanhoNomeHost);
+    const std::string nome = LerTexto(p, TamanhoNomeHost);
+    if (layer.Nome == "0" && nome != "0") throw ValorRecusado();
+    for (CEntidade* e : Layers(p))
+        if (e != &layer && plat::IguaisSemCaixa(static_cast<CLayer*>(e)->Nome, nome)) throw ValorRecusado();
+    layer.Nome = nome;
+    return 1;
 }
 
 // A byte of the layer: read sign-extended, written from the buffer's first byte.

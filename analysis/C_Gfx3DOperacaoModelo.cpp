@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BibliotecaPerfis.h"
+#include "C_Exibir.h"
 #include "U_unidades.h"
 
 namespace operacoes {
@@ -38,15 +39,20 @@ int Unidades(const Pedido& p) {
         Escrever<std::int32_t>(p, UnidadeForcaAtual, 1);
         return 1;
     }
-    const std::int32_t comprimento = Ler<std::int32_t>(p, 0), forca = Ler<std::int32_t>(p, 1);
-    UnidadeComprimentoAtual = static_cast<std::int16_t>(comprimento & 0xFFFF);
-    UnidadeForcaAtual = static_cast<std::int16_t>(forca & 0xFFFF);
+    const std::int32_t comprimento = Ler<std::int32_t>(p, 0) & 0xFFFF, forca = Ler<std::int32_t>(p, 1) & 0xFFFF;
+    // Only the units the program works in: m, cm, mm and kgf, kN, tf.
+    if (comprimento > UNID_MM || forca < UNID_KGF || forca > UNID_TF) throw ValorRecusado();
+    UnidadeComprimentoAtual = static_cast<std::int16_t>(comprimento);
+    UnidadeForcaAtual = static_cast<std::int16_t>(forca);
     return 1;
 }
 
 int CasasDecimais(const Pedido& p) {
     if (p.Leitura()) return Valor<std::int32_t>(p, M(p).GetCasasDecimais());
-    M(p).SetCasasDecimais(Ler<std::int32_t>(p));
+    // The places the preferences offer.
+    const std::int32_t casas = Ler<std::int32_t>(p);
+    if (casas != CasasDecimaisValidas(casas)) throw ValorRecusado();
+    M(p).SetCasasDecimais(casas);
     return 1;
 }
 

@@ -29,7 +29,7 @@ int Chave(const Pedido& p, bool& campo) {
 }
 
 std::int32_t Truncar(float valor) {
-    if (!std::isfinite(valor) || std::fabs(valor) >= 2147483520.0f) throw Recusa();
+    if (!std::isfinite(valor) || std::fabs(valor) >= 2147483520.0f) throw ValorRecusado();
     return static_cast<std::int32_t>(valor);
 }
 
@@ -122,6 +122,9 @@ int Executar(CGfx3D& vista, int indice, int codigo, void* buffer) noexcept {
         if (!vista.Modelo) return 0;
         return Categoria(p);
     } catch (const ForaDaLista&) {
+        LinhaDeErro(p);
+        return 0;
+    } catch (const ValorRecusado&) {
         LinhaDeErro(p);
         return 0;
     } catch (const Recusa&) {

@@ -2,6 +2,7 @@
 // The host operation service: one dispatcher by category and one table of operations per
 // category, each operation a small function of the request. The view hands every code to
 // ExecutarOperacaoHost, which the program binds once for the process at start-up.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "C_Gfx3D.h"
 #include "OperacoesHost.h"
@@ -35,7 +37,12 @@ struct Pedido {
 struct ForaDaLista : std::exception {
     const char* what() const noexcept override { return "fora da lista"; }
 };
-// A missing buffer or a value that cannot be taken: the answer is 0, nothing changed.
+// A value the operation does not take (a code outside its set, a number that is not finite,
+// a value the model's own rules refuse): the answer is 0 with the same line, nothing changed.
+struct ValorRecusado : std::exception {
+    const char* what() const noexcept override { return "valor recusado"; }
+};
+// A missing buffer: the answer is 0, silently, nothing changed.
 struct Recusa : std::exception {
     const char* what() const noexcept override { return "recusada"; }
 };
@@ -63,9 +70,13 @@ inline unsigned char* Bytes(const Pedido& p) {
     if (!p.Buffer) throw Recusa();
     return static_cast<unsigned char*>(p.Buffer);
 }
+// A real number that is not finite is no value of the model: refused.
 template <class T> T Ler(const Pedido& p, int i = 0) {
     T v;
     std::memcpy(&v, Bytes(p) + i * sizeof(T), sizeof(T));
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) throw ValorRecusado();
+    }
     return v;
 }
 template <class T> void Escrever(const Pedido& p, T v, int i = 0) {
@@ -91,7 +102,7 @@ template <class T> int Valor(const Pedido& p, T valor) {
 // A boolean as int32 0/1; a nonzero value sets it.
 int Chave(const Pedido& p, bool& campo);
 // A whole number held as a float32 in the buffer: truncated toward zero; a value that is not
-// a number or does not fit refuses the write.
+// a number or does not fit refuses the write (ValorRecusado).
 std::int32_t Truncar(float valor);
 // The buffer's text, at most `tamanho` - 1 characters (it stops at its zero).
 std::string LerTexto(const Pedido& p, std::size_t tamanho);

@@ -53,15 +53,16 @@ constexpr int TamanhoMiniaturaHost = 3072;  // profile thumbnail text
 // Codes without modifiers; readers combine them with OP_LEITURA (and OP_POR_ID). "R" and "W"
 // tell what a read and a write do; "same" means the direction is ignored. The index is a
 // position in its list unless stated. Unless marked, an operation answers 1; an index, Id or
-// target outside its list answers 0 and changes nothing.
+// target outside its list, or a value it does not take (a code outside its set, a real number
+// that is not finite), answers 0 and changes nothing.
 // Bars (index = bar position).
 constexpr int OP_BARRA_AREA = 0x10000;            // float32 Area
 constexpr int OP_BARRA_ELASTICIDADE = 0x10001;    // float32 E
 constexpr int OP_BARRA_IX = 0x10002;              // float32 torsion constant
-constexpr int OP_BARRA_TIPO = 0x10003;            // float32 type code (W truncated)
+constexpr int OP_BARRA_TIPO = 0x10003;            // float32 type code (W truncated, one of the eight)
 constexpr int OP_BARRA_NOME = 0x10004;            // text, TamanhoNomeBarraHost
 constexpr int OP_BARRA_DIMENSIONAMENTO = 0x10005; // same: address of the S_DadosDimensionamento
-constexpr int OP_BARRA_LAYER = 0x10006;           // int32 layer position (W outside: first layer)
+constexpr int OP_BARRA_LAYER = 0x10006;           // int32 layer position
 constexpr int OP_BARRA_IY = 0x10007;              // float32
 constexpr int OP_BARRA_IZ = 0x10008;              // float32
 constexpr int OP_BARRA_CISALHAMENTO = 0x10009;    // float32 G
@@ -95,7 +96,7 @@ constexpr int OP_CALCULAR_VIGA_MISTA = 0x10505;        // no buffer; index = bea
 constexpr int OP_VIGA_MISTA = 0x10506;                 // same: address of the S_DadosVigaMista at the position
 constexpr int OP_NUM_VIGAS_MISTAS = 0x10507;           // same: int32
 constexpr int OP_COMBINACAO_VIGA_MISTA = 0x10508;      // same: int32 position of "Combinação <index> - VM", -1 none
-constexpr int OP_BARRA_GRUPO = 0x10600; // int32 group id (R: index = the bar's Id)
+constexpr int OP_BARRA_GRUPO = 0x10600; // int32 group id (R: index = the bar's Id; W: below 0 none)
 // Nodes (index = node position).
 constexpr int OP_NO_VINCULOS = 0x20000; // six float32 restraint codes (W: also the springs)
 constexpr int OP_VINCULOS_NO = OP_NO_VINCULOS;
@@ -128,7 +129,8 @@ constexpr int OP_CARGA_SELECIONADA = 0x40007;    // int32 0/1
 constexpr int OP_DISTRIBUIDA_EIXO = 0x4001E;   // int32 axis code
 constexpr int OP_DISTRIBUIDA_BARRA = 0x4001F;  // int32 bar position (read: bar Numero)
 constexpr int OP_DISTRIBUIDA_ESTADO = 0x40020; // int32 state
-// Same: six float32 bar position, axis, qi, qf, type, state.
+// Same: six float32 bar position, axis, qi, qf, type, state; 0 with the load command's message
+// when the load is refused as that command refuses it.
 constexpr int OP_DISTRIBUIDA_ADICIONAR = 0x40022;
 // Six float32 bar Numero, axis, qi, qf, type, state (W: the bar stays).
 constexpr int OP_DISTRIBUIDA_DADOS = 0x40023;
@@ -167,7 +169,7 @@ constexpr int OP_NUM_CONCENTRADAS_ESTADO = 0x50013;       // int32 (result too);
 constexpr int OP_NUM_DISTRIBUIDAS_ESTADO = 0x50014;       // int32 (result too); index = state
 constexpr int OP_VALOR_INDEFINIDO = 0x50015;              // float32
 constexpr int OP_TEXTO_RELATORIO = 0x50016;               // text, TamanhoTextoModeloHost
-constexpr int OP_CASAS_DECIMAIS = 0x50017;                // int32
+constexpr int OP_CASAS_DECIMAIS = 0x50017;                // int32 (W: 0 to 4)
 constexpr int OP_CABECALHO_CLIENTE = 0x50018;             // text, TamanhoTextoModeloHost
 constexpr int OP_CABECALHO_OBRA = 0x50019;
 constexpr int OP_CABECALHO_TRABALHO = 0x5001A;
@@ -194,7 +196,7 @@ constexpr int OP_MINIMO_COORDENADAS = 0x50036;   // three float32
 constexpr int OP_MODELO_TRELICA = 0x50037;       // int32 0/1
 constexpr int OP_DIMENSIONAR_REGISTRO = 0x50038; // same: a caller-owned S_DadosDimensionamento
 // Layers (index = layer position).
-constexpr int OP_LAYER_NOME = 0x60000;          // text, TamanhoNomeHost
+constexpr int OP_LAYER_NOME = 0x60000;          // text, TamanhoNomeHost (W: unique; "0" keeps its name)
 constexpr int OP_LAYER_COR = 0x60001;           // int32 colour 0x00BBGGRR
 constexpr int OP_LAYER_TIPO_LINHA = 0x60002;    // int32 (W: first byte)
 constexpr int OP_LAYER_PREENCHIMENTO = 0x60003; // int32 (W: first byte)

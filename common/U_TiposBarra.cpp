@@ -45,3 +45,19 @@ std::string SiglaTipoBarra(unsigned tipo) {
         return "--";
     }
 }
+
+bool TipoBarraValido(long long tipo) {
+    switch (tipo) {
+    case TIPO_GRELHA:
+    case TIPO_TRELICA_ESPACIAL:
+    case TIPO_PORTICO_ESPACIAL:
+    case TIPO_TERCA:
+    case TIPO_ELEMENTO_CONCRETO:
+    case TIPO_PAVIMENTO:
+    case TIPO_CABO:
+    case TIPO_DIAFRAGMA_RIGIDO:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -19,3 +19,5 @@ enum : unsigned {
 std::string NomeTipoBarra(unsigned tipo);
 // Two letters, or "--" for any other code.
 std::string SiglaTipoBarra(unsigned tipo);
+// One of the eight codes above.
+bool TipoBarraValido(long long tipo);

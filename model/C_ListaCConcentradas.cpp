@@ -147,6 +147,11 @@ void CListaCConcentradas::AplicarEdicao() {
 }
 
 void CListaCConcentradas::Consolidar() {
+    if (ManterPosicoes) {
+        ConsolidacaoAdiada = true;
+        return;
+    }
+    ConsolidacaoAdiada = false;
     // Each load absorbs the later loads of its node and state; the first one keeps its place.
     std::map<std::pair<std::int32_t, const CPonto*>, CCConcentrada*> primeiras;
     bool liberou = false;

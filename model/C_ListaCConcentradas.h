@@ -39,9 +39,14 @@ public:
     // node keeps one load per state and an all-zero load goes.
     void AplicarEdicao();
     // Merges the loads of one node and state into the first of them, then frees the loads
-    // whose components add up to no more than 0.001 kgf in the current force unit.
+    // whose components add up to no more than 0.001 kgf in the current force unit. While
+    // ManterPosicoes holds it only notes that it is owed (ConsolidacaoAdiada).
     void Consolidar();
 
     CListaPontos* Pontos = nullptr;        // not owned
     std::unique_ptr<CCConcentrada> Modelo; // edit template, on no node
+    // While a plug-in runs it names loads by their positions: merging or freeing one would
+    // move the loads after it under the plug-in, so the consolidation waits for the run's end.
+    bool ManterPosicoes = false;
+    bool ConsolidacaoAdiada = false;
 };

@@ -180,7 +180,7 @@ TFrm_LayerConfig::TFrm_LayerConfig(QWidget* dono) : QDialog(dono) {
 }
 
 bool TFrm_LayerConfig::Executar() {
-    if (!Layers || !OnLerOpcao || !OnDefinirOpcao) return false;
+    if (!Layers || !OnLerOpcao || !OnDefinirOpcao || !RecusarRemocao) return false;
     PreencherLista();
     if (LB_LayerName->count() > 0) {
         LB_LayerName->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -313,6 +313,7 @@ void TFrm_LayerConfig::But_RemoveClick() {
         plat::Ui().MostrarMensagem("Não se pode remover um layer que contenha objetos");
         return;
     }
+    if (RecusarRemocao()) return;
     // The current layer is kept by position: it follows the layers that move up, and a
     // removed current layer gives way to a usable one at or above it.
     const int atual = Layers->GetLayerAtual();

@@ -1,7 +1,7 @@
 #pragma once
 // The layer editor: edits the model's layers in place (name, enabled and visible switches,
-// colour, line type, fill), adds layers and removes those that hold nothing. Layer "0" keeps
-// its name and stays. OK is refused while two layers share a name (case aside); Cancel reverts
+// colour, line type, fill), adds layers and removes those that hold nothing, unless the caller
+// refuses it (a plug-in runs). Layer "0" keeps its name and stays. OK is refused while two layers share a name (case aside); Cancel reverts
 // nothing, the caller's undo snapshot is the way back.
 #include <QCheckBox>
 #include <QDialog>
@@ -43,6 +43,9 @@ public:
     CListaLayer* Layers = nullptr;
     FuncaoLerOpcao OnLerOpcao;
     FuncaoDefinirOpcao OnDefinirOpcao;
+    // Asked before a layer goes: true when its removal is refused (the layers after it would
+    // move up under a plug-in that names them by their places), the reason told by the caller.
+    std::function<bool()> RecusarRemocao;
 
     // false, showing nothing, when a field is missing; else runs the form modally and
     // answers true however it was closed.

@@ -43,6 +43,7 @@
 #include "Sistema.h"
 #include "Texto.h"
 #include "TextoQt.h"
+#include "Ui.h"
 #include "WinMain.h"
 #include "FormularioQt.h"
 
@@ -169,6 +170,12 @@ TFrm_Main::TFrm_Main(bool mostrar) {
         TFrm_LayerConfig editor(this);
         editor.Layers = &layers;
         LigarOpcoesVista(vista, editor.OnDefinirOpcao, editor.OnLerOpcao);
+        // Said in the message window and over the form, which hides that window.
+        editor.RecusarRemocao = [&vista] {
+            if (!vista.RecusarTrocaDoModelo()) return false;
+            plat::Ui().MostrarMensagem(CGfx3D::MensagemTrocaDuranteOPlugin);
+            return true;
+        };
         return editor.Executar();
     };
     v.OnListaMaterial = [this](const std::string& nome) { MostrarListaMaterial(nome); };

@@ -342,6 +342,8 @@ bool TFrm_Main::ExcluirItemLista(QListWidget* lista, const char* semSelecao, con
 }
 
 void TFrm_Main::SpeedButton30Click() {
+    // A plug-in names the group it puts a bar in by its Id: a deleted group leaves it naming none.
+    if (Gfx3D && Gfx3D->RecusarTrocaDoModelo()) return;
     ExcluirItemLista(lbx_grupos, "Primeiro selecione um grupo na lista de grupos.", "Excluir o grupo ",
                      [](CModelo& m, int p) { m.Grupos.Excluir(p); });
 }

@@ -360,6 +360,8 @@ int TFrm_Main::MensagemGfx(const std::string& nome, const void* argumento) {
     } else if (e("DELETAR_VM")) {
         const int i = LinhaSelecionada(lbx_vm);
         if (i < 0 || i >= lbx_vm->count() || !Gfx3D) return 0;
+        // The beams after it move up a place, under a plug-in that names them by their places.
+        if (Gfx3D->RecusarTrocaDoModelo()) return 0;
         Gfx3D->SalvarDesfazer();
         Gfx3D->Modelo->Atualizar(false);
         const int numero = MensagemGfx("PEGAR_VM_INDEX", nullptr);

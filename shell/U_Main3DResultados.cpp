@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "ArquivosAnalise.h"
@@ -614,8 +615,8 @@ namespace {
 
 // The model's values, held in the units (comprimento, forca), brought to the current units by
 // their dimensions: a snapshot written now holds the old values, and reading it back as one
-// written in the old units converts each of them. False, with the model as it was, when the
-// snapshot cannot be written or read.
+// written in the old units converts each of them, the wind's dynamic pressure too. False, with
+// the model as it was, when the snapshot cannot be written or read.
 bool ConverterModelo(CGfx3D& v, std::int16_t comprimento, std::int16_t forca) {
     const std::string pasta = v.PastaDesfazer.empty() ? plat::PastaTrabalho() : v.PastaDesfazer;
     if (pasta.empty()) return false;
@@ -630,12 +631,41 @@ bool ConverterModelo(CGfx3D& v, std::int16_t comprimento, std::int16_t forca) {
     plat::ApagarArquivo(nome);
     v.UnidadesInstantaneos.erase(nome);
     if (!ok) return false;
-    // Force per square metre.
-    v.Modelo->PressaoDinamica = static_cast<double>(ConverterUnidadesCod(
-        forca, UNID_SEM_COMPRIMENTO, UnidadeForcaAtual, UNID_SEM_COMPRIMENTO, v.Modelo->PressaoDinamica));
     v.DefinirAlterado(true);
     return true;
 }
+
+// What the preferences form writes into the model itself, the unit codes with it; the rest it
+// changes (the numbers in new units, the self-weight state, the axes' names) follows from these
+// once it closes.
+struct SPreferenciasDoModelo {
+    std::int16_t Comprimento = 0, Forca = 0;
+    S_OpcoesModelo Opcoes;
+    float DistanciaMinima = 0;
+    std::int32_t CasasDecimais = 0;
+    char TextoRelatorio[sizeof CModelo::TextoRelatorio] = {};
+
+    explicit SPreferenciasDoModelo(const CModelo& m)
+        : Comprimento(UnidadeComprimentoAtual), Forca(UnidadeForcaAtual), Opcoes(m.Opcoes),
+          DistanciaMinima(m.Geometria.DistanciaMinimaEntre2Nos), CasasDecimais(m.GetCasasDecimais()) {
+        std::memcpy(TextoRelatorio, m.TextoRelatorio, sizeof TextoRelatorio);
+    }
+    void Aplicar(CModelo& m) const {
+        UnidadeComprimentoAtual = Comprimento;
+        UnidadeForcaAtual = Forca;
+        m.Opcoes = Opcoes;
+        m.Geometria.DistanciaMinimaEntre2Nos = DistanciaMinima;
+        m.CasasDecimais = CasasDecimais;
+        std::memcpy(m.TextoRelatorio, TextoRelatorio, sizeof TextoRelatorio);
+    }
+    // Byte for byte: the options record has no hidden padding.
+    bool operator==(const SPreferenciasDoModelo& o) const {
+        return Comprimento == o.Comprimento && Forca == o.Forca &&
+               std::memcmp(&Opcoes, &o.Opcoes, sizeof Opcoes) == 0 &&
+               std::memcmp(&DistanciaMinima, &o.DistanciaMinima, sizeof DistanciaMinima) == 0 &&
+               CasasDecimais == o.CasasDecimais && std::memcmp(TextoRelatorio, o.TextoRelatorio, sizeof TextoRelatorio) == 0;
+    }
+};
 
 } // namespace
 
@@ -678,6 +708,14 @@ void TFrm_Main::mnu_PreferenciasClick() {
     if (!Gfx3D) return;
     CGfx3D& v = *Gfx3D;
     CModelo& m = *v.Modelo;
+    // What the form changes in a model (its unit codes, with the numbers converted or read in
+    // the new units as they stand, its options, the self-weight state) is one undo step that
+    // puts the units back with the numbers; a plug-in's run takes its own step at its end. The
+    // model before it is taken only when the form changed something, as it stood before the
+    // form: a form closed with nothing changed costs no snapshot of a large model.
+    const bool desfazivel = !v.Flags.PluginAtivo && m.Geometria.Nos.Count() > 0;
+    const SPreferenciasDoModelo doFormulario(m);
+    std::optional<CGfx3D::SAntesExterno> antes;
     {
         TFrm_Config formulario(this);
         Frm_Config = &formulario;
@@ -688,12 +726,26 @@ void TFrm_Main::mnu_PreferenciasClick() {
         const bool eixosX = m.Opcoes.EixosNumeradosParalelosX;
         const std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
         if (plat::ExecutarModal(formulario) == plat::IDOK) {
+            const std::string pesoProprio = plat::QStringParaAnsi(formulario.ED_NomePP->text());
+            const bool gerarPesoProprio = formulario.CB_AtPP->isChecked();
+            if (desfazivel) {
+                const SPreferenciasDoModelo depois(m);
+                // The self-weight state is renamed, added, or its generation switched.
+                const bool mudaPesoProprio =
+                    gerarPesoProprio != m.Opcoes.AtualizarPesoProprio ||
+                    (gerarPesoProprio &&
+                     (pesoProprio != m.NomeEstadoPesoProprio || m.Carregamentos.BuscarEstado(pesoProprio) < 0));
+                if (!(depois == doFormulario) || mudaPesoProprio) {
+                    doFormulario.Aplicar(m);
+                    antes = v.GuardarAntesExterno();
+                    depois.Aplicar(m);
+                }
+            }
             ConfirmarUnidades(comprimento, forca);
             S_PlugInModule& contexto = ContextoGlobal();
             contexto.UnidadeComprimento = UnidadeComprimentoAtual;
             contexto.UnidadeForca = UnidadeForcaAtual;
-            Gfx3D->Modelo->DefinirEstadoPesoProprio(plat::QStringParaAnsi(formulario.ED_NomePP->text()),
-                                                    formulario.CB_AtPP->isChecked());
+            Gfx3D->Modelo->DefinirEstadoPesoProprio(pesoProprio, gerarPesoProprio);
             CListaEixos& eixos = Gfx3D->Modelo->Geometria.Eixos;
             eixos.Renumerar();
             const bool agoraX = Gfx3D->Modelo->Opcoes.EixosNumeradosParalelosX;
@@ -707,10 +759,13 @@ void TFrm_Main::mnu_PreferenciasClick() {
         Frm_Config = nullptr;
     }
     CGfx3D& vista = *Gfx3D;
-    vista.AtualizarTela();
+    // Not analysed any more when what the analysis reads differs: the units above all. A model
+    // that changed is then up to date and drawn again already.
+    const bool atualizado = antes && vista.ConcluirAlteracaoExterna(*antes);
+    if (!atualizado) vista.AtualizarTela();
     vista.GravarConfiguracao(CGfx3D::CaminhoConfiguracao());
     ConfigurarAutoSave();
-    vista.Modelo->Atualizar(false);
+    if (!atualizado) vista.Modelo->Atualizar(false);
     if (TC_Paginas->currentIndex() == CGfx3D::PaginaDimensionamento) vista.Modelo->Travamentos.Reconstruir();
     vista.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     vista.AtualizarTela();

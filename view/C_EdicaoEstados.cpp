@@ -123,6 +123,15 @@ bool CEdicaoEstados::Aplicar(CGfx3D& vista) {
         if (e.Origem >= 0) ++mantidos;
     }
     const bool excluiu = mantidos < m.Carregamentos.NumeroEstados();
+    // A state deleted or moved moves others, under a plug-in that names them by their places;
+    // names and states added at the end move none. Said over the form too, which stays open.
+    bool moveu = excluiu;
+    for (std::size_t i = 0; i < Lista.size(); ++i)
+        moveu = moveu || (Lista[i].Origem >= 0 && Lista[i].Origem != static_cast<int>(i));
+    if (moveu && vista.RecusarTrocaDoModelo()) {
+        plat::Ui().MostrarMensagem(CGfx3D::MensagemTrocaDuranteOPlugin);
+        return false;
+    }
     vista.SalvarDesfazer();
     if (!m.ReorganizarEstados(origens, nomes)) return false;
     m.Carregamentos.SetEstadoAtual(Foco >= 0 && Foco < static_cast<int>(Lista.size()) ? Foco : 0);

@@ -113,8 +113,12 @@ public:
     };
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
     // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
-    // it (the analysis, a change of units) or merges or reorders its nodes (the consistency
-    // test, "TRIM", node renumbering) is refused with the message below and changes nothing, a
+    // it (the analysis, a change of units), merges or reorders its nodes (the consistency test,
+    // "TRIM", node renumbering) or deletes or reorders its layers, load states, bars, loads,
+    // groups or composite beams (purge, the layer editor's removal, "DEL_ESTADO=", the states
+    // editor's deletion or move, bar renumbering, "DRFIM", "ERASE" and "SUPERERASE", "UNIR",
+    // removing overlapping bars, "ERASE" of loads, "CC" that deletes the loads picked, a group's
+    // or a composite beam's deletion) is refused with the message below and changes nothing, a
     // waiting prompt included. Every route to such a command asks here first; true when
     // refused.
     bool RecusarTrocaDoModelo();
@@ -915,7 +919,8 @@ public:
     // With undo on, has the writer's thread make a snapshot buffer of the model's size ahead
     // of the first command (after a project is opened).
     void PrepararReservaDesfazer();
-    // A change made from outside the commands (a plug-in's run): the model and the undo list
+    // A change made from outside the commands (a plug-in's run, the preferences form, which
+    // may change the unit codes the values are read in): the model and the undo list
     // before it, and afterwards, when what the project keeps differs, the model brought up to
     // date as after an edit (not analysed any more when what the analysis reads differs), one
     // undo step (replacing any taken meanwhile) and the modified mark. The view and the
@@ -947,10 +952,11 @@ public:
     private:
         CGfx3D& v_;
         const SAntesExterno* antes_;
-        bool manter_;
+        bool manter_, manterCargas_;
         std::uint8_t ativo_;
     };
-    // After a plug-in's run: the nodes left without a bar go, with what points at them; the
+    // After a plug-in's run: the nodes left without a bar go, with what points at them, and the
+    // concentrated loads are consolidated when a consolidation waited for the run's end; the
     // model is otherwise left as it is, so a run that added nothing else changed nothing.
     void RemoverNosSoltosDoPlugin();
     // While a plug-in runs: whether what the project keeps differs from the model before its

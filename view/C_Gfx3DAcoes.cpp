@@ -266,7 +266,7 @@ int CargaConcentrada(CGfx3D& v, const std::string& texto) {
                               TodasAsBarras))
         return 1;
     CListaCConcentradas& lista = Cargas(v).Concentradas;
-    lista.PrepararEdicao();
+    const int cargasEscolhidas = lista.PrepararEdicao();
     CCConcentrada& modelo = *lista.Modelo;
 
     // The texts shown, by component (F x, y, z then M x, y, z): an edit the user leaves as it
@@ -283,11 +283,16 @@ int CargaConcentrada(CGfx3D& v, const std::string& texto) {
     AtualizarRotulosUnidades(f);
     f.DefinirModo(3);
     if (f.Executar()) {
-        v.SalvarDesfazer();
         for (int i = 0; i < 6; ++i) {
             const std::string lido = ObterTextoFerramentas(f, std::string("GET_") + chaves[i]);
             if (lido != mostrados[i]) *valores[i] = TextoParaReal(lido, ValorIndefinido);
         }
+        // Emptied, the form deletes the loads picked: the loads after them would move up.
+        if (cargasEscolhidas > 0 && modelo.TudoIndefinido() && v.RecusarTrocaDoModelo()) {
+            v.FinalizarComando();
+            return 1;
+        }
+        v.SalvarDesfazer();
         lista.AplicarEdicao();
         // One redraw, at the end, shows the new loads.
         v.FinalizarComandoAlterado();
@@ -492,6 +497,8 @@ const char* CaixaDe(const CCDistribuida& d) {
 }
 
 int ApagarCargas(CGfx3D& v, const std::string& texto) {
+    // The loads after one deleted move up a place, under a plug-in that names them by their places.
+    if (v.RecusarTrocaDoModelo()) return 1;
     if (Travado(v)) return 0;
     v.UltimoComando = texto;
     if (v.SelecionarEntidades("Selecione cargas para apagar", EntradaComando::Nos | EntradaComando::Barras,
@@ -601,6 +608,8 @@ int CopiarEstado(CGfx3D& v, const std::string&) {
 }
 
 int ExcluirEstado(CGfx3D& v, const std::string& texto) {
+    // The states after it move up one place, under a plug-in that names them by their places.
+    if (v.RecusarTrocaDoModelo()) return 1;
     const long long n = LerInteiroInicial(std::string_view(texto).substr(11));
     CCarregamentos& cargas = Cargas(v);
     if (cargas.NumeroEstados() <= 1) {

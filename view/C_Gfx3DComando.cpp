@@ -197,5 +197,6 @@ void CGfx3D::SelecionarTudo(bool valor) {
 }
 
 int CGfx3D::RemoverBarrasSobrepostas() {
-    return Modelo ? Modelo->Geometria.Barras.RemoverDuplicadas() : 0;
+    if (!Modelo || RecusarTrocaDoModelo()) return 0;
+    return Modelo->Geometria.Barras.RemoverDuplicadas();
 }

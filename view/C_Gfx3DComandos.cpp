@@ -83,8 +83,9 @@ int VistaLayer(CGfx3D& v, const std::string& texto, int) {
 }
 
 int Manutencao(CGfx3D& v, const std::string& texto, int) {
-    // These merge nodes: while a plug-in runs they are refused before anything is interrupted.
-    for (const char* nome : {"LimparModelo", "arredondarxyz", "unlockhipoteses", "unlockvm"})
+    // These merge nodes, or delete or reorder the layers or bars a plug-in names by their places:
+    // while one runs they are refused before anything is interrupted.
+    for (const char* nome : {"LimparModelo", "arredondarxyz", "unlockhipoteses", "unlockvm", "purge", "DRFIM"})
         if (plat::IguaisSemCaixa(texto, nome) && v.RecusarTrocaDoModelo()) return 1;
     // These free or reorder entities a waiting command may hold.
     for (const char* nome : {"LimparModelo", "purge", "limparlig", "DRFIM", "PAV_CLEAR"})
@@ -450,21 +451,32 @@ bool CGfx3D::RecusarTrocaDoModelo() {
 CGfx3D::CPluginEmExecucao::CPluginEmExecucao(CGfx3D& vista, const SAntesExterno* antes)
     : v_(vista), antes_(vista.antesDoPlugin_),
       manter_(vista.Modelo && vista.Modelo->Geometria.Barras.ManterNosSoltos),
+      manterCargas_(vista.Modelo && vista.Modelo->Carregamentos.Concentradas.ManterPosicoes),
       ativo_(vista.Flags.PluginAtivo) {
     v_.Flags.PluginAtivo = 1;
     v_.antesDoPlugin_ = antes;
-    if (v_.Modelo) v_.Modelo->Geometria.Barras.ManterNosSoltos = true;
+    if (v_.Modelo) {
+        v_.Modelo->Geometria.Barras.ManterNosSoltos = true;
+        v_.Modelo->Carregamentos.Concentradas.ManterPosicoes = true;
+    }
 }
 
 CGfx3D::CPluginEmExecucao::~CPluginEmExecucao() {
     // No command replaces the model while a plug-in runs: it is the one the run began with.
-    if (v_.Modelo) v_.Modelo->Geometria.Barras.ManterNosSoltos = manter_;
+    if (v_.Modelo) {
+        v_.Modelo->Geometria.Barras.ManterNosSoltos = manter_;
+        v_.Modelo->Carregamentos.Concentradas.ManterPosicoes = manterCargas_;
+    }
     v_.antesDoPlugin_ = antes_;
     v_.Flags.PluginAtivo = ativo_;
 }
 
 void CGfx3D::RemoverNosSoltosDoPlugin() {
     if (Modelo && !Modelo->Geometria.Barras.ManterNosSoltos) Modelo->LiberarNosSoltos();
+    if (Modelo) {
+        CListaCConcentradas& cargas = Modelo->Carregamentos.Concentradas;
+        if (!cargas.ManterPosicoes && cargas.ConsolidacaoAdiada) cargas.Consolidar();
+    }
 }
 
 S_PlugInModule* ModuloDaBiblioteca(const plat::Biblioteca& b) {

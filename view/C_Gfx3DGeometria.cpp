@@ -322,6 +322,8 @@ int CGfx3D::ComandoUnirNos() {
 }
 
 int CGfx3D::ComandoApagar(const std::string& texto, bool todasAsBarras) {
+    // The bars after one deleted move up a place, under a plug-in that names them by their places.
+    if (RecusarTrocaDoModelo()) return 1;
     UltimoComando = texto;
     if (SelecionarEntidades("Selecione barras para apagar", SelecaoBarrasEixos,
                             todasAsBarras ? TodasAsBarras : BarrasExcetoPiso))
@@ -404,6 +406,8 @@ int CGfx3D::ComandoDividir() {
 }
 
 int CGfx3D::ComandoUnir() {
+    // The bars joined into one leave the list, moving the ones after them.
+    if (RecusarTrocaDoModelo()) return 1;
     UltimoComando = "UNIR";
     if (SelecionarEntidades("Selecione barras para Unir", SelecaoBarras, BarrasSemPisoNemDiafragma)) return 1;
     CGeometria& g = Modelo->Geometria;

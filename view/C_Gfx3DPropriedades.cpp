@@ -544,8 +544,8 @@ int CGfx3D::ComandoCopiarPlano() {
 }
 
 int CGfx3D::ComandoRenumerar(bool nos) {
-    // Nodes change places in the list, under a plug-in that names them by their places.
-    if (nos && RecusarTrocaDoModelo()) return 1;
+    // Nodes or bars change places in their list, under a plug-in that names them by their places.
+    if (RecusarTrocaDoModelo()) return 1;
     UltimoComando = nos ? "RENUMN" : "RENUM";
     if (nos ? SelecionarEntidades("Selecione os nós para renumerar", EntradaComando::Nos, TodasAsBarras)
             : SelecionarEntidades("Selecione as barras para renumerar", EntradaComando::Barras, 0))

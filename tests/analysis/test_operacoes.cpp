@@ -1,11 +1,16 @@
 // The host operation service through the real view and model: dispatch, the answer for codes
 // and indices that name nothing, and the operations whose rules a caller relies on.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "C_OperacoesHost.h"
+#include "U_TiposBarra.h"
 #include "U_unidades.h"
 #include "view/HarnessComandos.h"
 
@@ -191,19 +196,121 @@ TEST_F(OperacoesTeste, Barras) {
     EXPECT_EQ(inicial->Numero, 42);
 }
 
-TEST_F(OperacoesTeste, LayerDaBarraForaDaListaVaiParaOPrimeiro) {
+// A bar goes to the layer at a position of the list; a position outside it names no layer
+// (one deleted since the caller took its position): refused, the bar stays where it is.
+TEST_F(OperacoesTeste, LayerDaBarraSoNumaPosicaoDaLista) {
     Portico();
     ASSERT_EQ(Op(0, OP_LAYER_OBTER, const_cast<char*>("Vigas")), 1);
     CLinha& b = *Geo().Barras.Barra(0);
-    for (std::int32_t posicao : {1, 2, 7, -1, 1}) {
+    for (const auto& [posicao, resposta, esperado] :
+         {std::tuple{1, 1, 1}, {2, 0, 1}, {7, 0, 1}, {-1, 0, 1}, {0, 1, 0}, {1, 1, 1}}) {
         std::int32_t p = posicao;
-        EXPECT_EQ(Op(0, OP_BARRA_LAYER, &p), 1);
-        const int esperado = posicao == 1 ? 1 : 0;
+        EXPECT_EQ(Op(0, OP_BARRA_LAYER, &p), resposta) << posicao;
         EXPECT_EQ(b.Layer, Geo().Layers.Layer(esperado)) << posicao;
         std::int32_t lido = -9;
         EXPECT_EQ(Op(0, OP_LEITURA | OP_BARRA_LAYER, &lido), 1);
         EXPECT_EQ(lido, esperado);
     }
+}
+
+// Writes a caller asks for with an index, Id or value the operation does not take: each
+// answers 0, changes nothing of the model or the unit codes and writes its one line (a load
+// refused as the load command refuses it, that command's words); the same writes with values
+// it takes answer 1 and change the model. Each row on a fresh model: the portal, a third bar of
+// type Grelha along Y, layers "Vigas" (bar 1 on it) and "Pilares", a group and a composite beam
+// (bar 1, with design forces).
+TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Caso {
+        const char* nome;
+        int indice, codigo;
+        std::vector<float> reais;        // the buffer as float32 ...
+        std::vector<std::int32_t> inteiros; // ... or int32 ...
+        std::string texto;               // ... or a text
+        int resposta;
+        const char* mensagem = nullptr; // the line written; null: the operation's own line
+    };
+    constexpr std::int32_t grupo = 4242;
+    const auto preparar = [&] {
+        v->NovoModelo();
+        UnidadeComprimentoAtual = UNID_CM;
+        UnidadeForcaAtual = UNID_KGF;
+        Portico();
+        Barra(500, 0, 300, 500, 400, 300, TIPO_GRELHA);
+        ASSERT_EQ(Op(0, OP_LAYER_OBTER, const_cast<char*>("Vigas")), 1);
+        ASSERT_EQ(Op(0, OP_LAYER_OBTER, const_cast<char*>("Pilares")), 2);
+        Geo().Barras.Barra(1)->Layer = Geo().Layers.Layer(1);
+        M().Grupos.Adicionar("G")->Id = grupo;
+        CVM& viga = M().Travamentos.AdicionarVigaMista(5, false);
+        viga.Dados->MySd = 12;
+        Geo().Barras.Barra(1)->IdVigaMista = 5;
+        M().SetCasasDecimais(2);
+        Mensagens.Limpar();
+    };
+    preparar();
+    const std::vector<Caso> casos = {
+        {"viga mista de id que nenhuma tem", 99, OP_CALCULAR_VIGA_MISTA, {}, {}, "", 0},
+        {"layer na posição do número de layers", 1, OP_BARRA_LAYER, {}, {3}, "", 0},
+        {"layer -1", 1, OP_BARRA_LAYER, {}, {-1}, "", 0},
+        {"layer da lista", 1, OP_BARRA_LAYER, {}, {2}, "", 1},
+        {"tipo 6", 0, OP_BARRA_TIPO, {6.0f}, {}, "", 0},
+        {"tipo 11", 0, OP_BARRA_TIPO, {11.0f}, {}, "", 0},
+        {"tipo 2", 0, OP_BARRA_TIPO, {2.0f}, {}, "", 1},
+        {"grupo que não existe", 0, OP_BARRA_GRUPO, {}, {grupo + 100}, "", 0},
+        {"grupo que existe", 0, OP_BARRA_GRUPO, {}, {grupo}, "", 1},
+        {"área que não é número", 0, OP_BARRA_AREA, {nan}, {}, "", 0},
+        {"E infinito entre as nove", 0, OP_BARRA_PROPRIEDADES, {12, inf, 3, 4, 5, 0.3f, 8e5f, 0, 0}, {}, "", 0},
+        {"coordenada que não é número", 1, OP_NO_COORDENADAS, {nan, 0, 0}, {}, "", 0},
+        {"recalque infinito", 0, OP_NO_RECALQUES, {0, 0, -inf, 0, 0, 0}, {}, "", 0},
+        {"força que não é número", 0, OP_CARGA_FORCAS, {0, nan, 0}, {}, "", 0},
+        {"unidade de comprimento 7", 0, OP_UNIDADES, {}, {7, UNID_KN}, "", 0},
+        {"unidade de força 300", 0, OP_UNIDADES, {}, {UNID_M, 300}, "", 0},
+        {"unidades m e kN", 0, OP_UNIDADES, {}, {UNID_M, UNID_KN}, "", 1},
+        {"9 casas decimais", 0, OP_CASAS_DECIMAIS, {}, {9}, "", 0},
+        {"-1 casa decimal", 0, OP_CASAS_DECIMAIS, {}, {-1}, "", 0},
+        {"4 casas decimais", 0, OP_CASAS_DECIMAIS, {}, {4}, "", 1},
+        {"eixo 4 de uma força", 0, OP_DISTRIBUIDA_EIXO, {}, {4}, "", 0},
+        {"eixo de momento numa força", 0, OP_DISTRIBUIDA_EIXO, {}, {EIXO_MOMENTO_TORSOR}, "", 0},
+        {"eixo Y local de uma força", 0, OP_DISTRIBUIDA_EIXO, {}, {EIXO_LOCAL_Y}, "", 1},
+        {"forma 9", 0, OP_DISTRIBUIDA_DADOS, {0, EIXO_GLOBAL_Z, -2, -2, 9, 0}, {}, "", 0},
+        {"força nova de eixo 1", 0, OP_DISTRIBUIDA_ADICIONAR, {1, 1, -2, -2, 1, 0}, {}, "", 0},
+        {"força nova em X numa grelha", 0, OP_DISTRIBUIDA_ADICIONAR, {2, EIXO_GLOBAL_X, -2, -2, 1, 0}, {}, "", 0,
+         "Não foi possível adicionar carga na barra 3, não é permitido adicionar carga distribuida em barras do "
+         "tipo Grelha fora do eixo Z no sistema Global."},
+        {"força nova em X ao longo da barra", 0, OP_DISTRIBUIDA_ADICIONAR, {1, EIXO_GLOBAL_X, -2, -2, 1, 0}, {}, "",
+         0, "Não foi possível adicionar carga na barra 2"},
+        {"força nova em Z numa grelha", 0, OP_DISTRIBUIDA_ADICIONAR, {2, EIXO_GLOBAL_Z, -2, -2, 1, 0}, {}, "", 1},
+        {"layer com o nome de outro", 2, OP_LAYER_NOME, {}, {}, "VIGAS", 0},
+        {"layer 0 renomeado", 0, OP_LAYER_NOME, {}, {}, "Base", 0},
+        {"layer com um nome novo", 2, OP_LAYER_NOME, {}, {}, "Colunas", 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        preparar();
+        const std::string antes = v->DadosInstantaneo();
+        std::vector<unsigned char> buffer(std::max<std::size_t>(64, caso.texto.size() + 1), 0);
+        if (!caso.reais.empty()) std::memcpy(buffer.data(), caso.reais.data(), caso.reais.size() * 4);
+        if (!caso.inteiros.empty()) std::memcpy(buffer.data(), caso.inteiros.data(), caso.inteiros.size() * 4);
+        if (!caso.texto.empty()) std::memcpy(buffer.data(), caso.texto.c_str(), caso.texto.size() + 1);
+        EXPECT_EQ(Op(caso.indice, caso.codigo, buffer.data()), caso.resposta);
+        const bool mudou = v->DadosInstantaneo() != antes || UnidadeComprimentoAtual != UNID_CM ||
+                           UnidadeForcaAtual != UNID_KGF || M().GetCasasDecimais() != 2;
+        EXPECT_EQ(mudou, caso.resposta == 1);
+        const std::vector<std::string> linhas(Mensagens.Linhas.begin(), Mensagens.Linhas.end());
+        if (caso.resposta == 1) {
+            EXPECT_TRUE(linhas.empty()) << ::testing::PrintToString(linhas);
+        } else if (caso.mensagem) {
+            EXPECT_EQ(linhas, std::vector<std::string>{caso.mensagem});
+        } else {
+            char linha[160];
+            std::snprintf(linha, sizeof linha, "**Operação %x\t ieID: %d\t Elemento: %d\t Comando: %d",
+                          static_cast<unsigned>(caso.codigo), caso.indice, (caso.codigo >> 16) & 0xF,
+                          caso.codigo & 0xFFFFF);
+            EXPECT_EQ(linhas, std::vector<std::string>{linha});
+        }
+    }
+    UnidadeComprimentoAtual = UNID_CM;
+    UnidadeForcaAtual = UNID_KGF;
 }
 
 TEST_F(OperacoesTeste, NoNaTolerranciaDeUmCentimetroEmMetros) {

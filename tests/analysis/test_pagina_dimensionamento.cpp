@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -685,6 +687,89 @@ TEST_F(PaginaDimensionamento, TravamentoDeNos) {
     EXPECT_TRUE(no->TravamentoLateral);
     Executar({"tl", oNo});
     EXPECT_FALSE(no->TravamentoLateral);
+}
+
+// Each command of the page that changes what the project saves, typed on the analysed beam,
+// is one undo step that marks the model modified; the project then saves something else, and
+// one undo gives back the project as it was saved before, analysed as it was. The analysis
+// stands through a change of design data alone (bracing marks, groups, combined members);
+// sections, erased designs and composite beams need it again.
+TEST_F(PaginaDimensionamento, CadaComandoQueMudaOProjetoEUmPassoDeDesfazer) {
+    const auto noMeio = [this] {
+        const CPonto* no = barras[0]->NoFinal;
+        return Janela(no->X - 50, -50, no->X + 50, 50);
+    };
+    const auto duas = [this] { return Janela(-10, -10, 610, 10); };
+    const struct {
+        const char* nome;
+        std::function<void()> preparar;
+        std::function<std::vector<ItemRoteiro>()> roteiro;
+        bool analisado; // afterwards
+    } casos[] = {
+        {"TL", [] {}, [&] { return std::vector<ItemRoteiro>{"TL", noMeio()}; }, true},
+        {"tl outra vez", [&] { barras[0]->NoFinal->TravamentoLateral = true; },
+         [&] { return std::vector<ItemRoteiro>{"tl", noMeio()}; }, true},
+        {"GrupoNovo", [] {},
+         [&] {
+             ui.ResponderConfirmacao(true); // the proposed name
+             return std::vector<ItemRoteiro>{"GrupoNovo", Uma(barras[0])};
+         },
+         true},
+        {"GrupoAddBarras",
+         [this] {
+             v->Modelo->Grupos.Adicionar("G");
+             Respostas["PEGAR_GRUPODIM_INDEX"] = 0;
+         },
+         [&] { return std::vector<ItemRoteiro>{"GrupoAddBarras", Uma(barras[2])}; }, true},
+        {"COMB", [] {}, [&] { return std::vector<ItemRoteiro>{"COMB", duas()}; }, true},
+        {"ERASE de um dimensionamento", [this] { Executar({"DB", Uma(barras[0])}); },
+         [&] { return std::vector<ItemRoteiro>{"ERASE", Uma(barras[0])}; }, false},
+        {"AUTO_DIM", [] {}, [&] { return std::vector<ItemRoteiro>{"AUTO_DIM", Todas()}; }, false},
+        {"VIGAMISTA",
+         [this] {
+             barras[0]->Liberacoes[4] = true;
+             barras[1]->Liberacoes[10] = true;
+         },
+         [&] { return std::vector<ItemRoteiro>{"VIGAMISTA", duas()}; }, true},
+        {"REDEFINIR_VM",
+         [this] {
+             barras[0]->Liberacoes[4] = true;
+             barras[1]->Liberacoes[10] = true;
+             v->Modelo->Travamentos.AdicionarVigaMista(1, false);
+             barras[0]->IdVigaMista = 1;
+             Respostas["PEGAR_VM_INDEX"] = 1;
+         },
+         [&] { return std::vector<ItemRoteiro>{"REDEFINIR_VM", duas()}; }, false},
+    };
+    const auto projeto = [this](const char* nome) {
+        const std::string arquivo = raiz + "/" + nome + ".bw3";
+        EXPECT_TRUE(v->SalvarNativo(arquivo));
+        std::string bytes;
+        EXPECT_TRUE(plat::LerArquivoInteiro(arquivo, bytes));
+        return bytes;
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        v->NovoModelo();
+        Respostas.clear();
+        VigaDeTresBarras();
+        caso.preparar();
+        Analisar(); // on the model as prepared
+        ASSERT_TRUE(v->Modelo->Analisado);
+        const std::string antes = projeto("antes");
+        v->LimparDesfazer();
+        Executar(caso.roteiro());
+        EXPECT_TRUE(v->Ocioso());
+        EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+        EXPECT_TRUE(v->Alterado());
+        EXPECT_EQ(v->Modelo->Analisado, caso.analisado);
+        EXPECT_TRUE(projeto("depois") != antes);
+        const bool desfeito = v->Desfazer();
+        EXPECT_TRUE(desfeito);
+        if (!desfeito) continue;
+        EXPECT_TRUE(projeto("desfeito") == antes);
+        EXPECT_TRUE(v->Modelo->Analisado);
+    }
 }
 
 // "DIM_VM": refused without the program. With it, the command offers the analysis the

@@ -4,9 +4,12 @@
 #include "JanelaTeste.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -35,6 +38,7 @@
 #include "FormularioQt.h"
 #include "OperacoesHost.h"
 #include "S_PlugInModule.h"
+#include "U_TiposBarra.h"
 #include "U_unidades.h"
 #include "WinMain.h"
 #include "sComando.h"
@@ -165,6 +169,50 @@ protected:
             },
             const_cast<Etapas*>(&etapas), false);
         const Pergunta p = RodarPerguntando("PLUGIN$roteiro.dll", rota, nome, antesDaResposta);
+        definir(nullptr, nullptr, false);
+        return p;
+    }
+
+    // As RodarEtapas, where the prompts the user's command opens take `respostas` in turn
+    // (then Esc).
+    Pergunta RodarEtapasRespondendo(const Etapas& etapas, const std::function<void()>& rota,
+                                    const std::vector<std::string>& respostas, const char* nome) {
+        definir(
+            [](S_PlugInModule* m, void* d) {
+                const auto& e = *static_cast<const Etapas*>(d);
+                if (e.antes) e.antes(m);
+                char texto[TamanhoRespostaTextoHost] = {};
+                m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Nome", texto);
+                if (e.depois) e.depois(m);
+            },
+            const_cast<Etapas*>(&etapas), false);
+        Pergunta p;
+        std::size_t respondidas = 0;
+        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+            const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
+            if (esperando && !p.agiu) {
+                p.agiu = true;
+                rota();
+                return;
+            }
+            if (esperando && !p.respondeu) {
+                p.respondeu = true;
+                Digitar("B");
+                return;
+            }
+            if (!esperando && p.agiu && !p.respondeu && respondidas < respostas.size()) {
+                Digitar(respostas[respondidas++]);
+                return;
+            }
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            fila.Adicionar(esc);
+        });
+        {
+            const Vigia vigia(nome, std::chrono::seconds(60));
+            Digitar("PLUGIN$roteiro.dll");
+        }
+        plat::Entradas().DefinirFuncaoSeca(nullptr);
         definir(nullptr, nullptr, false);
         return p;
     }
@@ -1117,6 +1165,268 @@ TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
     }
 }
 
+// The test plug-in takes a layer and a load state of its own (a layer still without a bar,
+// one more state) and adds a bar, then asks for a text; while it asks, the user deletes or
+// reorders layers, states or bars: typed, by the layer editor, by the states editor. Each is
+// refused with the message (over the form too, which stays open) and changes nothing, so the
+// plug-in then puts its bar on its layer, sets the bar's type and adds a load in its state by
+// the positions it holds. Renaming a state moves none and is done.
+TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePergunta) {
+    const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
+    struct Dados {
+        std::int32_t layer = -1, estado = -1, barra = -1, no = -1;
+        std::int32_t respostaLayer = -1, respostaTipo = -1, carga = -1, respostaNo = -1;
+    } dados;
+    const auto botao = [](QDialog& f, const char* nome) { f.findChild<QPushButton*>(nome)->click(); };
+    const auto focar = [](QDialog& f, const char* lista, int linha) {
+        f.findChild<QListWidget*>(lista)->setCurrentRow(linha, QItemSelectionModel::ClearAndSelect);
+    };
+    // The states editor opened by the loads list's double click, the steps run on it, then its
+    // Ok, and its Cancel when the Ok left it open.
+    const auto estados = [&, this](std::function<void(QDialog&)> passos) {
+        return std::function<void()>([&, this, passos] {
+            ui.ResponderModal(plat::PassoDialogo([&, passos](QDialog& f) {
+                passos(f);
+                botao(f, "Btn_Ok");
+                if (f.result() != QDialog::Accepted) botao(f, "Btn_Cancela");
+                return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+            }));
+            janela->LB_AcoesDblClick();
+        });
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> rota;
+        bool recusada, caixa; // refused; said over a form too
+        const char* estado0;  // the first state's name afterwards
+        int pagina = CGfx3D::PaginaGeometria; // where the plug-in is typed
+    } casos[] = {
+        {"purge digitado", [this] { Digitar("purge"); }, true, false, "Estado1"},
+        {"o layer do plugin removido no editor de layers",
+         [&, this] {
+             ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
+                 focar(f, "LB_LayerName", dados.layer);
+                 botao(f, "But_Remove");
+                 botao(f, "But_OK");
+                 return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+             }));
+             Digitar("Janela_LAYER");
+         },
+         true, true, "Estado1"},
+        {"DEL_ESTADO=0 digitado na página de ações", [this] { Digitar("DEL_ESTADO=0"); }, true, false, "Estado1",
+         CGfx3D::PaginaAcoes},
+        {"o primeiro estado excluído no editor de estados",
+         estados([&](QDialog& f) {
+             focar(f, "LstBx_Cargas", 0);
+             ui.Responder(plat::IDYES);
+             botao(f, "Btn_Excluit");
+         }),
+         true, true, "Estado1"},
+        {"o estado do plugin movido para cima no editor de estados",
+         estados([&](QDialog& f) {
+             focar(f, "LstBx_Cargas", dados.estado);
+             botao(f, "Btn_up");
+         }),
+         true, true, "Estado1"},
+        {"o primeiro estado renomeado no editor de estados",
+         estados([&](QDialog& f) {
+             focar(f, "LstBx_Cargas", 0);
+             botao(f, "Btn_Renomear");
+             f.findChild<QLineEdit*>("Edt_NomeCar")->setText(QStringLiteral("Permanente"));
+             botao(f, "Btn_OkAd");
+         }),
+         false, false, "Permanente"},
+        {"RENUM digitado", [this] { Digitar("RENUM"); }, true, false, "Estado1"},
+        {"DRFIM digitado", [this] { Digitar("DRFIM"); }, true, false, "Estado1"},
+    };
+    Etapas etapas;
+    etapas.antes = [&](S_PlugInModule* m) {
+        dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
+        dados.estado = Operacao(m, -1, OP_ESTADO_OBTER, const_cast<char*>("DoPlugin"));
+        const auto& no = m->HostAdicionarNo;
+        dados.no = no.Funcao(no.Contexto, -1, 1000, 0, 0, m->ToleranciaNos);
+        const std::int32_t outro = no.Funcao(no.Contexto, -1, 1000, 0, 300, m->ToleranciaNos);
+        dados.barra = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, dados.no, outro);
+    };
+    etapas.depois = [&](S_PlugInModule* m) {
+        dados.respostaLayer = Operacao(m, dados.barra, OP_BARRA_LAYER, &dados.layer);
+        float tipo = TIPO_TRELICA_ESPACIAL;
+        dados.respostaTipo = Operacao(m, dados.barra, OP_BARRA_TIPO, &tipo);
+        float forcas[6] = {0, 0, -5, 0, 0, 0};
+        dados.carga = Operacao(m, dados.estado, OP_CARGA_ADICIONAR, forcas);
+        dados.respostaNo = Operacao(m, dados.carga, OP_CARGA_NO, &dados.no);
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        // A rigid-diaphragm bar before the plug-in's, which "DRFIM" would move to the end.
+        M().Geometria.Barras.Barra(0)->Tipo = TIPO_DIAFRAGMA_RIGIDO;
+        janela->MudarPagina(caso.pagina);
+        janela->MensagemGfx("UPDATE_IHM", nullptr);
+        janela->Mem_Text->clear();
+        ui.LimparMostrados();
+        ui.LimparRespostas();
+        recusadas.clear();
+        dados = Dados{};
+        EXPECT_TRUE(RodarEtapas(etapas, caso.rota, caso.nome).agiu);
+        EXPECT_EQ(recusadas, caso.recusada ? std::vector<std::string>{mensagem} : std::vector<std::string>{});
+        const auto mostrados = Mostrados(plat::TipoTexto::Mensagem);
+        EXPECT_EQ(std::count(mostrados.begin(), mostrados.end(), mensagem), caso.caixa ? 1 : 0)
+            << ::testing::PrintToString(mostrados);
+        // What the plug-in did by the positions it holds reached its own layer, bar and state.
+        EXPECT_EQ(dados.respostaLayer, 1);
+        EXPECT_EQ(dados.respostaTipo, 1);
+        EXPECT_EQ(dados.respostaNo, 1);
+        const CGeometria& g = M().Geometria;
+        const CLinha* barra = nullptr;
+        for (CEntidade* e : g.Barras)
+            if (static_cast<CLinha*>(e)->NoInicial->X == 1000.0f) barra = static_cast<CLinha*>(e);
+        ASSERT_NE(barra, nullptr);
+        EXPECT_EQ(barra->Layer ? barra->Layer->Nome : "-", "DoPlugin");
+        EXPECT_EQ(barra->Tipo, TIPO_TRELICA_ESPACIAL);
+        EXPECT_EQ(M().Geometria.Barras.Barra(0)->Tipo, TIPO_DIAFRAGMA_RIGIDO);
+        const CCarregamentos& c = M().Carregamentos;
+        int cargas = 0;
+        for (CEntidade* e : c.Concentradas) {
+            const auto* carga = static_cast<CCConcentrada*>(e);
+            if (carga->No && carga->No->X == 1000.0f && carga->F[2] == -5.0f) {
+                ++cargas;
+                EXPECT_EQ(c.NomeEstado(carga->Estado), "DoPlugin");
+            }
+        }
+        EXPECT_EQ(cargas, 1);
+        EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{caso.estado0, "DoPlugin"}));
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
+// The test plug-in adds a bar on a layer of its own that it turns off (so "tudo" picks only the
+// user's bars) and a load on the bar's node, still empty, then asks for a text; while it asks the
+// user deletes or joins bars or loads (typed, by the toolbar or the menu, picking "tudo"), or
+// works on the model in ways that only add or change. What deletes or joins is refused with the
+// message and changes nothing, so the plug-in then sets its bar's type and fills its load by the
+// positions it holds; what only adds runs, and a consolidation of the loads (which would drop the
+// empty one) waits for the run's end.
+TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOuUne) {
+    const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
+    struct Dados {
+        std::int32_t layer = -1, barra = -1, carga = -1;
+        std::int32_t respostaTipo = -1, respostaForcas = -1;
+    } dados;
+    const struct {
+        const char* nome;
+        int pagina;
+        std::function<void()> rota;
+        std::vector<std::string> respostas; // typed at the prompts the user's command opens
+        bool recusada;
+    } casos[] = {
+        {"ERASE digitado", CGfx3D::PaginaGeometria, [this] { Digitar("ERASE"); }, {"tudo", "ENTER"}, true},
+        {"ERASE pelo botão da barra de ferramentas", CGfx3D::PaginaGeometria,
+         [this] { janela->findChild<QAbstractButton*>("SB_DEL")->click(); }, {"tudo", "ENTER"}, true},
+        {"SUPERERASE digitado", CGfx3D::PaginaGeometria, [this] { Digitar("SUPERERASE"); }, {"tudo", "ENTER"},
+         true},
+        {"UNIR digitado", CGfx3D::PaginaGeometria, [this] { Digitar("UNIR"); }, {"tudo", "ENTER"}, true},
+        {"UNIR pelo botão da barra de ferramentas", CGfx3D::PaginaGeometria,
+         [this] { janela->findChild<QAbstractButton*>("SB_GeoUnir")->click(); }, {"tudo", "ENTER"}, true},
+        {"barras sobrepostas removidas pelo menu", CGfx3D::PaginaGeometria,
+         [this] { qobject_cast<QAction*>(janela->ProcurarComponente("mnu_UnirBarrasSP"))->trigger(); }, {}, true},
+        {"ERASE de cargas digitado na página de ações", CGfx3D::PaginaAcoes,
+         [this] {
+             ui.ResponderModal(plat::PassoDialogo([](QDialog&) { return plat::IDOK; }));
+             Digitar("ERASE");
+         },
+         {"tudo", "ENTER"}, true},
+        {"Concentrar digitado na página de ações", CGfx3D::PaginaAcoes, [this] { Digitar("Concentrar"); }, {},
+         false},
+        {"DIV digitado", CGfx3D::PaginaGeometria, [this] { Digitar("DIV"); }, {"tudo", "ENTER", "2"}, false},
+    };
+    Etapas etapas;
+    etapas.antes = [&](S_PlugInModule* m) {
+        dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
+        std::int32_t desligado = 0;
+        Operacao(m, dados.layer, OP_LAYER_HABILITADO, &desligado);
+        const auto& no = m->HostAdicionarNo;
+        std::int32_t a = no.Funcao(no.Contexto, -1, 1000, 0, 0, m->ToleranciaNos);
+        const std::int32_t b = no.Funcao(no.Contexto, -1, 1000, 0, 300, m->ToleranciaNos);
+        dados.barra = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+        Operacao(m, dados.barra, OP_BARRA_LAYER, &dados.layer);
+        // Its forces come once the user has answered.
+        float nada[6] = {};
+        dados.carga = Operacao(m, 0, OP_CARGA_ADICIONAR, nada);
+        Operacao(m, dados.carga, OP_CARGA_NO, &a);
+    };
+    etapas.depois = [&](S_PlugInModule* m) {
+        float tipo = TIPO_TRELICA_ESPACIAL;
+        dados.respostaTipo = Operacao(m, dados.barra, OP_BARRA_TIPO, &tipo);
+        float forcas[3] = {0, 0, -7};
+        dados.respostaForcas = Operacao(m, dados.carga, OP_CARGA_FORCAS, forcas);
+    };
+    AbrirNovoProjeto();
+    std::vector<std::string> recusadas;
+    janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        V().NovoModelo();
+        Portico(M());
+        // Two bars in line, which "UNIR" makes one; the portal's bars are hidden, so "tudo" picks
+        // only these two.
+        for (int i = 0; i < 3; ++i)
+            M().Geometria.Barras.Barra(i)->Visivel = false;
+        // A hidden bar over the first one, which removing overlapping bars takes out.
+        M().Geometria.Barras.Barra(M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300))->Visivel =
+            false;
+        M().Geometria.Barras.AdicionarBarraCoordenadas(0, 0, 600, 250, 0, 600);
+        M().Geometria.Barras.AdicionarBarraCoordenadas(250, 0, 600, 500, 0, 600);
+        janela->MudarPagina(caso.pagina);
+        janela->MensagemGfx("UPDATE_IHM", nullptr);
+        ui.LimparMostrados();
+        ui.LimparRespostas();
+        recusadas.clear();
+        dados = Dados{};
+        int barrasAntes = -1, barrasDepois = -1, cargasAntes = -1, cargasDepois = -1;
+        const auto rota = [&] {
+            barrasAntes = M().Geometria.Barras.Count();
+            cargasAntes = M().Carregamentos.Concentradas.Count();
+            caso.rota();
+            barrasDepois = M().Geometria.Barras.Count();
+            cargasDepois = M().Carregamentos.Concentradas.Count();
+        };
+        const Pergunta pergunta = RodarEtapasRespondendo(etapas, rota, caso.respostas, caso.nome);
+        EXPECT_TRUE(pergunta.agiu);
+        EXPECT_EQ(recusadas, caso.recusada ? std::vector<std::string>{mensagem} : std::vector<std::string>{});
+        if (caso.recusada) {
+            EXPECT_EQ(barrasDepois, barrasAntes);
+            EXPECT_EQ(cargasDepois, cargasAntes);
+        }
+        EXPECT_EQ(dados.respostaTipo, 1);
+        EXPECT_EQ(dados.respostaForcas, 1);
+        int barras = 0, cargas = 0;
+        for (CEntidade* e : M().Geometria.Barras) {
+            const auto* b = static_cast<const CLinha*>(e);
+            if (b->NoInicial && b->NoInicial->X == 1000.0f) {
+                ++barras;
+                EXPECT_EQ(b->Tipo, TIPO_TRELICA_ESPACIAL);
+            }
+        }
+        for (CEntidade* e : M().Carregamentos.Concentradas) {
+            const auto* c = static_cast<const CCConcentrada*>(e);
+            if (c->No && c->No->X == 1000.0f) {
+                ++cargas;
+                EXPECT_EQ(c->F[2], -7.0f);
+            }
+        }
+        EXPECT_EQ(barras, 1);
+        EXPECT_EQ(cargas, 1);
+        EXPECT_TRUE(V().Ocioso());
+    }
+    janela->AoRecusarComando = nullptr;
+}
+
 // A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
 // message window says why; what runs answers 1. Each request is its own run, on the portal drawn
 // in a saved project, from the geometry page.
@@ -1154,7 +1464,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"ZEN pelo comando", OP_EXECUTAR_COMANDO, "ZEN", 0, 1, "", CGfx3D::PaginaGeometria},
         {"página Ações", OP_PAGINA, nullptr, CGfx3D::PaginaAcoes, 1, "", CGfx3D::PaginaAcoes},
         {"SAVE", OP_SALVAR, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
-        {"purge", OP_PURGE, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
+        {"purge", OP_PURGE, nullptr, 0, 0, troca, CGfx3D::PaginaGeometria},
     };
     AbrirNovoProjeto();
     std::vector<std::string> recusadas;

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+#include <functional>
+
 #include "C_Carga.h"
 #include "C_Gfx3D.h"
 #include "ContextoGlobal.h"
@@ -336,6 +339,120 @@ TEST_F(PreferenciasUnidades, YesConvertsTheModelNoKeepsItsNumbersCancelKeepsTheU
     EXPECT_EQ(UnidadeComprimentoAtual, UNID_CM);
     EXPECT_EQ(UnidadeForcaAtual, UNID_KN);
     EXPECT_NEAR(M().Geometria.Barras.Barra(0)->Comprimento(), 5.0, 1e-5);
+}
+
+// A change of units, the numbers converted (Yes) or kept and read in the new units (No), is a
+// change of the model: one undo step, the model modified and no longer analysed (the result
+// files hold the old units). Undo brings back the units with the numbers as they were, and the
+// analysis; redo the change (both typed). Cancel changes nothing. The wind's dynamic pressure,
+// a force per square metre, follows the force unit once and never the length unit: 100 kgf/m²
+// are 1 kN/m² and 0.1 tf/m² (1 tf = 10 kN = 1000 kgf), in cm or m alike.
+TEST_F(PreferenciasUnidades, MudancaDeUnidadesEUmPassoDeDesfazerQueAsTrazDeVolta) {
+    struct Valores {
+        std::int16_t comprimento, forca;
+        double x, e, fz, pressao;
+    };
+    const auto ler = [this] {
+        const CLinha* b = M().Geometria.Barras.Barra(0);
+        const auto* c = static_cast<CCConcentrada*>(M().Carregamentos.Concentradas[0]);
+        return Valores{UnidadeComprimentoAtual, UnidadeForcaAtual, b->NoFinal->X, b->ModuloElasticidade, c->F[2],
+                       M().PressaoDinamica};
+    };
+    const auto comparar = [](const Valores& a, const Valores& b) {
+        EXPECT_EQ(a.comprimento, b.comprimento);
+        EXPECT_EQ(a.forca, b.forca);
+        EXPECT_NEAR(a.x, b.x, 1e-4 * std::fabs(b.x));
+        EXPECT_NEAR(a.e, b.e, 1e-4 * std::fabs(b.e));
+        EXPECT_NEAR(a.fz, b.fz, 1e-4 * std::fabs(b.fz));
+        EXPECT_NEAR(a.pressao, b.pressao, 1e-4 * std::fabs(b.pressao));
+    };
+    const Valores antes{UNID_CM, UNID_KGF, 500, 2.0e6, -1000, 100};
+    // Worked by hand from 500 cm, 2.0e6 kgf/cm², -1000 kgf and 100 kgf/m².
+    const struct {
+        const char* nome;
+        int comprimento, forca; // the items chosen in the form
+        plat::Botao resposta;
+        bool passo;
+        Valores depois;
+    } casos[] = {
+        {"Sim: convertidos para m e kN", 0, 1, plat::IDYES, true, {UNID_M, UNID_KN, 5, 2.0e8, -10, 1}},
+        {"Sim: convertidos para m e tf", 0, 2, plat::IDYES, true, {UNID_M, UNID_TF, 5, 2.0e7, -1, 0.1}},
+        {"Sim: convertidos para m, kgf mantido", 0, 0, plat::IDYES, true, {UNID_M, UNID_KGF, 5, 2.0e10, -1000, 100}},
+        {"Sim: cm mantido, convertidos para tf", 1, 2, plat::IDYES, true, {UNID_CM, UNID_TF, 500, 2.0e3, -1, 0.1}},
+        {"Não: os números ficam, lidos em m e kN", 0, 1, plat::IDNO, true,
+         {UNID_M, UNID_KN, 500, 2.0e6, -1000, 100}},
+        {"Cancelar", 0, 1, plat::IDCANCEL, false, antes},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        UnidadeComprimentoAtual = UNID_CM;
+        UnidadeForcaAtual = UNID_KGF;
+        barra = M().Geometria.Barras.Barra(0);
+        barra->NoFinal->X = 500;
+        barra->ModuloElasticidade = 2.0e6f;
+        static_cast<CCConcentrada*>(M().Carregamentos.Concentradas[0])->F[2] = -1000;
+        M().PressaoDinamica = 100;
+        M().Analisado = true;
+        V().LimparDesfazer();
+        comparar(ler(), antes);
+        Preferir(caso.comprimento, caso.forca, caso.resposta);
+        comparar(ler(), caso.depois);
+        EXPECT_EQ(V().ListaDesfazer.Count(), caso.passo ? 1 : 0);
+        EXPECT_EQ(V().Alterado(), caso.passo);
+        EXPECT_EQ(M().Analisado, !caso.passo);
+        if (!caso.passo || V().ListaDesfazer.Count() != 1) continue;
+        Digitar("UNDO");
+        comparar(ler(), antes);
+        EXPECT_TRUE(M().Analisado);
+        Digitar("REDO");
+        comparar(ler(), caso.depois);
+        EXPECT_FALSE(M().Analisado);
+        EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// The form's options the project keeps, changed and OK: one undo step and the model modified;
+// the analysis goes only with an option it reads (the temperature effect), not with one of the
+// design (the combined members' angle). Undo, typed, gives back the option and the analysis.
+// OK with nothing changed is no step at all.
+TEST_F(PreferenciasUnidades, OpcaoDoProjetoMudadaNoFormularioEUmPassoDeDesfazer) {
+    const struct {
+        const char* nome;
+        std::function<void(TFrm_Config&)> mudar;
+        bool passo, analisado; // afterwards
+    } casos[] = {
+        {"OK sem mudar nada", [](TFrm_Config&) {}, false, true},
+        {"Considerar temperatura", [](TFrm_Config& c) { c.cbx_considerar->setChecked(!c.cbx_considerar->isChecked()); },
+         true, false},
+        {"ângulo da combinada", [](TFrm_Config& c) { c.Edit1->setText(QStringLiteral("20")); }, true, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        M().Opcoes.EfeitoTemperatura = false;
+        M().Opcoes.AnguloFolgaCombinadas = 10;
+        M().Analisado = true;
+        V().LimparDesfazer();
+        V().DefinirAlterado(false);
+        ui.ResponderModal(plat::PassoDialogo([&caso](QDialog& d) {
+            auto& c = static_cast<TFrm_Config&>(d);
+            caso.mudar(c);
+            c.But_OK->click();
+            return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+        }));
+        janela->mnu_PreferenciasClick();
+        const bool temperatura = M().Opcoes.EfeitoTemperatura;
+        const float angulo = M().Opcoes.AnguloFolgaCombinadas;
+        EXPECT_EQ(temperatura || angulo != 10, caso.passo);
+        EXPECT_EQ(V().ListaDesfazer.Count(), caso.passo ? 1 : 0);
+        EXPECT_EQ(V().Alterado(), caso.passo);
+        EXPECT_EQ(M().Analisado, caso.analisado);
+        if (V().ListaDesfazer.Count() != 1) continue;
+        Digitar("UNDO");
+        EXPECT_FALSE(M().Opcoes.EfeitoTemperatura);
+        EXPECT_EQ(M().Opcoes.AnguloFolgaCombinadas, 10);
+        EXPECT_TRUE(M().Analisado);
+        EXPECT_TRUE(V().Ocioso());
+    }
 }
 
 TEST_F(PreferenciasUnidades, UnchangedUnitsAskNothing) {

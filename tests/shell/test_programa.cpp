@@ -845,6 +845,32 @@ TEST_F(ProgramaTeste, AtualizacaoDaPaginaDeDimensionamentoSeDesfazEPedeParaSalva
     EXPECT_TRUE(iguais(secao(copia), digitada));
 }
 
+// "TL" on the design page marks the picked nodes laterally braced, which the project keeps:
+// after a save, the close asks to save again and the file holds the marks; "UNDO" takes them
+// back, as a copy saved then shows.
+TEST_F(ProgramaTeste, TravamentoLateralSeDesfazEPedeParaSalvar) {
+    const GuardaUnidades unidades;
+    const auto marcados = [](std::string arquivo) {
+        CGfx3D v(0, 0, -256, nullptr);
+        EXPECT_EQ(v.AbrirArquivo(arquivo, 1), 0) << arquivo;
+        int n = 0;
+        for (CEntidade* e : v.Modelo->Geometria.Nos)
+            n += static_cast<CPonto*>(e)->TravamentoLateral ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(marcados(projeto), 0);
+    const std::string salvo = raiz + "/salvo.bw3", desfeito = raiz + "/desfeito.bw3";
+    const std::string inicio = "PAGINA Dimensionamento\r\nsaveas\r\n" + salvo + "\r\nTL\r\ntudo\r\nENTER\r\n";
+    Resultado r = Rodar({"--lote", projeto, "--macro", Macro("tl.mcr", inicio)});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(Vezes(r.Erros, "A estrutura foi alterada."), 1) << r.Erros;
+    EXPECT_EQ(marcados(salvo), 5);
+
+    r = Rodar({"--lote", projeto, "--macro", Macro("undo.mcr", inicio + "UNDO\r\nsaveas\r\n" + desfeito + "\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(marcados(desfeito), 0);
+}
+
 // After a design run, a material list (whose name box takes the macro's next line as a file
 // dialog does) and a drawing export, "saveas" writes the copy and the run reports success.
 TEST_F(ProgramaTeste, SaveAfterADesignRunIsASuccess) {
