@@ -72,9 +72,9 @@ bool BarraNivelada(const CLinha& barra) {
     return SenoVertical(barra) >= sen87;
 }
 
-CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas,
-                             std::vector<double> momentos)
-    : t_(travamentos), g_(*travamentos.Geometria), forcas_(std::move(forcas)), momentos_(std::move(momentos)) {
+CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::span<const double> forcas,
+                             std::span<const double> momentos)
+    : t_(travamentos), g_(*travamentos.Geometria), forcas_(forcas), momentos_(momentos) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     nivelada_.assign(static_cast<std::size_t>(nb), 0);
@@ -100,16 +100,19 @@ CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::vector<double
     posicaoNo_.assign(static_cast<std::size_t>(nn), 0);
     marcaTrelica_.assign(grupoTrelica_.size(), 0);
     sustentacoesTrelica_.assign(inicioGrupo_.size() - 1, {});
-    for (double& f : forcas_) {
-        if (!std::isfinite(f)) f = 0.0;
-        maiorForca_ = std::max(maiorForca_, std::fabs(f));
-    }
-    for (double& m : momentos_) {
-        if (!std::isfinite(m)) m = 0.0;
-        maiorMomento_ = std::max(maiorMomento_, std::fabs(m));
-    }
+    for (double f : forcas_)
+        if (std::isfinite(f)) maiorForca_ = std::max(maiorForca_, std::fabs(f));
     milimetro_ =
         static_cast<double>(ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 1.0));
+}
+
+double CApoiosFlecha::MaiorMomento() const {
+    if (maiorMomento_ < 0) {
+        maiorMomento_ = 0.0;
+        for (double m : momentos_)
+            if (std::isfinite(m)) maiorMomento_ = std::max(maiorMomento_, std::fabs(m));
+    }
+    return maiorMomento_;
 }
 
 std::span<const int> CApoiosFlecha::Trelicas(const CLinha& barra) const {
@@ -160,7 +163,12 @@ void CApoiosFlecha::AcharTrelicas() {
             for (const CLinha* c : t_.BarrasPorNo[static_cast<std::size_t>(Indice(w))]) {
                 const int k = Indice(c);
                 if (k <= i || k == j || k >= nb || OutraPonta(*c, w) != u) continue;
-                if (Nivelada(i) && Nivelada(j) && Nivelada(k)) continue;
+                // A level triangle (a bracing in a roof's plane) stands in no truss, but may brace a
+                // tie between two.
+                if (Nivelada(i) && Nivelada(j) && Nivelada(k)) {
+                    lacosPossiveis_ = true;
+                    continue;
+                }
                 Triangulo t{{i, j, k}, {Indice(u), Indice(v), Indice(w)}, {}};
                 const double p[3] = {static_cast<double>(v->X) - u->X, static_cast<double>(v->Y) - u->Y,
                                      static_cast<double>(v->Z) - u->Z};
@@ -171,7 +179,10 @@ void CApoiosFlecha::AcharTrelicas() {
                 const double lados = std::sqrt((p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) *
                                                (q[0] * q[0] + q[1] * q[1] + q[2] * q[2]));
                 // Three bars along one line close no triangle.
-                if (!(area > 1e-6 * lados)) continue;
+                if (!(area > 1e-6 * lados)) {
+                    lacosPossiveis_ = true;
+                    continue;
+                }
                 for (int x = 0; x < 3; ++x)
                     t.normal[static_cast<std::size_t>(x)] = n[x] / area;
                 tri.push_back(t);
@@ -411,20 +422,30 @@ void CApoiosFlecha::AcharTrelicas() {
     int trelicas = 0;
     inicioTrelicas_.assign(static_cast<std::size_t>(nb) + 1, 0);
     trelicasBarra_.clear();
+    emVariasTrelicas_.clear();
+    std::vector<int> foraDeTrelica; // bars with a triangle of no truss: in no truss, maybe
     for (int b = 0; b < nb; ++b) {
         const std::size_t primeira = trelicasBarra_.size();
         for (int t : triangulos(b)) {
-            if (!e[static_cast<std::size_t>(t)].junta || !vence[static_cast<std::size_t>(Representante(pai, t))])
+            if (!e[static_cast<std::size_t>(t)].junta || !vence[static_cast<std::size_t>(Representante(pai, t))]) {
+                if (foraDeTrelica.empty() || foraDeTrelica.back() != b) foraDeTrelica.push_back(b);
                 continue;
+            }
             int& k = numero[static_cast<std::size_t>(Representante(pai, t))];
             if (k < 0) k = trelicas++;
             if (std::find(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end(), k) ==
-                trelicasBarra_.end())
+                trelicasBarra_.end()) {
+                if (trelicasBarra_.size() == primeira + 1) emVariasTrelicas_.push_back(b);
                 trelicasBarra_.push_back(k);
+            }
         }
         std::sort(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end());
         inicioTrelicas_[static_cast<std::size_t>(b) + 1] = static_cast<int>(trelicasBarra_.size());
     }
+    // A bar in no truss that closes a triangle may brace a tie between two trusses.
+    for (int b : foraDeTrelica)
+        if (inicioTrelicas_[static_cast<std::size_t>(b) + 1] == inicioTrelicas_[static_cast<std::size_t>(b)])
+            lacosPossiveis_ = true;
     // Each truss's chords that are not level: its bars not level that close one triangle of it
     // (a web bar closes two), by position.
     inicioInclinados_.assign(static_cast<std::size_t>(trelicas) + 1, 0);
@@ -481,17 +502,24 @@ void CApoiosFlecha::AgruparTrelicas() {
         unidas = true;
     };
 
-    // Faces that share a chord: the chord of a triangular box. And each node's trusses, in order
-    // (`ultima`: the last truss that counted the node, so that a truss counts each node once).
+    // Faces that share a chord: the chord of a triangular box.
+    for (int b : emVariasTrelicas_)
+        if (Nivelada(b)) {
+            const std::span<const int> ks = Trelicas(*g_.Barras.Barra(b));
+            for (int x : ks.subspan(1))
+                unir(ks.front(), x);
+        }
+    // Trusses are tied only by a bar braced into a triangle, which no truss takes in: without one,
+    // and without a shared chord, no two trusses form a box.
+    if (!lacosPossiveis_ && !unidas) return;
+
+    // Each node's trusses, in order (`ultima`: the last truss that counted the node, so that a
+    // truss counts each node once).
     std::vector<int> inicioNo(z(nn) + 1, 0), nosTrelica(z(nt), 0), nosComTrelica, ultima(z(nn), -1);
     std::vector<std::pair<int, int>> pares; // node, truss, in the order of the trusses
     for (int k = 0; k < nt; ++k)
         for (int b : BarrasDaTrelica(k)) {
             const CLinha* barra = g_.Barras.Barra(b);
-            const std::span<const int> ks = Trelicas(*barra);
-            if (ks.size() > 1 && ks.front() == k && Nivelada(b))
-                for (int x : ks.subspan(1))
-                    unir(k, x);
             for (const CPonto* p : {barra->NoInicial, barra->NoFinal})
                 if (const int n = Indice(p); n >= 0 && n < nn && ultima[z(n)] != k) {
                     ultima[z(n)] = k;
@@ -833,7 +861,7 @@ std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector
             for (std::size_t j = 0; j < f.size(); ++j)
                 if (f[j].pontas == 1) maiorMomento = std::max(maiorMomento, momento(j));
         }
-        return maiorMomento > 1e-5 * maiorMomento_ && momento(k) >= ParcelaMinima * maiorMomento;
+        return maiorMomento > 1e-5 * MaiorMomento() && momento(k) >= ParcelaMinima * maiorMomento;
     };
     std::vector<const CPonto*> sustentacoes;
     for (std::size_t k = 0; k < nos.size(); ++k) {

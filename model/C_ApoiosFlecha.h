@@ -18,6 +18,7 @@
 // nor a real share of the loads at its nodes (a purlin on trusses loaded at their nodes, a strut,
 // a tie), rests on every place where the rest meets it; and an end that the rest clamps where the
 // rest carries is held there: a strut of a box, bent by the faces' twist, spans between them.
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
@@ -71,8 +72,10 @@ public:
     // upwards positive) that the bar's start node and its end node put on the bar in the
     // combination checked, from its end forces; without them only supports, springs and
     // bracing marks hold. `momentos`: alike, the moment each end node puts on the bar about its
-    // horizontal normal; without them no end counts as clamped.
-    CApoiosFlecha(const CTravamentos& travamentos, std::vector<double> forcas, std::vector<double> momentos = {});
+    // horizontal normal; without them no end counts as clamped. Both are read where they stand,
+    // not copied: they outlive the object.
+    CApoiosFlecha(const CTravamentos& travamentos, std::span<const double> forcas,
+                  std::span<const double> momentos = {});
 
     // The line of collinear bars through `barra`, both ways until a bar `fora` refuses or the
     // line ends, with the points that hold it. `entrePontas`: the line is a member of its own
@@ -114,12 +117,16 @@ private:
     // The moment node `no` puts on bar `barra` about its horizontal normal (0 without them).
     double Momento(const CLinha& barra, const CPonto* no) const {
         const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
-        return k < momentos_.size() ? momentos_[k] : 0.0;
+        const double m = k < momentos_.size() ? momentos_[k] : 0.0;
+        return std::isfinite(m) ? m : 0.0;
     }
+    // The largest of the moments, worked out the first time a clamped end is asked about.
+    double MaiorMomento() const;
     // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
     double Forca(const CLinha& barra, const CPonto* no) const {
         const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
-        return k < forcas_.size() ? forcas_[k] : 0.0;
+        const double f = k < forcas_.size() ? forcas_[k] : 0.0;
+        return std::isfinite(f) ? f : 0.0;
     }
     // Joins the triangles that stand up into trusses.
     void AcharTrelicas();
@@ -132,7 +139,7 @@ private:
 
     const CTravamentos& t_;
     const CGeometria& g_;
-    std::vector<double> forcas_, momentos_;
+    std::span<const double> forcas_, momentos_;
     std::vector<char> nivelada_;
     std::vector<int> seguinte_;
     // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
@@ -143,10 +150,15 @@ private:
     // included (from inicioBarrasGrupo_[group]).
     std::vector<int> grupoTrelica_, inicioGrupo_, trelicasGrupo_, inicioBarrasGrupo_, barrasGrupo_;
     std::vector<int> inicioInclinados_, inclinados_; // each truss's chords not level
+    // The bars of more than one truss (the chord two faces share), by position; and whether a
+    // bar in no truss closes a triangle, or a triangle lies level or flat (what a tie between
+    // two trusses needs: without one, no trusses are tied).
+    std::vector<int> emVariasTrelicas_;
+    bool lacosPossiveis_ = false;
 
     std::vector<char> base_; // supports, springs and bracing marks in z
     double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
-    double maiorMomento_ = 0.0; // and of `momentos_`
+    mutable double maiorMomento_ = -1.0; // and of `momentos_` (-1: not yet worked out)
     double milimetro_ = 0.1;  // in the model's length unit
     mutable std::vector<int> marcaBarra_, marcaNo_, marcaTrelica_, posicaoNo_;
     // What holds each group of trusses, once worked out.
