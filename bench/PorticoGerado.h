@@ -101,21 +101,24 @@ enum class CasoTorcao {
     AoLongoDeY,
     Graus30, // in plan, from X
     Graus45,
-    Duas,     // one along X at the edge, one along Y in the middle
-    Dez,      // five along X and five along Y over the roof
-    Liberada, // along X, torsion released where its bars meet: two twists, each of its own
-    Pilar,    // a column of two frame bars on a pinned foot, its head held by truss bars alone
-    Coluna,   // the same column, loaded down at its head only: it shortens and bends nothing
+    Duas,      // one along X at the edge, one along Y in the middle
+    Dez,       // five along X and five along Y over the roof
+    Liberada,  // along X, torsion released where its bars meet: two twists, each of its own
+    LiberadaY, // the same along Y: its first node's turn about Y has no stiffness at all
+    Pilar,     // a column of two frame bars on a pinned foot, its head held by truss bars alone
+    Coluna,    // the same column, loaded down at its head only: it shortens and bends nothing
 };
 struct NomeCasoTorcao {
     const char* Nome;
     CasoTorcao Caso;
 };
 inline constexpr NomeCasoTorcao CasosTorcao[] = {
-    {"borda", CasoTorcao::Borda},  {"meio", CasoTorcao::Meio},     {"nivel", CasoTorcao::Nivel},
-    {"y", CasoTorcao::AoLongoDeY}, {"30", CasoTorcao::Graus30},    {"45", CasoTorcao::Graus45},
-    {"duas", CasoTorcao::Duas},    {"dez", CasoTorcao::Dez},       {"liberada", CasoTorcao::Liberada},
-    {"pilar", CasoTorcao::Pilar},  {"coluna", CasoTorcao::Coluna},
+    {"borda", CasoTorcao::Borda},       {"meio", CasoTorcao::Meio},
+    {"nivel", CasoTorcao::Nivel},       {"y", CasoTorcao::AoLongoDeY},
+    {"30", CasoTorcao::Graus30},        {"45", CasoTorcao::Graus45},
+    {"duas", CasoTorcao::Duas},         {"dez", CasoTorcao::Dez},
+    {"liberada", CasoTorcao::Liberada}, {"liberada-y", CasoTorcao::LiberadaY},
+    {"pilar", CasoTorcao::Pilar},       {"coluna", CasoTorcao::Coluna},
 };
 
 namespace detalhe {
@@ -215,12 +218,16 @@ inline void TercasLivres(CGfx3D& v, int nx, int ny, int nz, CasoTorcao caso, Tor
         }
         break;
     case CasoTorcao::Liberada:
+    case CasoTorcao::LiberadaY:
         // Each half twists alone: held at both halves' first nodes.
-        TercaSobreTripes(v, nx, ny, topo, meioX, meioY + Vao / 2, 0, torcao, true);
+        if (caso == CasoTorcao::Liberada)
+            TercaSobreTripes(v, nx, ny, topo, meioX, meioY + Vao / 2, 0, torcao, true);
+        else
+            TercaSobreTripes(v, nx, ny, topo, meioX + Vao / 2, meioY, 90, torcao, true);
         if (torcao == TorcaoTerca::Presa) {
             CGeometria& g = v.Modelo->Geometria;
             CLinha* segunda = g.Barras.Barra(g.Barras.Count() - 1 - 9);
-            segunda->NoInicial->Restricoes[3] = 1;
+            segunda->NoInicial->Restricoes[caso == CasoTorcao::Liberada ? 3 : 4] = 1;
         }
         break;
     case CasoTorcao::Pilar:

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "uso: bench_torcao [NXxNYxNZ ...] [--caso CASO ...] [--segunda-ordem] "
                                  "[--vezes N] [--limite SEGUNDOS] (NX >= 4, "
                                  "NY >= 4, NZ >= 3; CASO: borda, meio, nivel, y, 30, 45, duas, dez, "
-                                 "liberada, pilar, coluna)\n");
+                                 "liberada, liberada-y, pilar, coluna)\n");
             return 2;
         }
     }

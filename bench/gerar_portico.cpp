@@ -6,8 +6,8 @@
 // "--terca" adds a small purlin on the roof whose twist nothing holds, "--terca-presa" the same
 // purlin with its twist held at one node (PorticoGerado.h); "--terca=CASO" and
 // "--terca-presa=CASO" put other such bars (CasosTorcao: meio, nivel, y, 30, 45, duas, dez,
-// liberada, pilar, coluna) on a frame of at least 4 x 4 x 3; "--segunda-ordem" marks every combination
-// for the second-order analysis.
+// liberada, liberada-y, pilar, coluna) on a frame of at least 4 x 4 x 3; "--segunda-ordem" marks every
+// combination for the second-order analysis.
 #include <QCoreApplication>
 
 #include <cstdio>

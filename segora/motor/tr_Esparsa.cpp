@@ -893,9 +893,22 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     const std::vector<int> semRigidez = k.EquacoesSemRigidez(PivoMinimo, finita);
     if (!finita) return FimEsparsa::PelaBanda;
     // A row without stiffness that carries load is a mechanism under load: the band's answer.
-    for (int e : semRigidez)
-        for (int s = 0; s < ns; ++s)
-            if (rhs_[static_cast<std::size_t>(e) * ns + s] != 0.0) return FimEsparsa::PelaBanda;
+    // Loaded as the band judges a null pivot's load: beyond round-off against the size of that
+    // right-hand side (local axes along a global one keep parts of 1e-16, which a bar's end
+    // moments bring to such a row). What is left there is round-off, and goes.
+    {
+        std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
+        for (std::size_t i = 0; i < rhs_.size(); ++i)
+            normas[i % ns] += rhs_[i] * rhs_[i];
+        for (double& v : normas)
+            v = std::sqrt(v);
+        for (int e : semRigidez)
+            for (int s = 0; s < ns; ++s) {
+                double& f = rhs_[static_cast<std::size_t>(e) * ns + s];
+                if (!(std::fabs(f) <= TrabalhoDesprezivel * normas[s])) return FimEsparsa::PelaBanda;
+                f = 0.0;
+            }
+    }
     // Taken out of the factorization: alone on a unit diagonal over a zero load, they get 0.
     for (int e : semRigidez) {
         k.ParaCadaAcoplamento(e, [](int, double& v) { v = 0.0; });

@@ -898,16 +898,23 @@ TEST(SolucaoEsparsa, TorcaoSoPorMolaFracaTemARespostaDaMola) {
 // both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on; on the
 // band as on the sparse factor. With its first bar released in torsion at the middle node, the
 // first node's turn about the axis has no stiffness in the linear run and only the geometry's in
-// the cycles, which may be below zero: the sparse factor still answers every cycle itself.
+// the cycles, which may be below zero: the sparse factor still answers every cycle itself. Along
+// Y the purlin is laid both with whole zeros and as cos 90° gives it (6e-17): that turn's row
+// then takes a moment of round-off, which is no load, on either path.
 TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao) {
+    const struct {
+        double graus;
+        bool zerosExatos;
+    } direcoes[] = {{0.0, true}, {90.0, true}, {90.0, false}, {30.0, false}};
     for (const bool liberada : {false, true})
-        for (const double graus : {0.0, 90.0, 30.0})
+        for (const auto [graus, zerosExatos] : direcoes)
             for (const MetodoSolucao metodo : {MetodoSolucao::Esparsa, MetodoSolucao::Banda}) {
                 SCOPED_TRACE(std::to_string(graus) +
-                             (liberada ? " graus, liberada à torção no meio" : " graus") +
+                             (zerosExatos ? " graus" : " graus, cos e sen calculados") +
+                             (liberada ? ", liberada à torção no meio" : "") +
                              (metodo == MetodoSolucao::Banda ? ", banda" : ", fator esparso"));
-                // Whole zeros along the axes (a moment of round-off on a turn without stiffness is a load).
-                const double t = graus * M_PI / 180, co = graus == 90 ? 0 : std::cos(t), sn = std::sin(t);
+                const double t = graus * M_PI / 180, co = zerosExatos && graus == 90 ? 0 : std::cos(t),
+                             sn = std::sin(t);
                 const double eixo[3] = {co, sn, 0}, flexao[3] = {-sn, co, 0};
                 EstruturaTeste e(6, 1);
                 for (int k = 0; k < 3; ++k)

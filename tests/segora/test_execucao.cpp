@@ -7,6 +7,8 @@
 #include "ConjuntoEntrada.h"
 #include "PastaTemporaria.h"
 #include "platform/AplicacaoTeste.h"
+#include "tr_Banda.h"
+#include "tr_Calculos.h"
 #include "u_main.h"
 
 #include "Ini.h"
@@ -28,6 +30,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <deque>
@@ -467,6 +471,131 @@ TEST_F(Execucao, SegundaOrdemDizQuaisCopiasForamDescartadas) {
         EXPECT_TRUE(Existe(".vsol3") && Existe(".vReac3"));
         EXPECT_TRUE(Existe("2Ord.rvf")) << c.ciclos;
         EXPECT_FALSE(host_.foraDaThreadPrincipal);
+    }
+}
+
+// Two frame bars of 500 cm in line between pinned nodes, the far node fixed, the first bar
+// released in torsion where the bars meet: nothing turns the first node about the bars' axis.
+// Along Y, along X drawn backwards and standing upright, the local axes carry round-off into
+// that turn's row (cos 90° and sin 180° come out about 1e-16, not 0), so self weight, gravity
+// and wind, alone and in a combination, leave a load of round-off there. The run as the program
+// runs it (the input set as the editor writes it, the library's window and thread) answers on
+// the sparse factor in one factorization, says nothing of that turn (as of any turn no bar
+// reaches) and gives what holding it gives; a moment on that turn, even a tenth of a kgf·cm
+// against loads of 1e4, ends the run naming the node and direction.
+TEST_F(Execucao, GiroSemRigidezComCargaDeArredondamentoNaoLevaABanda) {
+    enum Direcao { AoLongoDeY, XAoContrario, EmPe };
+    const struct {
+        const char* nome;
+        Direcao direcao;
+        std::vector<HostTabela::Distribuida> cargas; // bar, axis, qi, qf, form, state
+        int giro;                                    // the free turn's component (3 Rx, 4 Ry, 5 Rz)
+        const char* direcaoNome;
+    } casos[] = {
+        {"terça ao longo de Y, peso próprio e carga para baixo",
+         AoLongoDeY,
+         {{0, 8, -0.3f, -0.3f, 1, 0}, {1, 8, -0.3f, -0.3f, 1, 0}, {0, 8, -1.2f, -2.0f, 4, 1}},
+         4,
+         "Ry"},
+        {"terça ao longo de Y, vento de través",
+         AoLongoDeY,
+         {{0, 5, 0.8f, 0.8f, 1, 1}, {1, 5, 0.8f, 0.8f, 1, 1}, {0, 8, -0.3f, -0.3f, 1, 0}},
+         4,
+         "Ry"},
+        {"terça desenhada de X para trás, vento ao longo de Y",
+         XAoContrario,
+         {{0, 6, 0.8f, 0.8f, 1, 1}, {1, 6, 0.8f, 0.8f, 1, 1}, {0, 8, -0.3f, -0.3f, 1, 0}},
+         3,
+         "Rx"},
+        {"pilar em pé, vento ao longo de Y",
+         EmPe,
+         {{0, 6, 0.8f, 0.8f, 1, 1}, {1, 6, 0.5f, 1.0f, 4, 1}, {0, 7, -0.3f, -0.3f, 1, 0}},
+         5,
+         "Rz"},
+    };
+    enum Variante { Livre, Presa, Carregada };
+    for (const auto& c : casos) {
+        std::vector<double> deslocamentos[2]; // free, held
+        for (const Variante variante : {Livre, Presa, Carregada}) {
+            SCOPED_TRACE(std::string(c.nome) + (variante == Livre   ? ", livre"
+                                                : variante == Presa ? ", presa"
+                                                                    : ", com um décimo de kgf·cm no giro"));
+            HostTabela h;
+            for (int k = 0; k < 3; ++k) {
+                HostTabela::No no;
+                const float s = 500.0f * k;
+                if (c.direcao == AoLongoDeY) no.y = s;
+                if (c.direcao == XAoContrario) no.x = 1000 - s;
+                if (c.direcao == EmPe) no.z = s;
+                no.vinculos = {1, 1, 1, 0, 0, 0};
+                if (k == 2) no.vinculos = {1, 1, 1, 1, 1, 1};
+                h.nos.push_back(no);
+            }
+            if (variante == Presa) h.nos[0].vinculos[c.giro] = 1;
+            for (int b = 0; b < 2; ++b) {
+                HostTabela::Barra barra{b, b + 1, 4};
+                barra.area = 50, barra.e = 2.05e6f, barra.g = 7.9e5f;
+                barra.ix = 100, barra.iy = 5000, barra.iz = 20000;
+                h.barras.push_back(barra);
+            }
+            h.barras[0].liberacoes = 1 << 9;
+            h.estados = {"G", "V"};
+            h.distribuidas = c.cargas;
+            // The end moments of the loads reach about 2e4 kgf·cm.
+            if (variante == Carregada) {
+                HostTabela::Concentrada m{0, 1, {}};
+                m.v[c.giro] = 0.1f;
+                h.concentradas.push_back(m);
+            }
+            CPriExport exp;
+            h.Ligar(exp);
+            ASSERT_EQ(exp.Exportar(host_.base + ".pri"), 0) << exp.Erro();
+            host_.estados = h.estados;
+            host_.combinacoes.resize(1);
+            host_.Combinacao("ELU", {{0, 1.25f, 1.0f, 1.0f}, {1, 1.4f, 1.0f, 1.0f}});
+
+            TFMain j;
+            j.PlugIn = &registro_;
+            ASSERT_TRUE(j.ExecutarAnalise());
+            j.Calculos->Esperar();
+            const auto linhas = Linhas(j);
+            const std::string mensagem = std::string("o nó 1 não tem rigidez na direção ") + c.direcaoNome;
+            const auto diz = [&](const std::string& trecho) {
+                return std::any_of(linhas.begin(), linhas.end(),
+                                   [&](const std::string& l) { return l.find(trecho) != std::string::npos; });
+            };
+            if (variante == Carregada) {
+                EXPECT_TRUE(diz(mensagem + ", que está carregada.")) << linhas.size();
+                EXPECT_TRUE(diz("a estrutura é um mecanismo sob essas cargas"));
+                j.Finalizar();
+                EXPECT_EQ(Resposta("sucesso"), "0");
+                continue;
+            }
+            ASSERT_TRUE(diz("Análise finalizada com sucesso"));
+            EXPECT_FALSE(diz("rigidez"));
+            const TSolucaoLinear& s = *j.Calculos->Solucao;
+            EXPECT_FALSE(s.ResolvidoPelaBanda());
+            EXPECT_EQ(s.FatoracoesEsparsas(), 1);
+            const TCalculosDados& d = *j.Calculos->Dados;
+            std::vector<double> u;
+            for (int e = 0; e < d.NumEquacoes; ++e)
+                for (int k = 0; k < d.nec; ++k)
+                    u.push_back(d.Cargas[e][k]);
+            deslocamentos[variante == Livre ? 0 : 1] = u;
+            j.Finalizar();
+            EXPECT_EQ(Resposta("sucesso"), "1");
+            if (variante != Presa) continue;
+            const auto& livre = deslocamentos[0];
+            const auto& presa = deslocamentos[1];
+            ASSERT_EQ(livre.size(), presa.size());
+            double maior = 0;
+            for (double x : presa)
+                maior = std::max(maior, std::fabs(x));
+            ASSERT_GT(maior, 0);
+            for (std::size_t i = 0; i < presa.size(); ++i)
+                EXPECT_NEAR(livre[i], presa[i], 1e-4 * maior)
+                    << "equação " << i / d.nec << ", estado " << i % d.nec;
+        }
     }
 }
 
