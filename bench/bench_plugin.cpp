@@ -16,13 +16,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "C_Analise.h"
 #include "C_Gfx3D.h"
 #include "FilaEntrada.h"
+#include "MelhorTempo.h"
 #include "OperacoesHost.h"
 #include "S_PlugInModule.h"
 #include "Sistema.h"
@@ -30,11 +30,8 @@
 
 namespace {
 
-double Processador() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
+using bench::Melhor;
+using bench::TempoDeProcessador;
 
 struct Portico {
     int nx, ny, nz;
@@ -94,16 +91,6 @@ __attribute__((noinline)) void MedirRodadaQueMuda(CGfx3D& v, void (*definir)(Rot
     v.ExecutarComando("PLUGIN$roteiro.dll", plat::OrigemTeclado);
 }
 
-template <class F> double Melhor(F&& f, int vezes) {
-    double melhor = 1e30;
-    for (int i = 0; i < vezes; ++i) {
-        const double t0 = Processador();
-        f();
-        melhor = std::min(melhor, Processador() - t0);
-    }
-    return melhor;
-}
-
 void FimDeRodada(CGfx3D& v, void (*definir)(Rotina, void*, bool), bool callgrind) {
     v.IniciarDesfazer();
     const int vezes = callgrind ? 1 : 5;
@@ -146,9 +133,9 @@ int main(int argc, char** argv) {
         if (so && std::to_string(p.nx) + "x" + std::to_string(p.ny) + "x" + std::to_string(p.nz) != so) continue;
         CGfx3D v(0, 0, -256, nullptr);
         definir(&Construir, &p, false);
-        double t0 = Processador();
+        double t0 = TempoDeProcessador();
         v.ExecutarComando("PLUGIN$roteiro.dll", plat::OrigemTeclado);
-        const double emLote = Processador() - t0;
+        const double emLote = TempoDeProcessador() - t0;
         const int barras = v.Modelo->Geometria.Barras.Count(), nos = v.Modelo->Geometria.Nos.Count();
         std::printf("plugin %dx%dx%d: bars %d, nodes %d, run %.2f s\n", p.nx, p.ny, p.nz, barras, nos, emLote);
         FimDeRodada(v, definir, callgrind);
@@ -156,9 +143,9 @@ int main(int argc, char** argv) {
             v.NovoModelo();
             S_PlugInModule registro;
             v.PreencherServicos(&registro);
-            t0 = Processador();
+            t0 = TempoDeProcessador();
             Construir(&registro, &p);
-            const double avulsas = Processador() - t0;
+            const double avulsas = TempoDeProcessador() - t0;
             const bool iguais =
                 v.Modelo->Geometria.Barras.Count() == barras && v.Modelo->Geometria.Nos.Count() == nos;
             std::printf("  calls outside a run %.2f s%s\n", avulsas, iguais ? "" : " (DIFFERENT MODEL)");

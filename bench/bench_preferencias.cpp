@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "C_Gfx3D.h"
 #include "F_Configuracao.h"
 #include "FormularioQt.h"
+#include "MelhorTempo.h"
 #include "PorticoGerado.h"
 #include "Sistema.h"
 #include "U_Main3D.h"
@@ -29,21 +29,7 @@
 
 namespace {
 
-double Processador() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-template <class F> double Melhor(F&& f, int vezes) {
-    double melhor = 1e30;
-    for (int i = 0; i < vezes; ++i) {
-        const double t0 = Processador();
-        f();
-        melhor = std::min(melhor, Processador() - t0);
-    }
-    return melhor;
-}
+using bench::Melhor;
 
 // The form with the length unit item chosen (-1: as it stands) and OK, then the answer to the
 // units question when it is asked.

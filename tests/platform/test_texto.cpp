@@ -18,6 +18,14 @@ std::string TodosOsBytes() {
     return s;
 }
 
+// The lines a macro reads from the file's bytes, a refused one as "<recusada>".
+std::vector<std::string> LinhasDaMacro(std::string_view conteudo) {
+    std::vector<std::string> r;
+    for (const LinhaTexto& l : LinhasDeTexto(conteudo))
+        r.push_back(l.Recusada ? "<recusada>" : l.Texto);
+    return r;
+}
+
 } // namespace
 
 TEST(Texto, TodosOsBytesVoltamIguaisPorUtf8EQString) {
@@ -116,19 +124,14 @@ TEST(Texto, NomesDoSistemaGuardamOsCaracteresQueOCodigoNaoTem) {
 // Macro lines: UTF-8 when the whole file is UTF-8 with a character beyond ASCII, else the
 // bytes as they are; a line the code page cannot hold is refused, never altered.
 TEST(Texto, LinhasDeTextoEmUtf8OuWindows1252) {
-    const auto textos = [](std::string_view conteudo) {
-        std::vector<std::string> r;
-        for (const LinhaTexto& l : LinhasDeTexto(conteudo))
-            r.push_back(l.Recusada ? "<recusada>" : l.Texto);
-        return r;
-    };
     using V = std::vector<std::string>;
-    EXPECT_EQ(textos("saveas c\xC3\xB3pia.bw3\r\nZEN\n"), (V{"saveas c\xF3pia.bw3", "ZEN"}));
-    EXPECT_EQ(textos("saveas c\xF3pia.bw3\r\nZEN"), (V{"saveas c\xF3pia.bw3", "ZEN"}));
-    EXPECT_EQ(textos("c\xC3\xB3pia\n\xCE\xB1\xCE\xB2\n\nfim"), (V{"c\xF3pia", "<recusada>", "", "fim"}));
+    EXPECT_EQ(LinhasDaMacro("saveas c\xC3\xB3pia.bw3\r\nZEN\n"), (V{"saveas c\xF3pia.bw3", "ZEN"}));
+    EXPECT_EQ(LinhasDaMacro("saveas c\xF3pia.bw3\r\nZEN"), (V{"saveas c\xF3pia.bw3", "ZEN"}));
+    EXPECT_EQ(LinhasDaMacro("c\xC3\xB3pia\n\xCE\xB1\xCE\xB2\n\nfim"),
+              (V{"c\xF3pia", "<recusada>", "", "fim"}));
     // One byte that is not UTF-8 makes the whole file Windows-1252.
-    EXPECT_EQ(textos("c\xC3\xB3pia\n\xE3"), (V{"c\xC3\xB3pia", "\xE3"}));
-    EXPECT_EQ(textos(""), V{});
+    EXPECT_EQ(LinhasDaMacro("c\xC3\xB3pia\n\xE3"), (V{"c\xC3\xB3pia", "\xE3"}));
+    EXPECT_EQ(LinhasDaMacro(""), V{});
 }
 
 // An editor's UTF-8 mark is dropped at the very start of the file, whatever the rest is (the
@@ -137,12 +140,6 @@ TEST(Texto, LinhasDeTextoEmUtf8OuWindows1252) {
 // it only the macro guesses. A UTF-16 file (its NULs) is refused line by line.
 TEST(Texto, MarcaUtf8SoNoInicioDoArquivo) {
     const std::string marca = "\xEF\xBB\xBF";
-    const auto textos = [](std::string_view conteudo) {
-        std::vector<std::string> r;
-        for (const LinhaTexto& l : LinhasDeTexto(conteudo))
-            r.push_back(l.Recusada ? "<recusada>" : l.Texto);
-        return r;
-    };
     using V = std::vector<std::string>;
     const struct {
         std::string Conteudo;
@@ -168,7 +165,7 @@ TEST(Texto, MarcaUtf8SoNoInicioDoArquivo) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Conteudo);
-        EXPECT_EQ(textos(c.Conteudo), c.Macro);
+        EXPECT_EQ(LinhasDaMacro(c.Conteudo), c.Macro);
         V linhas;
         std::string conteudo = c.Conteudo;
         for (std::string_view l : LinhasDoArquivo(conteudo))

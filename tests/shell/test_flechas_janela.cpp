@@ -69,13 +69,17 @@ protected:
             std::fill_n(pe->Restricoes, 6, 1);
         viga->Liberacoes[4] = viga->Liberacoes[10] = true;
         EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(-q, -q, 7, 1, 0, viga));
-        for (const auto& [nome, fator] : {std::pair{"C1", 1.0f}, std::pair{"C2", 4.0f}}) {
+        CombinacoesC1EC2(4.0f);
+        return viga;
+    }
+    // Combinations C1 (state 0 times 1) and C2 (state 0 times `fator`).
+    void CombinacoesC1EC2(float fator) {
+        for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", fator}}) {
             S_Combinacao* c = M().AdicionarCombinacao(nome);
             c->Ativo[0] = true;
-            c->Gama[0] = fator;
-            c->Psi0[0] = c->Psi12[0] = fator;
+            c->Gama[0] = f;
+            c->Psi0[0] = c->Psi12[0] = f;
         }
-        return viga;
     }
     // The results page chosen on its tab; the offer to analyse is accepted.
     void AnalisarNaPaginaDeResultados() {
@@ -94,6 +98,11 @@ protected:
     static void Escolher(QComboBox* lista, int indice) {
         lista->setCurrentIndex(indice);
         emit lista->activated(indice);
+    }
+    // "Flechas" chosen for the combination of that index, as the user chooses them.
+    void FlechasNaCombinacao(int combinacao) {
+        Escolher(janela->cmb_diag_comb, combinacao);
+        Escolher(janela->cmb_diag, Flechas);
     }
     // The colours drawn along the middle half of a bar, a few pixels to each side.
     std::map<QRgb, int> CoresAoLongo(const CLinha& b) {
@@ -142,12 +151,7 @@ protected:
     // page: with "Flechas" chosen in each, every bar of each member shows the member's ratio of
     // the independent frame solution, drawn blue below 1 and red above it.
     void VerificarMembros(const std::vector<Membro>& membros, float fator, const char* tela = nullptr) {
-        for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", fator}}) {
-            S_Combinacao* c = M().AdicionarCombinacao(nome);
-            c->Ativo[0] = true;
-            c->Gama[0] = f;
-            c->Psi0[0] = c->Psi12[0] = f;
-        }
+        CombinacoesC1EC2(fator);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         std::vector<double> razao;
         for (const Membro& m : membros)
@@ -156,8 +160,7 @@ protected:
         AnalisarNaPaginaDeResultados();
         for (int combinacao : {0, 1}) {
             SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-            Escolher(janela->cmb_diag_comb, combinacao);
-            Escolher(janela->cmb_diag, Flechas);
+            FlechasNaCombinacao(combinacao);
             V().ExecutarComando("ZEN", plat::OrigemTeclado);
             QCoreApplication::processEvents();
             if (combinacao == 1 && tela) GuardarTela(tela);
@@ -225,18 +228,12 @@ protected:
                 if (std::fabs(fator * r - 1) < 0.05) fator = 0;
         }
         ASSERT_GT(fator, 0.0);
-        for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", static_cast<float>(fator)}}) {
-            S_Combinacao* c = M().AdicionarCombinacao(nome);
-            c->Ativo[0] = true;
-            c->Gama[0] = f;
-            c->Psi0[0] = c->Psi12[0] = f;
-        }
+        CombinacoesC1EC2(static_cast<float>(fator));
         AnalisarNaPaginaDeResultados();
         for (int combinacao : {0, 1}) {
             SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
             const double f = combinacao == 0 ? 1.0 : fator;
-            Escolher(janela->cmb_diag_comb, combinacao);
-            Escolher(janela->cmb_diag, Flechas);
+            FlechasNaCombinacao(combinacao);
             V().ExecutarComando("ZEN", plat::OrigemTeclado);
             QCoreApplication::processEvents();
             if (combinacao == 1) GuardarTela(tela);
@@ -280,8 +277,7 @@ TEST_F(FlechasJanelaTeste, FlechasColoremAVigaPelaRazaoEntreAFlechaEAPermitida) 
     ASSERT_GT(casos[1].razao, 1.0);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tela);
-        Escolher(janela->cmb_diag_comb, c.combinacao);
-        Escolher(janela->cmb_diag, Flechas);
+        FlechasNaCombinacao(c.combinacao);
         EXPECT_NEAR(V().RazaoFlecha(*viga), c.razao, 0.01 * c.razao);
         GuardarTela(c.tela);
         const auto cores = CoresAoLongo(*viga);
@@ -352,17 +348,11 @@ TEST_F(FlechasJanelaTeste, BanzosDaTrelicaComPendural) {
         std::fill_n(apoio->Restricoes, 3, 1);
         apoio->Restricoes[4] = 1;
     }
-    for (const auto& [nome, fator] : {std::pair{"C1", 1.0f}, std::pair{"C2", 20.0f}}) {
-        S_Combinacao* c = M().AdicionarCombinacao(nome);
-        c->Ativo[0] = true;
-        c->Gama[0] = fator;
-        c->Psi0[0] = c->Psi12[0] = fator;
-    }
+    CombinacoesC1EC2(20.0f);
     AnalisarNaPaginaDeResultados();
     for (int combinacao : {0, 1}) {
         SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-        Escolher(janela->cmb_diag_comb, combinacao);
-        Escolher(janela->cmb_diag, Flechas);
+        FlechasNaCombinacao(combinacao);
         float maior = 0;
         for (const CLinha* b : banzos)
             maior = std::max(maior, V().RazaoFlecha(*b));
@@ -426,12 +416,7 @@ TEST_F(FlechasJanelaTeste, TrelicasContraventadasTemCadaUmaASuaFlecha) {
     w200(0, 0, 0, 0, 600, 150, 3);
     w200(0, 0, 150, 0, 600, 0, 3);
     w200(0, 0, 0, 0, 600, 0, 3);
-    for (const auto& [nome, f] : {std::pair{"C1", 1.0f}, std::pair{"C2", fator}}) {
-        S_Combinacao* c = M().AdicionarCombinacao(nome);
-        c->Ativo[0] = true;
-        c->Gama[0] = f;
-        c->Psi0[0] = c->Psi12[0] = f;
-    }
+    CombinacoesC1EC2(fator);
     // The ratios of C1 by the independent solution: the trusses' over 1200 cm, the purlins'
     // over 600 cm from the chord between their ends.
     const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
@@ -448,8 +433,7 @@ TEST_F(FlechasJanelaTeste, TrelicasContraventadasTemCadaUmaASuaFlecha) {
     for (int combinacao : {0, 1}) {
         SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
         const double f = combinacao == 0 ? 1.0 : fator;
-        Escolher(janela->cmb_diag_comb, combinacao);
-        Escolher(janela->cmb_diag, Flechas);
+        FlechasNaCombinacao(combinacao);
         // The whole roof in sight, as the user brings it.
         V().ExecutarComando("ZEN", plat::OrigemTeclado);
         QCoreApplication::processEvents();
@@ -594,8 +578,7 @@ TEST_F(FlechasJanelaTeste, BarraInclinadaEAvisadaUmaVez) {
     AnalisarNaPaginaDeResultados();
     ui.LimparMostrados();
     for (int combinacao : {0, 1, 0}) {
-        Escolher(janela->cmb_diag_comb, combinacao);
-        Escolher(janela->cmb_diag, Flechas);
+        FlechasNaCombinacao(combinacao);
         Escolher(janela->cmb_diag, MomentoY);
     }
     EXPECT_EQ(Vezes("Sem verificação de flecha para barras inclinadas."), 1);

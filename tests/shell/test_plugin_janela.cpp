@@ -79,6 +79,21 @@ private:
 
 using Rotina = void (*)(S_PlugInModule*, void*);
 
+// The node the plug-in adds at the point (or the one already there, within its tolerance).
+std::int32_t AdicionarNo(S_PlugInModule* m, float x, float y, float z) {
+    return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, y, z, m->ToleranciaNos);
+}
+
+std::int32_t AdicionarBarra(S_PlugInModule* m, std::int32_t noInicial, std::int32_t noFinal) {
+    return m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, noInicial, noFinal);
+}
+
+// A bar from (0, 700, 0) to (300, 700, 0) on two nodes of its own.
+void AdicionarBarraNova(S_PlugInModule* m) {
+    const std::int32_t a = AdicionarNo(m, 0, 700, 0), b = AdicionarNo(m, 300, 700, 0);
+    AdicionarBarra(m, a, b);
+}
+
 class PluginJanelaTeste : public JanelaTeste {
 protected:
     void SetUp() override {
@@ -116,14 +131,17 @@ protected:
     }
 
     // The plug-in typed as `comando`: while it asks for a text the user does `rota`, and answers
-    // "B" when it asks again (after `antesDaResposta`, once what the user did has run); any
-    // other prompt is left with Esc. Whether the user acted, and whether the answer was typed.
+    // "B" when it asks again (after `antesDaResposta`, once what the user did has run); the
+    // prompts the user's command opens meanwhile take `respostas` in turn, and any other prompt
+    // is left with Esc. Whether the user acted, and whether the answer was typed.
     struct Pergunta {
         bool agiu = false, respondeu = false;
     };
     Pergunta RodarPerguntando(const std::string& comando, const std::function<void()>& rota, const char* nome,
-                              const std::function<void()>& antesDaResposta = {}) {
+                              const std::function<void()>& antesDaResposta = {},
+                              const std::vector<std::string>& respostas = {}) {
         Pergunta p;
+        std::size_t respondidas = 0;
         plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
             const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
             if (esperando && !p.agiu) {
@@ -135,6 +153,10 @@ protected:
                 p.respondeu = true;
                 if (antesDaResposta) antesDaResposta();
                 Digitar("B");
+                return;
+            }
+            if (!esperando && p.agiu && !p.respondeu && respondidas < respostas.size()) {
+                Digitar(respostas[respondidas++]);
                 return;
             }
             plat::Entrada esc;
@@ -158,7 +180,8 @@ protected:
     };
     // The test plug-in running the steps around its question, asked as above.
     Pergunta RodarEtapas(const Etapas& etapas, const std::function<void()>& rota, const char* nome,
-                         const std::function<void()>& antesDaResposta = {}) {
+                         const std::function<void()>& antesDaResposta = {},
+                         const std::vector<std::string>& respostas = {}) {
         definir(
             [](S_PlugInModule* m, void* d) {
                 const auto& e = *static_cast<const Etapas*>(d);
@@ -168,7 +191,7 @@ protected:
                 if (e.depois) e.depois(m);
             },
             const_cast<Etapas*>(&etapas), false);
-        const Pergunta p = RodarPerguntando("PLUGIN$roteiro.dll", rota, nome, antesDaResposta);
+        const Pergunta p = RodarPerguntando("PLUGIN$roteiro.dll", rota, nome, antesDaResposta, respostas);
         definir(nullptr, nullptr, false);
         return p;
     }
@@ -177,44 +200,7 @@ protected:
     // (then Esc).
     Pergunta RodarEtapasRespondendo(const Etapas& etapas, const std::function<void()>& rota,
                                     const std::vector<std::string>& respostas, const char* nome) {
-        definir(
-            [](S_PlugInModule* m, void* d) {
-                const auto& e = *static_cast<const Etapas*>(d);
-                if (e.antes) e.antes(m);
-                char texto[TamanhoRespostaTextoHost] = {};
-                m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Nome", texto);
-                if (e.depois) e.depois(m);
-            },
-            const_cast<Etapas*>(&etapas), false);
-        Pergunta p;
-        std::size_t respondidas = 0;
-        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
-            const bool esperando = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
-            if (esperando && !p.agiu) {
-                p.agiu = true;
-                rota();
-                return;
-            }
-            if (esperando && !p.respondeu) {
-                p.respondeu = true;
-                Digitar("B");
-                return;
-            }
-            if (!esperando && p.agiu && !p.respondeu && respondidas < respostas.size()) {
-                Digitar(respostas[respondidas++]);
-                return;
-            }
-            plat::Entrada esc;
-            esc.Tipo = plat::TipoEntrada::Esc;
-            fila.Adicionar(esc);
-        });
-        {
-            const Vigia vigia(nome, std::chrono::seconds(60));
-            Digitar("PLUGIN$roteiro.dll");
-        }
-        plat::Entradas().DefinirFuncaoSeca(nullptr);
-        definir(nullptr, nullptr, false);
-        return p;
+        return RodarEtapas(etapas, rota, nome, {}, respostas);
     }
 
     plat::Biblioteca biblioteca;
@@ -860,15 +846,14 @@ TEST_F(PluginJanelaTeste, NosSemBarraDoPluginSaemAoFimNoSeuPassoDeDesfazer) {
                 auto& dd = *static_cast<Dados*>(d);
                 std::int32_t nos[5];
                 for (int i = 0; i < 5; ++i)
-                    nos[i] = m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1,
-                                                       1000.0f + 100.0f * float(i), 0, 0, m->ToleranciaNos);
+                    nos[i] = AdicionarNo(m, 1000.0f + 100.0f * float(i), 0, 0);
                 if (!dd.barra) return;
                 // Its own request for a model update keeps them as well.
                 m->HostOperacao.Funcao(m->HostOperacao.Contexto, 0, OP_ATUALIZAR_MODELO, nullptr);
                 std::int32_t n = -1;
                 m->HostOperacao.Funcao(m->HostOperacao.Contexto, 0, OP_LEITURA | OP_NUM_NOS, &n);
                 dd.nosDepoisDaAtualizacao = n;
-                m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, nos[0], nos[1]);
+                AdicionarBarra(m, nos[0], nos[1]);
             },
             &dados);
         if (caso.barra) {
@@ -1104,13 +1089,7 @@ TEST_F(PluginJanelaTeste, DadosDoProjetoForaDasEntidadesContamEVoltamComODesfaze
 // step goes back to the model before the run. A close meanwhile asks to save only what the
 // save did not write.
 TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
-    const auto barra = [](S_PlugInModule* m) {
-        const auto no = [m](float x) {
-            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
-        };
-        const std::int32_t a = no(0), b = no(300);
-        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
-    };
+    const auto barra = AdicionarBarraNova;
     const auto salvar = [](S_PlugInModule* m) { EXPECT_EQ(Operacao(m, 0, OP_SALVAR, nullptr), 1); };
     const auto apagarUltima = [](S_PlugInModule* m) {
         std::int32_t n = 0, sim = 1;
@@ -1243,10 +1222,9 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
     etapas.antes = [&](S_PlugInModule* m) {
         dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
         dados.estado = Operacao(m, -1, OP_ESTADO_OBTER, const_cast<char*>("DoPlugin"));
-        const auto& no = m->HostAdicionarNo;
-        dados.no = no.Funcao(no.Contexto, -1, 1000, 0, 0, m->ToleranciaNos);
-        const std::int32_t outro = no.Funcao(no.Contexto, -1, 1000, 0, 300, m->ToleranciaNos);
-        dados.barra = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, dados.no, outro);
+        dados.no = AdicionarNo(m, 1000, 0, 0);
+        const std::int32_t outro = AdicionarNo(m, 1000, 0, 300);
+        dados.barra = AdicionarBarra(m, dados.no, outro);
     };
     etapas.depois = [&](S_PlugInModule* m) {
         dados.respostaLayer = Operacao(m, dados.barra, OP_BARRA_LAYER, &dados.layer);
@@ -1350,10 +1328,9 @@ TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOu
         dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
         std::int32_t desligado = 0;
         Operacao(m, dados.layer, OP_LAYER_HABILITADO, &desligado);
-        const auto& no = m->HostAdicionarNo;
-        std::int32_t a = no.Funcao(no.Contexto, -1, 1000, 0, 0, m->ToleranciaNos);
-        const std::int32_t b = no.Funcao(no.Contexto, -1, 1000, 0, 300, m->ToleranciaNos);
-        dados.barra = m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
+        std::int32_t a = AdicionarNo(m, 1000, 0, 0);
+        const std::int32_t b = AdicionarNo(m, 1000, 0, 300);
+        dados.barra = AdicionarBarra(m, a, b);
         Operacao(m, dados.barra, OP_BARRA_LAYER, &dados.layer);
         // Its forces come once the user has answered.
         float nada[6] = {};
@@ -1618,15 +1595,7 @@ TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
         std::optional<bool> alterou = {}; // when given: the modified mark and one undo step
         std::function<void()> preparar = {};
     } casos[] = {
-        {"o plugin acrescenta uma barra", nada,
-         [](S_PlugInModule* m) {
-             const auto no = [m](float x) {
-                 return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
-             };
-             const std::int32_t a = no(0), b = no(300);
-             m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
-         },
-         true},
+        {"o plugin acrescenta uma barra", nada, AdicionarBarraNova, true},
         {"o plugin move um nó", nada,
          [](S_PlugInModule* m) {
              float p[3] = {};
@@ -1768,13 +1737,7 @@ TEST_F(PluginAnaliseJanelaTeste, RodadaQueMudaOModeloDesfazAAnalise) {
 // refuses, and the request answers 0 with the reason. A change the analysis does not read
 // leaves the results page open to it.
 TEST_F(PluginAnaliseJanelaTeste, PaginaDosResultadosRecusadaDepoisQueOPluginMudaOModelo) {
-    const auto barra = [](S_PlugInModule* m) {
-        const auto no = [m](float x) {
-            return m->HostAdicionarNo.Funcao(m->HostAdicionarNo.Contexto, -1, x, 700, 0, m->ToleranciaNos);
-        };
-        const std::int32_t a = no(0), b = no(300);
-        m->HostAdicionarBarra.Funcao(m->HostAdicionarBarra.Contexto, -1, a, b);
-    };
+    const auto barra = AdicionarBarraNova;
     const auto fator = [](S_PlugInModule* m) {
         S_Combinacao* c = nullptr;
         Operacao(m, 0, OP_LEITURA | OP_COMBINACAO, &c);

@@ -519,6 +519,46 @@ protected:
             }
         }
     }
+    // In the units of the test's parameter, the row of columns whose bars' design records are of
+    // W 310 x 52.0 under moderate forces; fx and fy as above.
+    void FilaW310(double fx, double fy) {
+        const UnidadesRelatorio& u = GetParam();
+        UnidadeComprimentoAtual = u.comprimento;
+        UnidadeForcaAtual = u.forca;
+        FilaDePilares(u, [&u](S_DadosDimensionamento& d) {
+            std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
+            d.SolNMax = float(1000 * u.kgf), d.ResNMax = float(90000 * u.kgf);
+            d.SolNMin = float(-2000 * u.kgf), d.ResNMin = float(-80000 * u.kgf);
+            d.SolVy = d.SolVz = float(500 * u.kgf), d.ResVy = d.ResVz = float(40000 * u.kgf);
+            d.SolMy = d.SolMz = float(12345 * u.kgf * u.cm), d.ResMy = d.ResMz = float(900000 * u.kgf * u.cm);
+        }, fx, fy);
+    }
+    // The analysis library copied to the program's folder and loaded: true when it loads.
+    bool CarregarAnalise() {
+        std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+        return BibliotecaAnalise().Carregar("segora.dll");
+    }
+    // One combination, C1: 1.4 times the first load state.
+    S_Combinacao* CombinacaoC1() {
+        S_Combinacao* comb = M().AdicionarCombinacao("C1");
+        comb->Ativo[0] = true;
+        comb->Gama[0] = 1.4f;
+        comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+        return comb;
+    }
+    // The model, with a report text of 50 characters, analysed under C1 by ANAL: true when it is.
+    bool AnalisarSobC1() {
+        CombinacaoC1();
+        std::memset(M().TextoRelatorio, '1', 50);
+        janela->ExecutarComando("ANAL");
+        return M().Analisado;
+    }
+    // The design report chosen on the results page's menu (through the tool form, while one lives).
+    void DimensionamentoPeloMenu() {
+        V().Pagina = 6;
+        janela->Dimensionamento1->trigger();
+        plat::Entradas().Esvaziar();
+    }
     std::int16_t comprimento = 0, forca = 0;
 };
 
@@ -531,8 +571,7 @@ protected:
 TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
     if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
-    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
-    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    ASSERT_TRUE(CarregarAnalise());
     const UnidadesRelatorio& u = GetParam();
     {
         UnidadeComprimentoAtual = u.comprimento;
@@ -743,22 +782,10 @@ class TabelasNoPapelTeste : public RelatorioSalvoTeste {};
 TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
     if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
-    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
-    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    ASSERT_TRUE(CarregarAnalise());
     const UnidadesRelatorio& u = GetParam();
-    UnidadeComprimentoAtual = u.comprimento;
-    UnidadeForcaAtual = u.forca;
-    FilaDePilares(u, [&u](S_DadosDimensionamento& d) {
-        std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
-        d.SolNMax = float(1000 * u.kgf), d.ResNMax = float(90000 * u.kgf);
-        d.SolNMin = float(-2000 * u.kgf), d.ResNMin = float(-80000 * u.kgf);
-        d.SolVy = d.SolVz = float(500 * u.kgf), d.ResVy = d.ResVz = float(40000 * u.kgf);
-        d.SolMy = d.SolMz = float(12345 * u.kgf * u.cm), d.ResMy = d.ResMz = float(900000 * u.kgf * u.cm);
-    }, 123.5, 98.6);
-    S_Combinacao* comb = M().AdicionarCombinacao("C1");
-    comb->Ativo[0] = true;
-    comb->Gama[0] = 1.4f;
-    comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+    FilaW310(123.5, 98.6);
+    S_Combinacao* comb = CombinacaoC1();
     comb->SegundaOrdem = true;
     M().Opcoes.AnaliseSegundaOrdem = 1;
     M().Opcoes.MaxCiclos = 20;
@@ -830,8 +857,7 @@ class RelatorioDimensionamentoNoPapelTeste : public RelatorioSalvoTeste {};
 TEST_P(RelatorioDimensionamentoNoPapelTeste, PaginasCheiasImpressasENoLibreOffice) {
     if (!SofficeDisponivel() || QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "LibreOffice ou poppler-utils não está instalado";
-    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
-    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    ASSERT_TRUE(CarregarAnalise());
     const UnidadesRelatorio& u = GetParam();
     UnidadeComprimentoAtual = u.comprimento;
     UnidadeForcaAtual = u.forca;
@@ -842,17 +868,9 @@ TEST_P(RelatorioDimensionamentoNoPapelTeste, PaginasCheiasImpressasENoLibreOffic
         d.SolVy = d.SolVz = float(5123.45 * u.kgf), d.ResVy = d.ResVz = float(41234.56 * u.kgf);
         d.SolMy = d.SolMz = float(1234567.8 * u.kgf * u.cm), d.ResMy = d.ResMz = float(8765432.1 * u.kgf * u.cm);
     }, 0, 0);
-    S_Combinacao* comb = M().AdicionarCombinacao("C1");
-    comb->Ativo[0] = true;
-    comb->Gama[0] = 1.4f;
-    comb->Psi0[0] = comb->Psi12[0] = 1.0f;
-    std::memset(M().TextoRelatorio, '1', 50);
-    janela->ExecutarComando("ANAL");
-    ASSERT_TRUE(M().Analisado);
+    ASSERT_TRUE(AnalisarSobC1());
     TJanelaFerramentas ferramentas(janela.get());
-    V().Pagina = 6;
-    janela->Dimensionamento1->trigger();
-    plat::Entradas().Esvaziar();
+    DimensionamentoPeloMenu();
     const plat::DocumentoRico doc = janela->RelatorioExibido;
     ASSERT_FALSE(doc.Itens.empty());
 
@@ -919,16 +937,7 @@ class RelatorioDimensionamentoNoPeTeste : public RelatorioSalvoTeste {
 protected:
     // The box frame, its bars with design records of W 310 x 52.0 in MR250.
     void Caixa() {
-        const UnidadesRelatorio& u = GetParam();
-        UnidadeComprimentoAtual = u.comprimento;
-        UnidadeForcaAtual = u.forca;
-        FilaDePilares(u, [&u](S_DadosDimensionamento& d) {
-            std::snprintf(d.Perfil, sizeof d.Perfil, "%s", "W 310 x 52.0");
-            d.SolNMax = float(1000 * u.kgf), d.ResNMax = float(90000 * u.kgf);
-            d.SolNMin = float(-2000 * u.kgf), d.ResNMin = float(-80000 * u.kgf);
-            d.SolVy = d.SolVz = float(500 * u.kgf), d.ResVy = d.ResVz = float(40000 * u.kgf);
-            d.SolMy = d.SolMz = float(12345 * u.kgf * u.cm), d.ResMy = d.ResMz = float(900000 * u.kgf * u.cm);
-        }, 0, 0);
+        FilaW310(0, 0);
     }
     // The report printed by `imprimir` (on the sheet given, to the PDF file given) on sheets of 20 mm
     // margins whose foot falls, one pixel at a time, from 14 pixels over the foot of its "Peso Total"
@@ -990,20 +999,11 @@ protected:
 TEST_P(RelatorioDimensionamentoNoPeTeste, ImpressoSemFolhaEmBrancoNemLinhaCortada) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "poppler-utils não está instalado";
-    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
-    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    ASSERT_TRUE(CarregarAnalise());
     Caixa();
-    S_Combinacao* comb = M().AdicionarCombinacao("C1");
-    comb->Ativo[0] = true;
-    comb->Gama[0] = 1.4f;
-    comb->Psi0[0] = comb->Psi12[0] = 1.0f;
-    std::memset(M().TextoRelatorio, '1', 50);
-    janela->ExecutarComando("ANAL");
-    ASSERT_TRUE(M().Analisado);
+    ASSERT_TRUE(AnalisarSobC1());
     TJanelaFerramentas ferramentas(janela.get());
-    V().Pagina = 6;
-    janela->Dimensionamento1->trigger();
-    plat::Entradas().Esvaziar();
+    DimensionamentoPeloMenu();
     ASSERT_FALSE(janela->RelatorioExibido.Itens.empty());
     ImprimirComOTotalNoPe(janela->RelatorioExibido, [&](const QPageSize& folha, const std::string& pdf) {
         ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {

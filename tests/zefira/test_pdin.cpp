@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <filesystem>
 #include <vector>
@@ -910,7 +911,26 @@ TEST_F(Pdin, AberturaDominanteDecididaEmCadaDirecao) {
 // - A1 4, D2 1, G 1, leeward option: 0° A1 in the high-suction zone against D2 and G (EG),
 //   2: -0.8 - 0.5 / 1.5 × 0.1 = -0.8333. 90° B holds none; A1 windward against D2 and G (GH),
 //   2: +0.50.
-class PdinTeste : public Pdin {};
+class PdinTeste : public Pdin {
+protected:
+    // The results tab chosen from another page than the one the form stands on.
+    void ResultadosDeOutraPagina() {
+        F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
+        roteiro_.ui.LimparMostrados();
+        F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
+    }
+    // Each route leaves the form on `pagina`, saying `mensagem` and nothing else, not closed by OK.
+    void RotasFicamNaPagina(std::initializer_list<std::function<void()>> rotas, int pagina,
+                            const std::string& mensagem) {
+        for (const auto& rota : rotas) {
+            roteiro_.ui.LimparMostrados();
+            rota();
+            EXPECT_EQ(F().PaginaAtiva(), pagina);
+            EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{mensagem});
+            EXPECT_NE(F().result(), plat::IDOK);
+        }
+    }
+};
 
 TEST_F(PdinTeste, AberturaDominanteSoOndeDomina) {
     struct Caso {
@@ -1777,22 +1797,9 @@ TEST_F(PdinTeste, SemCoeficienteNenhumaRotaChegaAoResultado) {
             EXPECT_EQ(F().PaginaAtiva(), c.pagina);
             ASSERT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
             // The tabs, from the page of the fault and from another one, and OK.
-            const std::function<void()> rotas[] = {
-                [&] { F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados); },
-                [&] {
-                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
-                    roteiro_.ui.LimparMostrados();
-                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
-                },
-                [&] { F().butOkClick(); },
-            };
-            for (const auto& rota : rotas) {
-                roteiro_.ui.LimparMostrados();
-                rota();
-                EXPECT_EQ(F().PaginaAtiva(), c.pagina);
-                EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
-                EXPECT_NE(F().result(), plat::IDOK);
-            }
+            RotasFicamNaPagina({[&] { F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados); },
+                                [&] { ResultadosDeOutraPagina(); }, [&] { F().butOkClick(); }},
+                               c.pagina, c.mensagem);
         });
         EXPECT_EQ(resultado, 0);
         EXPECT_EQ(registro.Cpi0, 0.0);
@@ -1872,22 +1879,9 @@ TEST_F(PdinTeste, ArrastoSemGraficoNaoChegaAoRegistro) {
             F().radCaRedad[c.letra == 'a' ? 1 : 0]->setChecked(true);
             const std::string mensagem =
                 "Não foi possível ler o gráfico dos coeficientes de arrasto " + grafico;
-            const std::function<void()> rotas[] = {
-                [&] { F().butProximoClick(); },
-                [&] {
-                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgS3);
-                    roteiro_.ui.LimparMostrados();
-                    F().PageControl1->setCurrentIndex(TFrm_PDin::pgResultados);
-                },
-                [&] { F().butOkClick(); },
-            };
-            for (const auto& rota : rotas) {
-                roteiro_.ui.LimparMostrados();
-                rota();
-                EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCa);
-                EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{mensagem});
-                EXPECT_NE(F().result(), plat::IDOK);
-            }
+            RotasFicamNaPagina({[&] { F().butProximoClick(); }, [&] { ResultadosDeOutraPagina(); },
+                                [&] { F().butOkClick(); }},
+                               TFrm_PDin::pgCa, mensagem);
         });
         fs::rename(guardado, grafico);
         EXPECT_EQ(resultado, 0);

@@ -69,6 +69,18 @@ protected:
         return d;
     }
 
+    // The shed's report (S1 option 1) replayed into "vento.rvf" and opened in the editor: false
+    // when the file does not load.
+    bool ReplayNoEditor(zefira::TfraEditorRTF& ed) {
+        const std::string arquivo = Caminho("vento.rvf");
+        Replay(arquivo, 1);
+        auto doc = plat::CarregarDocumento(arquivo);
+        if (!doc) return false;
+        ed.Documento = std::move(*doc);
+        ed.Atualizar();
+        return true;
+    }
+
     fs::path pasta_ = CriarPastaTemporaria("relatorio");
     RoteiroUi roteiro_;
 };
@@ -188,13 +200,8 @@ TEST_F(Relatorio, LibreOfficeReadsTheFactorsOfTheJob) {
 }
 
 TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
-    const std::string arquivo = Caminho("vento.rvf");
-    Replay(arquivo, 1);
     zefira::TfraEditorRTF ed;
-    auto doc = plat::CarregarDocumento(arquivo);
-    ASSERT_TRUE(doc);
-    ed.Documento = std::move(*doc);
-    ed.Atualizar();
+    ASSERT_TRUE(ReplayNoEditor(ed));
     const int paginas20 = ed.DocumentoPaginado()->pageCount();
     int paginas = 0;
     std::string inicio, fim, depois;
@@ -331,13 +338,8 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
 TEST_F(Relatorio, ImpressaoDoEditorNoPapelEscolhido) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "poppler-utils não instalado";
-    const std::string arquivo = Caminho("vento.rvf");
-    Replay(arquivo, 1);
     zefira::TfraEditorRTF ed;
-    auto doc = plat::CarregarDocumento(arquivo);
-    ASSERT_TRUE(doc);
-    ed.Documento = std::move(*doc);
-    ed.Atualizar();
+    ASSERT_TRUE(ReplayNoEditor(ed));
     const auto imprimir = [&](QPageSize::PageSizeId papel, QPageLayout::Orientation orientacao, const std::string& pdf) {
         QPrinter impressora(QPrinter::HighResolution);
         impressora.setPageSize(QPageSize(papel));
