@@ -973,14 +973,13 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
             nulos.push_back({e, false});
         // Named in the band's order, as the band names them.
         const int ndf = d_.ndf;
-        const bool avisa = std::any_of(nulos.begin(), nulos.end(), [&](const PivoNulo& p) { return p.Equacao % ndf < 3; });
+        const bool avisa =
+            std::any_of(nulos.begin(), nulos.end(), [&](const PivoNulo& p) { return p.Equacao % ndf < 3; });
         if (avisa && !numeradoParaBanda_) {
-            const Renumeracao banda = NumeracaoDaBanda();
-            const auto posicao = [&](const PivoNulo& p) {
-                return banda.NovaPosicao[numeracao_.NoOriginal[p.Equacao / ndf]] * ndf + p.Equacao % ndf;
-            };
-            std::sort(nulos.begin(), nulos.end(),
-                      [&](const PivoNulo& a, const PivoNulo& b) { return posicao(a) < posicao(b); });
+            const std::vector<int> posicao = PosicoesNaBanda();
+            std::sort(nulos.begin(), nulos.end(), [&](const PivoNulo& a, const PivoNulo& b) {
+                return posicao[a.Equacao] < posicao[b.Equacao];
+            });
         }
         AvisarPivosNulos(nulos, k.Livres());
     }
