@@ -146,6 +146,9 @@ cholmod_sparse Vista(int n, std::vector<long>& colunas, std::vector<long>& linha
 struct MatrizEsparsa::Cholmod {
     cholmod_common c{};
     cholmod_factor* L = nullptr;
+    // The solve's answer and work space, kept from one solve to the next: CHOLMOD reuses them
+    // while their size fits, so a run of single columns allocates them once.
+    cholmod_dense *X = nullptr, *Y = nullptr, *E = nullptr;
     bool iniciado = false;
     Cholmod() {
         // CHOLMOD asks for a fixed team of threads around every supernode's small copies; forking
@@ -164,6 +167,8 @@ struct MatrizEsparsa::Cholmod {
         c.postorder = 1;
     }
     ~Cholmod() {
+        for (cholmod_dense** d : {&X, &Y, &E})
+            if (*d) cholmod_l_free_dense(d, &c);
         if (L) cholmod_l_free_factor(&L, &c);
         if (iniciado) cholmod_l_finish(&c);
     }
@@ -466,12 +471,8 @@ bool MatrizEsparsa::AplicarFator(double* b, int colunas) {
     B.x = b;
     B.xtype = CHOLMOD_REAL;
     B.dtype = CHOLMOD_DOUBLE;
-    cholmod_dense *X = nullptr, *Y = nullptr, *E = nullptr;
-    const bool ok = cholmod_l_solve2(CHOLMOD_A, cm_->L, &B, nullptr, &X, nullptr, &Y, &E, &c) != 0;
-    if (ok) std::copy_n(static_cast<const double*>(X->x), B.nzmax, b);
-    cholmod_l_free_dense(&X, &c);
-    cholmod_l_free_dense(&Y, &c);
-    cholmod_l_free_dense(&E, &c);
+    const bool ok = cholmod_l_solve2(CHOLMOD_A, cm_->L, &B, nullptr, &cm_->X, nullptr, &cm_->Y, &cm_->E, &c) != 0;
+    if (ok) std::copy_n(static_cast<const double*>(cm_->X->x), B.nzmax, b);
     return ok;
 }
 
@@ -973,14 +974,13 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
             nulos.push_back({e, false});
         // Named in the band's order, as the band names them.
         const int ndf = d_.ndf;
-        const bool avisa = std::any_of(nulos.begin(), nulos.end(), [&](const PivoNulo& p) { return p.Equacao % ndf < 3; });
+        const bool avisa =
+            std::any_of(nulos.begin(), nulos.end(), [&](const PivoNulo& p) { return p.Equacao % ndf < 3; });
         if (avisa && !numeradoParaBanda_) {
-            const Renumeracao banda = NumeracaoDaBanda();
-            const auto posicao = [&](const PivoNulo& p) {
-                return banda.NovaPosicao[numeracao_.NoOriginal[p.Equacao / ndf]] * ndf + p.Equacao % ndf;
-            };
-            std::sort(nulos.begin(), nulos.end(),
-                      [&](const PivoNulo& a, const PivoNulo& b) { return posicao(a) < posicao(b); });
+            const std::vector<int> posicao = PosicoesNaBanda();
+            std::sort(nulos.begin(), nulos.end(), [&](const PivoNulo& a, const PivoNulo& b) {
+                return posicao[a.Equacao] < posicao[b.Equacao];
+            });
         }
         AvisarPivosNulos(nulos, k.Livres());
     }

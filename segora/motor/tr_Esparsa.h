@@ -86,8 +86,6 @@ public:
     // Numeric factorizations the last Resolver made (a second one when the first stopped).
     int Fatoracoes() const { return fatoracoes_; }
     int Negativos() const { return negativos_; }
-    // The equations held in the factor in use (null pivots), ascending.
-    const std::vector<int>& Presas() const { return presas_; }
     // Free motions known before factoring (a twist that nothing holds, found from the bars),
     // each with its equation to hold first at 1: the next factor holds those equations from the
     // start, as it holds a null pivot it meets, and their system judges them like any other
