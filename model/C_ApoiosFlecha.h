@@ -114,20 +114,18 @@ private:
     // The bar that goes on in line with `barra` beyond its end `lado` (0 start, 1 end); -1.
     int Seguinte(int barra, int lado) const { return seguinte_[static_cast<std::size_t>(2 * barra + lado)]; }
     int Lado(int barra, const CPonto* no) const;
-    // The moment node `no` puts on bar `barra` about its horizontal normal (0 without them).
-    double Momento(const CLinha& barra, const CPonto* no) const {
+    // The value at node `no` of bar `barra` among `valores` (two per bar; 0 without them).
+    static double NaPonta(std::span<const double> valores, const CLinha& barra, const CPonto* no) {
         const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
-        const double m = k < momentos_.size() ? momentos_[k] : 0.0;
-        return std::isfinite(m) ? m : 0.0;
+        const double v = k < valores.size() ? valores[k] : 0.0;
+        return std::isfinite(v) ? v : 0.0;
     }
+    // The moment node `no` puts on bar `barra` about its horizontal normal (0 without them).
+    double Momento(const CLinha& barra, const CPonto* no) const { return NaPonta(momentos_, barra, no); }
     // The largest of the moments, worked out the first time a clamped end is asked about.
     double MaiorMomento() const;
     // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
-    double Forca(const CLinha& barra, const CPonto* no) const {
-        const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
-        const double f = k < forcas_.size() ? forcas_[k] : 0.0;
-        return std::isfinite(f) ? f : 0.0;
-    }
+    double Forca(const CLinha& barra, const CPonto* no) const { return NaPonta(forcas_, barra, no); }
     // Joins the triangles that stand up into trusses.
     void AcharTrelicas();
     // Groups the trusses held as one member (the faces of a box truss) and finds the bars that

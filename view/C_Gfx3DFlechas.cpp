@@ -213,6 +213,7 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     const CApoiosFlecha apoios(Modelo->Travamentos, ForcasFlecha, MomentosFlecha);
     std::vector<bool> feitas(static_cast<std::size_t>(barras.Count()));
+    const long double paraMm = FatorModeloParaMm();
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;
         ListaBarras membro;
@@ -230,7 +231,7 @@ void CGfx3D::CalcularFlechasVigasMistas(int) {
         for (CLinha* b : membro)
             if (b->Numero < 0 || b->Numero >= static_cast<int>(feitas.size()) ||
                 !feitas[static_cast<std::size_t>(b->Numero)])
-                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas, FatorModeloParaMm());
+                AtribuirLinha(apoios.Linha(b, fora, true), FlechasMembros, feitas, paraMm);
     }
 }
 
