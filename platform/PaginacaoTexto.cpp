@@ -160,29 +160,57 @@ constexpr int LinhasAteATabela = 4;
 // Headings, each under the short lines of the one before, that one heading goes on through.
 constexpr int TitulosEncadeados = 8;
 
-// The bottom of the line a heading (piece `i`) must share its page with. Blank lines, rules and
-// further headings go with it; so do a few one-line paragraphs (units, legends) before a table,
-// whose first line of data then counts, or before a sub-heading, whose own line then counts;
-// else the first line of the text under it. A picture ends the chain: the headings go with the
-// picture they lead to, or with the text before it, never with what comes after it.
-std::optional<double> ConteudoDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altura, int encadeados = 0) {
-    std::size_t depois = i + 1;
-    while (depois < pecas.size() && !pecas[depois].EhTabela && (pecas[depois].Vazia || pecas[depois].Titulo))
-        ++depois;
-    if (depois >= pecas.size()) return std::nullopt;
-    int curtas = 0;
-    for (std::size_t k = depois; k < pecas.size(); ++k) {
-        const Peca& p = pecas[k];
-        if (p.EhTabela) return PrimeiraLinhaDeDados(p, altura);
-        if (p.Vazia) continue;
-        if (p.Figura) break;
-        if (p.Titulo) {
-            if (encadeados >= TitulosEncadeados) break;
-            return ConteudoDoTitulo(pecas, k, altura, encadeados + 1).value_or(pecas[depois].Base);
+// A chain of headings (a heading and those under its blank lines, rules and short lines) and
+// what it leads to. The chain goes whole with the first line of that: one break at most, before
+// its first heading.
+struct Cadeia {
+    // The bottom of the line the chain must share its page with (none: nothing follows it).
+    std::optional<double> Conteudo;
+    std::size_t Fim = 0; // the chain's last heading
+    // The picture the chain leads to (none: npos): with its line, what the chain must share a
+    // page with.
+    std::size_t Figura = std::size_t(-1);
+};
+
+// The chain that starts with the heading `i`. What it must share its page with: blank lines,
+// rules and further headings go with it; so do a few one-line paragraphs (units, legends) before
+// a table, whose first line of data then counts, or before a sub-heading, whose own line then
+// counts; else the first line of the text or picture under it. A picture after those short lines
+// ends the chain: the headings go with the lines before it, never with what comes after it.
+Cadeia CadeiaDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altura) {
+    Cadeia c;
+    c.Fim = i;
+    for (int encadeados = 0;; ++encadeados) {
+        std::size_t depois = c.Fim + 1;
+        while (depois < pecas.size() && !pecas[depois].EhTabela && (pecas[depois].Vazia || pecas[depois].Titulo)) {
+            if (pecas[depois].Titulo) c.Fim = depois;
+            ++depois;
         }
-        if (p.VariasLinhas || ++curtas > LinhasAteATabela) break;
+        if (depois >= pecas.size()) return c;
+        c.Conteudo = pecas[depois].Base;
+        int curtas = 0;
+        std::size_t proximo = 0; // a heading the chain goes on from
+        for (std::size_t k = depois; k < pecas.size() && !proximo; ++k) {
+            const Peca& p = pecas[k];
+            if (p.EhTabela) {
+                c.Conteudo = PrimeiraLinhaDeDados(p, altura);
+                return c;
+            }
+            if (p.Vazia) continue;
+            if (p.Figura) {
+                if (k == depois) c.Figura = k;
+                return c;
+            }
+            if (p.Titulo) {
+                if (encadeados >= TitulosEncadeados) return c;
+                proximo = k;
+            } else if (p.VariasLinhas || ++curtas > LinhasAteATabela) {
+                return c;
+            }
+        }
+        if (!proximo) return c;
+        c.Fim = proximo;
     }
-    return pecas[depois].Base;
 }
 
 void QuebrarAntesDaTabela(QTextTable& t) {
@@ -219,10 +247,14 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
         desvio = (PaginaDe(y + desvio, altura) + 1) * altura + topoPagina + margem - y;
         ++faltas;
     };
+    std::optional<std::size_t> fimCadeia; // the last heading of the chain walked through
     for (std::size_t i = 0; i < pecas.size(); ++i) {
         const Peca& p = pecas[i];
-        if (p.Titulo) {
-            const std::optional<double> seguinte = ConteudoDoTitulo(pecas, i, altura);
+        // A heading of the chain above goes where its first heading went.
+        if (p.Titulo && !(fimCadeia && i <= *fimCadeia)) {
+            const Cadeia cadeia = CadeiaDoTitulo(pecas, i, altura);
+            fimCadeia = cadeia.Fim;
+            const std::optional<double>& seguinte = cadeia.Conteudo;
             const double topo = p.Topo + desvio;
             const int pagina = PaginaDe(topo, altura);
             // A heading that starts its page stays: its text cannot come closer.
@@ -562,6 +594,36 @@ constexpr double TopoContinuacao = 1.5;
 // too many. What starts the next page there is moved to it by a margin, not a break.
 constexpr double FaixaAposTabela = MargemTabela + 1;
 
+// Every picture of an item (a picture, a paragraph's runs, a table's cells): `funcao` takes its
+// width and height.
+template <class Item, class Funcao>
+void ParaCadaFigura(Item& item, Funcao&& funcao) {
+    const auto noParagrafo = [&](auto& p) {
+        for (auto& t : p.Trechos)
+            if (t.Figura()) funcao(t.Largura, t.Altura);
+    };
+    if (auto* p = std::get_if<Paragrafo>(&item)) noParagrafo(*p);
+    else if (auto* f = std::get_if<Figura>(&item)) funcao(f->Largura, f->Altura);
+    else if (auto* t = std::get_if<Tabela>(&item))
+        for (auto& c : t->Celulas)
+            for (auto& p : c.Paragrafos)
+                noParagrafo(p);
+}
+
+// The pictures of an item drawn at `escala` of their size, whole pixels.
+void EscalarFiguras(ItemDocumento& item, double escala) {
+    ParaCadaFigura(item, [escala](int& largura, int& altura) {
+        largura = std::max(1, int(std::floor(largura * escala)));
+        altura = std::max(1, int(std::floor(altura * escala)));
+    });
+}
+
+// The least a picture that a chain of headings leads to is made, where the chain and the picture
+// share a page only so: half its size. The charts' labels, 7 to 8 points as drawn, stay at 4
+// points at least, which paper still shows sharp; smaller, the picture keeps its size on a page
+// after the chain.
+constexpr double EscalaMinimaFigura = 0.5;
+
 // A text style's line, as the toolkit lays it out, and its characters' advances (by byte).
 struct MedidaEstilo {
     QTextCharFormat Formato;
@@ -659,6 +721,9 @@ public:
     // By piece: a blank line or rule that the document ends with, left out since it would stand
     // alone on the last page.
     const std::vector<bool>& Descartadas() const { return descartadas_; }
+    // By piece (none past the last given): the scale its pictures are drawn at, so that a chain
+    // of headings shares their page (FiguraSobACadeia).
+    const std::vector<double>& Escalas() const { return escalas_; }
     // The items that start a page right after a table that ends within FaixaAposTabela of the
     // page's foot, with how far down they go (below).
     const std::vector<std::pair<std::size_t, double>>& Empurradas() const { return empurradas_; }
@@ -680,9 +745,19 @@ public:
         paginaConteudo_ = -1;
         naFaixa_ = false;
         double y = topo_;
+        std::optional<std::size_t> fimCadeia; // the last heading of the chain walked through
         for (std::size_t i = 0; i < pecas_.size(); ++i) {
-            if (regras && pecas_[i].Titulo && !medidas_[i].Sobreposto && !TopoDaPagina(y) && TituloSeparado(i, y))
-                Quebrar(i, 0);
+            // A chain of headings is broken once at most, before its first heading; the headings
+            // under it go where it went.
+            if (regras && pecas_[i].Titulo && !medidas_[i].Sobreposto && !(fimCadeia && i <= *fimCadeia)) {
+                Cadeia cadeia = Encadear(i, y);
+                fimCadeia = cadeia.Fim;
+                if (cadeia.Figura < pecas_.size() && FiguraSobACadeia(i, cadeia.Figura, y)) cadeia = Encadear(i, y);
+                const double topo = pecas_[i].Topo;
+                if (!TopoDaPagina(y) && !TopoDaPagina(topo) && cadeia.Conteudo &&
+                    PaginaDe(*cadeia.Conteudo - 2.0, altura_) > PaginaDe(topo, altura_))
+                    Quebrar(i, 0);
+            }
             y = Colocar(i, y, -1, true);
             // What stands in the table's foot leaves the table where it ended.
             if (pecas_[i].EhTabela) naFaixa_ = y > FimPagina(y) - FaixaAposTabela && y <= FimPagina(y);
@@ -695,10 +770,10 @@ public:
     }
 
 private:
-    // Where the heading `i` and what it leads to fall, laid out from `y` as they stand: whether
-    // they fall on different pages.
-    bool TituloSeparado(std::size_t i, double y) {
-        // Enough of what follows for ConteudoDoTitulo: up to a table's first item, or its lines.
+    // The chain of headings that starts with `i`, with what it leads to laid out from `y` as they
+    // stand.
+    Cadeia Encadear(std::size_t i, double y) {
+        // Enough of what follows for CadeiaDoTitulo: up to a table's first item, or its lines.
         constexpr std::size_t Alcance = 2 + (LinhasAteATabela + 3) * (TitulosEncadeados + 1);
         const int conteudo = paginaConteudo_;
         double yy = y;
@@ -708,10 +783,50 @@ private:
             if (p.EhTabela) break;
         }
         paginaConteudo_ = conteudo;
-        const std::optional<double> seguinte = ConteudoDoTitulo(pecas_, i, altura_);
-        const Peca& p = pecas_[i];
-        const int pagina = PaginaDe(p.Topo, altura_);
-        return seguinte && !TopoDaPagina(p.Topo) && PaginaDe(*seguinte - 2.0, altura_) > pagina;
+        return CadeiaDoTitulo(pecas_, i, altura_);
+    }
+
+    // The picture `f` that the chain of headings from `i` leads to, made as small as the room
+    // under the chain on a page of its own (or on this page, where the chain cannot leave it),
+    // when it is taller than that room and no smaller than EscalaMinimaFigura of its size there.
+    // True when it was made smaller.
+    bool FiguraSobACadeia(std::size_t i, std::size_t f, double y) {
+        const int conteudo = paginaConteudo_;
+        const double inicio = TopoDaPagina(y) ? y : ProximaPagina(y);
+        double yy = inicio;
+        for (std::size_t k = i; k < f; ++k)
+            yy = Colocar(k, yy, -1, false);
+        paginaConteudo_ = conteudo;
+        // A line that the toolkit lays out a pixel taller than measured would still start the next
+        // page.
+        constexpr double Folga = 3;
+        const double espaco = FimPagina(inicio) - yy - Folga;
+        const std::vector<double>& alturas = medidas_[f].Alturas;
+        if (Pagina(yy) != Pagina(inicio) || alturas.empty() || alturas.front() <= espaco + Folga) return false;
+        const ItemDocumento& item = doc_.Itens[pecas_[f].Item];
+        double maior = 0; // the tallest picture of the line
+        ParaCadaFigura(item, [&maior](int, int alto) { maior = std::max(maior, double(alto)); });
+        if (!(maior > 0)) return false;
+        // The line's height beside its pictures (a text's descent) stays; the pictures take the rest.
+        for (double escala = (espaco - (alturas.front() - maior)) / maior; escala >= EscalaMinimaFigura;
+             escala -= 1 / maior) {
+            ItemDocumento menor = item;
+            EscalarFiguras(menor, escala);
+            std::vector<double> novas = AlturasDe(menor);
+            if (novas.empty() || novas.front() > espaco) continue;
+            medidas_[f].Alturas = std::move(novas);
+            escalas_.resize(pecas_.size(), 1.0);
+            escalas_[f] = escala;
+            return true;
+        }
+        return false;
+    }
+
+    // The heights of the lines of a paragraph or picture.
+    std::vector<double> AlturasDe(const ItemDocumento& item) {
+        if (const auto* f = std::get_if<Figura>(&item)) return {double(f->Altura)};
+        if (const auto* par = std::get_if<Paragrafo>(&item)) return Linhas(*par, largura_ - RecuoDe(par->Estilo));
+        return {};
     }
 
     // The rows a table's header keeps on its page: up to the end of its first item.
@@ -839,9 +954,9 @@ private:
                         topo += passo(k);
                     }
                 } else if (m.Empilhada) {
-                    // The lines go on in a row of their own that a break starts on the next page,
-                    // under the header rows repeated there.
-                    topo = pagina + TopoContinuacao + pad + 2 * borda + cabecalho + 2 * pad + EntreLinhas;
+                    // The lines go on in a table of their own that a break starts on the next page,
+                    // under its own header rows.
+                    topo = pagina + MargemTabela + pad + borda + cabecalho;
                     primeiraPagina = false;
                 } else {
                     topo = pagina + TopoContinuacao + pad + 2 * borda + (l >= p.Cabecalho ? cabecalho : 0) +
@@ -999,6 +1114,7 @@ private:
     std::vector<Medidas> medidas_;
     std::vector<InicioPagina> forcadas_;
     std::vector<bool> descartadas_;
+    std::vector<double> escalas_;
     std::vector<std::pair<std::size_t, double>> empurradas_;
     bool regras_ = false;
     int paginaConteudo_ = -1; // the page of the last piece placed that is not blank
@@ -1018,7 +1134,16 @@ struct PaginasDoPapel {
     std::vector<InicioPagina> Forcadas;
     std::vector<bool> Descartados; // by item: a blank line or rule left out at the end
     std::vector<double> Margens; // by item: moved down to the next page's top by so much
+    // By item: the pictures drawn smaller (at that scale) to share their page with the chain of
+    // headings that leads to them.
+    std::vector<std::pair<std::size_t, double>> Escalas;
 };
+
+// The document's pictures drawn at the scales its pages took.
+void EscalarFiguras(DocumentoRico& papel, const PaginasDoPapel& medidas) {
+    for (const auto& [item, escala] : medidas.Escalas)
+        EscalarFiguras(papel.Itens[item], escala);
+}
 
 // The pages laid out on pages of `pagina` (pixels) whose text runs `margem` below a page's top and
 // above its foot; with `titulo`, headings and tied rows kept with what follows.
@@ -1056,6 +1181,8 @@ PaginasDoPapel PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double 
     r.Forcadas = medido.Forcadas();
     for (const auto& [item, margemItem] : medido.Empurradas())
         r.Margens[item] = margemItem;
+    for (std::size_t i = 0; i < medido.Escalas().size(); ++i)
+        if (medido.Escalas()[i] != 1.0) r.Escalas.emplace_back(pecas[i].Item, medido.Escalas()[i]);
     return r;
 }
 
@@ -1087,11 +1214,9 @@ DocumentoRico SemDescartados(DocumentoRico papel, const PaginasDoPapel& medidas,
 // saved file has it; the pieces of a table marked in `empilhadas` hold their lines stacked in one
 // row, as the screen shows them. `quebra` (by item of the result) marks what starts a page.
 DocumentoRico CortarEmPaginas(DocumentoRico papel, const PaginasDoPapel& medidas, const std::vector<bool>& empilhadas,
-                             std::vector<bool>& quebra, std::vector<double>& margens,
-                             std::vector<std::vector<int>>& linhasQuebradas) {
+                             std::vector<bool>& quebra, std::vector<double>& margens) {
     const std::vector<InicioPagina>& paginas = medidas.Inicios;
     const std::vector<InicioPagina>& forcadas = medidas.Forcadas;
-    linhasQuebradas.clear();
     margens.clear();
     const auto forcada = [&](std::size_t item, int linha) {
         return std::find(forcadas.begin(), forcadas.end(), InicioPagina{item, linha}) != forcadas.end();
@@ -1128,66 +1253,58 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const PaginasDoPapel& medidas
             margens.push_back(margem);
             continue;
         }
-        if (empilhada) {
-            // One table: the header rows, then a row per page holding that page's lines; each row
-            // after the first starts its page, under the header rows the toolkit repeats there.
-            Tabela peca(cabecalho + int(inicios.size()), t->Colunas);
-            peca.LarguraPreferida = t->LarguraPreferida;
-            peca.Preenchimento = t->Preenchimento;
-            peca.LarguraBordaCelula = t->LarguraBordaCelula;
-            peca.CorBorda = t->CorBorda;
-            peca.LinhasCabecalho = cabecalho;
-            for (int c = 0; c < t->Colunas; ++c)
-                for (int l = 0; l < cabecalho; ++l)
-                    peca.Em(l, c) = t->Em(l, c);
-            std::vector<int> quebradas;
-            for (std::size_t n = 0; n < inicios.size(); ++n) {
-                const int de = std::max(inicios[n], cabecalho),
-                          ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
-                const int linha = cabecalho + int(n);
-                if (n > 0) quebradas.push_back(linha);
+        // A piece of the table of `linhas` rows, with the table's own looks and header rows.
+        const auto peca = [t, cabecalho](int linhas) {
+            Tabela p(linhas, t->Colunas);
+            p.LarguraPreferida = t->LarguraPreferida;
+            p.Preenchimento = t->Preenchimento;
+            p.LarguraBordaCelula = t->LarguraBordaCelula;
+            p.CorBorda = t->CorBorda;
+            p.LinhasCabecalho = cabecalho;
+            return p;
+        };
+        for (std::size_t n = 0; n < inicios.size(); ++n) {
+            const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
+            if (empilhada) {
+                // The header rows, then a row holding the page's lines. Each page's piece is a table
+                // of its own that starts the page: one table over many pages would cost the toolkit,
+                // at each page it paints, a look at every page the table spans.
+                Tabela p = peca(cabecalho + 1);
+                const int primeira = std::max(de, cabecalho);
                 for (int c = 0; c < t->Colunas; ++c) {
-                    Celula& cel = peca.Em(linha, c);
-                    const Celula& modelo = t->Em(de, c);
+                    for (int l = 0; l < cabecalho; ++l)
+                        p.Em(l, c) = t->Em(l, c);
+                    Celula& cel = p.Em(cabecalho, c);
+                    const Celula& modelo = t->Em(primeira, c);
                     cel.LarguraPreferida = modelo.LarguraPreferida;
                     cel.BordaEsquerda = modelo.BordaEsquerda;
                     cel.BordaDireita = modelo.BordaDireita;
                     cel.BordaTopo = n > 0 || modelo.BordaTopo;
                     cel.BordaBase = ate < t->Linhas || t->Em(ate - 1, c).BordaBase;
-                    for (int l = de; l < ate; ++l)
+                    for (int l = primeira; l < ate; ++l)
                         for (Paragrafo& par : t->Em(l, c).Paragrafos)
                             cel.Paragrafos.push_back(std::move(par));
                 }
+                r.Itens.emplace_back(std::move(p));
+                quebra.push_back(n > 0 || antes);
+                margens.push_back(n > 0 ? 0.0 : margem);
+                continue;
             }
-            r.Itens.emplace_back(std::move(peca));
-            quebra.push_back(antes);
-            margens.push_back(margem);
-            linhasQuebradas.resize(r.Itens.size());
-            linhasQuebradas.back() = std::move(quebradas);
-            continue;
-        }
-        for (std::size_t n = 0; n < inicios.size(); ++n) {
-            const int de = inicios[n], ate = n + 1 < inicios.size() ? inicios[std::size_t(n + 1)] : t->Linhas;
             const int repetidas = de > 0 ? cabecalho : 0;
-            Tabela peca(repetidas + ate - de, t->Colunas);
-            peca.LarguraPreferida = t->LarguraPreferida;
-            peca.Preenchimento = t->Preenchimento;
-            peca.LarguraBordaCelula = t->LarguraBordaCelula;
-            peca.CorBorda = t->CorBorda;
-            peca.LinhasCabecalho = cabecalho;
-            peca.JuntaComSeguinte.assign(std::size_t(peca.Linhas), false);
-            for (int l = 0; l < peca.Linhas; ++l) {
+            Tabela p = peca(repetidas + ate - de);
+            p.JuntaComSeguinte.assign(std::size_t(p.Linhas), false);
+            for (int l = 0; l < p.Linhas; ++l) {
                 const int origem = l < repetidas ? l : de + l - repetidas;
-                peca.JuntaComSeguinte[std::size_t(l)] = t->Junta(origem);
+                p.JuntaComSeguinte[std::size_t(l)] = t->Junta(origem);
                 for (int c = 0; c < t->Colunas; ++c) {
-                    Celula& cel = peca.Em(l, c);
+                    Celula& cel = p.Em(l, c);
                     // The header rows go on to every piece; the other rows to one.
                     cel = origem < cabecalho ? t->Em(origem, c) : std::move(t->Em(origem, c));
                     if (l == repetidas && de > 0) cel.BordaTopo = true;
-                    if (l + 1 == peca.Linhas && ate < t->Linhas) cel.BordaBase = true;
+                    if (l + 1 == p.Linhas && ate < t->Linhas) cel.BordaBase = true;
                 }
             }
-            r.Itens.emplace_back(std::move(peca));
+            r.Itens.emplace_back(std::move(p));
             quebra.push_back(n > 0 ? forcada(k, de) : antes);
             margens.push_back(n > 0 ? 0.0 : margem);
         }
@@ -1225,24 +1342,13 @@ double LarguraOcupada(const DocumentoRico& papel, QSizeF pagina) {
 // Every picture taller than `altura` pixels made that tall, its width in proportion: a line or
 // a table's row holding it would otherwise stand taller than the page and be cut at its foot.
 void FigurasNaAltura(DocumentoRico& papel, double altura) {
-    const auto ajustar = [altura](int& largura, int& alto) {
-        if (alto <= altura || alto <= 0) return;
-        const double fator = altura / alto;
-        largura = std::max(1, int(std::floor(largura * fator)));
-        alto = std::max(1, int(std::floor(altura)));
-    };
-    const auto noParagrafo = [&](Paragrafo& p) {
-        for (Trecho& t : p.Trechos)
-            if (t.Figura()) ajustar(t.Largura, t.Altura);
-    };
-    for (ItemDocumento& item : papel.Itens) {
-        if (auto* p = std::get_if<Paragrafo>(&item)) noParagrafo(*p);
-        else if (auto* f = std::get_if<Figura>(&item)) ajustar(f->Largura, f->Altura);
-        else if (auto* t = std::get_if<Tabela>(&item))
-            for (Celula& c : t->Celulas)
-                for (Paragrafo& p : c.Paragrafos)
-                    noParagrafo(p);
-    }
+    for (ItemDocumento& item : papel.Itens)
+        ParaCadaFigura(item, [altura](int& largura, int& alto) {
+            if (alto <= altura || alto <= 0) return;
+            const double fator = altura / alto;
+            largura = std::max(1, int(std::floor(largura * fator)));
+            alto = std::max(1, int(std::floor(altura)));
+        });
 }
 
 } // namespace
@@ -1294,10 +1400,12 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     if (pagina.width() > 0 && largura > pagina.width()) pagina *= largura / pagina.width();
     // The toolkit breaks its pages at the height it keeps (64ths of a pixel, cut down), but prints
     // page n from n times the height it was given: a height between its 64ths would print every page
-    // a little higher than the one before, by a line in a few thousand pages. The page grows to a
-    // height it keeps as it is, its width alike: printing scales both the same, and nothing that
-    // fitted the page's width loses room.
-    if (const double inteira = std::ceil(pagina.height() * 64.0) / 64.0; inteira > pagina.height())
+    // a little higher than the one before, by a line in a few thousand pages. It also paints a table
+    // from the whole pixel above its top, so a table that starts a page would stand higher or lower
+    // on each page by a part of a pixel as n times the height falls between pixels. The page grows
+    // to a whole pixel, its width alike: printing scales both the same, and nothing that fitted the
+    // page's width loses room.
+    if (const double inteira = std::ceil(pagina.height()); inteira > pagina.height())
         pagina = QSizeF(pagina.width() * inteira / pagina.height(), inteira);
     // A picture fits a page's height, with room for the line's descent and a table cell's padding
     // and borders around it.
@@ -1310,10 +1418,10 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
     // What the measure moves down to a page by a margin is so moved.
     std::vector<bool> quebra;
     std::vector<double> margens;
-    std::vector<std::vector<int>> linhasQuebradas; // by item: the rows of a table that start a page
     if (titulo) {
         const PaginasDoPapel medidas = PaginasMedidas(papel, pagina, MargemVerticalPagina, titulo, &empilhadas);
-        papel = CortarEmPaginas(std::move(papel), medidas, empilhadas, quebra, margens, linhasQuebradas);
+        EscalarFiguras(papel, medidas);
+        papel = CortarEmPaginas(std::move(papel), medidas, empilhadas, quebra, margens);
     }
     auto texto = std::make_unique<QTextDocument>();
     texto->setUndoRedoEnabled(false);
@@ -1359,18 +1467,6 @@ std::unique_ptr<QTextDocument> DocumentoEmPaginas(const DocumentoRico& doc, QSiz
             QTextCursor(b).mergeBlockFormat(f);
         }
     }
-    std::size_t k = 0;
-    for (QTextFrame* f : texto->rootFrame()->childFrames()) {
-        auto* t = qobject_cast<QTextTable*>(f);
-        if (!t) continue;
-        while (k < papel.Itens.size() && !(std::holds_alternative<Tabela>(papel.Itens[k]) && std::get<Tabela>(papel.Itens[k]).Linhas > 0))
-            ++k;
-        if (k >= papel.Itens.size()) break;
-        if (k < linhasQuebradas.size())
-            for (const int l : linhasQuebradas[k])
-                if (l > 0 && l < t->rows()) QuebrarAntesDaLinha(*t, l);
-        ++k;
-    }
     // What the measure missed, the toolkit's own layout mends.
     PartirNasPaginas(*texto, Paginar(*texto, titulo));
     return texto;
@@ -1399,6 +1495,7 @@ std::string GravarRtfEmPaginas(const DocumentoRico& doc, const std::function<boo
         PaginasMedidas(papel, QSizeF(LarguraUtilPaginaRtf, AlturaUtilPaginaRtf * Reserva), 0, titulo);
     // A blank line or rule the document ends with would start the file's last page alone.
     std::vector<InicioPagina> paginas = medidas.Inicios;
+    EscalarFiguras(papel, medidas);
     papel = SemDescartados(std::move(papel), medidas, paginas, titulo ? &manter : nullptr);
     return GravarRtf(papel, manter, paginas);
 }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -235,4 +236,87 @@ inline std::vector<std::string> FalhasDasFolhas(const std::filesystem::path& pdf
     std::error_code ec;
     std::filesystem::remove_all(pasta, ec);
     return falhas;
+}
+
+// Where a PDF parts a chain of headings from what it leads to (`eTitulo` tells a heading's line
+// by its text): a page, not the last, whose words end with a heading, and a page of headings
+// alone, each without a picture under that heading on the page (a chain may lead to a picture,
+// which holds no word; a picture is ink down a fifth of an inch at least, a rule is not). Each
+// fault is described; none when the PDF could not be read.
+inline std::vector<std::string> FalhasDasCadeias(const std::filesystem::path& pdf,
+                                                 const std::function<bool(const std::string&)>& eTitulo) {
+    const auto leiaute = PalavrasDoPdf(pdf);
+    if (!leiaute) return {"o PDF não pôde ser lido"};
+    const auto paginas = LinhasPorPagina(*leiaute);
+    // The pages as poppler paints them, 72 pixels an inch (a picture's thin lines stay dark), drawn
+    // only when a page needs a look.
+    const int ppp = 72;
+    const auto pasta = CriarPastaTemporaria("pdf_cadeias");
+    bool desenhadas = false;
+    std::vector<std::string> falhas;
+    for (std::size_t k = 0; k < paginas.size(); ++k) {
+        const auto& linhas = paginas[k];
+        if (linhas.empty()) continue; // a page of a picture alone
+        const bool soTitulos = std::all_of(linhas.begin(), linhas.end(), eTitulo);
+        if (!soTitulos && (k + 1 == paginas.size() || !eTitulo(linhas.back()))) continue;
+        if (!desenhadas) {
+            QProcess figuras;
+            figuras.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                          {QStringLiteral("-r"), QString::number(ppp), QStringLiteral("-gray"),
+                           QString::fromStdString(pdf.string()), QString::fromStdString((pasta / "f").string())});
+            if (!figuras.waitForFinished(PrazoPdftotextMs) || figuras.exitCode() != 0) return {"pdftoppm falhou"};
+            desenhadas = true;
+        }
+        // The page's picture, numbered as pdftoppm numbers it (as many digits as the last page's).
+        std::string numero = std::to_string(k + 1);
+        numero.insert(0, std::to_string(paginas.size()).size() - numero.size(), '0');
+        const QImage pagina(QString::fromStdString((pasta / ("f-" + numero + ".pgm")).string()));
+        if (pagina.isNull()) {
+            falhas.push_back("página " + std::to_string(k + 1) + " não desenhada");
+            continue;
+        }
+        double base = 0; // the foot of the page's last word
+        for (const PalavraPdf& p : leiaute->Palavras)
+            if (p.Pagina == int(k)) base = std::max(base, p.yMax);
+        // A picture's ink runs down many rows of pixels; a rule's, a table's border's, two or three.
+        int linhasComTinta = 0;
+        for (int y = int(std::ceil(base * ppp / 72.0)) + 2; y < pagina.height(); ++y) {
+            int tinta = 0;
+            for (int x = 0; x < pagina.width(); ++x)
+                tinta += qGray(pagina.pixel(x, y)) < 200;
+            linhasComTinta += tinta > 2;
+        }
+        if (linhasComTinta >= 14) continue;
+        falhas.push_back("página " + std::to_string(k + 1) + (soTitulos ? " só com títulos: " : " termina em título: ") +
+                         linhas.back());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+    return falhas;
+}
+
+// The scale each picture of a PDF is drawn at (its pixels over 96 an inch: 1 at its size on
+// screen), page by page (from 0), by pdfimages; nothing when it failed.
+inline std::optional<std::vector<std::pair<int, double>>> EscalasDasFigurasDoPdf(const std::filesystem::path& pdf) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdfimages")),
+            {QStringLiteral("-list"), QString::fromStdString(pdf.string())});
+    if (!p.waitForFinished(PrazoPdftotextMs) || p.exitCode() != 0) return std::nullopt;
+    std::vector<std::pair<int, double>> r;
+    std::istringstream linhas(p.readAllStandardOutput().toStdString());
+    std::string linha;
+    for (int n = 0; std::getline(linhas, linha); ++n) {
+        if (n < 2) continue; // the heading and its rule
+        std::istringstream campos(linha);
+        int pagina = 0;
+        std::string ignorado, tipo;
+        double xppi = 0;
+        campos >> pagina >> ignorado >> tipo;
+        if (tipo != "image") continue; // a mask of a picture is not one more picture
+        for (int c = 0; c < 9; ++c)
+            campos >> ignorado; // width, height, color, comp, bpc, enc, interp, object, ID
+        campos >> xppi;
+        if (campos && xppi > 0) r.emplace_back(pagina - 1, 96.0 / xppi);
+    }
+    return r;
 }

@@ -933,6 +933,146 @@ INSTANTIATE_TEST_SUITE_P(Unidades, RelatorioDimensionamentoNoPapelTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 120},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 120}));
 
+// Sheets a report is printed on to find where its chains of headings fall: A4, Letter and A5,
+// upright and on their side, and, with `alturas`, sheets as wide as A5 on its side from 48 mm
+// shorter to 30 mm taller, a millimetre at a time.
+std::vector<std::pair<QPageSize, QPageLayout::Orientation>> FolhasDasCadeias(bool alturas) {
+    std::vector<std::pair<QPageSize, QPageLayout::Orientation>> folhas;
+    for (const auto papel : {QPageSize::A4, QPageSize::Letter, QPageSize::A5})
+        for (const auto orientacao : {QPageLayout::Portrait, QPageLayout::Landscape})
+            folhas.emplace_back(QPageSize(papel), orientacao);
+    if (alturas)
+        for (int altura = 148 - 48; altura <= 148 + 30; ++altura)
+            folhas.emplace_back(QPageSize(QSizeF(210, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                QPageLayout::Portrait);
+    return folhas;
+}
+
+// A printed report checked against its document: no line cut by a page's edge, no page but the
+// last ended by a heading, no page of headings alone.
+void VerificarCadeias(const plat::DocumentoRico& doc, const std::string& pdf) {
+    const TitulosDoRelatorio titulos(doc);
+    ASSERT_FALSE(titulos.Linhas.empty());
+    for (const std::string& falha : FalhasDasFolhas(pdf, 20 / 25.4 * 72))
+        ADD_FAILURE() << falha;
+    for (const std::string& falha : FalhasDasCadeias(pdf, [&](const std::string& l) { return titulos.Titulo(l); }))
+        ADD_FAILURE() << falha;
+}
+
+std::string NomeDaFolha(const QPageSize& folha, QPageLayout::Orientation orientacao) {
+    const QSizeF mm = folha.size(QPageSize::Millimeter);
+    const bool deitada = orientacao == QPageLayout::Landscape;
+    return std::to_string(int(std::lround(deitada ? mm.height() : mm.width()))) + " x " +
+           std::to_string(int(std::lround(deitada ? mm.width() : mm.height()))) + " mm";
+}
+
+// The report shown on the results page printed by the print button on each sheet (20 mm margins)
+// to the PDF printer, and checked; how many were read.
+int ImprimirEmCadaFolha(TFrm_Main& janela, plat::UiRoteiro& ui, const std::string& pdf, bool alturas) {
+    const plat::DocumentoRico doc = janela.RelatorioExibido;
+    EXPECT_FALSE(doc.Itens.empty());
+    int lidos = 0;
+    for (const auto& [folha, orientacao] : FolhasDasCadeias(alturas)) {
+        SCOPED_TRACE(NomeDaFolha(folha, orientacao));
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setPageSize(folha);
+            impressora->setPageOrientation(orientacao);
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            return plat::IDOK;
+        }));
+        qobject_cast<QToolButton*>(janela.ProcurarComponente("sb_print"))->click();
+        VerificarCadeias(doc, pdf);
+        ++lidos;
+    }
+    return lidos;
+}
+
+// The sample project analysed by the real analysis library, every item of its report on: its
+// linear report (its chapters, each a heading between rules over a sub-heading, the units and a
+// table) shown on the results page and printed by the print button on the sheets of
+// FolhasDasCadeias, as wide as A5 on its side at every height from 100 to 178 mm among them. Read
+// back by poppler: no page holds headings alone or ends with one (a heading chain goes whole onto
+// the page of the table it leads to), and no line is cut by a page's edge.
+TEST_F(VistaJanelaTeste, RelatorioDoExemploSemCadeiaDeTitulosSeparadaEmCadaFolha) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
+    ASSERT_TRUE(BibliotecaAnalise().Carregar("segora.dll"));
+    const std::string projeto = raiz + "/portico.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", projeto));
+    ui.ResponderArquivo(projeto);
+    ASSERT_EQ(janela->ExecutarComando("open"), 1);
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    ASSERT_TRUE(M().Analisado);
+    V().Pagina = 6;
+    janela->ExibirResultados(1);
+    EXPECT_EQ(ImprimirEmCadaFolha(*janela, ui, raiz + "/exemplo.pdf", true), 6 + 79);
+    BibliotecaAnalise().Liberar();
+}
+
+class CadeiasDeTitulosNoPapelTeste : public RelatorioSalvoTeste {};
+
+// The box frame with a row of columns beside it, two combinations (the first also analysed to
+// second order) by the real analysis library, every bar with a design record, in m/kN and in
+// cm/kgf: its linear, second-order and design reports shown on the results page and printed by
+// the print button on the sheets of FolhasDasCadeias (the linear one at every height among them),
+// and its material list printed by the report viewer on those sheets. Read back by poppler: no
+// page holds headings alone or ends with one, and no line is cut by a page's edge.
+TEST_P(CadeiasDeTitulosNoPapelTeste, NenhumaFolhaSoComTitulosNemTerminadaPorTitulo) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    ASSERT_TRUE(CarregarAnalise());
+    FilaW310(123.5, 98.6);
+    S_Combinacao* comb = CombinacaoC1();
+    comb->SegundaOrdem = true;
+    S_Combinacao* c2 = M().AdicionarCombinacao("C2");
+    c2->Ativo[0] = true;
+    c2->Gama[0] = 1.0f;
+    c2->Psi0[0] = c2->Psi12[0] = 1.0f;
+    M().Opcoes.AnaliseSegundaOrdem = 1;
+    M().Opcoes.MaxCiclos = 20;
+    M().Opcoes.ToleranciaConvergencia = 0.001f;
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    ASSERT_TRUE(M().Analisado);
+    ASSERT_TRUE(M().Analisado2Ordem);
+    TJanelaFerramentas ferramentas(janela.get());
+
+    V().Pagina = 6;
+    const std::string pdf = raiz + "/cadeias.pdf";
+    int lidos = 0;
+    for (const unsigned relatorio : {1u, 6u, 5u}) {
+        SCOPED_TRACE(relatorio);
+        if (relatorio == 5) DimensionamentoPeloMenu();
+        else janela->ExibirResultados(relatorio);
+        lidos += ImprimirEmCadaFolha(*janela, ui, pdf, relatorio == 1);
+    }
+    // The material list in the report viewer.
+    Tfrtf visualizador(janela.get());
+    ASSERT_EQ(M().ListaMaterial(visualizador.Documento(), "Galpão", false), 1);
+    visualizador.AtualizarRelatorio();
+    for (const auto& [folha, orientacao] : FolhasDasCadeias(false)) {
+        SCOPED_TRACE(NomeDaFolha(folha, orientacao));
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        impressora.setPageSize(folha);
+        impressora.setPageOrientation(orientacao);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(plat::AnsiParaQString(pdf));
+        EXPECT_TRUE(visualizador.Imprimir(impressora));
+        VerificarCadeias(visualizador.Documento(), pdf);
+        ++lidos;
+    }
+    EXPECT_EQ(lidos, 3 * 6 + 79 + 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasDeTitulosNoPapelTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
+
 class RelatorioDimensionamentoNoPeTeste : public RelatorioSalvoTeste {
 protected:
     // The box frame, its bars with design records of W 310 x 52.0 in MR250.

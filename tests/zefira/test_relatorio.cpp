@@ -227,106 +227,122 @@ TEST_F(Relatorio, PreviewPagesTheReplayedReport) {
 }
 
 // The report of each building the wizard opened by the editor makes (a two-slope shed, a one-slope
-// shed, a circular roof, a multi-storey building), printed to PDF as its print button prints it (A4,
-// 20 mm margins, and 10 mm after a preview) and read back by poppler: every numbered heading is
-// printed, no page holds only blank lines and no line is painted over a page's edge, and no page
-// but the last ends with a heading (a chapter, a numbered section or subsection, a wind
-// direction's caption): a chain of headings before a figure goes with that figure onto one page.
+// shed, a circular roof, a multi-storey building), printed to PDF as its print button prints it
+// (20 mm margins, and 10 mm after a preview) on A4, Letter and A5 paper, upright and on its side,
+// and read back by poppler: every numbered heading is printed, no line is painted over a page's
+// edge, and no page but the last ends with a heading (a chapter, a numbered section or subsection,
+// a wind direction's caption) nor holds headings alone, unless a picture stands under them there:
+// a chain of headings goes whole onto the page of the figure it leads to, the figure made smaller
+// where the page holds it only so, never below half its size.
 TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils não instalado";
-    for (int tipo = 0; tipo < 4; ++tipo)
-        for (const double margem : {20.0, 10.0}) {
-            SCOPED_TRACE("tipo " + std::to_string(tipo) + ", margem " + std::to_string(int(margem)));
-            const std::string pdf = Caminho(("vento" + std::to_string(tipo) + "-" + std::to_string(int(margem)) + ".pdf").c_str());
-            std::vector<std::string> titulos, numerados;
-            S_DadosRedad d = RegistroEditor();
-            roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
-                Filho<QTabBar>(f, "tabTipoEdificacao")->setCurrentIndex(tipo);
-                Digitar(f, "txtDimA", "40");
-                Digitar(f, "txtDimB", "20");
-                Digitar(f, "txtDimH", "6");
-                Digitar(f, "txtDimTeta", "10");
-                Digitar(f, "txtDimH1", "3");
-                Digitar(f, "txtDimP", "5");
-                auto* paginas = Filho<QTabWidget>(f, "PageControl1");
-                for (int i = 0; i < 14 && f.result() != plat::IDOK; ++i) {
-                    if (Pagina(f) == 1) Digitar(f, "txtV0", "40");
-                    if (Pagina(f) == 8) Clicar(f, "RadioButton18");
-                    if (Pagina(f) == paginas->count() - 1) {
-                        // The report as the wizard shows it, printed as the frame's print button does.
-                        auto& ed = *static_cast<zefira::TfraEditorRTF*>(Filho(f, "fraEditorRTF1"));
-                        ed.MargemMm = margem;
-                        const plat::DocumentoRico& doc = ed.Documento;
-                        const auto guardar = [&](const plat::Paragrafo& p) {
-                            if (p.Trechos.empty() || p.Trechos[0].Estilo < 1 || p.Trechos[0].Estilo > 3) return;
-                            std::istringstream palavras(plat::AnsiParaUtf8(p.Texto()));
-                            std::string linha;
-                            for (std::string w; palavras >> w;)
-                                linha += (linha.empty() ? "" : " ") + w;
-                            titulos.push_back(linha);
-                            if (std::isdigit(static_cast<unsigned char>(linha[0]))) numerados.push_back(linha);
-                        };
-                        for (const auto& item : doc.Itens) {
-                            if (const auto* p = std::get_if<plat::Paragrafo>(&item)) guardar(*p);
-                            if (const auto* t = std::get_if<plat::Tabela>(&item))
-                                for (const auto& c : t->Celulas)
-                                    for (const auto& p : c.Paragrafos)
-                                        guardar(p);
-                        }
-                        QPrinter impressora(QPrinter::HighResolution);
-                        impressora.setPageMargins(QMarginsF(margem, margem, margem, margem), QPageLayout::Millimeter);
-                        impressora.setOutputFormat(QPrinter::PdfFormat);
-                        impressora.setOutputFileName(QString::fromStdString(pdf));
-                        ed.DocumentoPaginado()->print(&impressora);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfimages").isEmpty())
+        GTEST_SKIP() << "poppler-utils não instalado";
+    struct Folha {
+        const char* nome;
+        QPageSize::PageSizeId papel;
+        QPageLayout::Orientation orientacao;
+    };
+    const Folha folhas[] = {{"A4", QPageSize::A4, QPageLayout::Portrait},
+                            {"A4 deitada", QPageSize::A4, QPageLayout::Landscape},
+                            {"Carta", QPageSize::Letter, QPageLayout::Portrait},
+                            {"Carta deitada", QPageSize::Letter, QPageLayout::Landscape},
+                            {"A5", QPageSize::A5, QPageLayout::Portrait},
+                            {"A5 deitada", QPageSize::A5, QPageLayout::Landscape}};
+    int lidos = 0;
+    for (int tipo = 0; tipo < 4; ++tipo) {
+        SCOPED_TRACE("tipo " + std::to_string(tipo));
+        std::vector<std::string> titulos, numerados;
+        std::vector<std::pair<std::string, double>> pdfs; // with the margin
+        S_DadosRedad d = RegistroEditor();
+        roteiro_.ui.ResponderModal(plat::PassoDialogo([&](QDialog& f) {
+            Filho<QTabBar>(f, "tabTipoEdificacao")->setCurrentIndex(tipo);
+            Digitar(f, "txtDimA", "40");
+            Digitar(f, "txtDimB", "20");
+            Digitar(f, "txtDimH", "6");
+            Digitar(f, "txtDimTeta", "10");
+            Digitar(f, "txtDimH1", "3");
+            Digitar(f, "txtDimP", "5");
+            auto* paginas = Filho<QTabWidget>(f, "PageControl1");
+            for (int i = 0; i < 14 && f.result() != plat::IDOK; ++i) {
+                if (Pagina(f) == 1) Digitar(f, "txtV0", "40");
+                if (Pagina(f) == 8) Clicar(f, "RadioButton18");
+                if (Pagina(f) == paginas->count() - 1) {
+                    // The report as the wizard shows it, printed as the frame's print button does.
+                    auto& ed = *static_cast<zefira::TfraEditorRTF*>(Filho(f, "fraEditorRTF1"));
+                    const plat::DocumentoRico& doc = ed.Documento;
+                    const auto guardar = [&](const plat::Paragrafo& p) {
+                        if (p.Trechos.empty() || p.Trechos[0].Estilo < 1 || p.Trechos[0].Estilo > 3) return;
+                        std::istringstream palavras(plat::AnsiParaUtf8(p.Texto()));
+                        std::string linha;
+                        for (std::string w; palavras >> w;)
+                            linha += (linha.empty() ? "" : " ") + w;
+                        titulos.push_back(linha);
+                        if (std::isdigit(static_cast<unsigned char>(linha[0]))) numerados.push_back(linha);
+                    };
+                    for (const auto& item : doc.Itens) {
+                        if (const auto* p = std::get_if<plat::Paragrafo>(&item)) guardar(*p);
+                        if (const auto* t = std::get_if<plat::Tabela>(&item))
+                            for (const auto& c : t->Celulas)
+                                for (const auto& p : c.Paragrafos)
+                                    guardar(p);
                     }
-                    Clicar(f, "butProximo");
+                    for (const double margem : {20.0, 10.0})
+                        for (const Folha& folha : folhas) {
+                            ed.MargemMm = margem;
+                            const std::string pdf = Caminho(("vento" + std::to_string(tipo) + "-" + std::to_string(int(margem)) +
+                                                             "-" + folha.nome + ".pdf").c_str());
+                            QPrinter impressora(QPrinter::HighResolution);
+                            impressora.setPageSize(QPageSize(folha.papel));
+                            impressora.setPageOrientation(folha.orientacao);
+                            impressora.setOutputFormat(QPrinter::PdfFormat);
+                            impressora.setOutputFileName(QString::fromStdString(pdf));
+                            EXPECT_TRUE(ed.Imprimir(impressora));
+                            pdfs.emplace_back(pdf, margem);
+                        }
                 }
-                return f.result();
-            }));
-            ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
-            ASSERT_GE(numerados.size(), 8u);
+                Clicar(f, "butProximo");
+            }
+            return f.result();
+        }));
+        ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
+        ASSERT_GE(numerados.size(), 8u);
+        ASSERT_EQ(pdfs.size(), 2 * std::size(folhas));
+        // A heading's line, or the first or last line of one that wraps.
+        const auto titulo = [&](const std::string& l) {
+            return std::any_of(titulos.begin(), titulos.end(), [&l](const std::string& t) {
+                return t == l || (l.size() >= 8 && l.size() < t.size() &&
+                                  (t.compare(0, l.size(), l) == 0 || t.compare(t.size() - l.size(), l.size(), l) == 0));
+            });
+        };
+        for (const auto& [pdf, margem] : pdfs) {
+            SCOPED_TRACE(fs::path(pdf).filename().string());
+            ++lidos;
             const auto lido = PalavrasDoPdf(pdf);
             ASSERT_TRUE(lido);
             ASSERT_GE(lido->Paginas, 2);
-            // No page of blank lines alone, no line over a page's edge.
+            // No line over a page's edge (a page may hold a picture alone).
             for (const std::string& falha : FalhasDasFolhas(pdf, margem / 25.4 * 72))
+                if (falha.find("sem texto") == std::string::npos) ADD_FAILURE() << falha;
+            for (const std::string& falha : FalhasDasCadeias(pdf, titulo))
                 ADD_FAILURE() << falha;
-            // A heading's line, or the first or last line of one that wraps.
-            const auto titulo = [&](const std::string& l) {
-                return std::any_of(titulos.begin(), titulos.end(), [&l](const std::string& t) {
-                    return t == l || (l.size() >= 8 && l.size() < t.size() &&
-                                      (t.compare(0, l.size(), l) == 0 || t.compare(t.size() - l.size(), l.size(), l) == 0));
-                });
-            };
-            const auto paginas = LinhasPorPagina(*lido);
-            // The pages as poppler paints them (36 pixels an inch): a figure holds no words.
-            const int ppp = 36;
-            QProcess figuras;
-            figuras.start(QStandardPaths::findExecutable("pdftoppm"),
-                          {"-r", QString::number(ppp), "-png", QString::fromStdString(pdf), QString::fromStdString(pdf)});
-            ASSERT_TRUE(figuras.waitForFinished(120000));
+            // The pictures at half their size at least, on the sheets as wide as the report (the
+            // narrower ones print every page smaller).
+            const auto escalas = EscalasDasFigurasDoPdf(pdf);
+            ASSERT_TRUE(escalas);
+            ASSERT_FALSE(escalas->empty());
+            if (lido->LarguraPagina - 2 * margem / 25.4 * 72 >= 170 / 25.4 * 72 - 1)
+                for (const auto& [pagina, escala] : *escalas)
+                    EXPECT_GE(escala, 0.5 - 0.01) << "página " << pagina + 1;
             std::set<std::string> impressos;
-            for (std::size_t k = 0; k < paginas.size(); ++k) {
-                ASSERT_FALSE(paginas[k].empty()) << "página " << k + 1;
-                for (const std::string& l : paginas[k])
+            for (const auto& linhas : LinhasPorPagina(*lido))
+                for (const std::string& l : linhas)
                     for (const std::string& t : numerados)
                         if (t.compare(0, l.size(), l) == 0 && l.size() >= 8) impressos.insert(t);
-                if (k + 1 == paginas.size() || !titulo(paginas[k].back())) continue;
-                // A page whose words end with a heading: a figure under that heading on the page.
-                double base = 0;
-                for (const PalavraPdf& p : lido->Palavras)
-                    if (p.Pagina == int(k)) base = std::max(base, p.yMax);
-                const QImage pagina(QString::fromStdString(pdf + "-" + std::to_string(k + 1) + ".png"));
-                ASSERT_FALSE(pagina.isNull()) << "página " << k + 1;
-                int tinta = 0;
-                for (int y = int(std::ceil(base * ppp / 72.0)) + 2; y < pagina.height(); ++y)
-                    for (int x = 0; x < pagina.width(); ++x)
-                        tinta += qGray(pagina.pixel(x, y)) < 128;
-                EXPECT_GT(tinta, 50) << "página " << k + 1 << " termina em " << paginas[k].back();
-            }
             for (const std::string& t : numerados)
                 EXPECT_TRUE(impressos.count(t)) << t;
         }
+    }
+    EXPECT_EQ(lidos, 4 * 2 * int(std::size(folhas)));
 }
 
 // The replayed report printed by the editor as its print button prints it once the print dialog
