@@ -29,7 +29,8 @@
 // BENCH_PINTURA=1 times instead the painting of the kept print of the linear report of the first
 // frame: its pages laid out once, then its first 200 pages and its last 200 printed to a PDF,
 // processor seconds of each and their ratio (callgrind --toggle-collect=*PintarPaginas* for the
-// instructions of the two alone).
+// instructions of the two alone); BENCH_PINTURA=faixas also 100 pages out of every 200, each
+// range's time a page.
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
@@ -304,6 +305,11 @@ int MedirPintura(const Quadro& q, const std::string& pasta) {
         std::fprintf(stderr, "bench_relatorio: %d pages, fewer than %d\n", paginas, 2 * Bloco);
         return 1;
     }
+    if (std::string(std::getenv("BENCH_PINTURA")) == "faixas")
+        for (int de = 1; de + Bloco / 2 <= paginas + 1; de += Bloco) {
+            const double t = PintarPaginas(*texto, pasta + "/faixa.pdf", de, de + Bloco / 2 - 1);
+            std::printf("paint    pages %5d to %5d: %5.1f ms a page\n", de, de + Bloco / 2 - 1, 1000 * t / (Bloco / 2));
+        }
     const double primeiras = PintarPaginas(*texto, pasta + "/primeiras.pdf", 1, Bloco);
     const double ultimas = PintarPaginas(*texto, pasta + "/ultimas.pdf", paginas - Bloco + 1, paginas);
     std::printf("paint    %-9s %6d bars %6d pages  laid out %7.2f s  first %d pages %7.3f s (%5.1f ms a page)  last %d "

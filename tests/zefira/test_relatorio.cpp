@@ -330,9 +330,11 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
             const auto escalas = EscalasDasFigurasDoPdf(pdf);
             ASSERT_TRUE(escalas);
             ASSERT_FALSE(escalas->empty());
-            if (lido->LarguraPagina - 2 * margem / 25.4 * 72 >= 170 / 25.4 * 72 - 1)
-                for (const auto& [pagina, escala] : *escalas)
+            if (lido->LarguraPagina - 2 * margem / 25.4 * 72 >= 170 / 25.4 * 72 - 1) {
+                for (const auto& [pagina, escala] : *escalas) {
                     EXPECT_GE(escala, 0.5 - 0.01) << "página " << pagina + 1;
+                }
+            }
             std::set<std::string> impressos;
             for (const auto& linhas : LinhasPorPagina(*lido))
                 for (const std::string& l : linhas)
