@@ -300,14 +300,15 @@ int TFrm_Main::AbrirCombinacoes() {
     const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
     if (!r.ok) return 1;
     const std::string caminho = CaminhoDialogo(r);
-    switch (v.Modelo->Combinacoes.LerArquivo(caminho)) {
+    std::string erro;
+    switch (v.Modelo->Combinacoes.LerArquivo(caminho, &erro)) {
     case CListaCombinacoes::LeituraArquivo::Lida:
         return 1;
     case CListaCombinacoes::LeituraArquivo::SemBloco:
         return 0;
     case CListaCombinacoes::LeituraArquivo::Danificada:
-        plat::Ui().MostrarMensagem("O arquivo de combinações está danificado:\n" + caminho +
-                                   "\n\nAs combinações não foram alteradas.");
+        plat::Ui().MostrarMensagem("O arquivo de combinações está danificado:\n" + caminho + "\n" + erro +
+                                   ".\n\nAs combinações não foram alteradas.");
         return 0;
     }
     return 0;

@@ -34,7 +34,7 @@ private:
 };
 
 bool Branco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
+    return BrancoNumero(c);
 }
 bool Digito(char c) {
     return c >= '0' && c <= '9';
@@ -417,6 +417,20 @@ std::optional<long long> LerInteiroEstrito(std::string_view texto) {
     }
     if (m > limite) return std::nullopt;
     return static_cast<long long>(m);
+}
+
+bool BrancoNumero(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool FimDeNumero(std::string_view resto) {
+    return resto.empty() || BrancoNumero(resto.front());
+}
+
+bool SoBrancos(std::string_view texto) {
+    for (char c : texto)
+        if (!BrancoNumero(c)) return false;
+    return true;
 }
 
 double LerRealOu(std::string_view texto, double padrao) {

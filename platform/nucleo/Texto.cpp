@@ -224,8 +224,10 @@ std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
     std::vector<LinhaTexto> linhas;
     for (const std::string_view linha : Linhas(conteudo)) {
         LinhaTexto l;
-        // No command or name holds a NUL: the line is damaged, or the file is UTF-16.
-        if (linha.find('\0') != std::string_view::npos)
+        // No command or name holds a NUL: the line is damaged, or the file is UTF-16. Nor the
+        // mark of a UTF-8 file: past the file's start it tells of files joined or damaged, in a
+        // Windows-1252 file as much as in a UTF-8 one.
+        if (linha.find('\0') != std::string_view::npos || linha.find(MarcaUtf8) != std::string_view::npos)
             l.Recusada = true;
         else if (!(utf8 && alem))
             l.Texto = std::string(linha);

@@ -46,8 +46,8 @@ std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo);
 
 // The lines of a text file a person wrote (a macro), in Windows-1252: the file is read as
 // UTF-8 when it is valid UTF-8 with a character beyond ASCII, else as Windows-1252 bytes. A
-// line holding a character the code page lacks, or a NUL byte (damage, or a UTF-16 file), is
-// flagged "Recusada" and left empty: it is never turned into another text. Lines as
+// line holding a character the code page lacks, a NUL byte (damage, or a UTF-16 file) or the
+// UTF-8 mark past the file's start is flagged "Recusada" and left empty: it is never turned into another text. Lines as
 // LinhasDoArquivo gives them.
 struct LinhaTexto {
     std::string Texto;
