@@ -132,12 +132,14 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
                 const std::string pasta = PastaWorkSpaceVista();
                 // The work folder lies inside the private folder of the user.
                 if (pasta.empty() || (!plat::PastaExiste(pasta) && !plat::CriarPastas(pasta))) {
+                    ++AberturasFalhas;
                     plat::Ui().MostrarMensagem("Não foi possível criar o diretório \"" + pasta + "\"");
-                    return 0;
+                    return 2;
                 }
                 if (!CopiarCampo(registro->ArquivoImportado, arquivo) ||
                     !CopiarCampo(registro->PastaTrabalho, pasta)) {
-                    EscreverMensagem("O nome do arquivo é longo demais para o módulo de importação.");
+                    falhou = true;
+                    plat::Ui().MostrarMensagem("O nome do arquivo é longo demais para o módulo de importação.");
                 } else {
                     registro->HostAdicionarNo = servicos.HostAdicionarNo;
                     registro->HostAdicionarBarra = servicos.HostAdicionarBarra;

@@ -283,9 +283,11 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
         EXPECT_EQ(r.Codigo, c.Codigo) << r.Erros;
         EXPECT_EQ(Ler(cmb), conteudo);
         EXPECT_EQ(Ler(lidas), escrito);
-        if (c.Codigo)
-            EXPECT_TRUE(Contem(r.Erros, "O arquivo de combinações está danificado:\n" + cmb + "\nDado inválido na linha " +
-                                            std::to_string(linha) + ": Número real inválido: "))
+        if (c.Codigo) {
+            EXPECT_TRUE(Contem(r.Erros, "O arquivo de combinações está danificado:\n" + cmb +
+                                            "\nDado inválido na linha " + std::to_string(linha) +
+                                            ": Número real inválido: "))
                 << r.Erros;
+        }
     }
 }

@@ -432,7 +432,9 @@ TEST_F(AbrirTeste, MacroExecutaCadaLinhaInteiraOuNenhuma) {
         ui.LimparMostrados();
         EXPECT_EQ(Abrir(Arquivo("acentos.mcr", c.Conteudo), 0), c.Recusa.empty() ? 0 : 2);
         EXPECT_EQ(executados, c.Executados);
-        if (!c.Recusa.empty()) EXPECT_EQ(CaixasMostradas(), std::vector<std::string>{c.Recusa});
+        if (!c.Recusa.empty()) {
+            EXPECT_EQ(CaixasMostradas(), std::vector<std::string>{c.Recusa});
+        }
         EXPECT_TRUE(v->Ocioso());
     }
 
