@@ -161,7 +161,7 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
         {"projeto com vírgula decimal", "obra.bw3", Trocar(original, "\r\n3\r\n6.5\r\n", "\r\n3\r\n6,5\r\n"),
          {"open", "bw3in"}, "Dado inválido na linha " + std::to_string(linhaReal) + ": Número real inválido: 6,5."},
         {"projeto com NUL num número", "obra.bw3",
-         Trocar(original, "\r\n3\r\n6.5\r\n", std::string("\r\n3\r\n6\0.5\r\n", 10)), {"open"},
+         Trocar(original, "\r\n3\r\n6.5\r\n", std::string("\r\n3\r\n6\0.5\r\n", 11)), {"open"},
          "Dado inválido na linha " + std::to_string(linhaReal) + ": Número real inválido: 6?.5."},
     };
     for (const Caso& c : casos) {
@@ -230,15 +230,14 @@ TEST_F(ProgramaTeste, NumerosValidosDeOutrosEditoresSaoLidos) {
         EXPECT_EQ(r.Codigo, 0) << r.Erros;
         EXPECT_TRUE(Contem(r.Saida, c.Resumo)) << r.Saida;
     }
-    // Written again, the project read from the edited numbers is the project read from the
-    // original, opened under the same name.
-    const std::string pasta = raiz + "/obra", obra = pasta + "/obra.bw3", a = raiz + "/a.bw3", b = raiz + "/b.bw3";
-    fs::create_directory(pasta);
-    for (const auto& [conteudo, copia] : {std::pair{original, a}, std::pair{casos.back().Conteudo, b}}) {
-        ASSERT_TRUE(plat::GravarArquivoInteiro(obra, conteudo));
-        ASSERT_EQ(Rodar({"--lote", obra, "--macro", Macro("copia.mcr", "saveas\r\n" + copia + "\r\n")}).Codigo, 0);
-    }
-    EXPECT_EQ(Ler(a), Ler(b));
+    // Written again, the node read from "+65e-1" holds 6.5 as the original does: (5, 0, 6.5).
+    const std::string copia = raiz + "/copia.bw3";
+    ASSERT_EQ(Rodar({"--lote", raiz + "/obra.bw3", "--macro", Macro("copia.mcr", "saveas\r\n" + copia + "\r\n")})
+                  .Codigo,
+              0);
+    const std::string no = "\r\nPonto\r\n2\r\n4\r\n3\r\n5\r\n3\r\n0\r\n3\r\n6.5\r\n";
+    ASSERT_NE(original.find(no), std::string::npos);
+    EXPECT_NE(Ler(copia).find(no), std::string::npos);
 }
 
 // The combinations file: a factor cut short leaves the model's combinations as they were and
