@@ -49,8 +49,12 @@ bool LerInteiroTexto(const std::string& texto, long long& valor, bool sozinho) {
     errno = 0;
     const long long v = std::strtoll(inicio, &fim, 10);
     if (fim == inicio) return false;
-    const std::string_view resto = std::string_view(texto).substr(static_cast<std::size_t>(fim - inicio));
-    if (sozinho ? !plat::SoBrancos(resto) : !plat::FimDeNumero(resto)) return false;
+    // Most values end the line: only what follows a number needs looking at.
+    const std::size_t lidos = static_cast<std::size_t>(fim - inicio);
+    if (lidos < texto.size()) {
+        const std::string_view resto = std::string_view(texto).substr(lidos);
+        if (sozinho ? !plat::SoBrancos(resto) : !plat::FimDeNumero(resto)) return false;
+    }
     valor = v;
     return true;
 }
@@ -377,7 +381,8 @@ bool CNativeIn::LerRealTexto(double& valor) {
     const char* inicio = linha.c_str();
     char* fim = nullptr;
     const double v = strtod_l(inicio, &fim, LocaleC());
-    if (fim == inicio || !plat::SoBrancos(std::string_view(linha).substr(static_cast<std::size_t>(fim - inicio)))) {
+    const std::size_t lidos = static_cast<std::size_t>(fim - inicio);
+    if (fim == inicio || (lidos < linha.size() && !plat::SoBrancos(std::string_view(linha).substr(lidos)))) {
         RegistrarDanificado("Número real inválido: " + linha);
         return false;
     }

@@ -331,7 +331,10 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
     bool longa = false;
     fila.DefinirFuncaoSeca([&](plat::FilaEntrada& f) {
         // Past a refused line or a failed open no line is taken: the prompt is cancelled.
-        if (longa || interrompido()) return esc(f);
+        if (longa || interrompido()) {
+            if (++secas > 20) throw std::runtime_error("o comando não aceita o cancelamento");
+            return esc(f);
+        }
         if (std::optional<std::string> linha = macro.Proxima()) {
             if (!LinhaLonga(macro, *linha)) {
                 f.Adicionar(EntradaDoMacro(janela, *linha));
