@@ -48,7 +48,7 @@ class ConfiguracaoPropria : public ::testing::EmptyTestEventListener {
         pasta_ = CriarPastaTemporaria("qm-teste");
         for (std::size_t i = 0; i < kVariaveis.size(); ++i) {
             const auto [nome, sub] = kVariaveis[i];
-            const std::filesystem::path pasta = pasta_ / sub;
+            const std::filesystem::path pasta = *sub ? pasta_ / sub : pasta_;
             ::mkdir(pasta.c_str(), 0700);
             const char* antes = std::getenv(nome);
             antigos_[i] = antes ? std::optional<std::string>(antes) : std::nullopt;

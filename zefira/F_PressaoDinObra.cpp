@@ -225,8 +225,8 @@ bool TFrm_PDin::GravarObra(const std::string& caminho) {
     plat::ArquivoIni ini(caminho);
     // The job is written into what the file holds: one with lines the reader cannot take is
     // left as it is.
-    if (const std::string defeito = ini.Defeito(); !defeito.empty()) {
-        plat::Ui().CaixaMensagem("Falha na gravação do arquivo: " + caminho + " " + defeito + ".", {},
+    if (ini.LinhaDanificada() > 0) {
+        plat::Ui().CaixaMensagem("Falha na gravação do arquivo: " + caminho + " " + ini.Defeito() + ".", {},
                                  plat::BotoesMsg::OK, plat::IconeMsg::Erro);
         return false;
     }

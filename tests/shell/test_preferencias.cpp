@@ -287,9 +287,12 @@ TEST_F(Preferencias, UnidadesMudadasAntesDeDesenharConvertemAPressaoDinamica) {
         V().LimparDesfazer();
         V().DefinirAlterado(false);
         ui.LimparRespostas();
+        ui.LimparMostrados();
 
         Preferir(c.itemComprimento, c.itemForca, c.resposta);
-        EXPECT_EQ(ui.RespostasPendentes(), 0u) << "asked exactly when something is drawn";
+        // Asked exactly when something is drawn.
+        EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).size(), c.resposta ? 1u : 0u);
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
         EXPECT_EQ(UnidadeComprimentoAtual, c.itemComprimento);
         EXPECT_EQ(UnidadeForcaAtual, UNID_KGF + c.itemForca);
         EXPECT_NEAR(M().PressaoDinamica, c.depois, 1e-9 * c.depois);
