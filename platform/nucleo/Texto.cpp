@@ -274,6 +274,7 @@ std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo) {
     std::vector<LinhaTexto> linhas = LinhasDeTexto(conteudo);
     // Read as UTF-8, a mark is a character the code page lacks and its line is refused already;
     // read as Windows-1252 bytes, its three bytes are found here.
+    if (SemMarcaUtf8(conteudo).find(MarcaUtf8) == std::string_view::npos) return linhas;
     for (LinhaTexto& l : linhas)
         if (l.Texto.find(MarcaUtf8) != std::string::npos) {
             l.Recusada = true;
