@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
 
@@ -536,6 +537,10 @@ int ExecutarPrograma(int argc, char** argv) {
                 EscreverTerminal(stderr, !texto.empty() && texto[0] == '\b' ? texto.substr(1) : texto);
                 if (ComecaComErro(texto)) g_execucao.Falha(texto);
             };
+            // What the window said while it was built (a settings file it could not read whole)
+            // is said on the standard error as well.
+            for (const QString& linha : janela->Mem_Text->toPlainText().split(u'\n', Qt::SkipEmptyParts))
+                janela->AoEscreverMensagem(plat::QStringParaAnsi(linha));
             janela->AoComandoRecusado = [](const std::string& texto) {
                 g_execucao.Falha("comando fora de contexto: " + plat::MaiusculasAnsi(texto));
             };

@@ -41,6 +41,9 @@ class QTableWidget;
 class CPonto;
 struct S_PlugInModule;
 class CCamadaCargas;
+namespace plat {
+class ArquivoIni;
+}
 
 // A text that a strict reading of a display option does not take as a number.
 class ErroConversao : public std::runtime_error {
@@ -215,13 +218,17 @@ public:
     // Reads every key into its place ("" = CaminhoConfiguracao()); a missing file or key
     // gives its default. A number key that is not a number, or a value the field cannot
     // use, takes its default too, is reported in the message window and the read goes on
-    // (the answer is then false).
+    // (the answer is then false); so is a file with lines the reader cannot take, which
+    // every writer then leaves as it is (ConfiguracaoIntocavel).
     // Switches Backup on and asks the main window for "UPDATE_IHM" and "ATUALIZAR_FatDim".
     bool LerConfiguracao(std::string_view caminho = {});
     // Writes every key in one rewrite of the file, keeping the sections and keys it does
     // not write. false, reported in the message window, when the file could not be written;
     // the file then stays as it was.
     bool GravarConfiguracao(std::string_view caminho = {});
+    // Why a writer of the settings file must leave it as it is (a line its reader cannot
+    // take), as a message for the user; "" when it may be written.
+    static std::string ConfiguracaoIntocavel(plat::ArquivoIni& ini);
     // The settings file's temperature-effect switch: what a new project starts with. An
     // opened project keeps its own; the settings file keeps this one.
     bool EfeitoTemperaturaPadrao = false;

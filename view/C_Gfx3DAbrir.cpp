@@ -304,7 +304,7 @@ int CGfx3D::SalvarComo(const std::string& arquivo, bool* gravado) {
     exportador.HostOperacao = servicos.HostOperacao;
     // A cancelled dialog writes nothing and says nothing.
     S_OpcoesDxf opcoes;
-    if (!PedirOpcoesDxf(opcoes)) return 0;
+    if (!PedirOpcoesDxf(opcoes, [this](const std::string& aviso) { EscreverMensagem(aviso); })) return 0;
     if (exportador.Exportar(arquivo, opcoes) == 0) {
         if (gravado) *gravado = true;
     } else if (!exportador.Erro().empty()) {

@@ -240,6 +240,51 @@ std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
     return linhas;
 }
 
+namespace {
+
+// UTF-16 after its mark, as UTF-8. What is no character (half of one at the end, an unpaired
+// surrogate) and every character beyond the basic plane, none of which the code page holds,
+// become U+FFFD, which it does not hold either: their lines are refused, never read as others.
+std::string Utf16ParaUtf8(std::string_view bytes, bool grandeExtremidade) {
+    const auto unidade = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(grandeExtremidade ? (a << 8 | b) : (b << 8 | a));
+    };
+    constexpr char32_t Substituto = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = unidade(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            AcrescentarUtf8(out, u);
+        } else {
+            // A pair takes both units; a lone half takes its own.
+            if (u <= 0xDBFF && i + 3 < bytes.size() && unidade(i + 2) >= 0xDC00 && unidade(i + 2) <= 0xDFFF) i += 2;
+            AcrescentarUtf8(out, Substituto);
+        }
+    }
+    if (i < bytes.size()) AcrescentarUtf8(out, Substituto);
+    return out;
+}
+
+} // namespace
+
+std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo) {
+    const bool pequena = conteudo.starts_with("\xFF\xFE"), grande = conteudo.starts_with("\xFE\xFF");
+    if (pequena || grande) return LinhasDeTexto(Utf16ParaUtf8(conteudo, grande));
+    std::vector<LinhaTexto> linhas = LinhasDeTexto(conteudo);
+    // Read as UTF-8, a mark is a character the code page lacks and its line is refused already;
+    // read as Windows-1252 bytes, its three bytes are found here.
+    if (SemMarcaUtf8(conteudo).find(MarcaUtf8) == std::string_view::npos) return linhas;
+    for (LinhaTexto& l : linhas)
+        if (l.Texto.find(MarcaUtf8) != std::string::npos) {
+            l.Recusada = true;
+            l.Texto.clear();
+        }
+    return linhas;
+}
+
 char MaiusculaAnsi(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);

@@ -54,6 +54,12 @@ struct LinhaTexto {
     bool Recusada = false;
 };
 std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo);
+// The lines of a file the program reads and may write back (settings, lists, exchange files),
+// as LinhasDeTexto gives them, and besides: UTF-16 that begins with its mark (either byte order)
+// is text too, and a line holding a mark past the file's start, half a UTF-16 character or an
+// unpaired surrogate is refused. A refused line is damage the reader cannot take: whoever
+// writes such a file back would lose it.
+std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo);
 
 // Case fold of the code page (ç/Ç, ã/Ã, ...), byte by byte.
 char MaiusculaAnsi(char c);
