@@ -230,7 +230,7 @@ TEST_F(ProgramaTeste, NumerosValidosDeOutrosEditoresSaoLidos) {
         EXPECT_EQ(r.Codigo, 0) << r.Erros;
         EXPECT_TRUE(Contem(r.Saida, c.Resumo)) << r.Saida;
     }
-    // Written again, the node read from "+65e-1" holds 6.5 as the original does: (5, 0, 6.5).
+    // Written again, the node read from "+65e-1" holds 6.5 as the file it came from does: (5, 0, 6.5).
     const std::string copia = raiz + "/copia.bw3";
     ASSERT_EQ(Rodar({"--lote", raiz + "/obra.bw3", "--macro", Macro("copia.mcr", "saveas\r\n" + copia + "\r\n")})
                   .Codigo,
