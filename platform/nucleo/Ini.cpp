@@ -182,12 +182,7 @@ void ArquivoIni::Carregar() {
         return;
     }
     // A refused line stays as an empty one: it is no key, and the lines keep their numbers.
-    std::vector<LinhaTexto> linhas = LinhasDeArquivo(conteudo);
-    linhas_.reserve(linhas.size());
-    for (LinhaTexto& l : linhas) {
-        if (l.Recusada && danificada_ == 0) danificada_ = static_cast<int>(linhas_.size()) + 1;
-        linhas_.push_back(std::move(l.Texto));
-    }
+    danificada_ = LinhasDeArquivo(conteudo, linhas_);
 }
 
 int ArquivoIni::LinhaDanificada() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -180,17 +181,33 @@ std::string_view SemMarcaUtf8(std::string_view conteudo) {
 
 namespace {
 
-std::vector<std::string_view> Linhas(std::string_view conteudo) {
-    std::vector<std::string_view> linhas;
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size()) {
+// The first byte from i on above ASCII (or the end), eight bytes at a time where none is: a
+// settings or exchange file is ASCII nearly throughout.
+std::size_t ProximoAlto(std::string_view texto, std::size_t i) {
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t palavra;
+        std::memcpy(&palavra, texto.data() + i, 8);
+        if (palavra & 0x8080808080808080ull) break;
+    }
+    while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80) ++i;
+    return i;
+}
+
+// Each line of a text, without its CR LF or LF, in order.
+template <class Tomar> void CadaLinha(std::string_view conteudo, Tomar&& tomar) {
+    for (std::size_t inicio = 0; inicio < conteudo.size();) {
         std::size_t fim = conteudo.find('\n', inicio);
         if (fim == std::string_view::npos) fim = conteudo.size();
         std::string_view linha = conteudo.substr(inicio, fim - inicio);
         if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-        linhas.push_back(linha);
+        tomar(linha);
         inicio = fim + 1;
     }
+}
+
+std::vector<std::string_view> Linhas(std::string_view conteudo) {
+    std::vector<std::string_view> linhas;
+    CadaLinha(conteudo, [&](std::string_view linha) { linhas.push_back(linha); });
     return linhas;
 }
 
@@ -206,37 +223,48 @@ std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo) {
     return Linhas(conteudo);
 }
 
-std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
+namespace {
+
+// Each line of a text, as it is taken: `tomar(texto, recusada)` in order. A refused line comes
+// empty.
+template <class Tomar> void PercorrerLinhas(std::string_view conteudo, Tomar&& tomar) {
     // The mark says UTF-8 but is no character of the text: the rest decides, as without it.
     conteudo = SemMarcaUtf8(conteudo);
     bool utf8 = true, alem = false;
-    for (std::size_t i = 0; utf8 && i < conteudo.size();) {
-        if (static_cast<unsigned char>(conteudo[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = ProximoAlto(conteudo, 0); utf8 && i < conteudo.size(); i = ProximoAlto(conteudo, i)) {
         char32_t cp = 0;
         const std::size_t n = DecodificarUtf8(conteudo, i, cp);
         utf8 = n > 0;
         alem = true;
         i += n;
     }
-    std::vector<LinhaTexto> linhas;
-    for (const std::string_view linha : Linhas(conteudo)) {
-        LinhaTexto l;
+    // Most files hold neither (the mark has bytes above ASCII): their lines are not searched one
+    // by one.
+    const bool suspeito = conteudo.find('\0') != std::string_view::npos ||
+                          (alem && conteudo.find(MarcaUtf8) != std::string_view::npos);
+    CadaLinha(conteudo, [&](std::string_view linha) {
         // No command or name holds a NUL: the line is damaged, or the file is UTF-16. Nor the
         // mark of a UTF-8 file: past the file's start it tells of files joined or damaged, in a
         // Windows-1252 file as much as in a UTF-8 one.
-        if (linha.find('\0') != std::string_view::npos || linha.find(MarcaUtf8) != std::string_view::npos)
-            l.Recusada = true;
+        if (suspeito &&
+            (linha.find('\0') != std::string_view::npos || linha.find(MarcaUtf8) != std::string_view::npos))
+            tomar(std::string(), true);
         else if (!(utf8 && alem))
-            l.Texto = std::string(linha);
+            tomar(std::string(linha), false);
         else if (Utf8CabeEmAnsi(linha))
-            l.Texto = Utf8ParaAnsi(linha);
+            tomar(Utf8ParaAnsi(linha), false);
         else
-            l.Recusada = true;
-        linhas.push_back(std::move(l));
-    }
+            tomar(std::string(), true);
+    });
+}
+
+} // namespace
+
+std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
+    std::vector<LinhaTexto> linhas;
+    PercorrerLinhas(conteudo, [&](std::string&& texto, bool recusada) {
+        linhas.push_back({std::move(texto), recusada});
+    });
     return linhas;
 }
 
@@ -268,21 +296,31 @@ std::string Utf16ParaUtf8(std::string_view bytes, bool grandeExtremidade) {
     return out;
 }
 
+template <class Tomar> void LinhasDeArquivo(std::string_view conteudo, Tomar&& tomar) {
+    const bool pequena = conteudo.starts_with("\xFF\xFE"), grande = conteudo.starts_with("\xFE\xFF");
+    if (pequena || grande)
+        PercorrerLinhas(Utf16ParaUtf8(conteudo, grande), tomar);
+    else
+        PercorrerLinhas(conteudo, tomar);
+}
+
 } // namespace
 
 std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo) {
-    const bool pequena = conteudo.starts_with("\xFF\xFE"), grande = conteudo.starts_with("\xFE\xFF");
-    if (pequena || grande) return LinhasDeTexto(Utf16ParaUtf8(conteudo, grande));
-    std::vector<LinhaTexto> linhas = LinhasDeTexto(conteudo);
-    // Read as UTF-8, a mark is a character the code page lacks and its line is refused already;
-    // read as Windows-1252 bytes, its three bytes are found here.
-    if (SemMarcaUtf8(conteudo).find(MarcaUtf8) == std::string_view::npos) return linhas;
-    for (LinhaTexto& l : linhas)
-        if (l.Texto.find(MarcaUtf8) != std::string::npos) {
-            l.Recusada = true;
-            l.Texto.clear();
-        }
+    std::vector<LinhaTexto> linhas;
+    LinhasDeArquivo(conteudo, [&](std::string&& texto, bool recusada) {
+        linhas.push_back({std::move(texto), recusada});
+    });
     return linhas;
+}
+
+int LinhasDeArquivo(std::string_view conteudo, std::vector<std::string>& linhas) {
+    int recusada = 0;
+    LinhasDeArquivo(conteudo, [&](std::string&& texto, bool r) {
+        linhas.push_back(std::move(texto));
+        if (r && recusada == 0) recusada = static_cast<int>(linhas.size());
+    });
+    return recusada;
 }
 
 char MaiusculaAnsi(char c) {

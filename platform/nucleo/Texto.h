@@ -60,6 +60,9 @@ std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo);
 // unpaired surrogate is refused. A refused line is damage the reader cannot take: whoever
 // writes such a file back would lose it.
 std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo);
+// The same into `linhas` (appended, a refused line left empty); the number of the first refused
+// line, or 0.
+int LinhasDeArquivo(std::string_view conteudo, std::vector<std::string>& linhas);
 
 // Case fold of the code page (ç/Ç, ã/Ã, ...), byte by byte.
 char MaiusculaAnsi(char c);
