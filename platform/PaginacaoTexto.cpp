@@ -724,9 +724,10 @@ public:
     // By piece (none past the last given): the scale its pictures are drawn at, so that a chain
     // of headings shares their page (FiguraSobACadeia).
     const std::vector<double>& Escalas() const { return escalas_; }
-    // The items that start a page right after a table that ends within FaixaAposTabela of the
-    // page's foot, with how far down they go (below).
-    const std::vector<std::pair<std::size_t, double>>& Empurradas() const { return empurradas_; }
+    // What starts a page right after a table that ends within FaixaAposTabela of the page's foot,
+    // with how far down it goes (below): an item (row 0), or the piece of a table whose lines are
+    // stacked that goes on from the row given.
+    const std::vector<std::pair<InicioPagina, double>>& Empurradas() const { return empurradas_; }
 
     // Every piece placed down the pages, as the toolkit would place them: a line or a row that a
     // page's foot would cut starts the next page, a table's header rows repeated above it. With
@@ -868,7 +869,7 @@ private:
         // toolkit's blind band, by a margin over it.
         const auto virar = [&](double de) {
             const double para = ProximaPagina(de);
-            if (definitiva && naFaixa_) empurradas_.push_back({p.Item, para - de});
+            if (definitiva && naFaixa_) empurradas_.push_back({{p.Item, 0}, para - de});
             return para;
         };
         if (!p.EhTabela) {
@@ -942,7 +943,7 @@ private:
             }
             if (forcada && cabia && definitiva) forcadas_.push_back({p.Item, l});
             if (forcada || (!cabia && !sozinha)) {
-                const double pagina = fimPagina + base_ + topo_;
+                const double pagina = fimPagina + base_ + topo_, fimAnterior = fimPagina;
                 fimPagina = FimPagina(pagina);
                 if (l <= p.Cabecalho && !forcada) {
                     // Header rows with no row under them on the page: the table starts the next.
@@ -955,7 +956,11 @@ private:
                     }
                 } else if (m.Empilhada) {
                     // The lines go on in a table of their own that a break starts on the next page,
-                    // under its own header rows.
+                    // under its own header rows. After a piece that ends in the toolkit's blind band,
+                    // a margin moves it there instead: a break would turn a page too many.
+                    const double fim = topo + pad + borda + MargemTabela; // the piece above
+                    if (definitiva && !forcada && fim > fimAnterior - FaixaAposTabela)
+                        empurradas_.push_back({{p.Item, l}, pagina - fim});
                     topo = pagina + MargemTabela + pad + borda + cabecalho;
                     primeiraPagina = false;
                 } else {
@@ -1115,7 +1120,7 @@ private:
     std::vector<InicioPagina> forcadas_;
     std::vector<bool> descartadas_;
     std::vector<double> escalas_;
-    std::vector<std::pair<std::size_t, double>> empurradas_;
+    std::vector<std::pair<InicioPagina, double>> empurradas_;
     bool regras_ = false;
     int paginaConteudo_ = -1; // the page of the last piece placed that is not blank
     bool naFaixa_ = false; // the last piece placed is a table that ends in the toolkit's blind band
@@ -1134,6 +1139,8 @@ struct PaginasDoPapel {
     std::vector<InicioPagina> Forcadas;
     std::vector<bool> Descartados; // by item: a blank line or rule left out at the end
     std::vector<double> Margens; // by item: moved down to the next page's top by so much
+    // The pieces of tables with stacked lines (item, first row) so moved, in the document's order.
+    std::vector<std::pair<InicioPagina, double>> MargensDePecas;
     // By item: the pictures drawn smaller (at that scale) to share their page with the chain of
     // headings that leads to them.
     std::vector<std::pair<std::size_t, double>> Escalas;
@@ -1179,8 +1186,10 @@ PaginasDoPapel PaginasMedidas(const DocumentoRico& papel, QSizeF pagina, double 
             em(p.Linhas[l].Topo, p.Item, int(l));
     }
     r.Forcadas = medido.Forcadas();
-    for (const auto& [item, margemItem] : medido.Empurradas())
-        r.Margens[item] = margemItem;
+    for (const auto& [inicio, margemItem] : medido.Empurradas()) {
+        if (inicio.Linha == 0) r.Margens[inicio.Item] = margemItem;
+        else r.MargensDePecas.emplace_back(inicio, margemItem);
+    }
     for (std::size_t i = 0; i < medido.Escalas().size(); ++i)
         if (medido.Escalas()[i] != 1.0) r.Escalas.emplace_back(pecas[i].Item, medido.Escalas()[i]);
     return r;
@@ -1225,6 +1234,16 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const PaginasDoPapel& medidas
     r.EstilosTexto = papel.EstilosTexto;
     r.EstilosParagrafo = papel.EstilosParagrafo;
     quebra.clear();
+    // The margin of the piece of a table with stacked lines that goes on from row `linha` (asked in
+    // the document's order).
+    std::size_t movida = 0;
+    const auto margemDaPeca = [&](std::size_t item, int linha) {
+        const auto& m = medidas.MargensDePecas;
+        const auto antes = [&](const InicioPagina& a) { return a.Item < item || (a.Item == item && a.Linha < linha); };
+        while (movida < m.size() && antes(m[movida].first))
+            ++movida;
+        return movida < m.size() && m[movida].first == InicioPagina{item, linha} ? m[movida].second : 0.0;
+    };
     std::size_t j = 0;
     for (std::size_t k = 0; k < papel.Itens.size(); ++k) {
         std::vector<int> linhas; // the rows that start a page (0: the item itself)
@@ -1286,8 +1305,10 @@ DocumentoRico CortarEmPaginas(DocumentoRico papel, const PaginasDoPapel& medidas
                             cel.Paragrafos.push_back(std::move(par));
                 }
                 r.Itens.emplace_back(std::move(p));
-                quebra.push_back(n > 0 || antes);
-                margens.push_back(n > 0 ? 0.0 : margem);
+                // A piece moved to its page by a margin takes no break.
+                const double margemPeca = n > 0 ? margemDaPeca(k, de) : margem;
+                quebra.push_back(n > 0 ? !(margemPeca > 0) : antes);
+                margens.push_back(margemPeca);
                 continue;
             }
             const int repetidas = de > 0 ? cabecalho : 0;
