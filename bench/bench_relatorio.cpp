@@ -28,12 +28,14 @@
 // the viewer's layout and painting of it), processor seconds, with the ratios of the two sizes.
 // BENCH_PINTURA=1 times instead the painting of the kept print of the linear report of the first
 // frame: its pages laid out once, then its first 200 pages and its last 200 printed to a PDF,
-// processor seconds of each and their ratio (callgrind --toggle-collect=*PintarPaginas* for the
-// instructions of the two alone); BENCH_PINTURA=faixas also 100 pages out of every 200, each
-// range's time a page.
+// processor seconds of each and their ratio, also by line painted (a page of the later tables holds
+// two or three times the lines of one of the first: the ratio a line is what the place of a page
+// costs) (callgrind --toggle-collect=*PintarPaginas* for the instructions of the two alone);
+// BENCH_PINTURA=faixas also 100 pages out of every 200, each range's time a page and a line.
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -290,6 +292,19 @@ __attribute__((noinline)) double PintarPaginas(const QTextDocument& texto, const
     return Processador() - t0;
 }
 
+// The lines (blocks, a table's cells' included) whose tops stand on pages `de` to `ate`: a page of
+// the report's later tables holds two or three times the lines of its first pages, and its
+// painting costs so much more wherever the page lies.
+long LinhasNasPaginas(const QTextDocument& texto, int de, int ate) {
+    const double h = texto.pageSize().height();
+    long n = 0;
+    for (QTextBlock b = texto.begin(); b.isValid(); b = b.next()) {
+        const double y = texto.documentLayout()->blockBoundingRect(b).top();
+        n += y >= (de - 1) * h && y < ate * h;
+    }
+    return n;
+}
+
 int MedirPintura(const Quadro& q, const std::string& pasta) {
     const auto r = Gerar(q, true, false);
     if (!r) return 1;
@@ -308,14 +323,18 @@ int MedirPintura(const Quadro& q, const std::string& pasta) {
     if (std::string(std::getenv("BENCH_PINTURA")) == "faixas")
         for (int de = 1; de + Bloco / 2 <= paginas + 1; de += Bloco) {
             const double t = PintarPaginas(*texto, pasta + "/faixa.pdf", de, de + Bloco / 2 - 1);
-            std::printf("paint    pages %5d to %5d: %5.1f ms a page\n", de, de + Bloco / 2 - 1, 1000 * t / (Bloco / 2));
+            std::printf("paint    pages %5d to %5d: %5.1f ms a page, %6.1f us a line\n", de, de + Bloco / 2 - 1,
+                        1000 * t / (Bloco / 2), 1e6 * t / double(LinhasNasPaginas(*texto, de, de + Bloco / 2 - 1)));
         }
     const double primeiras = PintarPaginas(*texto, pasta + "/primeiras.pdf", 1, Bloco);
     const double ultimas = PintarPaginas(*texto, pasta + "/ultimas.pdf", paginas - Bloco + 1, paginas);
-    std::printf("paint    %-9s %6d bars %6d pages  laid out %7.2f s  first %d pages %7.3f s (%5.1f ms a page)  last %d "
-                "pages %7.3f s (%5.1f ms a page)  last/first x%4.2f\n",
-                NomeQuadro(q).c_str(), r->Barras, paginas, disposicao, Bloco, primeiras, 1000 * primeiras / Bloco, Bloco,
-                ultimas, 1000 * ultimas / Bloco, ultimas / primeiras);
+    const double linhasPrimeiras = double(LinhasNasPaginas(*texto, 1, Bloco)),
+                 linhasUltimas = double(LinhasNasPaginas(*texto, paginas - Bloco + 1, paginas));
+    std::printf("paint    %-9s %6d bars %6d pages  laid out %7.2f s  first %d pages %7.3f s (%5.1f ms a page, %4.1f us a "
+                "line)  last %d pages %7.3f s (%5.1f ms a page, %4.1f us a line)  last/first x%4.2f, a line x%4.2f\n",
+                NomeQuadro(q).c_str(), r->Barras, paginas, disposicao, Bloco, primeiras, 1000 * primeiras / Bloco,
+                1e6 * primeiras / linhasPrimeiras, Bloco, ultimas, 1000 * ultimas / Bloco, 1e6 * ultimas / linhasUltimas,
+                ultimas / primeiras, (ultimas / linhasUltimas) / (primeiras / linhasPrimeiras));
     return 0;
 }
 
