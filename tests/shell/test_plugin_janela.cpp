@@ -1145,17 +1145,28 @@ TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
 }
 
 // The test plug-in takes a layer and a load state of its own (a layer still without a bar,
-// one more state) and adds a bar, then asks for a text; while it asks, the user deletes or
-// reorders layers, states or bars: typed, by the layer editor, by the states editor. Each is
-// refused with the message (over the form too, which stays open) and changes nothing, so the
-// plug-in then puts its bar on its layer, sets the bar's type and adds a load in its state by
-// the positions it holds. Renaming a state moves none and is done.
+// one more state), a combination by its address, and adds a bar, then asks for a text; while it
+// asks, the user deletes or reorders layers, states or bars (typed, by the layer editor, by the
+// states editor) or opens a combinations file over the combinations (typed, by the menu). Each
+// is refused with the message (over the form too, which stays open) and changes nothing, so the
+// plug-in then puts its bar on its layer, sets the bar's type, adds a load in its state and
+// writes a factor of its combination by the positions and the address it holds. Renaming a
+// state moves none and is done.
 TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePergunta) {
     const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
     struct Dados {
         std::int32_t layer = -1, estado = -1, barra = -1, no = -1;
         std::int32_t respostaLayer = -1, respostaTipo = -1, carga = -1, respostaNo = -1;
+        S_Combinacao* combinacao = nullptr;
     } dados;
+    // A combinations file of two combinations, which would replace the plug-in's.
+    const std::string cmb = raiz + "/duas.cmb";
+    {
+        CListaCombinacoes duas;
+        duas.Adicionar("ELU 1")->Gama[0] = 1.4f;
+        duas.Adicionar("ELU 2")->Gama[0] = 1.0f;
+        ASSERT_TRUE(duas.GravarArquivo(cmb, 1, 1));
+    }
     const auto botao = [](QDialog& f, const char* nome) { f.findChild<QPushButton*>(nome)->click(); };
     const auto focar = [](QDialog& f, const char* lista, int linha) {
         f.findChild<QListWidget*>(lista)->setCurrentRow(linha, QItemSelectionModel::ClearAndSelect);
@@ -1217,11 +1228,24 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
          false, false, "Permanente"},
         {"RENUM digitado", [this] { Digitar("RENUM"); }, true, false, "Estado1"},
         {"DRFIM digitado", [this] { Digitar("DRFIM"); }, true, false, "Estado1"},
+        {"ABRIR_CMB digitado",
+         [&, this] {
+             ui.ResponderArquivo(cmb);
+             Digitar("ABRIR_CMB");
+         },
+         true, false, "Estado1"},
+        {"Abrir combinações pelo menu",
+         [&, this] {
+             ui.ResponderArquivo(cmb);
+             janela->findChild<QAction*>("mnu_AbrirCmb")->trigger();
+         },
+         true, false, "Estado1"},
     };
     Etapas etapas;
     etapas.antes = [&](S_PlugInModule* m) {
         dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
         dados.estado = Operacao(m, -1, OP_ESTADO_OBTER, const_cast<char*>("DoPlugin"));
+        Operacao(m, -1, OP_LEITURA | OP_COMBINACAO, &dados.combinacao);
         dados.no = AdicionarNo(m, 1000, 0, 0);
         const std::int32_t outro = AdicionarNo(m, 1000, 0, 300);
         dados.barra = AdicionarBarra(m, dados.no, outro);
@@ -1233,6 +1257,7 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
         float forcas[6] = {0, 0, -5, 0, 0, 0};
         dados.carga = Operacao(m, dados.estado, OP_CARGA_ADICIONAR, forcas);
         dados.respostaNo = Operacao(m, dados.carga, OP_CARGA_NO, &dados.no);
+        if (dados.combinacao) dados.combinacao->Gama[dados.estado] = 1.25f;
     };
     AbrirNovoProjeto();
     std::vector<std::string> recusadas;
@@ -1278,6 +1303,10 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
         }
         EXPECT_EQ(cargas, 1);
         EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{caso.estado0, "DoPlugin"}));
+        ASSERT_EQ(M().Combinacoes.Count(), 1);
+        EXPECT_EQ(M().Combinacao(0), dados.combinacao);
+        EXPECT_EQ(NomeCombinacao(*M().Combinacao(0)), "Combinação 1");
+        EXPECT_EQ(M().Combinacao(0)->Gama[1], 1.25f);
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
