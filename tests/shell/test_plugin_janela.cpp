@@ -36,6 +36,7 @@
 #include "C_Carga.h"
 #include "F_Configuracao.h"
 #include "FormularioQt.h"
+#include "Numeros.h"
 #include "OperacoesHost.h"
 #include "S_PlugInModule.h"
 #include "U_TiposBarra.h"
@@ -1435,7 +1436,9 @@ TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOu
 
 // A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
 // message window says why; what runs answers 1. Each request is its own run, on the portal drawn
-// in a saved project, from the geometry page.
+// in a saved project, from the geometry page, with the user's load of -5 in a second state "E2"
+// and the self-weight generated in its own state "PP" from the profiles' 52 kgf/m: no request
+// turns the user's load into self-weight or generates the self-weight twice.
 TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
     const std::string troca = CGfx3D::MensagemTrocaDuranteOPlugin;
     const std::string plugin = CGfx3D::MensagemPluginEmExecucao;
@@ -1443,7 +1446,11 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         std::int32_t codigo;
         std::string texto;   // the buffer's text, when it has one
         std::int32_t numero; // else its number
+        std::int32_t indice;
         std::int32_t resposta = -1;
+    };
+    const auto recusada = [](std::int32_t codigo, const std::string& motivo) {
+        return plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(codigo)) + motivo;
     };
     const struct {
         const char* nome;
@@ -1453,6 +1460,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         int resposta;
         std::string linha; // the line that says why, "" for none
         int pagina;        // the page afterwards
+        std::int32_t indice = 0;
     } casos[] = {
         {"ANAL", OP_EXECUTAR_COMANDO, "ANAL", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"CONSISTENCIA", OP_EXECUTAR_COMANDO, "CONSISTENCIA", 0, 0, troca, CGfx3D::PaginaGeometria},
@@ -1471,7 +1479,46 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"página Ações", OP_PAGINA, nullptr, CGfx3D::PaginaAcoes, 1, "", CGfx3D::PaginaAcoes},
         {"SAVE", OP_SALVAR, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
         {"purge", OP_PURGE, nullptr, 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"página 9", OP_PAGINA, nullptr, 9, 0, recusada(OP_PAGINA, "a página 9 não existe (0 a 6)"),
+         CGfx3D::PaginaGeometria},
+        {"página -1", OP_PAGINA, nullptr, -1, 0, recusada(OP_PAGINA, "a página -1 não existe (0 a 6)"),
+         CGfx3D::PaginaGeometria},
+        {"comando vazio", OP_EXECUTAR_COMANDO, "", 0, 0, recusada(OP_EXECUTAR_COMANDO, "nenhum comando foi dado"),
+         CGfx3D::PaginaGeometria},
+        {"E2 renomeado PP", OP_NOME_ESTADO, "PP", 0, 0,
+         recusada(OP_NOME_ESTADO, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
+        {"E2 renomeado pp pela posição", OP_ESTADO_OBTER, "pp", 0, 0,
+         recusada(OP_ESTADO_OBTER, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
+        {"E2 sem nome", OP_NOME_ESTADO, "", 0, 0, recusada(OP_NOME_ESTADO, "O estado de ações precisa de um nome."),
+         CGfx3D::PaginaGeometria, 1},
+        {"PP renomeado", OP_NOME_ESTADO, "Permanente", 0, 0,
+         recusada(OP_NOME_ESTADO, "O estado \"PP\" é gerado pelo programa e não pode ser renomeado."),
+         CGfx3D::PaginaGeometria, 2},
+        {"peso próprio com o nome de E2", OP_NOME_ESTADO_PESO_PROPRIO, "E2", 0, 0,
+         recusada(OP_NOME_ESTADO_PESO_PROPRIO, "Já existe o estado de ações \"E2\"."), CGfx3D::PaginaGeometria},
+        {"peso próprio com o nome de Estado1", OP_NOME_ESTADO_PESO_PROPRIO, "Estado1", 0, 0,
+         recusada(OP_NOME_ESTADO_PESO_PROPRIO, "Já existe o estado de ações \"Estado1\"."),
+         CGfx3D::PaginaGeometria},
+        {"layer novo sem nome", OP_LAYER_OBTER, "", 0, 0, recusada(OP_LAYER_OBTER, "O layer precisa de um nome."),
+         CGfx3D::PaginaGeometria},
+        {"tipo de linha 99", OP_LAYER_TIPO_LINHA, nullptr, 99, 0,
+         recusada(OP_LAYER_TIPO_LINHA, "o tipo de linha 99 não existe (0 a 4)"), CGfx3D::PaginaGeometria},
+        {"viga mista de id 0", OP_VIGA_MISTA_BARRA, nullptr, 0, 0,
+         recusada(OP_VIGA_MISTA_BARRA, "as vigas mistas são numeradas a partir de 1 (-1: nenhuma)"),
+         CGfx3D::PaginaGeometria},
     };
+    // The distributed loads by state name and value.
+    const auto distribuidas = [this] {
+        std::vector<std::pair<std::string, double>> r;
+        const CCarregamentos& c = M().Carregamentos;
+        for (CEntidade* e : c.Distribuidas) {
+            const auto* q = static_cast<CCDistribuida*>(e);
+            r.emplace_back(c.NomeEstado(q->Estado), std::round(q->Qi * 100) / 100);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::vector<std::pair<std::string, double>> cargas = {{"E2", -5}, {"PP", -0.52}, {"PP", -0.52}, {"PP", -0.52}};
     AbrirNovoProjeto();
     std::vector<std::string> recusadas;
     janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
@@ -1479,17 +1526,25 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         SCOPED_TRACE(caso.nome);
         V().NovoModelo();
         Portico(M());
+        M().Carregamentos.AdicionarEstado("E2");
+        M().Carregamentos.Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, M().Geometria.Barras.Barra(1));
+        for (CEntidade* e : M().Geometria.Barras)
+            static_cast<CLinha*>(e)->Dimensionamento->PesoLinear = 52.0f;
+        ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
+        M().Atualizar(true);
+        ASSERT_EQ(distribuidas(), cargas);
         M().NomeArquivo = projetoQualquer();
         janela->MudarPagina(CGfx3D::PaginaGeometria);
         janela->Mem_Text->clear();
         ui.LimparMostrados();
         recusadas.clear();
-        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero};
+        // An empty text goes as four zero bytes.
+        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero, caso.indice};
         Rodar(
             [](S_PlugInModule* m, void* d) {
                 auto& p = *static_cast<Pedido*>(d);
                 void* buffer = p.texto.empty() ? static_cast<void*>(&p.numero) : p.texto.data();
-                p.resposta = Operacao(m, 0, p.codigo, buffer);
+                p.resposta = Operacao(m, p.indice, p.codigo, buffer);
             },
             &pedido);
         EXPECT_EQ(pedido.resposta, caso.resposta);
@@ -1503,6 +1558,9 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
             << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
         EXPECT_EQ(V().Pagina, caso.pagina);
         EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        EXPECT_EQ(M().Carregamentos.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
+        EXPECT_EQ(M().NomeEstadoPesoProprio, "PP");
+        EXPECT_EQ(distribuidas(), cargas);
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
