@@ -220,8 +220,8 @@ TEST_F(OperacoesTeste, LayerDaBarraSoNumaPosicaoDaLista) {
 // the same writes with values they take answer 1 and change the model. Each row on a fresh
 // model: the portal, a third bar of type Grelha along Y, layers "Vigas" (bar 1 on it) and
 // "Pilares", a group, a composite beam (bar 1, with design forces), a second load state "E2"
-// with the user's load of -5 and the self-weight generated in its own state "PP" (a load of
-// -0.5 on bar 1).
+// with the user's load of -5, the self-weight generated in its own state "PP" (a load of -0.5
+// on bar 1) and a state "Ação".
 TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Caso {
@@ -254,6 +254,7 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         Cargas().Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, Geo().Barras.Barra(0));
         ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
         Cargas().Distribuidas.AdicionarForca(-0.5, 0, EIXO_GRAVIDADE, 1, 2, Geo().Barras.Barra(1));
+        ASSERT_EQ(Cargas().AdicionarEstado("Ação"), 3);
         Mensagens.Limpar();
     };
     const char* travado = "O estado \"PP\" está travado: suas cargas são geradas pelo programa.";
@@ -325,6 +326,7 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
          "Já existe o estado de ações \"PP\"."},
         {"estado renomeado como o primeiro", 1, OP_NOME_ESTADO, {}, {}, "estado1", 0,
          "Já existe o estado de ações \"Estado1\"."},
+        {"estado renomeado AÇÃO", 1, OP_NOME_ESTADO, {}, {}, "AÇÃO", 0, "Já existe o estado de ações \"Ação\"."},
         {"estado sem nome", 1, OP_NOME_ESTADO, {}, {}, "", 0, "O estado de ações precisa de um nome."},
         {"estado novo sem nome", -1, OP_ESTADO_OBTER, {}, {}, "", 0, "O estado de ações precisa de um nome."},
         {"peso próprio renomeado", 2, OP_NOME_ESTADO, {}, {}, "Permanente", 0,
