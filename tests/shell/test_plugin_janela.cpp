@@ -1444,9 +1444,10 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
     const std::string plugin = CGfx3D::MensagemPluginEmExecucao;
     struct Pedido {
         std::int32_t codigo;
-        std::string texto;   // the buffer's text, when it has one
-        std::int32_t numero; // else its number
+        std::string texto;         // the buffer's text, when it has one
+        std::int32_t numero;       // else its number
         std::int32_t indice;
+        std::vector<float> reais;  // or float32 values
         std::int32_t resposta = -1;
     };
     const auto recusada = [](std::int32_t codigo, const std::string& motivo) {
@@ -1461,6 +1462,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         std::string linha; // the line that says why, "" for none
         int pagina;        // the page afterwards
         std::int32_t indice = 0;
+        std::vector<float> reais = {};
     } casos[] = {
         {"ANAL", OP_EXECUTAR_COMANDO, "ANAL", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"CONSISTENCIA", OP_EXECUTAR_COMANDO, "CONSISTENCIA", 0, 0, troca, CGfx3D::PaginaGeometria},
@@ -1506,6 +1508,26 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"viga mista de id 0", OP_VIGA_MISTA_BARRA, nullptr, 0, 0,
          recusada(OP_VIGA_MISTA_BARRA, "as vigas mistas são numeradas a partir de 1 (-1: nenhuma)"),
          CGfx3D::PaginaGeometria},
+        {"semirrigidez 5", OP_BARRA_SEMIRRIGIDEZ, nullptr, 0, 0,
+         recusada(OP_BARRA_SEMIRRIGIDEZ, "O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido)."),
+         CGfx3D::PaginaGeometria, 1, {0.5f, 5.0f}},
+        {"área -1", OP_BARRA_AREA, nullptr, 0, 0, recusada(OP_BARRA_AREA, "Propriedades (A deve ser maior que zero)"),
+         CGfx3D::PaginaGeometria, 1, {-1.0f}},
+        {"chave de temperatura 7", OP_BARRA_PROPRIEDADES, nullptr, 0, 0,
+         recusada(OP_BARRA_PROPRIEDADES, "a chave de temperatura da barra é 0 (desligada) ou 1 (ligada), não 7"),
+         CGfx3D::PaginaGeometria, 1, {12, 2.1e6f, 3, 4, 5, 0.3f, 8e5f, 7, 0}},
+        {"vínculo 5", OP_NO_VINCULOS, nullptr, 0, 0,
+         recusada(OP_NO_VINCULOS, "o código de vínculo é 0 (livre) ou 1 (preso), não 5"), CGfx3D::PaginaGeometria,
+         1, {5, 0, 0, 0, 0, 0}},
+        {"mola negativa", OP_NO_MOLAS, nullptr, 0, 0,
+         recusada(OP_NO_MOLAS, "A rigidez da mola não pode ser negativa."), CGfx3D::PaginaGeometria, 1,
+         {0, 0, -100, 0, 0, 0}},
+        {"marca de diafragma 7", OP_NO_DIAFRAGMA, nullptr, 0, 0,
+         recusada(OP_NO_DIAFRAGMA, "a marca de diafragma rígido é 0 ou 1 (nó central), não 7"),
+         CGfx3D::PaginaGeometria, 1, {7}},
+        {"pressão dinâmica negativa", OP_PRESSAO_DINAMICA, nullptr, 0, 0,
+         recusada(OP_PRESSAO_DINAMICA, "a pressão dinâmica do vento não pode ser negativa"), CGfx3D::PaginaGeometria,
+         0, {-0.5f}},
     };
     // The distributed loads by state name and value.
     const auto distribuidas = [this] {
@@ -1538,12 +1560,15 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         janela->Mem_Text->clear();
         ui.LimparMostrados();
         recusadas.clear();
+        const std::string antes = V().DadosInstantaneo();
         // An empty text goes as four zero bytes.
-        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero, caso.indice};
+        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero, caso.indice, caso.reais};
         Rodar(
             [](S_PlugInModule* m, void* d) {
                 auto& p = *static_cast<Pedido*>(d);
-                void* buffer = p.texto.empty() ? static_cast<void*>(&p.numero) : p.texto.data();
+                void* buffer = !p.texto.empty()  ? static_cast<void*>(p.texto.data())
+                               : !p.reais.empty() ? static_cast<void*>(p.reais.data())
+                                                  : static_cast<void*>(&p.numero);
                 p.resposta = Operacao(m, p.indice, p.codigo, buffer);
             },
             &pedido);
@@ -1561,6 +1586,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         EXPECT_EQ(M().Carregamentos.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
         EXPECT_EQ(M().NomeEstadoPesoProprio, "PP");
         EXPECT_EQ(distribuidas(), cargas);
+        if (caso.resposta == 0) EXPECT_TRUE(V().DadosInstantaneo() == antes) << "a refused request changed the model";
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
