@@ -229,15 +229,17 @@ std::string CModelo::RecusaNomeEstado(int estado, std::string_view nome) const {
     const CCarregamentos& c = Carregamentos;
     if (plat::Aparar(nome).empty()) return "O estado de ações precisa de um nome.";
     if (const int outro = c.OutroEstadoComNome(nome, estado); outro >= 0) return JaExiste(c, outro);
-    if (estado < 0) return {};
+    const std::string reservado = "O nome \"" + std::string(nome) + "\" é reservado a um estado que o programa gera.";
+    // No state has the self-weight's name here (it would have been found above): a new one
+    // made under it would take the self-weight the moment the generation is switched on.
+    if (estado < 0) return plat::IguaisSemCaixa(nome, NomeEstadoPesoProprio) ? reservado : std::string();
     const std::vector<std::string> travados = NomesEstadosTravados();
     const std::string atual = c.NomeEstado(estado);
     if (NaLista(travados, atual))
         return "O estado \"" + atual + "\" é gerado pelo programa e não pode ser renomeado.";
     const bool pesoProprio = plat::IguaisSemCaixa(nome, NomeEstadoPesoProprio) &&
                              !plat::IguaisSemCaixa(atual, NomeEstadoPesoProprio);
-    if (NaLista(travados, nome) || pesoProprio)
-        return "O nome \"" + std::string(nome) + "\" é reservado a um estado que o programa gera.";
+    if (NaLista(travados, nome) || pesoProprio) return reservado;
     return {};
 }
 

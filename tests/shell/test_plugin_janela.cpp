@@ -1592,6 +1592,61 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
     janela->AoRecusarComando = nullptr;
 }
 
+// The self-weight's name stays its own while the self-weight is not generated: a plug-in run
+// makes no new state under it ("pp", letter case aside), which the generation switched on later
+// would take for the self-weight state and rewrite, and renames no state to it. Switched on by
+// the same run, the generation makes its own locked state beside the user's load, and the
+// name then finds that state rather than a new one.
+TEST_F(PluginJanelaTeste, EstadoNovoComONomeDoPesoProprioNaoGeradoRecusado) {
+    AbrirNovoProjeto();
+    V().NovoModelo();
+    Portico(M());
+    M().Carregamentos.AdicionarEstado("E2");
+    M().Carregamentos.Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, M().Geometria.Barras.Barra(1));
+    for (CEntidade* e : M().Geometria.Barras)
+        static_cast<CLinha*>(e)->Dimensionamento->PesoLinear = 52.0f;
+    ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", false));
+    M().NomeEstadoPesoProprio = "PP";
+    M().Atualizar(true);
+    M().NomeArquivo = projetoQualquer();
+    struct Respostas {
+        int novo = -1, renomeado = -1, ligado = -1, depois = -1;
+    } r;
+    Rodar(
+        [](S_PlugInModule* m, void* d) {
+            auto& r = *static_cast<Respostas*>(d);
+            char pp[TamanhoNomeHost] = "pp";
+            r.novo = Operacao(m, -1, OP_ESTADO_OBTER, pp);
+            char nome[TamanhoNomeHost] = "PP";
+            r.renomeado = Operacao(m, 1, OP_NOME_ESTADO, nome);
+            std::int32_t ligar = 1;
+            r.ligado = Operacao(m, 0, OP_ATUALIZAR_PESO_PROPRIO, &ligar);
+            r.depois = Operacao(m, -1, OP_ESTADO_OBTER, pp);
+        },
+        &r);
+    EXPECT_EQ(r.novo, 0);
+    EXPECT_TRUE(Escreveu(plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(OP_ESTADO_OBTER)) +
+                         "O nome \"pp\" é reservado a um estado que o programa gera."))
+        << ::testing::PrintToString(Linhas());
+    EXPECT_EQ(r.renomeado, 0);
+    EXPECT_EQ(r.ligado, 1);
+    EXPECT_EQ(r.depois, 2);
+    const CCarregamentos& c = M().Carregamentos;
+    EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
+    EXPECT_TRUE(c.EstadoTravado(2));
+    EXPECT_TRUE(M().Opcoes.AtualizarPesoProprio);
+    // The user's load stays in its state, the self-weight (52 kgf/m) in its own.
+    std::vector<std::pair<std::string, double>> cargas;
+    for (CEntidade* e : c.Distribuidas) {
+        const auto* q = static_cast<CCDistribuida*>(e);
+        cargas.emplace_back(c.NomeEstado(q->Estado), std::round(q->Qi * 100) / 100);
+    }
+    std::sort(cargas.begin(), cargas.end());
+    EXPECT_EQ(cargas, (std::vector<std::pair<std::string, double>>{{"E2", -5}, {"PP", -0.52}, {"PP", -0.52},
+                                                                   {"PP", -0.52}}));
+    EXPECT_TRUE(V().Ocioso());
+}
+
 // The composite-beam design typed on the design page runs the program's library as a plug-in
 // too (here the test plug-in installed as that library): its own request for the analysis is
 // refused for the whole run like any plug-in's, answers 0 and says why, and the design goes on
