@@ -254,6 +254,13 @@ void CPonto::Descrever(plat::ListaTextos* lista) {
                plat::FormatarC("[%.2f, %.2f, %.2f]", Deslocamentos[0], Deslocamentos[1], Deslocamentos[2]));
 }
 
+std::string RecusaNomeComControle(std::string_view nome) {
+    for (const char c : nome)
+        if (static_cast<unsigned char>(c) < ' ')
+            return "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle.";
+    return {};
+}
+
 std::string CPonto::RecusaVinculo(std::int32_t codigo) {
     return codigo == 0 || codigo == 1
                ? std::string()

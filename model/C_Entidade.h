@@ -22,6 +22,10 @@ class ListaTextos;
 // Compared exactly in single precision; an integer property never equals it.
 inline constexpr float ValorIndefinido = -9.0e30f;
 
+// Why a name (a load state's, a layer's) is refused for a control character (a byte below ' ':
+// a line break, a tab), which no field of the editor takes; empty when it has none.
+std::string RecusaNomeComControle(std::string_view nome);
+
 class CEntidade {
 public:
     // The plain constructor draws a new identity; with `gerarId` false Id stays 0 (list

@@ -183,6 +183,7 @@ CLayer* CListaLayer::BuscarSemCaixa(std::string_view nome, const CLayer* exceto)
 std::string CListaLayer::RecusaNome(const CLayer* layer, std::string_view nome) const {
     if (layer && layer->Nome == "0" && nome != "0") return "O layer \"0\" não pode ser renomeado.";
     if (plat::Aparar(nome).empty()) return "O layer precisa de um nome.";
+    if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
     if (BuscarSemCaixa(nome, layer))
         return "O nome de layer \"" + std::string(nome) + "\" já foi utilizado nesta estrutura.";
     return {};

@@ -258,6 +258,7 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         Mensagens.Limpar();
     };
     const char* travado = "O estado \"PP\" está travado: suas cargas são geradas pelo programa.";
+    const char* ComControle = "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle.";
     preparar();
     const std::vector<Caso> casos = {
         {"viga mista de id que nenhuma tem", 99, OP_CALCULAR_VIGA_MISTA, {}, {}, "", 0},
@@ -308,6 +309,8 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         {"layer sem nome", 2, OP_LAYER_NOME, {}, {}, "", 0, "O layer precisa de um nome."},
         {"layer só de brancos", 2, OP_LAYER_NOME, {}, {}, "   ", 0, "O layer precisa de um nome."},
         {"layer novo sem nome", 0, OP_LAYER_OBTER, {}, {}, "", 0, "O layer precisa de um nome."},
+        {"layer com tabulação", 2, OP_LAYER_NOME, {}, {}, "Co\tlunas", 0, ComControle},
+        {"layer novo com quebra de linha", 0, OP_LAYER_OBTER, {}, {}, "Lajes\r\n", 0, ComControle},
         {"layer com um nome novo", 2, OP_LAYER_NOME, {}, {}, "Colunas", 1},
         {"cor de 25 bits", 1, OP_LAYER_COR, {}, {0x1000000}, "", 0, "a cor 1000000 não é uma cor RGB (0 a ffffff)"},
         {"cor -1", 1, OP_LAYER_COR, {}, {-1}, "", 0, "a cor ffffffff não é uma cor RGB (0 a ffffff)"},
@@ -329,6 +332,11 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         {"estado renomeado AÇÃO", 1, OP_NOME_ESTADO, {}, {}, "AÇÃO", 0, "Já existe o estado de ações \"Ação\"."},
         {"estado sem nome", 1, OP_NOME_ESTADO, {}, {}, "", 0, "O estado de ações precisa de um nome."},
         {"estado novo sem nome", -1, OP_ESTADO_OBTER, {}, {}, "", 0, "O estado de ações precisa de um nome."},
+        // The analysis writes the names one to a line: a break would shift every later name.
+        {"estado com quebra de linha", 1, OP_NOME_ESTADO, {}, {}, "E2\r\nVento", 0, ComControle},
+        {"estado novo com quebra de linha", -1, OP_ESTADO_OBTER, {}, {}, "Vento\n", 0, ComControle},
+        {"peso próprio com tabulação", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "P\tP", 0,
+         ComControle},
         {"peso próprio renomeado", 2, OP_NOME_ESTADO, {}, {}, "Permanente", 0,
          "O estado \"PP\" é gerado pelo programa e não pode ser renomeado."},
         {"estado renomeado como uma etapa da viga mista", 1, OP_NOME_ESTADO, {}, {}, "SC Antes Cura", 0,

@@ -1453,6 +1453,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
     const auto recusada = [](std::int32_t codigo, const std::string& motivo) {
         return plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(codigo)) + motivo;
     };
+    const std::string ComControle = "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle.";
     const struct {
         const char* nome;
         std::int32_t codigo;
@@ -1494,6 +1495,8 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
          recusada(OP_ESTADO_OBTER, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
         {"E2 sem nome", OP_NOME_ESTADO, "", 0, 0, recusada(OP_NOME_ESTADO, "O estado de ações precisa de um nome."),
          CGfx3D::PaginaGeometria, 1},
+        {"E2 com quebra de linha", OP_NOME_ESTADO, "E2\r\nVento", 0, 0,
+         recusada(OP_NOME_ESTADO, ComControle), CGfx3D::PaginaGeometria, 1},
         {"PP renomeado", OP_NOME_ESTADO, "Permanente", 0, 0,
          recusada(OP_NOME_ESTADO, "O estado \"PP\" é gerado pelo programa e não pode ser renomeado."),
          CGfx3D::PaginaGeometria, 2},
