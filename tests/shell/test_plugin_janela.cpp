@@ -1590,7 +1590,9 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         EXPECT_EQ(M().Carregamentos.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
         EXPECT_EQ(M().NomeEstadoPesoProprio, "PP");
         EXPECT_EQ(distribuidas(), cargas);
-        if (caso.resposta == 0) EXPECT_TRUE(V().DadosInstantaneo() == antes) << "a refused request changed the model";
+        if (caso.resposta == 0) {
+            EXPECT_TRUE(V().DadosInstantaneo() == antes) << "a refused request changed the model";
+        }
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
