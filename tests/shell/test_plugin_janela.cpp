@@ -1469,7 +1469,10 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"CONSISTENCIA", OP_EXECUTAR_COMANDO, "CONSISTENCIA", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"UNDO", OP_EXECUTAR_COMANDO, "UNDO", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"RENUMN", OP_EXECUTAR_COMANDO, "RENUMN", 0, 0, troca, CGfx3D::PaginaGeometria},
-        {"ABRIR_CMB pelo comando", OP_EXECUTAR_COMANDO, "ABRIR_CMB", 0, 0, troca, CGfx3D::PaginaGeometria},
+        // A plug-in's command goes to the drawing's interpreter, where opening a combinations file
+        // is no command: out of context, and the records it holds stay.
+        {"ABRIR_CMB pelo comando", OP_EXECUTAR_COMANDO, "ABRIR_CMB", 0, 0, "Comando fora de contexto: ABRIR_CMB",
+         CGfx3D::PaginaGeometria},
         {"PLUGIN$ pelo comando", OP_EXECUTAR_COMANDO, "PLUGIN$banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
         {"PLUGIN$ pela operação", OP_EXECUTAR_PLUGIN, "banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
         {"página Análise", OP_PAGINA, nullptr, CGfx3D::PaginaAnalise, 0, troca, CGfx3D::PaginaGeometria},
