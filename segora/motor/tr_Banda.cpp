@@ -3,6 +3,7 @@
 #include "tr_Esparsa.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -568,6 +569,7 @@ bool TSolucaoLinear::ResolverSistema() {
             resolvidoPelaBanda_ = false;
             return (d_.EmSegundaOrdem || AvisarMolasMinimas()) && !Parar();
         case FimEsparsa::Parou:
+            resolvidoPelaBanda_ = false;
             return false;
         case FimEsparsa::PelaBanda:
             break;
@@ -596,6 +598,27 @@ bool TSolucaoLinear::ResolverSistema() {
         mensagem_("0", MSG_BARRA_POSICAO);
         mensagem_("", MSG_MOSTRAR_BARRA);
     }
+    if (segundaOrdem) {
+        // What the linear solution found free and unloaded, and its rows without stiffness, the
+        // cycles hold as supports would, as the sparse factor holds them.
+        const int n = banda_.Ordem(), h = banda_.SemiBanda();
+        PrenderGirosLivres([&](int i, int j, double v) { banda_.Em(i, j) += v; },
+                           [&](int e) { return banda_(e, 0); });
+        std::vector<int> seguras = semRigidezLinear_;
+        seguras.insert(seguras.end(), presasLivresLinear_.begin(), presasLivresLinear_.end());
+        for (int e : seguras) {
+            if (e < 0 || e >= n) continue;
+            for (int k = 1; k < h; ++k) {
+                if (e + k < n) banda_(e, k) = 0.0;
+                if (e - k >= 0) banda_(e - k, k) = 0.0;
+            }
+            banda_(e, 0) = 1.0;
+            std::fill_n(&rhs_[static_cast<std::size_t>(e) * Colunas()], Colunas(), 0.0);
+            diagonal[e] = 1.0;
+        }
+        for (int i = 0; i < n; ++i)
+            diagonal[i] = banda_(i, 0);
+    }
     OpcoesSolucao op;
     op.MolaMinima = d_.Limites.MolaMinima;
     op.Parar = terminar_;
@@ -614,21 +637,80 @@ bool TSolucaoLinear::ResolverSistema() {
             if (p.ComCarga) ++pivosNegativos_;
         return !Parar();
     }
-    // The unloaded free motions that move bars, grouped as the solution took them out.
-    std::vector<ModoLivre> modos;
-    std::vector<int> deQual;
-    for (std::size_t i = 0; i < nulos_.size(); ++i)
-        if (!nulos_[i].ComCarga && nulos_[i].ComRigidez) {
-            modos.push_back(nulos_[i].Modo);
-            deQual.push_back(nulos_[i].Equacao);
+    // The free motions that move bars, the unloaded ones grouped as the solution took them
+    // out, then the loaded ones, each group named once.
+    std::vector<GrupoLivre> livres;
+    std::vector<std::vector<int>> pivos;
+    std::vector<char> carregados;
+    for (const bool comCarga : {false, true}) {
+        std::vector<ModoLivre> modos;
+        std::vector<int> deQual;
+        for (const PivoNulo& p : nulos_)
+            if (p.ComCarga == comCarga && p.ComRigidez) {
+                modos.push_back(p.Modo);
+                deQual.push_back(p.Equacao);
+            }
+        for (GrupoLivre& g : AgruparModos(modos)) {
+            pivos.emplace_back();
+            for (int k : g.Origens)
+                pivos.back().push_back(deQual[k]);
+            livres.push_back(std::move(g));
+            carregados.push_back(comCarga);
         }
-    const std::vector<GrupoLivre> livres = AgruparModos(modos);
-    std::vector<std::vector<int>> pivos(livres.size());
-    for (std::size_t g = 0; g < livres.size(); ++g)
-        for (int k : livres[g].Origens)
-            pivos[g].push_back(deQual[k]);
-    if (!AvisarPivosNulos(nulos_, livres, pivos) || !AvisarMolasMinimas(nulos_)) return false;
+    }
+    if (!AvisarPivosNulos(nulos_, livres, pivos, carregados) || !AvisarMolasMinimas(nulos_)) return false;
+    semRigidezLinear_.clear();
+    for (const PivoNulo& p : nulos_)
+        if (!p.ComRigidez) semRigidezLinear_.push_back(p.Equacao);
+    // No group is loaded here (a loaded one ended the run): every one is held in the cycles.
+    GuardarGirosLivres(livres);
     return !Parar();
+}
+
+void TSolucaoLinear::GuardarGirosLivres(const std::vector<GrupoLivre>& grupos) {
+    girosLivresLinear_.clear();
+    presasLivresLinear_.clear();
+    if (d_.ndf != 6 || grupos.empty()) return;
+    // In the input's node order, which both paths share.
+    std::vector<int> posicao(static_cast<std::size_t>(d_.NumEquacoes));
+    for (int e = 0; e < d_.NumEquacoes; ++e)
+        posicao[e] = numeracao_.NoOriginal[e / 6] * 6 + e % 6;
+    std::vector<ModoLivre> movimentos;
+    for (const GrupoLivre& g : grupos) {
+        const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
+        for (std::size_t p = 0; p < pivos.size(); ++p) {
+            const int no = pivos[p] / 6;
+            GiroPreso giro{no, {0, 0, 0}};
+            for (std::size_t i = 0; i < movimentos[p].Linhas.size(); ++i)
+                if (movimentos[p].Linhas[i] / 6 == no && movimentos[p].Linhas[i] % 6 >= 3)
+                    giro.Eixo[movimentos[p].Linhas[i] % 6 - 3] = movimentos[p].Valores[i];
+            const double norma = std::sqrt(giro.Eixo[0] * giro.Eixo[0] + giro.Eixo[1] * giro.Eixo[1] +
+                                           giro.Eixo[2] * giro.Eixo[2]);
+            if (!(norma > 0.0) || pivos[p] % 6 < 3) {
+                presasLivresLinear_.push_back(pivos[p]);
+                continue;
+            }
+            for (double& x : giro.Eixo)
+                x /= norma;
+            girosLivresLinear_.push_back(giro);
+        }
+    }
+    std::sort(presasLivresLinear_.begin(), presasLivresLinear_.end());
+}
+
+void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
+                                        const std::function<double(int)>& diagonal) const {
+    // A support's stiffness: far above the node's own turns', as the band's unit diagonal is
+    // above everything a held row keeps.
+    for (const GiroPreso& g : girosLivresLinear_) {
+        double escala = 0.0;
+        for (int k = 0; k < 3; ++k)
+            escala = std::max(escala, std::fabs(diagonal(g.No * 6 + 3 + k)));
+        const double k = 1e8 * std::max(escala, 1.0);
+        for (int i = 0; i < 3; ++i)
+            for (int j = i; j < 3; ++j)
+                if (const double v = k * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(g.No * 6 + 3 + i, g.No * 6 + 3 + j, v);
+    }
 }
 
 bool TSolucaoLinear::ResolverDeNovo(std::vector<double>& f) {
@@ -789,7 +871,8 @@ std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<Mola
 
 bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                                       const std::vector<GrupoLivre>& livres,
-                                      const std::vector<std::vector<int>>& pivos) {
+                                      const std::vector<std::vector<int>>& pivos,
+                                      const std::vector<char>& carregados) {
     // A direction without stiffness that a load moves has no answer, so the run ends. An
     // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
     // move: it is named and the run goes on. Unloaded rotations that no bar reaches (at nodes
@@ -817,7 +900,7 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
-        if (!p.ComCarga && p.ComRigidez) continue; // named by its group
+        if (p.ComRigidez) continue; // named by its group
         if (c >= 3 && !p.ComCarga && !p.ComRigidez) continue;
         carregado |= p.ComCarga;
         deslocado |= p.Deslocamento > 0.0;
@@ -825,15 +908,17 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     }
     std::vector<int> posicao;
     for (std::size_t k = 0; k < livres.size(); ++k) {
+        const bool comCarga = k < carregados.size() && carregados[k];
+        carregado |= comCarga;
         const std::vector<int> barras = BarrasQueTorcem(livres[k]);
         if (barras.empty()) {
             if (k < pivos.size() && !pivos[k].empty()) {
                 for (int e : pivos[k])
-                    linhaNo(e, false, 0.0);
+                    linhaNo(e, comCarga, 0.0);
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
                 for (int e : PivosDoGrupo(livres[k], posicao))
-                    linhaNo(e, false, 0.0);
+                    linhaNo(e, comCarga, 0.0);
             }
             deGrupo = true;
             continue;
@@ -846,13 +931,16 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         }
         if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
         const bool uma = barras.size() == 1;
-        std::string texto = "Aviso: estrutura instável (mecanismo): ";
-        texto += uma ? "a barra " + lista +
-                           " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga a faz girar"
+        std::string texto = comCarga ? "Estrutura instável (mecanismo): " : "Aviso: estrutura instável (mecanismo): ";
+        texto += uma ? "a barra " + lista + " não tem rigidez à torção (giro em torno do seu eixo x local)"
                      : "as barras " + lista +
-                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma); nenhuma carga "
-                           "as faz girar";
-        torcoes.push_back({barras.front(), texto + ", e os resultados são válidos."});
+                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma)";
+        if (comCarga)
+            texto += uma ? ", e há carga que a faz girar." : ", e há carga que as faz girar.";
+        else
+            texto += uma ? "; nenhuma carga a faz girar, e os resultados são válidos."
+                         : "; nenhuma carga as faz girar, e os resultados são válidos.";
+        torcoes.push_back({barras.front(), texto});
     }
     // A group's directions take their places among the others in the band's order.
     if (deGrupo && porNo.size() > 1) {
@@ -903,7 +991,8 @@ std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
 
 std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
     // A twist moves no node along: every translation of the group is round-off against what its
-    // turns move at the model's size.
+    // turns move at the model's size, or what they move a node the rounding of the coordinates
+    // put off the line (twice the millimetre, as the free motions judge it).
     const int ndf = d_.ndf;
     if (ndf != 6) return {};
     double giro = 0.0, translacao = 0.0;
@@ -917,7 +1006,7 @@ std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
         const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
         if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
     }
-    if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(std::sqrt(tamanho2), d_.Limites.Milimetro))
+    if (!(giro > 0.0) || translacao > giro * std::max(1e-6 * std::sqrt(tamanho2), 2.0 * d_.Limites.Milimetro))
         return {};
     // Each motion's turns, and the largest of them.
     std::vector<std::unordered_map<int, double>> giros(g.Base.size());

@@ -140,12 +140,14 @@ private:
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
     // Warnings for the equations eliminated without stiffness (linear analysis); false, with
-    // its message, when one of them carries load. The unloaded free motions that move bars are
-    // named by `livres`, each group once, not by `nulos`: a twist by its bars, anything else by
-    // node and direction where the band meets it (`pivos`, per group, in the band's order; found
-    // here when not given). `nulos` are named in the order given.
+    // its message, when one of them carries load. The free motions that move bars are named by
+    // `livres`, each group once, not by `nulos`: a twist by its bars and their own axis,
+    // anything else by node and direction where the band meets it (`pivos`, per group, in the
+    // band's order; found here when not given); a group that `carregados` marks is moved by a
+    // load, and ends the run. `nulos` are named in the order given.
     bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos, const std::vector<GrupoLivre>& livres = {},
-                          const std::vector<std::vector<int>>& pivos = {});
+                          const std::vector<std::vector<int>>& pivos = {},
+                          const std::vector<char>& carregados = {});
     // The bars (1-based, ascending) that the group's motions turn about their own axis, when
     // the motions move no node along and only turn them; none otherwise.
     std::vector<int> BarrasQueTorcem(const GrupoLivre& g) const;
@@ -179,6 +181,20 @@ private:
     // resist, as that turn, its first component the largest at the line's first node, at 1 (an
     // equation not among `semRigidez`, rows already taken out).
     std::vector<ModoLivre> TorcoesSoltas(const MatrizEsparsa& k, const std::vector<int>& semRigidez) const;
+    // Rows without stiffness in the band's order, as the band names them.
+    std::vector<PivoNulo> NaOrdemDaBanda(std::vector<PivoNulo> nulos) const;
+    // A direction of the sparse factor's held equations with little stiffness (`lambda` along
+    // `modo`, equations in the solution's order): true when it turns nodes, moving none by more
+    // than the coordinates' rounding times its turn, and the rounding accounts for its
+    // stiffness: what the bars it turns about nearly their own axis would resist a kink of
+    // their line, as drawn, is at least `lambda` (a line of bars that the rounding to the
+    // millimetre kinked; its twist is free in the structure drawn).
+    bool GiroQuaseLivre(const ModoLivre& modo, double lambda) const;
+    // The work the loads in f (ns right-hand sides, the solution's order) may do along such a
+    // turn only through the rounding: a force on a node that the turn moves by less than the
+    // rounding, a moment that the rounding tilts from the bars' axes; zero for a motion that is
+    // no such turn.
+    void FolgaDoArredondamento(const ModoLivre& modo, const double* f, int ns, double* folga) const;
     bool PrepararBanda();
     Renumeracao NumeracaoDaBanda() const;
     void Permutar(bool paraNova);
@@ -194,6 +210,23 @@ private:
     // The rows the linear solution found without stiffness: in the cycles, where the geometry alone
     // gives them some, the sparse factor holds them from the start (their sign judged apart).
     std::vector<int> semRigidezLinear_;
+    // Where the linear solution held a free motion that no load moves: the node (its place in the
+    // equations' order) and the motion's turn there. The cycles hold that turn as a support about
+    // that axis at that node would.
+    struct GiroPreso {
+        int No;
+        double Eixo[3];
+    };
+    std::vector<GiroPreso> girosLivresLinear_;
+    // The holds of the linear solution's free motions that no load moves, by group (an
+    // orthonormal basis each): each group's motions combined to end, one each, at an equation of
+    // its own in the input's order (the same on either path), each held about its turn at that
+    // node; a motion that turns nothing there is held at that equation, as a support.
+    void GuardarGirosLivres(const std::vector<GrupoLivre>& grupos);
+    std::vector<int> presasLivresLinear_; // held at the equation
+    // Adds to each such node's turns a support's stiffness about the axis, through `somar(i, j, v)`.
+    void PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
+                            const std::function<double(int)>& diagonal) const;
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
     std::vector<int> molasMinimas_;        // axial-bar models: minimum springs on each equation
