@@ -557,6 +557,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
     gruposPresas_.clear();
     livres_.clear();
     negativos_ = 0;
+    quaseLivres_ = 0;
     const int m = static_cast<int>(presas_.size());
     if (m == 0) return true;
     // Each held equation's column of the matrix: its couplings with the others held apart.
@@ -743,6 +744,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
             if (etapas_ && etapas_->QuaseLivre && std::fabs(lambda) <= QuaseNulo * escala) {
                 ModoLivre mov = movimento(p);
                 if (etapas_->QuaseLivre(mov, lambda)) {
+                    ++quaseLivres_;
                     gp.Rigido[p] = 0;
                     nulos.push_back(std::move(mov));
                     continue;
@@ -1088,7 +1090,28 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
         FolgaDoArredondamento(modo, f, colunas, folga);
     };
     if (comBarra) etapas.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
-    const MatrizEsparsa::Resultado r = k.Resolver(rhs_.data(), ns, etapas);
+    // The loads, should a nearly free motion call for a second solution.
+    const std::vector<double> cargas = d_.EmSegundaOrdem ? std::vector<double>{} : rhs_;
+    MatrizEsparsa::Resultado r = k.Resolver(rhs_.data(), ns, etapas);
+    // A free motion that the coordinates' rounding stiffened a little is not exactly free: what
+    // the loads do along it through the rounding would move it, and taking it out leaves the
+    // answer of no structure. Unloaded, each free motion is then held about its own turn at a
+    // node, as a support would hold it, and the structure so held solved again: the answer is
+    // that of the structure held there, as drawn. The free motions found stay named.
+    std::vector<GrupoLivre> livres;
+    std::vector<char> carregados;
+    if (r == MatrizEsparsa::Resultado::Resolvido) {
+        livres = k.Livres();
+        carregados = k.GruposCarregados();
+    }
+    if (r == MatrizEsparsa::Resultado::Resolvido && !d_.EmSegundaOrdem && k.QuaseLivres() > 0 && !k.Carregado() &&
+        k.Negativos() == 0) {
+        GuardarGirosLivres(livres);
+        PrenderGirosLivres([&](int i, int j, double v) { k.Somar(i, j, v); }, [&](int e) { return k.Valor(e, e); });
+        k.Segurar(presasLivresLinear_);
+        rhs_ = cargas;
+        r = k.Resolver(rhs_.data(), ns, etapas);
+    }
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     switch (r) {
     case MatrizEsparsa::Resultado::Resolvido:
@@ -1112,13 +1135,12 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     // band's messages; the band also judges the free motions of truss models, together with
     // their minimum springs. A free motion under load ends the run here, named as the warnings
     // name the free motions: a twist by its bars and their own axis.
-    if (k.Negativos() > 0 || (d_.ndf == 3 && !k.Livres().empty())) return FimEsparsa::PelaBanda;
+    if (k.Negativos() > 0 || (d_.ndf == 3 && !livres.empty())) return FimEsparsa::PelaBanda;
     std::vector<PivoNulo> nulos;
     for (int e : semRigidez)
         nulos.push_back({e, false});
-    if (!AvisarPivosNulos(NaOrdemDaBanda(std::move(nulos)), k.Livres(), {}, k.GruposCarregados()))
-        return FimEsparsa::Parou;
-    GuardarGirosLivres(k.Livres());
+    if (!AvisarPivosNulos(NaOrdemDaBanda(std::move(nulos)), livres, {}, carregados)) return FimEsparsa::Parou;
+    GuardarGirosLivres(livres);
     return FimEsparsa::Resolvido;
 }
 

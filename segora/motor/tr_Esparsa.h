@@ -103,6 +103,9 @@ public:
     const std::vector<char>& GruposCarregados() const { return gruposCarregados_; }
     // Numeric factorizations the last Resolver made (a second one when the first stopped).
     int Fatoracoes() const { return fatoracoes_; }
+    // Free motions of the last Resolver that only the coordinates' rounding stiffened
+    // (Etapas::QuaseLivre): nearly, not exactly, free.
+    int QuaseLivres() const { return quaseLivres_; }
     int Negativos() const { return negativos_; }
     // Free motions known before factoring (a twist that nothing holds, found from the bars),
     // each with its equation to hold first at 1: the next factor holds those equations from the
@@ -194,6 +197,7 @@ private:
     bool carregado_ = false;
     int negativos_ = 0;
     int fatoracoes_ = 0;
+    int quaseLivres_ = 0;
 };
 
 } // namespace segora
