@@ -677,6 +677,26 @@ void TSolucaoLinear::GuardarGirosLivres(const std::vector<GrupoLivre>& grupos) {
         posicao[e] = numeracao_.NoOriginal[e / 6] * 6 + e % 6;
     std::vector<ModoLivre> movimentos;
     for (const GrupoLivre& g : grupos) {
+        if (g.Base.size() == 1) {
+            // A motion alone: about its turn where it turns most (the input's first node among
+            // those it turns alike), which is a line's own axis wherever it turns as a line.
+            const ModoLivre& q = g.Base.front();
+            std::unordered_map<int, std::array<double, 3>> giros;
+            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+                if (q.Linhas[i] % 6 >= 3) giros[q.Linhas[i] / 6][q.Linhas[i] % 6 - 3] = q.Valores[i];
+            double maior = 0.0;
+            for (const auto& [no, w] : giros)
+                maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            GiroPreso escolhido{-1, {0, 0, 0}};
+            for (const auto& [no, w] : giros) {
+                const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+                if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
+                if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
+                escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}};
+            }
+            if (escolhido.No >= 0) girosLivresLinear_.push_back(escolhido);
+            continue;
+        }
         const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
         for (std::size_t p = 0; p < pivos.size(); ++p) {
             const int no = pivos[p] / 6;

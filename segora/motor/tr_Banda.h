@@ -219,9 +219,10 @@ private:
     };
     std::vector<GiroPreso> girosLivresLinear_;
     // The holds of the linear solution's free motions that no load moves, by group (an
-    // orthonormal basis each): each group's motions combined to end, one each, at an equation of
-    // its own in the input's order (the same on either path), each held about its turn at that
-    // node; a motion that turns nothing there is held at that equation, as a support.
+    // orthonormal basis each): a motion alone about its turn where it turns most (the input's
+    // first node among those it turns alike); a group's motions combined to end, one each, at an
+    // equation of its own in the input's order (the same on either path), each held about its
+    // turn at that node; a motion that turns nothing there is held at that equation, as a support.
     void GuardarGirosLivres(const std::vector<GrupoLivre>& grupos);
     std::vector<int> presasLivresLinear_; // held at the equation
     // Adds to each such node's turns a support's stiffness about the axis, through `somar(i, j, v)`.

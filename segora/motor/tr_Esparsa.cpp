@@ -1096,8 +1096,8 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     // A free motion that the coordinates' rounding stiffened a little is not exactly free: what
     // the loads do along it through the rounding would move it, and taking it out leaves the
     // answer of no structure. Unloaded, each free motion is then held about its own turn at a
-    // node, as a support would hold it, and the structure so held solved again: the answer is
-    // that of the structure held there, as drawn. The free motions found stay named.
+    // node, as a support would hold it, and the structure so held solved again: the
+    // answer is that of the structure held there, as drawn. The free motions found stay named.
     std::vector<GrupoLivre> livres;
     std::vector<char> carregados;
     if (r == MatrizEsparsa::Resultado::Resolvido) {

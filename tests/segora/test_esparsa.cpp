@@ -1307,15 +1307,16 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
         EXPECT_EQ(passos[0].fins, std::vector<FimPasso>(2, c.segundaOrdem));
         EXPECT_EQ(passos[1].fins, passos[0].fins);
         EXPECT_EQ(Textos(passos[0].mensagens), Textos(passos[1].mensagens));
-        // Each path holds the twists where its linear solution met them: the translations agree.
+        // Both paths hold each twist about its own turn, as a support of great stiffness would:
+        // the translations agree to what that stiffness leaves.
         const auto translacoes = [](const std::vector<float>& u) {
-            std::vector<float> t;
+            std::vector<double> t;
             for (std::size_t i = 0; i < u.size(); ++i)
                 if (i % 6 < 3) t.push_back(u[i]);
             return t;
         };
         for (std::size_t i = 0; i < passos[0].resultados.size() && i < passos[1].resultados.size(); ++i)
-            Concordam(translacoes(passos[0].resultados[i]), translacoes(passos[1].resultados[i]),
+            IguaisAte(translacoes(passos[1].resultados[i]), translacoes(passos[0].resultados[i]), 1e-7,
                       "segunda ordem, passo " + std::to_string(i));
     }
 }
