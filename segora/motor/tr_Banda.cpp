@@ -937,8 +937,23 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     linhaNo(e, comCarga, 0.0);
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
-                for (int e : PivosDoGrupo(livres[k], posicao))
-                    linhaNo(e, comCarga, 0.0);
+                // Each direction named loaded only where a load does work along its own motion,
+                // as the band names it (the loads before the supports, when kept).
+                std::vector<ModoLivre> movimentos;
+                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos);
+                const int ns = Colunas();
+                std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
+                for (std::size_t i = 0; i < rhsAntesContorno_.size(); ++i)
+                    normas[i % ns] += rhsAntesContorno_[i] * rhsAntesContorno_[i];
+                for (double& v : normas)
+                    v = std::sqrt(v);
+                for (std::size_t p = 0; p < pivosGrupo.size(); ++p) {
+                    bool movida = comCarga;
+                    if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
+                        movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
+                                                normas);
+                    linhaNo(pivosGrupo[p], movida, 0.0);
+                }
             }
             deGrupo = true;
             continue;

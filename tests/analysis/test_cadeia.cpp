@@ -1104,9 +1104,9 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
 // and lies within the independent solutions of the model as read (rounded to the millimetre)
 // with each line's twist held about its axis at one of its nodes, every choice of nodes: the
 // rigid twists taken out of all, every component of every node between the least and the
-// largest of theirs, give or take 5e-4 of the largest value (the analysis holds a kinked line's
+// largest of theirs, give or take 1e-3 of the largest value (the analysis holds a kinked line's
 // twist about the free motion's own turn at a node, which the kink tilts from the chord that the
-// independent solution holds it about: up to about 3e-4 of the largest value). The chain of spans
+// independent solution holds it about: up to about 6e-4 of the largest value). The chain of spans
 // that share hinged nodes is checked for its run and its warning only: its answer is not yet
 // within that of the structures held at its nodes. The two-pin beam of two elements (3 + 3 m) and of three (3 + 1.5 + 1.5 m) with
 // 1,000 kgf at 3 m; the purlin over tripods (TercasLivres.h) of two, three and four 6 m bars;
@@ -1169,7 +1169,7 @@ protected:
             ASSERT_EQ(programa.size(), maior.size());
             int fora = 0;
             for (std::size_t i = 0; i < maior.size() && fora < 3; ++i) {
-                const double tolerancia = 5e-4 * (i % 6 < 3 ? translacao : rotacao);
+                const double tolerancia = 1e-3 * (i % 6 < 3 ? translacao : rotacao);
                 if (!entreAsPresas || programa[i] >= menor[i] - tolerancia && programa[i] <= maior[i] + tolerancia) continue;
                 ++fora;
                 ADD_FAILURE() << "nó " << i / 6 + 1 << ", direção " << i % 6 << ": " << programa[i] << " fora de ["

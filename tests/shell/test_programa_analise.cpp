@@ -209,7 +209,9 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoProjetoComTorcaoFechaOsDiagramas) {
 
 // A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
 // 3): a tip bar whose E and G are 1e-12 times the root bar's leaves the loaded tip without
-// stiffness, and an infinite G is no value; either run fails and says where. A truss bar hung
+// stiffness (refused by the sparse factor itself, which names the tip's free motion that the load
+// moves where it ends, its turn about Y), and an infinite G is no value; either run fails and says
+// where. A truss bar hung
 // from the tip to a pin leaves the pin's rotations free but unloaded: that run succeeds.
 TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorInfinito) {
     const struct {
@@ -221,7 +223,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorIn
         const char* mensagem; // on standard error
     } casos[] = {
         {"ponta sem rigidez", 1e-12f, 0, false, 1,
-         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+         "o nó 3 não tem rigidez na direção Ry, que está carregada"},
         {"G infinito", 1, INFINITY, false, 1, "Valor inválido para G na barra 2"},
         {"rotação livre sem carga", 1, 0, true, 0, "Análise: concluída"},
     };
