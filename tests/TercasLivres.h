@@ -272,21 +272,12 @@ LinhasLivres MontarLinhaLivre(double metro, LinhaLivre tipo, double graus, int b
     return r;
 }
 
-// The model's node coordinates as the analysis reads them: to the millimetre (`milimetro` in the
-// model's length unit).
-inline void ArredondarAoMilimetro(CListaPontos& nos, double milimetro) {
-    for (int i = 0; i < nos.Count(); ++i) {
-        CPonto& p = *nos.No(i);
-        for (float* c : {&p.X, &p.Y, &p.Z})
-            *c = static_cast<float>(std::llround(*c / milimetro) * milimetro);
-    }
-}
-
 // Each line's twist as a rigid turn about the axis from its first to its last node (each node
 // turns about it and moves as a point of the turning line), and every turn of the nodes where
 // lines meet hinged, 6 values a node in node list order: an orthonormal basis of what they span,
 // to take out of an answer.
-inline std::vector<std::vector<double>> TorcoesRigidas(const CListaPontos& nos, const LinhasLivres& l) {
+inline std::vector<std::vector<double>> TorcoesRigidas(const CListaPontos& nos, const LinhasLivres& l,
+                                                       double milimetro = 0) {
     std::vector<std::vector<double>> base, vetores;
     for (const CPonto* p : l.Rotulados)
         for (int k = 0; k < 3; ++k) {
@@ -294,15 +285,16 @@ inline std::vector<std::vector<double>> TorcoesRigidas(const CListaPontos& nos, 
             vetores.back()[6 * static_cast<std::size_t>(nos.IndexOf(p)) + 3 + k] = 1.0;
         }
     for (const auto& linha : l.Linhas) {
-        const CPonto &a = *linha.front(), &b = *linha.back();
-        double u[3] = {double(b.X) - a.X, double(b.Y) - a.Y, double(b.Z) - a.Z};
+        const auto a = Coordenadas(*linha.front(), milimetro), b = Coordenadas(*linha.back(), milimetro);
+        double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
         for (double& x : u)
             x /= n;
         std::vector<double> v(6 * static_cast<std::size_t>(nos.Count()), 0.0);
         for (const CPonto* p : linha) {
             if (std::find(l.Rotulados.begin(), l.Rotulados.end(), p) != l.Rotulados.end()) continue;
-            const double r[3] = {double(p->X) - a.X, double(p->Y) - a.Y, double(p->Z) - a.Z};
+            const auto c = Coordenadas(*p, milimetro);
+            const double r[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
             double* q = &v[6 * static_cast<std::size_t>(nos.IndexOf(p))];
             q[0] = u[1] * r[2] - u[2] * r[1], q[1] = u[2] * r[0] - u[0] * r[2], q[2] = u[0] * r[1] - u[1] * r[0];
             for (int k = 0; k < 3; ++k)
@@ -342,11 +334,11 @@ inline void TirarTorcoes(std::vector<double>& u, const std::vector<std::vector<d
 // Each line's twist held about its axis at one of its nodes, for the independent solution:
 // `escolha` runs over every way to pick them (the first line's node varying fastest); none
 // when it is past the last.
-inline std::vector<GiroPreso> GirosDasLinhas(const LinhasLivres& l, std::size_t escolha = 0) {
+inline std::vector<GiroPreso> GirosDasLinhas(const LinhasLivres& l, std::size_t escolha = 0, double milimetro = 0) {
     std::vector<GiroPreso> g;
     for (const auto& linha : l.Linhas) {
-        const CPonto &a = *linha.front(), &b = *linha.back();
-        const double d[3] = {double(b.X) - a.X, double(b.Y) - a.Y, double(b.Z) - a.Z};
+        const auto a = Coordenadas(*linha.front(), milimetro), b = Coordenadas(*linha.back(), milimetro);
+        const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         g.push_back({linha[escolha % linha.size()], {d[0] / n, d[1] / n, d[2] / n}});
         escolha /= linha.size();

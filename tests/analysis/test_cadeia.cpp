@@ -1144,14 +1144,13 @@ protected:
             Analisar();
             if (HasFatalFailure()) return;
             std::vector<double> programa = DeslocamentosNos(".rDeslHip1");
-            ArredondarAoMilimetro(Geo().Nos, 0.1);
-            const auto base = TorcoesRigidas(Geo().Nos, linhas);
+            const auto base = TorcoesRigidas(Geo().Nos, linhas, 0.1);
             TirarTorcoes(programa, base);
             std::vector<double> menor, maior;
             for (std::size_t escolha = 0;; ++escolha) {
-                const std::vector<GiroPreso> giros = GirosDasLinhas(linhas, escolha);
+                const std::vector<GiroPreso> giros = GirosDasLinhas(linhas, escolha, 0.1);
                 if (giros.empty()) break;
-                std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, giros);
+                std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, giros, 0.1);
                 TirarTorcoes(u, base);
                 if (menor.empty()) menor = maior = u;
                 for (std::size_t i = 0; i < u.size(); ++i) {
