@@ -670,52 +670,102 @@ bool TSolucaoLinear::ResolverSistema() {
 void TSolucaoLinear::GuardarGirosLivres(const std::vector<GrupoLivre>& grupos) {
     girosLivresLinear_.clear();
     presasLivresLinear_.clear();
-    if (d_.ndf != 6 || grupos.empty()) return;
-    // In the input's node order, which both paths share.
+    for (const GrupoLivre& g : grupos)
+        GirosDoGrupo(g, girosLivresLinear_, presasLivresLinear_);
+    std::sort(presasLivresLinear_.begin(), presasLivresLinear_.end());
+}
+
+void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& giros, std::vector<int>& presas) const {
+    if (d_.ndf != 6 || g.Base.empty()) return;
+    if (g.Base.size() == 1) {
+        // A motion alone: about its turn where it turns most (the input's first node among
+        // those it turns alike), which is a line's own axis wherever it turns as a line.
+        const ModoLivre& q = g.Base.front();
+        std::unordered_map<int, std::array<double, 3>> turnos;
+        for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+            if (q.Linhas[i] % 6 >= 3) turnos[q.Linhas[i] / 6][q.Linhas[i] % 6 - 3] = q.Valores[i];
+        double maior = 0.0;
+        for (const auto& [no, w] : turnos)
+            maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+        GiroPreso escolhido{-1, {0, 0, 0}};
+        for (const auto& [no, w] : turnos) {
+            const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+            if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
+            if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
+            escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}};
+        }
+        if (escolhido.No >= 0) giros.push_back(escolhido);
+        return;
+    }
+    // Several motions through shared nodes (twists of lines that meet hinged): each is held
+    // where it alone moves, if it can be, so that a hold takes no torque from another line. A
+    // node that the group moves along one direction only comes last in the order, which the
+    // pivots are taken from; otherwise the input's node order, which both paths share.
+    std::unordered_map<int, std::vector<std::array<double, 6>>> porNo;
+    for (std::size_t m = 0; m < g.Base.size(); ++m)
+        for (std::size_t i = 0; i < g.Base[m].Linhas.size(); ++i) {
+            auto& v = porNo[g.Base[m].Linhas[i] / 6];
+            v.resize(g.Base.size(), std::array<double, 6>{});
+            v[m][g.Base[m].Linhas[i] % 6] = g.Base[m].Valores[i];
+        }
     std::vector<int> posicao(static_cast<std::size_t>(d_.NumEquacoes));
     for (int e = 0; e < d_.NumEquacoes; ++e)
         posicao[e] = numeracao_.NoOriginal[e / 6] * 6 + e % 6;
+    for (const auto& [no, v] : porNo) {
+        // Rank one: every motion's part at the node along the largest one's.
+        const auto norma = [](const std::array<double, 6>& x) {
+            double t = 0.0;
+            for (double c : x)
+                t += c * c;
+            return std::sqrt(t);
+        };
+        const auto maior = std::max_element(v.begin(), v.end(), [&](const auto& a, const auto& b) { return norma(a) < norma(b); });
+        const double nm = norma(*maior);
+        if (!(nm > 0.0)) continue;
+        bool umaDirecao = true;
+        for (const auto& x : v) {
+            double projecao = 0.0;
+            for (int c = 0; c < 6; ++c)
+                projecao += x[c] * (*maior)[c] / nm;
+            std::array<double, 6> resto;
+            for (int c = 0; c < 6; ++c)
+                resto[c] = x[c] - projecao * (*maior)[c] / nm;
+            umaDirecao = umaDirecao && norma(resto) <= 1e-6 * nm;
+        }
+        if (umaDirecao)
+            for (int c = 0; c < 6; ++c)
+                posicao[no * 6 + c] += 6 * d_.nn;
+    }
     std::vector<ModoLivre> movimentos;
-    for (const GrupoLivre& g : grupos) {
-        if (g.Base.size() == 1) {
-            // A motion alone: about its turn where it turns most (the input's first node among
-            // those it turns alike), which is a line's own axis wherever it turns as a line.
-            const ModoLivre& q = g.Base.front();
-            std::unordered_map<int, std::array<double, 3>> giros;
-            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
-                if (q.Linhas[i] % 6 >= 3) giros[q.Linhas[i] / 6][q.Linhas[i] % 6 - 3] = q.Valores[i];
-            double maior = 0.0;
-            for (const auto& [no, w] : giros)
-                maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-            GiroPreso escolhido{-1, {0, 0, 0}};
-            for (const auto& [no, w] : giros) {
-                const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-                if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
-                if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
-                escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}};
-            }
-            if (escolhido.No >= 0) girosLivresLinear_.push_back(escolhido);
+    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
+    for (std::size_t p = 0; p < pivos.size(); ++p) {
+        const int no = pivos[p] / 6;
+        GiroPreso giro{no, {0, 0, 0}};
+        for (std::size_t i = 0; i < movimentos[p].Linhas.size(); ++i)
+            if (movimentos[p].Linhas[i] / 6 == no && movimentos[p].Linhas[i] % 6 >= 3)
+                giro.Eixo[movimentos[p].Linhas[i] % 6 - 3] = movimentos[p].Valores[i];
+        const double norma =
+            std::sqrt(giro.Eixo[0] * giro.Eixo[0] + giro.Eixo[1] * giro.Eixo[1] + giro.Eixo[2] * giro.Eixo[2]);
+        if (!(norma > 0.0) || pivos[p] % 6 < 3) {
+            presas.push_back(pivos[p]);
             continue;
         }
-        const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
-        for (std::size_t p = 0; p < pivos.size(); ++p) {
-            const int no = pivos[p] / 6;
-            GiroPreso giro{no, {0, 0, 0}};
-            for (std::size_t i = 0; i < movimentos[p].Linhas.size(); ++i)
-                if (movimentos[p].Linhas[i] / 6 == no && movimentos[p].Linhas[i] % 6 >= 3)
-                    giro.Eixo[movimentos[p].Linhas[i] % 6 - 3] = movimentos[p].Valores[i];
-            const double norma = std::sqrt(giro.Eixo[0] * giro.Eixo[0] + giro.Eixo[1] * giro.Eixo[1] +
-                                           giro.Eixo[2] * giro.Eixo[2]);
-            if (!(norma > 0.0) || pivos[p] % 6 < 3) {
-                presasLivresLinear_.push_back(pivos[p]);
-                continue;
-            }
-            for (double& x : giro.Eixo)
-                x /= norma;
-            girosLivresLinear_.push_back(giro);
-        }
+        for (double& x : giro.Eixo)
+            x /= norma;
+        giros.push_back(giro);
     }
-    std::sort(presasLivresLinear_.begin(), presasLivresLinear_.end());
+}
+
+std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const {
+    std::vector<GiroPreso> giros;
+    std::vector<int> presas;
+    GirosDoGrupo(g, giros, presas);
+    std::vector<ModoLivre> apoios;
+    for (const GiroPreso& giro : giros)
+        apoios.push_back({{giro.No * 6 + 3, giro.No * 6 + 4, giro.No * 6 + 5}, {giro.Eixo[0], giro.Eixo[1], giro.Eixo[2]}});
+    for (int e : presas)
+        apoios.push_back({{e}, {1.0}});
+    return apoios;
 }
 
 void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,

@@ -224,6 +224,13 @@ private:
     // equation of its own in the input's order (the same on either path), each held about its
     // turn at that node; a motion that turns nothing there is held at that equation, as a support.
     void GuardarGirosLivres(const std::vector<GrupoLivre>& grupos);
+    // The holds of one such group (added to `giros` and `presas`): a motion alone about its turn
+    // where it turns most; several about each one's turn where it alone moves, if it can be,
+    // combined to end, one each, at an equation of its own.
+    void GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& giros, std::vector<int>& presas) const;
+    // The same holds as loads the structure would put there: a unit moment along the turn, a unit
+    // force along the held equation.
+    std::vector<ModoLivre> ApoiosDoGrupo(const GrupoLivre& g) const;
     std::vector<int> presasLivresLinear_; // held at the equation
     // Adds to each such node's turns a support's stiffness about the axis, through `somar(i, j, v)`.
     void PrenderGirosLivres(const std::function<void(int, int, double)>& somar,

@@ -919,13 +919,15 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
 }
 
 void MatrizEsparsa::DescontarTrabalho(const GrupoLivre& g, double* f, int ns) const {
-    // The group's motions q (orthonormal) and where each takes its load off: its turns as moments
-    // at its nodes (itself where it turns nothing), t_j; the loads lose the combination of the
-    // t_j that leaves no work along any q.
+    // The group's motions q (orthonormal) and where the loads are taken off, t_j: the holds the
+    // structure would have, or each motion's turns as moments at its nodes (itself where it
+    // turns nothing); the loads lose the combination of the t_j that leaves no work along any q.
     const std::size_t k = g.Base.size();
     if (k == 0) return;
-    std::vector<ModoLivre> t(k);
+    std::vector<ModoLivre> t = etapas_ && etapas_->Apoios ? etapas_->Apoios(g) : std::vector<ModoLivre>{};
+    if (t.size() != k) t.assign(k, {});
     for (std::size_t j = 0; j < k; ++j) {
+        if (!t[j].Linhas.empty()) continue;
         const ModoLivre& q = g.Base[j];
         for (std::size_t i = 0; i < q.Linhas.size(); ++i)
             if (ndf_ == 6 && q.Linhas[i] % ndf_ >= 3) {
@@ -943,7 +945,7 @@ void MatrizEsparsa::DescontarTrabalho(const GrupoLivre& g, double* f, int ns) co
     for (std::size_t j = 0; j < k; ++j) {
         std::fill(denso.begin(), denso.end(), 0.0);
         for (std::size_t i = 0; i < t[j].Linhas.size(); ++i)
-            denso[lugar[t[j].Linhas[i]]] = t[j].Valores[i];
+            if (const auto l = lugar.find(t[j].Linhas[i]); l != lugar.end()) denso[l->second] = t[j].Valores[i];
         for (std::size_t i = 0; i < k; ++i)
             for (std::size_t p = 0; p < g.Base[i].Linhas.size(); ++p)
                 a[i * k + j] += g.Base[i].Valores[p] * denso[lugar[g.Base[i].Linhas[p]]];
@@ -1089,6 +1091,7 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     etapas.Folga = [this](const ModoLivre& modo, const double* f, int colunas, double* folga) {
         FolgaDoArredondamento(modo, f, colunas, folga);
     };
+    etapas.Apoios = [this](const GrupoLivre& g) { return ApoiosDoGrupo(g); };
     if (comBarra) etapas.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
     // The loads, should a nearly free motion call for a second solution.
     const std::vector<double> cargas = d_.EmSegundaOrdem ? std::vector<double>{} : rhs_;

@@ -81,6 +81,10 @@ public:
         // the rounding of the coordinates (a force off the turn's axis by that much, a moment
         // tilted by it), into `folga`; none where not given.
         std::function<void(const ModoLivre& modo, const double* f, int ns, double* folga)> Folga;
+        // Where the structure would hold the motions of an unloaded group, one each: what the
+        // loads do along them is taken off there (a moment along a turn at a node), so that the
+        // answer is that of the structure held so; along the motions' own turns where not given.
+        std::function<std::vector<ModoLivre>(const GrupoLivre& g)> Apoios;
     };
     // Below this part of its diagonal, a turn's pivot is looked at as a free motion that the
     // coordinates' rounding stiffens (Etapas::QuaseLivre).
@@ -149,9 +153,9 @@ private:
     // `aposColuna`, when given, is told after each column and answers false to stop.
     Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
     // Takes out of the ns right-hand sides in f the work they do along the unloaded group g
-    // (round-off, or what the rounding of the coordinates lets a load do along a twist): as
-    // moments along its motions' turns at their nodes, so that the answer is a mean of those of
-    // the structure held at each of those nodes, and no hold takes a force along a direction of
+    // (round-off, or what the rounding of the coordinates lets a load do along a twist): where
+    // Etapas::Apoios holds them, or as moments along its motions' turns at their nodes (a mean of
+    // the structures held at each of those nodes); no hold takes a force along a direction of
     // its own.
     void DescontarTrabalho(const GrupoLivre& g, double* f, int ns) const;
     // b := F⁻¹ b for `colunas` dense columns of n (column-major), with the factor in use.

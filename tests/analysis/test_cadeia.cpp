@@ -1101,17 +1101,15 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
 // analysis reads them to the millimetre, which kinks a skew line by up to 0.8 mm, so its twist
 // is nearly, not exactly, free and a load on the line does a trace of work along it through
 // that kink. Each is solved with the twist held, its warning naming the bars and their own axis,
-// and lies within the independent solutions of the model as read (rounded to the millimetre)
-// with each line's twist held about its axis at one of its nodes, every choice of nodes: the
-// rigid twists taken out of all, every component of every node between the least and the
-// largest of theirs, give or take 1e-3 of the largest value (the analysis holds a kinked line's
-// twist about the free motion's own turn at a node, which the kink tilts from the chord that the
-// independent solution holds it about: up to about 6e-4 of the largest value). The chain of spans
-// that share hinged nodes is checked for its run and its warning only: its answer is not yet
-// within that of the structures held at its nodes. The two-pin beam of two elements (3 + 3 m) and of three (3 + 1.5 + 1.5 m) with
-// 1,000 kgf at 3 m; the purlin over tripods (TercasLivres.h) of two, three and four 6 m bars;
-// a chain of three 6 m spans at 0, 50 and 110 degrees from the table's angle, each of two bars,
-// hinged in bending where they meet on pinned nodes (whose turns go with the twists).
+// and lies within the independent solutions of the model as read (rounded to the millimetre, in
+// double) with each line's twist held about its axis at one of its nodes, every choice of nodes:
+// the rigid twists taken out of all, every component of every node between the least and the
+// largest of theirs, give or take 1e-4 of the largest value. The two-pin beam of two elements
+// (3 + 3 m) and of three (3 + 1.5 + 1.5 m) with 1,000 kgf at 3 m; the purlin over tripods
+// (TercasLivres.h) of two, three and four 6 m bars; a chain of three 6 m spans at 0, 50 and 110
+// degrees from the table's angle, each of two bars, hinged in bending where they meet on pinned
+// nodes (whose turns go with the twists): each span is held on its own, no torque passing from
+// one to the next.
 class LinhasTortas : public CadeiaAnalise {
 protected:
     // A new model of the line (W 200 frame bars, truss legs of the area given), `q` kgf/cm down
@@ -1136,7 +1134,7 @@ protected:
             100, tipo, graus, barras, terca, trelica, [&](CLinha* b) { Distribuida(b, -q); },
             [&](CPonto* no) { Concentrada(no, 2, -1000, 0); });
     }
-    void Tabela(LinhaLivre tipo, int barras, bool entreAsPresas = true) {
+    void Tabela(LinhaLivre tipo, int barras) {
         for (int graus = 1; graus < 180; graus += 2) {
             SCOPED_TRACE(testing::Message() << graus << " graus");
             const LinhasLivres linhas = NovaLinha(tipo, graus, barras, 3);
@@ -1168,8 +1166,8 @@ protected:
             ASSERT_EQ(programa.size(), maior.size());
             int fora = 0;
             for (std::size_t i = 0; i < maior.size() && fora < 3; ++i) {
-                const double tolerancia = 1e-3 * (i % 6 < 3 ? translacao : rotacao);
-                if (!entreAsPresas || programa[i] >= menor[i] - tolerancia && programa[i] <= maior[i] + tolerancia) continue;
+                const double tolerancia = 1e-4 * (i % 6 < 3 ? translacao : rotacao);
+                if (programa[i] >= menor[i] - tolerancia && programa[i] <= maior[i] + tolerancia) continue;
                 ++fora;
                 ADD_FAILURE() << "nó " << i / 6 + 1 << ", direção " << i % 6 << ": " << programa[i] << " fora de ["
                               << menor[i] << ", " << maior[i] << "] (tolerância " << tolerancia << ")";
@@ -1213,7 +1211,7 @@ TEST_F(LinhasTortas, VigaBiapoiadaDeTresBarras) { Tabela(LinhaLivre::Viga, 3); }
 TEST_F(LinhasTortas, TercaDeDuasBarrasSobreTripes) { Tabela(LinhaLivre::Terca, 2); }
 TEST_F(LinhasTortas, TercaDeTresBarrasSobreTripes) { Tabela(LinhaLivre::Terca, 3); }
 TEST_F(LinhasTortas, TercaDeQuatroBarrasSobreTripes) { Tabela(LinhaLivre::Terca, 4); }
-TEST_F(LinhasTortas, CadeiaDeVaosRotuladosA0_50E110Graus) { Tabela(LinhaLivre::Cadeia, 2, false); }
+TEST_F(LinhasTortas, CadeiaDeVaosRotuladosA0_50E110Graus) { Tabela(LinhaLivre::Cadeia, 2); }
 
 // The purlin over three tripods along X (W 200, 3 and 0.3 kgf/cm down) in second order: its twist
 // free or held at its first node by a support, and under 0.3 kgf/cm by a spring of 20.4
