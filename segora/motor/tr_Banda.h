@@ -218,15 +218,15 @@ private:
         double Eixo[3];
     };
     std::vector<GiroPreso> girosLivresLinear_;
-    // The holds of the linear solution's free motions that no load moves, by group (an
-    // orthonormal basis each): a motion alone about its turn where it turns most (the input's
-    // first node among those it turns alike); a group's motions combined to end, one each, at an
-    // equation of its own in the input's order (the same on either path), each held about its
-    // turn at that node; a motion that turns nothing there is held at that equation, as a support.
+    // The holds of the linear solution's free motions that no load moves, group by group.
     void GuardarGirosLivres(const std::vector<GrupoLivre>& grupos);
-    // The holds of one such group (added to `giros` and `presas`): a motion alone about its turn
-    // where it turns most; several about each one's turn where it alone moves, if it can be,
-    // combined to end, one each, at an equation of its own.
+    // The holds of one group (an orthonormal basis; added to `giros` and `presas`): a motion
+    // alone about its turn where it turns most (the input's first node among those it turns
+    // alike); a group's motions combined to end, one each, at an equation of its own, taken
+    // first at nodes that the group moves along one direction only (where one motion alone
+    // moves, so that a hold takes nothing from another), then in the input's order (the same
+    // on either path), each held about its turn at that node; a motion that turns nothing there
+    // is held at that equation, as a support.
     void GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& giros, std::vector<int>& presas) const;
     // The same holds as loads the structure would put there: a unit moment along the turn, a unit
     // force along the held equation.
