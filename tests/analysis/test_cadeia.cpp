@@ -1022,18 +1022,13 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         Mensagens.Limpar();
         const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
-            CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
-            S_DadosDimensionamento& d = *b->Dimensionamento;
-            d.Area = 34.2f, d.Iy = 2611,
-            d.Iz = c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330, d.Ix = 7.65f;
+            CLinha* b = BarraW200(x1, y1, z1, x2, y2, z2,
+                                  c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330);
             if (!c.momentos) Distribuida(b, -3);
             return b;
         };
         const auto trelica = [&](float x1, float y1, float z1, float x2, float y2, float z2, double area) {
-            CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(x1, y1, z1, x2, y2, z2, 3));
-            b->ModuloElasticidade = E;
-            b->Dimensionamento->Area = static_cast<float>(area);
-            return b;
+            return BarraDeTrelica(x1, y1, z1, x2, y2, z2, area);
         };
         const TercasLivres tercas =
             c.modelo == Telhado  ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
@@ -1119,16 +1114,10 @@ protected:
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         Mensagens.Limpar();
         const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
-            CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
-            S_DadosDimensionamento& d = *b->Dimensionamento;
-            d.Area = 34.2f, d.Iy = 2611, d.Iz = 330, d.Ix = 7.65f;
-            return b;
+            return BarraW200(x1, y1, z1, x2, y2, z2);
         };
         const auto trelica = [&](float x1, float y1, float z1, float x2, float y2, float z2, double area) {
-            CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(x1, y1, z1, x2, y2, z2, 3));
-            b->ModuloElasticidade = E;
-            b->Dimensionamento->Area = static_cast<float>(area);
-            return b;
+            return BarraDeTrelica(x1, y1, z1, x2, y2, z2, area);
         };
         return MontarLinhaLivre(
             100, tipo, graus, barras, terca, trelica, [&](CLinha* b) { Distribuida(b, -q); },
