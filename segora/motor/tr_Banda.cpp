@@ -679,22 +679,31 @@ void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& g
     if (d_.ndf != 6 || g.Base.empty()) return;
     if (g.Base.size() == 1) {
         // A motion alone: about its turn where it turns most (the input's first node among
-        // those it turns alike), which is a line's own axis wherever it turns as a line.
+        // those it turns alike), which is a line's own axis wherever it turns as a line; one
+        // that turns nothing, along its move where it moves most.
         const ModoLivre& q = g.Base.front();
-        std::unordered_map<int, std::array<double, 3>> turnos;
-        for (std::size_t i = 0; i < q.Linhas.size(); ++i)
-            if (q.Linhas[i] % 6 >= 3) turnos[q.Linhas[i] / 6][q.Linhas[i] % 6 - 3] = q.Valores[i];
-        double maior = 0.0;
-        for (const auto& [no, w] : turnos)
-            maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-        GiroPreso escolhido{-1, {0, 0, 0}};
-        for (const auto& [no, w] : turnos) {
-            const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-            if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
-            if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
-            escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}};
+        const int desliza = OndeDesliza(g);
+        for (const int base : {3, 0}) {
+            if (desliza >= 0 && base == 3) continue;
+            std::unordered_map<int, std::array<double, 3>> turnos;
+            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+                if (const int c = q.Linhas[i] % 6 - base; c >= 0 && c < 3) turnos[q.Linhas[i] / 6][c] = q.Valores[i];
+            double maior = 0.0;
+            for (const auto& [no, w] : turnos)
+                maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            GiroPreso escolhido{-1, {0, 0, 0}, base};
+            for (const auto& [no, w] : turnos) {
+                const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+                if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
+                if (desliza >= 0 && no != desliza / 6) continue;
+                if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
+                escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}, base};
+            }
+            if (escolhido.No >= 0) {
+                giros.push_back(escolhido);
+                return;
+            }
         }
-        if (escolhido.No >= 0) giros.push_back(escolhido);
         return;
     }
     // Several motions through shared nodes (twists of lines that meet hinged): each is held
@@ -740,19 +749,27 @@ void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& g
     const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
     for (std::size_t p = 0; p < pivos.size(); ++p) {
         const int no = pivos[p] / 6;
-        GiroPreso giro{no, {0, 0, 0}};
+        // Its turn at the node, and its move there.
+        GiroPreso giro{no, {0, 0, 0}, 3}, move{no, {0, 0, 0}, 0};
         for (std::size_t i = 0; i < movimentos[p].Linhas.size(); ++i)
-            if (movimentos[p].Linhas[i] / 6 == no && movimentos[p].Linhas[i] % 6 >= 3)
-                giro.Eixo[movimentos[p].Linhas[i] % 6 - 3] = movimentos[p].Valores[i];
-        const double norma =
-            std::sqrt(giro.Eixo[0] * giro.Eixo[0] + giro.Eixo[1] * giro.Eixo[1] + giro.Eixo[2] * giro.Eixo[2]);
-        if (!(norma > 0.0) || pivos[p] % 6 < 3) {
+            if (movimentos[p].Linhas[i] / 6 == no) {
+                const int c = movimentos[p].Linhas[i] % 6;
+                (c >= 3 ? giro.Eixo[c - 3] : move.Eixo[c]) = movimentos[p].Valores[i];
+            }
+        const auto norma = [](const GiroPreso& g) {
+            return std::sqrt(g.Eixo[0] * g.Eixo[0] + g.Eixo[1] * g.Eixo[1] + g.Eixo[2] * g.Eixo[2]);
+        };
+        // Held about its turn where it ends at one; along its move where it turns nothing there
+        // (a node pulled across bars that do not bend); at the equation otherwise.
+        GiroPreso& apoio = pivos[p] % 6 >= 3 ? giro : move;
+        const double n = norma(apoio);
+        if (!(n > 0.0) || (apoio.Base == 0 && norma(giro) > 0.0)) {
             presas.push_back(pivos[p]);
             continue;
         }
-        for (double& x : giro.Eixo)
-            x /= norma;
-        giros.push_back(giro);
+        for (double& x : apoio.Eixo)
+            x /= n;
+        giros.push_back(apoio);
     }
 }
 
@@ -761,8 +778,10 @@ std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const 
     std::vector<int> presas;
     GirosDoGrupo(g, giros, presas);
     std::vector<ModoLivre> apoios;
-    for (const GiroPreso& giro : giros)
-        apoios.push_back({{giro.No * 6 + 3, giro.No * 6 + 4, giro.No * 6 + 5}, {giro.Eixo[0], giro.Eixo[1], giro.Eixo[2]}});
+    for (const GiroPreso& giro : giros) {
+        const int e = giro.No * 6 + giro.Base;
+        apoios.push_back({{e, e + 1, e + 2}, {giro.Eixo[0], giro.Eixo[1], giro.Eixo[2]}});
+    }
     for (int e : presas)
         apoios.push_back({{e}, {1.0}});
     return apoios;
@@ -770,16 +789,17 @@ std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const 
 
 void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
                                         const std::function<double(int)>& diagonal) const {
-    // A support's stiffness: far above the node's own turns', as the band's unit diagonal is
-    // above everything a held row keeps.
+    // A support's stiffness: far above the node's own turns' (or translations'), as the band's
+    // unit diagonal is above everything a held row keeps.
     for (const GiroPreso& g : girosLivresLinear_) {
+        const int e = g.No * 6 + g.Base;
         double escala = 0.0;
         for (int k = 0; k < 3; ++k)
-            escala = std::max(escala, std::fabs(diagonal(g.No * 6 + 3 + k)));
+            escala = std::max(escala, std::fabs(diagonal(e + k)));
         const double k = 1e8 * std::max(escala, 1.0);
         for (int i = 0; i < 3; ++i)
             for (int j = i; j < 3; ++j)
-                if (const double v = k * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(g.No * 6 + 3 + i, g.No * 6 + 3 + j, v);
+                if (const double v = k * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
     }
 }
 
@@ -982,7 +1002,10 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         carregado |= comCarga;
         const std::vector<int> barras = BarrasQueTorcem(livres[k]);
         if (barras.empty()) {
-            if (k < pivos.size() && !pivos[k].empty()) {
+            if (const int e = OndeDesliza(livres[k]); e >= 0) {
+                // A node pulled across bars that do not bend: where it moves most.
+                linhaNo(e, comCarga, 0.0);
+            } else if (k < pivos.size() && !pivos[k].empty()) {
                 for (int e : pivos[k])
                     linhaNo(e, comCarga, 0.0);
             } else {

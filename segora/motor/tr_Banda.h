@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace segora {
@@ -190,10 +191,28 @@ private:
     // their line, as drawn, is at least `lambda` (a line of bars that the rounding to the
     // millimetre kinked; its twist is free in the structure drawn).
     bool GiroQuaseLivre(const ModoLivre& modo, double lambda) const;
+    // The same for a motion that moves nodes along, turning none, through bars that do not bend
+    // across it (axial bars, or bars hinged in bending at both ends), nearly square to each: the
+    // rounding tilts a bar by up to `tolerancia` over its length, which lets it resist such a
+    // motion by its axial stiffness times that tilt squared (`rigidez`, summed). Each node it
+    // moves, with how far and the largest tilt toward that move the rounding may give a bar
+    // there (each end off by up to half a millimetre in each coordinate where the bar's ends
+    // differ: where they are equal, the model says the bar lies along it); empty when the
+    // motion is no such.
+    struct Deslize {
+        double Translacao = 0.0, Inclinacao = 0.0;
+    };
+    std::unordered_map<int, Deslize> DeslizeQuaseLivre(const ModoLivre& modo, double tolerancia, double& rigidez) const;
+    // A group of one such motion, found nearly free: the equation of its largest move (the
+    // solution's order), where it is named and held; -1 for any other group.
+    int OndeDesliza(const GrupoLivre& g) const;
+    // Per equation (the solution's order), the translations of the nodes that only bars that do
+    // not bend across them reach: a pivot there may be such a motion.
+    std::vector<char> TranslacoesSoltas() const;
     // The work the loads in f (ns right-hand sides, the solution's order) may do along such a
     // turn only through the rounding: a force on a node that the turn moves by less than the
-    // rounding, a moment that the rounding tilts from the bars' axes; zero for a motion that is
-    // no such turn.
+    // rounding, a moment that the rounding tilts from the bars' axes; along such a move, a force
+    // through the tilt the rounding may give its bars toward the move; zero for any other.
     void FolgaDoArredondamento(const ModoLivre& modo, const double* f, int ns, double* folga) const;
     bool PrepararBanda();
     Renumeracao NumeracaoDaBanda() const;
@@ -211,11 +230,13 @@ private:
     // gives them some, the sparse factor holds them from the start (their sign judged apart).
     std::vector<int> semRigidezLinear_;
     // Where the linear solution held a free motion that no load moves: the node (its place in the
-    // equations' order) and the motion's turn there. The cycles hold that turn as a support about
-    // that axis at that node would.
+    // equations' order) and the motion's turn there, or its move along where it turns nothing
+    // (`Base` 0: the node's translations). The cycles hold it as a support about or along that
+    // axis at that node would.
     struct GiroPreso {
         int No;
         double Eixo[3];
+        int Base = 3;
     };
     std::vector<GiroPreso> girosLivresLinear_;
     // The holds of the linear solution's free motions that no load moves, group by group.

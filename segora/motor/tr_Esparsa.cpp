@@ -428,7 +428,8 @@ MatrizEsparsa::Fator MatrizEsparsa::Fatorar(std::vector<int>& presas, double des
             const int e = equacao(k1 + j);
             if (presa(e)) continue;
             const double l = lx[px[s] + j + j * nsrow], pivo = l * l;
-            const double r = e % ndf_ >= 3 ? relativoGiro : relativo;
+            const double r =
+                e % ndf_ >= 3 || (quase && etapas_->Translacoes && (*etapas_->Translacoes)[e]) ? relativoGiro : relativo;
             if (!(pivo > PivoMinimo) || !(pivo > r * std::fabs(x_[diagonal_[e]]))) nulas.push_back(k1 + j);
         }
     }
@@ -686,6 +687,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
             }
     }
     std::vector<ModoLivre> nulos;
+    std::vector<int> quase; // those of nulos found nearly free
     std::vector<double> y(static_cast<std::size_t>(n_), 0.0);
     std::vector<int> tocadas;
     for (const GrupoLivre& g : AgruparModos(modos, false)) {
@@ -746,6 +748,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
                 if (etapas_->QuaseLivre(mov, lambda)) {
                     ++quaseLivres_;
                     gp.Rigido[p] = 0;
+                    quase.push_back(static_cast<int>(nulos.size()));
                     nulos.push_back(std::move(mov));
                     continue;
                 }
@@ -755,6 +758,9 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
         gruposPresas_.push_back(std::move(gp));
     }
     livres_ = AgruparModos(nulos);
+    for (GrupoLivre& g : livres_)
+        g.QuaseLivre = std::any_of(g.Origens.begin(), g.Origens.end(),
+                                   [&](int o) { return std::find(quase.begin(), quase.end(), o) != quase.end(); });
     return true;
 }
 
@@ -1088,6 +1094,8 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     etapas.Parar = terminar_;
     etapas.IndefinidaPelaBanda = d_.EmSegundaOrdem;
     etapas.QuaseLivre = [this](const ModoLivre& modo, double lambda) { return GiroQuaseLivre(modo, lambda); };
+    const std::vector<char> translacoes = TranslacoesSoltas();
+    if (!translacoes.empty()) etapas.Translacoes = &translacoes;
     etapas.Folga = [this](const ModoLivre& modo, const double* f, int colunas, double* folga) {
         FolgaDoArredondamento(modo, f, colunas, folga);
     };
@@ -1177,18 +1185,23 @@ void Vetorial3(const double* a, const double* b, double* c) {
     c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-// A turn of nodes that moves none of them by more than the rounding of the coordinates times
-// the turn: its nodes, and the largest turn; empty when the motion is no such turn. Six
-// equations a node, `noOriginal` the input node of each place.
-std::unordered_map<int, MovimentoNo> GiroDosNos(const ModoLivre& modo, const std::vector<int>& noOriginal,
-                                                       double tolerancia, double& giro) {
+// The motion node by node. Six equations a node, `noOriginal` the input node of each place.
+std::unordered_map<int, MovimentoNo> MovimentoDosNos(const ModoLivre& modo, const std::vector<int>& noOriginal) {
     std::unordered_map<int, MovimentoNo> nos;
-    giro = 0.0;
     for (std::size_t i = 0; i < modo.Linhas.size(); ++i) {
         const int e = modo.Linhas[i], c = e % 6;
         MovimentoNo& m = nos[noOriginal[e / 6]];
         (c < 3 ? m.t[c] : m.w[c - 3]) = modo.Valores[i];
     }
+    return nos;
+}
+
+// A turn of nodes that moves none of them by more than the rounding of the coordinates times
+// the turn: its nodes, and the largest turn; empty when the motion is no such turn.
+std::unordered_map<int, MovimentoNo> GiroDosNos(const ModoLivre& modo, const std::vector<int>& noOriginal,
+                                                       double tolerancia, double& giro) {
+    std::unordered_map<int, MovimentoNo> nos = MovimentoDosNos(modo, noOriginal);
+    giro = 0.0;
     for (const auto& [no, m] : nos)
         giro = std::max(giro, Norma3(m.w));
     if (!(giro > 0.0)) return {};
@@ -1206,7 +1219,10 @@ bool TSolucaoLinear::GiroQuaseLivre(const ModoLivre& modo, double lambda) const 
     const double tolerancia = 2.0 * d_.Limites.Milimetro;
     double giro = 0.0;
     const auto nos = GiroDosNos(modo, numeracao_.NoOriginal, tolerancia, giro);
-    if (nos.empty()) return false;
+    if (nos.empty()) {
+        double rigidez = 0.0;
+        return !DeslizeQuaseLivre(modo, tolerancia, rigidez).empty() && std::fabs(lambda) <= rigidez;
+    }
     // Each frame bar the turn twists about its own axis up to that rounding at its ends (each
     // end's turn across the bar, w x d, no more than the rounding times the turn): what it
     // resists is those turns across it, the most being 12 EI / L^3 |w x d|^2 of the larger of
@@ -1246,7 +1262,18 @@ void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* 
     const double tolerancia = 2.0 * d_.Limites.Milimetro;
     double giro = 0.0;
     const auto nos = GiroDosNos(modo, numeracao_.NoOriginal, tolerancia, giro);
-    if (nos.empty()) return;
+    if (nos.empty()) {
+        // A move along, square to its bars but for their tilt: the forces' work through the tilt
+        // the rounding may give a bar toward the move.
+        double rigidez = 0.0;
+        for (const auto& [no, d] : DeslizeQuaseLivre(modo, tolerancia, rigidez)) {
+            const double* fn = f + static_cast<std::size_t>(Equacao(no, 0)) * ns;
+            for (int c = 0; c < ns; ++c)
+                folga[c] += std::sqrt(fn[c] * fn[c] + fn[ns + c] * fn[ns + c] + fn[2 * ns + c] * fn[2 * ns + c]) *
+                            d.Translacao * d.Inclinacao;
+        }
+        return;
+    }
     // Per node, the sine of the largest tilt of a bar's axis from the node's turn among the bars
     // it twists up to the rounding, and the end moments across those bars' axes that their
     // loads put on the node (the fixed-end forces, still in the end-force table), state by state.
@@ -1290,6 +1317,99 @@ void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* 
             if (s != inclinacao.end()) folga[c] += w * (std::sqrt(momento) * s->second + m->second[c]);
         }
     }
+}
+
+namespace {
+// Bending released at both ends: the bar does not resist its ends moving across it.
+constexpr int SemFlexao = (1 << 4) | (1 << 5) | (1 << 10) | (1 << 11);
+} // namespace
+
+std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLivre(const ModoLivre& modo, double tolerancia,
+                                                                                   double& rigidez) const {
+    rigidez = 0.0;
+    auto nos = MovimentoDosNos(modo, numeracao_.NoOriginal);
+    // The nodes it moves; what it drags along through the rounding (a trace at the nodes
+    // beyond, held by what bends there) is no part of it. A turn of a metre's reach, as a move.
+    double maior = 0.0;
+    const double metro = 1000.0 * d_.Limites.Milimetro;
+    for (const auto& [no, m] : nos)
+        maior = std::max({maior, Norma3(m.t), Norma3(m.w) * metro});
+    for (auto it = nos.begin(); it != nos.end();) {
+        const double t = Norma3(it->second.t), w = Norma3(it->second.w) * metro;
+        if (std::max(t, w) < 1e-2 * maior) {
+            it = nos.erase(it);
+            continue;
+        }
+        if (w > 1e-6 * maior) return {};
+        ++it;
+    }
+    const auto todos = MovimentoDosNos(modo, numeracao_.NoOriginal);
+    std::unordered_map<int, Deslize> deslizes;
+    for (int b = 0; b < d_.ne; ++b) {
+        const auto i = nos.find(d_.NoBarra(b, 0)), j = nos.find(d_.NoBarra(b, 1));
+        if (i == nos.end() && j == nos.end()) continue;
+        const DadosBarra db = LerDadosBarra(d_, b);
+        if (!(db.L > 0.0)) continue;
+        if (!BarraAxial(db.Tipo) && (db.Mascara & SemFlexao) != SemFlexao) return {};
+        double delta[3];
+        const auto ti = todos.find(d_.NoBarra(b, 0)), tj = todos.find(d_.NoBarra(b, 1));
+        for (int k = 0; k < 3; ++k)
+            delta[k] = (tj != todos.end() ? tj->second.t[k] : 0.0) - (ti != todos.end() ? ti->second.t[k] : 0.0);
+        const double ao = std::fabs(delta[0] * db.Dx + delta[1] * db.Dy + delta[2] * db.Dz) / db.L;
+        const double atraves = Norma3(delta), inclinacao = tolerancia / db.L;
+        if (!(ao <= inclinacao * atraves)) return {};
+        rigidez += db.E * db.A / db.L * (inclinacao * atraves) * (inclinacao * atraves);
+        // In second order the axial force adds its string stiffness across, of either sign.
+        if (const double* f = db.EsforcosAnteriores) rigidez += std::fabs(f[6] - f[0]) / 2 / db.L * atraves * atraves;
+        for (const auto& it : {i, j}) {
+            if (it == nos.end()) continue;
+            Deslize& d = deslizes[it->first];
+            const double* t = it->second.t;
+            d.Translacao = Norma3(t);
+            // The move's direction across the bar, and what the rounding may tilt it by.
+            const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L}, diferem[3] = {db.Dx, db.Dy, db.Dz};
+            const double ao = (t[0] * e[0] + t[1] * e[1] + t[2] * e[2]) / d.Translacao;
+            double soma = 0.0;
+            for (int k = 0; k < 3; ++k)
+                if (diferem[k] != 0.0) soma += std::fabs(t[k] / d.Translacao - ao * e[k]);
+            d.Inclinacao = std::max(d.Inclinacao, d_.Limites.Milimetro * soma / db.L);
+        }
+    }
+    return deslizes;
+}
+
+int TSolucaoLinear::OndeDesliza(const GrupoLivre& g) const {
+    if (!g.QuaseLivre || g.Base.size() != 1 || d_.ndf != 6 || !(d_.Limites.Milimetro > 0.0)) return -1;
+    double rigidez = 0.0;
+    const ModoLivre& q = g.Base.front();
+    if (DeslizeQuaseLivre(q, 2.0 * d_.Limites.Milimetro, rigidez).empty()) return -1;
+    int onde = -1;
+    for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+        if (q.Linhas[i] % 6 < 3 && (onde < 0 || std::fabs(q.Valores[i]) > std::fabs(q.Valores[onde]))) onde = static_cast<int>(i);
+    return onde < 0 ? -1 : q.Linhas[onde];
+}
+
+std::vector<char> TSolucaoLinear::TranslacoesSoltas() const {
+    if (d_.ndf != 6 || !(d_.Limites.Milimetro > 0.0)) return {};
+    // A node is left out by any bar that bends across it there.
+    std::vector<char> dobra(static_cast<std::size_t>(d_.nn), 0), alcancado(dobra.size(), 0);
+    for (int b = 0; b < d_.ne; ++b) {
+        const int tipo = static_cast<int>(d_.TiposBarra[b]);
+        const bool solta = BarraAxial(tipo) || (static_cast<int>(d_.Descontinuidades[b]) & SemFlexao) == SemFlexao;
+        for (int ponta = 0; ponta < 2; ++ponta) {
+            const int no = d_.NoBarra(b, ponta);
+            alcancado[no] = 1;
+            if (!solta) dobra[no] = 1;
+        }
+    }
+    std::vector<char> r(static_cast<std::size_t>(d_.NumEquacoes), 0);
+    bool alguma = false;
+    for (int no = 0; no < d_.nn; ++no)
+        if (alcancado[no] && !dobra[no])
+            for (int c = 0; c < 3; ++c)
+                r[Equacao(no, c)] = 1, alguma = true;
+    if (!alguma) r.clear();
+    return r;
 }
 
 std::vector<ModoLivre> TSolucaoLinear::TorcoesSoltas(const MatrizEsparsa& k,

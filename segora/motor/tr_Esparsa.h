@@ -77,9 +77,12 @@ public:
         // is no more than the coordinates' rounding gives the bars it turns, so that it is a
         // free motion of the structure as drawn (a line of bars kinked by the rounding).
         std::function<bool(const ModoLivre& modo, double lambda)> QuaseLivre;
+        // Translations (per equation) whose pivots are looked at alike: those of nodes that only
+        // bars without bending across them reach, which the rounding may leave nearly free.
+        const std::vector<char>* Translacoes = nullptr;
         // The work each of the ns right-hand sides in f may do along a free motion only through
         // the rounding of the coordinates (a force off the turn's axis by that much, a moment
-        // tilted by it), into `folga`; none where not given.
+        // tilted by it, a force through a bar's tilt), into `folga`; none where not given.
         std::function<void(const ModoLivre& modo, const double* f, int ns, double* folga)> Folga;
         // Where the structure would hold the motions of an unloaded group, one each: what the
         // loads do along them is taken off there (a moment along a turn at a node), so that the

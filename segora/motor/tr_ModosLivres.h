@@ -25,6 +25,9 @@ struct ModoLivre {
 struct GrupoLivre {
     std::vector<ModoLivre> Base;
     std::vector<int> Origens;
+    // Found nearly, not exactly, free: the rounding of the coordinates gives it what stiffness
+    // it has (set by the sparse factor).
+    bool QuaseLivre = false;
 };
 
 // Joins the motions that share an equation, directly or through others, and gives each group an

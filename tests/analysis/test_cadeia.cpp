@@ -1247,3 +1247,61 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
         }
     }
 }
+
+// A node between two 3 m bars in line that do not bend across it (truss bars, or frame bars
+// hinged in bending at both ends), the line laid at every odd angle in plan from 1 to 179
+// degrees with the coordinates the trigonometry gives them, between two pinned nodes (one the
+// top of a column, which only makes the model a frame): the rounding to the millimetre kinks
+// the line, so the node's move across it in plan is nearly, not exactly, free. 1,000 kgf along
+// the line: the run goes on with the warning, the node moves along the line by F L / (2 E A)
+// (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and not across it. The same force across the line in plan moves the free motion: refused,
+// nothing analysed.
+TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
+    const double pi = std::acos(-1.0);
+    for (const bool rotuladas : {false, true})
+        for (const bool atravessada : {false, true})
+            for (int graus = 1; graus < 180; graus += 2) {
+                SCOPED_TRACE(testing::Message() << graus << " graus" << (rotuladas ? ", barras rotuladas" : ", treliça")
+                                                << (atravessada ? ", força atravessada" : ""));
+                v->NovoModelo();
+                v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+                Mensagens.Limpar();
+                const double c = std::cos(graus * pi / 180), s = std::sin(graus * pi / 180);
+                const auto barra = [&](double a, double b) {
+                    const float x1 = float(a * c), y1 = float(a * s), x2 = float(b * c), y2 = float(b * s);
+                    if (!rotuladas) return BarraDeTrelica(x1, y1, 300, x2, y2, 300, 5);
+                    CLinha* x = Barra(x1, y1, 300, x2, y2, 300);
+                    x->Dimensionamento->Area = 5;
+                    for (int k : {4, 5, 10, 11})
+                        x->Liberacoes[k] = true;
+                    return x;
+                };
+                CLinha* b1 = barra(0, 300);
+                CLinha* b2 = barra(300, 600);
+                CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
+                std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+                std::fill_n(b1->NoInicial->Restricoes, 3, 1);
+                std::fill_n(b2->NoFinal->Restricoes, 3, 1);
+                CPonto* no = b1->NoFinal;
+                const double fx = atravessada ? -1000 * s : 1000 * c, fy = atravessada ? 1000 * c : 1000 * s;
+                Concentrada(no, 0, static_cast<float>(fx), 0);
+                Concentrada(no, 1, static_cast<float>(fy), 0);
+                Combinacao("C1", {{0, 1.0f, 1.0f}});
+                Executar({"ANAL"});
+                std::string mensagens;
+                for (const std::string& l : Mensagens.Linhas)
+                    mensagens += l + "\n";
+                if (atravessada) {
+                    EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
+                    EXPECT_NE(mensagens.find("que está carregada"), std::string::npos) << mensagens;
+                    continue;
+                }
+                ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
+                EXPECT_NE(mensagens.find("Aviso: estrutura instável (mecanismo)"), std::string::npos) << mensagens;
+                const double ux = Deslocamento(0, no, 0), uy = Deslocamento(0, no, 1), uz = Deslocamento(0, no, 2);
+                const double ao = 1000.0 * 300 / (2 * E * 5.0);
+                EXPECT_NEAR(ux * c + uy * s, ao, 1e-4 * ao) << mensagens;
+                EXPECT_NEAR(-ux * s + uy * c, 0.0, 1e-4 * ao) << mensagens;
+                EXPECT_NEAR(uz, 0.0, 1e-4 * ao) << mensagens;
+            }
+}
