@@ -22,6 +22,14 @@
 // count of that alone (callgrind --toggle-collect=*PaginasSemPintar*). BENCH_SO_PAGINAS=simples: the
 // document the plain print would paint, laid out whole. BENCH_SEM_DOBRO=1 leaves out the reports of
 // twice the size.
+//
+// BENCH_VISUALIZADOR=N (rows, default 2000) times instead the material list of N profile and steel
+// pairs and of 2N: its writing, and the report viewer filled with it and shown (AtualizarRelatorio,
+// the viewer's layout and painting of it), processor seconds, with the ratios of the two sizes.
+// BENCH_PINTURA=1 times instead the painting of the kept print of the linear report of the first
+// frame: its pages laid out once, then its first 200 pages and its last 200 printed to a PDF,
+// processor seconds of each and their ratio (callgrind --toggle-collect=*PintarPaginas* for the
+// instructions of the two alone).
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
