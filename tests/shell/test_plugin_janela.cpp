@@ -675,6 +675,16 @@ void Portico(CModelo& m) {
     m.Atualizar(true);
 }
 
+// The portal with a second state "E2" holding a distributed load of -5 on its beam, and each bar
+// weighing 52 a length: what the self-weight generation would rewrite if it took E2 for its own.
+void PorticoComCargaEmE2(CModelo& m) {
+    Portico(m);
+    m.Carregamentos.AdicionarEstado("E2");
+    m.Carregamentos.Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, m.Geometria.Barras.Barra(1));
+    for (CEntidade* e : m.Geometria.Barras)
+        static_cast<CLinha*>(e)->Dimensionamento->PesoLinear = 52.0f;
+}
+
 // For each bar the chord plug-in means, from the node at x = 100 i to the one at 100 (i + 1)
 // (cm, y 300, z 0), the name of the bar that joins those two nodes, "-" when none does.
 std::vector<std::string> BarrasDoBanzo(const CModelo& m) {
@@ -1554,11 +1564,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         V().NovoModelo();
-        Portico(M());
-        M().Carregamentos.AdicionarEstado("E2");
-        M().Carregamentos.Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, M().Geometria.Barras.Barra(1));
-        for (CEntidade* e : M().Geometria.Barras)
-            static_cast<CLinha*>(e)->Dimensionamento->PesoLinear = 52.0f;
+        PorticoComCargaEmE2(M());
         ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
         M().Atualizar(true);
         ASSERT_EQ(distribuidas(), cargas);
@@ -1609,11 +1615,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
 TEST_F(PluginJanelaTeste, EstadoNovoComONomeDoPesoProprioNaoGeradoRecusado) {
     AbrirNovoProjeto();
     V().NovoModelo();
-    Portico(M());
-    M().Carregamentos.AdicionarEstado("E2");
-    M().Carregamentos.Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, M().Geometria.Barras.Barra(1));
-    for (CEntidade* e : M().Geometria.Barras)
-        static_cast<CLinha*>(e)->Dimensionamento->PesoLinear = 52.0f;
+    PorticoComCargaEmE2(M());
     ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", false));
     M().NomeEstadoPesoProprio = "PP";
     M().Atualizar(true);
