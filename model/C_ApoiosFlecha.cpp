@@ -68,8 +68,10 @@ double SenoVertical(const CLinha& barra) {
 }
 
 bool BarraNivelada(const CLinha& barra) {
-    static const double sen87 = std::sin(87.0 * std::numbers::pi / 180.0);
-    return SenoVertical(barra) >= sen87;
+    if (!barra.NoInicial || !barra.NoFinal) return false;
+    return DirecaoNivelada(static_cast<double>(barra.NoFinal->X) - barra.NoInicial->X,
+                           static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
+                           static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z);
 }
 
 CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::span<const double> forcas,

@@ -20,6 +20,7 @@
 // rest carries is held there: a strut of a box, bent by the faces' twist, spans between them.
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <vector>
@@ -32,7 +33,13 @@ class CTravamentos;
 // nodes or without length.
 double SenoVertical(const CLinha& barra);
 // The deflection check measures the bars within 3 degrees of level (at 87 degrees or more from
-// the vertical).
+// the vertical): a direction (dx, dy, dz) is level when its plan part is at least sin 87 degrees
+// of it. Inline, for the readers that test every bar.
+inline bool DirecaoNivelada(double dx, double dy, double dz) {
+    static const double seno87Quadrado = std::pow(std::sin(87.0 * std::numbers::pi / 180.0), 2);
+    const double h2 = dx * dx + dy * dy;
+    return h2 > 0 && h2 >= seno87Quadrado * (h2 + dz * dz);
+}
 bool BarraNivelada(const CLinha& barra);
 
 // A point a span is measured from: a node that holds the line, at its distance along the

@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "BibliotecaPerfis.h"
+#include "C_ApoiosFlecha.h"
 #include "C_Modelo.h"
 #include "El_eixoslocais.h"
 #include "U_unidades.h"
@@ -153,10 +153,6 @@ void CModeloResultados::LerEsforcosBarras(int c) {
         std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
 }
 
-namespace {
-const double Seno87Quadrado = std::pow(std::sin(87.0 * std::numbers::pi / 180.0), 2);
-} // namespace
-
 std::vector<double> CModeloResultados::ForcasVerticaisPontas(int c, std::vector<double>* momentos) const {
     std::vector<double> forcas;
     if (momentos) momentos->clear();
@@ -188,9 +184,8 @@ std::vector<double> CModeloResultados::ForcasVerticaisPontas(int c, std::vector<
         // A level bar's (within 3 degrees, as the deflection check takes them) bending in its
         // vertical plane: about its horizontal normal n (its direction x up), to which local x is
         // square.
-        const double h2 = dx * dx + dy * dy;
-        if (!comMomentos || !(h2 > 0) || h2 < Seno87Quadrado * (h2 + dz * dz)) continue;
-        const double h = std::sqrt(h2), n0 = dy / h, n1 = -dx / h;
+        if (!comMomentos || !DirecaoNivelada(dx, dy, dz)) continue;
+        const double h = std::sqrt(dx * dx + dy * dy), n0 = dy / h, n1 = -dx / h;
         const double cy = eixos[1][0] * n0 + eixos[1][1] * n1, cz = eixos[2][0] * n0 + eixos[2][1] * n1;
         for (std::size_t lado = 0; lado < 2; ++lado)
             (*momentos)[k + lado] = double(v[lado * porPonta + 4]) * cy + double(v[lado * porPonta + 5]) * cz;

@@ -3,6 +3,7 @@
 // model by a solution of their own (independent of the analysis library), for the tests that
 // run both.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -136,16 +137,29 @@ struct GiroPreso {
     double Eixo[3];
 };
 
+// A node's coordinates (x, y, z) as the analysis reads them when `milimetro` (one millimetre in
+// the model's length unit) is given: rounded to it in double precision, where the editor's
+// floats would tilt a bar by a part in 1e7, which a twist that is nearly free turns into a part
+// in 1e4 of the answer.
+inline std::array<double, 3> Coordenadas(const CPonto& p, double milimetro = 0) {
+    std::array<double, 3> c = {p.X, p.Y, p.Z};
+    if (milimetro > 0)
+        for (double& x : c)
+            x = static_cast<double>(std::llround(x / milimetro)) * milimetro;
+    return c;
+}
+
 // The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
 // list order) under its concentrated loads of state 0 and its uniform distributed forces of
 // state 0 along a global axis (as their consistent end forces), by a dense solution of its own: the
 // textbook 3D frame element (no shear deformation) in local axes, released ends condensed out
 // one by one, truss bars axial only; restrained directions held at zero, and directions no bar
 // reaches (a node where every end is hinged) held at zero too, as unloaded; `giros` held as
-// they say. A bar in a horizontal plane (Z up) turns to global axes by the axes a bar without
+// they say; the coordinates as Coordenadas reads them. A bar in a horizontal plane (Z up) turns to global axes by the axes a bar without
 // roll has there (local z up, local y = z × x), bending about local y by Iy and about local z by
 // Iz; any other bar by any axes square to it, so it must bend alike about both axes.
-inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {}) {
+inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {},
+                                                              double milimetro = 0) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 6 * nos.Count();
     std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
@@ -154,9 +168,8 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
     for (int b = 0; b < barras.Count(); ++b) {
         const CLinha& barra = *barras.Barra(b);
         const S_DadosDimensionamento& s = *barra.Dimensionamento;
-        const double d[3] = {static_cast<double>(barra.NoFinal->X) - barra.NoInicial->X,
-                             static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
-                             static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z};
+        const auto pi = Coordenadas(*barra.NoInicial, milimetro), pj = Coordenadas(*barra.NoFinal, milimetro);
+        const double d[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
         const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         const bool axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
         EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << b + 1;

@@ -780,7 +780,7 @@ inline std::vector<Layout> Tabela() {
     for (int vaos : {1, 2})
         for (Membro m : {Membro::Nenhum, Membro::Poste})
             t.push_back({.familia = "knee braces",
-                         .graus = angulos[vaos + static_cast<int>(m)],
+                         .graus = angulos[(vaos + static_cast<int>(m)) % 3],
                          .membro = m,
                          .montagem = Montagem::Joelhos,
                          .trelicas = vaos});
