@@ -553,6 +553,24 @@ protected:
         janela->ExecutarComando("ANAL");
         return M().Analisado;
     }
+    // The model analysed by ANAL under C1 (1.4 times the first load state, also to second order)
+    // and, with `c2`, C2 (the first state once, linear only), with a report text of 50
+    // characters: true when both analyses ran.
+    bool AnalisarEmSegundaOrdem(bool c2) {
+        CombinacaoC1()->SegundaOrdem = true;
+        if (c2) {
+            S_Combinacao* comb = M().AdicionarCombinacao("C2");
+            comb->Ativo[0] = true;
+            comb->Gama[0] = 1.0f;
+            comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+        }
+        M().Opcoes.AnaliseSegundaOrdem = 1;
+        M().Opcoes.MaxCiclos = 20;
+        M().Opcoes.ToleranciaConvergencia = 0.001f;
+        std::memset(M().TextoRelatorio, '1', 50);
+        janela->ExecutarComando("ANAL");
+        return M().Analisado && M().Analisado2Ordem;
+    }
     // The design report chosen on the results page's menu (through the tool form, while one lives).
     void DimensionamentoPeloMenu() {
         V().Pagina = 6;
@@ -785,15 +803,7 @@ TEST_P(TabelasNoPapelTeste, CabecalhosELinhasDeCadaBarraFicamNaPagina) {
     ASSERT_TRUE(CarregarAnalise());
     const UnidadesRelatorio& u = GetParam();
     FilaW310(123.5, 98.6);
-    S_Combinacao* comb = CombinacaoC1();
-    comb->SegundaOrdem = true;
-    M().Opcoes.AnaliseSegundaOrdem = 1;
-    M().Opcoes.MaxCiclos = 20;
-    M().Opcoes.ToleranciaConvergencia = 0.001f;
-    std::memset(M().TextoRelatorio, '1', 50);
-    janela->ExecutarComando("ANAL");
-    ASSERT_TRUE(M().Analisado);
-    ASSERT_TRUE(M().Analisado2Ordem);
+    ASSERT_TRUE(AnalisarEmSegundaOrdem(false));
     // The tool form, as the program makes it, takes the design report's items (all of them,
     // as a new project has them) and hands them back on OK.
     TJanelaFerramentas ferramentas(janela.get());
@@ -1026,19 +1036,7 @@ TEST_P(CadeiasDeTitulosNoPapelTeste, NenhumaFolhaSoComTitulosNemTerminadaPorTitu
         GTEST_SKIP() << "poppler-utils não está instalado";
     ASSERT_TRUE(CarregarAnalise());
     FilaW310(123.5, 98.6);
-    S_Combinacao* comb = CombinacaoC1();
-    comb->SegundaOrdem = true;
-    S_Combinacao* c2 = M().AdicionarCombinacao("C2");
-    c2->Ativo[0] = true;
-    c2->Gama[0] = 1.0f;
-    c2->Psi0[0] = c2->Psi12[0] = 1.0f;
-    M().Opcoes.AnaliseSegundaOrdem = 1;
-    M().Opcoes.MaxCiclos = 20;
-    M().Opcoes.ToleranciaConvergencia = 0.001f;
-    std::memset(M().TextoRelatorio, '1', 50);
-    janela->ExecutarComando("ANAL");
-    ASSERT_TRUE(M().Analisado);
-    ASSERT_TRUE(M().Analisado2Ordem);
+    ASSERT_TRUE(AnalisarEmSegundaOrdem(true));
     TJanelaFerramentas ferramentas(janela.get());
 
     V().Pagina = 6;
