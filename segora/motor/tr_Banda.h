@@ -154,6 +154,14 @@ private:
     std::vector<int> BarrasQueTorcem(const GrupoLivre& g) const;
     // The place of each equation in the band's order.
     std::vector<int> PosicoesNaBanda() const;
+    // The bars (1-based, ascending; `barrasDoNo`: each input node's, 0-based) that meet at the
+    // node (input order) when none bends across (axial bars, or bars hinged in bending at both
+    // ends), all lie along one line and the move `t` (global axes) is square to each, up to the
+    // tilt the rounding of the coordinates may give a bar: the node moves across their line,
+    // which they do not resist. None otherwise (a sway along some bar, a node no bar reaches,
+    // bars that meet at an angle, which leave the node one free direction of its own).
+    std::vector<int> BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
+                                        const double* t) const;
     // Axial-bar models: false, with its message, when a direction held only by the minimum
     // springs of its bars carries load, or moves out of proportion to the model (linear
     // analysis). `saltadas`: equations the elimination skipped, already judged.
@@ -266,5 +274,8 @@ private:
 
 // Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".
 const char* NomeComponente(int componente);
+
+// Bending released at both ends (release bits): the bar does not resist its ends moving across it.
+inline constexpr int SemFlexao = (1 << 4) | (1 << 5) | (1 << 10) | (1 << 11);
 
 } // namespace segora
