@@ -454,7 +454,8 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
 }
 
 // Truss models put the minimum spring where no bar reaches a direction. A load that only those
-// springs answer is a mechanism under load, on both paths, named by node and direction; the
+// springs answer is a mechanism under load, on both paths, named by node and direction (a node
+// moved across a line of bars by the node and those bars); the
 // same trusses loaded in their plane succeed without a word. The plane at 30 degrees with a
 // post leaves no diagonal entry empty at the apex: its out-of-plane pivot is the post's springs.
 TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
@@ -510,7 +511,8 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
              e.Preparar();
              e.Carga(2, 2) = -10;
          },
-         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+         "o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem flexão), e "
+         "há carga que o desloca."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
