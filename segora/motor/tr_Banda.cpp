@@ -993,18 +993,22 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     // (or out of proportion) when any of its directions is.
     std::vector<std::vector<int>> barrasDoNo;
     std::unordered_map<int, std::pair<std::size_t, int>> atravessados; // node: line, its weight
+    const auto barrasNo = [&](int no) -> const std::vector<int>& {
+        if (barrasDoNo.empty()) {
+            barrasDoNo.resize(static_cast<std::size_t>(d_.nn));
+            for (int b = 0; b < d_.ne; ++b)
+                for (int ponta = 0; ponta < 2; ++ponta)
+                    barrasDoNo[d_.NoBarra(b, ponta)].push_back(b);
+        }
+        return barrasDoNo[no];
+    };
     // `t`: the node's move along the free motion; the direction's unit when not given.
     const auto linhaNo = [&](int e, bool comCarga, double deslocamento, const double* t = nullptr) {
         const int no = numeracao_.NoOriginal[e / ndf];
         const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0, e % ndf == 2 ? 1.0 : 0.0};
         std::vector<int> barras;
         if (e % ndf < 3) {
-            if (barrasDoNo.empty()) {
-                barrasDoNo.resize(static_cast<std::size_t>(d_.nn));
-                for (int b = 0; b < d_.ne; ++b)
-                    for (int ponta = 0; ponta < 2; ++ponta)
-                        barrasDoNo[d_.NoBarra(b, ponta)].push_back(b);
-            }
+            barrasNo(no);
             barras = BarrasAtravessadas(barrasDoNo, no, t ? t : unidade);
         }
         if (barras.empty()) {
@@ -1039,19 +1043,55 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
             porNo[it->second.first].texto = texto;
         it->second.second = peso;
     };
-    // A group's move at the node of equation `e`: the largest of its motions' there.
-    const auto moveNo = [&](std::span<const ModoLivre> modos, int e, double* t) {
-        double maior = -1.0;
-        for (const ModoLivre& q : modos) {
-            double m[3] = {0.0, 0.0, 0.0};
-            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
-                if (q.Linhas[i] / ndf == e / ndf && q.Linhas[i] % ndf < 3) m[q.Linhas[i] % ndf] = q.Valores[i];
-            const double n = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
-            if (n > maior) {
-                maior = n;
-                std::copy(m, m + 3, t);
+    // A turn of a node that no bar reaches there: every bar that meets it is axial, or hinged in
+    // bending at that end and free to twist there or square to the turn (up to the tilt the
+    // rounding may give it). A skew bar leaves such a turn a trace of stiffness, not a bar's motion.
+    const auto giroSolto = [&](int no, const double* w) {
+        const double giro = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        for (const int b : barrasNo(no)) {
+            const DadosBarra db = LerDadosBarra(d_, b);
+            if (!(db.L > 0.0) || BarraAxial(db.Tipo)) continue;
+            for (int ponta = 0; ponta < 2; ++ponta) {
+                if (d_.NoBarra(b, ponta) != no) continue;
+                const int flexao = ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11);
+                if ((db.Mascara & flexao) != flexao) return false;
+                if (db.Mascara & (1 << (ponta == 0 ? 3 : 9))) continue;
+                const double inclinacao = 2.0 * std::max(d_.Limites.Milimetro, 0.0) / db.L + 1e-9;
+                if (!(std::fabs(db.Dx * w[0] + db.Dy * w[1] + db.Dz * w[2]) / db.L <= inclinacao * giro)) return false;
             }
         }
+        return true;
+    };
+    // A group's motion that ends at equation `e` (the one largest there) and its move at that node
+    // (`t`); false for an unloaded one that only turns nodes where no bar reaches their turns,
+    // which stays quiet as such a direction does.
+    const auto doGrupo = [&](std::span<const ModoLivre> modos, int e, bool comCarga, double* t) {
+        const ModoLivre* q = nullptr;
+        double maior = -1.0;
+        for (const ModoLivre& m : modos)
+            for (std::size_t i = 0; i < m.Linhas.size(); ++i)
+                if (m.Linhas[i] == e && std::fabs(m.Valores[i]) > maior) {
+                    maior = std::fabs(m.Valores[i]);
+                    q = &m;
+                }
+        std::fill(t, t + 3, 0.0);
+        if (!q) return true;
+        std::unordered_map<int, std::array<double, 6>> nos;
+        for (std::size_t i = 0; i < q->Linhas.size(); ++i)
+            nos[q->Linhas[i] / ndf][q->Linhas[i] % ndf] = q->Valores[i];
+        std::copy_n(nos[e / ndf].begin(), 3, t);
+        if (e % ndf < 3 || comCarga) return true;
+        double translacao = 0.0, giro = 0.0;
+        for (const auto& [no, v] : nos) {
+            translacao = std::max(translacao, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+            giro = std::max(giro, std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]));
+        }
+        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0)) return true;
+        for (const auto& [no, v] : nos)
+            if (std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]) > 1e-6 * giro &&
+                !giroSolto(numeracao_.NoOriginal[no], v.data() + 3))
+                return true;
+        return false;
     };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
@@ -1070,12 +1110,11 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
             double t[3];
             if (const int e = OndeDesliza(livres[k]); e >= 0) {
                 // A node pulled across bars that do not bend: where it moves most.
-                moveNo(livres[k].Base, e, t);
+                doGrupo(livres[k].Base, e, comCarga, t);
                 linhaNo(e, comCarga, 0.0, t);
             } else if (k < pivos.size() && !pivos[k].empty()) {
                 for (int e : pivos[k]) {
-                    moveNo(livres[k].Base, e, t);
-                    linhaNo(e, comCarga, 0.0, t);
+                    if (doGrupo(livres[k].Base, e, comCarga, t)) linhaNo(e, comCarga, 0.0, t);
                 }
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
@@ -1094,8 +1133,8 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
                         movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
                                                 normas);
-                    moveNo({&movimentos[p], 1}, pivosGrupo[p], t);
-                    linhaNo(pivosGrupo[p], movida, 0.0, t);
+                    if (doGrupo({&movimentos[p], 1}, pivosGrupo[p], movida, t))
+                        linhaNo(pivosGrupo[p], movida, 0.0, t);
                 }
             }
             deGrupo = true;

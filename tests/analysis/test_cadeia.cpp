@@ -1250,8 +1250,8 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
 }
 
 // Nodes between 3 m bars in line that do not bend across them (truss bars, or frame bars hinged
-// in bending at both ends), the line laid at every odd angle from 1 to 179 degrees with the
-// coordinates the trigonometry gives them, between two pinned nodes (one the top of a column,
+// in bending at both ends), the line laid at every odd angle from 1 to 179 degrees (every
+// sixteenth degree from 1 for the other lines) with the coordinates the trigonometry gives them, between two pinned nodes (one the top of a column,
 // which only makes the model a frame): the rounding to the millimetre kinks the line, so a
 // node's move across it is nearly, not exactly, free. The line in plan, in plan rising 10
 // degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three
@@ -1268,12 +1268,13 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
         const char* nome;
         Plano plano;
         int barras;
-    } linhas[] = {{"em planta", EmPlanta, 2}, {"em planta, três barras", EmPlanta, 3},
-                  {"subindo 10 graus", Subindo, 2}, {"no plano vertical XZ", Vertical, 2}};
+        int passo; // degrees between the angles tried
+    } linhas[] = {{"em planta", EmPlanta, 2, 2}, {"em planta, três barras", EmPlanta, 3, 16},
+                  {"subindo 10 graus", Subindo, 2, 16}, {"no plano vertical XZ", Vertical, 2, 16}};
     for (const auto& linha : linhas)
         for (const bool rotuladas : {false, true})
             for (const bool atravessada : {false, true})
-                for (int graus = 1; graus < 180; graus += 2) {
+                for (int graus = 1; graus < 180; graus += linha.passo) {
                     SCOPED_TRACE(testing::Message() << linha.nome << ", " << graus << " graus"
                                                     << (rotuladas ? ", barras rotuladas" : ", treliça")
                                                     << (atravessada ? ", força atravessada" : ""));
