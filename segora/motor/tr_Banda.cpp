@@ -1002,14 +1002,32 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         }
         return barrasDoNo[no];
     };
-    // `t`: the node's move along the free motion; the direction's unit when not given.
-    const auto linhaNo = [&](int e, bool comCarga, double deslocamento, const double* t = nullptr) {
+    // `modos`: the free motions the node moves along (a group's basis); the direction alone
+    // when none. Across a line of bars when every one of them moves it across.
+    const auto linhaNo = [&](int e, bool comCarga, double deslocamento, std::span<const ModoLivre> modos = {}) {
         const int no = numeracao_.NoOriginal[e / ndf];
-        const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0, e % ndf == 2 ? 1.0 : 0.0};
         std::vector<int> barras;
         if (e % ndf < 3) {
             barrasNo(no);
-            barras = BarrasAtravessadas(barrasDoNo, no, t ? t : unidade);
+            const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0, e % ndf == 2 ? 1.0 : 0.0};
+            if (modos.empty()) barras = BarrasAtravessadas(barrasDoNo, no, unidade, 1.0);
+            for (const ModoLivre& q : modos) {
+                // Its move at the node, against its largest anywhere.
+                std::unordered_map<int, std::array<double, 3>> moves;
+                for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+                    if (q.Linhas[i] % ndf < 3) moves[q.Linhas[i] / ndf][q.Linhas[i] % ndf] = q.Valores[i];
+                double escala = 0.0;
+                for (const auto& [n, m] : moves)
+                    escala = std::max(escala, std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]));
+                const std::array<double, 3> t = moves[e / ndf];
+                if (!(std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) > 1e-9 * escala)) continue;
+                const std::vector<int> estas = BarrasAtravessadas(barrasDoNo, no, t.data(), escala);
+                if (estas.empty()) {
+                    barras.clear();
+                    break;
+                }
+                barras = estas;
+            }
         }
         if (barras.empty()) {
             const std::string fim = deslocamento > 0.0
@@ -1043,29 +1061,39 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
             porNo[it->second.first].texto = texto;
         it->second.second = peso;
     };
-    // A turn of a node that no bar reaches there: every bar that meets it is axial, or hinged in
-    // bending at that end and free to twist there or square to the turn (up to the tilt the
-    // rounding may give it). A skew bar leaves such a turn a trace of stiffness, not a bar's motion.
-    const auto giroSolto = [&](int no, const double* w) {
-        const double giro = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-        for (const int b : barrasNo(no)) {
-            const DadosBarra db = LerDadosBarra(d_, b);
-            if (!(db.L > 0.0) || BarraAxial(db.Tipo)) continue;
-            for (int ponta = 0; ponta < 2; ++ponta) {
-                if (d_.NoBarra(b, ponta) != no) continue;
-                const int flexao = ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11);
-                if ((db.Mascara & flexao) != flexao) return false;
-                if (db.Mascara & (1 << (ponta == 0 ? 3 : 9))) continue;
-                const double inclinacao = 2.0 * std::max(d_.Limites.Milimetro, 0.0) / db.L + 1e-9;
-                if (!(std::fabs(db.Dx * w[0] + db.Dy * w[1] + db.Dz * w[2]) / db.L <= inclinacao * giro)) return false;
+    // Turns of nodes (input order) that no bar resists: every bar that meets a turned node is
+    // axial, or hinged in bending at each end that turns across it (up to the tilt the rounding
+    // may give it), and twisted by its ends alike or free to twist at one. A skew bar hinged in
+    // bending leaves such turns a trace of stiffness: no bar's motion, but a direction no bar
+    // reaches.
+    const auto girosSoltos = [&](const std::unordered_map<int, std::array<double, 3>>& giros, double giro) {
+        const auto em = [&](int no) {
+            const auto it = giros.find(no);
+            return it == giros.end() ? std::array<double, 3>{} : it->second;
+        };
+        for (const auto& [no, w0] : giros)
+            for (const int b : barrasNo(no)) {
+                const DadosBarra db = LerDadosBarra(d_, b);
+                if (!(db.L > 0.0) || BarraAxial(db.Tipo)) continue;
+                const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
+                const double inclinacao = (2.0 * std::max(d_.Limites.Milimetro, 0.0) / db.L + 1e-9) * giro;
+                double torcao[2];
+                for (int ponta = 0; ponta < 2; ++ponta) {
+                    const std::array<double, 3> w = em(d_.NoBarra(b, ponta));
+                    torcao[ponta] = w[0] * e[0] + w[1] * e[1] + w[2] * e[2];
+                    const double x = w[1] * e[2] - w[2] * e[1], y = w[2] * e[0] - w[0] * e[2], z = w[0] * e[1] - w[1] * e[0];
+                    const int flexao = ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11);
+                    if (std::sqrt(x * x + y * y + z * z) > inclinacao && (db.Mascara & flexao) != flexao) return false;
+                }
+                if (!(db.Mascara & ((1 << 3) | (1 << 9))) && !(std::fabs(torcao[1] - torcao[0]) <= inclinacao))
+                    return false;
             }
-        }
         return true;
     };
-    // A group's motion that ends at equation `e` (the one largest there) and its move at that node
-    // (`t`); false for an unloaded one that only turns nodes where no bar reaches their turns,
-    // which stays quiet as such a direction does.
-    const auto doGrupo = [&](std::span<const ModoLivre> modos, int e, bool comCarga, double* t) {
+    // A group's motion that ends at rotation `e` (the one largest there), unloaded, that only turns
+    // nodes whose turns no bar resists: it stays quiet, as such a direction does.
+    const auto giroSoltoNoGrupo = [&](std::span<const ModoLivre> modos, int e, bool comCarga) {
+        if (e % ndf < 3 || comCarga) return false;
         const ModoLivre* q = nullptr;
         double maior = -1.0;
         for (const ModoLivre& m : modos)
@@ -1074,24 +1102,20 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     maior = std::fabs(m.Valores[i]);
                     q = &m;
                 }
-        std::fill(t, t + 3, 0.0);
-        if (!q) return true;
+        if (!q) return false;
         std::unordered_map<int, std::array<double, 6>> nos;
         for (std::size_t i = 0; i < q->Linhas.size(); ++i)
             nos[q->Linhas[i] / ndf][q->Linhas[i] % ndf] = q->Valores[i];
-        std::copy_n(nos[e / ndf].begin(), 3, t);
-        if (e % ndf < 3 || comCarga) return true;
         double translacao = 0.0, giro = 0.0;
         for (const auto& [no, v] : nos) {
             translacao = std::max(translacao, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
             giro = std::max(giro, std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]));
         }
-        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0)) return true;
+        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0)) return false;
+        std::unordered_map<int, std::array<double, 3>> giros;
         for (const auto& [no, v] : nos)
-            if (std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]) > 1e-6 * giro &&
-                !giroSolto(numeracao_.NoOriginal[no], v.data() + 3))
-                return true;
-        return false;
+            giros[numeracao_.NoOriginal[no]] = {v[3], v[4], v[5]};
+        return girosSoltos(giros, giro);
     };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
@@ -1107,14 +1131,12 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         carregado |= comCarga;
         const std::vector<int> barras = BarrasQueTorcem(livres[k]);
         if (barras.empty()) {
-            double t[3];
             if (const int e = OndeDesliza(livres[k]); e >= 0) {
                 // A node pulled across bars that do not bend: where it moves most.
-                doGrupo(livres[k].Base, e, comCarga, t);
-                linhaNo(e, comCarga, 0.0, t);
+                linhaNo(e, comCarga, 0.0, livres[k].Base);
             } else if (k < pivos.size() && !pivos[k].empty()) {
                 for (int e : pivos[k]) {
-                    if (doGrupo(livres[k].Base, e, comCarga, t)) linhaNo(e, comCarga, 0.0, t);
+                    if (!giroSoltoNoGrupo(livres[k].Base, e, comCarga)) linhaNo(e, comCarga, 0.0, livres[k].Base);
                 }
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
@@ -1133,8 +1155,8 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
                         movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
                                                 normas);
-                    if (doGrupo({&movimentos[p], 1}, pivosGrupo[p], movida, t))
-                        linhaNo(pivosGrupo[p], movida, 0.0, t);
+                    if (!giroSoltoNoGrupo({&movimentos[p], 1}, pivosGrupo[p], movida))
+                        linhaNo(pivosGrupo[p], movida, 0.0, livres[k].Base);
                 }
             }
             deGrupo = true;
@@ -1201,7 +1223,7 @@ std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
 }
 
 std::vector<int> TSolucaoLinear::BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
-                                                    const double* t) const {
+                                                    const double* t, double escala) const {
     const double mover = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
     if (!(mover > 0.0) || no < 0 || no >= static_cast<int>(barrasDoNo.size()) || barrasDoNo[no].empty()) return {};
     // Each end may be off by half a millimetre in each coordinate.
@@ -1214,7 +1236,7 @@ std::vector<int> TSolucaoLinear::BarrasAtravessadas(const std::vector<std::vecto
         if (!BarraAxial(db.Tipo) && (db.Mascara & SemFlexao) != SemFlexao) return {};
         const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
         const double inclinacao = folga / db.L + 1e-9;
-        if (!(std::fabs(e[0] * t[0] + e[1] * t[1] + e[2] * t[2]) <= inclinacao * mover)) return {};
+        if (!(std::fabs(e[0] * t[0] + e[1] * t[1] + e[2] * t[2]) <= inclinacao * std::max(mover, escala))) return {};
         if (barras.empty()) {
             std::copy(e, e + 3, primeiro);
             inclinacaoPrimeiro = inclinacao;

@@ -157,11 +157,12 @@ private:
     // The bars (1-based, ascending; `barrasDoNo`: each input node's, 0-based) that meet at the
     // node (input order) when none bends across (axial bars, or bars hinged in bending at both
     // ends), all lie along one line and the move `t` (global axes) is square to each, up to the
-    // tilt the rounding of the coordinates may give a bar: the node moves across their line,
+    // tilt the rounding of the coordinates may give a bar over the larger of its size and
+    // `escala` (the size of the motion it belongs to): the node moves across their line,
     // which they do not resist. None otherwise (a sway along some bar, a node no bar reaches,
     // bars that meet at an angle, which leave the node one free direction of its own).
     std::vector<int> BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
-                                        const double* t) const;
+                                        const double* t, double escala) const;
     // Axial-bar models: false, with its message, when a direction held only by the minimum
     // springs of its bars carries load, or moves out of proportion to the model (linear
     // analysis). `saltadas`: equations the elimination skipped, already judged.
