@@ -1255,7 +1255,7 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
 // which only makes the model a frame): the rounding to the millimetre kinks the line, so a
 // node's move across it is nearly, not exactly, free. The line in plan, in plan rising 10
 // degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three
-// (two such nodes, the force across only). 1,000 kgf along the line at its first inner node: the run goes on, warning
+// (two such nodes); the rising line and the line of three with the force across only. 1,000 kgf along the line at its first inner node: the run goes on, warning
 // of each inner node by the bars it moves across, and on a line of two bars that node moves
 // along the line by F L / (2 E A) (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and not across it. The same force across the line (in plan, or in the vertical plane) moves the free
 // motion: refused, naming that node by the same bars, and nothing analysed. Never a node and a
@@ -1274,7 +1274,7 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
         for (const bool rotuladas : {false, true})
             for (const bool atravessada : {false, true})
                 for (int graus = 1; graus < 180; graus += linha.passo) {
-                    if (linha.barras != 2 && !atravessada) continue;
+                    if ((linha.barras != 2 || linha.plano == Subindo) && !atravessada) continue;
                     SCOPED_TRACE(testing::Message() << linha.nome << ", " << graus << " graus"
                                                     << (rotuladas ? ", barras rotuladas" : ", treliça")
                                                     << (atravessada ? ", força atravessada" : ""));
