@@ -1004,12 +1004,14 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     };
     // `modos`: the free motions the node moves along (a group's basis); the direction alone
     // when none. Across a line of bars when every one of them moves it across.
-    const auto linhaNo = [&](int e, bool comCarga, double deslocamento, std::span<const ModoLivre> modos = {}) {
+    const auto linhaNo = [&](int e, bool comCarga, double deslocamento,
+                             std::span<const ModoLivre> modos = {}) {
         const int no = numeracao_.NoOriginal[e / ndf];
         std::vector<int> barras;
         if (e % ndf < 3) {
             barrasNo(no);
-            const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0, e % ndf == 2 ? 1.0 : 0.0};
+            const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0,
+                                       e % ndf == 2 ? 1.0 : 0.0};
             if (modos.empty()) barras = BarrasAtravessadas(barrasDoNo, no, unidade, 1.0);
             for (const ModoLivre& q : modos) {
                 // Its move at the node, against its largest anywhere.
@@ -1045,7 +1047,7 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         if (!novo && it->second.second >= peso) return;
         const bool uma = barras.size() == 1;
         std::string texto = std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
-                                                                       : "Aviso: estrutura instável (mecanismo): o nó ") +
+                                                 : "Aviso: estrutura instável (mecanismo): o nó ") +
                             std::to_string(no + 1) + " se desloca transversalmente " +
                             (uma ? "à barra " : "às barras ") + listaBarras(barras) +
                             (uma ? ", que não tem" : ", que não têm") + " rigidez nessa direção (sem flexão)";
@@ -1081,11 +1083,14 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                 for (int ponta = 0; ponta < 2; ++ponta) {
                     const std::array<double, 3> w = em(d_.NoBarra(b, ponta));
                     torcao[ponta] = w[0] * e[0] + w[1] * e[1] + w[2] * e[2];
-                    const double x = w[1] * e[2] - w[2] * e[1], y = w[2] * e[0] - w[0] * e[2], z = w[0] * e[1] - w[1] * e[0];
+                    const double x = w[1] * e[2] - w[2] * e[1], y = w[2] * e[0] - w[0] * e[2],
+                                 z = w[0] * e[1] - w[1] * e[0];
                     const int flexao = ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11);
-                    if (std::sqrt(x * x + y * y + z * z) > inclinacao && (db.Mascara & flexao) != flexao) return false;
+                    if (std::sqrt(x * x + y * y + z * z) > inclinacao && (db.Mascara & flexao) != flexao)
+                        return false;
                 }
-                if (!(db.Mascara & ((1 << 3) | (1 << 9))) && !(std::fabs(torcao[1] - torcao[0]) <= inclinacao))
+                if (!(db.Mascara & ((1 << 3) | (1 << 9))) &&
+                    !(std::fabs(torcao[1] - torcao[0]) <= inclinacao))
                     return false;
             }
         return true;
@@ -1111,7 +1116,8 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
             translacao = std::max(translacao, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
             giro = std::max(giro, std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]));
         }
-        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0)) return false;
+        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0))
+            return false;
         std::unordered_map<int, std::array<double, 3>> giros;
         for (const auto& [no, v] : nos)
             giros[numeracao_.NoOriginal[no]] = {v[3], v[4], v[5]};
@@ -1136,7 +1142,8 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                 linhaNo(e, comCarga, 0.0, livres[k].Base);
             } else if (k < pivos.size() && !pivos[k].empty()) {
                 for (int e : pivos[k]) {
-                    if (!giroSoltoNoGrupo(livres[k].Base, e, comCarga)) linhaNo(e, comCarga, 0.0, livres[k].Base);
+                    if (!giroSoltoNoGrupo(livres[k].Base, e, comCarga))
+                        linhaNo(e, comCarga, 0.0, livres[k].Base);
                 }
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
@@ -1225,7 +1232,8 @@ std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
 std::vector<int> TSolucaoLinear::BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
                                                     const double* t, double escala) const {
     const double mover = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-    if (!(mover > 0.0) || no < 0 || no >= static_cast<int>(barrasDoNo.size()) || barrasDoNo[no].empty()) return {};
+    if (!(mover > 0.0) || no < 0 || no >= static_cast<int>(barrasDoNo.size()) || barrasDoNo[no].empty())
+        return {};
     // Each end may be off by half a millimetre in each coordinate.
     const double folga = 2.0 * std::max(d_.Limites.Milimetro, 0.0);
     std::vector<int> barras;
@@ -1236,12 +1244,14 @@ std::vector<int> TSolucaoLinear::BarrasAtravessadas(const std::vector<std::vecto
         if (!BarraAxial(db.Tipo) && (db.Mascara & SemFlexao) != SemFlexao) return {};
         const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
         const double inclinacao = folga / db.L + 1e-9;
-        if (!(std::fabs(e[0] * t[0] + e[1] * t[1] + e[2] * t[2]) <= inclinacao * std::max(mover, escala))) return {};
+        if (!(std::fabs(e[0] * t[0] + e[1] * t[1] + e[2] * t[2]) <= inclinacao * std::max(mover, escala)))
+            return {};
         if (barras.empty()) {
             std::copy(e, e + 3, primeiro);
             inclinacaoPrimeiro = inclinacao;
         } else {
-            const double x = primeiro[1] * e[2] - primeiro[2] * e[1], y = primeiro[2] * e[0] - primeiro[0] * e[2],
+            const double x = primeiro[1] * e[2] - primeiro[2] * e[1],
+                         y = primeiro[2] * e[0] - primeiro[0] * e[2],
                          z = primeiro[0] * e[1] - primeiro[1] * e[0];
             if (!(std::sqrt(x * x + y * y + z * z) <= inclinacaoPrimeiro + inclinacao)) return {};
         }

@@ -142,7 +142,8 @@ private:
     bool Falha(const std::string& texto);
     // Warnings for the equations eliminated without stiffness (linear analysis); false, with
     // its message, when one of them carries load. The free motions that move bars are named by
-    // `livres`, each group once, not by `nulos`: a twist by its bars and their own axis,
+    // `livres`, each group once, not by `nulos`: a twist by its bars and their own axis, a node
+    // moved across a line of bars that do not bend (either way) by the node and those bars,
     // anything else by node and direction where the band meets it (`pivos`, per group, in the
     // band's order; found here when not given); a group that `carregados` marks is moved by a
     // load, and ends the run. `nulos` are named in the order given.

@@ -1251,15 +1251,16 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
 
 // Nodes between 3 m bars in line that do not bend across them (truss bars, or frame bars hinged
 // in bending at both ends), the line laid at every odd angle from 1 to 179 degrees (every
-// sixteenth degree from 1 for the other lines) with the coordinates the trigonometry gives them, between two pinned nodes (one the top of a column,
-// which only makes the model a frame): the rounding to the millimetre kinks the line, so a
-// node's move across it is nearly, not exactly, free. The line in plan, in plan rising 10
-// degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three
-// (two such nodes); the rising line and the line of three with the force across only. 1,000 kgf along the line at its first inner node: the run goes on, warning
-// of each inner node by the bars it moves across, and on a line of two bars that node moves
-// along the line by F L / (2 E A) (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and not across it. The same force across the line (in plan, or in the vertical plane) moves the free
-// motion: refused, naming that node by the same bars, and nothing analysed. Never a node and a
-// global direction: across a line every direction square to it is free alike.
+// sixteenth degree from 1 for the other lines) with the coordinates the trigonometry gives them, between two
+// pinned nodes (one the top of a column, which only makes the model a frame): the rounding to the millimetre
+// kinks the line, so a node's move across it is nearly, not exactly, free. The line in plan, in plan rising
+// 10 degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three (two such
+// nodes); the rising line and the line of three with the force across only. 1,000 kgf along the line at its
+// first inner node: the run goes on, warning of each inner node by the bars it moves across, and on a line of
+// two bars that node moves along the line by F L / (2 E A) (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and
+// not across it. The same force across the line (in plan, or in the vertical plane) moves the free motion:
+// refused, naming that node by the same bars, and nothing analysed. Never a node and a global direction:
+// across a line every direction square to it is free alike.
 TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
     const double pi = std::acos(-1.0);
     enum Plano { EmPlanta, Subindo, Vertical };
@@ -1268,8 +1269,10 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
         Plano plano;
         int barras;
         int passo; // degrees between the angles tried
-    } linhas[] = {{"em planta", EmPlanta, 2, 2}, {"em planta, três barras", EmPlanta, 3, 16},
-                  {"subindo 10 graus", Subindo, 2, 16}, {"no plano vertical XZ", Vertical, 2, 16}};
+    } linhas[] = {{"em planta", EmPlanta, 2, 2},
+                  {"em planta, três barras", EmPlanta, 3, 16},
+                  {"subindo 10 graus", Subindo, 2, 16},
+                  {"no plano vertical XZ", Vertical, 2, 16}};
     for (const auto& linha : linhas)
         for (const bool rotuladas : {false, true})
             for (const bool atravessada : {false, true})
@@ -1287,8 +1290,11 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                     const double d[3] = {linha.plano == Vertical ? c : c * std::cos(subida),
                                          linha.plano == Vertical ? 0.0 : s * std::cos(subida),
                                          linha.plano == Vertical ? s : std::sin(subida)};
-                    const double t[3] = {-s, linha.plano == Vertical ? 0.0 : c, linha.plano == Vertical ? c : 0.0};
-                    const auto ponto = [&](double a, int k) { return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f); };
+                    const double t[3] = {-s, linha.plano == Vertical ? 0.0 : c,
+                                         linha.plano == Vertical ? c : 0.0};
+                    const auto ponto = [&](double a, int k) {
+                        return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f);
+                    };
                     const auto barra = [&](double a, double b) {
                         const float x1 = ponto(a, 0), y1 = ponto(a, 1), z1 = ponto(a, 2);
                         const float x2 = ponto(b, 0), y2 = ponto(b, 1), z2 = ponto(b, 2);
@@ -1322,17 +1328,20 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                     const auto texto = [](int k, bool carregado) {
                         return std::string(carregado ? "Estrutura instável (mecanismo): o nó "
                                                      : "Aviso: estrutura instável (mecanismo): o nó ") +
-                               std::to_string(k + 1) + " se desloca transversalmente às barras " + std::to_string(k) +
-                               " e " + std::to_string(k + 1) + ", que não têm rigidez nessa direção (sem flexão)" +
+                               std::to_string(k + 1) + " se desloca transversalmente às barras " +
+                               std::to_string(k) + " e " + std::to_string(k + 1) +
+                               ", que não têm rigidez nessa direção (sem flexão)" +
                                (carregado ? ", e há carga que o desloca."
                                           : "; nenhuma carga o desloca, e os resultados são válidos.");
                     };
                     EXPECT_EQ(mensagens.find("não tem rigidez na direção"), std::string::npos) << mensagens;
                     ASSERT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
                     for (int k = 1; k < linha.barras; ++k)
-                        EXPECT_NE(std::find(instavel.begin(), instavel.end(), texto(k, atravessada && k == 1)),
-                                  instavel.end())
-                            << texto(k, atravessada && k == 1) << "\n" << mensagens;
+                        EXPECT_NE(
+                            std::find(instavel.begin(), instavel.end(), texto(k, atravessada && k == 1)),
+                            instavel.end())
+                            << texto(k, atravessada && k == 1) << "\n"
+                            << mensagens;
                     if (atravessada) {
                         EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
                         continue;

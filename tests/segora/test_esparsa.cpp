@@ -489,7 +489,8 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
         {"plano XZ, carga no plano", [=](EstruturaTeste& e) { triangulo(e, 2); }, nullptr},
         {"plano a 30 graus com montante, carga em Y", [=](EstruturaTeste& e) { inclinado(e, 1); },
          "o nó 4 não tem rigidez na direção Dy, que está carregada"},
-        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); }, nullptr},
+        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); },
+         nullptr},
         // A hundredth of the load in the plane, across it: the apex's spring carries less than a
         // hundredth of the forces at the apex, but lets it swing about the supports' line.
         {"plano a 30 graus com montante, 1000 no plano e 1 de través",
@@ -511,7 +512,8 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
              e.Preparar();
              e.Carga(2, 2) = -10;
          },
-         "o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem flexão), e "
+         "o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem "
+         "flexão), e "
          "há carga que o desloca."},
     };
     for (const auto& c : casos) {

@@ -275,10 +275,19 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
         int codigo;
         std::vector<const char*> mensagens; // on standard error, or the summary
     } casos[] = {
-        {"treliça XZ carregada de través", false, 100, 0, 1,
+        {"treliça XZ carregada de través",
+         false,
+         100,
+         0,
+         1,
          {"o nó 3 não tem rigidez na direção Dy, que está carregada"}},
-        {"barras colineares carregadas de través", true, 0, 0, 1,
-         {"o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem flexão), e há "
+        {"barras colineares carregadas de través",
+         true,
+         0,
+         0,
+         1,
+         {"o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem "
+          "flexão), e há "
           "carga que o desloca."}},
         {"momento num nó da treliça", false, 0, 5000, 1, {"o nó 3 tem momento aplicado"}},
         {"treliça só com a carga vertical", false, 0, 0, 0, {"Análise: concluída"}},
@@ -425,10 +434,12 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
          "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
         {"Warren no plano vertical XZ", Warren, 0, 0, 50, 0, false, 0, false, 0, "Análise: concluída"},
         {"haste sob a grelha com 10 kN e 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 10, false, 1,
-         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão): só a "
+         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão): "
+         "só a "
          "mola mínima o segura"},
         {"haste sob a grelha só com 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 0, false, 1,
-         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão), e há "
+         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão), e "
+         "há "
          "carga que o desloca."},
         {"grelha rotulada", Grelha, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
         {"grelha só sobre molas", Grelha, 0, 0, 0, 0, false, 0, true, 0, "Análise: concluída"},
@@ -638,7 +649,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
          TorcoesNumNo::TresVigasEPilar},
         {"caibro a 10 graus", NumNo, 0, false, 0, 0, duas, TorcoesNumNo::Caibro},
         {"duas barras num nó rotulado com torçor no nó", NumNo, 0, false, 1, 1,
-         "Estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do eixo "
+         "Estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do "
+         "eixo "
          "x local de cada uma), e há carga que as faz girar.",
          TorcoesNumNo::DuasBarras},
         {"caibro a 30 graus na planta subindo 10 graus com torçor no meio", NumNo, 0, false, 1, 1,
@@ -648,10 +660,12 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
         {"pórtico rotulado com 0,01 kN de lado", PorticoRotulado, 0, false, 0, 1,
          "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx, que está carregada."},
         {"três rótulas em linha", Rotulas, 0, false, 0, 1,
-         "Estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2, que não têm rigidez "
+         "Estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2, que não têm "
+         "rigidez "
          "nessa direção (sem flexão), e há carga que o desloca."},
         {"três rótulas em linha com a carga ao longo", Rotulas, 0, false, 0, 0,
-         "Aviso: estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2, que não têm "
+         "Aviso: estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2, que não "
+         "têm "
          "rigidez nessa direção (sem flexão); nenhuma carga o desloca, e os resultados são válidos."},
     };
     for (const auto& c : casos) {
