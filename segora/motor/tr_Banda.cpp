@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <unordered_map>
 
 namespace segora {
@@ -967,8 +968,9 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
     // move: it is named and the run goes on. Unloaded rotations that no bar reaches (at nodes
     // where only axial bars or hinged ends meet) stay quiet. A twist is named by its bars and
-    // their own axis, which is what turns: the direction where the elimination meets it is
-    // only a global component of that turn.
+    // their own axis, which is what turns, and so is a node that moves across a line of bars
+    // that do not bend: the direction where the elimination meets either is only a global
+    // component of that motion.
     const int ndf = d_.ndf;
     struct Linha {
         int equacao; // for a node's direction
@@ -977,16 +979,149 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     std::vector<Linha> porNo;
     std::vector<std::pair<int, std::string>> torcoes; // by their first bar
     bool carregado = false, deslocado = false, deGrupo = false;
-    const auto linhaNo = [&](int e, bool comCarga, double deslocamento) {
-        const int no = numeracao_.NoOriginal[e / ndf] + 1;
-        const std::string fim = deslocamento > 0.0
-                                    ? ": só a mola mínima a segura, e o deslocamento calculado (" +
-                                          Metros(deslocamento) + ") não tem sentido."
-                                    : (comCarga ? ", que está carregada." : ".");
-        porNo.push_back({e, std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
+    const auto listaBarras = [](const std::vector<int>& barras) {
+        std::string lista;
+        const std::size_t mostradas = std::min<std::size_t>(barras.size(), 8);
+        for (std::size_t i = 0; i < mostradas; ++i) {
+            if (i > 0) lista += i + 1 == barras.size() ? " e " : ", ";
+            lista += std::to_string(barras[i]);
+        }
+        if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
+        return lista;
+    };
+    // Each node moved across a line of bars named once, where the band first meets it; loaded
+    // (or out of proportion) when any of its directions is.
+    std::vector<std::vector<int>> barrasDoNo;
+    std::unordered_map<int, std::pair<std::size_t, int>> atravessados; // node: line, its weight
+    const auto barrasNo = [&](int no) -> const std::vector<int>& {
+        if (barrasDoNo.empty()) {
+            barrasDoNo.resize(static_cast<std::size_t>(d_.nn));
+            for (int b = 0; b < d_.ne; ++b)
+                for (int ponta = 0; ponta < 2; ++ponta)
+                    barrasDoNo[d_.NoBarra(b, ponta)].push_back(b);
+        }
+        return barrasDoNo[no];
+    };
+    // `modos`: the free motions the node moves along (a group's basis); the direction alone
+    // when none. Across a line of bars when every one of them moves it across.
+    const auto linhaNo = [&](int e, bool comCarga, double deslocamento,
+                             std::span<const ModoLivre> modos = {}) {
+        const int no = numeracao_.NoOriginal[e / ndf];
+        std::vector<int> barras;
+        if (e % ndf < 3) {
+            barrasNo(no);
+            const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0,
+                                       e % ndf == 2 ? 1.0 : 0.0};
+            if (modos.empty()) barras = BarrasAtravessadas(barrasDoNo, no, unidade, 1.0);
+            for (const ModoLivre& q : modos) {
+                // Its move at the node, against its largest anywhere.
+                std::unordered_map<int, std::array<double, 3>> moves;
+                for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+                    if (q.Linhas[i] % ndf < 3) moves[q.Linhas[i] / ndf][q.Linhas[i] % ndf] = q.Valores[i];
+                double escala = 0.0;
+                for (const auto& [n, m] : moves)
+                    escala = std::max(escala, std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]));
+                const std::array<double, 3> t = moves[e / ndf];
+                if (!(std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) > 1e-9 * escala)) continue;
+                const std::vector<int> estas = BarrasAtravessadas(barrasDoNo, no, t.data(), escala);
+                if (estas.empty()) {
+                    barras.clear();
+                    break;
+                }
+                barras = estas;
+            }
+        }
+        if (barras.empty()) {
+            const std::string fim = deslocamento > 0.0
+                                        ? ": só a mola mínima a segura, e o deslocamento calculado (" +
+                                              Metros(deslocamento) + ") não tem sentido."
+                                        : (comCarga ? ", que está carregada." : ".");
+            porNo.push_back({e, std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
+                                                     : "Aviso: estrutura instável (mecanismo): o nó ") +
+                                    std::to_string(no + 1) + " não tem rigidez na direção " +
+                                    NomeComponente(e % ndf) + fim});
+            return;
+        }
+        const int peso = deslocamento > 0.0 ? 2 : comCarga ? 1 : 0;
+        const auto [it, novo] = atravessados.try_emplace(no, porNo.size(), -1);
+        if (!novo && it->second.second >= peso) return;
+        const bool uma = barras.size() == 1;
+        std::string texto = std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
                                                  : "Aviso: estrutura instável (mecanismo): o nó ") +
-                                std::to_string(no) + " não tem rigidez na direção " +
-                                NomeComponente(e % ndf) + fim});
+                            std::to_string(no + 1) + " se desloca transversalmente " +
+                            (uma ? "à barra " : "às barras ") + listaBarras(barras) +
+                            (uma ? ", que não tem" : ", que não têm") + " rigidez nessa direção (sem flexão)";
+        if (deslocamento > 0.0)
+            texto += ": só a mola mínima o segura, e o deslocamento calculado (" + Metros(deslocamento) +
+                     ") não tem sentido.";
+        else
+            texto += comCarga ? ", e há carga que o desloca."
+                              : "; nenhuma carga o desloca, e os resultados são válidos.";
+        if (novo)
+            porNo.push_back({e, texto});
+        else
+            porNo[it->second.first].texto = texto;
+        it->second.second = peso;
+    };
+    // Turns of nodes (input order) that no bar resists: every bar that meets a turned node is
+    // axial, or hinged in bending at each end that turns across it (up to the tilt the rounding
+    // may give it), and twisted by its ends alike or free to twist at one. A skew bar hinged in
+    // bending leaves such turns a trace of stiffness: no bar's motion, but a direction no bar
+    // reaches.
+    const auto girosSoltos = [&](const std::unordered_map<int, std::array<double, 3>>& giros, double giro) {
+        const auto em = [&](int no) {
+            const auto it = giros.find(no);
+            return it == giros.end() ? std::array<double, 3>{} : it->second;
+        };
+        for (const auto& [no, w0] : giros)
+            for (const int b : barrasNo(no)) {
+                const DadosBarra db = LerDadosBarra(d_, b);
+                if (!(db.L > 0.0) || BarraAxial(db.Tipo)) continue;
+                const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
+                const double inclinacao = (2.0 * std::max(d_.Limites.Milimetro, 0.0) / db.L + 1e-9) * giro;
+                double torcao[2];
+                for (int ponta = 0; ponta < 2; ++ponta) {
+                    const std::array<double, 3> w = em(d_.NoBarra(b, ponta));
+                    torcao[ponta] = w[0] * e[0] + w[1] * e[1] + w[2] * e[2];
+                    const double x = w[1] * e[2] - w[2] * e[1], y = w[2] * e[0] - w[0] * e[2],
+                                 z = w[0] * e[1] - w[1] * e[0];
+                    const int flexao = ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11);
+                    if (std::sqrt(x * x + y * y + z * z) > inclinacao && (db.Mascara & flexao) != flexao)
+                        return false;
+                }
+                if (!(db.Mascara & ((1 << 3) | (1 << 9))) &&
+                    !(std::fabs(torcao[1] - torcao[0]) <= inclinacao))
+                    return false;
+            }
+        return true;
+    };
+    // A group's motion that ends at rotation `e` (the one largest there), unloaded, that only turns
+    // nodes whose turns no bar resists: it stays quiet, as such a direction does.
+    const auto giroSoltoNoGrupo = [&](std::span<const ModoLivre> modos, int e, bool comCarga) {
+        if (e % ndf < 3 || comCarga) return false;
+        const ModoLivre* q = nullptr;
+        double maior = -1.0;
+        for (const ModoLivre& m : modos)
+            for (std::size_t i = 0; i < m.Linhas.size(); ++i)
+                if (m.Linhas[i] == e && std::fabs(m.Valores[i]) > maior) {
+                    maior = std::fabs(m.Valores[i]);
+                    q = &m;
+                }
+        if (!q) return false;
+        std::unordered_map<int, std::array<double, 6>> nos;
+        for (std::size_t i = 0; i < q->Linhas.size(); ++i)
+            nos[q->Linhas[i] / ndf][q->Linhas[i] % ndf] = q->Valores[i];
+        double translacao = 0.0, giro = 0.0;
+        for (const auto& [no, v] : nos) {
+            translacao = std::max(translacao, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+            giro = std::max(giro, std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]));
+        }
+        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0))
+            return false;
+        std::unordered_map<int, std::array<double, 3>> giros;
+        for (const auto& [no, v] : nos)
+            giros[numeracao_.NoOriginal[no]] = {v[3], v[4], v[5]};
+        return girosSoltos(giros, giro);
     };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
@@ -1004,10 +1139,12 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         if (barras.empty()) {
             if (const int e = OndeDesliza(livres[k]); e >= 0) {
                 // A node pulled across bars that do not bend: where it moves most.
-                linhaNo(e, comCarga, 0.0);
+                linhaNo(e, comCarga, 0.0, livres[k].Base);
             } else if (k < pivos.size() && !pivos[k].empty()) {
-                for (int e : pivos[k])
-                    linhaNo(e, comCarga, 0.0);
+                for (int e : pivos[k]) {
+                    if (!giroSoltoNoGrupo(livres[k].Base, e, comCarga))
+                        linhaNo(e, comCarga, 0.0, livres[k].Base);
+                }
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
                 // Each direction named loaded only where a load does work along its own motion,
@@ -1025,19 +1162,14 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
                         movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
                                                 normas);
-                    linhaNo(pivosGrupo[p], movida, 0.0);
+                    if (!giroSoltoNoGrupo({&movimentos[p], 1}, pivosGrupo[p], movida))
+                        linhaNo(pivosGrupo[p], movida, 0.0, livres[k].Base);
                 }
             }
             deGrupo = true;
             continue;
         }
-        std::string lista;
-        const std::size_t mostradas = std::min<std::size_t>(barras.size(), 8);
-        for (std::size_t i = 0; i < mostradas; ++i) {
-            if (i > 0) lista += i + 1 == barras.size() ? " e " : ", ";
-            lista += std::to_string(barras[i]);
-        }
-        if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
+        const std::string lista = listaBarras(barras);
         const bool uma = barras.size() == 1;
         std::string texto = comCarga ? "Estrutura instável (mecanismo): " : "Aviso: estrutura instável (mecanismo): ";
         texto += uma ? "a barra " + lista + " não tem rigidez à torção (giro em torno do seu eixo x local)"
@@ -1095,6 +1227,38 @@ std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
     for (int e = 0; e < n; ++e)
         posicao[e] = banda.NovaPosicao[numeracao_.NoOriginal[e / ndf]] * ndf + e % ndf;
     return posicao;
+}
+
+std::vector<int> TSolucaoLinear::BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
+                                                    const double* t, double escala) const {
+    const double mover = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    if (!(mover > 0.0) || no < 0 || no >= static_cast<int>(barrasDoNo.size()) || barrasDoNo[no].empty())
+        return {};
+    // Each end may be off by half a millimetre in each coordinate.
+    const double folga = 2.0 * std::max(d_.Limites.Milimetro, 0.0);
+    std::vector<int> barras;
+    double primeiro[3] = {0.0, 0.0, 0.0}, inclinacaoPrimeiro = 0.0;
+    for (const int b : barrasDoNo[no]) {
+        const DadosBarra db = LerDadosBarra(d_, b);
+        if (!(db.L > 0.0)) continue;
+        if (!BarraAxial(db.Tipo) && (db.Mascara & SemFlexao) != SemFlexao) return {};
+        const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
+        const double inclinacao = folga / db.L + 1e-9;
+        if (!(std::fabs(e[0] * t[0] + e[1] * t[1] + e[2] * t[2]) <= inclinacao * std::max(mover, escala)))
+            return {};
+        if (barras.empty()) {
+            std::copy(e, e + 3, primeiro);
+            inclinacaoPrimeiro = inclinacao;
+        } else {
+            const double x = primeiro[1] * e[2] - primeiro[2] * e[1],
+                         y = primeiro[2] * e[0] - primeiro[0] * e[2],
+                         z = primeiro[0] * e[1] - primeiro[1] * e[0];
+            if (!(std::sqrt(x * x + y * y + z * z) <= inclinacaoPrimeiro + inclinacao)) return {};
+        }
+        barras.push_back(b + 1);
+    }
+    std::sort(barras.begin(), barras.end());
+    return barras;
 }
 
 std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {

@@ -142,7 +142,8 @@ private:
     bool Falha(const std::string& texto);
     // Warnings for the equations eliminated without stiffness (linear analysis); false, with
     // its message, when one of them carries load. The free motions that move bars are named by
-    // `livres`, each group once, not by `nulos`: a twist by its bars and their own axis,
+    // `livres`, each group once, not by `nulos`: a twist by its bars and their own axis, a node
+    // moved across a line of bars that do not bend (either way) by the node and those bars,
     // anything else by node and direction where the band meets it (`pivos`, per group, in the
     // band's order; found here when not given); a group that `carregados` marks is moved by a
     // load, and ends the run. `nulos` are named in the order given.
@@ -154,6 +155,15 @@ private:
     std::vector<int> BarrasQueTorcem(const GrupoLivre& g) const;
     // The place of each equation in the band's order.
     std::vector<int> PosicoesNaBanda() const;
+    // The bars (1-based, ascending; `barrasDoNo`: each input node's, 0-based) that meet at the
+    // node (input order) when none bends across (axial bars, or bars hinged in bending at both
+    // ends), all lie along one line and the move `t` (global axes) is square to each, up to the
+    // tilt the rounding of the coordinates may give a bar over the larger of its size and
+    // `escala` (the size of the motion it belongs to): the node moves across their line,
+    // which they do not resist. None otherwise (a sway along some bar, a node no bar reaches,
+    // bars that meet at an angle, which leave the node one free direction of its own).
+    std::vector<int> BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
+                                        const double* t, double escala) const;
     // Axial-bar models: false, with its message, when a direction held only by the minimum
     // springs of its bars carries load, or moves out of proportion to the model (linear
     // analysis). `saltadas`: equations the elimination skipped, already judged.
@@ -266,5 +276,8 @@ private:
 
 // Name of a component of a node: "Dx", "Dy", "Dz", "Rx", "Ry", "Rz".
 const char* NomeComponente(int componente);
+
+// Bending released at both ends (release bits): the bar does not resist its ends moving across it.
+inline constexpr int SemFlexao = (1 << 4) | (1 << 5) | (1 << 10) | (1 << 11);
 
 } // namespace segora

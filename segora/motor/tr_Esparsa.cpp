@@ -1319,11 +1319,6 @@ void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* 
     }
 }
 
-namespace {
-// Bending released at both ends: the bar does not resist its ends moving across it.
-constexpr int SemFlexao = (1 << 4) | (1 << 5) | (1 << 10) | (1 << 11);
-} // namespace
-
 std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLivre(const ModoLivre& modo, double tolerancia,
                                                                                    double& rigidez) const {
     rigidez = 0.0;

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1248,60 +1249,111 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
     }
 }
 
-// A node between two 3 m bars in line that do not bend across it (truss bars, or frame bars
-// hinged in bending at both ends), the line laid at every odd angle in plan from 1 to 179
-// degrees with the coordinates the trigonometry gives them, between two pinned nodes (one the
-// top of a column, which only makes the model a frame): the rounding to the millimetre kinks
-// the line, so the node's move across it in plan is nearly, not exactly, free. 1,000 kgf along
-// the line: the run goes on with the warning, the node moves along the line by F L / (2 E A)
-// (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and not across it. The same force across the line in plan moves the free motion: refused,
-// nothing analysed.
+// Nodes between 3 m bars in line that do not bend across them (truss bars, or frame bars hinged
+// in bending at both ends), the line laid at every odd angle from 1 to 179 degrees (every
+// sixteenth degree from 1 for the other lines) with the coordinates the trigonometry gives them, between two
+// pinned nodes (one the top of a column, which only makes the model a frame): the rounding to the millimetre
+// kinks the line, so a node's move across it is nearly, not exactly, free. The line in plan, in plan rising
+// 10 degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three (two such
+// nodes); the rising line and the line of three with the force across only. 1,000 kgf along the line at its
+// first inner node: the run goes on, warning of each inner node by the bars it moves across, and on a line of
+// two bars that node moves along the line by F L / (2 E A) (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and
+// not across it. The same force across the line (in plan, or in the vertical plane) moves the free motion:
+// refused, naming that node by the same bars, and nothing analysed. Never a node and a global direction:
+// across a line every direction square to it is free alike.
 TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
     const double pi = std::acos(-1.0);
-    for (const bool rotuladas : {false, true})
-        for (const bool atravessada : {false, true})
-            for (int graus = 1; graus < 180; graus += 2) {
-                SCOPED_TRACE(testing::Message() << graus << " graus" << (rotuladas ? ", barras rotuladas" : ", treliça")
-                                                << (atravessada ? ", força atravessada" : ""));
-                v->NovoModelo();
-                v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
-                Mensagens.Limpar();
-                const double c = std::cos(graus * pi / 180), s = std::sin(graus * pi / 180);
-                const auto barra = [&](double a, double b) {
-                    const float x1 = float(a * c), y1 = float(a * s), x2 = float(b * c), y2 = float(b * s);
-                    if (!rotuladas) return BarraDeTrelica(x1, y1, 300, x2, y2, 300, 5);
-                    CLinha* x = Barra(x1, y1, 300, x2, y2, 300);
-                    x->Dimensionamento->Area = 5;
-                    for (int k : {4, 5, 10, 11})
-                        x->Liberacoes[k] = true;
-                    return x;
-                };
-                CLinha* b1 = barra(0, 300);
-                CLinha* b2 = barra(300, 600);
-                CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
-                std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
-                std::fill_n(b1->NoInicial->Restricoes, 3, 1);
-                std::fill_n(b2->NoFinal->Restricoes, 3, 1);
-                CPonto* no = b1->NoFinal;
-                const double fx = atravessada ? -1000 * s : 1000 * c, fy = atravessada ? 1000 * c : 1000 * s;
-                Concentrada(no, 0, static_cast<float>(fx), 0);
-                Concentrada(no, 1, static_cast<float>(fy), 0);
-                Combinacao("C1", {{0, 1.0f, 1.0f}});
-                Executar({"ANAL"});
-                std::string mensagens;
-                for (const std::string& l : Mensagens.Linhas)
-                    mensagens += l + "\n";
-                if (atravessada) {
-                    EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
-                    EXPECT_NE(mensagens.find("que está carregada"), std::string::npos) << mensagens;
-                    continue;
+    enum Plano { EmPlanta, Subindo, Vertical };
+    const struct {
+        const char* nome;
+        Plano plano;
+        int barras;
+        int passo; // degrees between the angles tried
+    } linhas[] = {{"em planta", EmPlanta, 2, 2},
+                  {"em planta, três barras", EmPlanta, 3, 16},
+                  {"subindo 10 graus", Subindo, 2, 16},
+                  {"no plano vertical XZ", Vertical, 2, 16}};
+    for (const auto& linha : linhas)
+        for (const bool rotuladas : {false, true})
+            for (const bool atravessada : {false, true})
+                for (int graus = 1; graus < 180; graus += linha.passo) {
+                    if ((linha.barras != 2 || linha.plano == Subindo) && !atravessada) continue;
+                    SCOPED_TRACE(testing::Message() << linha.nome << ", " << graus << " graus"
+                                                    << (rotuladas ? ", barras rotuladas" : ", treliça")
+                                                    << (atravessada ? ", força atravessada" : ""));
+                    v->NovoModelo();
+                    v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+                    Mensagens.Limpar();
+                    const double c = std::cos(graus * pi / 180), s = std::sin(graus * pi / 180);
+                    const double subida = linha.plano == Subindo ? 10 * pi / 180 : 0.0;
+                    // The line's direction, and the force's across it.
+                    const double d[3] = {linha.plano == Vertical ? c : c * std::cos(subida),
+                                         linha.plano == Vertical ? 0.0 : s * std::cos(subida),
+                                         linha.plano == Vertical ? s : std::sin(subida)};
+                    const double t[3] = {-s, linha.plano == Vertical ? 0.0 : c,
+                                         linha.plano == Vertical ? c : 0.0};
+                    const auto ponto = [&](double a, int k) {
+                        return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f);
+                    };
+                    const auto barra = [&](double a, double b) {
+                        const float x1 = ponto(a, 0), y1 = ponto(a, 1), z1 = ponto(a, 2);
+                        const float x2 = ponto(b, 0), y2 = ponto(b, 1), z2 = ponto(b, 2);
+                        if (!rotuladas) return BarraDeTrelica(x1, y1, z1, x2, y2, z2, 5);
+                        CLinha* x = Barra(x1, y1, z1, x2, y2, z2);
+                        x->Dimensionamento->Area = 5;
+                        for (int k : {4, 5, 10, 11})
+                            x->Liberacoes[k] = true;
+                        return x;
+                    };
+                    std::vector<CLinha*> barras;
+                    for (int b = 0; b < linha.barras; ++b)
+                        barras.push_back(barra(300.0 * b, 300.0 * (b + 1)));
+                    CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
+                    std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+                    std::fill_n(barras.front()->NoInicial->Restricoes, 3, 1);
+                    std::fill_n(barras.back()->NoFinal->Restricoes, 3, 1);
+                    CPonto* no = barras.front()->NoFinal;
+                    const double* f = atravessada ? t : d;
+                    for (int k = 0; k < 3; ++k)
+                        if (f[k] != 0.0) Concentrada(no, k, static_cast<float>(1000 * f[k]), 0);
+                    Combinacao("C1", {{0, 1.0f, 1.0f}});
+                    Executar({"ANAL"});
+                    std::string mensagens;
+                    std::vector<std::string> instavel;
+                    for (const std::string& l : Mensagens.Linhas) {
+                        mensagens += l + "\n";
+                        if (l.find("instável") != std::string::npos) instavel.push_back(l);
+                    }
+                    // Node 2 between bars 1 and 2, node 3 between bars 2 and 3.
+                    const auto texto = [](int k, bool carregado) {
+                        return std::string(carregado ? "Estrutura instável (mecanismo): o nó "
+                                                     : "Aviso: estrutura instável (mecanismo): o nó ") +
+                               std::to_string(k + 1) + " se desloca transversalmente às barras " +
+                               std::to_string(k) + " e " + std::to_string(k + 1) +
+                               ", que não têm rigidez nessa direção (sem flexão)" +
+                               (carregado ? ", e há carga que o desloca."
+                                          : "; nenhuma carga o desloca, e os resultados são válidos.");
+                    };
+                    EXPECT_EQ(mensagens.find("não tem rigidez na direção"), std::string::npos) << mensagens;
+                    ASSERT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
+                    for (int k = 1; k < linha.barras; ++k)
+                        EXPECT_NE(
+                            std::find(instavel.begin(), instavel.end(), texto(k, atravessada && k == 1)),
+                            instavel.end())
+                            << texto(k, atravessada && k == 1) << "\n"
+                            << mensagens;
+                    if (atravessada) {
+                        EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
+                        continue;
+                    }
+                    ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
+                    if (linha.barras != 2) continue;
+                    double u[3];
+                    for (int k = 0; k < 3; ++k)
+                        u[k] = Deslocamento(0, no, k);
+                    const double ao = 1000.0 * 300 * (linha.barras - 1) / (linha.barras * E * 5.0);
+                    EXPECT_NEAR(u[0] * d[0] + u[1] * d[1] + u[2] * d[2], ao, 1e-4 * ao) << mensagens;
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_NEAR(u[k] - ao * d[k], 0.0, 1e-4 * ao) << "direção " << k << "\n" << mensagens;
                 }
-                ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
-                EXPECT_NE(mensagens.find("Aviso: estrutura instável (mecanismo)"), std::string::npos) << mensagens;
-                const double ux = Deslocamento(0, no, 0), uy = Deslocamento(0, no, 1), uz = Deslocamento(0, no, 2);
-                const double ao = 1000.0 * 300 / (2 * E * 5.0);
-                EXPECT_NEAR(ux * c + uy * s, ao, 1e-4 * ao) << mensagens;
-                EXPECT_NEAR(-ux * s + uy * c, 0.0, 1e-4 * ao) << mensagens;
-                EXPECT_NEAR(uz, 0.0, 1e-4 * ao) << mensagens;
-            }
 }

@@ -454,7 +454,8 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
 }
 
 // Truss models put the minimum spring where no bar reaches a direction. A load that only those
-// springs answer is a mechanism under load, on both paths, named by node and direction; the
+// springs answer is a mechanism under load, on both paths, named by node and direction (a node
+// moved across a line of bars by the node and those bars); the
 // same trusses loaded in their plane succeed without a word. The plane at 30 degrees with a
 // post leaves no diagonal entry empty at the apex: its out-of-plane pivot is the post's springs.
 TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
@@ -488,7 +489,8 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
         {"plano XZ, carga no plano", [=](EstruturaTeste& e) { triangulo(e, 2); }, nullptr},
         {"plano a 30 graus com montante, carga em Y", [=](EstruturaTeste& e) { inclinado(e, 1); },
          "o nó 4 não tem rigidez na direção Dy, que está carregada"},
-        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); }, nullptr},
+        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); },
+         nullptr},
         // A hundredth of the load in the plane, across it: the apex's spring carries less than a
         // hundredth of the forces at the apex, but lets it swing about the supports' line.
         {"plano a 30 graus com montante, 1000 no plano e 1 de través",
@@ -510,7 +512,9 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
              e.Preparar();
              e.Carga(2, 2) = -10;
          },
-         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+         "o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem "
+         "flexão), e "
+         "há carga que o desloca."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -264,7 +264,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorIn
 // A plane truss in XZ (cm, kgf; truss bars only, so three degrees of freedom per node): pinned
 // at node 1, on rollers in X at node 2, apex node 3. Nothing but the minimum spring holds the
 // apex across the plane, nor the middle of four collinear bars across their line: a load there
-// ends the run without success, naming the node and direction. A moment at a truss node is
+// ends the run without success, naming the apex and its direction, and the middle node and the
+// bars it moves across (across a line every direction square to it is alike). A moment at a truss node is
 // refused naming the node. The truss with its vertical load alone succeeds.
 TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
     const struct {
@@ -274,10 +275,20 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
         int codigo;
         std::vector<const char*> mensagens; // on standard error, or the summary
     } casos[] = {
-        {"treliça XZ carregada de través", false, 100, 0, 1,
+        {"treliça XZ carregada de través",
+         false,
+         100,
+         0,
+         1,
          {"o nó 3 não tem rigidez na direção Dy, que está carregada"}},
-        {"barras colineares carregadas de través", true, 0, 0, 1,
-         {"o nó 3 não tem rigidez na direção Dz, que está carregada"}},
+        {"barras colineares carregadas de través",
+         true,
+         0,
+         0,
+         1,
+         {"o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem "
+          "flexão), e há "
+          "carga que o desloca."}},
         {"momento num nó da treliça", false, 0, 5000, 1, {"o nó 3 tem momento aplicado"}},
         {"treliça só com a carga vertical", false, 0, 0, 0, {"Análise: concluída"}},
     };
@@ -388,7 +399,7 @@ std::vector<CPonto*> GrelhaDupla(ModeloTrelica& t) {
 // - A truss rod hung 2 m below a bottom node of a 6 × 6 double-layer grid pinned at its top
 //   perimeter under 50 kN per top node: 10 kN down and 0.004 kN across at its foot (a
 //   four-hundredth of the rod's force), and 0.004 kN across alone, swing the rod: the run
-//   fails naming the foot and Dx.
+//   fails naming the foot and the rod it moves across.
 // - The grid pinned, and the grid on springs of 1e4 kN/m alone with 20 kN along X and Y at a
 //   corner: they stand.
 // - A braced frame: four fixed columns 4 m high bending alike about both axes, the beams, a
@@ -423,9 +434,13 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
          "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
         {"Warren no plano vertical XZ", Warren, 0, 0, 50, 0, false, 0, false, 0, "Análise: concluída"},
         {"haste sob a grelha com 10 kN e 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 10, false, 1,
-         "o nó 86 não tem rigidez na direção Dx: só a mola mínima a segura"},
+         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão): "
+         "só a "
+         "mola mínima o segura"},
         {"haste sob a grelha só com 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 0, false, 1,
-         "o nó 86 não tem rigidez na direção Dx, que está carregada"},
+         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão), e "
+         "há "
+         "carga que o desloca."},
         {"grelha rotulada", Grelha, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
         {"grelha só sobre molas", Grelha, 0, 0, 0, 0, false, 0, true, 0, "Análise: concluída"},
         {"pórtico contraventado rotulado", Portico, 0, 0, 0, 0, false, 0, false, 0, "Análise: concluída"},
@@ -591,10 +606,15 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
 //   (with a section that bends alike about both axes); a sloped rafter: each goes on naming
 //   every bar of its twists once. With a torque of 1 kN·m about X at the shared node, the two
 //   spans' twists are loaded and the run ends, naming their bars.
-// - Controls: the hinged portal (6 m by 4 m, every bar hinged in bending at both ends, pinned
-//   bases, 30 and 20 kN down at its tops) with 0.01 kN along its sway at a top; and two bars in
-//   a line on pins, each hinged in bending at both ends, 10 kN down at the middle (three hinges
-//   in a line): each ends naming the node and direction.
+// - Two bars in a line along X on pins, each hinged in bending at both ends (three hinges in a
+//   line): with 10 kN down at the middle node, the run ends naming that node and the bars it
+//   moves across, as the twists name theirs (across a line every direction square to it is
+//   free alike, so a global direction would say nothing); with 100 kN along the line there
+//   instead, it goes on with the warning that names them alike, and the node moves by
+//   P L / (2 E A).
+// - Control: the hinged portal (6 m by 4 m, every bar hinged in bending at both ends, pinned
+//   bases, 30 and 20 kN down at its tops) with 0.01 kN along its sway at a top: its top moves
+//   along the beam, a sway of the whole, and the run ends naming the node and direction.
 TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) {
     enum Modelo { Terca, Telhado, NumNo, PorticoRotulado, Rotulas };
     const char* const duas =
@@ -629,7 +649,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
          TorcoesNumNo::TresVigasEPilar},
         {"caibro a 10 graus", NumNo, 0, false, 0, 0, duas, TorcoesNumNo::Caibro},
         {"duas barras num nó rotulado com torçor no nó", NumNo, 0, false, 1, 1,
-         "Estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do eixo "
+         "Estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do "
+         "eixo "
          "x local de cada uma), e há carga que as faz girar.",
          TorcoesNumNo::DuasBarras},
         {"caibro a 30 graus na planta subindo 10 graus com torçor no meio", NumNo, 0, false, 1, 1,
@@ -639,7 +660,13 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
         {"pórtico rotulado com 0,01 kN de lado", PorticoRotulado, 0, false, 0, 1,
          "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx, que está carregada."},
         {"três rótulas em linha", Rotulas, 0, false, 0, 1,
-         "Estrutura instável (mecanismo): o nó 2 não tem rigidez na direção Dz, que está carregada."},
+         "Estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2, que não têm "
+         "rigidez "
+         "nessa direção (sem flexão), e há carga que o desloca."},
+        {"três rótulas em linha com a carga ao longo", Rotulas, 0, false, 0, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2, que não "
+         "têm "
+         "rigidez nessa direção (sem flexão); nenhuma carga o desloca, e os resultados são válidos."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -725,7 +752,10 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
                 const CListaPontos& nos = t.m.Geometria.Nos;
                 std::fill_n(nos.No(0)->Restricoes, 4, 1);
                 std::fill_n(nos.No(2)->Restricoes, 3, 1);
-                t.Carga(nos.No(1), 0, 0, -10);
+                if (c.codigo == 0)
+                    t.Carga(nos.No(1), 100, 0, 0);
+                else
+                    t.Carga(nos.No(1), 0, 0, -10);
             }
             if (c.codigo == 0) esperados = DeslocamentosPorticoIndependentes(t.m, giros);
             t.Salvar(arquivo);
