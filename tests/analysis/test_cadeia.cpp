@@ -1248,6 +1248,63 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
     }
 }
 
+// The purlin of two 6 m spans along X over three tripods (W 200, legs as MontarTercaSobreTripes
+// sets them), its twist held only by a spring of 20.4 kgf·cm/rad (0.002 kN·m/rad) about its axis
+// at its first node, each span of one bar or of two. In second order the bars' end moments couple
+// the bending with the twist, and a beam whose twist is held so weakly buckles sideways under a
+// small load: by hand, the twist φ nearly rigid (GJ/L is 500 times the spring) and the spans
+// bending sideways by the moment's own curvature φ·M/EIz, the spring's work k·φ² meets
+// φ²·∫M²/EIz, ∫M² = q²L⁵/160 over the two spans, so q = √(160·k·EIz/L⁵) = 0.169 kgf/cm. An
+// independent solve of the same terms (dense, its own geometric stiffness) gives 0.197 with two
+// bars a span, and 4.13 with one: a single bar between nodes held sideways cannot take the
+// moment's sideways curvature, so a span must be divided for its buckling to show. The program
+// agrees with that solve on both sides of each critical load: 0.7 of it converges, 1.1 of it is
+// unstable and the copy is discarded.
+TEST_F(CadeiaAnalise, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
+    const auto terca = [&](int porVao, float q) {
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        std::vector<CPonto*> apoios;
+        for (int k = 0; k < 2 * porVao; ++k) {
+            CLinha* b = BarraW200(600.0f * k / porVao, 0, 200, 600.0f * (k + 1) / porVao, 0, 200);
+            Distribuida(b, -q);
+            if (k == 0) apoios.push_back(b->NoInicial);
+            if ((k + 1) % porVao == 0) apoios.push_back(b->NoFinal);
+        }
+        for (CPonto* no : apoios)
+            for (const auto& [ao, at] : {std::pair{-100.0f, -100.0f}, {100.0f, -100.0f}, {0.0f, 150.0f}})
+                std::fill_n(BarraDeTrelica(no->X, 0, 200, no->X + ao, at, 0, 5)->NoFinal->Restricoes, 3, 1);
+        apoios.front()->Molas[3] = 20.4f;
+    };
+    const double L = 600, mao = std::sqrt(160 * 20.4 * E * 330 / std::pow(L, 5));
+    EXPECT_NEAR(mao, 0.169, 1e-3);
+    for (const int porVao : {1, 2}) {
+        terca(porVao, 1);
+        const double critica = FatorCriticoIndependente(*v->Modelo);
+        SCOPED_TRACE(testing::Message() << porVao << " barra(s) por vão, carga crítica " << critica << " kgf/cm");
+        if (porVao == 1) EXPECT_NEAR(critica, 4.13, 0.01);
+        else EXPECT_NEAR(critica, 0.197, 1e-3);
+        for (const double fracao : {0.7, 1.1}) {
+            SCOPED_TRACE(testing::Message() << fracao << " da crítica");
+            terca(porVao, static_cast<float>(fracao * critica));
+            Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+            v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+            v->Modelo->Opcoes.MaxCiclos = 50;
+            v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+            Analisar();
+            std::string mensagens;
+            for (const std::string& l : Mensagens.Linhas)
+                mensagens += l + "\n";
+            const std::string legivel = plat::AnsiParaUtf8(mensagens);
+            const bool instavel = fracao > 1;
+            EXPECT_EQ(mensagens.find("Instabilidade numérica detectada!") != std::string::npos, instavel) << legivel;
+            EXPECT_EQ(mensagens.find("descartad") != std::string::npos, instavel) << legivel;
+            EXPECT_EQ(mensagens.find("Solução convergiu no ciclo") != std::string::npos, !instavel) << legivel;
+        }
+    }
+}
+
 // A node between two 3 m bars in line that do not bend across it (truss bars, or frame bars
 // hinged in bending at both ends), the line laid at every odd angle in plan from 1 to 179
 // degrees with the coordinates the trigonometry gives them, between two pinned nodes (one the
