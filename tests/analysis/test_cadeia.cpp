@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -1204,10 +1205,13 @@ TEST_F(LinhasTortas, CadeiaDeVaosRotuladosA0_50E110Graus) { Tabela(LinhaLivre::C
 
 // The purlin over three tripods along X (W 200, 3 and 0.3 kgf/cm down) in second order: its twist
 // free or held at its first node by a support, and under 0.3 kgf/cm by a spring of 20.4
-// kgf·cm/rad (0.002 kN·m/rad) about its axis there (under 3 kgf/cm the twist's coupling with the
-// bending overcomes so weak a spring). No load moves the twist, so no variant throws its copy
-// away, and the copies have the same displacements, the twist taken out (within a part in 100
-// on the spring).
+// kgf·cm/rad (0.002 kN·m/rad) about its axis there. The free twist is held as a support would
+// hold it, so no variant throws its copy away, and the copies have the same displacements, the
+// twist taken out. The spring's copy differs a little: in second order the twist is not
+// unloaded, since the legs move the nodes sideways unequally and that sideways bending, coupled
+// with the vertical moment, turns the purlin against the spring. That torque grows as q²: under
+// 3 kgf/cm, below the critical load but near it (SegundaOrdemDaTercaNaMolaFracaAteACargaCritica),
+// the spring lets the purlin turn far and the cycles need more than ten to settle.
 TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
     for (const float q : {3.0f, 0.3f}) {
         std::vector<std::vector<double>> copias;
@@ -1238,8 +1242,7 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
             double translacao = 0, rotacao = 0;
             for (std::size_t i = 0; i < copias[0].size(); ++i)
                 (i % 6 < 3 ? translacao : rotacao) = std::max(i % 6 < 3 ? translacao : rotacao, std::fabs(copias[0][i]));
-            // The weak spring lets the twist's coupling with the bending move the purlin by a
-            // part in a thousand or so.
+            // The spring's turn moves the purlin by a part in a thousand or so.
             const double parte = k == 2 ? 1e-2 : 1e-4;
             for (std::size_t i = 0; i < copias[0].size(); ++i)
                 EXPECT_NEAR(copias[k][i], copias[0][i], parte * (i % 6 < 3 ? translacao : rotacao))
@@ -1260,22 +1263,24 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
 // moment's sideways curvature, so a span must be divided for its buckling to show. The program
 // agrees with that solve on both sides of each critical load: 0.7 of it converges, 1.1 of it is
 // unstable and the copy is discarded.
-TEST_F(CadeiaAnalise, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
-    const auto terca = [&](int porVao, float q) {
+TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
+    CPonto* inicio = nullptr;
+    const auto terca = [&](int porVao, double q) {
         v->NovoModelo();
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         Mensagens.Limpar();
         std::vector<CPonto*> apoios;
         for (int k = 0; k < 2 * porVao; ++k) {
             CLinha* b = BarraW200(600.0f * k / porVao, 0, 200, 600.0f * (k + 1) / porVao, 0, 200);
-            Distribuida(b, -q);
+            Distribuida(b, static_cast<float>(-q));
             if (k == 0) apoios.push_back(b->NoInicial);
             if ((k + 1) % porVao == 0) apoios.push_back(b->NoFinal);
         }
         for (CPonto* no : apoios)
             for (const auto& [ao, at] : {std::pair{-100.0f, -100.0f}, {100.0f, -100.0f}, {0.0f, 150.0f}})
                 std::fill_n(BarraDeTrelica(no->X, 0, 200, no->X + ao, at, 0, 5)->NoFinal->Restricoes, 3, 1);
-        apoios.front()->Molas[3] = 20.4f;
+        inicio = apoios.front();
+        inicio->Molas[3] = 20.4f;
     };
     const double L = 600, mao = std::sqrt(160 * 20.4 * E * 330 / std::pow(L, 5));
     EXPECT_NEAR(mao, 0.169, 1e-3);
@@ -1283,15 +1288,15 @@ TEST_F(CadeiaAnalise, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
         terca(porVao, 1);
         const double critica = FatorCriticoIndependente(*v->Modelo);
         SCOPED_TRACE(testing::Message() << porVao << " barra(s) por vão, carga crítica " << critica << " kgf/cm");
-        if (porVao == 1) EXPECT_NEAR(critica, 4.13, 0.01);
-        else EXPECT_NEAR(critica, 0.197, 1e-3);
+        EXPECT_NEAR(critica, porVao == 1 ? 4.13 : 0.197, porVao == 1 ? 0.01 : 1e-3);
         for (const double fracao : {0.7, 1.1}) {
             SCOPED_TRACE(testing::Message() << fracao << " da crítica");
-            terca(porVao, static_cast<float>(fracao * critica));
+            terca(porVao, fracao * critica);
             Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
             v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
             v->Modelo->Opcoes.MaxCiclos = 50;
             v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+            std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
             Analisar();
             std::string mensagens;
             for (const std::string& l : Mensagens.Linhas)
@@ -1301,6 +1306,9 @@ TEST_F(CadeiaAnalise, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
             EXPECT_EQ(mensagens.find("Instabilidade numérica detectada!") != std::string::npos, instavel) << legivel;
             EXPECT_EQ(mensagens.find("descartad") != std::string::npos, instavel) << legivel;
             EXPECT_EQ(mensagens.find("Solução convergiu no ciclo") != std::string::npos, !instavel) << legivel;
+            const std::vector<double> u = DeslocamentosNos(".r2DeslHip2");
+            ASSERT_FALSE(u.empty());
+            std::printf("porVao %d fracao %g giro %g\n", porVao, fracao, u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(inicio)) + 3]);
         }
     }
 }
