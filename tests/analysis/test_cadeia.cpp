@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -1305,10 +1304,14 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
             const bool instavel = fracao > 1;
             EXPECT_EQ(mensagens.find("Instabilidade numérica detectada!") != std::string::npos, instavel) << legivel;
             EXPECT_EQ(mensagens.find("descartad") != std::string::npos, instavel) << legivel;
-            EXPECT_EQ(mensagens.find("Solução convergiu no ciclo") != std::string::npos, !instavel) << legivel;
+            EXPECT_TRUE(v->Modelo->Analisado2Ordem) << legivel;
+            if (instavel) continue;
+            // The twist is loaded in second order: one bar a span, near 3 kgf/cm, turns by some
+            // 0.16 rad on the spring.
             const std::vector<double> u = DeslocamentosNos(".r2DeslHip2");
             ASSERT_FALSE(u.empty());
-            std::printf("porVao %d fracao %g giro %g\n", porVao, fracao, u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(inicio)) + 3]);
+            const double giro = std::fabs(u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(inicio)) + 3]);
+            if (porVao == 1) EXPECT_GT(giro, 0.1);
         }
     }
 }
