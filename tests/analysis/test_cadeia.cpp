@@ -1261,7 +1261,9 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
 // bars a span, and 4.13 with one: a single bar between nodes held sideways cannot take the
 // moment's sideways curvature, so a span must be divided for its buckling to show. The program
 // agrees with that solve on both sides of each critical load: 0.7 of it converges, 1.1 of it is
-// unstable and the copy is discarded.
+// unstable and the copy is discarded. Under 3 kgf/cm on one bar a span the copy is stable but
+// turns far on its spring, and ten cycles do not settle it: the copy is discarded as not
+// converged, not as unstable.
 TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
     CPonto* inicio = nullptr;
     const auto terca = [&](int porVao, double q) {
@@ -1288,12 +1290,20 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
         const double critica = FatorCriticoIndependente(*v->Modelo);
         SCOPED_TRACE(testing::Message() << porVao << " barra(s) por vão, carga crítica " << critica << " kgf/cm");
         EXPECT_NEAR(critica, porVao == 1 ? 4.13 : 0.197, porVao == 1 ? 0.01 : 1e-3);
-        for (const double fracao : {0.7, 1.1}) {
-            SCOPED_TRACE(testing::Message() << fracao << " da crítica");
-            terca(porVao, fracao * critica);
+        struct Caso {
+            double q;
+            int ciclos;
+            const char* veredito; // none: analysed
+        };
+        std::vector<Caso> casos = {{0.7 * critica, 50, nullptr}, {1.1 * critica, 50, "Instabilidade numérica detectada!"}};
+        // Under 3 kgf/cm the cycles close in by a factor of about 0.4 each: ten do not settle.
+        if (porVao == 1) casos.push_back({3, 10, "Solução não convergiu!"});
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.q << " kgf/cm, " << c.ciclos << " ciclos");
+            terca(porVao, c.q);
             Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
             v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
-            v->Modelo->Opcoes.MaxCiclos = 50;
+            v->Modelo->Opcoes.MaxCiclos = c.ciclos;
             v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
             std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
             Analisar();
@@ -1301,11 +1311,11 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
             for (const std::string& l : Mensagens.Linhas)
                 mensagens += l + "\n";
             const std::string legivel = plat::AnsiParaUtf8(mensagens);
-            const bool instavel = fracao > 1;
-            EXPECT_EQ(mensagens.find("Instabilidade numérica detectada!") != std::string::npos, instavel) << legivel;
-            EXPECT_EQ(mensagens.find("descartad") != std::string::npos, instavel) << legivel;
+            for (const char* veredito : {"Instabilidade numérica detectada!", "Solução não convergiu!"})
+                EXPECT_EQ(mensagens.find(veredito) != std::string::npos, c.veredito && std::string(c.veredito) == veredito) << legivel;
+            EXPECT_EQ(mensagens.find("descartad") != std::string::npos, c.veredito != nullptr) << legivel;
             EXPECT_TRUE(v->Modelo->Analisado2Ordem) << legivel;
-            if (instavel) continue;
+            if (c.veredito) continue;
             // The twist is loaded in second order: one bar a span, near 3 kgf/cm, turns by some
             // 0.16 rad on the spring.
             const std::vector<double> u = DeslocamentosNos(".r2DeslHip2");
