@@ -149,33 +149,39 @@ inline std::array<double, 3> Coordenadas(const CPonto& p, double milimetro = 0) 
     return c;
 }
 
-// The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
-// list order) under its concentrated loads of state 0 and its uniform distributed forces of
-// state 0 along a global axis (as their consistent end forces), by a dense solution of its own: the
-// textbook 3D frame element (no shear deformation) in local axes, released ends condensed out
-// one by one, truss bars axial only; restrained directions held at zero, and directions no bar
-// reaches (a node where every end is hinged) held at zero too, as unloaded; `giros` held as
-// they say; the coordinates as Coordenadas reads them. A bar in a horizontal plane (Z up) turns to global axes by the axes a bar without
-// roll has there (local z up, local y = z × x), bending about local y by Iy and about local z by
-// Iz; any other bar by any axes square to it, so it must bend alike about both axes.
-inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {},
-                                                              double milimetro = 0) {
+// A bar of a frame model as the dense solutions below take it: the textbook 3D frame element
+// (no shear deformation) in local axes, released ends condensed out one by one, truss bars axial
+// only; its uniform distributed forces of state 0 along a global axis as the end forces that
+// hold it clamped (wL/2 and wL²/12 in each local plane), in local axes; the coordinates as
+// Coordenadas reads them. A bar in a horizontal plane (Z up) turns to global axes by the axes a
+// bar without roll has there (local z up, local y = z × x), bending about local y by Iy and about
+// local z by Iz; any other bar by any axes square to it, so it must bend alike about both axes.
+struct BarraPorticoDensa {
+    bool Axial = false;
+    double L = 0;
+    double Kl[12][12] = {}; // local stiffness
+    double T[12][12] = {};  // local axes in global components, one block a node's translations or turns
+    double Pl[12] = {};     // the clamped bar's end loads, local
+    int Eq[12] = {};        // global equation of each local one (6 a node, node list order)
+};
+inline std::vector<BarraPorticoDensa> BarrasPorticoDensas(const CModelo& m, double milimetro = 0) {
     const CListaPontos& nos = m.Geometria.Nos;
-    const int n = 6 * nos.Count();
-    std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
-    const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
     const CListaLinhas& barras = m.Geometria.Barras;
+    std::vector<BarraPorticoDensa> todas(static_cast<std::size_t>(barras.Count()));
     for (int b = 0; b < barras.Count(); ++b) {
+        BarraPorticoDensa& x = todas[static_cast<std::size_t>(b)];
+        double(&kl)[12][12] = x.Kl;
+        double(&t)[12][12] = x.T;
+        double(&pl)[12] = x.Pl;
         const CLinha& barra = *barras.Barra(b);
         const S_DadosDimensionamento& s = *barra.Dimensionamento;
         const auto pi = Coordenadas(*barra.NoInicial, milimetro), pj = Coordenadas(*barra.NoFinal, milimetro);
         const double d[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
-        const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const bool axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
+        const double L = x.L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const bool axial = x.Axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
         EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << b + 1;
         const double E = barra.ModuloElasticidade, Iy = axial ? 0.0 : s.Iy, Iz = axial ? 0.0 : s.Iz;
         const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
-        double kl[12][12] = {};
         const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
         par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
         par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
@@ -203,14 +209,12 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
         }
         ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
         const double* eixos[3] = {ex, ey, ez};
-        double t[12][12] = {};
         for (int bloco = 0; bloco < 4; ++bloco)
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
                     t[3 * bloco + i][3 * bloco + j] = eixos[i][j];
         // The bar's uniform forces along global axes, as the end forces that hold a clamped bar
         // (wL/2 and wL²/12 in each local plane), in local axes.
-        double pl[12] = {};
         for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
             if (c.Barra != &barra || c.Estado != 0) continue;
@@ -244,23 +248,43 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
                 for (int i = 0; i < 12; ++i)
                     kl[i][r] = kl[r][i] = 0.0;
             }
-        int eq[12];
         const int ni = nos.IndexOf(barra.NoInicial), nj = nos.IndexOf(barra.NoFinal);
         for (int i = 0; i < 12; ++i)
-            eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
-        for (int i = 0; i < 12; ++i)
-            for (int j = 0; j < 12; ++j) {
-                double v = 0.0;
-                for (int p = 0; p < 12; ++p)
-                    for (int q = 0; q < 12; ++q)
-                        v += t[p][i] * kl[p][q] * t[q][j];
-                K(eq[i], eq[j]) += v;
-            }
+            x.Eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
+    }
+    return todas;
+}
+
+// Adds Tᵀ · kl · T of bar x (kl local, 12 × 12) to the dense n × n matrix k.
+inline void SomarBarraDensa(const BarraPorticoDensa& x, const double (&kl)[12][12], std::vector<double>& k, int n) {
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            double v = 0.0;
+            for (int p = 0; p < 12; ++p)
+                for (int q = 0; q < 12; ++q)
+                    v += x.T[p][i] * kl[p][q] * x.T[q][j];
+            k[static_cast<std::size_t>(x.Eq[i]) * n + x.Eq[j]] += v;
+        }
+}
+
+// The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
+// list order) under its concentrated loads of state 0 and its uniform distributed forces of
+// state 0 along a global axis, by a dense solution of its own of its bars (BarrasPorticoDensas);
+// restrained directions held at zero, and directions no bar reaches (a node where every end is
+// hinged) held at zero too, as unloaded; `giros` held as they say.
+inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {},
+                                                              double milimetro = 0) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const int n = 6 * nos.Count();
+    std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
+    const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
+    for (const BarraPorticoDensa& x : BarrasPorticoDensas(m, milimetro)) {
+        SomarBarraDensa(x, x.Kl, k, n);
         for (int i = 0; i < 12; ++i) {
             double v = 0.0;
             for (int p = 0; p < 12; ++p)
-                v += t[p][i] * pl[p];
-            f[eq[i]] += v;
+                v += x.T[p][i] * x.Pl[p];
+            f[x.Eq[i]] += v;
         }
     }
     for (int i = 0; i < m.Carregamentos.Concentradas.Count(); ++i) {
@@ -281,6 +305,127 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
                 K(r + p, r + q) += rigido * g.Eixo[p] * g.Eixo[q];
     }
     return ResolverDenso(k, f, 6, nos);
+}
+
+// The factor λ on the loads of state 0 at which a frame model of bars without torque buckles by
+// the textbook second-order work of its bars' end forces, from a dense linear solution of its own
+// (BarrasPorticoDensas, and the nodes' springs): the least λ at which K + λ·Kg stops being
+// positive definite (bisection on the signs of its pivots). Kg of a frame bar integrates, along
+// Hermite cubics for the bending and a linear twist φ, P (v'² + w'²) + P (Iy + Iz)/A φ'² (P the
+// tension) and the coupling of each bending moment with the twist and the other plane's
+// curvature, 2 My φ v'' − 2 Mz φ w'', the moments varying linearly between the end values as the
+// end forces alone give them; a truss bar gets P/L across. For a model without free motions; 0
+// when no λ up to 1e6 buckles it.
+inline double FatorCriticoIndependente(const CModelo& m) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const int n = 6 * nos.Count();
+    const std::vector<BarraPorticoDensa> barras = BarrasPorticoDensas(m);
+    std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0), kg(k.size(), 0.0);
+    for (const BarraPorticoDensa& x : barras) {
+        SomarBarraDensa(x, x.Kl, k, n);
+        for (int i = 0; i < 12; ++i)
+            for (int p = 0; p < 12; ++p)
+                f[x.Eq[i]] += x.T[p][i] * x.Pl[p];
+    }
+    for (int i = 0; i < nos.Count(); ++i)
+        for (int c = 0; c < 6; ++c)
+            k[static_cast<std::size_t>(6 * i + c) * n + 6 * i + c] += nos.No(i)->Molas[c];
+    std::vector<int> livres;
+    for (int e = 0; e < n; ++e) {
+        bool rigidez = false;
+        for (int j = 0; j < n && !rigidez; ++j)
+            rigidez = k[static_cast<std::size_t>(e) * n + j] != 0.0;
+        if (rigidez && !nos.No(e / 6)->Restricoes[e % 6]) livres.push_back(e);
+    }
+    std::vector<double> copia = k;
+    const std::vector<double> u = ResolverDenso(copia, f, 6, nos);
+    const CListaLinhas& lista = m.Geometria.Barras;
+    for (std::size_t b = 0; b < barras.size(); ++b) {
+        const BarraPorticoDensa& x = barras[b];
+        double ul[12] = {}, e[12] = {};
+        for (int i = 0; i < 12; ++i)
+            for (int p = 0; p < 12; ++p)
+                ul[i] += x.T[i][p] * u[x.Eq[p]];
+        for (int i = 0; i < 12; ++i) {
+            e[i] = -x.Pl[i];
+            for (int j = 0; j < 12; ++j)
+                e[i] += x.Kl[i][j] * ul[j];
+        }
+        const double P = (e[6] - e[0]) / 2, L = x.L;
+        double g[12][12] = {};
+        if (x.Axial) {
+            for (int i : {1, 2}) {
+                g[i][i] = g[i + 6][i + 6] = P / L;
+                g[i][i + 6] = g[i + 6][i] = -P / L;
+            }
+        } else {
+            const S_DadosDimensionamento& s = *lista.Barra(static_cast<int>(b))->Dimensionamento;
+            const double r2 = (static_cast<double>(s.Iy) + s.Iz) / s.Area;
+            // Five-point Gauss along the bar: every term is a polynomial of degree 4 at most.
+            const double pontos[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                      0.9061798459386640};
+            const double pesos[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+            for (int q = 0; q < 5; ++q) {
+                const double xi = (pontos[q] + 1) / 2, w = pesos[q] / 2 * L;
+                // Hermite slopes and curvatures of v (v, θz at each end: 1, 5, 7, 11) and w (w, θy
+                // = −w' at each end: 2, 4, 8, 10); the twist linear (3, 9).
+                const double d1[4] = {(-6 * xi + 6 * xi * xi) / L, 1 - 4 * xi + 3 * xi * xi, (6 * xi - 6 * xi * xi) / L,
+                                      3 * xi * xi - 2 * xi};
+                const double d2[4] = {(-6 + 12 * xi) / (L * L), (-4 + 6 * xi) / L, (6 - 12 * xi) / (L * L),
+                                      (6 * xi - 2) / L};
+                double v1[12] = {}, v2[12] = {}, w1[12] = {}, w2[12] = {}, fi[12] = {}, fi1[12] = {};
+                const int iv[4] = {1, 5, 7, 11}, iw[4] = {2, 4, 8, 10};
+                const double sw[4] = {1, -1, 1, -1};
+                for (int a = 0; a < 4; ++a) {
+                    v1[iv[a]] = d1[a], v2[iv[a]] = d2[a];
+                    w1[iw[a]] = sw[a] * d1[a], w2[iw[a]] = sw[a] * d2[a];
+                }
+                fi[3] = 1 - xi, fi[9] = xi, fi1[3] = -1 / L, fi1[9] = 1 / L;
+                const double My = -e[4] * (1 - xi) + e[10] * xi, Mz = -e[5] * (1 - xi) + e[11] * xi;
+                for (int i = 0; i < 12; ++i)
+                    for (int j = 0; j < 12; ++j)
+                        g[i][j] += w * (P * (v1[i] * v1[j] + w1[i] * w1[j] + r2 * fi1[i] * fi1[j]) +
+                                        My * (fi[i] * v2[j] + v2[i] * fi[j]) - Mz * (fi[i] * w2[j] + w2[i] * fi[j]));
+            }
+        }
+        SomarBarraDensa(x, g, kg, n);
+    }
+    // Negative pivots of K + λ·Kg over the free equations, -1 at a null one.
+    const int nl = static_cast<int>(livres.size());
+    const auto negativos = [&](double lambda) {
+        std::vector<double> a(static_cast<std::size_t>(nl) * nl);
+        for (int i = 0; i < nl; ++i)
+            for (int j = 0; j < nl; ++j) {
+                const std::size_t o = static_cast<std::size_t>(livres[i]) * n + livres[j];
+                a[static_cast<std::size_t>(i) * nl + j] = k[o] + lambda * kg[o];
+            }
+        int conta = 0;
+        for (int p = 0; p < nl; ++p) {
+            const double pivo = a[static_cast<std::size_t>(p) * nl + p];
+            if (pivo == 0.0) return -1;
+            if (pivo < 0.0) ++conta;
+            for (int i = p + 1; i < nl; ++i) {
+                const double c = a[static_cast<std::size_t>(i) * nl + p] / pivo;
+                if (c == 0.0) continue;
+                for (int j = p; j < nl; ++j)
+                    a[static_cast<std::size_t>(i) * nl + j] -= c * a[static_cast<std::size_t>(p) * nl + j];
+            }
+        }
+        return conta;
+    };
+    if (negativos(0.0) != 0) return 0.0;
+    double abaixo = 0.0, acima = 1e-3;
+    while (negativos(acima) == 0) {
+        abaixo = acima;
+        acima *= 2;
+        if (acima > 1e6) return 0.0;
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double meio = (abaixo + acima) / 2;
+        (negativos(meio) == 0 ? abaixo : acima) = meio;
+    }
+    return abaixo;
 }
 
 // The largest vertical distance (model length unit) of the bars' deflected axis, by the frame

@@ -1205,10 +1205,13 @@ TEST_F(LinhasTortas, CadeiaDeVaosRotuladosA0_50E110Graus) { Tabela(LinhaLivre::C
 
 // The purlin over three tripods along X (W 200, 3 and 0.3 kgf/cm down) in second order: its twist
 // free or held at its first node by a support, and under 0.3 kgf/cm by a spring of 20.4
-// kgf·cm/rad (0.002 kN·m/rad) about its axis there (under 3 kgf/cm the twist's coupling with the
-// bending overcomes so weak a spring). No load moves the twist, so no variant throws its copy
-// away, and the copies have the same displacements, the twist taken out (within a part in 100
-// on the spring).
+// kgf·cm/rad (0.002 kN·m/rad) about its axis there. The free twist is held as a support would
+// hold it, so no variant throws its copy away, and the copies have the same displacements, the
+// twist taken out. The spring's copy differs a little: in second order the twist is not
+// unloaded, since the legs move the nodes sideways unequally and that sideways bending, coupled
+// with the vertical moment, turns the purlin against the spring. That torque grows as q²: under
+// 3 kgf/cm, below the critical load but near it (SegundaOrdemDaTercaNaMolaFracaAteACargaCritica),
+// the spring lets the purlin turn far and the cycles need more than ten to settle.
 TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
     for (const float q : {3.0f, 0.3f}) {
         std::vector<std::vector<double>> copias;
@@ -1239,12 +1242,87 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
             double translacao = 0, rotacao = 0;
             for (std::size_t i = 0; i < copias[0].size(); ++i)
                 (i % 6 < 3 ? translacao : rotacao) = std::max(i % 6 < 3 ? translacao : rotacao, std::fabs(copias[0][i]));
-            // The weak spring lets the twist's coupling with the bending move the purlin by a
-            // part in a thousand or so.
+            // The spring's turn moves the purlin by a part in a thousand or so.
             const double parte = k == 2 ? 1e-2 : 1e-4;
             for (std::size_t i = 0; i < copias[0].size(); ++i)
                 EXPECT_NEAR(copias[k][i], copias[0][i], parte * (i % 6 < 3 ? translacao : rotacao))
                     << q << " " << k << " nó " << i / 6 + 1 << " direção " << i % 6;
+        }
+    }
+}
+
+// The purlin of two 6 m spans along X over three tripods (W 200, legs as MontarTercaSobreTripes
+// sets them), its twist held only by a spring of 20.4 kgf·cm/rad (0.002 kN·m/rad) about its axis
+// at its first node, each span of one bar or of two. In second order the bars' end moments couple
+// the bending with the twist, and a beam whose twist is held so weakly buckles sideways under a
+// small load: by hand, the twist φ nearly rigid (GJ/L is 500 times the spring) and the spans
+// bending sideways by the moment's own curvature φ·M/EIz, the spring's work k·φ² meets
+// φ²·∫M²/EIz, ∫M² = q²L⁵/160 over the two spans, so q = √(160·k·EIz/L⁵) = 0.169 kgf/cm. An
+// independent solve of the same terms (dense, its own geometric stiffness) gives 0.197 with two
+// bars a span, and 4.13 with one: a single bar between nodes held sideways cannot take the
+// moment's sideways curvature, so a span must be divided for its buckling to show. The program
+// agrees with that solve on both sides of each critical load: 0.7 of it converges, 1.1 of it is
+// unstable and the copy is discarded. Under 3 kgf/cm on one bar a span the copy is stable but
+// turns far on its spring, and ten cycles do not settle it: the copy is discarded as not
+// converged, not as unstable.
+TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
+    CPonto* inicio = nullptr;
+    const auto terca = [&](int porVao, double q) {
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        std::vector<CPonto*> apoios;
+        for (int k = 0; k < 2 * porVao; ++k) {
+            CLinha* b = BarraW200(600.0f * k / porVao, 0, 200, 600.0f * (k + 1) / porVao, 0, 200);
+            Distribuida(b, static_cast<float>(-q));
+            if (k == 0) apoios.push_back(b->NoInicial);
+            if ((k + 1) % porVao == 0) apoios.push_back(b->NoFinal);
+        }
+        for (CPonto* no : apoios)
+            for (const auto& [ao, at] : {std::pair{-100.0f, -100.0f}, {100.0f, -100.0f}, {0.0f, 150.0f}})
+                std::fill_n(BarraDeTrelica(no->X, 0, 200, no->X + ao, at, 0, 5)->NoFinal->Restricoes, 3, 1);
+        inicio = apoios.front();
+        inicio->Molas[3] = 20.4f;
+    };
+    const double L = 600, mao = std::sqrt(160 * 20.4 * E * 330 / std::pow(L, 5));
+    EXPECT_NEAR(mao, 0.169, 1e-3);
+    for (const int porVao : {1, 2}) {
+        terca(porVao, 1);
+        const double critica = FatorCriticoIndependente(*v->Modelo);
+        SCOPED_TRACE(testing::Message() << porVao << " barra(s) por vão, carga crítica " << critica << " kgf/cm");
+        EXPECT_NEAR(critica, porVao == 1 ? 4.13 : 0.197, porVao == 1 ? 0.01 : 1e-3);
+        struct Caso {
+            double q;
+            int ciclos;
+            const char* veredito; // none: analysed
+        };
+        std::vector<Caso> casos = {{0.7 * critica, 50, nullptr}, {1.1 * critica, 50, "Instabilidade numérica detectada!"}};
+        // Under 3 kgf/cm the cycles close in by a factor of about 0.4 each: ten do not settle.
+        if (porVao == 1) casos.push_back({3, 10, "Solução não convergiu!"});
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.q << " kgf/cm, " << c.ciclos << " ciclos");
+            terca(porVao, c.q);
+            Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+            v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+            v->Modelo->Opcoes.MaxCiclos = c.ciclos;
+            v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+            std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+            Analisar();
+            std::string mensagens;
+            for (const std::string& l : Mensagens.Linhas)
+                mensagens += l + "\n";
+            const std::string legivel = plat::AnsiParaUtf8(mensagens);
+            for (const char* veredito : {"Instabilidade numérica detectada!", "Solução não convergiu!"})
+                EXPECT_EQ(mensagens.find(veredito) != std::string::npos, c.veredito && std::string(c.veredito) == veredito) << legivel;
+            EXPECT_EQ(mensagens.find("descartad") != std::string::npos, c.veredito != nullptr) << legivel;
+            EXPECT_TRUE(v->Modelo->Analisado2Ordem) << legivel;
+            if (c.veredito) continue;
+            // The twist is loaded in second order: one bar a span, near 3 kgf/cm, turns by some
+            // 0.16 rad on the spring.
+            const std::vector<double> u = DeslocamentosNos(".r2DeslHip2");
+            ASSERT_FALSE(u.empty());
+            const double giro = std::fabs(u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(inicio)) + 3]);
+            if (porVao == 1) EXPECT_GT(giro, 0.1);
         }
     }
 }
