@@ -1322,7 +1322,9 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
             const std::vector<double> u = DeslocamentosNos(".r2DeslHip2");
             ASSERT_FALSE(u.empty());
             const double giro = std::fabs(u[6 * static_cast<std::size_t>(Geo().Nos.IndexOf(inicio)) + 3]);
-            if (porVao == 1) EXPECT_GT(giro, 0.1);
+            if (porVao == 1) {
+                EXPECT_GT(giro, 0.1);
+            }
         }
     }
 }
