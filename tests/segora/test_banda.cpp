@@ -292,7 +292,7 @@ TEST(SolucaoLinear, MecanismoDaAvisoComNoEBarraOuDirecao) {
     ASSERT_TRUE(Resolver(e));
     EXPECT_TRUE(e.TemMensagem("o nó 2 se desloca transversalmente à barra 1, que não tem rigidez nessa direção",
                               MSG_ERRO));
-    EXPECT_FALSE(e.TemMensagem("direção", MSG_ERRO));
+    EXPECT_FALSE(e.TemMensagem("na direção", MSG_ERRO));
     EXPECT_NEAR(e.Deslocamento(b, 0), 10 * L / (S.E * S.A), 1e-12);
 
     EstruturaTeste f(6, 1);
