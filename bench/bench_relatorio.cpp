@@ -32,6 +32,11 @@
 // two or three times the lines of one of the first: the ratio a line is what the place of a page
 // costs) (callgrind --toggle-collect=*PintarPaginas* for the instructions of the two alone);
 // BENCH_PINTURA=faixas also 100 pages out of every 200, each range's time a page and a line.
+// Both also print the report's end alone (its shortest run of last items that fills 200 pages)
+// and time its last 200 pages: the same pages as the whole's last 200, painted at a place a few
+// hundred pages from the start of a print, their ratio what the place of a page costs. And the
+// report's last table printed over and over to 2,000 pages or more: a print whose pages all hold
+// alike, its first 200 pages and its last timed.
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
@@ -305,14 +310,49 @@ long LinhasNasPaginas(const QTextDocument& texto, int de, int ate) {
     return n;
 }
 
+// The shortest run of the report's last items that lays out on `paginas` pages or more, laid out.
+std::unique_ptr<QTextDocument> FimDoRelatorio(const plat::DocumentoRico& doc, QSizeF pagina, int paginas) {
+    const auto dispor = [&](std::size_t itens) {
+        plat::DocumentoRico fim = doc;
+        fim.Itens.erase(fim.Itens.begin(), fim.Itens.end() - std::ptrdiff_t(itens));
+        return plat::DocumentoEmPaginas(fim, pagina, plat::EstilosComNome(fim, {"Titulo", "SubTitulo"}));
+    };
+    std::size_t de = 0, ate = doc.Itens.size(); // too few, enough
+    while (ate - de > 1) {
+        const std::size_t meio = (de + ate) / 2;
+        (dispor(meio)->pageCount() >= paginas ? ate : de) = meio;
+    }
+    return dispor(ate);
+}
+
+// The report's items from its last table on, repeated until they lay out on `paginas` pages or
+// more, laid out.
+std::unique_ptr<QTextDocument> UltimaTabelaRepetida(const plat::DocumentoRico& doc, QSizeF pagina, int paginas) {
+    std::size_t k = doc.Itens.size();
+    while (k > 0 && !std::holds_alternative<plat::Tabela>(doc.Itens[k - 1])) --k;
+    if (k == 0) return nullptr;
+    plat::DocumentoRico um = doc;
+    um.Itens.assign(doc.Itens.begin() + std::ptrdiff_t(k - 1), doc.Itens.end());
+    const auto estilos = plat::EstilosComNome(um, {"Titulo", "SubTitulo"});
+    plat::DocumentoRico muitos = um;
+    for (;;) {
+        auto texto = plat::DocumentoEmPaginas(muitos, pagina, estilos);
+        if (texto->pageCount() >= paginas) return texto;
+        // As many more times as the pages short call for, and one: two or three layouts.
+        const int vezes = int(muitos.Itens.size() / um.Itens.size()), faltam = paginas - texto->pageCount();
+        for (int vez = 0; vez <= faltam * vezes / std::max(texto->pageCount(), 1); ++vez)
+            muitos.Itens.insert(muitos.Itens.end(), um.Itens.begin(), um.Itens.end());
+    }
+}
+
 int MedirPintura(const Quadro& q, const std::string& pasta) {
     const auto r = Gerar(q, true, false);
     if (!r) return 1;
     QPrinter modelo(QPrinter::HighResolution);
     modelo.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const QSizeF pagina = modelo.pageRect(QPrinter::Millimeter).size();
     const double t0 = Processador();
-    const auto texto = plat::DocumentoEmPaginas(r->Linear, modelo.pageRect(QPrinter::Millimeter).size(),
-                                                plat::EstilosComNome(r->Linear, {"Titulo", "SubTitulo"}));
+    const auto texto = plat::DocumentoEmPaginas(r->Linear, pagina, plat::EstilosComNome(r->Linear, {"Titulo", "SubTitulo"}));
     const int paginas = texto->pageCount();
     const double disposicao = Processador() - t0;
     constexpr int Bloco = 200;
@@ -335,6 +375,25 @@ int MedirPintura(const Quadro& q, const std::string& pasta) {
                 NomeQuadro(q).c_str(), r->Barras, paginas, disposicao, Bloco, primeiras, 1000 * primeiras / Bloco,
                 1e6 * primeiras / linhasPrimeiras, Bloco, ultimas, 1000 * ultimas / Bloco, 1e6 * ultimas / linhasUltimas,
                 ultimas / primeiras, (ultimas / linhasUltimas) / (primeiras / linhasPrimeiras));
+    const auto fim = FimDoRelatorio(r->Linear, pagina, Bloco);
+    const int n = fim->pageCount();
+    const double antes = PintarPaginas(*fim, pasta + "/fim.pdf", n - Bloco + 1, n);
+    const double linhasAntes = double(LinhasNasPaginas(*fim, n - Bloco + 1, n));
+    std::printf("paint    the report's end alone, %d pages: its last %d pages %7.3f s (%5.1f ms a page, %4.1f us a line, "
+                "%.0f lines against the whole's %.0f)  the whole's last %d against them x%4.2f, a line x%4.2f\n",
+                n, Bloco, antes, 1000 * antes / Bloco, 1e6 * antes / linhasAntes, linhasAntes, linhasUltimas, Bloco,
+                ultimas / antes, (ultimas / linhasUltimas) / (antes / linhasAntes));
+    const auto repetida = UltimaTabelaRepetida(r->Linear, pagina, 2000);
+    if (!repetida) return 0;
+    const int m = repetida->pageCount();
+    const double inicio = PintarPaginas(*repetida, pasta + "/repetida.pdf", 1, Bloco),
+                 final = PintarPaginas(*repetida, pasta + "/repetida.pdf", m - Bloco + 1, m);
+    const double linhasInicio = double(LinhasNasPaginas(*repetida, 1, Bloco)),
+                 linhasFinal = double(LinhasNasPaginas(*repetida, m - Bloco + 1, m));
+    std::printf("paint    the last table over and over, %d pages: first %d pages %7.3f s (%5.1f ms a page, %4.1f us a line)  "
+                "last %d pages %7.3f s (%5.1f ms a page, %4.1f us a line)  last/first x%4.2f, a line x%4.2f\n",
+                m, Bloco, inicio, 1000 * inicio / Bloco, 1e6 * inicio / linhasInicio, Bloco, final, 1000 * final / Bloco,
+                1e6 * final / linhasFinal, final / inicio, (final / linhasFinal) / (inicio / linhasInicio));
     return 0;
 }
 
