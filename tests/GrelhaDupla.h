@@ -3,6 +3,7 @@
 // model by a solution of their own (independent of the analysis library), for the tests that
 // run both.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -136,15 +137,138 @@ struct GiroPreso {
     double Eixo[3];
 };
 
+// One bar of a frame model in global axes: its stiffness, the end forces that hold it clamped
+// under its uniform distributed forces of state 0 along a global axis, and the equations of its
+// ends (node i at 6i … 6i + 5, node list order): the textbook 3D frame element (no shear
+// deformation) in local axes, released ends condensed out one by one, truss bars axial only. A
+// bar in a horizontal plane (Z up) turns to global axes by the axes a bar without roll has there
+// (local z up, local y = z × x), bending about local y by Iy and about local z by Iz; any other
+// bar by any axes square to it, so it must bend alike about both axes.
+struct ElementoPortico {
+    double K[12][12] = {};
+    double P[12] = {};
+    int Eq[12] = {};
+};
+inline ElementoPortico MontarElementoPortico(const CModelo& m, const CLinha& barra) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const S_DadosDimensionamento& s = *barra.Dimensionamento;
+    const double d[3] = {static_cast<double>(barra.NoFinal->X) - barra.NoInicial->X,
+                         static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
+                         static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z};
+    const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const bool axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
+    EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << m.Geometria.Barras.IndexOf(&barra) + 1;
+    const double E = barra.ModuloElasticidade, Iy = axial ? 0.0 : s.Iy, Iz = axial ? 0.0 : s.Iz;
+    const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
+    double kl[12][12] = {};
+    const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
+    par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
+    par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
+    // Bending in the local xy plane (v, θz) about z and in xz (w, θy) about y, the signs of
+    // each plane.
+    double a = 12 * E * Iz / (L * L * L), c = 6 * E * Iz / (L * L), e4 = 4 * E * Iz / L, e2 = 2 * E * Iz / L;
+    par(1, 1, a), par(7, 7, a), par(1, 7, -a), par(1, 5, c), par(1, 11, c), par(5, 7, -c), par(7, 11, -c);
+    par(5, 5, e4), par(11, 11, e4), par(5, 11, e2);
+    a = 12 * E * Iy / (L * L * L), c = 6 * E * Iy / (L * L), e4 = 4 * E * Iy / L, e2 = 2 * E * Iy / L;
+    par(2, 2, a), par(8, 8, a), par(2, 8, -a), par(2, 4, -c), par(2, 10, -c), par(4, 8, c), par(8, 10, c);
+    par(4, 4, e4), par(10, 10, e4), par(4, 10, e2);
+    // Local axes: x along the bar; z up in a horizontal plane, else any pair square to it.
+    double ex[3], ey[3], ez[3];
+    for (int q = 0; q < 3; ++q)
+        ex[q] = d[q] / L;
+    if (horizontal) {
+        ez[0] = ez[1] = 0.0, ez[2] = 1.0;
+    } else {
+        const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
+        ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
+        ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
+        const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
+        for (double& v : ez)
+            v /= nz;
+    }
+    ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
+    const double* eixos[3] = {ex, ey, ez};
+    double t[12][12] = {};
+    for (int bloco = 0; bloco < 4; ++bloco)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                t[3 * bloco + i][3 * bloco + j] = eixos[i][j];
+    // The bar's uniform forces along global axes, as the end forces that hold a clamped bar
+    // (wL/2 and wL²/12 in each local plane), in local axes.
+    double pl[12] = {};
+    for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
+        const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
+        if (c.Barra != &barra || c.Estado != 0) continue;
+        const bool uniforme = c.DeForca && c.Forma == 1 && c.Qi == c.Qf && c.Eixo >= EIXO_GLOBAL_X &&
+                              c.Eixo <= EIXO_GLOBAL_Z;
+        EXPECT_TRUE(uniforme) << "barra " << m.Geometria.Barras.IndexOf(&barra) + 1
+                              << ": only uniform forces along a global axis";
+        if (!uniforme) continue;
+        double w[3] = {};
+        for (int q = 0; q < 3; ++q)
+            w[q] = c.Qi * eixos[q][c.Eixo - EIXO_GLOBAL_X];
+        for (int ponta = 0; ponta < 2; ++ponta) {
+            const double sinal = ponta == 0 ? 1.0 : -1.0;
+            for (int q = 0; q < 3; ++q)
+                pl[6 * ponta + q] += w[q] * L / 2;
+            pl[6 * ponta + 4] -= sinal * w[2] * L * L / 12;
+            pl[6 * ponta + 5] += sinal * w[1] * L * L / 12;
+        }
+    }
+    if (!axial)
+        for (int r = 0; r < 12; ++r) {
+            if (!barra.Liberacoes[r]) continue;
+            const double p = kl[r][r];
+            if (p != 0.0) {
+                for (int i = 0; i < 12; ++i)
+                    if (i != r) pl[i] -= kl[i][r] * pl[r] / p;
+                for (int i = 0; i < 12; ++i)
+                    for (int j = 0; j < 12; ++j)
+                        if (i != r && j != r) kl[i][j] -= kl[i][r] * kl[r][j] / p;
+            }
+            pl[r] = 0.0;
+            for (int i = 0; i < 12; ++i)
+                kl[i][r] = kl[r][i] = 0.0;
+        }
+    ElementoPortico el;
+    const int ni = nos.IndexOf(barra.NoInicial), nj = nos.IndexOf(barra.NoFinal);
+    for (int i = 0; i < 12; ++i)
+        el.Eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
+    double kt[12][12] = {};
+    for (int p = 0; p < 12; ++p)
+        for (int j = 0; j < 12; ++j)
+            for (int q = 0; q < 12; ++q)
+                kt[p][j] += kl[p][q] * t[q][j];
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j)
+            for (int p = 0; p < 12; ++p)
+                el.K[i][j] += t[p][i] * kt[p][j];
+        for (int p = 0; p < 12; ++p)
+            el.P[i] += t[p][i] * pl[p];
+    }
+    return el;
+}
+
+// The forces (global axes) that the bar's ends put on its nodes under the displacements `u` of
+// DeslocamentosPorticoIndependentes: minus the forces that hold it there.
+inline std::array<double, 12> ForcasDaBarraNosNos(const CModelo& m, const CLinha& barra, const std::vector<double>& u) {
+    const ElementoPortico el = MontarElementoPortico(m, barra);
+    std::array<double, 12> f{};
+    for (int i = 0; i < 12; ++i) {
+        double v = -el.P[i];
+        for (int j = 0; j < 12; ++j)
+            v += el.K[i][j] * u[static_cast<std::size_t>(el.Eq[j])];
+        f[static_cast<std::size_t>(i)] = -v;
+    }
+    return f;
+}
+
 // The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
 // list order) under its concentrated loads of state 0 and its uniform distributed forces of
-// state 0 along a global axis (as their consistent end forces), by a dense solution of its own: the
-// textbook 3D frame element (no shear deformation) in local axes, released ends condensed out
-// one by one, truss bars axial only; restrained directions held at zero, and directions no bar
-// reaches (a node where every end is hinged) held at zero too, as unloaded; `giros` held as
-// they say. A bar in a horizontal plane (Z up) turns to global axes by the axes a bar without
-// roll has there (local z up, local y = z × x), bending about local y by Iy and about local z by
-// Iz; any other bar by any axes square to it, so it must bend alike about both axes.
+// state 0 along a global axis (as their consistent end forces), by a dense solution of its own
+// over the bars of MontarElementoPortico; restrained directions held at zero, and directions no
+// bar reaches (a node where every end is hinged) held at zero too, as unloaded; `giros` held as
+// they say.
 inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 6 * nos.Count();
@@ -152,102 +276,11 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
     const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
     const CListaLinhas& barras = m.Geometria.Barras;
     for (int b = 0; b < barras.Count(); ++b) {
-        const CLinha& barra = *barras.Barra(b);
-        const S_DadosDimensionamento& s = *barra.Dimensionamento;
-        const double d[3] = {static_cast<double>(barra.NoFinal->X) - barra.NoInicial->X,
-                             static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
-                             static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z};
-        const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const bool axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
-        EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << b + 1;
-        const double E = barra.ModuloElasticidade, Iy = axial ? 0.0 : s.Iy, Iz = axial ? 0.0 : s.Iz;
-        const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
-        double kl[12][12] = {};
-        const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
-        par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
-        par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
-        // Bending in the local xy plane (v, θz) about z and in xz (w, θy) about y, the signs of
-        // each plane.
-        double a = 12 * E * Iz / (L * L * L), c = 6 * E * Iz / (L * L), e4 = 4 * E * Iz / L, e2 = 2 * E * Iz / L;
-        par(1, 1, a), par(7, 7, a), par(1, 7, -a), par(1, 5, c), par(1, 11, c), par(5, 7, -c), par(7, 11, -c);
-        par(5, 5, e4), par(11, 11, e4), par(5, 11, e2);
-        a = 12 * E * Iy / (L * L * L), c = 6 * E * Iy / (L * L), e4 = 4 * E * Iy / L, e2 = 2 * E * Iy / L;
-        par(2, 2, a), par(8, 8, a), par(2, 8, -a), par(2, 4, -c), par(2, 10, -c), par(4, 8, c), par(8, 10, c);
-        par(4, 4, e4), par(10, 10, e4), par(4, 10, e2);
-        // Local axes: x along the bar; z up in a horizontal plane, else any pair square to it.
-        double ex[3], ey[3], ez[3];
-        for (int q = 0; q < 3; ++q)
-            ex[q] = d[q] / L;
-        if (horizontal) {
-            ez[0] = ez[1] = 0.0, ez[2] = 1.0;
-        } else {
-            const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
-            ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
-            ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
-            const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
-            for (double& v : ez)
-                v /= nz;
-        }
-        ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
-        const double* eixos[3] = {ex, ey, ez};
-        double t[12][12] = {};
-        for (int bloco = 0; bloco < 4; ++bloco)
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    t[3 * bloco + i][3 * bloco + j] = eixos[i][j];
-        // The bar's uniform forces along global axes, as the end forces that hold a clamped bar
-        // (wL/2 and wL²/12 in each local plane), in local axes.
-        double pl[12] = {};
-        for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
-            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
-            if (c.Barra != &barra || c.Estado != 0) continue;
-            const bool uniforme = c.DeForca && c.Forma == 1 && c.Qi == c.Qf && c.Eixo >= EIXO_GLOBAL_X &&
-                                  c.Eixo <= EIXO_GLOBAL_Z;
-            EXPECT_TRUE(uniforme) << "barra " << b + 1 << ": only uniform forces along a global axis";
-            if (!uniforme) continue;
-            double w[3] = {};
-            for (int q = 0; q < 3; ++q)
-                w[q] = c.Qi * eixos[q][c.Eixo - EIXO_GLOBAL_X];
-            for (int ponta = 0; ponta < 2; ++ponta) {
-                const double sinal = ponta == 0 ? 1.0 : -1.0;
-                for (int q = 0; q < 3; ++q)
-                    pl[6 * ponta + q] += w[q] * L / 2;
-                pl[6 * ponta + 4] -= sinal * w[2] * L * L / 12;
-                pl[6 * ponta + 5] += sinal * w[1] * L * L / 12;
-            }
-        }
-        if (!axial)
-            for (int r = 0; r < 12; ++r) {
-                if (!barra.Liberacoes[r]) continue;
-                const double p = kl[r][r];
-                if (p != 0.0) {
-                    for (int i = 0; i < 12; ++i)
-                        if (i != r) pl[i] -= kl[i][r] * pl[r] / p;
-                    for (int i = 0; i < 12; ++i)
-                        for (int j = 0; j < 12; ++j)
-                            if (i != r && j != r) kl[i][j] -= kl[i][r] * kl[r][j] / p;
-                }
-                pl[r] = 0.0;
-                for (int i = 0; i < 12; ++i)
-                    kl[i][r] = kl[r][i] = 0.0;
-            }
-        int eq[12];
-        const int ni = nos.IndexOf(barra.NoInicial), nj = nos.IndexOf(barra.NoFinal);
-        for (int i = 0; i < 12; ++i)
-            eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
-        for (int i = 0; i < 12; ++i)
-            for (int j = 0; j < 12; ++j) {
-                double v = 0.0;
-                for (int p = 0; p < 12; ++p)
-                    for (int q = 0; q < 12; ++q)
-                        v += t[p][i] * kl[p][q] * t[q][j];
-                K(eq[i], eq[j]) += v;
-            }
+        const ElementoPortico el = MontarElementoPortico(m, *barras.Barra(b));
         for (int i = 0; i < 12; ++i) {
-            double v = 0.0;
-            for (int p = 0; p < 12; ++p)
-                v += t[p][i] * pl[p];
-            f[eq[i]] += v;
+            for (int j = 0; j < 12; ++j)
+                K(el.Eq[i], el.Eq[j]) += el.K[i][j];
+            f[el.Eq[i]] += el.P[i];
         }
     }
     for (int i = 0; i < m.Carregamentos.Concentradas.Count(); ++i) {

@@ -21,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "C_Carga.h"
 #include "C_Modelo.h"
 
@@ -30,7 +32,7 @@ using Ponto = std::array<float, 3>;
 constexpr float kN = 101.9716f; // kgf; lengths in cm
 
 enum class Forma { Plana, DuasAguas, UmaAgua, Fink, Tesoura, Arco };
-enum class Alma { Pratt, Howe, Warren, WarrenMontantes, UmSentido };
+enum class Alma { Pratt, Howe, Warren, WarrenMontantes, UmSentido, K, Subdividida };
 enum class Montagem { Unica, Cruzadas, Caixao, Triangular, Cobertura, SobrePilares, Joelhos };
 enum class Carga { Topo, BanzoInferior, Cruzamento, Atravessada };
 enum class Membro { Nenhum, Poste, Pendural, PosteEPendural };
@@ -64,6 +66,10 @@ inline const char* Nome(Alma a) {
         return "Warren with verticals";
     case Alma::UmSentido:
         return "every diagonal one way";
+    case Alma::K:
+        return "K";
+    case Alma::Subdividida:
+        return "subdivided Pratt";
     }
     return "?";
 }
@@ -88,6 +94,7 @@ struct Layout {
     bool contraventamentoVertical = false; // a roof's plane of end verticals X-braced in two bays
     bool apoioCentral = false;             // a truss on columns: a third column at midspan
     float posicaoMembro = 0.5f;            // of the post and the hanger, along the span
+    std::vector<int> paineisAbertos = {};  // panels left without a diagonal (from 0)
 
     std::string Descricao() const {
         std::string s = familia + ": " + Nome(forma);
@@ -98,6 +105,8 @@ struct Layout {
             s += talao > 0 ? ", heel " + std::to_string(static_cast<int>(talao)) + " cm" : ", no heel";
         s += ", depth " + std::to_string(static_cast<int>(altura)) + " cm";
         if (almaDeTrelica) s += ", web of truss bars";
+        for (int p : paineisAbertos)
+            s += ", panel " + std::to_string(p + 1) + " without a diagonal";
         s += ", " + std::to_string(graus) + " degrees in plan";
         const char* membros[] = {"", ", post", ", hanger", ", post and hanger"};
         s += membros[static_cast<int>(membro)];
@@ -228,7 +237,9 @@ public:
         } else {
             for (int i = 0; i <= n; ++i)
                 sBase.push_back(L * static_cast<float>(i) / static_cast<float>(n));
-            sTopo = sBase;
+            // A subdivided truss's top chord has its nodes at the main panel points only.
+            for (int i = 0; i <= n; ++i)
+                if (l.alma != Alma::Subdividida || i % 2 == 0) sTopo.push_back(sBase[static_cast<std::size_t>(i)]);
         }
         const auto pTopo = [&](float s) { return ponto(s, zTopo(s)); };
         const auto pBase = [&](float s) { return ponto(s, zBase(s)); };
@@ -252,11 +263,23 @@ public:
                     return;
             t.alma.push_back(Barra(p, q, tipoAlma));
         };
-        // The verticals (a Fink's and a Warren's at their ends only, with a heel).
+        // Half way up a vertical: where a K's diagonals meet.
+        const auto pMeio = [&](float s) { return ponto(s, (zTopo(s) + zBase(s)) / 2); };
+        // The verticals (a Fink's and a Warren's at their ends only, with a heel); a K's inner ones
+        // in two halves.
         for (float s : sTopo)
             if (std::find(sBase.begin(), sBase.end(), s) != sBase.end() &&
-                (l.forma != Forma::Fink && l.alma != Alma::Warren ? true : s == 0 || s == L))
-                alma(pBase(s), pTopo(s));
+                (l.forma != Forma::Fink && l.alma != Alma::Warren ? true : s == 0 || s == L)) {
+                if (l.alma == Alma::K && s != 0 && s != L) {
+                    alma(pBase(s), pMeio(s));
+                    alma(pMeio(s), pTopo(s));
+                } else {
+                    alma(pBase(s), pTopo(s));
+                }
+            }
+        const auto aberto = [&](int p) {
+            return std::find(l.paineisAbertos.begin(), l.paineisAbertos.end(), p) != l.paineisAbertos.end();
+        };
         if (l.forma == Forma::Fink) {
             // With a heel, its end panels closed by a diagonal.
             if (talao) {
@@ -277,8 +300,36 @@ public:
                 else
                     alma(pTopo(a), pBase(b));
             }
+        } else if (l.alma == Alma::K) {
+            // Each panel's two diagonals run from the ends of its outer vertical to the middle of
+            // its inner one (nearer midspan).
+            for (int p = 0; p < n; ++p) {
+                if (aberto(p)) continue;
+                const float a = sBase[static_cast<std::size_t>(p)], b = sBase[static_cast<std::size_t>(p) + 1];
+                const bool primeiraMetade = 2 * p < n;
+                const float fora = primeiraMetade ? a : b, dentro = primeiraMetade ? b : a;
+                alma(pTopo(fora), pMeio(dentro));
+                alma(pBase(fora), pMeio(dentro));
+            }
+        } else if (l.alma == Alma::Subdividida) {
+            // Each main panel (two of the bottom chord's) has a Pratt diagonal falling to midspan,
+            // held at its middle by a half vertical from the bottom chord and a strut to the top
+            // node at the panel's inner end.
+            for (int p = 0; p + 1 < n; p += 2) {
+                if (aberto(p / 2)) continue;
+                const float a = sBase[static_cast<std::size_t>(p)], m = sBase[static_cast<std::size_t>(p) + 1],
+                            b = sBase[static_cast<std::size_t>(p) + 2];
+                const bool primeiraMetade = 2 * p < n;
+                const Ponto alto = pTopo(primeiraMetade ? a : b), baixo = pBase(primeiraMetade ? b : a);
+                const Ponto meio{(alto[0] + baixo[0]) / 2, (alto[1] + baixo[1]) / 2, (alto[2] + baixo[2]) / 2};
+                alma(alto, meio);
+                alma(meio, baixo);
+                alma(pBase(m), meio);
+                alma(meio, pTopo(primeiraMetade ? b : a));
+            }
         } else {
             for (int p = 0; p < n; ++p) {
+                if (aberto(p)) continue;
                 const float a = sBase[static_cast<std::size_t>(p)],
                             b = sBase[static_cast<std::size_t>(p) + 1];
                 const bool primeiraMetade = 2 * p < n;
@@ -326,7 +377,6 @@ public:
         return std::fabs(no.X - p[0]) + std::fabs(no.Y - p[1]) + std::fabs(no.Z - p[2]) < 0.5f;
     }
 
-private:
     // The bars of a member the check reads: level frame bars.
     static std::vector<CLinha*> Verificadas(const std::vector<CLinha*>& barras) {
         std::vector<CLinha*> v;
@@ -399,6 +449,7 @@ private:
             CarregarTopo(t, 10 * kN);
     }
 
+private:
     std::vector<Grupo> Unica(const Layout& l) {
         const Trelica t = MontarTrelica(l, [&](float s, float z) { return NoPlano(l.graus, s, 0, z); });
         Apoiar(t, l.graus);
@@ -777,29 +828,26 @@ inline std::vector<Layout> Tabela() {
                 t.push_back(l);
             }
 
+    // The four rows turn through the three angles in plan: 30 and 60 degrees for one bay, 60
+    // and 0 for two.
     for (int vaos : {1, 2})
         for (Membro m : {Membro::Nenhum, Membro::Poste})
             t.push_back({.familia = "knee braces",
-                         .graus = angulos[vaos + static_cast<int>(m)],
+                         .graus = angulos[(vaos + static_cast<int>(m)) % 3],
                          .membro = m,
                          .montagem = Montagem::Joelhos,
                          .trelicas = vaos});
     return t;
 }
 
-// The largest vertical distance (model length unit) of `membro`'s deflected axis from the
-// straight line between the displaced nodes a and b, every point read against that line at its
-// projection on a–b; `u` by node, six components a node (DeslocamentosPorticoIndependentes). Along
-// each bar: its ends' translations, plus across it the cubic of its ends' rotations (a frame
-// bar) and, under a uniform force along global z, the clamped bar's q·x²(L − x)²/24EI.
-inline double Sag(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                  const CPonto* a, const CPonto* b) {
+// Walks `membro`'s deflected axis, 201 points a bar, handing `ponto` each point's place (model
+// length unit) and vertical displacement; `u` by node, six components a node
+// (DeslocamentosPorticoIndependentes). Along each bar: its ends' translations, plus across it the
+// cubic of its ends' rotations (a frame bar) and, under a uniform force along global z, the
+// clamped bar's q·x²(L − x)²/24EI.
+inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                          const std::function<void(const double (&p)[3], double w)>& ponto) {
     const CListaPontos& nos = m.Geometria.Nos;
-    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
-    const double ab[3] = {static_cast<double>(b->X) - a->X, static_cast<double>(b->Y) - a->Y,
-                          static_cast<double>(b->Z) - a->Z};
-    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-    double maior = 0;
     for (const CLinha* barra : membro) {
         const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
                           j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
@@ -830,6 +878,10 @@ inline double Sag(const CModelo& m, const std::vector<double>& u, const std::vec
         }
         const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
         const bool flexao = barra->Tipo != 3;
+        // The cubic holds for a bar that turns with its nodes: none is released in bending.
+        EXPECT_TRUE(!flexao || !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] ||
+                                 barra->Liberacoes[11]))
+            << "bar " << m.Geometria.Barras.IndexOf(barra) + 1 << " is released: its shape is not read here";
         for (int k = 0; k <= 200; ++k) {
             const double s = k / 200.0;
             const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
@@ -840,13 +892,38 @@ inline double Sag(const CModelo& m, const std::vector<double>& u, const std::vec
                 w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
                 w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
             }
-            const double p[3] = {barra->NoInicial->X + s * L * e[0] - a->X,
-                                 barra->NoInicial->Y + s * L * e[1] - a->Y,
-                                 barra->NoInicial->Z + s * L * e[2] - a->Z};
-            const double t = (p[0] * ab[0] + p[1] * ab[1] + p[2] * ab[2]) / ab2;
-            maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
+            const double p[3] = {barra->NoInicial->X + s * L * e[0], barra->NoInicial->Y + s * L * e[1],
+                                 barra->NoInicial->Z + s * L * e[2]};
+            ponto(p, w);
         }
     }
+}
+
+// The largest vertical distance (model length unit) of `membro`'s deflected axis from the
+// straight line between the displaced nodes a and b, every point read against that line at its
+// projection on a–b (PercorrerEixo).
+inline double Sag(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                  const CPonto* a, const CPonto* b) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
+    const double ab[3] = {static_cast<double>(b->X) - a->X, static_cast<double>(b->Y) - a->Y,
+                          static_cast<double>(b->Z) - a->Z};
+    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    double maior = 0;
+    PercorrerEixo(m, u, membro, [&](const double (&p)[3], double w) {
+        const double t = ((p[0] - a->X) * ab[0] + (p[1] - a->Y) * ab[1] + (p[2] - a->Z) * ab[2]) / ab2;
+        maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
+    });
+    return maior;
+}
+
+// The largest vertical distance (model length unit) of `membro`'s deflected axis from the level
+// of the displaced node `raiz`: a cantilever's fall from its root.
+inline double Queda(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                    const CPonto* raiz) {
+    const double z = u[6 * static_cast<std::size_t>(m.Geometria.Nos.IndexOf(raiz)) + 2];
+    double maior = 0;
+    PercorrerEixo(m, u, membro, [&](const double (&)[3], double w) { maior = std::max(maior, std::fabs(w - z)); });
     return maior;
 }
 

@@ -1,0 +1,203 @@
+// The deflection check against the generated table of layouts and loads (FlechasGeradas.h): each
+// row built in the editor, analysed by the real analysis library and checked as the results page
+// checks it; every checked bar must read its member's deflection from the points that carry it,
+// worked from the layout and an independent solve of the same model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CadeiaAnalise.h"
+#include "FlechasGeradas.h"
+
+namespace {
+
+using namespace FlechasGeradas;
+
+// A family of the table, or a part of one (its rows `parte`, `parte + partes`, ...).
+struct Familia {
+    const char* familia;
+    const char* nome;
+    int parte = 0, partes = 1;
+};
+
+class FlechasGeradasBase : public CadeiaAnalise {
+protected:
+    Gerador NovoGerador() {
+        return Gerador({[this](const Ponto& p, const Ponto& q, int tipo) {
+                            CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(p[0], p[1], p[2], q[0], q[1], q[2], tipo));
+                            b->ModuloElasticidade = static_cast<float>(EAco);
+                            b->ModuloCisalhamento = G;
+                            S_DadosDimensionamento& d = *b->Dimensionamento;
+                            d.Area = W200.area, d.Iy = W200.iy, d.Iz = W200.iz, d.Ix = W200.ix;
+                            return b;
+                        },
+                        [](CPonto* no, std::array<int, 6> c) { Vincular(no, c); },
+                        [this](CPonto* no, int componente, float valor) { Concentrada(no, componente, valor, 0); },
+                        [this](CLinha* b, float q) { Distribuida(b, q); }});
+    }
+    CGeometria& Geo() { return v->Modelo->Geometria; }
+    // A row built on a new model, analysed in one combination and checked; what is off, with the
+    // worst ratios of reading to expectation.
+    Resultado VerificarLinha(const Linha& l) {
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        Gerador g = NovoGerador();
+        const std::vector<Faixa> faixas = l.montar(g);
+        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        Executar({"ANAL"});
+        if (!v->Modelo->Analisado) return {"\n    not analysed", 0, 0, 0};
+        v->CalcularFlechas(0);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas), [this](const CLinha& b) { return v->RazaoFlecha(b); });
+    }
+};
+
+class TabelaGeradaDeFlechas : public FlechasGeradasBase, public ::testing::WithParamInterface<Familia> {};
+class AncorasDaTabelaDeFlechas : public FlechasGeradasBase {};
+
+// What the table expects, worked by hand on a few layouts of each family its builders make:
+// every member's reading (from the independent solve and the points that carry it) against its
+// closed form. E = 20500 kN/cm²; W 200: I = 2611 cm⁴, A = 34.2 cm²; W 310: I = 8581 cm⁴; W 410:
+// I = 15690 cm⁴; W 530: I = 55157 cm⁴. Deflections in cm, the ratio to span / 250.
+TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
+    const double E = EAco / kN; // kN/cm²
+    const auto simples = [&](double w, double L, double I) { return 5 * w * std::pow(L, 4) / (384 * E * I); };
+    // The largest sag of a simple span under w with a sagging end moment M at x = L:
+    // v(x) = w·x(L³ − 2Lx² + x³)/24EI + M·x(L² − x²)/6EIL.
+    const auto comMomento = [&](double w, double M, double L, double I) {
+        double maior = 0;
+        for (int k = 0; k <= 2000; ++k) {
+            const double x = L * k / 2000.0;
+            maior = std::max(maior, std::fabs(w * x * (L * L * L - 2 * L * x * x + x * x * x) / (24 * E * I) +
+                                              M * x * (L * L - x * x) / (6 * E * I * L)));
+        }
+        return maior;
+    };
+    // Four equal spans, w (down, kN/cm) on each: the three-moment equation
+    // M(i-1) + 4 M(i) + M(i+1) = -(w(i) + w(i+1)) L²/4 for the inner supports' moments.
+    const auto tresMomentos = [](std::array<double, 4> w, double L) {
+        const double r[3] = {-(w[0] + w[1]) * L * L / 4, -(w[1] + w[2]) * L * L / 4, -(w[2] + w[3]) * L * L / 4};
+        // 4 M1 + M2 = r0; M1 + 4 M2 + M3 = r1; M2 + 4 M3 = r2.
+        const double m2 = (r[1] - r[0] / 4 - r[2] / 4) / (4 - 0.5);
+        return std::array<double, 3>{(r[0] - m2) / 4, m2, (r[2] - m2) / 4};
+    };
+    const std::array<double, 3> m = tresMomentos({-0.015, 0.03, 0.03, 0.03}, 600);
+    // A propped span (the two-span beam's by symmetry): q·x(L³ − 3Lx² + 2x³)/48EI at
+    // x = L(1 + √33)/16.
+    const auto apoiadaEngastada = [&](double w, double L, double I) {
+        const double x = L * (1 + std::sqrt(33.0)) / 16;
+        return w * x * (L * L * L - 3 * L * x * x + 2 * x * x * x) / (48 * E * I);
+    };
+    const struct {
+        const char* nome;
+        std::function<std::vector<Faixa>(Gerador&)> montar;
+        std::size_t faixa;   // the member read
+        double flecha, vao;  // its closed form (cm) and span (cm)
+        double tolerancia;
+    } casos[] = {
+        // Rafters equally loaded hinged on their columns: the purlins carry nothing, each rafter is
+        // a simple span, 5wL⁴/384EI = 3.358 cm for 4 kN/m over 12 m.
+        {"shed of equal frames, rafter 2", [](Gerador& g) { return Galpao(g, {4, 4, 4, 4}, 0, 1, true, 0); }, 1,
+         simples(0.04, 1200, 15690), 1200, 0.002},
+        // Equal cantilevers joined at their tips: the edge beam carries nothing, wL⁴/8EI = 0.3454
+        // cm for 6 kN/m over 3 m, over twice the length.
+        {"three equal canopy cantilevers, the middle one", [](Gerador& g) { return Marquise(g, {6, 6, 6}, W310, W200, 0); }, 1,
+         0.06 * std::pow(300.0, 4) / (8 * E * 8581), 600, 0.002},
+        // Two equal spans, 3 kN/m up on one and down on the other: no moment over the middle
+        // support, each a simple span: 0.9458 cm.
+        {"purlin of two spans loaded both ways, the first", [](Gerador& g) { return TercaContinua(g, {3, -3}, 0); }, 0,
+         simples(0.03, 600, 2611), 600, 0.002},
+        {"purlin of two spans loaded both ways, the second", [](Gerador& g) { return TercaContinua(g, {3, -3}, 0); }, 1,
+         simples(0.03, 600, 2611), 600, 0.002},
+        // Two equal spans under 3 kN/m: 0.00542 wL⁴/EI = 0.3934 cm.
+        {"purlin of two spans down", [](Gerador& g) { return TercaContinua(g, {-3, -3}, 0); }, 0,
+         apoiadaEngastada(0.03, 600, 2611), 600, 0.002},
+        // Four spans along Y, 1.5 kN/m up on the first and 3 down on the others: M1 = -72.3 kN.cm
+        // (-0.0067 qL² for q = 3 kN/m), the edge span bows up 0.503 cm.
+        {"purlin of four spans, the edge one under suction", [](Gerador& g) { return TercaContinua(g, {1.5f, -3, -3, -3}, 90); }, 0,
+         comMomento(-0.015, m[0], 600, 2611), 600, 0.002},
+        // Hinged on 3 m columns, two spans of 9 m under 12 kN/m: 7.966 cm (the columns' unequal
+        // shortening, 0.04 cm, moves it by 0.1 %).
+        {"W 200 over three columns hinged at their tops, 12 kN/m down",
+         [](Gerador& g) { return VigaSobrePilares(g, 2, 900, {-12}, 0, true, 0); }, 0, apoiadaEngastada(0.12, 900, 2611), 900, 0.005},
+        {"the same, 12 kN/m up and 80 kN at each head",
+         [](Gerador& g) { return VigaSobrePilares(g, 2, 900, {12}, 80, true, 0); }, 1, apoiadaEngastada(0.12, 900, 2611), 900, 0.005},
+        // W 310 beams framing into a W 530 girder: each a simple span of 6 m, 0.9593 cm; the girder
+        // under their ends' 30 kN at its quarter points and middle: 2.375 PL³/48EI = 2.269 cm.
+        {"W 310 beam framing into a W 530 girder", [](Gerador& g) { return VigasNaPrincipal(g, W530, W310, false, 0); }, 2,
+         simples(0.1, 600, 8581), 600, 0.005},
+        {"the W 530 girder", [](Gerador& g) { return VigasNaPrincipal(g, W530, W310, false, 0); }, 0,
+         2.375 * 30 * std::pow(1200.0, 3) / (48 * E * 55157), 1200, 0.005},
+        // A Pratt of six 2 m panels, 1.5 m deep, its web of rods, 10 kN at each top node, pinned and
+        // on a roller: by virtual work over the pin-jointed truss (EA = 701100 kN), half of
+        // Σ N·n·L: bottom chord 18667, top 42667, diagonals 15625, verticals 5625 kN·cm, so
+        // 2 × 82583 / 701100 = 0.2356 cm at the bottom middle node, and 0.0021 more at the top one
+        // over the middle post's shortening: 0.2377 cm. Its chords' bending stiffens it a little.
+        {"flat Pratt of six panels, web of rods",
+         [](Gerador& g) {
+             Layout l;
+             l.paineis = 6, l.altura = 150, l.talao = 100, l.almaDeTrelica = true;
+             return Trelica(g, l, Apoio::Simples);
+         },
+         0, 0.2377, 1200, 0.02},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        v->NovoModelo();
+        Gerador g = NovoGerador();
+        const std::vector<Faixa> faixas = c.montar(g);
+        ASSERT_LT(c.faixa, faixas.size());
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
+        const Razao r = Maior(*v->Modelo, u, faixas[c.faixa].leitura, v->Modelo->Opcoes.FlechaMaxima);
+        EXPECT_NEAR(r.flecha, c.flecha, c.tolerancia * c.flecha) << faixas[c.faixa].nome;
+        EXPECT_NEAR(r.vao, c.vao, 1e-6);
+    }
+}
+
+// Every row of the family: each checked bar within 1 % (a pitched truss's 3 %) of its member's
+// reading, or of its range; none low by more than that. A row off prints its layout and, a line
+// a bar, the bar's reading and what it must read.
+TEST_P(TabelaGeradaDeFlechas, CadaBarraLeOQueSustentaOMembro) {
+    const Familia f = GetParam();
+    int linhas = 0, erradas = 0, barras = 0;
+    double menor = 1, maior = 1;
+    std::string fora;
+    int i = 0;
+    for (const Linha& l : Tabela()) {
+        if (l.familia != f.familia || i++ % f.partes != f.parte) continue;
+        ++linhas;
+        const Resultado r = VerificarLinha(l);
+        barras += r.barras;
+        if (r.fora.empty()) continue;
+        ++erradas;
+        menor = std::min(menor, r.menor), maior = std::max(maior, r.maior);
+        fora += "\n  " + l.descricao + ":" + r.fora;
+    }
+    EXPECT_GT(linhas, 0);
+    EXPECT_GT(barras, linhas);
+    char resumo[200];
+    std::snprintf(resumo, sizeof resumo, "%s: %d of %d rows off, readings from %.2f to %.2f of what they must read",
+                  f.familia, erradas, linhas, menor, maior);
+    EXPECT_EQ(erradas, 0) << resumo << fora;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Familias, TabelaGeradaDeFlechas,
+    ::testing::Values(Familia{"trusses", "Trelicas1", 0, 4}, Familia{"trusses", "Trelicas2", 1, 4},
+                      Familia{"trusses", "Trelicas3", 2, 4}, Familia{"trusses", "Trelicas4", 3, 4},
+                      Familia{"open panels", "PaineisSemDiagonal1", 0, 2}, Familia{"open panels", "PaineisSemDiagonal2", 1, 2},
+                      Familia{"double-layer grids", "GrelhasDuplas"}, Familia{"braced roofs", "CoberturasContraventadas"},
+                      Familia{"beams over columns", "VigasSobrePilares"},
+                      Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
+                      Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
+                      Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"}),
+    [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
+
+} // namespace
