@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -60,9 +61,10 @@ inline constexpr double EAco = 20500 * kN;               // kgf/cm²
 // ratio of these spans (a span whose b is null is a cantilever from a, over its vao). `minima`,
 // when given: the least the bars may read, `leitura` then the most. `trelica`: the chords of one
 // truss span share it; the one whose own line (`linha`, from the span's supports) sags most reads
-// `leitura` exactly. `nos` and `apoios`: a beam's nodes from end to end, and at some of them the
-// bars of members that cross it there: each bar may read as little as its stretch between the
-// ends and the crossings whose bars push the beam up.
+// `leitura` exactly. `nos` and `cruzamentos`: a beam's nodes from end to end, and those of them
+// where other members cross it: each bar may read as little as its stretch between the beam's
+// ends and the crossings it leans on (where its bars push the node down: what crosses there
+// carries a share of it).
 struct Faixa {
     std::string nome;
     std::vector<CLinha*> barras;
@@ -72,7 +74,7 @@ struct Faixa {
     Trecho linha = {};
     double tolerancia = 0.01;
     std::vector<const CPonto*> nos = {};
-    std::map<const CPonto*, std::vector<CLinha*>> apoios = {};
+    std::set<const CPonto*> cruzamentos = {};
 };
 
 // What the builder needs from the test (TrelicasGeradas::Construtor) and the truss builder.
@@ -90,7 +92,9 @@ public:
     void Vincular(CPonto* no, std::array<int, 6> r) { c_.vincular(no, r); }
     void Forca(CPonto* no, int componente, float kNs) { c_.forca(no, componente, kNs * kN); }
     // kN/m along global z, up when positive.
-    void Distribuida(CLinha* b, float kNm) { c_.distribuida(b, kNm * kN / 100); }
+    void Distribuida(CLinha* b, float kNm) {
+        if (kNm != 0) c_.distribuida(b, kNm * kN / 100);
+    }
     TrelicasGeradas::Gerador& Trelicas() { return t_; }
 
 private:
@@ -277,6 +281,11 @@ inline std::vector<Faixa> Trelica(Gerador& g, const Layout& l, Apoio apoio) {
         break;
     }
     if (apoio != Apoio::SobreOutra) tg.Travar(l, t);
+    // A truss in a leaning plane is braced across at every top node, as a roof's bracing holds it
+    // (it stands along X or Y).
+    if (apoio == Apoio::Inclinada)
+        for (CPonto* n : t.topo)
+            n->Restricoes[l.graus % 180 == 0 ? 1 : 0] = 1;
     tg.Carregar(l, t);
     std::vector<Faixa> f = FaixasDaTrelica(t, apoios, l.graus, inclinada, id);
     if (apoio == Apoio::SobreOutra) {
@@ -381,6 +390,23 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
     for (std::size_t k = 0; k < linhas.size(); ++k) {
         const auto& l = linhas[k];
         const bool sup = l.front()->NoInicial->Z > 1;
+        // A line held up at its nodes between its ends (an edge on its supports) is carried by them:
+        // each stretch between two reads its own.
+        std::vector<std::size_t> apoios;
+        const std::vector<const CPonto*> nos = Nos(l);
+        for (std::size_t i = 1; i + 1 < nos.size(); ++i)
+            if (nos[i]->Restricoes[2]) apoios.push_back(i);
+        if (!apoios.empty()) {
+            apoios.insert(apoios.begin(), 0), apoios.push_back(nos.size() - 1);
+            for (std::size_t a = 0; a + 1 < apoios.size(); ++a) {
+                const std::vector<CLinha*> trecho(l.begin() + static_cast<std::ptrdiff_t>(apoios[a]),
+                                                  l.begin() + static_cast<std::ptrdiff_t>(apoios[a + 1]));
+                f.push_back({std::string(sup ? "top" : "bottom") + " line " + std::to_string(k + 1) + " between supports",
+                             trecho,
+                             {Propria(trecho)}});
+            }
+            continue;
+        }
         Faixa x{std::string(sup ? "top" : "bottom") + " line " + std::to_string(k + 1) + " from (" +
                     std::to_string(static_cast<int>(l.front()->NoInicial->X)) + ", " +
                     std::to_string(static_cast<int>(l.front()->NoInicial->Y)) + ")",
@@ -452,7 +478,11 @@ inline std::vector<Faixa> VigaSobrePilares(Gerador& g, int vaos, float vao, std:
         const float s = vao * static_cast<float>(k);
         CLinha* pilar = g.Barra(NoPlano(graus, s, 0, 0), NoPlano(graus, s, 0, altura));
         g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
-        if (rotulada) pilar->Liberacoes[10] = pilar->Liberacoes[11] = true;
+        // Hinged at its top: the beam's twist is held there (the beam runs along X or Y).
+        if (rotulada) {
+            pilar->Liberacoes[10] = pilar->Liberacoes[11] = true;
+            pilar->NoFinal->Restricoes[graus % 180 == 0 ? 3 : 4] = 1;
+        }
         cabecas.push_back(pilar->NoFinal);
         if (P != 0) g.Forca(pilar->NoFinal, 2, -P);
     }
@@ -550,6 +580,8 @@ inline std::vector<Faixa> Galpao(Gerador& g, std::vector<float> cargas, float ta
 // between the crossings that push it up.
 inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, float largura, Secao sx, Secao sy,
                                  float qx, float qy, float P, int graus) {
+    // A beam's stiffness at midspan as a simple span, 48EI/L³, of each direction.
+    const double rigidez[2] = {sx.iy / std::pow(comprimento, 3), sy.iy / std::pow(largura, 3)};
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
     std::vector<float> xs{0}, ys{0};
     for (int i = 1; i <= nx; ++i)
@@ -581,10 +613,8 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
                 g.Distribuida(b, -(e == 0 ? qx : qy));
             Faixa x{std::string(e == 0 ? "beam along X " : "beam along Y ") + std::to_string(k + 1), v, {Propria(v)}};
             x.nos = Nos(v);
-            for (const CPonto* n : x.nos)
-                for (const auto& w : ao[1 - e])
-                    for (CLinha* b : w)
-                        if (b->NoInicial == n || b->NoFinal == n) x.apoios[n].push_back(b);
+            // Only what is at least as stiff may carry it.
+            if (rigidez[1 - e] >= 0.99 * rigidez[e]) x.cruzamentos = {x.nos.begin() + 1, x.nos.end() - 1};
             f.push_back(x);
         }
     if (P != 0)
@@ -618,12 +648,9 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
         g.Vincular(b.front()->NoInicial, Pino(graus));
         if (atravessam) g.Vincular(b.back()->NoFinal, Rolete(graus));
         Faixa y{"beam " + std::to_string(k), b, {atravessam ? Propria(b) : Trecho{b, b.front()->NoInicial, n, 0}}};
-        if (atravessam) {
-            y.nos = Nos(b);
-            y.apoios[n] = {viga[static_cast<std::size_t>(k) - 1], viga[static_cast<std::size_t>(k)]};
-        }
-        for (CLinha* c : b)
-            if (c->NoInicial == n || c->NoFinal == n) x.apoios[n].push_back(c);
+        // The girder may carry it where it is at least as stiff (both span 12 m).
+        if (atravessam) y.nos = Nos(b), y.cruzamentos = principal.iy >= 0.99 * secundaria.iy ? std::set<const CPonto*>{n} : std::set<const CPonto*>{};
+        if (secundaria.iy >= 0.99 * principal.iy) x.cruzamentos.insert(n);
         f.push_back(y);
     }
     f.insert(f.begin(), x);
@@ -634,8 +661,7 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
 
 // Cantilevers of 3 m, 3 m apart, `graus` from X in plan, of section `s`, clamped at their roots,
 // in two bars, their tips joined by an unloaded edge beam of section `borda`; `cargas` kN/m down
-// on each. Each cantilever reads its fall from its root over twice its length; the edge beam
-// between the tips.
+// on each. Each cantilever reads its fall from its root over twice its length.
 inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao s, Secao borda, int graus) {
     std::vector<Faixa> f;
     std::vector<const CPonto*> pontas;
@@ -648,10 +674,10 @@ inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao 
         pontas.push_back(b.back()->NoFinal);
         f.push_back({"cantilever " + std::to_string(k + 1), b, {{b, b.front()->NoInicial, nullptr, 600}}});
     }
-    for (std::size_t k = 0; k + 1 < pontas.size(); ++k) {
-        const std::vector<CLinha*> b = Reta(g, Pt(pontas[k]), Pt(pontas[k + 1]), 2, borda);
-        f.push_back({"edge beam, bay " + std::to_string(k + 1), b, {Propria(b)}});
-    }
+    // The edge beam hangs from the tips that carry it and carries those it holds up: which these
+    // are is the loads' to say, and it is not judged here.
+    for (std::size_t k = 0; k + 1 < pontas.size(); ++k)
+        Reta(g, Pt(pontas[k]), Pt(pontas[k + 1]), 2, borda);
     return f;
 }
 
@@ -676,7 +702,7 @@ inline Razao Maior(const CModelo& m, const std::vector<double>& u, const std::ve
     return maior;
 }
 
-// The vertical force the bars `barras` put on node `no` (up when positive).
+// The vertical force the bars `barras` that end at node `no` put on it (up when positive).
 inline double ForcaParaCima(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& barras,
                             const CPonto* no) {
     double f = 0;
@@ -714,9 +740,8 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
                 e.push_back({b, f.nome, minima, maxima, f.tolerancia});
             continue;
         }
-        // A beam: its ends and the crossings whose bars carry a real share of it (1 % of its
-        // load, or of what its neighbours bring) hold it; each bar at least its stretch between
-        // two of them.
+        // A beam: its ends and the crossings it leans on with a real share of its load (1 %) hold
+        // it; each bar at least its stretch between two of them.
         double carga = 0;
         for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
@@ -725,10 +750,8 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
         }
         std::vector<std::size_t> apoios{0};
         for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
-            if (auto it = f.apoios.find(f.nos[i]); it != f.apoios.end()) {
-                const double cima = ForcaParaCima(m, u, it->second, f.nos[i]);
-                if (cima > 0.01 * std::max(carga, 1.0)) apoios.push_back(i);
-            }
+            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i]) < -0.01 * std::max(carga, 1.0))
+                apoios.push_back(i);
         apoios.push_back(f.nos.size() - 1);
         for (std::size_t k = 0; k + 1 < apoios.size(); ++k) {
             const std::vector<CLinha*> trecho(f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k]),
@@ -750,6 +773,11 @@ struct Resultado {
     double menor = 1, maior = 1;
     int barras = 0;
 };
+inline std::string Tres(double x) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", x);
+    return t;
+}
 inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperados,
                           const std::function<double(const CLinha&)>& razaoLida) {
     const auto mm = [](double cm) { return std::to_string(std::lround(cm * 1000) / 100.0).substr(0, 6); };
@@ -758,7 +786,7 @@ inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperad
         ++r.barras;
         const double lida = razaoLida(*e.barra);
         // A hair of the allowance, for members that hardly bend.
-        const double folga = 0.002;
+        const double folga = 1e-4;
         const bool baixa = lida < e.minima.razao * (1 - e.tolerancia) - folga,
                    alta = lida > e.maxima.razao * (1 + e.tolerancia) + folga;
         if (!baixa && !alta) continue;
@@ -771,9 +799,7 @@ inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperad
                       e.minima.razao == e.maxima.razao ? "" : baixa ? "at least " : "at most ", ref.razao,
                       mm(ref.flecha).c_str(), ref.vao,
                       e.minima.razao == e.maxima.razao ? ""
-                                                       : (" (the range " + std::to_string(e.minima.razao).substr(0, 5) + " to " +
-                                                          std::to_string(e.maxima.razao).substr(0, 5) + ")")
-                                                             .c_str(),
+                                                       : (" (the range " + Tres(e.minima.razao) + " to " + Tres(e.maxima.razao) + ")").c_str(),
                       proporcao);
         r.fora += linha;
     }
@@ -809,7 +835,9 @@ inline std::vector<Linha> Tabela() {
                 if (a == Apoio::Portico || a == Apoio::Inclinada) l.talao = 100;
                 l.graus = angulos[k % 3];
                 l.carga = k % 4 == 3 ? TrelicasGeradas::Carga::BanzoInferior : TrelicasGeradas::Carga::Topo;
-                l.almaDeTrelica = a != Apoio::Portico && k % 5 == 2;
+                // A web of rods leaves a K's and a subdivided web's inner nodes free across the truss's plane.
+                l.almaDeTrelica = a != Apoio::Portico && k % 5 == 2 && alma != Alma::K && alma != Alma::Subdividida;
+                if (a == Apoio::Inclinada) l.graus = 90 * (k % 2);
                 ++k;
                 trelica("trusses", l, a);
             }
@@ -882,7 +910,7 @@ inline std::vector<Linha> Tabela() {
         for (float q : {-12.0f, 12.0f})
             for (float P : {0.0f, 40.0f, 80.0f}) {
                 const bool rotulada = k % 3 == 2;
-                const int graus = angulos[k % 3];
+                const int graus = rotulada ? 90 * (k % 2) : angulos[k % 3];
                 ++k;
                 t.push_back({"beams over columns",
                              "W 200 beam over " + std::to_string(vaos + 1) + " W 200 columns of 3 m, spans of 9 m, " +

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ protected:
         return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas), [this](const CLinha& b) { return v->RazaoFlecha(b); });
     }
 };
+
+// How a family shows in a failed test's name.
+void PrintTo(const Familia& f, std::ostream* os) { *os << f.nome; }
 
 class TabelaGeradaDeFlechas : public FlechasGeradasBase, public ::testing::WithParamInterface<Familia> {};
 class AncorasDaTabelaDeFlechas : public FlechasGeradasBase {};

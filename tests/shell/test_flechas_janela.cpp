@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ArquivosAnalise.h"
+#include "analysis/FlechasGeradas.h"
 #include "analysis/TrelicasGeradas.h"
 #include "GrelhaDupla.h"
 #include "WinMain.h"
@@ -247,6 +248,74 @@ protected:
                     EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20)
                         << grupos[k].nome << ", bar " << i + 1;
                 }
+            }
+        }
+    }
+};
+
+// A row of the generated table of layouts and loads (FlechasGeradas.h) drawn in the window, with
+// C1 its loads and C2 those times a factor that takes its largest ratio past 1: on the results
+// page each checked bar shows its member's reading (or one within its range), by the
+// independent solve from the points that carry it, and is drawn red past 1 and blue within it.
+class FlechasGeradasJanelaTeste : public FlechasJanelaTeste {
+protected:
+    void VerificarLinhaNaJanela(const FlechasGeradas::Linha& l, const char* tela) {
+        using namespace FlechasGeradas;
+        SCOPED_TRACE(l.descricao);
+        Gerador g({[&](const Ponto& p, const Ponto& q, int tipo) {
+                       CLinha* b = Barra(p[0], p[1], p[2], q[0], q[1], q[2]);
+                       b->Tipo = tipo;
+                       b->ModuloElasticidade = static_cast<float>(EAco);
+                       S_DadosDimensionamento& d = *b->Dimensionamento;
+                       d.Area = W200.area, d.Iy = W200.iy, d.Iz = W200.iz, d.Ix = W200.ix;
+                       return b;
+                   },
+                   [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
+                   [&](CPonto* no, int componente, float valor) {
+                       auto* c = new CCConcentrada(no);
+                       c->F[componente] = valor;
+                       M().Carregamentos.Concentradas.Add(c);
+                   },
+                   [&](CLinha* b, float q) {
+                       EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
+                   }});
+        const std::vector<Faixa> faixas = l.montar(g);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
+        const std::vector<Esperado> esperados = Esperados(M(), u, faixas);
+        ASSERT_FALSE(esperados.empty());
+        // A factor that leaves no bar's reading, nor either end of its range, within 5 % of 1.
+        double maior = 0, fator = 0;
+        for (const Esperado& e : esperados)
+            maior = std::max(maior, e.maxima.razao);
+        for (double k = 1.25; k < 4 && !(fator > 0); k += 0.05) {
+            fator = k / maior;
+            for (const Esperado& e : esperados)
+                for (double r : {e.minima.razao, e.maxima.razao})
+                    if (std::fabs(fator * r - 1) < 0.05) fator = 0;
+        }
+        ASSERT_GT(fator, 0.0);
+        CombinacoesC1EC2(static_cast<float>(fator));
+        AnalisarNaPaginaDeResultados();
+        for (int combinacao : {0, 1}) {
+            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+            const double f = combinacao == 0 ? 1.0 : fator;
+            FlechasNaCombinacao(combinacao);
+            V().ExecutarComando("ZEN", plat::OrigemTeclado);
+            QCoreApplication::processEvents();
+            if (combinacao == 1) GuardarTela(tela);
+            std::vector<Esperado> vezes = esperados;
+            for (Esperado& e : vezes)
+                for (Razao* r : {&e.minima, &e.maxima})
+                    r->razao *= f, r->flecha *= f;
+            const Resultado r = Comparar(M(), vezes, [&](const CLinha& b) { return V().RazaoFlecha(b); });
+            EXPECT_TRUE(r.fora.empty()) << r.fora;
+            // Each bar drawn in the colour of its reading, where its range lies on one side of 1.
+            for (const Esperado& e : vezes) {
+                if ((e.minima.razao < 1) != (e.maxima.razao < 1)) continue;
+                const QRgb cor = e.maxima.razao < 1 ? Azul : Vermelho;
+                const auto cores = CoresAoLongo(*e.barra);
+                EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20)
+                    << e.membro << ", bar " << M().Geometria.Barras.IndexOf(e.barra) + 1;
             }
         }
     }
@@ -586,6 +655,98 @@ TEST_F(FlechasJanelaTeste, BarraInclinadaEAvisadaUmaVez) {
     Escolher(janela->cmb_diag, Flechas);
     EXPECT_EQ(V().RazaoFlecha(*inclinada), -1.0f);
     EXPECT_GT(V().RazaoFlecha(*M().Geometria.Barras.Barra(1)), 0.0f);
+}
+
+// The named rows of the generated table, through the window.
+// A K truss is one member: a flat 12 m K of eight panels (1.5 m deep, its verticals split where
+// its diagonals meet them), 30 degrees in plan, 10 kN at each top node: its chords read its sag
+// over 12 m, not a panel's.
+TEST_F(FlechasGeradasJanelaTeste, TrelicaK) {
+    using namespace FlechasGeradas;
+    Layout l;
+    l.alma = Alma::K, l.paineis = 8, l.altura = 150, l.talao = 100, l.graus = 30;
+    VerificarLinhaNaJanela({"window", "K truss", [l](Gerador& g) { return Trelica(g, l, Apoio::Simples); }},
+                           "flechas-geradas-k.png");
+}
+
+// A flat Pratt whose fourth panel has no diagonal is still one truss, whose open panel bends its
+// chords: they read its sag over 12 m.
+TEST_F(FlechasGeradasJanelaTeste, PrattComUmPainelSemDiagonal) {
+    using namespace FlechasGeradas;
+    Layout l;
+    l.paineis = 8, l.altura = 150, l.talao = 100, l.paineisAbertos = {3};
+    VerificarLinhaNaJanela({"window", "Pratt with an open panel", [l](Gerador& g) { return Trelica(g, l, Apoio::Simples); }},
+                           "flechas-geradas-pratt-aberto.png");
+}
+
+// Double-layer grids: square on square held along its edges, and square on diagonal held at its
+// corners; each line of chords reads within what the grid carries (its own line's sag, or the
+// grid's over its side), the line that sags most the grid's.
+TEST_F(FlechasGeradasJanelaTeste, GrelhaDuplaQuadradoSobreQuadrado) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "square on square, on its edges",
+                            [](Gerador& g) { return GrelhaDupla(g, false, false, 0, false, true); }},
+                           "flechas-geradas-grelha-quadrada.png");
+}
+TEST_F(FlechasGeradasJanelaTeste, GrelhaDuplaQuadradoSobreDiagonal) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "square on diagonal, on its corners",
+                            [](Gerador& g) { return GrelhaDupla(g, true, true, 0, false, true); }},
+                           "flechas-geradas-grelha-diagonal.png");
+}
+
+// X bracing in every panel of a roof's end bays makes no box of the trusses it braces: each
+// truss reads its own sag, each purlin its own.
+TEST_F(FlechasGeradasJanelaTeste, CoberturaContraventadaEmTodosOsPaineis) {
+    using namespace FlechasGeradas;
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100;
+    VerificarLinhaNaJanela({"window", "roof braced in every panel of its end bays",
+                            [l](Gerador& g) { return Cobertura(g, l, 4, Contraventamento::TodosOsPaineis, 0); }},
+                           "flechas-geradas-cobertura.png");
+}
+
+// A W 200 beam over three columns (spans of 9 m) under 12 kN/m of suction, 80 kN down at each
+// head: each span reads between its columns' heads, the loads there notwithstanding.
+TEST_F(FlechasGeradasJanelaTeste, VigaSobrePilaresComSuccaoECargasNasCabecas) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "beam over columns under suction",
+                            [](Gerador& g) { return VigaSobrePilares(g, 2, 900, {12}, 80, false, 0); }},
+                           "flechas-geradas-viga-succao.png");
+}
+
+// A purlin continuous over four spans, its edge span under net suction and the others under
+// gravity, in one combination: each span reads its own, up or down.
+TEST_F(FlechasGeradasJanelaTeste, TercaCarregadaNosDoisSentidos) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "purlin loaded both ways",
+                            [](Gerador& g) { return TercaContinua(g, {1.5f, -3, -3, -3}, 0); }},
+                           "flechas-geradas-terca.png");
+}
+
+// A shed of four frames under 3/6/6/3 kN/m on its rafters, and one under 4 kN/m with a 40 kN
+// hoist on the second rafter: each rafter reads its sag between its columns, whatever the rigid
+// purlins pass between them; each purlin between the rafters.
+TEST_F(FlechasGeradasJanelaTeste, GalpaoDePorticosDesiguais) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "shed of unequal frames",
+                            [](Gerador& g) { return Galpao(g, {3, 6, 6, 3}, 0, 1, false, 0); }},
+                           "flechas-geradas-galpao.png");
+}
+TEST_F(FlechasGeradasJanelaTeste, GalpaoComTalha) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "shed with a hoist",
+                            [](Gerador& g) { return Galpao(g, {4, 4, 4, 4}, 40, 1, false, 0); }},
+                           "flechas-geradas-talha.png");
+}
+
+// Three canopy cantilevers of 3 m whose tips an edge beam joins, the middle one under 14 kN/m
+// and the outer ones under 2: each reads its fall from its root over twice its length.
+TEST_F(FlechasGeradasJanelaTeste, MarquiseComCargasDesiguais) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "canopy under unequal loads",
+                            [](Gerador& g) { return Marquise(g, {2, 14, 2}, W310, W200, 0); }},
+                           "flechas-geradas-marquise.png");
 }
 
 } // namespace
