@@ -80,9 +80,10 @@ int Representante(std::vector<int>& pai, int i) {
 // The sine squared of half a degree: lines turn less than that where they go on.
 const double Seno05Quadrado = std::pow(std::sin(0.5 * std::numbers::pi / 180.0), 2);
 
-// A point of the shape: its place along the line and its vertical displacement.
+// A point of the shape: its place along the line, its vertical displacement and its number.
 struct Ponto {
     double s, z;
+    std::size_t i;
 };
 
 // The hull of a growing run of points, taken in order of place: the greatest and the least of
@@ -97,8 +98,8 @@ public:
         Empurrar(cima_, p, 1.0);
         Empurrar(baixo_, p, -1.0);
     }
-    // The greatest of z - m s (sinal 1) or the least (sinal -1).
-    double Extremo(double m, double sinal) const {
+    // The point of the greatest z - m s (sinal 1) or of the least (sinal -1).
+    const Ponto& Extremo(double m, double sinal) const {
         const std::vector<Ponto>& h = sinal > 0 ? cima_ : baixo_;
         // Along the upper hull the edges' slopes fall, along the lower they rise: the extreme is
         // where the edges' slope passes m.
@@ -111,7 +112,7 @@ public:
             else
                 b = c;
         }
-        return h[a].z - m * h[a].s;
+        return h[a];
     }
 
 private:
@@ -132,6 +133,23 @@ private:
     }
     std::vector<Ponto> cima_, baixo_;
 };
+
+// The largest of `desvio` about station k, the peak between the stations where k and its two
+// neighbours of the same bar (equally spaced, within [de, ate]) make a crest: the parabola
+// through the three. A bar's shape is smooth between its ends, so the three bound its peak well.
+template <class Estacoes, class Desvio>
+double Pico(const Estacoes& forma, std::size_t k, const Desvio& desvio, double de, double ate) {
+    const double d0 = desvio(k);
+    if (k == 0 || k + 1 >= forma.size()) return d0;
+    const auto& a = forma[k - 1];
+    const auto& b = forma[k + 1];
+    if (a.barra != forma[k].barra || b.barra != forma[k].barra || forma[k].barra == static_cast<std::size_t>(-1) ||
+        a.s < de || b.s > ate)
+        return d0;
+    const double dm = desvio(k - 1), dp = desvio(k + 1), curva = dm - 2 * d0 + dp;
+    if (!(curva < 0) || dm > d0 || dp > d0) return d0;
+    return d0 - (dp - dm) * (dp - dm) / (8 * curva);
+}
 
 } // namespace
 
@@ -177,10 +195,17 @@ struct CApoiosFlecha::Candidato {
     double s, z;
     bool firme;
     bool momento; // can take moment: a cantilever may be read from it
+    // A node of the line that only its own truss's web and chords meet, or a hold of the truss's
+    // other chords: a span joins one of these to another of its kind or to a hold of the line's
+    // own, never to each other (the two lines' levels differ where the truss's own web stands).
+    enum Origem : char { Alma, Propria, Projetada } origem = Propria;
+    int no = -1; // the node
 };
 
 struct CApoiosFlecha::Estacao {
     double s, z;
+    std::size_t barra; // its bar's place in the line
+    static constexpr std::size_t SemBarra = static_cast<std::size_t>(-1); // a node the web carries
 };
 
 CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
@@ -348,14 +373,30 @@ void CApoiosFlecha::Membros() {
         bool diagonal;
     };
     std::vector<Ligacao> ligacoes;
+    // The web rises between the chords more than it strays square to them in plan: a truss's
+    // web stands in its chords' plane, a double-layer grid's rises between its layers; a bracing
+    // in a pitched roof's plane, which joins purlins, strays more than it rises.
     const auto ligar = [&](int u, int v, int b1, int b2) {
         const CPonto* pu = g_.Nos.No(u);
         const CPonto* pv = g_.Nos.No(v);
-        const bool diagonal = std::hypot(pu->X - pv->X, pu->Y - pv->Y) > tolerancia_;
+        const double dx = static_cast<double>(pv->X) - pu->X, dy = static_cast<double>(pv->Y) - pu->Y,
+                     sobe = std::fabs(static_cast<double>(pv->Z) - pu->Z);
+        const bool diagonal = std::hypot(dx, dy) > tolerancia_;
+        const auto atravessa = [&](int linha) {
+            const Linha& l = linhas_[z(linha)];
+            return std::fabs(dx * l.direcao[1] - dy * l.direcao[0]);
+        };
+        // Chords run alike in plan (a grid's layers within 45 degrees): a purlin across a truss
+        // is no chord of it.
+        const auto juntas = [&](int a, int b) {
+            const Linha &p = linhas_[z(a)], &q = linhas_[z(b)];
+            return std::fabs(p.direcao[0] * q.direcao[0] + p.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+        };
         for (int a : linhasDoNo(u))
             for (int b : linhasDoNo(v))
-                if (a != b) ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
-                                                     : Ligacao{b, a, v, u, {b1, b2}, diagonal});
+                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe)
+                    ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
+                                             : Ligacao{b, a, v, u, {b1, b2}, diagonal});
     };
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
@@ -379,9 +420,9 @@ void CApoiosFlecha::Membros() {
                 if (vizinhos[x].first != vizinhos[y].first)
                     ligar(vizinhos[x].first, vizinhos[y].first, vizinhos[x].second, vizinhos[y].second);
     }
-    // Two lines are chords of one truss (or grid) when their web joins them at two nodes of each
-    // or more, a diagonal among it, and one of them spans more than one bar: a bracing between two
-    // trusses, a column between two floors or a braced bay's beams join nothing.
+    // Two lines are chords of one truss (or grid) when their web joins them at two nodes of one of
+    // them or more, a diagonal among it, and one of them spans more than one bar: a bracing
+    // between two trusses, a column between two floors or a braced bay's beams join nothing.
     std::sort(ligacoes.begin(), ligacoes.end(),
               [](const Ligacao& x, const Ligacao& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
     std::vector<int> pai(linhas_.size());
@@ -401,7 +442,7 @@ void CApoiosFlecha::Membros() {
             l->erase(std::unique(l->begin(), l->end()), l->end());
         }
         const int a = ligacoes[i].a, b = ligacoes[i].b;
-        if (diagonal && nosA.size() >= 2 && nosB.size() >= 2 &&
+        if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 &&
             std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2) {
             pai[z(Representante(pai, a))] = Representante(pai, b);
             for (std::size_t k = i; k < fim; ++k)
@@ -410,14 +451,94 @@ void CApoiosFlecha::Membros() {
         }
         i = fim;
     }
+    // The nodes a line's web carries in its plane, which no level line runs through and that lead
+    // only back to the line or to one another (a pitched truss's sloped chords): a line with two
+    // of them or more is a truss's level chord, a member of its own with that web. A post or a
+    // hanger (one bar), a column (down to a support) or a knee brace's column is no web.
+    nosDaAlma_.assign(linhas_.size(), {});
+    banzosDaAlma_.assign(linhas_.size(), {});
+    std::vector<char> solto(z(nn), 0); // a node of no line and no support
+    for (int n = 0; n < nn; ++n)
+        solto[z(n)] = !naLinha(n) && !Apoio(n);
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        const Linha& l = linhas_[k];
+        std::vector<int>& nos = nosDaAlma_[k];
+        const auto daLinha = [&](int n) { return Posicao(static_cast<int>(k), n) >= 0; };
+        // From the line's inner nodes on through such nodes, each in the line's plane (it strays
+        // from it in plan less than it rises) and leading only to the line or to such nodes.
+        const auto daAlma = [&](const CPonto* pm) {
+            const int m = pm->Numero;
+            const auto& barras = t_.BarrasPorNo[z(m)];
+            if (m < 0 || m >= nn || !solto[z(m)] || barras.size() < 2) return false;
+            double fora = 0.0;
+            const double s = l.Lugar(*pm, &fora);
+            return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(pm->Z) - l.nos.front()->Z)) &&
+                   s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_ &&
+                   std::all_of(barras.begin(), barras.end(), [&](const CLinha* x) {
+                       if (!Valida(x)) return true;
+                       const int o = OutraPonta(*x, pm)->Numero;
+                       return o >= 0 && o < nn && (solto[z(o)] || daLinha(o));
+                   });
+        };
+        std::vector<const CPonto*> fila;
+        for (std::size_t p = 1; p + 1 < l.nos.size(); ++p)
+            fila.push_back(l.nos[p]);
+        while (!fila.empty()) {
+            const CPonto* no = fila.back();
+            fila.pop_back();
+            for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)]) {
+                if (!emPe(b)) continue;
+                const CPonto* pm = OutraPonta(*b, no);
+                if (std::find(nos.begin(), nos.end(), pm->Numero) != nos.end() || !daAlma(pm)) continue;
+                nos.push_back(pm->Numero);
+                fila.push_back(pm);
+            }
+        }
+        std::sort(nos.begin(), nos.end());
+        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
+        if (nos.size() < 2) {
+            nos.clear();
+            continue;
+        }
+        // The web bars at the line's nodes, its ends' included.
+        for (const CPonto* no : l.nos)
+            for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)])
+                if (emPe(b) && std::binary_search(nos.begin(), nos.end(), OutraPonta(*b, no)->Numero)) alma_[z(b->Numero)] = 1;
+        // The sloped chords: the bars between those nodes, or from one to an end of the line.
+        const auto carregado = [&](int n) {
+            return std::binary_search(nos.begin(), nos.end(), n) || n == l.nos.front()->Numero || n == l.nos.back()->Numero;
+        };
+        for (int m : nos)
+            for (const CLinha* b : t_.BarrasPorNo[z(m)])
+                if (Valida(b) && b->NoInicial->Numero == m && carregado(b->NoFinal->Numero)) banzosDaAlma_[k].push_back(b->Numero);
+                else if (Valida(b) && b->NoFinal->Numero == m && !std::binary_search(nos.begin(), nos.end(), b->NoInicial->Numero) &&
+                         carregado(b->NoInicial->Numero))
+                    banzosDaAlma_[k].push_back(b->Numero);
+    }
     std::vector<int> tamanho(linhas_.size(), 0);
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         ++tamanho[z(Representante(pai, static_cast<int>(k)))];
+    // Trusses whose chords cross through each other (a double-layer grid's two ways, trusses
+    // crossing at their nodes) are one: where a chord only ends on another, it rests on it.
+    const auto interna = [&](int linha, int n) {
+        const Linha& l = linhas_[z(linha)];
+        return l.nos.front()->Numero != n && l.nos.back()->Numero != n;
+    };
+    for (int n = 0; n < nn; ++n) {
+        const auto ls = linhasDoNo(n);
+        for (std::size_t x = 0; x < ls.size(); ++x)
+            for (std::size_t y = x + 1; y < ls.size(); ++y) {
+                const int a = Representante(pai, ls[x]), b = Representante(pai, ls[y]);
+                if (a == b || tamanho[z(a)] < 2 || tamanho[z(b)] < 2 || !interna(ls[x], n) || !interna(ls[y], n)) continue;
+                pai[z(a)] = b;
+                tamanho[z(b)] += tamanho[z(a)];
+            }
+    }
     membro_.assign(linhas_.size(), -1);
     std::vector<int> numero(linhas_.size(), -1);
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const int r = Representante(pai, static_cast<int>(k));
-        if (tamanho[z(r)] < 2) continue;
+        if (tamanho[z(r)] < 2 && nosDaAlma_[k].empty()) continue;
         if (numero[z(r)] < 0) numero[z(r)] = trelicas_++;
         membro_[k] = numero[z(r)];
     }
@@ -453,6 +574,8 @@ void CApoiosFlecha::Membros() {
             if (Apoio(n) || fora) firmesMembro_[z(m)].push_back(n);
         }
     }
+    for (auto& f : firmesMembro_)
+        std::sort(f.begin(), f.end());
 }
 
 void CApoiosFlecha::Firmes() {
@@ -593,25 +716,44 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
     const Linha& l = linhas_[z(linha)];
     std::vector<Candidato> c;
+    const int membro = membro_[z(linha)];
     for (std::size_t k = 0; k < l.nos.size(); ++k) {
         const int n = l.nos[k]->Numero;
         const auto& barras = t_.BarrasPorNo[z(n)];
         const bool outra = std::any_of(barras.begin(), barras.end(),
                                        [&](const CLinha* b) { return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha; });
-        if (Apoio(n) || outra)
-            c.push_back({l.s[k], VerticalNo(l.nos[k]), Apoio(n) || PresaPorOutra(linha, n), PodeMomento(l, k)});
+        if (!Apoio(n) && !outra) continue;
+        // A chord's inner node that only its truss's web and chords meet is none: the truss is
+        // one member with its web. Its ends may start spans of its own.
+        const bool alma = membro >= 0 && !std::binary_search(firmesMembro_[z(membro)].begin(), firmesMembro_[z(membro)].end(), n);
+        if (alma && k > 0 && k + 1 < l.nos.size()) continue;
+        // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
+        const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
+        c.push_back({l.s[k], VerticalNo(l.nos[k]), Apoio(n) || PresaPorOutra(linha, n), momento,
+                     alma ? Candidato::Alma : Candidato::Propria, n});
     }
-    const int membro = membro_[z(linha)];
     if (membro < 0) return c;
-    // What holds the member's other chords holds this one, at its place along this line where it
-    // stands in the line's vertical plane, or beyond its ends (the nearest on each side).
+    // What holds the member's other chords that run along this one holds this one too, at its
+    // place along it where it stands in the line's vertical plane, or beyond its ends (the
+    // nearest on each side).
     const double fim = l.Comprimento();
     struct Alem {
         double s = 0.0, fora = 0.0;
         const CPonto* no = nullptr;
     } antes, depois;
+    const auto paralela = [&](int n) {
+        for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o) {
+            const Linha& q = linhas_[z(linhasNo_[z(o)])];
+            if (membro_[z(linhasNo_[z(o)])] == membro &&
+                std::fabs(l.direcao[0] * q.direcao[1] - l.direcao[1] * q.direcao[0]) <= 0.0175)
+                return true;
+        }
+        return false;
+    };
     for (int n : firmesMembro_[z(membro)]) {
-        if (Posicao(linha, n) >= 0) continue;
+        // A hold of a chord that runs along this one (a truss's other chord, a grid's parallel
+        // lines): a grid's diagonal lines read between their own ends.
+        if (Posicao(linha, n) >= 0 || !paralela(n)) continue;
         const CPonto* no = g_.Nos.No(n);
         double fora = 0.0;
         const double s = l.Lugar(*no, &fora);
@@ -621,16 +763,35 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
             if (!depois.no || s < depois.s - tolerancia_ || (s <= depois.s + tolerancia_ && fora < depois.fora))
                 depois = {s, fora, no};
         } else if (fora <= tolerancia_) {
-            c.push_back({s, VerticalNo(no), Apoio(n), true});
+            c.push_back({s, VerticalNo(no), Apoio(n), true, Candidato::Projetada, n});
         }
     }
     for (const Alem& a : {antes, depois})
-        if (a.no) c.push_back({a.s, VerticalNo(a.no), Apoio(a.no->Numero), true});
+        if (a.no) c.push_back({a.s, VerticalNo(a.no), Apoio(a.no->Numero), false, Candidato::Projetada, a.no->Numero});
     std::stable_sort(c.begin(), c.end(), [](const Candidato& x, const Candidato& y) { return x.s < y.s; });
-    return c;
+    // Holds of several chords at one place (the two ends of the vertical a truss bears on): the
+    // truss is held there by the one that goes least far with its sag, a support before all.
+    double sag = 0.0;
+    const double z0 = VerticalNo(l.nos.front()), z1 = VerticalNo(l.nos.back());
+    for (std::size_t k = 1; k + 1 < l.nos.size(); ++k)
+        sag += z0 + (z1 - z0) * l.s[k] / l.Comprimento() - VerticalNo(l.nos[k]);
+    const double sentido = sag >= 0 ? 1.0 : -1.0;
+    const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds better than y
+        return x.firme != y.firme ? x.firme : sentido * x.z > sentido * y.z;
+    };
+    std::vector<Candidato> unicos;
+    for (const Candidato& x : c) {
+        if (x.origem != Candidato::Alma && !unicos.empty() && unicos.back().origem != Candidato::Alma &&
+            x.s - unicos.back().s <= tolerancia_) {
+            if (segura(x, unicos.back())) unicos.back() = x;
+            continue;
+        }
+        unicos.push_back(x);
+    }
+    return unicos;
 }
 
-std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l) const {
+std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool comAlma) const {
     std::vector<Estacao> e;
     for (std::size_t j = 0; j < l.barras.size(); ++j) {
         const int i = l.barras[j];
@@ -640,23 +801,44 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l) const {
                 ? &verticais_[static_cast<std::size_t>(i)]
                 : nullptr;
         if (!v) {
-            e.push_back({s0, VerticalNo(l.nos[j])});
-            e.push_back({s1, VerticalNo(l.nos[j + 1])});
+            e.push_back({s0, VerticalNo(l.nos[j]), j});
+            e.push_back({s1, VerticalNo(l.nos[j + 1]), j});
             continue;
         }
         const std::size_t n = v->size();
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t q = l.invertidas[j] ? n - 1 - k : k;
             const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
-            e.push_back({s0 + f * (s1 - s0), (*v)[q]});
+            e.push_back({s0 + f * (s1 - s0), (*v)[q], j});
         }
     }
+    if (!comAlma) return e;
+    const std::vector<int>& nos = nosDaAlma_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])];
+    const std::size_t proprias = e.size();
+    const auto lugar = [&](const CPonto* p) { return std::clamp(l.Lugar(*p), 0.0, l.Comprimento()); };
+    for (int m : nos)
+        e.push_back({lugar(g_.Nos.No(m)), VerticalNo(g_.Nos.No(m)), Estacao::SemBarra});
+    // And the points along its sloped chords, at their places in plan along the line.
+    for (int i : banzosDaAlma_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])]) {
+        if (static_cast<std::size_t>(i) >= verticais_.size()) continue;
+        const auto& v = verticais_[static_cast<std::size_t>(i)];
+        const CLinha* b = g_.Barras.Barra(i);
+        const double s0 = lugar(b->NoInicial), s1 = lugar(b->NoFinal);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const double f = v.size() > 1 ? static_cast<double>(k) / static_cast<double>(v.size() - 1) : 0.0;
+            e.push_back({s0 + f * (s1 - s0), v[k], Estacao::SemBarra});
+        }
+    }
+    if (e.size() > proprias) std::stable_sort(e.begin(), e.end(), [](const Estacao& a, const Estacao& b) { return a.s < b.s; });
     return e;
 }
 
-void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos,
+void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
                        std::vector<S_LeituraFlecha>& leituras) const {
-    const std::vector<Estacao> forma = Forma(l);
+    const std::vector<Estacao> forma = Forma(l, comAlma);
+    if (std::getenv("FLECHA_ESTACOES"))
+        for (const Estacao& x : forma)
+            if (x.s <= std::atof(std::getenv("FLECHA_ESTACOES"))) std::fprintf(stderr, "     st %.2f %.6f %zu\n", x.s, x.z, x.barra);
     const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
     if (!ne) return;
     const double tol = tolerancia_;
@@ -679,9 +861,12 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     if (m == 0) {
         // Nothing holds it: the chord between its ends.
         const Estacao &a = forma.front(), &b = forma.back();
-        double d = 0.0;
-        for (const Estacao& e : forma)
-            d = std::max(d, std::fabs(e.z - (a.z + (e.s - a.s) / (b.s - a.s) * (b.z - a.z))));
+        const auto corda = [&](std::size_t k) { return a.z + (forma[k].s - a.s) / (b.s - a.s) * (b.z - a.z); };
+        std::size_t pico = 0;
+        for (std::size_t k = 1; k < ne; ++k)
+            if (std::fabs(forma[k].z - corda(k)) > std::fabs(forma[pico].z - corda(pico))) pico = k;
+        const double sentido = forma[pico].z <= corda(pico) ? 1.0 : -1.0;
+        const double d = Pico(forma, pico, [&](std::size_t k) { return sentido * (corda(k) - forma[k].z); }, a.s, b.s);
         for (std::size_t j = 0; j < nb; ++j)
             tomar(j, d, b.s - a.s);
     }
@@ -705,19 +890,39 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
             const double vao = b.s - a.s;
-            if (vao <= tol) continue;
+            // A chord's own ends that only its truss meets start a span only between themselves
+            // (a grid's line that stops short of the grid's supports, read from its own ends).
+            const bool mistos = (a.origem == Candidato::Alma) != (b.origem == Candidato::Alma);
+            if (vao <= tol || mistos) {
+                if (b.firme && vao > tol) break;
+                continue;
+            }
             for (; e < ne && forma[e].s <= b.s + tol; ++e)
-                casco.Acrescentar({forma[e].s, forma[e].z});
+                casco.Acrescentar({forma[e].s, forma[e].z, e});
             const double inclinacao = (b.z - a.z) / vao, base = a.z - inclinacao * a.s;
-            const double sobe = casco.Extremo(inclinacao, 1.0) - base, cai = base - casco.Extremo(inclinacao, -1.0);
-            const double flecha = std::max(cai, sobe), sentido = cai >= sobe ? 1.0 : -1.0;
+            const Ponto &alto = casco.Extremo(inclinacao, 1.0), &baixo = casco.Extremo(inclinacao, -1.0);
+            const double sobe = alto.z - inclinacao * alto.s - base, cai = base - (baixo.z - inclinacao * baixo.s);
+            const double sentido = cai >= sobe ? 1.0 : -1.0;
+            const Ponto& pico = cai >= sobe ? baixo : alto;
+            // The sag's peak between the stations, and its place in the span.
+            const auto desvio = [&](std::size_t k) { return sentido * (base + inclinacao * forma[k].s - forma[k].z); };
+            const double flecha = Pico(forma, pico.i, desvio, a.s - tol, b.s + tol);
+            const double tp = std::clamp((pico.s - a.s) / vao, 0.0, 1.0);
+            // R5: each candidate between goes down with the member at least half as far as the
+            // shape through the peak would take it straight from the span's ends (a sagging
+            // member lies deeper). A truss's own web holds none of its chords.
             const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
             bool valido = true;
             for (std::size_t k = i + 1; k < j && valido; ++k) {
                 const Candidato& c = candidatos[k];
+                if (!entre(c)) continue;
+                if (a.origem == Candidato::Alma) {
+                    valido = c.origem == Candidato::Alma;
+                    continue;
+                }
                 const double t = (c.s - a.s) / vao;
-                valido = !entre(c) || sentido * (base + inclinacao * c.s - c.z) >=
-                                          0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
+                const double tenda = t <= tp ? (tp > 0 ? t / tp : 1.0) : (tp < 1 ? (1 - t) / (1 - tp) : 1.0);
+                valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * tenda - 1e-12 * (1 + flecha);
             }
             if (valido) {
                 vaos.push_back({antesDe(b.s), flecha, vao});
@@ -757,18 +962,26 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             double flecha, comprimento;
         };
         std::vector<Raiz> raizes;
-        double zMax = ponta.z, zMin = ponta.z;
-        std::size_t e = 0;
+        std::size_t e = 0, kMax = lado == 0 ? 0 : ne - 1, kMin = kMax;
+        const bool livre = std::none_of(candidatos.begin(), candidatos.end(), [&](const Candidato& c) {
+            return dentro(c.s) <= tol && c.origem != Candidato::Alma;
+        });
         for (std::size_t r = 0; r < m; ++r) {
             const Candidato& c = candidato(r);
             const double d = dentro(c.s);
             if (d <= tol) continue;
-            for (; e < ne && dentro(estacao(e).s) <= d + tol; ++e)
-                zMax = std::max(zMax, static_cast<double>(estacao(e).z)), zMin = std::min(zMin, static_cast<double>(estacao(e).z));
-            const double cai = c.z - zMin, sobe = zMax - c.z;
-            const double flecha = std::max(cai, sobe), sentido = cai >= sobe ? 1.0 : -1.0;
+            for (; e < ne && dentro(estacao(e).s) <= d + tol; ++e) {
+                const std::size_t k = lado == 0 ? e : ne - 1 - e;
+                if (forma[k].z > forma[kMax].z) kMax = k;
+                if (forma[k].z < forma[kMin].z) kMin = k;
+            }
+            const double cai = c.z - forma[kMin].z, sobe = forma[kMax].z - c.z, sentido = cai >= sobe ? 1.0 : -1.0;
+            const double flecha = Pico(forma, cai >= sobe ? kMin : kMax,
+                                       [&](std::size_t k) { return sentido * (c.z - forma[k].z); },
+                                       std::min(ponta.s, c.s), std::max(ponta.s, c.s));
+            // An end that something meets must fall with the cantilever; a free one is its tip.
             const double folga = 1e-12 * (1 + flecha);
-            bool valido = sentido * (c.z - ponta.z) >= 0.5 * flecha - folga;
+            bool valido = livre || sentido * (c.z - ponta.z) >= 0.5 * flecha - folga;
             for (std::size_t q = 0; q < r && valido; ++q) {
                 const Candidato& o = candidato(q);
                 const double xi = 1.0 - dentro(o.s) / d;
@@ -806,6 +1019,11 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
 
 std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count()));
+    // Each bar of a truss, by its truss and its span there (the holds before and after it).
+    struct Trecho {
+        int membro, antes, depois, barra;
+    };
+    std::vector<Trecho> trechos;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const auto cand = Candidatos(static_cast<int>(k));
         if (std::getenv("FLECHA_DEBUG")) {
@@ -816,9 +1034,35 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             for (const auto& c : cand) std::fprintf(stderr, " (%.1f z=%.5f%s%s)", c.s, c.z, c.firme ? " F" : "", c.momento ? " M" : "");
             std::fprintf(stderr, "\n");
         }
-        Ler(linhas_[k], cand, leituras);
+        Ler(linhas_[k], cand, true, leituras);
         if (std::getenv("FLECHA_DEBUG"))
             for (int b : linhas_[k].barras) std::fprintf(stderr, "   bar %d: %.5f over %.1f\n", b + 1, leituras[b].Flecha, leituras[b].Vao);
+        // A truss's chords between the same holds are one member: each shows the largest reading.
+        if (membro_[k] < 0) continue;
+        const Linha& l = linhas_[k];
+        for (std::size_t j = 0; j < l.barras.size(); ++j) {
+            const double meio = 0.5 * (l.s[j] + l.s[j + 1]);
+            int antes = -1, depois = -1;
+            for (const Candidato& c : cand)
+                if (c.origem != Candidato::Alma && c.s < meio) antes = c.no;
+                else if (c.origem != Candidato::Alma && depois < 0) depois = c.no;
+            trechos.push_back({membro_[k], antes, depois, l.barras[j]});
+        }
+    }
+    const auto chave = [](const Trecho& a) { return std::tie(a.membro, a.antes, a.depois); };
+    std::sort(trechos.begin(), trechos.end(), [&](const Trecho& a, const Trecho& b) { return chave(a) < chave(b); });
+    const auto razao = [&](int b) {
+        const S_LeituraFlecha& x = leituras[static_cast<std::size_t>(b)];
+        return x.Lida && x.Vao > 0 ? x.Flecha / x.Vao : -1.0;
+    };
+    for (std::size_t i = 0; i < trechos.size();) {
+        std::size_t fim = i, maior = i;
+        for (; fim < trechos.size() && chave(trechos[fim]) == chave(trechos[i]); ++fim)
+            if (razao(trechos[fim].barra) > razao(trechos[maior].barra)) maior = fim;
+        for (std::size_t x = i; x < fim; ++x)
+            if (leituras[static_cast<std::size_t>(trechos[x].barra)].Lida)
+                leituras[static_cast<std::size_t>(trechos[x].barra)] = leituras[static_cast<std::size_t>(trechos[maior].barra)];
+        i = fim;
     }
     return leituras;
 }
@@ -871,6 +1115,6 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerMembro(std::vector<CLinha*> barra
         const std::size_t k = p == l.nos.front() ? 0 : l.nos.size() - 1;
         if (Apoio(p->Numero) || outra) c.push_back({l.s[k], VerticalNo(p), Apoio(p->Numero), PodeMomento(l, k)});
     }
-    Ler(l, c, leituras);
+    Ler(l, c, false, leituras);
     return leituras;
 }

@@ -69,13 +69,14 @@ private:
     void Firmes();
     // R2: where a line may be held.
     std::vector<Candidato> Candidatos(int linha) const;
-    // R3: its shape.
-    std::vector<Estacao> Forma(const Linha& l) const;
+    // R3: its shape; `comAlma`: with the nodes its web carries.
+    std::vector<Estacao> Forma(const Linha& l, bool comAlma) const;
     // R6: whether a line is held where other level lines meet it, by their stiffness there.
     bool PresaPorOutra(int linha, int no) const;
     double Rigidez(int linha, int no) const;
     // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
-    void Ler(const Linha& l, const std::vector<Candidato>& candidatos, std::vector<S_LeituraFlecha>& leituras) const;
+    void Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
+             std::vector<S_LeituraFlecha>& leituras) const;
 
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).
@@ -98,6 +99,8 @@ private:
     std::vector<double> altura_;                    // each truss's depth
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
+    std::vector<std::vector<int>> nosDaAlma_;       // each line: the nodes its web carries
+    std::vector<std::vector<int>> banzosDaAlma_;    // and the sloped chords between them
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit
 };
