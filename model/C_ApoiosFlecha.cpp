@@ -140,6 +140,7 @@ private:
 template <class Estacoes, class Desvio>
 double Pico(const Estacoes& forma, std::size_t k, const Desvio& desvio, double de, double ate) {
     const double d0 = desvio(k);
+    if (std::getenv("FLECHA_SEMPICO")) return d0;
     if (k == 0 || k + 1 >= forma.size()) return d0;
     const auto& a = forma[k - 1];
     const auto& b = forma[k + 1];
@@ -463,7 +464,13 @@ void CApoiosFlecha::Membros() {
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const Linha& l = linhas_[k];
         std::vector<int>& nos = nosDaAlma_[k];
-        const auto daLinha = [&](int n) { return Posicao(static_cast<int>(k), n) >= 0; };
+        const int raiz = Representante(pai, static_cast<int>(k));
+        // A node of the line or of another chord of its truss.
+        const auto daLinha = [&](int n) {
+            for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o)
+                if (Representante(pai, linhasNo_[z(o)]) == raiz) return true;
+            return false;
+        };
         // From the line's inner nodes on through such nodes, each in the line's plane (it strays
         // from it in plan less than it rises) and leading only to the line or to such nodes.
         const auto daAlma = [&](const CPonto* pm) {
@@ -504,9 +511,11 @@ void CApoiosFlecha::Membros() {
         for (const CPonto* no : l.nos)
             for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)])
                 if (emPe(b) && std::binary_search(nos.begin(), nos.end(), OutraPonta(*b, no)->Numero)) alma_[z(b->Numero)] = 1;
-        // The sloped chords: the bars between those nodes, or from one to an end of the line.
+        // The sloped chords: the bars between those nodes, or from one to an end of the line or to
+        // another chord of its truss.
         const auto carregado = [&](int n) {
-            return std::binary_search(nos.begin(), nos.end(), n) || n == l.nos.front()->Numero || n == l.nos.back()->Numero;
+            return std::binary_search(nos.begin(), nos.end(), n) || n == l.nos.front()->Numero ||
+                   n == l.nos.back()->Numero || (Posicao(static_cast<int>(k), n) < 0 && daLinha(n));
         };
         for (int m : nos)
             for (const CLinha* b : t_.BarrasPorNo[z(m)])
@@ -769,15 +778,10 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
     for (const Alem& a : {antes, depois})
         if (a.no) c.push_back({a.s, VerticalNo(a.no), Apoio(a.no->Numero), false, Candidato::Projetada, a.no->Numero});
     std::stable_sort(c.begin(), c.end(), [](const Candidato& x, const Candidato& y) { return x.s < y.s; });
-    // Holds of several chords at one place (the two ends of the vertical a truss bears on): the
-    // truss is held there by the one that goes least far with its sag, a support before all.
-    double sag = 0.0;
-    const double z0 = VerticalNo(l.nos.front()), z1 = VerticalNo(l.nos.back());
-    for (std::size_t k = 1; k + 1 < l.nos.size(); ++k)
-        sag += z0 + (z1 - z0) * l.s[k] / l.Comprimento() - VerticalNo(l.nos[k]);
-    const double sentido = sag >= 0 ? 1.0 : -1.0;
-    const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds better than y
-        return x.firme != y.firme ? x.firme : sentido * x.z > sentido * y.z;
+    // Holds of several chords at one place (the two ends of the vertical a truss bears on): a
+    // support holds there before all, else the truss bears where its lowest chord is held.
+    const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds rather than y
+        return x.firme != y.firme ? x.firme : g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
     };
     std::vector<Candidato> unicos;
     for (const Candidato& x : c) {
