@@ -4,7 +4,7 @@
 // construction, and from an independent solve of the same model (GrelhaDupla.h):
 // - a member's reading is its largest vertical deflection relative to the points that carry it,
 //   over their distance in plan; a cantilever's, its largest fall from its root, over twice its
-//   length (TrelicasGeradas::Sag and Queda);
+//   length (FlechaEntre and QuedaDesde);
 // - a truss is one member: the chord that sags most reads the truss's largest sag from its
 //   supports (between nodes too, its sloped chords included); another chord may read as little as
 //   its own line's sag from its own ends and as much as the truss's largest. A pitched truss's
@@ -690,7 +690,7 @@ struct Razao {
 };
 inline Razao RazaoDoTrecho(const CModelo& m, const std::vector<double>& u, const Trecho& t, double limite) {
     Razao r;
-    r.flecha = t.b ? TrelicasGeradas::Sag(m, u, t.membro, t.a, t.b) : TrelicasGeradas::Queda(m, u, t.membro, t.a);
+    r.flecha = t.b ? FlechaEntre(m, u, t.membro, t.a, t.b) : QuedaDesde(m, u, t.membro, t.a);
     r.vao = t.vao > 0 ? t.vao : Plano(t.a, t.b);
     r.razao = r.flecha / (r.vao / limite);
     return r;

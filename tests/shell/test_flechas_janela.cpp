@@ -184,31 +184,33 @@ protected:
             janela->pb_Janela->Imagem().save(QString::fromStdString(std::string(pasta) + "/" + nome));
     }
 
+    // What the generated tables build with, on the window's model: a W 200 bar of steel (A = 34.2
+    // cm², I = 2611 cm⁴ both ways) of the type asked, a node's restraints, a force at a node and a
+    // uniform force along a bar in global z, in state 0.
+    TrelicasGeradas::Construtor ConstrutorGerado() {
+        using TrelicasGeradas::Ponto;
+        return {[this](const Ponto& p, const Ponto& q, int tipo) {
+                    CLinha* b = Secao(Barra(p[0], p[1], p[2], q[0], q[1], q[2]), 34.2f, 2611, 2611);
+                    b->Tipo = tipo;
+                    return b;
+                },
+                [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
+                [this](CPonto* no, int componente, float valor) {
+                    auto* c = new CCConcentrada(no);
+                    c->F[componente] = valor;
+                    M().Carregamentos.Concentradas.Add(c);
+                },
+                [this](CLinha* b, float q) {
+                    EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
+                }};
+    }
+
     // A row of the generated table of trusses drawn in the window, with C1 its loads and C2
     // those times a factor that takes its largest ratio past 1: on the results page each checked
     // bar shows its member's ratio (the independent frame solution's: a truss's largest sag over
     // its span, a purlin's over its own) and is drawn red past 1, blue within it.
     void VerificarLayoutNaJanela(const TrelicasGeradas::Layout& l, const char* tela) {
-        using TrelicasGeradas::Ponto;
-        const float kN = TrelicasGeradas::kN;
-        TrelicasGeradas::Gerador gerador(
-            {[&](const Ponto& p, const Ponto& q, int tipo) {
-                 CLinha* b = Barra(p[0], p[1], p[2], q[0], q[1], q[2]);
-                 b->Tipo = tipo;
-                 b->ModuloElasticidade = 20500 * kN;
-                 S_DadosDimensionamento& d = *b->Dimensionamento;
-                 d.Area = 34.2f, d.Iy = d.Iz = 2611;
-                 return b;
-             },
-             [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
-             [&](CPonto* no, int componente, float valor) {
-                 auto* c = new CCConcentrada(no);
-                 c->F[componente] = valor;
-                 M().Carregamentos.Concentradas.Add(c);
-             },
-             [&](CLinha* b, float q) {
-                 EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
-             }});
+        TrelicasGeradas::Gerador gerador(ConstrutorGerado());
         const std::vector<TrelicasGeradas::Grupo> grupos = gerador.Montar(l);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         const double limite = M().Opcoes.FlechaMaxima;
@@ -217,7 +219,7 @@ protected:
             double razao = 0;
             for (const TrelicasGeradas::Trecho& t : g.trechos) {
                 const double vao = t.vao > 0 ? t.vao : std::hypot(t.b->X - t.a->X, t.b->Y - t.a->Y);
-                razao = std::max(razao, TrelicasGeradas::Sag(M(), u, t.membro, t.a, t.b) / (vao / limite));
+                razao = std::max(razao, FlechaEntre(M(), u, t.membro, t.a, t.b) / (vao / limite));
             }
             razoes.push_back(razao);
         }
@@ -262,23 +264,7 @@ protected:
     void VerificarLinhaNaJanela(const FlechasGeradas::Linha& l, const char* tela) {
         using namespace FlechasGeradas;
         SCOPED_TRACE(l.descricao);
-        Gerador g({[&](const Ponto& p, const Ponto& q, int tipo) {
-                       CLinha* b = Barra(p[0], p[1], p[2], q[0], q[1], q[2]);
-                       b->Tipo = tipo;
-                       b->ModuloElasticidade = static_cast<float>(EAco);
-                       S_DadosDimensionamento& d = *b->Dimensionamento;
-                       d.Area = W200.area, d.Iy = W200.iy, d.Iz = W200.iz, d.Ix = W200.ix;
-                       return b;
-                   },
-                   [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
-                   [&](CPonto* no, int componente, float valor) {
-                       auto* c = new CCConcentrada(no);
-                       c->F[componente] = valor;
-                       M().Carregamentos.Concentradas.Add(c);
-                   },
-                   [&](CLinha* b, float q) {
-                       EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
-                   }});
+        Gerador g(ConstrutorGerado());
         const std::vector<Faixa> faixas = l.montar(g);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         const std::vector<Esperado> esperados = Esperados(M(), u, faixas);
