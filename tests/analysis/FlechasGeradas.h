@@ -391,7 +391,10 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
         const auto& l = linhas[k];
         const bool sup = l.front()->NoInicial->Z > 1;
         // A line held up at its nodes between its ends (an edge on its supports) is carried by them:
-        // each stretch between two reads its own.
+        // each stretch between two reads its own, next to nothing (its bars' own load and what the
+        // chords square to it turn its nodes by). The web's diagonals that fall from it to the
+        // bottom layer sag with the grid, not with it: they are not of its line, and their fall,
+        // some tenths of a millimetre, is no deflection of a chord lying on supports.
         std::vector<std::size_t> apoios;
         const std::vector<const CPonto*> nos = Nos(l);
         for (std::size_t i = 1; i + 1 < nos.size(); ++i)
