@@ -710,24 +710,26 @@ TEST_F(FlechasGeradasJanelaTeste, TercaCarregadaNosDoisSentidos) {
                            "flechas-geradas-terca.png");
 }
 
-// A shed of four frames under 3/6/6/3 kN/m on its rafters, and one under 4 kN/m with a 40 kN
-// hoist on the second rafter: each rafter reads its sag between its columns, whatever the rigid
-// purlins pass between them; each purlin between the rafters.
+// A shed of four frames of W 310 rafters hinged on their columns, W 530 purlins continuous over
+// them and framed into them, under 3/6/6/3 kN/m on its rafters, and one under 4 kN/m with a 40 kN
+// hoist on the second rafter: each rafter reads its sag between its columns, whatever the stiff
+// purlins pass between them; each purlin over its whole length, the rafters being softer.
 TEST_F(FlechasGeradasJanelaTeste, GalpaoDePorticosDesiguais) {
     using namespace FlechasGeradas;
     VerificarLinhaNaJanela({"window", "shed of unequal frames",
-                            [](Gerador& g) { return Galpao(g, {3, 6, 6, 3}, 0, 1, false, 0); }},
+                            [](Gerador& g) { return Galpao(g, {3, 6, 6, 3}, 0, 1, true, 0, W310, W530); }},
                            "flechas-geradas-galpao.png");
 }
 TEST_F(FlechasGeradasJanelaTeste, GalpaoComTalha) {
     using namespace FlechasGeradas;
     VerificarLinhaNaJanela({"window", "shed with a hoist",
-                            [](Gerador& g) { return Galpao(g, {4, 4, 4, 4}, 40, 1, false, 0); }},
+                            [](Gerador& g) { return Galpao(g, {4, 4, 4, 4}, 40, 1, true, 0, W310, W530); }},
                            "flechas-geradas-talha.png");
 }
 
 // Three canopy cantilevers of 3 m whose tips an edge beam joins, the middle one under 14 kN/m
-// and the outer ones under 2: each reads its fall from its root over twice its length.
+// and the outer ones under 2: each reads its fall from its root over twice its length; the edge
+// beam, pushed down by the middle tip, over its whole length.
 TEST_F(FlechasGeradasJanelaTeste, MarquiseComCargasDesiguais) {
     using namespace FlechasGeradas;
     VerificarLinhaNaJanela({"window", "canopy under unequal loads",
