@@ -842,6 +842,21 @@ inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperad
 
 // ---- The table ----
 
+// A large braced roof: 24 flat Pratt trusses of six panels, 1.5 m deep, braced in one panel of
+// its end bays (their web of rods, square to X) or in every panel (web of frame bars, 30 degrees
+// in plan).
+inline constexpr int TrelicasDaGrandeCobertura = 24;
+inline Layout TrelicaDaGrandeCobertura(Contraventamento c) {
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100;
+    l.almaDeTrelica = c == Contraventamento::UmPainel;
+    l.graus = c == Contraventamento::UmPainel ? 0 : 30;
+    return l;
+}
+inline std::vector<Faixa> GrandeCobertura(Gerador& g, Contraventamento c) {
+    return Cobertura(g, TrelicaDaGrandeCobertura(c), TrelicasDaGrandeCobertura, c, 0);
+}
+
 inline std::vector<Linha> Tabela() {
     std::vector<Linha> t;
     const int angulos[] = {0, 30, 60};
@@ -941,6 +956,9 @@ inline std::vector<Linha> Tabela() {
                     ++k;
                     cobertura("braced roofs", l, r ? 5 : 3, c, desvio, succao, noNo);
                 }
+    // A roof of many trusses, braced in one panel and in every panel of its end bays.
+    for (Contraventamento c : {Contraventamento::UmPainel, Contraventamento::TodosOsPaineis})
+        cobertura("large braced roofs", TrelicaDaGrandeCobertura(c), TrelicasDaGrandeCobertura, c, 0, 0, 0);
     // Beams over columns with loads at their heads, up and down.
     k = 0;
     for (int vaos : {2, 3})

@@ -238,6 +238,15 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
          marquise(0.02, 0.14, 8581, 2611).first, 600, 0.005},
         {"canopy 2/14/2, the edge beam", [](Gerador& g) { return Marquise(g, {2, 14, 2}, W310, W200, 0); }, 3,
          marquise(0.02, 0.14, 8581, 2611).second, 600, 0.005},
+        // A roof of 24 trusses (the flat Pratt below) 6 m apart, W 200 purlins at every top node
+        // under 3 kN/m: far from its ends the trusses sag alike, each purlin is clamped at both
+        // ends and gives 18 kN to each top node. A middle purlin: wL⁴/384EI = 0.1892 cm; the
+        // middle truss: 1.8 times the truss below, 0.4279 cm.
+        {"large roof, a middle purlin", [](Gerador& g) { return GrandeCobertura(g, Contraventamento::UmPainel); },
+         2 * TrelicasDaGrandeCobertura + 3 * (TrelicasDaGrandeCobertura - 1) + TrelicasDaGrandeCobertura / 2 - 1,
+         0.03 * std::pow(600.0, 4) / (384 * E * 2611), 600, 0.005},
+        {"large roof, the middle truss", [](Gerador& g) { return GrandeCobertura(g, Contraventamento::UmPainel); }, TrelicasDaGrandeCobertura,
+         1.8 * 0.2377, 1200, 0.02},
         // A Pratt of six 2 m panels, 1.5 m deep, its web of rods, 10 kN at each top node, pinned and
         // on a roller: by virtual work over the pin-jointed truss (EA = 701100 kN), half of
         // Σ N·n·L: bottom chord 18667, top 42667, diagonals 15625, verticals 5625 kN·cm, so
@@ -297,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"trusses", "Trelicas3", 2, 4}, Familia{"trusses", "Trelicas4", 3, 4},
                       Familia{"open panels", "PaineisSemDiagonal1", 0, 2}, Familia{"open panels", "PaineisSemDiagonal2", 1, 2},
                       Familia{"double-layer grids", "GrelhasDuplas"}, Familia{"braced roofs", "CoberturasContraventadas"},
+                      Familia{"large braced roofs", "GrandesCoberturasContraventadas"},
                       Familia{"beams over columns", "VigasSobrePilares"},
                       Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
