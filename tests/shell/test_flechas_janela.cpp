@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,21 +153,14 @@ protected:
     // page: with "Flechas" chosen in each, every bar of each member shows the member's ratio of
     // the independent frame solution, drawn blue below 1 and red above it.
     void VerificarMembros(const std::vector<Membro>& membros, float fator, const char* tela = nullptr) {
-        CombinacoesC1EC2(fator);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         std::vector<double> razao;
         for (const Membro& m : membros)
             razao.push_back(FlechaEntre(M(), u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b) /
                             (m.vao / M().Opcoes.FlechaMaxima));
-        AnalisarNaPaginaDeResultados();
-        for (int combinacao : {0, 1}) {
-            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-            FlechasNaCombinacao(combinacao);
-            V().ExecutarComando("ZEN", plat::OrigemTeclado);
-            QCoreApplication::processEvents();
-            if (combinacao == 1 && tela) GuardarTela(tela);
+        FlechasEmC1EC2(fator, tela, [&](double f) {
             for (std::size_t k = 0; k < membros.size(); ++k) {
-                const double r = (combinacao == 0 ? 1.0 : fator) * razao[k];
+                const double r = f * razao[k];
                 const QRgb cor = r < 1 ? Azul : Vermelho, outra = r < 1 ? Vermelho : Azul;
                 for (const CLinha* b : membros[k].barras) {
                     const int i = M().Geometria.Barras.IndexOf(b);
@@ -176,7 +170,34 @@ protected:
                     EXPECT_EQ(cores.count(outra), 0u) << membros[k].nome << ", bar " << i;
                 }
             }
+        });
+    }
+    // State 0 in combinations C1 (x 1) and C2 (x `fator`), analysed on the results page;
+    // "Flechas" chosen in each in turn and the view zoomed to all, then `verificar` called with
+    // the combination's factor. C2's picture is kept as `tela`.
+    void FlechasEmC1EC2(double fator, const char* tela, const std::function<void(double)>& verificar) {
+        CombinacoesC1EC2(static_cast<float>(fator));
+        AnalisarNaPaginaDeResultados();
+        if (HasFatalFailure()) return;
+        for (int combinacao : {0, 1}) {
+            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+            FlechasNaCombinacao(combinacao);
+            V().ExecutarComando("ZEN", plat::OrigemTeclado);
+            QCoreApplication::processEvents();
+            if (combinacao == 1 && tela) GuardarTela(tela);
+            verificar(combinacao == 0 ? 1.0 : fator);
         }
+    }
+    // A factor for C2 that takes the largest of `razoes` past 1 and leaves none within 5 % of 1;
+    // 0 when none does.
+    static double FatorLongeDeUm(const std::vector<double>& razoes) {
+        const double maior = *std::max_element(razoes.begin(), razoes.end());
+        for (double k = 1.25; k < 4; k += 0.05) {
+            const double fator = k / maior;
+            if (std::none_of(razoes.begin(), razoes.end(), [&](double r) { return std::fabs(fator * r - 1) < 0.05; }))
+                return fator;
+        }
+        return 0;
     }
     // QM_PASTA_IMAGENS keeps the pictures for a look.
     void GuardarTela(const char* nome) const {
@@ -223,23 +244,9 @@ protected:
             }
             razoes.push_back(razao);
         }
-        // A factor that leaves no ratio within 5 % of 1.
-        double fator = 0;
-        for (double k = 1.25; k < 4 && !(fator > 0); k += 0.05) {
-            fator = k / *std::max_element(razoes.begin(), razoes.end());
-            for (double r : razoes)
-                if (std::fabs(fator * r - 1) < 0.05) fator = 0;
-        }
+        const double fator = FatorLongeDeUm(razoes);
         ASSERT_GT(fator, 0.0);
-        CombinacoesC1EC2(static_cast<float>(fator));
-        AnalisarNaPaginaDeResultados();
-        for (int combinacao : {0, 1}) {
-            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-            const double f = combinacao == 0 ? 1.0 : fator;
-            FlechasNaCombinacao(combinacao);
-            V().ExecutarComando("ZEN", plat::OrigemTeclado);
-            QCoreApplication::processEvents();
-            if (combinacao == 1) GuardarTela(tela);
+        FlechasEmC1EC2(fator, tela, [&](double f) {
             for (std::size_t k = 0; k < grupos.size(); ++k) {
                 const double r = f * razoes[k];
                 for (const CLinha* b : grupos[k].barras) {
@@ -251,7 +258,7 @@ protected:
                         << grupos[k].nome << ", bar " << i + 1;
                 }
             }
-        }
+        });
     }
 };
 
@@ -269,26 +276,13 @@ protected:
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         const std::vector<Esperado> esperados = Esperados(M(), u, faixas);
         ASSERT_FALSE(esperados.empty());
-        // A factor that leaves no bar's reading, nor either end of its range, within 5 % of 1.
-        double maior = 0, fator = 0;
+        // No bar's reading, nor either end of its range, near 1.
+        std::vector<double> razoes;
         for (const Esperado& e : esperados)
-            maior = std::max(maior, e.maxima.razao);
-        for (double k = 1.25; k < 4 && !(fator > 0); k += 0.05) {
-            fator = k / maior;
-            for (const Esperado& e : esperados)
-                for (double r : {e.minima.razao, e.maxima.razao})
-                    if (std::fabs(fator * r - 1) < 0.05) fator = 0;
-        }
+            razoes.push_back(e.minima.razao), razoes.push_back(e.maxima.razao);
+        const double fator = FatorLongeDeUm(razoes);
         ASSERT_GT(fator, 0.0);
-        CombinacoesC1EC2(static_cast<float>(fator));
-        AnalisarNaPaginaDeResultados();
-        for (int combinacao : {0, 1}) {
-            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-            const double f = combinacao == 0 ? 1.0 : fator;
-            FlechasNaCombinacao(combinacao);
-            V().ExecutarComando("ZEN", plat::OrigemTeclado);
-            QCoreApplication::processEvents();
-            if (combinacao == 1) GuardarTela(tela);
+        FlechasEmC1EC2(fator, tela, [&](double f) {
             std::vector<Esperado> vezes = esperados;
             for (Esperado& e : vezes)
                 for (Razao* r : {&e.minima, &e.maxima})
@@ -303,7 +297,7 @@ protected:
                 EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20)
                     << e.membro << ", bar " << M().Geometria.Barras.IndexOf(e.barra) + 1;
             }
-        }
+        });
     }
 };
 
