@@ -648,7 +648,9 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
 // at its quarter points, 10 kN/m down along them, from pins 6 m away: ending at the girder, or
 // going on across it to pins 6 m beyond. A beam that ends at the girder reads between its pin and
 // the girder; one going across over its 12 m, or between the girder and its pins where the girder
-// pushes it up.
+// pushes it up and is at least as stiff. A weaker girder sinks with the beams it crosses and
+// carries little of them: W 310 beams across a W 200 girder sag 115 mm over 12 m (2.40), of which
+// a reading between the girder and a pin shows 25.7 mm over 6 m (1.07).
 inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao secundaria, bool atravessam, int graus) {
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
     const std::vector<CLinha*> viga = Reta(g, p(0, 0), p(0, 1200), 4, principal);
