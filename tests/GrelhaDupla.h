@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -303,12 +304,69 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
     return ResolverDenso(k, f, 6, nos);
 }
 
-// The largest vertical distance (model length unit) of the bars' deflected axis, by the frame
-// solution `u` of DeslocamentosPorticoIndependentes, from the chord between the displaced nodes
-// a and b: along each bar the cubic of its ends' deflections and slopes (dz/ds = θx·ey − θy·ex
-// along its direction e), plus, under a uniform force along z of state 0, the clamped bar's
-// q·x²(L − x)²/24EI. Each point is read against the chord at its projection on a–b.
-inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& barras,
+// Walks `membro`'s deflected axis, 201 points a bar, handing `ponto` each point's place (model
+// length unit) and vertical displacement; `u` by node, six components a node
+// (DeslocamentosPorticoIndependentes). Along each bar: its ends' translations, plus across it the
+// cubic of its ends' rotations (a frame bar) and, under a uniform force along global z, the
+// clamped bar's q·x²(L − x)²/24EI.
+inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                          const std::function<void(const double (&p)[3], double w)>& ponto) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    for (const CLinha* barra : membro) {
+        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
+                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
+        double e[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
+                       static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
+                       static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
+        const double L = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        for (double& x : e)
+            x /= L;
+        // The slopes at the ends: θ × e; across the bar only.
+        const auto inclinacao = [&](std::size_t k, double s[3]) {
+            const double* t = &u[k + 3];
+            s[0] = t[1] * e[2] - t[2] * e[1], s[1] = t[2] * e[0] - t[0] * e[2],
+            s[2] = t[0] * e[1] - t[1] * e[0];
+        };
+        double si[3], sj[3];
+        inclinacao(i, si);
+        inclinacao(j, sj);
+        // Vertical parts across the bar: of a vector v, v_z − (v·e) e_z.
+        const auto atravesZ = [&](const double* v) {
+            return v[2] - (v[0] * e[0] + v[1] * e[1] + v[2] * e[2]) * e[2];
+        };
+        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]), ti = atravesZ(si), tj = atravesZ(sj);
+        double q = 0;
+        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
+            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
+            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
+        }
+        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
+        const bool flexao = barra->Tipo != 3;
+        // The cubic holds for a bar that turns with its nodes: none is released in bending.
+        EXPECT_TRUE(!flexao || !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] ||
+                                 barra->Liberacoes[11]))
+            << "bar " << m.Geometria.Barras.IndexOf(barra) + 1 << " is released: its shape is not read here";
+        for (int k = 0; k <= 200; ++k) {
+            const double s = k / 200.0;
+            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
+                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
+            // The ends' vertical translations by a straight line, and the bending across it.
+            double w = (1 - s) * u[i + 2] + s * u[j + 2];
+            if (flexao) {
+                w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
+                w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
+            }
+            const double p[3] = {barra->NoInicial->X + s * L * e[0], barra->NoInicial->Y + s * L * e[1],
+                                 barra->NoInicial->Z + s * L * e[2]};
+            ponto(p, w);
+        }
+    }
+}
+
+// The largest vertical distance (model length unit) of `membro`'s deflected axis (PercorrerEixo)
+// from the straight line between the displaced nodes a and b, every point read against that line
+// at its projection on a–b.
+inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
                           const CPonto* a, const CPonto* b) {
     const CListaPontos& nos = m.Geometria.Nos;
     const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
@@ -316,32 +374,20 @@ inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const 
                           static_cast<double>(b->Z) - a->Z};
     const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
     double maior = 0;
-    for (const CLinha* barra : barras) {
-        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
-                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
-        const double d[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
-                             static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
-                             static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
-        const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const double ex = d[0] / L, ey = d[1] / L;
-        const double incl0 = u[i + 3] * ey - u[i + 4] * ex, incl1 = u[j + 3] * ey - u[j + 4] * ex;
-        double q = 0;
-        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
-            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
-            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
-        }
-        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
-        for (int k = 0; k <= 200; ++k) {
-            const double s = k / 200.0;
-            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
-                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
-            double w = h1 * u[i + 2] + h2 * L * incl0 + h3 * u[j + 2] + h4 * L * incl1;
-            if (barra->Tipo != 3) w += q * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
-            const double p[3] = {barra->NoInicial->X + s * d[0] - a->X, barra->NoInicial->Y + s * d[1] - a->Y,
-                                 barra->NoInicial->Z + s * d[2] - a->Z};
-            const double t = (p[0] * ab[0] + p[1] * ab[1] + p[2] * ab[2]) / ab2;
-            maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
-        }
-    }
+    PercorrerEixo(m, u, membro, [&](const double (&p)[3], double w) {
+        const double t = ((p[0] - a->X) * ab[0] + (p[1] - a->Y) * ab[1] + (p[2] - a->Z) * ab[2]) / ab2;
+        maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
+    });
     return maior;
 }
+
+// The largest vertical distance (model length unit) of `membro`'s deflected axis from the level
+// of the displaced node `raiz`: a cantilever's fall from its root.
+inline double QuedaDesde(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                    const CPonto* raiz) {
+    const double z = u[6 * static_cast<std::size_t>(m.Geometria.Nos.IndexOf(raiz)) + 2];
+    double maior = 0;
+    PercorrerEixo(m, u, membro, [&](const double (&)[3], double w) { maior = std::max(maior, std::fabs(w - z)); });
+    return maior;
+}
+

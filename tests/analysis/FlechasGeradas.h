@@ -4,23 +4,26 @@
 // construction, and from an independent solve of the same model (GrelhaDupla.h):
 // - a member's reading is its largest vertical deflection relative to the points that carry it,
 //   over their distance in plan; a cantilever's, its largest fall from its root, over twice its
-//   length (TrelicasGeradas::Sag and Queda);
+//   length (FlechaEntre and QuedaDesde);
 // - a truss is one member: the chord that sags most reads the truss's largest sag from its
 //   supports (between nodes too, its sloped chords included); another chord may read as little as
 //   its own line's sag from its own ends and as much as the truss's largest. A pitched truss's
 //   level chord may be read alone: within 3 %. A double-layer grid is a truss both ways, its span
 //   its side;
-// - a beam crossing another: where the other pushes it up (carries a share of it), the crossing
-//   is a point that carries it, though one that sinks; an engineer checking serviceability reads
-//   it there, and may read it over its whole span, which is conservative: both are accepted.
-//   Where the other pushes it down, or not at all (equal beams evenly loaded crossing at their
-//   midspans), it is no support: the whole span. A beam that ends at another ends on it.
+// - a beam crossing another: where the other pushes it up (carries a share of it) and is at
+//   least as stiff, the crossing is a point that carries it, though one that sinks; an engineer
+//   checking serviceability reads it there, and may read it over its whole span as a member that
+//   runs past the sinking points: both are accepted, whichever is the larger. Where the other
+//   pushes it down, or not at all (equal beams evenly loaded crossing at their midspans), it is
+//   no support: the whole span. A beam that ends at another ends on it. An unloaded member that
+//   passes load between members of unequal sag (a purlin over rafters, a canopy's edge beam) is
+//   such a beam; the members it pushes up are read over their own spans all the same;
 // Every checked bar must lie within 1 % of that (or of that range), none low by more than 1 %.
 //
 // The families: trusses of every web, flat and pitched, simple, continuous, with overhangs, on
 // portal columns, carried by another truss and in leaning planes; double-layer grids; braced
 // roofs, plain and skewed; beams over columns with head loads, spans loaded both ways and portals
-// under wind; sheds of rigid purlins; girders and grillages; canopies joined by an edge beam.
+// under wind; sheds of continuous purlins; girders and grillages; canopies joined by an edge beam.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -62,9 +65,9 @@ inline constexpr double EAco = 20500 * kN;               // kgf/cm²
 // when given: the least the bars may read, `leitura` then the most. `trelica`: the chords of one
 // truss span share it; the one whose own line (`linha`, from the span's supports) sags most reads
 // `leitura` exactly. `nos` and `cruzamentos`: a beam's nodes from end to end, and those of them
-// where other members cross it: each bar may read as little as its stretch between the beam's
-// ends and the crossings it leans on (where its bars push the node down: what crosses there
-// carries a share of it).
+// where other members cross it: each bar may read its stretch between the beam's ends and the
+// crossings it leans on (where its bars push the node down: what crosses there carries a share
+// of it), or `leitura`, whichever is the larger.
 struct Faixa {
     std::string nome;
     std::vector<CLinha*> barras;
@@ -391,7 +394,10 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
         const auto& l = linhas[k];
         const bool sup = l.front()->NoInicial->Z > 1;
         // A line held up at its nodes between its ends (an edge on its supports) is carried by them:
-        // each stretch between two reads its own.
+        // each stretch between two reads its own, next to nothing (its bars' own load and what the
+        // chords square to it turn its nodes by). The web's diagonals that fall from it to the
+        // bottom layer sag with the grid, not with it: they are not of its line, and their fall,
+        // some tenths of a millimetre, is no deflection of a chord lying on supports.
         std::vector<std::size_t> apoios;
         const std::vector<const CPonto*> nos = Nos(l);
         for (std::size_t i = 1; i + 1 < nos.size(); ++i)
@@ -540,12 +546,20 @@ inline std::vector<Faixa> Portico(Gerador& g, float vento, float succao, bool pi
 // ---- Sheds ----
 
 // A shed of `cargas.size()` frames 6 m apart: W 200 columns of 4 m clamped at their feet (their
-// tops hinged when `rotulado`), a level W 410 rafter of 12 m on them, W 200 purlins continuous
-// over the rafters and framed into them at 3, 6 and 9 m; `cargas` kN/m down on each rafter, and
-// a hoist of `talha` kN at the middle of rafter `comTalha`. Each rafter reads between its
-// columns' heads, each purlin between the rafters.
+// tops hinged when `rotulado`), a level rafter of 12 m of section `tesoura` on them, purlins of
+// section `terca`
+// continuous over the rafters and framed into them at 3, 6 and 9 m; `cargas` kN/m down on each
+// rafter, and a hoist of `talha` kN at the middle of rafter `comTalha`.
+// Each rafter reads between its columns' heads. The purlins take nothing to the ground: they
+// pass load from the rafters that sag more to those that sag less, which sag too, so where they
+// push a rafter up they sink with it and carry it to no support; however stiff they are, a
+// rafter is read over its whole span.
+// A purlin is a beam across the rafters, loaded by nothing of its own: the rafters that push it
+// up carry it, where they are at least as stiff as it (48EI/L³ of each over its own length),
+// and it may be read between them; those that push it down load it. It may also be read over its
+// whole length, which is conservative.
 inline std::vector<Faixa> Galpao(Gerador& g, std::vector<float> cargas, float talha, int comTalha, bool rotulado,
-                                 int graus) {
+                                 int graus, Secao tesoura = W410, Secao terca = W200) {
     std::vector<Faixa> f;
     std::vector<std::vector<CLinha*>> tesouras;
     for (std::size_t k = 0; k < cargas.size(); ++k) {
@@ -557,17 +571,23 @@ inline std::vector<Faixa> Galpao(Gerador& g, std::vector<float> cargas, float ta
             if (rotulado) pilar->Liberacoes[10] = pilar->Liberacoes[11] = true;
             cabecas.push_back(pilar->NoFinal);
         }
-        tesouras.push_back(Reta(g, Pt(cabecas[0]), Pt(cabecas[1]), 4, W410));
+        tesouras.push_back(Reta(g, Pt(cabecas[0]), Pt(cabecas[1]), 4, tesoura));
         for (CLinha* b : tesouras.back())
             g.Distribuida(b, -cargas[k]);
         if (static_cast<int>(k) == comTalha && talha != 0) g.Forca(tesouras.back()[1]->NoFinal, 2, -talha);
         f.push_back({"rafter " + std::to_string(k + 1), tesouras.back(), {{tesouras.back(), cabecas[0], cabecas[1], 0}}});
     }
-    for (std::size_t i = 1; i < 4; ++i)
-        for (std::size_t k = 0; k + 1 < tesouras.size(); ++k) {
-            CLinha* terca = g.Barra(Pt(tesouras[k][i]->NoInicial), Pt(tesouras[k + 1][i]->NoInicial));
-            f.push_back({"purlin at " + std::to_string(3 * i) + " m, bay " + std::to_string(k + 1), {terca}, {Propria({terca})}});
-        }
+    const double comprimento = 600.0 * static_cast<double>(cargas.size() - 1);
+    const bool carregam = tesoura.iy / std::pow(1200.0, 3) >= 0.99 * terca.iy / std::pow(comprimento, 3);
+    for (std::size_t i = 1; i < 4; ++i) {
+        std::vector<CLinha*> linha;
+        for (std::size_t k = 0; k + 1 < tesouras.size(); ++k)
+            linha.push_back(g.Barra(Pt(tesouras[k][i]->NoInicial), Pt(tesouras[k + 1][i]->NoInicial), terca));
+        Faixa x{"purlin at " + std::to_string(3 * i) + " m", linha, {Propria(linha)}};
+        x.nos = Nos(linha);
+        if (carregam) x.cruzamentos = {x.nos.begin() + 1, x.nos.end() - 1};
+        f.push_back(x);
+    }
     return f;
 }
 
@@ -628,7 +648,9 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
 // at its quarter points, 10 kN/m down along them, from pins 6 m away: ending at the girder, or
 // going on across it to pins 6 m beyond. A beam that ends at the girder reads between its pin and
 // the girder; one going across over its 12 m, or between the girder and its pins where the girder
-// pushes it up.
+// pushes it up and is at least as stiff. A weaker girder sinks with the beams it crosses and
+// carries little of them: W 310 beams across a W 200 girder sag 115 mm over 12 m (2.40), of which
+// a reading between the girder and a pin shows 25.7 mm over 6 m (1.07).
 inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao secundaria, bool atravessam, int graus) {
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
     const std::vector<CLinha*> viga = Reta(g, p(0, 0), p(0, 1200), 4, principal);
@@ -661,7 +683,15 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
 
 // Cantilevers of 3 m, 3 m apart, `graus` from X in plan, of section `s`, clamped at their roots,
 // in two bars, their tips joined by an unloaded edge beam of section `borda`; `cargas` kN/m down
-// on each. Each cantilever reads its fall from its root over twice its length.
+// on each. Each cantilever reads its fall from its root over twice its length, whatever the edge
+// beam passes to it or takes from it.
+// The edge beam carries nothing of its own: it rests on the tips, passing load from those that
+// fall more to those that fall less. An engineer reads it between the tips that carry it (push it
+// up) where they are at least as stiff as it (3EI/L³ of the cantilever against 48EI/L³ of the
+// beam over its length), its ends on their tips; or as a member that runs past tips sinking with
+// it, from the chord between its ends over its whole length, which is the more conservative
+// where a tip pushes it down: both are accepted. A tip that pushes it down loads it, and one that
+// is softer than it bends with it: neither holds it.
 inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao s, Secao borda, int graus) {
     std::vector<Faixa> f;
     std::vector<const CPonto*> pontas;
@@ -674,10 +704,16 @@ inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao 
         pontas.push_back(b.back()->NoFinal);
         f.push_back({"cantilever " + std::to_string(k + 1), b, {{b, b.front()->NoInicial, nullptr, 600}}});
     }
-    // The edge beam hangs from the tips that carry it and carries those it holds up: which these
-    // are is the loads' to say, and it is not judged here.
+    std::vector<CLinha*> vigaDeBorda;
     for (std::size_t k = 0; k + 1 < pontas.size(); ++k)
-        Reta(g, Pt(pontas[k]), Pt(pontas[k + 1]), 2, borda);
+        for (CLinha* b : Reta(g, Pt(pontas[k]), Pt(pontas[k + 1]), 2, borda))
+            vigaDeBorda.push_back(b);
+    Faixa x{"edge beam", vigaDeBorda, {Propria(vigaDeBorda)}};
+    x.nos = Nos(vigaDeBorda);
+    const double comprimento = 300.0 * static_cast<double>(pontas.size() - 1);
+    if (3 * s.iy / std::pow(300.0, 3) >= 0.99 * 48 * borda.iy / std::pow(comprimento, 3))
+        x.cruzamentos = {pontas.begin() + 1, pontas.end() - 1};
+    f.push_back(x);
     return f;
 }
 
@@ -690,7 +726,7 @@ struct Razao {
 };
 inline Razao RazaoDoTrecho(const CModelo& m, const std::vector<double>& u, const Trecho& t, double limite) {
     Razao r;
-    r.flecha = t.b ? TrelicasGeradas::Sag(m, u, t.membro, t.a, t.b) : TrelicasGeradas::Queda(m, u, t.membro, t.a);
+    r.flecha = t.b ? FlechaEntre(m, u, t.membro, t.a, t.b) : QuedaDesde(m, u, t.membro, t.a);
     r.vao = t.vao > 0 ? t.vao : Plano(t.a, t.b);
     r.razao = r.flecha / (r.vao / limite);
     return r;
@@ -741,7 +777,7 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
             continue;
         }
         // A beam: its ends and the crossings it leans on with a real share of its load (1 %) hold
-        // it; each bar at least its stretch between two of them.
+        // it; each bar its stretch between two of them, or the whole member, or between.
         double carga = 0;
         for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
@@ -756,10 +792,10 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
         for (std::size_t k = 0; k + 1 < apoios.size(); ++k) {
             const std::vector<CLinha*> trecho(f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k]),
                                               f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k + 1]));
-            Razao r = RazaoDoTrecho(m, u, {trecho, f.nos[apoios[k]], f.nos[apoios[k + 1]], 0}, limite);
-            if (r.razao > maxima.razao) r = maxima;
+            const Razao r = RazaoDoTrecho(m, u, {trecho, f.nos[apoios[k]], f.nos[apoios[k + 1]], 0}, limite);
+            const bool menor = r.razao <= maxima.razao;
             for (const CLinha* b : trecho)
-                e.push_back({b, f.nome, r, maxima, f.tolerancia});
+                e.push_back({b, f.nome, menor ? r : maxima, menor ? maxima : r, f.tolerancia});
         }
     }
     return e;
@@ -807,6 +843,21 @@ inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperad
 }
 
 // ---- The table ----
+
+// A large braced roof: 24 flat Pratt trusses of six panels, 1.5 m deep, braced in one panel of
+// its end bays (their web of rods, square to X) or in every panel (web of frame bars, 30 degrees
+// in plan).
+inline constexpr int TrelicasDaGrandeCobertura = 24;
+inline Layout TrelicaDaGrandeCobertura(Contraventamento c) {
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100;
+    l.almaDeTrelica = c == Contraventamento::UmPainel;
+    l.graus = c == Contraventamento::UmPainel ? 0 : 30;
+    return l;
+}
+inline std::vector<Faixa> GrandeCobertura(Gerador& g, Contraventamento c) {
+    return Cobertura(g, TrelicaDaGrandeCobertura(c), TrelicasDaGrandeCobertura, c, 0);
+}
 
 inline std::vector<Linha> Tabela() {
     std::vector<Linha> t;
@@ -878,13 +929,24 @@ inline std::vector<Linha> Tabela() {
                              [=](Gerador& g) { return GrelhaDupla(g, diagonal, cantos, graus, distribuida, almaDeTrelica); }});
             }
     // Braced roofs, plain and skewed.
+    const auto cobertura = [&](const std::string& familia, Layout l, int trelicas, Contraventamento c, float desvio,
+                               float succao, float noNo) {
+        l.familia = familia;
+        t.push_back({familia,
+                     l.Descricao() + ", roof of " + std::to_string(trelicas) + " trusses 6 m apart" +
+                         (desvio != 0 ? ", each 1.5 m along from the one before" : "") + ", rods X-bracing " +
+                         (c == Contraventamento::UmPainel ? "one panel" : "every panel") + " of its end bays" +
+                         (succao != 0 ? ", 1.5 kN/m up on its purlins and " + std::to_string(static_cast<int>(noNo)) +
+                                            " kN down at each top node"
+                                      : ", 3 kN/m on its purlins"),
+                     [=](Gerador& g) { return Cobertura(g, l, trelicas, c, desvio, succao, noNo); }});
+    };
     k = 0;
     for (Forma forma : {Forma::Plana, Forma::DuasAguas})
         for (Contraventamento c : {Contraventamento::UmPainel, Contraventamento::TodosOsPaineis})
             for (float desvio : {0.0f, 150.0f})
                 for (int r = 0; r < 2; ++r) {
                     Layout l;
-                    l.familia = "braced roofs";
                     l.forma = forma;
                     l.alma = k % 2 ? Alma::Howe : Alma::Pratt;
                     l.paineis = 6;
@@ -892,18 +954,13 @@ inline std::vector<Linha> Tabela() {
                     l.talao = 100;
                     l.almaDeTrelica = k % 3 == 1;
                     l.graus = angulos[k % 3];
-                    const int trelicas = r ? 5 : 3;
                     const float succao = k % 4 == 3 ? 1.5f : 0.0f, noNo = succao != 0 ? (k % 8 == 3 ? 10.0f : 20.0f) : 0.0f;
                     ++k;
-                    t.push_back({"braced roofs",
-                                 l.Descricao() + ", roof of " + std::to_string(trelicas) + " trusses 6 m apart" +
-                                     (desvio != 0 ? ", each 1.5 m along from the one before" : "") + ", rods X-bracing " +
-                                     (c == Contraventamento::UmPainel ? "one panel" : "every panel") + " of its end bays" +
-                                     (succao != 0 ? ", 1.5 kN/m up on its purlins and " + std::to_string(static_cast<int>(noNo)) +
-                                                        " kN down at each top node"
-                                                  : ", 3 kN/m on its purlins"),
-                                 [=](Gerador& g) { return Cobertura(g, l, trelicas, c, desvio, succao, noNo); }});
+                    cobertura("braced roofs", l, r ? 5 : 3, c, desvio, succao, noNo);
                 }
+    // A roof of many trusses, braced in one panel and in every panel of its end bays.
+    for (Contraventamento c : {Contraventamento::UmPainel, Contraventamento::TodosOsPaineis})
+        cobertura("large braced roofs", TrelicaDaGrandeCobertura(c), TrelicasDaGrandeCobertura, c, 0, 0, 0);
     // Beams over columns with loads at their heads, up and down.
     k = 0;
     for (int vaos : {2, 3})
@@ -951,26 +1008,35 @@ inline std::vector<Linha> Tabela() {
                                  (succao != 0 ? ", 2 kN/m up on the beam" : "") + ", " + std::to_string(graus) + " degrees in plan",
                              [=](Gerador& g) { return Portico(g, vento, succao, pinos, graus); }});
             }
-    // Sheds of rigid purlins: equal and unequal frames and a hoist.
+    // Sheds of purlins continuous over the rafters and framed into them: equal and unequal frames
+    // and a hoist, on W 200 purlins under W 410 rafters, and on W 530 purlins, twice as stiff over
+    // their 18 m as the W 310 rafters under them over 12 m.
+    struct Galpoes {
+        std::vector<float> cargas;
+        float talha;
+        Secao tesoura, terca;
+        const char *nomeTesoura, *nomeTerca;
+    };
     k = 0;
-    for (const auto& [cargasDoGalpao, talhaDoGalpao] : {std::pair{std::vector<float>{4, 4, 4, 4}, 0.0f},
-                                        std::pair{std::vector<float>{3, 6, 6, 3}, 0.0f},
-                                        std::pair{std::vector<float>{4, 4, 4, 4}, 40.0f},
-                                        std::pair{std::vector<float>{2, 6, 2}, 0.0f}})
+    for (const Galpoes& x : {Galpoes{{4, 4, 4, 4}, 0, W410, W200, "W 410", "W 200"},
+                             Galpoes{{3, 6, 6, 3}, 0, W410, W200, "W 410", "W 200"},
+                             Galpoes{{4, 4, 4, 4}, 40, W410, W200, "W 410", "W 200"},
+                             Galpoes{{2, 6, 2}, 0, W410, W200, "W 410", "W 200"},
+                             Galpoes{{3, 6, 6, 3}, 0, W310, W530, "W 310", "W 530"},
+                             Galpoes{{4, 4, 4, 4}, 40, W310, W530, "W 310", "W 530"}})
         for (bool rotulado : {true, false}) {
             const int graus = angulos[k % 3];
-            const std::vector<float> cargas = cargasDoGalpao;
-            const float talha = talhaDoGalpao;
             ++k;
             std::string d;
-            for (float x : cargas)
-                d += (d.empty() ? "" : "/") + std::to_string(static_cast<int>(x));
+            for (float c : x.cargas)
+                d += (d.empty() ? "" : "/") + std::to_string(static_cast<int>(c));
             t.push_back({"sheds",
-                         "shed of " + std::to_string(cargas.size()) + " frames 6 m apart, W 410 rafters of 12 m on W 200 columns of 4 m" +
-                             (rotulado ? " hinged at their tops" : "") + ", W 200 purlins continuous over them every 3 m, " + d +
-                             " kN/m on the rafters" + (talha != 0 ? ", a hoist of 40 kN at the middle of the second" : "") + ", " +
+                         "shed of " + std::to_string(x.cargas.size()) + " frames 6 m apart, " + x.nomeTesoura +
+                             " rafters of 12 m on W 200 columns of 4 m" + (rotulado ? " hinged at their tops" : "") + ", " +
+                             x.nomeTerca + " purlins continuous over them every 3 m, " + d +
+                             " kN/m on the rafters" + (x.talha != 0 ? ", a hoist of 40 kN at the middle of the second" : "") + ", " +
                              std::to_string(graus) + " degrees in plan",
-                         [=](Gerador& g) { return Galpao(g, cargas, talha, 1, rotulado, graus); }});
+                         [=](Gerador& g) { return Galpao(g, x.cargas, x.talha, 1, rotulado, graus, x.tesoura, x.terca); }});
         }
     // Girders and grillages.
     k = 0;

@@ -6,8 +6,8 @@
 // a vertical, under loads at the top nodes, along the bottom chord, at crossings and across, built
 // alone, as two trusses crossing, as boxes of four chords or of three, and as roofs with purlins
 // (their roof plane braced in two adjacent bays, or not). Each layout says which bars the check
-// must read as one member and over which span; TrelicasGeradas::Sag measures the sag they must
-// read from a displacement solution of the test's own (GrelhaDupla.h).
+// must read as one member and over which span; FlechaEntre (GrelhaDupla.h) measures the sag they
+// must read from a displacement solution of the test's own.
 //
 // To extend the table, add a value to an enum and its case to the builder, and rows to
 // TrelicasGeradas::Tabela (each row is a Layout; its family names a group of rows run together).
@@ -20,8 +20,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "C_Carga.h"
 #include "C_Modelo.h"
@@ -838,93 +836,6 @@ inline std::vector<Layout> Tabela() {
                          .montagem = Montagem::Joelhos,
                          .trelicas = vaos});
     return t;
-}
-
-// Walks `membro`'s deflected axis, 201 points a bar, handing `ponto` each point's place (model
-// length unit) and vertical displacement; `u` by node, six components a node
-// (DeslocamentosPorticoIndependentes). Along each bar: its ends' translations, plus across it the
-// cubic of its ends' rotations (a frame bar) and, under a uniform force along global z, the
-// clamped bar's q·x²(L − x)²/24EI.
-inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                          const std::function<void(const double (&p)[3], double w)>& ponto) {
-    const CListaPontos& nos = m.Geometria.Nos;
-    for (const CLinha* barra : membro) {
-        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
-                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
-        double e[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
-                       static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
-                       static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
-        const double L = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-        for (double& x : e)
-            x /= L;
-        // The slopes at the ends: θ × e; across the bar only.
-        const auto inclinacao = [&](std::size_t k, double s[3]) {
-            const double* t = &u[k + 3];
-            s[0] = t[1] * e[2] - t[2] * e[1], s[1] = t[2] * e[0] - t[0] * e[2],
-            s[2] = t[0] * e[1] - t[1] * e[0];
-        };
-        double si[3], sj[3];
-        inclinacao(i, si);
-        inclinacao(j, sj);
-        // Vertical parts across the bar: of a vector v, v_z − (v·e) e_z.
-        const auto atravesZ = [&](const double* v) {
-            return v[2] - (v[0] * e[0] + v[1] * e[1] + v[2] * e[2]) * e[2];
-        };
-        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]), ti = atravesZ(si), tj = atravesZ(sj);
-        double q = 0;
-        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
-            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
-            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
-        }
-        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
-        const bool flexao = barra->Tipo != 3;
-        // The cubic holds for a bar that turns with its nodes: none is released in bending.
-        EXPECT_TRUE(!flexao || !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] ||
-                                 barra->Liberacoes[11]))
-            << "bar " << m.Geometria.Barras.IndexOf(barra) + 1 << " is released: its shape is not read here";
-        for (int k = 0; k <= 200; ++k) {
-            const double s = k / 200.0;
-            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
-                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
-            // The ends' vertical translations by a straight line, and the bending across it.
-            double w = (1 - s) * u[i + 2] + s * u[j + 2];
-            if (flexao) {
-                w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
-                w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
-            }
-            const double p[3] = {barra->NoInicial->X + s * L * e[0], barra->NoInicial->Y + s * L * e[1],
-                                 barra->NoInicial->Z + s * L * e[2]};
-            ponto(p, w);
-        }
-    }
-}
-
-// The largest vertical distance (model length unit) of `membro`'s deflected axis from the
-// straight line between the displaced nodes a and b, every point read against that line at its
-// projection on a–b (PercorrerEixo).
-inline double Sag(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                  const CPonto* a, const CPonto* b) {
-    const CListaPontos& nos = m.Geometria.Nos;
-    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
-    const double ab[3] = {static_cast<double>(b->X) - a->X, static_cast<double>(b->Y) - a->Y,
-                          static_cast<double>(b->Z) - a->Z};
-    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-    double maior = 0;
-    PercorrerEixo(m, u, membro, [&](const double (&p)[3], double w) {
-        const double t = ((p[0] - a->X) * ab[0] + (p[1] - a->Y) * ab[1] + (p[2] - a->Z) * ab[2]) / ab2;
-        maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
-    });
-    return maior;
-}
-
-// The largest vertical distance (model length unit) of `membro`'s deflected axis from the level
-// of the displaced node `raiz`: a cantilever's fall from its root.
-inline double Queda(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                    const CPonto* raiz) {
-    const double z = u[6 * static_cast<std::size_t>(m.Geometria.Nos.IndexOf(raiz)) + 2];
-    double maior = 0;
-    PercorrerEixo(m, u, membro, [&](const double (&)[3], double w) { maior = std::max(maior, std::fabs(w - z)); });
-    return maior;
 }
 
 } // namespace TrelicasGeradas

@@ -166,7 +166,7 @@ protected:
         for (const TrelicasGeradas::Grupo& g : grupos) {
             double flecha = 0, vao = 0, razao = -1;
             for (const TrelicasGeradas::Trecho& t : g.trechos) {
-                const double f = 10.0 * TrelicasGeradas::Sag(*v->Modelo, u, t.membro, t.a, t.b); // mm
+                const double f = 10.0 * FlechaEntre(*v->Modelo, u, t.membro, t.a, t.b); // mm
                 const double s = t.vao > 0 ? t.vao : std::hypot(t.b->X - t.a->X, t.b->Y - t.a->Y);
                 if (const double r = f / (10.0 * s / limite); r > razao) flecha = f, vao = s, razao = r;
             }

@@ -100,6 +100,90 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
         const double x = L * (1 + std::sqrt(33.0)) / 16;
         return w * x * (L * L * L - 3 * L * x * x + 2 * x * x * x) / (48 * E * I);
     };
+    // Four rafters of 12 m hinged on their columns, three purlins continuous over them at 3, 6 and
+    // 9 m (18 m long, their ends free to turn: the rafters' twist holds next to nothing), w[k]
+    // kN/cm down on rafter k and `P` kN at the middle of rafter `h`; the largest sag of rafter
+    // `qual` from its ends, by the flexibility method. The purlins' forces up on the inner rafters
+    // are unknown, those on the outer ones follow from each purlin's balance; an inner rafter's
+    // deflection at a purlin, less the outer rafters' chord there, is the purlin's bending under
+    // its forces as a simple span of 18 m.
+    const auto galpao = [&](std::array<double, 4> w, double P, int h, int qual, double Ir, double Ip) {
+        const double L = 1200, Lp = 1800, x[3] = {300, 600, 900};
+        const auto viga = [](double vao, double EI) {
+            // The deflection at s of a simple span under a unit load at c.
+            return [=](double s, double c) {
+                const double a = std::min(s, c), b = vao - std::max(s, c);
+                return a * b * (vao * vao - a * a - b * b) / (6 * vao * EI);
+            };
+        };
+        const auto g = viga(L, E * Ir), gp = viga(Lp, E * Ip);
+        const auto uniforme = [&](double s) { return s * (L * L * L - 2 * L * s * s + s * s * s) / (24 * E * Ir); };
+        // F[k][j], up on rafter k at purlin j; the outer rafters' from the purlin's balance.
+        const auto forcas = [](const std::array<double, 6>& v) {
+            std::array<std::array<double, 3>, 4> F{};
+            for (int j = 0; j < 3; ++j) {
+                F[1][j] = v[j], F[2][j] = v[3 + j];
+                F[3][j] = -(F[1][j] + 2 * F[2][j]) / 3, F[0][j] = -(2 * F[1][j] + F[2][j]) / 3;
+            }
+            return F;
+        };
+        const auto flecha = [&](const std::array<std::array<double, 3>, 4>& F, int k, double s) {
+            double d = w[k] * uniforme(s) + (k == h ? P * g(s, 600) : 0);
+            for (int j = 0; j < 3; ++j)
+                d -= F[k][j] * g(s, x[j]);
+            return d;
+        };
+        // The compatibility equations, linear in the six unknowns: their matrix column by column.
+        const auto residuo = [&](const std::array<double, 6>& v) {
+            const auto F = forcas(v);
+            std::array<double, 6> r{};
+            for (int k = 1; k <= 2; ++k)
+                for (int j = 0; j < 3; ++j) {
+                    const double corda = (1 - k / 3.0) * flecha(F, 0, x[j]) + k / 3.0 * flecha(F, 3, x[j]);
+                    const double purlin = gp(600.0 * k, 600) * F[1][j] + gp(600.0 * k, 1200) * F[2][j];
+                    r[static_cast<std::size_t>(3 * (k - 1) + j)] = flecha(F, k, x[j]) - corda - purlin;
+                }
+            return r;
+        };
+        double A[6][7];
+        const std::array<double, 6> r0 = residuo({});
+        for (int c = 0; c < 6; ++c) {
+            std::array<double, 6> e{};
+            e[static_cast<std::size_t>(c)] = 1;
+            const std::array<double, 6> rc = residuo(e);
+            for (int i = 0; i < 6; ++i)
+                A[i][c] = rc[static_cast<std::size_t>(i)] - r0[static_cast<std::size_t>(i)];
+        }
+        for (int i = 0; i < 6; ++i)
+            A[i][6] = -r0[static_cast<std::size_t>(i)];
+        for (int p = 0; p < 6; ++p)
+            for (int i = p + 1; i < 6; ++i)
+                for (int j = 6; j >= p; --j)
+                    A[i][j] -= A[i][p] / A[p][p] * A[p][j];
+        std::array<double, 6> v{};
+        for (int i = 5; i >= 0; --i) {
+            double soma = A[i][6];
+            for (int j = i + 1; j < 6; ++j)
+                soma -= A[i][j] * v[static_cast<std::size_t>(j)];
+            v[static_cast<std::size_t>(i)] = soma / A[i][i];
+        }
+        const auto F = forcas(v);
+        double maior = 0;
+        for (int k = 0; k <= 1200; ++k)
+            maior = std::max(maior, flecha(F, qual, k));
+        return maior;
+    };
+    // Three cantilevers of 3 m (EIc) under w[k], their tips joined by an edge beam of 6 m (EIb)
+    // that turns freely on them: the middle tip pushes it down by R, the outer ones hold R/2 each.
+    // Returns the middle tip's fall and the edge beam's sag from its ends.
+    const auto marquise = [&](double wFora, double wMeio, double Ic, double Ib) {
+        const double L = 300, Le = 600;
+        const double balanco = L * L * L / (3 * E * Ic), carga = L * L * L * L / (8 * E * Ic),
+                     borda = Le * Le * Le / (48 * E * Ib);
+        // wMeio·carga − R·balanco − (wFora·carga + R/2·balanco) = R·borda.
+        const double R = (wMeio - wFora) * carga / (1.5 * balanco + borda);
+        return std::pair{wMeio * carga - R * balanco, R * borda};
+    };
     const struct {
         const char* nome;
         std::function<std::vector<Faixa>(Gerador&)> montar;
@@ -140,6 +224,30 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
          simples(0.1, 600, 8581), 600, 0.005},
         {"the W 530 girder", [](Gerador& g) { return VigasNaPrincipal(g, W530, W310, false, 0); }, 0,
          2.375 * 30 * std::pow(1200.0, 3) / (48 * E * 55157), 1200, 0.005},
+        // W 310 rafters (I = 8581 cm⁴) hinged on their columns under 3/6/6/3 kN/m, W 530 purlins:
+        // the inner rafters sag 7.28 cm over 12 m, between the 6.91 of 4.5 kN/m (rigid purlins)
+        // and the 9.21 of 6 kN/m (none); with a hoist of 40 kN on the second, 9.07 cm.
+        {"shed of W 530 purlins over W 310 rafters, 3/6/6/3 kN/m, rafter 2",
+         [](Gerador& g) { return Galpao(g, {3, 6, 6, 3}, 0, 1, true, 0, W310, W530); }, 1,
+         galpao({0.03, 0.06, 0.06, 0.03}, 0, 1, 1, 8581, 55157), 1200, 0.005},
+        {"the same under 4 kN/m, a hoist of 40 kN on rafter 2",
+         [](Gerador& g) { return Galpao(g, {4, 4, 4, 4}, 40, 1, true, 0, W310, W530); }, 1,
+         galpao({0.04, 0.04, 0.04, 0.04}, 40, 1, 1, 8581, 55157), 1200, 0.005},
+        // Canopy of W 310 cantilevers under 2/14/2 kN/m, a W 200 edge beam: the middle tip falls
+        // 0.586 cm (0.806 without the beam), the edge beam sags 0.361 cm from its ends.
+        {"canopy 2/14/2, the middle cantilever", [](Gerador& g) { return Marquise(g, {2, 14, 2}, W310, W200, 0); }, 1,
+         marquise(0.02, 0.14, 8581, 2611).first, 600, 0.005},
+        {"canopy 2/14/2, the edge beam", [](Gerador& g) { return Marquise(g, {2, 14, 2}, W310, W200, 0); }, 3,
+         marquise(0.02, 0.14, 8581, 2611).second, 600, 0.005},
+        // A roof of 24 trusses (the flat Pratt below) 6 m apart, W 200 purlins at every top node
+        // under 3 kN/m: far from its ends the trusses sag alike, each purlin is clamped at both
+        // ends and gives 18 kN to each top node. A middle purlin: wL⁴/384EI = 0.1892 cm; the
+        // middle truss: 1.8 times the truss below, 0.4279 cm.
+        {"large roof, a middle purlin", [](Gerador& g) { return GrandeCobertura(g, Contraventamento::UmPainel); },
+         2 * TrelicasDaGrandeCobertura + 3 * (TrelicasDaGrandeCobertura - 1) + TrelicasDaGrandeCobertura / 2 - 1,
+         0.03 * std::pow(600.0, 4) / (384 * E * 2611), 600, 0.005},
+        {"large roof, the middle truss", [](Gerador& g) { return GrandeCobertura(g, Contraventamento::UmPainel); }, TrelicasDaGrandeCobertura,
+         1.8 * 0.2377, 1200, 0.02},
         // A Pratt of six 2 m panels, 1.5 m deep, its web of rods, 10 kN at each top node, pinned and
         // on a roller: by virtual work over the pin-jointed truss (EA = 701100 kN), half of
         // Σ N·n·L: bottom chord 18667, top 42667, diagonals 15625, verticals 5625 kN·cm, so
@@ -201,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"trusses", "Trelicas3", 2, 4}, Familia{"trusses", "Trelicas4", 3, 4},
                       Familia{"open panels", "PaineisSemDiagonal1", 0, 2}, Familia{"open panels", "PaineisSemDiagonal2", 1, 2},
                       Familia{"double-layer grids", "GrelhasDuplas"}, Familia{"braced roofs", "CoberturasContraventadas"},
+                      Familia{"large braced roofs", "GrandesCoberturasContraventadas"},
                       Familia{"beams over columns", "VigasSobrePilares"},
                       Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
