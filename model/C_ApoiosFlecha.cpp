@@ -136,17 +136,15 @@ private:
 
 // The largest of `desvio` about station k, the peak between the stations where k and its two
 // neighbours of the same bar (equally spaced, within [de, ate]) make a crest: the parabola
-// through the three. A bar's shape is smooth between its ends, so the three bound its peak well.
+// through the three. A bar's shape is smooth between its ends, so where the analysis gives its
+// points close together (five a bar or more) the three bound its peak well.
 template <class Estacoes, class Desvio>
 double Pico(const Estacoes& forma, std::size_t k, const Desvio& desvio, double de, double ate) {
     const double d0 = desvio(k);
-    if (std::getenv("FLECHA_SEMPICO")) return d0;
     if (k == 0 || k + 1 >= forma.size()) return d0;
     const auto& a = forma[k - 1];
     const auto& b = forma[k + 1];
-    if (a.barra != forma[k].barra || b.barra != forma[k].barra || forma[k].barra == static_cast<std::size_t>(-1) ||
-        a.s < de || b.s > ate)
-        return d0;
+    if (a.barra != forma[k].barra || b.barra != forma[k].barra || !forma[k].fina || a.s < de || b.s > ate) return d0;
     const double dm = desvio(k - 1), dp = desvio(k + 1), curva = dm - 2 * d0 + dp;
     if (!(curva < 0) || dm > d0 || dp > d0) return d0;
     return d0 - (dp - dm) * (dp - dm) / (8 * curva);
@@ -205,7 +203,8 @@ struct CApoiosFlecha::Candidato {
 
 struct CApoiosFlecha::Estacao {
     double s, z;
-    std::size_t barra; // its bar's place in the line
+    std::size_t barra;  // its bar's place in the line
+    bool fina = false;  // one of five points or more along its bar
     static constexpr std::size_t SemBarra = static_cast<std::size_t>(-1); // a node the web carries
 };
 
@@ -428,6 +427,13 @@ void CApoiosFlecha::Membros() {
               [](const Ligacao& x, const Ligacao& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
     std::vector<int> pai(linhas_.size());
     std::iota(pai.begin(), pai.end(), 0);
+    std::vector<char> comAlma(linhas_.size(), 0); // by a group's first line: it has a web
+    const auto unir = [&](int a, int b) {
+        const int ra = Representante(pai, a), rb = Representante(pai, b);
+        if (ra == rb) return;
+        pai[z(ra)] = rb;
+        comAlma[z(rb)] = comAlma[z(rb)] || comAlma[z(ra)];
+    };
     alma_.assign(z(nb), 0);
     std::vector<int> nosA, nosB;
     for (std::size_t i = 0; i < ligacoes.size();) {
@@ -445,38 +451,56 @@ void CApoiosFlecha::Membros() {
         const int a = ligacoes[i].a, b = ligacoes[i].b;
         if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 &&
             std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2) {
-            pai[z(Representante(pai, a))] = Representante(pai, b);
+            unir(a, b);
+            comAlma[z(Representante(pai, a))] = 1;
             for (std::size_t k = i; k < fim; ++k)
                 for (int x : ligacoes[k].barras)
                     if (x >= 0) alma_[z(x)] = 1;
         }
         i = fim;
     }
-    // The nodes a line's web carries in its plane, which no level line runs through and that lead
-    // only back to the line or to one another (a pitched truss's sloped chords): a line with two
-    // of them or more is a truss's level chord, a member of its own with that web. A post or a
-    // hanger (one bar), a column (down to a support) or a knee brace's column is no web.
-    nosDaAlma_.assign(linhas_.size(), {});
-    banzosDaAlma_.assign(linhas_.size(), {});
+    // Level lines that meet end to end in one vertical plane are one chord kinked there (a
+    // scissor truss's bottom chord).
+    const auto ponta = [&](int linha, int n) {
+        const Linha& l = linhas_[z(linha)];
+        return l.nos.front()->Numero == n || l.nos.back()->Numero == n;
+    };
+    for (int n = 0; n < nn; ++n) {
+        const auto ls = linhasDoNo(n);
+        for (std::size_t x = 0; x < ls.size(); ++x)
+            for (std::size_t y = x + 1; y < ls.size(); ++y) {
+                const Linha &p = linhas_[z(ls[x])], &q = linhas_[z(ls[y])];
+                if (ponta(ls[x], n) && ponta(ls[y], n) &&
+                    std::fabs(p.direcao[0] * q.direcao[1] - p.direcao[1] * q.direcao[0]) <= 0.0175)
+                    unir(ls[x], ls[y]);
+            }
+    }
+    // The nodes a truss's web carries in its chords' plane, which no level line runs through and
+    // that lead only back to the truss or to one another (a pitched truss's sloped chords), and
+    // its sloped chords: a group of lines with two of them or more is a truss with its web. A post
+    // or a hanger, a column (down to a support) or a knee brace's column is no web.
     std::vector<char> solto(z(nn), 0); // a node of no line and no support
     for (int n = 0; n < nn; ++n)
         solto[z(n)] = !naLinha(n) && !Apoio(n);
-    for (std::size_t k = 0; k < linhas_.size(); ++k) {
-        const Linha& l = linhas_[k];
-        std::vector<int>& nos = nosDaAlma_[k];
-        const int raiz = Representante(pai, static_cast<int>(k));
-        // A node of the line or of another chord of its truss.
-        const auto daLinha = [&](int n) {
+    std::vector<std::vector<int>> linhasDoGrupo(linhas_.size()), nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
+    std::vector<std::pair<const CPonto*, int>> fila; // node, the line whose plane it stands in
+    for (std::size_t r = 0; r < linhas_.size(); ++r) {
+        if (linhasDoGrupo[r].empty()) continue;
+        const int raiz = static_cast<int>(r);
+        const auto doGrupo = [&](int n) {
             for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o)
                 if (Representante(pai, linhasNo_[z(o)]) == raiz) return true;
             return false;
         };
-        // From the line's inner nodes on through such nodes, each in the line's plane (it strays
-        // from it in plan less than it rises) and leading only to the line or to such nodes.
-        const auto daAlma = [&](const CPonto* pm) {
+        // A node in the plane of the line it is reached from (it strays from it in plan less than
+        // it rises), each of whose bars leads to the group or to another such node.
+        const auto daAlma = [&](const CPonto* pm, int linha) {
             const int m = pm->Numero;
             const auto& barras = t_.BarrasPorNo[z(m)];
             if (m < 0 || m >= nn || !solto[z(m)] || barras.size() < 2) return false;
+            const Linha& l = linhas_[z(linha)];
             double fora = 0.0;
             const double s = l.Lugar(*pm, &fora);
             return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(pm->Z) - l.nos.front()->Z)) &&
@@ -484,71 +508,70 @@ void CApoiosFlecha::Membros() {
                    std::all_of(barras.begin(), barras.end(), [&](const CLinha* x) {
                        if (!Valida(x)) return true;
                        const int o = OutraPonta(*x, pm)->Numero;
-                       return o >= 0 && o < nn && (solto[z(o)] || daLinha(o));
+                       return o >= 0 && o < nn && (solto[z(o)] || doGrupo(o));
                    });
         };
-        std::vector<const CPonto*> fila;
-        for (std::size_t p = 1; p + 1 < l.nos.size(); ++p)
-            fila.push_back(l.nos[p]);
+        std::vector<int>& nos = nosDoGrupo[r];
+        fila.clear();
+        for (int k : linhasDoGrupo[r])
+            for (const CPonto* no : linhas_[z(k)].nos)
+                fila.emplace_back(no, k);
         while (!fila.empty()) {
-            const CPonto* no = fila.back();
+            const auto [no, linha] = fila.back();
             fila.pop_back();
             for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)]) {
                 if (!emPe(b)) continue;
                 const CPonto* pm = OutraPonta(*b, no);
-                if (std::find(nos.begin(), nos.end(), pm->Numero) != nos.end() || !daAlma(pm)) continue;
+                if (std::find(nos.begin(), nos.end(), pm->Numero) != nos.end() || !daAlma(pm, linha)) continue;
                 nos.push_back(pm->Numero);
-                fila.push_back(pm);
+                fila.emplace_back(pm, linha);
             }
         }
         std::sort(nos.begin(), nos.end());
-        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
         if (nos.size() < 2) {
             nos.clear();
             continue;
         }
-        // The web bars at the line's nodes, its ends' included.
-        for (const CPonto* no : l.nos)
-            for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)])
-                if (emPe(b) && std::binary_search(nos.begin(), nos.end(), OutraPonta(*b, no)->Numero)) alma_[z(b->Numero)] = 1;
-        // The sloped chords: the bars between those nodes, or from one to an end of the line or to
-        // another chord of its truss.
-        const auto carregado = [&](int n) {
-            return std::binary_search(nos.begin(), nos.end(), n) || n == l.nos.front()->Numero ||
-                   n == l.nos.back()->Numero || (Posicao(static_cast<int>(k), n) < 0 && daLinha(n));
+        comAlma[r] = 1;
+        // Its web: the bars from its chords to those nodes; its sloped chords: the bars between
+        // them, or from one to a chord's end.
+        const auto carregado = [&](int n) { return std::binary_search(nos.begin(), nos.end(), n); };
+        const auto pontaDoGrupo = [&](int n) {
+            for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o)
+                if (Representante(pai, linhasNo_[z(o)]) == raiz && ponta(linhasNo_[z(o)], n)) return true;
+            return false;
         };
         for (int m : nos)
-            for (const CLinha* b : t_.BarrasPorNo[z(m)])
-                if (Valida(b) && b->NoInicial->Numero == m && carregado(b->NoFinal->Numero)) banzosDaAlma_[k].push_back(b->Numero);
-                else if (Valida(b) && b->NoFinal->Numero == m && !std::binary_search(nos.begin(), nos.end(), b->NoInicial->Numero) &&
-                         carregado(b->NoInicial->Numero))
-                    banzosDaAlma_[k].push_back(b->Numero);
+            for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
+                if (!Valida(b)) continue;
+                const int o = OutraPonta(*b, g_.Nos.No(m))->Numero;
+                if (!carregado(o)) alma_[z(b->Numero)] = 1;
+                if ((carregado(o) && m < o) || (!carregado(o) && pontaDoGrupo(o))) banzosDoGrupo[r].push_back(b->Numero);
+            }
     }
-    std::vector<int> tamanho(linhas_.size(), 0);
-    for (std::size_t k = 0; k < linhas_.size(); ++k)
-        ++tamanho[z(Representante(pai, static_cast<int>(k)))];
     // Trusses whose chords cross through each other (a double-layer grid's two ways, trusses
     // crossing at their nodes) are one: where a chord only ends on another, it rests on it.
-    const auto interna = [&](int linha, int n) {
-        const Linha& l = linhas_[z(linha)];
-        return l.nos.front()->Numero != n && l.nos.back()->Numero != n;
-    };
     for (int n = 0; n < nn; ++n) {
         const auto ls = linhasDoNo(n);
         for (std::size_t x = 0; x < ls.size(); ++x)
             for (std::size_t y = x + 1; y < ls.size(); ++y) {
                 const int a = Representante(pai, ls[x]), b = Representante(pai, ls[y]);
-                if (a == b || tamanho[z(a)] < 2 || tamanho[z(b)] < 2 || !interna(ls[x], n) || !interna(ls[y], n)) continue;
-                pai[z(a)] = b;
-                tamanho[z(b)] += tamanho[z(a)];
+                if (a == b || !comAlma[z(a)] || !comAlma[z(b)] || ponta(ls[x], n) || ponta(ls[y], n)) continue;
+                for (auto* lista : {&nosDoGrupo, &banzosDoGrupo})
+                    (*lista)[z(b)].insert((*lista)[z(b)].end(), (*lista)[z(a)].begin(), (*lista)[z(a)].end());
+                unir(a, b);
             }
     }
     membro_.assign(linhas_.size(), -1);
     std::vector<int> numero(linhas_.size(), -1);
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const int r = Representante(pai, static_cast<int>(k));
-        if (tamanho[z(r)] < 2 && nosDaAlma_[k].empty()) continue;
-        if (numero[z(r)] < 0) numero[z(r)] = trelicas_++;
+        if (!comAlma[z(r)]) continue;
+        if (numero[z(r)] < 0) {
+            numero[z(r)] = trelicas_++;
+            nosDaAlma_.push_back(std::move(nosDoGrupo[z(r)]));
+            banzosDaAlma_.push_back(std::move(banzosDoGrupo[z(r)]));
+        }
         membro_[k] = numero[z(r)];
     }
     // Each truss's depth: the height of its chords.
@@ -576,7 +599,7 @@ void CApoiosFlecha::Membros() {
             visto[z(n)] = m;
             const auto& barras = t_.BarrasPorNo[z(n)];
             const bool fora = std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
-                if (!Valida(b) || alma_[z(b->Numero)]) return false;
+                if (!Valida(b) || alma_[z(b->Numero)] || Pendente(*b, no)) return false;
                 const int o = linhaDaBarra_[z(b->Numero)];
                 return o < 0 || membro_[z(o)] != m;
             });
@@ -599,13 +622,19 @@ void CApoiosFlecha::Firmes() {
             l.rotulas[k] = (k > 0 ? l.rotulas[k - 1] : 0) + (interna && Rotulada(l, k));
             const auto& barras = t_.BarrasPorNo[z(n)];
             const bool coluna = std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
-                return Valida(o) && linhaDaBarra_[z(o->Numero)] < 0 && !alma_[z(o->Numero)] && !BarraNivelada(*o);
+                return Valida(o) && linhaDaBarra_[z(o->Numero)] < 0 && !alma_[z(o->Numero)] && !BarraNivelada(*o) &&
+                       !Pendente(*o, l.nos[k]);
             });
             if (!Apoio(n) && !coluna) continue;
             l.firmes.push_back(static_cast<int>(k));
             l.momento.push_back(PodeMomento(l, k));
         }
     }
+}
+
+bool CApoiosFlecha::Pendente(const CLinha& b, const CPonto* no) const {
+    const CPonto* outro = OutraPonta(b, no);
+    return !Apoio(outro->Numero) && t_.BarrasPorNo[static_cast<std::size_t>(outro->Numero)].size() == 1;
 }
 
 bool CApoiosFlecha::Rotulada(const Linha& l, std::size_t k) const {
@@ -629,7 +658,7 @@ bool CApoiosFlecha::PodeMomento(const Linha& l, std::size_t k) const {
     return std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
         const bool inicio = Valida(o) && o->NoInicial == no;
         return Valida(o) && o->Numero != propria && !alma_[static_cast<std::size_t>(o->Numero)] && !BarraNivelada(*o) &&
-               !(o->Liberacoes[inicio ? 4 : 10] || o->Liberacoes[inicio ? 5 : 11]);
+               !Pendente(*o, no) && !(o->Liberacoes[inicio ? 4 : 10] || o->Liberacoes[inicio ? 5 : 11]);
     });
 }
 
@@ -713,10 +742,12 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
                                       linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
     if (outras.size() < 2) return false;
-    // A line on holds of its own that carries no load is not carried where a stiffer line drags
-    // it down (a girder on its own supports under heavier beams): the stiffer line loads it.
+    // A line that carries no load of its own is no one's load: it passes load between the
+    // members it meets, from those that sag more to those that sag less (a girder under heavier
+    // beams, a purlin over rafters of unequal sag, a canopy's edge beam). It rests only where its
+    // shape shows it held (R5).
+    if (!carregada_[static_cast<std::size_t>(linha)]) return false;
     const double propria = Rigidez(linha, no);
-    if (propria > 0 && !carregada_[static_cast<std::size_t>(linha)]) return false;
     return std::any_of(outras.begin(), outras.end(),
                        [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });
 }
@@ -729,8 +760,9 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
     for (std::size_t k = 0; k < l.nos.size(); ++k) {
         const int n = l.nos[k]->Numero;
         const auto& barras = t_.BarrasPorNo[z(n)];
-        const bool outra = std::any_of(barras.begin(), barras.end(),
-                                       [&](const CLinha* b) { return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha; });
+        const bool outra = std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+            return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha && !Pendente(*b, l.nos[k]);
+        });
         if (!Apoio(n) && !outra) continue;
         // A chord's inner node that only its truss's web and chords meet is none: the truss is
         // one member with its web. Its ends may start spans of its own.
@@ -813,24 +845,32 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t q = l.invertidas[j] ? n - 1 - k : k;
             const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
-            e.push_back({s0 + f * (s1 - s0), (*v)[q], j});
+            e.push_back({s0 + f * (s1 - s0), (*v)[q], j, n >= 5});
         }
     }
-    if (!comAlma) return e;
-    const std::vector<int>& nos = nosDaAlma_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])];
+    const int membro = comAlma ? membro_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])] : -1;
+    if (membro < 0) return e;
+    // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
+    // their places in plan along the line.
     const std::size_t proprias = e.size();
-    const auto lugar = [&](const CPonto* p) { return std::clamp(l.Lugar(*p), 0.0, l.Comprimento()); };
-    for (int m : nos)
-        e.push_back({lugar(g_.Nos.No(m)), VerticalNo(g_.Nos.No(m)), Estacao::SemBarra});
-    // And the points along its sloped chords, at their places in plan along the line.
-    for (int i : banzosDaAlma_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])]) {
-        if (static_cast<std::size_t>(i) >= verticais_.size()) continue;
-        const auto& v = verticais_[static_cast<std::size_t>(i)];
+    const auto noPlano = [&](const CPonto* p, double& s) {
+        double fora = 0.0;
+        s = l.Lugar(*p, &fora);
+        return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(p->Z) - l.nos.front()->Z)) &&
+               s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_;
+    };
+    for (int m : nosDaAlma_[static_cast<std::size_t>(membro)]) {
+        double s = 0.0;
+        if (noPlano(g_.Nos.No(m), s)) e.push_back({std::clamp(s, 0.0, l.Comprimento()), VerticalNo(g_.Nos.No(m)), Estacao::SemBarra});
+    }
+    for (int i : banzosDaAlma_[static_cast<std::size_t>(membro)]) {
         const CLinha* b = g_.Barras.Barra(i);
-        const double s0 = lugar(b->NoInicial), s1 = lugar(b->NoFinal);
+        double s0 = 0.0, s1 = 0.0;
+        if (static_cast<std::size_t>(i) >= verticais_.size() || !noPlano(b->NoInicial, s0) || !noPlano(b->NoFinal, s1)) continue;
+        const auto& v = verticais_[static_cast<std::size_t>(i)];
         for (std::size_t k = 0; k < v.size(); ++k) {
             const double f = v.size() > 1 ? static_cast<double>(k) / static_cast<double>(v.size() - 1) : 0.0;
-            e.push_back({s0 + f * (s1 - s0), v[k], Estacao::SemBarra});
+            e.push_back({std::clamp(s0 + f * (s1 - s0), 0.0, l.Comprimento()), v[k], Estacao::SemBarra});
         }
     }
     if (e.size() > proprias) std::stable_sort(e.begin(), e.end(), [](const Estacao& a, const Estacao& b) { return a.s < b.s; });
@@ -838,7 +878,7 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
 }
 
 void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
-                       std::vector<S_LeituraFlecha>& leituras) const {
+                       std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas) const {
     const std::vector<Estacao> forma = Forma(l, comAlma);
     if (std::getenv("FLECHA_ESTACOES"))
         for (const Estacao& x : forma)
@@ -854,6 +894,11 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         meios[j] = 0.5 * (l.s[j] + l.s[j + 1]);
     const auto tomar = [&](std::size_t j, double flecha, double vao) {
         if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true};
+    };
+    // The spans between a chord's own ends, apart (the truss reads them only up to its largest).
+    std::vector<S_LeituraFlecha> propria(nb);
+    const auto tomarPropria = [&](std::size_t j, double flecha, double vao) {
+        if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
     };
     // The first bar whose middle lies past place s, and the first whose middle is not before it.
     const auto depoisDe = [&](double s) {
@@ -879,7 +924,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     std::vector<char> passado(m, 0);
     Casco casco;
     struct Vao {
-        std::size_t ate; // the bars before its far end
+        std::size_t de, ate; // its candidates
         double flecha, vao;
     };
     std::vector<Vao> vaos;
@@ -889,7 +934,6 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         while (primeira < ne && forma[primeira].s < a.s - tol)
             ++primeira;
         casco.Limpar();
-        vaos.clear();
         std::size_t e = primeira;
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
@@ -911,10 +955,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             // The sag's peak between the stations, and its place in the span.
             const auto desvio = [&](std::size_t k) { return sentido * (base + inclinacao * forma[k].s - forma[k].z); };
             const double flecha = Pico(forma, pico.i, desvio, a.s - tol, b.s + tol);
-            const double tp = std::clamp((pico.s - a.s) / vao, 0.0, 1.0);
             // R5: each candidate between goes down with the member at least half as far as the
-            // shape through the peak would take it straight from the span's ends (a sagging
-            // member lies deeper). A truss's own web holds none of its chords.
+            // span's own sag would take it there. A truss's own web holds none of its chords.
             const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
             bool valido = true;
             for (std::size_t k = i + 1; k < j && valido; ++k) {
@@ -925,29 +967,49 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                     continue;
                 }
                 const double t = (c.s - a.s) / vao;
-                const double tenda = t <= tp ? (tp > 0 ? t / tp : 1.0) : (tp < 1 ? (1 - t) / (1 - tp) : 1.0);
-                valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * tenda - 1e-12 * (1 + flecha);
+                valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
             }
             if (valido) {
-                vaos.push_back({antesDe(b.s), flecha, vao});
+                vaos.push_back({i, j, flecha, vao});
                 for (std::size_t k = i + 1; k < j; ++k)
                     if (entre(candidatos[k])) passado[k] = 1;
             }
             if (b.firme) break;
         }
-        // A bar takes the largest ratio of the spans from here whose far end lies past it: the
-        // far ends move on with the spans, so a running maximum from the longest back.
-        const std::size_t de = depoisDe(a.s);
-        double maior = -1.0, flecha = 0.0, vao = 0.0;
-        std::size_t j = vaos.empty() ? de : std::max(de, vaos.back().ate);
-        for (std::size_t v = vaos.size(); v-- > 0;) {
-            for (; j > std::max(de, vaos[v].ate); --j)
-                if (maior >= 0) tomar(j - 1, flecha, vao);
-            if (vaos[v].flecha / vaos[v].vao > maior) maior = vaos[v].flecha / vaos[v].vao, flecha = vaos[v].flecha, vao = vaos[v].vao;
-        }
-        for (; j > de; --j)
-            if (maior >= 0) tomar(j - 1, flecha, vao);
     }
+    // Each bar takes the largest ratio of the spans from a candidate that take it in: the far
+    // ends move on with the spans, so a running maximum from the longest back.
+    const auto aplicar = [&](const std::vector<Vao>& lista, auto&& tomarBarra) {
+        for (std::size_t p = 0; p < lista.size();) {
+            std::size_t q = p;
+            while (q < lista.size() && lista[q].de == lista[p].de)
+                ++q;
+            const std::size_t de = depoisDe(candidatos[lista[p].de].s);
+            const auto ate = [&](std::size_t v) { return std::max(de, antesDe(candidatos[lista[v].ate].s)); };
+            double maior = -1.0, flecha = 0.0, vao = 0.0;
+            std::size_t j = ate(q - 1);
+            for (std::size_t v = q; v-- > p;) {
+                for (; j > ate(v); --j)
+                    tomarBarra(j - 1, flecha, vao);
+                if (lista[v].flecha / lista[v].vao > maior)
+                    maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
+            }
+            for (; j > de; --j)
+                tomarBarra(j - 1, flecha, vao);
+            p = q;
+        }
+    };
+    std::vector<Vao> entrePontas;
+    std::erase_if(vaos, [&](const Vao& v) {
+        if (candidatos[v.de].origem != Candidato::Alma) return false;
+        entrePontas.push_back(v);
+        return true;
+    });
+    aplicar(vaos, tomar);
+    if (pontas)
+        aplicar(entrePontas, tomarPropria);
+    else
+        aplicar(entrePontas, tomar);
     // The cantilevers at the line's ends where no point holds them.
     for (int lado = 0; lado < 2 && m > 0; ++lado) {
         const Estacao& ponta = lado == 0 ? forma.front() : forma.back();
@@ -1019,10 +1081,13 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     }
     for (std::size_t j = 0; j < nb; ++j)
         leituras[static_cast<std::size_t>(l.barras[j])] = melhor[j];
+    if (pontas)
+        for (std::size_t j = 0; j < nb; ++j)
+            (*pontas)[static_cast<std::size_t>(l.barras[j])] = propria[j];
 }
 
 std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
-    std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count()));
+    std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count())), pontas(leituras.size());
     // Each bar of a truss, by its truss and its span there (the holds before and after it).
     struct Trecho {
         int membro, antes, depois, barra;
@@ -1038,7 +1103,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             for (const auto& c : cand) std::fprintf(stderr, " (%.1f z=%.5f%s%s)", c.s, c.z, c.firme ? " F" : "", c.momento ? " M" : "");
             std::fprintf(stderr, "\n");
         }
-        Ler(linhas_[k], cand, true, leituras);
+        Ler(linhas_[k], cand, true, leituras, &pontas);
         if (std::getenv("FLECHA_DEBUG"))
             for (int b : linhas_[k].barras) std::fprintf(stderr, "   bar %d: %.5f over %.1f\n", b + 1, leituras[b].Flecha, leituras[b].Vao);
         // A truss's chords between the same holds are one member: each shows the largest reading.
@@ -1067,6 +1132,25 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             if (leituras[static_cast<std::size_t>(trechos[x].barra)].Lida)
                 leituras[static_cast<std::size_t>(trechos[x].barra)] = leituras[static_cast<std::size_t>(trechos[maior].barra)];
         i = fim;
+    }
+    // A chord that stops short of its truss's holds (a grid's line) reads at least its sag from
+    // its own ends, but no more than the truss's largest reading.
+    std::vector<S_LeituraFlecha> maior(static_cast<std::size_t>(trelicas_));
+    for (const Trecho& t : trechos)
+        if (const S_LeituraFlecha& x = leituras[static_cast<std::size_t>(t.barra)]; razao(t.barra) >= 0) {
+            S_LeituraFlecha& m = maior[static_cast<std::size_t>(t.membro)];
+            if (!m.Lida || x.Flecha / x.Vao > m.Flecha / m.Vao) m = x;
+        }
+    for (const Trecho& t : trechos) {
+        const S_LeituraFlecha& p = pontas[static_cast<std::size_t>(t.barra)];
+        const S_LeituraFlecha& m = maior[static_cast<std::size_t>(t.membro)];
+        if (!p.Lida || !(p.Vao > 0)) continue;
+        const double r = p.Flecha / p.Vao;
+        S_LeituraFlecha& x = leituras[static_cast<std::size_t>(t.barra)];
+        if (m.Lida && r > m.Flecha / m.Vao)
+            x = m;
+        else if (r > razao(t.barra))
+            x = p;
     }
     return leituras;
 }
@@ -1114,7 +1198,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerMembro(std::vector<CLinha*> barra
     for (const CPonto* p : {l.nos.front(), l.nos.back()}) {
         const auto& junto = t_.BarrasPorNo[static_cast<std::size_t>(p->Numero)];
         const bool outra = std::any_of(junto.begin(), junto.end(), [&](const CLinha* x) {
-            return Valida(x) && std::find(barras.begin(), barras.end(), x) == barras.end();
+            return Valida(x) && std::find(barras.begin(), barras.end(), x) == barras.end() && !Pendente(*x, p);
         });
         const std::size_t k = p == l.nos.front() ? 0 : l.nos.size() - 1;
         if (Apoio(p->Numero) || outra) c.push_back({l.s[k], VerticalNo(p), Apoio(p->Numero), PodeMomento(l, k)});

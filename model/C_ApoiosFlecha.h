@@ -75,13 +75,17 @@ private:
     bool PresaPorOutra(int linha, int no) const;
     double Rigidez(int linha, int no) const;
     // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
+    // `pontas`, when given, takes apart the readings between a truss chord's own ends.
     void Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
-             std::vector<S_LeituraFlecha>& leituras) const;
+             std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr) const;
 
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).
     bool Rotulada(const Linha& l, std::size_t k) const;
     bool PodeMomento(const Linha& l, std::size_t k) const;
+    // A bar from node `no` to an end that nothing else meets nor holds (a post or a hanger that
+    // carries a load): it loads what it stands on and holds nothing.
+    bool Pendente(const CLinha& b, const CPonto* no) const;
     // A node's place among a line's nodes; -1 when not on it.
     int Posicao(int linha, int no) const;
     double VerticalNo(const CPonto* no) const;
@@ -99,8 +103,8 @@ private:
     std::vector<double> altura_;                    // each truss's depth
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
-    std::vector<std::vector<int>> nosDaAlma_;       // each line: the nodes its web carries
-    std::vector<std::vector<int>> banzosDaAlma_;    // and the sloped chords between them
+    std::vector<std::vector<int>> nosDaAlma_;       // each truss: the nodes its web carries
+    std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit
 };
