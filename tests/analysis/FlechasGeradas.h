@@ -990,10 +990,14 @@ inline std::vector<Linha> Tabela() {
                          [=](Gerador& g) { return TercaContinua(g, q, graus); }});
         }
     for (int graus : {0, 30})
-        t.push_back({"spans loaded both ways",
-                     "W 200 beam over 4 columns, spans of 6 m, 3 kN/m up on the first and down on the others, " +
-                         std::to_string(graus) + " degrees in plan",
-                     [=](Gerador& g) { return VigaSobrePilares(g, 3, 600, {3, -3, -3}, 0, false, graus); }});
+        for (const std::vector<float>& q : {std::vector<float>{3, -3, -3}, std::vector<float>{1.5f, -3, -3, -3}})
+            t.push_back({"spans loaded both ways",
+                         "W 200 beam over " + std::to_string(q.size() + 1) + " columns, spans of 6 m, " +
+                             (q[0] == 3 ? "3" : "1.5") + " kN/m up on the first and 3 down on the others, " +
+                             std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) {
+                             return VigaSobrePilares(g, static_cast<int>(q.size()), 600, q, 0, false, graus);
+                         }});
     // Portals under wind alone.
     k = 0;
     for (float vento : {10.0f, -10.0f})
