@@ -386,10 +386,8 @@ int CopiarDimensionamento(CGfx3D& v) {
     std::set<std::int32_t> copiadas{s->IdVigaMista};
     for (CLinha* b : Selecionadas(v)) {
         if (b->IdVigaMista < 1 || !copiadas.insert(b->IdVigaMista).second) continue;
-        if (CVM* destino = t.VigaMista(b->IdVigaMista)) {
-            t.CopiarDadosVigaMista(*origem, *destino);
+        if (CVM* destino = t.VigaMista(b->IdVigaMista); destino && t.CopiarDadosVigaMista(*origem, *destino))
             destino->Dados->Analisado = 0;
-        }
     }
     v.ModeloAlterado(true);
     v.FinalizarComando();

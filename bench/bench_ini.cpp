@@ -1,5 +1,6 @@
 // Listing the sections of an INI file and the keys of a section: linear in the lines, not in
-// their square (the first of a name wins, so each name is checked against those seen).
+// their square (the first of a name wins, so each name is checked against those seen). Opening
+// one (the settings file at every start) reads it whole and takes it line by line.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,5 +45,20 @@ void BM_LerSecao(benchmark::State& estado) {
     estado.SetComplexityN(n);
 }
 BENCHMARK(BM_LerSecao)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The settings file the program writes has about 250 lines.
+void BM_AbrirIni(benchmark::State& estado) {
+    const int n = static_cast<int>(estado.range(0));
+    std::string conteudo = "[Impressão]\r\nUsarTodoEspaço=1\r\n[Chaves]\r\n";
+    for (int i = 0; i < n; ++i)
+        conteudo += "Chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    const std::string caminho = ArquivoIni("abrir_" + std::to_string(n) + ".ini", conteudo);
+    for (auto _ : estado) {
+        plat::ArquivoIni ini(caminho);
+        if (ini.LerInteiro("Chaves", "Chave0", -1) != 0) estado.SkipWithError("key not read");
+    }
+    estado.SetComplexityN(n);
+}
+BENCHMARK(BM_AbrirIni)->Arg(250)->Arg(5000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

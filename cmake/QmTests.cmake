@@ -1,5 +1,12 @@
 include(GoogleTest)
 
+# A test program whose every test gets folders of its own, its temporary files and gtest's
+# captured streams in them (tests/ConfiguracaoPropria.cpp, which says why the two wraps).
+function(qm_pasta_propria target)
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/ConfiguracaoPropria.cpp")
+  target_link_options(${target} PRIVATE "LINKER:--wrap=mkstemp" "LINKER:--wrap=tmpfile")
+endfunction()
+
 # One test program per area: every test_*.cpp in the folder, linked with the given libraries.
 function(qm_add_test_area area)
   file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -7,8 +14,8 @@ function(qm_add_test_area area)
     return()
   endif()
   set(_target "test_${area}")
-  # Every test gets a config folder of its own (tests/ConfiguracaoPropria.cpp).
-  add_executable(${_target} ${_srcs} "${PROJECT_SOURCE_DIR}/tests/ConfiguracaoPropria.cpp")
+  add_executable(${_target} ${_srcs})
+  qm_pasta_propria(${_target})
   set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   # gtest_main gives main() to areas that do not bring their own (theirs wins at link time).
   target_include_directories(${_target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")

@@ -222,21 +222,26 @@ bool CListaCombinacoes::GravarArquivo(std::string_view caminho, std::int32_t est
     return saida.Fechar();
 }
 
-CListaCombinacoes::LeituraArquivo CListaCombinacoes::LerArquivo(std::string_view caminho) {
+CListaCombinacoes::LeituraArquivo CListaCombinacoes::LerArquivo(std::string_view caminho, std::string* erro) {
     CNativeIn entrada(caminho);
     if (!entrada.LerInicioBloco("COMBINACOES")) return LeituraArquivo::SemBloco;
     // Read aside first: a file that breaks off must not cost the combinations in the model.
     CListaCombinacoes lidas;
+    const auto danificada = [&] {
+        if (erro) *erro = entrada.Erro().empty() ? "Dado inválido na linha " + std::to_string(entrada.LinhaAtual())
+                                                 : entrada.Erro();
+        return LeituraArquivo::Danificada;
+    };
     std::int32_t formato = 0, n = 0, temperatura = 0, estados = 0;
     if (!entrada.LerInt(formato) || !entrada.LerInt(n) || !entrada.LerInt(temperatura) ||
         !entrada.LerInt(estados) || !ContagemPlausivel(entrada, n, estados, true))
-        return LeituraArquivo::Danificada;
+        return danificada();
     for (std::int32_t i = 0; i < n; ++i) {
         S_Combinacao* c = lidas.Adicionar("");
         std::string nome;
-        if (!entrada.LerTexto(nome)) return LeituraArquivo::Danificada;
+        if (!entrada.LerTexto(nome)) return danificada();
         DefinirNomeCombinacao(*c, nome);
-        if (!LerEstados(entrada, *c, estados) || !LerOpcoes(entrada, *c)) return LeituraArquivo::Danificada;
+        if (!LerEstados(entrada, *c, estados) || !LerOpcoes(entrada, *c)) return danificada();
     }
     itens_ = std::move(lidas.itens_);
     return LeituraArquivo::Lida;

@@ -56,8 +56,9 @@ public:
     bool GravarArquivo(std::string_view caminho, std::int32_t estadoTemperatura, int numeroEstados) const;
     enum class LeituraArquivo { SemBloco, Lida, Danificada };
     // Replaces the combinations by those of the file. A file without the block, or one that
-    // breaks off inside it, leaves the combinations as they were.
-    LeituraArquivo LerArquivo(std::string_view caminho);
+    // breaks off inside it or holds a damaged item, leaves the combinations as they were; for
+    // a damaged one `erro`, when given, tells where it lies.
+    LeituraArquivo LerArquivo(std::string_view caminho, std::string* erro = nullptr);
 
 private:
     void SalvarBloco(CNativeOut& saida, const char* nome, std::int32_t versao, std::int32_t estadoTemperatura,

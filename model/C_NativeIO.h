@@ -141,6 +141,9 @@ public:
     const std::string& Banner() const { return banner_; }
     // The last line written to the "_elog" file by this reader ("" when none).
     const std::string& UltimoErro() const { return ultimoErro_; }
+    // The same error in one line for the user, naming where it lies ("Dado inválido na linha
+    // 12: Número real inválido: 1,5"); "" when none.
+    const std::string& Erro() const { return erro_; }
 
     // Value reads: true when the item was read; the output is untouched otherwise.
     bool LerByte(std::uint8_t& valor);
@@ -220,4 +223,5 @@ private:
     std::int32_t linhasArquivo_ = 0;
     std::string banner_;
     std::string ultimoErro_;
+    std::string erro_;
 };

@@ -40,13 +40,21 @@ locale_t LocaleC() {
     return c;
 }
 
-// Decimal integer at the start of the text (blanks before it allowed), as strtol reads it.
-bool LerInteiroPrefixo(const std::string& texto, long long& valor) {
+// A decimal integer as strtol reads it (blanks before it allowed). It ends where the text ends
+// or a blank follows, and on a line of its own (`sozinho`) only blanks follow it: "1,5" or a NUL
+// after the digits is a number cut short, never its first digits.
+bool LerInteiroTexto(const std::string& texto, long long& valor, bool sozinho) {
     const char* inicio = texto.c_str();
     char* fim = nullptr;
     errno = 0;
     const long long v = std::strtoll(inicio, &fim, 10);
     if (fim == inicio) return false;
+    // Most values end the line: only what follows a number needs looking at.
+    const std::size_t lidos = static_cast<std::size_t>(fim - inicio);
+    if (lidos < texto.size()) {
+        const std::string_view resto = std::string_view(texto).substr(lidos);
+        if (sozinho ? !plat::SoBrancos(resto) : !plat::FimDeNumero(resto)) return false;
+    }
     valor = v;
     return true;
 }
@@ -159,24 +167,21 @@ std::string CNativeIn::TextoRegistravel(std::string_view lido) {
 }
 
 void CNativeIn::RegistrarErro(int requisitado, const std::string& lido, std::int64_t offset) {
-    std::string m = "Tipo de dado incompatível ";
-    if (modoTexto_)
-        m += "na linha " + Decimal(linhaAtual_);
-    else
-        m += "no offset " + Decimal(offset);
-    m += ". \n\tTipo de dado requisitado: " + Decimal(requisitado) + "\n\tTipo de dado lido: " + TextoRegistravel(lido) + "\n";
-    Registrar(m);
+    const std::string onde = modoTexto_ ? "na linha " + Decimal(linhaAtual_) : "no offset " + Decimal(offset);
+    erro_ = "Tipo de dado incompatível " + onde;
+    Registrar(erro_ + ". \n\tTipo de dado requisitado: " + Decimal(requisitado) +
+              "\n\tTipo de dado lido: " + TextoRegistravel(lido) + "\n");
     Fechar();
 }
 
 void CNativeIn::RegistrarDanificado(const std::string& detalhe) {
-    std::string m = "Dado inválido ";
-    if (modoTexto_)
-        m += "na linha " + Decimal(linhaAtual_);
-    else
-        m += "no offset " + Decimal(Posicao());
-    m += ". \n\t" + detalhe + "\n";
-    Registrar(m);
+    const std::string onde = modoTexto_ ? "na linha " + Decimal(linhaAtual_) : "no offset " + Decimal(Posicao());
+    const std::string texto = TextoRegistravel(detalhe);
+    // A damaged line can be thousands of characters long: the message shows its start.
+    constexpr std::size_t MaximoMostrado = 80;
+    erro_ = "Dado inválido " + onde + ": " +
+            (texto.size() > MaximoMostrado ? texto.substr(0, MaximoMostrado) + "..." : texto);
+    Registrar("Dado inválido " + onde + ". \n\t" + texto + "\n");
     Fechar();
 }
 
@@ -206,8 +211,8 @@ bool CNativeIn::TratarJanelaVersao(std::string& tagLinha) {
     if (tagLinha == "V") {
         std::string linha;
         long long menor = -1, maior = -1;
-        if (!LerLinha(linha, LimiteNumero) || !LerInteiroPrefixo(linha, menor)) return false;
-        if (VersaoArquivo >= 26 && (!LerLinha(linha, LimiteNumero) || !LerInteiroPrefixo(linha, maior)))
+        if (!LerLinha(linha, LimiteNumero) || !LerInteiroTexto(linha, menor, true)) return false;
+        if (VersaoArquivo >= 26 && (!LerLinha(linha, LimiteNumero) || !LerInteiroTexto(linha, maior, true)))
             return false;
         const bool pular = (menor != -1 && menor > VersaoFormatoNativo) ||
                            (VersaoArquivo >= 26 && maior != -1 && maior < VersaoFormatoNativo);
@@ -363,7 +368,7 @@ bool CNativeIn::LerTextoBinario(std::string& texto, std::size_t limite) {
 bool CNativeIn::LerNumeroTexto(int tag, long long& inteiro) {
     std::string tagLinha, valor;
     if (!LerTagTexto(tag, tagLinha, true) || !LerValorTexto(valor, LimiteNumero)) return false;
-    if (!LerInteiroPrefixo(valor, inteiro)) {
+    if (!LerInteiroTexto(valor, inteiro, true)) {
         RegistrarDanificado("Número inteiro inválido: " + valor);
         return false;
     }
@@ -376,7 +381,8 @@ bool CNativeIn::LerRealTexto(double& valor) {
     const char* inicio = linha.c_str();
     char* fim = nullptr;
     const double v = strtod_l(inicio, &fim, LocaleC());
-    if (fim == inicio) {
+    const std::size_t lidos = static_cast<std::size_t>(fim - inicio);
+    if (fim == inicio || (lidos < linha.size() && !plat::SoBrancos(std::string_view(linha).substr(lidos)))) {
         RegistrarDanificado("Número real inválido: " + linha);
         return false;
     }
@@ -504,7 +510,7 @@ std::vector<std::uint8_t> CNativeIn::LerDados(std::int32_t& tamanho) {
     if (!LerTagTexto(TAG_DADOS, tagLinha, true) || !LerValorTexto(cabecalho, LimiteNumero)) return {};
     long long s = -1, linhas = -1;
     const std::size_t posS = cabecalho.find("S=");
-    if (posS == std::string::npos || !LerInteiroPrefixo(cabecalho.substr(posS + 2), s) || s < 0 ||
+    if (posS == std::string::npos || !LerInteiroTexto(cabecalho.substr(posS + 2), s, false) || s < 0 ||
         s > INT32_MAX) {
         RegistrarDanificado("Cabeçalho de dados inválido: " + cabecalho);
         return {};
@@ -512,7 +518,7 @@ std::vector<std::uint8_t> CNativeIn::LerDados(std::int32_t& tamanho) {
     const long long necessarias =
         (s + static_cast<long long>(BytesPorLinhaDados) - 1) / static_cast<long long>(BytesPorLinhaDados);
     const std::size_t posL = cabecalho.find("L=");
-    if (posL == std::string::npos || !LerInteiroPrefixo(cabecalho.substr(posL + 2), linhas))
+    if (posL == std::string::npos || !LerInteiroTexto(cabecalho.substr(posL + 2), linhas, false))
         linhas = necessarias;
     // What the rest of the file can hold, before anything is allocated.
     if (necessarias * static_cast<long long>(CaracteresPorLinhaDados) > tamanhoArquivo_ - Posicao()) {

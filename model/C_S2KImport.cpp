@@ -28,9 +28,10 @@ struct SBarra {
     long long J1 = 0, J2 = 0;
 };
 
-// The longest number at the start of the text (blanks before it skipped); nullopt when none,
-// or when it does not fit a double. One pass over the text: a long line costs its length.
-std::optional<double> NumeroNoInicio(std::string_view texto) {
+// The longest number at the start of the text (blanks before it skipped), and in `fimNumero`
+// where it ends; nullopt when none, or when it does not fit a double. One pass over the text: a
+// long line costs its length.
+std::optional<double> NumeroNoInicio(std::string_view texto, std::size_t& fimNumero) {
     const auto digito = [&](std::size_t k) { return k < texto.size() && texto[k] >= '0' && texto[k] <= '9'; };
     std::size_t i = 0;
     while (i < texto.size() && (texto[i] == ' ' || texto[i] == '\t'))
@@ -55,8 +56,19 @@ std::optional<double> NumeroNoInicio(std::string_view texto) {
         }
     }
     const auto v = plat::LerRealEstrito(texto.substr(i, fim - i));
+    fimNumero = fim;
     if (v && std::isfinite(*v)) return v;
     return std::nullopt;
+}
+
+// A number at the start of the text that ends there: at the line's end or before a blank. "2,5"
+// or "2" and a NUL before ".5" is a number the file holds in a form this reader does not take,
+// never the 2 it starts with.
+std::optional<double> Numero(std::string_view texto) {
+    std::size_t fim = 0;
+    const auto v = NumeroNoInicio(texto, fim);
+    if (!v || !plat::FimDeNumero(texto.substr(fim))) return std::nullopt;
+    return v;
 }
 
 // The number right after the key ("X=") in the line; nullopt when the key or the number is
@@ -64,7 +76,7 @@ std::optional<double> NumeroNoInicio(std::string_view texto) {
 std::optional<double> NumeroApos(const std::string& linha, const char* chave) {
     const std::size_t p = linha.find(chave);
     if (p == std::string::npos) return std::nullopt;
-    return NumeroNoInicio(std::string_view(linha).substr(p + std::strlen(chave)));
+    return Numero(std::string_view(linha).substr(p + std::strlen(chave)));
 }
 
 std::optional<long long> Inteiro(std::optional<double> v) {
@@ -128,7 +140,7 @@ int CS2KImport::Importar(const std::string& arquivo) {
         } else if (linha == "JOINT" && sistema && !juntas) {
             juntas = true;
             const bool ok = lerBloco([&](const std::string& l) {
-                const auto nome = Inteiro(NumeroNoInicio(l));
+                const auto nome = Inteiro(Numero(l));
                 const auto x = NumeroApos(l, "X="), y = NumeroApos(l, "Y="), z = NumeroApos(l, "Z=");
                 if (!nome || !x || !y || !z) return false;
                 tabela.push_back({*nome, *x, *y, *z});
@@ -139,7 +151,7 @@ int CS2KImport::Importar(const std::string& arquivo) {
             const bool ok = lerBloco([&](const std::string& l) {
                 const std::size_t p = l.find("ADD=");
                 if (p == std::string::npos) return true; // sets nothing
-                const auto junta = Inteiro(NumeroNoInicio(std::string_view(l).substr(p + 4)));
+                const auto junta = Inteiro(Numero(std::string_view(l).substr(p + 4)));
                 if (!junta) return false;
                 SRestricao r;
                 r.Junta = *junta;
@@ -153,10 +165,14 @@ int CS2KImport::Importar(const std::string& arquivo) {
             const bool ok = lerBloco([&](const std::string& l) {
                 const std::size_t p = l.find("J=");
                 if (p == std::string::npos) return false;
-                const auto j1 = Inteiro(NumeroNoInicio(std::string_view(l).substr(p + 2)));
-                const std::size_t virgula = l.find(',', p);
-                if (!j1 || virgula == std::string::npos) return false;
-                const auto j2 = Inteiro(NumeroNoInicio(std::string_view(l).substr(virgula + 1)));
+                // "J=3,5": the comma, blanks around it allowed, is what ends the first number.
+                const std::string_view juntas = std::string_view(l).substr(p + 2);
+                std::size_t fim = 0;
+                const auto j1 = Inteiro(NumeroNoInicio(juntas, fim));
+                while (fim < juntas.size() && (juntas[fim] == ' ' || juntas[fim] == '\t'))
+                    ++fim;
+                if (!j1 || fim >= juntas.size() || juntas[fim] != ',') return false;
+                const auto j2 = Inteiro(Numero(juntas.substr(fim + 1)));
                 if (!j2) return false;
                 barras.push_back({*j1, *j2});
                 return true;

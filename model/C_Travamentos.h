@@ -115,7 +115,9 @@ public:
     void DistanciasVigasVizinhas(const ListaBarras& barras, double& lado1, double& lado2) const;
     static void GirarSegmento(double segmento[4], double angulo);
     bool VigaMistaEscorada(const CVM& viga) const;
-    void CopiarDadosVigaMista(const CVM& origem, CVM& destino);
+    // The design of one beam onto another, which keeps its own span and spacing; false, with the
+    // target as it was, when their data files cannot be joined (a damaged one is said).
+    bool CopiarDadosVigaMista(const CVM& origem, CVM& destino);
 
     // Stem of the analysis result files (work folder + "Analise").
     std::string BaseResultados() const;

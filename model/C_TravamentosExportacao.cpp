@@ -55,6 +55,16 @@ float Real(plat::ArquivoIni& ini, const char* secao, const char* chave, double p
     return static_cast<float>(ini.LerReal(secao, chave, padrao));
 }
 
+// A beam's data file with a line the reader cannot take: its keys would read as defaults and,
+// written back, the file would lose that line. The message names the file when it lies where
+// the user keeps it (beside the project), not a copy in the work folder.
+std::string DadosDanificados(plat::ArquivoIni& dados, std::int32_t id, bool nomearArquivo = true) {
+    const std::string defeito = dados.Defeito();
+    if (defeito.empty()) return {};
+    return "O arquivo " + (nomearArquivo ? dados.Caminho() + " " : std::string()) + "da viga mista " +
+           std::to_string(id) + " " + defeito;
+}
+
 } // namespace
 
 int CTravamentos::ProgramaVigaMistaInstalado() const {
@@ -103,6 +113,10 @@ bool CTravamentos::GravarVigasMistas(std::string_view projeto) {
             continue;
         }
         plat::ArquivoIni dados(nome);
+        if (const std::string defeito = DadosDanificados(dados, d.Id); !defeito.empty()) {
+            Mensagem(defeito + ": a viga não foi enviada ao dimensionamento.");
+            continue;
+        }
         dados.IniciarLote();
         if (dados.LerReal(SecaoValores, ChaveEspacamento, 0) < 0.001) {
             double l1 = 0, l2 = 0;
@@ -149,6 +163,10 @@ void CTravamentos::LerVigasMistas() {
     const std::string troca = PastaTroca();
     if (troca.empty()) return;
     plat::ArquivoIni lista(troca + ArquivoLista);
+    if (const std::string defeito = lista.Defeito(); !defeito.empty()) {
+        Mensagem("O arquivo " + lista.Caminho() + " " + defeito + ": os resultados das vigas mistas não foram lidos.");
+        return;
+    }
     const int n = lista.LerInteiro(SecaoContagem, ChaveContagem, 0);
     auto& vigas = Geometria->Barras.VigasMistas;
     for (int i = 1; i <= n; ++i) {
@@ -159,6 +177,11 @@ void CTravamentos::LerVigasMistas() {
         CVM& viga = *vigas[j];
         S_DadosVigaMista& d = *viga.Dados;
         plat::ArquivoIni dados(nome);
+        // Results read in part would be neither the program's nor the ones the beam had.
+        if (const std::string defeito = DadosDanificados(dados, d.Id); !defeito.empty()) {
+            Mensagem(defeito + ": os resultados dela não foram lidos.");
+            continue;
+        }
         d.Analisado = dados.LerReal(SecaoResultados, ChaveAnalisado, 0) != 0 ? 1 : 0;
         if (!d.Analisado) continue;
         LerBytes(nome, viga.Arquivo);
@@ -270,32 +293,44 @@ bool CTravamentos::VigaMistaEscorada(const CVM& viga) const {
     return ini.LerBool(SecaoRb, ChaveEscorada, false);
 }
 
-void CTravamentos::CopiarDadosVigaMista(const CVM& origem, CVM& destino) {
+bool CTravamentos::CopiarDadosVigaMista(const CVM& origem, CVM& destino) {
+    const std::string troca = origem.Arquivo.empty() ? std::string() : PastaTroca();
+    // The target keeps its own span, spacing and the two keys after it.
+    const char* chaves[4] = {ChaveVao, ChaveEspacamento, ChaveEdit4, ChaveEdit5};
+    std::string proprios[4];
+    std::vector<std::uint8_t> arquivo;
+    if (!troca.empty()) {
+        const std::string nome = troca + ArquivoCopia;
+        if (!GravarBytes(nome, destino.Arquivo)) return false;
+        {
+            plat::ArquivoIni ini(nome);
+            // Defaults in place of the target's own values would be copied as if they were its.
+            if (const std::string defeito = DadosDanificados(ini, destino.Dados->Id, false); !defeito.empty()) {
+                Mensagem(defeito + ": o dimensionamento não foi copiado para ela.");
+                return false;
+            }
+            for (int k = 0; k < 4; ++k)
+                proprios[k] = ini.LerTexto(SecaoValores, chaves[k], "1");
+        }
+        if (!GravarBytes(nome, origem.Arquivo)) return false;
+        {
+            plat::ArquivoIni ini(nome);
+            if (const std::string defeito = DadosDanificados(ini, origem.Dados->Id, false); !defeito.empty()) {
+                Mensagem(defeito + ": o dimensionamento dela não foi copiado.");
+                return false;
+            }
+            ini.IniciarLote();
+            for (int k = 0; k < 4; ++k)
+                ini.GravarTexto(SecaoValores, chaves[k], proprios[k]);
+            if (!ini.TerminarLote()) return false;
+        }
+        if (!LerBytes(nome, arquivo)) return false;
+    }
     S_DadosVigaMista& d = *destino.Dados;
     std::memcpy(d.perfil, origem.Dados->perfil, sizeof d.perfil);
     std::memcpy(d.conector, origem.Dados->conector, sizeof d.conector);
     std::memcpy(d.Aco, origem.Dados->Aco, sizeof d.Aco);
     d.Analisado = 0;
-    if (origem.Arquivo.empty()) return;
-    const std::string troca = PastaTroca();
-    if (troca.empty()) return;
-    const std::string nome = troca + ArquivoCopia;
-    // The target keeps its own span, spacing and the two keys after it.
-    const char* chaves[4] = {ChaveVao, ChaveEspacamento, ChaveEdit4, ChaveEdit5};
-    std::string proprios[4];
-    if (!GravarBytes(nome, destino.Arquivo)) return;
-    {
-        plat::ArquivoIni ini(nome);
-        for (int k = 0; k < 4; ++k)
-            proprios[k] = ini.LerTexto(SecaoValores, chaves[k], "1");
-    }
-    if (!GravarBytes(nome, origem.Arquivo)) return;
-    {
-        plat::ArquivoIni ini(nome);
-        ini.IniciarLote();
-        for (int k = 0; k < 4; ++k)
-            ini.GravarTexto(SecaoValores, chaves[k], proprios[k]);
-        if (!ini.TerminarLote()) return;
-    }
-    LerBytes(nome, destino.Arquivo);
+    if (!troca.empty()) destino.Arquivo = std::move(arquivo);
+    return true;
 }

@@ -569,9 +569,8 @@ void TFimp::BitBtn1Click() {
     default:
         break;
     }
-    if (!SalvarConfiguracao())
-        plat::Ui().CaixaMensagem("Não foi possível gravar as configurações de impressão.", "Atenção",
-                                 plat::BotoesMsg::OK, plat::IconeMsg::Aviso);
+    if (const std::string falha = SalvarConfiguracao(); !falha.empty())
+        plat::Ui().CaixaMensagem(falha, "Atenção", plat::BotoesMsg::OK, plat::IconeMsg::Aviso);
     accept();
 }
 
@@ -594,8 +593,9 @@ void TFimp::LerConfiguracao() {
     impressora_.DefinirPaisagem(!retrato);
 }
 
-bool TFimp::SalvarConfiguracao() {
+std::string TFimp::SalvarConfiguracao() {
     plat::ArquivoIni ini(CGfx3D::CaminhoConfiguracao());
+    if (std::string intocavel = CGfx3D::ConfiguracaoIntocavel(ini); !intocavel.empty()) return intocavel;
     ini.IniciarLote();
     ini.GravarInteiro(Secao, "UsarTodoEspaço", cbx_usartudo->isChecked() ? 1 : 0);
     ini.GravarInteiro(Secao, "AjustarEscala", cbx_fit->isChecked() ? 1 : 0);
@@ -606,7 +606,7 @@ bool TFimp::SalvarConfiguracao() {
     ini.GravarTexto(Secao, "MargemTop", A(Edit3->text()));
     ini.GravarTexto(Secao, "MargemBottom", A(Edit4->text()));
     ini.GravarInteiro(Secao, "OrientPapel", rb_retrato->isChecked() ? 1 : 0);
-    return ini.TerminarLote();
+    return ini.TerminarLote() ? std::string() : "Não foi possível gravar as configurações de impressão.";
 }
 
 bool TFimp::FormShow() {

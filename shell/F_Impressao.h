@@ -73,7 +73,8 @@ public:
     ResultadoImpressao ImprimirPagina(std::string& erro);
 
     void LerConfiguracao();
-    bool SalvarConfiguracao();
+    // The print settings into the settings file; why they were not written, "" when they were.
+    std::string SalvarConfiguracao();
     // What showing the form does; false (after the warning) when no printer is installed.
     bool FormShow();
 

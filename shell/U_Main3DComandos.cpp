@@ -300,14 +300,15 @@ int TFrm_Main::AbrirCombinacoes() {
     const plat::ResultadoArquivo r = plat::Ui().DialogoAbrir(OpenDialog1);
     if (!r.ok) return 1;
     const std::string caminho = CaminhoDialogo(r);
-    switch (v.Modelo->Combinacoes.LerArquivo(caminho)) {
+    std::string erro;
+    switch (v.Modelo->Combinacoes.LerArquivo(caminho, &erro)) {
     case CListaCombinacoes::LeituraArquivo::Lida:
         return 1;
     case CListaCombinacoes::LeituraArquivo::SemBloco:
         return 0;
     case CListaCombinacoes::LeituraArquivo::Danificada:
-        plat::Ui().MostrarMensagem("O arquivo de combinações está danificado:\n" + caminho +
-                                   "\n\nAs combinações não foram alteradas.");
+        plat::Ui().MostrarMensagem("O arquivo de combinações está danificado:\n" + caminho + "\n" + erro +
+                                   ".\n\nAs combinações não foram alteradas.");
         return 0;
     }
     return 0;
@@ -315,6 +316,29 @@ int TFrm_Main::AbrirCombinacoes() {
 
 // ---------------------------------------------------------------------------------------------
 // Recent files
+
+namespace {
+
+// The recent-files list as far as it reads, one path a line; the first line (from 1) the
+// reader could not take, 0 when none. While there is one the list is never written: it would
+// lose that line.
+int LerListaMRU(const std::string& arquivo, std::vector<std::string>& caminhos) {
+    std::string conteudo;
+    if (!plat::LerArquivoInteiro(arquivo, conteudo)) return 0;
+    int danificada = 0, numero = 0;
+    for (plat::LinhaTexto& l : plat::LinhasDeArquivo(conteudo)) {
+        ++numero;
+        if (l.Recusada && danificada == 0) danificada = numero;
+        if (!l.Texto.empty()) caminhos.push_back(std::move(l.Texto));
+    }
+    return danificada;
+}
+
+std::string ListaMRUDanificada(const std::string& arquivo, int linha) {
+    return "A lista de arquivos recentes " + arquivo + " está danificada (linha " + std::to_string(linha) + ")";
+}
+
+} // namespace
 
 std::string TFrm_Main::ArquivoMRU() {
     return plat::PastaConfiguracao() + "quelmar3d.mru";
@@ -326,13 +350,13 @@ void TFrm_Main::CarregarMRU() {
         a->setToolTip({});
         a->setProperty("Caminho", QString());
     }
-    std::string conteudo;
-    if (!plat::LerArquivoInteiro(ArquivoMRU(), conteudo)) return;
+    std::vector<std::string> caminhos;
+    if (const int danificada = LerListaMRU(ArquivoMRU(), caminhos))
+        EscreverMensagem(ListaMRUDanificada(ArquivoMRU(), danificada) +
+                         ": ela não será alterada enquanto não for corrigida.");
     int n = 0;
-    for (const std::string_view texto : plat::LinhasDoArquivo(conteudo)) {
+    for (const std::string& linha : caminhos) {
         if (n >= MaximoMRU) break;
-        const std::string linha(texto);
-        if (linha.empty()) continue;
         QAction* a = mnu_MRU[n++];
         a->setVisible(true);
         a->setProperty("Caminho", plat::AnsiParaQString(linha));
@@ -397,15 +421,23 @@ void TFrm_Main::AdicionarMRU(const std::string& caminho) {
     }
     Gfx3D->AtualizarTitulo(caminho);
     setWindowTitle(plat::AnsiParaQString(plat::TituloAplicacao()));
+    // The list as it stands in the file, which another run may have written meanwhile.
+    const std::string arquivo = ArquivoMRU();
+    std::vector<std::string> anteriores;
+    if (const int danificada = LerListaMRU(arquivo, anteriores)) {
+        EscreverMensagem(ListaMRUDanificada(arquivo, danificada) + " e não foi alterada.");
+        return;
+    }
     std::string conteudo = caminho + "\r\n";
-    for (QAction* a : mnu_MRU) {
-        const std::string anterior = plat::QStringParaAnsi(a->property("Caminho").toString());
-        if (anterior.empty() || plat::IguaisSemCaixa(anterior, caminho)) continue;
+    int n = 0;
+    for (const std::string& anterior : anteriores) {
+        if (n == MaximoMRU) break;
+        if (plat::IguaisSemCaixa(anterior, caminho)) continue;
         conteudo += anterior + "\r\n";
+        ++n;
     }
     // The list keeps the name it is read by; a file that cannot be written keeps its content,
     // and the user is told, as for the settings file.
-    const std::string arquivo = ArquivoMRU();
     if (!plat::GravarArquivoInteiro(arquivo, conteudo))
         EscreverMensagem("Não foi possível gravar a lista de arquivos recentes " + arquivo);
     CarregarMRU();

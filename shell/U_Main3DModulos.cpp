@@ -162,7 +162,9 @@ void TFrm_Main::Verificaratualizao1Click() {
 void TFrm_Main::mn_veratuinClick() {
     mn_veratuin->setChecked(!mn_veratuin->isChecked());
     plat::ArquivoIni ini(CGfx3D::CaminhoConfiguracao());
-    if (!ini.GravarInteiro("Update", "ProcurarUpdateIniciar", mn_veratuin->isChecked() ? 1 : 0))
+    if (const std::string intocavel = CGfx3D::ConfiguracaoIntocavel(ini); !intocavel.empty())
+        EscreverMensagem(intocavel);
+    else if (!ini.GravarInteiro("Update", "ProcurarUpdateIniciar", mn_veratuin->isChecked() ? 1 : 0))
         EscreverMensagem("Não foi possível gravar o arquivo: " + CGfx3D::CaminhoConfiguracao());
 }
 

@@ -679,13 +679,17 @@ void TFrm_Main::ConfirmarUnidades(std::int16_t comprimentoAntes, std::int16_t fo
         UnidadeForcaAtual = forcaAntes;
         return;
     }
-    if (v.Modelo->Geometria.Nos.Count() == 0) return;
     // The model holds its values in the units it had: read in the new ones as they stand,
-    // a 5 m bar would become 5 cm. The user chooses.
-    const plat::Botao r = plat::Ui().CaixaMensagem(
-        "As unidades foram alteradas.\n\nDeseja converter os valores da estrutura para as novas unidades?\n"
-        "(Não: os valores ficam como estão e passam a ser lidos nas novas unidades.)",
-        "Quelmar3D", plat::BotoesMsg::YesNoCancel, plat::IconeMsg::Pergunta);
+    // a 5 m bar would become 5 cm. The user chooses, once something is drawn; before that
+    // the model's values (the wind's dynamic pressure, an empty model's own) are converted.
+    const CGeometria& g = v.Modelo->Geometria;
+    const plat::Botao r =
+        g.Nos.Count() == 0 && g.Eixos.Count() == 0
+            ? plat::IDYES
+            : plat::Ui().CaixaMensagem(
+                  "As unidades foram alteradas.\n\nDeseja converter os valores da estrutura para as novas unidades?\n"
+                  "(Não: os valores ficam como estão e passam a ser lidos nas novas unidades.)",
+                  "Quelmar3D", plat::BotoesMsg::YesNoCancel, plat::IconeMsg::Pergunta);
     if (r == plat::IDNO) return;
     const std::int16_t comprimentoNovo = UnidadeComprimentoAtual, forcaNova = UnidadeForcaAtual;
     if (r == plat::IDYES && ConverterModelo(v, comprimentoAntes, forcaAntes)) {
@@ -713,7 +717,7 @@ void TFrm_Main::mnu_PreferenciasClick() {
     // puts the units back with the numbers; a plug-in's run takes its own step at its end. The
     // model before it is taken only when the form changed something, as it stood before the
     // form: a form closed with nothing changed costs no snapshot of a large model.
-    const bool desfazivel = !v.Flags.PluginAtivo && m.Geometria.Nos.Count() > 0;
+    const bool desfazivel = !v.Flags.PluginAtivo;
     const SPreferenciasDoModelo doFormulario(m);
     std::optional<CGfx3D::SAntesExterno> antes;
     {

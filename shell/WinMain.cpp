@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
 
@@ -164,27 +165,15 @@ bool VerificarAtualizacaoPrograma(int modo) {
 bool CMacro::Carregar(std::string_view caminho) {
     std::string conteudo;
     if (!plat::LerArquivoInteiro(caminho, conteudo)) return false;
-    linhas_.clear();
-    numero_ = 0;
     // Lines stay whole: a file name may be longer than a command (RodarMacro checks those).
-    for (plat::LinhaTexto& l : plat::LinhasDeTexto(conteudo))
-        linhas_.push_back(std::move(l));
+    linhas_ = plat::LinhasDeTexto(conteudo);
+    numero_ = 0;
     return true;
 }
 
 std::optional<std::string> CMacro::Proxima() {
-    recusada_ = false;
-    if (linhas_.empty()) return std::nullopt;
-    plat::LinhaTexto linha = std::move(linhas_.front());
-    linhas_.pop_front();
-    ++numero_;
-    if (linha.Recusada) {
-        recusada_ = true;
-        plat::Ui().MostrarMensagem(
-            "A linha " + std::to_string(numero_) +
-            " do macro contém caracteres que o programa não pode usar: não executada.");
-    }
-    return std::move(linha.Texto);
+    if (Vazia()) return std::nullopt;
+    return linhas_[static_cast<std::size_t>(numero_++)].Texto;
 }
 
 UiLote::UiLote() {
@@ -232,7 +221,7 @@ plat::ResultadoTexto UiLote::PedirTexto(std::string_view titulo, std::string_vie
     if (RespostasPendentes() == 0 && ProximaLinha) {
         if (std::optional<std::string> linha = ProximaLinha()) {
             const std::string texto = plat::Aparar(*linha);
-            if ((LinhaRecusada && LinhaRecusada()) || plat::IguaisSemCaixa(texto, "CANCELAR"))
+            if (plat::IguaisSemCaixa(texto, "CANCELAR"))
                 ResponderConfirmacao(false);
             else if (!texto.empty())
                 ResponderTexto(texto);
@@ -264,7 +253,7 @@ namespace {
 
 // The project named on the command line, as the start-up opens it. A relative name is made
 // whole: the model's name and the recent list must name this file from any folder.
-void AbrirProjetoInicial(TFrm_Main& janela, const std::string& nome) {
+bool AbrirProjetoInicial(TFrm_Main& janela, const std::string& nome) {
     const std::string caminho = Absoluto(nome);
     CGfx3D& v = *janela.Gfx3D;
     v.DefinirAlterado(false);
@@ -282,6 +271,7 @@ void AbrirProjetoInicial(TFrm_Main& janela, const std::string& nome) {
     v.EnviarMensagemGfx("UPDATE_IHM", nullptr);
     v.AtualizarBotoesDesfazer();
     janela.Tag = 1;
+    return lido;
 }
 
 // A macro line as an input: a page line opens its page in its turn, any other is typed.
@@ -305,17 +295,19 @@ std::string PerguntaPendente(const TFrm_Main& janela) {
     return plat::QStringParaAnsi(janela.Label1->text());
 }
 
-// A command or a prompt's answer is at most 255 characters: a longer line runs nothing (a file
-// dialog takes its line whole).
+// A command or a prompt's answer is at most 255 characters: a longer line runs nothing, nor
+// does any line after it (a file dialog takes its line whole).
 bool LinhaLonga(const CMacro& macro, const std::string& linha) {
     if (linha.size() <= 255) return false;
     plat::Ui().MostrarMensagem("A linha " + std::to_string(macro.Numero()) +
-                               " do macro tem mais de 255 caracteres: não executada.");
+                               " do macro tem mais de 255 caracteres: nem ela nem as seguintes foram executadas.");
     return true;
 }
 
 // Runs the macro's lines as lines typed in the command line; a waiting prompt takes the next
 // lines as its answers, and in batch mode a file dialog takes the next line as the file name.
+// A line that no command or name holds runs none of the lines, and a file that could not be
+// opened stops the macro there, as in the view's own macro route.
 void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
     CMacro macro;
     if (!macro.Carregar(caminho)) {
@@ -323,19 +315,34 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
         g_execucao.Falha("não foi possível abrir o macro " + caminho);
         return;
     }
+    // Long lines are judged when they run: a file dialog takes its line whole.
+    if (const std::string recusa = CGfx3D::RecusaDoMacro(macro.Linhas(), std::string::npos); !recusa.empty()) {
+        plat::Ui().MostrarMensagem(recusa);
+        return;
+    }
+    const std::uint32_t falhas = janela.Gfx3D ? janela.Gfx3D->AberturasFalhas : 0;
+    const auto interrompido = [&] { return janela.Gfx3D && janela.Gfx3D->AberturasFalhas != falhas; };
+    const auto esc = [](plat::FilaEntrada& f) {
+        plat::Entrada e;
+        e.Tipo = plat::TipoEntrada::Esc;
+        f.Adicionar(e);
+    };
     plat::FilaEntrada& fila = plat::Entradas();
     int secas = 0;
+    bool longa = false;
     fila.DefinirFuncaoSeca([&](plat::FilaEntrada& f) {
+        // Past a refused line or a failed open no line is taken: the prompt is cancelled.
+        if (longa || interrompido()) {
+            if (++secas > 20) throw std::runtime_error("o comando não aceita o cancelamento");
+            return esc(f);
+        }
         if (std::optional<std::string> linha = macro.Proxima()) {
-            if (!macro.UltimaRecusada() && !LinhaLonga(macro, *linha)) {
+            if (!LinhaLonga(macro, *linha)) {
                 f.Adicionar(EntradaDoMacro(janela, *linha));
                 return;
             }
-            // A refused line answers nothing: the prompt is cancelled.
-            plat::Entrada esc;
-            esc.Tipo = plat::TipoEntrada::Esc;
-            f.Adicionar(esc);
-            return;
+            longa = true;
+            return esc(f);
         }
         if (!lote) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -344,26 +351,33 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
         // Nobody can answer in a batch run: the prompt is cancelled.
         g_execucao.Falha("o macro terminou antes da resposta a \"" + PerguntaPendente(janela) + "\"");
         if (++secas > 20) throw std::runtime_error("o comando não aceita o cancelamento");
-        plat::Entrada esc;
-        esc.Tipo = plat::TipoEntrada::Esc;
-        f.Adicionar(esc);
+        esc(f);
     });
-    if (lote) {
-        lote->ProximaLinha = [&macro] { return macro.Proxima(); };
-        lote->LinhaRecusada = [&macro] { return macro.UltimaRecusada(); };
-    }
+    if (lote)
+        lote->ProximaLinha = [&]() -> std::optional<std::string> {
+            if (longa || interrompido()) return std::nullopt;
+            return macro.Proxima();
+        };
     try {
-        while (std::optional<std::string> linha = macro.Proxima())
-            if (!macro.UltimaRecusada() && !LinhaLonga(macro, *linha))
-                fila.Enviar(EntradaDoMacro(janela, *linha));
+        while (!longa && !interrompido()) {
+            const std::optional<std::string> linha = macro.Proxima();
+            if (!linha) break;
+            // A command is at most 255 characters: a longer line runs nothing, nor do the
+            // lines after it, written to follow it.
+            if (LinhaLonga(macro, *linha)) {
+                longa = true;
+                break;
+            }
+            fila.Enviar(EntradaDoMacro(janela, *linha));
+        }
     } catch (const std::exception& e) {
         fila.Limpar();
         g_execucao.Falha(std::string("erro no macro: ") + e.what());
     }
-    if (lote) {
-        lote->ProximaLinha = nullptr;
-        lote->LinhaRecusada = nullptr;
+    if (interrompido() && !macro.Vazia()) {
+        plat::Ui().MostrarMensagem(CGfx3D::MacroInterrompido(macro.Numero()));
     }
+    if (lote) lote->ProximaLinha = nullptr;
     fila.DefinirFuncaoSeca(nullptr);
 }
 
@@ -523,6 +537,10 @@ int ExecutarPrograma(int argc, char** argv) {
                 EscreverTerminal(stderr, !texto.empty() && texto[0] == '\b' ? texto.substr(1) : texto);
                 if (ComecaComErro(texto)) g_execucao.Falha(texto);
             };
+            // What the window said while it was built (a settings file it could not read whole)
+            // is said on the standard error as well.
+            for (const QString& linha : janela->Mem_Text->toPlainText().split(u'\n', Qt::SkipEmptyParts))
+                janela->AoEscreverMensagem(plat::QStringParaAnsi(linha));
             janela->AoComandoRecusado = [](const std::string& texto) {
                 g_execucao.Falha("comando fora de contexto: " + plat::MaiusculasAnsi(texto));
             };
@@ -543,8 +561,10 @@ int ExecutarPrograma(int argc, char** argv) {
         }
 
         const std::string projeto = ArquivoLinhaComando(opcoes.Argumentos);
+        // The macro was written for the project named: without it, it is not run.
+        bool aberto = opcoes.Argumentos.empty();
         if (!projeto.empty()) {
-            AbrirProjetoInicial(*janela, projeto);
+            aberto = AbrirProjetoInicial(*janela, projeto);
         } else {
             const std::string nomeado = TextoLinhaComando(opcoes.Argumentos);
             if (!nomeado.empty()) {
@@ -562,6 +582,11 @@ int ExecutarPrograma(int argc, char** argv) {
         if (!opcoes.Lote && janela->mn_veratuin->isChecked())
             VerificarAtualizacaoPrograma(1);
 
+        if (!aberto && !opcoes.Macro.empty()) {
+            plat::Ui().MostrarMensagem("O projeto indicado não foi aberto: o macro " + opcoes.Macro +
+                                       " não foi executado.");
+            opcoes.Macro.clear();
+        }
         if (opcoes.Lote) {
             if (!opcoes.Macro.empty()) RodarMacro(*janela, opcoes.Macro, lote);
             if (Frm_Main && !janela->FormCloseQuery()) g_execucao.Falha("o projeto alterado não foi salvo");

@@ -4,7 +4,6 @@
 // batch mode ("--lote", "--macro FILE") that runs the same program without anyone at the
 // screen.
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,33 +59,31 @@ class CMacro {
 public:
     // false when the file cannot be read.
     bool Carregar(std::string_view caminho);
-    // The next line; a line that could not be kept (a character Windows-1252 lacks) is
-    // reported with a message and comes back empty, with UltimaRecusada true.
+    // Every line as read, refused ones flagged (plat::LinhasDeTexto): a macro that holds one
+    // is refused whole before any line runs.
+    const std::vector<plat::LinhaTexto>& Linhas() const { return linhas_; }
+    // The next line.
     std::optional<std::string> Proxima();
-    bool UltimaRecusada() const { return recusada_; }
     // The number of the line Proxima gave last.
     int Numero() const { return numero_; }
-    bool Vazia() const { return linhas_.empty(); }
+    bool Vazia() const { return static_cast<std::size_t>(numero_) >= linhas_.size(); }
 
 private:
-    std::deque<plat::LinhaTexto> linhas_;
+    std::vector<plat::LinhaTexto> linhas_;
     int numero_ = 0;
-    bool recusada_ = false;
 };
 
 // The user interface of a batch run: message boxes and forms take their default answer and
 // every text shown goes to standard error; a file dialog takes the running macro's next line
 // as the file name (relative to the current folder), an empty line or "CANCELAR" cancels it,
 // and with no line left it is cancelled and the run fails naming it. An input box takes the macro's next
-// line too: an empty line keeps the box's default, "CANCELAR" (in any letter case) or a line
-// that could not be kept cancels it, and with no line left the box is cancelled and the run
-// fails, naming the box. Plain messages (an OK button only) are the program's reports of what
+// line too: an empty line keeps the box's default, "CANCELAR" (in any letter case) cancels it,
+// and with no line left the box is cancelled and the run fails, naming the box. Plain messages (an OK button only) are the program's reports of what
 // went wrong, so each one counts as a failure.
 class UiLote : public plat::UiRoteiro {
 public:
     UiLote();
     std::function<std::optional<std::string>()> ProximaLinha; // unbound outside a macro
-    std::function<bool()> LinhaRecusada;                      // the line just taken was refused
     std::function<void(const std::string& motivo)> AoFalhar;
 
     plat::Botao CaixaMensagem(std::string_view texto, std::string_view titulo,

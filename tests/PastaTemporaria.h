@@ -1,6 +1,7 @@
 #pragma once
-// A fresh private folder for one test (mkdtemp under the system's temporary folder). Its name
-// is ASCII, so the same text is the native and the Windows-1252 path.
+// A fresh private folder (mkdtemp under the temporary folder, which is the test's own folder
+// while a test runs: ConfiguracaoPropria.cpp). Its name is ASCII, so the same text is the
+// native and the Windows-1252 path.
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>

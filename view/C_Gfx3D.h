@@ -33,6 +33,7 @@
 #include "ServicosShell.h"
 #include "Sistema.h"
 #include "sComando.h"
+#include "Texto.h"
 
 class TFrm_Main; // the main window
 class QWidget;
@@ -40,6 +41,9 @@ class QTableWidget;
 class CPonto;
 struct S_PlugInModule;
 class CCamadaCargas;
+namespace plat {
+class ArquivoIni;
+}
 
 // A text that a strict reading of a display option does not take as a number.
 class ErroConversao : public std::runtime_error {
@@ -175,15 +179,29 @@ public:
     // (C_Gfx3DAbrir.cpp) Opens a file by its extension: an import plug-in "imp_" + extension
     // beside the program (the buffer then ends in ".bw3"), ".dxf", ".mcr" (a macro), ".s2k",
     // else a project. With `substituir` the model is emptied first and named after the file
-    // afterwards. 1 when the file does not exist, else 0, whatever the reading gave.
+    // afterwards ("_novo.bw3" in place of its extension when it was not read). 0 when the file
+    // was read, 1 when it does not exist, 2 when it was refused (damaged, refused by its import
+    // module, a macro refused or stopped); each failure is told to the user and counted in
+    // AberturasFalhas.
     int AbrirArquivo(std::string& arquivo, int substituir);
+    // Opens that failed, counted over the view's life: a macro stops at the first one, since
+    // its next lines were meant for the model that file would have given.
+    std::uint32_t AberturasFalhas = 0;
     // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
     // and modified flag as they were; any other name is saved as a project with the extension
     // ".bw3", which becomes the model's name once the file is written. 0.
     // `gravado`, when given, tells whether the file (project or drawing) was written.
     int SalvarComo(const std::string& arquivo, bool* gravado = nullptr);
-    // Runs each line of a macro file as a typed command; false when it cannot be opened.
-    bool ExecutarMacro(const std::string& arquivo);
+    // Runs each line of a macro file as a typed command. A line it refuses (RecusaDoMacro) runs
+    // none of them; an open that fails stops it there (MacroInterrompido). Both are told.
+    enum class ResultadoMacro { Executada, NaoAberta, Recusada, Interrompida };
+    ResultadoMacro ExecutarMacro(const std::string& arquivo);
+    // The refusal of a macro's lines, "" when every line can run: the first one holding what
+    // no command holds (plat::LinhasDeTexto), or longer than `maximoLinha` characters. Every
+    // route that runs a macro asks this before it runs any line.
+    static std::string RecusaDoMacro(const std::vector<plat::LinhaTexto>& linhas, std::size_t maximoLinha);
+    // What a macro says when the file opened at its line `linha` was not read.
+    static std::string MacroInterrompido(int linha);
     // The governing design ratio of the bar when it has a valid design, else -1.
     float RazaoDimensionamento(const CLinha& barra) const;
 
@@ -200,13 +218,17 @@ public:
     // Reads every key into its place ("" = CaminhoConfiguracao()); a missing file or key
     // gives its default. A number key that is not a number, or a value the field cannot
     // use, takes its default too, is reported in the message window and the read goes on
-    // (the answer is then false).
+    // (the answer is then false); so is a file with lines the reader cannot take, which
+    // every writer then leaves as it is (ConfiguracaoIntocavel).
     // Switches Backup on and asks the main window for "UPDATE_IHM" and "ATUALIZAR_FatDim".
     bool LerConfiguracao(std::string_view caminho = {});
     // Writes every key in one rewrite of the file, keeping the sections and keys it does
     // not write. false, reported in the message window, when the file could not be written;
     // the file then stays as it was.
     bool GravarConfiguracao(std::string_view caminho = {});
+    // Why a writer of the settings file must leave it as it is (a line its reader cannot
+    // take), as a message for the user; "" when it may be written.
+    static std::string ConfiguracaoIntocavel(plat::ArquivoIni& ini);
     // The settings file's temperature-effect switch: what a new project starts with. An
     // opened project keeps its own; the settings file keeps this one.
     bool EfeitoTemperaturaPadrao = false;

@@ -81,6 +81,7 @@ std::string FiltroImportacao() {
 
 int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
     if (!plat::ArquivoExiste(arquivo)) {
+        ++AberturasFalhas;
         plat::Ui().MostrarMensagem("Este arquivo não existe");
         return 1;
     }
@@ -106,12 +107,13 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
             const CExecucaoExterna execucao(*this);
             ok = importador.Importar(arquivo) != 0;
         }
-        if (!ok) EscreverMensagem(importador.Erro());
+        // A refused file is a failed open, told as a project that cannot be read is.
+        if (!ok) plat::Ui().MostrarMensagem(importador.Erro());
         return ok;
     };
 
     bool lidoPorPlugin = false;
-    bool projetoFalhou = false;
+    bool falhou = false;    // the file was not read: nothing of it is in the model
     bool importado = false; // a drawing or an exchange file, not a project
     if (!bibliotecaImportacao.empty()) {
         plat::Biblioteca biblioteca;
@@ -130,12 +132,14 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
                 const std::string pasta = PastaWorkSpaceVista();
                 // The work folder lies inside the private folder of the user.
                 if (pasta.empty() || (!plat::PastaExiste(pasta) && !plat::CriarPastas(pasta))) {
+                    ++AberturasFalhas;
                     plat::Ui().MostrarMensagem("Não foi possível criar o diretório \"" + pasta + "\"");
-                    return 0;
+                    return 2;
                 }
                 if (!CopiarCampo(registro->ArquivoImportado, arquivo) ||
                     !CopiarCampo(registro->PastaTrabalho, pasta)) {
-                    EscreverMensagem("O nome do arquivo é longo demais para o módulo de importação.");
+                    falhou = true;
+                    plat::Ui().MostrarMensagem("O nome do arquivo é longo demais para o módulo de importação.");
                 } else {
                     registro->HostAdicionarNo = servicos.HostAdicionarNo;
                     registro->HostAdicionarBarra = servicos.HostAdicionarBarra;
@@ -145,9 +149,24 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
                     registro->UnidadeForca = servicos.UnidadeForca;
                     registro->JanelaHost = servicos.JanelaHost;
                     registro->FormHost = servicos.FormHost;
+                    const bool vazio =
+                        !Modelo || (Modelo->Geometria.Nos.Count() == 0 && Modelo->Geometria.Barras.Count() == 0);
                     if (registro->ExecutarImportacao) {
-                        const CExecucaoExterna execucao(*this);
-                        registro->ExecutarImportacao(registro);
+                        std::int32_t resultado = 0;
+                        {
+                            const CExecucaoExterna execucao(*this);
+                            resultado = registro->ExecutarImportacao(registro);
+                        }
+                        // 0: the module refused the file. What it added before it did goes
+                        // with it, as from any file that was not read.
+                        if (resultado == 0) {
+                            falhou = true;
+                            if (substituir || vazio) NovoModelo();
+                            plat::Ui().MostrarMensagem("O módulo de importação " +
+                                                       plat::ExtrairNomeArquivo(bibliotecaImportacao) +
+                                                       " não importou o arquivo:\n" + arquivo +
+                                                       "\n\nNada foi importado.");
+                        }
                     }
                     arquivo = plat::TrocarExtensao(arquivo, ".bw3");
                 }
@@ -165,27 +184,42 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
             } else {
                 EscreverMensagem("Lendo arquivo DXF.");
                 CDxfImport importador;
-                if (importar(importador)) EscreverMensagem("Leitura finalizada.");
+                falhou = !importar(importador);
+                if (!falhou) EscreverMensagem("Leitura finalizada.");
             }
             // Saving a model read from a drawing writes a project, never over the drawing.
             arquivo = plat::TrocarExtensao(arquivo, ".bw3");
             importado = true;
         } else if (plat::IguaisSemCaixa(extensao, ".mcr")) {
-            if (!ExecutarMacro(arquivo)) plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo");
+            switch (ExecutarMacro(arquivo)) {
+            case ResultadoMacro::Executada:
+                break;
+            case ResultadoMacro::NaoAberta:
+                plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo");
+                falhou = true;
+                break;
+            case ResultadoMacro::Recusada:
+            case ResultadoMacro::Interrompida:
+                falhou = true;
+                break;
+            }
         } else if (formato == FormatoImportacao::S2k) {
             CS2KImport importador;
-            importar(importador);
+            falhou = !importar(importador);
             importado = true;
         } else {
-            projetoFalhou = !LerNativo(arquivo, substituir != 0);
+            falhou = !LerNativo(arquivo, substituir != 0);
             LimparDesfazer();
         }
     }
 
+    // A file that was not read names no model: a later save must write neither over it nor over
+    // the project its name would give ("planta.dxf" would be saved as "planta.bw3").
     if (substituir && Modelo) {
-        Modelo->NomeArquivo = projetoFalhou ? plat::TrocarExtensao(arquivo, "_novo.bw3") : arquivo;
-        if (lidoPorPlugin || importado) NomeProvisorio = 1;
+        Modelo->NomeArquivo = falhou ? plat::TrocarExtensao(arquivo, "_novo.bw3") : arquivo;
+        if ((lidoPorPlugin || importado) && !falhou) NomeProvisorio = 1;
     }
+    if (falhou) ++AberturasFalhas;
 
     EnviarMensagemGfx("UPDATE_IHM", nullptr);
     ExecutarComando("ZEN", plat::OrigemTeclado);
@@ -193,32 +227,51 @@ int CGfx3D::AbrirArquivo(std::string& arquivo, int substituir) {
     AtualizarBotoesDesfazer();
     if (Modelo) AtualizarTitulo(Modelo->NomeArquivo);
     if (Modelo) Modelo->Atualizar(true);
-    return 0;
+    return falhou ? 2 : 0;
 }
 
-bool CGfx3D::ExecutarMacro(const std::string& arquivo) {
-    std::string conteudo;
-    if (!plat::LerArquivoInteiro(arquivo, conteudo)) return false;
-    // A macro written in UTF-8 is read as such; a line the code page cannot hold would run
-    // another text (a file name with '?' names another file): it is not run.
-    const std::vector<plat::LinhaTexto> linhas = plat::LinhasDeTexto(conteudo);
+std::string CGfx3D::RecusaDoMacro(const std::vector<plat::LinhaTexto>& linhas, std::size_t maximoLinha) {
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const std::string numero = std::to_string(i + 1);
-        if (linhas[i].Recusada) {
-            EscreverMensagem("Linha " + numero +
-                             " da macro com caracteres que o programa não pode usar: não executada.");
-            continue;
-        }
-        // A command is at most 255 characters; a longer line is no command, and running it
-        // in pieces would run texts nobody wrote.
-        if (linhas[i].Texto.size() > MaximoLinhaMacro) {
-            EscreverMensagem("Linha " + numero + " da macro com mais de " + std::to_string(MaximoLinhaMacro) +
-                             " caracteres: não executada.");
-            continue;
-        }
-        ExecutarComando(linhas[i].Texto, plat::OrigemTeclado);
+        if (linhas[i].Recusada)
+            return "A linha " + numero +
+                   " do macro contém caracteres que o programa não pode usar: nenhuma linha do macro foi "
+                   "executada.";
+        if (linhas[i].Texto.size() > maximoLinha)
+            return "A linha " + numero + " do macro tem mais de " + std::to_string(maximoLinha) +
+                   " caracteres: nenhuma linha do macro foi executada.";
     }
-    return true;
+    return {};
+}
+
+std::string CGfx3D::MacroInterrompido(int linha) {
+    return "O arquivo aberto na linha " + std::to_string(linha) +
+           " do macro não foi lido: as linhas seguintes do macro não foram executadas.";
+}
+
+CGfx3D::ResultadoMacro CGfx3D::ExecutarMacro(const std::string& arquivo) {
+    std::string conteudo;
+    if (!plat::LerArquivoInteiro(arquivo, conteudo)) return ResultadoMacro::NaoAberta;
+    // A macro written in UTF-8 is read as such. A line the code page cannot hold would run
+    // another text (a file name with '?' names another file), and a command is at most 255
+    // characters (run in pieces, a longer line would run texts nobody wrote). Such a line
+    // runs no line of the macro: the others were written to run with it, and without it they
+    // would act out of their context (a Save As cancelled, then an erase saved over the project).
+    const std::vector<plat::LinhaTexto> linhas = plat::LinhasDeTexto(conteudo);
+    if (const std::string recusa = RecusaDoMacro(linhas, MaximoLinhaMacro); !recusa.empty()) {
+        plat::Ui().MostrarMensagem(recusa);
+        return ResultadoMacro::Recusada;
+    }
+    // Nor do the lines after a file that could not be opened: they were meant for its model.
+    const std::uint32_t falhas = AberturasFalhas;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        ExecutarComando(linhas[i].Texto, plat::OrigemTeclado);
+        if (AberturasFalhas != falhas) {
+            if (i + 1 < linhas.size()) plat::Ui().MostrarMensagem(MacroInterrompido(static_cast<int>(i + 1)));
+            return ResultadoMacro::Interrompida;
+        }
+    }
+    return ResultadoMacro::Executada;
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
@@ -251,7 +304,7 @@ int CGfx3D::SalvarComo(const std::string& arquivo, bool* gravado) {
     exportador.HostOperacao = servicos.HostOperacao;
     // A cancelled dialog writes nothing and says nothing.
     S_OpcoesDxf opcoes;
-    if (!PedirOpcoesDxf(opcoes)) return 0;
+    if (!PedirOpcoesDxf(opcoes, [this](const std::string& aviso) { EscreverMensagem(aviso); })) return 0;
     if (exportador.Exportar(arquivo, opcoes) == 0) {
         if (gravado) *gravado = true;
     } else if (!exportador.Erro().empty()) {

@@ -984,17 +984,21 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
 
     bool lido = false;
     bool versaoNova = false;
+    std::string erro;
     {
         CNativeIn entrada(nome);
         if (!substituir) Modelo->NomeArquivo = nome;
         LeitorProjeto leitor(*this, entrada, substituir, true);
         lido = leitor.Ler();
         versaoNova = leitor.VersaoNova();
+        erro = entrada.Erro();
         if (lido) leitor.GravarArquivosTrabalho();
     }
     if (!lido) {
         if (versaoNova) plat::Ui().MostrarMensagem(MensagemVersaoNova);
-        plat::Ui().MostrarMensagem(MensagemErroLeitura);
+        // Where the file is damaged, when the stream knows it: the user can look there.
+        plat::Ui().MostrarMensagem(erro.empty() ? std::string(MensagemErroLeitura)
+                                                : std::string(MensagemErroLeitura) + "\n\n" + erro + ".");
         copia.Restaurar();
         return false;
     }

@@ -267,6 +267,10 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
 
     ini.TerminarLote();
 
+    // What cannot be read is said, and the file is left for the user to mend: written back, it
+    // would lose the lines the reader did not take.
+    const std::string aviso = ini.AvisoLeitura("O arquivo de configuração");
+    if (!aviso.empty()) EscreverMensagem(aviso);
     for (const std::string& r : l.Ruins)
         EscreverMensagem("Valor inválido no arquivo de configuração " + arquivo + ": " + r +
                          " (foi usado o valor padrão)");
@@ -275,13 +279,23 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
         OnMensagemGfx("UPDATE_IHM", nullptr);
         OnMensagemGfx("ATUALIZAR_FatDim", " ");
     }
-    return l.Ruins.empty();
+    return aviso.empty() && l.Ruins.empty();
+}
+
+std::string CGfx3D::ConfiguracaoIntocavel(plat::ArquivoIni& ini) {
+    if (ini.LinhaDanificada() == 0) return {};
+    return "O arquivo de configuração " + ini.Caminho() + " " + ini.Defeito() +
+           " e não foi alterado: corrija-o ou apague-o para que as preferências sejam gravadas.";
 }
 
 bool CGfx3D::GravarConfiguracao(std::string_view caminho) {
     if (!Exibir || !Modelo) return false;
     const std::string arquivo = caminho.empty() ? CaminhoConfiguracao() : std::string(caminho);
     plat::ArquivoIni ini(arquivo);
+    if (const std::string intocavel = ConfiguracaoIntocavel(ini); !intocavel.empty()) {
+        EscreverMensagem(intocavel);
+        return false;
+    }
     // Every key goes to memory and the file is rewritten once, at the end of the batch.
     ini.IniciarLote();
     bool ok = true;

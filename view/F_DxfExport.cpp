@@ -105,6 +105,7 @@ void TFrm_DxfExport::FormCreate() {
     double altura = ini.LerReal(Secao, "Text", AlturaPadrao);
     if (!std::isfinite(altura)) altura = AlturaPadrao;
     edTextSize->setText(plat::AnsiParaQString(plat::FormatarFloat(altura, "0.##")));
+    AvisoOpcoes = ini.AvisoLeitura("O arquivo de opções do DXF");
 }
 
 bool TFrm_DxfExport::AlturaTexto(float& altura) const {
@@ -149,8 +150,9 @@ void TFrm_DxfExport::btCancelarClick() {
     reject();
 }
 
-bool PedirOpcoesDxf(S_OpcoesDxf& opcoes) {
+bool PedirOpcoesDxf(S_OpcoesDxf& opcoes, const std::function<void(const std::string&)>& avisar) {
     TFrm_DxfExport dialogo;
+    if (!dialogo.AvisoOpcoes.empty() && avisar) avisar(dialogo.AvisoOpcoes);
     if (plat::ExecutarModal(dialogo) != plat::IDOK) return false;
     return dialogo.Opcoes(opcoes);
 }

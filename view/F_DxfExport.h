@@ -5,6 +5,7 @@
 // answers to the exporter as plain options.
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ public:
     // Points the options file elsewhere (tests); "" restores the default place.
     static void DefinirCaminhoOpcoes(std::string_view caminho);
 
-    // Icon; the options file into the controls (missing keys give their defaults).
+    // Icon; the options file into the controls (missing keys give their defaults; a damaged
+    // file gives them where it could not be read, and AvisoOpcoes says so).
     void FormCreate();
     // The controls into the options file, then closes with OK. A text height that is not a
     // number is refused with the conversion error and the dialog stays open.
@@ -46,7 +48,11 @@ public:
     QLineEdit* edTextSize = nullptr;
     QPushButton* btOK = nullptr;
     QPushButton* btCancelar = nullptr;
+
+    // Why the options file could not be read whole, "" when it could (FormCreate).
+    std::string AvisoOpcoes;
 };
 
-// Shows the options dialog; true with the options when the user confirmed them.
-bool PedirOpcoesDxf(S_OpcoesDxf& opcoes);
+// Shows the options dialog; true with the options when the user confirmed them. An options
+// file that could not be read whole is said through `avisar` before the dialog shows.
+bool PedirOpcoesDxf(S_OpcoesDxf& opcoes, const std::function<void(const std::string&)>& avisar);

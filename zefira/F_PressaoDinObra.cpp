@@ -110,7 +110,7 @@ bool TFrm_PDin::LerObra(const std::string& caminho) {
     // What is not a job of this version is refused before anything changes: the job shown
     // and the file the next Save writes stay as they were.
     {
-        const auto recusa = [](const char* mensagem) {
+        const auto recusa = [](std::string_view mensagem) {
             plat::Ui().CaixaMensagem(mensagem, {}, plat::BotoesMsg::OK, plat::IconeMsg::Erro);
             return false;
         };
@@ -118,6 +118,9 @@ bool TFrm_PDin::LerObra(const std::string& caminho) {
         std::string bruto;
         if (!plat::LerArquivoInteiro(caminho, bruto)) return recusa("Falha na abertura do arquivo");
         plat::ArquivoIni ini(caminho);
+        // A line the reader cannot take would leave its input at a default the user never gave.
+        if (const std::string defeito = ini.Defeito(); !defeito.empty())
+            return recusa("Falha na abertura do arquivo: " + caminho + " " + defeito + ".");
         // A job has the section; a file of another program that names itself is not one.
         if (!ini.ExisteSecao(kSecao) ||
             !plat::IguaisSemCaixa(ini.LerTexto(kSecao, "file.app", "Zefira"), "Zefira") ||
@@ -220,6 +223,13 @@ void TFrm_PDin::LeArquivoObra() {
 bool TFrm_PDin::GravarObra(const std::string& caminho) {
     // One batch: the file is replaced once, complete, or kept as it was.
     plat::ArquivoIni ini(caminho);
+    // The job is written into what the file holds: one with lines the reader cannot take is
+    // left as it is.
+    if (ini.LinhaDanificada() > 0) {
+        plat::Ui().CaixaMensagem("Falha na gravação do arquivo: " + caminho + " " + ini.Defeito() + ".", {},
+                                 plat::BotoesMsg::OK, plat::IconeMsg::Erro);
+        return false;
+    }
     ini.IniciarLote();
     // A file that exists but cannot be read refuses every key while the batch itself succeeds.
     bool ok = true;

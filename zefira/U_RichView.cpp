@@ -4,6 +4,7 @@
 #include "Ini.h"
 #include "Texto.h"
 #include "U_Redad.h"
+#include "Ui.h"
 
 #include <QBuffer>
 
@@ -162,6 +163,11 @@ bool CarregaEstilos(plat::DocumentoRico& doc, std::string_view arquivo, std::str
     std::string bruto;
     if (!plat::LerArquivoInteiro(arquivo, bruto)) return false;
     plat::ArquivoIni ini(arquivo);
+    if (const std::string defeito = ini.Defeito(); !defeito.empty()) {
+        plat::Ui().MostrarMensagem("O arquivo de estilos " + std::string(arquivo) + " " + defeito +
+                                   ": o relatório usa os estilos padrão.");
+        return false;
+    }
     const int nTexto = ini.LerInteiro(secao, "TextStyleCount", 0);
     const int nPar = ini.LerInteiro(secao, "ParaStyleCount", 0);
     if (nTexto <= 0 || nPar <= 0) return false;

@@ -46,7 +46,8 @@ QImage CarregaBitmap(std::string_view arquivo);
 void AdicionaFiguraTexto(CRichView& rv, std::string_view figura, std::string_view numero,
                          std::string_view unidade, std::string_view descricao, int alinhamentoVertical);
 // Text and paragraph styles from a section of a styles file; false (styles untouched) when
-// the file is missing or unreadable.
+// the file is missing or unreadable, and when it holds a line the reader cannot take, which is
+// said: half a set of styles would be neither the file's nor the defaults.
 bool CarregaEstilos(plat::DocumentoRico& doc, std::string_view arquivo, std::string_view secao);
 
 } // namespace zefira

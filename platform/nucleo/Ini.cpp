@@ -172,6 +172,7 @@ ArquivoIni::Assinatura ArquivoIni::AssinaturaAtual() const {
 void ArquivoIni::Carregar() {
     linhas_.clear();
     ilegivel_ = false;
+    danificada_ = 0;
     pendente_ = false;
     assinatura_ = AssinaturaAtual();
     if (!assinatura_.existe) return;
@@ -180,8 +181,28 @@ void ArquivoIni::Carregar() {
         ilegivel_ = true;
         return;
     }
-    for (const std::string_view linha : LinhasDoArquivo(conteudo))
-        linhas_.emplace_back(linha);
+    // A refused line stays as an empty one: it is no key, and the lines keep their numbers.
+    danificada_ = LinhasDeArquivo(conteudo, linhas_);
+}
+
+int ArquivoIni::LinhaDanificada() {
+    Sincronizar();
+    return danificada_;
+}
+
+std::string ArquivoIni::Defeito() {
+    Sincronizar();
+    if (ilegivel_) return "não pôde ser lido";
+    if (danificada_ > 0) return "está danificado (linha " + std::to_string(danificada_) + ")";
+    return {};
+}
+
+std::string ArquivoIni::AvisoLeitura(std::string_view arquivo) {
+    const std::string defeito = Defeito();
+    if (defeito.empty()) return {};
+    return std::string(arquivo) + " " + caminho_ + " " + defeito +
+           ": o que não pôde ser lido fica com os valores padrão, e o arquivo não será alterado enquanto não for "
+           "corrigido.";
 }
 
 void ArquivoIni::Sincronizar() {
@@ -195,7 +216,7 @@ bool ArquivoIni::AposAlterar() {
 
 bool ArquivoIni::Atualizar() {
     if (!pendente_) return true;
-    if (ilegivel_ || caminho_.empty()) return false;
+    if (SomenteLeitura() || caminho_.empty()) return false;
     std::string texto;
     for (const std::string& l : linhas_) {
         texto += l;
@@ -274,7 +295,7 @@ bool ArquivoIni::LerBool(std::string_view secao, std::string_view chave, bool pa
 bool ArquivoIni::GravarTexto(std::string_view secao, std::string_view chave, std::string_view valor) {
     if (!SecaoValida(secao) || !ChaveValida(chave)) return false;
     Sincronizar();
-    if (ilegivel_) return false;
+    if (SomenteLeitura()) return false;
     const std::string v = ValorEmUmaLinha(valor);
     const int cabecalho = AcharSecao(secao);
     if (cabecalho < 0) {
@@ -364,7 +385,7 @@ std::vector<std::string> ArquivoIni::LerSecoes() {
 
 bool ArquivoIni::ApagarChave(std::string_view secao, std::string_view chave) {
     Sincronizar();
-    if (ilegivel_) return false;
+    if (SomenteLeitura()) return false;
     const int i = AcharChave(AcharSecao(secao), chave);
     if (i < 0) return lote_ > 0 || Atualizar();
     linhas_.erase(linhas_.begin() + i);
@@ -373,7 +394,7 @@ bool ArquivoIni::ApagarChave(std::string_view secao, std::string_view chave) {
 
 bool ArquivoIni::ApagarSecao(std::string_view secao) {
     Sincronizar();
-    if (ilegivel_) return false;
+    if (SomenteLeitura()) return false;
     bool apagou = false;
     // Every section of the name goes, so that none of it is found afterwards.
     for (int cabecalho = AcharSecao(secao); cabecalho >= 0; cabecalho = AcharSecao(secao)) {

@@ -10,8 +10,11 @@
 //   new section goes at the end of the file.
 // - The file is Windows-1252 bytes; it is read with LF or CR LF line ends and written with
 //   CR LF. Values are trimmed of surrounding blanks when read; quotes are kept as they are.
+//   A file another editor saved as UTF-8 or as UTF-16 with its mark is read as text and
+//   written back in Windows-1252 (LinhasDeArquivo).
 // - A missing file reads as empty and is created by the first write. A file that exists but
-//   cannot be read is never written over.
+//   cannot be read, or holds a line the reader cannot take (LinhaDanificada), is read without
+//   that line and never written: the user's file stays as it is until it is mended.
 //
 // Writing: every Gravar*/Apagar* writes the file through at once (safe
 // replacement, see GravacaoSegura) and answers false when the file could not be written.
@@ -38,6 +41,17 @@ public:
     ArquivoIni& operator=(const ArquivoIni&) = delete;
 
     const std::string& Caminho() const { return caminho_; }
+
+    // The first line (from 1) the reader could not take (a NUL, a mark past the file's start,
+    // a character outside the code page, broken UTF-16); 0 when it took every line.
+    int LinhaDanificada();
+    // Why nothing can be written to the file, to follow its name in a message ("está
+    // danificado (linha 3)"); "" when the file reads whole or is missing.
+    std::string Defeito();
+    // The message for a reader that took what it could and goes on with defaults: `arquivo`
+    // names the kind of file ("O arquivo de configuração"), then come its path and the defect.
+    // "" when the file reads whole.
+    std::string AvisoLeitura(std::string_view arquivo);
 
     // Text of the key, trimmed; `padrao` when the section or key is missing. A key present
     // with an empty value reads as "".
@@ -88,6 +102,8 @@ private:
     };
 
     void Carregar();
+    // Unreadable or damaged: the file is kept as it is.
+    bool SomenteLeitura() const { return ilegivel_ || danificada_ > 0; }
     void Sincronizar();
     bool AposAlterar();
     Assinatura AssinaturaAtual() const;
@@ -100,6 +116,7 @@ private:
     std::vector<std::string> linhas_;
     Assinatura assinatura_;
     bool ilegivel_ = false; // exists but could not be read: never written over
+    int danificada_ = 0;    // first line not taken (LinhaDanificada): never written over either
     bool pendente_ = false;
     int lote_ = 0;
 };

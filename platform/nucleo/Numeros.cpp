@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -33,8 +34,14 @@ private:
     locale_t anterior_;
 };
 
+// A space, a tab or a line end; a NUL or another control character is no blank. One compare
+// for every character above the blank: the readers call this on each character they skip.
 bool Branco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
+    constexpr std::uint64_t brancos = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
+                                      (std::uint64_t{1} << '\n') | (std::uint64_t{1} << '\v') |
+                                      (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
+    const auto b = static_cast<unsigned char>(c);
+    return b <= ' ' && ((std::uint64_t{1} << b) & brancos) != 0;
 }
 bool Digito(char c) {
     return c >= '0' && c <= '9';
@@ -417,6 +424,20 @@ std::optional<long long> LerInteiroEstrito(std::string_view texto) {
     }
     if (m > limite) return std::nullopt;
     return static_cast<long long>(m);
+}
+
+bool BrancoNumero(char c) {
+    return Branco(c);
+}
+
+bool FimDeNumero(std::string_view resto) {
+    return resto.empty() || Branco(resto.front());
+}
+
+bool SoBrancos(std::string_view texto) {
+    for (char c : texto)
+        if (!Branco(c)) return false;
+    return true;
 }
 
 double LerRealOu(std::string_view texto, double padrao) {

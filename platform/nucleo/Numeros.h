@@ -21,6 +21,14 @@ std::string FormatarC(const char* formato, ...) __attribute__((format(printf, 1,
 // '.' as separator and an optional exponent; nothing else.
 std::optional<double> LerRealEstrito(std::string_view texto);
 std::optional<long long> LerInteiroEstrito(std::string_view texto);
+// What may stand around a number: a space, a tab, or a line end (CR, LF, VT, FF). A NUL or any
+// other control character is none: in a file it is damage, and a number before it was cut short.
+bool BrancoNumero(char c);
+// A number read from a file line ends where the line ends or a blank follows; anything else
+// (a decimal comma, a NUL, a letter) means the number goes on in a form the reader does not take.
+bool FimDeNumero(std::string_view resto);
+// Nothing but blanks: what may follow the value on a line that holds one number.
+bool SoBrancos(std::string_view texto);
 // Tolerant readers: the strict reading, or the default when the text is not a number.
 double LerRealOu(std::string_view texto, double padrao);
 long long LerInteiroOu(std::string_view texto, long long padrao);

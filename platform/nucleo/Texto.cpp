@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -180,17 +181,33 @@ std::string_view SemMarcaUtf8(std::string_view conteudo) {
 
 namespace {
 
-std::vector<std::string_view> Linhas(std::string_view conteudo) {
-    std::vector<std::string_view> linhas;
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size()) {
+// The first byte from i on above ASCII (or the end), eight bytes at a time where none is: a
+// settings or exchange file is ASCII nearly throughout.
+std::size_t ProximoAlto(std::string_view texto, std::size_t i) {
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t palavra;
+        std::memcpy(&palavra, texto.data() + i, 8);
+        if (palavra & 0x8080808080808080ull) break;
+    }
+    while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80) ++i;
+    return i;
+}
+
+// Each line of a text, without its CR LF or LF, in order.
+template <class Tomar> void CadaLinha(std::string_view conteudo, Tomar&& tomar) {
+    for (std::size_t inicio = 0; inicio < conteudo.size();) {
         std::size_t fim = conteudo.find('\n', inicio);
         if (fim == std::string_view::npos) fim = conteudo.size();
         std::string_view linha = conteudo.substr(inicio, fim - inicio);
         if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-        linhas.push_back(linha);
+        tomar(linha);
         inicio = fim + 1;
     }
+}
+
+std::vector<std::string_view> Linhas(std::string_view conteudo) {
+    std::vector<std::string_view> linhas;
+    CadaLinha(conteudo, [&](std::string_view linha) { linhas.push_back(linha); });
     return linhas;
 }
 
@@ -206,36 +223,104 @@ std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo) {
     return Linhas(conteudo);
 }
 
-std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
+namespace {
+
+// Each line of a text, as it is taken: `tomar(texto, recusada)` in order. A refused line comes
+// empty.
+template <class Tomar> void PercorrerLinhas(std::string_view conteudo, Tomar&& tomar) {
     // The mark says UTF-8 but is no character of the text: the rest decides, as without it.
     conteudo = SemMarcaUtf8(conteudo);
     bool utf8 = true, alem = false;
-    for (std::size_t i = 0; utf8 && i < conteudo.size();) {
-        if (static_cast<unsigned char>(conteudo[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = ProximoAlto(conteudo, 0); utf8 && i < conteudo.size(); i = ProximoAlto(conteudo, i)) {
         char32_t cp = 0;
         const std::size_t n = DecodificarUtf8(conteudo, i, cp);
         utf8 = n > 0;
         alem = true;
         i += n;
     }
-    std::vector<LinhaTexto> linhas;
-    for (const std::string_view linha : Linhas(conteudo)) {
-        LinhaTexto l;
-        // No command or name holds a NUL: the line is damaged, or the file is UTF-16.
-        if (linha.find('\0') != std::string_view::npos)
-            l.Recusada = true;
+    // Most files hold neither (the mark has bytes above ASCII): their lines are not searched one
+    // by one.
+    const bool suspeito = conteudo.find('\0') != std::string_view::npos ||
+                          (alem && conteudo.find(MarcaUtf8) != std::string_view::npos);
+    CadaLinha(conteudo, [&](std::string_view linha) {
+        // No command or name holds a NUL: the line is damaged, or the file is UTF-16. Nor the
+        // mark of a UTF-8 file: past the file's start it tells of files joined or damaged, in a
+        // Windows-1252 file as much as in a UTF-8 one.
+        if (suspeito &&
+            (linha.find('\0') != std::string_view::npos || linha.find(MarcaUtf8) != std::string_view::npos))
+            tomar(std::string(), true);
         else if (!(utf8 && alem))
-            l.Texto = std::string(linha);
+            tomar(std::string(linha), false);
         else if (Utf8CabeEmAnsi(linha))
-            l.Texto = Utf8ParaAnsi(linha);
+            tomar(Utf8ParaAnsi(linha), false);
         else
-            l.Recusada = true;
-        linhas.push_back(std::move(l));
-    }
+            tomar(std::string(), true);
+    });
+}
+
+} // namespace
+
+std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
+    std::vector<LinhaTexto> linhas;
+    PercorrerLinhas(conteudo, [&](std::string&& texto, bool recusada) {
+        linhas.push_back({std::move(texto), recusada});
+    });
     return linhas;
+}
+
+namespace {
+
+// UTF-16 after its mark, as UTF-8. What is no character (half of one at the end, an unpaired
+// surrogate) and every character beyond the basic plane, none of which the code page holds,
+// become U+FFFD, which it does not hold either: their lines are refused, never read as others.
+std::string Utf16ParaUtf8(std::string_view bytes, bool grandeExtremidade) {
+    const auto unidade = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(grandeExtremidade ? (a << 8 | b) : (b << 8 | a));
+    };
+    constexpr char32_t Substituto = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = unidade(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            AcrescentarUtf8(out, u);
+        } else {
+            // A pair takes both units; a lone half takes its own.
+            if (u <= 0xDBFF && i + 3 < bytes.size() && unidade(i + 2) >= 0xDC00 && unidade(i + 2) <= 0xDFFF) i += 2;
+            AcrescentarUtf8(out, Substituto);
+        }
+    }
+    if (i < bytes.size()) AcrescentarUtf8(out, Substituto);
+    return out;
+}
+
+template <class Tomar> void LinhasDeArquivo(std::string_view conteudo, Tomar&& tomar) {
+    const bool pequena = conteudo.starts_with("\xFF\xFE"), grande = conteudo.starts_with("\xFE\xFF");
+    if (pequena || grande)
+        PercorrerLinhas(Utf16ParaUtf8(conteudo, grande), tomar);
+    else
+        PercorrerLinhas(conteudo, tomar);
+}
+
+} // namespace
+
+std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo) {
+    std::vector<LinhaTexto> linhas;
+    LinhasDeArquivo(conteudo, [&](std::string&& texto, bool recusada) {
+        linhas.push_back({std::move(texto), recusada});
+    });
+    return linhas;
+}
+
+int LinhasDeArquivo(std::string_view conteudo, std::vector<std::string>& linhas) {
+    int recusada = 0;
+    LinhasDeArquivo(conteudo, [&](std::string&& texto, bool r) {
+        linhas.push_back(std::move(texto));
+        if (r && recusada == 0) recusada = static_cast<int>(linhas.size());
+    });
+    return recusada;
 }
 
 char MaiusculaAnsi(char c) {

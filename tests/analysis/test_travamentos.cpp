@@ -733,6 +733,60 @@ TEST_F(VigaMistaProgramaTeste, CopiaDosDadosDeProjeto) {
     EXPECT_EQ(ini.LerTexto("Valores", "Edit9"), "x"); // the source's design data
 }
 
+// A beam's data file with a line the reader cannot take (a NUL, UTF-16 without its mark) would
+// give defaults for the values on it and lose that line if written back: its results are not
+// read, it is not sent to the program and no design is copied onto or from it, each said with
+// the file and the line; the beam keeps what it had.
+TEST_F(VigaMistaProgramaTeste, ArquivoDaVigaDanificadoNaoELidoNemGravado) {
+    VigaComVizinhas({});
+    CVM& viga = *T().VigaMista(1);
+    CopiarCampoTexto(viga.Dados->perfil, "VS 300 x 40");
+    viga.Dados->Analisado = 1;
+    const std::string dados = raiz + "/obra_VM1.mix";
+    std::string resultados = "[Resultados]\r\nAnalisado=1\r\nperfil=W 200 x 15.0\r\nIx=5\r\n";
+    resultados.insert(resultados.find("Ix"), 1, '\0');
+    std::string utf16;
+    for (const char c : std::string("[Valores]\r\nEdit1=6\r\n"))
+        utf16 += std::string{c, '\0'};
+    const std::string danificado = "O arquivo " + dados + " da viga mista 1 está danificado (linha ";
+
+    ASSERT_TRUE(plat::GravarArquivoInteiro(dados, resultados));
+    ASSERT_TRUE(plat::GravarArquivoInteiro(WorkSpace() + "arquivos.mix",
+                                           "[Lista]\r\n1=" + dados + "\r\n1_ID=0\r\n[ccLfiles]\r\nCount=1\r\n"));
+    const std::vector<std::uint8_t> antes = viga.Arquivo;
+    Mensagens.Limpar();
+    T().LerVigasMistas();
+    EXPECT_STREQ(viga.Dados->perfil, "VS 300 x 40");
+    EXPECT_EQ(viga.Arquivo, antes);
+    ASSERT_EQ(Mensagens.Linhas.size(), 1u);
+    EXPECT_EQ(Mensagens.Linhas[0], danificado + "4): os resultados dela não foram lidos.");
+
+    viga.Arquivo.assign(utf16.begin(), utf16.end());
+    Mensagens.Limpar();
+    EXPECT_FALSE(T().GravarVigasMistas(Projeto()));
+    ASSERT_EQ(Mensagens.Linhas.size(), 1u);
+    EXPECT_EQ(Mensagens.Linhas[0], danificado + "1): a viga não foi enviada ao dimensionamento.");
+    std::string escrito;
+    ASSERT_TRUE(plat::LerArquivoInteiro(dados, escrito));
+    EXPECT_EQ(escrito, utf16) << "no key is added to what cannot be read";
+
+    CVM& outra = T().AdicionarVigaMista(2, false);
+    const std::string proprios = "[Valores]\r\nEdit1=5\r\n";
+    outra.Arquivo.assign(proprios.begin(), proprios.end());
+    outra.Dados->Analisado = 1;
+    for (const auto& [origem, destino] : {std::pair{&viga, &outra}, std::pair{&outra, &viga}}) {
+        const std::vector<std::uint8_t> arquivo = destino->Arquivo;
+        const std::string perfil = destino->Dados->perfil;
+        Mensagens.Limpar();
+        EXPECT_FALSE(T().CopiarDadosVigaMista(*origem, *destino));
+        EXPECT_EQ(destino->Arquivo, arquivo);
+        EXPECT_EQ(destino->Dados->perfil, perfil);
+        EXPECT_EQ(destino->Dados->Analisado, 1);
+        ASSERT_EQ(Mensagens.Linhas.size(), 1u);
+        EXPECT_NE(Mensagens.Linhas[0].find("está danificado (linha 1)"), std::string::npos) << Mensagens.Linhas[0];
+    }
+}
+
 TEST_F(VigaMistaProgramaTeste, ProgramaInstaladoPelaVersao) {
     const std::string pasta = raiz + "/qac/";
     std::filesystem::create_directories(pasta);

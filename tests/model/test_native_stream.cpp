@@ -466,7 +466,7 @@ TEST_F(NativeTeste, LongAndMultiLineTextsNeverShiftLaterItems) {
 TEST_F(NativeTeste, ReaderBoundsTextsAndAcceptsLineFeedsAlone) {
     // A foreign file: LF line ends and a line longer than any field.
     const std::string nome = ArquivoTexto(
-        "m.bw3", {"4", std::string(300, 'q'), "4", "abcdefghij", "2", "  12xyz", "3", "1e3"}, "\n");
+        "m.bw3", {"4", std::string(300, 'q'), "4", "abcdefghij", "2", "  12 \t", "3", "+1e3 "}, "\n");
     CNativeIn entrada(nome);
     std::string s;
     ASSERT_TRUE(entrada.LerTexto(s));
@@ -480,6 +480,32 @@ TEST_F(NativeTeste, ReaderBoundsTextsAndAcceptsLineFeedsAlone) {
     double d = 0;
     ASSERT_TRUE(entrada.LerDouble(d));
     EXPECT_EQ(d, 1000.0);
+}
+
+// A number the line does not end with is cut short ("1,5" from an editor set to a decimal
+// comma, a NUL inside it): refused, the line named, never read as its first digits.
+TEST_F(NativeTeste, NumeroCortadoRecusadoNomeandoALinha) {
+    const struct {
+        const char* tag;
+        std::string valor;
+    } casos[] = {{"2", "12xyz"}, {"2", "1,5"}, {"2", std::string("1\0" "5", 3)}, {"1", "1 2"},
+                 {"3", "1,5"},   {"3", std::string("1\0.5", 4)}, {"3", "1.5e"}, {"3", "0x1p3z"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.valor);
+        const std::string nome = ArquivoTexto("c.bw3", {"5", "B", "2", "1", c.tag, c.valor, "2", "3"});
+        CNativeIn entrada(nome);
+        std::int32_t um = 0;
+        ASSERT_TRUE(entrada.LerInicioBloco("B"));
+        ASSERT_TRUE(entrada.LerInt(um));
+        std::uint8_t b = 0;
+        std::int32_t i = 0;
+        double d = 0;
+        const bool lido = c.tag[0] == '1' ? entrada.LerByte(b) : c.tag[0] == '2' ? entrada.LerInt(i) : entrada.LerDouble(d);
+        EXPECT_FALSE(lido);
+        // Counted from the file's first line, the magic and the banner's: the value is line 8.
+        EXPECT_EQ(entrada.Erro().rfind("Dado inválido na linha 8: ", 0), 0u) << entrada.Erro();
+        EXPECT_FALSE(entrada.LerInt(i));
+    }
 }
 
 TEST_F(NativeTeste, SkipsNestedBlocks) {

@@ -314,3 +314,72 @@ TEST_F(IniTeste, NomeDeArquivoAcentuado) {
     ArquivoIni ini(caminho);
     EXPECT_EQ(ini.LerTexto("DXFEXPORT", "layer"), "Estrutura metálica");
 }
+
+namespace {
+
+// A text as an editor saves it in UTF-16, with or without its mark.
+std::string Utf16(std::u16string_view texto, bool grandeExtremidade, bool marca) {
+    std::string bytes;
+    const auto unidade = [&](char16_t u) {
+        const char alto = static_cast<char>(u >> 8), baixo = static_cast<char>(u & 0xFF);
+        bytes += grandeExtremidade ? alto : baixo;
+        bytes += grandeExtremidade ? baixo : alto;
+    };
+    if (marca) unidade(0xFEFF);
+    for (const char16_t u : texto)
+        unidade(u);
+    return bytes;
+}
+
+} // namespace
+
+// Files another editor wrote: UTF-16 with its mark (either byte order) and UTF-8 are read as the
+// text they hold and written back in Windows-1252; anything the reader cannot take (UTF-16
+// without its mark, a NUL, a mark past the start, a character outside the code page, half a
+// UTF-16 character) names its first line, leaves its keys at their defaults, and the file is
+// never written while it stands.
+TEST_F(IniTeste, ArquivoDeOutroEditorLidoComoTextoOuDeixadoComoEsta) {
+    const std::u16string texto = u"[Dim]\r\nFlechaMaxima=300\r\nNome=Pórtico\r\n";
+    const struct {
+        const char* nome;
+        std::string bytes;
+        double flecha; // as read, 250 when the key cannot be read
+        int linha;     // the first line not taken, 0 when none
+    } casos[] = {
+        {"UTF-16 LE com marca", Utf16(texto, false, true), 300, 0},
+        {"UTF-16 BE com marca", Utf16(texto, true, true), 300, 0},
+        {"UTF-8 com marca", "\xEF\xBB\xBF[Dim]\r\nFlechaMaxima=300\r\nNome=P\xC3\xB3rtico\r\n", 300, 0},
+        {"UTF-8 sem marca", "[Dim]\nFlechaMaxima=300\nNome=P\xC3\xB3rtico\n", 300, 0},
+        {"UTF-16 LE sem marca", Utf16(texto, false, false), 250, 1},
+        {"UTF-16 BE sem marca", Utf16(texto, true, false), 250, 1},
+        {"NUL na chave", std::string("[Dim]\r\nFlecha") + '\0' + "Maxima=300\r\n", 250, 2},
+        {"marca antes da seção", "[Cores]\r\nclBarra=0\r\n\xEF\xBB\xBF[Dim]\r\nFlechaMaxima=300\r\n", 250, 3},
+        {"marca antes da seção, texto em CP1252",
+         "[Impress\xE3o]\r\nUsarTodoEspa\xE7o=1\r\n\xEF\xBB\xBF[Dim]\r\nFlechaMaxima=300\r\n", 250, 3},
+        {"UTF-16 com caractere fora da página de código",
+         Utf16(u"[Dim]\r\nFlechaMaxima=300\r\nNome=Pórtico→1\r\n", false, true), 300, 3},
+        {"UTF-8 com caractere fora da página de código",
+         "\xEF\xBB\xBF[Dim]\r\nFlechaMaxima=300\r\nNome=P\xC3\xB3rtico\xE2\x86\x92\x31\r\n", 300, 3},
+        {"UTF-16 com meio caractere no fim", Utf16(texto, false, true) + "x", 300, 4},
+        {"UTF-16 com metade de um par", Utf16(u"[Dim]\r\nNome=\xD800x\r\nFlechaMaxima=300\r\n", false, true), 300,
+         2},
+        {"marca no meio de UTF-16", Utf16(u"[Dim]\r\nFlechaMaxima=300\r\n\xFEFFNome=a\r\n", true, true), 300, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Escrever(c.bytes);
+        ArquivoIni ini(caminho_);
+        EXPECT_EQ(ini.LerReal("Dim", "FlechaMaxima", 250), c.flecha);
+        EXPECT_EQ(ini.LinhaDanificada(), c.linha);
+        const bool gravou = ini.GravarReal("Dim", "FlechaMaxima", 360);
+        if (c.linha > 0) {
+            EXPECT_FALSE(gravou);
+            EXPECT_EQ(ini.Defeito(), "está danificado (linha " + std::to_string(c.linha) + ")");
+            EXPECT_EQ(Disco(), c.bytes) << "the user's file stays as it was";
+            continue;
+        }
+        EXPECT_TRUE(gravou);
+        EXPECT_EQ(ini.Defeito(), "");
+        EXPECT_EQ(Disco(), "[Dim]\r\nFlechaMaxima=360\r\nNome=P\xF3rtico\r\n");
+    }
+}

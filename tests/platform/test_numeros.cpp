@@ -135,6 +135,11 @@ TEST(Numeros, LeituraEstritaDeReais) {
     for (const char* r : {"", " ", "1,5", "1.2.3", "abc", "1e", "-", ".", "+.", "inf", "nan", "0x10", "1 2",
                           "1e+", "+-1", "e5", "1e999", "12a", "1.5f"})
         EXPECT_FALSE(LerRealEstrito(r).has_value()) << '"' << r << '"';
+    // A NUL or another control character beside the number is damage, not a blank.
+    for (const std::string& r : {std::string("2\0", 2), std::string("\0" "2", 2), std::string("2\x1A")}) {
+        EXPECT_FALSE(LerRealEstrito(r).has_value()) << '"' << r << '"';
+        EXPECT_FALSE(LerInteiroEstrito(r).has_value()) << '"' << r << '"';
+    }
     EXPECT_EQ(LerRealOu("x", 7.5), 7.5);
     EXPECT_EQ(LerRealOu(" 2 ", 7.5), 2);
 }

@@ -158,6 +158,8 @@ TEST(Texto, MarcaUtf8SoNoInicioDoArquivo) {
         {marca + "\r\n", {""}, {""}},
         {"ZEN\r\n" + marca + "ZEN", {"ZEN", "<recusada>"}, {"ZEN", marca + "ZEN"}},
         {" " + marca + "ZEN", {"<recusada>"}, {" " + marca + "ZEN"}},
+        // In a Windows-1252 file too (its "\xE3" is no UTF-8): no command holds those bytes.
+        {"c\xE3o\r\n" + marca + "ZEN", {"c\xE3o", "<recusada>"}, {"c\xE3o", marca + "ZEN"}},
         {marca + marca + "ZEN", {"<recusada>"}, {"\x81" + marca + "ZEN"}},
         {std::string("\xFF\xFEZ\0E\0N\0\r\0\n\0", 12),
          {"<recusada>", "<recusada>"},

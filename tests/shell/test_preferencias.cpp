@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
+#include "Arquivos.h"
 #include "C_Carga.h"
 #include "C_Gfx3D.h"
 #include "ContextoGlobal.h"
@@ -54,6 +57,19 @@ protected:
     void Reabrir() {
         janela.reset();
         janela = std::make_unique<TFrm_Main>(false);
+    }
+    // "Preferências" with the units chosen and OK, then the answer to the units question when
+    // one is given.
+    void Preferir(int comprimento, int forca, std::optional<plat::Botao> resposta = std::nullopt) {
+        ui.ResponderModal(plat::PassoDialogo([comprimento, forca](QDialog& d) {
+            auto& c = static_cast<TFrm_Config&>(d);
+            c.cbUC->setCurrentIndex(comprimento);
+            c.cbUF->setCurrentIndex(forca);
+            c.But_OK->click();
+            return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+        }));
+        if (resposta) ui.Responder(*resposta);
+        janela->mnu_PreferenciasClick();
     }
 };
 
@@ -140,6 +156,162 @@ TEST_F(Preferencias, ADeflectionLimitOfZeroOrLessInTheSettingsKeeps250) {
         ASSERT_TRUE(ini.GravarTexto("Dim", "FlechaMaxima", texto));
         janela = std::make_unique<TFrm_Main>(false);
         EXPECT_EQ(M().Opcoes.FlechaMaxima, 250.0f) << texto;
+    }
+}
+
+// The settings file as another editor saved it, or damaged, through the window the program
+// builds: UTF-16 with its mark is read (the limit of 300 is the one the deflection check uses)
+// and written back in Windows-1252; anything the reader cannot take is said in the message window,
+// naming the file and its first such line, its keys take their defaults (the limit 250 where its
+// own line is lost), and the file stays byte for byte as it was, through "Preferências" and the
+// window's closing, which both write the settings.
+TEST_F(Preferencias, ArquivoDeConfiguracaoDeOutroEditorOuDanificado) {
+    // The file as the program writes it, after the print form's section.
+    M().Opcoes.FlechaMaxima = 300;
+    janela.reset();
+    const std::string arquivo = CGfx3D::CaminhoConfiguracao();
+    std::string base;
+    ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, base));
+    base = "[Impressão]\r\nUsarTodoEspaço=1\r\n" + base;
+    const auto linhaDe = [&base](const std::string& texto) {
+        const std::size_t p = base.find(texto);
+        EXPECT_NE(p, std::string::npos) << texto;
+        return static_cast<int>(std::count(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(p), '\n')) + 1;
+    };
+    // Each byte of the code page as its UTF-16 unit.
+    const auto utf16 = [](const std::string& ansi, bool grande, bool marca) {
+        std::string bytes;
+        const auto unidade = [&](char16_t u) {
+            bytes += static_cast<char>(grande ? u >> 8 : u & 0xFF);
+            bytes += static_cast<char>(grande ? u & 0xFF : u >> 8);
+        };
+        if (marca) unidade(0xFEFF);
+        for (const char c : ansi)
+            unidade(plat::CaractereUnicode(static_cast<unsigned char>(c)));
+        return bytes;
+    };
+    std::string comSeta = utf16(base, false, true);
+    {
+        // "→" (U+2192) in the report's client, which the code page lacks.
+        const std::string cliente = utf16("sCliente=", false, false);
+        const std::size_t p = comSeta.find(cliente);
+        ASSERT_NE(p, std::string::npos);
+        comSeta.insert(p + cliente.size(), std::string("\x92\x21", 2));
+    }
+    std::string nul = base, marca = base;
+    nul.insert(base.find("FlechaMaxima") + 6, 1, '\0');
+    marca.insert(base.find("[Dim]"), "\xEF\xBB\xBF");
+    const struct {
+        const char* nome;
+        std::string bytes;
+        float flecha; // the limit the deflection check uses
+        int linha;    // the first line not taken, 0 when none
+    } casos[] = {
+        {"UTF-16 LE com marca", utf16(base, false, true), 300, 0},
+        {"UTF-16 BE com marca", utf16(base, true, true), 300, 0},
+        {"UTF-16 LE sem marca", utf16(base, false, false), 250, 1},
+        {"UTF-16 BE sem marca", utf16(base, true, false), 250, 1},
+        {"NUL dentro da chave", nul, 250, linhaDe("FlechaMaxima")},
+        {"marca antes de [Dim]", marca, 250, linhaDe("[Dim]")},
+        {"caractere fora da página de código", comSeta, 300, linhaDe("sCliente=")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, c.bytes));
+        janela = std::make_unique<TFrm_Main>(false);
+        EXPECT_EQ(M().Opcoes.FlechaMaxima, c.flecha);
+        const std::string danificado =
+            "O arquivo de configuração " + arquivo + " está danificado (linha " + std::to_string(c.linha) + ")";
+        const auto disse = [this](const std::string& parte) {
+            for (const std::string& l : Linhas())
+                if (l.find(parte) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_EQ(disse(danificado + ": o que não pôde ser lido fica com os valores padrão"), c.linha > 0);
+
+        // A limit of 360 confirmed in the preferences holds for the session.
+        ui.ResponderModal(plat::PassoDialogo([](QDialog& d) {
+            auto& f = static_cast<TFrm_Config&>(d);
+            f.LFlecha->setText("360");
+            f.But_OK->click();
+            return f.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+        }));
+        janela->mnu_PreferenciasClick();
+        EXPECT_EQ(M().Opcoes.FlechaMaxima, 360.0f);
+        EXPECT_EQ(disse(danificado + " e não foi alterado"), c.linha > 0);
+        janela.reset();
+
+        std::string depois;
+        ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, depois));
+        if (c.linha > 0) {
+            EXPECT_EQ(depois, c.bytes);
+            continue;
+        }
+        EXPECT_EQ(depois.find('\0'), std::string::npos);
+        EXPECT_NE(depois.find("\r\nUsarTodoEspa\xE7o=1\r\n"), std::string::npos);
+        EXPECT_NE(depois.find("\r\nFlechaMaxima=360\r\n"), std::string::npos);
+    }
+}
+
+// Before anything is drawn, a change of units converts what the model holds already, the
+// wind's dynamic pressure (a force per square metre), without a question: nothing could have
+// been meant in the new units yet. It is one undo step and marks the model modified. Worked by
+// hand with the system's 1 kN = 100 kgf (1 tf = 10 kN = 1000 kgf): 1.0593 kN/m² are 105.93
+// kgf/m², 105.93 kgf/m² are 0.10593 tf/m²; a change of the length unit alone leaves a pressure
+// per square metre as it is. An axis already drawn is asked about, as nodes are, and follows
+// the answer with the pressure.
+TEST_F(Preferencias, UnidadesMudadasAntesDeDesenharConvertemAPressaoDinamica) {
+    const struct {
+        const char* nome;
+        std::int16_t comprimento, forca; // before
+        int itemComprimento, itemForca;  // chosen in the form
+        bool eixo;                       // an axis drawn at y = 500 in the units before
+        std::optional<plat::Botao> resposta;
+        double pressao, depois, eixoDepois;
+    } casos[] = {
+        {"m, kN para kgf", UNID_M, UNID_KN, 0, 0, false, std::nullopt, 1.0593, 105.93, 0},
+        {"cm, kgf para m, tf", UNID_CM, UNID_KGF, 0, 2, false, std::nullopt, 105.93, 0.10593, 0},
+        {"m para cm, kN mantido", UNID_M, UNID_KN, 1, 1, false, std::nullopt, 1.0593, 1.0593, 0},
+        {"eixo desenhado, Sim", UNID_CM, UNID_KGF, 0, 1, true, plat::IDYES, 105.93, 1.0593, 5},
+        {"eixo desenhado, Não", UNID_CM, UNID_KGF, 0, 1, true, plat::IDNO, 105.93, 105.93, 500},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        CListaEixos& eixos = M().Geometria.Eixos;
+        while (eixos.Count() > 0)
+            eixos.Excluir(0);
+        if (c.eixo) eixos.AdicionarEixo(EixoParaleloX, 0, 500, 0);
+        UnidadeComprimentoAtual = c.comprimento;
+        UnidadeForcaAtual = c.forca;
+        M().PressaoDinamica = c.pressao;
+        V().LimparDesfazer();
+        V().DefinirAlterado(false);
+        ui.LimparRespostas();
+        ui.LimparMostrados();
+
+        Preferir(c.itemComprimento, c.itemForca, c.resposta);
+        // Asked exactly when something is drawn.
+        EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem).size(), c.resposta ? 1u : 0u);
+        EXPECT_EQ(ui.RespostasPendentes(), 0u);
+        EXPECT_EQ(UnidadeComprimentoAtual, c.itemComprimento);
+        EXPECT_EQ(UnidadeForcaAtual, UNID_KGF + c.itemForca);
+        EXPECT_NEAR(M().PressaoDinamica, c.depois, 1e-9 * c.depois);
+        if (c.eixo) {
+            EXPECT_NEAR(eixos.Eixo(0)->GetY(), c.eixoDepois, 1e-4 * c.eixoDepois);
+        }
+        EXPECT_EQ(V().ListaDesfazer.Count(), 1);
+        EXPECT_TRUE(V().Alterado());
+
+        Digitar("UNDO");
+        EXPECT_EQ(UnidadeComprimentoAtual, c.comprimento);
+        EXPECT_EQ(UnidadeForcaAtual, c.forca);
+        EXPECT_NEAR(M().PressaoDinamica, c.pressao, 1e-9 * c.pressao);
+        if (c.eixo) {
+            EXPECT_NEAR(eixos.Eixo(0)->GetY(), 500, 1e-3);
+        }
+        Digitar("REDO");
+        EXPECT_NEAR(M().PressaoDinamica, c.depois, 1e-9 * c.depois);
+        EXPECT_TRUE(V().Ocioso());
     }
 }
 
@@ -295,18 +467,6 @@ protected:
         c->M[1] = 5000.0f;  // kgf·cm
         M().Carregamentos.Concentradas.Add(c);
         carga = c;
-    }
-    // "Preferências" with the units chosen and OK, then the answer to the units question.
-    void Preferir(int comprimento, int forca, plat::Botao resposta) {
-        ui.ResponderModal(plat::PassoDialogo([comprimento, forca](QDialog& d) {
-            auto& c = static_cast<TFrm_Config&>(d);
-            c.cbUC->setCurrentIndex(comprimento);
-            c.cbUF->setCurrentIndex(forca);
-            c.But_OK->click();
-            return c.result() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
-        }));
-        ui.Responder(resposta);
-        janela->mnu_PreferenciasClick();
     }
     CLinha* barra = nullptr;
     CCConcentrada* carga = nullptr;

@@ -362,18 +362,18 @@ TEST_F(ProgramaTeste, MarcaUtf8NoInicioDeUmArquivoDeTextoNaoFazParteDaPrimeiraLi
              const std::string cfg = ler(usuario + "/quelmar3d.cfg");
              EXPECT_EQ(cfg.rfind("[", 0), 0u) << cfg;
          }},
-        // Within the file the bytes are a character of their line: that line names no key, and
-        // stays as it was.
+        // Within the file the bytes are no mark and no text the program holds: the settings
+        // file is damaged at that line, which is said, and it stays as it was.
         {"marca no meio",
          [&] {
              ASSERT_TRUE(plat::GravarArquivoInteiro(usuario + "/quelmar3d.cfg",
                                                     "[Modelo]\r\n" + marca + "AutoSaveTempo=17\r\n"));
          },
          {"--lote", projeto},
-         [&](const Resultado&) {
-             const std::string cfg = ler(usuario + "/quelmar3d.cfg");
-             EXPECT_EQ(vezes(cfg, "\r\n" + marca + "AutoSaveTempo=17\r\n"), 1) << cfg;
-             EXPECT_EQ(vezes(cfg, "\r\nAutoSaveTempo=5\r\n"), 1) << cfg;
+         [&](const Resultado& r) {
+             EXPECT_EQ(ler(usuario + "/quelmar3d.cfg"), "[Modelo]\r\n" + marca + "AutoSaveTempo=17\r\n");
+             EXPECT_TRUE(Contem(r.Erros, "O arquivo de configuração " + usuario + "/quelmar3d.cfg está danificado (linha 2)"))
+                 << r.Erros;
          }},
     };
     for (const Caso& c : casos) {
@@ -1125,6 +1125,87 @@ TEST_F(ProgramaTeste, FoldersOutsideTheCodePageAreUsedAsNamed) {
     std::string primeiro;
     std::getline(recentes, primeiro);
     EXPECT_EQ(primeiro, projeto + "\r");
+}
+
+// The files the program keeps for the user and writes back (the settings, the recent-files list,
+// the drawing export's options), as another editor saved them or damaged: UTF-16 with its mark
+// is read as text and written back in Windows-1252; anything the reader cannot take (UTF-16
+// without its mark, a NUL, a mark before a section, a character outside the code page) is said
+// on the standard error, naming the file and its first such line, and the file stays byte for
+// byte as it was; the run goes on with the defaults.
+TEST_F(ProgramaTeste, ArquivosDoUsuarioDeOutroEditorOuDanificados) {
+    const std::string usuario = raiz + "/config/quelmar3d";
+    const std::string cfg = usuario + "/quelmar3d.cfg", mru = usuario + "/quelmar3d.mru",
+                      dxf = usuario + "/quelmar3d_dxf.cfg", desenho = raiz + "/desenho.dxf";
+    const auto utf16 = [](const std::string& ansi, bool marca) {
+        std::string bytes = marca ? "\xFF\xFE" : "";
+        for (const char c : ansi) {
+            const char16_t u = plat::CaractereUnicode(static_cast<unsigned char>(c));
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+        return bytes;
+    };
+    const std::string ajustes = "[Impressão]\r\nUsarTodoEspaço=1\r\n[Dim]\r\nFlechaMaxima=300\r\n"
+                                "[Modelo]\r\nAutoSaveTempo=17\r\n";
+    std::string nul = ajustes;
+    nul.insert(nul.find("Maxima"), 1, '\0');
+    std::string marca = ajustes;
+    marca.insert(marca.find("[Dim]"), "\xEF\xBB\xBF");
+    // "→" (U+2192) at the end of the limit's line.
+    std::string seta = utf16(ajustes, true);
+    seta.insert(seta.find(utf16("300", false)) + 6, std::string("\x92\x21", 2));
+    const std::string exportar = Macro("dxf.mcr", "saveas\r\n" + desenho + "\r\n");
+    const struct {
+        const char* nome;
+        std::string arquivo, bytes;
+        int linha; // the first line not taken, 0 when none
+        std::string dito;
+        std::vector<std::string> argumentos;
+    } casos[] = {
+        {"configuração em UTF-16 com marca", cfg, utf16(ajustes, true), 0, "", {"--lote", projeto}},
+        {"configuração em UTF-16 sem marca", cfg, utf16(ajustes, false), 1, "O arquivo de configuração ",
+         {"--lote", projeto}},
+        {"configuração com NUL na chave", cfg, nul, 4, "O arquivo de configuração ", {"--lote", projeto}},
+        {"configuração com marca antes de [Dim]", cfg, marca, 3, "O arquivo de configuração ", {"--lote", projeto}},
+        {"configuração com caractere fora da página de código", cfg, seta, 4, "O arquivo de configuração ",
+         {"--lote", projeto}},
+        {"arquivos recentes em UTF-16 com marca", mru, utf16("/obras/Galpão.bw3\r\n", true), 0, "",
+         {"--lote", projeto}},
+        {"arquivos recentes em UTF-16 sem marca", mru, utf16("/obras/Galpão.bw3\r\n", false), 1,
+         "A lista de arquivos recentes ", {"--lote", projeto}},
+        {"arquivos recentes com NUL", mru, std::string("/obras/a.bw3\r\n/obras/b") + '\0' + ".bw3\r\n", 2,
+         "A lista de arquivos recentes ", {"--lote", projeto}},
+        {"opções do DXF em UTF-16 sem marca", dxf, utf16("[DxfExport]\r\nNos=1\r\n", false), 1,
+         "O arquivo de opções do DXF ", {"--lote", projeto, "--macro", exportar}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::error_code ec;
+        fs::remove_all(raiz + "/config", ec);
+        fs::create_directories(usuario);
+        ASSERT_TRUE(plat::GravarArquivoInteiro(c.arquivo, c.bytes));
+        const Resultado r = Rodar(c.argumentos);
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        std::string depois;
+        ASSERT_TRUE(plat::LerArquivoInteiro(c.arquivo, depois));
+        if (c.linha > 0) {
+            const std::string danificado = c.dito + c.arquivo + (c.arquivo == mru ? " está danificada" : " está danificado") +
+                                           " (linha " + std::to_string(c.linha) + ")";
+            EXPECT_TRUE(Contem(r.Erros, danificado)) << r.Erros;
+            EXPECT_EQ(depois, c.bytes) << "the user's file stays as it was";
+            continue;
+        }
+        EXPECT_EQ(Vezes(r.Erros, "danificad"), 0) << r.Erros;
+        EXPECT_EQ(depois.find('\0'), std::string::npos);
+        if (c.arquivo == cfg) {
+            EXPECT_NE(depois.find("\r\nFlechaMaxima=300\r\n"), std::string::npos) << depois;
+            EXPECT_NE(depois.find("\r\nUsarTodoEspa\xE7o=1\r\n"), std::string::npos) << depois;
+            EXPECT_NE(depois.find("\r\nAutoSaveTempo=17\r\n"), std::string::npos) << depois;
+        } else {
+            EXPECT_EQ(depois, projeto + "\r\n/obras/Galp\xE3o.bw3\r\n");
+        }
+    }
 }
 
 // A full disk: neither the settings nor the recent-files list can be written. Each failure is

@@ -181,7 +181,7 @@ TEST_F(AbrirTeste, ProjetoLidoOuDanificadoDaNomeAoModelo) {
 
     // A damaged project names the model so that saving cannot write over the file.
     const std::string ruim = Arquivo("Galpão.bw3", "isto não é um projeto");
-    EXPECT_EQ(Abrir(ruim), 0);
+    EXPECT_EQ(Abrir(ruim), 2);
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/Galpão_novo.bw3");
     EXPECT_EQ(Ler(ruim), "isto não é um projeto");
     EXPECT_TRUE(v->Ocioso());
@@ -289,11 +289,14 @@ TEST_F(AbrirTeste, DxfDanificadoNaoImportaNadaEDizPorque) {
         v->NovoModelo();
         Barra(0, 0, 0, 0, 0, 50);
         Mensagens.Limpar();
-        EXPECT_EQ(Abrir(Arquivo("ruim.dxf", caso.conteudo), 0), 0);
+        EXPECT_EQ(Abrir(Arquivo("ruim.dxf", caso.conteudo), 0), 2);
         EXPECT_EQ(Geo().Barras.Count(), 1);
         EXPECT_EQ(Geo().Nos.Count(), 2);
         EXPECT_EQ(Geo().Layers.Buscar("A"), nullptr);
-        EXPECT_TRUE(MensagemContem("O arquivo DXF está danificado"));
+        // A failed open, told as a project that cannot be read is.
+        const std::vector<std::string> caixas = CaixasMostradas();
+        ASSERT_FALSE(caixas.empty());
+        EXPECT_NE(caixas.back().find("O arquivo DXF está danificado"), std::string::npos);
         EXPECT_FALSE(Mensagens.Contem("Leitura finalizada."));
     }
 }
@@ -374,52 +377,85 @@ TEST_F(AbrirTeste, S2kSemRestricoesLeBarrasEDanificadoNaoImportaNada) {
         v->NovoModelo();
         Barra(0, 0, 0, 0, 0, 50);
         Mensagens.Limpar();
-        EXPECT_EQ(Abrir(Arquivo("ruim.s2k", caso.conteudo), 0), 0);
+        EXPECT_EQ(Abrir(Arquivo("ruim.s2k", caso.conteudo), 0), 2);
         EXPECT_EQ(Geo().Nos.Count(), 2);
         EXPECT_EQ(Geo().Barras.Count(), 1);
-        EXPECT_TRUE(MensagemContem("O arquivo S2K está danificado"));
+        const std::vector<std::string> caixas = CaixasMostradas();
+        ASSERT_FALSE(caixas.empty());
+        EXPECT_NE(caixas.back().find("O arquivo S2K está danificado"), std::string::npos);
     }
 }
 
 // ---- Macros -----------------------------------------------------------------------------------
 
-TEST_F(AbrirTeste, MacroExecutaCadaLinhaInteiraERecusaLinhasLongas) {
+TEST_F(AbrirTeste, MacroExecutaCadaLinhaInteiraOuNenhuma) {
     std::vector<std::string> executados;
     v->ComandosAdicionais = [&](const std::string& texto, int origem) {
         EXPECT_EQ(origem, plat::OrigemTeclado);
         executados.push_back(texto);
         return 1;
     };
-    const std::string longa(300, 'A');
-    Abrir(Arquivo("passos.mcr", "PRIMEIRO\r\nSEGUNDO\n" + longa + "\r\n\r\nULTIMO_SEM_FIM_DE_LINHA"), 0);
+    EXPECT_EQ(Abrir(Arquivo("passos.mcr", "PRIMEIRO\r\nSEGUNDO\n\r\nULTIMO_SEM_FIM_DE_LINHA"), 0), 0);
     EXPECT_EQ(executados, (std::vector<std::string>{"PRIMEIRO", "SEGUNDO", "ULTIMO_SEM_FIM_DE_LINHA"}));
-    EXPECT_TRUE(MensagemContem("Linha 3 da macro com mais de 255 caracteres"));
     EXPECT_TRUE(v->Ocioso());
 
-    // A macro in UTF-8 is read as UTF-8; one that is not UTF-8 as Windows-1252. A line the code
-    // page cannot hold ("αβ") is not run as another text.
+    // A macro in UTF-8 is read as UTF-8; one that is not UTF-8 as Windows-1252. A line it
+    // refuses (a character the code page lacks, a NUL, the UTF-8 mark past the file's start, a
+    // command of more than 255 characters) runs no line of the macro, and says which it is.
+    const std::string caracteres = " do macro contém caracteres que o programa não pode usar: nenhuma linha do "
+                                   "macro foi executada.";
     const struct {
         std::string Conteudo;
         std::vector<std::string> Executados;
+        std::string Recusa; // "" when it runs
     } casos[] = {
-        {plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "saveas \xCE\xB1\xCE\xB2.bw3\r\nULTIMO",
-         {"saveas cópia.bw3", "ULTIMO"}},
-        {"saveas cópia.bw3\r\nULTIMO", {"saveas cópia.bw3", "ULTIMO"}},
+        {plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "ULTIMO", {"saveas cópia.bw3", "ULTIMO"}, ""},
+        {"saveas cópia.bw3\r\nULTIMO", {"saveas cópia.bw3", "ULTIMO"}, ""},
         // An editor's UTF-8 mark before the first line is no part of it.
         {"\xEF\xBB\xBF" + plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "ULTIMO",
-         {"saveas cópia.bw3", "ULTIMO"}},
-        {"\xEF\xBB\xBFPRIMEIRO\r\nULTIMO", {"PRIMEIRO", "ULTIMO"}},
-        {"\xEF\xBB\xBFPRIMEIRO\nULTIMO\n", {"PRIMEIRO", "ULTIMO"}},
-        {"\xEF\xBB\xBF", {}},
+         {"saveas cópia.bw3", "ULTIMO"}, ""},
+        {"\xEF\xBB\xBFPRIMEIRO\r\nULTIMO", {"PRIMEIRO", "ULTIMO"}, ""},
+        {"\xEF\xBB\xBFPRIMEIRO\nULTIMO\n", {"PRIMEIRO", "ULTIMO"}, ""},
+        {"\xEF\xBB\xBF", {}, ""},
+        {plat::AnsiParaUtf8("saveas cópia.bw3\r\n") + "saveas \xCE\xB1\xCE\xB2.bw3\r\nULTIMO", {},
+         "A linha 2" + caracteres},
         // Anywhere else the mark is a character no command holds.
-        {"PRIMEIRO\r\n\xEF\xBB\xBFULTIMO", {"PRIMEIRO"}},
+        {"PRIMEIRO\r\n\xEF\xBB\xBFULTIMO", {}, "A linha 2" + caracteres},
+        {std::string("PRIMEIRO\r\nSEGUNDO\r\nTER\0CEIRO", 28), {}, "A linha 3" + caracteres},
+        {std::string("\xFF\xFEP\0R\0\r\0\n\0", 10), {}, "A linha 1" + caracteres},
+        {"PRIMEIRO\r\nSEGUNDO\n" + std::string(300, 'A') + "\r\n\r\nULTIMO", {},
+         "A linha 3 do macro tem mais de 255 caracteres: nenhuma linha do macro foi executada."},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.Conteudo);
         executados.clear();
-        Abrir(Arquivo("acentos.mcr", c.Conteudo), 0);
+        ui.LimparMostrados();
+        EXPECT_EQ(Abrir(Arquivo("acentos.mcr", c.Conteudo), 0), c.Recusa.empty() ? 0 : 2);
         EXPECT_EQ(executados, c.Executados);
+        if (!c.Recusa.empty()) {
+            EXPECT_EQ(CaixasMostradas(), std::vector<std::string>{c.Recusa});
+        }
+        EXPECT_TRUE(v->Ocioso());
     }
-    EXPECT_TRUE(MensagemContem("Linha 2 da macro com caracteres que o programa não pode usar"));
+
+    // A file that a line opens and that is not read stops the macro there: the lines after it
+    // were meant for its model.
+    executados.clear();
+    ui.LimparMostrados();
+    v->ComandosAdicionais = [&](const std::string& texto, int) {
+        executados.push_back(texto);
+        if (texto == "ABRIR") {
+            std::string nada = raiz + "/nada.bw3";
+            v->AbrirArquivo(nada, 1);
+        }
+        return 1;
+    };
+    EXPECT_EQ(Abrir(Arquivo("abre.mcr", "PRIMEIRO\r\nABRIR\r\nERASE\r\nsave\r\n"), 0), 2);
+    EXPECT_EQ(executados, (std::vector<std::string>{"PRIMEIRO", "ABRIR"}));
+    EXPECT_EQ(CaixasMostradas(),
+              (std::vector<std::string>{"Este arquivo não existe",
+                                        "O arquivo aberto na linha 2 do macro não foi lido: as linhas seguintes do "
+                                        "macro não foram executadas."}));
 }
 
 // ---- Import plug-ins --------------------------------------------------------------------------
@@ -449,7 +485,7 @@ TEST_F(AbrirTeste, PluginDeImportacaoPelaExtensao) {
     // An extension that is not a plain name never names a library: the file is read as a
     // project (and refused as one).
     fs::copy_file(modulo, programa + "imp_t-t.so");
-    EXPECT_EQ(Abrir(Arquivo("x.t-t", barras)), 0);
+    EXPECT_EQ(Abrir(Arquivo("x.t-t", barras)), 2);
     EXPECT_EQ(Geo().Barras.Count(), 0);
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/x_novo.bw3");
 

@@ -832,7 +832,11 @@ TEST_F(ProjetoTeste, ArquivoRecusadoOuDanificadoNaoAlteraOModelo) {
                                 "serão apagados.");
         if (c.versaoNova) esperadas.push_back(MensagemVersaoNova);
         esperadas.push_back(MensagemErro);
-        EXPECT_EQ(Mensagens(ui), esperadas);
+        // The refusal may go on to say where the stream is damaged.
+        std::vector<std::string> mostradas = Mensagens(ui);
+        if (!mostradas.empty() && mostradas.back().starts_with(MensagemErro))
+            mostradas.back().resize(std::string_view(MensagemErro).size());
+        EXPECT_EQ(mostradas, esperadas);
 
         EXPECT_EQ(v.Modelo->NomeArquivo, "antes.bw3");
         EXPECT_TRUE(v.Modelo->Analisado);

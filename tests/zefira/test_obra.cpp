@@ -460,18 +460,29 @@ TEST_F(Obra, ArquivoQueNaoEObraOuDeVersaoPosteriorNaoSubstituiAObraAberta) {
     const std::string falha = "Falha na abertura do arquivo";
     const std::string versao =
         "Este arquivo foi gravado por uma versão mais nova do Zefira e não pode ser lido por esta versão.";
+    // A job another editor damaged: its first line the reader cannot take is named.
+    const std::string job = "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=1\r\nv0=30\r\n";
+    std::string utf16;
+    for (const char c : job)
+        utf16 += std::string{c, '\0'};
+    std::string nul = job;
+    nul.insert(nul.find("versao"), 1, '\0');
     const struct {
         const char* nome;
         std::string conteudo;
-        std::string mensagem;
+        std::string mensagem; // "": the file is damaged at `linha`
+        int linha;
     } casos[] = {
-        {"outro INI", "[Outra]\r\nx=1\r\n", falha},
-        {"projeto", "TEXT\r\nQuelmar3D\r\nDados\r\n", falha},
-        {"binario", std::string("\0\x01\x02\xff\xfe", 5), falha},
-        {"vazio", "", falha},
-        {"outro programa", "[Zefira]\r\nfile.app=Outro\r\nfile.versao=1\r\nv0=30\r\n", falha},
-        {"versao zero", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=0\r\nv0=30\r\n", falha},
-        {"versao posterior", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=2\r\nv0=30\r\n", versao},
+        {"outro INI", "[Outra]\r\nx=1\r\n", falha, 0},
+        {"projeto", "TEXT\r\nQuelmar3D\r\nDados\r\n", falha, 0},
+        {"binario", std::string("\0\x01\x02\xff\xfe", 5), "", 1},
+        {"vazio", "", falha, 0},
+        {"outro programa", "[Zefira]\r\nfile.app=Outro\r\nfile.versao=1\r\nv0=30\r\n", falha, 0},
+        {"versao zero", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=0\r\nv0=30\r\n", falha, 0},
+        {"versao posterior", "[Zefira]\r\nfile.app=Zefira\r\nfile.versao=2\r\nv0=30\r\n", versao, 0},
+        {"UTF-16 sem marca", utf16, "", 1},
+        {"NUL numa chave", nul, "", 3},
+        {"marca antes de uma chave", "[Zefira]\r\nfile.app=Zefira\r\n\xEF\xBB\xBF" "file.versao=1\r\nv0=30\r\n", "", 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -479,7 +490,10 @@ TEST_F(Obra, ArquivoQueNaoEObraOuDeVersaoPosteriorNaoSubstituiAObraAberta) {
         ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, c.conteudo));
         roteiro_.ui.LimparMostrados();
         EXPECT_FALSE(f.LerObra(arquivo));
-        EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{c.mensagem});
+        const std::string mensagem = !c.mensagem.empty() ? c.mensagem
+                                                         : falha + ": " + arquivo + " está danificado (linha " +
+                                                               std::to_string(c.linha) + ").";
+        EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{mensagem});
         EXPECT_EQ(T(f.txtV0), "38");
         EXPECT_EQ(T(f.txtDimA), "25");
         EXPECT_EQ(f.ArquivoObra, anterior);
@@ -491,7 +505,24 @@ TEST_F(Obra, ArquivoQueNaoEObraOuDeVersaoPosteriorNaoSubstituiAObraAberta) {
         std::string bruto;
         ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, bruto));
         EXPECT_EQ(bruto, c.conteudo);
+        if (c.linha == 0) continue;
+        // Saved as over it, the damaged file is left as it is, and the job open stays bound.
+        roteiro_.ui.LimparMostrados();
+        EXPECT_FALSE(f.GravarObra(arquivo));
+        EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{"Falha na gravação do arquivo: " + arquivo +
+                                                                 " está danificado (linha " +
+                                                                 std::to_string(c.linha) + ")."});
+        ASSERT_TRUE(plat::LerArquivoInteiro(arquivo, bruto));
+        EXPECT_EQ(bruto, c.conteudo);
+        EXPECT_EQ(f.ArquivoObra, anterior);
     }
+
+    // The same job saved by an editor as UTF-16 with its mark is read.
+    const std::string marcado = Caminho("marcado.zfr");
+    ASSERT_TRUE(plat::GravarArquivoInteiro(marcado, "\xFF\xFE" + utf16));
+    roteiro_.ui.LimparMostrados();
+    EXPECT_TRUE(f.LerObra(marcado));
+    EXPECT_EQ(T(f.txtV0), "30");
 
     // A job cut short after "v0=3": read, and the speed outside the map is pointed out.
     const std::string cortado = Caminho("cortado.zfr");

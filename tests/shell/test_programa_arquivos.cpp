@@ -1,0 +1,292 @@
+// Files written by other editors, as the batch program reads them: a macro with a line it
+// refuses runs none of its lines; a drawing, an exchange file or a project refused as damaged
+// is an open that failed (exit code 1, and the macro's next lines, meant for its model, do not
+// run); a number cut short ("2,5", "2" and a NUL before ".5") is refused naming its line, never
+// read as its first digits. Every file the run was given stays byte for byte as it was.
+#include "ProgramaTeste.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string Ler(const std::string& caminho) {
+    std::string c;
+    plat::LerArquivoInteiro(caminho, c);
+    return c;
+}
+
+// The ASCII text as UTF-16LE, as an editor saves it, with or without its byte-order mark.
+std::string Utf16(const std::string& texto, bool marca) {
+    std::string s = marca ? std::string("\xFF\xFE", 2) : std::string();
+    for (char c : texto) {
+        s += c;
+        s += '\0';
+    }
+    return s;
+}
+
+// The text with its first `de` replaced by `para` (which must be there).
+std::string Trocar(std::string texto, const std::string& de, const std::string& para) {
+    const std::size_t p = texto.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    if (p != std::string::npos) texto.replace(p, de.size(), para);
+    return texto;
+}
+
+// The number of the line that starts at byte `posicao`.
+int LinhaEm(const std::string& texto, std::size_t posicao) {
+    return 1 + static_cast<int>(std::count(texto.begin(), texto.begin() + static_cast<long>(posicao), '\n'));
+}
+
+// Every regular file under the folder with its content, the run's own folders aside.
+std::map<std::string, std::string> Arquivos(const std::string& pasta) {
+    std::map<std::string, std::string> r;
+    for (const auto& e : fs::directory_iterator(pasta))
+        if (e.is_regular_file()) r[e.path().filename().string()] = Ler(e.path().string());
+    return r;
+}
+
+const std::string Desenho = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nPilares\r\n10\r\n0\r\n20\r\n0\r\n"
+                            "30\r\n0\r\n11\r\n100\r\n21\r\n0\r\n31\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+const std::string Estrutura = "SYSTEM\r\n  DOF=UX,UY,UZ,RX,RY,RZ  LENGTH=m  FORCE=KN\r\n\r\nJOINT\r\n"
+                              "  1   X=0   Y=0   Z=0\r\n  2   X=0   Y=0   Z=3\r\n  3   X=4   Y=0   Z=3\r\n\r\n"
+                              "RESTRAINT\r\n  ADD=1  DOF=U1,U2,U3\r\n\r\n"
+                              "FRAME\r\n  1  J=1,2  SEC=A\r\n  2  J=2,3  SEC=A\r\n";
+
+} // namespace
+
+// `PAGINA Geometria` / `saveas` / a name it refuses / `ERASE` / `tudo` / (empty) / `save` once
+// cancelled the Save As, erased the project and saved the empty model over it. Every row runs
+// through the two routes a macro takes: the batch program's --macro, and a macro file opened
+// in the program (the window's route, which reads it through the open of its file type).
+TEST_F(ProgramaTeste, MacroComLinhaRecusadaNaoExecutaNenhumaLinha) {
+    const std::string antes = "PAGINA Geometria\r\nsaveas\r\n";
+    const std::string depois = "\r\nERASE\r\ntudo\r\n\r\nsave\r\n";
+    const std::string caracteres = "do macro contém caracteres que o programa não pode usar: nenhuma linha do "
+                                   "macro foi executada.";
+    struct Caso {
+        const char* Nome;
+        std::string Macro;
+        int Linha;
+    };
+    const std::vector<Caso> casos = {
+        {"NUL", antes + std::string("novo\0.bw3", 9) + depois, 3},
+        {"caractere fora do código", antes + "P\xC3\xB3rtico\xE2\x86\x92novo.bw3" + depois, 3},
+        {"marca no meio de um arquivo UTF-8", antes + "\xEF\xBB\xBFnovo.bw3" + depois, 3},
+        {"marca no meio de um arquivo Windows-1252", antes + "c\xF3pia.bw3\r\n\xEF\xBB\xBF" "ERASE\r\ntudo\r\nsave\r\n",
+         4},
+        {"UTF-16 com marca", Utf16(antes + "novo.bw3" + depois, true), 1},
+        {"UTF-16 sem marca", Utf16(antes + "novo.bw3" + depois, false), 1},
+    };
+    const std::string original = Ler(projeto);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string macro = Macro("recusado.mcr", c.Macro);
+        const std::string mensagem = "A linha " + std::to_string(c.Linha) + " " + caracteres;
+        const auto arquivos = Arquivos(raiz);
+
+        Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, mensagem)) << r.Erros;
+        // Nothing ran: not even the page line, nor the Save As dialog.
+        EXPECT_FALSE(Contem(r.Erros, "Salvar")) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+        EXPECT_EQ(Arquivos(raiz), arquivos);
+
+        r = Rodar({"--lote", projeto, "--macro", Macro("abre.mcr", "open\r\n" + macro + "\r\n")});
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, mensagem)) << r.Erros;
+        EXPECT_EQ(Ler(projeto), original);
+        EXPECT_EQ(Ler(macro), c.Macro);
+        EXPECT_FALSE(fs::exists(raiz + "/portico.bak"));
+    }
+
+    // A command is at most 255 characters: a longer line runs nothing, and in the window's
+    // route, where every line is a command, it runs no line at all.
+    const std::string longa = "PAGINA Geometria\r\nERASE\r\n" + std::string(300, 'A') + "\r\ntudo\r\n\r\nsave\r\n";
+    const std::string macro = Macro("longa.mcr", longa);
+    Resultado r = Rodar({"--lote", projeto, "--macro", Macro("abre.mcr", "open\r\n" + macro + "\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "A linha 3 do macro tem mais de 255 caracteres: nenhuma linha do macro foi "
+                                "executada."))
+        << r.Erros;
+    r = Rodar({"--lote", projeto, "--macro", macro});
+    EXPECT_EQ(r.Codigo, 1) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "A linha 3 do macro tem mais de 255 caracteres: nem ela nem as seguintes foram "
+                                "executadas."))
+        << r.Erros;
+    EXPECT_EQ(Ler(projeto), original);
+    EXPECT_FALSE(fs::exists(raiz + "/portico.bak"));
+}
+
+// A drawing, an exchange file, a file of an import module or a project that is refused is an
+// open that failed, by every route that opens one: the run fails, the message names the line
+// where the file is damaged, and the macro's next lines (here a Save As) do not run.
+TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
+    const std::string original = Ler(projeto);
+    const std::size_t real = original.find("\r\n3\r\n6.5\r\n");
+    ASSERT_NE(real, std::string::npos);
+    const int linhaReal = LinhaEm(original, real + 5);
+    struct Caso {
+        const char* Nome;
+        const char* Arquivo;
+        std::string Conteudo;
+        std::vector<const char*> Rotas; // the commands that open it
+        std::string Mensagem;
+    };
+    const std::string s2kDanificado = "O arquivo S2K está danificado (";
+    const std::vector<Caso> casos = {
+        {"DXF em UTF-16", "planta.dxf", Utf16(Desenho, true), {"open", "dxfin"}, "O arquivo DXF está danificado (linha "},
+        {"DXF com NUL num código", "planta.dxf", Trocar(Desenho, "\r\n10\r\n", std::string("\r\n1\0" "0\r\n", 6)),
+         {"open", "dxfin"}, "O arquivo DXF está danificado (linha 9): nada foi importado."},
+        {"DXF com vírgula decimal", "planta.dxf", Trocar(Desenho, "11\r\n100\r\n", "11\r\n100,5\r\n"),
+         {"open", "dxfin"}, "O arquivo DXF está danificado (linha 16): nada foi importado."},
+        {"S2K em UTF-16", "porto.s2k", Utf16(Estrutura, false), {"open", "s2kin"},
+         s2kDanificado + "falta o bloco SYSTEM): nada foi importado."},
+        {"S2K com vírgula decimal", "porto.s2k", Trocar(Estrutura, "X=4", "X=2,5"), {"open", "s2kin"},
+         s2kDanificado + "junta ilegível na linha 7): nada foi importado."},
+        {"S2K com NUL num número", "porto.s2k", Trocar(Estrutura, "X=4", std::string("X=2\0.5", 6)),
+         {"open", "s2kin"}, s2kDanificado + "junta ilegível na linha 7): nada foi importado."},
+        {"S2K com a junta de uma barra cortada", "porto.s2k", Trocar(Estrutura, "J=2,3", "J=2;3"), {"open"},
+         s2kDanificado + "barra ilegível na linha 14): nada foi importado."},
+        {"restrição com vírgula decimal", "porto.s2k", Trocar(Estrutura, "ADD=1 ", "ADD=1,5 "), {"open"},
+         s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
+        // The sample import module beside the program reads ".txt".
+        {"módulo de importação", "barras.txt", "0 0 0 100 0 0\r\n100 0 0 100 1,5 0\r\n", {"open"},
+         "O módulo de importação imp_txt.so não importou o arquivo"},
+        {"projeto com vírgula decimal", "obra.bw3", Trocar(original, "\r\n3\r\n6.5\r\n", "\r\n3\r\n6,5\r\n"),
+         {"open", "bw3in"}, "Dado inválido na linha " + std::to_string(linhaReal) + ": Número real inválido: 6,5."},
+        {"projeto com NUL num número", "obra.bw3",
+         Trocar(original, "\r\n3\r\n6.5\r\n", std::string("\r\n3\r\n6\0.5\r\n", 11)), {"open"},
+         "Dado inválido na linha " + std::to_string(linhaReal) + ": Número real inválido: 6?.5."},
+    };
+    for (const Caso& c : casos) {
+        const std::string arquivo = raiz + "/" + c.Arquivo;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, c.Conteudo));
+        for (const char* rota : c.Rotas) {
+            SCOPED_TRACE(std::string(c.Nome) + " por " + rota);
+            const std::string copia = raiz + "/copia.bw3";
+            const std::string macro =
+                Macro("abrir.mcr", std::string(rota) + "\r\n" + arquivo + "\r\nsaveas\r\n" + copia + "\r\nsave\r\n");
+            // Every file as it was (the stream's log of a damaged project aside).
+            const auto semLog = [&](std::map<std::string, std::string> a) {
+                a.erase(std::string(c.Arquivo) + "_elog");
+                return a;
+            };
+            const auto arquivos = semLog(Arquivos(raiz));
+            const Resultado r = Rodar({"--lote", projeto, "--macro", macro});
+            EXPECT_EQ(r.Codigo, 1) << r.Erros;
+            EXPECT_TRUE(Contem(r.Erros, c.Mensagem)) << r.Erros;
+            EXPECT_TRUE(Contem(r.Erros, "não foi lido: as linhas seguintes do macro não foram executadas."))
+                << r.Erros;
+            EXPECT_FALSE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
+            EXPECT_EQ(semLog(Arquivos(raiz)), arquivos);
+        }
+    }
+
+    // On the command line: the macro written for the project does not run without it.
+    const std::string danificado = raiz + "/obra.bw3";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(danificado, Trocar(original, "\r\n3\r\n6.5\r\n", "\r\n3\r\n6,5\r\n")));
+    const std::string salvar = Macro("salvar.mcr", "saveas\r\n" + raiz + "/copia.bw3\r\n");
+    for (const std::string& nome : {danificado, raiz + "/nada.bw3", raiz + "/planta.dxf"}) {
+        SCOPED_TRACE(nome);
+        const Resultado r = Rodar({"--lote", nome, "--macro", salvar});
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "O projeto indicado não foi aberto: o macro " + salvar + " não foi executado."))
+            << r.Erros;
+        EXPECT_FALSE(fs::exists(raiz + "/copia.bw3"));
+    }
+}
+
+// What the programs that write these files put in them is read: exponents, a leading '+',
+// blanks after a number, LF or CR LF; the values read are those written.
+TEST_F(ProgramaTeste, NumerosValidosDeOutrosEditoresSaoLidos) {
+    struct Caso {
+        const char* Nome;
+        const char* Arquivo;
+        std::string Conteudo;
+        const char* Resumo;
+    };
+    const std::string original = Ler(projeto);
+    const std::vector<Caso> casos = {
+        {"S2K", "porto.s2k",
+         Trocar(Trocar(Trocar(Estrutura, "X=4", "X=+4.0E+00"), "Y=0   Z=3\r\n  3", "Y=0   Z=.3e1\t\r\n  3"),
+                "J=2,3", "J=2 , 3 "),
+         "Nós: 3, barras: 2, apoios: 1"},
+        {"S2K com LF", "porto.s2k", Trocar(Estrutura, "\r\n", "\n"), "Nós: 3, barras: 2, apoios: 1"},
+        {"DXF", "planta.dxf", Trocar(Desenho, "11\r\n100\r\n", "11\r\n+1.0E+02  \r\n"), "Nós: 2, barras: 1"},
+        {"projeto", "obra.bw3", Trocar(original, "\r\n3\r\n6.5\r\n", "\r\n3\r\n+65e-1 \t\r\n"),
+         "Nós: 5, barras: 4, apoios: 5"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string arquivo = raiz + "/" + c.Arquivo;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, c.Conteudo));
+        const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("abrir.mcr", "open\r\n" + arquivo + "\r\n")});
+        EXPECT_EQ(r.Codigo, 0) << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, c.Resumo)) << r.Saida;
+    }
+    // Written again, the node read from "+65e-1" holds 6.5 as the file it came from does: (5, 0, 6.5).
+    const std::string copia = raiz + "/copia.bw3";
+    ASSERT_EQ(Rodar({"--lote", raiz + "/obra.bw3", "--macro", Macro("copia.mcr", "saveas\r\n" + copia + "\r\n")})
+                  .Codigo,
+              0);
+    const std::string no = "\r\nPonto\r\n2\r\n4\r\n3\r\n5\r\n3\r\n0\r\n3\r\n6.5\r\n";
+    ASSERT_NE(original.find(no), std::string::npos);
+    EXPECT_NE(Ler(copia).find(no), std::string::npos);
+}
+
+// The combinations file: a factor cut short leaves the model's combinations as they were and
+// names the line; the forms its writer and other editors give a number are read.
+TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
+    const std::string cmb = raiz + "/combinacoes.cmb", lidas = raiz + "/lidas.cmb";
+    ASSERT_EQ(Rodar({"--lote", projeto, "--macro", Macro("cmb.mcr", "SALVAR_CMB\r\n" + cmb + "\r\n")}).Codigo, 0);
+    const std::string escrito = Ler(cmb);
+    // The first factor that is not 0: "3", then its value, on lines of their own.
+    std::size_t p = 0;
+    std::string valor;
+    for (p = escrito.find("\r\n3\r\n"); p != std::string::npos; p = escrito.find("\r\n3\r\n", p + 1)) {
+        valor = escrito.substr(p + 5, escrito.find("\r\n", p + 5) - (p + 5));
+        if (valor.find('.') != std::string::npos) break;
+    }
+    ASSERT_NE(p, std::string::npos);
+    const int linha = LinhaEm(escrito, p + 5);
+    const std::string inteiro = valor.substr(0, valor.find('.'));
+    const std::string fracao = valor.substr(valor.find('.') + 1);
+    struct Caso {
+        std::string Valor;
+        int Codigo;
+    };
+    const std::vector<Caso> casos = {
+        {inteiro + "," + fracao, 1},
+        {inteiro + std::string(1, '\0') + "." + fracao, 1},
+        {valor + "x", 1},
+        {"+" + valor + " \t", 0},
+        {valor + "e0", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Valor);
+        const std::string conteudo =
+            escrito.substr(0, p + 5) + c.Valor + escrito.substr(p + 5 + valor.size());
+        ASSERT_TRUE(plat::GravarArquivoInteiro(cmb, conteudo));
+        std::error_code ec;
+        fs::remove(lidas, ec);
+        // Read, then written again: a factor read as its first digits would be written so.
+        const Resultado r =
+            Rodar({"--lote", projeto, "--macro",
+                   Macro("abrir_cmb.mcr", "ABRIR_CMB\r\n" + cmb + "\r\nSALVAR_CMB\r\n" + lidas + "\r\n")});
+        EXPECT_EQ(r.Codigo, c.Codigo) << r.Erros;
+        EXPECT_EQ(Ler(cmb), conteudo);
+        EXPECT_EQ(Ler(lidas), escrito);
+        if (c.Codigo) {
+            EXPECT_TRUE(Contem(r.Erros, "O arquivo de combinações está danificado:\n" + cmb +
+                                            "\nDado inválido na linha " + std::to_string(linha) +
+                                            ": Número real inválido: "))
+                << r.Erros;
+        }
+    }
+}
