@@ -34,8 +34,6 @@
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -880,9 +878,6 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
 void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
                        std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas) const {
     const std::vector<Estacao> forma = Forma(l, comAlma);
-    if (std::getenv("FLECHA_ESTACOES"))
-        for (const Estacao& x : forma)
-            if (x.s <= std::atof(std::getenv("FLECHA_ESTACOES"))) std::fprintf(stderr, "     st %.2f %.6f %zu\n", x.s, x.z, x.barra);
     const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
     if (!ne) return;
     const double tol = tolerancia_;
@@ -1095,17 +1090,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<Trecho> trechos;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const auto cand = Candidatos(static_cast<int>(k));
-        if (std::getenv("FLECHA_DEBUG")) {
-            const Linha& l = linhas_[k];
-            std::fprintf(stderr, "line %zu membro %d carregada %d bars", k, membro_[k], carregada_[k]);
-            for (int b : l.barras) std::fprintf(stderr, " %d", b + 1);
-            std::fprintf(stderr, "\n  cands:");
-            for (const auto& c : cand) std::fprintf(stderr, " (%.1f z=%.5f%s%s)", c.s, c.z, c.firme ? " F" : "", c.momento ? " M" : "");
-            std::fprintf(stderr, "\n");
-        }
         Ler(linhas_[k], cand, true, leituras, &pontas);
-        if (std::getenv("FLECHA_DEBUG"))
-            for (int b : linhas_[k].barras) std::fprintf(stderr, "   bar %d: %.5f over %.1f\n", b + 1, leituras[b].Flecha, leituras[b].Vao);
         // A truss's chords between the same holds are one member: each shows the largest reading.
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];

@@ -190,8 +190,6 @@ protected:
         int linhas = 0;
         for (const TrelicasGeradas::Layout& l : TrelicasGeradas::Tabela()) {
             if (!escolhida(l)) continue;
-            if (const char* so = std::getenv("FLECHA_LINHA"); so && l.Descricao().find(so) == std::string::npos) continue;
-            if (std::getenv("FLECHA_DEBUG")) std::fprintf(stderr, "ROW %s\n", l.Descricao().c_str());
             ++linhas;
             const std::string fora = VerificarLayout(l);
             EXPECT_TRUE(fora.empty()) << l.Descricao() << fora;

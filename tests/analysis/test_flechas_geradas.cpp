@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -285,8 +284,6 @@ TEST_P(TabelaGeradaDeFlechas, CadaBarraLeOQueSustentaOMembro) {
     int i = 0;
     for (const Linha& l : Tabela()) {
         if (l.familia != f.familia || i++ % f.partes != f.parte) continue;
-        if (const char* so = std::getenv("FLECHA_LINHA"); so && l.descricao.find(so) == std::string::npos) continue;
-        if (std::getenv("FLECHA_DEBUG")) std::fprintf(stderr, "ROW %s\n", l.descricao.c_str());
         ++linhas;
         const Resultado r = VerificarLinha(l);
         barras += r.barras;
