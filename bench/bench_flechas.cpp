@@ -100,12 +100,9 @@ const Frame FramesPadrao[] = {{{12, 12, 10}, false}, {{20, 20, 12}, false}, {{12
 // vertical at every panel point (the end posts over the columns, shared by the spans) and the diagonals sloping
 // down towards the middle. The beam's load goes on the bottom chord.
 void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool caixas, bool duasAguas) {
-    UnidadesDosExemplos();
+    CCarregamentos& c = EstadosDosExemplos(v, "Vento X");
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
-    CCarregamentos& c = m.Carregamentos;
-    c.RenomearEstado(0, "Permanente");
-    c.AdicionarEstado("Vento X");
 
     constexpr float Vao = 5.0f, Pe = 3.0f, Altura = 1.25f, Largura = 0.6f;
     constexpr int Paineis = 4;
@@ -185,12 +182,9 @@ void GerarPorticoTrelicas(CGfx3D& v, int nx, int ny, int nz, bool caixas, bool d
 // top edge nodes (in plan at two corners), 10 kN down at every other top node (the permanent
 // state) and 1 kN along x at each (the wind).
 void GerarGrelhaDupla(CGfx3D& v, int n) {
-    UnidadesDosExemplos();
+    CCarregamentos& c = EstadosDosExemplos(v, "Vento X");
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
-    CCarregamentos& c = m.Carregamentos;
-    c.RenomearEstado(0, "Permanente");
-    c.AdicionarEstado("Vento X");
     std::optional<CLoteGeometria> lote(std::in_place, g.Nos, g.Barras);
     constexpr float Passo = 2.0f, Altura = 1.5f;
     std::vector<CPonto*> topo(static_cast<std::size_t>((n + 1) * (n + 1)));
@@ -242,12 +236,9 @@ void GerarGrelhaDupla(CGfx3D& v, int n) {
 // top node over the whole roof, in two bars a bay, 1 kN/m down on the purlins (the permanent
 // state) and 2 kN along y at the first truss's column heads (the wind).
 void GerarCoberturaTrelicas(CGfx3D& v, int n) {
-    UnidadesDosExemplos();
+    CCarregamentos& c = EstadosDosExemplos(v, "Vento Y");
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
-    CCarregamentos& c = m.Carregamentos;
-    c.RenomearEstado(0, "Permanente");
-    c.AdicionarEstado("Vento Y");
     std::optional<CLoteGeometria> lote(std::in_place, g.Nos, g.Barras);
     constexpr int Paineis = 12;
     constexpr float Painel = 1.0f, Altura = 1.0f, Vao = Paineis * Painel, Entre = 6.0f, Pe = 4.0f;
