@@ -1088,6 +1088,27 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         int membro, antes, depois, barra;
     };
     std::vector<Trecho> trechos;
+    // A box's faces stand on holds of their own at the same places, joined by level ties square
+    // to the chords: a hold is keyed by the holds such ties join it to.
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> lugar(t_.BarrasPorNo.size());
+    std::iota(lugar.begin(), lugar.end(), 0);
+    for (const Linha& amarra : linhas_) {
+        if (amarra.barras.size() != 1) continue;
+        const CPonto *u = amarra.nos.front(), *v = amarra.nos.back();
+        const auto esquadro = [&](const CPonto* no) {
+            bool algum = false;
+            for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
+                const Linha& q = linhas_[z(linhasNo_[z(o)])];
+                if (q.barras.size() < 2 || membro_[z(linhasNo_[z(o)])] < 0) continue;
+                if (std::fabs(q.direcao[0] * amarra.direcao[0] + q.direcao[1] * amarra.direcao[1]) > 0.0175) return false;
+                algum = true;
+            }
+            return algum;
+        };
+        if (esquadro(u) && esquadro(v))
+            lugar[z(Representante(lugar, u->Numero))] = Representante(lugar, v->Numero);
+    }
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const auto cand = Candidatos(static_cast<int>(k));
         Ler(linhas_[k], cand, true, leituras, &pontas);
@@ -1100,7 +1121,8 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             for (const Candidato& c : cand)
                 if (c.origem != Candidato::Alma && c.s < meio) antes = c.no;
                 else if (c.origem != Candidato::Alma && depois < 0) depois = c.no;
-            trechos.push_back({membro_[k], antes, depois, l.barras[j]});
+            trechos.push_back({membro_[k], antes < 0 ? -1 : Representante(lugar, antes),
+                               depois < 0 ? -1 : Representante(lugar, depois), l.barras[j]});
         }
     }
     const auto chave = [](const Trecho& a) { return std::tie(a.membro, a.antes, a.depois); };
