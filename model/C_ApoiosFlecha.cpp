@@ -1085,7 +1085,9 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count())), pontas(leituras.size());
     // Each bar of a truss, by its truss and its span there (the holds before and after it).
     struct Trecho {
-        int membro, antes, depois, barra;
+        int membro;
+        long direcao; // the chord's direction in plan one way round, by half degrees
+        int antes, depois, barra;
     };
     std::vector<Trecho> trechos;
     // A box's faces stand on holds of their own at the same places, joined by level ties square
@@ -1115,17 +1117,19 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         // A truss's chords between the same holds are one member: each shows the largest reading.
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];
+        const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
+        const long direcao = std::lround(2 * (volta < -0.25 ? volta + 180 : volta)) % 360;
         for (std::size_t j = 0; j < l.barras.size(); ++j) {
             const double meio = 0.5 * (l.s[j] + l.s[j + 1]);
             int antes = -1, depois = -1;
             for (const Candidato& c : cand)
                 if (c.origem != Candidato::Alma && c.s < meio) antes = c.no;
                 else if (c.origem != Candidato::Alma && depois < 0) depois = c.no;
-            trechos.push_back({membro_[k], antes < 0 ? -1 : Representante(lugar, antes),
+            trechos.push_back({membro_[k], direcao, antes < 0 ? -1 : Representante(lugar, antes),
                                depois < 0 ? -1 : Representante(lugar, depois), l.barras[j]});
         }
     }
-    const auto chave = [](const Trecho& a) { return std::tie(a.membro, a.antes, a.depois); };
+    const auto chave = [](const Trecho& a) { return std::tie(a.membro, a.direcao, a.antes, a.depois); };
     std::sort(trechos.begin(), trechos.end(), [&](const Trecho& a, const Trecho& b) { return chave(a) < chave(b); });
     const auto razao = [&](int b) {
         const S_LeituraFlecha& x = leituras[static_cast<std::size_t>(b)];
