@@ -23,6 +23,9 @@
 //    along it), its free end by at least half its fall; it is read only from a point that no span
 //    or longer cantilever runs past. A support always holds. Each bar shows the largest reading
 //    of the spans and cantilevers that take it in.
+//    A truss is one member: its chords between its supports (the box's faces, the spans of a
+//    truss continuous over a column) show the largest of their readings; an overhang shows its
+//    own, as a cantilever.
 // R6 Where level lines meet. Each line has a stiffness there: a simple span between its nearest
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
@@ -876,7 +879,8 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
 }
 
 void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
-                       std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas) const {
+                       std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas,
+                       std::vector<std::pair<int, int>>* apoios) const {
     const std::vector<Estacao> forma = Forma(l, comAlma);
     const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
     if (!ne) return;
@@ -885,14 +889,15 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     // being taken in by a span that its middle lies in.
     std::vector<S_LeituraFlecha> melhor(nb);
     std::vector<double> razao(nb, -1.0), meios(nb);
+    std::vector<std::pair<int, int>> deAte(nb, {-1, -1}); // the nodes that hold the span it shows
     for (std::size_t j = 0; j < nb; ++j)
         meios[j] = 0.5 * (l.s[j] + l.s[j + 1]);
-    const auto tomar = [&](std::size_t j, double flecha, double vao) {
-        if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true};
+    const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
+        if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
     };
     // The spans between a chord's own ends, apart (the truss reads them only up to its largest).
     std::vector<S_LeituraFlecha> propria(nb);
-    const auto tomarPropria = [&](std::size_t j, double flecha, double vao) {
+    const auto tomarPropria = [&](std::size_t j, double flecha, double vao, std::pair<int, int>) {
         if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
     };
     // The first bar whose middle lies past place s, and the first whose middle is not before it.
@@ -912,7 +917,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         const double sentido = forma[pico].z <= corda(pico) ? 1.0 : -1.0;
         const double d = Pico(forma, pico, [&](std::size_t k) { return sentido * (corda(k) - forma[k].z); }, a.s, b.s);
         for (std::size_t j = 0; j < nb; ++j)
-            tomar(j, d, b.s - a.s);
+            tomar(j, d, b.s - a.s, {-1, -1});
     }
     // R4, R5: the spans that start at each candidate, the stations swept into a hull as the far
     // end moves on; the sweep stops at a point that always holds.
@@ -982,15 +987,18 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             const std::size_t de = depoisDe(candidatos[lista[p].de].s);
             const auto ate = [&](std::size_t v) { return std::max(de, antesDe(candidatos[lista[v].ate].s)); };
             double maior = -1.0, flecha = 0.0, vao = 0.0;
+            std::pair<int, int> nos{-1, -1};
             std::size_t j = ate(q - 1);
             for (std::size_t v = q; v-- > p;) {
                 for (; j > ate(v); --j)
-                    tomarBarra(j - 1, flecha, vao);
-                if (lista[v].flecha / lista[v].vao > maior)
+                    tomarBarra(j - 1, flecha, vao, nos);
+                if (lista[v].flecha / lista[v].vao > maior) {
                     maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
+                    nos = {candidatos[lista[v].de].no, candidatos[lista[v].ate].no};
+                }
             }
             for (; j > de; --j)
-                tomarBarra(j - 1, flecha, vao);
+                tomarBarra(j - 1, flecha, vao, nos);
             p = q;
         }
     };
@@ -1056,7 +1064,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         const auto balanco = [&](std::size_t r, double flecha, double comprimento) {
             const double s = candidato(r).s;
             for (std::size_t j = lado == 0 ? 0 : depoisDe(s); j < (lado == 0 ? antesDe(s) : nb); ++j)
-                tomar(j, flecha, 2 * comprimento);
+                tomar(j, flecha, 2 * comprimento, {candidato(r).no, -1});
             for (std::size_t q = 0; q < r; ++q)
                 if (dentro(candidato(q).s) > tol) passado[lado == 0 ? q : m - 1 - q] = 1;
         };
@@ -1079,17 +1087,25 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     if (pontas)
         for (std::size_t j = 0; j < nb; ++j)
             (*pontas)[static_cast<std::size_t>(l.barras[j])] = propria[j];
+    if (apoios)
+        for (std::size_t j = 0; j < nb; ++j)
+            (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
 }
 
 std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count())), pontas(leituras.size());
-    // Each bar of a truss, by its truss and its span there (the holds before and after it).
+    // Each bar of a truss: its truss, its chord's direction, the holds of the span it shows, the
+    // holds before and after it, and whether it shows a span of the truss between its line's
+    // holds (not an overhang, nor its chord's own bending within a panel).
     struct Trecho {
         int membro;
         long direcao; // the chord's direction in plan one way round, by half degrees
-        int antes, depois, barra;
+        int de, ate, antes, depois, linha;
+        int barra;
+        bool dentro;
     };
     std::vector<Trecho> trechos;
+    std::vector<std::pair<int, int>> apoios(leituras.size(), {-1, -1});
     // A box's faces stand on holds of their own at the same places, joined by level ties square
     // to the chords: a hold is keyed by the holds such ties join it to.
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
@@ -1098,23 +1114,22 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     for (const Linha& amarra : linhas_) {
         if (amarra.barras.size() != 1) continue;
         const CPonto *u = amarra.nos.front(), *v = amarra.nos.back();
-        const auto esquadro = [&](const CPonto* no) {
+        const auto esquadro = [&](const CPonto* no) { // a chord square to it ends there
             bool algum = false;
             for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
                 const Linha& q = linhas_[z(linhasNo_[z(o)])];
                 if (q.barras.size() < 2 || membro_[z(linhasNo_[z(o)])] < 0) continue;
-                if (std::fabs(q.direcao[0] * amarra.direcao[0] + q.direcao[1] * amarra.direcao[1]) > 0.0175) return false;
-                algum = true;
+                algum = algum || std::fabs(q.direcao[0] * amarra.direcao[0] + q.direcao[1] * amarra.direcao[1]) <= 0.0175;
             }
             return algum;
         };
         if (esquadro(u) && esquadro(v))
             lugar[z(Representante(lugar, u->Numero))] = Representante(lugar, v->Numero);
     }
+    const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const auto cand = Candidatos(static_cast<int>(k));
-        Ler(linhas_[k], cand, true, leituras, &pontas);
-        // A truss's chords between the same holds are one member: each shows the largest reading.
+        Ler(linhas_[k], cand, true, leituras, &pontas, &apoios);
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];
         const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
@@ -1125,24 +1140,56 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             for (const Candidato& c : cand)
                 if (c.origem != Candidato::Alma && c.s < meio) antes = c.no;
                 else if (c.origem != Candidato::Alma && depois < 0) depois = c.no;
-            trechos.push_back({membro_[k], direcao, antes < 0 ? -1 : Representante(lugar, antes),
-                               depois < 0 ? -1 : Representante(lugar, depois), l.barras[j]});
+            const auto [de, ate] = apoios[z(l.barras[j])];
+            const int a = chamado(de), b = chamado(ate);
+            const S_LeituraFlecha& x = leituras[z(l.barras[j])];
+            const bool painel = !x.Lida || x.Vao < 1.5 * (l.s[j + 1] - l.s[j]);
+            trechos.push_back({membro_[k], direcao, b < 0 ? a : std::min(a, b), b < 0 ? b : std::max(a, b),
+                               chamado(antes), chamado(depois), static_cast<int>(k), l.barras[j],
+                               b >= 0 && antes >= 0 && depois >= 0 && !painel});
         }
     }
-    const auto chave = [](const Trecho& a) { return std::tie(a.membro, a.direcao, a.antes, a.depois); };
-    std::sort(trechos.begin(), trechos.end(), [&](const Trecho& a, const Trecho& b) { return chave(a) < chave(b); });
+    // A truss is one member: its chords that show spans between the same holds or lie between
+    // the same holds, and the bars of one chord between its holds (the spans of a truss
+    // continuous over a column), show the largest of their readings.
+    std::vector<int> grupo(trechos.size());
+    std::iota(grupo.begin(), grupo.end(), 0);
+    const auto juntar = [&](std::size_t x, std::size_t y) {
+        grupo[z(Representante(grupo, static_cast<int>(x)))] = Representante(grupo, static_cast<int>(y));
+    };
+    std::vector<std::size_t> ordem(trechos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    const auto lido = [&](std::size_t i) {
+        const Trecho& t = trechos[i];
+        return std::tie(t.membro, t.direcao, t.de, t.ate);
+    };
+    const auto entre = [&](std::size_t i) {
+        const Trecho& t = trechos[i];
+        return std::tie(t.membro, t.direcao, t.antes, t.depois);
+    };
+    const auto juntarIguais = [&](const auto& chave) {
+        std::sort(ordem.begin(), ordem.end(), [&](std::size_t x, std::size_t y) { return chave(x) < chave(y); });
+        for (std::size_t i = 1; i < ordem.size(); ++i)
+            if (std::get<2>(chave(ordem[i])) >= 0 && chave(ordem[i]) == chave(ordem[i - 1])) juntar(ordem[i], ordem[i - 1]);
+    };
+    juntarIguais(lido);
+    juntarIguais(entre);
+    for (std::size_t i = 1; i < trechos.size(); ++i)
+        if (trechos[i].dentro && trechos[i].linha == trechos[i - 1].linha && trechos[i - 1].dentro) juntar(i, i - 1);
     const auto razao = [&](int b) {
         const S_LeituraFlecha& x = leituras[static_cast<std::size_t>(b)];
         return x.Lida && x.Vao > 0 ? x.Flecha / x.Vao : -1.0;
     };
-    for (std::size_t i = 0; i < trechos.size();) {
-        std::size_t fim = i, maior = i;
-        for (; fim < trechos.size() && chave(trechos[fim]) == chave(trechos[i]); ++fim)
-            if (razao(trechos[fim].barra) > razao(trechos[maior].barra)) maior = fim;
-        for (std::size_t x = i; x < fim; ++x)
-            if (leituras[static_cast<std::size_t>(trechos[x].barra)].Lida)
-                leituras[static_cast<std::size_t>(trechos[x].barra)] = leituras[static_cast<std::size_t>(trechos[maior].barra)];
-        i = fim;
+    std::vector<int> maiorDoGrupo(trechos.size(), -1);
+    for (std::size_t i = 0; i < trechos.size(); ++i) {
+        int& m = maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))];
+        if (m < 0 || razao(trechos[i].barra) > razao(m)) m = trechos[i].barra;
+    }
+    {
+        const std::vector<S_LeituraFlecha> proprias = leituras;
+        for (std::size_t i = 0; i < trechos.size(); ++i)
+            if (S_LeituraFlecha& x = leituras[z(trechos[i].barra)]; x.Lida)
+                x = proprias[z(maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))])];
     }
     // A chord that stops short of its truss's holds (a grid's line) reads at least its sag from
     // its own ends, but no more than the truss's largest reading.

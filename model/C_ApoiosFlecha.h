@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "C_Geometria.h"
@@ -75,9 +76,11 @@ private:
     bool PresaPorOutra(int linha, int no) const;
     double Rigidez(int linha, int no) const;
     // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
-    // `pontas`, when given, takes apart the readings between a truss chord's own ends.
+    // `pontas`, when given, takes apart the readings between a truss chord's own ends; `apoios`
+    // takes the nodes that hold the span each bar shows (-1 for a cantilever's tip).
     void Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
-             std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr) const;
+             std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr,
+             std::vector<std::pair<int, int>>* apoios = nullptr) const;
 
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).

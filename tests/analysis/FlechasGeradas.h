@@ -158,7 +158,9 @@ inline std::array<int, 6> Rolete(int graus) {
 
 // The members of a truss over its supports `apoios` (bottom chord nodes, in order along it): a
 // span between each two, a cantilever beyond the first and the last where the chords run on.
-// `id` numbers the spans' trusses from it on.
+// The spans are one member, the truss: each reads the largest of them (a truss continuous over
+// a column shows its worse span along its whole length). `id` numbers the trusses and the
+// cantilevers from it on.
 inline std::vector<Faixa> FaixasDaTrelica(const TrelicasGeradas::Trelica& t, const std::vector<const CPonto*>& apoios,
                                           int graus, bool inclinada, int& id, const std::string& nome = "truss") {
     const auto ao = [&](const CPonto* n) { return Ao(n, graus); };
@@ -174,28 +176,36 @@ inline std::vector<Faixa> FaixasDaTrelica(const TrelicasGeradas::Trelica& t, con
     for (std::size_t k = 0; k + 1 < apoios.size(); ++k)
         trechos.push_back({ao(apoios[k]), ao(apoios[k + 1])}), raizes.push_back(nullptr);
     if (ao(apoios.back()) < fim - 1) trechos.push_back({ao(apoios.back()), fim + 1e3}), raizes.push_back(apoios.back());
-    for (std::size_t k = 0; k < trechos.size(); ++k, ++id) {
-        const auto [de, ate] = trechos[k];
-        const CPonto* raiz = raizes[k];
-        std::vector<CLinha*> todos, proprias[2];
+    std::vector<std::vector<CLinha*>> todos(trechos.size()), proprias[2];
+    proprias[0].resize(trechos.size()), proprias[1].resize(trechos.size());
+    std::vector<Trecho> vaos;
+    for (std::size_t k = 0; k < trechos.size(); ++k) {
         for (int c = 0; c < 2; ++c)
             for (CLinha* b : linhas[c])
-                if (Meio(b, graus) > de && Meio(b, graus) < ate) proprias[c].push_back(b), todos.push_back(b);
+                if (Meio(b, graus) > trechos[k].first && Meio(b, graus) < trechos[k].second)
+                    proprias[c][k].push_back(b), todos[k].push_back(b);
+        if (!raizes[k])
+            vaos.push_back({todos[k], apoios[k - (raizes[0] != nullptr)], apoios[k + 1 - (raizes[0] != nullptr)], 0});
+    }
+    const int daTrelica = id++;
+    for (std::size_t k = 0; k < trechos.size(); ++k) {
+        const CPonto* raiz = raizes[k];
         // A cantilever's length: from its root to its chords' farthest point.
         double balanco = 0;
-        for (const CLinha* b : todos)
+        for (const CLinha* b : todos[k])
             for (const CPonto* n : {b->NoInicial, b->NoFinal})
                 if (raiz) balanco = std::max(balanco, std::fabs(ao(n) - ao(raiz)));
         const std::string qual = raiz ? nome + ", cantilever beyond " + (k == 0 ? "its first" : "its last") + " support"
                                       : nome + ", span " + std::to_string(k + 1 - (raizes[0] != nullptr));
-        const Trecho leitura = raiz ? Trecho{todos, raiz, nullptr, 2 * balanco} : Trecho{todos, apoios[k - (raizes[0] != nullptr)], apoios[k + 1 - (raizes[0] != nullptr)], 0};
+        const std::vector<Trecho> leitura = raiz ? std::vector<Trecho>{{todos[k], raiz, nullptr, 2 * balanco}} : vaos;
+        const int trelica = raiz ? id++ : daTrelica;
         for (int c = 0; c < 2; ++c) {
-            const std::vector<CLinha*> verificadas = TrelicasGeradas::Gerador::Verificadas(proprias[c]);
+            const std::vector<CLinha*> verificadas = TrelicasGeradas::Gerador::Verificadas(proprias[c][k]);
             if (verificadas.empty()) continue;
-            Faixa x{qual + ", " + nomes[c], verificadas, {leitura}};
-            x.trelica = id;
+            Faixa x{qual + ", " + nomes[c], verificadas, leitura};
+            x.trelica = trelica;
             x.tolerancia = tol;
-            std::vector<CLinha*> linha = proprias[c];
+            std::vector<CLinha*> linha = proprias[c][k];
             if (raiz) {
                 // The line's node nearest the root, and its own fall from it.
                 const CPonto* r = nullptr;
@@ -210,7 +220,7 @@ inline std::vector<Faixa> FaixasDaTrelica(const TrelicasGeradas::Trelica& t, con
                 x.linha = {linha, raiz, nullptr, 2 * balanco};
             } else {
                 x.minima = {Propria(linha)};
-                x.linha = {linha, leitura.a, leitura.b, 0};
+                x.linha = {linha, apoios[k - (raizes[0] != nullptr)], apoios[k + 1 - (raizes[0] != nullptr)], 0};
             }
             f.push_back(x);
         }
