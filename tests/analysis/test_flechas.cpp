@@ -162,6 +162,9 @@ protected:
         v->CalcularFlechas(0);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
         const double limite = v->Modelo->Opcoes.FlechaMaxima;
+        // A truss whose top chord slopes is read from its level chord: its sloped chords' own
+        // bending between nodes, 1 to 2 % of the sag, is left out.
+        const double tolerancia = l.forma == TrelicasGeradas::Forma::Plana ? 0.01 : 0.03;
         std::string fora;
         for (const TrelicasGeradas::Grupo& g : grupos) {
             double flecha = 0, vao = 0, razao = -1;
@@ -173,7 +176,7 @@ protected:
             std::string barras;
             for (const CLinha* b : g.barras)
                 if (const double r = v->RazaoFlecha(*b);
-                    !(std::fabs(b->Flecha - flecha) <= 0.01 * flecha && std::fabs(r - razao) <= 0.01 * razao))
+                    !(std::fabs(b->Flecha - flecha) <= tolerancia * flecha && std::fabs(r - razao) <= tolerancia * razao))
                     barras += "\n    bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
                               std::to_string(b->Flecha) + " mm over " + std::to_string(b->VaoFlecha) +
                               " cm, ratio " + std::to_string(r) + " (" + std::to_string(r / razao) +
