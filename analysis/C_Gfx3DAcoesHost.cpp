@@ -68,6 +68,9 @@ int Mensagem(const Pedido& p) {
 int Pagina(const Pedido& p) {
     if (p.Leitura()) return Valor<std::int32_t>(p, static_cast<std::int8_t>(p.Vista.Pagina));
     const std::int32_t pedida = Ler<std::int32_t>(p);
+    if (pedida < CGfx3D::PaginaInicio || pedida > CGfx3D::PaginaResultados)
+        throw ValorRecusado("a página " + std::to_string(pedida) + " não existe (0 a " +
+                            std::to_string(CGfx3D::PaginaResultados) + ")");
     if (!p.Vista.OnMensagemGfx) return 0;
     const CGfx3D::CPedidoExterno pedido(p.Vista);
     p.Vista.OnMensagemGfx("PAGINA", std::to_string(pedida).c_str());
@@ -88,7 +91,13 @@ constexpr Operacao Acoes[] = {
     {OP_MENSAGEM, &Mensagem},
     {OP_EXECUTAR_PLUGIN,
      [](const Pedido& p) { return ComandoInterpretador(p, "PLUGIN$" + LerTexto(p, TamanhoCaminhoHost)); }},
-    {OP_EXECUTAR_COMANDO, [](const Pedido& p) { return ComandoInterpretador(p, LerTexto(p, TamanhoCaminhoHost)); }},
+    {OP_EXECUTAR_COMANDO,
+     [](const Pedido& p) {
+         // An empty line would repeat the interpreter's last command, which the plug-in never named.
+         const std::string texto = LerTexto(p, TamanhoCaminhoHost);
+         if (plat::Aparar(texto).empty()) throw ValorRecusado("nenhum comando foi dado");
+         return ComandoInterpretador(p, texto);
+     }},
     {OP_PAGINA, &Pagina},
 };
 

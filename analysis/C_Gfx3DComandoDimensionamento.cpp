@@ -433,38 +433,26 @@ int RedefinirVigaMista(CGfx3D& v) {
     const CVM* viga = t.VigaMista(id);
     if (!viga || viga->Bloqueada) return 1;
 
-    std::vector<CLinha*> antigas;
-    CListaLinhas& barras = Barras(v);
-    for (int i = 0; i < barras.Count(); ++i)
-        if (CLinha* b = barras.Barra(i); b->IdVigaMista == id) {
-            b->IdVigaMista = -1;
-            antigas.push_back(b);
-        }
-    const auto devolver = [&] {
-        for (CLinha* b : antigas)
-            b->IdVigaMista = id;
-    };
+    // The beam keeps its bars while the new ones are asked for: a save at the prompt (typed, a
+    // button, the automatic one, the close's question) writes the beam as it is, and only an
+    // accepted selection changes it, in one undo step.
     Pedido(v, "SETAR_VM_INDEX", "-1");
     v.AtualizarTela();
-    if (v.SelecionarEntidades("Redefina a seleção de barras da viga mista: ", EntradaComando::Barras, Tipos({4, 8}))) {
-        devolver();
+    if (v.SelecionarEntidades("Redefina a seleção de barras da viga mista: ", EntradaComando::Barras, Tipos({4, 8})))
         return 1;
-    }
     const std::vector<CLinha*> novas = Selecionadas(v);
+    // The beam's own bars may be picked again; only another beam's are refused.
+    const auto deOutraViga = [id](const CLinha* b) { return b->IdVigaMista >= 1 && b->IdVigaMista != id; };
     if (novas.empty()) {
         v.EscreverMensagem(SemBarras);
-        devolver();
     } else if (!t.VerificarVigaMista(novas, true)) {
-        devolver();
-    } else if (std::any_of(novas.begin(), novas.end(), [](const CLinha* b) { return b->IdVigaMista >= 1; })) {
+        // Its own messages said why.
+    } else if (std::any_of(novas.begin(), novas.end(), deOutraViga)) {
         plat::Ui().MostrarMensagem("Algumas barras selecionadas já pertencem a uma viga mista.");
-        devolver();
     } else {
-        // The step holds the beam with its bars as they were before the command took them out.
-        devolver();
         v.SalvarDesfazer();
-        for (CLinha* b : antigas)
-            b->IdVigaMista = -1;
+        for (CEntidade* e : Barras(v))
+            if (auto* b = static_cast<CLinha*>(e); b->IdVigaMista == id) b->IdVigaMista = -1;
         for (CLinha* b : novas)
             b->IdVigaMista = id;
         v.ModeloAlterado(true);

@@ -3,6 +3,8 @@
 #include "C_OperacoesHost.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "U_TiposBarra.h"
 
@@ -42,7 +44,8 @@ int Tipo(const Pedido& p) {
     CLinha& b = Barra(p);
     if (p.Leitura()) return Valor(p, static_cast<float>(b.Tipo));
     const std::int32_t tipo = Truncar(Ler<float>(p));
-    if (!TipoBarraValido(tipo)) throw ValorRecusado();
+    if (!TipoBarraValido(tipo))
+        throw ValorRecusado("o tipo de barra " + std::to_string(tipo) + " não existe");
     b.Tipo = tipo;
     return 1;
 }
@@ -54,6 +57,15 @@ int Nome(const Pedido& p) {
     } else {
         b.DefinirNome(LerTexto(p, TamanhoNomeBarraHost));
     }
+    return 1;
+}
+
+// A section or material value, above zero as the properties form takes it.
+int Positiva(const Pedido& p, float& campo, const char* nome) {
+    if (p.Leitura()) return Valor(p, campo);
+    const float valor = Ler<float>(p);
+    Recusar(CLinha::RecusaPropriedade(nome, valor));
+    campo = valor;
     return 1;
 }
 
@@ -77,7 +89,12 @@ int Propriedades(const Pedido& p) {
     float v[9];
     for (int i = 0; i < 9; ++i)
         v[i] = Ler<float>(p, i);
+    constexpr std::pair<int, const char*> positivas[] = {{0, "A"},  {1, "E"},  {2, "Ix"},
+                                                         {3, "Iy"}, {4, "Iz"}, {6, "G"}};
+    for (const auto& [i, nome] : positivas)
+        Recusar(CLinha::RecusaPropriedade(nome, v[i]));
     const std::int32_t temperatura = Truncar(v[7]);
+    Recusar(CLinha::RecusaTemperaturaIsolada(temperatura));
     d.Area = v[0];
     b.ModuloElasticidade = v[1];
     d.Ix = v[2];
@@ -93,11 +110,11 @@ int Propriedades(const Pedido& p) {
 int Liberacoes(const Pedido& p) {
     CLinha& b = Barra(p);
     if (p.Leitura()) return Valor<std::int32_t>(p, b.PalavraLiberacoes());
-    std::int32_t v[12];
+    bool liberacoes[12];
     for (int i = 0; i < 12; ++i)
-        v[i] = Ler<std::int32_t>(p, i);
-    for (int i = 0; i < 12; ++i)
-        b.Liberacoes[i] = (v[i] & 0xFF) != 0;
+        liberacoes[i] = (Ler<std::int32_t>(p, i) & 0xFF) != 0;
+    Recusar(b.RecusaLiberacoes(liberacoes));
+    std::copy(std::begin(liberacoes), std::end(liberacoes), b.Liberacoes);
     return 1;
 }
 
@@ -108,6 +125,8 @@ int SemiRigidez(const Pedido& p) {
         Escrever(p, b.SemiRigidezFinal, 1);
     } else {
         const float inicial = Ler<float>(p, 0), final = Ler<float>(p, 1);
+        Recusar(CLinha::RecusaSemiRigidez(inicial));
+        Recusar(CLinha::RecusaSemiRigidez(final));
         b.SemiRigidezInicial = inicial;
         b.SemiRigidezFinal = final;
     }
@@ -131,7 +150,9 @@ int Endereco(const Pedido& p) {
         return 1;
     }
     CLinha& b = Barra(p);
-    b.Id = Ler<std::int32_t>(p);
+    const std::int32_t id = Ler<std::int32_t>(p);
+    RecusarIdRepetido(p.Modelo().Geometria.Barras.BuscarPorId(id), &b, id, "de outra barra");
+    b.Id = id;
     return 1;
 }
 
@@ -160,6 +181,7 @@ int VigaMistaBarra(const Pedido& p) {
     CLinha& b = Barra(p);
     if (p.Leitura()) return Valor<std::int32_t>(p, b.IdVigaMista);
     const std::int32_t id = Ler<std::int32_t>(p);
+    Recusar(CLinha::RecusaIdVigaMista(id));
     if (id < 0) {
         b.IdVigaMista = -1;
         return 1;
@@ -187,9 +209,9 @@ int EnderecoVigaMista(const Pedido& p) {
 }
 
 constexpr Operacao Tabela[] = {
-    {OP_BARRA_AREA, [](const Pedido& p) { return Campo(p, Dados(p).Area); }},
-    {OP_BARRA_ELASTICIDADE, [](const Pedido& p) { return Campo(p, Barra(p).ModuloElasticidade); }},
-    {OP_BARRA_IX, [](const Pedido& p) { return Campo(p, Dados(p).Ix); }},
+    {OP_BARRA_AREA, [](const Pedido& p) { return Positiva(p, Dados(p).Area, "A"); }},
+    {OP_BARRA_ELASTICIDADE, [](const Pedido& p) { return Positiva(p, Barra(p).ModuloElasticidade, "E"); }},
+    {OP_BARRA_IX, [](const Pedido& p) { return Positiva(p, Dados(p).Ix, "Ix"); }},
     {OP_BARRA_TIPO, &Tipo},
     {OP_BARRA_NOME, &Nome},
     {OP_BARRA_DIMENSIONAMENTO,
@@ -198,9 +220,9 @@ constexpr Operacao Tabela[] = {
          return 1;
      }},
     {OP_BARRA_LAYER, &Layer},
-    {OP_BARRA_IY, [](const Pedido& p) { return Campo(p, Dados(p).Iy); }},
-    {OP_BARRA_IZ, [](const Pedido& p) { return Campo(p, Dados(p).Iz); }},
-    {OP_BARRA_CISALHAMENTO, [](const Pedido& p) { return Campo(p, Barra(p).ModuloCisalhamento); }},
+    {OP_BARRA_IY, [](const Pedido& p) { return Positiva(p, Dados(p).Iy, "Iy"); }},
+    {OP_BARRA_IZ, [](const Pedido& p) { return Positiva(p, Dados(p).Iz, "Iz"); }},
+    {OP_BARRA_CISALHAMENTO, [](const Pedido& p) { return Positiva(p, Barra(p).ModuloCisalhamento, "G"); }},
     {OP_BARRA_DILATACAO, [](const Pedido& p) { return Campo(p, Barra(p).CoeficienteDilatacao); }},
     {OP_BARRA_PROPRIEDADES, &Propriedades},
     {OP_BARRA_LIBERACOES, &Liberacoes},

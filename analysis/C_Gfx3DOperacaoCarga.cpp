@@ -26,10 +26,23 @@ int Estado(const Pedido& p, int estado) {
     return estado;
 }
 
+// A locked state holds the loads the program generates (the self-weight): as the load commands
+// refuse a locked state, no load goes into it or out of it, and its distributed loads, which the
+// next generation rewrites, are not edited.
+void EstadoLivre(const Pedido& p, int estado) {
+    const CCarregamentos& c = Cargas(p);
+    if (c.EstadoTravado(estado))
+        throw ValorRecusado("O estado \"" + c.NomeEstado(estado) +
+                            "\" está travado: suas cargas são geradas pelo programa.");
+}
+
 // The load's state; a write takes only a state of the list.
 int EstadoDaCarga(const Pedido& p, CCarga& c) {
     if (p.Leitura()) return Valor(p, c.Estado);
-    c.Estado = Estado(p, Ler<std::int32_t>(p));
+    const int estado = Estado(p, Ler<std::int32_t>(p));
+    EstadoLivre(p, c.Estado);
+    EstadoLivre(p, estado);
+    c.Estado = estado;
     return 1;
 }
 
@@ -55,6 +68,7 @@ int NoDaCarga(const Pedido& p) {
 
 int AdicionarConcentrada(const Pedido& p) {
     const int estado = Estado(p, p.Indice);
+    EstadoLivre(p, estado);
     float v[6];
     for (int i = 0; i < 6; ++i)
         v[i] = Ler<float>(p, i);
@@ -90,14 +104,24 @@ bool FormaValida(bool deForca, std::int32_t forma) {
 bool ForaDoPlanoDaGrelha(const CLinha* barra, bool deForca, std::int32_t eixo) {
     return deForca && barra && barra->Tipo == TIPO_GRELHA && eixo != EIXO_GLOBAL_Z && eixo != EIXO_GRAVIDADE;
 }
+constexpr const char* GrelhaForaDeZ =
+    "não é permitido adicionar carga distribuida em barras do tipo Grelha fora do "
+    "eixo Z no sistema Global.";
+void VerificarEixoEForma(bool deForca, std::int32_t eixo, std::int32_t forma) {
+    if (!EixoValido(deForca, eixo))
+        throw ValorRecusado("o eixo " + std::to_string(eixo) + " não serve a esta carga distribuída");
+    if (!FormaValida(deForca, forma))
+        throw ValorRecusado("a forma " + std::to_string(forma) + " não serve a esta carga distribuída");
+}
 void VerificarDistribuida(const CCDistribuida& c, std::int32_t eixo, std::int32_t forma) {
-    if (!EixoValido(c.DeForca, eixo) || !FormaValida(c.DeForca, forma) || ForaDoPlanoDaGrelha(c.Barra, c.DeForca, eixo))
-        throw ValorRecusado();
+    VerificarEixoEForma(c.DeForca, eixo, forma);
+    if (ForaDoPlanoDaGrelha(c.Barra, c.DeForca, eixo)) throw ValorRecusado(GrelhaForaDeZ);
 }
 
 int EixoDistribuida(const Pedido& p) {
     CCDistribuida& c = Distribuida(p);
     if (p.Leitura()) return Valor(p, c.Eixo);
+    EstadoLivre(p, c.Estado);
     const std::int32_t eixo = Ler<std::int32_t>(p);
     VerificarDistribuida(c, eixo, c.Forma);
     c.Eixo = eixo;
@@ -107,8 +131,9 @@ int EixoDistribuida(const Pedido& p) {
 int BarraDaCarga(const Pedido& p) {
     CCDistribuida& c = Distribuida(p);
     if (p.Leitura()) return Valor<std::int32_t>(p, c.Barra ? c.Barra->Numero : -1);
+    EstadoLivre(p, c.Estado);
     CLinha& barra = Elemento<CLinha>(p.Modelo().Geometria.Barras, Ler<std::int32_t>(p));
-    if (ForaDoPlanoDaGrelha(&barra, c.DeForca, c.Eixo)) throw ValorRecusado();
+    if (ForaDoPlanoDaGrelha(&barra, c.DeForca, c.Eixo)) throw ValorRecusado(GrelhaForaDeZ);
     c.Barra = &barra;
     return 1;
 }
@@ -121,12 +146,12 @@ int AdicionarDistribuida(const Pedido& p) {
     CLinha& barra = Elemento<CLinha>(p.Modelo().Geometria.Barras, posicao);
     const int eixo = Truncar(v[1]), forma = Truncar(v[4]);
     const int estado = Estado(p, Truncar(v[5]));
-    if (!EixoValido(true, eixo) || !FormaValida(true, forma)) throw ValorRecusado();
+    EstadoLivre(p, estado);
+    VerificarEixoEForma(true, eixo, forma);
     // Refused as the load command refuses it, in its words.
     const std::string naBarra = "Não foi possível adicionar carga na barra " + std::to_string(posicao + 1);
     if (ForaDoPlanoDaGrelha(&barra, true, eixo)) {
-        p.Vista.EscreverMensagem(naBarra + ", não é permitido adicionar carga distribuida em barras do tipo Grelha "
-                                           "fora do eixo Z no sistema Global.");
+        p.Vista.EscreverMensagem(naBarra + ", " + GrelhaForaDeZ);
         return 0;
     }
     if (!Cargas(p).Distribuidas.AdicionarForca(v[2], v[3], eixo, forma, estado, &barra)) {
@@ -154,7 +179,12 @@ int DadosDistribuida(const Pedido& p) {
         v[i] = Ler<float>(p, i);
     const std::int32_t numero = Truncar(v[0]), eixo = Truncar(v[1]), forma = Truncar(v[4]);
     const std::int32_t estado = Estado(p, Truncar(v[5]));
+    EstadoLivre(p, c.Estado);
+    EstadoLivre(p, estado);
     VerificarDistribuida(c, eixo, forma);
+    // As the load form, which keeps a zero value open.
+    if (CListaCDistribuidas::ValorDesprezivel(v[2], v[3], forma))
+        throw ValorRecusado("uma carga distribuída de valor zero não é carga");
     // The load stays on its bar: the first value renumbers that bar.
     if (c.Barra) c.Barra->Numero = numero;
     c.Eixo = eixo;
@@ -184,22 +214,33 @@ bool ExcluirEstado(CModelo& m, int estado) {
     return true;
 }
 
+// A state takes only a name the states editor and the self-weight would take: the
+// self-weight generation rewrites every load of the state of its name.
+void Renomear(const Pedido& p, int estado, const std::string& nome) {
+    Recusar(p.Modelo().RecusaNomeEstado(estado, nome));
+    Cargas(p).RenomearEstado(estado, nome);
+}
+
 int ObterEstado(const Pedido& p) {
     CCarregamentos& c = Cargas(p);
     const std::string nome = LerTexto(p, TamanhoNomeHost);
     if (p.Indice >= 0 && p.Indice < c.NumeroEstados()) {
-        c.RenomearEstado(p.Indice, nome);
+        Renomear(p, p.Indice, nome);
         return p.Indice;
     }
-    // -1 when a new state would pass the most a model holds.
+    // A name no state has makes a new state, which must be able to take it; -1 when a new state
+    // would pass the most a model holds.
+    if (c.BuscarEstado(nome) < 0) Recusar(p.Modelo().RecusaNomeEstado(-1, nome));
     return c.ObterEstado(nome);
 }
 
 int RemoverVazios(const Pedido& p) {
     CModelo& m = p.Modelo();
     CCarregamentos& c = m.Carregamentos;
+    // A locked state is the program's to keep, as the states editor keeps it.
     for (int estado = c.NumeroEstados() - 1; estado >= 0 && c.NumeroEstados() > 1; --estado)
-        if (!c.Concentradas.ContarNoEstado(estado) && !c.Distribuidas.ContarNoEstado(estado))
+        if (!c.EstadoTravado(estado) && !c.Concentradas.ContarNoEstado(estado) &&
+            !c.Distribuidas.ContarNoEstado(estado))
             ExcluirEstado(m, estado);
     return 1;
 }
@@ -210,7 +251,7 @@ int NomeEstado(const Pedido& p) {
     if (p.Leitura()) {
         EscreverTexto(p, c.NomeEstado(estado), TamanhoNomeHost);
     } else {
-        c.RenomearEstado(estado, LerTexto(p, TamanhoNomeHost));
+        Renomear(p, estado, LerTexto(p, TamanhoNomeHost));
     }
     return 1;
 }
@@ -238,6 +279,10 @@ int MoverEstado(const Pedido& p) {
 int TrocarCargas(const Pedido& p) {
     const int a = Estado(p, p.Indice);
     const int b = Estado(p, Ler<std::int32_t>(p));
+    if (a != b) {
+        EstadoLivre(p, a);
+        EstadoLivre(p, b);
+    }
     Cargas(p).TrocarCargasEstados(a, b);
     return 1;
 }
@@ -245,6 +290,7 @@ int TrocarCargas(const Pedido& p) {
 int ExcluirEstadoOperacao(const Pedido& p) {
     CModelo& m = p.Modelo();
     const int estado = Estado(p, p.Indice);
+    EstadoLivre(p, estado);
     // The model keeps at least one state.
     if (m.Carregamentos.NumeroEstados() <= 1 || !ExcluirEstado(m, estado)) return 0;
     p.Vista.ModeloAlterado(1);

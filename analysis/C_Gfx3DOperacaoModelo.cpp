@@ -16,6 +16,7 @@ namespace {
 CModelo& M(const Pedido& p) {
     return p.Modelo();
 }
+constexpr const char* EstadosDemais = "o modelo já tem o máximo de estados de ações";
 // A count into the buffer; the answer is the count itself.
 int Contagem(const Pedido& p, int n) {
     Escrever<std::int32_t>(p, n);
@@ -41,7 +42,10 @@ int Unidades(const Pedido& p) {
     }
     const std::int32_t comprimento = Ler<std::int32_t>(p, 0) & 0xFFFF, forca = Ler<std::int32_t>(p, 1) & 0xFFFF;
     // Only the units the program works in: m, cm, mm and kgf, kN, tf.
-    if (comprimento > UNID_MM || forca < UNID_KGF || forca > UNID_TF) throw ValorRecusado();
+    if (comprimento > UNID_MM)
+        throw ValorRecusado("a unidade de comprimento " + std::to_string(comprimento) + " não existe");
+    if (forca < UNID_KGF || forca > UNID_TF)
+        throw ValorRecusado("a unidade de força " + std::to_string(forca) + " não existe");
     UnidadeComprimentoAtual = static_cast<std::int16_t>(comprimento);
     UnidadeForcaAtual = static_cast<std::int16_t>(forca);
     return 1;
@@ -51,14 +55,18 @@ int CasasDecimais(const Pedido& p) {
     if (p.Leitura()) return Valor<std::int32_t>(p, M(p).GetCasasDecimais());
     // The places the preferences offer.
     const std::int32_t casas = Ler<std::int32_t>(p);
-    if (casas != CasasDecimaisValidas(casas)) throw ValorRecusado();
+    if (casas != CasasDecimaisValidas(casas))
+        throw ValorRecusado("as casas decimais do relatório vão de 0 a 4");
     M(p).SetCasasDecimais(casas);
     return 1;
 }
 
+// The wind's dynamic pressure pushes on a face: none is below zero.
 int PressaoDinamica(const Pedido& p) {
     if (p.Leitura()) return Valor(p, static_cast<float>(M(p).PressaoDinamica));
-    M(p).PressaoDinamica = Ler<float>(p);
+    const float q = Ler<float>(p);
+    if (q < 0) throw ValorRecusado("a pressão dinâmica do vento não pode ser negativa");
+    M(p).PressaoDinamica = q;
     return 1;
 }
 
@@ -73,13 +81,38 @@ int TextoRelatorio(const Pedido& p) {
     return 1;
 }
 
+// The self-weight state is named and switched as Preferências does it: while it is
+// generated, a new name renames its state (a name another state has is refused: its loads would
+// become self-weight, counted twice where it is combined), and switching it on adds and locks
+// its state.
 int NomePesoProprio(const Pedido& p) {
-    return CampoTexto(p, M(p).NomeEstadoPesoProprio, TamanhoNomeHost);
+    CModelo& m = M(p);
+    if (p.Leitura()) return CampoTexto(p, m.NomeEstadoPesoProprio, TamanhoNomeHost);
+    const std::string nome = LerTexto(p, TamanhoNomeHost);
+    Recusar(m.RecusaNomePesoProprio(nome));
+    if (!m.Opcoes.AtualizarPesoProprio) {
+        m.NomeEstadoPesoProprio = nome;
+        return 1;
+    }
+    if (!m.DefinirEstadoPesoProprio(nome, true)) throw ValorRecusado(EstadosDemais);
+    return 1;
 }
 
+int AtualizarPesoProprio(const Pedido& p) {
+    CModelo& m = M(p);
+    if (p.Leitura()) return Chave(p, m.Opcoes.AtualizarPesoProprio);
+    const bool ligar = Ler<std::int32_t>(p) != 0;
+    if (ligar) Recusar(m.RecusaNomePesoProprio(m.NomeEstadoPesoProprio));
+    if (!m.DefinirEstadoPesoProprio(m.NomeEstadoPesoProprio, ligar)) throw ValorRecusado(EstadosDemais);
+    return 1;
+}
+
+// As Preferências takes it: at most 35 degrees.
 int AnguloFolga(const Pedido& p) {
     if (p.Leitura()) return Valor(p, static_cast<double>(M(p).Opcoes.AnguloFolgaCombinadas));
-    M(p).Opcoes.AnguloFolgaCombinadas = static_cast<float>(Ler<double>(p));
+    const double angulo = Ler<double>(p);
+    if (angulo > AnguloFolgaMaximo) throw ValorRecusado(MensagemAnguloFolgaMaximo);
+    M(p).Opcoes.AnguloFolgaCombinadas = static_cast<float>(angulo);
     return 1;
 }
 
@@ -212,7 +245,7 @@ constexpr Operacao Tabela[] = {
          return Valor<std::int32_t>(p, static_cast<std::int32_t>(M(p).Geometria.Barras.VigasMistas.size()));
      }},
     {OP_NOME_ESTADO_PESO_PROPRIO, &NomePesoProprio},
-    {OP_ATUALIZAR_PESO_PROPRIO, [](const Pedido& p) { return Chave(p, M(p).Opcoes.AtualizarPesoProprio); }},
+    {OP_ATUALIZAR_PESO_PROPRIO, &AtualizarPesoProprio},
     {OP_DADOS_GERACAO,
      [](const Pedido& p) {
          EscreverEndereco(p, &M(p).Geometria.DadosGeracao);

@@ -1,6 +1,9 @@
 // Category 2: the nodes, their supports, springs, prescribed displacements and coordinates.
 #include "C_OperacoesHost.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "U_unidades.h"
 
 namespace operacoes {
@@ -29,6 +32,8 @@ template <class T> int Seis(const Pedido& p, T (&campo)[6]) {
     return 1;
 }
 
+// Each restraint code is free or held, and the same value as a spring never pulls, as the
+// supports form takes them.
 int Vinculos(const Pedido& p) {
     CPonto& no = No(p);
     if (p.Leitura()) return Seis(p, no.Restricoes);
@@ -37,11 +42,25 @@ int Vinculos(const Pedido& p) {
     for (int i = 0; i < 6; ++i) {
         v[i] = Ler<float>(p, i);
         codigos[i] = Truncar(v[i]);
+        Recusar(CPonto::RecusaVinculo(codigos[i]));
+        Recusar(CPonto::RecusaMola(v[i]));
     }
     for (int i = 0; i < 6; ++i) {
         no.Restricoes[i] = codigos[i];
         no.Molas[i] = v[i];
     }
+    return 1;
+}
+
+int Molas(const Pedido& p) {
+    CPonto& no = No(p);
+    if (p.Leitura()) return Seis(p, no.Molas);
+    float v[6];
+    for (int i = 0; i < 6; ++i) {
+        v[i] = Ler<float>(p, i);
+        Recusar(CPonto::RecusaMola(v[i]));
+    }
+    std::copy(std::begin(v), std::end(v), no.Molas);
     return 1;
 }
 
@@ -86,21 +105,25 @@ int Endereco(const Pedido& p) {
         return 1;
     }
     CPonto& no = No(p);
-    no.Id = Ler<std::int32_t>(p);
+    const std::int32_t id = Ler<std::int32_t>(p);
+    RecusarIdRepetido(Nos(p).BuscarPorId(id), &no, id, "de outro nó");
+    no.Id = id;
     return 1;
 }
 
 int Diafragma(const Pedido& p) {
     CPonto& no = No(p);
     if (p.Leitura()) return Valor(p, static_cast<float>(no.MarcaAnalise));
-    no.MarcaAnalise = Truncar(Ler<float>(p));
+    const std::int32_t marca = Truncar(Ler<float>(p));
+    Recusar(CPonto::RecusaMarcaDiafragma(marca));
+    no.MarcaAnalise = marca;
     return 1;
 }
 
 constexpr Operacao Tabela[] = {
     {OP_NO_VINCULOS, &Vinculos},
     {OP_NO_RECALQUES, [](const Pedido& p) { return Seis(p, No(p).Cedimentos); }},
-    {OP_NO_MOLAS, [](const Pedido& p) { return Seis(p, No(p).Molas); }},
+    {OP_NO_MOLAS, &Molas},
     {OP_NO_RENUMERAR,
      [](const Pedido& p) {
          Nos(p).Renumerar();

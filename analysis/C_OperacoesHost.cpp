@@ -29,7 +29,8 @@ int Chave(const Pedido& p, bool& campo) {
 }
 
 std::int32_t Truncar(float valor) {
-    if (!std::isfinite(valor) || std::fabs(valor) >= 2147483520.0f) throw ValorRecusado();
+    if (!std::isfinite(valor)) throw ValorRecusado(NaoFinito);
+    if (std::fabs(valor) >= 2147483520.0f) throw ValorRecusado("o valor não cabe num número inteiro");
     return static_cast<std::int32_t>(valor);
 }
 
@@ -64,6 +65,10 @@ int CampoTexto(const Pedido& p, std::string& campo, std::size_t tamanho) {
     return 1;
 }
 
+void RecusarIdRepetido(const CEntidade* outro, const CEntidade* elemento, std::int32_t id, const char* de) {
+    if (outro && outro != elemento) throw ValorRecusado("o Id " + std::to_string(id) + " já é " + de);
+}
+
 namespace {
 
 // Host actions that reach the windows; only the model's data and the message line may be
@@ -78,11 +83,7 @@ bool UsaJanelas(const Pedido& p) {
 
 int Categoria(const Pedido& p) {
     if (plat::ServidoForaDaInterface() && UsaJanelas(p)) {
-        const std::string linha = plat::FormatarC(
-            "**Operação %x recusada: uma thread do plugin não pode usar as janelas do programa",
-            static_cast<unsigned>(p.Codigo));
-        p.Vista.EscreverMensagem(linha);
-        return 0;
+        throw ValorRecusado("uma thread do plugin não pode usar as janelas do programa");
     }
     switch ((p.Codigo >> 16) & 0xF) {
     case 1:
@@ -107,6 +108,14 @@ int Categoria(const Pedido& p) {
     }
 }
 
+void LinhaDeRecusa(const Pedido& p, const std::string& motivo) {
+    try {
+        p.Vista.EscreverMensagem(
+            plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(p.Codigo)) + motivo);
+    } catch (...) {
+    }
+}
+
 void LinhaDeErro(const Pedido& p) {
     try {
         p.Vista.EscreverMensagem(plat::FormatarC("**Operação %x\t ieID: %d\t Elemento: %d\t Comando: %d",
@@ -124,8 +133,8 @@ int Executar(CGfx3D& vista, int indice, int codigo, void* buffer) noexcept {
     } catch (const ForaDaLista&) {
         LinhaDeErro(p);
         return 0;
-    } catch (const ValorRecusado&) {
-        LinhaDeErro(p);
+    } catch (const ValorRecusado& e) {
+        LinhaDeRecusa(p, e.Motivo);
         return 0;
     } catch (const Recusa&) {
         return 0;

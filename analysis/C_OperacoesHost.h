@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "C_Gfx3D.h"
 #include "OperacoesHost.h"
@@ -38,10 +39,17 @@ struct ForaDaLista : std::exception {
     const char* what() const noexcept override { return "fora da lista"; }
 };
 // A value the operation does not take (a code outside its set, a number that is not finite,
-// a value the model's own rules refuse): the answer is 0 with the same line, nothing changed.
+// a value the editor's own forms and rules refuse): the answer is 0, nothing changed, and the
+// line "**Operação <code> recusada: " gives the reason, in the words the editor uses for it.
 struct ValorRecusado : std::exception {
-    const char* what() const noexcept override { return "valor recusado"; }
+    explicit ValorRecusado(std::string motivo) : Motivo(std::move(motivo)) {}
+    const char* what() const noexcept override { return Motivo.c_str(); }
+    std::string Motivo;
 };
+// Refuses with the reason unless it is empty (a check of the model that found nothing).
+inline void Recusar(std::string motivo) {
+    if (!motivo.empty()) throw ValorRecusado(std::move(motivo));
+}
 // A missing buffer: the answer is 0, silently, nothing changed.
 struct Recusa : std::exception {
     const char* what() const noexcept override { return "recusada"; }
@@ -70,12 +78,13 @@ inline unsigned char* Bytes(const Pedido& p) {
     if (!p.Buffer) throw Recusa();
     return static_cast<unsigned char*>(p.Buffer);
 }
+inline constexpr const char* NaoFinito = "o valor não é um número finito";
 // A real number that is not finite is no value of the model: refused.
 template <class T> T Ler(const Pedido& p, int i = 0) {
     T v;
     std::memcpy(&v, Bytes(p) + i * sizeof(T), sizeof(T));
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(v)) throw ValorRecusado();
+        if (!std::isfinite(v)) throw ValorRecusado(NaoFinito);
     }
     return v;
 }
@@ -113,6 +122,9 @@ int CampoTexto(const Pedido& p, char* campo, std::size_t tamanho);
 // A text of the model without a fixed field: read out cut to `tamanho`, or set from the
 // buffer cut likewise.
 int CampoTexto(const Pedido& p, std::string& campo, std::size_t tamanho);
+// An identity is one element's own: `outro`, the element that already has it, must be none
+// or `elemento` itself; `de` says whose it is ("de outra barra").
+void RecusarIdRepetido(const CEntidade* outro, const CEntidade* elemento, std::int32_t id, const char* de);
 // The element at a position of a list; ForaDaLista outside it.
 template <class T, class L> T& Elemento(const L& lista, int posicao) {
     auto* e = lista.Item(posicao);

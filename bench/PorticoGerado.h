@@ -114,6 +114,10 @@ enum class CasoTorcao {
     LiberadaY, // the same along Y: its first node's turn about Y has no stiffness at all
     Pilar,     // a column of two frame bars on a pinned foot, its head held by truss bars alone
     Coluna,    // the same column, loaded down at its head only: it shortens and bends nothing
+    Torta,     // at 31 degrees in plan, its nodes where the trigonometry puts them: the rounding
+               // to the millimetre kinks it, so that its twist is nearly, not exactly, free
+    Carregada, // TercaNoTelhado's purlin, free, with a torque of 1 kN·m about its axis at its
+               // middle node when `torcao` says Livre (a run refused); none when Presa
 };
 struct NomeCasoTorcao {
     const char* Nome;
@@ -126,6 +130,7 @@ inline constexpr NomeCasoTorcao CasosTorcao[] = {
     {"duas", CasoTorcao::Duas},         {"dez", CasoTorcao::Dez},
     {"liberada", CasoTorcao::Liberada}, {"liberada-y", CasoTorcao::LiberadaY},
     {"pilar", CasoTorcao::Pilar},       {"coluna", CasoTorcao::Coluna},
+    {"torta", CasoTorcao::Torta},       {"carregada", CasoTorcao::Carregada},
 };
 
 namespace detalhe {
@@ -138,14 +143,15 @@ inline float Milimetro(double x) {
 // `nivel`, each node on a tripod of truss bars to three of that level's nodes around it; its
 // twist held at its first node about the global axis nearest its own when `torcao` says so.
 inline void TercaSobreTripes(CGfx3D& v, int nx, int ny, float nivel, double x0, double y0, double graus,
-                             TorcaoTerca torcao, bool liberada = false) {
+                             TorcaoTerca torcao, bool liberada = false, bool torta = false) {
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
     constexpr double Vao = 5.0;
     const double t = graus * std::acos(-1.0) / 180;
-    // The step on whole millimetres, so that the three nodes stay in line as the analysis reads them.
-    const double dx = std::round(Vao * std::cos(t) * 1000) / 1000,
-                 dy = std::round(Vao * std::sin(t) * 1000) / 1000;
+    // The step on whole millimetres, so that the three nodes stay in line as the analysis reads
+    // them; unless `torta`: as the trigonometry gives it.
+    const double dx = torta ? Vao * std::cos(t) : std::round(Vao * std::cos(t) * 1000) / 1000,
+                 dy = torta ? Vao * std::sin(t) : std::round(Vao * std::sin(t) * 1000) / 1000;
     const float z = nivel + 1.5f;
     for (int k = 0; k < 2; ++k) {
         CLinha* b = g.Barras.Barra(g.Barras.AdicionarBarraCoordenadas(
@@ -214,6 +220,26 @@ inline void TercasLivres(CGfx3D& v, int nx, int ny, int nz, CasoTorcao caso, Tor
     case CasoTorcao::Graus45:
         TercaSobreTripes(v, nx, ny, topo, meioX + 0.7, meioY + 0.9, 45, torcao);
         break;
+    case CasoTorcao::Torta:
+        TercaSobreTripes(v, nx, ny, topo, meioX + 0.7, meioY + 0.9, 31, torcao, false, true);
+        break;
+    case CasoTorcao::Carregada: {
+        TercaNoTelhado(v, nz, TorcaoTerca::Livre);
+        if (torcao == TorcaoTerca::Presa) return;
+        CModelo& m = *v.Modelo;
+        CGeometria& g = m.Geometria;
+        // The purlin's middle node: its first bar's end.
+        for (int b = 0; b < g.Barras.Count(); ++b) {
+            CLinha* barra = g.Barras.Barra(b);
+            if (barra->Tipo != 4 || barra->NoFinal->X != Vao || barra->NoFinal->Z != topo + 1.5f) continue;
+            auto* torcor = new CCConcentrada(barra->NoFinal);
+            torcor->Estado = 0;
+            torcor->M[0] = 1.0f;
+            m.Carregamentos.Concentradas.Add(torcor);
+            break;
+        }
+        break;
+    }
     case CasoTorcao::Duas:
         TercaNoTelhado(v, nz, torcao);
         TercaSobreTripes(v, nx, ny, topo, meioX + Vao / 2, meioY, 90, torcao);

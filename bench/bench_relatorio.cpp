@@ -22,6 +22,14 @@
 // count of that alone (callgrind --toggle-collect=*PaginasSemPintar*). BENCH_SO_PAGINAS=simples: the
 // document the plain print would paint, laid out whole. BENCH_SEM_DOBRO=1 leaves out the reports of
 // twice the size.
+//
+// BENCH_VISUALIZADOR=N (rows, default 2000) times instead the material list of N profile and steel
+// pairs and of 2N: its writing, and the report viewer filled with it and shown (AtualizarRelatorio,
+// the viewer's layout and painting of it), processor seconds, with the ratios of the two sizes.
+// BENCH_PINTURA=1 times instead the painting of the kept print of the linear report of the first
+// frame: its pages laid out once, then its first 200 pages and its last 200 printed to a PDF,
+// processor seconds of each and their ratio (callgrind --toggle-collect=*PintarPaginas* for the
+// instructions of the two alone).
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPrinter>
@@ -47,6 +55,10 @@
 #include "PaginacaoTexto.h"
 #include "TextoRicoQt.h"
 #include "UiRoteiro.h"
+#include "f_rtf.h"
+
+#include <QCoreApplication>
+#include <QTextEdit>
 
 namespace {
 
@@ -224,6 +236,94 @@ void Linha(const char* nome, const Quadro& q, int barras, const Tempos& t, const
     std::fflush(stdout);
 }
 
+// The material list of `pares` profile and steel pairs (a frame whose bars take as many profiles)
+// in the report viewer, as the design page's command fills it and its modal show shows it:
+// processor seconds of the list's writing, and of the viewer's AtualizarRelatorio with its layout
+// and painting of the report; nothing when the frame has too few bars.
+struct TemposLista {
+    double Lista = 0, Visualizador = 0;
+};
+std::optional<TemposLista> ListaNoVisualizador(int pares) {
+    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
+    v->LerConfiguracao();
+    v->Exibir->Backup = 0;
+    GerarPortico(*v, 10, 10, 2 + pares / 280);
+    CListaLinhas& barras = v->Modelo->Geometria.Barras;
+    if (barras.Count() < pares) return std::nullopt;
+    for (int i = 0; i < barras.Count(); ++i) {
+        S_DadosDimensionamento& d = *barras.Barra(i)->Dimensionamento;
+        const int k = std::min(i, pares - 1);
+        std::snprintf(d.Perfil, sizeof d.Perfil, "W %d x %d.%d", 150 + k / 100, 10 + k % 100, k % 7);
+        std::snprintf(d.Aco, sizeof d.Aco, "%s", "MR250");
+        d.PesoLinear = 52;
+        d.MascaraRazoes = 1;
+        d.Razoes[0] = 0.5f;
+    }
+    Tfrtf visualizador(nullptr);
+    visualizador.resize(900, 500);
+    TemposLista t;
+    double t0 = Processador();
+    v->Modelo->ListaMaterial(visualizador.Documento(), "Bench", false);
+    t.Lista = Processador() - t0;
+    t0 = Processador();
+    visualizador.AtualizarRelatorio();
+    visualizador.show();
+    visualizador.rv->document()->documentLayout()->documentSize();
+    QCoreApplication::processEvents();
+    visualizador.rv->viewport()->repaint();
+    t.Visualizador = Processador() - t0;
+    visualizador.hide();
+    return t;
+}
+
+// Pages `de` to `ate` (from 1) of the laid-out document printed to a PDF: processor seconds.
+__attribute__((noinline)) double PintarPaginas(const QTextDocument& texto, const std::string& pdf, int de, int ate) {
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(QString::fromStdString(pdf));
+    impressora.setPrintRange(QPrinter::PageRange);
+    impressora.setFromTo(de, ate);
+    const double t0 = Processador();
+    texto.print(&impressora);
+    return Processador() - t0;
+}
+
+int MedirPintura(const Quadro& q, const std::string& pasta) {
+    const auto r = Gerar(q, true, false);
+    if (!r) return 1;
+    QPrinter modelo(QPrinter::HighResolution);
+    modelo.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const double t0 = Processador();
+    const auto texto = plat::DocumentoEmPaginas(r->Linear, modelo.pageRect(QPrinter::Millimeter).size(),
+                                                plat::EstilosComNome(r->Linear, {"Titulo", "SubTitulo"}));
+    const int paginas = texto->pageCount();
+    const double disposicao = Processador() - t0;
+    constexpr int Bloco = 200;
+    if (paginas < 2 * Bloco) {
+        std::fprintf(stderr, "bench_relatorio: %d pages, fewer than %d\n", paginas, 2 * Bloco);
+        return 1;
+    }
+    const double primeiras = PintarPaginas(*texto, pasta + "/primeiras.pdf", 1, Bloco);
+    const double ultimas = PintarPaginas(*texto, pasta + "/ultimas.pdf", paginas - Bloco + 1, paginas);
+    std::printf("paint    %-9s %6d bars %6d pages  laid out %7.2f s  first %d pages %7.3f s (%5.1f ms a page)  last %d "
+                "pages %7.3f s (%5.1f ms a page)  last/first x%4.2f\n",
+                NomeQuadro(q).c_str(), r->Barras, paginas, disposicao, Bloco, primeiras, 1000 * primeiras / Bloco, Bloco,
+                ultimas, 1000 * ultimas / Bloco, ultimas / primeiras);
+    return 0;
+}
+
+int MedirVisualizador(int pares) {
+    const auto um = ListaNoVisualizador(pares);
+    const auto dois = ListaNoVisualizador(2 * pares);
+    if (!um || !dois) return 1;
+    std::printf("viewer   material list %6d rows: list %7.3f s, viewer %7.3f s   %6d rows: list %7.3f s, viewer %7.3f s"
+                "   doubled: list x%4.2f viewer x%4.2f\n",
+                pares, um->Lista, um->Visualizador, 2 * pares, dois->Lista, dois->Visualizador, dois->Lista / um->Lista,
+                dois->Visualizador / um->Visualizador);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +343,18 @@ int main(int argc, char** argv) {
     plat::UiRoteiro ui;
     const auto app = IniciarProcesso(pasta, ui);
 
+    if (const char* n = std::getenv("BENCH_VISUALIZADOR")) {
+        const int r = MedirVisualizador(std::max(1, std::atoi(n) > 0 ? std::atoi(n) : 2000));
+        std::error_code ec;
+        fs::remove_all(pasta, ec);
+        return r;
+    }
+    if (std::getenv("BENCH_PINTURA")) {
+        const int r = MedirPintura(linear, pasta);
+        std::error_code ec;
+        fs::remove_all(pasta, ec);
+        return r;
+    }
     std::printf("goal: paged/plain <= 3, kept/print <= 3, doubled/single <= 2.2\n");
     for (const bool ehLinear : {true, false}) {
         Quadro q = ehLinear ? linear : projeto;

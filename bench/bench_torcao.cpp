@@ -11,7 +11,9 @@
 //
 // CASO puts other bars whose twist nothing holds on the frame instead (CasosTorcao in
 // PorticoGerado.h); --segunda-ordem analyses every combination to second order as well, and a
-// second-order copy is compared where both variants keep it.
+// second-order copy is compared where both variants keep it. With `carregada` the "free" run is
+// the free purlin with a torque about its axis, refused, and the "held" one the same purlin
+// without it: the target is then the refusal's cost against the run that goes on.
 //
 // The variants run in turn, N times each (default 3). The results compared are the result files
 // every combination writes (displacements, end forces, reactions): the purlin's free twist taken
@@ -98,8 +100,21 @@ int Filho(const Quadro& q, const std::string& variante, const std::string& pasta
     Info("bars", v->Modelo->Geometria.Barras.Count());
     Inicio("analysis");
     const Instante t0;
-    if (!AnalisarQuadro(*v)) {
-        std::fprintf(stderr, "bench_torcao: the analysis of %s failed\n", variante.c_str());
+    // The loaded case's free variant is a run refused: its message is what it gives.
+    const bool recusada = caso == CasoTorcao::Carregada && variante == "livre";
+    const bool analisado = AnalisarQuadro(*v);
+    if (recusada && !analisado &&
+        std::any_of(mensagens.begin(), mensagens.end(),
+                    [](const std::string& m) { return m.find("carga que as faz girar") != std::string::npos; })) {
+        Passo("analysis", t0);
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        Info("peak", double(r.ru_maxrss) / 1024.0);
+        return 0;
+    }
+    if (!analisado || recusada) {
+        std::fprintf(stderr, "bench_torcao: the analysis of %s %s\n", variante.c_str(),
+                     recusada ? "was not refused for its loaded twist" : "failed");
         for (const std::string& m : mensagens)
             std::fprintf(stderr, "  %s\n", plat::AnsiParaUtf8(m).c_str());
         for (const auto& t : ui.Mostrados())
@@ -212,7 +227,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "uso: bench_torcao [NXxNYxNZ ...] [--caso CASO ...] [--segunda-ordem] "
                                  "[--vezes N] [--limite SEGUNDOS] (NX >= 4, "
                                  "NY >= 4, NZ >= 3; CASO: borda, meio, nivel, y, 30, 45, duas, dez, "
-                                 "liberada, liberada-y, pilar, coluna)\n");
+                                 "liberada, liberada-y, pilar, coluna, torta, carregada)\n");
             return 2;
         }
     }

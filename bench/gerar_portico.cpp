@@ -6,8 +6,9 @@
 // "--terca" adds a small purlin on the roof whose twist nothing holds, "--terca-presa" the same
 // purlin with its twist held at one node (PorticoGerado.h); "--terca=CASO" and
 // "--terca-presa=CASO" put other such bars (CasosTorcao: meio, nivel, y, 30, 45, duas, dez,
-// liberada, liberada-y, pilar, coluna) on a frame of at least 4 x 4 x 3; "--segunda-ordem" marks every
-// combination for the second-order analysis.
+// liberada, liberada-y, pilar, coluna, torta) on a frame of at least 4 x 4 x 3; "--terca=carregada"
+// is the roof's purlin with a torque about its axis (a run refused), "--terca-presa=carregada" the
+// same purlin without it; "--segunda-ordem" marks every combination for the second-order analysis.
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     }
     const int nx = valido ? std::atoi(argv[1]) : 0, ny = valido ? std::atoi(argv[2]) : 0,
               nz = valido ? std::atoi(argv[3]) : 0;
-    const bool pequeno = caso && (*caso == CasoTorcao::Borda ? nx < 3 || ny < 2 : nx < 4 || ny < 4 || nz < 3);
+    const bool borda = caso && (*caso == CasoTorcao::Borda || *caso == CasoTorcao::Carregada);
+    const bool pequeno = caso && (borda ? nx < 3 || ny < 2 : nx < 4 || ny < 4 || nz < 3);
     if (nx < 1 || ny < 1 || nz < 2 || pequeno) {
         std::fprintf(stderr,
                      "uso: gerar_portico NX NY NZ ARQUIVO.bw3 [--terca[=CASO] | --terca-presa[=CASO]] "

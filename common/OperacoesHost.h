@@ -54,7 +54,8 @@ constexpr int TamanhoMiniaturaHost = 3072;  // profile thumbnail text
 // tell what a read and a write do; "same" means the direction is ignored. The index is a
 // position in its list unless stated. Unless marked, an operation answers 1; an index, Id or
 // target outside its list, or a value it does not take (a code outside its set, a real number
-// that is not finite), answers 0 and changes nothing.
+// that is not finite, a value the editor's own forms and rules refuse), answers 0 and changes
+// nothing.
 // Bars (index = bar position).
 constexpr int OP_BARRA_AREA = 0x10000;            // float32 Area
 constexpr int OP_BARRA_ELASTICIDADE = 0x10001;    // float32 E
@@ -177,8 +178,8 @@ constexpr int OP_CABECALHO_RESPONSAVEL = 0x5001B;
 constexpr int OP_ATUALIZAR_MODELO = 0x5001C;         // no buffer
 constexpr int OP_PRESSAO_DINAMICA = 0x5001D;         // float32
 constexpr int OP_MODELO_NUM_VIGAS_MISTAS = 0x5001F;  // int32
-constexpr int OP_NOME_ESTADO_PESO_PROPRIO = 0x50020; // text, TamanhoNomeHost
-constexpr int OP_ATUALIZAR_PESO_PROPRIO = 0x50021;   // int32 0/1
+constexpr int OP_NOME_ESTADO_PESO_PROPRIO = 0x50020; // text, TamanhoNomeHost (W generated: renames its state)
+constexpr int OP_ATUALIZAR_PESO_PROPRIO = 0x50021;   // int32 0/1 (W: locks or unlocks its state)
 constexpr int OP_DADOS_GERACAO = 0x50022;            // same: address of the S_DadosGeracao
 constexpr int OP_ANGULO_FOLGA_COMBINADAS = 0x50023;  // double
 constexpr int OP_MINIATURA_PERFIL = 0x50024;         // same: text in and out, TamanhoMiniaturaHost

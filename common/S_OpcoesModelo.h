@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <type_traits>
 
+// The largest angle of a combined member that Preferências takes, degrees, and what it says
+// of a larger one.
+inline constexpr double AnguloFolgaMaximo = 35;
+inline constexpr const char* MensagemAnguloFolgaMaximo = "No item 'Ângulo Combinada' o valor máximo é de 35°";
+
 struct S_OpcoesModelo {
     double AnguloTravamento = 80.0;       // +0   automatic bracing angle, degrees
     float AnguloFolgaCombinadas = 10.0f;  // +8   largest angle of a combined member, degrees (<= 35)

@@ -61,3 +61,20 @@ bool TipoBarraValido(long long tipo) {
         return false;
     }
 }
+
+std::optional<std::array<bool, 6>> DirecoesLiberaveis(long long tipo) {
+    switch (tipo) {
+    case TIPO_GRELHA:
+        return std::array<bool, 6>{false, false, true, true, true, false};
+    case TIPO_TRELICA_ESPACIAL:
+    case TIPO_CABO:
+        return std::array<bool, 6>{};
+    case TIPO_PORTICO_ESPACIAL:
+    case TIPO_TERCA:
+    case TIPO_ELEMENTO_CONCRETO:
+    case TIPO_PAVIMENTO:
+        return std::array<bool, 6>{true, true, true, true, true, true};
+    default:
+        return std::nullopt;
+    }
+}

@@ -2,6 +2,8 @@
 // Names of the bar types (the bar's type code), shared by the editor, the analysis library
 // and the wind module: 2 Grelha, 3 Treliça Espacial, 4 Pórtico Espacial, 5 Terça,
 // 7 Elemento de Concreto, 8 Pavimento, 9 Cabo, 10 Diafragma Rígido.
+#include <array>
+#include <optional>
 #include <string>
 
 enum : unsigned {
@@ -21,3 +23,6 @@ std::string NomeTipoBarra(unsigned tipo);
 std::string SiglaTipoBarra(unsigned tipo);
 // One of the eight codes above.
 bool TipoBarraValido(long long tipo);
+// The release directions a bar type may have (x, y, z, rotation x, y, z), as the releases form
+// offers them; nothing for the types that do not restrict them.
+std::optional<std::array<bool, 6>> DirecoesLiberaveis(long long tipo);

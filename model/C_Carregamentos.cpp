@@ -104,6 +104,12 @@ int CCarregamentos::ObterEstado(std::string_view nome) {
     return estado >= 0 ? estado : AdicionarEstado(nome);
 }
 
+int CCarregamentos::OutroEstadoComNome(std::string_view nome, int exceto) const {
+    for (int i = 0; i < NumeroEstados(); ++i)
+        if (i != exceto && plat::IguaisSemCaixa(NomesEstados[i], nome)) return i;
+    return -1;
+}
+
 bool CCarregamentos::RenomearEstado(int estado, std::string_view nome) {
     if (!EstadoValido(estado)) return false;
     NomesEstados[estado] = std::string(nome);
@@ -219,8 +225,7 @@ bool CCarregamentos::DefinirEstadoPesoProprio(std::string& nomePesoProprio, bool
         const int antigo = BuscarEstado(nomePesoProprio);
         // Generation rewrites every load of the self-weight state: a name that already
         // belongs to another state would turn that state's loads into self-weight.
-        const int outro = BuscarEstado(nome);
-        if (outro >= 0 && outro != antigo) return false;
+        if (OutroEstadoComNome(nome, antigo) >= 0) return false;
         if (antigo >= 0)
             RenomearEstado(antigo, nome);
         else if (AdicionarEstado(nome) < 0)

@@ -51,6 +51,8 @@ public:
     int AdicionarEstado(std::string_view nome);
     // The state of that name, appended when there is none; -1 when it cannot be appended.
     int ObterEstado(std::string_view nome);
+    // The first state other than `exceto` whose name is `nome` (letter case aside), -1 when none.
+    int OutroEstadoComNome(std::string_view nome, int exceto) const;
     bool RenomearEstado(int estado, std::string_view nome);
     // Deletes the state with its loads; later states move one place down, and so do the
     // combinations' entries when given. Refused (false) for a position outside the list and

@@ -236,13 +236,15 @@ void CDxfImport::CriarLinha(double a[6], const std::string& layer) {
     const int n2 = AdicionarNo(static_cast<float>(a[3]), static_cast<float>(a[4]), static_cast<float>(a[5]),
                                ToleranciaNos);
     const int barra = AdicionarBarra(n1, n2);
-    if (layer.empty() || barra < 0) return;
+    // A layer needs a name: a line on an unnamed one stays on layer "0".
+    if (plat::Aparar(layer).empty() || barra < 0) return;
     std::string nome = layer;
     std::int32_t posicao = Operacao(0, OP_LAYER_OBTER, nome.data());
     Operacao(barra, OP_BARRA_LAYER, &posicao);
 }
 
 void CDxfImport::CriarLayer(const std::string& nome, std::int32_t cor, std::int32_t flags) {
+    if (plat::Aparar(nome).empty()) return;
     std::string texto = nome;
     const int posicao = Operacao(0, OP_LAYER_OBTER, texto.data());
     // Layer "0" is always there, shown and enabled.

@@ -254,6 +254,30 @@ void CPonto::Descrever(plat::ListaTextos* lista) {
                plat::FormatarC("[%.2f, %.2f, %.2f]", Deslocamentos[0], Deslocamentos[1], Deslocamentos[2]));
 }
 
+std::string RecusaNomeComControle(std::string_view nome) {
+    for (const char c : nome)
+        if (static_cast<unsigned char>(c) < ' ')
+            return "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle.";
+    return {};
+}
+
+std::string CPonto::RecusaVinculo(std::int32_t codigo) {
+    return codigo == 0 || codigo == 1
+               ? std::string()
+               : "o código de vínculo é 0 (livre) ou 1 (preso), não " + std::to_string(codigo);
+}
+
+std::string CPonto::RecusaMola(float rigidez) {
+    // A negative spring pulls the node along its displacement: no support does that.
+    return rigidez >= 0 ? std::string() : std::string("A rigidez da mola não pode ser negativa.");
+}
+
+std::string CPonto::RecusaMarcaDiafragma(std::int32_t marca) {
+    return marca == 0 || marca == 1
+               ? std::string()
+               : "a marca de diafragma rígido é 0 ou 1 (nó central), não " + std::to_string(marca);
+}
+
 float CPonto::Distancia(const CPonto& outro) const {
     const double dx = double(outro.X) - X, dy = double(outro.Y) - Y, dz = double(outro.Z) - Z;
     return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
@@ -340,6 +364,40 @@ float CLinha::Comprimento() const {
 void CLinha::DefinirNos(CPonto* noInicial, CPonto* noFinal) {
     NoInicial = noInicial;
     NoFinal = noFinal;
+}
+
+std::string CLinha::RecusaPropriedade(const char* nome, float valor) {
+    return valor > 0 ? std::string() : std::string("Propriedades (") + nome + " deve ser maior que zero)";
+}
+
+std::string CLinha::RecusaSemiRigidez(float fator) {
+    // A fraction of the rigid joint's stiffness: past 1 the joint would be stiffer than rigid,
+    // below 0 it would push.
+    return fator >= 0 && fator <= 1
+               ? std::string()
+               : std::string("O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido).");
+}
+
+std::string CLinha::RecusaTemperaturaIsolada(std::int32_t chave) {
+    return chave == 0 || chave == 1 ? std::string()
+                                    : "a chave de temperatura da barra é 0 (desligada) ou 1 (ligada), não " +
+                                          std::to_string(chave);
+}
+
+std::string CLinha::RecusaIdVigaMista(std::int32_t id) {
+    return id != 0 ? std::string() : std::string("as vigas mistas são numeradas a partir de 1 (-1: nenhuma)");
+}
+
+std::string CLinha::RecusaLiberacoes(const bool (&liberacoes)[12]) const {
+    const auto direcoes = DirecoesLiberaveis(Tipo);
+    if (!direcoes) return {};
+    constexpr const char* Nomes[6] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz"};
+    // A release the bar has already stays as it was: only a new one must be offered.
+    for (int i = 0; i < 12; ++i)
+        if (liberacoes[i] && !Liberacoes[i] && !(*direcoes)[i % 6])
+            return "a barra do tipo " + NomeTipoBarra(static_cast<unsigned>(Tipo)) +
+                   " não libera a direção " + Nomes[i % 6];
+    return {};
 }
 
 void CLinha::DefinirNome(std::string_view nome) {

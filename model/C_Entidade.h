@@ -22,6 +22,10 @@ class ListaTextos;
 // Compared exactly in single precision; an integer property never equals it.
 inline constexpr float ValorIndefinido = -9.0e30f;
 
+// Why a name (a load state's, a layer's) is refused for a control character (a byte below ' ':
+// a line break, a tab), which no field of the editor takes; empty when it has none.
+std::string RecusaNomeComControle(std::string_view nome);
+
 class CEntidade {
 public:
     // The plain constructor draws a new identity; with `gerarId` false Id stays 0 (list
@@ -94,6 +98,14 @@ public:
     // Template protocol: this node is merged into the template node.
     void MesclarEdicao(CPonto& modelo) const;
 
+    // The values the supports form and the rigid-diaphragm commands give a node; each check
+    // answers why a value is refused, empty when it is taken: a restraint is free (0) or held
+    // (1), a spring never pulls (no negative stiffness), a node is a diaphragm's centre (1) or
+    // not (0).
+    static std::string RecusaVinculo(std::int32_t codigo);
+    static std::string RecusaMola(float rigidez);
+    static std::string RecusaMarcaDiafragma(std::int32_t marca);
+
     std::int32_t MarcaAnalise = 0; // 1 = central node of a rigid diaphragm
     float X = 0, Y = 0, Z = 0;
     bool TravadoY = false, TravadoZ = false;
@@ -145,6 +157,17 @@ public:
 
     // Name, truncated to 19 characters.
     void DefinirNome(std::string_view nome);
+
+    // The values the properties forms give a bar; each check answers why a value is refused,
+    // empty when it is taken: a section or material value (named as the form names it) above
+    // zero, since a bar without one has no stiffness; a semi-rigid factor from 0 (pinned) to 1
+    // (rigid); the bar's own temperature switch off (0) or on (1); a composite-beam id from 1
+    // (below 0: none); a release only in a direction the bar's type may release.
+    static std::string RecusaPropriedade(const char* nome, float valor);
+    static std::string RecusaSemiRigidez(float fator);
+    static std::string RecusaTemperaturaIsolada(std::int32_t chave);
+    static std::string RecusaIdVigaMista(std::int32_t id);
+    std::string RecusaLiberacoes(const bool (&liberacoes)[12]) const;
     // The release word of the file: bit i = Liberacoes[i].
     std::int32_t PalavraLiberacoes() const;
     void DefinirLiberacoes(std::int32_t palavra);

@@ -3,6 +3,7 @@
 #include "C_NativeIO.h"
 #include "ListaTextos.h"
 #include "Numeros.h"
+#include "Texto.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ void CLayer::Descrever(plat::ListaTextos* lista) {
     lista->Add("Cor:         " + plat::FormatarC("%08x", static_cast<unsigned>(Cor)));
 }
 
+std::string CLayer::RecusaTipoLinha(std::int32_t tipo) {
+    if (tipo >= 0 && tipo < TiposLinha) return {};
+    return "o tipo de linha " + std::to_string(tipo) + " não existe (0 a " + std::to_string(TiposLinha - 1) +
+           ")";
+}
+
+std::string CLayer::RecusaPreenchimento(std::int32_t codigo) {
+    for (std::uint8_t c : CodigosPreenchimento)
+        if (c == codigo) return {};
+    return "o preenchimento " + std::to_string(codigo) + " não existe";
+}
+
+std::string CLayer::RecusaCor(std::int32_t cor) {
+    if (cor >= 0 && cor <= 0xFFFFFF) return {};
+    return plat::FormatarC("a cor %x não é uma cor RGB (0 a ffffff)", static_cast<unsigned>(cor));
+}
+
 // ---------------------------------------------------------------------------------------
 // CListaLayer
 
@@ -153,6 +171,22 @@ CLayer* CListaLayer::Buscar(std::string_view nome) const {
         if (layer->Nome == nome) return layer;
     }
     return nullptr;
+}
+
+CLayer* CListaLayer::BuscarSemCaixa(std::string_view nome, const CLayer* exceto) const {
+    for (CEntidade* e : itens_)
+        if (e != exceto && plat::IguaisSemCaixa(static_cast<CLayer*>(e)->Nome, nome))
+            return static_cast<CLayer*>(e);
+    return nullptr;
+}
+
+std::string CListaLayer::RecusaNome(const CLayer* layer, std::string_view nome) const {
+    if (layer && layer->Nome == "0" && nome != "0") return "O layer \"0\" não pode ser renomeado.";
+    if (plat::Aparar(nome).empty()) return "O layer precisa de um nome.";
+    if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
+    if (BuscarSemCaixa(nome, layer))
+        return "O nome de layer \"" + std::string(nome) + "\" já foi utilizado nesta estrutura.";
+    return {};
 }
 
 void CListaLayer::SetLayerAtual(int posicao) {

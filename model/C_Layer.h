@@ -26,6 +26,15 @@ public:
     std::int32_t Cor = 0;           // 0x00BBGGRR
     std::uint8_t TipoLinha = 0;     // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
     std::uint8_t Preenchimento = 0; // brush style code
+
+    // The values the layer editor offers: its five line types, its seven fills (brush codes
+    // in the order of its list) and a colour of the colour dialog. Each check answers why a
+    // value is refused, empty when it is taken.
+    static constexpr int TiposLinha = 5;
+    static constexpr std::uint8_t CodigosPreenchimento[7] = {0, 5, 4, 6, 7, 2, 3};
+    static std::string RecusaTipoLinha(std::int32_t tipo);
+    static std::string RecusaPreenchimento(std::int32_t codigo);
+    static std::string RecusaCor(std::int32_t cor);
     // A protected layer is not removed by the layer dialog. The bar list sets it on every
     // layer that holds a bar (its in-use mark) and clears it on the others.
     bool Protegido = false;
@@ -49,6 +58,14 @@ public:
     CLayer* Adicionar(std::string_view nome);
     // The first layer whose name equals the text exactly (case counts); null when none.
     CLayer* Buscar(std::string_view nome) const;
+    // The first layer other than `exceto` whose name equals the text without regard to case;
+    // null when none.
+    CLayer* BuscarSemCaixa(std::string_view nome, const CLayer* exceto = nullptr) const;
+    // Why `layer` (null: a new layer) cannot be named `nome`, empty when it can: no name, a
+    // control character, a name
+    // another layer has (letter case aside, as the layer editor refuses it), or another name for
+    // layer "0".
+    std::string RecusaNome(const CLayer* layer, std::string_view nome) const;
 
     // Stores the position, or 0 when it is outside the list.
     void SetLayerAtual(int posicao);

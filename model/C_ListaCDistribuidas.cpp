@@ -87,6 +87,10 @@ std::vector<CCDistribuida*> CListaCDistribuidas::DaBarra(const CLinha* barra) co
     return daBarra;
 }
 
+bool CListaCDistribuidas::ValorDesprezivel(double qi, double qf, int forma) {
+    return (forma > 3 ? std::fabs(qi * qf) : std::fabs(qi)) < ValorMinimo;
+}
+
 bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int forma, int estado,
                                          CLinha* barra) {
     return AdicionarForca(qi, qf, eixo, forma, estado, barra, DaBarra(barra));
@@ -102,8 +106,7 @@ bool CListaCDistribuidas::AdicionarForca(double qi, double qf, int eixo, int for
         if (eixo == EIXO_GLOBAL_X && Iguais(a.Y, b.Y) && Iguais(a.Z, b.Z)) return false;
         if (eixo == EIXO_GLOBAL_Y && Iguais(a.X, b.X) && Iguais(a.Z, b.Z)) return false;
     }
-    const double valor = forma > 3 ? std::fabs(qi * qf) : std::fabs(qi);
-    if (valor < ValorMinimo) return false;
+    if (ValorDesprezivel(qi, qf, forma)) return false;
 
     for (CCDistribuida* carga : daBarra) {
         if (!carga->DeForca || carga->Estado != estado || carga->Barra != barra || carga->Eixo != eixo)

@@ -29,6 +29,9 @@ public:
     // Frees the loads whose bar is no longer in the bar list.
     void RemoverOrfas();
 
+    // Whether the values are worth no load: the value, or for the tapered shapes (4 to 6) the
+    // product of the end values, is negligible. The load form refuses such a load.
+    static bool ValorDesprezivel(double qi, double qf, int forma);
     // Adds a force along `eixo` (EIXO_...) with shape `forma` to the bar in the state. A
     // force of the same state, bar and direction takes the sum of the values when its shape
     // is the same, else the new values; either way the new shape. False, and nothing

@@ -200,8 +200,58 @@ void CModelo::AplicarPerfilPadrao(CLinha& barra) {
 }
 
 bool CModelo::DefinirEstadoPesoProprio(std::string_view nome, bool ligar) {
+    if (ligar && !RecusaNomePesoProprio(nome).empty()) return false;
     return Carregamentos.DefinirEstadoPesoProprio(NomeEstadoPesoProprio, Opcoes.AtualizarPesoProprio, nome,
                                                   ligar);
+}
+
+std::vector<std::string> CModelo::NomesEstadosTravados() const {
+    std::vector<std::string> nomes = Carregamentos.EstadosTravados.Linhas();
+    if (!Geometria.Barras.VigasMistas.empty())
+        nomes.insert(nomes.end(), std::begin(EstadosVigaMista), std::end(EstadosVigaMista));
+    return nomes;
+}
+
+namespace {
+
+bool NaLista(const std::vector<std::string>& nomes, std::string_view nome) {
+    return std::any_of(nomes.begin(), nomes.end(),
+                       [nome](const std::string& n) { return plat::IguaisSemCaixa(n, nome); });
+}
+
+std::string JaExiste(const CCarregamentos& c, int outro) {
+    return "Já existe o estado de ações \"" + c.NomeEstado(outro) + "\".";
+}
+
+} // namespace
+
+std::string CModelo::RecusaNomeEstado(int estado, std::string_view nome) const {
+    const CCarregamentos& c = Carregamentos;
+    if (plat::Aparar(nome).empty()) return "O estado de ações precisa de um nome.";
+    // The analysis writes the states' names one to a line.
+    if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
+    if (const int outro = c.OutroEstadoComNome(nome, estado); outro >= 0) return JaExiste(c, outro);
+    const std::string reservado = "O nome \"" + std::string(nome) + "\" é reservado a um estado que o programa gera.";
+    // No state has the self-weight's name here (it would have been found above): a new one
+    // made under it would take the self-weight the moment the generation is switched on.
+    if (estado < 0) return plat::IguaisSemCaixa(nome, NomeEstadoPesoProprio) ? reservado : std::string();
+    const std::vector<std::string> travados = NomesEstadosTravados();
+    const std::string atual = c.NomeEstado(estado);
+    if (NaLista(travados, atual))
+        return "O estado \"" + atual + "\" é gerado pelo programa e não pode ser renomeado.";
+    const bool pesoProprio = plat::IguaisSemCaixa(nome, NomeEstadoPesoProprio) &&
+                             !plat::IguaisSemCaixa(atual, NomeEstadoPesoProprio);
+    if (NaLista(travados, nome) || pesoProprio) return reservado;
+    return {};
+}
+
+std::string CModelo::RecusaNomePesoProprio(std::string_view nome) const {
+    if (plat::Aparar(nome).size() < 2) return "Nome inválido para o estado de peso próprio!";
+    if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
+    const CCarregamentos& c = Carregamentos;
+    if (const int outro = c.OutroEstadoComNome(nome, c.BuscarEstado(NomeEstadoPesoProprio)); outro >= 0)
+        return JaExiste(c, outro);
+    return {};
 }
 
 bool CModelo::ReorganizarEstados(const std::vector<int>& origens, const std::vector<std::string>& nomes) {

@@ -88,8 +88,25 @@ public:
     S_Combinacao* AdicionarCombinacao(std::string_view nome) { return Combinacoes.Adicionar(nome); }
 
     // Self-weight: switches the self-weight state on under that name (renaming or adding and
-    // locking it) or off (unlocking it). False, and nothing changes, when it cannot be done.
+    // locking it) or off (unlocking it). False, and nothing changes, when it cannot be done
+    // (RecusaNomePesoProprio, or a 251st state).
     bool DefinirEstadoPesoProprio(std::string_view nome, bool ligar);
+    // The names of the states the program generates, which the user neither renames nor
+    // deletes: the locked states (the self-weight state while it is generated) and, while the
+    // model has composite beams, the states of their construction stages.
+    std::vector<std::string> NomesEstadosTravados() const;
+    // Why the state at `estado` (-1: a new state) cannot be named `nome`, in the words the
+    // message window shows; empty when it can. No name, a control character (the analysis
+    // writes the names one to a line), a name another state has (letter case
+    // aside), a generated state renamed, or another state renamed to a generated state's name
+    // or to the self-weight state's, nor a new state made under the self-weight state's name:
+    // the self-weight generation rewrites every load of the state of that name.
+    std::string RecusaNomeEstado(int estado, std::string_view nome) const;
+    // Why the self-weight state cannot be named `nome`: fewer than two characters, a control
+    // character, or the name
+    // of a state other than the self-weight state (its loads would become self-weight, and
+    // the self-weight would count twice where that state is combined).
+    std::string RecusaNomePesoProprio(std::string_view nome) const;
     // The load states rearranged as CCarregamentos::Reorganizar does it; the combinations'
     // entries and the temperature state follow their states (a deleted temperature state
     // leaves none: the count of states). False, and nothing changes, when it refuses.

@@ -8,6 +8,7 @@
 #include "Arquivos.h"
 #include "ArquivosAnalise.h"
 #include "BibliotecaPerfis.h"
+#include "C_ApoiosFlecha.h"
 #include "C_Modelo.h"
 
 using namespace ArquivosAnalise;

@@ -24,6 +24,9 @@ using ListaDiagramas = std::vector<std::unique_ptr<S_Diagrama>>;
 // Names of the composite-beam construction combinations, index 1 to 3.
 inline constexpr const char* NomesCombinacoesVigaMista[4] = {"", "Combinação 1 - VM", "Combinação 2 - VM",
                                                              "Combinação 3 - VM"};
+// The load states of the composite beams' construction stages, which those combinations name.
+inline constexpr const char* EstadosVigaMista[4] = {"AP Antes Cura", "AP Depois Cura", "SC Antes Cura",
+                                                    "SC Depois Cura"};
 
 class CTravamentos {
 public:

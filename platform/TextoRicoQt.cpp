@@ -126,6 +126,9 @@ QTextBlockFormat FormatoEstiloParagrafo(const DocumentoRico& doc, int estilo) {
 void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
     destino.clear();
     QTextCursor c(&destino);
+    // One edit: a document that a view lays out is laid out once, when it is whole, not again at
+    // each insertion (each one inside a table lays the whole table out anew).
+    c.beginEditBlock();
     bool primeiro = true;
     bool aposTabela = false; // the block Qt keeps after a table takes the next item
     std::vector<std::string> pontos; // checkpoints waiting for the next block
@@ -219,6 +222,7 @@ void PreencherQTextDocument(const DocumentoRico& doc, QTextDocument& destino) {
         f.setProperty(PropPontosDepois, Nomes(pontos));
         c.setBlockFormat(f);
     }
+    c.endEditBlock();
     destino.setModified(false);
 }
 

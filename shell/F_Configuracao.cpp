@@ -157,9 +157,11 @@ bool CConfiguracao::CarregarGeral(SPaginaGeral& p, std::vector<std::string> font
     return true;
 }
 
-std::optional<std::string> CConfiguracao::Validar(const SPaginaGeral& p) {
-    if (p.AtualizarPesoProprio && plat::Aparar(p.NomePesoProprio).size() < 2)
-        return std::string("Nome inválido para o estado de peso próprio!");
+std::optional<std::string> CConfiguracao::Validar(const SPaginaGeral& p) const {
+    if (p.AtualizarPesoProprio && Modelo) {
+        std::string recusa = Modelo->RecusaNomePesoProprio(p.NomePesoProprio);
+        if (!recusa.empty()) return recusa;
+    }
     const std::optional<long long> prolongamento = InteiroDigitado(p.Prolongamento);
     if (!prolongamento || *prolongamento <= 0)
         return std::string("Valor inválido para prolongamento do eixo!");
@@ -199,10 +201,10 @@ bool CConfiguracao::SalvarGeral(const SPaginaGeral& p) {
         o->BetaTemperatura = static_cast<float>(Numero(p.Beta));
         o->AnguloTravamento = Numero(p.AnguloTravamento);
         double angulo = Numero(p.AnguloCombinada);
-        if (angulo > 35) {
-            plat::Ui().MostrarMensagem("No item 'Ângulo Combinada' o valor máximo é de 35°, qualquer valor "
-                                       "maior será reduzido para este limite.");
-            angulo = 35;
+        if (angulo > AnguloFolgaMaximo) {
+            plat::Ui().MostrarMensagem(std::string(MensagemAnguloFolgaMaximo) +
+                                       ", qualquer valor maior será reduzido para este limite.");
+            angulo = AnguloFolgaMaximo;
         }
         o->AnguloFolgaCombinadas = static_cast<float>(angulo);
         o->B1B2MinDesl = static_cast<float>(Numero(p.MinDesB1B2));
@@ -711,7 +713,7 @@ void TFrm_Config::CarregarValores() {
 
 bool TFrm_Config::SalvarValores() {
     const SPaginaGeral p = PaginaGeral();
-    if (const std::optional<std::string> recusa = CConfiguracao::Validar(p)) {
+    if (const std::optional<std::string> recusa = Regras().Validar(p)) {
         plat::Ui().MostrarMensagem(*recusa);
         return false;
     }

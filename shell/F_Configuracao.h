@@ -93,8 +93,10 @@ public:
     // The general page as the settings and the model hold it; `fontes` are the screen's font
     // names. False (after "Acesso Negado") without a getter.
     bool CarregarGeral(SPaginaGeral& p, std::vector<std::string> fontes);
-    // The general page's checks before storing: the refusal message, or nothing.
-    static std::optional<std::string> Validar(const SPaginaGeral& p);
+    // The general page's checks before storing: the refusal message, or nothing. The
+    // self-weight state's name is checked against the model's states as every route that
+    // names it checks it.
+    std::optional<std::string> Validar(const SPaginaGeral& p) const;
     // Stores the general page (the self-weight state is the caller's) and sets the current
     // units. False (after "Acesso Negado") without a setter.
     bool SalvarGeral(const SPaginaGeral& p);

@@ -15,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include <iterator>
+
 #include "C_Layer.h"
 #include "Controles.h"
 #include "Texto.h"
@@ -33,6 +35,8 @@ constexpr const char* TiposLinha[] = {
 };
 constexpr const char* Preenchimentos[] = {"Sólido ",   "Diagonal //", "Diagonal \\\\", "Cruz Reta",
                                           "Cruz Diagonal", "Horizontal", "Vertical"};
+static_assert(std::size(TiposLinha) == CLayer::TiposLinha);
+static_assert(std::size(Preenchimentos) == std::size(CLayer::CodigosPreenchimento));
 
 bool LayerZero(const CLayer* layer) {
     return layer && layer->Nome == "0";
@@ -82,7 +86,7 @@ void TAmostraLayer::mousePressEvent(QMouseEvent* e) {
 
 int TFrm_LayerConfig::EntradaPreenchimento(std::uint8_t codigo) {
     for (int i = 0; i < 7; ++i)
-        if (CodigosPreenchimento[i] == codigo) return i;
+        if (CLayer::CodigosPreenchimento[i] == codigo) return i;
     return -1;
 }
 
@@ -163,8 +167,8 @@ TFrm_LayerConfig::TFrm_LayerConfig(QWidget* dono) : QDialog(dono) {
     connect(CB_LayerFill, &QComboBox::activated, this, [this](int i) {
         if (i < 0 || i >= 7) return;
         for (CLayer* l : Editados())
-            l->Preenchimento = CodigosPreenchimento[i];
-        Sha_LayerColor->Preenchimento = CodigosPreenchimento[i];
+            l->Preenchimento = CLayer::CodigosPreenchimento[i];
+        Sha_LayerColor->Preenchimento = CLayer::CodigosPreenchimento[i];
         Sha_LayerColor->update();
     });
     connect(Edt_LayerName, &QLineEdit::textEdited, this, [this](const QString& texto) {

@@ -60,9 +60,8 @@ public:
     void But_OKClick();
     void Sha_LayerColorClick();
 
-    // The fill list's entries, by entry: the stored brush-style code.
-    static constexpr std::uint8_t CodigosPreenchimento[7] = {0, 5, 4, 6, 7, 2, 3};
-    // The entry of a stored fill code; -1 for a code without an entry.
+    // The entry of a stored fill code (the fill list's entries are CLayer::CodigosPreenchimento);
+    // -1 for a code without an entry.
     static int EntradaPreenchimento(std::uint8_t codigo);
 
     QListWidget* LB_LayerName = nullptr;

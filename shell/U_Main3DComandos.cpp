@@ -294,6 +294,9 @@ int TFrm_Main::SalvarCombinacoes() {
 
 int TFrm_Main::AbrirCombinacoes() {
     CGfx3D& v = *Gfx3D;
+    // The file's combinations replace the records, whose addresses a running plug-in may hold:
+    // refused before the dialog, as every replacement of what it holds is.
+    if (v.RecusarTrocaDoModelo()) return 0;
     OpenDialog1.Titulo = "Abrir";
     OpenDialog1.Filtro = "Arquivos de combinações|*.cmb";
     OpenDialog1.IndiceFiltro = 1;

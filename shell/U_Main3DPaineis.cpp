@@ -92,8 +92,6 @@ private:
     std::function<void(std::function<void()>)> emSuaVez_;
 };
 
-constexpr const char* EstadosVigaMista[] = {"AP Antes Cura", "AP Depois Cura", "SC Antes Cura", "SC Depois Cura"};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -467,13 +465,7 @@ void TFrm_Main::LB_AcoesClick() {
 
 void TFrm_Main::LB_AcoesDblClick() {
     if (!Gfx3D) return;
-    const CModelo& m = *Gfx3D->Modelo;
-    std::vector<std::string> travados;
-    for (int i = 0; i < m.Carregamentos.EstadosTravados.Count(); ++i)
-        travados.push_back(m.Carregamentos.EstadosTravados[i]);
-    if (!m.Geometria.Barras.VigasMistas.empty())
-        travados.insert(travados.end(), std::begin(EstadosVigaMista), std::end(EstadosVigaMista));
-    Acionar(Ganchos.ExecutarCarregamentos, "ExecutarCarregamentos", travados);
+    Acionar(Ganchos.ExecutarCarregamentos, "ExecutarCarregamentos", Gfx3D->Modelo->NomesEstadosTravados());
     MensagemGfx("UPDATE_IHM", nullptr);
 }
 

@@ -89,15 +89,17 @@ int __real_mkstemp(char* modelo);
 std::FILE* __real_tmpfile();
 
 // gtest makes the file behind a captured stream (CaptureStdout, CaptureStderr, every death test)
-// from the fixed template "/tmp/gtest_captured_stream.XXXXXX". In a test it is made in the
+// from a template ending in "gtest_captured_stream.XXXXXX" under the system's temporary folder,
+// whatever the environment says. In a test it is made in the
 // test's folder instead; gtest then reads it back and removes it by the name it finds in the
 // template's bytes, which are too few for a path in any folder but hold the file's name under
 // /proc/self/fd. The descriptor behind that name lives until the test ends, the file until its
 // folder goes.
 int __wrap_mkstemp(char* modelo) {
-    constexpr std::string_view kCapturaGtest = "/tmp/gtest_captured_stream.XXXXXX";
+    constexpr std::string_view kCapturaGtest = "gtest_captured_stream.XXXXXX";
     const char* pasta = std::getenv(kPastaDoTeste);
-    if (!pasta || modelo != kCapturaGtest) return __real_mkstemp(modelo);
+    const std::string_view m = modelo;
+    if (!pasta || !m.ends_with(kCapturaGtest)) return __real_mkstemp(modelo);
     std::string proprio = std::string(pasta) + "/captura_XXXXXX";
     const int fd = __real_mkstemp(proprio.data());
     if (fd < 0) return fd;
@@ -107,7 +109,7 @@ int __wrap_mkstemp(char* modelo) {
         return -1;
     }
     g_capturas.push_back(nome);
-    std::snprintf(modelo, kCapturaGtest.size() + 1, "/proc/self/fd/%d", nome);
+    std::snprintf(modelo, m.size() + 1, "/proc/self/fd/%d", nome);
     return fd;
 }
 

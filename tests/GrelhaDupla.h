@@ -138,6 +138,18 @@ struct GiroPreso {
     double Eixo[3];
 };
 
+// A node's coordinates (x, y, z) as the analysis reads them when `milimetro` (one millimetre in
+// the model's length unit) is given: rounded to it in double precision, where the editor's
+// floats would tilt a bar by a part in 1e7, which a twist that is nearly free turns into a part
+// in 1e4 of the answer.
+inline std::array<double, 3> Coordenadas(const CPonto& p, double milimetro = 0) {
+    std::array<double, 3> c = {p.X, p.Y, p.Z};
+    if (milimetro > 0)
+        for (double& x : c)
+            x = static_cast<double>(std::llround(x / milimetro)) * milimetro;
+    return c;
+}
+
 // One bar of a frame model in global axes: its stiffness, the end forces that hold it clamped
 // under its uniform distributed forces of state 0 along a global axis, and the equations of its
 // ends (node i at 6i … 6i + 5, node list order): the textbook 3D frame element (no shear
@@ -150,12 +162,11 @@ struct ElementoPortico {
     double P[12] = {};
     int Eq[12] = {};
 };
-inline ElementoPortico MontarElementoPortico(const CModelo& m, const CLinha& barra) {
+inline ElementoPortico MontarElementoPortico(const CModelo& m, const CLinha& barra, double milimetro = 0) {
     const CListaPontos& nos = m.Geometria.Nos;
     const S_DadosDimensionamento& s = *barra.Dimensionamento;
-    const double d[3] = {static_cast<double>(barra.NoFinal->X) - barra.NoInicial->X,
-                         static_cast<double>(barra.NoFinal->Y) - barra.NoInicial->Y,
-                         static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z};
+    const auto pi = Coordenadas(*barra.NoInicial, milimetro), pj = Coordenadas(*barra.NoFinal, milimetro);
+    const double d[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
     const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     const bool axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
     EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << m.Geometria.Barras.IndexOf(&barra) + 1;
@@ -269,15 +280,16 @@ inline std::array<double, 12> ForcasDaBarraNosNos(const CModelo& m, const CLinha
 // state 0 along a global axis (as their consistent end forces), by a dense solution of its own
 // over the bars of MontarElementoPortico; restrained directions held at zero, and directions no
 // bar reaches (a node where every end is hinged) held at zero too, as unloaded; `giros` held as
-// they say.
-inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {}) {
+// they say; the coordinates as Coordenadas reads them.
+inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {},
+                                                              double milimetro = 0) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 6 * nos.Count();
     std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
     const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
     const CListaLinhas& barras = m.Geometria.Barras;
     for (int b = 0; b < barras.Count(); ++b) {
-        const ElementoPortico el = MontarElementoPortico(m, *barras.Barra(b));
+        const ElementoPortico el = MontarElementoPortico(m, *barras.Barra(b), milimetro);
         for (int i = 0; i < 12; ++i) {
             for (int j = 0; j < 12; ++j)
                 K(el.Eq[i], el.Eq[j]) += el.K[i][j];

@@ -4,6 +4,7 @@
 // `terca(x1, y1, z1, x2, y2, z2)` adds a purlin bar (its section and load are the caller's),
 // `trelica(x1, y1, z1, x2, y2, z2, areaCm2)` a truss bar of that area in cm². Coordinates are
 // rounded to the millimetre, as a user types them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -112,6 +113,7 @@ enum class TorcoesNumNo {
     DuasBarras,      // level spans at 0 and 30 degrees in plan through a pinned node
     TresVigasEPilar, // two level spans, one sloped up to the node and a column under it
     Caibro,          // one sloped rafter along X, 10 degrees up (no shared node)
+    CaibroGirado,    // the same rafter turned 30 degrees in plan
     Diagonal,        // one brace across the three axes (no shared node)
     Pilar,           // one column (no shared node)
     BarraUnica,      // a brace of one bar alone, across the three axes
@@ -158,6 +160,9 @@ template <class Barra> TercasLivres MontarTorcoesNumNo(double metro, TorcoesNumN
     case TorcoesNumNo::Caibro:
         vao({0, 0, 2}, {6 * c10, 0, 2 + 6 * s10}, false, false);
         break;
+    case TorcoesNumNo::CaibroGirado:
+        vao({0, 0, 2}, {6 * c10 * c30, 6 * c10 * s30, 2 + 6 * s10}, false, false);
+        break;
     case TorcoesNumNo::Diagonal:
         vao({0, 0, 0}, {3, 4, 5}, false, false);
         break;
@@ -175,4 +180,168 @@ template <class Barra> TercasLivres MontarTorcoesNumNo(double metro, TorcoesNumN
     }
     }
     return r;
+}
+
+// Lines of frame bars whose twist nothing holds, laid `graus` in plan from X with the coordinates
+// the trigonometry gives them: the analysis reads them to the millimetre, which kinks a skew line
+// by up to 0.8 mm, so that its twist is nearly, not exactly, free.
+enum class LinhaLivre {
+    Viga,   // a 6 m beam on two nodes pinned in translation, 10 kN (1,000 kgf) down at its middle
+    Terca,  // a purlin of 6 m bars over tripods (MontarTercaSobreTripes), 3 kgf/cm down
+    Cadeia, // three 6 m spans at 0, 50 and 110 degrees from the first, each of two bars, meeting
+            // at nodes pinned in translation where both are hinged in bending, 3 kgf/cm down
+};
+struct LinhasLivres {
+    std::vector<std::vector<CPonto*>> Linhas; // each straight line's nodes, from its start
+    std::vector<CPonto*> Meios;               // where a torque about the line acts, per line
+    // Nodes where lines meet hinged in bending: their turn goes with the twist of each line
+    // there (and about the vertical with nothing at all).
+    std::vector<CPonto*> Rotulados;
+};
+// `barras`: the beam's elements (2: 3 m each; 3: 3, 1.5 and 1.5 m, the load at 3 m) or the
+// purlin's bars; `metro` one metre in the model's length unit; `barra(x1, y1, z1, x2, y2, z2)`
+// adds a frame bar with its section, `trelica(..., areaCm2)` a truss bar, `carga(barra)` the
+// distributed load on a bar, `forca(no)` the beam's force.
+template <class Barra, class Trelica, class Carga, class Forca>
+LinhasLivres MontarLinhaLivre(double metro, LinhaLivre tipo, double graus, int barras, Barra barra,
+                              Trelica trelica, Carga carga, Forca forca) {
+    const double pi = std::acos(-1.0);
+    const auto m = [&](double x) { return static_cast<float>(x * metro); };
+    LinhasLivres r;
+    const auto linha = [&](double x0, double y0, double z, double angulo, const std::vector<double>& pontos,
+                           bool rotulaInicio, bool rotulaFim, bool carregar) {
+        const double t = angulo * pi / 180, c = std::cos(t), s = std::sin(t);
+        std::vector<CPonto*> nos;
+        for (std::size_t k = 0; k + 1 < pontos.size(); ++k) {
+            CLinha* b = barra(m(x0 + pontos[k] * c), m(y0 + pontos[k] * s), m(z), m(x0 + pontos[k + 1] * c),
+                              m(y0 + pontos[k + 1] * s), m(z));
+            if (k == 0 && rotulaInicio) b->Liberacoes[4] = b->Liberacoes[5] = true;
+            if (k + 2 == pontos.size() && rotulaFim) b->Liberacoes[10] = b->Liberacoes[11] = true;
+            if (k == 0) nos.push_back(b->NoInicial);
+            nos.push_back(b->NoFinal);
+            if (carregar) carga(b);
+        }
+        for (const bool rotula : {rotulaInicio, rotulaFim}) {
+            CPonto* no = rotula == rotulaInicio ? nos.front() : nos.back();
+            if (rotula && std::find(r.Rotulados.begin(), r.Rotulados.end(), no) == r.Rotulados.end())
+                r.Rotulados.push_back(no);
+        }
+        r.Linhas.push_back(nos);
+        return nos;
+    };
+    switch (tipo) {
+    case LinhaLivre::Viga: {
+        const auto nos = linha(0, 0, 0, graus, barras == 2 ? std::vector<double>{0, 3, 6} : std::vector<double>{0, 3, 4.5, 6},
+                               false, false, false);
+        std::fill_n(nos.front()->Restricoes, 3, 1);
+        std::fill_n(nos.back()->Restricoes, 3, 1);
+        forca(nos[1]);
+        r.Meios.push_back(nos[1]);
+        break;
+    }
+    case LinhaLivre::Terca: {
+        std::vector<double> pontos;
+        for (int k = 0; k <= barras; ++k)
+            pontos.push_back(6.0 * k);
+        const auto nos = linha(0, 0, 2, graus, pontos, false, false, true);
+        const double t = graus * pi / 180, eixo[2] = {std::cos(t), std::sin(t)}, atravessado[2] = {-eixo[1], eixo[0]};
+        for (CPonto* no : nos)
+            for (const auto& [ao, at] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {0.0, 1.5}}) {
+                CLinha* perna = trelica(no->X, no->Y, no->Z, static_cast<float>(no->X + (ao * eixo[0] + at * atravessado[0]) * metro),
+                                        static_cast<float>(no->Y + (ao * eixo[1] + at * atravessado[1]) * metro), 0.0f, 5.0);
+                std::fill_n(perna->NoFinal->Restricoes, 3, 1);
+            }
+        r.Meios.push_back(nos[1]);
+        break;
+    }
+    case LinhaLivre::Cadeia: {
+        double x = 0, y = 0;
+        const double angulos[3] = {0, 50, 110};
+        for (int k = 0; k < 3; ++k) {
+            const auto nos = linha(x, y, 3, graus + angulos[k], {0, 3, 6}, k > 0, k < 2, true);
+            std::fill_n(nos.front()->Restricoes, 3, 1);
+            std::fill_n(nos.back()->Restricoes, 3, 1);
+            r.Meios.push_back(nos[1]);
+            const double t = (graus + angulos[k]) * pi / 180;
+            x += 6 * std::cos(t);
+            y += 6 * std::sin(t);
+        }
+        break;
+    }
+    }
+    return r;
+}
+
+// Each line's twist as a rigid turn about the axis from its first to its last node (each node
+// turns about it and moves as a point of the turning line), and every turn of the nodes where
+// lines meet hinged, 6 values a node in node list order: an orthonormal basis of what they span,
+// to take out of an answer.
+inline std::vector<std::vector<double>> TorcoesRigidas(const CListaPontos& nos, const LinhasLivres& l,
+                                                       double milimetro = 0) {
+    std::vector<std::vector<double>> base, vetores;
+    for (const CPonto* p : l.Rotulados)
+        for (int k = 0; k < 3; ++k) {
+            vetores.emplace_back(6 * static_cast<std::size_t>(nos.Count()), 0.0);
+            vetores.back()[6 * static_cast<std::size_t>(nos.IndexOf(p)) + 3 + k] = 1.0;
+        }
+    for (const auto& linha : l.Linhas) {
+        const auto a = Coordenadas(*linha.front(), milimetro), b = Coordenadas(*linha.back(), milimetro);
+        double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (double& x : u)
+            x /= n;
+        std::vector<double> v(6 * static_cast<std::size_t>(nos.Count()), 0.0);
+        for (const CPonto* p : linha) {
+            if (std::find(l.Rotulados.begin(), l.Rotulados.end(), p) != l.Rotulados.end()) continue;
+            const auto c = Coordenadas(*p, milimetro);
+            const double r[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            double* q = &v[6 * static_cast<std::size_t>(nos.IndexOf(p))];
+            q[0] = u[1] * r[2] - u[2] * r[1], q[1] = u[2] * r[0] - u[0] * r[2], q[2] = u[0] * r[1] - u[1] * r[0];
+            for (int k = 0; k < 3; ++k)
+                q[3 + k] = u[k];
+        }
+        vetores.push_back(std::move(v));
+    }
+    for (std::vector<double>& v : vetores) {
+        for (int passada = 0; passada < 2; ++passada)
+            for (const auto& e : base) {
+                double p = 0;
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    p += e[i] * v[i];
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    v[i] -= p * e[i];
+            }
+        double norma = 0;
+        for (double x : v)
+            norma += x * x;
+        for (double& x : v)
+            x /= std::sqrt(norma);
+        base.push_back(std::move(v));
+    }
+    return base;
+}
+
+inline void TirarTorcoes(std::vector<double>& u, const std::vector<std::vector<double>>& base) {
+    for (const auto& e : base) {
+        double p = 0;
+        for (std::size_t i = 0; i < u.size(); ++i)
+            p += e[i] * u[i];
+        for (std::size_t i = 0; i < u.size(); ++i)
+            u[i] -= p * e[i];
+    }
+}
+
+// Each line's twist held about its axis at one of its nodes, for the independent solution:
+// `escolha` runs over every way to pick them (the first line's node varying fastest); none
+// when it is past the last.
+inline std::vector<GiroPreso> GirosDasLinhas(const LinhasLivres& l, std::size_t escolha = 0, double milimetro = 0) {
+    std::vector<GiroPreso> g;
+    for (const auto& linha : l.Linhas) {
+        const auto a = Coordenadas(*linha.front(), milimetro), b = Coordenadas(*linha.back(), milimetro);
+        const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        g.push_back({linha[escolha % linha.size()], {d[0] / n, d[1] / n, d[2] / n}});
+        escolha /= linha.size();
+    }
+    return escolha == 0 ? g : std::vector<GiroPreso>{};
 }

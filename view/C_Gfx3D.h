@@ -116,8 +116,9 @@ public:
         bool recusado_ = false;
     };
     // While a plug-in runs, its entry and its threads hold indices into this model: a command
-    // that replaces the model or rolls it back (undo, redo, new, open, import, merge), rebuilds
-    // it (the analysis, a change of units), merges or reorders its nodes (the consistency test,
+    // that replaces the model or rolls it back (undo, redo, new, open, import, merge), replaces
+    // records it holds by their addresses (a combinations file opened), rebuilds it (the
+    // analysis, a change of units), merges or reorders its nodes (the consistency test,
     // "TRIM", node renumbering) or deletes or reorders its layers, load states, bars, loads,
     // groups or composite beams (purge, the layer editor's removal, "DEL_ESTADO=", the states
     // editor's deletion or move, bar renumbering, "DRFIM", "ERASE" and "SUPERERASE", "UNIR",

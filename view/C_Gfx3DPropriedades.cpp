@@ -90,9 +90,7 @@ template <class T> struct Propriedade {
 // Section and material values: a bar with none of them has no stiffness, and the analysis
 // would take it as it stands. The text starts as the spreadsheet's refusal does.
 std::function<std::string(float)> Positivo(const char* nome) {
-    return [nome](float v) {
-        return v > 0 ? std::string() : std::string("Propriedades (") + nome + " deve ser maior que zero)";
-    };
+    return [nome](float v) { return CLinha::RecusaPropriedade(nome, v); };
 }
 
 // Closes over the form while a command's check of its values is bound to OK.
@@ -178,25 +176,6 @@ void CopiarPropriedadesBarra(CLinha& fonte, CLinha& alvo) {
     alvo.Aux = aux;
     alvo.Selecionado = selecionado;
     alvo.IdVigaMista = -1;
-}
-
-// The release directions a bar type may have (x, y, z, rotation x, y, z); nothing for the
-// types that do not restrict them.
-std::optional<std::array<bool, 6>> DirecoesLiberaveis(int tipo) {
-    switch (tipo) {
-    case TIPO_GRELHA:
-        return std::array<bool, 6>{false, false, true, true, true, false};
-    case TIPO_TRELICA_ESPACIAL:
-    case TIPO_CABO:
-        return std::array<bool, 6>{};
-    case TIPO_PORTICO_ESPACIAL:
-    case TIPO_TERCA:
-    case TIPO_ELEMENTO_CONCRETO:
-    case TIPO_PAVIMENTO:
-        return std::array<bool, 6>{true, true, true, true, true, true};
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -301,13 +280,8 @@ int CGfx3D::ComandoVinculos() {
     };
     std::vector<Propriedade<CPonto>> valores;
     for (int d = 0; d < 6; ++d) {
-        // A negative spring pulls the node along its displacement: no support does that.
         valores.push_back({chaves[0][d], chaves[1][d], [d](const CPonto& n) { return n.Molas[d]; },
-                           [d](CPonto& n, float v) { n.Molas[d] = v; }, true,
-                           [](float v) {
-                               return v >= 0 ? std::string()
-                                             : std::string("A rigidez da mola não pode ser negativa.");
-                           }});
+                           [d](CPonto& n, float v) { n.Molas[d] = v; }, true, &CPonto::RecusaMola});
         valores.push_back({chaves[2][d], chaves[3][d], [d](const CPonto& n) { return n.Cedimentos[d]; },
                            [d](CPonto& n, float v) { n.Cedimentos[d] = v; }, true});
     }
@@ -347,13 +321,7 @@ int CGfx3D::ComandoSemiRigidos() {
     }
     CFormFerramentasUsado usado;
     TFrm_Ferramentas& f = *usado;
-    // The factor is a fraction of the rigid joint's stiffness: past 1 the joint would be
-    // stiffer than rigid, below 0 it would push.
-    const auto fator = [](float v) {
-        return v >= 0 && v <= 1
-                   ? std::string()
-                   : std::string("O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido).");
-    };
+    const auto fator = &CLinha::RecusaSemiRigidez;
     const std::vector<Propriedade<CLinha>> rigidezes = {
         {"NSR_RI", "GET_NSR_RI", [](const CLinha& b) { return b.SemiRigidezInicial; },
          [](CLinha& b, float v) { b.SemiRigidezInicial = v; }, false, fator},

@@ -3,6 +3,7 @@
 #include "tr_Esparsa.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -568,6 +569,7 @@ bool TSolucaoLinear::ResolverSistema() {
             resolvidoPelaBanda_ = false;
             return (d_.EmSegundaOrdem || AvisarMolasMinimas()) && !Parar();
         case FimEsparsa::Parou:
+            resolvidoPelaBanda_ = false;
             return false;
         case FimEsparsa::PelaBanda:
             break;
@@ -596,6 +598,27 @@ bool TSolucaoLinear::ResolverSistema() {
         mensagem_("0", MSG_BARRA_POSICAO);
         mensagem_("", MSG_MOSTRAR_BARRA);
     }
+    if (segundaOrdem) {
+        // What the linear solution found free and unloaded, and its rows without stiffness, the
+        // cycles hold as supports would, as the sparse factor holds them.
+        const int n = banda_.Ordem(), h = banda_.SemiBanda();
+        PrenderGirosLivres([&](int i, int j, double v) { banda_.Em(i, j) += v; },
+                           [&](int e) { return banda_(e, 0); });
+        std::vector<int> seguras = semRigidezLinear_;
+        seguras.insert(seguras.end(), presasLivresLinear_.begin(), presasLivresLinear_.end());
+        for (int e : seguras) {
+            if (e < 0 || e >= n) continue;
+            for (int k = 1; k < h; ++k) {
+                if (e + k < n) banda_(e, k) = 0.0;
+                if (e - k >= 0) banda_(e - k, k) = 0.0;
+            }
+            banda_(e, 0) = 1.0;
+            std::fill_n(&rhs_[static_cast<std::size_t>(e) * Colunas()], Colunas(), 0.0);
+            diagonal[e] = 1.0;
+        }
+        for (int i = 0; i < n; ++i)
+            diagonal[i] = banda_(i, 0);
+    }
     OpcoesSolucao op;
     op.MolaMinima = d_.Limites.MolaMinima;
     op.Parar = terminar_;
@@ -614,21 +637,170 @@ bool TSolucaoLinear::ResolverSistema() {
             if (p.ComCarga) ++pivosNegativos_;
         return !Parar();
     }
-    // The unloaded free motions that move bars, grouped as the solution took them out.
-    std::vector<ModoLivre> modos;
-    std::vector<int> deQual;
-    for (std::size_t i = 0; i < nulos_.size(); ++i)
-        if (!nulos_[i].ComCarga && nulos_[i].ComRigidez) {
-            modos.push_back(nulos_[i].Modo);
-            deQual.push_back(nulos_[i].Equacao);
+    // The free motions that move bars, the unloaded ones grouped as the solution took them
+    // out, then the loaded ones, each group named once.
+    std::vector<GrupoLivre> livres;
+    std::vector<std::vector<int>> pivos;
+    std::vector<char> carregados;
+    for (const bool comCarga : {false, true}) {
+        std::vector<ModoLivre> modos;
+        std::vector<int> deQual;
+        for (const PivoNulo& p : nulos_)
+            if (p.ComCarga == comCarga && p.ComRigidez) {
+                modos.push_back(p.Modo);
+                deQual.push_back(p.Equacao);
+            }
+        for (GrupoLivre& g : AgruparModos(modos)) {
+            pivos.emplace_back();
+            for (int k : g.Origens)
+                pivos.back().push_back(deQual[k]);
+            livres.push_back(std::move(g));
+            carregados.push_back(comCarga);
         }
-    const std::vector<GrupoLivre> livres = AgruparModos(modos);
-    std::vector<std::vector<int>> pivos(livres.size());
-    for (std::size_t g = 0; g < livres.size(); ++g)
-        for (int k : livres[g].Origens)
-            pivos[g].push_back(deQual[k]);
-    if (!AvisarPivosNulos(nulos_, livres, pivos) || !AvisarMolasMinimas(nulos_)) return false;
+    }
+    if (!AvisarPivosNulos(nulos_, livres, pivos, carregados) || !AvisarMolasMinimas(nulos_)) return false;
+    semRigidezLinear_.clear();
+    for (const PivoNulo& p : nulos_)
+        if (!p.ComRigidez) semRigidezLinear_.push_back(p.Equacao);
+    // No group is loaded here (a loaded one ended the run): every one is held in the cycles.
+    GuardarGirosLivres(livres);
     return !Parar();
+}
+
+void TSolucaoLinear::GuardarGirosLivres(const std::vector<GrupoLivre>& grupos) {
+    girosLivresLinear_.clear();
+    presasLivresLinear_.clear();
+    for (const GrupoLivre& g : grupos)
+        GirosDoGrupo(g, girosLivresLinear_, presasLivresLinear_);
+    std::sort(presasLivresLinear_.begin(), presasLivresLinear_.end());
+}
+
+void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& giros, std::vector<int>& presas) const {
+    if (d_.ndf != 6 || g.Base.empty()) return;
+    if (g.Base.size() == 1) {
+        // A motion alone: about its turn where it turns most (the input's first node among
+        // those it turns alike), which is a line's own axis wherever it turns as a line; one
+        // that turns nothing, along its move where it moves most.
+        const ModoLivre& q = g.Base.front();
+        const int desliza = OndeDesliza(g);
+        for (const int base : {3, 0}) {
+            if (desliza >= 0 && base == 3) continue;
+            std::unordered_map<int, std::array<double, 3>> turnos;
+            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+                if (const int c = q.Linhas[i] % 6 - base; c >= 0 && c < 3) turnos[q.Linhas[i] / 6][c] = q.Valores[i];
+            double maior = 0.0;
+            for (const auto& [no, w] : turnos)
+                maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            GiroPreso escolhido{-1, {0, 0, 0}, base};
+            for (const auto& [no, w] : turnos) {
+                const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+                if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
+                if (desliza >= 0 && no != desliza / 6) continue;
+                if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
+                escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}, base};
+            }
+            if (escolhido.No >= 0) {
+                giros.push_back(escolhido);
+                return;
+            }
+        }
+        return;
+    }
+    // Several motions through shared nodes (twists of lines that meet hinged): each is held
+    // where it alone moves, if it can be, so that a hold takes no torque from another line. A
+    // node that the group moves along one direction only comes last in the order, which the
+    // pivots are taken from; otherwise the input's node order, which both paths share.
+    std::unordered_map<int, std::vector<std::array<double, 6>>> porNo;
+    for (std::size_t m = 0; m < g.Base.size(); ++m)
+        for (std::size_t i = 0; i < g.Base[m].Linhas.size(); ++i) {
+            auto& v = porNo[g.Base[m].Linhas[i] / 6];
+            v.resize(g.Base.size(), std::array<double, 6>{});
+            v[m][g.Base[m].Linhas[i] % 6] = g.Base[m].Valores[i];
+        }
+    std::vector<int> posicao(static_cast<std::size_t>(d_.NumEquacoes));
+    for (int e = 0; e < d_.NumEquacoes; ++e)
+        posicao[e] = numeracao_.NoOriginal[e / 6] * 6 + e % 6;
+    for (const auto& [no, v] : porNo) {
+        // Rank one: every motion's part at the node along the largest one's.
+        const auto norma = [](const std::array<double, 6>& x) {
+            double t = 0.0;
+            for (double c : x)
+                t += c * c;
+            return std::sqrt(t);
+        };
+        const auto maior = std::max_element(v.begin(), v.end(), [&](const auto& a, const auto& b) { return norma(a) < norma(b); });
+        const double nm = norma(*maior);
+        if (!(nm > 0.0)) continue;
+        bool umaDirecao = true;
+        for (const auto& x : v) {
+            double projecao = 0.0;
+            for (int c = 0; c < 6; ++c)
+                projecao += x[c] * (*maior)[c] / nm;
+            std::array<double, 6> resto;
+            for (int c = 0; c < 6; ++c)
+                resto[c] = x[c] - projecao * (*maior)[c] / nm;
+            umaDirecao = umaDirecao && norma(resto) <= 1e-6 * nm;
+        }
+        if (umaDirecao)
+            for (int c = 0; c < 6; ++c)
+                posicao[no * 6 + c] += 6 * d_.nn;
+    }
+    std::vector<ModoLivre> movimentos;
+    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
+    for (std::size_t p = 0; p < pivos.size(); ++p) {
+        const int no = pivos[p] / 6;
+        // Its turn at the node, and its move there.
+        GiroPreso giro{no, {0, 0, 0}, 3}, move{no, {0, 0, 0}, 0};
+        for (std::size_t i = 0; i < movimentos[p].Linhas.size(); ++i)
+            if (movimentos[p].Linhas[i] / 6 == no) {
+                const int c = movimentos[p].Linhas[i] % 6;
+                (c >= 3 ? giro.Eixo[c - 3] : move.Eixo[c]) = movimentos[p].Valores[i];
+            }
+        const auto norma = [](const GiroPreso& g) {
+            return std::sqrt(g.Eixo[0] * g.Eixo[0] + g.Eixo[1] * g.Eixo[1] + g.Eixo[2] * g.Eixo[2]);
+        };
+        // Held about its turn where it ends at one; along its move where it turns nothing there
+        // (a node pulled across bars that do not bend); at the equation otherwise.
+        GiroPreso& apoio = pivos[p] % 6 >= 3 ? giro : move;
+        const double n = norma(apoio);
+        if (!(n > 0.0) || (apoio.Base == 0 && norma(giro) > 0.0)) {
+            presas.push_back(pivos[p]);
+            continue;
+        }
+        for (double& x : apoio.Eixo)
+            x /= n;
+        giros.push_back(apoio);
+    }
+}
+
+std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const {
+    std::vector<GiroPreso> giros;
+    std::vector<int> presas;
+    GirosDoGrupo(g, giros, presas);
+    std::vector<ModoLivre> apoios;
+    for (const GiroPreso& giro : giros) {
+        const int e = giro.No * 6 + giro.Base;
+        apoios.push_back({{e, e + 1, e + 2}, {giro.Eixo[0], giro.Eixo[1], giro.Eixo[2]}});
+    }
+    for (int e : presas)
+        apoios.push_back({{e}, {1.0}});
+    return apoios;
+}
+
+void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
+                                        const std::function<double(int)>& diagonal) const {
+    // A support's stiffness: far above the node's own turns' (or translations'), as the band's
+    // unit diagonal is above everything a held row keeps.
+    for (const GiroPreso& g : girosLivresLinear_) {
+        const int e = g.No * 6 + g.Base;
+        double escala = 0.0;
+        for (int k = 0; k < 3; ++k)
+            escala = std::max(escala, std::fabs(diagonal(e + k)));
+        const double k = 1e8 * std::max(escala, 1.0);
+        for (int i = 0; i < 3; ++i)
+            for (int j = i; j < 3; ++j)
+                if (const double v = k * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
+    }
 }
 
 bool TSolucaoLinear::ResolverDeNovo(std::vector<double>& f) {
@@ -789,7 +961,8 @@ std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<Mola
 
 bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                                       const std::vector<GrupoLivre>& livres,
-                                      const std::vector<std::vector<int>>& pivos) {
+                                      const std::vector<std::vector<int>>& pivos,
+                                      const std::vector<char>& carregados) {
     // A direction without stiffness that a load moves has no answer, so the run ends. An
     // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
     // move: it is named and the run goes on. Unloaded rotations that no bar reaches (at nodes
@@ -817,7 +990,7 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     };
     for (const auto& p : nulos) {
         const int c = p.Equacao % ndf;
-        if (!p.ComCarga && p.ComRigidez) continue; // named by its group
+        if (p.ComRigidez) continue; // named by its group
         if (c >= 3 && !p.ComCarga && !p.ComRigidez) continue;
         carregado |= p.ComCarga;
         deslocado |= p.Deslocamento > 0.0;
@@ -825,15 +998,35 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
     }
     std::vector<int> posicao;
     for (std::size_t k = 0; k < livres.size(); ++k) {
+        const bool comCarga = k < carregados.size() && carregados[k];
+        carregado |= comCarga;
         const std::vector<int> barras = BarrasQueTorcem(livres[k]);
         if (barras.empty()) {
-            if (k < pivos.size() && !pivos[k].empty()) {
+            if (const int e = OndeDesliza(livres[k]); e >= 0) {
+                // A node pulled across bars that do not bend: where it moves most.
+                linhaNo(e, comCarga, 0.0);
+            } else if (k < pivos.size() && !pivos[k].empty()) {
                 for (int e : pivos[k])
-                    linhaNo(e, false, 0.0);
+                    linhaNo(e, comCarga, 0.0);
             } else {
                 if (posicao.empty()) posicao = PosicoesNaBanda();
-                for (int e : PivosDoGrupo(livres[k], posicao))
-                    linhaNo(e, false, 0.0);
+                // Each direction named loaded only where a load does work along its own motion,
+                // as the band names it (the loads before the supports, when kept).
+                std::vector<ModoLivre> movimentos;
+                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos);
+                const int ns = Colunas();
+                std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
+                for (std::size_t i = 0; i < rhsAntesContorno_.size(); ++i)
+                    normas[i % ns] += rhsAntesContorno_[i] * rhsAntesContorno_[i];
+                for (double& v : normas)
+                    v = std::sqrt(v);
+                for (std::size_t p = 0; p < pivosGrupo.size(); ++p) {
+                    bool movida = comCarga;
+                    if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
+                        movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
+                                                normas);
+                    linhaNo(pivosGrupo[p], movida, 0.0);
+                }
             }
             deGrupo = true;
             continue;
@@ -846,13 +1039,16 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
         }
         if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
         const bool uma = barras.size() == 1;
-        std::string texto = "Aviso: estrutura instável (mecanismo): ";
-        texto += uma ? "a barra " + lista +
-                           " não tem rigidez à torção (giro em torno do seu eixo x local); nenhuma carga a faz girar"
+        std::string texto = comCarga ? "Estrutura instável (mecanismo): " : "Aviso: estrutura instável (mecanismo): ";
+        texto += uma ? "a barra " + lista + " não tem rigidez à torção (giro em torno do seu eixo x local)"
                      : "as barras " + lista +
-                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma); nenhuma carga "
-                           "as faz girar";
-        torcoes.push_back({barras.front(), texto + ", e os resultados são válidos."});
+                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma)";
+        if (comCarga)
+            texto += uma ? ", e há carga que a faz girar." : ", e há carga que as faz girar.";
+        else
+            texto += uma ? "; nenhuma carga a faz girar, e os resultados são válidos."
+                         : "; nenhuma carga as faz girar, e os resultados são válidos.";
+        torcoes.push_back({barras.front(), texto});
     }
     // A group's directions take their places among the others in the band's order.
     if (deGrupo && porNo.size() > 1) {
@@ -903,7 +1099,8 @@ std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
 
 std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
     // A twist moves no node along: every translation of the group is round-off against what its
-    // turns move at the model's size.
+    // turns move at the model's size, or what they move a node the rounding of the coordinates
+    // put off the line (twice the millimetre, as the free motions judge it).
     const int ndf = d_.ndf;
     if (ndf != 6) return {};
     double giro = 0.0, translacao = 0.0;
@@ -917,7 +1114,7 @@ std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
         const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
         if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
     }
-    if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(std::sqrt(tamanho2), d_.Limites.Milimetro))
+    if (!(giro > 0.0) || translacao > giro * std::max(1e-6 * std::sqrt(tamanho2), 2.0 * d_.Limites.Milimetro))
         return {};
     // Each motion's turns, and the largest of them.
     std::vector<std::unordered_map<int, double>> giros(g.Base.size());

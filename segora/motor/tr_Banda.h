@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace segora {
@@ -140,12 +141,14 @@ private:
     bool Parar() const { return terminar_ && terminar_(); }
     bool Falha(const std::string& texto);
     // Warnings for the equations eliminated without stiffness (linear analysis); false, with
-    // its message, when one of them carries load. The unloaded free motions that move bars are
-    // named by `livres`, each group once, not by `nulos`: a twist by its bars, anything else by
-    // node and direction where the band meets it (`pivos`, per group, in the band's order; found
-    // here when not given). `nulos` are named in the order given.
+    // its message, when one of them carries load. The free motions that move bars are named by
+    // `livres`, each group once, not by `nulos`: a twist by its bars and their own axis,
+    // anything else by node and direction where the band meets it (`pivos`, per group, in the
+    // band's order; found here when not given); a group that `carregados` marks is moved by a
+    // load, and ends the run. `nulos` are named in the order given.
     bool AvisarPivosNulos(const std::vector<PivoNulo>& nulos, const std::vector<GrupoLivre>& livres = {},
-                          const std::vector<std::vector<int>>& pivos = {});
+                          const std::vector<std::vector<int>>& pivos = {},
+                          const std::vector<char>& carregados = {});
     // The bars (1-based, ascending) that the group's motions turn about their own axis, when
     // the motions move no node along and only turn them; none otherwise.
     std::vector<int> BarrasQueTorcem(const GrupoLivre& g) const;
@@ -179,6 +182,38 @@ private:
     // resist, as that turn, its first component the largest at the line's first node, at 1 (an
     // equation not among `semRigidez`, rows already taken out).
     std::vector<ModoLivre> TorcoesSoltas(const MatrizEsparsa& k, const std::vector<int>& semRigidez) const;
+    // Rows without stiffness in the band's order, as the band names them.
+    std::vector<PivoNulo> NaOrdemDaBanda(std::vector<PivoNulo> nulos) const;
+    // A direction of the sparse factor's held equations with little stiffness (`lambda` along
+    // `modo`, equations in the solution's order): true when it turns nodes, moving none by more
+    // than the coordinates' rounding times its turn, and the rounding accounts for its
+    // stiffness: what the bars it turns about nearly their own axis would resist a kink of
+    // their line, as drawn, is at least `lambda` (a line of bars that the rounding to the
+    // millimetre kinked; its twist is free in the structure drawn).
+    bool GiroQuaseLivre(const ModoLivre& modo, double lambda) const;
+    // The same for a motion that moves nodes along, turning none, through bars that do not bend
+    // across it (axial bars, or bars hinged in bending at both ends), nearly square to each: the
+    // rounding tilts a bar by up to `tolerancia` over its length, which lets it resist such a
+    // motion by its axial stiffness times that tilt squared (`rigidez`, summed). Each node it
+    // moves, with how far and the largest tilt toward that move the rounding may give a bar
+    // there (each end off by up to half a millimetre in each coordinate where the bar's ends
+    // differ: where they are equal, the model says the bar lies along it); empty when the
+    // motion is no such.
+    struct Deslize {
+        double Translacao = 0.0, Inclinacao = 0.0;
+    };
+    std::unordered_map<int, Deslize> DeslizeQuaseLivre(const ModoLivre& modo, double tolerancia, double& rigidez) const;
+    // A group of one such motion, found nearly free: the equation of its largest move (the
+    // solution's order), where it is named and held; -1 for any other group.
+    int OndeDesliza(const GrupoLivre& g) const;
+    // Per equation (the solution's order), the translations of the nodes that only bars that do
+    // not bend across them reach: a pivot there may be such a motion.
+    std::vector<char> TranslacoesSoltas() const;
+    // The work the loads in f (ns right-hand sides, the solution's order) may do along such a
+    // turn only through the rounding: a force on a node that the turn moves by less than the
+    // rounding, a moment that the rounding tilts from the bars' axes; along such a move, a force
+    // through the tilt the rounding may give its bars toward the move; zero for any other.
+    void FolgaDoArredondamento(const ModoLivre& modo, const double* f, int ns, double* folga) const;
     bool PrepararBanda();
     Renumeracao NumeracaoDaBanda() const;
     void Permutar(bool paraNova);
@@ -194,6 +229,33 @@ private:
     // The rows the linear solution found without stiffness: in the cycles, where the geometry alone
     // gives them some, the sparse factor holds them from the start (their sign judged apart).
     std::vector<int> semRigidezLinear_;
+    // Where the linear solution held a free motion that no load moves: the node (its place in the
+    // equations' order) and the motion's turn there, or its move along where it turns nothing
+    // (`Base` 0: the node's translations). The cycles hold it as a support about or along that
+    // axis at that node would.
+    struct GiroPreso {
+        int No;
+        double Eixo[3];
+        int Base = 3;
+    };
+    std::vector<GiroPreso> girosLivresLinear_;
+    // The holds of the linear solution's free motions that no load moves, group by group.
+    void GuardarGirosLivres(const std::vector<GrupoLivre>& grupos);
+    // The holds of one group (an orthonormal basis; added to `giros` and `presas`): a motion
+    // alone about its turn where it turns most (the input's first node among those it turns
+    // alike); a group's motions combined to end, one each, at an equation of its own, taken
+    // first at nodes that the group moves along one direction only (where one motion alone
+    // moves, so that a hold takes nothing from another), then in the input's order (the same
+    // on either path), each held about its turn at that node; a motion that turns nothing there
+    // is held at that equation, as a support.
+    void GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& giros, std::vector<int>& presas) const;
+    // The same holds as loads the structure would put there: a unit moment along the turn, a unit
+    // force along the held equation.
+    std::vector<ModoLivre> ApoiosDoGrupo(const GrupoLivre& g) const;
+    std::vector<int> presasLivresLinear_; // held at the equation
+    // Adds to each such node's turns a support's stiffness about the axis, through `somar(i, j, v)`.
+    void PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
+                            const std::function<double(int)>& diagonal) const;
     std::unique_ptr<MatrizEsparsa> esparsa_;
     std::vector<double> rhsAntesContorno_; // for the band, when it has to answer
     std::vector<int> molasMinimas_;        // axial-bar models: minimum springs on each equation

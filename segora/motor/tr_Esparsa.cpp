@@ -19,6 +19,7 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <unordered_map>
 
 namespace segora {
 
@@ -300,6 +301,13 @@ double MatrizEsparsa::Valor(int i, int j) const {
     return it != fim && *it == r ? x_[it - linhas_.begin()] : 0.0;
 }
 
+void MatrizEsparsa::Somar(int i, int j, double v) {
+    const long r = std::min(i, j), c = std::max(i, j);
+    const auto inicio = linhas_.begin() + colunas_[c], fim = linhas_.begin() + colunas_[c + 1];
+    const auto it = std::lower_bound(inicio, fim, r);
+    if (it != fim && *it == r) x_[it - linhas_.begin()] += v;
+}
+
 void MatrizEsparsa::Prender(const std::vector<ModoLivre>& modos) {
     for (const ModoLivre& modo : modos) {
         if (modo.Linhas.empty() || modo.Valores.size() != modo.Linhas.size()) continue;
@@ -313,6 +321,14 @@ void MatrizEsparsa::Prender(const std::vector<ModoLivre>& modos) {
         }
         aPrender_.push_back({e, std::move(arrasto)});
     }
+}
+
+void MatrizEsparsa::Segurar(std::vector<int> equacoes) {
+    equacoes.erase(std::remove_if(equacoes.begin(), equacoes.end(), [&](int e) { return e < 0 || e >= n_; }),
+                   equacoes.end());
+    std::sort(equacoes.begin(), equacoes.end());
+    equacoes.erase(std::unique(equacoes.begin(), equacoes.end()), equacoes.end());
+    seguras_ = std::move(equacoes);
 }
 
 std::vector<int> MatrizEsparsa::EquacoesSemRigidez(double limite, bool& finita) const {
@@ -402,14 +418,19 @@ MatrizEsparsa::Fator MatrizEsparsa::Fatorar(std::vector<int>& presas, double des
     const long* px = static_cast<const long*>(L.px);
     const double* lx = static_cast<const double*>(L.x);
     const double relativo = desvio > 0.0 ? 1e4 * desvio : PivoRelativoMinimo;
+    // A turn that lost nearly all of its diagonal may be a free motion that the rounding of the
+    // coordinates stiffens a little: held too, its system judges it.
+    const bool quase = etapas_ && etapas_->QuaseLivre && ndf_ == 6;
+    const double relativoGiro = quase ? std::max(relativo, QuaseNulo) : relativo;
     for (std::size_t s = 0; s < L.nsuper; ++s) {
         const long k1 = super[s], nscol = super[s + 1] - k1, nsrow = pi[s + 1] - pi[s];
         for (long j = 0; j < nscol; ++j) {
             const int e = equacao(k1 + j);
             if (presa(e)) continue;
             const double l = lx[px[s] + j + j * nsrow], pivo = l * l;
-            if (!(pivo > PivoMinimo) || !(pivo > relativo * std::fabs(x_[diagonal_[e]])))
-                nulas.push_back(k1 + j);
+            const double r =
+                e % ndf_ >= 3 || (quase && etapas_->Translacoes && (*etapas_->Translacoes)[e]) ? relativoGiro : relativo;
+            if (!(pivo > PivoMinimo) || !(pivo > r * std::fabs(x_[diagonal_[e]]))) nulas.push_back(k1 + j);
         }
     }
     if (nulas.empty()) return Fator::Pronto;
@@ -537,6 +558,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
     gruposPresas_.clear();
     livres_.clear();
     negativos_ = 0;
+    quaseLivres_ = 0;
     const int m = static_cast<int>(presas_.size());
     if (m == 0) return true;
     // Each held equation's column of the matrix: its couplings with the others held apart.
@@ -564,11 +586,18 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
     // along that motion as the band would judge a pivot (the matrix is positive semidefinite, so
     // no work means no force anywhere). A weak spring that holds it after all makes work: its
     // drag is then solved for like any other's.
+    // An equation held as a support takes no part in the system: it stays at zero, dragging nothing.
+    const ModoLivre nenhum;
+    std::vector<char> segura(static_cast<std::size_t>(m), 0);
+    for (int k = 0; k < m; ++k)
+        segura[k] = std::binary_search(seguras_.begin(), seguras_.end(), presas_[k]);
     std::vector<const ModoLivre*> conhecido(static_cast<std::size_t>(m), nullptr);
+    for (int k = 0; k < m; ++k)
+        if (segura[k]) conhecido[k] = &nenhum;
     for (const auto& [e, arrasto] : conhecidos) {
         const bool alheio =
             std::any_of(arrasto.Linhas.begin(), arrasto.Linhas.end(), [&](int i) { return indice[i] >= 0; });
-        if (alheio || indice[e] < 0) continue;
+        if (alheio || indice[e] < 0 || segura[indice[e]]) continue;
         // The motion: 1 at e, less the drag elsewhere.
         std::vector<int> linhas{e};
         std::vector<double> u{1.0};
@@ -644,6 +673,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
     // share equations are solved together.
     std::vector<ModoLivre> modos(static_cast<std::size_t>(m));
     for (int k = 0; k < m; ++k) {
+        if (segura[k]) continue; // no motion: in no group
         const ModoLivre& a = arrasto_[k];
         double maior = 1.0;
         for (double v : a.Valores)
@@ -657,6 +687,7 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
             }
     }
     std::vector<ModoLivre> nulos;
+    std::vector<int> quase; // those of nulos found nearly free
     std::vector<double> y(static_cast<std::size_t>(n_), 0.0);
     std::vector<int> tocadas;
     for (const GrupoLivre& g : AgruparModos(modos, false)) {
@@ -670,6 +701,32 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
                     s[static_cast<std::size_t>(gp.Indices[a]) * m + gp.Indices[c]];
         AutovaloresSimetrica(q, std::move(sub), gp.Valores, gp.Vetores);
         gp.Rigido.assign(static_cast<std::size_t>(q), 1);
+        // The motion of direction p: the held equations' motions combined as the eigenvector says.
+        const auto movimento = [&](int p) {
+            tocadas.clear();
+            for (int a = 0; a < q; ++a) {
+                const double v = gp.Vetores[static_cast<std::size_t>(a) * q + p];
+                const ModoLivre& modo = modos[gp.Indices[a]];
+                for (std::size_t i = 0; i < modo.Linhas.size(); ++i) {
+                    if (y[modo.Linhas[i]] == 0.0) tocadas.push_back(modo.Linhas[i]);
+                    y[modo.Linhas[i]] += v * modo.Valores[i];
+                }
+            }
+            std::sort(tocadas.begin(), tocadas.end());
+            tocadas.erase(std::unique(tocadas.begin(), tocadas.end()), tocadas.end());
+            double maior = 0.0;
+            for (int i : tocadas)
+                maior = std::max(maior, std::fabs(y[i]));
+            ModoLivre mov;
+            for (int i : tocadas) {
+                if (std::fabs(y[i]) > 1e-13 * maior) {
+                    mov.Linhas.push_back(i);
+                    mov.Valores.push_back(y[i]);
+                }
+                y[i] = 0.0;
+            }
+            return mov;
+        };
         for (int p = 0; p < q; ++p) {
             // Against the held equations' own stiffness, as the band judges a pivot against
             // its row's diagonal.
@@ -681,37 +738,29 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
             const double lambda = gp.Valores[p];
             if (!(std::fabs(lambda) > PivoMinimo) || !(std::fabs(lambda) > PivoRelativoMinimo * escala)) {
                 gp.Rigido[p] = 0;
-                // The free motion: the held equations' motions combined as the eigenvector says.
-                tocadas.clear();
-                for (int a = 0; a < q; ++a) {
-                    const double v = gp.Vetores[static_cast<std::size_t>(a) * q + p];
-                    const ModoLivre& modo = modos[gp.Indices[a]];
-                    for (std::size_t i = 0; i < modo.Linhas.size(); ++i) {
-                        if (y[modo.Linhas[i]] == 0.0) tocadas.push_back(modo.Linhas[i]);
-                        y[modo.Linhas[i]] += v * modo.Valores[i];
-                    }
-                }
-                std::sort(tocadas.begin(), tocadas.end());
-                tocadas.erase(std::unique(tocadas.begin(), tocadas.end()), tocadas.end());
-                double maior = 0.0;
-                for (int i : tocadas)
-                    maior = std::max(maior, std::fabs(y[i]));
-                ModoLivre livre;
-                for (int i : tocadas) {
-                    if (std::fabs(y[i]) > 1e-13 * maior) {
-                        livre.Linhas.push_back(i);
-                        livre.Valores.push_back(y[i]);
-                    }
-                    y[i] = 0.0;
-                }
-                nulos.push_back(std::move(livre));
-            } else if (lambda < -1e-9 * escala) {
-                ++negativos_;
+                nulos.push_back(movimento(p));
+                continue;
             }
+            // Nearly without stiffness: free when the rounding of the coordinates accounts for
+            // what it has.
+            if (etapas_ && etapas_->QuaseLivre && std::fabs(lambda) <= QuaseNulo * escala) {
+                ModoLivre mov = movimento(p);
+                if (etapas_->QuaseLivre(mov, lambda)) {
+                    ++quaseLivres_;
+                    gp.Rigido[p] = 0;
+                    quase.push_back(static_cast<int>(nulos.size()));
+                    nulos.push_back(std::move(mov));
+                    continue;
+                }
+            }
+            if (lambda < -1e-9 * escala) ++negativos_;
         }
         gruposPresas_.push_back(std::move(gp));
     }
     livres_ = AgruparModos(nulos);
+    for (GrupoLivre& g : livres_)
+        g.QuaseLivre = std::any_of(g.Origens.begin(), g.Origens.end(),
+                                   [&](int o) { return std::find(quase.begin(), quase.end(), o) != quase.end(); });
     return true;
 }
 
@@ -778,7 +827,13 @@ MatrizEsparsa::Resultado MatrizEsparsa::Solucionar(double* f, int ns,
 
 MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas& etapas) {
     carregado_ = false;
+    gruposCarregados_.clear();
     fatoracoes_ = 0;
+    etapas_ = &etapas;
+    struct Fim {
+        const Etapas*& e;
+        ~Fim() { e = nullptr; }
+    } fim{etapas_};
     if (!cm_ || n_ == 0) return Resultado::PelaBanda;
     cholmod_common& c = cm_->c;
 
@@ -826,6 +881,7 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     conhecidos.swap(aPrender_);
     for (const auto& [e, arrasto] : conhecidos)
         presas.push_back(e);
+    presas.insert(presas.end(), seguras_.begin(), seguras_.end());
     std::sort(presas.begin(), presas.end());
     presas.erase(std::unique(presas.begin(), presas.end()), presas.end());
     presas_.clear();
@@ -856,12 +912,87 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     avancar(fatoracao);
     if (parar()) return Resultado::Interrompido;
 
-    for (const GrupoLivre& g : livres_)
-        carregado_ = carregado_ || GrupoCarregado(g, f, ns, normas);
+    gruposCarregados_.assign(livres_.size(), 0);
+    for (std::size_t g = 0; g < livres_.size(); ++g) {
+        gruposCarregados_[g] = GrupoCarregado(livres_[g], f, ns, normas, etapas.Folga);
+        carregado_ = carregado_ || gruposCarregados_[g];
+        if (!gruposCarregados_[g]) DescontarTrabalho(livres_[g], f, ns);
+    }
     return Solucionar(f, ns, [&] {
         avancar(solucao);
         return !parar();
     });
+}
+
+void MatrizEsparsa::DescontarTrabalho(const GrupoLivre& g, double* f, int ns) const {
+    // The group's motions q (orthonormal) and where the loads are taken off, t_j: the holds the
+    // structure would have, or each motion's turns as moments at its nodes (itself where it
+    // turns nothing); the loads lose the combination of the t_j that leaves no work along any q.
+    const std::size_t k = g.Base.size();
+    if (k == 0) return;
+    std::vector<ModoLivre> t = etapas_ && etapas_->Apoios ? etapas_->Apoios(g) : std::vector<ModoLivre>{};
+    if (t.size() != k) t.assign(k, {});
+    for (std::size_t j = 0; j < k; ++j) {
+        if (!t[j].Linhas.empty()) continue;
+        const ModoLivre& q = g.Base[j];
+        for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+            if (ndf_ == 6 && q.Linhas[i] % ndf_ >= 3) {
+                t[j].Linhas.push_back(q.Linhas[i]);
+                t[j].Valores.push_back(q.Valores[i]);
+            }
+        if (t[j].Linhas.empty()) t[j] = q;
+    }
+    // a(i, j) = q_i . t_j, through a dense scratch of the group's equations.
+    std::unordered_map<int, std::size_t> lugar;
+    for (const ModoLivre& q : g.Base)
+        for (int e : q.Linhas)
+            lugar.emplace(e, lugar.size());
+    std::vector<double> denso(lugar.size()), a(k * k, 0.0), w(k * ns, 0.0);
+    for (std::size_t j = 0; j < k; ++j) {
+        std::fill(denso.begin(), denso.end(), 0.0);
+        for (std::size_t i = 0; i < t[j].Linhas.size(); ++i)
+            if (const auto l = lugar.find(t[j].Linhas[i]); l != lugar.end()) denso[l->second] = t[j].Valores[i];
+        for (std::size_t i = 0; i < k; ++i)
+            for (std::size_t p = 0; p < g.Base[i].Linhas.size(); ++p)
+                a[i * k + j] += g.Base[i].Valores[p] * denso[lugar[g.Base[i].Linhas[p]]];
+    }
+    for (std::size_t i = 0; i < k; ++i)
+        for (std::size_t p = 0; p < g.Base[i].Linhas.size(); ++p) {
+            const double* fe = f + static_cast<std::size_t>(g.Base[i].Linhas[p]) * ns;
+            for (int s = 0; s < ns; ++s)
+                w[i * ns + s] += g.Base[i].Valores[p] * fe[s];
+        }
+    // a c = w by elimination with partial pivoting (a few motions at most).
+    for (std::size_t c = 0; c < k; ++c) {
+        std::size_t piv = c;
+        for (std::size_t r = c + 1; r < k; ++r)
+            if (std::fabs(a[r * k + c]) > std::fabs(a[piv * k + c])) piv = r;
+        if (!(std::fabs(a[piv * k + c]) > 0.0)) return;
+        for (std::size_t j = 0; j < k; ++j)
+            std::swap(a[c * k + j], a[piv * k + j]);
+        for (int s = 0; s < ns; ++s)
+            std::swap(w[c * ns + s], w[piv * ns + s]);
+        for (std::size_t r = c + 1; r < k; ++r) {
+            const double fator = a[r * k + c] / a[c * k + c];
+            for (std::size_t j = c; j < k; ++j)
+                a[r * k + j] -= fator * a[c * k + j];
+            for (int s = 0; s < ns; ++s)
+                w[r * ns + s] -= fator * w[c * ns + s];
+        }
+    }
+    for (std::size_t c = k; c-- > 0;)
+        for (int s = 0; s < ns; ++s) {
+            double v = w[c * ns + s];
+            for (std::size_t j = c + 1; j < k; ++j)
+                v -= a[c * k + j] * w[j * ns + s];
+            w[c * ns + s] = v / a[c * k + c];
+        }
+    for (std::size_t j = 0; j < k; ++j)
+        for (std::size_t i = 0; i < t[j].Linhas.size(); ++i) {
+            double* fe = f + static_cast<std::size_t>(t[j].Linhas[i]) * ns;
+            for (int s = 0; s < ns; ++s)
+                fe[s] -= w[j * ns + s] * t[j].Valores[i];
+        }
 }
 
 bool MatrizEsparsa::ResolverComFator(double* f, int ns) {
@@ -903,12 +1034,27 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
             normas[i % ns] += rhs_[i] * rhs_[i];
         for (double& v : normas)
             v = std::sqrt(v);
-        for (int e : semRigidez)
+        std::vector<PivoNulo> nulos;
+        bool carregada = false;
+        for (int e : semRigidez) {
+            nulos.push_back({e, false});
             for (int s = 0; s < ns; ++s) {
                 double& f = rhs_[static_cast<std::size_t>(e) * ns + s];
-                if (!(std::fabs(f) <= TrabalhoDesprezivel * normas[s])) return FimEsparsa::PelaBanda;
+                if (!(std::fabs(f) <= TrabalhoDesprezivel * normas[s])) nulos.back().ComCarga = true;
                 f = 0.0;
             }
+            carregada |= nulos.back().ComCarga;
+        }
+        // Such a row has no answer: in second order the load finds the structure unstable; in
+        // the linear analysis the run ends naming it, as the band would, without the band.
+        if (carregada && d_.EmSegundaOrdem) {
+            pivosNegativos_ = 1;
+            return FimEsparsa::Resolvido;
+        }
+        if (carregada) {
+            AvisarPivosNulos(NaOrdemDaBanda(std::move(nulos)));
+            return FimEsparsa::Parou;
+        }
     }
     // Taken out of the factorization: alone on a unit diagonal over a zero load, they get 0.
     for (int e : semRigidez) {
@@ -918,19 +1064,24 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
 
     // A twist that nothing holds has a pivot of round-off, whose sign is luck: below zero it stops
     // the factor near its end and costs a second one. Found from the bars, it is held from the
-    // start instead (the second-order cycles keep what the linear solution held).
+    // start instead.
     if (!d_.EmSegundaOrdem) {
+        k.Segurar({});
         k.Prender(TorcoesSoltas(k, semRigidez));
         semRigidezLinear_ = semRigidez;
     } else {
-        // A turn that only the geometry stiffens (a bar's end released in torsion, say) may be
-        // below zero: held from the start, its sign is judged with the held equations', and the
-        // factor does not stop on it.
-        std::vector<ModoLivre> geometricas;
+        // What the linear solution held as free motions that no load moves, and the rows it found
+        // without stiffness, the cycles hold as supports would: the geometry alone would give
+        // them a stiffness of either sign (a bent purlin's twist couples with its bending), where
+        // the structure they belong to has none, and the answer is that of the structure with
+        // them held (free, held or on a weak spring alike). A free motion is held about its own
+        // turn at the node where the linear solution held it.
+        PrenderGirosLivres([&](int i, int j, double v) { k.Somar(i, j, v); },
+                           [&](int e) { return k.Valor(e, e); });
+        std::vector<int> seguras = presasLivresLinear_;
         for (int e : semRigidezLinear_)
-            if (!std::binary_search(semRigidez.begin(), semRigidez.end(), e))
-                geometricas.push_back({{e}, {1.0}});
-        k.Prender(geometricas);
+            if (!std::binary_search(semRigidez.begin(), semRigidez.end(), e)) seguras.push_back(e);
+        k.Segurar(std::move(seguras));
     }
 
     const bool comBarra = static_cast<bool>(mensagem_) && !d_.EmSegundaOrdem;
@@ -942,8 +1093,36 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     MatrizEsparsa::Etapas etapas;
     etapas.Parar = terminar_;
     etapas.IndefinidaPelaBanda = d_.EmSegundaOrdem;
+    etapas.QuaseLivre = [this](const ModoLivre& modo, double lambda) { return GiroQuaseLivre(modo, lambda); };
+    const std::vector<char> translacoes = TranslacoesSoltas();
+    if (!translacoes.empty()) etapas.Translacoes = &translacoes;
+    etapas.Folga = [this](const ModoLivre& modo, const double* f, int colunas, double* folga) {
+        FolgaDoArredondamento(modo, f, colunas, folga);
+    };
+    etapas.Apoios = [this](const GrupoLivre& g) { return ApoiosDoGrupo(g); };
     if (comBarra) etapas.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
-    const MatrizEsparsa::Resultado r = k.Resolver(rhs_.data(), ns, etapas);
+    // The loads, should a nearly free motion call for a second solution.
+    const std::vector<double> cargas = d_.EmSegundaOrdem ? std::vector<double>{} : rhs_;
+    MatrizEsparsa::Resultado r = k.Resolver(rhs_.data(), ns, etapas);
+    // A free motion that the coordinates' rounding stiffened a little is not exactly free: what
+    // the loads do along it through the rounding would move it, and taking it out leaves the
+    // answer of no structure. Unloaded, each free motion is then held about its own turn at a
+    // node, as a support would hold it, and the structure so held solved again: the
+    // answer is that of the structure held there, as drawn. The free motions found stay named.
+    std::vector<GrupoLivre> livres;
+    std::vector<char> carregados;
+    if (r == MatrizEsparsa::Resultado::Resolvido) {
+        livres = k.Livres();
+        carregados = k.GruposCarregados();
+    }
+    if (r == MatrizEsparsa::Resultado::Resolvido && !d_.EmSegundaOrdem && k.QuaseLivres() > 0 && !k.Carregado() &&
+        k.Negativos() == 0) {
+        GuardarGirosLivres(livres);
+        PrenderGirosLivres([&](int i, int j, double v) { k.Somar(i, j, v); }, [&](int e) { return k.Valor(e, e); });
+        k.Segurar(presasLivresLinear_);
+        rhs_ = cargas;
+        r = k.Resolver(rhs_.data(), ns, etapas);
+    }
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     switch (r) {
     case MatrizEsparsa::Resultado::Resolvido:
@@ -963,28 +1142,274 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
         pivosNegativos_ = k.Negativos() + (k.Carregado() ? 1 : 0);
         return FimEsparsa::Resolvido;
     }
-    // A free motion under load ends the run with the band's messages, and so does a direction
-    // of negative stiffness (a property out of its range); the band also judges the free motions
-    // of truss models, together with their minimum springs.
-    if (k.Carregado() || k.Negativos() > 0 || (d_.ndf == 3 && !k.Livres().empty()))
-        return FimEsparsa::PelaBanda;
-    {
-        std::vector<PivoNulo> nulos;
-        for (int e : semRigidez)
-            nulos.push_back({e, false});
-        // Named in the band's order, as the band names them.
-        const int ndf = d_.ndf;
-        const bool avisa =
-            std::any_of(nulos.begin(), nulos.end(), [&](const PivoNulo& p) { return p.Equacao % ndf < 3; });
-        if (avisa && !numeradoParaBanda_) {
-            const std::vector<int> posicao = PosicoesNaBanda();
-            std::sort(nulos.begin(), nulos.end(), [&](const PivoNulo& a, const PivoNulo& b) {
-                return posicao[a.Equacao] < posicao[b.Equacao];
-            });
-        }
-        AvisarPivosNulos(nulos, k.Livres());
-    }
+    // A direction of negative stiffness (a property out of its range) ends the run with the
+    // band's messages; the band also judges the free motions of truss models, together with
+    // their minimum springs. A free motion under load ends the run here, named as the warnings
+    // name the free motions: a twist by its bars and their own axis.
+    if (k.Negativos() > 0 || (d_.ndf == 3 && !livres.empty())) return FimEsparsa::PelaBanda;
+    std::vector<PivoNulo> nulos;
+    for (int e : semRigidez)
+        nulos.push_back({e, false});
+    if (!AvisarPivosNulos(NaOrdemDaBanda(std::move(nulos)), livres, {}, carregados)) return FimEsparsa::Parou;
+    GuardarGirosLivres(livres);
     return FimEsparsa::Resolvido;
+}
+
+std::vector<PivoNulo> TSolucaoLinear::NaOrdemDaBanda(std::vector<PivoNulo> nulos) const {
+    // Only those that are named need the band's order (the rotations no bar reaches stay quiet).
+    const int ndf = d_.ndf;
+    const bool avisa = std::any_of(nulos.begin(), nulos.end(),
+                                   [&](const PivoNulo& p) { return p.ComCarga || p.Equacao % ndf < 3; });
+    if (avisa && !numeradoParaBanda_) {
+        const std::vector<int> posicao = PosicoesNaBanda();
+        std::sort(nulos.begin(), nulos.end(),
+                  [&](const PivoNulo& a, const PivoNulo& b) { return posicao[a.Equacao] < posicao[b.Equacao]; });
+    }
+    return nulos;
+}
+
+namespace {
+
+// A motion node by node: translation and turn of each node it moves (input node numbers).
+struct MovimentoNo {
+    double t[3] = {}, w[3] = {};
+};
+
+double Norma3(const double* v) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+void Vetorial3(const double* a, const double* b, double* c) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// The motion node by node. Six equations a node, `noOriginal` the input node of each place.
+std::unordered_map<int, MovimentoNo> MovimentoDosNos(const ModoLivre& modo, const std::vector<int>& noOriginal) {
+    std::unordered_map<int, MovimentoNo> nos;
+    for (std::size_t i = 0; i < modo.Linhas.size(); ++i) {
+        const int e = modo.Linhas[i], c = e % 6;
+        MovimentoNo& m = nos[noOriginal[e / 6]];
+        (c < 3 ? m.t[c] : m.w[c - 3]) = modo.Valores[i];
+    }
+    return nos;
+}
+
+// A turn of nodes that moves none of them by more than the rounding of the coordinates times
+// the turn: its nodes, and the largest turn; empty when the motion is no such turn.
+std::unordered_map<int, MovimentoNo> GiroDosNos(const ModoLivre& modo, const std::vector<int>& noOriginal,
+                                                       double tolerancia, double& giro) {
+    std::unordered_map<int, MovimentoNo> nos = MovimentoDosNos(modo, noOriginal);
+    giro = 0.0;
+    for (const auto& [no, m] : nos)
+        giro = std::max(giro, Norma3(m.w));
+    if (!(giro > 0.0)) return {};
+    for (const auto& [no, m] : nos)
+        if (!(Norma3(m.t) <= tolerancia * giro)) return {};
+    return nos;
+}
+
+} // namespace
+
+bool TSolucaoLinear::GiroQuaseLivre(const ModoLivre& modo, double lambda) const {
+    if (d_.ndf != 6 || !(d_.Limites.Milimetro > 0.0)) return false;
+    // A node rounded to the millimetre is off its place by up to 0.87 mm: a line through
+    // three such nodes is off straight by less than twice that.
+    const double tolerancia = 2.0 * d_.Limites.Milimetro;
+    double giro = 0.0;
+    const auto nos = GiroDosNos(modo, numeracao_.NoOriginal, tolerancia, giro);
+    if (nos.empty()) {
+        double rigidez = 0.0;
+        return !DeslizeQuaseLivre(modo, tolerancia, rigidez).empty() && std::fabs(lambda) <= rigidez;
+    }
+    // Each frame bar the turn twists about its own axis up to that rounding at its ends (each
+    // end's turn across the bar, w x d, no more than the rounding times the turn): what it
+    // resists is those turns across it, the most being 12 EI / L^3 |w x d|^2 of the larger of
+    // them with its larger I, both ends turned alike across it. In second order the bar's end
+    // forces add the work they do through that tilt, of either sign: twice its end moments
+    // times the tilt, and its axial force across the turn.
+    double arredondamento = 0.0;
+    for (int b = 0; b < d_.ne; ++b) {
+        const auto i = nos.find(d_.NoBarra(b, 0)), j = nos.find(d_.NoBarra(b, 1));
+        if (i == nos.end() && j == nos.end()) continue;
+        const DadosBarra db = LerDadosBarra(d_, b);
+        if (BarraAxial(db.Tipo) || !(db.L > 0.0)) continue;
+        const double d[3] = {db.Dx, db.Dy, db.Dz};
+        double fora = 0.0;
+        bool torce = true;
+        for (const auto& it : {i, j}) {
+            if (it == nos.end()) continue;
+            double cruzado[3];
+            Vetorial3(it->second.w, d, cruzado);
+            const double f = Norma3(cruzado);
+            torce = torce && f <= tolerancia * Norma3(it->second.w);
+            fora = std::max(fora, f);
+        }
+        if (!torce) continue;
+        const double L3 = db.L * db.L * db.L;
+        arredondamento += 12.0 * db.E * std::max(db.Iy, db.Iz) / L3 * fora * fora;
+        if (const double* f = db.EsforcosAnteriores)
+            arredondamento += 2.0 * (std::hypot(f[4], f[5]) + std::hypot(f[10], f[11])) * giro * fora / db.L +
+                              1.2 * std::fabs(f[6] - f[0]) / 2 / db.L * fora * fora;
+    }
+    return std::fabs(lambda) <= arredondamento;
+}
+
+void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* f, int ns, double* folga) const {
+    std::fill(folga, folga + ns, 0.0);
+    if (d_.ndf != 6 || !(d_.Limites.Milimetro > 0.0)) return;
+    const double tolerancia = 2.0 * d_.Limites.Milimetro;
+    double giro = 0.0;
+    const auto nos = GiroDosNos(modo, numeracao_.NoOriginal, tolerancia, giro);
+    if (nos.empty()) {
+        // A move along, square to its bars but for their tilt: the forces' work through the tilt
+        // the rounding may give a bar toward the move.
+        double rigidez = 0.0;
+        for (const auto& [no, d] : DeslizeQuaseLivre(modo, tolerancia, rigidez)) {
+            const double* fn = f + static_cast<std::size_t>(Equacao(no, 0)) * ns;
+            for (int c = 0; c < ns; ++c)
+                folga[c] += std::sqrt(fn[c] * fn[c] + fn[ns + c] * fn[ns + c] + fn[2 * ns + c] * fn[2 * ns + c]) *
+                            d.Translacao * d.Inclinacao;
+        }
+        return;
+    }
+    // Per node, the sine of the largest tilt of a bar's axis from the node's turn among the bars
+    // it twists up to the rounding, and the end moments across those bars' axes that their
+    // loads put on the node (the fixed-end forces, still in the end-force table), state by state.
+    std::unordered_map<int, double> inclinacao;
+    std::unordered_map<int, std::vector<double>> momentos;
+    const int nec = d_.nec;
+    for (int b = 0; b < d_.ne; ++b)
+        for (int ponta = 0; ponta < 2; ++ponta) {
+            const int no = d_.NoBarra(b, ponta);
+            const auto it = nos.find(no);
+            if (it == nos.end()) continue;
+            const DadosBarra db = LerDadosBarra(d_, b);
+            if (BarraAxial(db.Tipo) || !(db.L > 0.0)) continue;
+            const double* w = it->second.w;
+            const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
+            double cruzado[3];
+            Vetorial3(w, e, cruzado);
+            const double seno = Norma3(w) > 0.0 ? Norma3(cruzado) / Norma3(w) : 0.0;
+            if (!(seno * db.L <= tolerancia)) continue;
+            double& s = inclinacao[no];
+            s = std::max(s, seno);
+            std::vector<double>& m = momentos[no];
+            m.resize(static_cast<std::size_t>(ns), 0.0);
+            const std::size_t linha = static_cast<std::size_t>(b) * d_.GrausBarra + 6 * ponta;
+            for (int c = 0; c < nec && c < ns; ++c)
+                m[c] += seno * std::hypot(d_.EsforcosBarras[linha + 4][c], d_.EsforcosBarras[linha + 5][c]);
+        }
+    for (const auto& [no, mov] : nos) {
+        const double* fn = f + static_cast<std::size_t>(Equacao(no, 0)) * ns;
+        const double t = Norma3(mov.t), w = Norma3(mov.w);
+        const auto s = inclinacao.find(no);
+        const auto m = momentos.find(no);
+        for (int c = 0; c < ns; ++c) {
+            const double* fc = fn;
+            double forca = 0.0, momento = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                forca += fc[k * ns + c] * fc[k * ns + c];
+                momento += fc[(3 + k) * ns + c] * fc[(3 + k) * ns + c];
+            }
+            folga[c] += std::sqrt(forca) * t;
+            if (s != inclinacao.end()) folga[c] += w * (std::sqrt(momento) * s->second + m->second[c]);
+        }
+    }
+}
+
+namespace {
+// Bending released at both ends: the bar does not resist its ends moving across it.
+constexpr int SemFlexao = (1 << 4) | (1 << 5) | (1 << 10) | (1 << 11);
+} // namespace
+
+std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLivre(const ModoLivre& modo, double tolerancia,
+                                                                                   double& rigidez) const {
+    rigidez = 0.0;
+    auto nos = MovimentoDosNos(modo, numeracao_.NoOriginal);
+    // The nodes it moves; what it drags along through the rounding (a trace at the nodes
+    // beyond, held by what bends there) is no part of it. A turn of a metre's reach, as a move.
+    double maior = 0.0;
+    const double metro = 1000.0 * d_.Limites.Milimetro;
+    for (const auto& [no, m] : nos)
+        maior = std::max({maior, Norma3(m.t), Norma3(m.w) * metro});
+    for (auto it = nos.begin(); it != nos.end();) {
+        const double t = Norma3(it->second.t), w = Norma3(it->second.w) * metro;
+        if (std::max(t, w) < 1e-2 * maior) {
+            it = nos.erase(it);
+            continue;
+        }
+        if (w > 1e-6 * maior) return {};
+        ++it;
+    }
+    const auto todos = MovimentoDosNos(modo, numeracao_.NoOriginal);
+    std::unordered_map<int, Deslize> deslizes;
+    for (int b = 0; b < d_.ne; ++b) {
+        const auto i = nos.find(d_.NoBarra(b, 0)), j = nos.find(d_.NoBarra(b, 1));
+        if (i == nos.end() && j == nos.end()) continue;
+        const DadosBarra db = LerDadosBarra(d_, b);
+        if (!(db.L > 0.0)) continue;
+        if (!BarraAxial(db.Tipo) && (db.Mascara & SemFlexao) != SemFlexao) return {};
+        double delta[3];
+        const auto ti = todos.find(d_.NoBarra(b, 0)), tj = todos.find(d_.NoBarra(b, 1));
+        for (int k = 0; k < 3; ++k)
+            delta[k] = (tj != todos.end() ? tj->second.t[k] : 0.0) - (ti != todos.end() ? ti->second.t[k] : 0.0);
+        const double ao = std::fabs(delta[0] * db.Dx + delta[1] * db.Dy + delta[2] * db.Dz) / db.L;
+        const double atraves = Norma3(delta), inclinacao = tolerancia / db.L;
+        if (!(ao <= inclinacao * atraves)) return {};
+        rigidez += db.E * db.A / db.L * (inclinacao * atraves) * (inclinacao * atraves);
+        // In second order the axial force adds its string stiffness across, of either sign.
+        if (const double* f = db.EsforcosAnteriores) rigidez += std::fabs(f[6] - f[0]) / 2 / db.L * atraves * atraves;
+        for (const auto& it : {i, j}) {
+            if (it == nos.end()) continue;
+            Deslize& d = deslizes[it->first];
+            const double* t = it->second.t;
+            d.Translacao = Norma3(t);
+            // The move's direction across the bar, and what the rounding may tilt it by.
+            const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L}, diferem[3] = {db.Dx, db.Dy, db.Dz};
+            const double ao = (t[0] * e[0] + t[1] * e[1] + t[2] * e[2]) / d.Translacao;
+            double soma = 0.0;
+            for (int k = 0; k < 3; ++k)
+                if (diferem[k] != 0.0) soma += std::fabs(t[k] / d.Translacao - ao * e[k]);
+            d.Inclinacao = std::max(d.Inclinacao, d_.Limites.Milimetro * soma / db.L);
+        }
+    }
+    return deslizes;
+}
+
+int TSolucaoLinear::OndeDesliza(const GrupoLivre& g) const {
+    if (!g.QuaseLivre || g.Base.size() != 1 || d_.ndf != 6 || !(d_.Limites.Milimetro > 0.0)) return -1;
+    double rigidez = 0.0;
+    const ModoLivre& q = g.Base.front();
+    if (DeslizeQuaseLivre(q, 2.0 * d_.Limites.Milimetro, rigidez).empty()) return -1;
+    int onde = -1;
+    for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+        if (q.Linhas[i] % 6 < 3 && (onde < 0 || std::fabs(q.Valores[i]) > std::fabs(q.Valores[onde]))) onde = static_cast<int>(i);
+    return onde < 0 ? -1 : q.Linhas[onde];
+}
+
+std::vector<char> TSolucaoLinear::TranslacoesSoltas() const {
+    if (d_.ndf != 6 || !(d_.Limites.Milimetro > 0.0)) return {};
+    // A node is left out by any bar that bends across it there.
+    std::vector<char> dobra(static_cast<std::size_t>(d_.nn), 0), alcancado(dobra.size(), 0);
+    for (int b = 0; b < d_.ne; ++b) {
+        const int tipo = static_cast<int>(d_.TiposBarra[b]);
+        const bool solta = BarraAxial(tipo) || (static_cast<int>(d_.Descontinuidades[b]) & SemFlexao) == SemFlexao;
+        for (int ponta = 0; ponta < 2; ++ponta) {
+            const int no = d_.NoBarra(b, ponta);
+            alcancado[no] = 1;
+            if (!solta) dobra[no] = 1;
+        }
+    }
+    std::vector<char> r(static_cast<std::size_t>(d_.NumEquacoes), 0);
+    bool alguma = false;
+    for (int no = 0; no < d_.nn; ++no)
+        if (alcancado[no] && !dobra[no])
+            for (int c = 0; c < 3; ++c)
+                r[Equacao(no, c)] = 1, alguma = true;
+    if (!alguma) r.clear();
+    return r;
 }
 
 std::vector<ModoLivre> TSolucaoLinear::TorcoesSoltas(const MatrizEsparsa& k,
@@ -1288,6 +1713,15 @@ bool TSolucaoLinear::PrepararBanda() {
                           rhs.begin() + (static_cast<std::size_t>(nova.NovaPosicao[no]) * ndf + c) * ns);
             }
         rhsAntesContorno_ = std::move(rhs);
+        // What the linear solution found, in the new order.
+        for (int& e : semRigidezLinear_)
+            e = nova.NovaPosicao[numeracao_.NoOriginal[e / ndf]] * ndf + e % ndf;
+        std::sort(semRigidezLinear_.begin(), semRigidezLinear_.end());
+        for (GiroPreso& g : girosLivresLinear_)
+            g.No = nova.NovaPosicao[numeracao_.NoOriginal[g.No]];
+        for (int& e : presasLivresLinear_)
+            e = nova.NovaPosicao[numeracao_.NoOriginal[e / ndf]] * ndf + e % ndf;
+        std::sort(presasLivresLinear_.begin(), presasLivresLinear_.end());
         numeracao_ = std::move(nova);
         semiBanda_ = (numeracao_.Banda + 1) * ndf;
         numeradoParaBanda_ = true;

@@ -49,6 +49,9 @@ public:
     double& Diagonal(int e) { return x_[diagonal_[e]]; }
     // The stored value of entry (i, j) of the symmetric matrix; 0 where the pattern has none.
     double Valor(int i, int j) const;
+    // Adds v to entry (i, j) of the symmetric matrix, which the pattern has (two equations of
+    // one node, or of a bar's two nodes).
+    void Somar(int i, int j, double v);
     // Every stored coupling of equation e with another equation: f(outra, valor&).
     void ParaCadaAcoplamento(int e, const std::function<void(int, double&)>& f);
     // Rows (and columns) whose every entry is within `limite` of zero, ascending; false in
@@ -68,7 +71,27 @@ public:
         // negative pivots); otherwise the equation where the factor fails is held, as a null
         // pivot is, and the factor made again.
         bool IndefinidaPelaBanda = false;
+        // With 6 equations a node: a turn whose pivot kept less than QuaseNulo of its diagonal
+        // is held too, and each direction of the held equations' system with as little
+        // stiffness is asked of this: true when `lambda`, the stiffness along the motion `modo`,
+        // is no more than the coordinates' rounding gives the bars it turns, so that it is a
+        // free motion of the structure as drawn (a line of bars kinked by the rounding).
+        std::function<bool(const ModoLivre& modo, double lambda)> QuaseLivre;
+        // Translations (per equation) whose pivots are looked at alike: those of nodes that only
+        // bars without bending across them reach, which the rounding may leave nearly free.
+        const std::vector<char>* Translacoes = nullptr;
+        // The work each of the ns right-hand sides in f may do along a free motion only through
+        // the rounding of the coordinates (a force off the turn's axis by that much, a moment
+        // tilted by it, a force through a bar's tilt), into `folga`; none where not given.
+        std::function<void(const ModoLivre& modo, const double* f, int ns, double* folga)> Folga;
+        // Where the structure would hold the motions of an unloaded group, one each: what the
+        // loads do along them is taken off there (a moment along a turn at a node), so that the
+        // answer is that of the structure held so; along the motions' own turns where not given.
+        std::function<std::vector<ModoLivre>(const GrupoLivre& g)> Apoios;
     };
+    // Below this part of its diagonal, a turn's pivot is looked at as a free motion that the
+    // coordinates' rounding stiffens (Etapas::QuaseLivre).
+    static constexpr double QuaseNulo = 1e-4;
     // Factorizes (the ordering the first time) and solves in place the ns right-hand sides
     // held row-major in f (n rows of ns). The free motions found are taken out of the answer;
     // Carregado() tells whether some right-hand side moves one of them, and the answer then
@@ -83,14 +106,22 @@ public:
     // round-off against their own stiffness).
     const std::vector<GrupoLivre>& Livres() const { return livres_; }
     bool Carregado() const { return carregado_; }
+    // Per group of Livres(): some right-hand side moves it.
+    const std::vector<char>& GruposCarregados() const { return gruposCarregados_; }
     // Numeric factorizations the last Resolver made (a second one when the first stopped).
     int Fatoracoes() const { return fatoracoes_; }
+    // Free motions of the last Resolver that only the coordinates' rounding stiffened
+    // (Etapas::QuaseLivre): nearly, not exactly, free.
+    int QuaseLivres() const { return quaseLivres_; }
     int Negativos() const { return negativos_; }
     // Free motions known before factoring (a twist that nothing holds, found from the bars),
     // each with its equation to hold first at 1: the next factor holds those equations from the
     // start, as it holds a null pivot it meets, and their system judges them like any other
     // (a direction with stiffness after all is solved for there).
     void Prender(const std::vector<ModoLivre>& modos);
+    // Equations that every later factor holds at zero as a support would, apart from the held
+    // equations' system (until called again).
+    void Segurar(std::vector<int> equacoes);
 
     // Bytes of the matrix, its pattern and the factor at their largest so far.
     std::size_t Bytes() const;
@@ -124,6 +155,12 @@ private:
     // The ns right-hand sides in f solved with the factor and the held equations' system;
     // `aposColuna`, when given, is told after each column and answers false to stop.
     Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
+    // Takes out of the ns right-hand sides in f the work they do along the unloaded group g
+    // (round-off, or what the rounding of the coordinates lets a load do along a twist): where
+    // Etapas::Apoios holds them, or as moments along its motions' turns at their nodes (a mean of
+    // the structures held at each of those nodes); no hold takes a force along a direction of
+    // its own.
+    void DescontarTrabalho(const GrupoLivre& g, double* f, int ns) const;
     // b := F⁻¹ b for `colunas` dense columns of n (column-major), with the factor in use.
     bool AplicarFator(double* b, int colunas);
     // b := the held matrix's solution of b (the matrix with the held equations on a unit
@@ -152,6 +189,7 @@ private:
     // eigenvectors and eigenvalues by group, and which of those have stiffness.
     std::vector<int> presas_;
     std::vector<std::pair<int, ModoLivre>> aPrender_; // held by the next factor, with their drags (Prender)
+    std::vector<int> seguras_;                         // held at zero as supports (Segurar), ascending
     std::vector<ModoLivre> arrasto_;
     struct GrupoPresas {
         std::vector<int> Indices;    // into presas_
@@ -161,9 +199,12 @@ private:
     };
     std::vector<GrupoPresas> gruposPresas_;
     std::vector<GrupoLivre> livres_;
+    std::vector<char> gruposCarregados_;
+    const Etapas* etapas_ = nullptr; // of the Resolver running
     bool carregado_ = false;
     int negativos_ = 0;
     int fatoracoes_ = 0;
+    int quaseLivres_ = 0;
 };
 
 } // namespace segora

@@ -112,22 +112,35 @@ void TirarModos(const std::vector<GrupoLivre>& grupos, double* f, int ns) {
         }
 }
 
-bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vector<double>& normas) {
-    for (int s = 0; s < ns; ++s) {
-        // The part of the load along the group (its basis is orthonormal).
-        double parte = 0.0;
-        for (const ModoLivre& q : g.Base) {
-            double p = 0.0;
-            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
-                p += q.Valores[i] * f[static_cast<std::size_t>(q.Linhas[i]) * ns + s];
-            parte += p * p;
+bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vector<double>& normas,
+                    const std::function<void(const ModoLivre&, const double*, int, double*)>& folga) {
+    // The part of each load along the group (its basis is orthonormal), less what the allowance
+    // lets each motion take.
+    std::vector<double> parte(static_cast<std::size_t>(ns), 0.0), p(parte.size()), a(parte.size(), 0.0);
+    for (const ModoLivre& q : g.Base) {
+        std::fill(p.begin(), p.end(), 0.0);
+        for (std::size_t i = 0; i < q.Linhas.size(); ++i) {
+            const double* fi = f + static_cast<std::size_t>(q.Linhas[i]) * ns;
+            for (int s = 0; s < ns; ++s)
+                p[s] += q.Valores[i] * fi[s];
         }
-        if (!(std::sqrt(parte) <= TrabalhoDesprezivel * normas[s])) return true;
+        if (folga) folga(q, f, ns, a.data());
+        for (int s = 0; s < ns; ++s) {
+            const double alem = std::max(0.0, std::fabs(p[s]) - a[s]);
+            parte[s] += alem * alem;
+        }
     }
+    for (int s = 0; s < ns; ++s)
+        if (!(std::sqrt(parte[s]) <= TrabalhoDesprezivel * normas[s])) return true;
     return false;
 }
 
 std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao) {
+    std::vector<ModoLivre> movimentos;
+    return PivosDoGrupo(g, posicao, movimentos);
+}
+
+std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos) {
     // The group's equations from the last in the order; a dense column per motion.
     std::vector<int> linhas;
     for (const ModoLivre& q : g.Base)
@@ -148,6 +161,7 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     constexpr double Limite = 1e-8;
     std::vector<char> usado(k, 0);
     std::vector<int> pivos;
+    std::vector<std::size_t> deQual, coluna;
     for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
         std::size_t melhor = k;
         for (std::size_t j = 0; j < k; ++j)
@@ -157,6 +171,8 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
         if (melhor == k) continue;
         usado[melhor] = 1;
         pivos.push_back(linhas[i]);
+        deQual.push_back(melhor);
+        coluna.push_back(i);
         for (std::size_t j = 0; j < k; ++j) {
             if (usado[j] || c[j][i] == 0.0) continue;
             const double fator = c[j][i] / c[melhor][i];
@@ -165,6 +181,27 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
             c[j][i] = 0.0;
         }
     }
+    // Back from the last pivot: each motion 1 at its own and 0 at the others'.
+    for (std::size_t p = pivos.size(); p-- > 0;) {
+        std::vector<double>& v = c[deQual[p]];
+        const double escala = v[coluna[p]];
+        for (double& x : v)
+            x /= escala;
+        for (std::size_t o = 0; o < p; ++o) {
+            std::vector<double>& w = c[deQual[o]];
+            const double fator = w[coluna[p]];
+            if (fator == 0.0) continue;
+            for (std::size_t r = 0; r < n; ++r)
+                w[r] -= fator * v[r];
+        }
+    }
+    movimentos.assign(pivos.size(), {});
+    for (std::size_t p = 0; p < pivos.size(); ++p)
+        for (std::size_t r = 0; r < n; ++r)
+            if (c[deQual[p]][r] != 0.0) {
+                movimentos[p].Linhas.push_back(linhas[r]);
+                movimentos[p].Valores.push_back(c[deQual[p]][r]);
+            }
     return pivos;
 }
 

@@ -4,6 +4,7 @@
 // with a hold that takes no force. Motions that share equations (two twists through one node)
 // are taken out together, by an orthonormal basis of what they span: taken out one after the
 // other, the second would put back part of the first. Shared by the band and the sparse factor.
+#include <functional>
 #include <vector>
 
 namespace segora {
@@ -24,6 +25,9 @@ struct ModoLivre {
 struct GrupoLivre {
     std::vector<ModoLivre> Base;
     std::vector<int> Origens;
+    // Found nearly, not exactly, free: the rounding of the coordinates gives it what stiffness
+    // it has (set by the sparse factor).
+    bool QuaseLivre = false;
 };
 
 // Joins the motions that share an equation, directly or through others, and gives each group an
@@ -35,13 +39,17 @@ std::vector<GrupoLivre> AgruparModos(const std::vector<ModoLivre>& modos, bool b
 void TirarModos(const std::vector<GrupoLivre>& grupos, double* f, int ns);
 
 // Whether some of the ns right-hand sides in f does work along the group beyond round-off
-// against its own size (`normas`, one per right-hand side).
-bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vector<double>& normas);
+// against its own size (`normas`, one per right-hand side) and beyond what `folga`, when given,
+// allows each motion of the group's basis (per right-hand side, into its last argument).
+bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vector<double>& normas,
+                    const std::function<void(const ModoLivre&, const double*, int, double*)>& folga = {});
 
 // The equations at which an elimination in the given order meets the group's motions without
 // stiffness: the last component, in that order, of each motion of the group once they are
 // combined so that no two end alike (`posicao`: each equation's place in the order).
 std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao);
+// The same equations, and for each the group's motion combined to be 1 there and 0 at the others.
+std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos);
 
 // Eigenvalues (ascending) and unit eigenvectors of the symmetric n x n matrix a (row-major, used
 // as work space); vector k is column k of `vetores` (row-major n x n).

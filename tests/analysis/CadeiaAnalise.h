@@ -36,6 +36,20 @@ protected:
         d.Area = A, d.Iy = Iy, d.Iz = Iz, d.Ix = Ix;
         return b;
     }
+    // A frame bar with a W 200's section (cm; `iz` its weak axis, or as strong as its other).
+    CLinha* BarraW200(float x1, float y1, float z1, float x2, float y2, float z2, float iz = 330) {
+        CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
+        S_DadosDimensionamento& d = *b->Dimensionamento;
+        d.Area = 34.2f, d.Iy = 2611, d.Iz = iz, d.Ix = 7.65f;
+        return b;
+    }
+    // A truss bar (cm, kgf) of the given area.
+    CLinha* BarraDeTrelica(float x1, float y1, float z1, float x2, float y2, float z2, double area) {
+        CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(x1, y1, z1, x2, y2, z2, 3));
+        b->ModuloElasticidade = E;
+        b->Dimensionamento->Area = static_cast<float>(area);
+        return b;
+    }
     static void Vincular(CPonto* no, std::array<int, 6> codigos) {
         std::copy(codigos.begin(), codigos.end(), no->Restricoes);
     }

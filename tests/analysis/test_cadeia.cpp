@@ -1022,18 +1022,13 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         Mensagens.Limpar();
         const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
-            CLinha* b = Barra(x1, y1, z1, x2, y2, z2);
-            S_DadosDimensionamento& d = *b->Dimensionamento;
-            d.Area = 34.2f, d.Iy = 2611,
-            d.Iz = c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330, d.Ix = 7.65f;
+            CLinha* b = BarraW200(x1, y1, z1, x2, y2, z2,
+                                  c.modelo == NumNo && c.caso != TorcoesNumNo::DuasBarras ? 2611 : 330);
             if (!c.momentos) Distribuida(b, -3);
             return b;
         };
         const auto trelica = [&](float x1, float y1, float z1, float x2, float y2, float z2, double area) {
-            CLinha* b = Geo().Barras.Barra(HarnessComandos::Barra(x1, y1, z1, x2, y2, z2, 3));
-            b->ModuloElasticidade = E;
-            b->Dimensionamento->Area = static_cast<float>(area);
-            return b;
+            return BarraDeTrelica(x1, y1, z1, x2, y2, z2, area);
         };
         const TercasLivres tercas =
             c.modelo == Telhado  ? MontarTelhadoDeTrelicas(100, Geo().Nos, terca, trelica)
@@ -1094,4 +1089,219 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
             }
         EXPECT_EQ(avisos, c.torcoesLivres);
     }
+}
+
+// Lines of frame bars whose twist nothing holds, at every odd angle in plan from 1 to 179
+// degrees with the coordinates the trigonometry gives them (cm, kgf; W 200 as above): the
+// analysis reads them to the millimetre, which kinks a skew line by up to 0.8 mm, so its twist
+// is nearly, not exactly, free and a load on the line does a trace of work along it through
+// that kink. Each is solved with the twist held, its warning naming the bars and their own axis,
+// and lies within the independent solutions of the model as read (rounded to the millimetre, in
+// double) with each line's twist held about its axis at one of its nodes, every choice of nodes:
+// the rigid twists taken out of all, every component of every node between the least and the
+// largest of theirs, give or take 1e-4 of the largest value. The two-pin beam of two elements
+// (3 + 3 m) and of three (3 + 1.5 + 1.5 m) with 1,000 kgf at 3 m; the purlin over tripods
+// (TercasLivres.h) of two, three and four 6 m bars; a chain of three 6 m spans at 0, 50 and 110
+// degrees from the table's angle, each of two bars, hinged in bending where they meet on pinned
+// nodes (whose turns go with the twists): each span is held on its own, no torque passing from
+// one to the next.
+class LinhasTortas : public CadeiaAnalise {
+protected:
+    // A new model of the line (W 200 frame bars, truss legs of the area given), `q` kgf/cm down
+    // on its bars (the beam's 1,000 kgf at its node instead), and a fresh message window.
+    LinhasLivres NovaLinha(LinhaLivre tipo, double graus, int barras, float q) {
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const auto terca = [&](float x1, float y1, float z1, float x2, float y2, float z2) {
+            return BarraW200(x1, y1, z1, x2, y2, z2);
+        };
+        const auto trelica = [&](float x1, float y1, float z1, float x2, float y2, float z2, double area) {
+            return BarraDeTrelica(x1, y1, z1, x2, y2, z2, area);
+        };
+        return MontarLinhaLivre(
+            100, tipo, graus, barras, terca, trelica, [&](CLinha* b) { Distribuida(b, -q); },
+            [&](CPonto* no) { Concentrada(no, 2, -1000, 0); });
+    }
+    void Tabela(LinhaLivre tipo, int barras) {
+        for (int graus = 1; graus < 180; graus += 2) {
+            SCOPED_TRACE(testing::Message() << graus << " graus");
+            const LinhasLivres linhas = NovaLinha(tipo, graus, barras, 3);
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+            Analisar();
+            if (HasFatalFailure()) return;
+            std::vector<double> programa = DeslocamentosNos(".rDeslHip1");
+            const auto base = TorcoesRigidas(Geo().Nos, linhas, 0.1);
+            TirarTorcoes(programa, base);
+            std::vector<double> menor, maior;
+            for (std::size_t escolha = 0;; ++escolha) {
+                const std::vector<GiroPreso> giros = GirosDasLinhas(linhas, escolha, 0.1);
+                if (giros.empty()) break;
+                std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, giros, 0.1);
+                TirarTorcoes(u, base);
+                if (menor.empty()) menor = maior = u;
+                for (std::size_t i = 0; i < u.size(); ++i) {
+                    menor[i] = std::min(menor[i], u[i]);
+                    maior[i] = std::max(maior[i], u[i]);
+                }
+            }
+            double translacao = 0, rotacao = 0;
+            for (std::size_t i = 0; i < maior.size(); ++i) {
+                double& m = i % 6 < 3 ? translacao : rotacao;
+                m = std::max({m, std::fabs(menor[i]), std::fabs(maior[i])});
+            }
+            ASSERT_GT(translacao, 1e-3); // cm
+            ASSERT_GT(rotacao, 1e-5);
+            ASSERT_EQ(programa.size(), maior.size());
+            int fora = 0;
+            for (std::size_t i = 0; i < maior.size() && fora < 3; ++i) {
+                const double tolerancia = 1e-4 * (i % 6 < 3 ? translacao : rotacao);
+                if (programa[i] >= menor[i] - tolerancia && programa[i] <= maior[i] + tolerancia) continue;
+                ++fora;
+                ADD_FAILURE() << "nó " << i / 6 + 1 << ", direção " << i % 6 << ": " << programa[i] << " fora de ["
+                              << menor[i] << ", " << maior[i] << "] (tolerância " << tolerancia << ")";
+            }
+            // Named once, by the bars and their own axis, and nothing else.
+            std::vector<std::string> instavel;
+            for (const std::string& l : Mensagens.Linhas)
+                if (l.find("instável") != std::string::npos) instavel.push_back(l);
+            ASSERT_EQ(instavel.size(), 1u) << (instavel.empty() ? "" : instavel.front());
+            EXPECT_EQ(instavel.front().rfind("Aviso: estrutura instável (mecanismo): as barras ", 0), 0u)
+                << instavel.front();
+            EXPECT_NE(instavel.front().find(" não têm rigidez à torção (giro em torno do eixo x local de cada uma); "
+                                            "nenhuma carga as faz girar, e os resultados são válidos."),
+                      std::string::npos)
+                << instavel.front();
+        }
+    }
+    // Every node's six displacements (node list order) from a summary file: ".rDeslHip" and a
+    // linear combination's number, ".r2DeslHip" and a second-order copy's.
+    std::vector<double> DeslocamentosNos(const std::string& arquivo) {
+        std::string s;
+        EXPECT_TRUE(plat::LerArquivoInteiro(WorkSpace() + ArquivosAnalise::NomeBase + arquivo, s)) << arquivo;
+        std::int32_t nn = 0, ndf = 0;
+        if (s.size() >= 8) {
+            std::memcpy(&nn, s.data(), 4);
+            std::memcpy(&ndf, s.data() + 4, 4);
+        }
+        std::vector<double> u;
+        if (ndf != 6 || s.size() < 8 + 4u * nn * ndf) return u;
+        for (int i = 0; i < nn * ndf; ++i) {
+            float x;
+            std::memcpy(&x, s.data() + 8 + 4 * i, 4);
+            u.push_back(x);
+        }
+        return u;
+    }
+};
+
+TEST_F(LinhasTortas, VigaBiapoiadaDeDuasBarras) { Tabela(LinhaLivre::Viga, 2); }
+TEST_F(LinhasTortas, VigaBiapoiadaDeTresBarras) { Tabela(LinhaLivre::Viga, 3); }
+TEST_F(LinhasTortas, TercaDeDuasBarrasSobreTripes) { Tabela(LinhaLivre::Terca, 2); }
+TEST_F(LinhasTortas, TercaDeTresBarrasSobreTripes) { Tabela(LinhaLivre::Terca, 3); }
+TEST_F(LinhasTortas, TercaDeQuatroBarrasSobreTripes) { Tabela(LinhaLivre::Terca, 4); }
+TEST_F(LinhasTortas, CadeiaDeVaosRotuladosA0_50E110Graus) { Tabela(LinhaLivre::Cadeia, 2); }
+
+// The purlin over three tripods along X (W 200, 3 and 0.3 kgf/cm down) in second order: its twist
+// free or held at its first node by a support, and under 0.3 kgf/cm by a spring of 20.4
+// kgf·cm/rad (0.002 kN·m/rad) about its axis there (under 3 kgf/cm the twist's coupling with the
+// bending overcomes so weak a spring). No load moves the twist, so no variant throws its copy
+// away, and the copies have the same displacements, the twist taken out (within a part in 100
+// on the spring).
+TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
+    for (const float q : {3.0f, 0.3f}) {
+        std::vector<std::vector<double>> copias;
+        for (const char* variante : {"livre", "presa", "mola"}) {
+            if (std::string(variante) == "mola" && q > 1) continue;
+            SCOPED_TRACE(testing::Message() << q << " kgf/cm, " << variante);
+            const LinhasLivres linhas = NovaLinha(LinhaLivre::Terca, 0, 2, q);
+            CPonto* inicio = linhas.Linhas.front().front();
+            if (std::string(variante) == "presa") inicio->Restricoes[3] = 1;
+            if (std::string(variante) == "mola") inicio->Molas[3] = 20.4f;
+            Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+            v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+            v->Modelo->Opcoes.MaxCiclos = 10;
+            v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+            std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+            Analisar();
+            std::string linhasMensagens;
+            for (const std::string& l : Mensagens.Linhas)
+                linhasMensagens += plat::AnsiParaUtf8(l) + "\n";
+            EXPECT_TRUE(v->Modelo->Analisado2Ordem) << linhasMensagens;
+            EXPECT_EQ(linhasMensagens.find("descartad"), std::string::npos) << linhasMensagens;
+            std::vector<double> u = DeslocamentosNos(".r2DeslHip2");
+            TirarTorcoes(u, TorcoesRigidas(Geo().Nos, linhas));
+            copias.push_back(u);
+        }
+        for (std::size_t k = 1; k < copias.size(); ++k) {
+            ASSERT_EQ(copias[k].size(), copias[0].size());
+            double translacao = 0, rotacao = 0;
+            for (std::size_t i = 0; i < copias[0].size(); ++i)
+                (i % 6 < 3 ? translacao : rotacao) = std::max(i % 6 < 3 ? translacao : rotacao, std::fabs(copias[0][i]));
+            // The weak spring lets the twist's coupling with the bending move the purlin by a
+            // part in a thousand or so.
+            const double parte = k == 2 ? 1e-2 : 1e-4;
+            for (std::size_t i = 0; i < copias[0].size(); ++i)
+                EXPECT_NEAR(copias[k][i], copias[0][i], parte * (i % 6 < 3 ? translacao : rotacao))
+                    << q << " " << k << " nó " << i / 6 + 1 << " direção " << i % 6;
+        }
+    }
+}
+
+// A node between two 3 m bars in line that do not bend across it (truss bars, or frame bars
+// hinged in bending at both ends), the line laid at every odd angle in plan from 1 to 179
+// degrees with the coordinates the trigonometry gives them, between two pinned nodes (one the
+// top of a column, which only makes the model a frame): the rounding to the millimetre kinks
+// the line, so the node's move across it in plan is nearly, not exactly, free. 1,000 kgf along
+// the line: the run goes on with the warning, the node moves along the line by F L / (2 E A)
+// (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and not across it. The same force across the line in plan moves the free motion: refused,
+// nothing analysed.
+TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
+    const double pi = std::acos(-1.0);
+    for (const bool rotuladas : {false, true})
+        for (const bool atravessada : {false, true})
+            for (int graus = 1; graus < 180; graus += 2) {
+                SCOPED_TRACE(testing::Message() << graus << " graus" << (rotuladas ? ", barras rotuladas" : ", treliça")
+                                                << (atravessada ? ", força atravessada" : ""));
+                v->NovoModelo();
+                v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+                Mensagens.Limpar();
+                const double c = std::cos(graus * pi / 180), s = std::sin(graus * pi / 180);
+                const auto barra = [&](double a, double b) {
+                    const float x1 = float(a * c), y1 = float(a * s), x2 = float(b * c), y2 = float(b * s);
+                    if (!rotuladas) return BarraDeTrelica(x1, y1, 300, x2, y2, 300, 5);
+                    CLinha* x = Barra(x1, y1, 300, x2, y2, 300);
+                    x->Dimensionamento->Area = 5;
+                    for (int k : {4, 5, 10, 11})
+                        x->Liberacoes[k] = true;
+                    return x;
+                };
+                CLinha* b1 = barra(0, 300);
+                CLinha* b2 = barra(300, 600);
+                CLinha* pilar = Barra(0, 0, 0, 0, 0, 300);
+                std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+                std::fill_n(b1->NoInicial->Restricoes, 3, 1);
+                std::fill_n(b2->NoFinal->Restricoes, 3, 1);
+                CPonto* no = b1->NoFinal;
+                const double fx = atravessada ? -1000 * s : 1000 * c, fy = atravessada ? 1000 * c : 1000 * s;
+                Concentrada(no, 0, static_cast<float>(fx), 0);
+                Concentrada(no, 1, static_cast<float>(fy), 0);
+                Combinacao("C1", {{0, 1.0f, 1.0f}});
+                Executar({"ANAL"});
+                std::string mensagens;
+                for (const std::string& l : Mensagens.Linhas)
+                    mensagens += l + "\n";
+                if (atravessada) {
+                    EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
+                    EXPECT_NE(mensagens.find("que está carregada"), std::string::npos) << mensagens;
+                    continue;
+                }
+                ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
+                EXPECT_NE(mensagens.find("Aviso: estrutura instável (mecanismo)"), std::string::npos) << mensagens;
+                const double ux = Deslocamento(0, no, 0), uy = Deslocamento(0, no, 1), uz = Deslocamento(0, no, 2);
+                const double ao = 1000.0 * 300 / (2 * E * 5.0);
+                EXPECT_NEAR(ux * c + uy * s, ao, 1e-4 * ao) << mensagens;
+                EXPECT_NEAR(-ux * s + uy * c, 0.0, 1e-4 * ao) << mensagens;
+                EXPECT_NEAR(uz, 0.0, 1e-4 * ao) << mensagens;
+            }
 }

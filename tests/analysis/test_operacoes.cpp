@@ -214,21 +214,26 @@ TEST_F(OperacoesTeste, LayerDaBarraSoNumaPosicaoDaLista) {
 }
 
 // Writes a caller asks for with an index, Id or value the operation does not take: each
-// answers 0, changes nothing of the model or the unit codes and writes its one line (a load
-// refused as the load command refuses it, that command's words); the same writes with values
-// it takes answer 1 and change the model. Each row on a fresh model: the portal, a third bar of
-// type Grelha along Y, layers "Vigas" (bar 1 on it) and "Pilares", a group and a composite beam
-// (bar 1, with design forces).
+// answers 0, changes nothing of the model or the unit codes and writes its one line: the
+// position outside its list the bare line, a value the editor's own forms or rules refuse the
+// line with the reason (a load refused as the load command refuses it, that command's words);
+// the same writes with values they take answer 1 and change the model. Each row on a fresh
+// model: the portal, a third bar of type Grelha along Y, layers "Vigas" (bar 1 on it) and
+// "Pilares", a group, a composite beam (bar 1, with design forces), a second load state "E2"
+// with the user's load of -5, the self-weight generated in its own state "PP" (a load of -0.5
+// on bar 1) and a state "Ação".
 TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Caso {
         const char* nome;
         int indice, codigo;
-        std::vector<float> reais;        // the buffer as float32 ...
+        std::vector<float> reais;           // the buffer as float32 ...
         std::vector<std::int32_t> inteiros; // ... or int32 ...
-        std::string texto;               // ... or a text
+        std::string texto;                  // ... or a text ...
         int resposta;
-        const char* mensagem = nullptr; // the line written; null: the operation's own line
+        const char* motivo = nullptr;   // the reason after "**Operação <code> recusada: "
+        const char* mensagem = nullptr; // else the whole line; both null: the operation's own line
+        std::vector<double> duplos = {}; // ... or float64
     };
     constexpr std::int32_t grupo = 4242;
     const auto preparar = [&] {
@@ -245,64 +250,198 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         viga.Dados->MySd = 12;
         Geo().Barras.Barra(1)->IdVigaMista = 5;
         M().SetCasasDecimais(2);
+        ASSERT_EQ(Cargas().AdicionarEstado("E2"), 1);
+        Cargas().Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, Geo().Barras.Barra(0));
+        ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
+        Cargas().Distribuidas.AdicionarForca(-0.5, 0, EIXO_GRAVIDADE, 1, 2, Geo().Barras.Barra(1));
+        ASSERT_EQ(Cargas().AdicionarEstado("Ação"), 3);
         Mensagens.Limpar();
     };
+    const char* travado = "O estado \"PP\" está travado: suas cargas são geradas pelo programa.";
+    const char* ComControle = "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle.";
     preparar();
     const std::vector<Caso> casos = {
         {"viga mista de id que nenhuma tem", 99, OP_CALCULAR_VIGA_MISTA, {}, {}, "", 0},
         {"layer na posição do número de layers", 1, OP_BARRA_LAYER, {}, {3}, "", 0},
         {"layer -1", 1, OP_BARRA_LAYER, {}, {-1}, "", 0},
         {"layer da lista", 1, OP_BARRA_LAYER, {}, {2}, "", 1},
-        {"tipo 6", 0, OP_BARRA_TIPO, {6.0f}, {}, "", 0},
-        {"tipo 11", 0, OP_BARRA_TIPO, {11.0f}, {}, "", 0},
+        {"tipo 6", 0, OP_BARRA_TIPO, {6.0f}, {}, "", 0, "o tipo de barra 6 não existe"},
+        {"tipo 11", 0, OP_BARRA_TIPO, {11.0f}, {}, "", 0, "o tipo de barra 11 não existe"},
         {"tipo 2", 0, OP_BARRA_TIPO, {2.0f}, {}, "", 1},
         {"grupo que não existe", 0, OP_BARRA_GRUPO, {}, {grupo + 100}, "", 0},
         {"grupo que existe", 0, OP_BARRA_GRUPO, {}, {grupo}, "", 1},
-        {"área que não é número", 0, OP_BARRA_AREA, {nan}, {}, "", 0},
-        {"E infinito entre as nove", 0, OP_BARRA_PROPRIEDADES, {12, inf, 3, 4, 5, 0.3f, 8e5f, 0, 0}, {}, "", 0},
-        {"coordenada que não é número", 1, OP_NO_COORDENADAS, {nan, 0, 0}, {}, "", 0},
-        {"recalque infinito", 0, OP_NO_RECALQUES, {0, 0, -inf, 0, 0, 0}, {}, "", 0},
-        {"força que não é número", 0, OP_CARGA_FORCAS, {0, nan, 0}, {}, "", 0},
-        {"unidade de comprimento 7", 0, OP_UNIDADES, {}, {7, UNID_KN}, "", 0},
-        {"unidade de força 300", 0, OP_UNIDADES, {}, {UNID_M, 300}, "", 0},
+        {"área que não é número", 0, OP_BARRA_AREA, {nan}, {}, "", 0, "o valor não é um número finito"},
+        {"E infinito entre as nove", 0, OP_BARRA_PROPRIEDADES, {12, inf, 3, 4, 5, 0.3f, 8e5f, 0, 0}, {}, "", 0,
+         "o valor não é um número finito"},
+        {"coordenada que não é número", 1, OP_NO_COORDENADAS, {nan, 0, 0}, {}, "", 0, "o valor não é um número finito"},
+        {"recalque infinito", 0, OP_NO_RECALQUES, {0, 0, -inf, 0, 0, 0}, {}, "", 0, "o valor não é um número finito"},
+        {"força que não é número", 0, OP_CARGA_FORCAS, {0, nan, 0}, {}, "", 0, "o valor não é um número finito"},
+        {"unidade de comprimento 7", 0, OP_UNIDADES, {}, {7, UNID_KN}, "", 0, "a unidade de comprimento 7 não existe"},
+        {"unidade de força 300", 0, OP_UNIDADES, {}, {UNID_M, 300}, "", 0, "a unidade de força 300 não existe"},
         {"unidades m e kN", 0, OP_UNIDADES, {}, {UNID_M, UNID_KN}, "", 1},
-        {"9 casas decimais", 0, OP_CASAS_DECIMAIS, {}, {9}, "", 0},
-        {"-1 casa decimal", 0, OP_CASAS_DECIMAIS, {}, {-1}, "", 0},
+        {"9 casas decimais", 0, OP_CASAS_DECIMAIS, {}, {9}, "", 0, "as casas decimais do relatório vão de 0 a 4"},
+        {"-1 casa decimal", 0, OP_CASAS_DECIMAIS, {}, {-1}, "", 0, "as casas decimais do relatório vão de 0 a 4"},
         {"4 casas decimais", 0, OP_CASAS_DECIMAIS, {}, {4}, "", 1},
-        {"eixo 4 de uma força", 0, OP_DISTRIBUIDA_EIXO, {}, {4}, "", 0},
-        {"eixo de momento numa força", 0, OP_DISTRIBUIDA_EIXO, {}, {EIXO_MOMENTO_TORSOR}, "", 0},
+        {"eixo 4 de uma força", 0, OP_DISTRIBUIDA_EIXO, {}, {4}, "", 0, "o eixo 4 não serve a esta carga distribuída"},
+        {"eixo de momento numa força", 0, OP_DISTRIBUIDA_EIXO, {}, {EIXO_MOMENTO_TORSOR}, "", 0,
+         "o eixo 0 não serve a esta carga distribuída"},
         {"eixo Y local de uma força", 0, OP_DISTRIBUIDA_EIXO, {}, {EIXO_LOCAL_Y}, "", 1},
-        {"forma 9", 0, OP_DISTRIBUIDA_DADOS, {0, EIXO_GLOBAL_Z, -2, -2, 9, 0}, {}, "", 0},
-        {"força nova de eixo 1", 0, OP_DISTRIBUIDA_ADICIONAR, {1, 1, -2, -2, 1, 0}, {}, "", 0},
+        {"forma 9", 0, OP_DISTRIBUIDA_DADOS, {0, EIXO_GLOBAL_Z, -2, -2, 9, 0}, {}, "", 0,
+         "a forma 9 não serve a esta carga distribuída"},
+        {"carga de valor zero", 0, OP_DISTRIBUIDA_DADOS, {0, EIXO_GLOBAL_Z, 0, 0, 1, 0}, {}, "", 0,
+         "uma carga distribuída de valor zero não é carga"},
+        {"carga trapezoidal que acaba em zero", 0, OP_DISTRIBUIDA_DADOS, {0, EIXO_GLOBAL_Z, -2, 0, 4, 0}, {}, "", 0,
+         "uma carga distribuída de valor zero não é carga"},
+        {"carga trapezoidal de -2 a -3", 0, OP_DISTRIBUIDA_DADOS, {0, EIXO_GLOBAL_Z, -2, -3, 4, 0}, {}, "", 1},
+        {"força nova de eixo 1", 0, OP_DISTRIBUIDA_ADICIONAR, {1, 1, -2, -2, 1, 0}, {}, "", 0,
+         "o eixo 1 não serve a esta carga distribuída"},
         {"força nova em X numa grelha", 0, OP_DISTRIBUIDA_ADICIONAR, {2, EIXO_GLOBAL_X, -2, -2, 1, 0}, {}, "", 0,
+         nullptr,
          "Não foi possível adicionar carga na barra 3, não é permitido adicionar carga distribuida em barras do "
          "tipo Grelha fora do eixo Z no sistema Global."},
         {"força nova em X ao longo da barra", 0, OP_DISTRIBUIDA_ADICIONAR, {1, EIXO_GLOBAL_X, -2, -2, 1, 0}, {}, "",
-         0, "Não foi possível adicionar carga na barra 2"},
+         0, nullptr, "Não foi possível adicionar carga na barra 2"},
         {"força nova em Z numa grelha", 0, OP_DISTRIBUIDA_ADICIONAR, {2, EIXO_GLOBAL_Z, -2, -2, 1, 0}, {}, "", 1},
-        {"layer com o nome de outro", 2, OP_LAYER_NOME, {}, {}, "VIGAS", 0},
-        {"layer 0 renomeado", 0, OP_LAYER_NOME, {}, {}, "Base", 0},
+        // Layer names, as the layer editor takes them.
+        {"layer com o nome de outro", 2, OP_LAYER_NOME, {}, {}, "VIGAS", 0,
+         "O nome de layer \"VIGAS\" já foi utilizado nesta estrutura."},
+        {"layer 0 renomeado", 0, OP_LAYER_NOME, {}, {}, "Base", 0, "O layer \"0\" não pode ser renomeado."},
+        {"layer sem nome", 2, OP_LAYER_NOME, {}, {}, "", 0, "O layer precisa de um nome."},
+        {"layer só de brancos", 2, OP_LAYER_NOME, {}, {}, "   ", 0, "O layer precisa de um nome."},
+        {"layer novo sem nome", 0, OP_LAYER_OBTER, {}, {}, "", 0, "O layer precisa de um nome."},
+        {"layer com tabulação", 2, OP_LAYER_NOME, {}, {}, "Co\tlunas", 0, ComControle},
+        {"layer novo com quebra de linha", 0, OP_LAYER_OBTER, {}, {}, "Lajes\r\n", 0, ComControle},
         {"layer com um nome novo", 2, OP_LAYER_NOME, {}, {}, "Colunas", 1},
+        {"cor de 25 bits", 1, OP_LAYER_COR, {}, {0x1000000}, "", 0, "a cor 1000000 não é uma cor RGB (0 a ffffff)"},
+        {"cor -1", 1, OP_LAYER_COR, {}, {-1}, "", 0, "a cor ffffffff não é uma cor RGB (0 a ffffff)"},
+        {"cor magenta", 1, OP_LAYER_COR, {}, {0xFF00FF}, "", 1},
+        {"tipo de linha 99", 1, OP_LAYER_TIPO_LINHA, {}, {99}, "", 0, "o tipo de linha 99 não existe (0 a 4)"},
+        {"tipo de linha 5", 1, OP_LAYER_TIPO_LINHA, {}, {5}, "", 0, "o tipo de linha 5 não existe (0 a 4)"},
+        {"tipo de linha 4", 1, OP_LAYER_TIPO_LINHA, {}, {4}, "", 1},
+        {"preenchimento 1", 1, OP_LAYER_PREENCHIMENTO, {}, {1}, "", 0, "o preenchimento 1 não existe"},
+        {"preenchimento 8", 1, OP_LAYER_PREENCHIMENTO, {}, {8}, "", 0, "o preenchimento 8 não existe"},
+        {"preenchimento 7", 1, OP_LAYER_PREENCHIMENTO, {}, {7}, "", 1},
+        // Load-state names: the self-weight generation rewrites every load of the state of its
+        // name, so no state takes the name of another, of a generated state or none.
+        {"estado renomeado PP", 1, OP_NOME_ESTADO, {}, {}, "PP", 0, "Já existe o estado de ações \"PP\"."},
+        {"estado renomeado pp", 1, OP_NOME_ESTADO, {}, {}, "pp", 0, "Já existe o estado de ações \"PP\"."},
+        {"estado renomeado PP pela posição", 1, OP_ESTADO_OBTER, {}, {}, "PP", 0,
+         "Já existe o estado de ações \"PP\"."},
+        {"estado renomeado como o primeiro", 1, OP_NOME_ESTADO, {}, {}, "estado1", 0,
+         "Já existe o estado de ações \"Estado1\"."},
+        {"estado renomeado AÇÃO", 1, OP_NOME_ESTADO, {}, {}, "AÇÃO", 0, "Já existe o estado de ações \"Ação\"."},
+        {"estado sem nome", 1, OP_NOME_ESTADO, {}, {}, "", 0, "O estado de ações precisa de um nome."},
+        {"estado novo sem nome", -1, OP_ESTADO_OBTER, {}, {}, "", 0, "O estado de ações precisa de um nome."},
+        // The analysis writes the names one to a line: a break would shift every later name.
+        {"estado com quebra de linha", 1, OP_NOME_ESTADO, {}, {}, "E2\r\nVento", 0, ComControle},
+        {"estado novo com quebra de linha", -1, OP_ESTADO_OBTER, {}, {}, "Vento\n", 0, ComControle},
+        {"peso próprio com tabulação", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "P\tP", 0,
+         ComControle},
+        {"peso próprio renomeado", 2, OP_NOME_ESTADO, {}, {}, "Permanente", 0,
+         "O estado \"PP\" é gerado pelo programa e não pode ser renomeado."},
+        {"estado renomeado como uma etapa da viga mista", 1, OP_NOME_ESTADO, {}, {}, "SC Antes Cura", 0,
+         "O nome \"SC Antes Cura\" é reservado a um estado que o programa gera."},
+        {"estado renomeado com outra caixa", 1, OP_NOME_ESTADO, {}, {}, "e2", 1},
+        {"estado renomeado Vento", 1, OP_ESTADO_OBTER, {}, {}, "Vento", 1},
+        {"peso próprio com o nome de E2", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "E2", 0,
+         "Já existe o estado de ações \"E2\"."},
+        {"peso próprio com o nome de Estado1", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "estado1", 0,
+         "Já existe o estado de ações \"Estado1\"."},
+        {"peso próprio sem nome", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "", 0,
+         "Nome inválido para o estado de peso próprio!"},
+        {"peso próprio de uma letra", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "P", 0,
+         "Nome inválido para o estado de peso próprio!"},
+        {"peso próprio renomeado Peso", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "Peso", 1},
+        // The loads of the self-weight state are the program's: none goes in or out, and the
+        // state stays.
+        {"carga de E2 para o peso próprio", 1, OP_DISTRIBUIDA_ESTADO, {}, {2}, "", 0, travado},
+        {"carga do peso próprio para E2", 2, OP_DISTRIBUIDA_ESTADO, {}, {1}, "", 0, travado},
+        {"carga de E2 para Estado1", 1, OP_DISTRIBUIDA_ESTADO, {}, {0}, "", 1},
+        {"cargas de E2 e do peso próprio trocadas", 1, OP_ESTADO_TROCAR_CARGAS, {}, {2}, "", 0, travado},
+        {"cargas de Estado1 e E2 trocadas", 0, OP_ESTADO_TROCAR_CARGAS, {}, {1}, "", 1},
+        {"peso próprio excluído", 2, OP_ESTADO_EXCLUIR, {}, {}, "", 0, travado},
+        {"concentrada nova no peso próprio", 2, OP_CARGA_ADICIONAR, {0, 0, -5, 0, 0, 0}, {}, "", 0, travado},
+        {"distribuída nova no peso próprio", 0, OP_DISTRIBUIDA_ADICIONAR, {0, EIXO_GLOBAL_Z, -2, -2, 1, 2}, {}, "", 0,
+         travado},
+        {"eixo de uma carga do peso próprio", 2, OP_DISTRIBUIDA_EIXO, {}, {EIXO_GLOBAL_Z}, "", 0, travado},
+        {"valores de uma carga do peso próprio", 2, OP_DISTRIBUIDA_DADOS, {1, EIXO_GRAVIDADE, -9, 0, 1, 2}, {}, "", 0,
+         travado},
+        // Bar values, as the properties forms take them.
+        {"área 0", 0, OP_BARRA_AREA, {0.0f}, {}, "", 0, "Propriedades (A deve ser maior que zero)"},
+        {"área -1", 0, OP_BARRA_AREA, {-1.0f}, {}, "", 0, "Propriedades (A deve ser maior que zero)"},
+        {"E 0", 0, OP_BARRA_ELASTICIDADE, {0.0f}, {}, "", 0, "Propriedades (E deve ser maior que zero)"},
+        {"Ix -1", 0, OP_BARRA_IX, {-1.0f}, {}, "", 0, "Propriedades (Ix deve ser maior que zero)"},
+        {"Iy 0", 0, OP_BARRA_IY, {0.0f}, {}, "", 0, "Propriedades (Iy deve ser maior que zero)"},
+        {"Iz -3", 0, OP_BARRA_IZ, {-3.0f}, {}, "", 0, "Propriedades (Iz deve ser maior que zero)"},
+        {"G 0", 0, OP_BARRA_CISALHAMENTO, {0.0f}, {}, "", 0, "Propriedades (G deve ser maior que zero)"},
+        {"área 12.5", 0, OP_BARRA_AREA, {12.5f}, {}, "", 1},
+        {"área 0 entre as nove", 0, OP_BARRA_PROPRIEDADES, {0, 2.1e6f, 3, 4, 5, 0.3f, 8e5f, 0, 0}, {}, "", 0,
+         "Propriedades (A deve ser maior que zero)"},
+        {"chave de temperatura 7 entre as nove", 0, OP_BARRA_PROPRIEDADES, {12, 2.1e6f, 3, 4, 5, 0.3f, 8e5f, 7, 0}, {},
+         "", 0, "a chave de temperatura da barra é 0 (desligada) ou 1 (ligada), não 7"},
+        {"as nove aceitas", 0, OP_BARRA_PROPRIEDADES, {12, 2.1e6f, 3, 4, 5, 0.3f, 8e5f, 1, 20}, {}, "", 1},
+        {"semirrigidez -1", 0, OP_BARRA_SEMIRRIGIDEZ, {-1.0f, 0.5f}, {}, "", 0,
+         "O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido)."},
+        {"semirrigidez 5", 0, OP_BARRA_SEMIRRIGIDEZ, {0.5f, 5.0f}, {}, "", 0,
+         "O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido)."},
+        {"semirrigidez 0 e 1", 0, OP_BARRA_SEMIRRIGIDEZ, {0.0f, 1.0f}, {}, "", 1},
+        {"Dx liberado numa grelha", 2, OP_BARRA_LIBERACOES, {}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "", 0,
+         "a barra do tipo Grelha não libera a direção Dx"},
+        {"Rx liberado numa grelha", 2, OP_BARRA_LIBERACOES, {}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "", 1},
+        {"viga mista de id 0", 0, OP_VIGA_MISTA_BARRA, {}, {0}, "", 0,
+         "as vigas mistas são numeradas a partir de 1 (-1: nenhuma)"},
+        {"viga mista de id 1", 0, OP_VIGA_MISTA_BARRA, {}, {1}, "", 1},
+        // Node values, as the supports form and the rigid-diaphragm commands give them.
+        {"vínculo 5", 0, OP_NO_VINCULOS, {5, 0, 0, 0, 0, 0}, {}, "", 0,
+         "o código de vínculo é 0 (livre) ou 1 (preso), não 5"},
+        {"vínculo -1", 0, OP_NO_VINCULOS, {0, 0, 0, 0, 0, -1}, {}, "", 0,
+         "o código de vínculo é 0 (livre) ou 1 (preso), não -1"},
+        {"vínculo livre de mola negativa", 0, OP_NO_VINCULOS, {0, -0.5f, 0, 0, 0, 0}, {}, "", 0,
+         "A rigidez da mola não pode ser negativa."},
+        {"vínculos presos", 0, OP_NO_VINCULOS, {1, 1, 1.9f, 0, 0, 0.5f}, {}, "", 1},
+        {"mola negativa", 1, OP_NO_MOLAS, {0, 0, -100, 0, 0, 0}, {}, "", 0, "A rigidez da mola não pode ser negativa."},
+        {"mola de 100", 1, OP_NO_MOLAS, {0, 0, 100, 0, 0, 0}, {}, "", 1},
+        {"marca de diafragma 7", 1, OP_NO_DIAFRAGMA, {7.0f}, {}, "", 0,
+         "a marca de diafragma rígido é 0 ou 1 (nó central), não 7"},
+        {"marca de diafragma 1", 1, OP_NO_DIAFRAGMA, {1.0f}, {}, "", 1},
+        // Model-wide values.
+        {"pressão dinâmica negativa", 0, OP_PRESSAO_DINAMICA, {-0.5f}, {}, "", 0,
+         "a pressão dinâmica do vento não pode ser negativa"},
+        {"pressão dinâmica de 1.06", 0, OP_PRESSAO_DINAMICA, {1.06f}, {}, "", 1},
+        {"ângulo de combinada de 40 graus", 0, OP_ANGULO_FOLGA_COMBINADAS, {}, {}, "", 0,
+         "No item 'Ângulo Combinada' o valor máximo é de 35°", nullptr, {40.0}},
+        {"ângulo de combinada de 35 graus", 0, OP_ANGULO_FOLGA_COMBINADAS, {}, {}, "", 1, nullptr, nullptr, {35.0}},
+        // Requests that name nothing to do.
+        {"página 9", 0, OP_PAGINA, {}, {9}, "", 0, "a página 9 não existe (0 a 6)"},
+        {"página -1", 0, OP_PAGINA, {}, {-1}, "", 0, "a página -1 não existe (0 a 6)"},
+        {"comando vazio", 0, OP_EXECUTAR_COMANDO, {}, {}, "", 0, "nenhum comando foi dado"},
+        {"comando de brancos", 0, OP_EXECUTAR_COMANDO, {}, {}, "   ", 0, "nenhum comando foi dado"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         preparar();
         const std::string antes = v->DadosInstantaneo();
+        const float angulo = M().Opcoes.AnguloFolgaCombinadas; // kept beside the snapshot
         std::vector<unsigned char> buffer(std::max<std::size_t>(64, caso.texto.size() + 1), 0);
         if (!caso.reais.empty()) std::memcpy(buffer.data(), caso.reais.data(), caso.reais.size() * 4);
         if (!caso.inteiros.empty()) std::memcpy(buffer.data(), caso.inteiros.data(), caso.inteiros.size() * 4);
+        if (!caso.duplos.empty()) std::memcpy(buffer.data(), caso.duplos.data(), caso.duplos.size() * 8);
         if (!caso.texto.empty()) std::memcpy(buffer.data(), caso.texto.c_str(), caso.texto.size() + 1);
         EXPECT_EQ(Op(caso.indice, caso.codigo, buffer.data()), caso.resposta);
         const bool mudou = v->DadosInstantaneo() != antes || UnidadeComprimentoAtual != UNID_CM ||
-                           UnidadeForcaAtual != UNID_KGF || M().GetCasasDecimais() != 2;
+                           UnidadeForcaAtual != UNID_KGF || M().GetCasasDecimais() != 2 ||
+                           M().Opcoes.AnguloFolgaCombinadas != angulo;
         EXPECT_EQ(mudou, caso.resposta == 1);
         const std::vector<std::string> linhas(Mensagens.Linhas.begin(), Mensagens.Linhas.end());
+        char linha[160];
         if (caso.resposta == 1) {
             EXPECT_TRUE(linhas.empty()) << ::testing::PrintToString(linhas);
         } else if (caso.mensagem) {
             EXPECT_EQ(linhas, std::vector<std::string>{caso.mensagem});
+        } else if (caso.motivo) {
+            std::snprintf(linha, sizeof linha, "**Operação %x recusada: ", static_cast<unsigned>(caso.codigo));
+            EXPECT_EQ(linhas, std::vector<std::string>{linha + std::string(caso.motivo)});
         } else {
-            char linha[160];
             std::snprintf(linha, sizeof linha, "**Operação %x\t ieID: %d\t Elemento: %d\t Comando: %d",
                           static_cast<unsigned>(caso.codigo), caso.indice, (caso.codigo >> 16) & 0xF,
                           caso.codigo & 0xFFFFF);
@@ -311,6 +450,29 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
     }
     UnidadeComprimentoAtual = UNID_CM;
     UnidadeForcaAtual = UNID_KGF;
+}
+
+// An identity is one element's own: a bar or node given the Id another has is refused; its own
+// Id again, or one no element has, is taken.
+TEST_F(OperacoesTeste, IdDeOutroElementoRecusado) {
+    Portico();
+    const std::int32_t barra1 = Geo().Barras.Barra(1)->Id, no2 = Geo().Nos.No(2)->Id;
+    for (const auto& [codigo, indice, id, resposta, motivo] :
+         {std::tuple{OP_BARRA, 0, barra1, 0, "o Id " + std::to_string(barra1) + " já é de outra barra"},
+          {OP_NO_ENDERECO, 0, no2, 0, "o Id " + std::to_string(no2) + " já é de outro nó"},
+          {OP_BARRA, 1, barra1, 1, std::string()},
+          {OP_NO_ENDERECO, 0, 987654, 1, std::string()}}) {
+        Mensagens.Limpar();
+        std::int32_t valor = id;
+        EXPECT_EQ(Op(indice, codigo, &valor), resposta) << std::hex << codigo;
+        if (resposta == 0) {
+            char linha[64];
+            std::snprintf(linha, sizeof linha, "**Operação %x recusada: ", static_cast<unsigned>(codigo));
+            EXPECT_TRUE(Mensagens.Contem(linha + motivo)) << linha + motivo;
+        }
+    }
+    EXPECT_NE(Geo().Barras.Barra(0)->Id, barra1);
+    EXPECT_EQ(Geo().Nos.No(0)->Id, 987654);
 }
 
 TEST_F(OperacoesTeste, NoNaTolerranciaDeUmCentimetroEmMetros) {
@@ -447,8 +609,8 @@ TEST_F(OperacoesTeste, EstadosMovemCargasNomesECombinacoes) {
 }
 
 // Among five states only B and D hold loads (a concentrated one in B, a distributed one in D):
-// the other three go, and the loads, the combinations' factors and the temperature mark follow
-// their states down.
+// A and C go, E stays (a locked state, the program's own), and the loads, the combinations'
+// factors and the temperature mark follow their states down.
 TEST_F(OperacoesTeste, EstadosSemCargasSaemEOsOutrosLevamSeusDados) {
     Portico();
     CCarregamentos& c = Cargas();
@@ -462,8 +624,10 @@ TEST_F(OperacoesTeste, EstadosSemCargasSaemEOsOutrosLevamSeusDados) {
         comb->Gama[i] = float(i + 1);
     M().Opcoes.EstadoTemperatura = 3;
 
+    // A locked state is the program's: it stays, empty as it is.
+    c.TravarEstado("E");
     EXPECT_EQ(Op(0, OP_ESTADOS_REMOVER_VAZIOS), 1);
-    EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{"B", "D", "E"}));
     EXPECT_EQ(c.Concentradas.Carga(0)->Estado, 0);
     EXPECT_EQ(c.Distribuidas.Carga(0)->Estado, 1);
     EXPECT_EQ(comb->Gama[0], 2.0f);
@@ -541,9 +705,10 @@ TEST_F(OperacoesTeste, LayersPorNomeSemCaixa) {
     EXPECT_EQ(Geo().Layers.Count(), 2);
     EXPECT_EQ(Op(0, OP_LAYER_EXISTE, const_cast<char*>("Vigas")), 1);
     EXPECT_EQ(Op(0, OP_LAYER_EXISTE, const_cast<char*>("vigas")), 0);
-    std::int32_t tipo = 0x1FF; // the first byte, read back sign-extended
+    std::int32_t tipo = 0x104; // the first byte
     EXPECT_EQ(Op(1, OP_LAYER_TIPO_LINHA, &tipo), 1);
-    EXPECT_EQ(Geo().Layers.Layer(1)->TipoLinha, 0xFF);
+    EXPECT_EQ(Geo().Layers.Layer(1)->TipoLinha, 4);
+    Geo().Layers.Layer(1)->TipoLinha = 0xFF; // read back sign-extended
     EXPECT_EQ(Op(1, OP_LEITURA | OP_LAYER_TIPO_LINHA, &tipo), 1);
     EXPECT_EQ(tipo, -1);
     std::int32_t oculto = 0;

@@ -279,8 +279,10 @@ TEST(SolucaoEsparsa, BlocosGrandesDoCholmodEmPaginasDe2MB) {
 }
 
 // The sparse path takes the equations in the input order; the band's numbering is made only when
-// the band has to answer, and the band then answers exactly as it does alone. Unloaded
-// directions without stiffness are named in the band's order on both paths.
+// the band has to answer (a bar of negative modulus: the matrix is not positive definite), and
+// the band then answers exactly as it does alone. A mechanism under load is refused by the
+// factor itself, in the input order. Directions without stiffness are named in the band's
+// order on both paths.
 TEST(SolucaoEsparsa, NumeracaoDaBandaSoQuandoElaResponde) {
     const struct {
         const char* nome;
@@ -299,10 +301,22 @@ TEST(SolucaoEsparsa, NumeracaoDaBandaSoQuandoElaResponde) {
              e.Preparar();
              e.Carga(d, 0) = 10;
          }},
-        {"quadro de treliça sem diagonal numerado fora de ordem: renumerado pela banda", true, false,
+        {"quadro de treliça sem diagonal numerado fora de ordem: recusado pelo fator", false, false,
          [](EstruturaTeste& e) {
              const int b = e.No(0, 0, L), d = e.No(L, 0, 0), a = e.No(0, 0, 0), c = e.No(L, 0, L);
              TrelicaSemDiagonal(e, a, b, c, d);
+         }},
+        {"barra de módulo negativo numerada fora de ordem: renumerada pela banda", true, false,
+         [](EstruturaTeste& e) {
+             const int c = e.No(2 * L, 0, 0), a = e.No(0, 0, 0), b = e.No(L, 0, 0);
+             Secao negativa;
+             negativa.E = -20000;
+             e.Barra(a, b);
+             e.Barra(b, c, negativa);
+             e.Engaste(a);
+             e.Engaste(c);
+             e.Preparar();
+             e.Carga(b, 2) = -10;
          }},
     };
     for (const auto& c : casos) {
@@ -327,7 +341,7 @@ TEST(SolucaoEsparsa, NumeracaoDaBandaSoQuandoElaResponde) {
         EXPECT_EQ(Textos(banda->mensagens), Textos(e.mensagens));
         if (c.pelaBanda)
             EXPECT_EQ(Achatar(banda->dados.Cargas), Achatar(e.dados.Cargas));
-        else
+        else if (c.ok)
             MesmosResultados(banda->dados, e.dados);
     }
 }
@@ -358,7 +372,8 @@ TEST(SolucaoEsparsa, ConjuntoDeEntradaDoEditorIgualPelosDoisCaminhos) {
 }
 
 // Where the factor cannot answer as the band does, the band answers: the same warnings, the
-// same numbers, whatever they are. A loaded direction without stiffness ends the run on both.
+// same numbers, whatever they are. A loaded direction without stiffness ends the run on both,
+// with the same words: the factor says it itself, without the band.
 TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
     const struct {
         const char* nome;
@@ -374,7 +389,7 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
              e.Preparar();
              e.Carga(b, 0) = 10;
          }},
-        {"momento num nó que não o resiste", true, false,
+        {"momento num nó que não o resiste", false, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
              e.Barra(a, b, {}, 3);
@@ -384,7 +399,7 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
              e.Carga(b, 5) = 3;
          },
          "o nó 2 não tem rigidez na direção Rz, que está carregada"},
-        {"balanço cuja barra da ponta tem E e G 1e-12 vezes os da raiz", true, false,
+        {"balanço cuja barra da ponta tem E e G 1e-12 vezes os da raiz", false, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(200, 0, 0), c = e.No(400, 0, 0);
              Secao mole;
@@ -397,7 +412,7 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
              e.Carga(c, 2) = -10;
          },
          "o nó 3 não tem rigidez na direção Dz, que está carregada"},
-        {"quadro de treliça sem diagonal: pivô nulo no meio da eliminação", true, false,
+        {"quadro de treliça sem diagonal: pivô nulo no meio da eliminação", false, false,
          [](EstruturaTeste& e) {
              const int a = e.No(0, 0, 0), b = e.No(0, 0, L), c = e.No(L, 0, L), d = e.No(L, 0, 0);
              TrelicaSemDiagonal(e, a, b, c, d);
@@ -817,10 +832,14 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreEmQualquerDirecaoDaPlanta) {
             const Solucao s = Resolver(*esparsa, MetodoSolucao::Esparsa);
             EXPECT_EQ(Textos(banda->mensagens), Textos(esparsa->mensagens));
             if (c.carga == Torcor) {
+                // Refused by the factor itself, naming the purlin's bars and their own axis.
                 EXPECT_FALSE(b.ok);
                 EXPECT_FALSE(s.ok);
-                EXPECT_TRUE(banda->TemMensagem("Estrutura instável (mecanismo): o nó ", MSG_ERRO));
-                EXPECT_TRUE(banda->TemMensagem(", que está carregada.", MSG_ERRO));
+                EXPECT_FALSE(s.pelaBanda);
+                EXPECT_TRUE(banda->TemMensagem("Estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à "
+                                               "torção (giro em torno do eixo x local de cada uma), e há carga que "
+                                               "as faz girar.",
+                                               MSG_ERRO));
                 EXPECT_TRUE(banda->TemMensagem("a estrutura é um mecanismo sob essas cargas", MSG_ERRO));
                 continue;
             }
@@ -893,15 +912,16 @@ TEST(SolucaoEsparsa, TorcaoSoPorMolaFracaTemARespostaDaMola) {
     }
 }
 
-// The same purlin on pins with its end moments in second order: nothing holds its twist, so it
-// has no resistance to lateral-torsional buckling, and the copy is discarded as unstable in
-// both passes, along X, along Y and at 30 degrees alike, after a linear run that goes on; on the
-// band as on the sparse factor. With its first bar released in torsion at the middle node, the
-// first node's turn about the axis has no stiffness in the linear run and only the geometry's in
-// the cycles, which may be below zero: the sparse factor still answers every cycle itself. Along
-// Y the purlin is laid both with whole zeros and as cos 90° gives it (6e-17): that turn's row
-// then takes a moment of round-off, which is no load, on either path.
-TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao) {
+// The same purlin on pins with its end moments in second order: nothing holds its twist and no
+// load moves it, so the cycles hold it as the linear run did (as a support at a node would):
+// both passes converge, along X, along Y and at 30 degrees alike, on the band as on the sparse
+// factor, and without an axial force the copy's displacements are the linear ones. With its
+// first bar released in torsion at the middle node, the first node's turn about the axis has no
+// stiffness in the linear run and only the geometry's in the cycles: held as well, the sparse
+// factor answers every cycle itself. Along Y the purlin is laid both with whole zeros and as
+// cos 90° gives it (6e-17): that turn's row then takes a moment of round-off, which is no load,
+// on either path.
+TEST(SolucaoEsparsa, TercaComTorcaoLivreNaSegundaOrdemComoPresa) {
     const struct {
         double graus;
         bool zerosExatos;
@@ -945,10 +965,33 @@ TEST(SolucaoEsparsa, TercaComTorcaoLivreInstavelNaSegundaOrdemEmQualquerDirecao)
                 SemArquivos destino;
                 TCombinacoes c(d, h, destino, nullptr, nullptr);
                 ASSERT_TRUE(c.Preparar());
+                std::vector<double> linear;
+                for (int eq = 0; eq < d.NumEquacoes; ++eq)
+                    linear.push_back(d.Cargas[eq][0]);
                 TAnaliseNaoLinear nl(d, s, c, h, {}, mensageiro, nullptr);
-                nl.AoTerminarPasso = [&](int, bool, FimPasso fim) { r.fins.push_back(fim); };
+                nl.AoTerminarPasso = [&](int, bool, FimPasso fim) {
+                    r.fins.push_back(fim);
+                    r.resultados.push_back(d.DeslocamentosCombinacao);
+                };
                 EXPECT_TRUE(nl.Executar());
-                EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Instavel, FimPasso::Instavel}));
+                EXPECT_EQ(r.fins, (std::vector<FimPasso>{FimPasso::Convergiu, FimPasso::Convergiu}));
+                ASSERT_EQ(r.resultados.size(), 2u);
+                // Held where the linear run took it out: the same but for the twist itself.
+                std::vector<double> copia(r.resultados[1].begin(), r.resultados[1].end());
+                for (std::vector<double>* u : {&copia, &linear}) {
+                    double giro = 0;
+                    for (int k = 0; k < 3; ++k)
+                        for (int m = 0; m < 3; ++m)
+                            giro += (*u)[6 * k + 3 + m] * eixo[m] / 3;
+                    for (int k = 0; k < 3; ++k)
+                        for (int m = 0; m < 3; ++m)
+                            (*u)[6 * k + 3 + m] -= giro * eixo[m];
+                }
+                double maior = 0;
+                for (double x : linear)
+                    maior = std::max(maior, std::fabs(x));
+                for (std::size_t i = 0; i < linear.size(); ++i)
+                    EXPECT_NEAR(copia[i], linear[i], 1e-6 * maior) << i;
                 if (metodo == MetodoSolucao::Esparsa) {
                     EXPECT_FALSE(s.ResolvidoPelaBanda());
                 }
@@ -1060,9 +1103,9 @@ void IguaisAte(const std::vector<double>& a, const std::vector<double>& b, doubl
 // VaosLivres in every component of every node, on the band and on the sparse factor, which
 // answers alone in one factorization; a re-solve with the same factor or band gives the same
 // answer. Their warning names the bars and their own axis. Next to a loaded mechanism the run ends, naming
-// that mechanism's node and direction. In second order the spans' bending makes every free twist unstable
-// (nothing resists lateral-torsional buckling), on both paths alike; a column that only shortens converges
-// with its twist taken out, on both paths alike.
+// that mechanism's node and direction. In second order the free twists, which no load moves, are held
+// as the linear solution held them: the spans converge, on both paths alike, as does a column that only
+// shortens.
 TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6), c10 = std::cos(M_PI / 18),
                  s10 = std::sin(M_PI / 18);
@@ -1072,7 +1115,7 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
         std::function<void(VaosLivres&)> montar;
         const char* aviso;
         Extra extra = Nada;
-        FimPasso segundaOrdem = FimPasso::Instavel;
+        FimPasso segundaOrdem = FimPasso::Convergiu;
     } casos[] = {
         {"duas barras a 0 e 30 graus num nó rotulado, cada uma liberada ali",
          [&](VaosLivres& v) {
@@ -1183,7 +1226,8 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
             s.Metodo = e == banda.get() ? MetodoSolucao::Banda : MetodoSolucao::Esparsa;
             const bool ok = s.Executar();
             EXPECT_EQ(ok, c.extra != MecanismoCarregado);
-            EXPECT_EQ(s.ResolvidoPelaBanda(), e == banda.get() || c.extra == MecanismoCarregado);
+            // A loaded mechanism is refused by the factor itself, without the band.
+            EXPECT_EQ(s.ResolvidoPelaBanda(), e == banda.get());
             // The twists are held from the start: no pivot of round-off stops the factor.
             if (e == esparsa.get() && ok) {
                 EXPECT_EQ(s.FatoracoesEsparsas(), 1);
@@ -1263,8 +1307,16 @@ TEST(SolucaoEsparsa, TorcoesLivresQueDividemNosTiradasJuntas) {
         EXPECT_EQ(passos[0].fins, std::vector<FimPasso>(2, c.segundaOrdem));
         EXPECT_EQ(passos[1].fins, passos[0].fins);
         EXPECT_EQ(Textos(passos[0].mensagens), Textos(passos[1].mensagens));
+        // Both paths hold each twist about its own turn, as a support of great stiffness would:
+        // the translations agree to what that stiffness leaves.
+        const auto translacoes = [](const std::vector<float>& u) {
+            std::vector<double> t;
+            for (std::size_t i = 0; i < u.size(); ++i)
+                if (i % 6 < 3) t.push_back(u[i]);
+            return t;
+        };
         for (std::size_t i = 0; i < passos[0].resultados.size() && i < passos[1].resultados.size(); ++i)
-            Concordam(passos[0].resultados[i], passos[1].resultados[i],
+            IguaisAte(translacoes(passos[1].resultados[i]), translacoes(passos[0].resultados[i]), 1e-7,
                       "segunda ordem, passo " + std::to_string(i));
     }
 }

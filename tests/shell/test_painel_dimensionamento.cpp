@@ -8,7 +8,12 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
+#include <functional>
+#include <string>
+
+#include "Arquivos.h"
 #include "CanvasGravador.h"
 #include "FilaEntrada.h"
 #include "f_rtf.h"
@@ -302,6 +307,69 @@ TEST_F(PainelDimensionamento, MaterialListOpensTheReportViewer) {
     janela->MostrarListaMaterial("Cobertura");
     EXPECT_NE(texto.find("Cobertura"), std::string::npos) << texto;
     EXPECT_EQ(tamanho, QSize(900, 500));
+}
+
+// "Redefinir" on a composite beam asks for its new bars with the beam whole: a save at that
+// prompt (typed, the toolbar's button, the automatic save, the close's question) writes the
+// project as it stood, and Esc then leaves it as saved, not modified. A project saved with the
+// beam's bars taken out would open without the beam.
+TEST_F(PainelDimensionamento, SalvarNaPerguntaDoRedefinirGravaAVigaMistaInteira) {
+    CListaLinhas& barras = M().Geometria.Barras;
+    for (int i = 0; i < 2; ++i) {
+        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(300.0f * i, 0, 300, 300.0f * (i + 1), 0, 300));
+        b->Tipo = 4;
+        b->IdVigaMista = 1;
+    }
+    barras.Barra(0)->Liberacoes[4] = barras.Barra(1)->Liberacoes[10] = true; // between two hinges
+    VigaMista(1).Dados->mrd = 123.5f;
+    M().Analisado = true;
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(janela->ExecutarComando("save"), 1);
+    std::string salvo;
+    ASSERT_TRUE(plat::LerArquivoInteiro(M().NomeArquivo, salvo));
+
+    const struct {
+        const char* nome;
+        bool alterado; // a change of the user's made before, so that the route saves
+        std::function<void()> salvar;
+    } rotas[] = {
+        {"save digitado", false, [this] { Digitar("save"); }},
+        {"o botão Salvar", false, [this] { janela->SB_Salvar->click(); }},
+        {"a gravação automática", true, [this] { janela->TimerAutoSaveTimer(); }},
+        {"a pergunta ao fechar", true,
+         [this] {
+             ui.Responder(plat::IDYES);
+             EXPECT_TRUE(janela->FormCloseQuery());
+         }},
+    };
+    for (const auto& rota : rotas) {
+        SCOPED_TRACE(rota.nome);
+        V().DefinirAlterado(rota.alterado);
+        janela->lbx_vm->setCurrentRow(0);
+        bool salvou = false;
+        plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+            if (!salvou && V().Comando.Estado == ecSelecionar) {
+                salvou = true;
+                rota.salvar();
+                return;
+            }
+            plat::Entrada esc;
+            esc.Tipo = plat::TipoEntrada::Esc;
+            fila.Adicionar(esc);
+        });
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("SB_RedefinirVM"))->click();
+        plat::Entradas().DefinirFuncaoSeca(nullptr);
+        EXPECT_TRUE(salvou);
+        std::string agora;
+        ASSERT_TRUE(plat::LerArquivoInteiro(M().NomeArquivo, agora));
+        EXPECT_TRUE(agora == salvo) << "the saved project differs from the project with its beam";
+        EXPECT_EQ(barras.Barra(0)->IdVigaMista, 1);
+        EXPECT_EQ(barras.Barra(1)->IdVigaMista, 1);
+        EXPECT_FALSE(V().Alterado());
+        EXPECT_TRUE(V().Ocioso());
+    }
 }
 
 } // namespace

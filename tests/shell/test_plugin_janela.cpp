@@ -36,6 +36,7 @@
 #include "C_Carga.h"
 #include "F_Configuracao.h"
 #include "FormularioQt.h"
+#include "Numeros.h"
 #include "OperacoesHost.h"
 #include "S_PlugInModule.h"
 #include "U_TiposBarra.h"
@@ -674,6 +675,16 @@ void Portico(CModelo& m) {
     m.Atualizar(true);
 }
 
+// The portal with a second state "E2" holding a distributed load of -5 on its beam, and each bar
+// weighing 52 a length: what the self-weight generation would rewrite if it took E2 for its own.
+void PorticoComCargaEmE2(CModelo& m) {
+    Portico(m);
+    m.Carregamentos.AdicionarEstado("E2");
+    m.Carregamentos.Distribuidas.AdicionarForca(-5, -5, EIXO_GLOBAL_Z, 1, 1, m.Geometria.Barras.Barra(1));
+    for (CEntidade* e : m.Geometria.Barras)
+        static_cast<CLinha*>(e)->Dimensionamento->PesoLinear = 52.0f;
+}
+
 // For each bar the chord plug-in means, from the node at x = 100 i to the one at 100 (i + 1)
 // (cm, y 300, z 0), the name of the bar that joins those two nodes, "-" when none does.
 std::vector<std::string> BarrasDoBanzo(const CModelo& m) {
@@ -1145,17 +1156,28 @@ TEST_F(PluginJanelaTeste, SalvarDuranteOPluginMarcaSoOQueOArquivoNaoTem) {
 }
 
 // The test plug-in takes a layer and a load state of its own (a layer still without a bar,
-// one more state) and adds a bar, then asks for a text; while it asks, the user deletes or
-// reorders layers, states or bars: typed, by the layer editor, by the states editor. Each is
-// refused with the message (over the form too, which stays open) and changes nothing, so the
-// plug-in then puts its bar on its layer, sets the bar's type and adds a load in its state by
-// the positions it holds. Renaming a state moves none and is done.
+// one more state), a combination by its address, and adds a bar, then asks for a text; while it
+// asks, the user deletes or reorders layers, states or bars (typed, by the layer editor, by the
+// states editor) or opens a combinations file over the combinations (typed, by the menu). Each
+// is refused with the message (over the form too, which stays open) and changes nothing, so the
+// plug-in then puts its bar on its layer, sets the bar's type, adds a load in its state and
+// writes a factor of its combination by the positions and the address it holds. Renaming a
+// state moves none and is done.
 TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePergunta) {
     const std::string mensagem = CGfx3D::MensagemTrocaDuranteOPlugin;
     struct Dados {
         std::int32_t layer = -1, estado = -1, barra = -1, no = -1;
         std::int32_t respostaLayer = -1, respostaTipo = -1, carga = -1, respostaNo = -1;
+        S_Combinacao* combinacao = nullptr;
     } dados;
+    // A combinations file of two combinations, which would replace the plug-in's.
+    const std::string cmb = raiz + "/duas.cmb";
+    {
+        CListaCombinacoes duas;
+        duas.Adicionar("ELU 1")->Gama[0] = 1.4f;
+        duas.Adicionar("ELU 2")->Gama[0] = 1.0f;
+        ASSERT_TRUE(duas.GravarArquivo(cmb, 1, 1));
+    }
     const auto botao = [](QDialog& f, const char* nome) { f.findChild<QPushButton*>(nome)->click(); };
     const auto focar = [](QDialog& f, const char* lista, int linha) {
         f.findChild<QListWidget*>(lista)->setCurrentRow(linha, QItemSelectionModel::ClearAndSelect);
@@ -1217,11 +1239,24 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
          false, false, "Permanente"},
         {"RENUM digitado", [this] { Digitar("RENUM"); }, true, false, "Estado1"},
         {"DRFIM digitado", [this] { Digitar("DRFIM"); }, true, false, "Estado1"},
+        {"ABRIR_CMB digitado",
+         [&, this] {
+             ui.ResponderArquivo(cmb);
+             Digitar("ABRIR_CMB");
+         },
+         true, false, "Estado1"},
+        {"Abrir combinações pelo menu",
+         [&, this] {
+             ui.ResponderArquivo(cmb);
+             janela->findChild<QAction*>("mnu_AbrirCmb")->trigger();
+         },
+         true, false, "Estado1"},
     };
     Etapas etapas;
     etapas.antes = [&](S_PlugInModule* m) {
         dados.layer = Operacao(m, 0, OP_LAYER_OBTER, const_cast<char*>("DoPlugin"));
         dados.estado = Operacao(m, -1, OP_ESTADO_OBTER, const_cast<char*>("DoPlugin"));
+        Operacao(m, -1, OP_LEITURA | OP_COMBINACAO, &dados.combinacao);
         dados.no = AdicionarNo(m, 1000, 0, 0);
         const std::int32_t outro = AdicionarNo(m, 1000, 0, 300);
         dados.barra = AdicionarBarra(m, dados.no, outro);
@@ -1233,6 +1268,7 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
         float forcas[6] = {0, 0, -5, 0, 0, 0};
         dados.carga = Operacao(m, dados.estado, OP_CARGA_ADICIONAR, forcas);
         dados.respostaNo = Operacao(m, dados.carga, OP_CARGA_NO, &dados.no);
+        if (dados.combinacao) dados.combinacao->Gama[dados.estado] = 1.25f;
     };
     AbrirNovoProjeto();
     std::vector<std::string> recusadas;
@@ -1278,6 +1314,10 @@ TEST_F(PluginJanelaTeste, LayersEstadosEBarrasDoPluginFicamNoLugarEnquantoElePer
         }
         EXPECT_EQ(cargas, 1);
         EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{caso.estado0, "DoPlugin"}));
+        ASSERT_EQ(M().Combinacoes.Count(), 1);
+        EXPECT_EQ(M().Combinacao(0), dados.combinacao);
+        EXPECT_EQ(NomeCombinacao(*M().Combinacao(0)), "Combinação 1");
+        EXPECT_EQ(M().Combinacao(0)->Gama[1], 1.25f);
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
@@ -1406,16 +1446,24 @@ TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOu
 
 // A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
 // message window says why; what runs answers 1. Each request is its own run, on the portal drawn
-// in a saved project, from the geometry page.
+// in a saved project, from the geometry page, with the user's load of -5 in a second state "E2"
+// and the self-weight generated in its own state "PP" from the profiles' 52 kgf/m: no request
+// turns the user's load into self-weight or generates the self-weight twice.
 TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
     const std::string troca = CGfx3D::MensagemTrocaDuranteOPlugin;
     const std::string plugin = CGfx3D::MensagemPluginEmExecucao;
     struct Pedido {
         std::int32_t codigo;
-        std::string texto;   // the buffer's text, when it has one
-        std::int32_t numero; // else its number
+        std::string texto;         // the buffer's text, when it has one
+        std::int32_t numero;       // else its number
+        std::int32_t indice;
+        std::vector<float> reais;  // or float32 values
         std::int32_t resposta = -1;
     };
+    const auto recusada = [](std::int32_t codigo, const std::string& motivo) {
+        return plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(codigo)) + motivo;
+    };
+    const std::string ComControle = "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle.";
     const struct {
         const char* nome;
         std::int32_t codigo;
@@ -1424,11 +1472,17 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         int resposta;
         std::string linha; // the line that says why, "" for none
         int pagina;        // the page afterwards
+        std::int32_t indice = 0;
+        std::vector<float> reais = {};
     } casos[] = {
         {"ANAL", OP_EXECUTAR_COMANDO, "ANAL", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"CONSISTENCIA", OP_EXECUTAR_COMANDO, "CONSISTENCIA", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"UNDO", OP_EXECUTAR_COMANDO, "UNDO", 0, 0, troca, CGfx3D::PaginaGeometria},
         {"RENUMN", OP_EXECUTAR_COMANDO, "RENUMN", 0, 0, troca, CGfx3D::PaginaGeometria},
+        // A plug-in's command goes to the drawing's interpreter, where opening a combinations file
+        // is no command: out of context, and the records it holds stay.
+        {"ABRIR_CMB pelo comando", OP_EXECUTAR_COMANDO, "ABRIR_CMB", 0, 0, "Comando fora de contexto: ABRIR_CMB",
+         CGfx3D::PaginaGeometria},
         {"PLUGIN$ pelo comando", OP_EXECUTAR_COMANDO, "PLUGIN$banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
         {"PLUGIN$ pela operação", OP_EXECUTAR_PLUGIN, "banzo.dll", 0, 0, plugin, CGfx3D::PaginaGeometria},
         {"página Análise", OP_PAGINA, nullptr, CGfx3D::PaginaAnalise, 0, troca, CGfx3D::PaginaGeometria},
@@ -1442,25 +1496,93 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"página Ações", OP_PAGINA, nullptr, CGfx3D::PaginaAcoes, 1, "", CGfx3D::PaginaAcoes},
         {"SAVE", OP_SALVAR, nullptr, 0, 1, "", CGfx3D::PaginaGeometria},
         {"purge", OP_PURGE, nullptr, 0, 0, troca, CGfx3D::PaginaGeometria},
+        {"página 9", OP_PAGINA, nullptr, 9, 0, recusada(OP_PAGINA, "a página 9 não existe (0 a 6)"),
+         CGfx3D::PaginaGeometria},
+        {"página -1", OP_PAGINA, nullptr, -1, 0, recusada(OP_PAGINA, "a página -1 não existe (0 a 6)"),
+         CGfx3D::PaginaGeometria},
+        {"comando vazio", OP_EXECUTAR_COMANDO, "", 0, 0, recusada(OP_EXECUTAR_COMANDO, "nenhum comando foi dado"),
+         CGfx3D::PaginaGeometria},
+        {"E2 renomeado PP", OP_NOME_ESTADO, "PP", 0, 0,
+         recusada(OP_NOME_ESTADO, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
+        {"E2 renomeado pp pela posição", OP_ESTADO_OBTER, "pp", 0, 0,
+         recusada(OP_ESTADO_OBTER, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
+        {"E2 sem nome", OP_NOME_ESTADO, "", 0, 0, recusada(OP_NOME_ESTADO, "O estado de ações precisa de um nome."),
+         CGfx3D::PaginaGeometria, 1},
+        {"E2 com quebra de linha", OP_NOME_ESTADO, "E2\r\nVento", 0, 0,
+         recusada(OP_NOME_ESTADO, ComControle), CGfx3D::PaginaGeometria, 1},
+        {"PP renomeado", OP_NOME_ESTADO, "Permanente", 0, 0,
+         recusada(OP_NOME_ESTADO, "O estado \"PP\" é gerado pelo programa e não pode ser renomeado."),
+         CGfx3D::PaginaGeometria, 2},
+        {"peso próprio com o nome de E2", OP_NOME_ESTADO_PESO_PROPRIO, "E2", 0, 0,
+         recusada(OP_NOME_ESTADO_PESO_PROPRIO, "Já existe o estado de ações \"E2\"."), CGfx3D::PaginaGeometria},
+        {"peso próprio com o nome de Estado1", OP_NOME_ESTADO_PESO_PROPRIO, "Estado1", 0, 0,
+         recusada(OP_NOME_ESTADO_PESO_PROPRIO, "Já existe o estado de ações \"Estado1\"."),
+         CGfx3D::PaginaGeometria},
+        {"layer novo sem nome", OP_LAYER_OBTER, "", 0, 0, recusada(OP_LAYER_OBTER, "O layer precisa de um nome."),
+         CGfx3D::PaginaGeometria},
+        {"tipo de linha 99", OP_LAYER_TIPO_LINHA, nullptr, 99, 0,
+         recusada(OP_LAYER_TIPO_LINHA, "o tipo de linha 99 não existe (0 a 4)"), CGfx3D::PaginaGeometria},
+        {"viga mista de id 0", OP_VIGA_MISTA_BARRA, nullptr, 0, 0,
+         recusada(OP_VIGA_MISTA_BARRA, "as vigas mistas são numeradas a partir de 1 (-1: nenhuma)"),
+         CGfx3D::PaginaGeometria},
+        {"semirrigidez 5", OP_BARRA_SEMIRRIGIDEZ, nullptr, 0, 0,
+         recusada(OP_BARRA_SEMIRRIGIDEZ, "O fator de semirrigidez deve estar entre 0 (articulado) e 1 (rígido)."),
+         CGfx3D::PaginaGeometria, 1, {0.5f, 5.0f}},
+        {"área -1", OP_BARRA_AREA, nullptr, 0, 0, recusada(OP_BARRA_AREA, "Propriedades (A deve ser maior que zero)"),
+         CGfx3D::PaginaGeometria, 1, {-1.0f}},
+        {"chave de temperatura 7", OP_BARRA_PROPRIEDADES, nullptr, 0, 0,
+         recusada(OP_BARRA_PROPRIEDADES, "a chave de temperatura da barra é 0 (desligada) ou 1 (ligada), não 7"),
+         CGfx3D::PaginaGeometria, 1, {12, 2.1e6f, 3, 4, 5, 0.3f, 8e5f, 7, 0}},
+        {"vínculo 5", OP_NO_VINCULOS, nullptr, 0, 0,
+         recusada(OP_NO_VINCULOS, "o código de vínculo é 0 (livre) ou 1 (preso), não 5"), CGfx3D::PaginaGeometria,
+         1, {5, 0, 0, 0, 0, 0}},
+        {"mola negativa", OP_NO_MOLAS, nullptr, 0, 0,
+         recusada(OP_NO_MOLAS, "A rigidez da mola não pode ser negativa."), CGfx3D::PaginaGeometria, 1,
+         {0, 0, -100, 0, 0, 0}},
+        {"marca de diafragma 7", OP_NO_DIAFRAGMA, nullptr, 0, 0,
+         recusada(OP_NO_DIAFRAGMA, "a marca de diafragma rígido é 0 ou 1 (nó central), não 7"),
+         CGfx3D::PaginaGeometria, 1, {7}},
+        {"pressão dinâmica negativa", OP_PRESSAO_DINAMICA, nullptr, 0, 0,
+         recusada(OP_PRESSAO_DINAMICA, "a pressão dinâmica do vento não pode ser negativa"), CGfx3D::PaginaGeometria,
+         0, {-0.5f}},
     };
+    // The distributed loads by state name and value.
+    const auto distribuidas = [this] {
+        std::vector<std::pair<std::string, double>> r;
+        const CCarregamentos& c = M().Carregamentos;
+        for (CEntidade* e : c.Distribuidas) {
+            const auto* q = static_cast<CCDistribuida*>(e);
+            r.emplace_back(c.NomeEstado(q->Estado), std::round(q->Qi * 100) / 100);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::vector<std::pair<std::string, double>> cargas = {{"E2", -5}, {"PP", -0.52}, {"PP", -0.52}, {"PP", -0.52}};
     AbrirNovoProjeto();
     std::vector<std::string> recusadas;
     janela->AoRecusarComando = [&](const std::string& m) { recusadas.push_back(m); };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         V().NovoModelo();
-        Portico(M());
+        PorticoComCargaEmE2(M());
+        ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", true));
+        M().Atualizar(true);
+        ASSERT_EQ(distribuidas(), cargas);
         M().NomeArquivo = projetoQualquer();
         janela->MudarPagina(CGfx3D::PaginaGeometria);
         janela->Mem_Text->clear();
         ui.LimparMostrados();
         recusadas.clear();
-        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero};
+        const std::string antes = V().DadosInstantaneo();
+        // An empty text goes as four zero bytes.
+        Pedido pedido{caso.codigo, caso.texto ? caso.texto : "", caso.numero, caso.indice, caso.reais};
         Rodar(
             [](S_PlugInModule* m, void* d) {
                 auto& p = *static_cast<Pedido*>(d);
-                void* buffer = p.texto.empty() ? static_cast<void*>(&p.numero) : p.texto.data();
-                p.resposta = Operacao(m, 0, p.codigo, buffer);
+                void* buffer = !p.texto.empty()  ? static_cast<void*>(p.texto.data())
+                               : !p.reais.empty() ? static_cast<void*>(p.reais.data())
+                                                  : static_cast<void*>(&p.numero);
+                p.resposta = Operacao(m, p.indice, p.codigo, buffer);
             },
             &pedido);
         EXPECT_EQ(pedido.resposta, caso.resposta);
@@ -1474,9 +1596,66 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
             << ::testing::PrintToString(Mostrados(plat::TipoTexto::Mensagem));
         EXPECT_EQ(V().Pagina, caso.pagina);
         EXPECT_EQ(M().Geometria.Barras.Count(), 3);
+        EXPECT_EQ(M().Carregamentos.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
+        EXPECT_EQ(M().NomeEstadoPesoProprio, "PP");
+        EXPECT_EQ(distribuidas(), cargas);
+        if (caso.resposta == 0) {
+            EXPECT_TRUE(V().DadosInstantaneo() == antes) << "a refused request changed the model";
+        }
         EXPECT_TRUE(V().Ocioso());
     }
     janela->AoRecusarComando = nullptr;
+}
+
+// The self-weight's name stays its own while the self-weight is not generated: a plug-in run
+// makes no new state under it ("pp", letter case aside), which the generation switched on later
+// would take for the self-weight state and rewrite, and renames no state to it. Switched on by
+// the same run, the generation makes its own locked state beside the user's load, and the
+// name then finds that state rather than a new one.
+TEST_F(PluginJanelaTeste, EstadoNovoComONomeDoPesoProprioNaoGeradoRecusado) {
+    AbrirNovoProjeto();
+    V().NovoModelo();
+    PorticoComCargaEmE2(M());
+    ASSERT_TRUE(M().DefinirEstadoPesoProprio("PP", false));
+    M().NomeEstadoPesoProprio = "PP";
+    M().Atualizar(true);
+    M().NomeArquivo = projetoQualquer();
+    struct Respostas {
+        int novo = -1, renomeado = -1, ligado = -1, depois = -1;
+    } r;
+    Rodar(
+        [](S_PlugInModule* m, void* d) {
+            auto& r = *static_cast<Respostas*>(d);
+            char pp[TamanhoNomeHost] = "pp";
+            r.novo = Operacao(m, -1, OP_ESTADO_OBTER, pp);
+            char nome[TamanhoNomeHost] = "PP";
+            r.renomeado = Operacao(m, 1, OP_NOME_ESTADO, nome);
+            std::int32_t ligar = 1;
+            r.ligado = Operacao(m, 0, OP_ATUALIZAR_PESO_PROPRIO, &ligar);
+            r.depois = Operacao(m, -1, OP_ESTADO_OBTER, pp);
+        },
+        &r);
+    EXPECT_EQ(r.novo, 0);
+    EXPECT_TRUE(Escreveu(plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(OP_ESTADO_OBTER)) +
+                         "O nome \"pp\" é reservado a um estado que o programa gera."))
+        << ::testing::PrintToString(Linhas());
+    EXPECT_EQ(r.renomeado, 0);
+    EXPECT_EQ(r.ligado, 1);
+    EXPECT_EQ(r.depois, 2);
+    const CCarregamentos& c = M().Carregamentos;
+    EXPECT_EQ(c.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
+    EXPECT_TRUE(c.EstadoTravado(2));
+    EXPECT_TRUE(M().Opcoes.AtualizarPesoProprio);
+    // The user's load stays in its state, the self-weight (52 kgf/m) in its own.
+    std::vector<std::pair<std::string, double>> cargas;
+    for (CEntidade* e : c.Distribuidas) {
+        const auto* q = static_cast<CCDistribuida*>(e);
+        cargas.emplace_back(c.NomeEstado(q->Estado), std::round(q->Qi * 100) / 100);
+    }
+    std::sort(cargas.begin(), cargas.end());
+    EXPECT_EQ(cargas, (std::vector<std::pair<std::string, double>>{{"E2", -5}, {"PP", -0.52}, {"PP", -0.52},
+                                                                   {"PP", -0.52}}));
+    EXPECT_TRUE(V().Ocioso());
 }
 
 // The composite-beam design typed on the design page runs the program's library as a plug-in

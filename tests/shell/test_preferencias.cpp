@@ -100,7 +100,7 @@ TEST_F(Preferencias, WhatThePagesStoreComesBackThroughTheSettingsFile) {
         g.Cores[i] = static_cast<std::int32_t>(0x10101 * (i + 1));
     g.Fonte = 1;
     g.TamanhoFonte = 14;
-    ASSERT_FALSE(CConfiguracao::Validar(g));
+    ASSERT_FALSE(Regras().Validar(g));
     ASSERT_TRUE(Regras().SalvarGeral(g));
 
     SPaginaDiagramas d = Diagramas();
@@ -381,7 +381,10 @@ TEST_F(Preferencias, ValidationRefusesAndStoresNothing) {
     };
     const char* nomeInvalido = "Nome inválido para o estado de peso próprio!";
     const char* prolongamentoInvalido = "Valor inválido para prolongamento do eixo!";
+    // A name another state has would turn that state's loads into self-weight.
+    const char* nomeDeOutro = "Já existe o estado de ações \"Estado1\".";
     for (const Caso& c : {Caso{false, "", "25", nullptr}, Caso{true, "P", "25", nomeInvalido},
+                          Caso{true, "estado1", "25", nomeDeOutro},
                           Caso{true, "PP", "25", nullptr}, Caso{false, "", "0", prolongamentoInvalido},
                           Caso{false, "", "-2", prolongamentoInvalido}, Caso{false, "", "2.5", prolongamentoInvalido},
                           Caso{false, "", "", prolongamentoInvalido}}) {

@@ -209,7 +209,9 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoProjetoComTorcaoFechaOsDiagramas) {
 
 // A cantilever of two 2 m frame bars (cm, kgf), fixed at node 1, 1000 kgf down at the tip (node
 // 3): a tip bar whose E and G are 1e-12 times the root bar's leaves the loaded tip without
-// stiffness, and an infinite G is no value; either run fails and says where. A truss bar hung
+// stiffness (refused by the sparse factor itself, which names the tip's free motion that the load
+// moves where it ends, its turn about Y), and an infinite G is no value; either run fails and says
+// where. A truss bar hung
 // from the tip to a pin leaves the pin's rotations free but unloaded: that run succeeds.
 TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorInfinito) {
     const struct {
@@ -221,7 +223,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorIn
         const char* mensagem; // on standard error
     } casos[] = {
         {"ponta sem rigidez", 1e-12f, 0, false, 1,
-         "o nó 3 não tem rigidez na direção Dz, que está carregada"},
+         "o nó 3 não tem rigidez na direção Ry, que está carregada"},
         {"G infinito", 1, INFINITY, false, 1, "Valor inválido para G na barra 2"},
         {"rotação livre sem carga", 1, 0, true, 0, "Análise: concluída"},
     };
@@ -580,13 +582,15 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
 //   moves its twist, so the run goes on, naming the purlin's bars and their own axis, and saying
 //   the results stand.
 // - At 30 degrees with a torque of 1 kN·m about its axis at its middle node besides its load:
-//   the twist is loaded; the run ends naming the node and direction.
+//   the twist is loaded; the run ends naming the purlin's bars and their own axis, as the warning
+//   names them (not a node and a global direction), and so does a rafter 30 degrees in plan rising
+//   10 degrees with such a torque at its middle node.
 // - The roof of truss-bar trusses with its purlins along Y: it goes on, naming its twists.
 // - Twists that share a node (TorcoesNumNo): two level spans at 0 and 30 degrees hinged in
 //   bending at the node they share; two level spans, a sloped one and a column hinged at it
 //   (with a section that bends alike about both axes); a sloped rafter: each goes on naming
 //   every bar of its twists once. With a torque of 1 kN·m about X at the shared node, the two
-//   spans' twists are loaded and the run ends.
+//   spans' twists are loaded and the run ends, naming their bars.
 // - Controls: the hinged portal (6 m by 4 m, every bar hinged in bending at both ends, pinned
 //   bases, 30 and 20 kN down at its tops) with 0.01 kN along its sway at a top; and two bars in
 //   a line on pins, each hinged in bending at both ends, 10 kN down at the middle (three hinges
@@ -612,7 +616,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
         {"terça a 30 graus", Terca, 30, false, 0, 0, duas},
         {"terça a 30 graus só com momentos nas pontas", Terca, 30, true, 0, 0, duas},
         {"terça a 30 graus com torçor", Terca, 30, false, 1, 1,
-         "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Ry, que está carregada."},
+         "Estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à torção (giro em torno do eixo x "
+         "local de cada uma), e há carga que as faz girar."},
         {"telhado de treliças com terças ao longo de Y", Telhado, 0, false, 0, 0,
          " não têm rigidez à torção (giro em torno do eixo x local de cada uma)"},
         {"duas barras a 0 e 30 graus num nó rotulado", NumNo, 0, false, 0, 0,
@@ -623,8 +628,14 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
          "Aviso: estrutura instável (mecanismo): as barras 1, 2, 3, 4, 5, 6, 7 e 8 não têm rigidez à torção",
          TorcoesNumNo::TresVigasEPilar},
         {"caibro a 10 graus", NumNo, 0, false, 0, 0, duas, TorcoesNumNo::Caibro},
-        {"duas barras num nó rotulado com torçor no nó", NumNo, 0, false, 1, 1, ", que está carregada.",
+        {"duas barras num nó rotulado com torçor no nó", NumNo, 0, false, 1, 1,
+         "Estrutura instável (mecanismo): as barras 1, 2, 3 e 4 não têm rigidez à torção (giro em torno do eixo "
+         "x local de cada uma), e há carga que as faz girar.",
          TorcoesNumNo::DuasBarras},
+        {"caibro a 30 graus na planta subindo 10 graus com torçor no meio", NumNo, 0, false, 1, 1,
+         "Estrutura instável (mecanismo): as barras 1 e 2 não têm rigidez à torção (giro em torno do eixo x "
+         "local de cada uma), e há carga que as faz girar.",
+         TorcoesNumNo::CaibroGirado},
         {"pórtico rotulado com 0,01 kN de lado", PorticoRotulado, 0, false, 0, 1,
          "Estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx, que está carregada."},
         {"três rótulas em linha", Rotulas, 0, false, 0, 1,
@@ -678,7 +689,16 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
             } else if (c.modelo == NumNo) {
                 const TercasLivres tercas = MontarTorcoesNumNo(1, c.caso, terca);
                 giros = tercas.Giros();
-                if (c.torcor != 0) momento(tercas.Nos[2], c.torcor, 0); // the shared node
+                if (c.torcor != 0 && c.caso == TorcoesNumNo::CaibroGirado) {
+                    // About the rafter's own axis at its middle node.
+                    auto* m = new CCConcentrada(tercas.Nos[1]);
+                    for (int k = 0; k < 3; ++k)
+                        m->M[k] = static_cast<float>(c.torcor * giros.front().Eixo[k]);
+                    m->Estado = 0;
+                    t.m.Carregamentos.Concentradas.Add(m);
+                } else if (c.torcor != 0) {
+                    momento(tercas.Nos[2], c.torcor, 0); // the shared node
+                }
             } else if (c.modelo == PorticoRotulado) {
                 // Nodes 1 to 4: the left base, the tops, the right base.
                 for (const auto& [x1, z1, x2, z2] : {std::array{0.0, 0.0, 0.0, 4.0}, std::array{0.0, 4.0, 6.0, 4.0},

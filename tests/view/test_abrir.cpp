@@ -197,6 +197,7 @@ TEST_F(AbrirTeste, DxfLeLayersELinhasPorCodigosDeGrupo) {
         Dxf({{0, "LAYER"}, {2, "Desligado"}, {70, "0"}, {62, "-3"}}) + // disabled, green
         Dxf({{0, "LAYER"}, {2, "Congelado"}, {70, "1"}, {62, "5"}}) +  // hidden, blue
         Dxf({{0, "LAYER"}, {2, "Herda"}, {70, "0"}}) +                 // colour of the previous entry
+        Dxf({{0, "LAYER"}, {2, ""}, {70, "0"}, {62, "3"}}) +           // no name: no layer
         Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}}) + Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}}) +
         Linha(0, 0, 0, 9, 9, 9, "Bloco") + Dxf({{0, "ENDBLK"}, {0, "ENDSEC"}}) +
         Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) +
@@ -221,6 +222,7 @@ TEST_F(AbrirTeste, DxfLeLayersELinhasPorCodigosDeGrupo) {
     const auto layer = [&](const char* nome) { return l.Buscar(nome); };
     ASSERT_TRUE(layer("Desligado") && layer("Congelado") && layer("Vigas") && layer("Herda"));
     EXPECT_EQ(layer("Bloco"), nullptr);
+    EXPECT_EQ(l.Count(), 5);
     EXPECT_TRUE(l.Layer(0)->Visivel && l.Layer(0)->Habilitado);
     EXPECT_EQ(l.Layer(0)->Cor, CDxfImport::CorDoIndice(1));
     EXPECT_FALSE(layer("Desligado")->Habilitado);
@@ -241,6 +243,7 @@ TEST_F(AbrirTeste, DxfLeLayersELinhasPorCodigosDeGrupo) {
 
     EXPECT_TRUE(Mensagens.Contem("Lendo arquivo DXF."));
     EXPECT_TRUE(Mensagens.Contem("Leitura finalizada."));
+    EXPECT_FALSE(MensagemContem("**Operação"));
     // Saving the model writes a project beside the drawing, never the drawing.
     EXPECT_EQ(v->Modelo->NomeArquivo, raiz + "/planta.bw3");
 }
