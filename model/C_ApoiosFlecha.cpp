@@ -37,6 +37,7 @@
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -423,7 +424,9 @@ void CApoiosFlecha::Membros() {
     }
     // Two lines are chords of one truss (or grid) when their web joins them at two nodes of one of
     // them or more, a diagonal among it, and one of them spans more than one bar: a bracing
-    // between two trusses, a column between two floors or a braced bay's beams join nothing.
+    // between two trusses, a column between two floors or a braced bay's beams join nothing. A
+    // bar alone that the web meets at one end only ends on the truss (a box's level bracing,
+    // from one face's chord to the other's): it is no chord of it.
     std::sort(ligacoes.begin(), ligacoes.end(),
               [](const Ligacao& x, const Ligacao& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
     std::vector<int> pai(linhas_.size());
@@ -450,8 +453,12 @@ void CApoiosFlecha::Membros() {
             l->erase(std::unique(l->begin(), l->end()), l->end());
         }
         const int a = ligacoes[i].a, b = ligacoes[i].b;
+        const auto termina = [&](int linha, const std::vector<int>& nos) {
+            return linhas_[z(linha)].barras.size() == 1 && nos.size() < 2;
+        };
         if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 &&
-            std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2) {
+            std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2 && !termina(a, nosA) &&
+            !termina(b, nosB)) {
             unir(a, b);
             comAlma[z(Representante(pai, a))] = 1;
             for (std::size_t k = i; k < fim; ++k)
@@ -1092,11 +1099,48 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
 }
 
+std::vector<int> CApoiosFlecha::Caixas() const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> caixa(z(trelicas_));
+    std::iota(caixa.begin(), caixa.end(), 0);
+    // A brace: a level line of no truss from a chord of one truss to a chord of another, across
+    // them and not square to them; by the two trusses, the levels it runs at.
+    std::vector<std::tuple<int, int, long>> bracos;
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        if (membro_[k] >= 0) continue;
+        const Linha& l = linhas_[k];
+        const auto cordas = [&](const CPonto* no, auto&& usar) {
+            for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
+                const Linha& q = linhas_[z(linhasNo_[z(o)])];
+                const int m = membro_[z(linhasNo_[z(o)])];
+                const double cosseno = std::fabs(q.direcao[0] * l.direcao[0] + q.direcao[1] * l.direcao[1]);
+                if (m >= 0 && cosseno > 0.0175 && cosseno < 1 - 1e-4) usar(m);
+            }
+        };
+        const long nivel = std::lround(l.nos.front()->Z / tolerancia_);
+        cordas(l.nos.front(), [&](int a) {
+            cordas(l.nos.back(), [&](int b) {
+                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel);
+            });
+        });
+    }
+    std::sort(bracos.begin(), bracos.end());
+    bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
+    for (std::size_t i = 1; i < bracos.size(); ++i) {
+        const auto [a, b, nivel] = bracos[i];
+        if (std::get<0>(bracos[i - 1]) == a && std::get<1>(bracos[i - 1]) == b)
+            caixa[z(Representante(caixa, a))] = Representante(caixa, b);
+    }
+    for (int m = 0; m < trelicas_; ++m)
+        caixa[z(m)] = Representante(caixa, m);
+    return caixa;
+}
+
 std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count())), pontas(leituras.size());
-    // Each bar of a truss: its truss, its chord's direction, the holds of the span it shows, the
-    // holds before and after it, and whether it shows a span of the truss between its line's
-    // holds (not an overhang, nor its chord's own bending within a panel).
+    // Each bar of a truss: its truss (its box), its chord's direction, the holds of the span it
+    // shows, the holds before and after it, and whether it shows a span of the truss between its
+    // line's holds (not an overhang, nor its chord's own bending within a panel).
     struct Trecho {
         int membro;
         long direcao; // the chord's direction in plan one way round, by half degrees
@@ -1127,6 +1171,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             lugar[z(Representante(lugar, u->Numero))] = Representante(lugar, v->Numero);
     }
     const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
+    const std::vector<int> caixa = Caixas();
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         const auto cand = Candidatos(static_cast<int>(k));
         Ler(linhas_[k], cand, true, leituras, &pontas, &apoios);
@@ -1144,7 +1189,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             const int a = chamado(de), b = chamado(ate);
             const S_LeituraFlecha& x = leituras[z(l.barras[j])];
             const bool painel = !x.Lida || x.Vao < 1.5 * (l.s[j + 1] - l.s[j]);
-            trechos.push_back({membro_[k], direcao, b < 0 ? a : std::min(a, b), b < 0 ? b : std::max(a, b),
+            trechos.push_back({caixa[z(membro_[k])], direcao, b < 0 ? a : std::min(a, b), b < 0 ? b : std::max(a, b),
                                chamado(antes), chamado(depois), static_cast<int>(k), l.barras[j],
                                b >= 0 && antes >= 0 && depois >= 0 && !painel});
         }
