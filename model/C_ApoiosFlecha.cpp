@@ -37,7 +37,6 @@
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -425,10 +424,21 @@ void CApoiosFlecha::Membros() {
     // Two lines are chords of one truss (or grid) when their web joins them at two nodes of one of
     // them or more, a diagonal among it, and one of them spans more than one bar: a bracing
     // between two trusses, a column between two floors or a braced bay's beams join nothing. A
-    // bar alone that the web meets at one end only ends on the truss (a box's level bracing,
-    // from one face's chord to the other's): it is no chord of it.
+    // bar alone whose ends both lie on other level lines that run within 45 degrees of it ties
+    // them (a box's level bracing, from one chord to another): it is no chord.
     std::sort(ligacoes.begin(), ligacoes.end(),
               [](const Ligacao& x, const Ligacao& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+    const auto amarra = [&](int linha) {
+        const Linha& l = linhas_[z(linha)];
+        const auto junto = [&](const CPonto* no) {
+            return std::any_of(linhasDoNo(no->Numero).begin(), linhasDoNo(no->Numero).end(), [&](int o) {
+                const Linha& q = linhas_[z(o)];
+                return o != linha &&
+                       std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+            });
+        };
+        return l.barras.size() == 1 && junto(l.nos.front()) && junto(l.nos.back());
+    };
     std::vector<int> pai(linhas_.size());
     std::iota(pai.begin(), pai.end(), 0);
     std::vector<char> comAlma(linhas_.size(), 0); // by a group's first line: it has a web
@@ -453,12 +463,8 @@ void CApoiosFlecha::Membros() {
             l->erase(std::unique(l->begin(), l->end()), l->end());
         }
         const int a = ligacoes[i].a, b = ligacoes[i].b;
-        const auto termina = [&](int linha, const std::vector<int>& nos) {
-            return linhas_[z(linha)].barras.size() == 1 && nos.size() < 2;
-        };
         if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 &&
-            std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2 && !termina(a, nosA) &&
-            !termina(b, nosB)) {
+            std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2 && !amarra(a) && !amarra(b)) {
             unir(a, b);
             comAlma[z(Representante(pai, a))] = 1;
             for (std::size_t k = i; k < fim; ++k)
