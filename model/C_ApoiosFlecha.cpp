@@ -490,9 +490,10 @@ void CApoiosFlecha::Membros() {
             }
     }
     // The nodes a truss's web carries in its chords' plane, which no level line runs through and
-    // that lead only back to the truss or to one another (a pitched truss's sloped chords), and
-    // its sloped chords: a group of lines with two of them or more is a truss with its web. A post
-    // or a hanger, a column (down to a support) or a knee brace's column is no web.
+    // that lead only back to the truss, to a truss whose chord crosses through its own (the apex
+    // two pitched trusses share where they cross) or to one another (a pitched truss's sloped
+    // chords), and its sloped chords: a group of lines with two of them or more is a truss with
+    // its web. A post or a hanger, a column (down to a support) or a knee brace's column is no web.
     std::vector<char> solto(z(nn), 0); // a node of no line and no support
     for (int n = 0; n < nn; ++n)
         solto[z(n)] = !naLinha(n) && !Apoio(n);
@@ -500,12 +501,18 @@ void CApoiosFlecha::Membros() {
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
     std::vector<std::pair<const CPonto*, int>> fila; // node, the line whose plane it stands in
+    std::vector<int> cruza(linhas_.size(), -1);       // by line: the group whose chord it crosses through
     for (std::size_t r = 0; r < linhas_.size(); ++r) {
         if (linhasDoGrupo[r].empty()) continue;
         const int raiz = static_cast<int>(r);
+        for (int k : linhasDoGrupo[r])
+            for (const CPonto* no : linhas_[z(k)].nos)
+                if (!ponta(k, no->Numero))
+                    for (int o : linhasDoNo(no->Numero))
+                        if (Representante(pai, o) != raiz && !ponta(o, no->Numero)) cruza[z(o)] = raiz;
         const auto doGrupo = [&](int n) {
             for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o)
-                if (Representante(pai, linhasNo_[z(o)]) == raiz) return true;
+                if (Representante(pai, linhasNo_[z(o)]) == raiz || cruza[z(linhasNo_[z(o)])] == raiz) return true;
             return false;
         };
         // A node in the plane of the line it is reached from (it strays from it in plan less than
@@ -571,8 +578,12 @@ void CApoiosFlecha::Membros() {
             for (std::size_t y = x + 1; y < ls.size(); ++y) {
                 const int a = Representante(pai, ls[x]), b = Representante(pai, ls[y]);
                 if (a == b || !comAlma[z(a)] || !comAlma[z(b)] || ponta(ls[x], n) || ponta(ls[y], n)) continue;
-                for (auto* lista : {&nosDoGrupo, &banzosDoGrupo})
-                    (*lista)[z(b)].insert((*lista)[z(b)].end(), (*lista)[z(a)].begin(), (*lista)[z(a)].end());
+                for (auto* lista : {&nosDoGrupo, &banzosDoGrupo}) {
+                    std::vector<int>& l = (*lista)[z(b)];
+                    l.insert(l.end(), (*lista)[z(a)].begin(), (*lista)[z(a)].end());
+                    std::sort(l.begin(), l.end());
+                    l.erase(std::unique(l.begin(), l.end()), l.end());
+                }
                 unir(a, b);
             }
     }
