@@ -1143,8 +1143,9 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     }
     std::sort(bracos.begin(), bracos.end());
     bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
+    // Braced at two levels or more: one box.
     for (std::size_t i = 1; i < bracos.size(); ++i) {
-        const auto [a, b, nivel] = bracos[i];
+        const int a = std::get<0>(bracos[i]), b = std::get<1>(bracos[i]);
         if (std::get<0>(bracos[i - 1]) == a && std::get<1>(bracos[i - 1]) == b)
             caixa[z(Representante(caixa, a))] = Representante(caixa, b);
     }
