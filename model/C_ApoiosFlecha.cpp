@@ -1118,11 +1118,13 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
 
 std::vector<int> CApoiosFlecha::Caixas() const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
-    std::vector<int> caixa(z(trelicas_));
+    std::vector<int> caixa(z(trelicas_)), paineis(z(trelicas_), 0);
     std::iota(caixa.begin(), caixa.end(), 0);
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0) paineis[z(m)] = std::max(paineis[z(m)], static_cast<int>(linhas_[k].barras.size()));
     // A brace: a level line of no truss from a chord of one truss to a chord of another, across
-    // them and not square to them; by the two trusses, the levels it runs at.
-    std::vector<std::tuple<int, int, long>> bracos;
+    // them and not square to them; by the two trusses and the level it runs at.
+    std::vector<std::tuple<int, int, long, std::size_t>> bracos;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         if (membro_[k] >= 0) continue;
         const Linha& l = linhas_[k];
@@ -1137,17 +1139,31 @@ std::vector<int> CApoiosFlecha::Caixas() const {
         const long nivel = std::lround(l.nos.front()->Z / tolerancia_);
         cordas(l.nos.front(), [&](int a) {
             cordas(l.nos.back(), [&](int b) {
-                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel);
+                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel, k);
             });
         });
     }
     std::sort(bracos.begin(), bracos.end());
     bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
-    // Braced at two levels or more: one box.
-    for (std::size_t i = 1; i < bracos.size(); ++i) {
-        const int a = std::get<0>(bracos[i]), b = std::get<1>(bracos[i]);
-        if (std::get<0>(bracos[i - 1]) == a && std::get<1>(bracos[i - 1]) == b)
+    // Braced along its length (in half its panels or more) at two levels or more: the section is
+    // closed, one box. Bracing in a few panels (a roof's end bays) leaves the trusses apart.
+    const auto par = [&](std::size_t i) { return std::pair{std::get<0>(bracos[i]), std::get<1>(bracos[i])}; };
+    for (std::size_t i = 0; i < bracos.size();) {
+        int niveis = 0;
+        std::size_t j = i;
+        while (j < bracos.size() && par(j) == par(i)) {
+            std::size_t fim = j;
+            while (fim < bracos.size() && par(fim) == par(i) && std::get<2>(bracos[fim]) == std::get<2>(bracos[j]))
+                ++fim;
+            const auto [a, b] = par(i);
+            niveis += 2 * static_cast<int>(fim - j) >= std::min(paineis[z(a)], paineis[z(b)]);
+            j = fim;
+        }
+        if (niveis >= 2) {
+            const auto [a, b] = par(i);
             caixa[z(Representante(caixa, a))] = Representante(caixa, b);
+        }
+        i = j;
     }
     for (int m = 0; m < trelicas_; ++m)
         caixa[z(m)] = Representante(caixa, m);

@@ -70,8 +70,9 @@ private:
     void Membros();
     // Each line's holds of its own, for R6.
     void Firmes();
-    // Each truss's box: trusses whose chords level bracing joins in two planes or more (a box's
-    // faces braced at their top and their bottom) are one, by one of their numbers.
+    // Each truss's box: trusses whose chords level bracing joins along their length in two planes
+    // or more (a box's faces braced at their top and their bottom) are one, by one of their
+    // numbers.
     std::vector<int> Caixas() const;
     // R2: where a line may be held.
     std::vector<Candidato> Candidatos(int linha) const;
