@@ -438,10 +438,12 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
 
 // ---- Braced roofs ----
 
-enum class Contraventamento { Nenhum, UmPainel, TodosOsPaineis };
+enum class Contraventamento { Nenhum, UmPainel, TodosOsPaineis, UmPainelNosDoisPlanos };
 // Trusses of `l` 6 m apart, each shifted `desvio` cm along its axis from the one before (a skewed
 // grid), W 200 purlins at every top node between them; X braces of rods in the top chords' plane
-// in the end bays, in their second panel or in every panel. 3 kN/m down on the purlins; or
+// in the end bays, in their second panel or in every panel, or in their second panel in the
+// bottom chords' plane too (a closed section over one panel only) with struts between the
+// first bay's supports. 3 kN/m down on the purlins; or
 // `succao` kN/m up on them and `noNo` kN down at every top node.
 inline std::vector<Faixa> Cobertura(Gerador& g, const Layout& l, int trelicas, Contraventamento c, float desvio,
                                     float succao = 0, float noNo = 0) {
@@ -471,10 +473,20 @@ inline std::vector<Faixa> Cobertura(Gerador& g, const Layout& l, int trelicas, C
         for (int k : {0, trelicas - 2}) {
             const auto& a = t[static_cast<std::size_t>(k)].topo;
             const auto& b = t[static_cast<std::size_t>(k) + 1].topo;
-            for (std::size_t i = c == Contraventamento::UmPainel ? 1 : 0; i + 1 < a.size(); ++i) {
+            for (std::size_t i = c == Contraventamento::TodosOsPaineis ? 0 : 1; i + 1 < a.size(); ++i) {
                 g.Barra(Pt(a[i]), Pt(b[i + 1]), W200, 3);
                 g.Barra(Pt(a[i + 1]), Pt(b[i]), W200, 3);
-                if (c == Contraventamento::UmPainel) break;
+                if (c != Contraventamento::TodosOsPaineis) break;
+            }
+            if (c == Contraventamento::UmPainelNosDoisPlanos) {
+                const auto& p = t[static_cast<std::size_t>(k)].base;
+                const auto& q = t[static_cast<std::size_t>(k) + 1].base;
+                g.Barra(Pt(p[1]), Pt(q[2]), W200, 3);
+                g.Barra(Pt(p[2]), Pt(q[1]), W200, 3);
+                if (k == 0) {
+                    g.Barra(Pt(p.front()), Pt(q.front()), W200, 3);
+                    g.Barra(Pt(p.back()), Pt(q.back()), W200, 3);
+                }
             }
         }
     return f;
@@ -945,7 +957,10 @@ inline std::vector<Linha> Tabela() {
         t.push_back({familia,
                      l.Descricao() + ", roof of " + std::to_string(trelicas) + " trusses 6 m apart" +
                          (desvio != 0 ? ", each 1.5 m along from the one before" : "") + ", rods X-bracing " +
-                         (c == Contraventamento::UmPainel ? "one panel" : "every panel") + " of its end bays" +
+                         (c == Contraventamento::TodosOsPaineis ? "every panel" : "one panel") + " of its end bays" +
+                         (c == Contraventamento::UmPainelNosDoisPlanos
+                              ? " in its top and bottom chords' planes, struts between the first bay's supports"
+                              : "") +
                          (succao != 0 ? ", 1.5 kN/m up on its purlins and " + std::to_string(static_cast<int>(noNo)) +
                                             " kN down at each top node"
                                       : ", 3 kN/m on its purlins"),
@@ -968,6 +983,18 @@ inline std::vector<Linha> Tabela() {
                     ++k;
                     cobertura("braced roofs", l, r ? 5 : 3, c, desvio, succao, noNo);
                 }
+    // Braced in one panel of the end bays in both chords' planes: a closed section over that panel
+    // alone, no box; each truss carries its own load.
+    for (int r = 0; r < 2; ++r) {
+        Layout l;
+        l.forma = r ? Forma::DuasAguas : Forma::Plana;
+        l.alma = r ? Alma::Howe : Alma::Pratt;
+        l.paineis = 6;
+        l.altura = r ? 250.0f : 150.0f;
+        l.talao = 100;
+        l.graus = r ? 60 : 30;
+        cobertura("braced roofs", l, 3, Contraventamento::UmPainelNosDoisPlanos, 0, 0, 0);
+    }
     // A roof of many trusses, braced in one panel and in every panel of its end bays.
     for (Contraventamento c : {Contraventamento::UmPainel, Contraventamento::TodosOsPaineis})
         cobertura("large braced roofs", TrelicaDaGrandeCobertura(c), TrelicasDaGrandeCobertura, c, 0, 0, 0);
