@@ -393,9 +393,16 @@ void CApoiosFlecha::Membros() {
             const Linha &p = linhas_[z(a)], &q = linhas_[z(b)];
             return std::fabs(p.direcao[0] * q.direcao[0] + p.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
         };
+        // A diagonal that runs square across two lines in plan passes no shear along them: it is
+        // the web of a truss across them (a Howe's end diagonal under two purlins), not theirs.
+        const auto ao = [&](int linha) {
+            const Linha& l = linhas_[z(linha)];
+            return std::fabs(dx * l.direcao[0] + dy * l.direcao[1]);
+        };
         for (int a : linhasDoNo(u))
             for (int b : linhasDoNo(v))
-                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe)
+                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe &&
+                    (!diagonal || std::max(ao(a), ao(b)) > tolerancia_))
                     ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
                                              : Ligacao{b, a, v, u, {b1, b2}, diagonal});
     };
