@@ -476,7 +476,20 @@ void CApoiosFlecha::Membros() {
             l->erase(std::unique(l->begin(), l->end()), l->end());
         }
         const int a = ligacoes[i].a, b = ligacoes[i].b;
-        if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 &&
+        // A line held by a support at every node the web reaches, under every node of the other
+        // that the web reaches by a post, is the ground the web stands on: the posts carry the
+        // other line straight down and the braces carry nothing of it (a braced end plane's strut
+        // on the trusses' supports, under a purlin on the end verticals).
+        const auto chao = [&](const std::vector<int>& nos, const std::vector<int>& outros, bool primeira) {
+            return std::all_of(nos.begin(), nos.end(), [&](int n) { return Apoio(n); }) &&
+                   std::all_of(outros.begin(), outros.end(), [&](int n) {
+                       return std::any_of(ligacoes.begin() + static_cast<std::ptrdiff_t>(i),
+                                          ligacoes.begin() + static_cast<std::ptrdiff_t>(fim), [&](const Ligacao& x) {
+                                              return !x.diagonal && (primeira ? x.nb : x.na) == n;
+                                          });
+                   });
+        };
+        if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 && !chao(nosA, nosB, true) && !chao(nosB, nosA, false) &&
             std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2) {
             unir(a, b);
             comAlma[z(Representante(pai, a))] = 1;
