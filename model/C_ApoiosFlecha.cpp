@@ -227,20 +227,6 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
     Linhas(fora);
     Membros();
     Firmes();
-    // The truss whose web carries each node off its level lines, and each truss's stiffness as
-    // a simple span over its longest level chord (A h^2/2 added to I).
-    trelicaNaAlma_.assign(static_cast<std::size_t>(nn), -1);
-    for (int m = 0; m < trelicas_; ++m)
-        for (int n : nosDaAlma_[static_cast<std::size_t>(m)])
-            trelicaNaAlma_[static_cast<std::size_t>(n)] = m;
-    rigidezTrelica_.assign(static_cast<std::size_t>(trelicas_), 0.0);
-    std::vector<double> banzo(static_cast<std::size_t>(trelicas_), 0.0);
-    for (std::size_t k = 0; k < linhas_.size(); ++k)
-        if (const int m = membro_[k]; m >= 0 && linhas_[k].Comprimento() > banzo[static_cast<std::size_t>(m)]) {
-            banzo[static_cast<std::size_t>(m)] = linhas_[k].Comprimento();
-            const int meio = linhas_[k].nos[linhas_[k].nos.size() / 2]->Numero;
-            rigidezTrelica_[static_cast<std::size_t>(m)] = Rigidez(static_cast<int>(k), meio);
-        }
     // The lines that carry a load of their own across them: a distributed force not along x or
     // y in a state the combination takes with a factor.
     carregada_.assign(linhas_.size(), 0);
@@ -818,14 +804,7 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
     const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
                                       linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
-    // A truss whose sloped chord or web carries the node (a purlin on a pitched truss) meets the
-    // line there with its whole stiffness, though no level line of it does.
-    const int trelica = trelicaNaAlma_[static_cast<std::size_t>(no)];
-    if (outras.size() < 2 && trelica < 0) return false;
-    const auto maisRigida = [&](double fator) {
-        return (trelica >= 0 && fator * rigidezTrelica_[static_cast<std::size_t>(trelica)] > 1) ||
-               std::any_of(outras.begin(), outras.end(), [&](int o) { return o != linha && fator * Rigidez(o, no) > 1; });
-    };
+    if (outras.size() < 2) return false;
     // A line that carries no load of its own is no one's load: it passes load between the
     // members it meets, from those that sag more to those that sag less (a girder under heavier
     // beams, a purlin over rafters of unequal sag, a canopy's edge beam), and rests where its
@@ -834,10 +813,13 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     // with a settling support (a purlin on trusses of unequal load).
     if (!carregada_[static_cast<std::size_t>(linha)]) {
         const double arrastada = RigidezEntreVizinhos(linha, no);
-        return arrastada > 0 && maisRigida(1 / (99 * arrastada));
+        return arrastada > 0 && std::any_of(outras.begin(), outras.end(), [&](int o) {
+                   return o != linha && arrastada < Rigidez(o, no) / 99;
+               });
     }
     const double propria = Rigidez(linha, no);
-    return maisRigida(0.99 / propria);
+    return std::any_of(outras.begin(), outras.end(),
+                       [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });
 }
 
 std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {

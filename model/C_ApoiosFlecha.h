@@ -112,8 +112,6 @@ private:
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
     std::vector<std::vector<int>> nosDaAlma_;       // each truss: the nodes its web carries
-    std::vector<int> trelicaNaAlma_;                // each node: the truss whose web carries it, or -1
-    std::vector<double> rigidezTrelica_;            // each truss: its stiffness as a simple span
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit
