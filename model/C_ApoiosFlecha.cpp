@@ -33,7 +33,12 @@
 //    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here. A
 //    line softer by more than 1 % than another that meets it is held there as by a support (a
 //    purlin on a truss or a rafter, a joist on a girder, an edge beam on the cantilevers it
-//    joins); within 1 % neither holds the other (equal beams crossing).
+//    joins); within 1 % neither holds the other (equal beams crossing). A line that carries no
+//    load of its own passes load between the members it meets and is held by R5 alone, but where
+//    it takes less than 1 % of the joint's stiffness (its own there as a span between the nearest
+//    nodes something meets on either side, or at its end a cantilever from the nearest) the
+//    other's movement is its own: the line is dragged with it as with a settling support (a
+//    purlin on trusses of unequal load); the loaded member is read over its own span.
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
@@ -393,9 +398,16 @@ void CApoiosFlecha::Membros() {
             const Linha &p = linhas_[z(a)], &q = linhas_[z(b)];
             return std::fabs(p.direcao[0] * q.direcao[0] + p.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
         };
+        // A diagonal that runs square across two lines in plan passes no shear along them: it is
+        // the web of a truss across them (a Howe's end diagonal under two purlins), not theirs.
+        const auto ao = [&](int linha) {
+            const Linha& l = linhas_[z(linha)];
+            return std::fabs(dx * l.direcao[0] + dy * l.direcao[1]);
+        };
         for (int a : linhasDoNo(u))
             for (int b : linhasDoNo(v))
-                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe)
+                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe &&
+                    (!diagonal || std::max(ao(a), ao(b)) > tolerancia_))
                     ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
                                              : Ligacao{b, a, v, u, {b1, b2}, diagonal});
     };
@@ -463,7 +475,20 @@ void CApoiosFlecha::Membros() {
             l->erase(std::unique(l->begin(), l->end()), l->end());
         }
         const int a = ligacoes[i].a, b = ligacoes[i].b;
-        if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 &&
+        // A line held by a support at every node the web reaches, under every node of the other
+        // that the web reaches by a post, is the ground the web stands on: the posts carry the
+        // other line straight down and the braces carry nothing of it (a braced end plane's strut
+        // on the trusses' supports, under a purlin on the end verticals).
+        const auto chao = [&](const std::vector<int>& nos, const std::vector<int>& outros, bool primeira) {
+            return std::all_of(nos.begin(), nos.end(), [&](int n) { return Apoio(n); }) &&
+                   std::all_of(outros.begin(), outros.end(), [&](int n) {
+                       return std::any_of(ligacoes.begin() + static_cast<std::ptrdiff_t>(i),
+                                          ligacoes.begin() + static_cast<std::ptrdiff_t>(fim), [&](const Ligacao& x) {
+                                              return !x.diagonal && (primeira ? x.nb : x.na) == n;
+                                          });
+                   });
+        };
+        if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 && !chao(nosA, nosB, true) && !chao(nosB, nosA, false) &&
             std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2 && !amarra(a) && !amarra(b)) {
             unir(a, b);
             comAlma[z(Representante(pai, a))] = 1;
@@ -751,6 +776,43 @@ double CApoiosFlecha::Rigidez(int linha, int no) const {
     return d > 0 ? 3 * ei / (d * d * d) : 0.0;
 }
 
+double CApoiosFlecha::RigidezEntreVizinhos(int linha, int no) const {
+    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+    const int k = Posicao(linha, no), ultimo = static_cast<int>(l.nos.size()) - 1;
+    if (k < 0) return 0.0;
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    // A node where a bar not of the line meets it, or a support.
+    const auto segura = [&](int j) {
+        const CPonto* p = l.nos[z(j)];
+        const auto& barras = t_.BarrasPorNo[z(p->Numero)];
+        return Apoio(p->Numero) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                   return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha && !Pendente(*b, p);
+               });
+    };
+    int antes = k - 1, depois = k + 1;
+    while (antes > 0 && !segura(antes))
+        --antes;
+    while (depois < ultimo && !segura(depois))
+        ++depois;
+    double ei = std::numeric_limits<double>::infinity();
+    for (int j : {k - 1, k})
+        if (j >= 0 && j < ultimo) ei = std::min(ei, EI(*g_.Barras.Barra(l.barras[z(j)])));
+    const auto solta = [&](int a, int b) { return b - 1 > a && l.rotulas[z(b - 1)] > l.rotulas[z(a)]; };
+    if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
+    if (k > 0 && k < ultimo) {
+        if (solta(antes, depois)) return 0.0;
+        const double a = l.s[z(k)] - l.s[z(antes)], b = l.s[z(depois)] - l.s[z(k)];
+        return a > 0 && b > 0 ? 3 * ei * (a + b) / (a * a * b * b) : 0.0;
+    }
+    // At its end, a cantilever from the nearest node something meets (the line's other end at
+    // the least).
+    const int raiz = k == 0 ? depois : antes;
+    if (raiz < 0 || raiz > ultimo || raiz == k || solta(std::min(k, raiz), std::max(k, raiz)) || Rotulada(l, z(raiz)))
+        return 0.0;
+    const double d = std::fabs(l.s[z(raiz)] - l.s[z(k)]);
+    return d > 0 ? 3 * ei / (d * d * d) : 0.0;
+}
+
 int CApoiosFlecha::Posicao(int linha, int no) const {
     const CPonto* p = g_.Nos.No(no);
     for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(no)])
@@ -769,9 +831,16 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     if (outras.size() < 2) return false;
     // A line that carries no load of its own is no one's load: it passes load between the
     // members it meets, from those that sag more to those that sag less (a girder under heavier
-    // beams, a purlin over rafters of unequal sag, a canopy's edge beam). It rests only where its
-    // shape shows it held (R5).
-    if (!carregada_[static_cast<std::size_t>(linha)]) return false;
+    // beams, a purlin over rafters of unequal sag, a canopy's edge beam), and rests where its
+    // shape shows it held (R5). But where it takes less than 1 % of the joint's stiffness from a
+    // line that meets it, that line's movement there is its own: the line is dragged with it as
+    // with a settling support (a purlin on trusses of unequal load).
+    if (!carregada_[static_cast<std::size_t>(linha)]) {
+        const double arrastada = RigidezEntreVizinhos(linha, no);
+        return arrastada > 0 && std::any_of(outras.begin(), outras.end(), [&](int o) {
+                   return o != linha && arrastada < Rigidez(o, no) / 99;
+               });
+    }
     const double propria = Rigidez(linha, no);
     return std::any_of(outras.begin(), outras.end(),
                        [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });

@@ -81,6 +81,9 @@ private:
     // R6: whether a line is held where other level lines meet it, by their stiffness there.
     bool PresaPorOutra(int linha, int no) const;
     double Rigidez(int linha, int no) const;
+    // An inner node's stiffness as a simple span between the nearest nodes on either side where
+    // something else meets the line: what it opposes to the movement of a line that meets it.
+    double RigidezEntreVizinhos(int linha, int no) const;
     // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
     // `pontas`, when given, takes apart the readings between a truss chord's own ends; `apoios`
     // takes the nodes that hold the span each bar shows (-1 for a cantilever's tip).
