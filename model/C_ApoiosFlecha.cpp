@@ -34,6 +34,11 @@
 //    line softer by more than 1 % than another that meets it is held there as by a support (a
 //    purlin on a truss or a rafter, a joist on a girder, an edge beam on the cantilevers it
 //    joins); within 1 % neither holds the other (equal beams crossing).
+//    Bars not level that meet a line (a column, a knee brace) hold it there as stiffly as the
+//    analysis shows: the vertical force their axial forces give it over its displacement there.
+//    A line softer there by more than 1 % is held there (a beam between its knee braces' ends);
+//    not where one of those bars goes down with the node by half as far or more (a truss's web,
+//    a hanger from a truss), nor a truss chord: R5 reads those.
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
@@ -753,6 +758,35 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
                        [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });
 }
 
+bool CApoiosFlecha::PresaPorBarras(int linha, int no) const {
+    if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
+    const CPonto* p = g_.Nos.No(no);
+    const double dz = VerticalNo(p);
+    if (!(std::fabs(dz) > 0)) return false;
+    // The vertical force the bars give the node by their axial forces, each worked from its
+    // ends' translations (EA/L times its stretch). Where a bar's far end goes down (or up) with
+    // the node by half as far or more, the bars carry it to what sags with it (a truss's web, a
+    // hanger from a truss): that is left to R5.
+    double fz = 0.0;
+    for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(no)]) {
+        if (!Valida(b) || linhaDaBarra_[static_cast<std::size_t>(b->Numero)] >= 0 ||
+            alma_[static_cast<std::size_t>(b->Numero)] || Pendente(*b, p))
+            continue;
+        const CPonto* o = OutraPonta(*b, p);
+        if (o->Deslocamentos[2] * dz >= 0.5 * dz * dz) return false;
+        const double e[3] = {static_cast<double>(o->X) - p->X, static_cast<double>(o->Y) - p->Y,
+                             static_cast<double>(o->Z) - p->Z};
+        const double l2 = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+        double estica = 0.0;
+        for (int c = 0; c < 3; ++c)
+            estica += (static_cast<double>(o->Deslocamentos[c]) - p->Deslocamentos[c]) * e[c];
+        const double ea = static_cast<double>(b->ModuloElasticidade) * b->Dimensionamento->Area;
+        if (std::isfinite(ea) && l2 > 0) fz += ea * estica * e[2] / (l2 * std::sqrt(l2));
+    }
+    const double apoio = -fz / dz;
+    return apoio > 0 && std::isfinite(apoio) && Rigidez(linha, no) < 0.99 * apoio;
+}
+
 std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
     const Linha& l = linhas_[z(linha)];
@@ -771,7 +805,7 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         if (alma && k > 0 && k + 1 < l.nos.size()) continue;
         // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
         const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
-        c.push_back({l.s[k], VerticalNo(l.nos[k]), Apoio(n) || PresaPorOutra(linha, n), momento,
+        c.push_back({l.s[k], VerticalNo(l.nos[k]), Apoio(n) || PresaPorOutra(linha, n) || PresaPorBarras(linha, n), momento,
                      alma ? Candidato::Alma : Candidato::Propria, n});
     }
     if (membro < 0) return c;
