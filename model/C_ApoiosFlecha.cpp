@@ -1082,9 +1082,12 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             const double flecha = Pico(forma, cai >= sobe ? kMin : kMax,
                                        [&](std::size_t k) { return sentido * (c.z - forma[k].z); },
                                        std::min(ponta.s, c.s), std::max(ponta.s, c.s));
-            // An end that something meets must fall with the cantilever; a free one is its tip.
+            // An end that something meets must fall with the cantilever, from the root's level and
+            // by itself: one that stays where the root sinks from it (a column's head beside a
+            // knee brace that holds the beam) holds; a free one is its tip.
             const double folga = 1e-12 * (1 + flecha);
-            bool valido = livre || sentido * (c.z - ponta.z) >= 0.5 * flecha - folga;
+            bool valido = livre || (sentido * (c.z - ponta.z) >= 0.5 * flecha - folga &&
+                                    -sentido * ponta.z >= 0.5 * flecha - folga);
             for (std::size_t q = 0; q < r && valido; ++q) {
                 const Candidato& o = candidato(q);
                 const double xi = 1.0 - dentro(o.s) / d;
