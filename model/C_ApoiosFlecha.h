@@ -76,9 +76,10 @@ private:
     std::vector<Estacao> Forma(const Linha& l, bool comAlma) const;
     // R6: whether a line is held where other level lines meet it, by their stiffness there.
     bool PresaPorOutra(int linha, int no) const;
-    // R6 for the bars not level that meet a line (a column, a knee brace): whether they hold it
-    // there, by the force the analysis gives them over the line's displacement there.
-    bool PresaPorBarras(int linha, int no) const;
+    // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
+    // stiffness with which they hold it, the vertical force the analysis gives them over the
+    // node's displacement; -1 where they show none.
+    double RigidezDasBarras(int no) const;
     double Rigidez(int linha, int no) const;
     // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
     // `pontas`, when given, takes apart the readings between a truss chord's own ends; `apoios`

@@ -591,7 +591,11 @@ private:
 
     // The truss on 3 m columns clamped at their feet, under its bottom chord's ends (in line
     // with its end verticals when it has a heel); knee braces from 1 m down the columns to the
-    // bottom chord's first panel nodes when asked.
+    // bottom chord's first panel nodes when asked. The braces do not carry the truss: where they
+    // meet it they give way at about 60 to 175 kN/cm (their force over the node's drop, the
+    // columns bending at the knees), where the truss stands stiffer (220 kN/cm at midspan for the
+    // flat one, several times that at its first panel point), so they go down with it and it
+    // spans between its columns.
     std::vector<Grupo> SobrePilares(const Layout& l) {
         const auto ponto = [&](float s, float z) { return NoPlano(l.graus, s, 0, z); };
         const Trelica t = MontarTrelica(l, ponto);
@@ -621,22 +625,6 @@ private:
             };
             g.trechos.clear();
             for (int k = 0; k < 2; ++k) {
-                Trecho x{{}, pontos[k], pontos[k + 1], 0};
-                for (CLinha* b : t.Banzos()) {
-                    const double meio = (lugar(b->NoInicial) + lugar(b->NoFinal)) / 2;
-                    if (meio > lugar(pontos[k]) && meio < lugar(pontos[k + 1])) x.membro.push_back(b);
-                }
-                g.trechos.push_back(x);
-            }
-        } else if (l.contraventamento) {
-            // The knee braces hold the truss where they meet it: its spans run from its columns
-            // to the braces' ends and between these.
-            const CPonto* pontos[] = {t.apoios[0], t.base[1], t.base[t.base.size() - 2], t.apoios[1]};
-            const auto lugar = [&](const CPonto* n) {
-                return std::hypot(n->X - t.apoios[0]->X, n->Y - t.apoios[0]->Y);
-            };
-            g.trechos.clear();
-            for (int k = 0; k < 3; ++k) {
                 Trecho x{{}, pontos[k], pontos[k + 1], 0};
                 for (CLinha* b : t.Banzos()) {
                     const double meio = (lugar(b->NoInicial) + lugar(b->NoFinal)) / 2;
