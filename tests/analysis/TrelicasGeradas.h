@@ -93,6 +93,7 @@ struct Layout {
     bool apoioCentral = false;             // a truss on columns: a third column at midspan
     float posicaoMembro = 0.5f;            // of the post and the hanger, along the span
     std::vector<int> paineisAbertos = {};  // panels left without a diagonal (from 0)
+    bool succao = false;                   // a knee-braced beam's load up
 
     std::string Descricao() const {
         std::string s = familia + ": " + Nome(forma);
@@ -127,7 +128,7 @@ struct Layout {
         if (montagem == Montagem::Joelhos)
             s = familia + ": beam of " + std::to_string(trelicas) + " bays on columns with knee braces, " +
                 std::to_string(graus) + " degrees in plan" +
-                (membro == Membro::Poste ? ", the columns on above it" : "");
+                (membro == Membro::Poste ? ", the columns on above it" : "") + (succao ? ", under suction" : "");
         return s;
     }
 };
@@ -637,9 +638,11 @@ private:
     }
 
     // A beam of `trelicas` bays of 6 m at 4 m on columns clamped at their feet, each column with
-    // a knee brace from 1 m below the beam to 1 m along it on each side, 10 kN/m; the columns go
-    // on 2 m above the beam with 20 kN at their tops when a post is asked. Each bay's beam spans
-    // between its braces' ends.
+    // a knee brace from 1 m below the beam to 1 m along it on each side, 10 kN/m down (up under
+    // suction); the columns go on 2 m above the beam with 20 kN at their tops when a post is
+    // asked. Each bay's beam spans between its braces' ends (the braces, at about 115 kN/cm, are
+    // stiffer there than the beam, 50 kN/cm); the 1 m from an end column's head to its brace is
+    // a span of its own, no cantilever from the sinking brace.
     std::vector<Grupo> Joelhos(const Layout& l) {
         const auto ponto = [&](float s, float z) { return NoPlano(l.graus, s, 0, z); };
         const int vaos = std::max(1, l.trelicas);
@@ -663,10 +666,14 @@ private:
                                                                               : a + 200),
                                                               400)));
             for (CLinha* b : viga)
-                c_.distribuida(b, -10 * kN / 100);
+                c_.distribuida(b, (l.succao ? 10 : -10) * kN / 100);
             g.push_back({"bay " + std::to_string(k + 1) + " between its braces",
                          {viga[1], viga[2]},
                          {{{viga[1], viga[2]}, viga[1]->NoInicial, viga[2]->NoFinal, 400}}});
+            // The beam's ends, from the end columns' heads to their braces.
+            for (CLinha* b : {viga[0], viga[3]})
+                if (b == viga[0] ? k == 0 : k + 1 == vaos)
+                    g.push_back({"from the end column to its brace", {b}, {{{b}, b->NoInicial, b->NoFinal, 100}}});
         }
         return g;
     }
@@ -681,7 +688,7 @@ private:
 // each in four rows that turn through the post and the hanger, the loads, the plan angles, the
 // webs of frame bars and of truss bars, the depths and the panel counts; trusses crossing, boxes,
 // roofs with and without bracing in their plane, trusses on columns with and without knee braces,
-// and knee-braced beams (no truss at all).
+// and knee-braced beams (no truss at all), under load and under suction.
 inline std::vector<Layout> Tabela() {
     std::vector<Layout> t;
     const int angulos[] = {0, 30, 60};
@@ -823,6 +830,7 @@ inline std::vector<Layout> Tabela() {
                          .membro = m,
                          .montagem = Montagem::Joelhos,
                          .trelicas = vaos});
+    t.push_back({.familia = "knee braces", .graus = 30, .montagem = Montagem::Joelhos, .trelicas = 2, .succao = true});
     return t;
 }
 
