@@ -197,7 +197,7 @@ struct CApoiosFlecha::Linha {
 };
 
 // A candidate hold of a line: its place, its vertical displacement, and whether it always holds
-// (a support, or a line that a stiffer one meets there).
+// (a support, or a line or bars not level that are stiffer than it there).
 struct CApoiosFlecha::Candidato {
     double s, z;
     bool firme;
@@ -768,6 +768,12 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
 
 double CApoiosFlecha::RigidezDasBarras(int no) const {
     const CPonto* p = g_.Nos.No(no);
+    const auto& barras = t_.BarrasPorNo[static_cast<std::size_t>(no)];
+    const auto sustenta = [&](const CLinha* b) {
+        return Valida(b) && linhaDaBarra_[static_cast<std::size_t>(b->Numero)] < 0 &&
+               !alma_[static_cast<std::size_t>(b->Numero)] && !Pendente(*b, p);
+    };
+    if (std::none_of(barras.begin(), barras.end(), sustenta)) return -1.0;
     const double dz = VerticalNo(p);
     if (!(std::fabs(dz) > 0)) return -1.0;
     // The vertical force the bars give the node by their axial forces, each worked from its
@@ -775,11 +781,8 @@ double CApoiosFlecha::RigidezDasBarras(int no) const {
     // the node by half as far or more, the bars carry it to what sags with it (a truss's web, a
     // hanger from a truss): they show no stiffness of their own.
     double fz = 0.0;
-    bool alguma = false;
-    for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(no)]) {
-        if (!Valida(b) || linhaDaBarra_[static_cast<std::size_t>(b->Numero)] >= 0 ||
-            alma_[static_cast<std::size_t>(b->Numero)] || Pendente(*b, p))
-            continue;
+    for (const CLinha* b : barras) {
+        if (!sustenta(b)) continue;
         const CPonto* o = OutraPonta(*b, p);
         if (o->Deslocamentos[2] * dz >= 0.5 * dz * dz) return -1.0;
         const double e[3] = {static_cast<double>(o->X) - p->X, static_cast<double>(o->Y) - p->Y,
@@ -790,10 +793,9 @@ double CApoiosFlecha::RigidezDasBarras(int no) const {
             estica += (static_cast<double>(o->Deslocamentos[c]) - p->Deslocamentos[c]) * e[c];
         const double ea = static_cast<double>(b->ModuloElasticidade) * b->Dimensionamento->Area;
         if (std::isfinite(ea) && l2 > 0) fz += ea * estica * e[2] / (l2 * std::sqrt(l2));
-        alguma = true;
     }
     const double k = -fz / dz;
-    return alguma && std::isfinite(k) && k > 0 ? k : -1.0;
+    return std::isfinite(k) && k > 0 ? k : -1.0;
 }
 
 std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {
@@ -816,9 +818,10 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
         // The bars not level that meet it hold it where it is softer there than they are; where
         // it is stiffer they go down with it and hold nothing.
-        const double sustenta = outra && !Apoio(n) ? RigidezDasBarras(n) : -1.0;
+        bool firme = Apoio(n) || PresaPorOutra(linha, n);
+        const double sustenta = outra && !firme ? RigidezDasBarras(n) : -1.0;
         const double propria = sustenta > 0 ? Rigidez(linha, n) : 0.0;
-        const bool firme = Apoio(n) || PresaPorOutra(linha, n) || (membro < 0 && sustenta > 0 && propria < 0.99 * sustenta);
+        firme = firme || (membro < 0 && sustenta > 0 && propria < 0.99 * sustenta);
         if (!firme && sustenta > 0 && sustenta < 0.99 * propria) continue;
         c.push_back({l.s[k], VerticalNo(l.nos[k]), firme, momento, alma ? Candidato::Alma : Candidato::Propria, n});
     }
