@@ -773,7 +773,6 @@ double CApoiosFlecha::RigidezDasBarras(int no) const {
         return Valida(b) && linhaDaBarra_[static_cast<std::size_t>(b->Numero)] < 0 &&
                !alma_[static_cast<std::size_t>(b->Numero)] && !Pendente(*b, p);
     };
-    if (std::none_of(barras.begin(), barras.end(), sustenta)) return -1.0;
     const double dz = VerticalNo(p);
     if (!(std::fabs(dz) > 0)) return -1.0;
     // The vertical force the bars give the node by their axial forces, each worked from its
@@ -819,7 +818,8 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         // The bars not level that meet it hold it where it is softer there than they are; where
         // it is stiffer they go down with it and hold nothing.
         bool firme = Apoio(n) || PresaPorOutra(linha, n);
-        const double sustenta = outra && !firme ? RigidezDasBarras(n) : -1.0;
+        const bool coluna = std::binary_search(l.firmes.begin(), l.firmes.end(), static_cast<int>(k));
+        const double sustenta = coluna && !firme ? RigidezDasBarras(n) : -1.0;
         const double propria = sustenta > 0 ? Rigidez(linha, n) : 0.0;
         firme = firme || (membro < 0 && sustenta > 0 && propria < 0.99 * sustenta);
         if (!firme && sustenta > 0 && sustenta < 0.99 * propria) continue;
