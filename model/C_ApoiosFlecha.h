@@ -41,8 +41,9 @@ public:
     // Reads the model as CTravamentos::ReconstruirAdjacencia left it (nodes and bars numbered
     // by position), in combination `combinacao`. `verticais`: by bar position, the vertical
     // displacement (model length unit) of its points from its start to its end in that
-    // combination; read where it stands, not copied. `fora`: the bars that join no line (those
-    // of the composite beams, read as members of their own).
+    // combination; read where it stands, not copied. The nodes' translations in that combination
+    // are read from CPonto::Deslocamentos, as reading its deformed shape leaves them. `fora`: the
+    // bars that join no line (those of the composite beams, read as members of their own).
     CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
                   const std::function<bool(const CLinha&)>& fora = {});
     ~CApoiosFlecha();
