@@ -39,6 +39,13 @@
 //    nodes something meets on either side, or at its end a cantilever from the nearest) the
 //    other's movement is its own: the line is dragged with it as with a settling support (a
 //    purlin on trusses of unequal load); the loaded member is read over its own span.
+//    Bars not level that meet a line (a column, a knee brace) hold it there as stiffly as the
+//    analysis shows: the vertical force their axial forces give it over its displacement there.
+//    A line softer there by more than 1 % is held there (a beam between its knee braces' ends),
+//    but a truss chord never; a line stiffer there by more than 1 % is not held there at all:
+//    the point goes down with it (a truss on knee braces spans between its columns). Where one
+//    of those bars goes down with the node by half as far or more (a truss's web, a hanger from
+//    a truss) they show no stiffness of their own: R5 reads the point.
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
@@ -195,7 +202,7 @@ struct CApoiosFlecha::Linha {
 };
 
 // A candidate hold of a line: its place, its vertical displacement, and whether it always holds
-// (a support, or a line that a stiffer one meets there).
+// (a support, or a line or bars not level that are stiffer than it there).
 struct CApoiosFlecha::Candidato {
     double s, z;
     bool firme;
@@ -624,15 +631,21 @@ void CApoiosFlecha::Membros() {
         }
         membro_[k] = numero[z(r)];
     }
-    // Each truss's depth: the height of its chords.
+    // Each truss's depth: the height of its chords, the sloped ones too (the nodes its web
+    // carries: a pitched truss is as deep as its apex).
     std::vector<double> baixo(z(trelicas_), std::numeric_limits<double>::infinity()),
         alto(z(trelicas_), -std::numeric_limits<double>::infinity());
+    const auto medir = [&](int m, const CPonto* n) {
+        baixo[z(m)] = std::min(baixo[z(m)], static_cast<double>(n->Z));
+        alto[z(m)] = std::max(alto[z(m)], static_cast<double>(n->Z));
+    };
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         if (const int m = membro_[k]; m >= 0)
-            for (const CPonto* n : linhas_[k].nos) {
-                baixo[z(m)] = std::min(baixo[z(m)], static_cast<double>(n->Z));
-                alto[z(m)] = std::max(alto[z(m)], static_cast<double>(n->Z));
-            }
+            for (const CPonto* n : linhas_[k].nos)
+                medir(m, n);
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : nosDaAlma_[z(m)])
+            medir(m, g_.Nos.No(n));
     altura_.resize(z(trelicas_));
     for (int m = 0; m < trelicas_; ++m)
         altura_[z(m)] = alto[z(m)] - baixo[z(m)];
@@ -846,6 +859,37 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
                        [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });
 }
 
+double CApoiosFlecha::RigidezDasBarras(int no) const {
+    const CPonto* p = g_.Nos.No(no);
+    const auto& barras = t_.BarrasPorNo[static_cast<std::size_t>(no)];
+    const auto sustenta = [&](const CLinha* b) {
+        return Valida(b) && linhaDaBarra_[static_cast<std::size_t>(b->Numero)] < 0 &&
+               !alma_[static_cast<std::size_t>(b->Numero)] && !Pendente(*b, p);
+    };
+    const double dz = VerticalNo(p);
+    if (!(std::fabs(dz) > 0)) return -1.0;
+    // The vertical force the bars give the node by their axial forces, each worked from its
+    // ends' translations (EA/L times its stretch). Where a bar's far end goes down (or up) with
+    // the node by half as far or more, the bars carry it to what sags with it (a truss's web, a
+    // hanger from a truss): they show no stiffness of their own.
+    double fz = 0.0;
+    for (const CLinha* b : barras) {
+        if (!sustenta(b)) continue;
+        const CPonto* o = OutraPonta(*b, p);
+        if (o->Deslocamentos[2] * dz >= 0.5 * dz * dz) return -1.0;
+        const double e[3] = {static_cast<double>(o->X) - p->X, static_cast<double>(o->Y) - p->Y,
+                             static_cast<double>(o->Z) - p->Z};
+        const double l2 = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+        double estica = 0.0;
+        for (int c = 0; c < 3; ++c)
+            estica += (static_cast<double>(o->Deslocamentos[c]) - p->Deslocamentos[c]) * e[c];
+        const double ea = static_cast<double>(b->ModuloElasticidade) * b->Dimensionamento->Area;
+        if (std::isfinite(ea) && l2 > 0) fz += ea * estica * e[2] / (l2 * std::sqrt(l2));
+    }
+    const double k = -fz / dz;
+    return std::isfinite(k) && k > 0 ? k : -1.0;
+}
+
 std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
     const Linha& l = linhas_[z(linha)];
@@ -864,8 +908,15 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         if (alma && k > 0 && k + 1 < l.nos.size()) continue;
         // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
         const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
-        c.push_back({l.s[k], VerticalNo(l.nos[k]), Apoio(n) || PresaPorOutra(linha, n), momento,
-                     alma ? Candidato::Alma : Candidato::Propria, n});
+        // The bars not level that meet it hold it where it is softer there than they are; where
+        // it is stiffer they go down with it and hold nothing.
+        bool firme = Apoio(n) || PresaPorOutra(linha, n);
+        const bool coluna = std::binary_search(l.firmes.begin(), l.firmes.end(), static_cast<int>(k));
+        const double sustenta = coluna && !firme ? RigidezDasBarras(n) : -1.0;
+        const double propria = sustenta > 0 ? Rigidez(linha, n) : 0.0;
+        firme = firme || (membro < 0 && sustenta > 0 && propria < 0.99 * sustenta);
+        if (!firme && sustenta > 0 && sustenta < 0.99 * propria) continue;
+        c.push_back({l.s[k], VerticalNo(l.nos[k]), firme, momento, alma ? Candidato::Alma : Candidato::Propria, n});
     }
     if (membro < 0) return c;
     // What holds the member's other chords that run along this one holds this one too, at its
@@ -1141,9 +1192,12 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             const double flecha = Pico(forma, cai >= sobe ? kMin : kMax,
                                        [&](std::size_t k) { return sentido * (c.z - forma[k].z); },
                                        std::min(ponta.s, c.s), std::max(ponta.s, c.s));
-            // An end that something meets must fall with the cantilever; a free one is its tip.
+            // An end that something meets must fall with the cantilever, from the root's level and
+            // by itself: one that stays where the root sinks from it (a column's head beside a
+            // knee brace that holds the beam) holds; a free one is its tip.
             const double folga = 1e-12 * (1 + flecha);
-            bool valido = livre || sentido * (c.z - ponta.z) >= 0.5 * flecha - folga;
+            bool valido = livre || (sentido * (c.z - ponta.z) >= 0.5 * flecha - folga &&
+                                    -sentido * ponta.z >= 0.5 * flecha - folga);
             for (std::size_t q = 0; q < r && valido; ++q) {
                 const Candidato& o = candidato(q);
                 const double xi = 1.0 - dentro(o.s) / d;

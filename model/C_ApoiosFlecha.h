@@ -41,8 +41,9 @@ public:
     // Reads the model as CTravamentos::ReconstruirAdjacencia left it (nodes and bars numbered
     // by position), in combination `combinacao`. `verticais`: by bar position, the vertical
     // displacement (model length unit) of its points from its start to its end in that
-    // combination; read where it stands, not copied. `fora`: the bars that join no line (those
-    // of the composite beams, read as members of their own).
+    // combination; read where it stands, not copied. The nodes' translations in that combination
+    // are read from CPonto::Deslocamentos, as reading its deformed shape leaves them. `fora`: the
+    // bars that join no line (those of the composite beams, read as members of their own).
     CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
                   const std::function<bool(const CLinha&)>& fora = {});
     ~CApoiosFlecha();
@@ -80,6 +81,10 @@ private:
     std::vector<Estacao> Forma(const Linha& l, bool comAlma) const;
     // R6: whether a line is held where other level lines meet it, by their stiffness there.
     bool PresaPorOutra(int linha, int no) const;
+    // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
+    // stiffness with which they hold it, the vertical force the analysis gives them over the
+    // node's displacement; -1 where they show none.
+    double RigidezDasBarras(int no) const;
     double Rigidez(int linha, int no) const;
     // An inner node's stiffness as a simple span between the nearest nodes on either side where
     // something else meets the line: what it opposes to the movement of a line that meets it.

@@ -93,6 +93,7 @@ struct Layout {
     bool apoioCentral = false;             // a truss on columns: a third column at midspan
     float posicaoMembro = 0.5f;            // of the post and the hanger, along the span
     std::vector<int> paineisAbertos = {};  // panels left without a diagonal (from 0)
+    bool succao = false;                   // a knee-braced beam's load up
 
     std::string Descricao() const {
         std::string s = familia + ": " + Nome(forma);
@@ -127,7 +128,7 @@ struct Layout {
         if (montagem == Montagem::Joelhos)
             s = familia + ": beam of " + std::to_string(trelicas) + " bays on columns with knee braces, " +
                 std::to_string(graus) + " degrees in plan" +
-                (membro == Membro::Poste ? ", the columns on above it" : "");
+                (membro == Membro::Poste ? ", the columns on above it" : "") + (succao ? ", under suction" : "");
         return s;
     }
 };
@@ -591,7 +592,11 @@ private:
 
     // The truss on 3 m columns clamped at their feet, under its bottom chord's ends (in line
     // with its end verticals when it has a heel); knee braces from 1 m down the columns to the
-    // bottom chord's first panel nodes when asked.
+    // bottom chord's first panel nodes when asked. The braces do not carry the truss: where they
+    // meet it they give way at about 60 to 175 kN/cm (their force over the node's drop, the
+    // columns bending at the knees), where the truss stands stiffer (220 kN/cm at midspan for the
+    // flat one, several times that at its first panel point), so they go down with it and it
+    // spans between its columns.
     std::vector<Grupo> SobrePilares(const Layout& l) {
         const auto ponto = [&](float s, float z) { return NoPlano(l.graus, s, 0, z); };
         const Trelica t = MontarTrelica(l, ponto);
@@ -628,30 +633,16 @@ private:
                 }
                 g.trechos.push_back(x);
             }
-        } else if (l.contraventamento) {
-            // The knee braces hold the truss where they meet it: its spans run from its columns
-            // to the braces' ends and between these.
-            const CPonto* pontos[] = {t.apoios[0], t.base[1], t.base[t.base.size() - 2], t.apoios[1]};
-            const auto lugar = [&](const CPonto* n) {
-                return std::hypot(n->X - t.apoios[0]->X, n->Y - t.apoios[0]->Y);
-            };
-            g.trechos.clear();
-            for (int k = 0; k < 3; ++k) {
-                Trecho x{{}, pontos[k], pontos[k + 1], 0};
-                for (CLinha* b : t.Banzos()) {
-                    const double meio = (lugar(b->NoInicial) + lugar(b->NoFinal)) / 2;
-                    if (meio > lugar(pontos[k]) && meio < lugar(pontos[k + 1])) x.membro.push_back(b);
-                }
-                g.trechos.push_back(x);
-            }
         }
         return {g};
     }
 
     // A beam of `trelicas` bays of 6 m at 4 m on columns clamped at their feet, each column with
-    // a knee brace from 1 m below the beam to 1 m along it on each side, 10 kN/m; the columns go
-    // on 2 m above the beam with 20 kN at their tops when a post is asked. Each bay's beam spans
-    // between its braces' ends.
+    // a knee brace from 1 m below the beam to 1 m along it on each side, 10 kN/m down (up under
+    // suction); the columns go on 2 m above the beam with 20 kN at their tops when a post is
+    // asked. Each bay's beam spans between its braces' ends (the braces, at about 115 kN/cm, are
+    // stiffer there than the beam, 50 kN/cm); the 1 m from an end column's head to its brace is
+    // a span of its own, no cantilever from the sinking brace.
     std::vector<Grupo> Joelhos(const Layout& l) {
         const auto ponto = [&](float s, float z) { return NoPlano(l.graus, s, 0, z); };
         const int vaos = std::max(1, l.trelicas);
@@ -675,10 +666,14 @@ private:
                                                                               : a + 200),
                                                               400)));
             for (CLinha* b : viga)
-                c_.distribuida(b, -10 * kN / 100);
+                c_.distribuida(b, (l.succao ? 10 : -10) * kN / 100);
             g.push_back({"bay " + std::to_string(k + 1) + " between its braces",
                          {viga[1], viga[2]},
                          {{{viga[1], viga[2]}, viga[1]->NoInicial, viga[2]->NoFinal, 400}}});
+            // The beam's ends, from the end columns' heads to their braces.
+            for (CLinha* b : {viga[0], viga[3]})
+                if (b == viga[0] ? k == 0 : k + 1 == vaos)
+                    g.push_back({"from the end column to its brace", {b}, {{{b}, b->NoInicial, b->NoFinal, 100}}});
         }
         return g;
     }
@@ -693,7 +688,7 @@ private:
 // each in four rows that turn through the post and the hanger, the loads, the plan angles, the
 // webs of frame bars and of truss bars, the depths and the panel counts; trusses crossing, boxes,
 // roofs with and without bracing in their plane, trusses on columns with and without knee braces,
-// and knee-braced beams (no truss at all).
+// and knee-braced beams (no truss at all), under load and under suction.
 inline std::vector<Layout> Tabela() {
     std::vector<Layout> t;
     const int angulos[] = {0, 30, 60};
@@ -835,6 +830,7 @@ inline std::vector<Layout> Tabela() {
                          .membro = m,
                          .montagem = Montagem::Joelhos,
                          .trelicas = vaos});
+    t.push_back({.familia = "knee braces", .graus = 30, .montagem = Montagem::Joelhos, .trelicas = 2, .succao = true});
     return t;
 }
 

@@ -618,6 +618,25 @@ TEST_F(FlechasJanelaTeste, FinkComCargaNoBanzoInferior) {
                             "flechas-fink.png");
 }
 
+// A beam of two 6 m bays on 4 m columns with knee braces, under 10 kN/m, 60 degrees in plan:
+// each bay shows its ratio between its braces' ends over 4 m (the braces hold it, stiffer there
+// than it), the beam's ends their own from the end columns' heads to their braces over 1 m.
+TEST_F(FlechasJanelaTeste, VigaComMaosFrancesas) {
+    using namespace TrelicasGeradas;
+    VerificarLayoutNaJanela({.familia = "window", .graus = 60, .montagem = Montagem::Joelhos, .trelicas = 2},
+                            "flechas-maos-francesas.png");
+}
+
+// A flat Pratt of 12 m on 3 m columns with knee braces to its first panel nodes: the braces,
+// softer than the truss where they meet it, go down with it, and every chord bar shows the
+// truss's ratio over the 12 m between its columns.
+TEST_F(FlechasJanelaTeste, TrelicaSobrePilaresComMaosFrancesas) {
+    using namespace TrelicasGeradas;
+    VerificarLayoutNaJanela(
+        {.familia = "window", .altura = 150, .montagem = Montagem::SobrePilares, .contraventamento = true},
+        "flechas-trelica-maos-francesas.png");
+}
+
 // A sloped bar is not checked, and the user is told so once, not at every choice.
 TEST_F(FlechasJanelaTeste, BarraInclinadaEAvisadaUmaVez) {
     Portico(600, 5);
