@@ -1268,8 +1268,18 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     }
     std::sort(bracos.begin(), bracos.end());
     bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
-    // Braced along its length (in half its panels or more) at two levels or more: the section is
-    // closed, one box. Bracing in a few panels (a roof's end bays) leaves the trusses apart.
+    // Cross frames: a diagonal across the section, from a chord of one truss to a chord of the
+    // other, square to both in plan (no truss's web: it passes no shear along them). Where they
+    // stand in half the panels or more the section keeps its shape: the faces sink together, as
+    // one box, whether or not the levels are braced.
+    const std::vector<std::pair<int, int>> quadros = QuadrosTransversais();
+    const auto pares = [&](const std::pair<int, int>& p) {
+        return static_cast<std::size_t>(std::upper_bound(quadros.begin(), quadros.end(), p) -
+                                        std::lower_bound(quadros.begin(), quadros.end(), p));
+    };
+    // Braced along its length (in half its panels or more) at two levels or more, or kept by cross
+    // frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
+    // the trusses apart.
     const auto par = [&](std::size_t i) { return std::pair{std::get<0>(bracos[i]), std::get<1>(bracos[i])}; };
     for (std::size_t i = 0; i < bracos.size();) {
         int niveis = 0;
@@ -1288,9 +1298,45 @@ std::vector<int> CApoiosFlecha::Caixas() const {
         }
         i = j;
     }
+    for (std::size_t i = 0; i < quadros.size();) {
+        const auto [a, b] = quadros[i];
+        const std::size_t n = pares(quadros[i]);
+        if (2 * static_cast<int>(n) >= std::min(paineis[z(a)], paineis[z(b)]))
+            caixa[z(Representante(caixa, a))] = Representante(caixa, b);
+        i += n;
+    }
     for (int m = 0; m < trelicas_; ++m)
         caixa[z(m)] = Representante(caixa, m);
     return caixa;
+}
+
+std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<std::pair<int, int>> quadros; // by bar: the two trusses, the lesser first
+    const int nb = g_.Barras.Count(), nn = static_cast<int>(t_.BarrasPorNo.size());
+    for (int i = 0; i < nb; ++i) {
+        const CLinha* b = g_.Barras.Barra(i);
+        if (!Valida(b) || linhaDaBarra_[z(i)] >= 0 || alma_[z(i)] || BarraNivelada(*b)) continue;
+        const CPonto *u = b->NoInicial, *v = b->NoFinal;
+        if (u->Numero < 0 || v->Numero < 0 || u->Numero >= nn || v->Numero >= nn) continue;
+        const double dx = static_cast<double>(v->X) - u->X, dy = static_cast<double>(v->Y) - u->Y;
+        if (std::hypot(dx, dy) <= tolerancia_) continue; // a post
+        // The trusses whose chords it meets square in plan at one end.
+        const auto cordas = [&](const CPonto* no, auto&& usar) {
+            for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
+                const Linha& q = linhas_[z(linhasNo_[z(o)])];
+                const int m = membro_[z(linhasNo_[z(o)])];
+                if (m >= 0 && std::fabs(dx * q.direcao[0] + dy * q.direcao[1]) <= tolerancia_) usar(m);
+            }
+        };
+        int primeira = -1;
+        cordas(u, [&](int a) { primeira = a; });
+        cordas(v, [&](int m) {
+            if (primeira >= 0 && m != primeira) quadros.emplace_back(std::min(primeira, m), std::max(primeira, m));
+        });
+    }
+    std::sort(quadros.begin(), quadros.end());
+    return quadros;
 }
 
 std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {

@@ -72,9 +72,12 @@ private:
     // Each line's holds of its own, for R6.
     void Firmes();
     // Each truss's box: trusses whose chords level bracing joins along their length in two planes
-    // or more (a box's faces braced at their top and their bottom) are one, by one of their
-    // numbers.
+    // or more (a box's faces braced at their top and their bottom), or cross frames along their
+    // length, are one, by one of their numbers.
     std::vector<int> Caixas() const;
+    // The diagonals across a section between chords of two trusses, square to them in plan, by
+    // the two trusses (in order, one pair a diagonal).
+    std::vector<std::pair<int, int>> QuadrosTransversais() const;
     // R2: where a line may be held.
     std::vector<Candidato> Candidatos(int linha) const;
     // R3: its shape; `comAlma`: with the nodes its web carries.
