@@ -1131,6 +1131,9 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
          caixa(4, false, 7, 45, 10, -10, Amarra::XUnido)},
         {"four-chord box of 6 panels along Y tied by cross frames, 10 kN down and 10 kN across",
          caixa(4, false, 6, 90, 10, 10, Amarra::Quadros)},
+        {"four-chord box of 7 panels 30 degrees from X tied by cross frames, 10 kN down and 10 kN across the "
+         "other way",
+         caixa(4, false, 7, 30, 10, -10, Amarra::Quadros)},
         {"triangular box, 10 kN down and 5 kN across at each top node", caixa(3, false, 8, 0, 10, 5)},
         {"triangular box of 7 panels 30 degrees from X, 10 kN down and 5 kN across the other way",
          caixa(3, false, 7, 30, 10, -5)},
