@@ -526,9 +526,18 @@ void CApoiosFlecha::Membros() {
     // two pitched trusses share where they cross) or to one another (a pitched truss's sloped
     // chords), and its sloped chords: a group of lines with two of them or more is a truss with
     // its web. A post or a hanger, a column (down to a support) or a knee brace's column is no web.
-    std::vector<char> solto(z(nn), 0); // a node of no line and no support
-    for (int n = 0; n < nn; ++n)
-        solto[z(n)] = !naLinha(n) && !Apoio(n);
+    // A node of no support whose lines, if any, all run more than 45 degrees off the line's in
+    // plan and are no chord of a truss their web joins: it may stand in that line's truss.
+    const std::vector<char> cordas = comAlma;
+    const auto atravessado = [&](int n, int linha) {
+        const Linha& l = linhas_[z(linha)];
+        const auto linhas = linhasDoNo(n);
+        return !Apoio(n) && std::none_of(linhas.begin(), linhas.end(), [&](int o) {
+                   const Linha& q = linhas_[z(o)];
+                   return cordas[z(Representante(pai, o))] ||
+                          std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+               });
+    };
     std::vector<std::vector<int>> linhasDoGrupo(linhas_.size()), nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
@@ -548,20 +557,21 @@ void CApoiosFlecha::Membros() {
             return false;
         };
         // A node in the plane of the line it is reached from (it strays from it in plan less than
-        // it rises), each of whose bars leads to the group or to another such node.
+        // it rises), each of whose bars leads to the group or to another such node. Lines that
+        // run across that plane (the purlins a sloped chord carries) leave its nodes to the web.
         const auto daAlma = [&](const CPonto* pm, int linha) {
             const int m = pm->Numero;
             const auto& barras = t_.BarrasPorNo[z(m)];
-            if (m < 0 || m >= nn || !solto[z(m)] || barras.size() < 2) return false;
+            if (m < 0 || m >= nn || !atravessado(m, linha) || barras.size() < 2) return false;
             const Linha& l = linhas_[z(linha)];
             double fora = 0.0;
             const double s = l.Lugar(*pm, &fora);
             return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(pm->Z) - l.nos.front()->Z)) &&
                    s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_ &&
                    std::all_of(barras.begin(), barras.end(), [&](const CLinha* x) {
-                       if (!Valida(x)) return true;
+                       if (!Valida(x) || linhaDaBarra_[z(x->Numero)] >= 0) return true;
                        const int o = OutraPonta(*x, pm)->Numero;
-                       return o >= 0 && o < nn && (solto[z(o)] || doGrupo(o));
+                       return o >= 0 && o < nn && (atravessado(o, linha) || doGrupo(o));
                    });
         };
         std::vector<int>& nos = nosDoGrupo[r];
@@ -581,7 +591,20 @@ void CApoiosFlecha::Membros() {
             }
         }
         std::sort(nos.begin(), nos.end());
-        if (nos.size() < 2) {
+        // Where the nodes lie on lines across (the purlins on a sloped chord) the web must stray
+        // along the chord somewhere, by a diagonal or a sloped chord: verticals alone from a
+        // purlin down to the chords it crosses are no web of it.
+        const auto inclinada = [&](int m) {
+            const CPonto* pm = g_.Nos.No(m);
+            const auto& barras = t_.BarrasPorNo[z(m)];
+            return std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                if (!emPe(b)) return false;
+                const CPonto* o = OutraPonta(*b, pm);
+                return (std::binary_search(nos.begin(), nos.end(), o->Numero) || doGrupo(o->Numero)) &&
+                       std::hypot(static_cast<double>(o->X) - pm->X, static_cast<double>(o->Y) - pm->Y) > tolerancia_;
+            });
+        };
+        if (nos.size() < 2 || (std::any_of(nos.begin(), nos.end(), naLinha) && std::none_of(nos.begin(), nos.end(), inclinada))) {
             nos.clear();
             continue;
         }
@@ -596,7 +619,7 @@ void CApoiosFlecha::Membros() {
         };
         for (int m : nos)
             for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
-                if (!Valida(b)) continue;
+                if (!Valida(b) || linhaDaBarra_[z(b->Numero)] >= 0) continue;
                 const int o = OutraPonta(*b, g_.Nos.No(m))->Numero;
                 if (!carregado(o)) alma_[z(b->Numero)] = 1;
                 if ((carregado(o) && m < o) || (!carregado(o) && pontaDoGrupo(o))) banzosDoGrupo[r].push_back(b->Numero);
