@@ -672,6 +672,16 @@ void CApoiosFlecha::Membros() {
     altura_.resize(z(trelicas_));
     for (int m = 0; m < trelicas_; ++m)
         altura_[z(m)] = alto[z(m)] - baixo[z(m)];
+    // Each truss's longest chord, and the nodes its web carries by truss.
+    cordaDoMembro_.assign(z(trelicas_), -1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0 && (cordaDoMembro_[z(m)] < 0 || linhas_[k].Comprimento() >
+                                                                              linhas_[z(cordaDoMembro_[z(m)])].Comprimento()))
+            cordaDoMembro_[z(m)] = static_cast<int>(k);
+    almaDoNo_.assign(z(nn), -1);
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : nosDaAlma_[z(m)])
+            if (almaDoNo_[z(n)] < 0) almaDoNo_[z(n)] = m;
     // Each truss's nodes that a support holds or that a bar from outside it meets: a column,
     // a post, a hanger, another member.
     firmesMembro_.assign(z(trelicas_), {});
@@ -766,13 +776,8 @@ double CApoiosFlecha::Rigidez(int linha, int no) const {
     double ei = std::numeric_limits<double>::infinity();
     for (int j : {k - 1, k})
         if (j >= 0 && j < ultimo) {
-            const CLinha& b = *g_.Barras.Barra(l.barras[static_cast<std::size_t>(j)]);
-            double v = EI(b);
-            if (const int m = membro_[static_cast<std::size_t>(linha)]; m >= 0) {
-                const double h = altura_[static_cast<std::size_t>(m)];
-                v += static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area * h * h / 2;
-            }
-            ei = std::min(ei, v);
+            ei = std::min(ei, EITrelica(*g_.Barras.Barra(l.barras[static_cast<std::size_t>(j)]),
+                                        membro_[static_cast<std::size_t>(linha)]));
         }
     if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
     if (membro_[static_cast<std::size_t>(linha)] >= 0) {
@@ -860,11 +865,33 @@ int CApoiosFlecha::Posicao(int linha, int no) const {
     return -1;
 }
 
+double CApoiosFlecha::EITrelica(const CLinha& b, int membro) const {
+    if (membro < 0) return EI(b);
+    const double h = altura_[static_cast<std::size_t>(membro)];
+    return EI(b) + static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area * h * h / 2;
+}
+
+double CApoiosFlecha::RigidezDaAlma(int no) const {
+    const int m = almaDoNo_[static_cast<std::size_t>(no)];
+    if (m < 0) return 0.0;
+    // As its chords: over its longest chord's length, with the chord bar under the node.
+    const Linha& l = linhas_[static_cast<std::size_t>(cordaDoMembro_[static_cast<std::size_t>(m)])];
+    const double s = l.Lugar(*g_.Nos.No(no)), c = l.Comprimento();
+    const auto j = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(std::upper_bound(l.s.begin(), l.s.end(), s) - l.s.begin() - 1, 0,
+                                   static_cast<std::ptrdiff_t>(l.barras.size()) - 1));
+    const double ei = EITrelica(*g_.Barras.Barra(l.barras[j]), m);
+    return std::isfinite(ei) && ei > 0 && c > 0 ? 48 * ei / (c * c * c) : 0.0;
+}
+
 bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
     const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
                                       linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
-    if (outras.size() < 2) return false;
+    // Where no chord runs through the node its truss's web meets the line there (a sloped
+    // chord's node under a purlin), as stiff as the truss.
+    const double trelica = RigidezDaAlma(no);
+    if (outras.size() < 2 && !(trelica > 0)) return false;
     // A line that carries no load of its own is no one's load: it passes load between the
     // members it meets, from those that sag more to those that sag less (a girder under heavier
     // beams, a purlin over rafters of unequal sag, a canopy's edge beam), and rests where its
@@ -873,13 +900,14 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     // with a settling support (a purlin on trusses of unequal load).
     if (!carregada_[static_cast<std::size_t>(linha)]) {
         const double arrastada = RigidezEntreVizinhos(linha, no);
-        return arrastada > 0 && std::any_of(outras.begin(), outras.end(), [&](int o) {
-                   return o != linha && arrastada < Rigidez(o, no) / 99;
-               });
+        return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
+                                     return o != linha && arrastada < Rigidez(o, no) / 99;
+                                 }));
     }
     const double propria = Rigidez(linha, no);
-    return std::any_of(outras.begin(), outras.end(),
-                       [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });
+    return propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
+               return o != linha && propria < 0.99 * Rigidez(o, no);
+           });
 }
 
 double CApoiosFlecha::RigidezDasBarras(int no) const {
