@@ -6,9 +6,10 @@
 //    frame or truss bars alike.
 // R2 Candidate holds. A line may be held where a vertical support or spring acts, where the user
 //    marked it braced vertically, and wherever any bar not of the line meets it. The chords of a
-//    truss or of a double-layer grid (lines joined panel by panel by their web) are one member: a
-//    chord may also be held where the member's other chords are (their supports, the columns,
-//    posts, hangers and other members that meet them), at their place in plan along it.
+//    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
+//    nodes part of the web though purlins cross them) are one member: a chord may also be held
+//    where the member's other chords are (their supports, the columns, posts, hangers and other
+//    members that meet them), at their place in plan along it.
 // R3 The shape. The vertical displacement along the line at the points the analysis gives (end
 //    translations, the curve of the end rotations and the bar's own load), placed by distance
 //    in plan.
@@ -30,7 +31,8 @@
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
 //    without one). Holds are its supports and where a column, brace or other bar not level meets
-//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here. A
+//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
+//    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    line softer by more than 1 % than another that meets it is held there as by a support (a
 //    purlin on a truss or a rafter, a joist on a girder, an edge beam on the cantilevers it
 //    joins); within 1 % neither holds the other (equal beams crossing). A line that carries no
