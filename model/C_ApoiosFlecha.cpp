@@ -6,9 +6,10 @@
 //    frame or truss bars alike.
 // R2 Candidate holds. A line may be held where a vertical support or spring acts, where the user
 //    marked it braced vertically, and wherever any bar not of the line meets it. The chords of a
-//    truss or of a double-layer grid (lines joined panel by panel by their web) are one member: a
-//    chord may also be held where the member's other chords are (their supports, the columns,
-//    posts, hangers and other members that meet them), at their place in plan along it.
+//    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
+//    nodes part of the web though purlins cross them) are one member: a chord may also be held
+//    where the member's other chords are (their supports, the columns, posts, hangers and other
+//    members that meet them), at their place in plan along it.
 // R3 The shape. The vertical displacement along the line at the points the analysis gives (end
 //    translations, the curve of the end rotations and the bar's own load), placed by distance
 //    in plan.
@@ -30,7 +31,8 @@
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
 //    without one). Holds are its supports and where a column, brace or other bar not level meets
-//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here. A
+//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
+//    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    line softer by more than 1 % than another that meets it is held there as by a support (a
 //    purlin on a truss or a rafter, a joist on a girder, an edge beam on the cantilevers it
 //    joins); within 1 % neither holds the other (equal beams crossing). A line that carries no
@@ -526,9 +528,18 @@ void CApoiosFlecha::Membros() {
     // two pitched trusses share where they cross) or to one another (a pitched truss's sloped
     // chords), and its sloped chords: a group of lines with two of them or more is a truss with
     // its web. A post or a hanger, a column (down to a support) or a knee brace's column is no web.
-    std::vector<char> solto(z(nn), 0); // a node of no line and no support
-    for (int n = 0; n < nn; ++n)
-        solto[z(n)] = !naLinha(n) && !Apoio(n);
+    // A node of no support whose lines, if any, all run more than 45 degrees off the line's in
+    // plan and are no chord of a truss their web joins: it may stand in that line's truss.
+    const std::vector<char> cordas = comAlma;
+    const auto atravessado = [&](int n, int linha) {
+        const Linha& l = linhas_[z(linha)];
+        const auto linhas = linhasDoNo(n);
+        return !Apoio(n) && std::none_of(linhas.begin(), linhas.end(), [&](int o) {
+                   const Linha& q = linhas_[z(o)];
+                   return cordas[z(Representante(pai, o))] ||
+                          std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+               });
+    };
     std::vector<std::vector<int>> linhasDoGrupo(linhas_.size()), nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
@@ -548,20 +559,21 @@ void CApoiosFlecha::Membros() {
             return false;
         };
         // A node in the plane of the line it is reached from (it strays from it in plan less than
-        // it rises), each of whose bars leads to the group or to another such node.
+        // it rises), each of whose bars leads to the group or to another such node. Lines that
+        // run across that plane (the purlins a sloped chord carries) leave its nodes to the web.
         const auto daAlma = [&](const CPonto* pm, int linha) {
             const int m = pm->Numero;
             const auto& barras = t_.BarrasPorNo[z(m)];
-            if (m < 0 || m >= nn || !solto[z(m)] || barras.size() < 2) return false;
+            if (m < 0 || m >= nn || !atravessado(m, linha) || barras.size() < 2) return false;
             const Linha& l = linhas_[z(linha)];
             double fora = 0.0;
             const double s = l.Lugar(*pm, &fora);
             return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(pm->Z) - l.nos.front()->Z)) &&
                    s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_ &&
                    std::all_of(barras.begin(), barras.end(), [&](const CLinha* x) {
-                       if (!Valida(x)) return true;
+                       if (!Valida(x) || linhaDaBarra_[z(x->Numero)] >= 0) return true;
                        const int o = OutraPonta(*x, pm)->Numero;
-                       return o >= 0 && o < nn && (solto[z(o)] || doGrupo(o));
+                       return o >= 0 && o < nn && (atravessado(o, linha) || doGrupo(o));
                    });
         };
         std::vector<int>& nos = nosDoGrupo[r];
@@ -581,7 +593,20 @@ void CApoiosFlecha::Membros() {
             }
         }
         std::sort(nos.begin(), nos.end());
-        if (nos.size() < 2) {
+        // Where the nodes lie on lines across (the purlins on a sloped chord) the web must stray
+        // along the chord somewhere, by a diagonal or a sloped chord: verticals alone from a
+        // purlin down to the chords it crosses are no web of it.
+        const auto inclinada = [&](int m) {
+            const CPonto* pm = g_.Nos.No(m);
+            const auto& barras = t_.BarrasPorNo[z(m)];
+            return std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                if (!emPe(b)) return false;
+                const CPonto* o = OutraPonta(*b, pm);
+                return (std::binary_search(nos.begin(), nos.end(), o->Numero) || doGrupo(o->Numero)) &&
+                       std::hypot(static_cast<double>(o->X) - pm->X, static_cast<double>(o->Y) - pm->Y) > tolerancia_;
+            });
+        };
+        if (nos.size() < 2 || (std::any_of(nos.begin(), nos.end(), naLinha) && std::none_of(nos.begin(), nos.end(), inclinada))) {
             nos.clear();
             continue;
         }
@@ -596,7 +621,7 @@ void CApoiosFlecha::Membros() {
         };
         for (int m : nos)
             for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
-                if (!Valida(b)) continue;
+                if (!Valida(b) || linhaDaBarra_[z(b->Numero)] >= 0) continue;
                 const int o = OutraPonta(*b, g_.Nos.No(m))->Numero;
                 if (!carregado(o)) alma_[z(b->Numero)] = 1;
                 if ((carregado(o) && m < o) || (!carregado(o) && pontaDoGrupo(o))) banzosDoGrupo[r].push_back(b->Numero);
@@ -649,6 +674,16 @@ void CApoiosFlecha::Membros() {
     altura_.resize(z(trelicas_));
     for (int m = 0; m < trelicas_; ++m)
         altura_[z(m)] = alto[z(m)] - baixo[z(m)];
+    // Each truss's longest chord, and the nodes its web carries by truss.
+    cordaDoMembro_.assign(z(trelicas_), -1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0 && (cordaDoMembro_[z(m)] < 0 || linhas_[k].Comprimento() >
+                                                                              linhas_[z(cordaDoMembro_[z(m)])].Comprimento()))
+            cordaDoMembro_[z(m)] = static_cast<int>(k);
+    almaDoNo_.assign(z(nn), -1);
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : nosDaAlma_[z(m)])
+            if (almaDoNo_[z(n)] < 0) almaDoNo_[z(n)] = m;
     // Each truss's nodes that a support holds or that a bar from outside it meets: a column,
     // a post, a hanger, another member.
     firmesMembro_.assign(z(trelicas_), {});
@@ -743,13 +778,8 @@ double CApoiosFlecha::Rigidez(int linha, int no) const {
     double ei = std::numeric_limits<double>::infinity();
     for (int j : {k - 1, k})
         if (j >= 0 && j < ultimo) {
-            const CLinha& b = *g_.Barras.Barra(l.barras[static_cast<std::size_t>(j)]);
-            double v = EI(b);
-            if (const int m = membro_[static_cast<std::size_t>(linha)]; m >= 0) {
-                const double h = altura_[static_cast<std::size_t>(m)];
-                v += static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area * h * h / 2;
-            }
-            ei = std::min(ei, v);
+            ei = std::min(ei, EITrelica(*g_.Barras.Barra(l.barras[static_cast<std::size_t>(j)]),
+                                        membro_[static_cast<std::size_t>(linha)]));
         }
     if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
     if (membro_[static_cast<std::size_t>(linha)] >= 0) {
@@ -837,11 +867,33 @@ int CApoiosFlecha::Posicao(int linha, int no) const {
     return -1;
 }
 
+double CApoiosFlecha::EITrelica(const CLinha& b, int membro) const {
+    if (membro < 0) return EI(b);
+    const double h = altura_[static_cast<std::size_t>(membro)];
+    return EI(b) + static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area * h * h / 2;
+}
+
+double CApoiosFlecha::RigidezDaAlma(int no) const {
+    const int m = almaDoNo_[static_cast<std::size_t>(no)];
+    if (m < 0) return 0.0;
+    // As its chords: over its longest chord's length, with the chord bar under the node.
+    const Linha& l = linhas_[static_cast<std::size_t>(cordaDoMembro_[static_cast<std::size_t>(m)])];
+    const double s = l.Lugar(*g_.Nos.No(no)), c = l.Comprimento();
+    const auto j = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(std::upper_bound(l.s.begin(), l.s.end(), s) - l.s.begin() - 1, 0,
+                                   static_cast<std::ptrdiff_t>(l.barras.size()) - 1));
+    const double ei = EITrelica(*g_.Barras.Barra(l.barras[j]), m);
+    return std::isfinite(ei) && ei > 0 && c > 0 ? 48 * ei / (c * c * c) : 0.0;
+}
+
 bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
     const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
                                       linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
-    if (outras.size() < 2) return false;
+    // Where no chord runs through the node its truss's web meets the line there (a sloped
+    // chord's node under a purlin), as stiff as the truss.
+    const double trelica = RigidezDaAlma(no);
+    if (outras.size() < 2 && !(trelica > 0)) return false;
     // A line that carries no load of its own is no one's load: it passes load between the
     // members it meets, from those that sag more to those that sag less (a girder under heavier
     // beams, a purlin over rafters of unequal sag, a canopy's edge beam), and rests where its
@@ -850,13 +902,14 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     // with a settling support (a purlin on trusses of unequal load).
     if (!carregada_[static_cast<std::size_t>(linha)]) {
         const double arrastada = RigidezEntreVizinhos(linha, no);
-        return arrastada > 0 && std::any_of(outras.begin(), outras.end(), [&](int o) {
-                   return o != linha && arrastada < Rigidez(o, no) / 99;
-               });
+        return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
+                                     return o != linha && arrastada < Rigidez(o, no) / 99;
+                                 }));
     }
     const double propria = Rigidez(linha, no);
-    return std::any_of(outras.begin(), outras.end(),
-                       [&](int o) { return o != linha && propria < 0.99 * Rigidez(o, no); });
+    return propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
+               return o != linha && propria < 0.99 * Rigidez(o, no);
+           });
 }
 
 double CApoiosFlecha::RigidezDasBarras(int no) const {

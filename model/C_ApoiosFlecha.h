@@ -89,6 +89,11 @@ private:
     // node's displacement; -1 where they show none.
     double RigidezDasBarras(int no) const;
     double Rigidez(int linha, int no) const;
+    // A truss bar's bending stiffness as its truss's (E·A·h²/2 added); a bar's own for none.
+    double EITrelica(const CLinha& b, int membro) const;
+    // R6 where a truss's web carries a node no chord of it runs through: the truss's stiffness
+    // there, as its chords'; 0 for a node no web carries.
+    double RigidezDaAlma(int no) const;
     // An inner node's stiffness as a simple span between the nearest nodes on either side where
     // something else meets the line: what it opposes to the movement of a line that meets it.
     double RigidezEntreVizinhos(int linha, int no) const;
@@ -125,6 +130,8 @@ private:
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
     std::vector<std::vector<int>> nosDaAlma_;       // each truss: the nodes its web carries
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
+    std::vector<int> cordaDoMembro_;                // each truss's longest chord
+    std::vector<int> almaDoNo_;                     // by node: a truss whose web carries it, -1
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit
 };

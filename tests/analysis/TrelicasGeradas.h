@@ -94,6 +94,7 @@ struct Layout {
     float posicaoMembro = 0.5f;            // of the post and the hanger, along the span
     std::vector<int> paineisAbertos = {};  // panels left without a diagonal (from 0)
     bool succao = false;                   // a knee-braced beam's load up
+    float cargaNoMeio = 0;                 // kN/m more along a roof's middle truss's bottom chord
 
     std::string Descricao() const {
         std::string s = familia + ": " + Nome(forma);
@@ -121,7 +122,10 @@ struct Layout {
                  (contraventamento ? almaDeTrelica ? ", its plane braced in two bays by rods"
                                                    : ", its plane braced in two bays by frame bars"
                                    : "") +
-                 (contraventamentoVertical ? ", the plane of its end verticals braced in two bays" : "");
+                 (contraventamentoVertical ? ", the plane of its end verticals braced in two bays" : "") +
+                 (cargaNoMeio != 0 ? ", " + std::to_string(static_cast<int>(cargaNoMeio)) +
+                                         " kN/m more along its middle truss's bottom chord"
+                                   : "");
         if (montagem == Montagem::SobrePilares)
             s += std::string(contraventamento ? ", on columns with knee braces" : ", on columns") +
                  (apoioCentral ? " and one at midspan" : "");
@@ -554,7 +558,9 @@ private:
                 CLinha* terca = Barra(Pt(t[static_cast<std::size_t>(k)].topo[i]),
                                       Pt(t[static_cast<std::size_t>(k) + 1].topo[i]));
                 if (l.carga == Carga::Topo) c_.distribuida(terca, -3 * kN / 100);
-                if (l.carga == Carga::Topo)
+                // An unloaded purlin between the trusses' supports has no sag to read.
+                const bool apoiada = t[0].topo[i] == t[0].apoios[0] || t[0].topo[i] == t[0].apoios[1];
+                if (l.carga == Carga::Topo || (l.cargaNoMeio != 0 && !apoiada))
                     g.push_back({"purlin " + std::to_string(i) + ", bay " + std::to_string(k + 1),
                                  {terca},
                                  {{{terca}, terca->NoInicial, terca->NoFinal, 600}}});
@@ -562,6 +568,7 @@ private:
         if (l.carga == Carga::BanzoInferior)
             for (const Trelica& x : t)
                 CarregarBase(x, 2 * kN / 100);
+        if (l.cargaNoMeio != 0) CarregarBase(t[t.size() / 2], l.cargaNoMeio * kN / 100);
         if (l.contraventamento) {
             // X braces in the first two bays: of truss bars crossing each other unjoined, or of
             // frame bars joined where they cross.
@@ -800,6 +807,19 @@ inline std::vector<Layout> Tabela() {
                  .montagem = Montagem::Cobertura,
                  .trelicas = 4,
                  .contraventamento = true});
+    // Trusses of unequal load under their purlins, loaded or not: the purlins rest on the trusses'
+    // sloped chords, stiffer there than they, and each reads its own bay.
+    for (Carga c : {Carga::Topo, Carga::BanzoInferior})
+        for (Forma f : {Forma::DuasAguas, Forma::UmaAgua})
+            t.push_back({.familia = "roof",
+                         .forma = f,
+                         .alma = f == Forma::UmaAgua ? Alma::Pratt : Alma::Howe,
+                         .altura = 250,
+                         .talao = 0,
+                         .graus = c == Carga::Topo ? 0 : 60,
+                         .carga = c,
+                         .montagem = Montagem::Cobertura,
+                         .cargaNoMeio = 4});
 
     k = 0;
     for (Forma f : {Forma::Plana, Forma::DuasAguas, Forma::UmaAgua})
