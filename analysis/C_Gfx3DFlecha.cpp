@@ -19,8 +19,6 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     m.Travamentos.CalcularComprimentosDestravados(false);
     CModeloResultados resultados(m, m.Travamentos.BaseResultados());
     resultados.LerDiagrama(combinacao, S_Diagrama::Deformada);
-    // What carries each beam is read from the end forces of the same combination.
-    ForcasFlecha = resultados.ForcasVerticaisPontas(combinacao, &MomentosFlecha);
     const S_Diagrama& d = m.DiagramaAtual;
 
     FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), {});
@@ -39,7 +37,7 @@ void CGfx3D::CalcularFlechas(int combinacao) {
         mistas |= BarraDeVigaMista(b);
     }
     m.DiagramaAtual.Limpar();
-    CalcularFlechasVaos();
+    CalcularFlechasVaos(combinacao);
     if (combinadas) CalcularFlechasCombinadas(combinacao);
     if (mistas) CalcularFlechasVigasMistas(combinacao);
 }

@@ -12,13 +12,20 @@
 
 #include "ModeloExemplo.h"
 
-inline void GerarPortico(CGfx3D& v, int nx, int ny, int nz) {
+// The examples' units and the benches' two load states: the permanent one and the wind along
+// `vento` ("Vento X"); answers the loads.
+inline CCarregamentos& EstadosDosExemplos(CGfx3D& v, const char* vento) {
     UnidadesDosExemplos();
+    CCarregamentos& c = v.Modelo->Carregamentos;
+    c.RenomearEstado(0, "Permanente");
+    c.AdicionarEstado(vento);
+    return c;
+}
+
+inline void GerarPortico(CGfx3D& v, int nx, int ny, int nz) {
+    CCarregamentos& c = EstadosDosExemplos(v, "Vento X");
     CModelo& m = *v.Modelo;
     CGeometria& g = m.Geometria;
-    CCarregamentos& c = m.Carregamentos;
-    c.RenomearEstado(0, "Permanente");
-    c.AdicionarEstado("Vento X");
 
     constexpr float Vao = 5.0f, Pe = 3.0f;
     // Built as an import builds: nodes found by cells, bars numbered as they come, and each

@@ -1,16 +1,66 @@
+// The deflection check reads each level member from its deflected shape, over the span between
+// the points that carry it:
+//
+// R1 Lines. Level bars (within 3 degrees) that meet within half a degree of straight are one
+//    line, the most nearly straight pairs joined first: a beam over its supports, a truss chord,
+//    frame or truss bars alike.
+// R2 Candidate holds. A line may be held where a vertical support or spring acts, where the user
+//    marked it braced vertically, and wherever any bar not of the line meets it. The chords of a
+//    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
+//    nodes part of the web though purlins cross them) are one member: a chord may also be held
+//    where the member's other chords are (their supports, the columns, posts, hangers and other
+//    members that meet them), at their place in plan along it.
+// R3 The shape. The vertical displacement along the line at the points the analysis gives (end
+//    translations, the curve of the end rotations and the bar's own load), placed by distance
+//    in plan.
+// R4 Spans. A span between two candidates reads the largest distance of the shape between them
+//    from the straight line joining them, downward or upward, over their distance in plan. Past
+//    the last point that holds it a line is a cantilever: it reads its largest fall from that
+//    point's level over twice its length.
+// R5 Running past a candidate. A span may run past a candidate only where that point goes down
+//    (or up) with the member: on the sag's side of the span's chord by at least half the span's
+//    own sag there (times 4t(1-t), t its place in the span). A cantilever likewise runs past
+//    points that fall with it by at least half its fall there (times the square of their place
+//    along it), its free end by at least half its fall; it is read only from a point that no span
+//    or longer cantilever runs past. A support always holds. Each bar shows the largest reading
+//    of the spans and cantilevers that take it in.
+//    A truss is one member: its chords between its supports (the box's faces, the spans of a
+//    truss continuous over a column) show the largest of their readings; an overhang shows its
+//    own, as a cantilever.
+// R6 Where level lines meet. Each line has a stiffness there: a simple span between its nearest
+//    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
+//    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
+//    without one). Holds are its supports and where a column, brace or other bar not level meets
+//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
+//    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
+//    line softer by more than 1 % than another that meets it is held there as by a support (a
+//    purlin on a truss or a rafter, a joist on a girder, an edge beam on the cantilevers it
+//    joins); within 1 % neither holds the other (equal beams crossing). A line that carries no
+//    load of its own passes load between the members it meets and is held by R5 alone, but where
+//    it takes less than 1 % of the joint's stiffness (its own there as a span between the nearest
+//    nodes something meets on either side, or at its end a cantilever from the nearest) the
+//    other's movement is its own: the line is dragged with it as with a settling support (a
+//    purlin on trusses of unequal load); the loaded member is read over its own span.
+//    Bars not level that meet a line (a column, a knee brace) hold it there as stiffly as the
+//    analysis shows: the vertical force their axial forces give it over its displacement there.
+//    A line softer there by more than 1 % is held there (a beam between its knee braces' ends),
+//    but a truss chord never; a line stiffer there by more than 1 % is not held there at all:
+//    the point goes down with it (a truss on knee braces spans between its columns). Where one
+//    of those bars goes down with the node by half as far or more (a truss's web, a hanger from
+//    a truss) they show no stiffness of their own: R5 reads the point.
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
+#include <limits>
+#include <map>
 #include <numeric>
-#include <numbers>
 #include <span>
 #include <tuple>
 #include <utility>
 
-#include "C_Travamentos.h"
+#include "C_Carga.h"
+#include "C_Modelo.h"
 #include "U_unidades.h"
 
 namespace {
@@ -19,8 +69,8 @@ const CPonto* OutraPonta(const CLinha& barra, const CPonto* no) {
     return barra.NoInicial == no ? barra.NoFinal : barra.NoInicial;
 }
 
-int Indice(const CEntidade* e) {
-    return e ? e->Numero : -1;
+bool Valida(const CLinha* b) {
+    return b && b->NoInicial && b->NoFinal && b->NoInicial != b->NoFinal;
 }
 
 // A spring as the analysis input takes it: a free direction with a value other than 1.
@@ -29,32 +79,90 @@ bool MolaVertical(const CPonto& no) {
     return no.Restricoes[2] == 0 && std::isfinite(k) && k > 0.001f && std::fabs(k - 1.0f) > 0.001f;
 }
 
-// A triangle of three bars that stands up, with its plane's unit normal.
-struct Triangulo {
-    std::array<int, 3> lados; // bars
-    std::array<int, 3> nos;   // corners
-    std::array<double, 3> normal;
-};
-
-// Two triangles with a corner in common lie in one plane: their normals within half a degree.
-bool MesmoPlano(const Triangulo& a, const Triangulo& b) {
-    const auto& m = a.normal;
-    const auto& n = b.normal;
-    const double x = m[1] * n[2] - m[2] * n[1], y = m[2] * n[0] - m[0] * n[2], z = m[0] * n[1] - m[1] * n[0];
-    return x * x + y * y + z * z <= 0.0087 * 0.0087;
-}
-
-// Within 3 degrees of the vertical.
-bool DePe(const CLinha& barra) {
-    static const double sen3 = std::sin(3.0 * std::numbers::pi / 180.0);
-    const double s = SenoVertical(barra);
-    return s >= 0 && s <= sen3;
+// The bending stiffness in the vertical plane (E·Iy of a level bar); 0 for a truss bar.
+double EI(const CLinha& b) {
+    if (b.Tipo == 3) return 0.0;
+    const double v = static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Iy;
+    return std::isfinite(v) && v > 0 ? v : 0.0;
 }
 
 int Representante(std::vector<int>& pai, int i) {
     while (pai[static_cast<std::size_t>(i)] != i)
         i = pai[static_cast<std::size_t>(i)] = pai[static_cast<std::size_t>(pai[static_cast<std::size_t>(i)])];
     return i;
+}
+
+// The sine squared of half a degree: lines turn less than that where they go on.
+const double Seno05Quadrado = std::pow(std::sin(0.5 * std::numbers::pi / 180.0), 2);
+
+// A point of the shape: its place along the line, its vertical displacement and its number.
+struct Ponto {
+    double s, z;
+    std::size_t i;
+};
+
+// The hull of a growing run of points, taken in order of place: the greatest and the least of
+// z - m s over them for any slope m. Near linear where a line has many candidates.
+class Casco {
+public:
+    void Limpar() {
+        cima_.clear();
+        baixo_.clear();
+    }
+    void Acrescentar(const Ponto& p) {
+        Empurrar(cima_, p, 1.0);
+        Empurrar(baixo_, p, -1.0);
+    }
+    // The point of the greatest z - m s (sinal 1) or of the least (sinal -1).
+    const Ponto& Extremo(double m, double sinal) const {
+        const std::vector<Ponto>& h = sinal > 0 ? cima_ : baixo_;
+        // Along the upper hull the edges' slopes fall, along the lower they rise: the extreme is
+        // where the edges' slope passes m.
+        std::size_t a = 0, b = h.size() - 1;
+        while (a < b) {
+            const std::size_t c = (a + b) / 2;
+            const double inclinacao = (h[c + 1].z - h[c].z) / (h[c + 1].s - h[c].s);
+            if (sinal * (inclinacao - m) > 0)
+                a = c + 1;
+            else
+                b = c;
+        }
+        return h[a];
+    }
+
+private:
+    static void Empurrar(std::vector<Ponto>& h, const Ponto& p, double sinal) {
+        if (!h.empty() && p.s <= h.back().s) {
+            // At one place only the highest (the lowest) counts.
+            if (sinal * (p.z - h.back().z) <= 0) return;
+            h.pop_back();
+        }
+        while (h.size() >= 2) {
+            const Ponto& a = h[h.size() - 2];
+            const Ponto& b = h.back();
+            const double giro = (b.s - a.s) * (p.z - a.z) - (b.z - a.z) * (p.s - a.s);
+            if (sinal * giro < 0) break;
+            h.pop_back();
+        }
+        h.push_back(p);
+    }
+    std::vector<Ponto> cima_, baixo_;
+};
+
+// The largest of `desvio` about station k, the peak between the stations where k and its two
+// neighbours of the same bar (equally spaced, within [de, ate]) make a crest: the parabola
+// through the three. A bar's shape is smooth between its ends, so where the analysis gives its
+// points close together (five a bar or more) the three bound its peak well.
+template <class Estacoes, class Desvio>
+double Pico(const Estacoes& forma, std::size_t k, const Desvio& desvio, double de, double ate) {
+    const double d0 = desvio(k);
+    if (k == 0 || k + 1 >= forma.size()) return d0;
+    const auto& a = forma[k - 1];
+    const auto& b = forma[k + 1];
+    if (a.barra != forma[k].barra || b.barra != forma[k].barra || !forma[k].fina || a.s < de || b.s > ate) return d0;
+    const double dm = desvio(k - 1), dp = desvio(k + 1), curva = dm - 2 * d0 + dp;
+    if (!(curva < 0) || dm > d0 || dp > d0) return d0;
+    return d0 - (dp - dm) * (dp - dm) / (8 * curva);
 }
 
 } // namespace
@@ -74,1051 +182,1386 @@ bool BarraNivelada(const CLinha& barra) {
                            static_cast<double>(barra.NoFinal->Z) - barra.NoInicial->Z);
 }
 
-CApoiosFlecha::CApoiosFlecha(const CTravamentos& travamentos, std::span<const double> forcas,
-                             std::span<const double> momentos)
-    : t_(travamentos), g_(*travamentos.Geometria), forcas_(forcas), momentos_(momentos) {
-    const int nb = g_.Barras.Count();
-    const int nn = static_cast<int>(t_.BarrasPorNo.size());
-    nivelada_.assign(static_cast<std::size_t>(nb), 0);
-    seguinte_.assign(static_cast<std::size_t>(2 * nb), -1);
-    base_.assign(static_cast<std::size_t>(nn), 0);
-    for (int i = 0; i < nb; ++i) {
-        const CLinha* b = g_.Barras.Barra(i);
-        if (!b || !b->NoInicial || !b->NoFinal) continue;
-        nivelada_[static_cast<std::size_t>(i)] = BarraNivelada(*b);
-        int antes = -1, depois = -1;
-        g_.BuscarBarrasColineares(t_.BarrasPorNo, b, b->NoInicial, antes, depois);
-        seguinte_[static_cast<std::size_t>(2 * i)] = antes;
-        seguinte_[static_cast<std::size_t>(2 * i + 1)] = depois;
+// A line: its bars in order from one end to the other, its nodes, and their places in plan
+// (along the bars for a line steeper than 60 degrees: a composite beam is checked tilted or not).
+struct CApoiosFlecha::Linha {
+    std::vector<int> barras;
+    std::vector<char> invertidas; // the bar runs from the line's far end towards its first end
+    std::vector<const CPonto*> nos;
+    std::vector<double> s;
+    double origem[2] = {}, direcao[2] = {}; // its track in plan
+    // Its holds for R6 (by node position along it), and whether each can take moment.
+    std::vector<int> firmes;
+    std::vector<char> momento;
+    std::vector<int> rotulas; // bending releases at inner nodes up to each node, counted
+    double Comprimento() const { return s.back(); }
+    // A point's place along the track and its distance from it, in plan.
+    double Lugar(const CPonto& p, double* fora = nullptr) const {
+        const double x = p.X - origem[0], y = p.Y - origem[1];
+        if (fora) *fora = std::fabs(x * direcao[1] - y * direcao[0]);
+        return x * direcao[0] + y * direcao[1];
     }
+};
+
+// A candidate hold of a line: its place, its vertical displacement, and whether it always holds
+// (a support, or a line or bars not level that are stiffer than it there).
+struct CApoiosFlecha::Candidato {
+    double s, z;
+    bool firme;
+    bool momento; // can take moment: a cantilever may be read from it
+    // A node of the line that only its own truss's web and chords meet, or a hold of the truss's
+    // other chords: a span joins one of these to another of its kind or to a hold of the line's
+    // own, never to each other (the two lines' levels differ where the truss's own web stands).
+    enum Origem : char { Alma, Propria, Projetada } origem = Propria;
+    int no = -1; // the node
+};
+
+struct CApoiosFlecha::Estacao {
+    double s, z;
+    std::size_t barra;  // its bar's place in the line
+    bool fina = false;  // one of five points or more along its bar
+    static constexpr std::size_t SemBarra = static_cast<std::size_t>(-1); // a node the web carries
+};
+
+CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
+                             const std::function<bool(const CLinha&)>& fora)
+    : t_(modelo.Travamentos), g_(modelo.Geometria), verticais_(verticais) {
+    const int nn = static_cast<int>(t_.BarrasPorNo.size());
+    apoio_.assign(static_cast<std::size_t>(nn), 0);
     for (int n = 0; n < nn; ++n)
         if (const CPonto* no = g_.Nos.No(n))
-            base_[static_cast<std::size_t>(n)] = no->Restricoes[2] != 0 || MolaVertical(*no) || no->TravadoZ;
-
-    AcharTrelicas();
-    AgruparTrelicas();
-    marcaBarra_.assign(static_cast<std::size_t>(nb), 0);
-    marcaNo_.assign(static_cast<std::size_t>(nn), 0);
-    posicaoNo_.assign(static_cast<std::size_t>(nn), 0);
-    marcaTrelica_.assign(grupoTrelica_.size(), 0);
-    sustentacoesTrelica_.assign(inicioGrupo_.size() - 1, {});
-    for (double f : forcas_)
-        if (std::isfinite(f)) maiorForca_ = std::max(maiorForca_, std::fabs(f));
-    milimetro_ =
+            apoio_[static_cast<std::size_t>(n)] = no->Restricoes[2] != 0 || MolaVertical(*no) || no->TravadoZ;
+    tolerancia_ =
         static_cast<double>(ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 1.0));
-}
-
-double CApoiosFlecha::MaiorMomento() const {
-    if (maiorMomento_ < 0) {
-        maiorMomento_ = 0.0;
-        for (double m : momentos_)
-            if (std::isfinite(m)) maiorMomento_ = std::max(maiorMomento_, std::fabs(m));
+    Linhas(fora);
+    Membros();
+    Firmes();
+    // The lines that carry a load of their own across them: a distributed force not along x or
+    // y in a state the combination takes with a factor.
+    carregada_.assign(linhas_.size(), 0);
+    const S_Combinacao* k = modelo.Combinacao(combinacao);
+    const CListaCDistribuidas& d = modelo.Carregamentos.Distribuidas;
+    for (int i = 0; k && i < d.Count(); ++i) {
+        const CCDistribuida& c = *d.Carga(i);
+        const bool deitada = c.Eixo == EIXO_GLOBAL_X || c.Eixo == EIXO_GLOBAL_Y || c.Eixo == EIXO_LOCAL_Y;
+        if (!c.Barra || !c.DeForca || deitada || (c.Qi == 0 && c.Qf == 0) || c.Estado < 0 ||
+            c.Estado >= MaximoEstadosCombinacao || !k->Ativo[c.Estado] || k->Gama[c.Estado] == 0)
+            continue;
+        const auto b = static_cast<std::size_t>(c.Barra->Numero);
+        if (b < linhaDaBarra_.size() && linhaDaBarra_[b] >= 0) carregada_[static_cast<std::size_t>(linhaDaBarra_[b])] = 1;
     }
-    return maiorMomento_;
 }
 
-std::span<const int> CApoiosFlecha::Trelicas(const CLinha& barra) const {
-    const int i = barra.Numero;
-    if (i < 0 || i + 1 >= static_cast<int>(inicioTrelicas_.size())) return {};
-    return {trelicasBarra_.data() + inicioTrelicas_[static_cast<std::size_t>(i)],
-            trelicasBarra_.data() + inicioTrelicas_[static_cast<std::size_t>(i) + 1]};
-}
+CApoiosFlecha::~CApoiosFlecha() = default;
 
-int CApoiosFlecha::Trelica(const CLinha& barra) const {
-    const std::span<const int> k = Trelicas(barra);
-    return k.empty() ? -1 : k.front();
-}
-
-std::span<const int> CApoiosFlecha::BanzosInclinados(int trelica) const {
-    if (trelica < 0 || trelica + 1 >= static_cast<int>(inicioInclinados_.size())) return {};
-    return {inclinados_.data() + inicioInclinados_[static_cast<std::size_t>(trelica)],
-            inclinados_.data() + inicioInclinados_[static_cast<std::size_t>(trelica) + 1]};
-}
-
-std::span<const int> CApoiosFlecha::BarrasDaTrelica(int trelica) const {
-    if (trelica < 0 || trelica + 1 >= static_cast<int>(inicioBarras_.size())) return {};
-    return {barrasTrelica_.data() + inicioBarras_[static_cast<std::size_t>(trelica)],
-            barrasTrelica_.data() + inicioBarras_[static_cast<std::size_t>(trelica) + 1]};
-}
-
-void CApoiosFlecha::AcharTrelicas() {
+void CApoiosFlecha::Linhas(const std::function<bool(const CLinha&)>& fora) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
-    const auto no = [&](int barra, int lado) {
-        const CLinha* b = g_.Barras.Barra(barra);
-        return Indice(lado == 0 ? b->NoInicial : b->NoFinal);
-    };
-
-    // The triangles that stand up (a bar not level), each once, with its plane.
-    std::vector<Triangulo> tri;
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<char> nivelada(z(nb), 0);
     for (int i = 0; i < nb; ++i) {
-        const CLinha* a = g_.Barras.Barra(i);
-        if (!a || !a->NoInicial || !a->NoFinal || a->NoInicial == a->NoFinal) continue;
-        const CPonto* u = a->NoInicial;
-        const CPonto* v = a->NoFinal;
-        if (Indice(v) < 0 || Indice(v) >= nn || Indice(u) < 0 || Indice(u) >= nn) continue;
-        for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(Indice(v))]) {
-            const int j = Indice(b);
-            if (j <= i || j >= nb) continue;
-            const CPonto* w = OutraPonta(*b, v);
-            if (!w || w == u || w == v || Indice(w) < 0 || Indice(w) >= nn) continue;
-            for (const CLinha* c : t_.BarrasPorNo[static_cast<std::size_t>(Indice(w))]) {
-                const int k = Indice(c);
-                if (k <= i || k == j || k >= nb || OutraPonta(*c, w) != u) continue;
-                // A level triangle (a bracing in a roof's plane) stands in no truss, but may brace a
-                // tie between two.
-                if (Nivelada(i) && Nivelada(j) && Nivelada(k)) {
-                    lacosPossiveis_ = true;
-                    continue;
-                }
-                Triangulo t{{i, j, k}, {Indice(u), Indice(v), Indice(w)}, {}};
-                const double p[3] = {static_cast<double>(v->X) - u->X, static_cast<double>(v->Y) - u->Y,
-                                     static_cast<double>(v->Z) - u->Z};
-                const double q[3] = {static_cast<double>(w->X) - u->X, static_cast<double>(w->Y) - u->Y,
-                                     static_cast<double>(w->Z) - u->Z};
-                const double n[3] = {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-                const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-                const double lados = std::sqrt((p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) *
-                                               (q[0] * q[0] + q[1] * q[1] + q[2] * q[2]));
-                // Three bars along one line close no triangle.
-                if (!(area > 1e-6 * lados)) {
-                    lacosPossiveis_ = true;
-                    continue;
-                }
-                for (int x = 0; x < 3; ++x)
-                    t.normal[static_cast<std::size_t>(x)] = n[x] / area;
-                tri.push_back(t);
+        const CLinha* b = g_.Barras.Barra(i);
+        nivelada[z(i)] = Valida(b) && b->NoInicial->Numero >= 0 && b->NoInicial->Numero < nn &&
+                         b->NoFinal->Numero >= 0 && b->NoFinal->Numero < nn && BarraNivelada(*b) && !(fora && fora(*b));
+    }
+    // At each node the level bars that go on in line, the most nearly straight pairs first.
+    std::vector<int> seguinte(2 * z(nb), -1);
+    struct Direcao {
+        int barra;
+        double d[3];
+    };
+    std::vector<Direcao> aqui;
+    std::vector<std::tuple<double, int, int>> pares;
+    for (int n = 0; n < nn; ++n) {
+        aqui.clear();
+        const CPonto* no = g_.Nos.No(n);
+        for (const CLinha* b : t_.BarrasPorNo[z(n)]) {
+            if (!nivelada[z(b->Numero)]) continue;
+            const CPonto* o = OutraPonta(*b, no);
+            Direcao d{b->Numero, {static_cast<double>(o->X) - no->X, static_cast<double>(o->Y) - no->Y,
+                                  static_cast<double>(o->Z) - no->Z}};
+            const double l = std::sqrt(d.d[0] * d.d[0] + d.d[1] * d.d[1] + d.d[2] * d.d[2]);
+            for (double& c : d.d)
+                c /= l;
+            aqui.push_back(d);
+        }
+        if (aqui.size() < 2) continue;
+        pares.clear();
+        for (std::size_t a = 0; a < aqui.size(); ++a)
+            for (std::size_t b = a + 1; b < aqui.size(); ++b) {
+                const double* p = aqui[a].d;
+                const double* q = aqui[b].d;
+                const double x = p[1] * q[2] - p[2] * q[1], y = p[2] * q[0] - p[0] * q[2], w = p[0] * q[1] - p[1] * q[0];
+                const double seno2 = x * x + y * y + w * w;
+                if (p[0] * q[0] + p[1] * q[1] + p[2] * q[2] < 0 && seno2 <= Seno05Quadrado)
+                    pares.emplace_back(seno2, static_cast<int>(a), static_cast<int>(b));
             }
+        std::sort(pares.begin(), pares.end());
+        for (const auto& [seno2, a, b] : pares) {
+            const int i = aqui[z(a)].barra, j = aqui[z(b)].barra;
+            const std::size_t li = 2 * z(i) + (g_.Barras.Barra(i)->NoInicial == no ? 0 : 1),
+                              lj = 2 * z(j) + (g_.Barras.Barra(j)->NoInicial == no ? 0 : 1);
+            if (seguinte[li] >= 0 || seguinte[lj] >= 0) continue;
+            seguinte[li] = j;
+            seguinte[lj] = i;
         }
     }
-    const int nt = static_cast<int>(tri.size());
-    // Each bar's triangles.
-    std::vector<int> inicio(static_cast<std::size_t>(nb) + 1, 0), lista(3 * tri.size());
-    for (const Triangulo& t : tri)
-        for (int x : t.lados)
-            ++inicio[static_cast<std::size_t>(x) + 1];
-    std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
-    {
-        std::vector<int> pos(inicio.begin(), inicio.end() - 1);
-        for (int t = 0; t < nt; ++t)
-            for (int x : tri[static_cast<std::size_t>(t)].lados)
-                lista[static_cast<std::size_t>(pos[static_cast<std::size_t>(x)]++)] = t;
-    }
-    const auto triangulos = [&](int barra) {
-        return std::span<const int>(lista.data() + inicio[static_cast<std::size_t>(barra)],
-                                    lista.data() + inicio[static_cast<std::size_t>(barra) + 1]);
-    };
-    const auto plano = [&](int a, int b) {
-        return MesmoPlano(tri[static_cast<std::size_t>(a)], tri[static_cast<std::size_t>(b)]);
-    };
-    const auto noPlano = [&](int barra, int t) {
-        const auto lt = triangulos(barra);
-        return std::any_of(lt.begin(), lt.end(), [&](int o) { return plano(o, t); });
-    };
-    // A chord of the triangle's plane runs through node n past bar x: a line of two bars in line
-    // at n other than x's, each bar a side of a triangle of that plane (the chord a post stands on
-    // or a hanger hangs from, the other diagonal where two cross).
-    const auto cordaPassa = [&](int n, int t, int x) {
-        const CPonto* pn = g_.Nos.No(n);
-        const int alemDeX = Seguinte(x, Lado(x, pn));
-        for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
-            const int j = Indice(y);
-            if (j < 0 || j >= nb || j == x || j == alemDeX || y->NoInicial == y->NoFinal) continue;
-            const int s = Seguinte(j, Lado(j, pn));
-            if (s >= 0 && noPlano(j, t) && noPlano(s, t)) return true;
+    // The chains, from one end to the other.
+    linhaDaBarra_.assign(z(nb), -1);
+    posicaoNaLinha_.assign(z(nb), -1);
+    for (int i = 0; i < nb; ++i) {
+        if (!nivelada[z(i)] || linhaDaBarra_[z(i)] >= 0) continue;
+        const int numero = static_cast<int>(linhas_.size());
+        // Back to the first bar: against the bar's start.
+        int primeira = i;
+        const CPonto* no = g_.Barras.Barra(i)->NoInicial;
+        linhaDaBarra_[z(i)] = numero;
+        while (true) {
+            const CLinha* b = g_.Barras.Barra(primeira);
+            const int s = seguinte[2 * z(primeira) + (b->NoInicial == no ? 0 : 1)];
+            if (s < 0 || linhaDaBarra_[z(s)] == numero) break;
+            linhaDaBarra_[z(s)] = numero;
+            no = OutraPonta(*g_.Barras.Barra(s), no);
+            primeira = s;
         }
-        return false;
-    };
-
-    // The plane's triangles lie on both sides of bar x's line at node n: bars of the plane other
-    // than x's line leave n to either side of it (the two top chords at the apex of a pitched
-    // truss, around its king post). A knee brace's column has them on one side only.
-    const auto ambosLados = [&](int n, int t, int x) {
-        const CPonto* pn = g_.Nos.No(n);
-        const int alemDeX = Seguinte(x, Lado(x, pn));
-        const CPonto* px = OutraPonta(*g_.Barras.Barra(x), pn);
-        const double d[3] = {static_cast<double>(px->X) - pn->X, static_cast<double>(px->Y) - pn->Y,
-                             static_cast<double>(px->Z) - pn->Z};
-        const auto& nt = tri[static_cast<std::size_t>(t)].normal;
-        bool esquerda = false, direita = false;
-        for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(n)]) {
-            const int j = Indice(y);
-            if (j < 0 || j >= nb || j == x || j == alemDeX || y->NoInicial == y->NoFinal || !noPlano(j, t))
-                continue;
-            const CPonto* py = OutraPonta(*y, pn);
-            const double w[3] = {static_cast<double>(py->X) - pn->X, static_cast<double>(py->Y) - pn->Y,
-                                 static_cast<double>(py->Z) - pn->Z};
-            const double c[3] = {d[1] * w[2] - d[2] * w[1], d[2] * w[0] - d[0] * w[2],
-                                 d[0] * w[1] - d[1] * w[0]};
-            const double lado = c[0] * nt[0] + c[1] * nt[1] + c[2] * nt[2];
-            const double escala = std::sqrt((d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) *
-                                            (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-            if (lado > 1e-6 * escala) esquerda = true;
-            if (lado < -1e-6 * escala) direita = true;
+        Linha l;
+        l.nos.push_back(no);
+        l.s.push_back(0.0);
+        for (int b = primeira; b >= 0;) {
+            const CLinha* barra = g_.Barras.Barra(b);
+            linhaDaBarra_[z(b)] = numero;
+            const bool invertida = barra->NoInicial != no;
+            const CPonto* proximo = OutraPonta(*barra, no);
+            posicaoNaLinha_[z(b)] = static_cast<int>(l.barras.size());
+            l.barras.push_back(b);
+            l.invertidas.push_back(invertida);
+            l.nos.push_back(proximo);
+            l.s.push_back(l.s.back() + std::hypot(static_cast<double>(proximo->X) - no->X,
+                                                  static_cast<double>(proximo->Y) - no->Y));
+            const int s = seguinte[2 * z(b) + (barra->NoInicial == proximo ? 0 : 1)];
+            no = proximo;
+            b = s >= 0 && s != primeira && (linhaDaBarra_[z(s)] < 0 || linhaDaBarra_[z(s)] == numero) &&
+                        std::find(l.barras.begin(), l.barras.end(), s) == l.barras.end()
+                    ? s
+                    : -1;
         }
-        return esquerda && direita;
-    };
-
-    // A bar not level that goes on in line past a corner of its triangle into no triangle of
-    // the triangle's plane (a column past a knee brace, a rafter past a roof brace, a post or a
-    // hanger in line with a web bar, a column under a truss's end post) leaves the triangle out
-    // until that corner is a truss's, in the triangle's plane: a line of the plane runs through it
-    // past the bar (the chord under a post on a truss's node, the other diagonal where two
-    // cross); it is the corner of a truss's triangle; or the triangle shares a bar with a truss's
-    // triangle and either a chord of the triangle ends at the corner (a truss's end on its
-    // column) or the plane's triangles lie on both sides of the bar there (a post on the apex of
-    // a pitched truss, in line with its king post). A knee brace's corner on the column has none
-    // of these: no chord meets it and the brace leaves it to one side, so the corner is no
-    // truss's whatever goes on past it. A bar that goes on into a triangle of the plane is a
-    // chord running on through a node inside the truss (a sloped top chord past a node no
-    // diagonal reaches): it keeps nothing out.
-    struct Estado {
-        std::uint8_t faltam = 0; // corners waited on
-        std::uint8_t livres = 0; // of them, those a shared bar with a truss's triangle frees
-        bool presa = false;      // shares a bar with a truss's triangle of its plane
-        bool junta = false;      // a truss's
-    };
-    std::vector<Estado> e(static_cast<std::size_t>(nt));
-    std::vector<std::vector<std::pair<int, int>>> esperasPorNo(static_cast<std::size_t>(nn)); // triangle, corner
-    std::vector<int> fila;
-    for (int t = 0; t < nt; ++t) {
-        const Triangulo& tr = tri[static_cast<std::size_t>(t)];
-        Estado& et = e[static_cast<std::size_t>(t)];
-        for (int canto = 0; canto < 3; ++canto) {
-            const int n = tr.nos[static_cast<std::size_t>(canto)];
-            bool espera = false, corda = false, cercada = true;
-            for (int x : tr.lados) {
-                const int lado = no(x, 0) == n ? 0 : no(x, 1) == n ? 1 : -1;
-                if (lado < 0) continue;
-                if (Nivelada(x)) {
-                    corda = true;
-                    continue;
-                }
-                const int alem = Seguinte(x, lado);
-                if (alem < 0 || noPlano(alem, t) || cordaPassa(n, t, x)) continue;
-                espera = true;
-                cercada = cercada && ambosLados(n, t, x);
-            }
-            if (!espera) continue;
-            et.faltam = static_cast<std::uint8_t>(et.faltam | 1u << canto);
-            if (corda || cercada) et.livres = static_cast<std::uint8_t>(et.livres | 1u << canto);
-            esperasPorNo[static_cast<std::size_t>(n)].emplace_back(t, canto);
-        }
-        if (!et.faltam) {
-            et.junta = true;
-            fila.push_back(t);
-        }
+        linhas_.push_back(std::move(l));
     }
-    const auto resolver = [&](int t, unsigned cantos) {
-        Estado& et = e[static_cast<std::size_t>(t)];
-        if (et.junta) return;
-        et.faltam = static_cast<std::uint8_t>(et.faltam & ~cantos);
-        if (!et.faltam) {
-            et.junta = true;
-            fila.push_back(t);
-        }
-    };
-    // The waiting triangles join as the truss's triangles of their plane reach them.
-    while (!fila.empty()) {
-        const int s = fila.back();
-        fila.pop_back();
-        const Triangulo& ts = tri[static_cast<std::size_t>(s)];
-        for (int n : ts.nos)
-            for (const auto& [t, canto] : esperasPorNo[static_cast<std::size_t>(n)])
-                if (!e[static_cast<std::size_t>(t)].junta && plano(s, t)) resolver(t, 1u << canto);
-        for (int y : ts.lados)
-            for (int t : triangulos(y)) {
-                Estado& et = e[static_cast<std::size_t>(t)];
-                if (t == s || et.junta || et.presa || !plano(s, t)) continue;
-                et.presa = true;
-                resolver(t, et.livres);
-            }
+    // Each node's lines.
+    inicioNo_.assign(z(nn) + 1, 0);
+    for (const Linha& l : linhas_)
+        for (const CPonto* n : l.nos)
+            ++inicioNo_[z(n->Numero) + 1];
+    std::partial_sum(inicioNo_.begin(), inicioNo_.end(), inicioNo_.begin());
+    linhasNo_.assign(z(inicioNo_.back()), -1);
+    std::vector<int> pos(inicioNo_.begin(), inicioNo_.end() - 1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        for (const CPonto* n : linhas_[k].nos)
+            linhasNo_[z(pos[z(n->Numero)]++)] = static_cast<int>(k);
+    // Each line's track.
+    for (Linha& l : linhas_) {
+        const CPonto* a = l.nos.front();
+        const CPonto* b = l.nos.back();
+        const double dx = static_cast<double>(b->X) - a->X, dy = static_cast<double>(b->Y) - a->Y;
+        const double h = std::hypot(dx, dy);
+        l.origem[0] = a->X, l.origem[1] = a->Y;
+        l.direcao[0] = h > 0 ? dx / h : 1.0, l.direcao[1] = h > 0 ? dy / h : 0.0;
     }
-
-    // Trusses: the triangles of a truss joined through the bars they share in one plane. A
-    // triangle in another plane (a bracing between two trusses) joins no truss to another.
-    std::vector<int> pai(static_cast<std::size_t>(nt));
-    std::iota(pai.begin(), pai.end(), 0);
-    for (int b = 0; b < nb; ++b) {
-        const auto lt = triangulos(b);
-        for (std::size_t x = 0; x < lt.size(); ++x)
-            for (std::size_t y = x + 1; y < lt.size(); ++y)
-                if (e[static_cast<std::size_t>(lt[x])].junta && e[static_cast<std::size_t>(lt[y])].junta &&
-                    plano(lt[x], lt[y]))
-                    pai[static_cast<std::size_t>(Representante(pai, lt[x]))] = Representante(pai, lt[y]);
-    }
-    // A truss spans: a chord of two bars or more in line (level: only those are checked), whose
-    // inner node its web holds. A bracing panel between two trusses, under a purlin that it
-    // meets only at the trusses, holds no chord between its ends and is no truss: the purlin
-    // rests on the trusses as any other does. So is a bracing over two bays or more (in the plane
-    // of the trusses' end verticals, or in a pitched roof's plane): every inner node of its chords
-    // rests on a truss that spans in a plane the chord crosses, and that truss does not rest on it
-    // in turn (trusses crossing each other at every node, a grid, hold each other as equals).
-    struct Junta {
-        int trelica, no, barra;
-    };
-    std::vector<Junta> juntas; // a chord's inner node in its truss
-    for (int b = 0; b < nb; ++b) {
-        if (!Nivelada(b)) continue;
-        for (int lado = 0; lado < 2; ++lado) {
-            const int c = Seguinte(b, lado);
-            // A pair of level bars is taken from the first of them.
-            if (c < 0 || (c < b && Nivelada(c))) continue;
-            const auto lc = triangulos(c);
-            for (int t : triangulos(b)) {
-                if (!e[static_cast<std::size_t>(t)].junta) continue;
-                const int r = Representante(pai, t);
-                if (std::any_of(lc.begin(), lc.end(), [&](int o) {
-                        return e[static_cast<std::size_t>(o)].junta && Representante(pai, o) == r;
-                    }))
-                    juntas.push_back({r, no(b, lado), b});
-            }
-        }
-    }
-    std::vector<char> vence(static_cast<std::size_t>(nt), 0);
-    bool varias = false;
-    for (const Junta& j : juntas) {
-        vence[static_cast<std::size_t>(j.trelica)] = 1;
-        varias = varias || j.trelica != juntas.front().trelica;
-    }
-    // What each inner node rests on: a truss that spans, of another plane, that the chord crosses
-    // (more than 5 degrees off that plane). A truss with one inner node free of them spans.
-    std::vector<std::vector<int>> repousos(varias ? juntas.size() : 0);
-    std::vector<char> livre(static_cast<std::size_t>(nt), 0), repousa(static_cast<std::size_t>(nt), 0);
-    for (std::size_t x = 0; x < repousos.size(); ++x) {
-        const Junta& j = juntas[x];
-        if (livre[static_cast<std::size_t>(j.trelica)]) continue;
-        const CLinha* cb = g_.Barras.Barra(j.barra);
-        double d[3] = {static_cast<double>(cb->NoFinal->X) - cb->NoInicial->X,
-                       static_cast<double>(cb->NoFinal->Y) - cb->NoInicial->Y,
-                       static_cast<double>(cb->NoFinal->Z) - cb->NoInicial->Z};
-        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (j.no >= 0 && j.no < nn && l > 0)
-            for (const CLinha* y : t_.BarrasPorNo[static_cast<std::size_t>(j.no)]) {
-                const int i = Indice(y);
-                if (i < 0 || i >= nb) continue;
-                for (int o : triangulos(i)) {
-                    if (!e[static_cast<std::size_t>(o)].junta) continue;
-                    const int r = Representante(pai, o);
-                    const auto& n = tri[static_cast<std::size_t>(o)].normal;
-                    if (r == j.trelica || !vence[static_cast<std::size_t>(r)] ||
-                        std::fabs(d[0] * n[0] + d[1] * n[1] + d[2] * n[2]) <= 0.087 * l ||
-                        std::find(repousos[x].begin(), repousos[x].end(), r) != repousos[x].end())
-                        continue;
-                    repousos[x].push_back(r);
-                }
-            }
-        (repousos[x].empty() ? livre : repousa)[static_cast<std::size_t>(j.trelica)] = 1;
-    }
-    const auto apoiada = [&](int r) {
-        return !livre[static_cast<std::size_t>(r)] && repousa[static_cast<std::size_t>(r)];
-    };
-    std::vector<char> perde(static_cast<std::size_t>(nt), 0);
-    for (std::size_t x = 0; x < repousos.size(); ++x)
-        if (apoiada(juntas[x].trelica))
-            for (int r : repousos[x])
-                if (!apoiada(r)) perde[static_cast<std::size_t>(juntas[x].trelica)] = 1;
-    for (int r = 0; r < nt; ++r)
-        if (perde[static_cast<std::size_t>(r)]) vence[static_cast<std::size_t>(r)] = 0;
-    std::vector<int> numero(static_cast<std::size_t>(nt), -1);
-    int trelicas = 0;
-    inicioTrelicas_.assign(static_cast<std::size_t>(nb) + 1, 0);
-    trelicasBarra_.clear();
-    emVariasTrelicas_.clear();
-    std::vector<int> foraDeTrelica; // bars with a triangle of no truss: in no truss, maybe
-    for (int b = 0; b < nb; ++b) {
-        const std::size_t primeira = trelicasBarra_.size();
-        for (int t : triangulos(b)) {
-            if (!e[static_cast<std::size_t>(t)].junta || !vence[static_cast<std::size_t>(Representante(pai, t))]) {
-                if (foraDeTrelica.empty() || foraDeTrelica.back() != b) foraDeTrelica.push_back(b);
-                continue;
-            }
-            int& k = numero[static_cast<std::size_t>(Representante(pai, t))];
-            if (k < 0) k = trelicas++;
-            if (std::find(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end(), k) ==
-                trelicasBarra_.end()) {
-                if (trelicasBarra_.size() == primeira + 1) emVariasTrelicas_.push_back(b);
-                trelicasBarra_.push_back(k);
-            }
-        }
-        std::sort(trelicasBarra_.begin() + static_cast<std::ptrdiff_t>(primeira), trelicasBarra_.end());
-        inicioTrelicas_[static_cast<std::size_t>(b) + 1] = static_cast<int>(trelicasBarra_.size());
-    }
-    // A bar in no truss that closes a triangle may brace a tie between two trusses.
-    for (int b : foraDeTrelica)
-        if (inicioTrelicas_[static_cast<std::size_t>(b) + 1] == inicioTrelicas_[static_cast<std::size_t>(b)])
-            lacosPossiveis_ = true;
-    // Each truss's chords that are not level: its bars not level that close one triangle of it
-    // (a web bar closes two), by position.
-    inicioInclinados_.assign(static_cast<std::size_t>(trelicas) + 1, 0);
-    std::vector<std::pair<int, int>> inclinados; // truss, bar
-    for (int b = 0; b < nb; ++b) {
-        if (Nivelada(b)) continue;
-        for (int k : Trelicas(*g_.Barras.Barra(b))) {
-            int lados = 0;
-            for (int t : triangulos(b))
-                lados += e[static_cast<std::size_t>(t)].junta &&
-                         numero[static_cast<std::size_t>(Representante(pai, t))] == k;
-            if (lados == 1) inclinados.emplace_back(k, b);
-        }
-    }
-    std::sort(inclinados.begin(), inclinados.end());
-    inclinados_.clear();
-    for (const auto& [k, b] : inclinados) {
-        ++inicioInclinados_[static_cast<std::size_t>(k) + 1];
-        inclinados_.push_back(b);
-    }
-    std::partial_sum(inicioInclinados_.begin(), inicioInclinados_.end(), inicioInclinados_.begin());
-    // Each truss's bars, by position.
-    inicioBarras_.assign(static_cast<std::size_t>(trelicas) + 1, 0);
-    for (int k : trelicasBarra_)
-        ++inicioBarras_[static_cast<std::size_t>(k) + 1];
-    std::partial_sum(inicioBarras_.begin(), inicioBarras_.end(), inicioBarras_.begin());
-    barrasTrelica_.assign(trelicasBarra_.size(), 0);
-    std::vector<int> pos(inicioBarras_.begin(), inicioBarras_.end() - 1);
-    for (int b = 0; b < nb; ++b)
-        for (int k : Trelicas(*g_.Barras.Barra(b)))
-            barrasTrelica_[static_cast<std::size_t>(pos[static_cast<std::size_t>(k)]++)] = b;
 }
 
-void CApoiosFlecha::AgruparTrelicas() {
+void CApoiosFlecha::Membros() {
+    const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
-    const int nt = static_cast<int>(inicioBarras_.size()) - 1;
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
-    // Each truss a group of its own until faces are found.
-    grupoTrelica_.resize(z(std::max(nt, 0)));
-    std::iota(grupoTrelica_.begin(), grupoTrelica_.end(), 0);
-    inicioGrupo_.resize(z(std::max(nt, 0)) + 1);
-    std::iota(inicioGrupo_.begin(), inicioGrupo_.end(), 0);
-    trelicasGrupo_ = grupoTrelica_;
-    inicioBarrasGrupo_.assign(inicioGrupo_.size(), 0);
-    barrasGrupo_.clear();
-    if (nt < 2) return;
-    std::vector<int> pai(z(nt));
+    const auto linhasDoNo = [&](int n) {
+        return std::span<const int>(linhasNo_.data() + inicioNo_[z(n)], linhasNo_.data() + inicioNo_[z(n) + 1]);
+    };
+    const auto naLinha = [&](int n) { return inicioNo_[z(n) + 1] > inicioNo_[z(n)]; };
+    const auto emPe = [&](const CLinha* b) { return Valida(b) && linhaDaBarra_[z(b->Numero)] < 0 && !BarraNivelada(*b); };
+    // The web between two lines: bars not level from a node of one to a node of the other,
+    // directly or through a node of no line and no support (where a K's diagonals meet, the
+    // middle of a subdivided panel).
+    struct Ligacao {
+        int a, b;   // lines, a < b
+        int na, nb; // their nodes
+        int barras[2];
+        bool diagonal;
+    };
+    std::vector<Ligacao> ligacoes;
+    // The web rises between the chords more than it strays square to them in plan: a truss's
+    // web stands in its chords' plane, a double-layer grid's rises between its layers; a bracing
+    // in a pitched roof's plane, which joins purlins, strays more than it rises.
+    const auto ligar = [&](int u, int v, int b1, int b2) {
+        const CPonto* pu = g_.Nos.No(u);
+        const CPonto* pv = g_.Nos.No(v);
+        const double dx = static_cast<double>(pv->X) - pu->X, dy = static_cast<double>(pv->Y) - pu->Y,
+                     sobe = std::fabs(static_cast<double>(pv->Z) - pu->Z);
+        const bool diagonal = std::hypot(dx, dy) > tolerancia_;
+        const auto atravessa = [&](int linha) {
+            const Linha& l = linhas_[z(linha)];
+            return std::fabs(dx * l.direcao[1] - dy * l.direcao[0]);
+        };
+        // Chords run alike in plan (a grid's layers within 45 degrees): a purlin across a truss
+        // is no chord of it.
+        const auto juntas = [&](int a, int b) {
+            const Linha &p = linhas_[z(a)], &q = linhas_[z(b)];
+            return std::fabs(p.direcao[0] * q.direcao[0] + p.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+        };
+        // A diagonal that runs square across two lines in plan passes no shear along them: it is
+        // the web of a truss across them (a Howe's end diagonal under two purlins), not theirs.
+        const auto ao = [&](int linha) {
+            const Linha& l = linhas_[z(linha)];
+            return std::fabs(dx * l.direcao[0] + dy * l.direcao[1]);
+        };
+        for (int a : linhasDoNo(u))
+            for (int b : linhasDoNo(v))
+                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe &&
+                    (!diagonal || std::max(ao(a), ao(b)) > tolerancia_))
+                    ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
+                                             : Ligacao{b, a, v, u, {b1, b2}, diagonal});
+    };
+    for (int i = 0; i < nb; ++i) {
+        const CLinha* b = g_.Barras.Barra(i);
+        if (!emPe(b)) continue;
+        const int u = b->NoInicial->Numero, v = b->NoFinal->Numero;
+        if (u < 0 || v < 0 || u >= nn || v >= nn) continue;
+        if (naLinha(u) && naLinha(v)) ligar(u, v, i, -1);
+    }
+    std::vector<std::pair<int, int>> vizinhos; // node, bar
+    for (int m = 0; m < nn; ++m) {
+        if (naLinha(m) || Apoio(m)) continue;
+        vizinhos.clear();
+        const CPonto* pm = g_.Nos.No(m);
+        for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
+            if (!emPe(b)) continue;
+            const int o = OutraPonta(*b, pm)->Numero;
+            if (o >= 0 && o < nn && naLinha(o)) vizinhos.emplace_back(o, b->Numero);
+        }
+        for (std::size_t x = 0; x < vizinhos.size(); ++x)
+            for (std::size_t y = x + 1; y < vizinhos.size(); ++y)
+                if (vizinhos[x].first != vizinhos[y].first)
+                    ligar(vizinhos[x].first, vizinhos[y].first, vizinhos[x].second, vizinhos[y].second);
+    }
+    // Two lines are chords of one truss (or grid) when their web joins them at two nodes of one of
+    // them or more, a diagonal among it, and one of them spans more than one bar: a bracing
+    // between two trusses, a column between two floors or a braced bay's beams join nothing. A
+    // bar alone whose ends both lie on other level lines that run within 45 degrees of it ties
+    // them (a box's level bracing, from one chord to another): it is no chord.
+    std::sort(ligacoes.begin(), ligacoes.end(),
+              [](const Ligacao& x, const Ligacao& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+    const auto amarra = [&](int linha) {
+        const Linha& l = linhas_[z(linha)];
+        const auto junto = [&](const CPonto* no) {
+            return std::any_of(linhasDoNo(no->Numero).begin(), linhasDoNo(no->Numero).end(), [&](int o) {
+                const Linha& q = linhas_[z(o)];
+                return o != linha &&
+                       std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+            });
+        };
+        return l.barras.size() == 1 && junto(l.nos.front()) && junto(l.nos.back());
+    };
+    std::vector<int> pai(linhas_.size());
     std::iota(pai.begin(), pai.end(), 0);
-    bool unidas = false;
+    std::vector<char> comAlma(linhas_.size(), 0); // by a group's first line: it has a web
     const auto unir = [&](int a, int b) {
         const int ra = Representante(pai, a), rb = Representante(pai, b);
         if (ra == rb) return;
         pai[z(ra)] = rb;
-        unidas = true;
+        comAlma[z(rb)] = comAlma[z(rb)] || comAlma[z(ra)];
     };
-
-    // Faces that share a chord: the chord of a triangular box.
-    for (int b : emVariasTrelicas_)
-        if (Nivelada(b)) {
-            const std::span<const int> ks = Trelicas(*g_.Barras.Barra(b));
-            for (int x : ks.subspan(1))
-                unir(ks.front(), x);
-        }
-    // Trusses are tied only by a bar braced into a triangle, which no truss takes in: without one,
-    // and without a shared chord, no two trusses form a box.
-    if (!lacosPossiveis_ && !unidas) return;
-
-    // Each node's trusses, in order (`ultima`: the last truss that counted the node, so that a
-    // truss counts each node once).
-    std::vector<int> inicioNo(z(nn) + 1, 0), nosTrelica(z(nt), 0), nosComTrelica, ultima(z(nn), -1);
-    std::vector<std::pair<int, int>> pares; // node, truss, in the order of the trusses
-    for (int k = 0; k < nt; ++k)
-        for (int b : BarrasDaTrelica(k)) {
-            const CLinha* barra = g_.Barras.Barra(b);
-            for (const CPonto* p : {barra->NoInicial, barra->NoFinal})
-                if (const int n = Indice(p); n >= 0 && n < nn && ultima[z(n)] != k) {
-                    ultima[z(n)] = k;
-                    pares.emplace_back(n, k);
-                    if (inicioNo[z(n) + 1]++ == 0) nosComTrelica.push_back(n);
-                    ++nosTrelica[z(k)];
-                }
-        }
-    std::partial_sum(inicioNo.begin(), inicioNo.end(), inicioNo.begin());
-    std::vector<int> trelicasNo(pares.size());
-    {
-        std::vector<int> pos(inicioNo.begin(), inicioNo.end() - 1);
-        for (const auto& [n, k] : pares)
-            trelicasNo[z(pos[z(n)]++)] = k;
-    }
-    const auto trelicasDoNo = [&](int n) {
-        return std::span<const int>(trelicasNo.data() + inicioNo[z(n)],
-                                    trelicasNo.data() + inicioNo[z(n) + 1]);
-    };
-    const auto emTrelica = [&](const CLinha* b) {
-        return inicioTrelicas_[z(b->Numero) + 1] != inicioTrelicas_[z(b->Numero)];
-    };
-    const auto outra = [&](const CLinha* b, int n) {
-        return Indice(b->NoInicial) == n ? Indice(b->NoFinal) : Indice(b->NoInicial);
-    };
-    const auto valida = [&](const CLinha* b) {
-        const int u = Indice(b->NoInicial), v = Indice(b->NoFinal);
-        return u >= 0 && u < nn && v >= 0 && v < nn && u != v;
-    };
-
-    // A node in no truss, no support, whose bars, all in no truss, lead to trusses' nodes (the
-    // crossing of an X bracing between two trusses) is a tie's joint: its bars tie those trusses.
-    std::vector<signed char> junta(z(nn), -1); // not yet known
-    const auto eJunta = [&](int m) {
-        signed char& e = junta[z(m)];
-        if (e < 0) {
-            const auto& barras = t_.BarrasPorNo[z(m)];
-            e = trelicasDoNo(m).empty() && !base_[z(m)] && barras.size() >= 2 &&
-                std::all_of(barras.begin(), barras.end(), [&](const CLinha* b) {
-                    return valida(b) && !emTrelica(b) && !trelicasDoNo(outra(b, m)).empty();
-                });
-        }
-        return e == 1;
-    };
-
-    // Ties: a bar in no truss from a node of one truss to a node of another, directly or through
-    // a joint. A tie braced into a triangle (its ends share a neighbour: a bracing's strut, a
-    // cross frame) reaches the nodes at its ends; trusses whose braced ties reach half their nodes
-    // or more are tied panel by panel.
-    std::vector<int> vizinho(z(nn), -1);
-    int carimbado = -1; // the node whose neighbours `vizinho` marks last
-    const auto travada = [&](int u, int v) {
-        if (carimbado != u)
-            for (const CLinha* b : t_.BarrasPorNo[z(u)])
-                if (valida(b)) vizinho[z(outra(b, u))] = u;
-        carimbado = u;
-        for (const CLinha* b : t_.BarrasPorNo[z(v)])
-            if (valida(b)) {
-                const int w = outra(b, v);
-                if (w != u && vizinho[z(w)] == u) return true;
-            }
-        return false;
-    };
-    struct Laco {
-        int a, b; // trusses, a < b
-        int noA, noB;
-    };
-    std::vector<Laco> lacos; // braced ones
-    const auto ligar = [&](int u, int v) {
-        const auto tu = trelicasDoNo(u), tv = trelicasDoNo(v);
-        for (int a : tu)
-            for (int b : tv)
-                // A truss at both ends is not tied to another by this bar.
-                if (a != b && std::find(tv.begin(), tv.end(), a) == tv.end() &&
-                    std::find(tu.begin(), tu.end(), b) == tu.end())
-                    lacos.push_back(a < b ? Laco{a, b, u, v} : Laco{b, a, v, u});
-    };
-    for (int u : nosComTrelica)
-        for (const CLinha* b : t_.BarrasPorNo[z(u)]) {
-            if (emTrelica(b) || !valida(b)) continue;
-            const int v = outra(b, u);
-            if (!trelicasDoNo(v).empty()) {
-                if (u < v && travada(u, v)) ligar(u, v);
-            } else if (eJunta(v)) {
-                junta[z(v)] = 2; // a joint's ties are taken once
-                const auto& barras = t_.BarrasPorNo[z(v)];
-                for (std::size_t x = 0; x < barras.size(); ++x)
-                    for (std::size_t y = x + 1; y < barras.size(); ++y) {
-                        const int p = outra(barras[x], v), q = outra(barras[y], v);
-                        if (p != q && (travada(v, p) || travada(v, q))) ligar(p, q);
-                    }
-            }
-        }
-    std::sort(lacos.begin(), lacos.end(), [](const Laco& x, const Laco& y) {
-        return std::tie(x.a, x.b, x.noA, x.noB) < std::tie(y.a, y.b, y.noA, y.noB);
-    });
-    for (std::size_t i = 0; i < lacos.size();) {
+    alma_.assign(z(nb), 0);
+    std::vector<int> nosA, nosB;
+    for (std::size_t i = 0; i < ligacoes.size();) {
         std::size_t fim = i;
-        std::vector<int> nosA, nosB;
-        for (; fim < lacos.size() && lacos[fim].a == lacos[i].a && lacos[fim].b == lacos[i].b; ++fim) {
-            nosA.push_back(lacos[fim].noA);
-            nosB.push_back(lacos[fim].noB);
+        bool diagonal = false;
+        nosA.clear(), nosB.clear();
+        for (; fim < ligacoes.size() && ligacoes[fim].a == ligacoes[i].a && ligacoes[fim].b == ligacoes[i].b; ++fim) {
+            nosA.push_back(ligacoes[fim].na), nosB.push_back(ligacoes[fim].nb);
+            diagonal = diagonal || ligacoes[fim].diagonal;
         }
         for (auto* l : {&nosA, &nosB}) {
             std::sort(l->begin(), l->end());
             l->erase(std::unique(l->begin(), l->end()), l->end());
         }
-        const int a = lacos[i].a, b = lacos[i].b;
-        if (2 * static_cast<int>(nosA.size()) >= nosTrelica[z(a)] &&
-            2 * static_cast<int>(nosB.size()) >= nosTrelica[z(b)])
+        const int a = ligacoes[i].a, b = ligacoes[i].b;
+        // A line held by a support at every node the web reaches, under every node of the other
+        // that the web reaches by a post, is the ground the web stands on: the posts carry the
+        // other line straight down and the braces carry nothing of it (a braced end plane's strut
+        // on the trusses' supports, under a purlin on the end verticals).
+        const auto chao = [&](const std::vector<int>& nos, const std::vector<int>& outros, bool primeira) {
+            return std::all_of(nos.begin(), nos.end(), [&](int n) { return Apoio(n); }) &&
+                   std::all_of(outros.begin(), outros.end(), [&](int n) {
+                       return std::any_of(ligacoes.begin() + static_cast<std::ptrdiff_t>(i),
+                                          ligacoes.begin() + static_cast<std::ptrdiff_t>(fim), [&](const Ligacao& x) {
+                                              return !x.diagonal && (primeira ? x.nb : x.na) == n;
+                                          });
+                   });
+        };
+        if (diagonal && std::max(nosA.size(), nosB.size()) >= 2 && !chao(nosA, nosB, true) && !chao(nosB, nosA, false) &&
+            std::max(linhas_[z(a)].barras.size(), linhas_[z(b)].barras.size()) >= 2 && !amarra(a) && !amarra(b)) {
             unir(a, b);
+            comAlma[z(Representante(pai, a))] = 1;
+            for (std::size_t k = i; k < fim; ++k)
+                for (int x : ligacoes[k].barras)
+                    if (x >= 0) alma_[z(x)] = 1;
+        }
         i = fim;
     }
-    if (!unidas) return;
-
-    // The groups, numbered from 0 in the order of their first truss. A box has two faces (three
-    // or four when none is level); trusses that go on sharing chords with more and more (the
-    // inclined trusses of a double-layer grid, each sharing its chords with the next) are a
-    // grid, no box: each of them stays a member of its own.
-    std::vector<int> tamanho(z(nt), 0);
-    for (int k = 0; k < nt; ++k)
-        ++tamanho[z(Representante(pai, k))];
-    std::vector<int> numero(z(nt), -1);
-    int grupos = 0;
-    for (int k = 0; k < nt; ++k) {
-        const int r = Representante(pai, k);
-        int& g = numero[z(tamanho[z(r)] <= MaximoFacesCaixa ? r : k)];
-        if (g < 0) g = grupos++;
-        grupoTrelica_[z(k)] = g;
-    }
-    inicioGrupo_.assign(z(grupos) + 1, 0);
-    for (int g : grupoTrelica_)
-        ++inicioGrupo_[z(g) + 1];
-    std::partial_sum(inicioGrupo_.begin(), inicioGrupo_.end(), inicioGrupo_.begin());
-    {
-        std::vector<int> pos(inicioGrupo_.begin(), inicioGrupo_.end() - 1);
-        for (int k = 0; k < nt; ++k)
-            trelicasGrupo_[z(pos[z(grupoTrelica_[z(k)])]++)] = k;
-    }
-    // A group's ties: the bars in no truss between nodes of its trusses (all its trusses', or
-    // another truss's as well), and the bars of the joints between them.
-    const auto grupoDoNo = [&](int n) {
-        int g = -1;
-        for (int k : trelicasDoNo(n)) {
-            if (g >= 0 && grupoTrelica_[z(k)] != g) return -1;
-            g = grupoTrelica_[z(k)];
-        }
-        return g;
+    // Level lines that meet end to end in one vertical plane are one chord kinked there (a
+    // scissor truss's bottom chord).
+    const auto ponta = [&](int linha, int n) {
+        const Linha& l = linhas_[z(linha)];
+        return l.nos.front()->Numero == n || l.nos.back()->Numero == n;
     };
-    const auto faces = [&](int g) { return g >= 0 && inicioGrupo_[z(g) + 1] - inicioGrupo_[z(g)] > 1; };
-    const int nb = static_cast<int>(inicioTrelicas_.size()) - 1;
-    std::vector<int> amarra(z(nb), -1); // the group a tie ties
-    for (int u : nosComTrelica) {
-        const int g = grupoDoNo(u);
-        if (!faces(g)) continue;
-        for (const CLinha* b : t_.BarrasPorNo[z(u)]) {
-            if (!valida(b) || emTrelica(b)) continue;
-            const int v = outra(b, u);
-            if (!trelicasDoNo(v).empty()) {
-                if (grupoDoNo(v) == g) amarra[z(Indice(b))] = g;
-            } else if (junta[z(v)] > 0) {
-                // Through a joint: every bar of the joint leads into the group.
-                const auto& barras = t_.BarrasPorNo[z(v)];
-                if (std::all_of(barras.begin(), barras.end(),
-                                [&](const CLinha* x) { return grupoDoNo(outra(x, v)) == g; }))
-                    amarra[z(Indice(b))] = g;
+    for (int n = 0; n < nn; ++n) {
+        const auto ls = linhasDoNo(n);
+        for (std::size_t x = 0; x < ls.size(); ++x)
+            for (std::size_t y = x + 1; y < ls.size(); ++y) {
+                const Linha &p = linhas_[z(ls[x])], &q = linhas_[z(ls[y])];
+                if (ponta(ls[x], n) && ponta(ls[y], n) &&
+                    std::fabs(p.direcao[0] * q.direcao[1] - p.direcao[1] * q.direcao[0]) <= 0.0175)
+                    unir(ls[x], ls[y]);
             }
-        }
     }
-    // Each group of faces' bars, by position: its trusses' and its ties; counted, then placed.
-    const auto cadaGrupo = [&](int b, const auto& fazer) {
-        if (amarra[z(b)] >= 0) fazer(amarra[z(b)]);
-        const std::span<const int> ks(trelicasBarra_.data() + inicioTrelicas_[z(b)],
-                                      trelicasBarra_.data() + inicioTrelicas_[z(b) + 1]);
-        for (std::size_t i = 0; i < ks.size(); ++i) {
-            const int g = grupoTrelica_[z(ks[i])];
-            if (faces(g) && std::none_of(ks.begin(), ks.begin() + static_cast<std::ptrdiff_t>(i),
-                                         [&](int x) { return grupoTrelica_[z(x)] == g; }))
-                fazer(g);
-        }
+    // The nodes a truss's web carries in its chords' plane, which no level line runs through and
+    // that lead only back to the truss, to a truss whose chord crosses through its own (the apex
+    // two pitched trusses share where they cross) or to one another (a pitched truss's sloped
+    // chords), and its sloped chords: a group of lines with two of them or more is a truss with
+    // its web. A post or a hanger, a column (down to a support) or a knee brace's column is no web.
+    // A node of no support whose lines, if any, all run more than 45 degrees off the line's in
+    // plan and are no chord of a truss their web joins: it may stand in that line's truss.
+    const std::vector<char> cordas = comAlma;
+    const auto atravessado = [&](int n, int linha) {
+        const Linha& l = linhas_[z(linha)];
+        const auto linhas = linhasDoNo(n);
+        return !Apoio(n) && std::none_of(linhas.begin(), linhas.end(), [&](int o) {
+                   const Linha& q = linhas_[z(o)];
+                   return cordas[z(Representante(pai, o))] ||
+                          std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
+               });
     };
-    inicioBarrasGrupo_.assign(z(grupos) + 1, 0);
-    for (int b = 0; b < nb; ++b)
-        cadaGrupo(b, [&](int g) { ++inicioBarrasGrupo_[z(g) + 1]; });
-    std::partial_sum(inicioBarrasGrupo_.begin(), inicioBarrasGrupo_.end(), inicioBarrasGrupo_.begin());
-    barrasGrupo_.resize(z(inicioBarrasGrupo_.back()));
-    std::vector<int> pos(inicioBarrasGrupo_.begin(), inicioBarrasGrupo_.end() - 1);
-    for (int b = 0; b < nb; ++b)
-        cadaGrupo(b, [&](int g) { barrasGrupo_[z(pos[z(g)]++)] = b; });
-}
-
-int CApoiosFlecha::Lado(int barra, const CPonto* no) const {
-    return g_.Barras.Barra(barra)->NoInicial == no ? 0 : 1;
-}
-
-std::vector<const CPonto*> CApoiosFlecha::SustentacoesMarcadas(const std::vector<int>& barras,
-                                                               bool trelicas) const {
-    const int marca = marcas_;
-    const int nn = static_cast<int>(marcaNo_.size());
-    const auto z = [](int i) { return static_cast<std::size_t>(i); };
-    const auto marcada = [&](int i) { return i >= 0 && marcaBarra_[z(i)] == marca; };
-    // The member's nodes, each once.
-    std::vector<const CPonto*> nos;
-    for (int i : barras) {
-        const CLinha* b = g_.Barras.Barra(i);
-        for (const CPonto* no : {b->NoInicial, b->NoFinal}) {
-            const int n = Indice(no);
-            if (n < 0 || n >= nn || marcaNo_[z(n)] == marca) continue;
-            marcaNo_[z(n)] = marca;
-            posicaoNo_[z(n)] = static_cast<int>(nos.size());
-            nos.push_back(no);
-        }
-    }
-    // The places where the rest meets the member: each node, but a vertical of the member that a
-    // truss outside it also uses (where two trusses cross) makes its two nodes one place. What
-    // the other truss takes at either end is what it takes from the member there, whatever the
-    // shared vertical carries between the two.
-    std::vector<int> lugar; // none: each node a place
-    const auto lugarDe = [&](int k) { return lugar.empty() ? k : Representante(lugar, k); };
-    if (trelicas)
-        for (int i : barras) {
-            // Only a bar of two trusses or more can be another's as well.
-            if (inicioTrelicas_[z(i) + 1] - inicioTrelicas_[z(i)] < 2) continue;
-            const CLinha* b = g_.Barras.Barra(i);
-            const std::span<const int> k = Trelicas(*b);
-            const int u = Indice(b->NoInicial), v = Indice(b->NoFinal);
-            if (u < 0 || u >= nn || v < 0 || v >= nn ||
-                std::all_of(k.begin(), k.end(), [&](int x) { return marcaTrelica_[z(x)] == marca; }) ||
-                !DePe(*b))
-                continue;
-            if (lugar.empty()) {
-                lugar.resize(nos.size());
-                std::iota(lugar.begin(), lugar.end(), 0);
-            }
-            lugar[z(Representante(lugar, posicaoNo_[z(u)]))] = Representante(lugar, posicaoNo_[z(v)]);
-        }
-    // At each place: what the member's bars take from it (its push on the member, reactions and
-    // loads applied there included) and what the rest of the structure's bars take from it. The
-    // two together are the loads applied there (and the reactions of supports).
-    struct Forcas {
-        double propria = 0.0, resto = 0.0;
-        // The most that one bar of the rest takes from the place upwards and downwards.
-        double restoSobe = 0.0, restoDesce = 0.0;
-        bool base = false, comResto = false;
-        int pontas = 0;                  // the member's bar ends there
-        const CLinha* ponta = nullptr;   // the member's bar there, at an end of the member
-    };
-    std::vector<Forcas> f(nos.size());
-    double cargaPropria = 0.0, cargaBarras = 0.0, escala = 0.0;
-    for (std::size_t k = 0; k < nos.size(); ++k) {
-        const CPonto* no = nos[k];
-        const int n = Indice(no);
-        Forcas aqui;
-        for (const CLinha* b : t_.BarrasPorNo[z(n)]) {
-            const int i = Indice(b);
-            if (i < 0 || b->NoInicial == b->NoFinal) continue;
-            const double forca = Forca(*b, no);
-            if (marcada(i)) {
-                aqui.propria += forca;
-                ++aqui.pontas;
-                aqui.ponta = b;
-            } else {
-                aqui.resto += forca;
-                aqui.restoSobe = std::max(aqui.restoSobe, forca);
-                aqui.restoDesce = std::max(aqui.restoDesce, -forca);
-                aqui.comResto = true;
-            }
-        }
-        aqui.base = base_[z(n)] != 0;
-        // The member's bars balance their own loads with what they take from their nodes.
-        cargaBarras -= aqui.propria;
-        if (!aqui.base) cargaPropria += aqui.propria + aqui.resto;
-        escala += std::fabs(aqui.propria);
-        Forcas& l = f[z(lugarDe(static_cast<int>(k)))];
-        l.propria += aqui.propria;
-        l.resto += aqui.resto;
-        l.restoSobe = std::max(l.restoSobe, aqui.restoSobe);
-        l.restoDesce = std::max(l.restoDesce, aqui.restoDesce);
-        l.base = l.base || aqui.base;
-        l.comResto = l.comResto || aqui.comResto;
-        l.pontas += aqui.pontas;
-        l.ponta = aqui.ponta;
-    }
-    cargaPropria += cargaBarras;
-    // The direction of the member's own load; a member that carries none (a girder, a
-    // transfer beam) is loaded by what rests on it, and moves with that load.
-    double sentido = 0.0;
-    if (std::fabs(cargaPropria) > 1e-3 * escala) {
-        sentido = cargaPropria > 0 ? 1.0 : -1.0;
-    } else {
-        double maior = 0.0;
-        for (const CPonto* no : nos)
-            if (std::fabs(no->Deslocamentos[2]) > std::fabs(maior)) maior = no->Deslocamentos[2];
-        sentido = maior > 0 ? 1.0 : -1.0;
-    }
-    // A round-off trace holds nothing: two equal beams evenly loaded push each other by no
-    // more than that.
-    const double traco = std::max(1e-4 * escala, 1e-5 * maiorForca_);
-    const auto lugarProprio = [&](std::size_t k) { return lugarDe(static_cast<int>(k)) == static_cast<int>(k); };
-    // How much each place holds the member against its load: a support all it pushes the member
-    // with; elsewhere what the rest pushes with, less the load applied there: a load at a node the
-    // member shares is carried by the rest before the rest holds anything of the member (two equal
-    // beams under a load where they cross hold nothing of each other), and a load against the
-    // member's own holds nothing either. That is the least of the rest's push and the place's push
-    // on the member.
-    std::vector<double> segura(nos.size(), 0.0);
-    double maior = 0.0, maiorEmpurrao = 0.0;
-    for (std::size_t k = 0; k < nos.size(); ++k) {
-        if (!lugarProprio(k)) continue;
-        const double empurra = -sentido * f[k].propria;
-        segura[k] = f[k].base ? empurra : std::min(empurra, sentido * f[k].resto);
-        maior = std::max(maior, segura[k]);
-        maiorEmpurrao = std::max(maiorEmpurrao, std::fabs(f[k].propria));
-    }
-    // A member that carries nothing, no load of its own and no real share of the loads applied
-    // where it meets the rest (a purlin on trusses loaded at their nodes, a strut between them, a
-    // beam framing into a girder's loaded node), moves with what carries those loads: it rests on
-    // every place where the rest meets it. A member that takes a real share of a node's load (a
-    // beam crossing another there) carries it over its span.
-    bool semCarga = std::fabs(cargaBarras) <= std::max(traco, ParcelaMinima * maiorEmpurrao);
-    for (std::size_t k = 0; k < nos.size() && semCarga; ++k) {
-        if (!lugarProprio(k) || f[k].base) continue;
-        const double toma = sentido * f[k].propria, carga = std::max(0.0, sentido * (f[k].propria + f[k].resto));
-        semCarga = toma <= std::max(traco, ParcelaMinima * carga);
-    }
-    // An end of a member (not a truss) that the place bends with a real share of the moments at
-    // the member's ends, where the rest carries, is clamped into what carries it and held there:
-    // a strut or a tie between two faces or frames, whatever the shear their twist or sway bends
-    // it with; the free tip of a cantilever, or one something rests on, bends it with nothing.
-    // Asked only of ends that nothing else holds.
-    const auto momento = [&](std::size_t k) { return std::fabs(Momento(*f[k].ponta, nos[k])); };
-    double maiorMomento = -1.0;
-    const auto engastada = [&](std::size_t k) {
-        const Forcas& x = f[k];
-        if (trelicas || x.pontas != 1 || !x.comResto || !((sentido > 0 ? x.restoSobe : x.restoDesce) > traco))
+    std::vector<std::vector<int>> linhasDoGrupo(linhas_.size()), nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
+    std::vector<std::pair<const CPonto*, int>> fila; // node, the line whose plane it stands in
+    std::vector<int> cruza(linhas_.size(), -1);       // by line: the group whose chord it crosses through
+    for (std::size_t r = 0; r < linhas_.size(); ++r) {
+        if (linhasDoGrupo[r].empty()) continue;
+        const int raiz = static_cast<int>(r);
+        for (int k : linhasDoGrupo[r])
+            for (const CPonto* no : linhas_[z(k)].nos)
+                if (!ponta(k, no->Numero))
+                    for (int o : linhasDoNo(no->Numero))
+                        if (Representante(pai, o) != raiz && !ponta(o, no->Numero)) cruza[z(o)] = raiz;
+        const auto doGrupo = [&](int n) {
+            for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o)
+                if (Representante(pai, linhasNo_[z(o)]) == raiz || cruza[z(linhasNo_[z(o)])] == raiz) return true;
             return false;
-        if (maiorMomento < 0) {
-            maiorMomento = 0.0;
-            for (std::size_t j = 0; j < f.size(); ++j)
-                if (f[j].pontas == 1) maiorMomento = std::max(maiorMomento, momento(j));
+        };
+        // A node in the plane of the line it is reached from (it strays from it in plan less than
+        // it rises), each of whose bars leads to the group or to another such node. Lines that
+        // run across that plane (the purlins a sloped chord carries) leave its nodes to the web.
+        const auto daAlma = [&](const CPonto* pm, int linha) {
+            const int m = pm->Numero;
+            const auto& barras = t_.BarrasPorNo[z(m)];
+            if (m < 0 || m >= nn || !atravessado(m, linha) || barras.size() < 2) return false;
+            const Linha& l = linhas_[z(linha)];
+            double fora = 0.0;
+            const double s = l.Lugar(*pm, &fora);
+            return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(pm->Z) - l.nos.front()->Z)) &&
+                   s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_ &&
+                   std::all_of(barras.begin(), barras.end(), [&](const CLinha* x) {
+                       if (!Valida(x) || linhaDaBarra_[z(x->Numero)] >= 0) return true;
+                       const int o = OutraPonta(*x, pm)->Numero;
+                       return o >= 0 && o < nn && (atravessado(o, linha) || doGrupo(o));
+                   });
+        };
+        std::vector<int>& nos = nosDoGrupo[r];
+        fila.clear();
+        for (int k : linhasDoGrupo[r])
+            for (const CPonto* no : linhas_[z(k)].nos)
+                fila.emplace_back(no, k);
+        while (!fila.empty()) {
+            const auto [no, linha] = fila.back();
+            fila.pop_back();
+            for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)]) {
+                if (!emPe(b)) continue;
+                const CPonto* pm = OutraPonta(*b, no);
+                if (std::find(nos.begin(), nos.end(), pm->Numero) != nos.end() || !daAlma(pm, linha)) continue;
+                nos.push_back(pm->Numero);
+                fila.emplace_back(pm, linha);
+            }
         }
-        return maiorMomento > 1e-5 * MaiorMomento() && momento(k) >= ParcelaMinima * maiorMomento;
-    };
-    std::vector<const CPonto*> sustentacoes;
-    for (std::size_t k = 0; k < nos.size(); ++k) {
-        const std::size_t l = z(lugarDe(static_cast<int>(k)));
-        // At a place with a support, its supports are where the member is held.
-        if (f[l].base ? base_[z(Indice(nos[k]))] != 0
-                      : (segura[l] > traco && segura[l] >= ParcelaMinima * maior) || (semCarga && f[l].comResto) ||
-                            engastada(l))
-            sustentacoes.push_back(nos[k]);
-    }
-    return sustentacoes;
-}
-
-std::vector<const CPonto*> CApoiosFlecha::Sustentacoes(const std::vector<CLinha*>& grupo) const {
-    const int marca = ++marcas_;
-    std::vector<int> barras;
-    for (const CLinha* b : grupo) {
-        const int i = Indice(b);
-        if (!b || i < 0 || i >= static_cast<int>(marcaBarra_.size()) || !b->NoInicial || !b->NoFinal ||
-            marcaBarra_[static_cast<std::size_t>(i)] == marca)
+        std::sort(nos.begin(), nos.end());
+        // Where the nodes lie on lines across (the purlins on a sloped chord) the web must stray
+        // along the chord somewhere, by a diagonal or a sloped chord: verticals alone from a
+        // purlin down to the chords it crosses are no web of it.
+        const auto inclinada = [&](int m) {
+            const CPonto* pm = g_.Nos.No(m);
+            const auto& barras = t_.BarrasPorNo[z(m)];
+            return std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                if (!emPe(b)) return false;
+                const CPonto* o = OutraPonta(*b, pm);
+                return (std::binary_search(nos.begin(), nos.end(), o->Numero) || doGrupo(o->Numero)) &&
+                       std::hypot(static_cast<double>(o->X) - pm->X, static_cast<double>(o->Y) - pm->Y) > tolerancia_;
+            });
+        };
+        if (nos.size() < 2 || (std::any_of(nos.begin(), nos.end(), naLinha) && std::none_of(nos.begin(), nos.end(), inclinada))) {
+            nos.clear();
             continue;
-        marcaBarra_[static_cast<std::size_t>(i)] = marca;
-        barras.push_back(i);
-    }
-    return SustentacoesMarcadas(barras, false);
-}
-
-S_LinhaFlecha CApoiosFlecha::Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora,
-                                   bool entrePontas) const {
-    S_LinhaFlecha linha;
-    if (!barra || !barra->NoInicial || !barra->NoFinal || barra->Numero < 0 ||
-        barra->Numero >= static_cast<int>(nivelada_.size()))
-        return linha;
-    // The line in order: from the bar towards its end, then towards its start. Its bars carry
-    // this question's mark.
-    const int marca = ++marcas_;
-    const auto marcada = [&](int i) { return marcaBarra_[static_cast<std::size_t>(i)] == marca; };
-    std::vector<std::pair<int, bool>> depois, antes; // bar, reversed
-    marcaBarra_[static_cast<std::size_t>(barra->Numero)] = marca;
-    for (int lado = 1; lado >= 0; --lado) {
-        auto& lista = lado == 1 ? depois : antes;
-        int i = barra->Numero;
-        const CPonto* no = lado == 1 ? barra->NoFinal : barra->NoInicial;
-        while (true) {
-            const int s = Seguinte(i, Lado(i, no));
-            if (s < 0 || marcada(s)) break;
-            CLinha* proxima = g_.Barras.Barra(s);
-            if (fora && fora(*proxima)) break;
-            marcaBarra_[static_cast<std::size_t>(s)] = marca;
-            // Towards the line's end a bar runs forward when it leaves the node at its start.
-            const bool afasta = proxima->NoInicial == no;
-            lista.emplace_back(s, lado == 1 ? !afasta : afasta);
-            no = afasta ? proxima->NoFinal : proxima->NoInicial;
-            i = s;
         }
+        comAlma[r] = 1;
+        // Its web: the bars from its chords to those nodes; its sloped chords: the bars between
+        // them, or from one to a chord's end.
+        const auto carregado = [&](int n) { return std::binary_search(nos.begin(), nos.end(), n); };
+        const auto pontaDoGrupo = [&](int n) {
+            for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o)
+                if (Representante(pai, linhasNo_[z(o)]) == raiz && ponta(linhasNo_[z(o)], n)) return true;
+            return false;
+        };
+        for (int m : nos)
+            for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
+                if (!Valida(b) || linhaDaBarra_[z(b->Numero)] >= 0) continue;
+                const int o = OutraPonta(*b, g_.Nos.No(m))->Numero;
+                if (!carregado(o)) alma_[z(b->Numero)] = 1;
+                if ((carregado(o) && m < o) || (!carregado(o) && pontaDoGrupo(o))) banzosDoGrupo[r].push_back(b->Numero);
+            }
     }
-    std::reverse(antes.begin(), antes.end());
-    antes.emplace_back(barra->Numero, false);
-    antes.insert(antes.end(), depois.begin(), depois.end());
-    const auto& [i0, inv0] = antes.front();
-    const auto& [i1, inv1] = antes.back();
-    linha.Pontas[0] = inv0 ? g_.Barras.Barra(i0)->NoFinal : g_.Barras.Barra(i0)->NoInicial;
-    linha.Pontas[1] = inv1 ? g_.Barras.Barra(i1)->NoInicial : g_.Barras.Barra(i1)->NoFinal;
-    // Places along the line are measured in plan, as spans are: a line of bars in line within
-    // the few degrees a chord may turn (a bowstring's top chord, a scissor's bottom chord) spans
-    // what it covers in plan. A line steeper than that (a composite beam is checked tilted or
-    // not) is measured along its bars.
-    const double ponta[3] = {static_cast<double>(linha.Pontas[1]->X) - linha.Pontas[0]->X,
-                             static_cast<double>(linha.Pontas[1]->Y) - linha.Pontas[0]->Y,
-                             static_cast<double>(linha.Pontas[1]->Z) - linha.Pontas[0]->Z};
-    const double emPlanta2 = ponta[0] * ponta[0] + ponta[1] * ponta[1];
-    const bool ingreme = !(emPlanta2 > 0.25 * (emPlanta2 + ponta[2] * ponta[2]));
-    std::vector<int> grupo;
-    grupo.reserve(antes.size());
-    linha.Barras.reserve(antes.size());
-    linha.Inicios.reserve(antes.size());
-    linha.Comprimentos.reserve(antes.size());
-    for (const auto& [i, inv] : antes) {
-        CLinha* b = g_.Barras.Barra(i);
-        linha.Inicios.push_back(linha.Comprimento);
-        linha.Barras.push_back(b);
-        linha.Invertidas.push_back(inv);
-        const double dx = static_cast<double>(b->NoFinal->X) - b->NoInicial->X,
-                     dy = static_cast<double>(b->NoFinal->Y) - b->NoInicial->Y;
-        const double c = ingreme ? b->Comprimento() : std::sqrt(dx * dx + dy * dy);
-        linha.Comprimentos.push_back(c);
-        linha.Comprimento += c;
-        grupo.push_back(i);
-    }
-
-    // The trusses the line belongs to are one member with it, and with them the trusses held
-    // as one with them (a box's faces) and the bars that tie those: what holds the line then is
-    // what holds them. A line of bars of one truss alone (of one group of faces) is held where
-    // that truss is, which is worked out once for all its lines.
-    const auto z = [](int i) { return static_cast<std::size_t>(i); };
-    int daTrelica = -1;
-    for (std::size_t j = 0; j < grupo.size() && !entrePontas; ++j) {
-        const std::span<const int> k = Trelicas(*g_.Barras.Barra(grupo[j]));
-        const bool mesma = !k.empty() && std::all_of(k.begin(), k.end(), [&](int x) {
-            return grupoTrelica_[z(x)] == grupoTrelica_[z(k.front())];
-        });
-        if (!mesma || (daTrelica >= 0 && grupoTrelica_[z(k.front())] != daTrelica)) {
-            daTrelica = -1;
-            break;
-        }
-        daTrelica = grupoTrelica_[z(k.front())];
-    }
-    std::vector<const CPonto*> sustentacoes;
-    if (daTrelica >= 0 && sustentacoesTrelica_[z(daTrelica)]) {
-        sustentacoes = *sustentacoesTrelica_[z(daTrelica)];
-    } else {
-        bool trelicas = false;
-        if (!entrePontas) {
-            const std::size_t daLinha = grupo.size();
-            const auto somar = [&](int i) {
-                if (marcada(i)) return;
-                marcaBarra_[z(i)] = marca;
-                grupo.push_back(i);
-            };
-            int grupos = 0;
-            for (std::size_t j = 0; j < daLinha; ++j)
-                for (int k : Trelicas(*g_.Barras.Barra(grupo[j]))) {
-                    if (marcaTrelica_[z(k)] == marca) continue;
-                    trelicas = true;
-                    ++grupos;
-                    const int g = grupoTrelica_[z(k)];
-                    for (int x = inicioGrupo_[z(g)]; x < inicioGrupo_[z(g) + 1]; ++x)
-                        marcaTrelica_[z(trelicasGrupo_[z(x)])] = marca;
-                    // A truss's bars, or a group's, come by position.
-                    const int de = inicioBarrasGrupo_[z(g)], ate = inicioBarrasGrupo_[z(g) + 1];
-                    for (int i :
-                         de < ate ? std::span<const int>(barrasGrupo_.data() + de, barrasGrupo_.data() + ate)
-                                  : BarrasDaTrelica(k))
-                        somar(i);
+    // Trusses whose chords cross through each other (a double-layer grid's two ways, trusses
+    // crossing at their nodes) are one: where a chord only ends on another, it rests on it.
+    for (int n = 0; n < nn; ++n) {
+        const auto ls = linhasDoNo(n);
+        for (std::size_t x = 0; x < ls.size(); ++x)
+            for (std::size_t y = x + 1; y < ls.size(); ++y) {
+                const int a = Representante(pai, ls[x]), b = Representante(pai, ls[y]);
+                if (a == b || !comAlma[z(a)] || !comAlma[z(b)] || ponta(ls[x], n) || ponta(ls[y], n)) continue;
+                for (auto* lista : {&nosDoGrupo, &banzosDoGrupo}) {
+                    std::vector<int>& l = (*lista)[z(b)];
+                    l.insert(l.end(), (*lista)[z(a)].begin(), (*lista)[z(a)].end());
+                    std::sort(l.begin(), l.end());
+                    l.erase(std::unique(l.begin(), l.end()), l.end());
                 }
-            if (grupos > 1) std::sort(grupo.begin() + static_cast<std::ptrdiff_t>(daLinha), grupo.end());
-        }
-        sustentacoes = SustentacoesMarcadas(grupo, trelicas);
-        if (daTrelica >= 0) sustentacoesTrelica_[z(daTrelica)] = sustentacoes;
-    }
-    if (entrePontas)
-        std::erase_if(sustentacoes, [&](const CPonto* no) { return no != linha.Pontas[0] && no != linha.Pontas[1]; });
-
-    // Each holding node at its place along the line: the line's own nodes where they are, a
-    // truss's other nodes at the place of the line's point straight above or below them, since
-    // the line sags along the vertical (a truss's support under the end of a chord a degree or
-    // two off level is at that end, not a little inside it). A line steeper than that (a
-    // composite beam is checked tilted or not) takes them at their projection square to it.
-    const CPonto* origem = linha.Pontas[0];
-    const std::size_t nl = linha.Barras.size();
-    const auto perto = [&](std::size_t j) {
-        return linha.Invertidas[j] ? linha.Barras[j]->NoFinal : linha.Barras[j]->NoInicial;
-    };
-    const auto longe = [&](std::size_t j) {
-        return linha.Invertidas[j] ? linha.Barras[j]->NoInicial : linha.Barras[j]->NoFinal;
-    };
-    double dir[3] = {ponta[0], ponta[1], ingreme ? ponta[2] : 0.0};
-    const double norma = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
-    for (double& c : dir)
-        c = norma > 0 ? c / norma : 0.0;
-    const auto medida = [&](const CPonto* no) {
-        return (static_cast<double>(no->X) - origem->X) * dir[0] +
-               (static_cast<double>(no->Y) - origem->Y) * dir[1] +
-               (static_cast<double>(no->Z) - origem->Z) * dir[2];
-    };
-    // The measure of each bar's near end along `dir`, and of the line's far end, when a node
-    // off the line asks.
-    std::vector<double> medidas;
-    // A node's place along the line, and its distance from the line's point there.
-    const auto lugar = [&](const CPonto* no, double& fora) {
-        if (medidas.empty()) {
-            medidas.resize(nl + 1);
-            for (std::size_t j = 0; j < nl; ++j)
-                medidas[j] = medida(perto(j));
-            medidas[nl] = medida(linha.Pontas[1]);
-        }
-        const double h = medida(no);
-        std::size_t j = 0;
-        while (j + 1 < nl && h > medidas[j + 1])
-            ++j;
-        const double dh = medidas[j + 1] - medidas[j];
-        const double f = std::fabs(dh) > 0 ? (h - medidas[j]) / dh : 0.0;
-        const CPonto* a = perto(j);
-        const CPonto* b = longe(j);
-        const double q[3] = {a->X + f * (static_cast<double>(b->X) - a->X),
-                             a->Y + f * (static_cast<double>(b->Y) - a->Y),
-                             a->Z + f * (static_cast<double>(b->Z) - a->Z)};
-        fora = std::sqrt((no->X - q[0]) * (no->X - q[0]) + (no->Y - q[1]) * (no->Y - q[1]) +
-                         (no->Z - q[2]) * (no->Z - q[2]));
-        return linha.Inicios[j] + f * linha.Comprimentos[j];
-    };
-    const auto naLinha = [&](const CPonto* no, double& s) {
-        for (std::size_t j = 0; j < nl; ++j)
-            if (perto(j) == no) {
-                s = linha.Inicios[j];
-                return true;
+                unir(a, b);
             }
-        s = linha.Comprimento;
-        return no == linha.Pontas[1];
+    }
+    membro_.assign(linhas_.size(), -1);
+    std::vector<int> numero(linhas_.size(), -1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        const int r = Representante(pai, static_cast<int>(k));
+        if (!comAlma[z(r)]) continue;
+        if (numero[z(r)] < 0) {
+            numero[z(r)] = trelicas_++;
+            nosDaAlma_.push_back(std::move(nosDoGrupo[z(r)]));
+            banzosDaAlma_.push_back(std::move(banzosDoGrupo[z(r)]));
+        }
+        membro_[k] = numero[z(r)];
+    }
+    // Each truss's depth: the height of its chords, the sloped ones too (the nodes its web
+    // carries: a pitched truss is as deep as its apex).
+    std::vector<double> baixo(z(trelicas_), std::numeric_limits<double>::infinity()),
+        alto(z(trelicas_), -std::numeric_limits<double>::infinity());
+    const auto medir = [&](int m, const CPonto* n) {
+        baixo[z(m)] = std::min(baixo[z(m)], static_cast<double>(n->Z));
+        alto[z(m)] = std::max(alto[z(m)], static_cast<double>(n->Z));
     };
-    // Points within a millimetre along the line are one place: the analysis keeps the nodes'
-    // coordinates to a tenth of a millimetre, and the line's length sums its bars'.
-    const double tolerancia = std::max(1e-6 * std::max(1.0, linha.Comprimento), milimetro_);
-    // A node off the line that stands at one of the line's nodes, to round-off (a truss's support
-    // under its chord's end, in a plane skew to the axes, the support of a box's other face), is
-    // at that node's place: else the line would go on a hair's breadth past it as a cantilever.
-    const auto aoNo = [&](double s) {
-        const auto depois = std::lower_bound(linha.Inicios.begin(), linha.Inicios.end(), s);
-        double melhor = linha.Comprimento;
-        if (depois != linha.Inicios.end() && *depois - s < std::fabs(melhor - s)) melhor = *depois;
-        if (depois != linha.Inicios.begin() && s - *(depois - 1) < std::fabs(melhor - s)) melhor = *(depois - 1);
-        return std::fabs(melhor - s) <= tolerancia ? melhor : s;
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0)
+            for (const CPonto* n : linhas_[k].nos)
+                medir(m, n);
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : nosDaAlma_[z(m)])
+            medir(m, g_.Nos.No(n));
+    altura_.resize(z(trelicas_));
+    for (int m = 0; m < trelicas_; ++m)
+        altura_[z(m)] = alto[z(m)] - baixo[z(m)];
+    // Each truss's longest chord, and the nodes its web carries by truss.
+    cordaDoMembro_.assign(z(trelicas_), -1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0 && (cordaDoMembro_[z(m)] < 0 || linhas_[k].Comprimento() >
+                                                                              linhas_[z(cordaDoMembro_[z(m)])].Comprimento()))
+            cordaDoMembro_[z(m)] = static_cast<int>(k);
+    almaDoNo_.assign(z(nn), -1);
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : nosDaAlma_[z(m)])
+            if (almaDoNo_[z(n)] < 0) almaDoNo_[z(n)] = m;
+    // Each truss's nodes that a support holds or that a bar from outside it meets: a column,
+    // a post, a hanger, another member.
+    firmesMembro_.assign(z(trelicas_), {});
+    std::vector<int> visto(z(nn), -1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        const int m = membro_[k];
+        if (m < 0) continue;
+        for (const CPonto* no : linhas_[k].nos) {
+            const int n = no->Numero;
+            if (visto[z(n)] == m) continue;
+            visto[z(n)] = m;
+            const auto& barras = t_.BarrasPorNo[z(n)];
+            const bool fora = std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                if (!Valida(b) || alma_[z(b->Numero)] || Pendente(*b, no)) return false;
+                const int o = linhaDaBarra_[z(b->Numero)];
+                return o < 0 || membro_[z(o)] != m;
+            });
+            if (Apoio(n) || fora) firmesMembro_[z(m)].push_back(n);
+        }
+    }
+    for (auto& f : firmesMembro_)
+        std::sort(f.begin(), f.end());
+}
+
+void CApoiosFlecha::Firmes() {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    // Each line's holds for R6: its supports, and where a bar not level meets it that is not the
+    // web of a truss (a column, a brace); and its bending releases at inner nodes.
+    for (Linha& l : linhas_) {
+        l.rotulas.assign(l.nos.size(), 0);
+        for (std::size_t k = 0; k < l.nos.size(); ++k) {
+            const int n = l.nos[k]->Numero;
+            const bool interna = k > 0 && k + 1 < l.nos.size();
+            l.rotulas[k] = (k > 0 ? l.rotulas[k - 1] : 0) + (interna && Rotulada(l, k));
+            const auto& barras = t_.BarrasPorNo[z(n)];
+            const bool coluna = std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
+                return Valida(o) && linhaDaBarra_[z(o->Numero)] < 0 && !alma_[z(o->Numero)] && !BarraNivelada(*o) &&
+                       !Pendente(*o, l.nos[k]);
+            });
+            if (!Apoio(n) && !coluna) continue;
+            l.firmes.push_back(static_cast<int>(k));
+            l.momento.push_back(PodeMomento(l, k));
+        }
+    }
+}
+
+bool CApoiosFlecha::Pendente(const CLinha& b, const CPonto* no) const {
+    const CPonto* outro = OutraPonta(b, no);
+    return !Apoio(outro->Numero) && t_.BarrasPorNo[static_cast<std::size_t>(outro->Numero)].size() == 1;
+}
+
+bool CApoiosFlecha::Rotulada(const Linha& l, std::size_t k) const {
+    const CPonto* no = l.nos[k];
+    const auto solta = [&](const CLinha& b) { return b.NoInicial == no ? b.Liberacoes[4] : b.Liberacoes[10]; };
+    return (k > 0 && solta(*g_.Barras.Barra(l.barras[k - 1]))) ||
+           (k + 1 < l.nos.size() && solta(*g_.Barras.Barra(l.barras[k])));
+}
+
+bool CApoiosFlecha::PodeMomento(const Linha& l, std::size_t k) const {
+    if (Rotulada(l, k)) return false;
+    if (k > 0 && k + 1 < l.nos.size()) return true;
+    // An end: clamped by a support that holds its rotation about the line's level normal, or
+    // built into a column.
+    const CPonto* no = l.nos[k];
+    const double nx = -l.direcao[1], ny = l.direcao[0];
+    if (Apoio(no->Numero) && (std::fabs(nx) < 1e-3 || no->Restricoes[3]) && (std::fabs(ny) < 1e-3 || no->Restricoes[4]))
+        return true;
+    const int propria = l.barras[k > 0 ? k - 1 : 0];
+    const auto& barras = t_.BarrasPorNo[static_cast<std::size_t>(no->Numero)];
+    return std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
+        const bool inicio = Valida(o) && o->NoInicial == no;
+        return Valida(o) && o->Numero != propria && !alma_[static_cast<std::size_t>(o->Numero)] && !BarraNivelada(*o) &&
+               !Pendente(*o, no) && !(o->Liberacoes[inicio ? 4 : 10] || o->Liberacoes[inicio ? 5 : 11]);
+    });
+}
+
+double CApoiosFlecha::VerticalNo(const CPonto* no) const {
+    for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(no->Numero)]) {
+        const int i = b->Numero;
+        if (i < 0 || i >= static_cast<int>(verticais_.size()) || verticais_[static_cast<std::size_t>(i)].empty()) continue;
+        const auto& v = verticais_[static_cast<std::size_t>(i)];
+        return b->NoInicial == no ? v.front() : v.back();
+    }
+    return no->Deslocamentos[2];
+}
+
+double CApoiosFlecha::Rigidez(int linha, int no) const {
+    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+    const int k = Posicao(linha, no);
+    const int ultimo = static_cast<int>(l.nos.size()) - 1;
+    if (k < 0) return 0.0;
+    double ei = std::numeric_limits<double>::infinity();
+    for (int j : {k - 1, k})
+        if (j >= 0 && j < ultimo) {
+            ei = std::min(ei, EITrelica(*g_.Barras.Barra(l.barras[static_cast<std::size_t>(j)]),
+                                        membro_[static_cast<std::size_t>(linha)]));
+        }
+    if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
+    if (membro_[static_cast<std::size_t>(linha)] >= 0) {
+        const double c = l.Comprimento();
+        return c > 0 ? 48 * ei / (c * c * c) : 0.0;
+    }
+    // The nearest holds on either side along the line, none across a release.
+    const auto solta = [&](int a, int b) { // a release at an inner node strictly between a and b
+        return b - 1 > a && l.rotulas[static_cast<std::size_t>(b - 1)] - l.rotulas[static_cast<std::size_t>(a)] > 0;
     };
-    std::vector<std::pair<S_ApoioFlecha, double>> apoios; // with the distance off the line
-    for (const CPonto* no : sustentacoes) {
-        double s = 0.0;
-        if (naLinha(no, s)) {
-            apoios.push_back({{no, s, true}, 0.0});
+    const auto pos = static_cast<std::size_t>(std::lower_bound(l.firmes.begin(), l.firmes.end(), k) - l.firmes.begin());
+    int antes = -1, depois = -1;
+    bool momentoAntes = false, momentoDepois = false;
+    if (pos > 0) {
+        antes = l.firmes[pos - 1];
+        momentoAntes = l.momento[pos - 1] != 0;
+    }
+    std::size_t p = pos;
+    if (p < l.firmes.size() && l.firmes[p] == k) ++p;
+    if (p < l.firmes.size()) {
+        depois = l.firmes[p];
+        momentoDepois = l.momento[p] != 0;
+    }
+    if (antes >= 0 && solta(antes, k)) antes = -1;
+    if (depois >= 0 && solta(k, depois)) depois = -1;
+    const auto sk = l.s[static_cast<std::size_t>(k)];
+    const double a = antes >= 0 ? sk - l.s[static_cast<std::size_t>(antes)] : 0.0,
+                 b = depois >= 0 ? l.s[static_cast<std::size_t>(depois)] - sk : 0.0;
+    const bool interna = k > 0 && k < ultimo;
+    const bool liberada = interna && l.rotulas[static_cast<std::size_t>(k)] > l.rotulas[static_cast<std::size_t>(k - 1)];
+    if (liberada) return 0.0;
+    if (interna && antes >= 0 && depois >= 0 && a > 0 && b > 0) return 3 * ei * (a + b) / (a * a * b * b);
+    // A cantilever from the hold on one side that can take moment.
+    double d = 0.0;
+    if (antes >= 0 && momentoAntes && a > 0) d = a;
+    if (depois >= 0 && momentoDepois && b > 0 && (d == 0.0 || b < d)) d = b;
+    return d > 0 ? 3 * ei / (d * d * d) : 0.0;
+}
+
+double CApoiosFlecha::RigidezEntreVizinhos(int linha, int no) const {
+    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+    const int k = Posicao(linha, no), ultimo = static_cast<int>(l.nos.size()) - 1;
+    if (k < 0) return 0.0;
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    // A node where a bar not of the line meets it, or a support.
+    const auto segura = [&](int j) {
+        const CPonto* p = l.nos[z(j)];
+        const auto& barras = t_.BarrasPorNo[z(p->Numero)];
+        return Apoio(p->Numero) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                   return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha && !Pendente(*b, p);
+               });
+    };
+    int antes = k - 1, depois = k + 1;
+    while (antes > 0 && !segura(antes))
+        --antes;
+    while (depois < ultimo && !segura(depois))
+        ++depois;
+    double ei = std::numeric_limits<double>::infinity();
+    for (int j : {k - 1, k})
+        if (j >= 0 && j < ultimo) ei = std::min(ei, EI(*g_.Barras.Barra(l.barras[z(j)])));
+    const auto solta = [&](int a, int b) { return b - 1 > a && l.rotulas[z(b - 1)] > l.rotulas[z(a)]; };
+    if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
+    if (k > 0 && k < ultimo) {
+        if (solta(antes, depois)) return 0.0;
+        const double a = l.s[z(k)] - l.s[z(antes)], b = l.s[z(depois)] - l.s[z(k)];
+        return a > 0 && b > 0 ? 3 * ei * (a + b) / (a * a * b * b) : 0.0;
+    }
+    // At its end, a cantilever from the nearest node something meets (the line's other end at
+    // the least).
+    const int raiz = k == 0 ? depois : antes;
+    if (raiz < 0 || raiz > ultimo || raiz == k || solta(std::min(k, raiz), std::max(k, raiz)) || Rotulada(l, z(raiz)))
+        return 0.0;
+    const double d = std::fabs(l.s[z(raiz)] - l.s[z(k)]);
+    return d > 0 ? 3 * ei / (d * d * d) : 0.0;
+}
+
+int CApoiosFlecha::Posicao(int linha, int no) const {
+    const CPonto* p = g_.Nos.No(no);
+    for (const CLinha* b : t_.BarrasPorNo[static_cast<std::size_t>(no)])
+        if (linhaDaBarra_[static_cast<std::size_t>(b->Numero)] == linha) {
+            const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+            const int j = posicaoNaLinha_[static_cast<std::size_t>(b->Numero)];
+            return l.nos[static_cast<std::size_t>(j)] == p ? j : j + 1;
+        }
+    return -1;
+}
+
+double CApoiosFlecha::EITrelica(const CLinha& b, int membro) const {
+    if (membro < 0) return EI(b);
+    const double h = altura_[static_cast<std::size_t>(membro)];
+    return EI(b) + static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area * h * h / 2;
+}
+
+double CApoiosFlecha::RigidezDaAlma(int no) const {
+    const int m = almaDoNo_[static_cast<std::size_t>(no)];
+    if (m < 0) return 0.0;
+    // As its chords: over its longest chord's length, with the chord bar under the node.
+    const Linha& l = linhas_[static_cast<std::size_t>(cordaDoMembro_[static_cast<std::size_t>(m)])];
+    const double s = l.Lugar(*g_.Nos.No(no)), c = l.Comprimento();
+    const auto j = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(std::upper_bound(l.s.begin(), l.s.end(), s) - l.s.begin() - 1, 0,
+                                   static_cast<std::ptrdiff_t>(l.barras.size()) - 1));
+    const double ei = EITrelica(*g_.Barras.Barra(l.barras[j]), m);
+    return std::isfinite(ei) && ei > 0 && c > 0 ? 48 * ei / (c * c * c) : 0.0;
+}
+
+bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
+    if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
+    const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
+                                      linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
+    // Where no chord runs through the node its truss's web meets the line there (a sloped
+    // chord's node under a purlin), as stiff as the truss.
+    const double trelica = RigidezDaAlma(no);
+    if (outras.size() < 2 && !(trelica > 0)) return false;
+    // A line that carries no load of its own is no one's load: it passes load between the
+    // members it meets, from those that sag more to those that sag less (a girder under heavier
+    // beams, a purlin over rafters of unequal sag, a canopy's edge beam), and rests where its
+    // shape shows it held (R5). But where it takes less than 1 % of the joint's stiffness from a
+    // line that meets it, that line's movement there is its own: the line is dragged with it as
+    // with a settling support (a purlin on trusses of unequal load).
+    if (!carregada_[static_cast<std::size_t>(linha)]) {
+        const double arrastada = RigidezEntreVizinhos(linha, no);
+        return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
+                                     return o != linha && arrastada < Rigidez(o, no) / 99;
+                                 }));
+    }
+    const double propria = Rigidez(linha, no);
+    return propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
+               return o != linha && propria < 0.99 * Rigidez(o, no);
+           });
+}
+
+double CApoiosFlecha::RigidezDasBarras(int no) const {
+    const CPonto* p = g_.Nos.No(no);
+    const auto& barras = t_.BarrasPorNo[static_cast<std::size_t>(no)];
+    const auto sustenta = [&](const CLinha* b) {
+        return Valida(b) && linhaDaBarra_[static_cast<std::size_t>(b->Numero)] < 0 &&
+               !alma_[static_cast<std::size_t>(b->Numero)] && !Pendente(*b, p);
+    };
+    const double dz = VerticalNo(p);
+    if (!(std::fabs(dz) > 0)) return -1.0;
+    // The vertical force the bars give the node by their axial forces, each worked from its
+    // ends' translations (EA/L times its stretch). Where a bar's far end goes down (or up) with
+    // the node by half as far or more, the bars carry it to what sags with it (a truss's web, a
+    // hanger from a truss): they show no stiffness of their own.
+    double fz = 0.0;
+    for (const CLinha* b : barras) {
+        if (!sustenta(b)) continue;
+        const CPonto* o = OutraPonta(*b, p);
+        if (o->Deslocamentos[2] * dz >= 0.5 * dz * dz) return -1.0;
+        const double e[3] = {static_cast<double>(o->X) - p->X, static_cast<double>(o->Y) - p->Y,
+                             static_cast<double>(o->Z) - p->Z};
+        const double l2 = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+        double estica = 0.0;
+        for (int c = 0; c < 3; ++c)
+            estica += (static_cast<double>(o->Deslocamentos[c]) - p->Deslocamentos[c]) * e[c];
+        const double ea = static_cast<double>(b->ModuloElasticidade) * b->Dimensionamento->Area;
+        if (std::isfinite(ea) && l2 > 0) fz += ea * estica * e[2] / (l2 * std::sqrt(l2));
+    }
+    const double k = -fz / dz;
+    return std::isfinite(k) && k > 0 ? k : -1.0;
+}
+
+std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    const Linha& l = linhas_[z(linha)];
+    std::vector<Candidato> c;
+    const int membro = membro_[z(linha)];
+    for (std::size_t k = 0; k < l.nos.size(); ++k) {
+        const int n = l.nos[k]->Numero;
+        const auto& barras = t_.BarrasPorNo[z(n)];
+        const bool outra = std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+            return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha && !Pendente(*b, l.nos[k]);
+        });
+        if (!Apoio(n) && !outra) continue;
+        // A chord's inner node that only its truss's web and chords meet is none: the truss is
+        // one member with its web. Its ends may start spans of its own.
+        const bool alma = membro >= 0 && !std::binary_search(firmesMembro_[z(membro)].begin(), firmesMembro_[z(membro)].end(), n);
+        if (alma && k > 0 && k + 1 < l.nos.size()) continue;
+        // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
+        const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
+        // The bars not level that meet it hold it where it is softer there than they are; where
+        // it is stiffer they go down with it and hold nothing.
+        bool firme = Apoio(n) || PresaPorOutra(linha, n);
+        const bool coluna = std::binary_search(l.firmes.begin(), l.firmes.end(), static_cast<int>(k));
+        const double sustenta = coluna && !firme ? RigidezDasBarras(n) : -1.0;
+        const double propria = sustenta > 0 ? Rigidez(linha, n) : 0.0;
+        firme = firme || (membro < 0 && sustenta > 0 && propria < 0.99 * sustenta);
+        if (!firme && sustenta > 0 && sustenta < 0.99 * propria) continue;
+        c.push_back({l.s[k], VerticalNo(l.nos[k]), firme, momento, alma ? Candidato::Alma : Candidato::Propria, n});
+    }
+    if (membro < 0) return c;
+    // What holds the member's other chords that run along this one holds this one too, at its
+    // place along it where it stands in the line's vertical plane, or beyond its ends (the
+    // nearest on each side).
+    const double fim = l.Comprimento();
+    struct Alem {
+        double s = 0.0, fora = 0.0;
+        const CPonto* no = nullptr;
+    } antes, depois;
+    const auto paralela = [&](int n) {
+        for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o) {
+            const Linha& q = linhas_[z(linhasNo_[z(o)])];
+            if (membro_[z(linhasNo_[z(o)])] == membro &&
+                std::fabs(l.direcao[0] * q.direcao[1] - l.direcao[1] * q.direcao[0]) <= 0.0175)
+                return true;
+        }
+        return false;
+    };
+    for (int n : firmesMembro_[z(membro)]) {
+        // A hold of a chord that runs along this one (a truss's other chord, a grid's parallel
+        // lines): a grid's diagonal lines read between their own ends.
+        if (Posicao(linha, n) >= 0 || !paralela(n)) continue;
+        const CPonto* no = g_.Nos.No(n);
+        double fora = 0.0;
+        const double s = l.Lugar(*no, &fora);
+        if (s <= tolerancia_) {
+            if (!antes.no || s > antes.s + tolerancia_ || (s >= antes.s - tolerancia_ && fora < antes.fora)) antes = {s, fora, no};
+        } else if (s >= fim - tolerancia_) {
+            if (!depois.no || s < depois.s - tolerancia_ || (s <= depois.s + tolerancia_ && fora < depois.fora))
+                depois = {s, fora, no};
+        } else if (fora <= tolerancia_) {
+            c.push_back({s, VerticalNo(no), Apoio(n), true, Candidato::Projetada, n});
+        }
+    }
+    for (const Alem& a : {antes, depois})
+        if (a.no) c.push_back({a.s, VerticalNo(a.no), Apoio(a.no->Numero), false, Candidato::Projetada, a.no->Numero});
+    std::stable_sort(c.begin(), c.end(), [](const Candidato& x, const Candidato& y) { return x.s < y.s; });
+    // Holds of several chords at one place (the two ends of the vertical a truss bears on): a
+    // support holds there before all, else the truss bears where its lowest chord is held.
+    const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds rather than y
+        return x.firme != y.firme ? x.firme : g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
+    };
+    std::vector<Candidato> unicos;
+    for (const Candidato& x : c) {
+        if (x.origem != Candidato::Alma && !unicos.empty() && unicos.back().origem != Candidato::Alma &&
+            x.s - unicos.back().s <= tolerancia_) {
+            if (segura(x, unicos.back())) unicos.back() = x;
             continue;
         }
+        unicos.push_back(x);
+    }
+    return unicos;
+}
+
+std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool comAlma) const {
+    std::vector<Estacao> e;
+    for (std::size_t j = 0; j < l.barras.size(); ++j) {
+        const int i = l.barras[j];
+        const double s0 = l.s[j], s1 = l.s[j + 1];
+        const std::vector<float>* v =
+            i < static_cast<int>(verticais_.size()) && !verticais_[static_cast<std::size_t>(i)].empty()
+                ? &verticais_[static_cast<std::size_t>(i)]
+                : nullptr;
+        if (!v) {
+            e.push_back({s0, VerticalNo(l.nos[j]), j});
+            e.push_back({s1, VerticalNo(l.nos[j + 1]), j});
+            continue;
+        }
+        const std::size_t n = v->size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t q = l.invertidas[j] ? n - 1 - k : k;
+            const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
+            e.push_back({s0 + f * (s1 - s0), (*v)[q], j, n >= 5});
+        }
+    }
+    const int membro = comAlma ? membro_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])] : -1;
+    if (membro < 0) return e;
+    // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
+    // their places in plan along the line.
+    const std::size_t proprias = e.size();
+    const auto noPlano = [&](const CPonto* p, double& s) {
         double fora = 0.0;
-        s = lugar(no, fora);
-        apoios.push_back({{no, aoNo(s), false}, fora});
+        s = l.Lugar(*p, &fora);
+        return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(p->Z) - l.nos.front()->Z)) &&
+               s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_;
+    };
+    for (int m : nosDaAlma_[static_cast<std::size_t>(membro)]) {
+        double s = 0.0;
+        if (noPlano(g_.Nos.No(m), s)) e.push_back({std::clamp(s, 0.0, l.Comprimento()), VerticalNo(g_.Nos.No(m)), Estacao::SemBarra});
     }
-    // One point per place: the line's own node, else the nearest to the line.
-    std::stable_sort(apoios.begin(), apoios.end(),
-                     [](const auto& a, const auto& b) { return a.first.Posicao < b.first.Posicao; });
-    for (std::size_t k = 0; k < apoios.size();) {
-        std::size_t fim = k, melhor = k;
-        while (fim < apoios.size() && apoios[fim].first.Posicao - apoios[k].first.Posicao <= tolerancia) {
-            const auto& a = apoios[fim];
-            const auto& m = apoios[melhor];
-            if ((a.first.NaLinha && !m.first.NaLinha) ||
-                (a.first.NaLinha == m.first.NaLinha && a.second < m.second))
-                melhor = fim;
-            ++fim;
+    for (int i : banzosDaAlma_[static_cast<std::size_t>(membro)]) {
+        const CLinha* b = g_.Barras.Barra(i);
+        double s0 = 0.0, s1 = 0.0;
+        if (static_cast<std::size_t>(i) >= verticais_.size() || !noPlano(b->NoInicial, s0) || !noPlano(b->NoFinal, s1)) continue;
+        const auto& v = verticais_[static_cast<std::size_t>(i)];
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const double f = v.size() > 1 ? static_cast<double>(k) / static_cast<double>(v.size() - 1) : 0.0;
+            e.push_back({std::clamp(s0 + f * (s1 - s0), 0.0, l.Comprimento()), v[k], Estacao::SemBarra});
         }
-        linha.Apoios.push_back(apoios[melhor].first);
-        k = fim;
     }
-    // The chords not level of the trusses the line belongs to, at their ends' places.
-    // Each truss once, by a mark of its own.
-    const int vista = inclinados_.empty() || entrePontas ? 0 : ++marcas_;
-    for (std::size_t j = 0; j < nl && vista; ++j)
-        for (int k : Trelicas(*linha.Barras[j])) {
-            if (marcaTrelica_[z(k)] == vista) continue;
-            marcaTrelica_[z(k)] = vista;
-            for (int i : BanzosInclinados(k)) {
-                const CLinha* b = g_.Barras.Barra(i);
-                if (std::any_of(linha.Inclinados.begin(), linha.Inclinados.end(),
-                                [&](const S_BanzoFlecha& x) { return x.Barra == b; }))
-                    continue;
-                double fora = 0.0;
-                linha.Inclinados.push_back({b, {lugar(b->NoInicial, fora), lugar(b->NoFinal, fora)}});
+    if (e.size() > proprias) std::stable_sort(e.begin(), e.end(), [](const Estacao& a, const Estacao& b) { return a.s < b.s; });
+    return e;
+}
+
+void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
+                       std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas,
+                       std::vector<std::pair<int, int>>* apoios) const {
+    const std::vector<Estacao> forma = Forma(l, comAlma);
+    const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
+    if (!ne) return;
+    const double tol = tolerancia_;
+    // What each bar shows: the reading of largest ratio among those that take it in, a bar
+    // being taken in by a span that its middle lies in.
+    std::vector<S_LeituraFlecha> melhor(nb);
+    std::vector<double> razao(nb, -1.0), meios(nb);
+    std::vector<std::pair<int, int>> deAte(nb, {-1, -1}); // the nodes that hold the span it shows
+    for (std::size_t j = 0; j < nb; ++j)
+        meios[j] = 0.5 * (l.s[j] + l.s[j + 1]);
+    const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
+        if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
+    };
+    // The spans between a chord's own ends, apart (the truss reads them only up to its largest).
+    std::vector<S_LeituraFlecha> propria(nb);
+    const auto tomarPropria = [&](std::size_t j, double flecha, double vao, std::pair<int, int>) {
+        if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
+    };
+    // The first bar whose middle lies past place s, and the first whose middle is not before it.
+    const auto depoisDe = [&](double s) {
+        return static_cast<std::size_t>(std::upper_bound(meios.begin(), meios.end(), s) - meios.begin());
+    };
+    const auto antesDe = [&](double s) {
+        return static_cast<std::size_t>(std::lower_bound(meios.begin(), meios.end(), s) - meios.begin());
+    };
+    if (m == 0) {
+        // Nothing holds it: the chord between its ends.
+        const Estacao &a = forma.front(), &b = forma.back();
+        const auto corda = [&](std::size_t k) { return a.z + (forma[k].s - a.s) / (b.s - a.s) * (b.z - a.z); };
+        std::size_t pico = 0;
+        for (std::size_t k = 1; k < ne; ++k)
+            if (std::fabs(forma[k].z - corda(k)) > std::fabs(forma[pico].z - corda(pico))) pico = k;
+        const double sentido = forma[pico].z <= corda(pico) ? 1.0 : -1.0;
+        const double d = Pico(forma, pico, [&](std::size_t k) { return sentido * (corda(k) - forma[k].z); }, a.s, b.s);
+        for (std::size_t j = 0; j < nb; ++j)
+            tomar(j, d, b.s - a.s, {-1, -1});
+    }
+    // R4, R5: the spans that start at each candidate, the stations swept into a hull as the far
+    // end moves on; the sweep stops at a point that always holds.
+    std::vector<char> passado(m, 0);
+    Casco casco;
+    struct Vao {
+        std::size_t de, ate; // its candidates
+        double flecha, vao;
+    };
+    std::vector<Vao> vaos;
+    std::size_t primeira = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const Candidato& a = candidatos[i];
+        while (primeira < ne && forma[primeira].s < a.s - tol)
+            ++primeira;
+        casco.Limpar();
+        std::size_t e = primeira;
+        for (std::size_t j = i + 1; j < m; ++j) {
+            const Candidato& b = candidatos[j];
+            const double vao = b.s - a.s;
+            // A chord's own ends that only its truss meets start a span only between themselves
+            // (a grid's line that stops short of the grid's supports, read from its own ends).
+            const bool mistos = (a.origem == Candidato::Alma) != (b.origem == Candidato::Alma);
+            if (vao <= tol || mistos) {
+                if (b.firme && vao > tol) break;
+                continue;
             }
+            for (; e < ne && forma[e].s <= b.s + tol; ++e)
+                casco.Acrescentar({forma[e].s, forma[e].z, e});
+            const double inclinacao = (b.z - a.z) / vao, base = a.z - inclinacao * a.s;
+            const Ponto &alto = casco.Extremo(inclinacao, 1.0), &baixo = casco.Extremo(inclinacao, -1.0);
+            const double sobe = alto.z - inclinacao * alto.s - base, cai = base - (baixo.z - inclinacao * baixo.s);
+            const double sentido = cai >= sobe ? 1.0 : -1.0;
+            const Ponto& pico = cai >= sobe ? baixo : alto;
+            // The sag's peak between the stations, and its place in the span.
+            const auto desvio = [&](std::size_t k) { return sentido * (base + inclinacao * forma[k].s - forma[k].z); };
+            const double flecha = Pico(forma, pico.i, desvio, a.s - tol, b.s + tol);
+            // R5: each candidate between goes down with the member at least half as far as the
+            // span's own sag would take it there. A truss's own web holds none of its chords.
+            const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
+            bool valido = true;
+            for (std::size_t k = i + 1; k < j && valido; ++k) {
+                const Candidato& c = candidatos[k];
+                if (!entre(c)) continue;
+                if (a.origem == Candidato::Alma) {
+                    valido = c.origem == Candidato::Alma;
+                    continue;
+                }
+                const double t = (c.s - a.s) / vao;
+                valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
+            }
+            if (valido) {
+                vaos.push_back({i, j, flecha, vao});
+                for (std::size_t k = i + 1; k < j; ++k)
+                    if (entre(candidatos[k])) passado[k] = 1;
+            }
+            if (b.firme) break;
         }
-    return linha;
+    }
+    // Each bar takes the largest ratio of the spans from a candidate that take it in: the far
+    // ends move on with the spans, so a running maximum from the longest back.
+    const auto aplicar = [&](const std::vector<Vao>& lista, auto&& tomarBarra) {
+        for (std::size_t p = 0; p < lista.size();) {
+            std::size_t q = p;
+            while (q < lista.size() && lista[q].de == lista[p].de)
+                ++q;
+            const std::size_t de = depoisDe(candidatos[lista[p].de].s);
+            const auto ate = [&](std::size_t v) { return std::max(de, antesDe(candidatos[lista[v].ate].s)); };
+            double maior = -1.0, flecha = 0.0, vao = 0.0;
+            std::pair<int, int> nos{-1, -1};
+            std::size_t j = ate(q - 1);
+            for (std::size_t v = q; v-- > p;) {
+                for (; j > ate(v); --j)
+                    tomarBarra(j - 1, flecha, vao, nos);
+                if (lista[v].flecha / lista[v].vao > maior) {
+                    maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
+                    nos = {candidatos[lista[v].de].no, candidatos[lista[v].ate].no};
+                }
+            }
+            for (; j > de; --j)
+                tomarBarra(j - 1, flecha, vao, nos);
+            p = q;
+        }
+    };
+    std::vector<Vao> entrePontas;
+    std::erase_if(vaos, [&](const Vao& v) {
+        if (candidatos[v.de].origem != Candidato::Alma) return false;
+        entrePontas.push_back(v);
+        return true;
+    });
+    aplicar(vaos, tomar);
+    if (pontas)
+        aplicar(entrePontas, tomarPropria);
+    else
+        aplicar(entrePontas, tomar);
+    // The cantilevers at the line's ends where no point holds them.
+    for (int lado = 0; lado < 2 && m > 0; ++lado) {
+        const Estacao& ponta = lado == 0 ? forma.front() : forma.back();
+        // Distance in from the end; the candidates and the stations in order from the end.
+        const auto dentro = [&](double s) { return lado == 0 ? s - ponta.s : ponta.s - s; };
+        const auto candidato = [&](std::size_t r) -> const Candidato& { return candidatos[lado == 0 ? r : m - 1 - r]; };
+        const auto estacao = [&](std::size_t r) -> const Estacao& { return forma[lado == 0 ? r : ne - 1 - r]; };
+        // A point that always holds at the end, or any beyond it, leaves none.
+        if (std::any_of(candidatos.begin(), candidatos.end(),
+                        [&](const Candidato& c) { return dentro(c.s) < -tol || (dentro(c.s) <= tol && c.firme); }))
+            continue;
+        // Each root from the end in: its fall either way (the extremes of the stations between)
+        // and whether the end and the points between fall with it.
+        struct Raiz {
+            std::size_t r;
+            double flecha, comprimento;
+        };
+        std::vector<Raiz> raizes;
+        std::size_t e = 0, kMax = lado == 0 ? 0 : ne - 1, kMin = kMax;
+        const bool livre = std::none_of(candidatos.begin(), candidatos.end(), [&](const Candidato& c) {
+            return dentro(c.s) <= tol && c.origem != Candidato::Alma;
+        });
+        for (std::size_t r = 0; r < m; ++r) {
+            const Candidato& c = candidato(r);
+            const double d = dentro(c.s);
+            if (d <= tol) continue;
+            for (; e < ne && dentro(estacao(e).s) <= d + tol; ++e) {
+                const std::size_t k = lado == 0 ? e : ne - 1 - e;
+                if (forma[k].z > forma[kMax].z) kMax = k;
+                if (forma[k].z < forma[kMin].z) kMin = k;
+            }
+            const double cai = c.z - forma[kMin].z, sobe = forma[kMax].z - c.z, sentido = cai >= sobe ? 1.0 : -1.0;
+            const double flecha = Pico(forma, cai >= sobe ? kMin : kMax,
+                                       [&](std::size_t k) { return sentido * (c.z - forma[k].z); },
+                                       std::min(ponta.s, c.s), std::max(ponta.s, c.s));
+            // An end that something meets must fall with the cantilever, from the root's level and
+            // by itself: one that stays where the root sinks from it (a column's head beside a
+            // knee brace that holds the beam) holds; a free one is its tip.
+            const double folga = 1e-12 * (1 + flecha);
+            bool valido = livre || (sentido * (c.z - ponta.z) >= 0.5 * flecha - folga &&
+                                    -sentido * ponta.z >= 0.5 * flecha - folga);
+            for (std::size_t q = 0; q < r && valido; ++q) {
+                const Candidato& o = candidato(q);
+                const double xi = 1.0 - dentro(o.s) / d;
+                valido = dentro(o.s) <= tol || sentido * (c.z - o.z) >= 0.5 * flecha * xi * xi - folga;
+            }
+            if (valido && c.momento) raizes.push_back({r, flecha, d});
+            if (c.firme) break;
+        }
+        // From the innermost root out, each that no span nor longer cantilever runs past; an end
+        // that none reaches is read from the nearest candidate in.
+        const auto balanco = [&](std::size_t r, double flecha, double comprimento) {
+            const double s = candidato(r).s;
+            for (std::size_t j = lado == 0 ? 0 : depoisDe(s); j < (lado == 0 ? antesDe(s) : nb); ++j)
+                tomar(j, flecha, 2 * comprimento, {candidato(r).no, -1});
+            for (std::size_t q = 0; q < r; ++q)
+                if (dentro(candidato(q).s) > tol) passado[lado == 0 ? q : m - 1 - q] = 1;
+        };
+        bool lido = false;
+        for (std::size_t q = raizes.size(); q-- > 0;) {
+            if (passado[lado == 0 ? raizes[q].r : m - 1 - raizes[q].r]) continue;
+            balanco(raizes[q].r, raizes[q].flecha, raizes[q].comprimento);
+            lido = true;
+        }
+        if (lido || dentro(candidato(0).s) <= tol) continue;
+        const std::size_t r = 0;
+        const double d = dentro(candidato(r).s);
+        double flecha = 0.0;
+        for (const Estacao& x : forma)
+            if (dentro(x.s) <= d + tol) flecha = std::max(flecha, std::fabs(x.z - candidato(r).z));
+        balanco(r, flecha, d);
+    }
+    for (std::size_t j = 0; j < nb; ++j)
+        leituras[static_cast<std::size_t>(l.barras[j])] = melhor[j];
+    if (pontas)
+        for (std::size_t j = 0; j < nb; ++j)
+            (*pontas)[static_cast<std::size_t>(l.barras[j])] = propria[j];
+    if (apoios)
+        for (std::size_t j = 0; j < nb; ++j)
+            (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
+}
+
+std::vector<int> CApoiosFlecha::Caixas() const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> caixa(z(trelicas_)), paineis(z(trelicas_), 0);
+    std::iota(caixa.begin(), caixa.end(), 0);
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0) paineis[z(m)] = std::max(paineis[z(m)], static_cast<int>(linhas_[k].barras.size()));
+    // A brace: a level line of no truss from a chord of one truss to a chord of another, across
+    // them and not square to them; by the two trusses and the level it runs at.
+    std::vector<std::tuple<int, int, long, std::size_t>> bracos;
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        if (membro_[k] >= 0) continue;
+        const Linha& l = linhas_[k];
+        const auto cordas = [&](const CPonto* no, auto&& usar) {
+            for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
+                const Linha& q = linhas_[z(linhasNo_[z(o)])];
+                const int m = membro_[z(linhasNo_[z(o)])];
+                const double cosseno = std::fabs(q.direcao[0] * l.direcao[0] + q.direcao[1] * l.direcao[1]);
+                if (m >= 0 && cosseno > 0.0175 && cosseno < 1 - 1e-4) usar(m);
+            }
+        };
+        const long nivel = std::lround(l.nos.front()->Z / tolerancia_);
+        cordas(l.nos.front(), [&](int a) {
+            cordas(l.nos.back(), [&](int b) {
+                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel, k);
+            });
+        });
+    }
+    std::sort(bracos.begin(), bracos.end());
+    bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
+    // Cross frames: a diagonal across the section, from a chord of one truss to a chord of the
+    // other, square to both in plan (no truss's web: it passes no shear along them). Where they
+    // stand in half the panels or more the section keeps its shape: the faces sink together, as
+    // one box, whether or not the levels are braced.
+    const std::vector<std::pair<int, int>> quadros = QuadrosTransversais();
+    const auto pares = [&](const std::pair<int, int>& p) {
+        return static_cast<std::size_t>(std::upper_bound(quadros.begin(), quadros.end(), p) -
+                                        std::lower_bound(quadros.begin(), quadros.end(), p));
+    };
+    // Braced along its length (in half its panels or more) at two levels or more, or kept by cross
+    // frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
+    // the trusses apart.
+    const auto par = [&](std::size_t i) { return std::pair{std::get<0>(bracos[i]), std::get<1>(bracos[i])}; };
+    for (std::size_t i = 0; i < bracos.size();) {
+        int niveis = 0;
+        std::size_t j = i;
+        while (j < bracos.size() && par(j) == par(i)) {
+            std::size_t fim = j;
+            while (fim < bracos.size() && par(fim) == par(i) && std::get<2>(bracos[fim]) == std::get<2>(bracos[j]))
+                ++fim;
+            const auto [a, b] = par(i);
+            niveis += 2 * static_cast<int>(fim - j) >= std::min(paineis[z(a)], paineis[z(b)]);
+            j = fim;
+        }
+        if (niveis >= 2) {
+            const auto [a, b] = par(i);
+            caixa[z(Representante(caixa, a))] = Representante(caixa, b);
+        }
+        i = j;
+    }
+    for (std::size_t i = 0; i < quadros.size();) {
+        const auto [a, b] = quadros[i];
+        const std::size_t n = pares(quadros[i]);
+        if (2 * static_cast<int>(n) >= std::min(paineis[z(a)], paineis[z(b)]))
+            caixa[z(Representante(caixa, a))] = Representante(caixa, b);
+        i += n;
+    }
+    for (int m = 0; m < trelicas_; ++m)
+        caixa[z(m)] = Representante(caixa, m);
+    return caixa;
+}
+
+std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<std::pair<int, int>> quadros; // by bar: the two trusses, the lesser first
+    const int nb = g_.Barras.Count(), nn = static_cast<int>(t_.BarrasPorNo.size());
+    for (int i = 0; i < nb; ++i) {
+        const CLinha* b = g_.Barras.Barra(i);
+        if (!Valida(b) || linhaDaBarra_[z(i)] >= 0 || alma_[z(i)] || BarraNivelada(*b)) continue;
+        const CPonto *u = b->NoInicial, *v = b->NoFinal;
+        if (u->Numero < 0 || v->Numero < 0 || u->Numero >= nn || v->Numero >= nn) continue;
+        const double dx = static_cast<double>(v->X) - u->X, dy = static_cast<double>(v->Y) - u->Y;
+        if (std::hypot(dx, dy) <= tolerancia_) continue; // a post
+        // The trusses whose chords it meets square in plan at one end.
+        const auto cordas = [&](const CPonto* no, auto&& usar) {
+            for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
+                const Linha& q = linhas_[z(linhasNo_[z(o)])];
+                const int m = membro_[z(linhasNo_[z(o)])];
+                if (m >= 0 && std::fabs(dx * q.direcao[0] + dy * q.direcao[1]) <= tolerancia_) usar(m);
+            }
+        };
+        int primeira = -1;
+        cordas(u, [&](int a) { primeira = a; });
+        cordas(v, [&](int m) {
+            if (primeira >= 0 && m != primeira) quadros.emplace_back(std::min(primeira, m), std::max(primeira, m));
+        });
+    }
+    std::sort(quadros.begin(), quadros.end());
+    return quadros;
+}
+
+std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
+    std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count())), pontas(leituras.size());
+    // Each bar of a truss: its truss (its box), its chord's direction, the holds of the span it
+    // shows, the holds before and after it, and whether it shows a span of the truss between its
+    // line's holds (not an overhang, nor its chord's own bending within a panel).
+    struct Trecho {
+        int membro;
+        long direcao; // the chord's direction in plan one way round, by half degrees
+        int de, ate, antes, depois, linha;
+        int barra;
+        bool dentro;
+    };
+    std::vector<Trecho> trechos;
+    std::vector<std::pair<int, int>> apoios(leituras.size(), {-1, -1});
+    // A box's faces stand on holds of their own at the same places, joined by level ties square
+    // to the chords: a hold is keyed by the holds such ties join it to.
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> lugar(t_.BarrasPorNo.size());
+    std::iota(lugar.begin(), lugar.end(), 0);
+    for (const Linha& amarra : linhas_) {
+        if (amarra.barras.size() != 1) continue;
+        const CPonto *u = amarra.nos.front(), *v = amarra.nos.back();
+        const auto esquadro = [&](const CPonto* no) { // a chord square to it ends there
+            bool algum = false;
+            for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
+                const Linha& q = linhas_[z(linhasNo_[z(o)])];
+                if (q.barras.size() < 2 || membro_[z(linhasNo_[z(o)])] < 0) continue;
+                algum = algum || std::fabs(q.direcao[0] * amarra.direcao[0] + q.direcao[1] * amarra.direcao[1]) <= 0.0175;
+            }
+            return algum;
+        };
+        if (esquadro(u) && esquadro(v))
+            lugar[z(Representante(lugar, u->Numero))] = Representante(lugar, v->Numero);
+    }
+    const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
+    const std::vector<int> caixa = Caixas();
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        const auto cand = Candidatos(static_cast<int>(k));
+        Ler(linhas_[k], cand, true, leituras, &pontas, &apoios);
+        if (membro_[k] < 0) continue;
+        const Linha& l = linhas_[k];
+        const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
+        const long direcao = std::lround(2 * (volta < -0.25 ? volta + 180 : volta)) % 360;
+        for (std::size_t j = 0; j < l.barras.size(); ++j) {
+            const double meio = 0.5 * (l.s[j] + l.s[j + 1]);
+            int antes = -1, depois = -1;
+            for (const Candidato& c : cand)
+                if (c.origem != Candidato::Alma && c.s < meio) antes = c.no;
+                else if (c.origem != Candidato::Alma && depois < 0) depois = c.no;
+            const auto [de, ate] = apoios[z(l.barras[j])];
+            const int a = chamado(de), b = chamado(ate);
+            const S_LeituraFlecha& x = leituras[z(l.barras[j])];
+            const bool painel = !x.Lida || x.Vao < 1.5 * (l.s[j + 1] - l.s[j]);
+            trechos.push_back({caixa[z(membro_[k])], direcao, b < 0 ? a : std::min(a, b), b < 0 ? b : std::max(a, b),
+                               chamado(antes), chamado(depois), static_cast<int>(k), l.barras[j],
+                               b >= 0 && antes >= 0 && depois >= 0 && !painel});
+        }
+    }
+    // A truss is one member: its chords that show spans between the same holds or lie between
+    // the same holds, and the bars of one chord between its holds (the spans of a truss
+    // continuous over a column), show the largest of their readings.
+    std::vector<int> grupo(trechos.size());
+    std::iota(grupo.begin(), grupo.end(), 0);
+    const auto juntar = [&](std::size_t x, std::size_t y) {
+        grupo[z(Representante(grupo, static_cast<int>(x)))] = Representante(grupo, static_cast<int>(y));
+    };
+    std::vector<std::size_t> ordem(trechos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    const auto lido = [&](std::size_t i) {
+        const Trecho& t = trechos[i];
+        return std::tie(t.membro, t.direcao, t.de, t.ate);
+    };
+    const auto entre = [&](std::size_t i) {
+        const Trecho& t = trechos[i];
+        return std::tie(t.membro, t.direcao, t.antes, t.depois);
+    };
+    const auto juntarIguais = [&](const auto& chave) {
+        std::sort(ordem.begin(), ordem.end(), [&](std::size_t x, std::size_t y) { return chave(x) < chave(y); });
+        for (std::size_t i = 1; i < ordem.size(); ++i)
+            if (std::get<2>(chave(ordem[i])) >= 0 && chave(ordem[i]) == chave(ordem[i - 1])) juntar(ordem[i], ordem[i - 1]);
+    };
+    juntarIguais(lido);
+    juntarIguais(entre);
+    for (std::size_t i = 1; i < trechos.size(); ++i)
+        if (trechos[i].dentro && trechos[i].linha == trechos[i - 1].linha && trechos[i - 1].dentro) juntar(i, i - 1);
+    const auto razao = [&](int b) {
+        const S_LeituraFlecha& x = leituras[static_cast<std::size_t>(b)];
+        return x.Lida && x.Vao > 0 ? x.Flecha / x.Vao : -1.0;
+    };
+    std::vector<int> maiorDoGrupo(trechos.size(), -1);
+    for (std::size_t i = 0; i < trechos.size(); ++i) {
+        int& m = maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))];
+        if (m < 0 || razao(trechos[i].barra) > razao(m)) m = trechos[i].barra;
+    }
+    {
+        const std::vector<S_LeituraFlecha> proprias = leituras;
+        for (std::size_t i = 0; i < trechos.size(); ++i)
+            if (S_LeituraFlecha& x = leituras[z(trechos[i].barra)]; x.Lida)
+                x = proprias[z(maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))])];
+    }
+    // A chord that stops short of its truss's holds (a grid's line) reads at least its sag from
+    // its own ends, but no more than the truss's largest reading.
+    std::vector<S_LeituraFlecha> maior(static_cast<std::size_t>(trelicas_));
+    for (const Trecho& t : trechos)
+        if (const S_LeituraFlecha& x = leituras[static_cast<std::size_t>(t.barra)]; razao(t.barra) >= 0) {
+            S_LeituraFlecha& m = maior[static_cast<std::size_t>(t.membro)];
+            if (!m.Lida || x.Flecha / x.Vao > m.Flecha / m.Vao) m = x;
+        }
+    for (const Trecho& t : trechos) {
+        const S_LeituraFlecha& p = pontas[static_cast<std::size_t>(t.barra)];
+        const S_LeituraFlecha& m = maior[static_cast<std::size_t>(t.membro)];
+        if (!p.Lida || !(p.Vao > 0)) continue;
+        const double r = p.Flecha / p.Vao;
+        S_LeituraFlecha& x = leituras[static_cast<std::size_t>(t.barra)];
+        if (m.Lida && r > m.Flecha / m.Vao)
+            x = m;
+        else if (r > razao(t.barra))
+            x = p;
+    }
+    return leituras;
+}
+
+std::vector<S_LeituraFlecha> CApoiosFlecha::LerMembro(std::vector<CLinha*> barras) const {
+    std::vector<S_LeituraFlecha> leituras(static_cast<std::size_t>(g_.Barras.Count()));
+    std::erase_if(barras, [](const CLinha* b) { return !Valida(b); });
+    if (barras.empty()) return leituras;
+    CGeometria::OrdenarCadeia(barras);
+    // The chain from the end of its first bar that no other of its bars shares.
+    Linha l;
+    const auto toca = [&](const CPonto* no, const CLinha* exceto) {
+        return std::any_of(barras.begin(), barras.end(),
+                           [&](const CLinha* b) { return b != exceto && (b->NoInicial == no || b->NoFinal == no); });
+    };
+    const CPonto* no = barras.size() > 1 && toca(barras.front()->NoInicial, barras.front()) ? barras.front()->NoFinal
+                                                                                               : barras.front()->NoInicial;
+    l.nos.push_back(no);
+    for (const CLinha* b : barras) {
+        const bool invertida = b->NoInicial != no;
+        no = invertida ? b->NoInicial : b->NoFinal;
+        l.barras.push_back(b->Numero);
+        l.invertidas.push_back(invertida);
+        l.nos.push_back(no);
+    }
+    // In plan, or along its bars where it is steeper than 60 degrees.
+    const CPonto* a = l.nos.front();
+    const CPonto* b = l.nos.back();
+    const double dx = static_cast<double>(b->X) - a->X, dy = static_cast<double>(b->Y) - a->Y,
+                 dz = static_cast<double>(b->Z) - a->Z;
+    const bool ingreme = !(dx * dx + dy * dy > 0.25 * (dx * dx + dy * dy + dz * dz));
+    l.s.push_back(0.0);
+    for (std::size_t j = 0; j < l.barras.size(); ++j) {
+        const CPonto* p = l.nos[j];
+        const CPonto* q = l.nos[j + 1];
+        const double x = static_cast<double>(q->X) - p->X, y = static_cast<double>(q->Y) - p->Y,
+                     w = static_cast<double>(q->Z) - p->Z;
+        l.s.push_back(l.s.back() + (ingreme ? std::sqrt(x * x + y * y + w * w) : std::hypot(x, y)));
+    }
+    const double h = std::hypot(dx, dy);
+    l.origem[0] = a->X, l.origem[1] = a->Y;
+    l.direcao[0] = h > 0 ? dx / h : 1.0, l.direcao[1] = h > 0 ? dy / h : 0.0;
+    // Held only at its ends, where anything holds it.
+    std::vector<Candidato> c;
+    for (const CPonto* p : {l.nos.front(), l.nos.back()}) {
+        const auto& junto = t_.BarrasPorNo[static_cast<std::size_t>(p->Numero)];
+        const bool outra = std::any_of(junto.begin(), junto.end(), [&](const CLinha* x) {
+            return Valida(x) && std::find(barras.begin(), barras.end(), x) == barras.end() && !Pendente(*x, p);
+        });
+        const std::size_t k = p == l.nos.front() ? 0 : l.nos.size() - 1;
+        if (Apoio(p->Numero) || outra) c.push_back({l.s[k], VerticalNo(p), Apoio(p->Numero), PodeMomento(l, k)});
+    }
+    Ler(l, c, false, leituras);
+    return leituras;
 }

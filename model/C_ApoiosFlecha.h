@@ -1,32 +1,18 @@
 #pragma once
-// What holds a beam up, for the span its deflection is measured over, read from what the
-// analysis says carries it in the combination checked. A node holds a beam when it is a
-// support, a spring or the user's bracing mark, or when the rest of the structure pushes the
-// beam there against the beam's own load with a real share of what holds the beam (a column,
-// a girder, a bracket, a hanger that carries the beam). A post standing on the beam, a rod
-// hung from it or a beam resting on it pushes with the load and holds nothing, and two beams
-// that push each other by no more than a round-off trace (an even grid) hold nothing either.
-// The bars of a triangulated truss are taken as one: the truss is held where other members
-// or supports push it, and its chords are measured over the truss's span. A truss is the
-// triangles of one plane, joined through the bars they share, that span (a chord of two bars
-// or more in line): a bracing between two trusses, in another plane, joins neither to the other.
-// The faces of a box truss, though, are one member: trusses that share a chord, or that bars
-// braced into triangles tie together at half their nodes or more, are held together, with the
-// bars that tie them, where other members or supports push the box, and sag as one. A load at
-// a node never holds a member there: where members share a node, what the rest pushes the member
-// with holds it only beyond the node's own load. A member that carries nothing, no load of its own
-// nor a real share of the loads at its nodes (a purlin on trusses loaded at their nodes, a strut,
-// a tie), rests on every place where the rest meets it; and an end that the rest clamps where the
-// rest carries is held there: a strut of a box, bent by the faces' twist, spans between them.
+// The deflection check's reading of each level bar: the span it is measured over and its sag
+// there, read from the deflected shape the analysis gives and from the sections of the lines
+// that meet. The rule is stated at the top of C_ApoiosFlecha.cpp.
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "C_Geometria.h"
 
+class CModelo;
 class CTravamentos;
 
 // |sin| of the angle between the bar and the vertical (global z); -1 for a bar without its
@@ -42,131 +28,110 @@ inline bool DirecaoNivelada(double dx, double dy, double dz) {
 }
 bool BarraNivelada(const CLinha& barra);
 
-// A point a span is measured from: a node that holds the line, at its distance along the
-// line from the line's first end (model length unit). A node off the line (a support of a
-// truss the line belongs to) stands at its projection.
-struct S_ApoioFlecha {
-    const CPonto* No = nullptr;
-    double Posicao = 0.0;
-    bool NaLinha = false; // the node is one of the line's
-};
-
-// A chord of a truss that is not level, measured with a line of the truss: the places along
-// the line of its start and of its end.
-struct S_BanzoFlecha {
-    const CLinha* Barra = nullptr;
-    double Posicoes[2] = {};
-};
-
-// A line of collinear bars in order from one end to the other and the points that hold it.
-struct S_LinhaFlecha {
-    std::vector<CLinha*> Barras;
-    std::vector<bool> Invertidas; // the bar runs from the line's far end towards its first end
-    // Places along the line, in plan (along the bars for a line steeper than 60 degrees): of
-    // each bar's near end from the line's first end, each bar's length and the line's.
-    std::vector<double> Inicios, Comprimentos;
-    const CPonto* Pontas[2] = {};
-    double Comprimento = 0.0;
-    std::vector<S_ApoioFlecha> Apoios; // by Posicao, one per place
-    // The chords not level of the trusses the line belongs to: the truss sags as one member.
-    std::vector<S_BanzoFlecha> Inclinados;
+// What the check reads for a bar: its largest deflection over the span it lies in (model length
+// unit) and that span (twice its length for a cantilever); `Lida` false where no line reached it.
+struct S_LeituraFlecha {
+    double Flecha = 0.0;
+    double Vao = 0.0;
+    bool Lida = false;
 };
 
 class CApoiosFlecha {
 public:
     // Reads the model as CTravamentos::ReconstruirAdjacencia left it (nodes and bars numbered
-    // by position). `forcas`: by bar position, two values, the vertical force (global z,
-    // upwards positive) that the bar's start node and its end node put on the bar in the
-    // combination checked, from its end forces; without them only supports, springs and
-    // bracing marks hold. `momentos`: alike, the moment each end node puts on the bar about its
-    // horizontal normal; without them no end counts as clamped. Both are read where they stand,
-    // not copied: they outlive the object.
-    CApoiosFlecha(const CTravamentos& travamentos, std::span<const double> forcas,
-                  std::span<const double> momentos = {});
+    // by position), in combination `combinacao`. `verticais`: by bar position, the vertical
+    // displacement (model length unit) of its points from its start to its end in that
+    // combination; read where it stands, not copied. The nodes' translations in that combination
+    // are read from CPonto::Deslocamentos, as reading its deformed shape leaves them. `fora`: the
+    // bars that join no line (those of the composite beams, read as members of their own).
+    CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
+                  const std::function<bool(const CLinha&)>& fora = {});
+    ~CApoiosFlecha();
+    CApoiosFlecha(const CApoiosFlecha&) = delete;
+    CApoiosFlecha& operator=(const CApoiosFlecha&) = delete;
 
-    // The line of collinear bars through `barra`, both ways until a bar `fora` refuses or the
-    // line ends, with the points that hold it. `entrePontas`: the line is a member of its own
-    // that spans between its ends (a composite beam, whose allowed deflection is its design
-    // span): no truss its bars close joins it, and only those of its ends that hold it count.
-    S_LinhaFlecha Linha(CLinha* barra, const std::function<bool(const CLinha&)>& fora,
-                        bool entrePontas = false) const;
-    // The nodes of a member made of `grupo`'s bars that hold it.
-    std::vector<const CPonto*> Sustentacoes(const std::vector<CLinha*>& grupo) const;
-    // The trusses a bar belongs to (numbers from 0, ascending): none when it closes no
-    // triangle of a truss, more than one where trusses of different planes share it (the
-    // bottom chord of a truss of triangular section, a vertical a bracing truss also uses).
-    std::span<const int> Trelicas(const CLinha& barra) const;
-    // The first of them, -1 for none.
-    int Trelica(const CLinha& barra) const;
-    // A truss's bars, by position.
-    std::span<const int> BarrasDaTrelica(int trelica) const;
-    // The group of trusses held and sagging as one member that a truss belongs to (the faces of
-    // a box truss; a truss alone is a group of its own), -1 for none.
-    int GrupoDaTrelica(int trelica) const {
-        return trelica >= 0 && trelica < static_cast<int>(grupoTrelica_.size())
-                   ? grupoTrelica_[static_cast<std::size_t>(trelica)]
-                   : -1;
-    }
-    // A truss's chords that are not level (a pitched truss's top chord, its end verticals), by
-    // position: the truss's sag is theirs too.
-    std::span<const int> BanzosInclinados(int trelica) const;
+    // Every line of level bars read: by bar position, what each bar of a line shows.
+    std::vector<S_LeituraFlecha> LerLinhas() const;
+    // A member of its own that spans between its ends (a composite beam, whose allowed deflection
+    // is its design span): its bars, in any order, as one line held only at those of its ends
+    // that anything meets. Answers by bar position, as LerLinhas.
+    std::vector<S_LeituraFlecha> LerMembro(std::vector<CLinha*> barras) const;
 
-    // A push holds a member when it is at least this share of the largest push that holds it.
-    static constexpr double ParcelaMinima = 0.05;
-    // The most trusses a box truss's faces are (a square box turned on its edge has four).
-    static constexpr int MaximoFacesCaixa = 4;
+    // The trusses and grids found (each a group of lines joined by their web), for the bench.
+    int Trelicas() const { return trelicas_; }
 
 private:
-    bool Nivelada(int barra) const { return nivelada_[static_cast<std::size_t>(barra)] != 0; }
-    // The bar that goes on in line with `barra` beyond its end `lado` (0 start, 1 end); -1.
-    int Seguinte(int barra, int lado) const { return seguinte_[static_cast<std::size_t>(2 * barra + lado)]; }
-    int Lado(int barra, const CPonto* no) const;
-    // The value at node `no` of bar `barra` among `valores` (two per bar; 0 without them).
-    static double NaPonta(std::span<const double> valores, const CLinha& barra, const CPonto* no) {
-        const std::size_t k = 2 * static_cast<std::size_t>(barra.Numero) + (barra.NoInicial == no ? 0 : 1);
-        const double v = k < valores.size() ? valores[k] : 0.0;
-        return std::isfinite(v) ? v : 0.0;
-    }
-    // The moment node `no` puts on bar `barra` about its horizontal normal (0 without them).
-    double Momento(const CLinha& barra, const CPonto* no) const { return NaPonta(momentos_, barra, no); }
-    // The largest of the moments, worked out the first time a clamped end is asked about.
-    double MaiorMomento() const;
-    // The vertical force node `no` puts on bar `barra` (0 without the analysis's forces).
-    double Forca(const CLinha& barra, const CPonto* no) const { return NaPonta(forcas_, barra, no); }
-    // Joins the triangles that stand up into trusses.
-    void AcharTrelicas();
-    // Groups the trusses held as one member (the faces of a box truss) and finds the bars that
-    // tie each group's trusses.
-    void AgruparTrelicas();
-    // The nodes holding the member of the bars carrying the current mark. `trelicas`: the member
-    // takes in the trusses carrying the current mark.
-    std::vector<const CPonto*> SustentacoesMarcadas(const std::vector<int>& barras, bool trelicas) const;
+    struct Linha;
+    struct Candidato;
+    struct Estacao;
+
+    // R1: the lines of level bars.
+    void Linhas(const std::function<bool(const CLinha&)>& fora);
+    // The trusses and grids: lines joined panel by panel by their web.
+    void Membros();
+    // Each line's holds of its own, for R6.
+    void Firmes();
+    // Each truss's box: trusses whose chords level bracing joins along their length in two planes
+    // or more (a box's faces braced at their top and their bottom), or cross frames along their
+    // length, are one, by one of their numbers.
+    std::vector<int> Caixas() const;
+    // The diagonals across a section between chords of two trusses, square to them in plan, by
+    // the two trusses (in order, one pair a diagonal).
+    std::vector<std::pair<int, int>> QuadrosTransversais() const;
+    // R2: where a line may be held.
+    std::vector<Candidato> Candidatos(int linha) const;
+    // R3: its shape; `comAlma`: with the nodes its web carries.
+    std::vector<Estacao> Forma(const Linha& l, bool comAlma) const;
+    // R6: whether a line is held where other level lines meet it, by their stiffness there.
+    bool PresaPorOutra(int linha, int no) const;
+    // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
+    // stiffness with which they hold it, the vertical force the analysis gives them over the
+    // node's displacement; -1 where they show none.
+    double RigidezDasBarras(int no) const;
+    double Rigidez(int linha, int no) const;
+    // A truss bar's bending stiffness as its truss's (E·A·h²/2 added); a bar's own for none.
+    double EITrelica(const CLinha& b, int membro) const;
+    // R6 where a truss's web carries a node no chord of it runs through: the truss's stiffness
+    // there, as its chords'; 0 for a node no web carries.
+    double RigidezDaAlma(int no) const;
+    // An inner node's stiffness as a simple span between the nearest nodes on either side where
+    // something else meets the line: what it opposes to the movement of a line that meets it.
+    double RigidezEntreVizinhos(int linha, int no) const;
+    // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
+    // `pontas`, when given, takes apart the readings between a truss chord's own ends; `apoios`
+    // takes the nodes that hold the span each bar shows (-1 for a cantilever's tip).
+    void Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
+             std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr,
+             std::vector<std::pair<int, int>>* apoios = nullptr) const;
+
+    // The line is released in bending at its node k; it can take moment there (a cantilever may
+    // be read from it).
+    bool Rotulada(const Linha& l, std::size_t k) const;
+    bool PodeMomento(const Linha& l, std::size_t k) const;
+    // A bar from node `no` to an end that nothing else meets nor holds (a post or a hanger that
+    // carries a load): it loads what it stands on and holds nothing.
+    bool Pendente(const CLinha& b, const CPonto* no) const;
+    // A node's place among a line's nodes; -1 when not on it.
+    int Posicao(int linha, int no) const;
+    double VerticalNo(const CPonto* no) const;
+    bool Apoio(int no) const { return apoio_[static_cast<std::size_t>(no)] != 0; }
 
     const CTravamentos& t_;
     const CGeometria& g_;
-    std::span<const double> forcas_, momentos_;
-    std::vector<char> nivelada_;
-    std::vector<int> seguinte_;
-    // Each bar's trusses (from inicioTrelicas_[bar]) and each truss's bars (from
-    // inicioBarras_[truss]).
-    std::vector<int> inicioTrelicas_, trelicasBarra_, inicioBarras_, barrasTrelica_;
-    // Each truss's group of trusses held as one; each group's trusses (from inicioGrupo_[group])
-    // and, for a group of more than one, its bars by position, the bars that tie its trusses
-    // included (from inicioBarrasGrupo_[group]).
-    std::vector<int> grupoTrelica_, inicioGrupo_, trelicasGrupo_, inicioBarrasGrupo_, barrasGrupo_;
-    std::vector<int> inicioInclinados_, inclinados_; // each truss's chords not level
-    // The bars of more than one truss (the chord two faces share), by position; and whether a
-    // bar in no truss closes a triangle, or a triangle lies level or flat (what a tie between
-    // two trusses needs: without one, no trusses are tied).
-    std::vector<int> emVariasTrelicas_;
-    bool lacosPossiveis_ = false;
-
-    std::vector<char> base_; // supports, springs and bracing marks in z
-    double maiorForca_ = 0.0; // the largest of `forcas_`, for what is a round-off trace
-    mutable double maiorMomento_ = -1.0; // and of `momentos_` (-1: not yet worked out)
-    double milimetro_ = 0.1;  // in the model's length unit
-    mutable std::vector<int> marcaBarra_, marcaNo_, marcaTrelica_, posicaoNo_;
-    // What holds each group of trusses, once worked out.
-    mutable std::vector<std::optional<std::vector<const CPonto*>>> sustentacoesTrelica_;
-    mutable int marcas_ = 0;
+    const std::vector<std::vector<float>>& verticais_;
+    std::vector<char> apoio_; // a support or a spring in z, or the user's bracing mark
+    std::vector<Linha> linhas_;
+    std::vector<int> linhaDaBarra_, posicaoNaLinha_; // by bar; -1 for no line
+    std::vector<int> inicioNo_, linhasNo_;          // each node's lines, from inicioNo_[node]
+    std::vector<int> membro_;                       // each line's truss or grid, -1 for none
+    std::vector<char> carregada_;                   // each line: a bar of it carries a load
+    std::vector<double> altura_;                    // each truss's depth
+    std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
+    std::vector<char> alma_;                        // by bar: the web of a truss or a grid
+    std::vector<std::vector<int>> nosDaAlma_;       // each truss: the nodes its web carries
+    std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
+    std::vector<int> cordaDoMembro_;                // each truss's longest chord
+    std::vector<int> almaDoNo_;                     // by node: a truss whose web carries it, -1
+    int trelicas_ = 0;
+    double tolerancia_ = 0.1; // a millimetre in the model's length unit
 };

@@ -10,8 +10,6 @@
 #include "BibliotecaPerfis.h"
 #include "C_ApoiosFlecha.h"
 #include "C_Modelo.h"
-#include "El_eixoslocais.h"
-#include "U_unidades.h"
 
 using namespace ArquivosAnalise;
 
@@ -151,46 +149,6 @@ void CModeloResultados::LerEsforcosBarras(int c) {
     const int n = std::min<int>(barras.Count(), static_cast<int>(r.Registros()));
     for (int i = 0; i < n; ++i)
         std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
-}
-
-std::vector<double> CModeloResultados::ForcasVerticaisPontas(int c, std::vector<double>* momentos) const {
-    std::vector<double> forcas;
-    if (momentos) momentos->clear();
-    ArquivoResultado r;
-    if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r) || r.Contagem % 2 != 0 || r.Contagem < 6)
-        return forcas;
-    const CListaLinhas& barras = modelo_.Geometria.Barras;
-    if (r.Registros() < static_cast<std::size_t>(barras.Count())) return forcas;
-    // The analysis's local axes: no roll, its tolerance of 0.05 mm for a bar along y.
-    const double tolerancia = static_cast<double>(
-        ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 0.05));
-    const std::size_t porPonta = static_cast<std::size_t>(r.Contagem / 2);
-    // Three forces and three moments at each end; a space truss's ends have forces only.
-    const bool comMomentos = momentos && porPonta == 6;
-    forcas.assign(2 * static_cast<std::size_t>(barras.Count()), 0.0);
-    if (momentos) momentos->assign(forcas.size(), 0.0);
-    for (int i = 0; i < barras.Count(); ++i) {
-        const CLinha* b = barras.Barra(i);
-        if (!b || !b->NoInicial || !b->NoFinal) continue;
-        const double dx = double(b->NoFinal->X) - b->NoInicial->X, dy = double(b->NoFinal->Y) - b->NoInicial->Y,
-                     dz = double(b->NoFinal->Z) - b->NoInicial->Z;
-        double eixos[3][3];
-        MatrizEixosLocais(0.0, dx, dy, dz, tolerancia, eixos);
-        const float* v = r.Registro(static_cast<std::size_t>(i));
-        const std::size_t k = 2 * static_cast<std::size_t>(i);
-        for (std::size_t lado = 0; lado < 2; ++lado)
-            forcas[k + lado] = double(v[lado * porPonta]) * eixos[0][2] + double(v[lado * porPonta + 1]) * eixos[1][2] +
-                               double(v[lado * porPonta + 2]) * eixos[2][2];
-        // A level bar's (within 3 degrees, as the deflection check takes them) bending in its
-        // vertical plane: about its horizontal normal n (its direction x up), to which local x is
-        // square.
-        if (!comMomentos || !DirecaoNivelada(dx, dy, dz)) continue;
-        const double h = std::sqrt(dx * dx + dy * dy), n0 = dy / h, n1 = -dx / h;
-        const double cy = eixos[1][0] * n0 + eixos[1][1] * n1, cz = eixos[2][0] * n0 + eixos[2][1] * n1;
-        for (std::size_t lado = 0; lado < 2; ++lado)
-            (*momentos)[k + lado] = double(v[lado * porPonta + 4]) * cy + double(v[lado * porPonta + 5]) * cz;
-    }
-    return forcas;
 }
 
 void CModeloResultados::LerExtremosBarras() {

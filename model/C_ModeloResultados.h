@@ -24,12 +24,6 @@ public:
     void LerReacoes(int c);
     // End forces of c into the first F result values of every bar; zeros without the file.
     void LerEsforcosBarras(int c);
-    // By bar position, two values: the global z force that the bar's start node and its end
-    // node put on the bar in combination c, from its end forces in its local axes; empty
-    // without the file. The bars' Resultados are left as they are. `momentos`, when given,
-    // gets the same two values of the moment the nodes put on the bar about its horizontal
-    // normal (the bending of its vertical plane; 0 for a bar standing up or without moments).
-    std::vector<double> ForcasVerticaisPontas(int c, std::vector<double>* momentos = nullptr) const;
     // Per bar and kind: start and end in the last combination read, largest along the bar over
     // every combination and its distance.
     void LerExtremosBarras();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -164,94 +165,97 @@ struct BarraPorticoDensa {
     double Pl[12] = {};     // the clamped bar's end loads, local
     int Eq[12] = {};        // global equation of each local one (6 a node, node list order)
 };
-inline std::vector<BarraPorticoDensa> BarrasPorticoDensas(const CModelo& m, double milimetro = 0) {
+inline BarraPorticoDensa BarraPorticoDensaDe(const CModelo& m, const CLinha& barra, double milimetro = 0) {
     const CListaPontos& nos = m.Geometria.Nos;
-    const CListaLinhas& barras = m.Geometria.Barras;
-    std::vector<BarraPorticoDensa> todas(static_cast<std::size_t>(barras.Count()));
-    for (int b = 0; b < barras.Count(); ++b) {
-        BarraPorticoDensa& x = todas[static_cast<std::size_t>(b)];
-        double(&kl)[12][12] = x.Kl;
-        double(&t)[12][12] = x.T;
-        double(&pl)[12] = x.Pl;
-        const CLinha& barra = *barras.Barra(b);
-        const S_DadosDimensionamento& s = *barra.Dimensionamento;
-        const auto pi = Coordenadas(*barra.NoInicial, milimetro), pj = Coordenadas(*barra.NoFinal, milimetro);
-        const double d[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
-        const double L = x.L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const bool axial = x.Axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
-        EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << b + 1;
-        const double E = barra.ModuloElasticidade, Iy = axial ? 0.0 : s.Iy, Iz = axial ? 0.0 : s.Iz;
-        const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
-        const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
-        par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
-        par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
-        // Bending in the local xy plane (v, θz) about z and in xz (w, θy) about y, the signs of
-        // each plane.
-        double a = 12 * E * Iz / (L * L * L), c = 6 * E * Iz / (L * L), e4 = 4 * E * Iz / L, e2 = 2 * E * Iz / L;
-        par(1, 1, a), par(7, 7, a), par(1, 7, -a), par(1, 5, c), par(1, 11, c), par(5, 7, -c), par(7, 11, -c);
-        par(5, 5, e4), par(11, 11, e4), par(5, 11, e2);
-        a = 12 * E * Iy / (L * L * L), c = 6 * E * Iy / (L * L), e4 = 4 * E * Iy / L, e2 = 2 * E * Iy / L;
-        par(2, 2, a), par(8, 8, a), par(2, 8, -a), par(2, 4, -c), par(2, 10, -c), par(4, 8, c), par(8, 10, c);
-        par(4, 4, e4), par(10, 10, e4), par(4, 10, e2);
-        // Local axes: x along the bar; z up in a horizontal plane, else any pair square to it.
-        double ex[3], ey[3], ez[3];
-        for (int q = 0; q < 3; ++q)
-            ex[q] = d[q] / L;
-        if (horizontal) {
-            ez[0] = ez[1] = 0.0, ez[2] = 1.0;
-        } else {
-            const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
-            ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
-            ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
-            const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
-            for (double& v : ez)
-                v /= nz;
-        }
-        ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
-        const double* eixos[3] = {ex, ey, ez};
-        for (int bloco = 0; bloco < 4; ++bloco)
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    t[3 * bloco + i][3 * bloco + j] = eixos[i][j];
-        // The bar's uniform forces along global axes, as the end forces that hold a clamped bar
-        // (wL/2 and wL²/12 in each local plane), in local axes.
-        for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
-            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
-            if (c.Barra != &barra || c.Estado != 0) continue;
-            const bool uniforme = c.DeForca && c.Forma == 1 && c.Qi == c.Qf && c.Eixo >= EIXO_GLOBAL_X &&
-                                  c.Eixo <= EIXO_GLOBAL_Z;
-            EXPECT_TRUE(uniforme) << "barra " << b + 1 << ": only uniform forces along a global axis";
-            if (!uniforme) continue;
-            double w[3] = {};
-            for (int q = 0; q < 3; ++q)
-                w[q] = c.Qi * eixos[q][c.Eixo - EIXO_GLOBAL_X];
-            for (int ponta = 0; ponta < 2; ++ponta) {
-                const double sinal = ponta == 0 ? 1.0 : -1.0;
-                for (int q = 0; q < 3; ++q)
-                    pl[6 * ponta + q] += w[q] * L / 2;
-                pl[6 * ponta + 4] -= sinal * w[2] * L * L / 12;
-                pl[6 * ponta + 5] += sinal * w[1] * L * L / 12;
-            }
-        }
-        if (!axial)
-            for (int r = 0; r < 12; ++r) {
-                if (!barra.Liberacoes[r]) continue;
-                const double p = kl[r][r];
-                if (p != 0.0) {
-                    for (int i = 0; i < 12; ++i)
-                        if (i != r) pl[i] -= kl[i][r] * pl[r] / p;
-                    for (int i = 0; i < 12; ++i)
-                        for (int j = 0; j < 12; ++j)
-                            if (i != r && j != r) kl[i][j] -= kl[i][r] * kl[r][j] / p;
-                }
-                pl[r] = 0.0;
-                for (int i = 0; i < 12; ++i)
-                    kl[i][r] = kl[r][i] = 0.0;
-            }
-        const int ni = nos.IndexOf(barra.NoInicial), nj = nos.IndexOf(barra.NoFinal);
-        for (int i = 0; i < 12; ++i)
-            x.Eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
+    BarraPorticoDensa x;
+    double(&kl)[12][12] = x.Kl;
+    double(&t)[12][12] = x.T;
+    double(&pl)[12] = x.Pl;
+    const S_DadosDimensionamento& s = *barra.Dimensionamento;
+    const auto pi = Coordenadas(*barra.NoInicial, milimetro), pj = Coordenadas(*barra.NoFinal, milimetro);
+    const double d[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
+    const double L = x.L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const bool axial = x.Axial = barra.Tipo == 3, horizontal = d[2] == 0.0;
+    EXPECT_TRUE(axial || horizontal || s.Iy == s.Iz) << "barra " << m.Geometria.Barras.IndexOf(&barra) + 1;
+    const double E = barra.ModuloElasticidade, Iy = axial ? 0.0 : s.Iy, Iz = axial ? 0.0 : s.Iz;
+    const double ea = E * s.Area / L, gj = axial ? 0.0 : barra.ModuloCisalhamento * s.Ix / L;
+    const auto par = [&](int i, int j, double v) { kl[i][j] = kl[j][i] = v; };
+    par(0, 0, ea), par(6, 6, ea), par(0, 6, -ea);
+    par(3, 3, gj), par(9, 9, gj), par(3, 9, -gj);
+    // Bending in the local xy plane (v, θz) about z and in xz (w, θy) about y, the signs of
+    // each plane.
+    double a = 12 * E * Iz / (L * L * L), c = 6 * E * Iz / (L * L), e4 = 4 * E * Iz / L, e2 = 2 * E * Iz / L;
+    par(1, 1, a), par(7, 7, a), par(1, 7, -a), par(1, 5, c), par(1, 11, c), par(5, 7, -c), par(7, 11, -c);
+    par(5, 5, e4), par(11, 11, e4), par(5, 11, e2);
+    a = 12 * E * Iy / (L * L * L), c = 6 * E * Iy / (L * L), e4 = 4 * E * Iy / L, e2 = 2 * E * Iy / L;
+    par(2, 2, a), par(8, 8, a), par(2, 8, -a), par(2, 4, -c), par(2, 10, -c), par(4, 8, c), par(8, 10, c);
+    par(4, 4, e4), par(10, 10, e4), par(4, 10, e2);
+    // Local axes: x along the bar; z up in a horizontal plane, else any pair square to it.
+    double ex[3], ey[3], ez[3];
+    for (int q = 0; q < 3; ++q)
+        ex[q] = d[q] / L;
+    if (horizontal) {
+        ez[0] = ez[1] = 0.0, ez[2] = 1.0;
+    } else {
+        const double ref[3] = {std::fabs(ex[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(ex[2]) < 0.9 ? 1.0 : 0.0};
+        ez[0] = ex[1] * ref[2] - ex[2] * ref[1], ez[1] = ex[2] * ref[0] - ex[0] * ref[2],
+        ez[2] = ex[0] * ref[1] - ex[1] * ref[0];
+        const double nz = std::sqrt(ez[0] * ez[0] + ez[1] * ez[1] + ez[2] * ez[2]);
+        for (double& v : ez)
+            v /= nz;
     }
+    ey[0] = ez[1] * ex[2] - ez[2] * ex[1], ey[1] = ez[2] * ex[0] - ez[0] * ex[2], ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
+    const double* eixos[3] = {ex, ey, ez};
+    for (int bloco = 0; bloco < 4; ++bloco)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                t[3 * bloco + i][3 * bloco + j] = eixos[i][j];
+    // The bar's uniform forces along global axes, as the end forces that hold a clamped bar
+    // (wL/2 and wL²/12 in each local plane), in local axes.
+    for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
+        const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
+        if (c.Barra != &barra || c.Estado != 0) continue;
+        const bool uniforme = c.DeForca && c.Forma == 1 && c.Qi == c.Qf && c.Eixo >= EIXO_GLOBAL_X &&
+                              c.Eixo <= EIXO_GLOBAL_Z;
+        EXPECT_TRUE(uniforme) << "barra " << m.Geometria.Barras.IndexOf(&barra) + 1 << ": only uniform forces along a global axis";
+        if (!uniforme) continue;
+        double w[3] = {};
+        for (int q = 0; q < 3; ++q)
+            w[q] = c.Qi * eixos[q][c.Eixo - EIXO_GLOBAL_X];
+        for (int ponta = 0; ponta < 2; ++ponta) {
+            const double sinal = ponta == 0 ? 1.0 : -1.0;
+            for (int q = 0; q < 3; ++q)
+                pl[6 * ponta + q] += w[q] * L / 2;
+            pl[6 * ponta + 4] -= sinal * w[2] * L * L / 12;
+            pl[6 * ponta + 5] += sinal * w[1] * L * L / 12;
+        }
+    }
+    if (!axial)
+        for (int r = 0; r < 12; ++r) {
+            if (!barra.Liberacoes[r]) continue;
+            const double p = kl[r][r];
+            if (p != 0.0) {
+                for (int i = 0; i < 12; ++i)
+                    if (i != r) pl[i] -= kl[i][r] * pl[r] / p;
+                for (int i = 0; i < 12; ++i)
+                    for (int j = 0; j < 12; ++j)
+                        if (i != r && j != r) kl[i][j] -= kl[i][r] * kl[r][j] / p;
+            }
+            pl[r] = 0.0;
+            for (int i = 0; i < 12; ++i)
+                kl[i][r] = kl[r][i] = 0.0;
+        }
+    const int ni = nos.IndexOf(barra.NoInicial), nj = nos.IndexOf(barra.NoFinal);
+    for (int i = 0; i < 12; ++i)
+        x.Eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
+    return x;
+}
+inline std::vector<BarraPorticoDensa> BarrasPorticoDensas(const CModelo& m, double milimetro = 0) {
+    const CListaLinhas& barras = m.Geometria.Barras;
+    std::vector<BarraPorticoDensa> todas;
+    todas.reserve(static_cast<std::size_t>(barras.Count()));
+    for (int b = 0; b < barras.Count(); ++b)
+        todas.push_back(BarraPorticoDensaDe(m, *barras.Barra(b), milimetro));
     return todas;
 }
 
@@ -265,6 +269,26 @@ inline void SomarBarraDensa(const BarraPorticoDensa& x, const double (&kl)[12][1
                     v += x.T[p][i] * kl[p][q] * x.T[q][j];
             k[static_cast<std::size_t>(x.Eq[i]) * n + x.Eq[j]] += v;
         }
+}
+
+// The forces (global axes) that the bar's ends put on its nodes under the displacements `u` of
+// DeslocamentosPorticoIndependentes: minus the forces that hold it there, Tᵀ (kl T u − pl).
+inline std::array<double, 12> ForcasDaBarraNosNos(const CModelo& m, const CLinha& barra, const std::vector<double>& u) {
+    const BarraPorticoDensa x = BarraPorticoDensaDe(m, barra);
+    double ul[12] = {}, fl[12] = {};
+    for (int p = 0; p < 12; ++p)
+        for (int j = 0; j < 12; ++j)
+            ul[p] += x.T[p][j] * u[static_cast<std::size_t>(x.Eq[j])];
+    for (int p = 0; p < 12; ++p) {
+        fl[p] = -x.Pl[p];
+        for (int q = 0; q < 12; ++q)
+            fl[p] += x.Kl[p][q] * ul[q];
+    }
+    std::array<double, 12> f{};
+    for (int i = 0; i < 12; ++i)
+        for (int p = 0; p < 12; ++p)
+            f[static_cast<std::size_t>(i)] -= x.T[p][i] * fl[p];
+    return f;
 }
 
 // The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
@@ -428,12 +452,69 @@ inline double FatorCriticoIndependente(const CModelo& m) {
     return abaixo;
 }
 
-// The largest vertical distance (model length unit) of the bars' deflected axis, by the frame
-// solution `u` of DeslocamentosPorticoIndependentes, from the chord between the displaced nodes
-// a and b: along each bar the cubic of its ends' deflections and slopes (dz/ds = θx·ey − θy·ex
-// along its direction e), plus, under a uniform force along z of state 0, the clamped bar's
-// q·x²(L − x)²/24EI. Each point is read against the chord at its projection on a–b.
-inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& barras,
+// Walks `membro`'s deflected axis, 201 points a bar, handing `ponto` each point's place (model
+// length unit) and vertical displacement; `u` by node, six components a node
+// (DeslocamentosPorticoIndependentes). Along each bar: its ends' translations, plus across it the
+// cubic of its ends' rotations (a frame bar) and, under a uniform force along global z, the
+// clamped bar's q·x²(L − x)²/24EI.
+inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                          const std::function<void(const double (&p)[3], double w)>& ponto) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    for (const CLinha* barra : membro) {
+        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
+                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
+        double e[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
+                       static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
+                       static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
+        const double L = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        for (double& x : e)
+            x /= L;
+        // The slopes at the ends: θ × e; across the bar only.
+        const auto inclinacao = [&](std::size_t k, double s[3]) {
+            const double* t = &u[k + 3];
+            s[0] = t[1] * e[2] - t[2] * e[1], s[1] = t[2] * e[0] - t[0] * e[2],
+            s[2] = t[0] * e[1] - t[1] * e[0];
+        };
+        double si[3], sj[3];
+        inclinacao(i, si);
+        inclinacao(j, sj);
+        // Vertical parts across the bar: of a vector v, v_z − (v·e) e_z.
+        const auto atravesZ = [&](const double* v) {
+            return v[2] - (v[0] * e[0] + v[1] * e[1] + v[2] * e[2]) * e[2];
+        };
+        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]), ti = atravesZ(si), tj = atravesZ(sj);
+        double q = 0;
+        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
+            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
+            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
+        }
+        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
+        const bool flexao = barra->Tipo != 3;
+        // The cubic holds for a bar that turns with its nodes: none is released in bending.
+        EXPECT_TRUE(!flexao || !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] ||
+                                 barra->Liberacoes[11]))
+            << "bar " << m.Geometria.Barras.IndexOf(barra) + 1 << " is released: its shape is not read here";
+        for (int k = 0; k <= 200; ++k) {
+            const double s = k / 200.0;
+            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
+                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
+            // The ends' vertical translations by a straight line, and the bending across it.
+            double w = (1 - s) * u[i + 2] + s * u[j + 2];
+            if (flexao) {
+                w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
+                w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
+            }
+            const double p[3] = {barra->NoInicial->X + s * L * e[0], barra->NoInicial->Y + s * L * e[1],
+                                 barra->NoInicial->Z + s * L * e[2]};
+            ponto(p, w);
+        }
+    }
+}
+
+// The largest vertical distance (model length unit) of `membro`'s deflected axis (PercorrerEixo)
+// from the straight line between the displaced nodes a and b, every point read against that line
+// at its projection on a–b.
+inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
                           const CPonto* a, const CPonto* b) {
     const CListaPontos& nos = m.Geometria.Nos;
     const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
@@ -441,32 +522,20 @@ inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const 
                           static_cast<double>(b->Z) - a->Z};
     const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
     double maior = 0;
-    for (const CLinha* barra : barras) {
-        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
-                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
-        const double d[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
-                             static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
-                             static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
-        const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const double ex = d[0] / L, ey = d[1] / L;
-        const double incl0 = u[i + 3] * ey - u[i + 4] * ex, incl1 = u[j + 3] * ey - u[j + 4] * ex;
-        double q = 0;
-        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
-            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
-            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
-        }
-        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
-        for (int k = 0; k <= 200; ++k) {
-            const double s = k / 200.0;
-            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
-                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
-            double w = h1 * u[i + 2] + h2 * L * incl0 + h3 * u[j + 2] + h4 * L * incl1;
-            if (barra->Tipo != 3) w += q * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
-            const double p[3] = {barra->NoInicial->X + s * d[0] - a->X, barra->NoInicial->Y + s * d[1] - a->Y,
-                                 barra->NoInicial->Z + s * d[2] - a->Z};
-            const double t = (p[0] * ab[0] + p[1] * ab[1] + p[2] * ab[2]) / ab2;
-            maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
-        }
-    }
+    PercorrerEixo(m, u, membro, [&](const double (&p)[3], double w) {
+        const double t = ((p[0] - a->X) * ab[0] + (p[1] - a->Y) * ab[1] + (p[2] - a->Z) * ab[2]) / ab2;
+        maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
+    });
     return maior;
 }
+
+// The largest vertical distance (model length unit) of `membro`'s deflected axis from the level
+// of the displaced node `raiz`: a cantilever's fall from its root.
+inline double QuedaDesde(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
+                    const CPonto* raiz) {
+    const double z = u[6 * static_cast<std::size_t>(m.Geometria.Nos.IndexOf(raiz)) + 2];
+    double maior = 0;
+    PercorrerEixo(m, u, membro, [&](const double (&)[3], double w) { maior = std::max(maior, std::fabs(w - z)); });
+    return maior;
+}
+

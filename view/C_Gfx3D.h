@@ -1104,11 +1104,11 @@ public:
     // (C_Gfx3DFlecha.cpp in the analysis link: reads the deformed shape.)
     void VerificarFlechaCombinacao(int combinacao);
     void CalcularFlechas(int combinacao);
-    // (C_Gfx3DFlechas.cpp) The deflections of the checked bars (Flecha 0 on entry), from the
-    // vertical displacements in FlechasMembros: each point measured from the span that holds
-    // its bar, CLinha::VaoFlecha that span. Combined members and composite beams are checked
-    // whole.
-    void CalcularFlechasVaos();
+    // (C_Gfx3DFlechas.cpp) The deflections of the checked bars (Flecha 0 on entry), read from
+    // the vertical displacements in FlechasMembros over the span of the points that carry each
+    // bar (CApoiosFlecha), CLinha::VaoFlecha that span. Combined members and composite beams are
+    // checked whole.
+    void CalcularFlechasVaos(int combinacao);
     void CalcularFlechasCombinadas(int combinacao);
     void CalcularFlechasVigasMistas(int combinacao);
     // The bar is checked with its composite beam (and belongs to no combined member).
@@ -1122,13 +1122,6 @@ public:
     // The vertical displacements of the points of every bar (model length unit, start to
     // end), by bar position. Scratch of CalcularFlechas.
     std::vector<std::vector<float>> FlechasMembros;
-    // By bar position, two values: the vertical force (global z, upwards positive, model
-    // units) that the bar's start node and its end node put on it in the combination checked,
-    // from its end forces; empty without them. What holds a beam is read from them.
-    std::vector<double> ForcasFlecha;
-    // Alike, the moment each end node puts on the bar about its horizontal normal (where a
-    // member's end is clamped into what holds it).
-    std::vector<double> MomentosFlecha;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

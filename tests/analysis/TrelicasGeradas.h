@@ -6,8 +6,8 @@
 // a vertical, under loads at the top nodes, along the bottom chord, at crossings and across, built
 // alone, as two trusses crossing, as boxes of four chords or of three, and as roofs with purlins
 // (their roof plane braced in two adjacent bays, or not). Each layout says which bars the check
-// must read as one member and over which span; TrelicasGeradas::Sag measures the sag they must
-// read from a displacement solution of the test's own (GrelhaDupla.h).
+// must read as one member and over which span; FlechaEntre (GrelhaDupla.h) measures the sag they
+// must read from a displacement solution of the test's own.
 //
 // To extend the table, add a value to an enum and its case to the builder, and rows to
 // TrelicasGeradas::Tabela (each row is a Layout; its family names a group of rows run together).
@@ -30,7 +30,7 @@ using Ponto = std::array<float, 3>;
 constexpr float kN = 101.9716f; // kgf; lengths in cm
 
 enum class Forma { Plana, DuasAguas, UmaAgua, Fink, Tesoura, Arco };
-enum class Alma { Pratt, Howe, Warren, WarrenMontantes, UmSentido };
+enum class Alma { Pratt, Howe, Warren, WarrenMontantes, UmSentido, K, Subdividida };
 enum class Montagem { Unica, Cruzadas, Caixao, Triangular, Cobertura, SobrePilares, Joelhos };
 enum class Carga { Topo, BanzoInferior, Cruzamento, Atravessada };
 enum class Membro { Nenhum, Poste, Pendural, PosteEPendural };
@@ -64,6 +64,10 @@ inline const char* Nome(Alma a) {
         return "Warren with verticals";
     case Alma::UmSentido:
         return "every diagonal one way";
+    case Alma::K:
+        return "K";
+    case Alma::Subdividida:
+        return "subdivided Pratt";
     }
     return "?";
 }
@@ -88,6 +92,9 @@ struct Layout {
     bool contraventamentoVertical = false; // a roof's plane of end verticals X-braced in two bays
     bool apoioCentral = false;             // a truss on columns: a third column at midspan
     float posicaoMembro = 0.5f;            // of the post and the hanger, along the span
+    std::vector<int> paineisAbertos = {};  // panels left without a diagonal (from 0)
+    bool succao = false;                   // a knee-braced beam's load up
+    float cargaNoMeio = 0;                 // kN/m more along a roof's middle truss's bottom chord
 
     std::string Descricao() const {
         std::string s = familia + ": " + Nome(forma);
@@ -98,6 +105,8 @@ struct Layout {
             s += talao > 0 ? ", heel " + std::to_string(static_cast<int>(talao)) + " cm" : ", no heel";
         s += ", depth " + std::to_string(static_cast<int>(altura)) + " cm";
         if (almaDeTrelica) s += ", web of truss bars";
+        for (int p : paineisAbertos)
+            s += ", panel " + std::to_string(p + 1) + " without a diagonal";
         s += ", " + std::to_string(graus) + " degrees in plan";
         const char* membros[] = {"", ", post", ", hanger", ", post and hanger"};
         s += membros[static_cast<int>(membro)];
@@ -113,14 +122,17 @@ struct Layout {
                  (contraventamento ? almaDeTrelica ? ", its plane braced in two bays by rods"
                                                    : ", its plane braced in two bays by frame bars"
                                    : "") +
-                 (contraventamentoVertical ? ", the plane of its end verticals braced in two bays" : "");
+                 (contraventamentoVertical ? ", the plane of its end verticals braced in two bays" : "") +
+                 (cargaNoMeio != 0 ? ", " + std::to_string(static_cast<int>(cargaNoMeio)) +
+                                         " kN/m more along its middle truss's bottom chord"
+                                   : "");
         if (montagem == Montagem::SobrePilares)
             s += std::string(contraventamento ? ", on columns with knee braces" : ", on columns") +
                  (apoioCentral ? " and one at midspan" : "");
         if (montagem == Montagem::Joelhos)
             s = familia + ": beam of " + std::to_string(trelicas) + " bays on columns with knee braces, " +
                 std::to_string(graus) + " degrees in plan" +
-                (membro == Membro::Poste ? ", the columns on above it" : "");
+                (membro == Membro::Poste ? ", the columns on above it" : "") + (succao ? ", under suction" : "");
         return s;
     }
 };
@@ -228,7 +240,9 @@ public:
         } else {
             for (int i = 0; i <= n; ++i)
                 sBase.push_back(L * static_cast<float>(i) / static_cast<float>(n));
-            sTopo = sBase;
+            // A subdivided truss's top chord has its nodes at the main panel points only.
+            for (int i = 0; i <= n; ++i)
+                if (l.alma != Alma::Subdividida || i % 2 == 0) sTopo.push_back(sBase[static_cast<std::size_t>(i)]);
         }
         const auto pTopo = [&](float s) { return ponto(s, zTopo(s)); };
         const auto pBase = [&](float s) { return ponto(s, zBase(s)); };
@@ -252,11 +266,23 @@ public:
                     return;
             t.alma.push_back(Barra(p, q, tipoAlma));
         };
-        // The verticals (a Fink's and a Warren's at their ends only, with a heel).
+        // Half way up a vertical: where a K's diagonals meet.
+        const auto pMeio = [&](float s) { return ponto(s, (zTopo(s) + zBase(s)) / 2); };
+        // The verticals (a Fink's and a Warren's at their ends only, with a heel); a K's inner ones
+        // in two halves.
         for (float s : sTopo)
             if (std::find(sBase.begin(), sBase.end(), s) != sBase.end() &&
-                (l.forma != Forma::Fink && l.alma != Alma::Warren ? true : s == 0 || s == L))
-                alma(pBase(s), pTopo(s));
+                (l.forma != Forma::Fink && l.alma != Alma::Warren ? true : s == 0 || s == L)) {
+                if (l.alma == Alma::K && s != 0 && s != L) {
+                    alma(pBase(s), pMeio(s));
+                    alma(pMeio(s), pTopo(s));
+                } else {
+                    alma(pBase(s), pTopo(s));
+                }
+            }
+        const auto aberto = [&](int p) {
+            return std::find(l.paineisAbertos.begin(), l.paineisAbertos.end(), p) != l.paineisAbertos.end();
+        };
         if (l.forma == Forma::Fink) {
             // With a heel, its end panels closed by a diagonal.
             if (talao) {
@@ -277,8 +303,36 @@ public:
                 else
                     alma(pTopo(a), pBase(b));
             }
+        } else if (l.alma == Alma::K) {
+            // Each panel's two diagonals run from the ends of its outer vertical to the middle of
+            // its inner one (nearer midspan).
+            for (int p = 0; p < n; ++p) {
+                if (aberto(p)) continue;
+                const float a = sBase[static_cast<std::size_t>(p)], b = sBase[static_cast<std::size_t>(p) + 1];
+                const bool primeiraMetade = 2 * p < n;
+                const float fora = primeiraMetade ? a : b, dentro = primeiraMetade ? b : a;
+                alma(pTopo(fora), pMeio(dentro));
+                alma(pBase(fora), pMeio(dentro));
+            }
+        } else if (l.alma == Alma::Subdividida) {
+            // Each main panel (two of the bottom chord's) has a Pratt diagonal falling to midspan,
+            // held at its middle by a half vertical from the bottom chord and a strut to the top
+            // node at the panel's inner end.
+            for (int p = 0; p + 1 < n; p += 2) {
+                if (aberto(p / 2)) continue;
+                const float a = sBase[static_cast<std::size_t>(p)], m = sBase[static_cast<std::size_t>(p) + 1],
+                            b = sBase[static_cast<std::size_t>(p) + 2];
+                const bool primeiraMetade = 2 * p < n;
+                const Ponto alto = pTopo(primeiraMetade ? a : b), baixo = pBase(primeiraMetade ? b : a);
+                const Ponto meio{(alto[0] + baixo[0]) / 2, (alto[1] + baixo[1]) / 2, (alto[2] + baixo[2]) / 2};
+                alma(alto, meio);
+                alma(meio, baixo);
+                alma(pBase(m), meio);
+                alma(meio, pTopo(primeiraMetade ? b : a));
+            }
         } else {
             for (int p = 0; p < n; ++p) {
+                if (aberto(p)) continue;
                 const float a = sBase[static_cast<std::size_t>(p)],
                             b = sBase[static_cast<std::size_t>(p) + 1];
                 const bool primeiraMetade = 2 * p < n;
@@ -326,7 +380,6 @@ public:
         return std::fabs(no.X - p[0]) + std::fabs(no.Y - p[1]) + std::fabs(no.Z - p[2]) < 0.5f;
     }
 
-private:
     // The bars of a member the check reads: level frame bars.
     static std::vector<CLinha*> Verificadas(const std::vector<CLinha*>& barras) {
         std::vector<CLinha*> v;
@@ -399,6 +452,7 @@ private:
             CarregarTopo(t, 10 * kN);
     }
 
+private:
     std::vector<Grupo> Unica(const Layout& l) {
         const Trelica t = MontarTrelica(l, [&](float s, float z) { return NoPlano(l.graus, s, 0, z); });
         Apoiar(t, l.graus);
@@ -504,7 +558,9 @@ private:
                 CLinha* terca = Barra(Pt(t[static_cast<std::size_t>(k)].topo[i]),
                                       Pt(t[static_cast<std::size_t>(k) + 1].topo[i]));
                 if (l.carga == Carga::Topo) c_.distribuida(terca, -3 * kN / 100);
-                if (l.carga == Carga::Topo)
+                // An unloaded purlin between the trusses' supports has no sag to read.
+                const bool apoiada = t[0].topo[i] == t[0].apoios[0] || t[0].topo[i] == t[0].apoios[1];
+                if (l.carga == Carga::Topo || (l.cargaNoMeio != 0 && !apoiada))
                     g.push_back({"purlin " + std::to_string(i) + ", bay " + std::to_string(k + 1),
                                  {terca},
                                  {{{terca}, terca->NoInicial, terca->NoFinal, 600}}});
@@ -512,6 +568,7 @@ private:
         if (l.carga == Carga::BanzoInferior)
             for (const Trelica& x : t)
                 CarregarBase(x, 2 * kN / 100);
+        if (l.cargaNoMeio != 0) CarregarBase(t[t.size() / 2], l.cargaNoMeio * kN / 100);
         if (l.contraventamento) {
             // X braces in the first two bays: of truss bars crossing each other unjoined, or of
             // frame bars joined where they cross.
@@ -542,7 +599,11 @@ private:
 
     // The truss on 3 m columns clamped at their feet, under its bottom chord's ends (in line
     // with its end verticals when it has a heel); knee braces from 1 m down the columns to the
-    // bottom chord's first panel nodes when asked.
+    // bottom chord's first panel nodes when asked. The braces do not carry the truss: where they
+    // meet it they give way at about 60 to 175 kN/cm (their force over the node's drop, the
+    // columns bending at the knees), where the truss stands stiffer (220 kN/cm at midspan for the
+    // flat one, several times that at its first panel point), so they go down with it and it
+    // spans between its columns.
     std::vector<Grupo> SobrePilares(const Layout& l) {
         const auto ponto = [&](float s, float z) { return NoPlano(l.graus, s, 0, z); };
         const Trelica t = MontarTrelica(l, ponto);
@@ -579,30 +640,16 @@ private:
                 }
                 g.trechos.push_back(x);
             }
-        } else if (l.contraventamento) {
-            // The knee braces hold the truss where they meet it: its spans run from its columns
-            // to the braces' ends and between these.
-            const CPonto* pontos[] = {t.apoios[0], t.base[1], t.base[t.base.size() - 2], t.apoios[1]};
-            const auto lugar = [&](const CPonto* n) {
-                return std::hypot(n->X - t.apoios[0]->X, n->Y - t.apoios[0]->Y);
-            };
-            g.trechos.clear();
-            for (int k = 0; k < 3; ++k) {
-                Trecho x{{}, pontos[k], pontos[k + 1], 0};
-                for (CLinha* b : t.Banzos()) {
-                    const double meio = (lugar(b->NoInicial) + lugar(b->NoFinal)) / 2;
-                    if (meio > lugar(pontos[k]) && meio < lugar(pontos[k + 1])) x.membro.push_back(b);
-                }
-                g.trechos.push_back(x);
-            }
         }
         return {g};
     }
 
     // A beam of `trelicas` bays of 6 m at 4 m on columns clamped at their feet, each column with
-    // a knee brace from 1 m below the beam to 1 m along it on each side, 10 kN/m; the columns go
-    // on 2 m above the beam with 20 kN at their tops when a post is asked. Each bay's beam spans
-    // between its braces' ends.
+    // a knee brace from 1 m below the beam to 1 m along it on each side, 10 kN/m down (up under
+    // suction); the columns go on 2 m above the beam with 20 kN at their tops when a post is
+    // asked. Each bay's beam spans between its braces' ends (the braces, at about 115 kN/cm, are
+    // stiffer there than the beam, 50 kN/cm); the 1 m from an end column's head to its brace is
+    // a span of its own, no cantilever from the sinking brace.
     std::vector<Grupo> Joelhos(const Layout& l) {
         const auto ponto = [&](float s, float z) { return NoPlano(l.graus, s, 0, z); };
         const int vaos = std::max(1, l.trelicas);
@@ -626,10 +673,14 @@ private:
                                                                               : a + 200),
                                                               400)));
             for (CLinha* b : viga)
-                c_.distribuida(b, -10 * kN / 100);
+                c_.distribuida(b, (l.succao ? 10 : -10) * kN / 100);
             g.push_back({"bay " + std::to_string(k + 1) + " between its braces",
                          {viga[1], viga[2]},
                          {{{viga[1], viga[2]}, viga[1]->NoInicial, viga[2]->NoFinal, 400}}});
+            // The beam's ends, from the end columns' heads to their braces.
+            for (CLinha* b : {viga[0], viga[3]})
+                if (b == viga[0] ? k == 0 : k + 1 == vaos)
+                    g.push_back({"from the end column to its brace", {b}, {{{b}, b->NoInicial, b->NoFinal, 100}}});
         }
         return g;
     }
@@ -644,7 +695,7 @@ private:
 // each in four rows that turn through the post and the hanger, the loads, the plan angles, the
 // webs of frame bars and of truss bars, the depths and the panel counts; trusses crossing, boxes,
 // roofs with and without bracing in their plane, trusses on columns with and without knee braces,
-// and knee-braced beams (no truss at all).
+// and knee-braced beams (no truss at all), under load and under suction.
 inline std::vector<Layout> Tabela() {
     std::vector<Layout> t;
     const int angulos[] = {0, 30, 60};
@@ -756,6 +807,19 @@ inline std::vector<Layout> Tabela() {
                  .montagem = Montagem::Cobertura,
                  .trelicas = 4,
                  .contraventamento = true});
+    // Trusses of unequal load under their purlins, loaded or not: the purlins rest on the trusses'
+    // sloped chords, stiffer there than they, and each reads its own bay.
+    for (Carga c : {Carga::Topo, Carga::BanzoInferior})
+        for (Forma f : {Forma::DuasAguas, Forma::UmaAgua})
+            t.push_back({.familia = "roof",
+                         .forma = f,
+                         .alma = f == Forma::UmaAgua ? Alma::Pratt : Alma::Howe,
+                         .altura = 250,
+                         .talao = 0,
+                         .graus = c == Carga::Topo ? 0 : 60,
+                         .carga = c,
+                         .montagem = Montagem::Cobertura,
+                         .cargaNoMeio = 4});
 
     k = 0;
     for (Forma f : {Forma::Plana, Forma::DuasAguas, Forma::UmaAgua})
@@ -777,6 +841,8 @@ inline std::vector<Layout> Tabela() {
                 t.push_back(l);
             }
 
+    // The four rows turn through the three angles in plan: 30 and 60 degrees for one bay, 60
+    // and 0 for two.
     for (int vaos : {1, 2})
         for (Membro m : {Membro::Nenhum, Membro::Poste})
             t.push_back({.familia = "knee braces",
@@ -784,70 +850,8 @@ inline std::vector<Layout> Tabela() {
                          .membro = m,
                          .montagem = Montagem::Joelhos,
                          .trelicas = vaos});
+    t.push_back({.familia = "knee braces", .graus = 30, .montagem = Montagem::Joelhos, .trelicas = 2, .succao = true});
     return t;
-}
-
-// The largest vertical distance (model length unit) of `membro`'s deflected axis from the
-// straight line between the displaced nodes a and b, every point read against that line at its
-// projection on a–b; `u` by node, six components a node (DeslocamentosPorticoIndependentes). Along
-// each bar: its ends' translations, plus across it the cubic of its ends' rotations (a frame
-// bar) and, under a uniform force along global z, the clamped bar's q·x²(L − x)²/24EI.
-inline double Sag(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                  const CPonto* a, const CPonto* b) {
-    const CListaPontos& nos = m.Geometria.Nos;
-    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
-    const double ab[3] = {static_cast<double>(b->X) - a->X, static_cast<double>(b->Y) - a->Y,
-                          static_cast<double>(b->Z) - a->Z};
-    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-    double maior = 0;
-    for (const CLinha* barra : membro) {
-        const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
-                          j = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoFinal));
-        double e[3] = {static_cast<double>(barra->NoFinal->X) - barra->NoInicial->X,
-                       static_cast<double>(barra->NoFinal->Y) - barra->NoInicial->Y,
-                       static_cast<double>(barra->NoFinal->Z) - barra->NoInicial->Z};
-        const double L = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-        for (double& x : e)
-            x /= L;
-        // The slopes at the ends: θ × e; across the bar only.
-        const auto inclinacao = [&](std::size_t k, double s[3]) {
-            const double* t = &u[k + 3];
-            s[0] = t[1] * e[2] - t[2] * e[1], s[1] = t[2] * e[0] - t[0] * e[2],
-            s[2] = t[0] * e[1] - t[1] * e[0];
-        };
-        double si[3], sj[3];
-        inclinacao(i, si);
-        inclinacao(j, sj);
-        // Vertical parts across the bar: of a vector v, v_z − (v·e) e_z.
-        const auto atravesZ = [&](const double* v) {
-            return v[2] - (v[0] * e[0] + v[1] * e[1] + v[2] * e[2]) * e[2];
-        };
-        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]), ti = atravesZ(si), tj = atravesZ(sj);
-        double q = 0;
-        for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
-            const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
-            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
-        }
-        const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
-        const bool flexao = barra->Tipo != 3;
-        for (int k = 0; k <= 200; ++k) {
-            const double s = k / 200.0;
-            const double h1 = 1 - 3 * s * s + 2 * s * s * s, h2 = s - 2 * s * s + s * s * s,
-                         h3 = 3 * s * s - 2 * s * s * s, h4 = s * s * s - s * s;
-            // The ends' vertical translations by a straight line, and the bending across it.
-            double w = (1 - s) * u[i + 2] + s * u[j + 2];
-            if (flexao) {
-                w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
-                w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
-            }
-            const double p[3] = {barra->NoInicial->X + s * L * e[0] - a->X,
-                                 barra->NoInicial->Y + s * L * e[1] - a->Y,
-                                 barra->NoInicial->Z + s * L * e[2] - a->Z};
-            const double t = (p[0] * ab[0] + p[1] * ab[1] + p[2] * ab[2]) / ab2;
-            maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
-        }
-    }
-    return maior;
 }
 
 } // namespace TrelicasGeradas

@@ -162,18 +162,21 @@ protected:
         v->CalcularFlechas(0);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
         const double limite = v->Modelo->Opcoes.FlechaMaxima;
+        // A truss whose top chord slopes is read from its level chord: its sloped chords' own
+        // bending between nodes, 1 to 2 % of the sag, is left out.
+        const double tolerancia = l.forma == TrelicasGeradas::Forma::Plana ? 0.01 : 0.03;
         std::string fora;
         for (const TrelicasGeradas::Grupo& g : grupos) {
             double flecha = 0, vao = 0, razao = -1;
             for (const TrelicasGeradas::Trecho& t : g.trechos) {
-                const double f = 10.0 * TrelicasGeradas::Sag(*v->Modelo, u, t.membro, t.a, t.b); // mm
+                const double f = 10.0 * FlechaEntre(*v->Modelo, u, t.membro, t.a, t.b); // mm
                 const double s = t.vao > 0 ? t.vao : std::hypot(t.b->X - t.a->X, t.b->Y - t.a->Y);
                 if (const double r = f / (10.0 * s / limite); r > razao) flecha = f, vao = s, razao = r;
             }
             std::string barras;
             for (const CLinha* b : g.barras)
                 if (const double r = v->RazaoFlecha(*b);
-                    !(std::fabs(b->Flecha - flecha) <= 0.01 * flecha && std::fabs(r - razao) <= 0.01 * razao))
+                    !(std::fabs(b->Flecha - flecha) <= tolerancia * flecha && std::fabs(r - razao) <= tolerancia * razao))
                     barras += "\n    bar " + std::to_string(Geo().Barras.IndexOf(b) + 1) + ": " +
                               std::to_string(b->Flecha) + " mm over " + std::to_string(b->VaoFlecha) +
                               " cm, ratio " + std::to_string(r) + " (" + std::to_string(r / razao) +
@@ -1128,6 +1131,9 @@ TEST_F(Flechas, CargaNoNoEFacesDaCaixaNaoSustentam) {
          caixa(4, false, 7, 45, 10, -10, Amarra::XUnido)},
         {"four-chord box of 6 panels along Y tied by cross frames, 10 kN down and 10 kN across",
          caixa(4, false, 6, 90, 10, 10, Amarra::Quadros)},
+        {"four-chord box of 7 panels 30 degrees from X tied by cross frames, 10 kN down and 10 kN across the "
+         "other way",
+         caixa(4, false, 7, 30, 10, -10, Amarra::Quadros)},
         {"triangular box, 10 kN down and 5 kN across at each top node", caixa(3, false, 8, 0, 10, 5)},
         {"triangular box of 7 panels 30 degrees from X, 10 kN down and 5 kN across the other way",
          caixa(3, false, 7, 30, 10, -5)},

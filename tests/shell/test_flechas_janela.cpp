@@ -14,11 +14,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ArquivosAnalise.h"
+#include "analysis/FlechasGeradas.h"
 #include "analysis/TrelicasGeradas.h"
 #include "GrelhaDupla.h"
 #include "WinMain.h"
@@ -151,21 +153,14 @@ protected:
     // page: with "Flechas" chosen in each, every bar of each member shows the member's ratio of
     // the independent frame solution, drawn blue below 1 and red above it.
     void VerificarMembros(const std::vector<Membro>& membros, float fator, const char* tela = nullptr) {
-        CombinacoesC1EC2(fator);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         std::vector<double> razao;
         for (const Membro& m : membros)
             razao.push_back(FlechaEntre(M(), u, m.medidas.empty() ? m.barras : m.medidas, m.a, m.b) /
                             (m.vao / M().Opcoes.FlechaMaxima));
-        AnalisarNaPaginaDeResultados();
-        for (int combinacao : {0, 1}) {
-            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-            FlechasNaCombinacao(combinacao);
-            V().ExecutarComando("ZEN", plat::OrigemTeclado);
-            QCoreApplication::processEvents();
-            if (combinacao == 1 && tela) GuardarTela(tela);
+        FlechasEmC1EC2(fator, tela, [&](double f) {
             for (std::size_t k = 0; k < membros.size(); ++k) {
-                const double r = (combinacao == 0 ? 1.0 : fator) * razao[k];
+                const double r = f * razao[k];
                 const QRgb cor = r < 1 ? Azul : Vermelho, outra = r < 1 ? Vermelho : Azul;
                 for (const CLinha* b : membros[k].barras) {
                     const int i = M().Geometria.Barras.IndexOf(b);
@@ -175,7 +170,34 @@ protected:
                     EXPECT_EQ(cores.count(outra), 0u) << membros[k].nome << ", bar " << i;
                 }
             }
+        });
+    }
+    // State 0 in combinations C1 (x 1) and C2 (x `fator`), analysed on the results page;
+    // "Flechas" chosen in each in turn and the view zoomed to all, then `verificar` called with
+    // the combination's factor. C2's picture is kept as `tela`.
+    void FlechasEmC1EC2(double fator, const char* tela, const std::function<void(double)>& verificar) {
+        CombinacoesC1EC2(static_cast<float>(fator));
+        AnalisarNaPaginaDeResultados();
+        if (HasFatalFailure()) return;
+        for (int combinacao : {0, 1}) {
+            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
+            FlechasNaCombinacao(combinacao);
+            V().ExecutarComando("ZEN", plat::OrigemTeclado);
+            QCoreApplication::processEvents();
+            if (combinacao == 1 && tela) GuardarTela(tela);
+            verificar(combinacao == 0 ? 1.0 : fator);
         }
+    }
+    // A factor for C2 that takes the largest of `razoes` past 1 and leaves none within 5 % of 1;
+    // 0 when none does.
+    static double FatorLongeDeUm(const std::vector<double>& razoes) {
+        const double maior = *std::max_element(razoes.begin(), razoes.end());
+        for (double k = 1.25; k < 4; k += 0.05) {
+            const double fator = k / maior;
+            if (std::none_of(razoes.begin(), razoes.end(), [&](double r) { return std::fabs(fator * r - 1) < 0.05; }))
+                return fator;
+        }
+        return 0;
     }
     // QM_PASTA_IMAGENS keeps the pictures for a look.
     void GuardarTela(const char* nome) const {
@@ -183,31 +205,33 @@ protected:
             janela->pb_Janela->Imagem().save(QString::fromStdString(std::string(pasta) + "/" + nome));
     }
 
+    // What the generated tables build with, on the window's model: a W 200 bar of steel (A = 34.2
+    // cm², I = 2611 cm⁴ both ways) of the type asked, a node's restraints, a force at a node and a
+    // uniform force along a bar in global z, in state 0.
+    TrelicasGeradas::Construtor ConstrutorGerado() {
+        using TrelicasGeradas::Ponto;
+        return {[this](const Ponto& p, const Ponto& q, int tipo) {
+                    CLinha* b = Secao(Barra(p[0], p[1], p[2], q[0], q[1], q[2]), 34.2f, 2611, 2611);
+                    b->Tipo = tipo;
+                    return b;
+                },
+                [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
+                [this](CPonto* no, int componente, float valor) {
+                    auto* c = new CCConcentrada(no);
+                    c->F[componente] = valor;
+                    M().Carregamentos.Concentradas.Add(c);
+                },
+                [this](CLinha* b, float q) {
+                    EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
+                }};
+    }
+
     // A row of the generated table of trusses drawn in the window, with C1 its loads and C2
     // those times a factor that takes its largest ratio past 1: on the results page each checked
     // bar shows its member's ratio (the independent frame solution's: a truss's largest sag over
     // its span, a purlin's over its own) and is drawn red past 1, blue within it.
     void VerificarLayoutNaJanela(const TrelicasGeradas::Layout& l, const char* tela) {
-        using TrelicasGeradas::Ponto;
-        const float kN = TrelicasGeradas::kN;
-        TrelicasGeradas::Gerador gerador(
-            {[&](const Ponto& p, const Ponto& q, int tipo) {
-                 CLinha* b = Barra(p[0], p[1], p[2], q[0], q[1], q[2]);
-                 b->Tipo = tipo;
-                 b->ModuloElasticidade = 20500 * kN;
-                 S_DadosDimensionamento& d = *b->Dimensionamento;
-                 d.Area = 34.2f, d.Iy = d.Iz = 2611;
-                 return b;
-             },
-             [](CPonto* no, std::array<int, 6> c) { std::copy(c.begin(), c.end(), no->Restricoes); },
-             [&](CPonto* no, int componente, float valor) {
-                 auto* c = new CCConcentrada(no);
-                 c->F[componente] = valor;
-                 M().Carregamentos.Concentradas.Add(c);
-             },
-             [&](CLinha* b, float q) {
-                 EXPECT_TRUE(M().Carregamentos.Distribuidas.AdicionarForca(q, q, 7, 1, 0, b));
-             }});
+        TrelicasGeradas::Gerador gerador(ConstrutorGerado());
         const std::vector<TrelicasGeradas::Grupo> grupos = gerador.Montar(l);
         const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
         const double limite = M().Opcoes.FlechaMaxima;
@@ -216,27 +240,13 @@ protected:
             double razao = 0;
             for (const TrelicasGeradas::Trecho& t : g.trechos) {
                 const double vao = t.vao > 0 ? t.vao : std::hypot(t.b->X - t.a->X, t.b->Y - t.a->Y);
-                razao = std::max(razao, TrelicasGeradas::Sag(M(), u, t.membro, t.a, t.b) / (vao / limite));
+                razao = std::max(razao, FlechaEntre(M(), u, t.membro, t.a, t.b) / (vao / limite));
             }
             razoes.push_back(razao);
         }
-        // A factor that leaves no ratio within 5 % of 1.
-        double fator = 0;
-        for (double k = 1.25; k < 4 && !(fator > 0); k += 0.05) {
-            fator = k / *std::max_element(razoes.begin(), razoes.end());
-            for (double r : razoes)
-                if (std::fabs(fator * r - 1) < 0.05) fator = 0;
-        }
+        const double fator = FatorLongeDeUm(razoes);
         ASSERT_GT(fator, 0.0);
-        CombinacoesC1EC2(static_cast<float>(fator));
-        AnalisarNaPaginaDeResultados();
-        for (int combinacao : {0, 1}) {
-            SCOPED_TRACE(combinacao == 0 ? "C1" : "C2");
-            const double f = combinacao == 0 ? 1.0 : fator;
-            FlechasNaCombinacao(combinacao);
-            V().ExecutarComando("ZEN", plat::OrigemTeclado);
-            QCoreApplication::processEvents();
-            if (combinacao == 1) GuardarTela(tela);
+        FlechasEmC1EC2(fator, tela, [&](double f) {
             for (std::size_t k = 0; k < grupos.size(); ++k) {
                 const double r = f * razoes[k];
                 for (const CLinha* b : grupos[k].barras) {
@@ -248,7 +258,46 @@ protected:
                         << grupos[k].nome << ", bar " << i + 1;
                 }
             }
-        }
+        });
+    }
+};
+
+// A row of the generated table of layouts and loads (FlechasGeradas.h) drawn in the window, with
+// C1 its loads and C2 those times a factor that takes its largest ratio past 1: on the results
+// page each checked bar shows its member's reading (or one within its range), by the
+// independent solve from the points that carry it, and is drawn red past 1 and blue within it.
+class FlechasGeradasJanelaTeste : public FlechasJanelaTeste {
+protected:
+    void VerificarLinhaNaJanela(const FlechasGeradas::Linha& l, const char* tela) {
+        using namespace FlechasGeradas;
+        SCOPED_TRACE(l.descricao);
+        Gerador g(ConstrutorGerado());
+        const std::vector<Faixa> faixas = l.montar(g);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(M());
+        const std::vector<Esperado> esperados = Esperados(M(), u, faixas);
+        ASSERT_FALSE(esperados.empty());
+        // No bar's reading, nor either end of its range, near 1.
+        std::vector<double> razoes;
+        for (const Esperado& e : esperados)
+            razoes.push_back(e.minima.razao), razoes.push_back(e.maxima.razao);
+        const double fator = FatorLongeDeUm(razoes);
+        ASSERT_GT(fator, 0.0);
+        FlechasEmC1EC2(fator, tela, [&](double f) {
+            std::vector<Esperado> vezes = esperados;
+            for (Esperado& e : vezes)
+                for (Razao* r : {&e.minima, &e.maxima})
+                    r->razao *= f, r->flecha *= f;
+            const Resultado r = Comparar(M(), vezes, [&](const CLinha& b) { return V().RazaoFlecha(b); });
+            EXPECT_TRUE(r.fora.empty()) << r.fora;
+            // Each bar drawn in the colour of its reading, where its range lies on one side of 1.
+            for (const Esperado& e : vezes) {
+                if ((e.minima.razao < 1) != (e.maxima.razao < 1)) continue;
+                const QRgb cor = e.maxima.razao < 1 ? Azul : Vermelho;
+                const auto cores = CoresAoLongo(*e.barra);
+                EXPECT_GT(cores.count(cor) ? cores.at(cor) : 0, 20)
+                    << e.membro << ", bar " << M().Geometria.Barras.IndexOf(e.barra) + 1;
+            }
+        });
     }
 };
 
@@ -569,6 +618,25 @@ TEST_F(FlechasJanelaTeste, FinkComCargaNoBanzoInferior) {
                             "flechas-fink.png");
 }
 
+// A beam of two 6 m bays on 4 m columns with knee braces, under 10 kN/m, 60 degrees in plan:
+// each bay shows its ratio between its braces' ends over 4 m (the braces hold it, stiffer there
+// than it), the beam's ends their own from the end columns' heads to their braces over 1 m.
+TEST_F(FlechasJanelaTeste, VigaComMaosFrancesas) {
+    using namespace TrelicasGeradas;
+    VerificarLayoutNaJanela({.familia = "window", .graus = 60, .montagem = Montagem::Joelhos, .trelicas = 2},
+                            "flechas-maos-francesas.png");
+}
+
+// A flat Pratt of 12 m on 3 m columns with knee braces to its first panel nodes: the braces,
+// softer than the truss where they meet it, go down with it, and every chord bar shows the
+// truss's ratio over the 12 m between its columns.
+TEST_F(FlechasJanelaTeste, TrelicaSobrePilaresComMaosFrancesas) {
+    using namespace TrelicasGeradas;
+    VerificarLayoutNaJanela(
+        {.familia = "window", .altura = 150, .montagem = Montagem::SobrePilares, .contraventamento = true},
+        "flechas-trelica-maos-francesas.png");
+}
+
 // A sloped bar is not checked, and the user is told so once, not at every choice.
 TEST_F(FlechasJanelaTeste, BarraInclinadaEAvisadaUmaVez) {
     Portico(600, 5);
@@ -586,6 +654,100 @@ TEST_F(FlechasJanelaTeste, BarraInclinadaEAvisadaUmaVez) {
     Escolher(janela->cmb_diag, Flechas);
     EXPECT_EQ(V().RazaoFlecha(*inclinada), -1.0f);
     EXPECT_GT(V().RazaoFlecha(*M().Geometria.Barras.Barra(1)), 0.0f);
+}
+
+// The named rows of the generated table, through the window.
+// A K truss is one member: a flat 12 m K of eight panels (1.5 m deep, its verticals split where
+// its diagonals meet them), 30 degrees in plan, 10 kN at each top node: its chords read its sag
+// over 12 m, not a panel's.
+TEST_F(FlechasGeradasJanelaTeste, TrelicaK) {
+    using namespace FlechasGeradas;
+    Layout l;
+    l.alma = Alma::K, l.paineis = 8, l.altura = 150, l.talao = 100, l.graus = 30;
+    VerificarLinhaNaJanela({"window", "K truss", [l](Gerador& g) { return Trelica(g, l, Apoio::Simples); }},
+                           "flechas-geradas-k.png");
+}
+
+// A flat Pratt whose fourth panel has no diagonal is still one truss, whose open panel bends its
+// chords: they read its sag over 12 m.
+TEST_F(FlechasGeradasJanelaTeste, PrattComUmPainelSemDiagonal) {
+    using namespace FlechasGeradas;
+    Layout l;
+    l.paineis = 8, l.altura = 150, l.talao = 100, l.paineisAbertos = {3};
+    VerificarLinhaNaJanela({"window", "Pratt with an open panel", [l](Gerador& g) { return Trelica(g, l, Apoio::Simples); }},
+                           "flechas-geradas-pratt-aberto.png");
+}
+
+// Double-layer grids: square on square held along its edges, and square on diagonal held at its
+// corners; each line of chords reads within what the grid carries (its own line's sag, or the
+// grid's over its side), the line that sags most the grid's.
+TEST_F(FlechasGeradasJanelaTeste, GrelhaDuplaQuadradoSobreQuadrado) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "square on square, on its edges",
+                            [](Gerador& g) { return GrelhaDupla(g, false, false, 0, false, true); }},
+                           "flechas-geradas-grelha-quadrada.png");
+}
+TEST_F(FlechasGeradasJanelaTeste, GrelhaDuplaQuadradoSobreDiagonal) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "square on diagonal, on its corners",
+                            [](Gerador& g) { return GrelhaDupla(g, true, true, 0, false, true); }},
+                           "flechas-geradas-grelha-diagonal.png");
+}
+
+// X bracing in every panel of a roof's end bays makes no box of the trusses it braces: each
+// truss reads its own sag, each purlin its own.
+TEST_F(FlechasGeradasJanelaTeste, CoberturaContraventadaEmTodosOsPaineis) {
+    using namespace FlechasGeradas;
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100;
+    VerificarLinhaNaJanela({"window", "roof braced in every panel of its end bays",
+                            [l](Gerador& g) { return Cobertura(g, l, 4, Contraventamento::TodosOsPaineis, 0); }},
+                           "flechas-geradas-cobertura.png");
+}
+
+// A W 200 beam over three columns (spans of 9 m) under 12 kN/m of suction, 80 kN down at each
+// head: each span reads between its columns' heads, the loads there notwithstanding.
+TEST_F(FlechasGeradasJanelaTeste, VigaSobrePilaresComSuccaoECargasNasCabecas) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "beam over columns under suction",
+                            [](Gerador& g) { return VigaSobrePilares(g, 2, 900, {12}, 80, false, 0); }},
+                           "flechas-geradas-viga-succao.png");
+}
+
+// A purlin continuous over four spans, its edge span under net suction and the others under
+// gravity, in one combination: each span reads its own, up or down.
+TEST_F(FlechasGeradasJanelaTeste, TercaCarregadaNosDoisSentidos) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "purlin loaded both ways",
+                            [](Gerador& g) { return TercaContinua(g, {1.5f, -3, -3, -3}, 0); }},
+                           "flechas-geradas-terca.png");
+}
+
+// A shed of four frames of W 310 rafters hinged on their columns, W 530 purlins continuous over
+// them and framed into them, under 3/6/6/3 kN/m on its rafters, and one under 4 kN/m with a 40 kN
+// hoist on the second rafter: each rafter reads its sag between its columns, whatever the stiff
+// purlins pass between them; each purlin over its whole length, the rafters being softer.
+TEST_F(FlechasGeradasJanelaTeste, GalpaoDePorticosDesiguais) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "shed of unequal frames",
+                            [](Gerador& g) { return Galpao(g, {3, 6, 6, 3}, 0, 1, true, 0, W310, W530); }},
+                           "flechas-geradas-galpao.png");
+}
+TEST_F(FlechasGeradasJanelaTeste, GalpaoComTalha) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "shed with a hoist",
+                            [](Gerador& g) { return Galpao(g, {4, 4, 4, 4}, 40, 1, true, 0, W310, W530); }},
+                           "flechas-geradas-talha.png");
+}
+
+// Three canopy cantilevers of 3 m whose tips an edge beam joins, the middle one under 14 kN/m
+// and the outer ones under 2: each reads its fall from its root over twice its length; the edge
+// beam, pushed down by the middle tip, over its whole length.
+TEST_F(FlechasGeradasJanelaTeste, MarquiseComCargasDesiguais) {
+    using namespace FlechasGeradas;
+    VerificarLinhaNaJanela({"window", "canopy under unequal loads",
+                            [](Gerador& g) { return Marquise(g, {2, 14, 2}, W310, W200, 0); }},
+                           "flechas-geradas-marquise.png");
 }
 
 } // namespace
