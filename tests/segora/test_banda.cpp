@@ -279,9 +279,10 @@ TEST(SolucaoLinear, TrelicaPlanaDeTresGraus) {
         EXPECT_NEAR(v, 0.0, 1e-3);
 }
 
-TEST(SolucaoLinear, MecanismoDaAvisoComNoEDirecao) {
-    // A truss bar in a frame model: its free end has no stiffness across the bar (warned) and
-    // none in rotation (quiet unless loaded; loaded, the run ends).
+TEST(SolucaoLinear, MecanismoDaAvisoComNoEBarraOuDirecao) {
+    // A truss bar in a frame model: its free end has no stiffness across the bar (warned once,
+    // by the node and the bar, every direction across it being alike) and none in rotation
+    // (quiet unless loaded; loaded, the run ends naming the node and direction).
     EstruturaTeste e(6, 1);
     const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
     e.Barra(a, b, S, 3);
@@ -289,9 +290,12 @@ TEST(SolucaoLinear, MecanismoDaAvisoComNoEDirecao) {
     e.Preparar();
     e.Carga(b, 0) = 10;
     ASSERT_TRUE(Resolver(e));
-    EXPECT_TRUE(e.TemMensagem("nó 2 não tem rigidez na direção Dy", MSG_ERRO));
-    EXPECT_TRUE(e.TemMensagem("nó 2 não tem rigidez na direção Dz", MSG_ERRO));
-    EXPECT_FALSE(e.TemMensagem("direção R", MSG_ERRO));
+    EXPECT_TRUE(
+        e.TemMensagem("Aviso: estrutura instável (mecanismo): o nó 2 se desloca transversalmente à barra 1, "
+                      "que não tem rigidez nessa direção (sem flexão); nenhuma carga o desloca, e os "
+                      "resultados são válidos.",
+                      MSG_ERRO));
+    EXPECT_EQ(e.ContarMensagens(MSG_ERRO), 1);
     EXPECT_NEAR(e.Deslocamento(b, 0), 10 * L / (S.E * S.A), 1e-12);
 
     EstruturaTeste f(6, 1);
