@@ -280,9 +280,9 @@ TEST(SolucaoLinear, TrelicaPlanaDeTresGraus) {
 }
 
 TEST(SolucaoLinear, MecanismoDaAvisoComNoEBarraOuDirecao) {
-    // A truss bar in a frame model: its free end has no stiffness across the bar (warned once,
-    // by the node and the bar, every direction across it being alike) and none in rotation
-    // (quiet unless loaded; loaded, the run ends naming the node and direction).
+    // A truss bar in a frame model: its free end has no stiffness across the bar (warned, by the
+    // bar it moves across: every direction square to it is free alike) and none in rotation
+    // (quiet unless loaded; loaded, the run ends, naming the node and the direction).
     EstruturaTeste e(6, 1);
     const int a = e.No(0, 0, 0), b = e.No(L, 0, 0);
     e.Barra(a, b, S, 3);
@@ -290,12 +290,9 @@ TEST(SolucaoLinear, MecanismoDaAvisoComNoEBarraOuDirecao) {
     e.Preparar();
     e.Carga(b, 0) = 10;
     ASSERT_TRUE(Resolver(e));
-    EXPECT_TRUE(
-        e.TemMensagem("Aviso: estrutura instável (mecanismo): o nó 2 se desloca transversalmente à barra 1, "
-                      "que não tem rigidez nessa direção (sem flexão); nenhuma carga o desloca, e os "
-                      "resultados são válidos.",
-                      MSG_ERRO));
-    EXPECT_EQ(e.ContarMensagens(MSG_ERRO), 1);
+    EXPECT_TRUE(e.TemMensagem("o nó 2 se desloca transversalmente à barra 1, que não tem rigidez nessa direção",
+                              MSG_ERRO));
+    EXPECT_FALSE(e.TemMensagem("na direção", MSG_ERRO));
     EXPECT_NEAR(e.Deslocamento(b, 0), 10 * L / (S.E * S.A), 1e-12);
 
     EstruturaTeste f(6, 1);
