@@ -1334,13 +1334,14 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
 // sixteenth degree from 1 for the other lines) with the coordinates the trigonometry gives them, between two
 // pinned nodes (one the top of a column, which only makes the model a frame): the rounding to the millimetre
 // kinks the line, so a node's move across it is nearly, not exactly, free. The line in plan, in plan rising
-// 10 degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three (two such
-// nodes); the rising line and the line of three with the force across only. 1,000 kgf along the line at its
-// first inner node: the run goes on, warning of each inner node by the bars it moves across, and on a line of
-// two bars that node moves along the line by F L / (2 E A) (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and
-// not across it. The same force across the line (in plan, or in the vertical plane) moves the free motion:
-// refused, naming that node by the same bars, and nothing analysed. Never a node and a global direction:
-// across a line every direction square to it is free alike.
+// 10 degrees, and in the vertical plane XZ (the angle from X); of two, three and four bars (one to three such
+// nodes, whose nearly free moves are held together). 1,000 kgf along the line at its first inner node: the run
+// goes on, warning of each inner node by the bars it moves across, and each inner node j moves along the line
+// as the bars in series have it, F L (n - j) / (n E A) (n bars; E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm at
+// the middle of two), and not across it: holding the free moves takes nothing along the line. The same force
+// across the line (in plan, or in the vertical plane) moves the free motion: refused, naming that node by the
+// same bars, and nothing analysed. Never a node and a global direction: across a line every direction square
+// to it is free alike.
 TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
     const double pi = std::acos(-1.0);
     enum Plano { EmPlanta, Subindo, Vertical };
@@ -1349,15 +1350,15 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
         Plano plano;
         int barras;
         int passo; // degrees between the angles tried
-    } linhas[] = {{"em planta", EmPlanta, 2, 2},
-                  {"em planta, três barras", EmPlanta, 3, 16},
-                  {"subindo 10 graus", Subindo, 2, 16},
-                  {"no plano vertical XZ", Vertical, 2, 16}};
+    } linhas[] = {{"em planta", EmPlanta, 2, 2},          {"em planta, três barras", EmPlanta, 3, 16},
+                  {"em planta, quatro barras", EmPlanta, 4, 16}, {"subindo 10 graus", Subindo, 2, 16},
+                  {"subindo 10 graus, três barras", Subindo, 3, 16}, {"subindo 10 graus, quatro barras", Subindo, 4, 16},
+                  {"no plano vertical XZ", Vertical, 2, 16},     {"no plano vertical XZ, três barras", Vertical, 3, 16},
+                  {"no plano vertical XZ, quatro barras", Vertical, 4, 16}};
     for (const auto& linha : linhas)
         for (const bool rotuladas : {false, true})
             for (const bool atravessada : {false, true})
                 for (int graus = 1; graus < 180; graus += linha.passo) {
-                    if ((linha.barras != 2 || linha.plano == Subindo) && !atravessada) continue;
                     SCOPED_TRACE(testing::Message() << linha.nome << ", " << graus << " graus"
                                                     << (rotuladas ? ", barras rotuladas" : ", treliça")
                                                     << (atravessada ? ", força atravessada" : ""));
@@ -1427,13 +1428,13 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                         continue;
                     }
                     ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
-                    if (linha.barras != 2) continue;
-                    double u[3];
-                    for (int k = 0; k < 3; ++k)
-                        u[k] = Deslocamento(0, no, k);
-                    const double ao = 1000.0 * 300 * (linha.barras - 1) / (linha.barras * E * 5.0);
-                    EXPECT_NEAR(u[0] * d[0] + u[1] * d[1] + u[2] * d[2], ao, 1e-4 * ao) << mensagens;
-                    for (int k = 0; k < 3; ++k)
-                        EXPECT_NEAR(u[k] - ao * d[k], 0.0, 1e-4 * ao) << "direção " << k << "\n" << mensagens;
+                    const int n = linha.barras;
+                    const double maior = 1000.0 * 300 * (n - 1) / (n * E * 5.0);
+                    for (int j = 1; j < n; ++j) {
+                        const double ao = 1000.0 * 300 * (n - j) / (n * E * 5.0);
+                        for (int k = 0; k < 3; ++k)
+                            EXPECT_NEAR(Deslocamento(0, barras[j - 1]->NoFinal, k), ao * d[k], 1e-4 * maior)
+                                << "nó " << j + 1 << ", direção " << k << "\n" << mensagens;
+                    }
                 }
 }
