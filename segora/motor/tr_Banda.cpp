@@ -791,16 +791,24 @@ std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const 
 void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
                                         const std::function<double(int)>& diagonal) const {
     // A support's stiffness: far above the node's own turns' (or translations'), as the band's
-    // unit diagonal is above everything a held row keeps.
-    for (const GiroPreso& g : girosLivresLinear_) {
-        const int e = g.No * 6 + g.Base;
+    // unit diagonal is above everything a held row keeps. Each from the diagonal as the bars leave
+    // it: read after another hold at the node, it would be that hold's stiffness times as much
+    // again, past what the factor can tell from the bars' own (a line of bars that do not bend, its
+    // node held across it twice, would then lose its stiffness along).
+    std::vector<double> rigidez(girosLivresLinear_.size());
+    for (std::size_t h = 0; h < girosLivresLinear_.size(); ++h) {
+        const int e = girosLivresLinear_[h].No * 6 + girosLivresLinear_[h].Base;
         double escala = 0.0;
         for (int k = 0; k < 3; ++k)
             escala = std::max(escala, std::fabs(diagonal(e + k)));
-        const double k = 1e8 * std::max(escala, 1.0);
+        rigidez[h] = 1e8 * std::max(escala, 1.0);
+    }
+    for (std::size_t h = 0; h < girosLivresLinear_.size(); ++h) {
+        const GiroPreso& g = girosLivresLinear_[h];
+        const int e = g.No * 6 + g.Base;
         for (int i = 0; i < 3; ++i)
             for (int j = i; j < 3; ++j)
-                if (const double v = k * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
+                if (const double v = rigidez[h] * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
     }
 }
 

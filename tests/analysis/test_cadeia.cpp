@@ -1416,7 +1416,8 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                                           : "; nenhuma carga o desloca, e os resultados são válidos.");
                     };
                     EXPECT_EQ(mensagens.find("não tem rigidez na direção"), std::string::npos) << mensagens;
-                    ASSERT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
+                    // A row that fails goes on to the next: the table is read whole.
+                    EXPECT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
                     for (int k = 1; k < linha.barras; ++k)
                         EXPECT_NE(
                             std::find(instavel.begin(), instavel.end(), texto(k, atravessada && k == 1)),
@@ -1427,7 +1428,8 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                         EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
                         continue;
                     }
-                    ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
+                    EXPECT_TRUE(v->Modelo->Analisado) << mensagens;
+                    if (!v->Modelo->Analisado) continue;
                     const int n = linha.barras;
                     const double maior = 1000.0 * 300 * (n - 1) / (n * E * 5.0);
                     for (int j = 1; j < n; ++j) {
