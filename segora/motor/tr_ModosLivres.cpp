@@ -157,30 +157,45 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
         for (std::size_t i = 0; i < g.Base[j].Linhas.size(); ++i)
             c[j][lugar[g.Base[j].Linhas[i]]] = g.Base[j].Valores[i];
     // Down from the last equation: the first one some remaining motion moves is where one of
-    // them ends; that motion is taken out of the others there, and leaves.
-    constexpr double Limite = 1e-8;
+    // them ends; that motion is taken out of the others there, and leaves. A motion ends only
+    // where it moves by a part of its largest component: what is left of it where another ended
+    // (two nodes' moves across a line that the rounding kinked differ there by a part in 1e4) is
+    // no place of its own, and one made 1 there would be held across its own move. A motion
+    // that moves no equation so much that is left comes last, wherever it moves at all.
+    constexpr double Limite = 1e-8, Parte = 1e-2;
     std::vector<char> usado(k, 0);
     std::vector<int> pivos;
     std::vector<std::size_t> deQual, coluna;
-    for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
-        std::size_t melhor = k;
-        for (std::size_t j = 0; j < k; ++j)
-            if (!usado[j] && std::fabs(c[j][i]) > Limite &&
-                (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
-                melhor = j;
-        if (melhor == k) continue;
-        usado[melhor] = 1;
-        pivos.push_back(linhas[i]);
-        deQual.push_back(melhor);
-        coluna.push_back(i);
-        for (std::size_t j = 0; j < k; ++j) {
-            if (usado[j] || c[j][i] == 0.0) continue;
-            const double fator = c[j][i] / c[melhor][i];
-            for (std::size_t r = 0; r < n; ++r)
-                c[j][r] -= fator * c[melhor][r];
-            c[j][i] = 0.0;
+    std::vector<double> maior(k, 0.0);
+    const auto medir = [&](std::size_t j) {
+        maior[j] = 0.0;
+        for (double x : c[j])
+            maior[j] = std::max(maior[j], std::fabs(x));
+    };
+    for (std::size_t j = 0; j < k; ++j)
+        medir(j);
+    for (const double parte : {Parte, 0.0})
+        for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
+            if (std::find(coluna.begin(), coluna.end(), i) != coluna.end()) continue;
+            std::size_t melhor = k;
+            for (std::size_t j = 0; j < k; ++j)
+                if (!usado[j] && std::fabs(c[j][i]) > Limite && std::fabs(c[j][i]) >= parte * maior[j] &&
+                    (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
+                    melhor = j;
+            if (melhor == k) continue;
+            usado[melhor] = 1;
+            pivos.push_back(linhas[i]);
+            deQual.push_back(melhor);
+            coluna.push_back(i);
+            for (std::size_t j = 0; j < k; ++j) {
+                if (usado[j] || c[j][i] == 0.0) continue;
+                const double fator = c[j][i] / c[melhor][i];
+                for (std::size_t r = 0; r < n; ++r)
+                    c[j][r] -= fator * c[melhor][r];
+                c[j][i] = 0.0;
+                medir(j);
+            }
         }
-    }
     // Back from the last pivot: each motion 1 at its own and 0 at the others'.
     for (std::size_t p = pivos.size(); p-- > 0;) {
         std::vector<double>& v = c[deQual[p]];
