@@ -1340,6 +1340,7 @@ std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLiv
     }
     const auto todos = MovimentoDosNos(modo, numeracao_.NoOriginal);
     std::unordered_map<int, Deslize> deslizes;
+    double estica = 0.0, permitido = 0.0; // the axial stiffness the move meets, and what the tilts allow
     for (int b = 0; b < d_.ne; ++b) {
         const auto i = nos.find(d_.NoBarra(b, 0)), j = nos.find(d_.NoBarra(b, 1));
         if (i == nos.end() && j == nos.end()) continue;
@@ -1352,8 +1353,12 @@ std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLiv
             delta[k] = (tj != todos.end() ? tj->second.t[k] : 0.0) - (ti != todos.end() ? ti->second.t[k] : 0.0);
         const double ao = std::fabs(delta[0] * db.Dx + delta[1] * db.Dy + delta[2] * db.Dz) / db.L;
         const double atraves = Norma3(delta), inclinacao = tolerancia / db.L;
-        if (!(ao <= inclinacao * atraves)) return {};
-        rigidez += db.E * db.A / db.L * (inclinacao * atraves) * (inclinacao * atraves);
+        // The stretch is judged over the bars together: bars in series carry one axial force, so
+        // a bar that the move hardly crosses is stretched as much as those it crosses most.
+        const double pelaInclinacao = db.E * db.A / db.L * (inclinacao * atraves) * (inclinacao * atraves);
+        estica += db.E * db.A / db.L * ao * ao;
+        permitido += pelaInclinacao;
+        rigidez += pelaInclinacao;
         // In second order the axial force adds its string stiffness across, of either sign.
         if (const double* f = db.EsforcosAnteriores) rigidez += std::fabs(f[6] - f[0]) / 2 / db.L * atraves * atraves;
         for (const auto& it : {i, j}) {
@@ -1370,6 +1375,7 @@ std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLiv
             d.Inclinacao = std::max(d.Inclinacao, d_.Limites.Milimetro * soma / db.L);
         }
     }
+    if (!(estica <= permitido)) return {};
     return deslizes;
 }
 
