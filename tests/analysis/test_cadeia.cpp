@@ -1430,13 +1430,50 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                     }
                     EXPECT_TRUE(v->Modelo->Analisado) << mensagens;
                     if (!v->Modelo->Analisado) continue;
+                    // By a solution of its own: the inner nodes held across the line (each moves along
+                    // it by sol_j), the bars as the rounding to the millimetre lays them (their lengths off
+                    // 3 m by up to a part in 3e3), each of stiffness E A / L (e · d)² along the line.
                     const int n = linha.barras;
+                    std::vector<double> rig(static_cast<std::size_t>(n)), sol(static_cast<std::size_t>(n + 1), 0.0);
+                    for (int b = 0; b < n; ++b) {
+                        const auto pi = Coordenadas(*barras[b]->NoInicial, 0.1), pj = Coordenadas(*barras[b]->NoFinal, 0.1);
+                        double l = 0.0, e = 0.0;
+                        for (int q = 0; q < 3; ++q)
+                            l += (pj[q] - pi[q]) * (pj[q] - pi[q]);
+                        l = std::sqrt(l);
+                        for (int q = 0; q < 3; ++q)
+                            e += (pj[q] - pi[q]) / l * d[q];
+                        rig[b] = E * 5.0 / l * e * e;
+                    }
+                    {
+                        // Tridiagonal, the ends held: 1,000 kgf at inner node 1.
+                        std::vector<double> diag(static_cast<std::size_t>(n + 1), 0.0), rhs(diag.size(), 0.0);
+                        for (int j = 1; j < n; ++j)
+                            diag[j] = rig[j - 1] + rig[j];
+                        rhs[1] = 1000.0;
+                        for (int j = 2; j < n; ++j) {
+                            const double f = -rig[j - 1] / diag[j - 1];
+                            diag[j] -= f * -rig[j - 1];
+                            rhs[j] -= f * rhs[j - 1];
+                        }
+                        for (int j = n - 1; j >= 1; --j)
+                            sol[j] = (rhs[j] + rig[j] * sol[j + 1]) / diag[j];
+                    }
+                    // Along the line as that solution has it, and as the closed form of a straight line
+                    // (F L (n - j) / (n E A)) within the rounding; across it, no more than the tilt the
+                    // rounding gives a bar (2 mm in 3 m) turns the move along.
                     const double maior = 1000.0 * 300 * (n - 1) / (n * E * 5.0);
                     for (int j = 1; j < n; ++j) {
-                        const double ao = 1000.0 * 300 * (n - j) / (n * E * 5.0);
-                        for (int k = 0; k < 3; ++k)
-                            EXPECT_NEAR(Deslocamento(0, barras[j - 1]->NoFinal, k), ao * d[k], 1e-4 * maior)
-                                << "nó " << j + 1 << ", direção " << k << "\n" << mensagens;
+                        double u[3], uao = 0.0, atraves = 0.0;
+                        for (int q = 0; q < 3; ++q) {
+                            u[q] = Deslocamento(0, barras[j - 1]->NoFinal, q);
+                            uao += u[q] * d[q];
+                        }
+                        for (int q = 0; q < 3; ++q)
+                            atraves += (u[q] - uao * d[q]) * (u[q] - uao * d[q]);
+                        EXPECT_NEAR(uao, sol[j], 1e-4 * maior) << "nó " << j + 1 << "\n" << mensagens;
+                        EXPECT_NEAR(sol[j], 1000.0 * 300 * (n - j) / (n * E * 5.0), 1e-3 * maior) << "nó " << j + 1;
+                        EXPECT_LE(std::sqrt(atraves), 1e-3 * maior) << "nó " << j + 1 << "\n" << mensagens;
                     }
                 }
 }
