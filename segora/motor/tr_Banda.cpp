@@ -1169,7 +1169,9 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     bool movida = comCarga;
                     if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
                         movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
-                                                normas);
+                                                normas, [this](const ModoLivre& modo, const double* f, int n, double* folga) {
+                                                    FolgaDoArredondamento(modo, f, n, folga);
+                                                });
                     if (!giroSoltoNoGrupo({&movimentos[p], 1}, pivosGrupo[p], movida))
                         linhaNo(pivosGrupo[p], movida, 0.0, livres[k].Base);
                 }

@@ -1266,11 +1266,32 @@ void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* 
         // A move along, square to its bars but for their tilt: the forces' work through the tilt
         // the rounding may give a bar toward the move.
         double rigidez = 0.0;
-        for (const auto& [no, d] : DeslizeQuaseLivre(modo, tolerancia, rigidez)) {
+        const auto deslizes = DeslizeQuaseLivre(modo, tolerancia, rigidez);
+        const auto forca = [&](int no, int c) {
             const double* fn = f + static_cast<std::size_t>(Equacao(no, 0)) * ns;
+            return std::sqrt(fn[c] * fn[c] + fn[ns + c] * fn[ns + c] + fn[2 * ns + c] * fn[2 * ns + c]);
+        };
+        for (const auto& [no, d] : deslizes)
             for (int c = 0; c < ns; ++c)
-                folga[c] += std::sqrt(fn[c] * fn[c] + fn[ns + c] * fn[ns + c] + fn[2 * ns + c] * fn[2 * ns + c]) *
-                            d.Translacao * d.Inclinacao;
+                folga[c] += forca(no, c) * d.Translacao * d.Inclinacao;
+        if (deslizes.empty()) return;
+        // A node the move only drags along through the rounding (its neighbour's move across a bar
+        // that the rounding tilted: a part in 1e4 along the line of a kinked chain): the forces'
+        // work along that trace, up to what the tilt of the bar to the neighbour allows.
+        for (const auto& [no, m] : MovimentoDosNos(modo, numeracao_.NoOriginal)) {
+            if (deslizes.count(no)) continue;
+            double arrasto = 0.0;
+            for (int b = 0; b < d_.ne; ++b)
+                for (int ponta = 0; ponta < 2; ++ponta) {
+                    if (d_.NoBarra(b, ponta) != no) continue;
+                    const auto vizinho = deslizes.find(d_.NoBarra(b, 1 - ponta));
+                    if (vizinho == deslizes.end()) continue;
+                    const DadosBarra db = LerDadosBarra(d_, b);
+                    if (db.L > 0.0) arrasto = std::max(arrasto, tolerancia / db.L * vizinho->second.Translacao);
+                }
+            arrasto = std::min(arrasto, Norma3(m.t));
+            for (int c = 0; c < ns; ++c)
+                folga[c] += forca(no, c) * arrasto;
         }
         return;
     }
