@@ -162,7 +162,7 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     // (two nodes' moves across a line that the rounding kinked differ there by a part in 1e4) is
     // no place of its own, and one made 1 there would be held across its own move. A motion
     // that moves no equation so much that is left comes last, wherever it moves at all.
-    constexpr double Limite = 1e-8, Parte = 1e-2;
+    constexpr double Limite = 1e-8, Parte = 0.5;
     std::vector<char> usado(k, 0);
     std::vector<int> pivos;
     std::vector<std::size_t> deQual, coluna;
