@@ -1275,19 +1275,21 @@ void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* 
             for (int c = 0; c < ns; ++c)
                 folga[c] += forca(no, c) * d.Translacao * d.Inclinacao;
         if (deslizes.empty()) return;
-        // A node the move only drags along through the rounding (its neighbour's move across a bar
-        // that the rounding tilted: a part in 1e4 along the line of a kinked chain): the forces'
-        // work along that trace, up to what the tilt of the bar to the neighbour allows.
+        // A node the move only drags along through the rounding (a move across a bar that the
+        // rounding tilted pulls its other end along the line of a kinked chain, a part in 1e4, and
+        // that end the next): the forces' work along that trace, up to the tilt of its bars times
+        // the move's largest.
+        double maior = 0.0;
+        for (const auto& [no, d] : deslizes)
+            maior = std::max(maior, d.Translacao);
         for (const auto& [no, m] : MovimentoDosNos(modo, numeracao_.NoOriginal)) {
             if (deslizes.count(no)) continue;
             double arrasto = 0.0;
             for (int b = 0; b < d_.ne; ++b)
                 for (int ponta = 0; ponta < 2; ++ponta) {
                     if (d_.NoBarra(b, ponta) != no) continue;
-                    const auto vizinho = deslizes.find(d_.NoBarra(b, 1 - ponta));
-                    if (vizinho == deslizes.end()) continue;
                     const DadosBarra db = LerDadosBarra(d_, b);
-                    if (db.L > 0.0) arrasto = std::max(arrasto, tolerancia / db.L * vizinho->second.Translacao);
+                    if (db.L > 0.0) arrasto = std::max(arrasto, tolerancia / db.L * maior);
                 }
             arrasto = std::min(arrasto, Norma3(m.t));
             for (int c = 0; c < ns; ++c)
