@@ -686,11 +686,23 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
                 modos[k].Valores.push_back(-a.Valores[i]);
             }
     }
+    // Solved together too: held equations that the system couples though their motions share
+    // none (two neighbours of a line held across it, coupled along it by the bar between them);
+    // apart, that coupling would be lost.
+    std::vector<ModoLivre> ligados = modos;
+    for (int k = 0; k < m; ++k)
+        for (int l = 0; l < m; ++l) {
+            const double a = s[static_cast<std::size_t>(k) * m + l];
+            if (l != k && !segura[k] && !segura[l] && a != 0.0 &&
+                std::fabs(a) > 1e-14 * std::sqrt(std::fabs(s[static_cast<std::size_t>(k) * m + k] *
+                                                          s[static_cast<std::size_t>(l) * m + l])))
+                ligados[k].Linhas.push_back(presas_[l]);
+        }
     std::vector<ModoLivre> nulos;
     std::vector<int> quase; // those of nulos found nearly free
     std::vector<double> y(static_cast<std::size_t>(n_), 0.0);
     std::vector<int> tocadas;
-    for (const GrupoLivre& g : AgruparModos(modos, false)) {
+    for (const GrupoLivre& g : AgruparModos(ligados, false)) {
         GrupoPresas gp;
         gp.Indices = g.Origens;
         const int q = static_cast<int>(gp.Indices.size());
