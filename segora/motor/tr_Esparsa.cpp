@@ -754,8 +754,20 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
                 continue;
             }
             // Nearly without stiffness: free when the rounding of the coordinates accounts for
-            // what it has.
-            if (etapas_ && etapas_->QuaseLivre && std::fabs(lambda) <= QuaseNulo * escala) {
+            // what it has. A translation against its node's stiffest: a node's move across a line
+            // nearly along Y has a Dy of little stiffness itself, of which the rounding's part is
+            // more than QuaseNulo.
+            double escalaNo = 0.0;
+            for (int a = 0; a < q; ++a) {
+                const double v = gp.Vetores[static_cast<std::size_t>(a) * q + p];
+                const int e = presas_[gp.Indices[a]];
+                double d = std::fabs(proprio[gp.Indices[a]]);
+                if (ndf_ == 6 && e % 6 < 3)
+                    for (int c = 0; c < 3; ++c)
+                        d = std::max(d, std::fabs(x_[diagonal_[e - e % 6 + c]]));
+                escalaNo += v * v * d;
+            }
+            if (etapas_ && etapas_->QuaseLivre && std::fabs(lambda) <= QuaseNulo * escalaNo) {
                 ModoLivre mov = movimento(p);
                 if (etapas_->QuaseLivre(mov, lambda)) {
                     ++quaseLivres_;
