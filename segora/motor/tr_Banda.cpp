@@ -746,8 +746,12 @@ void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& g
             for (int c = 0; c < 6; ++c)
                 posicao[no * 6 + c] += 6 * d_.nn;
     }
+    // Each ends where it moves by at least half its largest component: ended at what is left of
+    // it where another ended (two nodes of a line that the rounding kinked move across it by a
+    // part in 1e4 apart), or at a small component of its move (the others then take part of their
+    // moves across to cancel their drags there), it would be held along the line.
     std::vector<ModoLivre> movimentos;
-    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
+    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos, 0.5);
     for (std::size_t p = 0; p < pivos.size(); ++p) {
         const int no = pivos[p] / 6;
         // Its turn at the node, and its move there.
@@ -1157,8 +1161,15 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                 if (posicao.empty()) posicao = PosicoesNaBanda();
                 // Each direction named loaded only where a load does work along its own motion,
                 // as the band names it (the loads before the supports, when kept).
+                // A group that turns nothing (nodes moved across lines of bars that do not bend)
+                // is named at each node it moves, as it is held: where each motion moves by at
+                // least half its largest, never at what is left of it where another ended.
+                bool deslizes = true;
+                for (const ModoLivre& q : livres[k].Base)
+                    for (int e : q.Linhas)
+                        deslizes = deslizes && e % ndf < 3;
                 std::vector<ModoLivre> movimentos;
-                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos);
+                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos, deslizes ? 0.5 : 0.0);
                 const int ns = Colunas();
                 std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
                 for (std::size_t i = 0; i < rhsAntesContorno_.size(); ++i)

@@ -140,7 +140,8 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     return PivosDoGrupo(g, posicao, movimentos);
 }
 
-std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos) {
+std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos,
+                              double parte) {
     // The group's equations from the last in the order; a dense column per motion.
     std::vector<int> linhas;
     for (const ModoLivre& q : g.Base)
@@ -157,12 +158,8 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
         for (std::size_t i = 0; i < g.Base[j].Linhas.size(); ++i)
             c[j][lugar[g.Base[j].Linhas[i]]] = g.Base[j].Valores[i];
     // Down from the last equation: the first one some remaining motion moves is where one of
-    // them ends; that motion is taken out of the others there, and leaves. A motion ends only
-    // where it moves by a part of its largest component: what is left of it where another ended
-    // (two nodes' moves across a line that the rounding kinked differ there by a part in 1e4) is
-    // no place of its own, and one made 1 there would be held across its own move. A motion
-    // that moves no equation so much that is left comes last, wherever it moves at all.
-    constexpr double Limite = 1e-8, Parte = 0.5;
+    // them ends; that motion is taken out of the others there, and leaves.
+    constexpr double Limite = 1e-8;
     std::vector<char> usado(k, 0);
     std::vector<int> pivos;
     std::vector<std::size_t> deQual, coluna;
@@ -174,12 +171,13 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     };
     for (std::size_t j = 0; j < k; ++j)
         medir(j);
-    for (const double parte : {Parte, 0.0})
+    for (int passada = parte > 0.0 ? 0 : 1; passada < 2; ++passada)
         for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
+            const double fracao = passada == 0 ? parte : 0.0;
             if (std::find(coluna.begin(), coluna.end(), i) != coluna.end()) continue;
             std::size_t melhor = k;
             for (std::size_t j = 0; j < k; ++j)
-                if (!usado[j] && std::fabs(c[j][i]) > Limite && std::fabs(c[j][i]) >= parte * maior[j] &&
+                if (!usado[j] && std::fabs(c[j][i]) > Limite && std::fabs(c[j][i]) >= fracao * maior[j] &&
                     (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
                     melhor = j;
             if (melhor == k) continue;
