@@ -1477,3 +1477,104 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                     }
                 }
 }
+
+// Variants of a line of 3 m bars that do not bend across it, its ends pinned, 1,000 kgf along it at
+// node 2 (as the table above lays it, the coordinates rounded to the millimetre by the analysis):
+// - four bars rising 10 degrees at 17 in plan, and 1,000 kgf across it at node 4 too: refused, and
+//   only node 4 is named loaded (the force along the line at node 2 moves no free motion);
+// - three bars in plan at 33 degrees, a column 3 m high fixed at its foot under node 3 (I = 5,000
+//   cm⁴ about both axes): node 3 is held by the column's bending (3 E I / h³ = 1,139 kgf/cm along
+//   the line, its top free to turn), only node 2 is warned of, and both move along the line as the
+//   bars in series with that spring at node 3 have them;
+// - three bars along X, a spring of 500 kgf/cm along Y at node 3 (across the line): node 3 stays
+//   free across the line vertically, so it is warned of, and the spring takes nothing along it.
+TEST_F(CadeiaAnalise, LinhaSemFlexaoComCargaAtravessadaPilarOuMola) {
+    const double pi = std::acos(-1.0);
+    enum Variante { DuasCargas, Pilar, Mola };
+    const struct {
+        const char* nome;
+        Variante variante;
+        int barras;
+        double graus, subida;
+    } casos[] = {{"quatro barras, carga atravessada no nó 4", DuasCargas, 4, 17, 10},
+                 {"três barras, pilar no nó 3", Pilar, 3, 33, 0},
+                 {"três barras, mola atravessada no nó 3", Mola, 3, 0, 0}};
+    for (const auto& caso : casos)
+        for (const bool rotuladas : {false, true}) {
+            SCOPED_TRACE(testing::Message() << caso.nome << (rotuladas ? ", barras rotuladas" : ", treliça"));
+            v->NovoModelo();
+            v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+            Mensagens.Limpar();
+            const double c = std::cos(caso.graus * pi / 180), s = std::sin(caso.graus * pi / 180);
+            const double cs = std::cos(caso.subida * pi / 180), ss = std::sin(caso.subida * pi / 180);
+            const double d[3] = {c * cs, s * cs, ss}, t[3] = {-s, c, 0.0};
+            const auto ponto = [&](double a, int k) { return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f); };
+            std::vector<CLinha*> barras;
+            for (int b = 0; b < caso.barras; ++b) {
+                const double a = 300.0 * b, z = 300.0 * (b + 1);
+                CLinha* x;
+                if (rotuladas) {
+                    x = Barra(ponto(a, 0), ponto(a, 1), ponto(a, 2), ponto(z, 0), ponto(z, 1), ponto(z, 2));
+                    x->Dimensionamento->Area = 5;
+                    for (int k : {4, 5, 10, 11})
+                        x->Liberacoes[k] = true;
+                } else {
+                    x = BarraDeTrelica(ponto(a, 0), ponto(a, 1), ponto(a, 2), ponto(z, 0), ponto(z, 1), ponto(z, 2), 5);
+                }
+                barras.push_back(x);
+            }
+            std::fill_n(Barra(0, 0, 0, 0, 0, 300)->NoInicial->Restricoes, 6, 1);
+            std::fill_n(barras.front()->NoInicial->Restricoes, 3, 1);
+            std::fill_n(barras.back()->NoFinal->Restricoes, 3, 1);
+            CPonto* no2 = barras[0]->NoFinal;
+            CPonto* no3 = barras[1]->NoFinal;
+            double mola = 0.0; // along the line at node 3
+            if (caso.variante == Pilar) {
+                CLinha* pilar = Barra(no3->X, no3->Y, 0, no3->X, no3->Y, no3->Z);
+                pilar->Dimensionamento->Iy = pilar->Dimensionamento->Iz = 5000;
+                std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+                mola = 3 * E * 5000.0 / std::pow(300.0, 3);
+            }
+            if (caso.variante == Mola) no3->Molas[1] = 500;
+            for (int k = 0; k < 3; ++k)
+                if (d[k] != 0.0) Concentrada(no2, k, static_cast<float>(1000 * d[k]), 0);
+            if (caso.variante == DuasCargas)
+                for (int k = 0; k < 3; ++k)
+                    if (t[k] != 0.0) Concentrada(barras[2]->NoFinal, k, static_cast<float>(1000 * t[k]), 0);
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+            Executar({"ANAL"});
+            std::string mensagens;
+            std::vector<std::string> instavel;
+            for (const std::string& l : Mensagens.Linhas) {
+                mensagens += l + "\n";
+                if (l.find("instável") != std::string::npos) instavel.push_back(l);
+            }
+            const auto texto = [](int k, bool carregado) {
+                return std::string(carregado ? "Estrutura instável (mecanismo): o nó " : "Aviso: estrutura instável (mecanismo): o nó ") +
+                       std::to_string(k + 1) + " se desloca transversalmente às barras " + std::to_string(k) + " e " +
+                       std::to_string(k + 1) + ", que não têm rigidez nessa direção (sem flexão)" +
+                       (carregado ? ", e há carga que o desloca." : "; nenhuma carga o desloca, e os resultados são válidos.");
+            };
+            std::vector<std::string> esperadas;
+            for (int k = 1; k < caso.barras; ++k)
+                if (caso.variante != Pilar || k == 1) esperadas.push_back(texto(k, caso.variante == DuasCargas && k == 3));
+            std::sort(esperadas.begin(), esperadas.end());
+            std::sort(instavel.begin(), instavel.end());
+            instavel.erase(std::unique(instavel.begin(), instavel.end()), instavel.end());
+            EXPECT_EQ(instavel, esperadas) << mensagens;
+            if (caso.variante == DuasCargas) {
+                EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
+                continue;
+            }
+            ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
+            // Along the line: bars 1, 2 and 3 in series, node 3 on the spring (the column's).
+            const double k1 = E * 5.0 / 300, k3 = k1 + k1 + mola;
+            const double u2 = 1000.0 / (2 * k1 - k1 * k1 / k3), u3 = u2 * k1 / k3;
+            for (const auto& [no, u] : {std::pair{no2, u2}, std::pair{no3, u3}}) {
+                double uao = 0.0;
+                for (int k = 0; k < 3; ++k)
+                    uao += Deslocamento(0, no, k) * d[k];
+                EXPECT_NEAR(uao, u, 1e-3 * u2) << mensagens;
+            }
+        }
+}
