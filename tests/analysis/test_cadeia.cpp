@@ -1551,3 +1551,52 @@ TEST_F(CadeiaAnalise, LinhaSemFlexaoComCargaAtravessadaPilarOuMola) {
             }
         }
 }
+
+// Three truss bars of 3 m rising 10 degrees, at 1 and at 49 degrees in plan, ends pinned (the first the
+// top of a column), 1,000 kgf along the line at node 2, analysed to second order as well: the cycles hold
+// the nearly free moves across the line as the linear solution did, so the copy converges, and its nodes
+// move along the line as the bars in series have them (the axial forces stiffen the line across it only).
+TEST_F(LinhasTortas, LinhaSemFlexaoQuaseRetaEmSegundaOrdem) {
+    const double pi = std::acos(-1.0);
+    for (const double graus : {1.0, 49.0}) {
+        SCOPED_TRACE(testing::Message() << graus << " graus");
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const double sobe = 10 * pi / 180, g = graus * pi / 180;
+        const double d[3] = {std::cos(g) * std::cos(sobe), std::sin(g) * std::cos(sobe), std::sin(sobe)};
+        const auto ponto = [&](double a, int k) { return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f); };
+        std::vector<CLinha*> barras;
+        for (int b = 0; b < 3; ++b)
+            barras.push_back(BarraDeTrelica(ponto(300.0 * b, 0), ponto(300.0 * b, 1), ponto(300.0 * b, 2),
+                                            ponto(300.0 * (b + 1), 0), ponto(300.0 * (b + 1), 1),
+                                            ponto(300.0 * (b + 1), 2), 5));
+        std::fill_n(Barra(0, 0, 0, 0, 0, 300)->NoInicial->Restricoes, 6, 1);
+        std::fill_n(barras.front()->NoInicial->Restricoes, 3, 1);
+        std::fill_n(barras.back()->NoFinal->Restricoes, 3, 1);
+        for (int k = 0; k < 3; ++k)
+            Concentrada(barras[0]->NoFinal, k, static_cast<float>(1000 * d[k]), 0);
+        Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+        v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+        v->Modelo->Opcoes.MaxCiclos = 50;
+        v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+        std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+        Analisar();
+        std::vector<std::string> instavel;
+        const std::string mensagens = JuntarMensagens(Mensagens.Linhas, instavel);
+        EXPECT_EQ(mensagens.find("descartad"), std::string::npos) << mensagens;
+        ASSERT_TRUE(v->Modelo->Analisado2Ordem) << mensagens;
+        const std::vector<double> u = DeslocamentosNos(".r2DeslHip2"), sol = AoLongoDaLinha(barras, d, 1000.0, 0.1);
+        ASSERT_FALSE(u.empty());
+        for (int j = 1; j < 3; ++j) {
+            const std::size_t no = 6 * static_cast<std::size_t>(Geo().Nos.IndexOf(barras[j - 1]->NoFinal));
+            double uao = 0.0, atraves = 0.0;
+            for (int q = 0; q < 3; ++q)
+                uao += u[no + q] * d[q];
+            for (int q = 0; q < 3; ++q)
+                atraves += (u[no + q] - uao * d[q]) * (u[no + q] - uao * d[q]);
+            EXPECT_NEAR(uao, sol[j], 1e-3 * sol[1]) << "nó " << j + 1 << "\n" << mensagens;
+            EXPECT_LE(std::sqrt(atraves), 1e-3 * sol[1]) << "nó " << j + 1 << "\n" << mensagens;
+        }
+    }
+}
