@@ -1117,7 +1117,10 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             tomar(j, d, b.s - a.s, {-1, -1});
     }
     // R4, R5: the spans that start at each candidate, the stations swept into a hull as the far
-    // end moves on; the sweep stops at a point that always holds.
+    // end moves on; the sweep stops at a point that always holds. The hull takes the stations
+    // only when a span is read: one that the points between rule out whatever its sag (see
+    // Descartado) is not, and where they rule out every longer span from the candidate (the
+    // columns of a frame's beams) the hull is never built past the first.
     std::vector<char> passado(m, 0);
     Casco casco;
     struct Vao {
@@ -1131,7 +1134,9 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         while (primeira < ne && forma[primeira].s < a.s - tol)
             ++primeira;
         casco.Limpar();
-        std::size_t e = primeira;
+        // `e`: the stations the hull has taken; `w`: those the witnesses of the sag have seen,
+        // the lowest and the highest of them.
+        std::size_t e = primeira, w = primeira, baixa = primeira, alta = primeira;
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
             const double vao = b.s - a.s;
@@ -1142,9 +1147,24 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                 if (b.firme && vao > tol) break;
                 continue;
             }
+            const double inclinacao = (b.z - a.z) / vao, base = a.z - inclinacao * a.s;
+            const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
+            for (; w < ne && forma[w].s <= b.s + tol; ++w) {
+                if (forma[w].z < forma[baixa].z) baixa = w;
+                if (forma[w].z > forma[alta].z) alta = w;
+            }
+            // The sag the span reads is at least either witness's distance from its chord, short
+            // of it by far more than rounding.
+            const auto fora = [&](std::size_t k) { return std::fabs(base + inclinacao * forma[k].s - forma[k].z); };
+            const double escala = std::fabs(base) + std::fabs(inclinacao) * (std::max(std::fabs(a.s), std::fabs(b.s)) + tol) +
+                                  std::max(std::fabs(forma[baixa].z), std::fabs(forma[alta].z));
+            if (w > primeira && Descartado(candidatos, i, j, tol, base, inclinacao,
+                                           std::max(fora(baixa), fora(alta)) - 1e-9 * escala)) {
+                if (b.firme) break;
+                continue;
+            }
             for (; e < ne && forma[e].s <= b.s + tol; ++e)
                 casco.Acrescentar({forma[e].s, forma[e].z, e});
-            const double inclinacao = (b.z - a.z) / vao, base = a.z - inclinacao * a.s;
             const Ponto &alto = casco.Extremo(inclinacao, 1.0), &baixo = casco.Extremo(inclinacao, -1.0);
             const double sobe = alto.z - inclinacao * alto.s - base, cai = base - (baixo.z - inclinacao * baixo.s);
             const double sentido = cai >= sobe ? 1.0 : -1.0;
@@ -1154,7 +1174,6 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             const double flecha = Pico(forma, pico.i, desvio, a.s - tol, b.s + tol);
             // R5: each candidate between goes down with the member at least half as far as the
             // span's own sag would take it there. A truss's own web holds none of its chords.
-            const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
             bool valido = true;
             for (std::size_t k = i + 1; k < j && valido; ++k) {
                 const Candidato& c = candidatos[k];
@@ -1290,6 +1309,31 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     if (apoios)
         for (std::size_t j = 0; j < nb; ++j)
             (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
+}
+
+bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
+                               double base, double inclinacao, double minima) {
+    const Candidato &a = candidatos[i], &b = candidatos[j];
+    const double vao = b.s - a.s;
+    // A span from a chord's own end runs only past its truss's web.
+    bool acima = false, abaixo = false;
+    for (std::size_t k = i + 1; k < j && !(acima && abaixo); ++k) {
+        const Candidato& c = candidatos[k];
+        if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
+        if (a.origem == Candidato::Alma) {
+            if (c.origem != Candidato::Alma) return true;
+            continue;
+        }
+        if (!(minima > 0)) continue;
+        // The least a point between must stand off the chord on the sag's side, as R5 reads it
+        // for a sag of `minima` (it grows with the sag).
+        const double t = (c.s - a.s) / vao;
+        const double exigida = 0.5 * minima * 4 * t * (1 - t) - 1e-12 * (1 + minima);
+        const double desvio = base + inclinacao * c.s - c.z;
+        acima = acima || desvio < exigida;   // rules out a sag downward
+        abaixo = abaixo || -desvio < exigida; // and one upward
+    }
+    return acima && abaixo;
 }
 
 std::vector<int> CApoiosFlecha::Caixas() const {

@@ -104,6 +104,12 @@ private:
              std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr,
              std::vector<std::pair<int, int>>* apoios = nullptr) const;
 
+    // R5 ahead of reading the span from candidate i to j (its chord z = base + inclinacao s):
+    // whether its candidates between rule it out for any sag of `minima` or more, downward and
+    // upward alike.
+    static bool Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
+                           double base, double inclinacao, double minima);
+
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).
     bool Rotulada(const Linha& l, std::size_t k) const;
