@@ -980,19 +980,19 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         double s = 0.0, fora = 0.0;
         const CPonto* no = nullptr;
     } antes, depois;
+    // Not on the line itself (a node's lines are those whose nodes it is among).
     const auto paralela = [&](int n) {
-        for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o) {
-            const Linha& q = linhas_[z(linhasNo_[z(o)])];
-            if (membro_[z(linhasNo_[z(o)])] == membro &&
-                std::fabs(l.direcao[0] * q.direcao[1] - l.direcao[1] * q.direcao[0]) <= 0.0175)
-                return true;
-        }
-        return false;
+        const std::span<const int> aqui(linhasNo_.data() + inicioNo_[z(n)], linhasNo_.data() + inicioNo_[z(n) + 1]);
+        if (std::find(aqui.begin(), aqui.end(), linha) != aqui.end()) return false;
+        return std::any_of(aqui.begin(), aqui.end(), [&](int o) {
+            const Linha& q = linhas_[z(o)];
+            return membro_[z(o)] == membro && std::fabs(l.direcao[0] * q.direcao[1] - l.direcao[1] * q.direcao[0]) <= 0.0175;
+        });
     };
     for (int n : firmesMembro_[z(membro)]) {
         // A hold of a chord that runs along this one (a truss's other chord, a grid's parallel
         // lines): a grid's diagonal lines read between their own ends.
-        if (Posicao(linha, n) >= 0 || !paralela(n)) continue;
+        if (!paralela(n)) continue;
         const CPonto* no = g_.Nos.No(n);
         double fora = 0.0;
         const double s = l.Lugar(*no, &fora);
@@ -1027,6 +1027,10 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
 
 std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool comAlma) const {
     std::vector<Estacao> e;
+    std::size_t n = 0;
+    for (const int i : l.barras)
+        n += i < static_cast<int>(verticais_.size()) ? std::max<std::size_t>(verticais_[static_cast<std::size_t>(i)].size(), 2) : 2;
+    e.reserve(n);
     for (std::size_t j = 0; j < l.barras.size(); ++j) {
         const int i = l.barras[j];
         const double s0 = l.s[j], s1 = l.s[j + 1];
@@ -1206,7 +1210,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             std::pair<int, int> nos{-1, -1};
             std::size_t j = ate(q - 1);
             for (std::size_t v = q; v-- > p;) {
-                for (; j > ate(v); --j)
+                for (const std::size_t limite = ate(v); j > limite; --j)
                     tomarBarra(j - 1, flecha, vao, nos);
                 if (lista[v].flecha / lista[v].vao > maior) {
                     maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
