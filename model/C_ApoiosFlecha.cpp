@@ -1319,9 +1319,12 @@ bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::si
                                double base, double inclinacao, double minima) {
     const Candidato &a = candidatos[i], &b = candidatos[j];
     const double vao = b.s - a.s;
-    // A span from a chord's own end runs only past its truss's web.
+    // A span from a chord's own end runs only past its truss's web. The points next to either
+    // end and the middle one are enough to rule out most spans, at a cost that does not grow
+    // with the span.
     bool acima = false, abaixo = false;
-    for (std::size_t k = i + 1; k < j && !(acima && abaixo); ++k) {
+    for (const std::size_t k : {i + 1, (i + j) / 2, j - 1}) {
+        if (k <= i || k >= j) continue;
         const Candidato& c = candidatos[k];
         if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
         if (a.origem == Candidato::Alma) {
