@@ -960,7 +960,7 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         const bool alma = membro >= 0 && !std::binary_search(firmesMembro_[z(membro)].begin(), firmesMembro_[z(membro)].end(), n);
         if (alma && k > 0 && k + 1 < l.nos.size()) continue;
         // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
-        const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
+        const bool momento = (membro < 0 || (k > 0 && k + 1 < l.nos.size())) && PodeMomento(l, k);
         // The bars not level that meet it hold it where it is softer there than they are; where
         // it is stiffer they go down with it and hold nothing.
         bool firme = Apoio(n) || PresaPorOutra(linha, n);
@@ -1157,13 +1157,16 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                 if (forma[w].z < forma[baixa].z) baixa = w;
                 if (forma[w].z > forma[alta].z) alta = w;
             }
-            // The sag the span reads is at least either witness's distance from its chord, short
-            // of it by far more than rounding.
+            // Worth ruling out where the hull would take stations for it. The sag the span reads
+            // is at least either witness's distance from its chord, short of it by far more than
+            // rounding.
             const auto fora = [&](std::size_t k) { return std::fabs(base + inclinacao * forma[k].s - forma[k].z); };
-            const double escala = std::fabs(base) + std::fabs(inclinacao) * (std::max(std::fabs(a.s), std::fabs(b.s)) + tol) +
-                                  std::max(std::fabs(forma[baixa].z), std::fabs(forma[alta].z));
-            if (w > primeira && Descartado(candidatos, i, j, tol, base, inclinacao,
-                                           std::max(fora(baixa), fora(alta)) - 1e-9 * escala)) {
+            const auto escala = [&] {
+                return std::fabs(base) + std::fabs(inclinacao) * (std::max(std::fabs(a.s), std::fabs(b.s)) + tol) +
+                       std::max(std::fabs(forma[baixa].z), std::fabs(forma[alta].z));
+            };
+            if (w > e && Descartado(candidatos, i, j, tol, base, inclinacao,
+                                    std::max(fora(baixa), fora(alta)) - 1e-9 * escala())) {
                 if (b.firme) break;
                 continue;
             }
@@ -1319,28 +1322,20 @@ bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::si
                                double base, double inclinacao, double minima) {
     const Candidato &a = candidatos[i], &b = candidatos[j];
     const double vao = b.s - a.s;
-    // A span from a chord's own end runs only past its truss's web. The points next to either
-    // end and the middle one are enough to rule out most spans, at a cost that does not grow
+    // The middle point between is enough to rule out most spans, at a cost that does not grow
     // with the span.
-    bool acima = false, abaixo = false;
-    for (const std::size_t k : {i + 1, (i + j) / 2, j - 1}) {
-        if (k <= i || k >= j) continue;
-        const Candidato& c = candidatos[k];
-        if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
-        if (a.origem == Candidato::Alma) {
-            if (c.origem != Candidato::Alma) return true;
-            continue;
-        }
-        if (!(minima > 0)) continue;
-        // The least a point between must stand off the chord on the sag's side, as R5 reads it
-        // for a sag of `minima` (it grows with the sag).
-        const double t = (c.s - a.s) / vao;
-        const double exigida = 0.5 * minima * 4 * t * (1 - t) - 1e-12 * (1 + minima);
-        const double desvio = base + inclinacao * c.s - c.z;
-        acima = acima || desvio < exigida;   // rules out a sag downward
-        abaixo = abaixo || -desvio < exigida; // and one upward
-    }
-    return acima && abaixo;
+    const std::size_t k = (i + j) / 2;
+    const Candidato& c = candidatos[k];
+    if (k <= i || !(c.s > a.s + tol && c.s < b.s - tol)) return false;
+    // A span from a chord's own end runs only past its truss's web.
+    if (a.origem == Candidato::Alma) return c.origem != Candidato::Alma;
+    if (!(minima > 0)) return false;
+    // The least it must stand off the chord on the sag's side, as R5 reads it for a sag of
+    // `minima` (it grows with the sag), downward and upward alike.
+    const double t = (c.s - a.s) / vao;
+    const double exigida = 0.5 * minima * 4 * t * (1 - t) - 1e-12 * (1 + minima);
+    const double desvio = base + inclinacao * c.s - c.z;
+    return desvio < exigida && -desvio < exigida;
 }
 
 std::vector<int> CApoiosFlecha::Caixas() const {
