@@ -1322,20 +1322,26 @@ bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::si
                                double base, double inclinacao, double minima) {
     const Candidato &a = candidatos[i], &b = candidatos[j];
     const double vao = b.s - a.s;
-    // The middle point between is enough to rule out most spans, at a cost that does not grow
-    // with the span.
-    const std::size_t k = (i + j) / 2;
-    const Candidato& c = candidatos[k];
-    if (k <= i || !(c.s > a.s + tol && c.s < b.s - tol)) return false;
-    // A span from a chord's own end runs only past its truss's web.
-    if (a.origem == Candidato::Alma) return c.origem != Candidato::Alma;
-    if (!(minima > 0)) return false;
-    // The least it must stand off the chord on the sag's side, as R5 reads it for a sag of
-    // `minima` (it grows with the sag), downward and upward alike.
-    const double t = (c.s - a.s) / vao;
-    const double exigida = 0.5 * minima * 4 * t * (1 - t) - 1e-12 * (1 + minima);
-    const double desvio = base + inclinacao * c.s - c.z;
-    return desvio < exigida && -desvio < exigida;
+    // Any point between that stands too near the chord, or beyond it, either way.
+    bool acima = false, abaixo = false;
+    for (std::size_t k = i + 1; k < j && !(acima && abaixo); ++k) {
+        const Candidato& c = candidatos[k];
+        if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
+        // A span from a chord's own end runs only past its truss's web.
+        if (a.origem == Candidato::Alma) {
+            if (c.origem != Candidato::Alma) return true;
+            continue;
+        }
+        if (!(minima > 0)) return false;
+        // The least it must stand off the chord on the sag's side, as R5 reads it for a sag of
+        // `minima` (it grows with the sag).
+        const double t = (c.s - a.s) / vao;
+        const double exigida = 0.5 * minima * 4 * t * (1 - t) - 1e-12 * (1 + minima);
+        const double desvio = base + inclinacao * c.s - c.z;
+        acima = acima || desvio < exigida;    // rules out a sag downward
+        abaixo = abaixo || -desvio < exigida; // and one upward
+    }
+    return acima && abaixo;
 }
 
 std::vector<int> CApoiosFlecha::Caixas() const {
