@@ -1322,9 +1322,12 @@ bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::si
                                double base, double inclinacao, double minima) {
     const Candidato &a = candidatos[i], &b = candidatos[j];
     const double vao = b.s - a.s;
-    // Any point between that stands too near the chord, or beyond it, either way.
+    // A point between that stands too near the chord, or beyond it, either way. The points next
+    // to either end and the middle one rule out most spans that fail, at a cost that does not
+    // grow with the span (a purlin over many trusses reads long spans that pass).
     bool acima = false, abaixo = false;
-    for (std::size_t k = i + 1; k < j && !(acima && abaixo); ++k) {
+    for (const std::size_t k : {i + 1, (i + j) / 2, j - 1}) {
+        if (k <= i || k >= j) continue;
         const Candidato& c = candidatos[k];
         if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
         // A span from a chord's own end runs only past its truss's web.
