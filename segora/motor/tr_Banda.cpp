@@ -746,8 +746,12 @@ void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& g
             for (int c = 0; c < 6; ++c)
                 posicao[no * 6 + c] += 6 * d_.nn;
     }
+    // Each ends where it moves by at least half its largest component: ended at what is left of
+    // it where another ended (two nodes of a line that the rounding kinked move across it by a
+    // part in 1e4 apart), or at a small component of its move (the others then take part of their
+    // moves across to cancel their drags there), it would be held along the line.
     std::vector<ModoLivre> movimentos;
-    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos);
+    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos, 0.5);
     for (std::size_t p = 0; p < pivos.size(); ++p) {
         const int no = pivos[p] / 6;
         // Its turn at the node, and its move there.
@@ -791,16 +795,24 @@ std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const 
 void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
                                         const std::function<double(int)>& diagonal) const {
     // A support's stiffness: far above the node's own turns' (or translations'), as the band's
-    // unit diagonal is above everything a held row keeps.
-    for (const GiroPreso& g : girosLivresLinear_) {
-        const int e = g.No * 6 + g.Base;
+    // unit diagonal is above everything a held row keeps. Each from the diagonal as the bars leave
+    // it: read after another hold at the node, it would be that hold's stiffness times as much
+    // again, past what the factor can tell from the bars' own (a line of bars that do not bend, its
+    // node held across it twice, would then lose its stiffness along).
+    std::vector<double> rigidez(girosLivresLinear_.size());
+    for (std::size_t h = 0; h < girosLivresLinear_.size(); ++h) {
+        const int e = girosLivresLinear_[h].No * 6 + girosLivresLinear_[h].Base;
         double escala = 0.0;
         for (int k = 0; k < 3; ++k)
             escala = std::max(escala, std::fabs(diagonal(e + k)));
-        const double k = 1e8 * std::max(escala, 1.0);
+        rigidez[h] = 1e8 * std::max(escala, 1.0);
+    }
+    for (std::size_t h = 0; h < girosLivresLinear_.size(); ++h) {
+        const GiroPreso& g = girosLivresLinear_[h];
+        const int e = g.No * 6 + g.Base;
         for (int i = 0; i < 3; ++i)
             for (int j = i; j < 3; ++j)
-                if (const double v = k * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
+                if (const double v = rigidez[h] * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
     }
 }
 
@@ -1149,8 +1161,15 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                 if (posicao.empty()) posicao = PosicoesNaBanda();
                 // Each direction named loaded only where a load does work along its own motion,
                 // as the band names it (the loads before the supports, when kept).
+                // A group that turns nothing (nodes moved across lines of bars that do not bend)
+                // is named at each node it moves, as it is held: where each motion moves by at
+                // least half its largest, never at what is left of it where another ended.
+                bool deslizes = true;
+                for (const ModoLivre& q : livres[k].Base)
+                    for (int e : q.Linhas)
+                        deslizes = deslizes && e % ndf < 3;
                 std::vector<ModoLivre> movimentos;
-                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos);
+                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos, deslizes ? 0.5 : 0.0);
                 const int ns = Colunas();
                 std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
                 for (std::size_t i = 0; i < rhsAntesContorno_.size(); ++i)
@@ -1161,7 +1180,9 @@ bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
                     bool movida = comCarga;
                     if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
                         movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
-                                                normas);
+                                                normas, [this](const ModoLivre& modo, const double* f, int n, double* folga) {
+                                                    FolgaDoArredondamento(modo, f, n, folga);
+                                                });
                     if (!giroSoltoNoGrupo({&movimentos[p], 1}, pivosGrupo[p], movida))
                         linhaNo(pivosGrupo[p], movida, 0.0, livres[k].Base);
                 }

@@ -686,11 +686,23 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
                 modos[k].Valores.push_back(-a.Valores[i]);
             }
     }
+    // Solved together too: held equations that the system couples though their motions share
+    // none (two neighbours of a line held across it, coupled along it by the bar between them);
+    // apart, that coupling would be lost.
+    std::vector<ModoLivre> ligados = modos;
+    for (int k = 0; k < m; ++k)
+        for (int l = 0; l < m; ++l) {
+            const double a = s[static_cast<std::size_t>(k) * m + l];
+            if (l != k && !segura[k] && !segura[l] && a != 0.0 &&
+                std::fabs(a) > 1e-14 * std::sqrt(std::fabs(s[static_cast<std::size_t>(k) * m + k] *
+                                                          s[static_cast<std::size_t>(l) * m + l])))
+                ligados[k].Linhas.push_back(presas_[l]);
+        }
     std::vector<ModoLivre> nulos;
     std::vector<int> quase; // those of nulos found nearly free
     std::vector<double> y(static_cast<std::size_t>(n_), 0.0);
     std::vector<int> tocadas;
-    for (const GrupoLivre& g : AgruparModos(modos, false)) {
+    for (const GrupoLivre& g : AgruparModos(ligados, false)) {
         GrupoPresas gp;
         gp.Indices = g.Origens;
         const int q = static_cast<int>(gp.Indices.size());
@@ -742,8 +754,20 @@ bool MatrizEsparsa::PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhec
                 continue;
             }
             // Nearly without stiffness: free when the rounding of the coordinates accounts for
-            // what it has.
-            if (etapas_ && etapas_->QuaseLivre && std::fabs(lambda) <= QuaseNulo * escala) {
+            // what it has. A translation against its node's stiffest: a node's move across a line
+            // nearly along Y has a Dy of little stiffness itself, of which the rounding's part is
+            // more than QuaseNulo.
+            double escalaNo = 0.0;
+            for (int a = 0; a < q; ++a) {
+                const double v = gp.Vetores[static_cast<std::size_t>(a) * q + p];
+                const int e = presas_[gp.Indices[a]];
+                double d = std::fabs(proprio[gp.Indices[a]]);
+                if (ndf_ == 6 && e % 6 < 3)
+                    for (int c = 0; c < 3; ++c)
+                        d = std::max(d, std::fabs(x_[diagonal_[e - e % 6 + c]]));
+                escalaNo += v * v * d;
+            }
+            if (etapas_ && etapas_->QuaseLivre && std::fabs(lambda) <= QuaseNulo * escalaNo) {
                 ModoLivre mov = movimento(p);
                 if (etapas_->QuaseLivre(mov, lambda)) {
                     ++quaseLivres_;
@@ -1266,11 +1290,34 @@ void TSolucaoLinear::FolgaDoArredondamento(const ModoLivre& modo, const double* 
         // A move along, square to its bars but for their tilt: the forces' work through the tilt
         // the rounding may give a bar toward the move.
         double rigidez = 0.0;
-        for (const auto& [no, d] : DeslizeQuaseLivre(modo, tolerancia, rigidez)) {
+        const auto deslizes = DeslizeQuaseLivre(modo, tolerancia, rigidez);
+        const auto forca = [&](int no, int c) {
             const double* fn = f + static_cast<std::size_t>(Equacao(no, 0)) * ns;
+            return std::sqrt(fn[c] * fn[c] + fn[ns + c] * fn[ns + c] + fn[2 * ns + c] * fn[2 * ns + c]);
+        };
+        for (const auto& [no, d] : deslizes)
             for (int c = 0; c < ns; ++c)
-                folga[c] += std::sqrt(fn[c] * fn[c] + fn[ns + c] * fn[ns + c] + fn[2 * ns + c] * fn[2 * ns + c]) *
-                            d.Translacao * d.Inclinacao;
+                folga[c] += forca(no, c) * d.Translacao * d.Inclinacao;
+        if (deslizes.empty()) return;
+        // A node the move only drags along through the rounding (a move across a bar that the
+        // rounding tilted pulls its other end along the line of a kinked chain, a part in 1e4, and
+        // that end the next): the forces' work along that trace, up to the tilt of its bars times
+        // the move's largest.
+        double maior = 0.0;
+        for (const auto& [no, d] : deslizes)
+            maior = std::max(maior, d.Translacao);
+        for (const auto& [no, m] : MovimentoDosNos(modo, numeracao_.NoOriginal)) {
+            if (deslizes.count(no)) continue;
+            double arrasto = 0.0;
+            for (int b = 0; b < d_.ne; ++b)
+                for (int ponta = 0; ponta < 2; ++ponta) {
+                    if (d_.NoBarra(b, ponta) != no) continue;
+                    const DadosBarra db = LerDadosBarra(d_, b);
+                    if (db.L > 0.0) arrasto = std::max(arrasto, tolerancia / db.L * maior);
+                }
+            arrasto = std::min(arrasto, Norma3(m.t));
+            for (int c = 0; c < ns; ++c)
+                folga[c] += forca(no, c) * arrasto;
         }
         return;
     }
@@ -1340,6 +1387,7 @@ std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLiv
     }
     const auto todos = MovimentoDosNos(modo, numeracao_.NoOriginal);
     std::unordered_map<int, Deslize> deslizes;
+    double estica = 0.0, permitido = 0.0; // the axial stiffness the move meets, and what the tilts allow
     for (int b = 0; b < d_.ne; ++b) {
         const auto i = nos.find(d_.NoBarra(b, 0)), j = nos.find(d_.NoBarra(b, 1));
         if (i == nos.end() && j == nos.end()) continue;
@@ -1352,8 +1400,12 @@ std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLiv
             delta[k] = (tj != todos.end() ? tj->second.t[k] : 0.0) - (ti != todos.end() ? ti->second.t[k] : 0.0);
         const double ao = std::fabs(delta[0] * db.Dx + delta[1] * db.Dy + delta[2] * db.Dz) / db.L;
         const double atraves = Norma3(delta), inclinacao = tolerancia / db.L;
-        if (!(ao <= inclinacao * atraves)) return {};
-        rigidez += db.E * db.A / db.L * (inclinacao * atraves) * (inclinacao * atraves);
+        // The stretch is judged over the bars together: bars in series carry one axial force, so
+        // a bar that the move hardly crosses is stretched as much as those it crosses most.
+        const double pelaInclinacao = db.E * db.A / db.L * (inclinacao * atraves) * (inclinacao * atraves);
+        estica += db.E * db.A / db.L * ao * ao;
+        permitido += pelaInclinacao;
+        rigidez += pelaInclinacao;
         // In second order the axial force adds its string stiffness across, of either sign.
         if (const double* f = db.EsforcosAnteriores) rigidez += std::fabs(f[6] - f[0]) / 2 / db.L * atraves * atraves;
         for (const auto& it : {i, j}) {
@@ -1370,6 +1422,7 @@ std::unordered_map<int, TSolucaoLinear::Deslize> TSolucaoLinear::DeslizeQuaseLiv
             d.Inclinacao = std::max(d.Inclinacao, d_.Limites.Milimetro * soma / db.L);
         }
     }
+    if (!(estica <= permitido)) return {};
     return deslizes;
 }
 

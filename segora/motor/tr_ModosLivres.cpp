@@ -140,7 +140,8 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     return PivosDoGrupo(g, posicao, movimentos);
 }
 
-std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos) {
+std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos,
+                              double parte) {
     // The group's equations from the last in the order; a dense column per motion.
     std::vector<int> linhas;
     for (const ModoLivre& q : g.Base)
@@ -162,25 +163,37 @@ std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posic
     std::vector<char> usado(k, 0);
     std::vector<int> pivos;
     std::vector<std::size_t> deQual, coluna;
-    for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
-        std::size_t melhor = k;
-        for (std::size_t j = 0; j < k; ++j)
-            if (!usado[j] && std::fabs(c[j][i]) > Limite &&
-                (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
-                melhor = j;
-        if (melhor == k) continue;
-        usado[melhor] = 1;
-        pivos.push_back(linhas[i]);
-        deQual.push_back(melhor);
-        coluna.push_back(i);
-        for (std::size_t j = 0; j < k; ++j) {
-            if (usado[j] || c[j][i] == 0.0) continue;
-            const double fator = c[j][i] / c[melhor][i];
-            for (std::size_t r = 0; r < n; ++r)
-                c[j][r] -= fator * c[melhor][r];
-            c[j][i] = 0.0;
+    std::vector<double> maior(k, 0.0);
+    const auto medir = [&](std::size_t j) {
+        maior[j] = 0.0;
+        for (double x : c[j])
+            maior[j] = std::max(maior[j], std::fabs(x));
+    };
+    for (std::size_t j = 0; j < k; ++j)
+        medir(j);
+    for (int passada = parte > 0.0 ? 0 : 1; passada < 2; ++passada)
+        for (std::size_t i = 0; i < n && pivos.size() < k; ++i) {
+            const double fracao = passada == 0 ? parte : 0.0;
+            if (std::find(coluna.begin(), coluna.end(), i) != coluna.end()) continue;
+            std::size_t melhor = k;
+            for (std::size_t j = 0; j < k; ++j)
+                if (!usado[j] && std::fabs(c[j][i]) > Limite && std::fabs(c[j][i]) >= fracao * maior[j] &&
+                    (melhor == k || std::fabs(c[j][i]) > std::fabs(c[melhor][i])))
+                    melhor = j;
+            if (melhor == k) continue;
+            usado[melhor] = 1;
+            pivos.push_back(linhas[i]);
+            deQual.push_back(melhor);
+            coluna.push_back(i);
+            for (std::size_t j = 0; j < k; ++j) {
+                if (usado[j] || c[j][i] == 0.0) continue;
+                const double fator = c[j][i] / c[melhor][i];
+                for (std::size_t r = 0; r < n; ++r)
+                    c[j][r] -= fator * c[melhor][r];
+                c[j][i] = 0.0;
+                medir(j);
+            }
         }
-    }
     // Back from the last pivot: each motion 1 at its own and 0 at the others'.
     for (std::size_t p = pivos.size(); p-- > 0;) {
         std::vector<double>& v = c[deQual[p]];

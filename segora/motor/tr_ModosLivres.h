@@ -49,7 +49,11 @@ bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vec
 // combined so that no two end alike (`posicao`: each equation's place in the order).
 std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao);
 // The same equations, and for each the group's motion combined to be 1 there and 0 at the others.
-std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos);
+// With `parte`, a motion ends first where it moves by at least that part of its largest component
+// (and where it can, after): a hold there is taken along the motion's own move, never along what
+// is left of it where another ended.
+std::vector<int> PivosDoGrupo(const GrupoLivre& g, const std::vector<int>& posicao, std::vector<ModoLivre>& movimentos,
+                              double parte = 0.0);
 
 // Eigenvalues (ascending) and unit eigenvectors of the symmetric n x n matrix a (row-major, used
 // as work space); vector k is column k of `vetores` (row-major n x n).

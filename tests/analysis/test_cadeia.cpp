@@ -1334,13 +1334,14 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
 // sixteenth degree from 1 for the other lines) with the coordinates the trigonometry gives them, between two
 // pinned nodes (one the top of a column, which only makes the model a frame): the rounding to the millimetre
 // kinks the line, so a node's move across it is nearly, not exactly, free. The line in plan, in plan rising
-// 10 degrees, and in the vertical plane XZ (the angle from X); of two bars, and in plan of three (two such
-// nodes); the rising line and the line of three with the force across only. 1,000 kgf along the line at its
-// first inner node: the run goes on, warning of each inner node by the bars it moves across, and on a line of
-// two bars that node moves along the line by F L / (2 E A) (E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm) and
-// not across it. The same force across the line (in plan, or in the vertical plane) moves the free motion:
-// refused, naming that node by the same bars, and nothing analysed. Never a node and a global direction:
-// across a line every direction square to it is free alike.
+// 10 degrees, and in the vertical plane XZ (the angle from X); of two, three and four bars (one to three such
+// nodes, whose nearly free moves are held together). 1,000 kgf along the line at its first inner node: the run
+// goes on, warning of each inner node by the bars it moves across, and each inner node j moves along the line
+// as the bars in series have it, F L (n - j) / (n E A) (n bars; E = 2.05e6 kgf/cm², A = 5 cm²: 0.014634 cm at
+// the middle of two), and not across it: holding the free moves takes nothing along the line. The same force
+// across the line (in plan, or in the vertical plane) moves the free motion: refused, naming that node by the
+// same bars, and nothing analysed. Never a node and a global direction: across a line every direction square
+// to it is free alike.
 TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
     const double pi = std::acos(-1.0);
     enum Plano { EmPlanta, Subindo, Vertical };
@@ -1349,15 +1350,15 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
         Plano plano;
         int barras;
         int passo; // degrees between the angles tried
-    } linhas[] = {{"em planta", EmPlanta, 2, 2},
-                  {"em planta, três barras", EmPlanta, 3, 16},
-                  {"subindo 10 graus", Subindo, 2, 16},
-                  {"no plano vertical XZ", Vertical, 2, 16}};
+    } linhas[] = {{"em planta", EmPlanta, 2, 2},          {"em planta, três barras", EmPlanta, 3, 16},
+                  {"em planta, quatro barras", EmPlanta, 4, 16}, {"subindo 10 graus", Subindo, 2, 16},
+                  {"subindo 10 graus, três barras", Subindo, 3, 16}, {"subindo 10 graus, quatro barras", Subindo, 4, 16},
+                  {"no plano vertical XZ", Vertical, 2, 16},     {"no plano vertical XZ, três barras", Vertical, 3, 16},
+                  {"no plano vertical XZ, quatro barras", Vertical, 4, 16}};
     for (const auto& linha : linhas)
         for (const bool rotuladas : {false, true})
             for (const bool atravessada : {false, true})
                 for (int graus = 1; graus < 180; graus += linha.passo) {
-                    if ((linha.barras != 2 || linha.plano == Subindo) && !atravessada) continue;
                     SCOPED_TRACE(testing::Message() << linha.nome << ", " << graus << " graus"
                                                     << (rotuladas ? ", barras rotuladas" : ", treliça")
                                                     << (atravessada ? ", força atravessada" : ""));
@@ -1415,7 +1416,8 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                                           : "; nenhuma carga o desloca, e os resultados são válidos.");
                     };
                     EXPECT_EQ(mensagens.find("não tem rigidez na direção"), std::string::npos) << mensagens;
-                    ASSERT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
+                    // A row that fails goes on to the next: the table is read whole.
+                    EXPECT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
                     for (int k = 1; k < linha.barras; ++k)
                         EXPECT_NE(
                             std::find(instavel.begin(), instavel.end(), texto(k, atravessada && k == 1)),
@@ -1426,14 +1428,153 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                         EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
                         continue;
                     }
-                    ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
-                    if (linha.barras != 2) continue;
-                    double u[3];
-                    for (int k = 0; k < 3; ++k)
-                        u[k] = Deslocamento(0, no, k);
-                    const double ao = 1000.0 * 300 * (linha.barras - 1) / (linha.barras * E * 5.0);
-                    EXPECT_NEAR(u[0] * d[0] + u[1] * d[1] + u[2] * d[2], ao, 1e-4 * ao) << mensagens;
-                    for (int k = 0; k < 3; ++k)
-                        EXPECT_NEAR(u[k] - ao * d[k], 0.0, 1e-4 * ao) << "direção " << k << "\n" << mensagens;
+                    EXPECT_TRUE(v->Modelo->Analisado) << mensagens;
+                    if (!v->Modelo->Analisado) continue;
+                    // By a solution of its own: the inner nodes held across the line (each moves along
+                    // it by sol_j), the bars as the rounding to the millimetre lays them (their lengths off
+                    // 3 m by up to a part in 3e3), each of stiffness E A / L (e · d)² along the line.
+                    const int n = linha.barras;
+                    std::vector<double> rig(static_cast<std::size_t>(n)), sol(static_cast<std::size_t>(n + 1), 0.0);
+                    for (int b = 0; b < n; ++b) {
+                        const auto pi = Coordenadas(*barras[b]->NoInicial, 0.1), pj = Coordenadas(*barras[b]->NoFinal, 0.1);
+                        double l = 0.0, e = 0.0;
+                        for (int q = 0; q < 3; ++q)
+                            l += (pj[q] - pi[q]) * (pj[q] - pi[q]);
+                        l = std::sqrt(l);
+                        for (int q = 0; q < 3; ++q)
+                            e += (pj[q] - pi[q]) / l * d[q];
+                        rig[b] = E * 5.0 / l * e * e;
+                    }
+                    {
+                        // Tridiagonal, the ends held: 1,000 kgf at inner node 1.
+                        std::vector<double> diag(static_cast<std::size_t>(n + 1), 0.0), rhs(diag.size(), 0.0);
+                        for (int j = 1; j < n; ++j)
+                            diag[j] = rig[j - 1] + rig[j];
+                        rhs[1] = 1000.0;
+                        for (int j = 2; j < n; ++j) {
+                            const double f = -rig[j - 1] / diag[j - 1];
+                            diag[j] -= f * -rig[j - 1];
+                            rhs[j] -= f * rhs[j - 1];
+                        }
+                        for (int j = n - 1; j >= 1; --j)
+                            sol[j] = (rhs[j] + rig[j] * sol[j + 1]) / diag[j];
+                    }
+                    // Along the line as that solution has it, and as the closed form of a straight line
+                    // (F L (n - j) / (n E A)) within the rounding; across it, no more than the tilt the
+                    // rounding gives a bar (2 mm in 3 m) turns the move along.
+                    const double maior = 1000.0 * 300 * (n - 1) / (n * E * 5.0);
+                    for (int j = 1; j < n; ++j) {
+                        double u[3], uao = 0.0, atraves = 0.0;
+                        for (int q = 0; q < 3; ++q) {
+                            u[q] = Deslocamento(0, barras[j - 1]->NoFinal, q);
+                            uao += u[q] * d[q];
+                        }
+                        for (int q = 0; q < 3; ++q)
+                            atraves += (u[q] - uao * d[q]) * (u[q] - uao * d[q]);
+                        EXPECT_NEAR(uao, sol[j], 1e-4 * maior) << "nó " << j + 1 << "\n" << mensagens;
+                        EXPECT_NEAR(sol[j], 1000.0 * 300 * (n - j) / (n * E * 5.0), 1e-3 * maior) << "nó " << j + 1;
+                        EXPECT_LE(std::sqrt(atraves), 1e-3 * maior) << "nó " << j + 1 << "\n" << mensagens;
+                    }
                 }
+}
+
+// Variants of a line of 3 m bars that do not bend across it, its ends pinned, 1,000 kgf along it at
+// node 2 (as the table above lays it, the coordinates rounded to the millimetre by the analysis):
+// - four bars rising 10 degrees at 17 in plan, and 1,000 kgf across it at node 4 too: refused, and
+//   only node 4 is named loaded (the force along the line at node 2 moves no free motion);
+// - three bars in plan at 33 degrees, a column 3 m high fixed at its foot under node 3 (I = 5,000
+//   cm⁴ about both axes): node 3 is held by the column's bending (3 E I / h³ = 1,139 kgf/cm along
+//   the line, its top free to turn), only node 2 is warned of, and both move along the line as the
+//   bars in series with that spring at node 3 have them;
+// - three bars along X, a spring of 500 kgf/cm along Y at node 3 (across the line): node 3 stays
+//   free across the line vertically, so it is warned of, and the spring takes nothing along it.
+TEST_F(CadeiaAnalise, LinhaSemFlexaoComCargaAtravessadaPilarOuMola) {
+    const double pi = std::acos(-1.0);
+    enum Variante { DuasCargas, Pilar, Mola };
+    const struct {
+        const char* nome;
+        Variante variante;
+        int barras;
+        double graus, subida;
+    } casos[] = {{"quatro barras, carga atravessada no nó 4", DuasCargas, 4, 17, 10},
+                 {"três barras, pilar no nó 3", Pilar, 3, 33, 0},
+                 {"três barras, mola atravessada no nó 3", Mola, 3, 0, 0}};
+    for (const auto& caso : casos)
+        for (const bool rotuladas : {false, true}) {
+            SCOPED_TRACE(testing::Message() << caso.nome << (rotuladas ? ", barras rotuladas" : ", treliça"));
+            v->NovoModelo();
+            v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+            Mensagens.Limpar();
+            const double c = std::cos(caso.graus * pi / 180), s = std::sin(caso.graus * pi / 180);
+            const double cs = std::cos(caso.subida * pi / 180), ss = std::sin(caso.subida * pi / 180);
+            const double d[3] = {c * cs, s * cs, ss}, t[3] = {-s, c, 0.0};
+            const auto ponto = [&](double a, int k) { return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f); };
+            std::vector<CLinha*> barras;
+            for (int b = 0; b < caso.barras; ++b) {
+                const double a = 300.0 * b, z = 300.0 * (b + 1);
+                CLinha* x;
+                if (rotuladas) {
+                    x = Barra(ponto(a, 0), ponto(a, 1), ponto(a, 2), ponto(z, 0), ponto(z, 1), ponto(z, 2));
+                    x->Dimensionamento->Area = 5;
+                    for (int k : {4, 5, 10, 11})
+                        x->Liberacoes[k] = true;
+                } else {
+                    x = BarraDeTrelica(ponto(a, 0), ponto(a, 1), ponto(a, 2), ponto(z, 0), ponto(z, 1), ponto(z, 2), 5);
+                }
+                barras.push_back(x);
+            }
+            std::fill_n(Barra(0, 0, 0, 0, 0, 300)->NoInicial->Restricoes, 6, 1);
+            std::fill_n(barras.front()->NoInicial->Restricoes, 3, 1);
+            std::fill_n(barras.back()->NoFinal->Restricoes, 3, 1);
+            CPonto* no2 = barras[0]->NoFinal;
+            CPonto* no3 = barras[1]->NoFinal;
+            double mola = 0.0; // along the line at node 3
+            if (caso.variante == Pilar) {
+                CLinha* pilar = Barra(no3->X, no3->Y, 0, no3->X, no3->Y, no3->Z);
+                pilar->Dimensionamento->Iy = pilar->Dimensionamento->Iz = 5000;
+                std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+                mola = 3 * E * 5000.0 / std::pow(300.0, 3);
+            }
+            if (caso.variante == Mola) no3->Molas[1] = 500;
+            for (int k = 0; k < 3; ++k)
+                if (d[k] != 0.0) Concentrada(no2, k, static_cast<float>(1000 * d[k]), 0);
+            if (caso.variante == DuasCargas)
+                for (int k = 0; k < 3; ++k)
+                    if (t[k] != 0.0) Concentrada(barras[2]->NoFinal, k, static_cast<float>(1000 * t[k]), 0);
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+            Executar({"ANAL"});
+            std::string mensagens;
+            std::vector<std::string> instavel;
+            for (const std::string& l : Mensagens.Linhas) {
+                mensagens += l + "\n";
+                if (l.find("instável") != std::string::npos) instavel.push_back(l);
+            }
+            const auto texto = [](int k, bool carregado) {
+                return std::string(carregado ? "Estrutura instável (mecanismo): o nó " : "Aviso: estrutura instável (mecanismo): o nó ") +
+                       std::to_string(k + 1) + " se desloca transversalmente às barras " + std::to_string(k) + " e " +
+                       std::to_string(k + 1) + ", que não têm rigidez nessa direção (sem flexão)" +
+                       (carregado ? ", e há carga que o desloca." : "; nenhuma carga o desloca, e os resultados são válidos.");
+            };
+            std::vector<std::string> esperadas;
+            for (int k = 1; k < caso.barras; ++k)
+                if (caso.variante != Pilar || k == 1) esperadas.push_back(texto(k, caso.variante == DuasCargas && k == 3));
+            std::sort(esperadas.begin(), esperadas.end());
+            std::sort(instavel.begin(), instavel.end());
+            instavel.erase(std::unique(instavel.begin(), instavel.end()), instavel.end());
+            EXPECT_EQ(instavel, esperadas) << mensagens;
+            if (caso.variante == DuasCargas) {
+                EXPECT_FALSE(v->Modelo->Analisado) << mensagens;
+                continue;
+            }
+            ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
+            // Along the line: bars 1, 2 and 3 in series, node 3 on the spring (the column's).
+            const double k1 = E * 5.0 / 300, k3 = k1 + k1 + mola;
+            const double u2 = 1000.0 / (2 * k1 - k1 * k1 / k3), u3 = u2 * k1 / k3;
+            for (const auto& [no, u] : {std::pair{no2, u2}, std::pair{no3, u3}}) {
+                double uao = 0.0;
+                for (int k = 0; k < 3; ++k)
+                    uao += Deslocamento(0, no, k) * d[k];
+                EXPECT_NEAR(uao, u, 1e-3 * u2) << mensagens;
+            }
+        }
 }

@@ -261,6 +261,123 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDoBalancoFalhaSemRigidezCarregadaOuComValorIn
     }
 }
 
+// Lines of 3 m bars that do not bend across them (cm, kgf; A = 5 cm²), rising 10 degrees, their ends
+// pinned (the first the top of a column), 1,000 kgf along the line at node 2, in batch runs: the rounding to the millimetre kinks them,
+// so each inner node's move across is nearly free. Three truss bars at 1 degree in plan, and two frame
+// bars hinged in bending at both ends at 17 degrees: the run succeeds, warns of each inner node by its
+// bars, and the summary's largest translation is the line's move along it, as the bars in series (as
+// the rounding lays them) have it. Four truss bars at 17 degrees with 1,000 kgf across the line at
+// node 4 too: refused, naming node 4 loaded.
+TEST_F(ProgramaTeste, AnaliseEmLoteDeLinhaSemFlexaoQuaseReta) {
+    const double pi = std::acos(-1.0);
+    const struct {
+        const char* nome;
+        int barras;
+        double graus;
+        bool rotuladas, atravessada;
+        int codigo;
+        std::vector<const char*> mensagens;
+    } casos[] = {
+        {"três barras de treliça a 1 grau", 3, 1, false, false, 0,
+         {"o nó 2 se desloca transversalmente às barras 1 e 2, que não têm rigidez nessa direção (sem flexão); "
+          "nenhuma carga o desloca",
+          "o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem flexão); "
+          "nenhuma carga o desloca"}},
+        {"duas barras rotuladas a 17 graus", 2, 17, true, false, 0,
+         {"o nó 2 se desloca transversalmente às barras 1 e 2, que não têm rigidez nessa direção (sem flexão); "
+          "nenhuma carga o desloca"}},
+        {"quatro barras com carga atravessada no nó 4", 4, 17, false, true, 1,
+         {"o nó 4 se desloca transversalmente às barras 3 e 4, que não têm rigidez nessa direção (sem flexão), e "
+          "há carga que o desloca."}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = raiz + "/linha.bw3";
+        const double co = std::cos(c.graus * pi / 180), se = std::sin(c.graus * pi / 180);
+        const double sobe = 10 * pi / 180, d[3] = {co * std::cos(sobe), se * std::cos(sobe), std::sin(sobe)};
+        std::vector<double> esperados;
+        {
+            CGfx3D v(0, 0, -256, nullptr);
+            CModelo& m = *v.Modelo;
+            CListaLinhas& barras = m.Geometria.Barras;
+            const auto ponto = [&](double a, int k) { return static_cast<float>(a * d[k]) + (k == 2 ? 300.0f : 0.0f); };
+            std::vector<CLinha*> linha;
+            for (int b = 0; b < c.barras; ++b) {
+                const double a = 300.0 * b, z = 300.0 * (b + 1);
+                CLinha* x = barras.Barra(barras.AdicionarBarraCoordenadas(ponto(a, 0), ponto(a, 1), ponto(a, 2),
+                                                                          ponto(z, 0), ponto(z, 1), ponto(z, 2)));
+                x->Tipo = c.rotuladas ? 4 : 3;
+                x->ModuloElasticidade = 2.05e6f;
+                x->ModuloCisalhamento = 7.9e5f;
+                S_DadosDimensionamento& s = *x->Dimensionamento;
+                s.Area = 5, s.Iy = s.Iz = 5000, s.Ix = 100;
+                if (c.rotuladas)
+                    for (int k : {4, 5, 10, 11})
+                        x->Liberacoes[k] = true;
+                linha.push_back(x);
+            }
+            std::fill_n(linha.front()->NoInicial->Restricoes, 3, 1);
+            std::fill_n(linha.back()->NoFinal->Restricoes, 3, 1);
+            // A column under the line's first node, which only makes the model a frame.
+            CLinha* pilar = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300));
+            pilar->Tipo = 4;
+            pilar->ModuloElasticidade = 2.05e6f;
+            pilar->ModuloCisalhamento = 7.9e5f;
+            pilar->Dimensionamento->Area = 50, pilar->Dimensionamento->Iy = pilar->Dimensionamento->Iz = 5000,
+            pilar->Dimensionamento->Ix = 100;
+            std::fill_n(pilar->NoInicial->Restricoes, 6, 1);
+            const auto carga = [&](CPonto* no, const double* f) {
+                auto* k = new CCConcentrada(no);
+                for (int i = 0; i < 3; ++i)
+                    k->F[i] = static_cast<float>(1000 * f[i]);
+                k->Estado = 0;
+                m.Carregamentos.Concentradas.Add(k);
+            };
+            carga(linha[0]->NoFinal, d);
+            const double t[3] = {-se, co, 0.0};
+            if (c.atravessada) carga(linha[2]->NoFinal, t);
+            S_Combinacao* k = m.AdicionarCombinacao("C1");
+            k->Ativo[0] = true;
+            k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
+            // The inner nodes held across the line, each moving along it by s_j: bars in series, each
+            // E A / L (e · d)² along the line as the rounding lays it.
+            const int n = c.barras;
+            std::vector<double> rig(static_cast<std::size_t>(n)), diag(static_cast<std::size_t>(n + 1), 0.0),
+                rhs(diag.size(), 0.0), sol(diag.size(), 0.0);
+            for (int b = 0; b < n; ++b) {
+                const auto pi0 = Coordenadas(*linha[b]->NoInicial, 0.1), pj = Coordenadas(*linha[b]->NoFinal, 0.1);
+                double l = 0.0, e = 0.0;
+                for (int q = 0; q < 3; ++q)
+                    l += (pj[q] - pi0[q]) * (pj[q] - pi0[q]);
+                l = std::sqrt(l);
+                for (int q = 0; q < 3; ++q)
+                    e += (pj[q] - pi0[q]) / l * d[q];
+                rig[b] = 2.05e6 * 5.0 / l * e * e;
+            }
+            for (int j = 1; j < n; ++j)
+                diag[j] = rig[j - 1] + rig[j];
+            rhs[1] = 1000.0;
+            for (int j = 2; j < n; ++j) {
+                const double f = rig[j - 1] / diag[j - 1];
+                diag[j] -= f * rig[j - 1];
+                rhs[j] += f * rhs[j - 1];
+            }
+            for (int j = n - 1; j >= 1; --j)
+                sol[j] = (rhs[j] + rig[j] * sol[j + 1]) / diag[j];
+            esperados.assign(static_cast<std::size_t>(m.Geometria.Nos.Count()) * 6, 0.0);
+            for (int j = 1; j < n; ++j)
+                for (int q = 0; q < 3; ++q)
+                    esperados[static_cast<std::size_t>(m.Geometria.Nos.IndexOf(linha[j - 1]->NoFinal)) * 6 + q] = sol[j] * d[q];
+            ASSERT_TRUE(v.SalvarNativo(arquivo));
+        }
+        const Resultado r = Rodar({"--lote", arquivo, "--macro", Macro("anal.mcr", "ANAL\r\n")});
+        EXPECT_EQ(r.Codigo, c.codigo) << r.Saida << r.Erros;
+        for (const char* t : c.mensagens)
+            EXPECT_TRUE(Contem(r.Saida + r.Erros, t)) << t << "\n" << r.Saida << r.Erros;
+        ConferirMaiorDeslocamento(r, c.codigo, esperados, 6);
+    }
+}
+
 // A plane truss in XZ (cm, kgf; truss bars only, so three degrees of freedom per node): pinned
 // at node 1, on rollers in X at node 2, apex node 3. Nothing but the minimum spring holds the
 // apex across the plane, nor the middle of four collinear bars across their line: a load there
