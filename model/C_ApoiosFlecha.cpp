@@ -51,6 +51,7 @@
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -102,7 +103,7 @@ struct Ponto {
 };
 
 // The hull of a growing run of points, taken in order of place: the greatest and the least of
-// z - m s over them for any slope m. Near linear where a line has many candidates.
+// z - m s over them for any slope m.
 class Casco {
 public:
     void Limpar() {
@@ -113,9 +114,11 @@ public:
         Empurrar(cima_, p, 1.0);
         Empurrar(baixo_, p, -1.0);
     }
-    // The point of the greatest z - m s (sinal 1) or of the least (sinal -1).
-    const Ponto& Extremo(double m, double sinal) const {
-        const std::vector<Ponto>& h = sinal > 0 ? cima_ : baixo_;
+    const std::vector<Ponto>& Cima() const { return cima_; }
+    const std::vector<Ponto>& Baixo() const { return baixo_; }
+    // Along a hull's vertices `h` (not empty), the point of the greatest z - m s (sinal 1, an
+    // upper hull) or of the least (sinal -1, a lower one).
+    static const Ponto& Extremo(std::span<const Ponto> h, double m, double sinal) {
         // Along the upper hull the edges' slopes fall, along the lower they rise: the extreme is
         // where the edges' slope passes m.
         std::size_t a = 0, b = h.size() - 1;
@@ -147,6 +150,60 @@ private:
         h.push_back(p);
     }
     std::vector<Ponto> cima_, baixo_;
+};
+
+// A line's stations cut into stretches at its candidates (stretch k: those past candidate k - 1
+// up to candidate k, a tolerance past each), each stretch's hulls built once, when a span first
+// takes it in: a span's extreme is its stretches' greatest, whatever the spans that share them.
+class CascosPorTrecho {
+public:
+    // `ate[k]`: the number of stations up to candidate k.
+    void Iniciar(std::vector<Ponto>&& pontos, std::vector<std::size_t>&& ate) {
+        pontos_ = std::move(pontos);
+        ate_ = std::move(ate);
+        cima_.clear();
+        baixo_.clear();
+        faixas_.assign(ate_.size(), {0, 0, 0, 0});
+        feito_.assign(ate_.size(), 0);
+    }
+    // The point of the greatest (sinal 1) or least (sinal -1) z - m s among the stations from
+    // `de` (at most ate[i]) up to candidate j; the first of equals.
+    std::size_t Ate(std::size_t k) const { return ate_[k]; }
+    Ponto Extremo(std::size_t de, std::size_t i, std::size_t j, double m, double sinal) {
+        Ponto melhor{0.0, 0.0, 0};
+        double maior = -std::numeric_limits<double>::infinity();
+        bool algum = false;
+        const auto tomar = [&](const Ponto& p) {
+            if (const double v = sinal * (p.z - m * p.s); !algum || v > maior) maior = v, melhor = p, algum = true;
+        };
+        for (std::size_t x = de; x < ate_[i]; ++x)
+            tomar(pontos_[x]);
+        for (std::size_t k = i + 1; k <= j; ++k) {
+            Construir(k);
+            const auto [c0, c1, b0, b1] = faixas_[k];
+            const std::span<const Ponto> h = sinal > 0 ? std::span<const Ponto>(cima_).subspan(c0, c1 - c0)
+                                                       : std::span<const Ponto>(baixo_).subspan(b0, b1 - b0);
+            if (!h.empty()) tomar(Casco::Extremo(h, m, sinal));
+        }
+        return melhor;
+    }
+
+private:
+    void Construir(std::size_t k) {
+        if (feito_[k]) return;
+        feito_[k] = 1;
+        casco_.Limpar();
+        for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x)
+            casco_.Acrescentar(pontos_[x]);
+        faixas_[k] = {cima_.size(), cima_.size() + casco_.Cima().size(), baixo_.size(), baixo_.size() + casco_.Baixo().size()};
+        cima_.insert(cima_.end(), casco_.Cima().begin(), casco_.Cima().end());
+        baixo_.insert(baixo_.end(), casco_.Baixo().begin(), casco_.Baixo().end());
+    }
+    std::vector<Ponto> pontos_, cima_, baixo_;
+    std::vector<std::size_t> ate_;
+    std::vector<std::array<std::size_t, 4>> faixas_; // each stretch's vertices in cima_ and baixo_
+    std::vector<char> feito_;
+    Casco casco_;
 };
 
 // The largest of `desvio` about station k, the peak between the stations where k and its two
@@ -1126,7 +1183,19 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     // Descartado) is not, and where they rule out every longer span from the candidate (the
     // columns of a frame's beams) the hull is never built past the first.
     std::vector<char> passado(m, 0);
-    Casco casco;
+    CascosPorTrecho cascos;
+    {
+        std::vector<Ponto> pontos(ne);
+        for (std::size_t k = 0; k < ne; ++k)
+            pontos[k] = {forma[k].s, forma[k].z, k};
+        std::vector<std::size_t> ate(m);
+        for (std::size_t k = 0, x = 0; k < m; ++k) {
+            while (x < ne && forma[x].s <= candidatos[k].s + tol)
+                ++x;
+            ate[k] = x;
+        }
+        cascos.Iniciar(std::move(pontos), std::move(ate));
+    }
     struct Vao {
         std::size_t de, ate; // its candidates
         double flecha, vao;
@@ -1137,9 +1206,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         const Candidato& a = candidatos[i];
         while (primeira < ne && forma[primeira].s < a.s - tol)
             ++primeira;
-        casco.Limpar();
-        // `e`: the stations the hull has taken; `w`: those the witnesses of the sag have seen,
-        // the lowest and the highest of them.
+        // `e`: the stations the spans read from it have taken; `w`: those the witnesses of the sag
+        // have seen, the lowest and the highest of them.
         std::size_t e = primeira, w = primeira, baixa = primeira, alta = primeira;
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
@@ -1170,9 +1238,9 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                 if (b.firme) break;
                 continue;
             }
-            for (; e < ne && forma[e].s <= b.s + tol; ++e)
-                casco.Acrescentar({forma[e].s, forma[e].z, e});
-            const Ponto &alto = casco.Extremo(inclinacao, 1.0), &baixo = casco.Extremo(inclinacao, -1.0);
+            e = std::max(e, cascos.Ate(j));
+            const Ponto alto = cascos.Extremo(primeira, i, j, inclinacao, 1.0),
+                        baixo = cascos.Extremo(primeira, i, j, inclinacao, -1.0);
             const double sobe = alto.z - inclinacao * alto.s - base, cai = base - (baixo.z - inclinacao * baixo.s);
             const double sentido = cai >= sobe ? 1.0 : -1.0;
             const Ponto& pico = cai >= sobe ? baixo : alto;
