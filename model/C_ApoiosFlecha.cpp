@@ -114,6 +114,8 @@ public:
         Empurrar(cima_, p, 1.0);
         Empurrar(baixo_, p, -1.0);
     }
+    // To the upper hull alone (sinal 1) or to the lower.
+    void Acrescentar(const Ponto& p, double sinal) { Empurrar(sinal > 0 ? cima_ : baixo_, p, sinal); }
     const std::vector<Ponto>& Cima() const { return cima_; }
     const std::vector<Ponto>& Baixo() const { return baixo_; }
     // Along a hull's vertices `h` (not empty), the point of the greatest z - m s (sinal 1, an
@@ -153,22 +155,35 @@ private:
 };
 
 // A line's stations cut into stretches at its candidates (stretch k: those past candidate k - 1
-// up to candidate k, a tolerance past each), each stretch's hulls built once, when a span first
-// takes it in: a span's extreme is its stretches' greatest, whatever the spans that share them.
+// up to candidate k, a tolerance past each), and the hulls of runs of stretches in a tree (each
+// node the run of its two children), each built once, when a span first takes it in: a span's
+// extreme is the greatest of a few runs', whatever the spans that share them.
 class CascosPorTrecho {
 public:
-    // `ate[k]`: the number of stations up to candidate k.
-    void Iniciar(std::vector<Ponto>&& pontos, std::vector<std::size_t>&& ate) {
-        pontos_ = std::move(pontos);
-        ate_ = std::move(ate);
+    // The stations of `forma` (in order of place) and the candidates `c`, a tolerance `tol`
+    // about each: the same buffers serve line after line.
+    template <class Estacoes, class Candidatos>
+    void Iniciar(const Estacoes& forma, const Candidatos& c, double tol) {
+        pontos_.resize(forma.size());
+        for (std::size_t k = 0; k < forma.size(); ++k)
+            pontos_[k] = {forma[k].s, forma[k].z, k};
+        ate_.resize(c.size());
+        for (std::size_t k = 0, x = 0; k < c.size(); ++k) {
+            while (x < forma.size() && forma[x].s <= c[k].s + tol)
+                ++x;
+            ate_[k] = x; // the number of stations up to candidate k
+        }
+        folhas_ = 1;
+        while (folhas_ + 1 < ate_.size())
+            folhas_ *= 2;
         cima_.clear();
         baixo_.clear();
-        faixas_.assign(ate_.size(), {0, 0, 0, 0});
-        feito_.assign(ate_.size(), 0);
+        faixas_.assign(2 * folhas_, {0, 0, 0, 0});
+        feito_.assign(2 * folhas_, 0);
     }
+    std::size_t Ate(std::size_t k) const { return ate_[k]; }
     // The point of the greatest (sinal 1) or least (sinal -1) z - m s among the stations from
     // `de` (at most ate[i]) up to candidate j; the first of equals.
-    std::size_t Ate(std::size_t k) const { return ate_[k]; }
     Ponto Extremo(std::size_t de, std::size_t i, std::size_t j, double m, double sinal) {
         Ponto melhor{0.0, 0.0, 0};
         double maior = -std::numeric_limits<double>::infinity();
@@ -178,30 +193,54 @@ public:
         };
         for (std::size_t x = de; x < ate_[i]; ++x)
             tomar(pontos_[x]);
-        for (std::size_t k = i + 1; k <= j; ++k) {
-            Construir(k);
-            const auto [c0, c1, b0, b1] = faixas_[k];
+        // Stretches i + 1 to j are leaves i to j - 1: the runs that cover them, in order.
+        const auto noRun = [&](std::size_t no) {
+            Construir(no);
+            const auto [c0, c1, b0, b1] = faixas_[no];
             const std::span<const Ponto> h = sinal > 0 ? std::span<const Ponto>(cima_).subspan(c0, c1 - c0)
                                                        : std::span<const Ponto>(baixo_).subspan(b0, b1 - b0);
             if (!h.empty()) tomar(Casco::Extremo(h, m, sinal));
+        };
+        std::size_t direita[64], nd = 0;
+        for (std::size_t l = i + folhas_, r = j + folhas_; l < r; l /= 2, r /= 2) {
+            if (l & 1) noRun(l++);
+            if (r & 1) direita[nd++] = --r;
         }
+        while (nd > 0)
+            noRun(direita[--nd]);
         return melhor;
     }
 
 private:
-    void Construir(std::size_t k) {
-        if (feito_[k]) return;
-        feito_[k] = 1;
-        casco_.Limpar();
-        for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x)
-            casco_.Acrescentar(pontos_[x]);
-        faixas_[k] = {cima_.size(), cima_.size() + casco_.Cima().size(), baixo_.size(), baixo_.size() + casco_.Baixo().size()};
+    void Construir(std::size_t no) {
+        if (feito_[no]) return;
+        feito_[no] = 1;
+        if (no >= folhas_) {
+            const std::size_t k = no - folhas_ + 1; // its stretch
+            casco_.Limpar();
+            if (k < ate_.size())
+                for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x)
+                    casco_.Acrescentar(pontos_[x]);
+        } else {
+            Construir(2 * no);
+            Construir(2 * no + 1);
+            casco_.Limpar();
+            for (const std::size_t filho : {2 * no, 2 * no + 1}) {
+                const auto [c0, c1, b0, b1] = faixas_[filho];
+                for (std::size_t x = c0; x < c1; ++x)
+                    casco_.Acrescentar(cima_[x], 1.0);
+                for (std::size_t x = b0; x < b1; ++x)
+                    casco_.Acrescentar(baixo_[x], -1.0);
+            }
+        }
+        faixas_[no] = {cima_.size(), cima_.size() + casco_.Cima().size(), baixo_.size(), baixo_.size() + casco_.Baixo().size()};
         cima_.insert(cima_.end(), casco_.Cima().begin(), casco_.Cima().end());
         baixo_.insert(baixo_.end(), casco_.Baixo().begin(), casco_.Baixo().end());
     }
     std::vector<Ponto> pontos_, cima_, baixo_;
     std::vector<std::size_t> ate_;
-    std::vector<std::array<std::size_t, 4>> faixas_; // each stretch's vertices in cima_ and baixo_
+    std::size_t folhas_ = 1;
+    std::vector<std::array<std::size_t, 4>> faixas_; // each node's vertices in cima_ and baixo_
     std::vector<char> feito_;
     Casco casco_;
 };
@@ -278,6 +317,26 @@ struct CApoiosFlecha::Estacao {
     std::size_t barra;  // its bar's place in the line
     bool fina = false;  // one of five points or more along its bar
     static constexpr std::size_t SemBarra = static_cast<std::size_t>(-1); // a node the web carries
+};
+
+// What reading a line works with, kept from line to line.
+struct CApoiosFlecha::Rascunho {
+    struct Vao {
+        std::size_t de, ate; // its candidates
+        double flecha, vao;
+    };
+    struct Raiz {
+        std::size_t r;
+        double flecha, comprimento;
+    };
+    std::vector<Estacao> forma;
+    std::vector<S_LeituraFlecha> melhor, propria;
+    std::vector<double> razao, meios;
+    std::vector<std::pair<int, int>> deAte;
+    std::vector<char> passado;
+    std::vector<Vao> vaos, entrePontas;
+    std::vector<Raiz> raizes;
+    CascosPorTrecho cascos;
 };
 
 CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
@@ -1000,10 +1059,10 @@ double CApoiosFlecha::RigidezDasBarras(int no) const {
     return std::isfinite(k) && k > 0 ? k : -1.0;
 }
 
-std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {
+void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
     const Linha& l = linhas_[z(linha)];
-    std::vector<Candidato> c;
+    c.clear();
     const int membro = membro_[z(linha)];
     for (std::size_t k = 0; k < l.nos.size(); ++k) {
         const int n = l.nos[k]->Numero;
@@ -1028,7 +1087,7 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         if (!firme && sustenta > 0 && sustenta < 0.99 * propria) continue;
         c.push_back({l.s[k], VerticalNo(l.nos[k]), firme, momento, alma ? Candidato::Alma : Candidato::Propria, n});
     }
-    if (membro < 0) return c;
+    if (membro < 0) return;
     // What holds the member's other chords that run along this one holds this one too, at its
     // place along it where it stands in the line's vertical plane, or beyond its ends (the
     // nearest on each side).
@@ -1070,20 +1129,20 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
     const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds rather than y
         return x.firme != y.firme ? x.firme : g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
     };
-    std::vector<Candidato> unicos;
+    std::size_t unicos = 0; // kept in place, in order
     for (const Candidato& x : c) {
-        if (x.origem != Candidato::Alma && !unicos.empty() && unicos.back().origem != Candidato::Alma &&
-            x.s - unicos.back().s <= tolerancia_) {
-            if (segura(x, unicos.back())) unicos.back() = x;
+        if (x.origem != Candidato::Alma && unicos > 0 && c[unicos - 1].origem != Candidato::Alma &&
+            x.s - c[unicos - 1].s <= tolerancia_) {
+            if (segura(x, c[unicos - 1])) c[unicos - 1] = x;
             continue;
         }
-        unicos.push_back(x);
+        c[unicos++] = x;
     }
-    return unicos;
+    c.resize(unicos);
 }
 
-std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool comAlma) const {
-    std::vector<Estacao> e;
+void CApoiosFlecha::Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const {
+    e.clear();
     std::size_t n = 0;
     for (const int i : l.barras)
         n += i < static_cast<int>(verticais_.size()) ? std::max<std::size_t>(verticais_[static_cast<std::size_t>(i)].size(), 2) : 2;
@@ -1108,7 +1167,7 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
         }
     }
     const int membro = comAlma ? membro_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])] : -1;
-    if (membro < 0) return e;
+    if (membro < 0) return;
     // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
     // their places in plan along the line.
     const std::size_t proprias = e.size();
@@ -1133,28 +1192,33 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
         }
     }
     if (e.size() > proprias) std::stable_sort(e.begin(), e.end(), [](const Estacao& a, const Estacao& b) { return a.s < b.s; });
-    return e;
 }
 
-void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
+void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma, Rascunho& r,
                        std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas,
                        std::vector<std::pair<int, int>>* apoios) const {
-    const std::vector<Estacao> forma = Forma(l, comAlma);
+    std::vector<Estacao>& forma = r.forma;
+    Forma(l, comAlma, forma);
     const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
     if (!ne) return;
     const double tol = tolerancia_;
     // What each bar shows: the reading of largest ratio among those that take it in, a bar
     // being taken in by a span that its middle lies in.
-    std::vector<S_LeituraFlecha> melhor(nb);
-    std::vector<double> razao(nb, -1.0), meios(nb);
-    std::vector<std::pair<int, int>> deAte(nb, {-1, -1}); // the nodes that hold the span it shows
+    std::vector<S_LeituraFlecha>& melhor = r.melhor;
+    melhor.assign(nb, {});
+    std::vector<double>&razao = r.razao, &meios = r.meios;
+    razao.assign(nb, -1.0);
+    meios.resize(nb);
+    std::vector<std::pair<int, int>>& deAte = r.deAte; // the nodes that hold the span it shows
+    deAte.assign(nb, {-1, -1});
     for (std::size_t j = 0; j < nb; ++j)
         meios[j] = 0.5 * (l.s[j] + l.s[j + 1]);
     const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
         if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
     };
     // The spans between a chord's own ends, apart (the truss reads them only up to its largest).
-    std::vector<S_LeituraFlecha> propria(nb);
+    std::vector<S_LeituraFlecha>& propria = r.propria;
+    propria.assign(nb, {});
     const auto tomarPropria = [&](std::size_t j, double flecha, double vao, std::pair<int, int>) {
         if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
     };
@@ -1182,25 +1246,13 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     // only when a span is read: one that the points between rule out whatever its sag (see
     // Descartado) is not, and where they rule out every longer span from the candidate (the
     // columns of a frame's beams) the hull is never built past the first.
-    std::vector<char> passado(m, 0);
-    CascosPorTrecho cascos;
-    {
-        std::vector<Ponto> pontos(ne);
-        for (std::size_t k = 0; k < ne; ++k)
-            pontos[k] = {forma[k].s, forma[k].z, k};
-        std::vector<std::size_t> ate(m);
-        for (std::size_t k = 0, x = 0; k < m; ++k) {
-            while (x < ne && forma[x].s <= candidatos[k].s + tol)
-                ++x;
-            ate[k] = x;
-        }
-        cascos.Iniciar(std::move(pontos), std::move(ate));
-    }
-    struct Vao {
-        std::size_t de, ate; // its candidates
-        double flecha, vao;
-    };
-    std::vector<Vao> vaos;
+    std::vector<char>& passado = r.passado;
+    passado.assign(m, 0);
+    CascosPorTrecho& cascos = r.cascos;
+    cascos.Iniciar(forma, candidatos, tol);
+    using Vao = Rascunho::Vao;
+    std::vector<Vao>& vaos = r.vaos;
+    vaos.clear();
     std::size_t primeira = 0;
     for (std::size_t i = 0; i < m; ++i) {
         const Candidato& a = candidatos[i];
@@ -1293,7 +1345,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             p = q;
         }
     };
-    std::vector<Vao> entrePontas;
+    std::vector<Vao>& entrePontas = r.entrePontas;
+    entrePontas.clear();
     std::erase_if(vaos, [&](const Vao& v) {
         if (candidatos[v.de].origem != Candidato::Alma) return false;
         entrePontas.push_back(v);
@@ -1317,11 +1370,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             continue;
         // Each root from the end in: its fall either way (the extremes of the stations between)
         // and whether the end and the points between fall with it.
-        struct Raiz {
-            std::size_t r;
-            double flecha, comprimento;
-        };
-        std::vector<Raiz> raizes;
+        std::vector<Rascunho::Raiz>& raizes = r.raizes;
+        raizes.clear();
         std::size_t e = 0, kMax = lado == 0 ? 0 : ne - 1, kMin = kMax;
         const bool livre = std::none_of(candidatos.begin(), candidatos.end(), [&](const Candidato& c) {
             return dentro(c.s) <= tol && c.origem != Candidato::Alma;
@@ -1551,9 +1601,11 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     }
     const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
     const std::vector<int> caixa = Caixas();
+    Rascunho r;
+    std::vector<Candidato> cand;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
-        const auto cand = Candidatos(static_cast<int>(k));
-        Ler(linhas_[k], cand, true, leituras, &pontas, &apoios);
+        Candidatos(static_cast<int>(k), cand);
+        Ler(linhas_[k], cand, true, r, leituras, &pontas, &apoios);
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];
         const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
@@ -1685,6 +1737,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerMembro(std::vector<CLinha*> barra
         const std::size_t k = p == l.nos.front() ? 0 : l.nos.size() - 1;
         if (Apoio(p->Numero) || outra) c.push_back({l.s[k], VerticalNo(p), Apoio(p->Numero), PodeMomento(l, k)});
     }
-    Ler(l, c, false, leituras);
+    Rascunho r;
+    Ler(l, c, false, r, leituras);
     return leituras;
 }
