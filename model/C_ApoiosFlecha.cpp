@@ -173,6 +173,15 @@ public:
                 ++x;
             ate_[k] = x; // the number of stations up to candidate k
         }
+        // Each stretch's lowest and highest station, the first of equals; none for an empty one.
+        testemunhas_.assign(ate_.size(), {forma.size(), forma.size()});
+        for (std::size_t k = 1; k < ate_.size(); ++k)
+            for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x) {
+                auto& [baixa, alta] = testemunhas_[k];
+                if (x == ate_[k - 1]) baixa = alta = x;
+                if (forma[x].z < forma[baixa].z) baixa = x;
+                if (forma[x].z > forma[alta].z) alta = x;
+            }
         folhas_ = 1;
         while (folhas_ + 1 < ate_.size())
             folhas_ *= 2;
@@ -182,6 +191,8 @@ public:
         feito_.assign(2 * folhas_, 0);
     }
     std::size_t Ate(std::size_t k) const { return ate_[k]; }
+    // Stretch k's lowest and highest stations (past the last station for an empty stretch).
+    std::pair<std::size_t, std::size_t> Testemunhas(std::size_t k) const { return testemunhas_[k]; }
     // The point of the greatest (sinal 1) or least (sinal -1) z - m s among the stations from
     // `de` (at most ate[i]) up to candidate j; the first of equals.
     Ponto Extremo(std::size_t de, std::size_t i, std::size_t j, double m, double sinal) {
@@ -239,6 +250,7 @@ private:
     }
     std::vector<Ponto> pontos_, cima_, baixo_;
     std::vector<std::size_t> ate_;
+    std::vector<std::pair<std::size_t, std::size_t>> testemunhas_;
     std::size_t folhas_ = 1;
     std::vector<std::array<std::size_t, 4>> faixas_; // each node's vertices in cima_ and baixo_
     std::vector<char> feito_;
@@ -1261,6 +1273,19 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         // `e`: the stations the spans read from it have taken; `w`: those the witnesses of the sag
         // have seen, the lowest and the highest of them.
         std::size_t e = primeira, w = primeira, baixa = primeira, alta = primeira;
+        const auto testemunha = [&](std::size_t x) {
+            if (forma[x].z < forma[baixa].z) baixa = x;
+            if (forma[x].z > forma[alta].z) alta = x;
+        };
+        for (std::size_t x = primeira; x < cascos.Ate(i); ++x)
+            testemunha(x);
+        std::size_t visto = i; // the stretches the witnesses have seen
+        std::size_t longo = i; // the far end of the longest span read from it
+        // The candidates between it and the current far end (by more than the tolerance).
+        std::size_t entre0 = i + 1;
+        while (entre0 < m && candidatos[entre0].s <= a.s + tol)
+            ++entre0;
+        std::size_t entre1 = entre0;
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
             const double vao = b.s - a.s;
@@ -1272,11 +1297,11 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                 continue;
             }
             const double inclinacao = (b.z - a.z) / vao, base = a.z - inclinacao * a.s;
-            const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
-            for (; w < ne && forma[w].s <= b.s + tol; ++w) {
-                if (forma[w].z < forma[baixa].z) baixa = w;
-                if (forma[w].z > forma[alta].z) alta = w;
-            }
+            for (; visto < j; ++visto)
+                if (const auto [x, y] = cascos.Testemunhas(visto + 1); x < ne) testemunha(x), testemunha(y);
+            w = std::max(w, cascos.Ate(j));
+            while (entre1 < j && candidatos[entre1].s < b.s - tol)
+                ++entre1;
             // Worth ruling out where the hull would take stations for it. The sag the span reads
             // is at least either witness's distance from its chord, short of it by far more than
             // rounding.
@@ -1302,9 +1327,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             // R5: each candidate between goes down with the member at least half as far as the
             // span's own sag would take it there. A truss's own web holds none of its chords.
             bool valido = true;
-            for (std::size_t k = i + 1; k < j && valido; ++k) {
+            for (std::size_t k = entre0; k < entre1 && valido; ++k) {
                 const Candidato& c = candidatos[k];
-                if (!entre(c)) continue;
                 if (a.origem == Candidato::Alma) {
                     valido = c.origem == Candidato::Alma;
                     continue;
@@ -1314,11 +1338,13 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             }
             if (valido) {
                 vaos.push_back({i, j, flecha, vao});
-                for (std::size_t k = i + 1; k < j; ++k)
-                    if (entre(candidatos[k])) passado[k] = 1;
+                longo = j;
             }
             if (b.firme) break;
         }
+        // The points the spans from it run past: those between it and the far end of its longest.
+        for (std::size_t k = i + 1; k < longo; ++k)
+            if (candidatos[k].s > a.s + tol && candidatos[k].s < candidatos[longo].s - tol) passado[k] = 1;
     }
     // Each bar takes the largest ratio of the spans from a candidate that take it in: the far
     // ends move on with the spans, so a running maximum from the longest back.
