@@ -202,6 +202,12 @@ public:
         const auto tomar = [&](const Ponto& p) {
             if (const double v = sinal * (p.z - m * p.s); !algum || v > maior) maior = v, melhor = p, algum = true;
         };
+        // A few stations are read one by one sooner than their hulls are built.
+        if (ate_[j] - de <= PoucasEstacoes) {
+            for (std::size_t x = de; x < ate_[j]; ++x)
+                tomar(pontos_[x]);
+            return melhor;
+        }
         for (std::size_t x = de; x < ate_[i]; ++x)
             tomar(pontos_[x]);
         // Stretches i + 1 to j are leaves i to j - 1: the runs that cover them, in order.
@@ -223,6 +229,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t PoucasEstacoes = 32;
     void Construir(std::size_t no) {
         if (feito_[no]) return;
         feito_[no] = 1;
