@@ -193,20 +193,26 @@ public:
     std::size_t Ate(std::size_t k) const { return ate_[k]; }
     // Stretch k's lowest and highest stations (past the last station for an empty stretch).
     std::pair<std::size_t, std::size_t> Testemunhas(std::size_t k) const { return testemunhas_[k]; }
-    // The point of the greatest (sinal 1) or least (sinal -1) z - m s among the stations from
-    // `de` (at most ate[i]) up to candidate j; the first of equals.
-    Ponto Extremo(std::size_t de, std::size_t i, std::size_t j, double m, double sinal) {
-        Ponto melhor{0.0, 0.0, 0};
-        double maior = -std::numeric_limits<double>::infinity();
-        bool algum = false;
+    // The points of the greatest and of the least z - m s among the stations from `de` (at most
+    // ate[i]) up to candidate j; the first of equals.
+    std::pair<Ponto, Ponto> Extremos(std::size_t de, std::size_t i, std::size_t j, double m) {
+        struct Melhor {
+            Ponto p{0.0, 0.0, 0};
+            double v = 0.0;
+            bool algum = false;
+            void Tomar(const Ponto& q, double valor) {
+                if (!algum || valor > v) p = q, v = valor, algum = true;
+            }
+        } alto, baixo;
         const auto tomar = [&](const Ponto& p) {
-            if (const double v = sinal * (p.z - m * p.s); !algum || v > maior) maior = v, melhor = p, algum = true;
+            alto.Tomar(p, p.z - m * p.s);
+            baixo.Tomar(p, -(p.z - m * p.s));
         };
         // A few stations are read one by one sooner than their hulls are built.
         if (ate_[j] - de <= PoucasEstacoes) {
             for (std::size_t x = de; x < ate_[j]; ++x)
                 tomar(pontos_[x]);
-            return melhor;
+            return {alto.p, baixo.p};
         }
         for (std::size_t x = de; x < ate_[i]; ++x)
             tomar(pontos_[x]);
@@ -214,9 +220,14 @@ public:
         const auto noRun = [&](std::size_t no) {
             Construir(no);
             const auto [c0, c1, b0, b1] = faixas_[no];
-            const std::span<const Ponto> h = sinal > 0 ? std::span<const Ponto>(cima_).subspan(c0, c1 - c0)
-                                                       : std::span<const Ponto>(baixo_).subspan(b0, b1 - b0);
-            if (!h.empty()) tomar(Casco::Extremo(h, m, sinal));
+            if (c1 > c0) {
+                const Ponto& p = Casco::Extremo(std::span<const Ponto>(cima_).subspan(c0, c1 - c0), m, 1.0);
+                alto.Tomar(p, p.z - m * p.s);
+            }
+            if (b1 > b0) {
+                const Ponto& p = Casco::Extremo(std::span<const Ponto>(baixo_).subspan(b0, b1 - b0), m, -1.0);
+                baixo.Tomar(p, -(p.z - m * p.s));
+            }
         };
         std::size_t direita[64], nd = 0;
         for (std::size_t l = i + folhas_, r = j + folhas_; l < r; l /= 2, r /= 2) {
@@ -225,7 +236,7 @@ public:
         }
         while (nd > 0)
             noRun(direita[--nd]);
-        return melhor;
+        return {alto.p, baixo.p};
     }
 
 private:
@@ -1323,8 +1334,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                 continue;
             }
             e = std::max(e, cascos.Ate(j));
-            const Ponto alto = cascos.Extremo(primeira, i, j, inclinacao, 1.0),
-                        baixo = cascos.Extremo(primeira, i, j, inclinacao, -1.0);
+            const auto [alto, baixo] = cascos.Extremos(primeira, i, j, inclinacao);
             const double sobe = alto.z - inclinacao * alto.s - base, cai = base - (baixo.z - inclinacao * baixo.s);
             const double sentido = cai >= sobe ? 1.0 : -1.0;
             const Ponto& pico = cai >= sobe ? baixo : alto;
