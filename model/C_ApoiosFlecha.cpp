@@ -1271,11 +1271,10 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         for (std::size_t j = 0; j < nb; ++j)
             tomar(j, d, b.s - a.s, {-1, -1});
     }
-    // R4, R5: the spans that start at each candidate, the stations swept into a hull as the far
-    // end moves on; the sweep stops at a point that always holds. The hull takes the stations
-    // only when a span is read: one that the points between rule out whatever its sag (see
-    // Descartado) is not, and where they rule out every longer span from the candidate (the
-    // columns of a frame's beams) the hull is never built past the first.
+    // R4, R5: the spans that start at each candidate, the far end moving on; the sweep stops at
+    // a point that always holds. A span's extremes come from the hulls of the stretches it
+    // spans (CascosPorTrecho), built only when a span is read: one that the points between rule
+    // out whatever its sag (see Descartado) is not.
     std::vector<char>& passado = r.passado;
     passado.assign(m, 0);
     CascosPorTrecho& cascos = r.cascos;
