@@ -51,6 +51,7 @@
 #include "C_ApoiosFlecha.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -102,7 +103,7 @@ struct Ponto {
 };
 
 // The hull of a growing run of points, taken in order of place: the greatest and the least of
-// z - m s over them for any slope m. Near linear where a line has many candidates.
+// z - m s over them for any slope m.
 class Casco {
 public:
     void Limpar() {
@@ -113,9 +114,13 @@ public:
         Empurrar(cima_, p, 1.0);
         Empurrar(baixo_, p, -1.0);
     }
-    // The point of the greatest z - m s (sinal 1) or of the least (sinal -1).
-    const Ponto& Extremo(double m, double sinal) const {
-        const std::vector<Ponto>& h = sinal > 0 ? cima_ : baixo_;
+    // To the upper hull alone (sinal 1) or to the lower.
+    void Acrescentar(const Ponto& p, double sinal) { Empurrar(sinal > 0 ? cima_ : baixo_, p, sinal); }
+    const std::vector<Ponto>& Cima() const { return cima_; }
+    const std::vector<Ponto>& Baixo() const { return baixo_; }
+    // Along a hull's vertices `h` (not empty), the point of the greatest z - m s (sinal 1, an
+    // upper hull) or of the least (sinal -1, a lower one).
+    static const Ponto& Extremo(std::span<const Ponto> h, double m, double sinal) {
         // Along the upper hull the edges' slopes fall, along the lower they rise: the extreme is
         // where the edges' slope passes m.
         std::size_t a = 0, b = h.size() - 1;
@@ -147,6 +152,127 @@ private:
         h.push_back(p);
     }
     std::vector<Ponto> cima_, baixo_;
+};
+
+// A line's stations cut into stretches at its candidates (stretch k: those past candidate k - 1
+// up to candidate k, a tolerance past each), and the hulls of runs of stretches in a tree (each
+// node the run of its two children), each built once, when a span first takes it in: a span's
+// extreme is the greatest of a few runs', whatever the spans that share them.
+class CascosPorTrecho {
+public:
+    // The stations of `forma` (in order of place) and the candidates `c`, a tolerance `tol`
+    // about each: the same buffers serve line after line.
+    template <class Estacoes, class Candidatos>
+    void Iniciar(const Estacoes& forma, const Candidatos& c, double tol) {
+        pontos_.resize(forma.size());
+        for (std::size_t k = 0; k < forma.size(); ++k)
+            pontos_[k] = {forma[k].s, forma[k].z, k};
+        ate_.resize(c.size());
+        for (std::size_t k = 0, x = 0; k < c.size(); ++k) {
+            while (x < forma.size() && forma[x].s <= c[k].s + tol)
+                ++x;
+            ate_[k] = x; // the number of stations up to candidate k
+        }
+        // Each stretch's lowest and highest station, the first of equals; none for an empty one.
+        testemunhas_.assign(ate_.size(), {forma.size(), forma.size()});
+        for (std::size_t k = 1; k < ate_.size(); ++k)
+            for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x) {
+                auto& [baixa, alta] = testemunhas_[k];
+                if (x == ate_[k - 1]) baixa = alta = x;
+                if (forma[x].z < forma[baixa].z) baixa = x;
+                if (forma[x].z > forma[alta].z) alta = x;
+            }
+        folhas_ = 1;
+        while (folhas_ + 1 < ate_.size())
+            folhas_ *= 2;
+        cima_.clear();
+        baixo_.clear();
+        faixas_.assign(2 * folhas_, {0, 0, 0, 0});
+        feito_.assign(2 * folhas_, 0);
+    }
+    std::size_t Ate(std::size_t k) const { return ate_[k]; }
+    // Stretch k's lowest and highest stations (past the last station for an empty stretch).
+    std::pair<std::size_t, std::size_t> Testemunhas(std::size_t k) const { return testemunhas_[k]; }
+    // The points of the greatest and of the least z - m s among the stations from `de` (at most
+    // ate[i]) up to candidate j; the first of equals.
+    std::pair<Ponto, Ponto> Extremos(std::size_t de, std::size_t i, std::size_t j, double m) {
+        struct Melhor {
+            Ponto p{0.0, 0.0, 0};
+            double v = 0.0;
+            bool algum = false;
+            void Tomar(const Ponto& q, double valor) {
+                if (!algum || valor > v) p = q, v = valor, algum = true;
+            }
+        } alto, baixo;
+        const auto tomar = [&](const Ponto& p) {
+            alto.Tomar(p, p.z - m * p.s);
+            baixo.Tomar(p, -(p.z - m * p.s));
+        };
+        // A few stations are read one by one sooner than their hulls are built.
+        if (ate_[j] - de <= PoucasEstacoes) {
+            for (std::size_t x = de; x < ate_[j]; ++x)
+                tomar(pontos_[x]);
+            return {alto.p, baixo.p};
+        }
+        for (std::size_t x = de; x < ate_[i]; ++x)
+            tomar(pontos_[x]);
+        // Stretches i + 1 to j are leaves i to j - 1: the runs that cover them, in order.
+        const auto noRun = [&](std::size_t no) {
+            Construir(no);
+            const auto [c0, c1, b0, b1] = faixas_[no];
+            if (c1 > c0) {
+                const Ponto& p = Casco::Extremo(std::span<const Ponto>(cima_).subspan(c0, c1 - c0), m, 1.0);
+                alto.Tomar(p, p.z - m * p.s);
+            }
+            if (b1 > b0) {
+                const Ponto& p = Casco::Extremo(std::span<const Ponto>(baixo_).subspan(b0, b1 - b0), m, -1.0);
+                baixo.Tomar(p, -(p.z - m * p.s));
+            }
+        };
+        std::size_t direita[64], nd = 0;
+        for (std::size_t l = i + folhas_, r = j + folhas_; l < r; l /= 2, r /= 2) {
+            if (l & 1) noRun(l++);
+            if (r & 1) direita[nd++] = --r;
+        }
+        while (nd > 0)
+            noRun(direita[--nd]);
+        return {alto.p, baixo.p};
+    }
+
+private:
+    static constexpr std::size_t PoucasEstacoes = 32;
+    void Construir(std::size_t no) {
+        if (feito_[no]) return;
+        feito_[no] = 1;
+        if (no >= folhas_) {
+            const std::size_t k = no - folhas_ + 1; // its stretch
+            casco_.Limpar();
+            if (k < ate_.size())
+                for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x)
+                    casco_.Acrescentar(pontos_[x]);
+        } else {
+            Construir(2 * no);
+            Construir(2 * no + 1);
+            casco_.Limpar();
+            for (const std::size_t filho : {2 * no, 2 * no + 1}) {
+                const auto [c0, c1, b0, b1] = faixas_[filho];
+                for (std::size_t x = c0; x < c1; ++x)
+                    casco_.Acrescentar(cima_[x], 1.0);
+                for (std::size_t x = b0; x < b1; ++x)
+                    casco_.Acrescentar(baixo_[x], -1.0);
+            }
+        }
+        faixas_[no] = {cima_.size(), cima_.size() + casco_.Cima().size(), baixo_.size(), baixo_.size() + casco_.Baixo().size()};
+        cima_.insert(cima_.end(), casco_.Cima().begin(), casco_.Cima().end());
+        baixo_.insert(baixo_.end(), casco_.Baixo().begin(), casco_.Baixo().end());
+    }
+    std::vector<Ponto> pontos_, cima_, baixo_;
+    std::vector<std::size_t> ate_;
+    std::vector<std::pair<std::size_t, std::size_t>> testemunhas_;
+    std::size_t folhas_ = 1;
+    std::vector<std::array<std::size_t, 4>> faixas_; // each node's vertices in cima_ and baixo_
+    std::vector<char> feito_;
+    Casco casco_;
 };
 
 // The largest of `desvio` about station k, the peak between the stations where k and its two
@@ -221,6 +347,26 @@ struct CApoiosFlecha::Estacao {
     std::size_t barra;  // its bar's place in the line
     bool fina = false;  // one of five points or more along its bar
     static constexpr std::size_t SemBarra = static_cast<std::size_t>(-1); // a node the web carries
+};
+
+// What reading a line works with, kept from line to line.
+struct CApoiosFlecha::Rascunho {
+    struct Vao {
+        std::size_t de, ate; // its candidates
+        double flecha, vao;
+    };
+    struct Raiz {
+        std::size_t r;
+        double flecha, comprimento;
+    };
+    std::vector<Estacao> forma;
+    std::vector<S_LeituraFlecha> melhor, propria;
+    std::vector<double> razao, meios;
+    std::vector<std::pair<int, int>> deAte;
+    std::vector<char> passado;
+    std::vector<Vao> vaos, entrePontas;
+    std::vector<Raiz> raizes;
+    CascosPorTrecho cascos;
 };
 
 CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
@@ -943,10 +1089,10 @@ double CApoiosFlecha::RigidezDasBarras(int no) const {
     return std::isfinite(k) && k > 0 ? k : -1.0;
 }
 
-std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const {
+void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
     const Linha& l = linhas_[z(linha)];
-    std::vector<Candidato> c;
+    c.clear();
     const int membro = membro_[z(linha)];
     for (std::size_t k = 0; k < l.nos.size(); ++k) {
         const int n = l.nos[k]->Numero;
@@ -960,7 +1106,7 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         const bool alma = membro >= 0 && !std::binary_search(firmesMembro_[z(membro)].begin(), firmesMembro_[z(membro)].end(), n);
         if (alma && k > 0 && k + 1 < l.nos.size()) continue;
         // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
-        const bool momento = PodeMomento(l, k) && (membro < 0 || (k > 0 && k + 1 < l.nos.size()));
+        const bool momento = (membro < 0 || (k > 0 && k + 1 < l.nos.size())) && PodeMomento(l, k);
         // The bars not level that meet it hold it where it is softer there than they are; where
         // it is stiffer they go down with it and hold nothing.
         bool firme = Apoio(n) || PresaPorOutra(linha, n);
@@ -971,7 +1117,7 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         if (!firme && sustenta > 0 && sustenta < 0.99 * propria) continue;
         c.push_back({l.s[k], VerticalNo(l.nos[k]), firme, momento, alma ? Candidato::Alma : Candidato::Propria, n});
     }
-    if (membro < 0) return c;
+    if (membro < 0) return;
     // What holds the member's other chords that run along this one holds this one too, at its
     // place along it where it stands in the line's vertical plane, or beyond its ends (the
     // nearest on each side).
@@ -980,19 +1126,19 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
         double s = 0.0, fora = 0.0;
         const CPonto* no = nullptr;
     } antes, depois;
+    // Not on the line itself (a node's lines are those whose nodes it is among).
     const auto paralela = [&](int n) {
-        for (int o = inicioNo_[z(n)]; o < inicioNo_[z(n) + 1]; ++o) {
-            const Linha& q = linhas_[z(linhasNo_[z(o)])];
-            if (membro_[z(linhasNo_[z(o)])] == membro &&
-                std::fabs(l.direcao[0] * q.direcao[1] - l.direcao[1] * q.direcao[0]) <= 0.0175)
-                return true;
-        }
-        return false;
+        const std::span<const int> aqui(linhasNo_.data() + inicioNo_[z(n)], linhasNo_.data() + inicioNo_[z(n) + 1]);
+        if (std::find(aqui.begin(), aqui.end(), linha) != aqui.end()) return false;
+        return std::any_of(aqui.begin(), aqui.end(), [&](int o) {
+            const Linha& q = linhas_[z(o)];
+            return membro_[z(o)] == membro && std::fabs(l.direcao[0] * q.direcao[1] - l.direcao[1] * q.direcao[0]) <= 0.0175;
+        });
     };
     for (int n : firmesMembro_[z(membro)]) {
         // A hold of a chord that runs along this one (a truss's other chord, a grid's parallel
         // lines): a grid's diagonal lines read between their own ends.
-        if (Posicao(linha, n) >= 0 || !paralela(n)) continue;
+        if (!paralela(n)) continue;
         const CPonto* no = g_.Nos.No(n);
         double fora = 0.0;
         const double s = l.Lugar(*no, &fora);
@@ -1013,20 +1159,24 @@ std::vector<CApoiosFlecha::Candidato> CApoiosFlecha::Candidatos(int linha) const
     const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds rather than y
         return x.firme != y.firme ? x.firme : g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
     };
-    std::vector<Candidato> unicos;
+    std::size_t unicos = 0; // kept in place, in order
     for (const Candidato& x : c) {
-        if (x.origem != Candidato::Alma && !unicos.empty() && unicos.back().origem != Candidato::Alma &&
-            x.s - unicos.back().s <= tolerancia_) {
-            if (segura(x, unicos.back())) unicos.back() = x;
+        if (x.origem != Candidato::Alma && unicos > 0 && c[unicos - 1].origem != Candidato::Alma &&
+            x.s - c[unicos - 1].s <= tolerancia_) {
+            if (segura(x, c[unicos - 1])) c[unicos - 1] = x;
             continue;
         }
-        unicos.push_back(x);
+        c[unicos++] = x;
     }
-    return unicos;
+    c.resize(unicos);
 }
 
-std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool comAlma) const {
-    std::vector<Estacao> e;
+void CApoiosFlecha::Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const {
+    e.clear();
+    std::size_t n = 0;
+    for (const int i : l.barras)
+        n += i < static_cast<int>(verticais_.size()) ? std::max<std::size_t>(verticais_[static_cast<std::size_t>(i)].size(), 2) : 2;
+    e.reserve(n);
     for (std::size_t j = 0; j < l.barras.size(); ++j) {
         const int i = l.barras[j];
         const double s0 = l.s[j], s1 = l.s[j + 1];
@@ -1047,7 +1197,7 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
         }
     }
     const int membro = comAlma ? membro_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])] : -1;
-    if (membro < 0) return e;
+    if (membro < 0) return;
     // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
     // their places in plan along the line.
     const std::size_t proprias = e.size();
@@ -1072,28 +1222,33 @@ std::vector<CApoiosFlecha::Estacao> CApoiosFlecha::Forma(const Linha& l, bool co
         }
     }
     if (e.size() > proprias) std::stable_sort(e.begin(), e.end(), [](const Estacao& a, const Estacao& b) { return a.s < b.s; });
-    return e;
 }
 
-void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
+void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma, Rascunho& r,
                        std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas,
                        std::vector<std::pair<int, int>>* apoios) const {
-    const std::vector<Estacao> forma = Forma(l, comAlma);
+    std::vector<Estacao>& forma = r.forma;
+    Forma(l, comAlma, forma);
     const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
     if (!ne) return;
     const double tol = tolerancia_;
     // What each bar shows: the reading of largest ratio among those that take it in, a bar
     // being taken in by a span that its middle lies in.
-    std::vector<S_LeituraFlecha> melhor(nb);
-    std::vector<double> razao(nb, -1.0), meios(nb);
-    std::vector<std::pair<int, int>> deAte(nb, {-1, -1}); // the nodes that hold the span it shows
+    std::vector<S_LeituraFlecha>& melhor = r.melhor;
+    melhor.assign(nb, {});
+    std::vector<double>&razao = r.razao, &meios = r.meios;
+    razao.assign(nb, -1.0);
+    meios.resize(nb);
+    std::vector<std::pair<int, int>>& deAte = r.deAte; // the nodes that hold the span it shows
+    deAte.assign(nb, {-1, -1});
     for (std::size_t j = 0; j < nb; ++j)
         meios[j] = 0.5 * (l.s[j] + l.s[j + 1]);
     const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
         if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
     };
     // The spans between a chord's own ends, apart (the truss reads them only up to its largest).
-    std::vector<S_LeituraFlecha> propria(nb);
+    std::vector<S_LeituraFlecha>& propria = r.propria;
+    propria.assign(nb, {});
     const auto tomarPropria = [&](std::size_t j, double flecha, double vao, std::pair<int, int>) {
         if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
     };
@@ -1116,22 +1271,38 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         for (std::size_t j = 0; j < nb; ++j)
             tomar(j, d, b.s - a.s, {-1, -1});
     }
-    // R4, R5: the spans that start at each candidate, the stations swept into a hull as the far
-    // end moves on; the sweep stops at a point that always holds.
-    std::vector<char> passado(m, 0);
-    Casco casco;
-    struct Vao {
-        std::size_t de, ate; // its candidates
-        double flecha, vao;
-    };
-    std::vector<Vao> vaos;
+    // R4, R5: the spans that start at each candidate, the far end moving on; the sweep stops at
+    // a point that always holds. A span's extremes come from the hulls of the stretches it
+    // spans (CascosPorTrecho), built only when a span is read: one that the points between rule
+    // out whatever its sag (see Descartado) is not.
+    std::vector<char>& passado = r.passado;
+    passado.assign(m, 0);
+    CascosPorTrecho& cascos = r.cascos;
+    cascos.Iniciar(forma, candidatos, tol);
+    using Vao = Rascunho::Vao;
+    std::vector<Vao>& vaos = r.vaos;
+    vaos.clear();
     std::size_t primeira = 0;
     for (std::size_t i = 0; i < m; ++i) {
         const Candidato& a = candidatos[i];
         while (primeira < ne && forma[primeira].s < a.s - tol)
             ++primeira;
-        casco.Limpar();
-        std::size_t e = primeira;
+        // `e`: the stations the spans read from it have taken; `w`: those the witnesses of the sag
+        // have seen, the lowest and the highest of them.
+        std::size_t e = primeira, w = primeira, baixa = primeira, alta = primeira;
+        const auto testemunha = [&](std::size_t x) {
+            if (forma[x].z < forma[baixa].z) baixa = x;
+            if (forma[x].z > forma[alta].z) alta = x;
+        };
+        for (std::size_t x = primeira; x < cascos.Ate(i); ++x)
+            testemunha(x);
+        std::size_t visto = i; // the stretches the witnesses have seen
+        std::size_t longo = i; // the far end of the longest span read from it
+        // The candidates between it and the current far end (by more than the tolerance).
+        std::size_t entre0 = i + 1;
+        while (entre0 < m && candidatos[entre0].s <= a.s + tol)
+            ++entre0;
+        std::size_t entre1 = entre0;
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
             const double vao = b.s - a.s;
@@ -1142,10 +1313,27 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                 if (b.firme && vao > tol) break;
                 continue;
             }
-            for (; e < ne && forma[e].s <= b.s + tol; ++e)
-                casco.Acrescentar({forma[e].s, forma[e].z, e});
             const double inclinacao = (b.z - a.z) / vao, base = a.z - inclinacao * a.s;
-            const Ponto &alto = casco.Extremo(inclinacao, 1.0), &baixo = casco.Extremo(inclinacao, -1.0);
+            for (; visto < j; ++visto)
+                if (const auto [x, y] = cascos.Testemunhas(visto + 1); x < ne) testemunha(x), testemunha(y);
+            w = std::max(w, cascos.Ate(j));
+            while (entre1 < j && candidatos[entre1].s < b.s - tol)
+                ++entre1;
+            // Worth ruling out where the hull would take stations for it. The sag the span reads
+            // is at least either witness's distance from its chord, short of it by far more than
+            // rounding.
+            const auto fora = [&](std::size_t k) { return std::fabs(base + inclinacao * forma[k].s - forma[k].z); };
+            const auto escala = [&] {
+                return std::fabs(base) + std::fabs(inclinacao) * (std::max(std::fabs(a.s), std::fabs(b.s)) + tol) +
+                       std::max(std::fabs(forma[baixa].z), std::fabs(forma[alta].z));
+            };
+            if (w > e && Descartado(candidatos, i, j, tol, base, inclinacao,
+                                    std::max(fora(baixa), fora(alta)) - 1e-9 * escala())) {
+                if (b.firme) break;
+                continue;
+            }
+            e = std::max(e, cascos.Ate(j));
+            const auto [alto, baixo] = cascos.Extremos(primeira, i, j, inclinacao);
             const double sobe = alto.z - inclinacao * alto.s - base, cai = base - (baixo.z - inclinacao * baixo.s);
             const double sentido = cai >= sobe ? 1.0 : -1.0;
             const Ponto& pico = cai >= sobe ? baixo : alto;
@@ -1154,11 +1342,9 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             const double flecha = Pico(forma, pico.i, desvio, a.s - tol, b.s + tol);
             // R5: each candidate between goes down with the member at least half as far as the
             // span's own sag would take it there. A truss's own web holds none of its chords.
-            const auto entre = [&](const Candidato& c) { return c.s > a.s + tol && c.s < b.s - tol; };
             bool valido = true;
-            for (std::size_t k = i + 1; k < j && valido; ++k) {
+            for (std::size_t k = entre0; k < entre1 && valido; ++k) {
                 const Candidato& c = candidatos[k];
-                if (!entre(c)) continue;
                 if (a.origem == Candidato::Alma) {
                     valido = c.origem == Candidato::Alma;
                     continue;
@@ -1168,11 +1354,13 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             }
             if (valido) {
                 vaos.push_back({i, j, flecha, vao});
-                for (std::size_t k = i + 1; k < j; ++k)
-                    if (entre(candidatos[k])) passado[k] = 1;
+                longo = j;
             }
             if (b.firme) break;
         }
+        // The points the spans from it run past: those between it and the far end of its longest.
+        for (std::size_t k = i + 1; k < longo; ++k)
+            if (candidatos[k].s > a.s + tol && candidatos[k].s < candidatos[longo].s - tol) passado[k] = 1;
     }
     // Each bar takes the largest ratio of the spans from a candidate that take it in: the far
     // ends move on with the spans, so a running maximum from the longest back.
@@ -1187,7 +1375,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             std::pair<int, int> nos{-1, -1};
             std::size_t j = ate(q - 1);
             for (std::size_t v = q; v-- > p;) {
-                for (; j > ate(v); --j)
+                for (const std::size_t limite = ate(v); j > limite; --j)
                     tomarBarra(j - 1, flecha, vao, nos);
                 if (lista[v].flecha / lista[v].vao > maior) {
                     maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
@@ -1199,7 +1387,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             p = q;
         }
     };
-    std::vector<Vao> entrePontas;
+    std::vector<Vao>& entrePontas = r.entrePontas;
+    entrePontas.clear();
     std::erase_if(vaos, [&](const Vao& v) {
         if (candidatos[v.de].origem != Candidato::Alma) return false;
         entrePontas.push_back(v);
@@ -1223,11 +1412,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             continue;
         // Each root from the end in: its fall either way (the extremes of the stations between)
         // and whether the end and the points between fall with it.
-        struct Raiz {
-            std::size_t r;
-            double flecha, comprimento;
-        };
-        std::vector<Raiz> raizes;
+        std::vector<Rascunho::Raiz>& raizes = r.raizes;
+        raizes.clear();
         std::size_t e = 0, kMax = lado == 0 ? 0 : ne - 1, kMin = kMax;
         const bool livre = std::none_of(candidatos.begin(), candidatos.end(), [&](const Candidato& c) {
             return dentro(c.s) <= tol && c.origem != Candidato::Alma;
@@ -1290,6 +1476,35 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     if (apoios)
         for (std::size_t j = 0; j < nb; ++j)
             (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
+}
+
+bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
+                               double base, double inclinacao, double minima) {
+    const Candidato &a = candidatos[i], &b = candidatos[j];
+    const double vao = b.s - a.s;
+    // A point between that stands too near the chord, or beyond it, either way. The points next
+    // to either end and the middle one rule out most spans that fail, at a cost that does not
+    // grow with the span (a purlin over many trusses reads long spans that pass).
+    bool acima = false, abaixo = false;
+    for (const std::size_t k : {i + 1, (i + j) / 2, j - 1}) {
+        if (k <= i || k >= j) continue;
+        const Candidato& c = candidatos[k];
+        if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
+        // A span from a chord's own end runs only past its truss's web.
+        if (a.origem == Candidato::Alma) {
+            if (c.origem != Candidato::Alma) return true;
+            continue;
+        }
+        if (!(minima > 0)) return false;
+        // The least it must stand off the chord on the sag's side, as R5 reads it for a sag of
+        // `minima` (it grows with the sag).
+        const double t = (c.s - a.s) / vao;
+        const double exigida = 0.5 * minima * 4 * t * (1 - t) - 1e-12 * (1 + minima);
+        const double desvio = base + inclinacao * c.s - c.z;
+        acima = acima || desvio < exigida;    // rules out a sag downward
+        abaixo = abaixo || -desvio < exigida; // and one upward
+    }
+    return acima && abaixo;
 }
 
 std::vector<int> CApoiosFlecha::Caixas() const {
@@ -1428,9 +1643,11 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     }
     const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
     const std::vector<int> caixa = Caixas();
+    Rascunho r;
+    std::vector<Candidato> cand;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
-        const auto cand = Candidatos(static_cast<int>(k));
-        Ler(linhas_[k], cand, true, leituras, &pontas, &apoios);
+        Candidatos(static_cast<int>(k), cand);
+        Ler(linhas_[k], cand, true, r, leituras, &pontas, &apoios);
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];
         const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
@@ -1562,6 +1779,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerMembro(std::vector<CLinha*> barra
         const std::size_t k = p == l.nos.front() ? 0 : l.nos.size() - 1;
         if (Apoio(p->Numero) || outra) c.push_back({l.s[k], VerticalNo(p), Apoio(p->Numero), PodeMomento(l, k)});
     }
-    Ler(l, c, false, leituras);
+    Rascunho r;
+    Ler(l, c, false, r, leituras);
     return leituras;
 }

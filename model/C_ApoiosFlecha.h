@@ -64,6 +64,7 @@ private:
     struct Linha;
     struct Candidato;
     struct Estacao;
+    struct Rascunho;
 
     // R1: the lines of level bars.
     void Linhas(const std::function<bool(const CLinha&)>& fora);
@@ -79,9 +80,9 @@ private:
     // the two trusses (in order, one pair a diagonal).
     std::vector<std::pair<int, int>> QuadrosTransversais() const;
     // R2: where a line may be held.
-    std::vector<Candidato> Candidatos(int linha) const;
+    void Candidatos(int linha, std::vector<Candidato>& c) const;
     // R3: its shape; `comAlma`: with the nodes its web carries.
-    std::vector<Estacao> Forma(const Linha& l, bool comAlma) const;
+    void Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const;
     // R6: whether a line is held where other level lines meet it, by their stiffness there.
     bool PresaPorOutra(int linha, int no) const;
     // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
@@ -100,9 +101,16 @@ private:
     // R4, R5: the spans and cantilevers of a line and what each of its bars shows.
     // `pontas`, when given, takes apart the readings between a truss chord's own ends; `apoios`
     // takes the nodes that hold the span each bar shows (-1 for a cantilever's tip).
-    void Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma,
+    // `r`: buffers reused from line to line.
+    void Ler(const Linha& l, const std::vector<Candidato>& candidatos, bool comAlma, Rascunho& r,
              std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr,
              std::vector<std::pair<int, int>>* apoios = nullptr) const;
+
+    // R5 ahead of reading the span from candidate i to j (its chord z = base + inclinacao s):
+    // whether its candidates between rule it out for any sag of `minima` or more, downward and
+    // upward alike.
+    static bool Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
+                           double base, double inclinacao, double minima);
 
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).
