@@ -291,6 +291,39 @@ inline std::array<double, 12> ForcasDaBarraNosNos(const CModelo& m, const CLinha
     return f;
 }
 
+// The moves along a line of bars end to end (`barras`, its two ends held) whose inner nodes are
+// held across the line's direction `d` (a unit vector), inner node j moving along it by s[j]
+// (j = 1 … n − 1; s[0] = s[n] = 0), under `forca` along the line at inner node 1: each bar
+// E A / L (e · d)² along the line, with its coordinates as Coordenadas reads them, and `molas`
+// (per node of the line, along it) added. By hand: bars in series, a tridiagonal system.
+inline std::vector<double> AoLongoDaLinha(const std::vector<CLinha*>& barras, const double* d, double forca,
+                                          double milimetro, const std::vector<double>& molas = {}) {
+    const int n = static_cast<int>(barras.size());
+    std::vector<double> rig(static_cast<std::size_t>(n)), diag(static_cast<std::size_t>(n + 1), 0.0), rhs(diag.size(), 0.0),
+        s(diag.size(), 0.0);
+    for (int b = 0; b < n; ++b) {
+        const auto pi = Coordenadas(*barras[b]->NoInicial, milimetro), pj = Coordenadas(*barras[b]->NoFinal, milimetro);
+        double l = 0.0, e = 0.0;
+        for (int q = 0; q < 3; ++q)
+            l += (pj[q] - pi[q]) * (pj[q] - pi[q]);
+        l = std::sqrt(l);
+        for (int q = 0; q < 3; ++q)
+            e += (pj[q] - pi[q]) / l * d[q];
+        rig[b] = static_cast<double>(barras[b]->ModuloElasticidade) * barras[b]->Dimensionamento->Area / l * e * e;
+    }
+    for (int j = 1; j < n; ++j)
+        diag[j] = rig[j - 1] + rig[j] + (static_cast<std::size_t>(j) < molas.size() ? molas[j] : 0.0);
+    rhs[1] = forca;
+    for (int j = 2; j < n; ++j) {
+        const double f = rig[j - 1] / diag[j - 1];
+        diag[j] -= f * rig[j - 1];
+        rhs[j] += f * rhs[j - 1];
+    }
+    for (int j = n - 1; j >= 1; --j)
+        s[j] = (rhs[j] + rig[j] * s[j + 1]) / diag[j];
+    return s;
+}
+
 // The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
 // list order) under its concentrated loads of state 0 and its uniform distributed forces of
 // state 0 along a global axis, by a dense solution of its own of its bars (BarrasPorticoDensas);

@@ -48,6 +48,26 @@ std::vector<double> LinhaRelatorio(const std::string& texto, const std::string& 
     return v;
 }
 
+// The warning (or, `carregado`, the refusal) of inner node k + 1 of a line of bars that do not bend,
+// between its bars k and k + 1.
+std::string AvisoDaLinha(int k, bool carregado) {
+    return std::string(carregado ? "Estrutura instável (mecanismo): o nó " : "Aviso: estrutura instável (mecanismo): o nó ") +
+           std::to_string(k + 1) + " se desloca transversalmente às barras " + std::to_string(k) + " e " +
+           std::to_string(k + 1) + ", que não têm rigidez nessa direção (sem flexão)" +
+           (carregado ? ", e há carga que o desloca." : "; nenhuma carga o desloca, e os resultados são válidos.");
+}
+
+// The messages of a run, one a line, and those that say the structure is unstable.
+template <class Linhas>
+std::string JuntarMensagens(const Linhas& linhas, std::vector<std::string>& instavel) {
+    std::string mensagens;
+    for (const std::string& l : linhas) {
+        mensagens += l + "\n";
+        if (l.find("instável") != std::string::npos) instavel.push_back(l);
+    }
+    return mensagens;
+}
+
 } // namespace
 
 TEST_F(CadeiaAnalise, VigaBiapoiadaMomentoReacoesEFlecha) {
@@ -1399,22 +1419,10 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                         if (f[k] != 0.0) Concentrada(no, k, static_cast<float>(1000 * f[k]), 0);
                     Combinacao("C1", {{0, 1.0f, 1.0f}});
                     Executar({"ANAL"});
-                    std::string mensagens;
                     std::vector<std::string> instavel;
-                    for (const std::string& l : Mensagens.Linhas) {
-                        mensagens += l + "\n";
-                        if (l.find("instável") != std::string::npos) instavel.push_back(l);
-                    }
+                    const std::string mensagens = JuntarMensagens(Mensagens.Linhas, instavel);
                     // Node 2 between bars 1 and 2, node 3 between bars 2 and 3.
-                    const auto texto = [](int k, bool carregado) {
-                        return std::string(carregado ? "Estrutura instável (mecanismo): o nó "
-                                                     : "Aviso: estrutura instável (mecanismo): o nó ") +
-                               std::to_string(k + 1) + " se desloca transversalmente às barras " +
-                               std::to_string(k) + " e " + std::to_string(k + 1) +
-                               ", que não têm rigidez nessa direção (sem flexão)" +
-                               (carregado ? ", e há carga que o desloca."
-                                          : "; nenhuma carga o desloca, e os resultados são válidos.");
-                    };
+                    const auto texto = AvisoDaLinha;
                     EXPECT_EQ(mensagens.find("não tem rigidez na direção"), std::string::npos) << mensagens;
                     // A row that fails goes on to the next: the table is read whole.
                     EXPECT_EQ(instavel.size(), static_cast<std::size_t>(linha.barras - 1)) << mensagens;
@@ -1430,35 +1438,10 @@ TEST_F(CadeiaAnalise, NoEntreBarrasSemFlexaoEmLinhaTorta) {
                     }
                     EXPECT_TRUE(v->Modelo->Analisado) << mensagens;
                     if (!v->Modelo->Analisado) continue;
-                    // By a solution of its own: the inner nodes held across the line (each moves along
-                    // it by sol_j), the bars as the rounding to the millimetre lays them (their lengths off
-                    // 3 m by up to a part in 3e3), each of stiffness E A / L (e · d)² along the line.
+                    // By a solution of its own: the inner nodes held across the line, the bars as the
+                    // rounding to the millimetre lays them (their lengths off 3 m by up to a part in 3e3).
                     const int n = linha.barras;
-                    std::vector<double> rig(static_cast<std::size_t>(n)), sol(static_cast<std::size_t>(n + 1), 0.0);
-                    for (int b = 0; b < n; ++b) {
-                        const auto pi = Coordenadas(*barras[b]->NoInicial, 0.1), pj = Coordenadas(*barras[b]->NoFinal, 0.1);
-                        double l = 0.0, e = 0.0;
-                        for (int q = 0; q < 3; ++q)
-                            l += (pj[q] - pi[q]) * (pj[q] - pi[q]);
-                        l = std::sqrt(l);
-                        for (int q = 0; q < 3; ++q)
-                            e += (pj[q] - pi[q]) / l * d[q];
-                        rig[b] = E * 5.0 / l * e * e;
-                    }
-                    {
-                        // Tridiagonal, the ends held: 1,000 kgf at inner node 1.
-                        std::vector<double> diag(static_cast<std::size_t>(n + 1), 0.0), rhs(diag.size(), 0.0);
-                        for (int j = 1; j < n; ++j)
-                            diag[j] = rig[j - 1] + rig[j];
-                        rhs[1] = 1000.0;
-                        for (int j = 2; j < n; ++j) {
-                            const double f = -rig[j - 1] / diag[j - 1];
-                            diag[j] -= f * -rig[j - 1];
-                            rhs[j] -= f * rhs[j - 1];
-                        }
-                        for (int j = n - 1; j >= 1; --j)
-                            sol[j] = (rhs[j] + rig[j] * sol[j + 1]) / diag[j];
-                    }
+                    const std::vector<double> sol = AoLongoDaLinha(barras, d, 1000.0, 0.1);
                     // Along the line as that solution has it, and as the closed form of a straight line
                     // (F L (n - j) / (n E A)) within the rounding; across it, no more than the tilt the
                     // rounding gives a bar (2 mm in 3 m) turns the move along.
@@ -1543,21 +1526,11 @@ TEST_F(CadeiaAnalise, LinhaSemFlexaoComCargaAtravessadaPilarOuMola) {
                     if (t[k] != 0.0) Concentrada(barras[2]->NoFinal, k, static_cast<float>(1000 * t[k]), 0);
             Combinacao("C1", {{0, 1.0f, 1.0f}});
             Executar({"ANAL"});
-            std::string mensagens;
             std::vector<std::string> instavel;
-            for (const std::string& l : Mensagens.Linhas) {
-                mensagens += l + "\n";
-                if (l.find("instável") != std::string::npos) instavel.push_back(l);
-            }
-            const auto texto = [](int k, bool carregado) {
-                return std::string(carregado ? "Estrutura instável (mecanismo): o nó " : "Aviso: estrutura instável (mecanismo): o nó ") +
-                       std::to_string(k + 1) + " se desloca transversalmente às barras " + std::to_string(k) + " e " +
-                       std::to_string(k + 1) + ", que não têm rigidez nessa direção (sem flexão)" +
-                       (carregado ? ", e há carga que o desloca." : "; nenhuma carga o desloca, e os resultados são válidos.");
-            };
+            const std::string mensagens = JuntarMensagens(Mensagens.Linhas, instavel);
             std::vector<std::string> esperadas;
             for (int k = 1; k < caso.barras; ++k)
-                if (caso.variante != Pilar || k == 1) esperadas.push_back(texto(k, caso.variante == DuasCargas && k == 3));
+                if (caso.variante != Pilar || k == 1) esperadas.push_back(AvisoDaLinha(k, caso.variante == DuasCargas && k == 3));
             std::sort(esperadas.begin(), esperadas.end());
             std::sort(instavel.begin(), instavel.end());
             instavel.erase(std::unique(instavel.begin(), instavel.end()), instavel.end());
@@ -1568,8 +1541,8 @@ TEST_F(CadeiaAnalise, LinhaSemFlexaoComCargaAtravessadaPilarOuMola) {
             }
             ASSERT_TRUE(v->Modelo->Analisado) << mensagens;
             // Along the line: bars 1, 2 and 3 in series, node 3 on the spring (the column's).
-            const double k1 = E * 5.0 / 300, k3 = k1 + k1 + mola;
-            const double u2 = 1000.0 / (2 * k1 - k1 * k1 / k3), u3 = u2 * k1 / k3;
+            const std::vector<double> sol = AoLongoDaLinha(barras, d, 1000.0, 0.1, {0.0, 0.0, mola});
+            const double u2 = sol[1], u3 = sol[2];
             for (const auto& [no, u] : {std::pair{no2, u2}, std::pair{no3, u3}}) {
                 double uao = 0.0;
                 for (int k = 0; k < 3; ++k)
@@ -1577,4 +1550,53 @@ TEST_F(CadeiaAnalise, LinhaSemFlexaoComCargaAtravessadaPilarOuMola) {
                 EXPECT_NEAR(uao, u, 1e-3 * u2) << mensagens;
             }
         }
+}
+
+// Three truss bars of 3 m rising 10 degrees, at 1 and at 49 degrees in plan, ends pinned (the first the
+// top of a column), 1,000 kgf along the line at node 2, analysed to second order as well: the cycles hold
+// the nearly free moves across the line as the linear solution did, so the copy converges, and its nodes
+// move along the line as the bars in series have them (the axial forces stiffen the line across it only).
+TEST_F(LinhasTortas, LinhaSemFlexaoQuaseRetaEmSegundaOrdem) {
+    const double pi = std::acos(-1.0);
+    for (const double graus : {1.0, 49.0}) {
+        SCOPED_TRACE(testing::Message() << graus << " graus");
+        v->NovoModelo();
+        v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+        Mensagens.Limpar();
+        const double sobe = 10 * pi / 180, g = graus * pi / 180;
+        const double d[3] = {std::cos(g) * std::cos(sobe), std::sin(g) * std::cos(sobe), std::sin(sobe)};
+        const auto ponto = [&](double a, int k) { return float(a * d[k]) + (k == 2 ? 300.0f : 0.0f); };
+        std::vector<CLinha*> barras;
+        for (int b = 0; b < 3; ++b)
+            barras.push_back(BarraDeTrelica(ponto(300.0 * b, 0), ponto(300.0 * b, 1), ponto(300.0 * b, 2),
+                                            ponto(300.0 * (b + 1), 0), ponto(300.0 * (b + 1), 1),
+                                            ponto(300.0 * (b + 1), 2), 5));
+        std::fill_n(Barra(0, 0, 0, 0, 0, 300)->NoInicial->Restricoes, 6, 1);
+        std::fill_n(barras.front()->NoInicial->Restricoes, 3, 1);
+        std::fill_n(barras.back()->NoFinal->Restricoes, 3, 1);
+        for (int k = 0; k < 3; ++k)
+            Concentrada(barras[0]->NoFinal, k, static_cast<float>(1000 * d[k]), 0);
+        Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+        v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+        v->Modelo->Opcoes.MaxCiclos = 50;
+        v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+        std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+        Analisar();
+        std::vector<std::string> instavel;
+        const std::string mensagens = JuntarMensagens(Mensagens.Linhas, instavel);
+        EXPECT_EQ(mensagens.find("descartad"), std::string::npos) << mensagens;
+        ASSERT_TRUE(v->Modelo->Analisado2Ordem) << mensagens;
+        const std::vector<double> u = DeslocamentosNos(".r2DeslHip2"), sol = AoLongoDaLinha(barras, d, 1000.0, 0.1);
+        ASSERT_FALSE(u.empty());
+        for (int j = 1; j < 3; ++j) {
+            const std::size_t no = 6 * static_cast<std::size_t>(Geo().Nos.IndexOf(barras[j - 1]->NoFinal));
+            double uao = 0.0, atraves = 0.0;
+            for (int q = 0; q < 3; ++q)
+                uao += u[no + q] * d[q];
+            for (int q = 0; q < 3; ++q)
+                atraves += (u[no + q] - uao * d[q]) * (u[no + q] - uao * d[q]);
+            EXPECT_NEAR(uao, sol[j], 1e-3 * sol[1]) << "nó " << j + 1 << "\n" << mensagens;
+            EXPECT_LE(std::sqrt(atraves), 1e-3 * sol[1]) << "nó " << j + 1 << "\n" << mensagens;
+        }
+    }
 }

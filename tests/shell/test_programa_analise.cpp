@@ -339,31 +339,9 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeLinhaSemFlexaoQuaseReta) {
             S_Combinacao* k = m.AdicionarCombinacao("C1");
             k->Ativo[0] = true;
             k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
-            // The inner nodes held across the line, each moving along it by s_j: bars in series, each
-            // E A / L (e · d)² along the line as the rounding lays it.
+            // The inner nodes held across the line, moving along it as the bars in series have it.
             const int n = c.barras;
-            std::vector<double> rig(static_cast<std::size_t>(n)), diag(static_cast<std::size_t>(n + 1), 0.0),
-                rhs(diag.size(), 0.0), sol(diag.size(), 0.0);
-            for (int b = 0; b < n; ++b) {
-                const auto pi0 = Coordenadas(*linha[b]->NoInicial, 0.1), pj = Coordenadas(*linha[b]->NoFinal, 0.1);
-                double l = 0.0, e = 0.0;
-                for (int q = 0; q < 3; ++q)
-                    l += (pj[q] - pi0[q]) * (pj[q] - pi0[q]);
-                l = std::sqrt(l);
-                for (int q = 0; q < 3; ++q)
-                    e += (pj[q] - pi0[q]) / l * d[q];
-                rig[b] = 2.05e6 * 5.0 / l * e * e;
-            }
-            for (int j = 1; j < n; ++j)
-                diag[j] = rig[j - 1] + rig[j];
-            rhs[1] = 1000.0;
-            for (int j = 2; j < n; ++j) {
-                const double f = rig[j - 1] / diag[j - 1];
-                diag[j] -= f * rig[j - 1];
-                rhs[j] += f * rhs[j - 1];
-            }
-            for (int j = n - 1; j >= 1; --j)
-                sol[j] = (rhs[j] + rig[j] * sol[j + 1]) / diag[j];
+            const std::vector<double> sol = AoLongoDaLinha(linha, d, 1000.0, 0.1);
             esperados.assign(static_cast<std::size_t>(m.Geometria.Nos.Count()) * 6, 0.0);
             for (int j = 1; j < n; ++j)
                 for (int q = 0; q < 3; ++q)
