@@ -189,6 +189,7 @@ public:
         baixo_.clear();
         faixas_.assign(2 * folhas_, {0, 0, 0, 0});
         feito_.assign(2 * folhas_, 0);
+        orcamento_ = PassesDiretos * forma.size();
     }
     std::size_t Ate(std::size_t k) const { return ate_[k]; }
     // Stretch k's lowest and highest stations (past the last station for an empty stretch).
@@ -208,8 +209,12 @@ public:
             alto.Tomar(p, p.z - m * p.s);
             baixo.Tomar(p, -(p.z - m * p.s));
         };
-        // A few stations are read one by one sooner than their hulls are built.
-        if (ate_[j] - de <= PoucasEstacoes) {
+        // A few stations are read one by one sooner than their hulls are built, and so are the
+        // first spans of a line, up to a few passes over its stations: a line whose spans the
+        // points between mostly rule out (a frame's beam) reads a few short ones and builds no
+        // hull; one that reads many long spans (a purlin over many trusses) soon builds them.
+        if (const std::size_t n = ate_[j] - de; n <= PoucasEstacoes || n <= orcamento_) {
+            if (n > PoucasEstacoes) orcamento_ -= n;
             for (std::size_t x = de; x < ate_[j]; ++x)
                 tomar(pontos_[x]);
             return {alto.p, baixo.p};
@@ -240,7 +245,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t PoucasEstacoes = 32;
+    static constexpr std::size_t PoucasEstacoes = 32, PassesDiretos = 4;
     void Construir(std::size_t no) {
         if (feito_[no]) return;
         feito_[no] = 1;
@@ -272,6 +277,7 @@ private:
     std::size_t folhas_ = 1;
     std::vector<std::array<std::size_t, 4>> faixas_; // each node's vertices in cima_ and baixo_
     std::vector<char> feito_;
+    std::size_t orcamento_ = 0; // the stations the line's spans may still read one by one
     Casco casco_;
 };
 
@@ -1503,6 +1509,7 @@ bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::si
         const double desvio = base + inclinacao * c.s - c.z;
         acima = acima || desvio < exigida;    // rules out a sag downward
         abaixo = abaixo || -desvio < exigida; // and one upward
+        if (acima && abaixo) return true;
     }
     return acima && abaixo;
 }
