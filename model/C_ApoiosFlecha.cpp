@@ -237,7 +237,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t PoucasEstacoes = 32, PassesDiretos = 4;
+    static constexpr std::size_t PoucasEstacoes = 32, PassesDiretos = 6;
     void Construir(std::size_t no) {
         if (feito_[no]) return;
         feito_[no] = 1;
