@@ -102,26 +102,22 @@ struct Ponto {
     std::size_t i;
 };
 
-// Hulls of growing runs of points, taken in order of place: the greatest (the upper hull) and
-// the least (the lower) of z - m s over them for any slope m. Each is built at the end of a
-// vector that holds others before it, from `piso` on.
-struct Casco {
-    // `p` added to the upper hull (sinal 1) or to the lower (-1).
-    static void Acrescentar(std::vector<Ponto>& h, std::size_t piso, const Ponto p, double sinal) {
-        if (h.size() > piso && p.s <= h.back().s) {
-            // At one place only the highest (the lowest) counts.
-            if (sinal * (p.z - h.back().z) <= 0) return;
-            h.pop_back();
-        }
-        while (h.size() >= piso + 2) {
-            const Ponto& a = h[h.size() - 2];
-            const Ponto& b = h.back();
-            const double giro = (b.s - a.s) * (p.z - a.z) - (b.z - a.z) * (p.s - a.s);
-            if (sinal * giro < 0) break;
-            h.pop_back();
-        }
-        h.push_back(p);
+// The hull of a growing run of points, taken in order of place: the greatest and the least of
+// z - m s over them for any slope m.
+class Casco {
+public:
+    void Limpar() {
+        cima_.clear();
+        baixo_.clear();
     }
+    void Acrescentar(const Ponto& p) {
+        Empurrar(cima_, p, 1.0);
+        Empurrar(baixo_, p, -1.0);
+    }
+    // To the upper hull alone (sinal 1) or to the lower.
+    void Acrescentar(const Ponto& p, double sinal) { Empurrar(sinal > 0 ? cima_ : baixo_, p, sinal); }
+    const std::vector<Ponto>& Cima() const { return cima_; }
+    const std::vector<Ponto>& Baixo() const { return baixo_; }
     // Along a hull's vertices `h` (not empty), the point of the greatest z - m s (sinal 1, an
     // upper hull) or of the least (sinal -1, a lower one).
     static const Ponto& Extremo(std::span<const Ponto> h, double m, double sinal) {
@@ -138,6 +134,24 @@ struct Casco {
         }
         return h[a];
     }
+
+private:
+    static void Empurrar(std::vector<Ponto>& h, const Ponto& p, double sinal) {
+        if (!h.empty() && p.s <= h.back().s) {
+            // At one place only the highest (the lowest) counts.
+            if (sinal * (p.z - h.back().z) <= 0) return;
+            h.pop_back();
+        }
+        while (h.size() >= 2) {
+            const Ponto& a = h[h.size() - 2];
+            const Ponto& b = h.back();
+            const double giro = (b.s - a.s) * (p.z - a.z) - (b.z - a.z) * (p.s - a.s);
+            if (sinal * giro < 0) break;
+            h.pop_back();
+        }
+        h.push_back(p);
+    }
+    std::vector<Ponto> cima_, baixo_;
 };
 
 // A line's stations cut into stretches at its candidates (stretch k: those past candidate k - 1
@@ -241,29 +255,27 @@ private:
     void Construir(std::size_t no) {
         if (feito_[no]) return;
         feito_[no] = 1;
-        if (no < folhas_) {
-            Construir(2 * no);
-            Construir(2 * no + 1);
-        }
-        // Its hulls, at the ends of cima_ and baixo_.
-        const std::size_t c0 = cima_.size(), b0 = baixo_.size();
         if (no >= folhas_) {
             const std::size_t k = no - folhas_ + 1; // its stretch
+            casco_.Limpar();
             if (k < ate_.size())
-                for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x) {
-                    Casco::Acrescentar(cima_, c0, pontos_[x], 1.0);
-                    Casco::Acrescentar(baixo_, b0, pontos_[x], -1.0);
-                }
+                for (std::size_t x = ate_[k - 1]; x < ate_[k]; ++x)
+                    casco_.Acrescentar(pontos_[x]);
         } else {
+            Construir(2 * no);
+            Construir(2 * no + 1);
+            casco_.Limpar();
             for (const std::size_t filho : {2 * no, 2 * no + 1}) {
-                const auto [fc0, fc1, fb0, fb1] = faixas_[filho];
-                for (std::size_t x = fc0; x < fc1; ++x)
-                    Casco::Acrescentar(cima_, c0, cima_[x], 1.0);
-                for (std::size_t x = fb0; x < fb1; ++x)
-                    Casco::Acrescentar(baixo_, b0, baixo_[x], -1.0);
+                const auto [c0, c1, b0, b1] = faixas_[filho];
+                for (std::size_t x = c0; x < c1; ++x)
+                    casco_.Acrescentar(cima_[x], 1.0);
+                for (std::size_t x = b0; x < b1; ++x)
+                    casco_.Acrescentar(baixo_[x], -1.0);
             }
         }
-        faixas_[no] = {c0, cima_.size(), b0, baixo_.size()};
+        faixas_[no] = {cima_.size(), cima_.size() + casco_.Cima().size(), baixo_.size(), baixo_.size() + casco_.Baixo().size()};
+        cima_.insert(cima_.end(), casco_.Cima().begin(), casco_.Cima().end());
+        baixo_.insert(baixo_.end(), casco_.Baixo().begin(), casco_.Baixo().end());
     }
     std::vector<Ponto> pontos_, cima_, baixo_;
     std::vector<std::size_t> ate_;
@@ -272,6 +284,7 @@ private:
     std::vector<std::array<std::size_t, 4>> faixas_; // each node's vertices in cima_ and baixo_
     std::vector<char> feito_;
     std::size_t orcamento_ = 0; // the stations the line's spans may still read one by one
+    Casco casco_;
 };
 
 // The largest of `desvio` about station k, the peak between the stations where k and its two
