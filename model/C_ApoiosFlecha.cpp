@@ -189,6 +189,7 @@ public:
         baixo_.clear();
         faixas_.assign(2 * folhas_, {0, 0, 0, 0});
         feito_.assign(2 * folhas_, 0);
+        orcamento_ = PassesDiretos * forma.size();
     }
     std::size_t Ate(std::size_t k) const { return ate_[k]; }
     // Stretch k's lowest and highest stations (past the last station for an empty stretch).
@@ -208,11 +209,21 @@ public:
             alto.Tomar(p, p.z - m * p.s);
             baixo.Tomar(p, -(p.z - m * p.s));
         };
-        // A few stations are read one by one sooner than their hulls are built.
-        if (ate_[j] - de <= PoucasEstacoes) {
-            for (std::size_t x = de; x < ate_[j]; ++x)
-                tomar(pontos_[x]);
-            return {alto.p, baixo.p};
+        // A few stations are read one by one sooner than their hulls are built, and so are the
+        // first spans of a line, up to a few passes over its stations: a line whose spans the
+        // points between mostly rule out (a frame's beam) reads a few short ones and builds no
+        // hull; one that reads many long spans (a purlin over many trusses) soon builds them.
+        if (const std::size_t n = ate_[j] - de; n <= PoucasEstacoes || n <= orcamento_) {
+            if (n > PoucasEstacoes) orcamento_ -= n;
+            if (n == 0) return {alto.p, baixo.p};
+            std::size_t a = de, b = de;
+            double va = pontos_[de].z - m * pontos_[de].s, vb = va;
+            for (std::size_t x = de + 1; x < ate_[j]; ++x) {
+                const double v = pontos_[x].z - m * pontos_[x].s;
+                if (v > va) va = v, a = x;
+                if (v < vb) vb = v, b = x;
+            }
+            return {pontos_[a], pontos_[b]};
         }
         for (std::size_t x = de; x < ate_[i]; ++x)
             tomar(pontos_[x]);
@@ -240,7 +251,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t PoucasEstacoes = 32;
+    static constexpr std::size_t PoucasEstacoes = 32, PassesDiretos = 6;
     void Construir(std::size_t no) {
         if (feito_[no]) return;
         feito_[no] = 1;
@@ -272,6 +283,7 @@ private:
     std::size_t folhas_ = 1;
     std::vector<std::array<std::size_t, 4>> faixas_; // each node's vertices in cima_ and baixo_
     std::vector<char> feito_;
+    std::size_t orcamento_ = 0; // the stations the line's spans may still read one by one
     Casco casco_;
 };
 
@@ -364,6 +376,7 @@ struct CApoiosFlecha::Rascunho {
     std::vector<double> razao, meios;
     std::vector<std::pair<int, int>> deAte;
     std::vector<char> passado;
+    std::vector<std::size_t> naoAlma;
     std::vector<Vao> vaos, entrePontas;
     std::vector<Raiz> raizes;
     CascosPorTrecho cascos;
@@ -1172,11 +1185,12 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
 }
 
 void CApoiosFlecha::Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const {
-    e.clear();
     std::size_t n = 0;
     for (const int i : l.barras)
         n += i < static_cast<int>(verticais_.size()) ? std::max<std::size_t>(verticais_[static_cast<std::size_t>(i)].size(), 2) : 2;
-    e.reserve(n);
+    // Written in place: a line's stations are the most numerous thing the check handles.
+    e.resize(n);
+    Estacao* x = e.data();
     for (std::size_t j = 0; j < l.barras.size(); ++j) {
         const int i = l.barras[j];
         const double s0 = l.s[j], s1 = l.s[j + 1];
@@ -1185,17 +1199,19 @@ void CApoiosFlecha::Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e)
                 ? &verticais_[static_cast<std::size_t>(i)]
                 : nullptr;
         if (!v) {
-            e.push_back({s0, VerticalNo(l.nos[j]), j});
-            e.push_back({s1, VerticalNo(l.nos[j + 1]), j});
+            *x++ = {s0, VerticalNo(l.nos[j]), j};
+            *x++ = {s1, VerticalNo(l.nos[j + 1]), j};
             continue;
         }
         const std::size_t n = v->size();
+        const float* z = v->data();
+        const bool invertida = l.invertidas[j], fina = n >= 5;
         for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t q = l.invertidas[j] ? n - 1 - k : k;
             const double f = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 0.0;
-            e.push_back({s0 + f * (s1 - s0), (*v)[q], j, n >= 5});
+            *x++ = {s0 + f * (s1 - s0), z[invertida ? n - 1 - k : k], j, fina};
         }
     }
+    e.resize(static_cast<std::size_t>(x - e.data()));
     const int membro = comAlma ? membro_[static_cast<std::size_t>(linhaDaBarra_[static_cast<std::size_t>(l.barras.front())])] : -1;
     if (membro < 0) return;
     // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
@@ -1282,6 +1298,12 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     using Vao = Rascunho::Vao;
     std::vector<Vao>& vaos = r.vaos;
     vaos.clear();
+    // The candidates before each that are not its truss's web only, counted.
+    std::vector<std::size_t>& naoAlma = r.naoAlma;
+    naoAlma.resize(m + 1);
+    naoAlma[0] = 0;
+    for (std::size_t k = 0; k < m; ++k)
+        naoAlma[k + 1] = naoAlma[k] + (candidatos[k].origem != Candidato::Alma);
     std::size_t primeira = 0;
     for (std::size_t i = 0; i < m; ++i) {
         const Candidato& a = candidatos[i];
@@ -1342,13 +1364,9 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             const double flecha = Pico(forma, pico.i, desvio, a.s - tol, b.s + tol);
             // R5: each candidate between goes down with the member at least half as far as the
             // span's own sag would take it there. A truss's own web holds none of its chords.
-            bool valido = true;
-            for (std::size_t k = entre0; k < entre1 && valido; ++k) {
+            bool valido = a.origem != Candidato::Alma || naoAlma[entre1] == naoAlma[entre0];
+            for (std::size_t k = entre0; k < entre1 && valido && a.origem != Candidato::Alma; ++k) {
                 const Candidato& c = candidatos[k];
-                if (a.origem == Candidato::Alma) {
-                    valido = c.origem == Candidato::Alma;
-                    continue;
-                }
                 const double t = (c.s - a.s) / vao;
                 valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
             }
@@ -1503,6 +1521,7 @@ bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::si
         const double desvio = base + inclinacao * c.s - c.z;
         acima = acima || desvio < exigida;    // rules out a sag downward
         abaixo = abaixo || -desvio < exigida; // and one upward
+        if (acima && abaixo) return true;
     }
     return acima && abaixo;
 }
