@@ -403,9 +403,7 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
         const auto b = static_cast<std::size_t>(c.Barra->Numero);
         if (b < linhaDaBarra_.size() && linhaDaBarra_[b] >= 0) carregada_[static_cast<std::size_t>(linhaDaBarra_[b])] = 1;
     }
-    cargaDaLinha_.assign(linhas_.size(), 0.0);
-    for (std::size_t l = 0; l < linhas_.size(); ++l)
-        if (carregada_[l]) cargaDaLinha_[l] = ForcaNaLinha(static_cast<int>(l), -1);
+    cargaDaLinha_.assign(linhas_.size(), std::numeric_limits<double>::quiet_NaN());
 }
 
 CApoiosFlecha::~CApoiosFlecha() = default;
@@ -1070,9 +1068,12 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     // What is stiffer holds the line only where it carries a share of it: where the line's bars
     // push the node toward their sag by 1 % of the line's load or more. Stiff beams crossing
     // weak ones under the same load sink with them and carry next to nothing of them.
-    const double carga = cargaDaLinha_[static_cast<std::size_t>(linha)];
     const double aqui = ForcaNaLinha(linha, no);
-    return std::isnan(aqui) || carga == 0 || aqui * carga >= 0.01 * carga * carga;
+    if (std::isnan(aqui)) return true;
+    // Worked out the first time a line needs it.
+    double& carga = cargaDaLinha_[static_cast<std::size_t>(linha)];
+    if (std::isnan(carga)) carga = ForcaNaLinha(linha, -1);
+    return carga == 0 || aqui * carga >= 0.01 * carga * carga;
 }
 
 double CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
@@ -1080,26 +1081,32 @@ double CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
     const Linha& l = linhas_[static_cast<std::size_t>(linha)];
     // A bar's end force turned from its local axes to global z, the axes as the analysis takes
     // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre).
-    const auto vertical = [&](int i, bool fim) {
+    // `pontas`: 1 its start, 2 its end, 3 both.
+    const auto vertical = [&](int i, int pontas) {
         const CLinha& b = *g_.Barras.Barra(i);
         double m[3][3];
         MatrizEixosLocais(0.0, static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
                           static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
                           static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z, tolerancia_ / 20, m);
-        const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + (fim ? 6 : 0);
-        return m[0][2] * f[0] + m[1][2] * f[1] + m[2][2] * f[2];
+        double v = 0.0;
+        for (int p = 0; p < 2; ++p)
+            if (pontas & (1 << p)) {
+                const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * static_cast<std::size_t>(p);
+                v += m[0][2] * f[0] + m[1][2] * f[1] + m[2][2] * f[2];
+            }
+        return v;
     };
     double f = 0.0;
     if (no < 0) {
         for (int b : l.barras)
-            f += vertical(b, false) + vertical(b, true);
+            f += vertical(b, 3);
         return f;
     }
     const int k = Posicao(linha, no);
     for (int j : {k - 1, k})
         if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
             const int b = l.barras[static_cast<std::size_t>(j)];
-            f += vertical(b, g_.Barras.Barra(b)->NoInicial->Numero != no);
+            f += vertical(b, g_.Barras.Barra(b)->NoInicial->Numero == no ? 1 : 2);
         }
     return f;
 }

@@ -141,7 +141,7 @@ private:
     std::vector<int> inicioNo_, linhasNo_;          // each node's lines, from inicioNo_[node]
     std::vector<int> membro_;                       // each line's truss or grid, -1 for none
     std::vector<char> carregada_;                   // each line: a bar of it carries a load
-    std::vector<double> cargaDaLinha_;              // each loaded line: ForcaNaLinha(line, -1)
+    mutable std::vector<double> cargaDaLinha_;      // each line: ForcaNaLinha(line, -1), NaN until needed
     std::vector<double> altura_;                    // each truss's depth
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
