@@ -67,7 +67,6 @@
 
 #include "C_Carga.h"
 #include "C_Modelo.h"
-#include "El_eixoslocais.h"
 #include "U_unidades.h"
 
 namespace {
@@ -1080,19 +1079,26 @@ double CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
     if (esforcos_.empty()) return std::numeric_limits<double>::quiet_NaN();
     const Linha& l = linhas_[static_cast<std::size_t>(linha)];
     // A bar's end force turned from its local axes to global z, the axes as the analysis takes
-    // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre).
+    // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre): their z
+    // components, as MatrizEixosLocais gives them, without its angles (a line of many bars).
     // `pontas`: 1 its start, 2 its end, 3 both.
+    const double tol = tolerancia_ / 20;
     const auto vertical = [&](int i, int pontas) {
         const CLinha& b = *g_.Barras.Barra(i);
-        double m[3][3];
-        MatrizEixosLocais(0.0, static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
-                          static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
-                          static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z, tolerancia_ / 20, m);
+        const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
+                     dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
+                     dz = static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z;
+        const double h = std::sqrt(dx * dx + dz * dz), l = std::sqrt(h * h + dy * dy);
+        const bool semPlano = std::fabs(dx) < tol && std::fabs(dz) < tol;
+        const double c = semPlano ? 1.0 : dx / h, s = semPlano ? 0.0 : dz / h;
+        const bool semElevacao = std::fabs(dy) < tol && h < tol;
+        const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
+        const double m[3] = {cf * s, -sf * s, c};
         double v = 0.0;
         for (int p = 0; p < 2; ++p)
             if (pontas & (1 << p)) {
                 const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * static_cast<std::size_t>(p);
-                v += m[0][2] * f[0] + m[1][2] * f[1] + m[2][2] * f[2];
+                v += m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
             }
         return v;
     };
