@@ -35,8 +35,8 @@
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    line softer by more than 1 % than another that meets it is held there as by a support
 //    where that one carries a share of it: where, by the analysis's end forces, the line's own
-//    bars push the node toward their sag (the node pushes them back) by 1 % of the line's load
-//    or more (a purlin on a truss or a rafter, a joist on a girder, an edge beam on the
+//    bars there push the node toward their sag (the node pushes them back) by 5 % or more of
+//    the load they carry (a purlin on a truss or a rafter, a joist on a girder, an edge beam on the
 //    cantilevers it joins). Where the stiffer line sinks as far with it and carries next to
 //    nothing of it (beams about twice as stiff crossing weak ones under the same load), or pulls
 //    it down, the line spans past the point. Within 1 % neither holds the other (equal beams
@@ -402,7 +402,6 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
         const auto b = static_cast<std::size_t>(c.Barra->Numero);
         if (b < linhaDaBarra_.size() && linhaDaBarra_[b] >= 0) carregada_[static_cast<std::size_t>(linhaDaBarra_[b])] = 1;
     }
-    cargaDaLinha_.assign(linhas_.size(), std::numeric_limits<double>::quiet_NaN());
 }
 
 CApoiosFlecha::~CApoiosFlecha() = default;
@@ -1065,18 +1064,15 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
                             });
     if (!maisRigida) return false;
     // What is stiffer holds the line only where it carries a share of it: where the line's bars
-    // push the node toward their sag by 1 % of the line's load or more. Stiff beams crossing
-    // weak ones under the same load sink with them and carry next to nothing of them.
-    const double aqui = ForcaNaLinha(linha, no);
+    // there push the node toward their sag by 5 % or more of the load they carry. Stiff beams
+    // crossing weak ones under the same load sink with them and carry next to nothing of them.
+    const auto [aqui, carga] = ForcaNaLinha(linha, no);
     if (std::isnan(aqui)) return true;
-    // Worked out the first time a line needs it.
-    double& carga = cargaDaLinha_[static_cast<std::size_t>(linha)];
-    if (std::isnan(carga)) carga = ForcaNaLinha(linha, -1);
-    return carga == 0 || aqui * carga >= 0.01 * carga * carga;
+    return carga == 0 || aqui * carga >= 0.05 * carga * carga;
 }
 
-double CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
-    if (esforcos_.empty()) return std::numeric_limits<double>::quiet_NaN();
+std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
+    if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
     const Linha& l = linhas_[static_cast<std::size_t>(linha)];
     // A bar's end force turned from its local axes to global z, the axes as the analysis takes
     // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre): their z
@@ -1102,17 +1098,13 @@ double CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
             }
         return v;
     };
-    double f = 0.0;
-    if (no < 0) {
-        for (int b : l.barras)
-            f += vertical(b, 3);
-        return f;
-    }
+    std::pair<double, double> f{0.0, 0.0};
     const int k = Posicao(linha, no);
     for (int j : {k - 1, k})
         if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
             const int b = l.barras[static_cast<std::size_t>(j)];
-            f += vertical(b, g_.Barras.Barra(b)->NoInicial->Numero == no ? 1 : 2);
+            f.first += vertical(b, g_.Barras.Barra(b)->NoInicial->Numero == no ? 1 : 2);
+            f.second += vertical(b, 3);
         }
     return f;
 }

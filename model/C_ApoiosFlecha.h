@@ -89,9 +89,9 @@ private:
     // R6: whether a line is held where other level lines meet it, by their stiffness there and
     // by what the node carries of it.
     bool PresaPorOutra(int linha, int no) const;
-    // R6: the vertical force a line's bars take from node `no` (up positive), or, for no = -1,
-    // from all their ends (what carries the line's load); NaN without the end forces.
-    double ForcaNaLinha(int linha, int no) const;
+    // R6: the vertical force a line's bars take from node `no` (up positive), and from all
+    // their ends (what carries the load they carry); NaN without the end forces.
+    std::pair<double, double> ForcaNaLinha(int linha, int no) const;
     // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
     // stiffness with which they hold it, the vertical force the analysis gives them over the
     // node's displacement; -1 where they show none.
@@ -141,7 +141,6 @@ private:
     std::vector<int> inicioNo_, linhasNo_;          // each node's lines, from inicioNo_[node]
     std::vector<int> membro_;                       // each line's truss or grid, -1 for none
     std::vector<char> carregada_;                   // each line: a bar of it carries a load
-    mutable std::vector<double> cargaDaLinha_;      // each line: ForcaNaLinha(line, -1), NaN until needed
     std::vector<double> altura_;                    // each truss's depth
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
