@@ -20,6 +20,7 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     CModeloResultados resultados(m, m.Travamentos.BaseResultados());
     resultados.LerDiagrama(combinacao, S_Diagrama::Deformada);
     const S_Diagrama& d = m.DiagramaAtual;
+    EsforcosFlecha = resultados.EsforcosBarras(combinacao);
 
     FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), {});
     bool combinadas = false, mistas = false;

@@ -372,7 +372,7 @@ int Filho(const Frame& f, int vezes, const std::string& pasta) {
     const auto mista = [&](const CLinha& b) { return v->BarraDeVigaMista(b); };
     for (int n = 0; n < vezes; ++n) {
         const Instante t0;
-        const CApoiosFlecha a(m, Combinacao, v->FlechasMembros, mista);
+        const CApoiosFlecha a(m, Combinacao, v->FlechasMembros, mista, v->EsforcosFlecha);
         const auto leituras = a.LerLinhas();
         const double t = Instante{}.wall - t0.wall;
         if (linhas < 0 || t < linhas) linhas = t;

@@ -33,9 +33,14 @@
 //    without one). Holds are its supports and where a column, brace or other bar not level meets
 //    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
-//    line softer by more than 1 % than another that meets it is held there as by a support (a
-//    purlin on a truss or a rafter, a joist on a girder, an edge beam on the cantilevers it
-//    joins); within 1 % neither holds the other (equal beams crossing). A line that carries no
+//    line softer by more than 1 % than another that meets it is held there as by a support
+//    where that one carries a share of it: where, by the analysis's end forces, the line's own
+//    bars there push the node toward their sag (the node pushes them back) by 5 % or more of
+//    the load they carry (a purlin on a truss or a rafter, a joist on a girder, an edge beam on the
+//    cantilevers it joins). Where the stiffer line sinks as far with it and carries next to
+//    nothing of it (beams about twice as stiff crossing weak ones under the same load), or pulls
+//    it down, the line spans past the point. Within 1 % neither holds the other (equal beams
+//    crossing). Without end forces the stiffness alone decides. A line that carries no
 //    load of its own passes load between the members it meets and is held by R5 alone, but where
 //    it takes less than 1 % of the joint's stiffness (its own there as a span between the nearest
 //    nodes something meets on either side, or at its end a cantilever from the nearest) the
@@ -383,8 +388,9 @@ struct CApoiosFlecha::Rascunho {
 };
 
 CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
-                             const std::function<bool(const CLinha&)>& fora)
+                             const std::function<bool(const CLinha&)>& fora, std::span<const float> esforcos)
     : t_(modelo.Travamentos), g_(modelo.Geometria), verticais_(verticais) {
+    if (esforcos.size() >= 12 * static_cast<std::size_t>(std::max(g_.Barras.Count(), 0))) esforcos_ = esforcos;
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     apoio_.assign(static_cast<std::size_t>(nn), 0);
     for (int n = 0; n < nn; ++n)
@@ -1066,9 +1072,54 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
                                  }));
     }
     const double propria = Rigidez(linha, no);
-    return propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
-               return o != linha && propria < 0.99 * Rigidez(o, no);
-           });
+    const bool maisRigida = propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
+                                return o != linha && propria < 0.99 * Rigidez(o, no);
+                            });
+    if (!maisRigida) return false;
+    // What is stiffer holds the line only where it carries a share of it: where the line's bars
+    // there push the node toward their sag by 5 % or more of the load they carry. Stiff beams
+    // crossing weak ones under the same load sink with them and carry next to nothing of them.
+    const auto [aqui, carga] = ForcaNaLinha(linha, no);
+    if (std::isnan(aqui)) return true;
+    return carga == 0 || aqui * carga >= 0.05 * carga * carga;
+}
+
+std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
+    if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+    // A bar's end force turned from its local axes to global z, the axes as the analysis takes
+    // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre): their z
+    // components, as MatrizEixosLocais gives them, without its angles (a line of many bars).
+    // `pontas`: 1 its start, 2 its end, 3 both.
+    const double tol = tolerancia_ / 20;
+    const auto vertical = [&](int i, int pontas) {
+        const CLinha& b = *g_.Barras.Barra(i);
+        const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
+                     dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
+                     dz = static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z;
+        const double h = std::sqrt(dx * dx + dz * dz), l = std::sqrt(h * h + dy * dy);
+        const bool semPlano = std::fabs(dx) < tol && std::fabs(dz) < tol;
+        const double c = semPlano ? 1.0 : dx / h, s = semPlano ? 0.0 : dz / h;
+        const bool semElevacao = std::fabs(dy) < tol && h < tol;
+        const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
+        const double m[3] = {cf * s, -sf * s, c};
+        double v = 0.0;
+        for (int p = 0; p < 2; ++p)
+            if (pontas & (1 << p)) {
+                const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * static_cast<std::size_t>(p);
+                v += m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
+            }
+        return v;
+    };
+    std::pair<double, double> f{0.0, 0.0};
+    const int k = Posicao(linha, no);
+    for (int j : {k - 1, k})
+        if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
+            const int b = l.barras[static_cast<std::size_t>(j)];
+            f.first += vertical(b, g_.Barras.Barra(b)->NoInicial->Numero == no ? 1 : 2);
+            f.second += vertical(b, 3);
+        }
+    return f;
 }
 
 double CApoiosFlecha::RigidezDasBarras(int no) const {

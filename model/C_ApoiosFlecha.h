@@ -44,8 +44,11 @@ public:
     // combination; read where it stands, not copied. The nodes' translations in that combination
     // are read from CPonto::Deslocamentos, as reading its deformed shape leaves them. `fora`: the
     // bars that join no line (those of the composite beams, read as members of their own).
+    // `esforcos`: the bars' end forces in that combination as the analysis gives them (12 a bar,
+    // by bar position, local axes): what a crossing carries of a line; without them the lines
+    // that meet are weighed by their stiffness alone.
     CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
-                  const std::function<bool(const CLinha&)>& fora = {});
+                  const std::function<bool(const CLinha&)>& fora = {}, std::span<const float> esforcos = {});
     ~CApoiosFlecha();
     CApoiosFlecha(const CApoiosFlecha&) = delete;
     CApoiosFlecha& operator=(const CApoiosFlecha&) = delete;
@@ -83,8 +86,12 @@ private:
     void Candidatos(int linha, std::vector<Candidato>& c) const;
     // R3: its shape; `comAlma`: with the nodes its web carries.
     void Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const;
-    // R6: whether a line is held where other level lines meet it, by their stiffness there.
+    // R6: whether a line is held where other level lines meet it, by their stiffness there and
+    // by what the node carries of it.
     bool PresaPorOutra(int linha, int no) const;
+    // R6: the vertical force a line's bars take from node `no` (up positive), and from all
+    // their ends (what carries the load they carry); NaN without the end forces.
+    std::pair<double, double> ForcaNaLinha(int linha, int no) const;
     // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
     // stiffness with which they hold it, the vertical force the analysis gives them over the
     // node's displacement; -1 where they show none.
@@ -127,6 +134,7 @@ private:
     const CTravamentos& t_;
     const CGeometria& g_;
     const std::vector<std::vector<float>>& verticais_;
+    std::span<const float> esforcos_;
     std::vector<char> apoio_; // a support or a spring in z, or the user's bracing mark
     std::vector<Linha> linhas_;
     std::vector<int> linhaDaBarra_, posicaoNaLinha_; // by bar; -1 for no line

@@ -151,6 +151,15 @@ void CModeloResultados::LerEsforcosBarras(int c) {
         std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
 }
 
+std::vector<float> CModeloResultados::EsforcosBarras(int c) const {
+    ArquivoResultado r;
+    const auto n = static_cast<std::size_t>(std::max(modelo_.Geometria.Barras.Count(), 0));
+    if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r, true, n) || r.Contagem != MaxValoresEsforcos)
+        return {};
+    r.Valores.resize(n * MaxValoresEsforcos);
+    return std::move(r.Valores);
+}
+
 void CModeloResultados::LerExtremosBarras() {
     CListaLinhas& barras = modelo_.Geometria.Barras;
     // The start and end values are those of the last combination read; the largest value is the

@@ -24,6 +24,9 @@ public:
     void LerReacoes(int c);
     // End forces of c into the first F result values of every bar; zeros without the file.
     void LerEsforcosBarras(int c);
+    // End forces of c by bar position, 12 values a bar (start then end, local axes), into a
+    // caller's array: the model is left as it is. Empty without the file or for 6 values a bar.
+    std::vector<float> EsforcosBarras(int c) const;
     // Per bar and kind: start and end in the last combination read, largest along the bar over
     // every combination and its distance.
     void LerExtremosBarras();

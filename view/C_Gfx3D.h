@@ -1122,6 +1122,9 @@ public:
     // The vertical displacements of the points of every bar (model length unit, start to
     // end), by bar position. Scratch of CalcularFlechas.
     std::vector<std::vector<float>> FlechasMembros;
+    // The bars' end forces in that combination, 12 a bar (empty without them): what each
+    // crossing carries. Scratch of CalcularFlechas.
+    std::vector<float> EsforcosFlecha;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands
     // (C_Gfx3DVistaComandos.cpp) The general commands that change what is seen or which layer

@@ -48,7 +48,7 @@ bool CGfx3D::BarraDeVigaMista(const CLinha& barra) const {
 void CGfx3D::CalcularFlechasVaos(int combinacao) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     const CApoiosFlecha apoios(*Modelo, combinacao, FlechasMembros,
-                               [this](const CLinha& o) { return BarraDeVigaMista(o); });
+                               [this](const CLinha& o) { return BarraDeVigaMista(o); }, EsforcosFlecha);
     std::vector<CLinha*> verificadas;
     for (int i = 0; i < barras.Count(); ++i)
         if (CLinha* b = barras.Barra(i); b->Flecha >= 0 && !BarraDeVigaMista(*b)) verificadas.push_back(b);
@@ -89,7 +89,7 @@ void CGfx3D::CalcularFlechasCombinadas(int) {
 void CGfx3D::CalcularFlechasVigasMistas(int combinacao) {
     CListaLinhas& barras = Modelo->Geometria.Barras;
     const CApoiosFlecha apoios(*Modelo, combinacao, FlechasMembros,
-                               [this](const CLinha& o) { return BarraDeVigaMista(o); });
+                               [this](const CLinha& o) { return BarraDeVigaMista(o); }, EsforcosFlecha);
     const long double paraMm = FatorModeloParaMm();
     for (const auto& vm : barras.VigasMistas) {
         const std::int32_t id = vm->Dados->Id;

@@ -1092,6 +1092,10 @@ inline std::vector<Linha> Tabela() {
                          [=](Gerador& g) { return VigasNaPrincipal(g, principal, W310, atravessam, graus); }});
         }
     const Secao W310x4{49.7f, 4 * 8581, 727, 13};
+    // About twice as stiff: the stiff beams sink with the weak ones they cross, all evenly
+    // loaded, and carry next to nothing of them.
+    const Secao W310x18{49.7f, 1.8f * 8581, 727, 13}, W310x2{49.7f, 2 * 8581, 727, 13},
+        W310x22{49.7f, 2.2f * 8581, 727, 13};
     struct Grelhas {
         Secao sx, sy;
         float qx, qy, P;
@@ -1101,6 +1105,9 @@ inline std::vector<Linha> Tabela() {
          {Grelhas{W310, W310, 5.0f, 5.0f, 0.0f, "equal W 310 beams, 5 kN/m on all"},
           Grelhas{W310, W310, 5.0f, 0.0f, 0.0f, "equal W 310 beams, 5 kN/m on those along X"},
           Grelhas{W310x4, W310, 5.0f, 5.0f, 0.0f, "beams along X four times as stiff, 5 kN/m on all"},
+          Grelhas{W310x18, W310, 5.0f, 5.0f, 0.0f, "beams along X 1.8 times as stiff, 5 kN/m on all"},
+          Grelhas{W310x2, W310, 5.0f, 5.0f, 0.0f, "beams along X twice as stiff, 5 kN/m on all"},
+          Grelhas{W310x22, W310, 5.0f, 5.0f, 0.0f, "beams along X 2.2 times as stiff, 5 kN/m on all"},
           Grelhas{W310, W310x4, 5.0f, 0.0f, 0.0f, "beams along Y four times as stiff, 5 kN/m on those along X"},
           Grelhas{W310, W310, 0.0f, 0.0f, 20.0f, "equal W 310 beams, 20 kN at each crossing"}})
         for (int graus : {0, 30})
