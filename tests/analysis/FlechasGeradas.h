@@ -1108,6 +1108,26 @@ inline std::vector<Linha> Tabela() {
                          std::string("grillage of 3 beams along X over 12 m and 3 along Y over 12 m, ") + x.nome + ", " +
                              std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, x.sx, x.sy, x.qx, x.qy, x.P, graus); }});
+    // Beams of one section crossing at their midspans or at a third point, loaded one way: the
+    // loaded one reads its whole span (the other, as stiff, sinks with it), an unloaded one too
+    // (pushed down); a beam crossed at its midspan by one crossed at its third point is the
+    // softer there and is held there when it carries the load. And a grillage of beams along X
+    // ten times as stiff as those along Y, loaded on the weak ones: they read between the stiff.
+    const Secao W310x10{49.7f, 10 * 8581, 727, 13};
+    struct Cruzamentos {
+        int nx, ny;
+        Secao sx;
+        float qx, qy;
+        const char* nome;
+    };
+    for (const Cruzamentos& x :
+         {Cruzamentos{1, 1, W310, 5, 0, "one W 310 beam along X over 12 m crossing one along Y at their midspans, 5 kN/m on the one along X"},
+          Cruzamentos{2, 1, W310, 5, 0, "one W 310 beam along X over 12 m crossing two along Y at its third points, 5 kN/m on the one along X"},
+          Cruzamentos{2, 1, W310, 0, 5, "one W 310 beam along X over 12 m crossing two along Y at its third points, 5 kN/m on those along Y"},
+          Cruzamentos{3, 3, W310x10, 0, 5, "grillage of 3 beams along X over 12 m and 3 along Y, those along X ten times as stiff, 5 kN/m on those along Y"}})
+        for (int graus : {0, 30})
+            t.push_back({"girders and grillages", std::string(x.nome) + ", " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Grelha(g, x.nx, x.ny, 1200, 1200, x.sx, W310, x.qx, x.qy, 0, graus); }});
     // Canopies joined by an edge beam.
     k = 0;
     for (const std::vector<float>& cargas : {std::vector<float>{6, 6, 6}, std::vector<float>{2, 14, 2},
