@@ -417,11 +417,17 @@ void CApoiosFlecha::Linhas(const std::function<bool(const CLinha&)>& fora) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    // Each bar's direction read once: level, or standing (what the web, the columns and the
+    // braces are found among).
     std::vector<char> nivelada(z(nb), 0);
+    emPe_.assign(z(nb), 0);
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
-        nivelada[z(i)] = Valida(b) && b->NoInicial->Numero >= 0 && b->NoInicial->Numero < nn &&
-                         b->NoFinal->Numero >= 0 && b->NoFinal->Numero < nn && BarraNivelada(*b) && !(fora && fora(*b));
+        if (!Valida(b)) continue;
+        const bool deitada = BarraNivelada(*b);
+        emPe_[z(i)] = !deitada;
+        nivelada[z(i)] = deitada && b->NoInicial->Numero >= 0 && b->NoInicial->Numero < nn && b->NoFinal->Numero >= 0 &&
+                         b->NoFinal->Numero < nn && !(fora && fora(*b));
     }
     // At each node the level bars that go on in line, the most nearly straight pairs first.
     std::vector<int> seguinte(2 * z(nb), -1);
@@ -536,7 +542,7 @@ void CApoiosFlecha::Membros() {
         return std::span<const int>(linhasNo_.data() + inicioNo_[z(n)], linhasNo_.data() + inicioNo_[z(n) + 1]);
     };
     const auto naLinha = [&](int n) { return inicioNo_[z(n) + 1] > inicioNo_[z(n)]; };
-    const auto emPe = [&](const CLinha* b) { return Valida(b) && linhaDaBarra_[z(b->Numero)] < 0 && !BarraNivelada(*b); };
+    const auto emPe = [&](const CLinha* b) { return EmPe(b); };
     // The web between two lines: bars not level from a node of one to a node of the other,
     // directly or through a node of no line and no support (where a K's diagonals meet, the
     // middle of a subdivided panel).
@@ -699,15 +705,26 @@ void CApoiosFlecha::Membros() {
                           std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
                });
     };
-    std::vector<std::vector<int>> linhasDoGrupo(linhas_.size()), nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
+    std::vector<std::vector<int>> nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
+    // Each group's lines, in order, from inicioGrupo[its first line].
+    std::vector<int> inicioGrupo(linhas_.size() + 1, 0), linhasDosGrupos(linhas_.size());
     for (std::size_t k = 0; k < linhas_.size(); ++k)
-        linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
+        ++inicioGrupo[z(Representante(pai, static_cast<int>(k))) + 1];
+    std::partial_sum(inicioGrupo.begin(), inicioGrupo.end(), inicioGrupo.begin());
+    {
+        std::vector<int> livre(inicioGrupo.begin(), inicioGrupo.end() - 1);
+        for (std::size_t k = 0; k < linhas_.size(); ++k)
+            linhasDosGrupos[z(livre[z(Representante(pai, static_cast<int>(k)))]++)] = static_cast<int>(k);
+    }
+    const auto linhasDoGrupo = [&](std::size_t r) {
+        return std::span<const int>(linhasDosGrupos.data() + inicioGrupo[r], linhasDosGrupos.data() + inicioGrupo[r + 1]);
+    };
     std::vector<std::pair<const CPonto*, int>> fila; // node, the line whose plane it stands in
     std::vector<int> cruza(linhas_.size(), -1);       // by line: the group whose chord it crosses through
     for (std::size_t r = 0; r < linhas_.size(); ++r) {
-        if (linhasDoGrupo[r].empty()) continue;
+        if (linhasDoGrupo(r).empty()) continue;
         const int raiz = static_cast<int>(r);
-        for (int k : linhasDoGrupo[r])
+        for (int k : linhasDoGrupo(r))
             for (const CPonto* no : linhas_[z(k)].nos)
                 if (!ponta(k, no->Numero))
                     for (int o : linhasDoNo(no->Numero))
@@ -737,7 +754,7 @@ void CApoiosFlecha::Membros() {
         };
         std::vector<int>& nos = nosDoGrupo[r];
         fila.clear();
-        for (int k : linhasDoGrupo[r])
+        for (int k : linhasDoGrupo(r))
             for (const CPonto* no : linhas_[z(k)].nos)
                 fila.emplace_back(no, k);
         while (!fila.empty()) {
@@ -879,7 +896,7 @@ void CApoiosFlecha::Firmes() {
             l.rotulas[k] = (k > 0 ? l.rotulas[k - 1] : 0) + (interna && Rotulada(l, k));
             const auto& barras = t_.BarrasPorNo[z(n)];
             const bool coluna = std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
-                return Valida(o) && linhaDaBarra_[z(o->Numero)] < 0 && !alma_[z(o->Numero)] && !BarraNivelada(*o) &&
+                return EmPe(o) && !alma_[z(o->Numero)] &&
                        !Pendente(*o, l.nos[k]);
             });
             if (!Apoio(n) && !coluna) continue;
@@ -914,7 +931,7 @@ bool CApoiosFlecha::PodeMomento(const Linha& l, std::size_t k) const {
     const auto& barras = t_.BarrasPorNo[static_cast<std::size_t>(no->Numero)];
     return std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
         const bool inicio = Valida(o) && o->NoInicial == no;
-        return Valida(o) && o->Numero != propria && !alma_[static_cast<std::size_t>(o->Numero)] && !BarraNivelada(*o) &&
+        return EmPe(o) && o->Numero != propria && !alma_[static_cast<std::size_t>(o->Numero)] &&
                !Pendente(*o, no) && !(o->Liberacoes[inicio ? 4 : 10] || o->Liberacoes[inicio ? 5 : 11]);
     });
 }
@@ -1603,7 +1620,7 @@ std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
     const int nb = g_.Barras.Count(), nn = static_cast<int>(t_.BarrasPorNo.size());
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
-        if (!Valida(b) || linhaDaBarra_[z(i)] >= 0 || alma_[z(i)] || BarraNivelada(*b)) continue;
+        if (!emPe_[z(i)] || alma_[z(i)]) continue;
         const CPonto *u = b->NoInicial, *v = b->NoFinal;
         if (u->Numero < 0 || v->Numero < 0 || u->Numero >= nn || v->Numero >= nn) continue;
         const double dx = static_cast<double>(v->X) - u->X, dy = static_cast<double>(v->Y) - u->Y;

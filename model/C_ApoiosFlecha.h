@@ -123,6 +123,8 @@ private:
     int Posicao(int linha, int no) const;
     double VerticalNo(const CPonto* no) const;
     bool Apoio(int no) const { return apoio_[static_cast<std::size_t>(no)] != 0; }
+    // A bar with its nodes that is not level: never of a line.
+    bool EmPe(const CLinha* b) const { return b && emPe_[static_cast<std::size_t>(b->Numero)] != 0; }
 
     const CTravamentos& t_;
     const CGeometria& g_;
@@ -135,6 +137,7 @@ private:
     std::vector<char> carregada_;                   // each line: a bar of it carries a load
     std::vector<double> altura_;                    // each truss's depth
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
+    std::vector<char> emPe_;                        // by bar: one with its nodes, not level (a column, a brace, a web's)
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
     std::vector<std::vector<int>> nosDaAlma_;       // each truss: the nodes its web carries
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
