@@ -1342,6 +1342,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         while (entre0 < m && candidatos[entre0].s <= a.s + tol)
             ++entre0;
         std::size_t entre1 = entre0;
+        std::size_t reprovou = i; // the candidate between that ruled out the last span ruled out
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
             const double vao = b.s - a.s;
@@ -1367,7 +1368,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                        std::max(std::fabs(forma[baixa].z), std::fabs(forma[alta].z));
             };
             if (w > e && Descartado(candidatos, i, j, tol, base, inclinacao,
-                                    std::max(fora(baixa), fora(alta)) - 1e-9 * escala())) {
+                                    std::max(fora(baixa), fora(alta)) - 1e-9 * escala(), reprovou)) {
                 if (b.firme) break;
                 continue;
             }
@@ -1382,11 +1383,15 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             // R5: each candidate between goes down with the member at least half as far as the
             // span's own sag would take it there. A truss's own web holds none of its chords.
             bool valido = a.origem != Candidato::Alma || naoAlma[entre1] == naoAlma[entre0];
-            for (std::size_t k = entre0; k < entre1 && valido && a.origem != Candidato::Alma; ++k) {
+            const auto segue = [&](std::size_t k) { // candidate k goes down with the span
                 const Candidato& c = candidatos[k];
                 const double t = (c.s - a.s) / vao;
-                valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
-            }
+                return sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
+            };
+            // The point that ruled out the last span from it most often rules out the next.
+            if (a.origem != Candidato::Alma && reprovou >= entre0 && reprovou < entre1) valido = segue(reprovou);
+            for (std::size_t k = entre0; k < entre1 && valido && a.origem != Candidato::Alma; ++k)
+                if (!segue(k)) valido = false, reprovou = k;
             if (valido) {
                 vaos.push_back({i, j, flecha, vao});
                 longo = j;
@@ -1514,14 +1519,15 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
 }
 
 bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
-                               double base, double inclinacao, double minima) {
+                               double base, double inclinacao, double minima, std::size_t reprovou) {
     const Candidato &a = candidatos[i], &b = candidatos[j];
     const double vao = b.s - a.s;
-    // A point between that stands too near the chord, or beyond it, either way. The points next
-    // to either end and the middle one rule out most spans that fail, at a cost that does not
-    // grow with the span (a purlin over many trusses reads long spans that pass).
+    // A point between that stands too near the chord, or beyond it, either way. The one that ruled
+    // out a shorter span from the same start, the points next to either end and the middle one
+    // rule out most spans that fail, at a cost that does not grow with the span (a purlin over
+    // many trusses reads long spans that pass).
     bool acima = false, abaixo = false;
-    for (const std::size_t k : {i + 1, (i + j) / 2, j - 1}) {
+    for (const std::size_t k : {reprovou, i + 1, (i + j) / 2, j - 1}) {
         if (k <= i || k >= j) continue;
         const Candidato& c = candidatos[k];
         if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;

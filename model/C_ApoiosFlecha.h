@@ -108,9 +108,9 @@ private:
 
     // R5 ahead of reading the span from candidate i to j (its chord z = base + inclinacao s):
     // whether its candidates between rule it out for any sag of `minima` or more, downward and
-    // upward alike.
+    // upward alike. `reprovou`: a candidate that ruled out a span from i before (i for none).
     static bool Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
-                           double base, double inclinacao, double minima);
+                           double base, double inclinacao, double minima, std::size_t reprovou);
 
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).
