@@ -423,11 +423,17 @@ void CApoiosFlecha::Linhas(const std::function<bool(const CLinha&)>& fora) {
     const int nb = g_.Barras.Count();
     const int nn = static_cast<int>(t_.BarrasPorNo.size());
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    // Each bar's direction read once: level, or standing (what the web, the columns and the
+    // braces are found among).
     std::vector<char> nivelada(z(nb), 0);
+    emPe_.assign(z(nb), 0);
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
-        nivelada[z(i)] = Valida(b) && b->NoInicial->Numero >= 0 && b->NoInicial->Numero < nn &&
-                         b->NoFinal->Numero >= 0 && b->NoFinal->Numero < nn && BarraNivelada(*b) && !(fora && fora(*b));
+        if (!Valida(b)) continue;
+        const bool deitada = BarraNivelada(*b);
+        emPe_[z(i)] = !deitada;
+        nivelada[z(i)] = deitada && b->NoInicial->Numero >= 0 && b->NoInicial->Numero < nn && b->NoFinal->Numero >= 0 &&
+                         b->NoFinal->Numero < nn && !(fora && fora(*b));
     }
     // At each node the level bars that go on in line, the most nearly straight pairs first.
     std::vector<int> seguinte(2 * z(nb), -1);
@@ -542,7 +548,7 @@ void CApoiosFlecha::Membros() {
         return std::span<const int>(linhasNo_.data() + inicioNo_[z(n)], linhasNo_.data() + inicioNo_[z(n) + 1]);
     };
     const auto naLinha = [&](int n) { return inicioNo_[z(n) + 1] > inicioNo_[z(n)]; };
-    const auto emPe = [&](const CLinha* b) { return Valida(b) && linhaDaBarra_[z(b->Numero)] < 0 && !BarraNivelada(*b); };
+    const auto emPe = [&](const CLinha* b) { return EmPe(b); };
     // The web between two lines: bars not level from a node of one to a node of the other,
     // directly or through a node of no line and no support (where a K's diagonals meet, the
     // middle of a subdivided panel).
@@ -705,15 +711,26 @@ void CApoiosFlecha::Membros() {
                           std::fabs(l.direcao[0] * q.direcao[0] + l.direcao[1] * q.direcao[1]) >= std::sqrt(0.5) - 1e-3;
                });
     };
-    std::vector<std::vector<int>> linhasDoGrupo(linhas_.size()), nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
+    std::vector<std::vector<int>> nosDoGrupo(linhas_.size()), banzosDoGrupo(linhas_.size());
+    // Each group's lines, in order, from inicioGrupo[its first line].
+    std::vector<int> inicioGrupo(linhas_.size() + 1, 0), linhasDosGrupos(linhas_.size());
     for (std::size_t k = 0; k < linhas_.size(); ++k)
-        linhasDoGrupo[z(Representante(pai, static_cast<int>(k)))].push_back(static_cast<int>(k));
+        ++inicioGrupo[z(Representante(pai, static_cast<int>(k))) + 1];
+    std::partial_sum(inicioGrupo.begin(), inicioGrupo.end(), inicioGrupo.begin());
+    {
+        std::vector<int> livre(inicioGrupo.begin(), inicioGrupo.end() - 1);
+        for (std::size_t k = 0; k < linhas_.size(); ++k)
+            linhasDosGrupos[z(livre[z(Representante(pai, static_cast<int>(k)))]++)] = static_cast<int>(k);
+    }
+    const auto linhasDoGrupo = [&](std::size_t r) {
+        return std::span<const int>(linhasDosGrupos.data() + inicioGrupo[r], linhasDosGrupos.data() + inicioGrupo[r + 1]);
+    };
     std::vector<std::pair<const CPonto*, int>> fila; // node, the line whose plane it stands in
     std::vector<int> cruza(linhas_.size(), -1);       // by line: the group whose chord it crosses through
     for (std::size_t r = 0; r < linhas_.size(); ++r) {
-        if (linhasDoGrupo[r].empty()) continue;
+        if (linhasDoGrupo(r).empty()) continue;
         const int raiz = static_cast<int>(r);
-        for (int k : linhasDoGrupo[r])
+        for (int k : linhasDoGrupo(r))
             for (const CPonto* no : linhas_[z(k)].nos)
                 if (!ponta(k, no->Numero))
                     for (int o : linhasDoNo(no->Numero))
@@ -743,7 +760,7 @@ void CApoiosFlecha::Membros() {
         };
         std::vector<int>& nos = nosDoGrupo[r];
         fila.clear();
-        for (int k : linhasDoGrupo[r])
+        for (int k : linhasDoGrupo(r))
             for (const CPonto* no : linhas_[z(k)].nos)
                 fila.emplace_back(no, k);
         while (!fila.empty()) {
@@ -885,7 +902,7 @@ void CApoiosFlecha::Firmes() {
             l.rotulas[k] = (k > 0 ? l.rotulas[k - 1] : 0) + (interna && Rotulada(l, k));
             const auto& barras = t_.BarrasPorNo[z(n)];
             const bool coluna = std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
-                return Valida(o) && linhaDaBarra_[z(o->Numero)] < 0 && !alma_[z(o->Numero)] && !BarraNivelada(*o) &&
+                return EmPe(o) && !alma_[z(o->Numero)] &&
                        !Pendente(*o, l.nos[k]);
             });
             if (!Apoio(n) && !coluna) continue;
@@ -920,7 +937,7 @@ bool CApoiosFlecha::PodeMomento(const Linha& l, std::size_t k) const {
     const auto& barras = t_.BarrasPorNo[static_cast<std::size_t>(no->Numero)];
     return std::any_of(barras.begin(), barras.end(), [&](const CLinha* o) {
         const bool inicio = Valida(o) && o->NoInicial == no;
-        return Valida(o) && o->Numero != propria && !alma_[static_cast<std::size_t>(o->Numero)] && !BarraNivelada(*o) &&
+        return EmPe(o) && o->Numero != propria && !alma_[static_cast<std::size_t>(o->Numero)] &&
                !Pendente(*o, no) && !(o->Liberacoes[inicio ? 4 : 10] || o->Liberacoes[inicio ? 5 : 11]);
     });
 }
@@ -1376,6 +1393,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         while (entre0 < m && candidatos[entre0].s <= a.s + tol)
             ++entre0;
         std::size_t entre1 = entre0;
+        std::size_t reprovou = i; // the candidate between that ruled out the last span ruled out
         for (std::size_t j = i + 1; j < m; ++j) {
             const Candidato& b = candidatos[j];
             const double vao = b.s - a.s;
@@ -1401,7 +1419,7 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
                        std::max(std::fabs(forma[baixa].z), std::fabs(forma[alta].z));
             };
             if (w > e && Descartado(candidatos, i, j, tol, base, inclinacao,
-                                    std::max(fora(baixa), fora(alta)) - 1e-9 * escala())) {
+                                    std::max(fora(baixa), fora(alta)) - 1e-9 * escala(), reprovou)) {
                 if (b.firme) break;
                 continue;
             }
@@ -1416,11 +1434,15 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             // R5: each candidate between goes down with the member at least half as far as the
             // span's own sag would take it there. A truss's own web holds none of its chords.
             bool valido = a.origem != Candidato::Alma || naoAlma[entre1] == naoAlma[entre0];
-            for (std::size_t k = entre0; k < entre1 && valido && a.origem != Candidato::Alma; ++k) {
+            const auto segue = [&](std::size_t k) { // candidate k goes down with the span
                 const Candidato& c = candidatos[k];
                 const double t = (c.s - a.s) / vao;
-                valido = sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
-            }
+                return sentido * (base + inclinacao * c.s - c.z) >= 0.5 * flecha * 4 * t * (1 - t) - 1e-12 * (1 + flecha);
+            };
+            // The point that ruled out the last span from it most often rules out the next.
+            if (a.origem != Candidato::Alma && reprovou >= entre0 && reprovou < entre1) valido = segue(reprovou);
+            for (std::size_t k = entre0; k < entre1 && valido && a.origem != Candidato::Alma; ++k)
+                if (!segue(k)) valido = false, reprovou = k;
             if (valido) {
                 vaos.push_back({i, j, flecha, vao});
                 longo = j;
@@ -1548,14 +1570,15 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
 }
 
 bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
-                               double base, double inclinacao, double minima) {
+                               double base, double inclinacao, double minima, std::size_t reprovou) {
     const Candidato &a = candidatos[i], &b = candidatos[j];
     const double vao = b.s - a.s;
-    // A point between that stands too near the chord, or beyond it, either way. The points next
-    // to either end and the middle one rule out most spans that fail, at a cost that does not
-    // grow with the span (a purlin over many trusses reads long spans that pass).
+    // A point between that stands too near the chord, or beyond it, either way. The one that ruled
+    // out a shorter span from the same start, the points next to either end and the middle one
+    // rule out most spans that fail, at a cost that does not grow with the span (a purlin over
+    // many trusses reads long spans that pass).
     bool acima = false, abaixo = false;
-    for (const std::size_t k : {i + 1, (i + j) / 2, j - 1}) {
+    for (const std::size_t k : {reprovou, i + 1, (i + j) / 2, j - 1}) {
         if (k <= i || k >= j) continue;
         const Candidato& c = candidatos[k];
         if (!(c.s > a.s + tol && c.s < b.s - tol)) continue;
@@ -1654,7 +1677,7 @@ std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
     const int nb = g_.Barras.Count(), nn = static_cast<int>(t_.BarrasPorNo.size());
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
-        if (!Valida(b) || linhaDaBarra_[z(i)] >= 0 || alma_[z(i)] || BarraNivelada(*b)) continue;
+        if (!emPe_[z(i)] || alma_[z(i)]) continue;
         const CPonto *u = b->NoInicial, *v = b->NoFinal;
         if (u->Numero < 0 || v->Numero < 0 || u->Numero >= nn || v->Numero >= nn) continue;
         const double dx = static_cast<double>(v->X) - u->X, dy = static_cast<double>(v->Y) - u->Y;

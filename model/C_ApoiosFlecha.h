@@ -115,9 +115,9 @@ private:
 
     // R5 ahead of reading the span from candidate i to j (its chord z = base + inclinacao s):
     // whether its candidates between rule it out for any sag of `minima` or more, downward and
-    // upward alike.
+    // upward alike. `reprovou`: a candidate that ruled out a span from i before (i for none).
     static bool Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,
-                           double base, double inclinacao, double minima);
+                           double base, double inclinacao, double minima, std::size_t reprovou);
 
     // The line is released in bending at its node k; it can take moment there (a cantilever may
     // be read from it).
@@ -130,6 +130,8 @@ private:
     int Posicao(int linha, int no) const;
     double VerticalNo(const CPonto* no) const;
     bool Apoio(int no) const { return apoio_[static_cast<std::size_t>(no)] != 0; }
+    // A bar with its nodes that is not level: never of a line.
+    bool EmPe(const CLinha* b) const { return b && emPe_[static_cast<std::size_t>(b->Numero)] != 0; }
 
     const CTravamentos& t_;
     const CGeometria& g_;
@@ -143,6 +145,7 @@ private:
     std::vector<char> carregada_;                   // each line: a bar of it carries a load
     std::vector<double> altura_;                    // each truss's depth
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
+    std::vector<char> emPe_;                        // by bar: one with its nodes, not level (a column, a brace, a web's)
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
     std::vector<std::vector<int>> nosDaAlma_;       // each truss: the nodes its web carries
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
