@@ -122,6 +122,15 @@ protected:
         return v;
     }
 
+    // One combination "C1" of state 0, copied to second order in at most `ciclos` cycles to 0.1 %,
+    // the copies' displacement files written.
+    void CombinacaoEmSegundaOrdem(int ciclos) {
+        Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+        v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+        v->Modelo->Opcoes.MaxCiclos = ciclos;
+        v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+        std::memset(v->Modelo->TextoRelatorio, '1', 50);
+    }
     // A copy of the sample project opened, with the second-order options of these tests; the
     // caller marks the combinations to copy.
     void AbrirExemploEmSegundaOrdem() {

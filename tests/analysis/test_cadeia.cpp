@@ -1242,11 +1242,7 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaComTorcaoLivre) {
             CPonto* inicio = linhas.Linhas.front().front();
             if (std::string(variante) == "presa") inicio->Restricoes[3] = 1;
             if (std::string(variante) == "mola") inicio->Molas[3] = 20.4f;
-            Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
-            v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
-            v->Modelo->Opcoes.MaxCiclos = 10;
-            v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
-            std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+            CombinacaoEmSegundaOrdem(10);
             Analisar();
             std::string linhasMensagens;
             for (const std::string& l : Mensagens.Linhas)
@@ -1322,11 +1318,7 @@ TEST_F(LinhasTortas, SegundaOrdemDaTercaNaMolaFracaAteACargaCritica) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(testing::Message() << c.q << " kgf/cm, " << c.ciclos << " ciclos");
             terca(porVao, c.q);
-            Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
-            v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
-            v->Modelo->Opcoes.MaxCiclos = c.ciclos;
-            v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
-            std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+            CombinacaoEmSegundaOrdem(c.ciclos);
             Analisar();
             std::string mensagens;
             for (const std::string& l : Mensagens.Linhas)
@@ -1576,11 +1568,7 @@ TEST_F(LinhasTortas, LinhaSemFlexaoQuaseRetaEmSegundaOrdem) {
         std::fill_n(barras.back()->NoFinal->Restricoes, 3, 1);
         for (int k = 0; k < 3; ++k)
             Concentrada(barras[0]->NoFinal, k, static_cast<float>(1000 * d[k]), 0);
-        Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
-        v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
-        v->Modelo->Opcoes.MaxCiclos = 50;
-        v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
-        std::memset(v->Modelo->TextoRelatorio, '1', 50); // the copies' displacement files
+        CombinacaoEmSegundaOrdem(50);
         Analisar();
         std::vector<std::string> instavel;
         const std::string mensagens = JuntarMensagens(Mensagens.Linhas, instavel);
