@@ -1107,9 +1107,9 @@ std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
     // A bar's end force turned from its local axes to global z, the axes as the analysis takes
     // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre): their z
     // components, as MatrizEixosLocais gives them, without its angles (a line of many bars).
-    // `pontas`: 1 its start, 2 its end, 3 both.
+    // Its start's and its end's.
     const double tol = tolerancia_ / 20;
-    const auto vertical = [&](int i, int pontas) {
+    const auto vertical = [&](int i) {
         const CLinha& b = *g_.Barras.Barra(i);
         const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
                      dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
@@ -1120,12 +1120,11 @@ std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
         const bool semElevacao = std::fabs(dy) < tol && h < tol;
         const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
         const double m[3] = {cf * s, -sf * s, c};
-        double v = 0.0;
-        for (int p = 0; p < 2; ++p)
-            if (pontas & (1 << p)) {
-                const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * static_cast<std::size_t>(p);
-                v += m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
-            }
+        std::array<double, 2> v{};
+        for (std::size_t p = 0; p < 2; ++p) {
+            const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * p;
+            v[p] = m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
+        }
         return v;
     };
     std::pair<double, double> f{0.0, 0.0};
@@ -1133,8 +1132,9 @@ std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
     for (int j : {k - 1, k})
         if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
             const int b = l.barras[static_cast<std::size_t>(j)];
-            f.first += vertical(b, g_.Barras.Barra(b)->NoInicial->Numero == no ? 1 : 2);
-            f.second += vertical(b, 3);
+            const std::array<double, 2> v = vertical(b);
+            f.first += v[g_.Barras.Barra(b)->NoInicial->Numero == no ? 0 : 1];
+            f.second += v[0] + v[1];
         }
     return f;
 }
