@@ -25,6 +25,15 @@ double ParaUnidadeModelo(double valor, const char* unidade) {
         ConverterUnidades("", unidade, "", UnidadeParaTexto(UnidadeComprimentoAtual), valor));
 }
 
+// The axes' tolerance, 5 mm in the model's unit: asked once per bar and node, and converting by
+// the units' names costs more than the bracing test itself on a large model.
+double CincoMm() {
+    thread_local std::int16_t unidade = -1;
+    thread_local double valor = 0.0;
+    if (unidade != UnidadeComprimentoAtual) valor = ParaUnidadeModelo(5.0, "mm"), unidade = UnidadeComprimentoAtual;
+    return valor;
+}
+
 } // namespace
 
 // A line in the message window: through the host when bound, else the model's writer.
@@ -76,18 +85,19 @@ void CTravamentos::TravamentosNo(int n) {
     if (!no || barras.size() < 2) return;
     const double tol = Modelo ? Modelo->Opcoes.AnguloTravamento : 80.0;
     const bool tercas = Modelo && Modelo->Opcoes.TravamentoDeTercas;
-    const double tolEixos = ParaUnidadeModelo(5.0, "mm");
+    const double tolEixos = CincoMm();
     for (CLinha* b : barras) {
         if (b->TravadoInicioY && b->TravadoInicioZ && b->TravadoFimY && b->TravadoFimZ) continue;
         const bool inicio = b->NoInicial == no;
         std::uint8_t& travadoY = inicio ? b->TravadoInicioY : b->TravadoFimY;
         std::uint8_t& travadoZ = inicio ? b->TravadoInicioZ : b->TravadoFimZ;
-        const bool livreY = !travadoY, livreZ = !travadoZ;
         const CPonto* outro = OutraPonta(*b, no);
         if (!outro) continue;
         double m[3][3];
         MatrizEixosLocais(0.0, outro->X - no->X, outro->Y - no->Y, outro->Z - no->Z, tolEixos, m);
+        // Once braced both ways at this end, no other bar can change it.
         for (const CLinha* o : barras) {
+            if (travadoY && travadoZ) break;
             if (o == b) continue;
             if (o->Tipo == 5 && !tercas) continue;
             const CPonto* f = OutraPonta(*o, no);
@@ -99,8 +109,8 @@ void CTravamentos::TravamentosNo(int n) {
                 if (a > tol && a > 90.0 && a < 181.0) a = 180.0 - a;
                 return std::fabs(a) < tol;
             };
-            if (livreY && alinhada(m[1])) travadoY = 1;
-            if (livreZ && alinhada(m[2])) travadoZ = 1;
+            if (!travadoY && alinhada(m[1])) travadoY = 1;
+            if (!travadoZ && alinhada(m[2])) travadoZ = 1;
         }
     }
 }
@@ -111,30 +121,38 @@ void CTravamentos::TrechoDestravado(CLinha* barra, ListaBarras& lista, bool dire
     if (!barra) return;
     lista.push_back(barra);
     // A support holds the chain in a direction as a bracing does: a span of a continuous beam
-    // ends at its supports. The chain's bars are collinear, so the first bar's axes serve.
+    // ends at its supports. The chain's bars are collinear, so the first bar's axes serve; they
+    // are worked out at the first node with a restraint (most chains meet none).
     double eixos[3][3] = {};
-    bool comEixos = false;
-    if (barra->NoInicial && barra->NoFinal) {
-        const double dx = barra->NoFinal->X - barra->NoInicial->X,
-                     dy = barra->NoFinal->Y - barra->NoInicial->Y,
-                     dz = barra->NoFinal->Z - barra->NoInicial->Z;
-        comEixos = dx * dx + dy * dy + dz * dz > 0;
-        if (comEixos) MatrizEixosLocais(0.0, dx, dy, dz, ParaUnidadeModelo(5.0, "mm"), eixos);
-    }
+    int comEixos = -1;
+    const auto eixo = [&](int k) -> const double* {
+        if (comEixos < 0) {
+            comEixos = 0;
+            if (barra->NoInicial && barra->NoFinal) {
+                const double dx = barra->NoFinal->X - barra->NoInicial->X,
+                             dy = barra->NoFinal->Y - barra->NoInicial->Y,
+                             dz = barra->NoFinal->Z - barra->NoInicial->Z;
+                comEixos = dx * dx + dy * dy + dz * dz > 0;
+                if (comEixos) MatrizEixosLocais(0.0, dx, dy, dz, CincoMm(), eixos);
+            }
+        }
+        return comEixos ? eixos[k] : nullptr;
+    };
     const double folga = (Modelo ? Modelo->Opcoes.AnguloTravamento : 80.0) * std::numbers::pi / 180.0;
     const double cosFolga = std::cos(std::clamp(folga, 0.0, std::numbers::pi / 2));
-    auto apoiado = [&](const CPonto* no, const double* eixo) {
-        if (!comEixos) return false;
+    auto apoiado = [&](const CPonto* no, int k) {
+        if (!no->Restricoes[0] && !no->Restricoes[1] && !no->Restricoes[2]) return false;
+        const double* e = eixo(k);
+        if (!e) return false;
         // The part of the axis along restrained translations: held when the axis lies within
         // the bracing slack angle of them.
         double s = 0.0;
-        for (int k = 0; k < 3; ++k)
-            if (no->Restricoes[k] != 0) s += eixo[k] * eixo[k];
+        for (int i = 0; i < 3; ++i)
+            if (no->Restricoes[i] != 0) s += e[i] * e[i];
         return s > 1e-12 && std::sqrt(s) + 1e-9 >= cosFolga;
     };
     auto noTravado = [&](const CPonto* no) {
-        return no && ((direcaoY && (no->TravadoY || apoiado(no, eixos[1]))) ||
-                      (direcaoZ && (no->TravadoZ || apoiado(no, eixos[2]))));
+        return no && ((direcaoY && (no->TravadoY || apoiado(no, 1))) || (direcaoZ && (no->TravadoZ || apoiado(no, 2))));
     };
     if ((usarExtremos && ((direcaoZ && barra->TravadoInicioZ && barra->TravadoFimZ) ||
                           (direcaoY && barra->TravadoInicioY && barra->TravadoFimY))) ||
