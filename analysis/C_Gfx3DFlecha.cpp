@@ -29,9 +29,12 @@ void CGfx3D::CalcularFlechas(int combinacao) {
         b.Flecha = -1.0f;
         b.VaoFlecha = 0.0;
         // Every bar's points: a checked bar is measured against the ends of its whole span.
-        if (i < d.Quantidade())
+        if (i < d.Quantidade()) {
+            std::vector<float>& pontos = FlechasMembros[i];
+            pontos.reserve(d.Valores[i].size() / 3);
             for (std::size_t k = 2; k < d.Valores[i].size(); k += 3)
-                FlechasMembros[i].push_back(d.Valores[i][k]);
+                pontos.push_back(d.Valores[i][k]);
+        }
         if (b.Tipo == 3 || !BarraNivelada(b)) continue;
         b.Flecha = 0.0f;
         combinadas |= m.Travamentos.IndiceCombinada(b) >= 0;

@@ -195,10 +195,13 @@ void CTravamentos::TrechoDestravado(CLinha* barra, ListaBarras& lista, bool dire
             if (!atual) break;
         }
     }
-    ListaBarras unicas;
-    for (CLinha* b : lista)
-        if (std::find(unicas.begin(), unicas.end(), b) == unicas.end()) unicas.push_back(b);
-    lista = std::move(unicas);
+    // Each bar once, in the order first met, in place: the caller's list keeps its room.
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < lista.size(); ++k)
+        if (std::find(lista.begin(), lista.begin() + static_cast<std::ptrdiff_t>(n), lista[k]) ==
+            lista.begin() + static_cast<std::ptrdiff_t>(n))
+            lista[n++] = lista[k];
+    lista.resize(n);
 }
 
 float CTravamentos::SomaComprimentos(const ListaBarras& barras) {
