@@ -123,16 +123,19 @@ public:
     void Acrescentar(const Ponto& p, double sinal) { Empurrar(sinal > 0 ? cima_ : baixo_, p, sinal); }
     const std::vector<Ponto>& Cima() const { return cima_; }
     const std::vector<Ponto>& Baixo() const { return baixo_; }
-    // Along a hull's vertices `h` (not empty), the point of the greatest z - m s (sinal 1, an
-    // upper hull) or of the least (sinal -1, a lower one).
-    static const Ponto& Extremo(std::span<const Ponto> h, double m, double sinal) {
+    // The slope of each edge of a hull's vertices `h`, from each vertex to the next.
+    static double Inclinacao(std::span<const Ponto> h, std::size_t c) {
+        return (h[c + 1].z - h[c].z) / (h[c + 1].s - h[c].s);
+    }
+    // Along a hull's vertices `h` (not empty) and its edges' slopes `inclinacoes`, the point of
+    // the greatest z - m s (sinal 1, an upper hull) or of the least (sinal -1, a lower one).
+    static const Ponto& Extremo(std::span<const Ponto> h, const double* inclinacoes, double m, double sinal) {
         // Along the upper hull the edges' slopes fall, along the lower they rise: the extreme is
         // where the edges' slope passes m.
         std::size_t a = 0, b = h.size() - 1;
         while (a < b) {
             const std::size_t c = (a + b) / 2;
-            const double inclinacao = (h[c + 1].z - h[c].z) / (h[c + 1].s - h[c].s);
-            if (sinal * (inclinacao - m) > 0)
+            if (sinal * (inclinacoes[c] - m) > 0)
                 a = c + 1;
             else
                 b = c;
@@ -192,6 +195,8 @@ public:
             folhas_ *= 2;
         cima_.clear();
         baixo_.clear();
+        inclCima_.clear();
+        inclBaixo_.clear();
         faixas_.assign(2 * folhas_, {0, 0, 0, 0});
         feito_.assign(2 * folhas_, 0);
         orcamento_ = PassesDiretos * forma.size();
@@ -237,11 +242,12 @@ public:
             Construir(no);
             const auto [c0, c1, b0, b1] = faixas_[no];
             if (c1 > c0) {
-                const Ponto& p = Casco::Extremo(std::span<const Ponto>(cima_).subspan(c0, c1 - c0), m, 1.0);
+                const Ponto& p = Casco::Extremo(std::span<const Ponto>(cima_).subspan(c0, c1 - c0), &inclCima_[c0], m, 1.0);
                 alto.Tomar(p, p.z - m * p.s);
             }
             if (b1 > b0) {
-                const Ponto& p = Casco::Extremo(std::span<const Ponto>(baixo_).subspan(b0, b1 - b0), m, -1.0);
+                const Ponto& p =
+                    Casco::Extremo(std::span<const Ponto>(baixo_).subspan(b0, b1 - b0), &inclBaixo_[b0], m, -1.0);
                 baixo.Tomar(p, -(p.z - m * p.s));
             }
         };
@@ -281,8 +287,15 @@ private:
         faixas_[no] = {cima_.size(), cima_.size() + casco_.Cima().size(), baixo_.size(), baixo_.size() + casco_.Baixo().size()};
         cima_.insert(cima_.end(), casco_.Cima().begin(), casco_.Cima().end());
         baixo_.insert(baixo_.end(), casco_.Baixo().begin(), casco_.Baixo().end());
+        // Each edge's slope once, not at every span that searches the hull.
+        for (auto [h, inclinacoes] : {std::pair{&casco_.Cima(), &inclCima_}, std::pair{&casco_.Baixo(), &inclBaixo_}}) {
+            for (std::size_t c = 0; c + 1 < h->size(); ++c)
+                inclinacoes->push_back(Casco::Inclinacao(*h, c));
+            if (!h->empty()) inclinacoes->push_back(0.0); // the last vertex has no edge
+        }
     }
     std::vector<Ponto> pontos_, cima_, baixo_;
+    std::vector<double> inclCima_, inclBaixo_; // by vertex of cima_ and baixo_: its edge's slope
     std::vector<std::size_t> ate_;
     std::vector<std::pair<std::size_t, std::size_t>> testemunhas_;
     std::size_t folhas_ = 1;
@@ -399,6 +412,16 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
     tolerancia_ =
         static_cast<double>(ConverterUnidades("", "mm", "", UnidadeParaTexto(UnidadeComprimentoAtual), 1.0));
     Linhas(fora);
+    // The lines' bars' stiffnesses, read once: their sections lie apart from the bars, and R6
+    // asks them at every node a line meets another.
+    ei_.assign(linhaDaBarra_.size(), 0.0);
+    ea_.assign(linhaDaBarra_.size(), 0.0);
+    for (const Linha& l : linhas_)
+        for (const int i : l.barras) {
+            const CLinha& b = *g_.Barras.Barra(i);
+            ei_[static_cast<std::size_t>(i)] = EI(b);
+            ea_[static_cast<std::size_t>(i)] = static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area;
+        }
     Membros();
     Firmes();
     // The lines that carry a load of their own across them: a distributed force not along x or
@@ -960,8 +983,7 @@ double CApoiosFlecha::Rigidez(int linha, int no) const {
     double ei = std::numeric_limits<double>::infinity();
     for (int j : {k - 1, k})
         if (j >= 0 && j < ultimo) {
-            ei = std::min(ei, EITrelica(*g_.Barras.Barra(l.barras[static_cast<std::size_t>(j)]),
-                                        membro_[static_cast<std::size_t>(linha)]));
+            ei = std::min(ei, EITrelica(l.barras[static_cast<std::size_t>(j)], membro_[static_cast<std::size_t>(linha)]));
         }
     if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
     if (membro_[static_cast<std::size_t>(linha)] >= 0) {
@@ -1021,7 +1043,7 @@ double CApoiosFlecha::RigidezEntreVizinhos(int linha, int no) const {
         ++depois;
     double ei = std::numeric_limits<double>::infinity();
     for (int j : {k - 1, k})
-        if (j >= 0 && j < ultimo) ei = std::min(ei, EI(*g_.Barras.Barra(l.barras[z(j)])));
+        if (j >= 0 && j < ultimo) ei = std::min(ei, ei_[z(l.barras[z(j)])]);
     const auto solta = [&](int a, int b) { return b - 1 > a && l.rotulas[z(b - 1)] > l.rotulas[z(a)]; };
     if (!(ei > 0) || !std::isfinite(ei)) return 0.0;
     if (k > 0 && k < ultimo) {
@@ -1049,10 +1071,11 @@ int CApoiosFlecha::Posicao(int linha, int no) const {
     return -1;
 }
 
-double CApoiosFlecha::EITrelica(const CLinha& b, int membro) const {
-    if (membro < 0) return EI(b);
+double CApoiosFlecha::EITrelica(int barra, int membro) const {
+    const double ei = ei_[static_cast<std::size_t>(barra)];
+    if (membro < 0) return ei;
     const double h = altura_[static_cast<std::size_t>(membro)];
-    return EI(b) + static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area * h * h / 2;
+    return ei + ea_[static_cast<std::size_t>(barra)] * h * h / 2;
 }
 
 double CApoiosFlecha::RigidezDaAlma(int no) const {
@@ -1064,7 +1087,7 @@ double CApoiosFlecha::RigidezDaAlma(int no) const {
     const auto j = static_cast<std::size_t>(
         std::clamp<std::ptrdiff_t>(std::upper_bound(l.s.begin(), l.s.end(), s) - l.s.begin() - 1, 0,
                                    static_cast<std::ptrdiff_t>(l.barras.size()) - 1));
-    const double ei = EITrelica(*g_.Barras.Barra(l.barras[j]), m);
+    const double ei = EITrelica(l.barras[j], m);
     return std::isfinite(ei) && ei > 0 && c > 0 ? 48 * ei / (c * c * c) : 0.0;
 }
 

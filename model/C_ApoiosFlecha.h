@@ -97,8 +97,8 @@ private:
     // node's displacement; -1 where they show none.
     double RigidezDasBarras(int no) const;
     double Rigidez(int linha, int no) const;
-    // A truss bar's bending stiffness as its truss's (E·A·h²/2 added); a bar's own for none.
-    double EITrelica(const CLinha& b, int membro) const;
+    // A line bar's bending stiffness as its truss's (E·A·h²/2 added); the bar's own for none.
+    double EITrelica(int barra, int membro) const;
     // R6 where a truss's web carries a node no chord of it runs through: the truss's stiffness
     // there, as its chords'; 0 for a node no web carries.
     double RigidezDaAlma(int no) const;
@@ -144,6 +144,7 @@ private:
     std::vector<int> membro_;                       // each line's truss or grid, -1 for none
     std::vector<char> carregada_;                   // each line: a bar of it carries a load
     std::vector<double> altura_;                    // each truss's depth
+    std::vector<double> ei_, ea_;                   // by bar of a line: E·Iy (EI's) and E·A, read once
     std::vector<std::vector<int>> firmesMembro_;    // each truss's nodes that something outside it holds
     std::vector<char> emPe_;                        // by bar: one with its nodes, not level (a column, a brace, a web's)
     std::vector<char> alma_;                        // by bar: the web of a truss or a grid
