@@ -398,6 +398,17 @@ struct CApoiosFlecha::Rascunho {
     std::vector<Vao> vaos, entrePontas;
     std::vector<Raiz> raizes;
     CascosPorTrecho cascos;
+    // Bar j takes a reading whose ratio is larger than the one it shows, and the span's nodes.
+    void Tomar(std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
+        if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
+    }
+    // The first bar whose middle lies past place s, and the first whose middle is not before it.
+    std::size_t DepoisDe(double s) const {
+        return static_cast<std::size_t>(std::upper_bound(meios.begin(), meios.end(), s) - meios.begin());
+    }
+    std::size_t AntesDe(double s) const {
+        return static_cast<std::size_t>(std::lower_bound(meios.begin(), meios.end(), s) - meios.begin());
+    }
 };
 
 CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
@@ -1338,7 +1349,6 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     Forma(l, comAlma, forma);
     const std::size_t nb = l.barras.size(), ne = forma.size(), m = candidatos.size();
     if (!ne) return;
-    const double tol = tolerancia_;
     // What each bar shows: the reading of largest ratio among those that take it in, a bar
     // being taken in by a span that its middle lies in.
     std::vector<S_LeituraFlecha>& melhor = r.melhor;
@@ -1350,22 +1360,15 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     deAte.assign(nb, {-1, -1});
     for (std::size_t j = 0; j < nb; ++j)
         meios[j] = 0.5 * (l.s[j] + l.s[j + 1]);
-    const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
-        if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
-    };
+    const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) { r.Tomar(j, flecha, vao, nos); };
     // The spans between a chord's own ends, apart (the truss reads them only up to its largest).
     std::vector<S_LeituraFlecha>& propria = r.propria;
     propria.assign(nb, {});
     const auto tomarPropria = [&](std::size_t j, double flecha, double vao, std::pair<int, int>) {
         if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
     };
-    // The first bar whose middle lies past place s, and the first whose middle is not before it.
-    const auto depoisDe = [&](double s) {
-        return static_cast<std::size_t>(std::upper_bound(meios.begin(), meios.end(), s) - meios.begin());
-    };
-    const auto antesDe = [&](double s) {
-        return static_cast<std::size_t>(std::lower_bound(meios.begin(), meios.end(), s) - meios.begin());
-    };
+    const auto depoisDe = [&](double s) { return r.DepoisDe(s); };
+    const auto antesDe = [&](double s) { return r.AntesDe(s); };
     if (m == 0) {
         // Nothing holds it: the chord between its ends.
         const Estacao &a = forma.front(), &b = forma.back();
@@ -1378,7 +1381,64 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         for (std::size_t j = 0; j < nb; ++j)
             tomar(j, d, b.s - a.s, {-1, -1});
     }
-    // R4, R5: the spans that start at each candidate, the far end moving on; the sweep stops at
+    Vaos(candidatos, r);
+    using Vao = Rascunho::Vao;
+    std::vector<Vao>& vaos = r.vaos;
+    // Each bar takes the largest ratio of the spans from a candidate that take it in: the far
+    // ends move on with the spans, so a running maximum from the longest back.
+    const auto aplicar = [&](const std::vector<Vao>& lista, auto&& tomarBarra) {
+        for (std::size_t p = 0; p < lista.size();) {
+            std::size_t q = p;
+            while (q < lista.size() && lista[q].de == lista[p].de)
+                ++q;
+            const std::size_t de = depoisDe(candidatos[lista[p].de].s);
+            const auto ate = [&](std::size_t v) { return std::max(de, antesDe(candidatos[lista[v].ate].s)); };
+            double maior = -1.0, flecha = 0.0, vao = 0.0;
+            std::pair<int, int> nos{-1, -1};
+            std::size_t j = ate(q - 1);
+            for (std::size_t v = q; v-- > p;) {
+                for (const std::size_t limite = ate(v); j > limite; --j)
+                    tomarBarra(j - 1, flecha, vao, nos);
+                if (lista[v].flecha / lista[v].vao > maior) {
+                    maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
+                    nos = {candidatos[lista[v].de].no, candidatos[lista[v].ate].no};
+                }
+            }
+            for (; j > de; --j)
+                tomarBarra(j - 1, flecha, vao, nos);
+            p = q;
+        }
+    };
+    std::vector<Vao>& entrePontas = r.entrePontas;
+    entrePontas.clear();
+    std::erase_if(vaos, [&](const Vao& v) {
+        if (candidatos[v.de].origem != Candidato::Alma) return false;
+        entrePontas.push_back(v);
+        return true;
+    });
+    aplicar(vaos, tomar);
+    if (pontas)
+        aplicar(entrePontas, tomarPropria);
+    else
+        aplicar(entrePontas, tomar);
+    Balancos(candidatos, r);
+    for (std::size_t j = 0; j < nb; ++j)
+        leituras[static_cast<std::size_t>(l.barras[j])] = melhor[j];
+    if (pontas)
+        for (std::size_t j = 0; j < nb; ++j)
+            (*pontas)[static_cast<std::size_t>(l.barras[j])] = propria[j];
+    if (apoios)
+        for (std::size_t j = 0; j < nb; ++j)
+            (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
+}
+
+// R4, R5: the spans of the line that `r` reads, each from a candidate to one past it, into r.vaos;
+// the candidates that a span runs past, into r.passado.
+void CApoiosFlecha::Vaos(const std::vector<Candidato>& candidatos, Rascunho& r) const {
+    const std::vector<Estacao>& forma = r.forma;
+    const std::size_t ne = forma.size(), m = candidatos.size();
+    const double tol = tolerancia_;
+    // The spans that start at each candidate, the far end moving on; the sweep stops at
     // a point that always holds. A span's extremes come from the hulls of the stretches it
     // spans (CascosPorTrecho), built only when a span is read: one that the points between rule
     // out whatever its sag (see Descartado) is not.
@@ -1476,44 +1536,18 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
         for (std::size_t k = i + 1; k < longo; ++k)
             if (candidatos[k].s > a.s + tol && candidatos[k].s < candidatos[longo].s - tol) passado[k] = 1;
     }
-    // Each bar takes the largest ratio of the spans from a candidate that take it in: the far
-    // ends move on with the spans, so a running maximum from the longest back.
-    const auto aplicar = [&](const std::vector<Vao>& lista, auto&& tomarBarra) {
-        for (std::size_t p = 0; p < lista.size();) {
-            std::size_t q = p;
-            while (q < lista.size() && lista[q].de == lista[p].de)
-                ++q;
-            const std::size_t de = depoisDe(candidatos[lista[p].de].s);
-            const auto ate = [&](std::size_t v) { return std::max(de, antesDe(candidatos[lista[v].ate].s)); };
-            double maior = -1.0, flecha = 0.0, vao = 0.0;
-            std::pair<int, int> nos{-1, -1};
-            std::size_t j = ate(q - 1);
-            for (std::size_t v = q; v-- > p;) {
-                for (const std::size_t limite = ate(v); j > limite; --j)
-                    tomarBarra(j - 1, flecha, vao, nos);
-                if (lista[v].flecha / lista[v].vao > maior) {
-                    maior = lista[v].flecha / lista[v].vao, flecha = lista[v].flecha, vao = lista[v].vao;
-                    nos = {candidatos[lista[v].de].no, candidatos[lista[v].ate].no};
-                }
-            }
-            for (; j > de; --j)
-                tomarBarra(j - 1, flecha, vao, nos);
-            p = q;
-        }
-    };
-    std::vector<Vao>& entrePontas = r.entrePontas;
-    entrePontas.clear();
-    std::erase_if(vaos, [&](const Vao& v) {
-        if (candidatos[v.de].origem != Candidato::Alma) return false;
-        entrePontas.push_back(v);
-        return true;
-    });
-    aplicar(vaos, tomar);
-    if (pontas)
-        aplicar(entrePontas, tomarPropria);
-    else
-        aplicar(entrePontas, tomar);
-    // The cantilevers at the line's ends where no point holds them.
+}
+
+// R5's cantilevers: at each end of the line that no point holds, read from the roots that no span
+// or longer cantilever runs past, into what the bars of the line read in `r` show.
+void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho& r) const {
+    const std::vector<Estacao>& forma = r.forma;
+    const std::size_t nb = r.melhor.size(), ne = forma.size(), m = candidatos.size();
+    const double tol = tolerancia_;
+    std::vector<char>& passado = r.passado;
+    const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) { r.Tomar(j, flecha, vao, nos); };
+    const auto depoisDe = [&](double s) { return r.DepoisDe(s); };
+    const auto antesDe = [&](double s) { return r.AntesDe(s); };
     for (int lado = 0; lado < 2 && m > 0; ++lado) {
         const Estacao& ponta = lado == 0 ? forma.front() : forma.back();
         // Distance in from the end; the candidates and the stations in order from the end.
@@ -1582,14 +1616,6 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             if (dentro(x.s) <= d + tol) flecha = std::max(flecha, std::fabs(x.z - candidato(r).z));
         balanco(r, flecha, d);
     }
-    for (std::size_t j = 0; j < nb; ++j)
-        leituras[static_cast<std::size_t>(l.barras[j])] = melhor[j];
-    if (pontas)
-        for (std::size_t j = 0; j < nb; ++j)
-            (*pontas)[static_cast<std::size_t>(l.barras[j])] = propria[j];
-    if (apoios)
-        for (std::size_t j = 0; j < nb; ++j)
-            (*apoios)[static_cast<std::size_t>(l.barras[j])] = deAte[j];
 }
 
 bool CApoiosFlecha::Descartado(const std::vector<Candidato>& candidatos, std::size_t i, std::size_t j, double tol,

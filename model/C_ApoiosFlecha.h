@@ -113,6 +113,11 @@ private:
              std::vector<S_LeituraFlecha>& leituras, std::vector<S_LeituraFlecha>* pontas = nullptr,
              std::vector<std::pair<int, int>>* apoios = nullptr) const;
 
+    // R4, R5: the spans of the line that `r` reads, and the candidates they run past.
+    void Vaos(const std::vector<Candidato>& candidatos, Rascunho& r) const;
+    // R5's cantilevers at the ends of the line that `r` reads.
+    void Balancos(const std::vector<Candidato>& candidatos, Rascunho& r) const;
+
     // R5 ahead of reading the span from candidate i to j (its chord z = base + inclinacao s):
     // whether its candidates between rule it out for any sag of `minima` or more, downward and
     // upward alike. `reprovou`: a candidate that ruled out a span from i before (i for none).
