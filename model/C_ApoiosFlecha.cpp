@@ -582,7 +582,6 @@ void CApoiosFlecha::Membros() {
         return std::span<const int>(linhasNo_.data() + inicioNo_[z(n)], linhasNo_.data() + inicioNo_[z(n) + 1]);
     };
     const auto naLinha = [&](int n) { return inicioNo_[z(n) + 1] > inicioNo_[z(n)]; };
-    const auto emPe = [&](const CLinha* b) { return EmPe(b); };
     // The web between two lines: bars not level from a node of one to a node of the other,
     // directly or through a node of no line and no support (where a K's diagonals meet, the
     // middle of a subdivided panel).
@@ -627,7 +626,7 @@ void CApoiosFlecha::Membros() {
     };
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
-        if (!emPe(b)) continue;
+        if (!EmPe(b)) continue;
         const int u = b->NoInicial->Numero, v = b->NoFinal->Numero;
         if (u < 0 || v < 0 || u >= nn || v >= nn) continue;
         if (naLinha(u) && naLinha(v)) ligar(u, v, i, -1);
@@ -638,7 +637,7 @@ void CApoiosFlecha::Membros() {
         vizinhos.clear();
         const CPonto* pm = g_.Nos.No(m);
         for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
-            if (!emPe(b)) continue;
+            if (!EmPe(b)) continue;
             const int o = OutraPonta(*b, pm)->Numero;
             if (o >= 0 && o < nn && naLinha(o)) vizinhos.emplace_back(o, b->Numero);
         }
@@ -801,7 +800,7 @@ void CApoiosFlecha::Membros() {
             const auto [no, linha] = fila.back();
             fila.pop_back();
             for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)]) {
-                if (!emPe(b)) continue;
+                if (!EmPe(b)) continue;
                 const CPonto* pm = OutraPonta(*b, no);
                 if (std::find(nos.begin(), nos.end(), pm->Numero) != nos.end() || !daAlma(pm, linha)) continue;
                 nos.push_back(pm->Numero);
@@ -816,7 +815,7 @@ void CApoiosFlecha::Membros() {
             const CPonto* pm = g_.Nos.No(m);
             const auto& barras = t_.BarrasPorNo[z(m)];
             return std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
-                if (!emPe(b)) return false;
+                if (!EmPe(b)) return false;
                 const CPonto* o = OutraPonta(*b, pm);
                 return (std::binary_search(nos.begin(), nos.end(), o->Numero) || doGrupo(o->Numero)) &&
                        std::hypot(static_cast<double>(o->X) - pm->X, static_cast<double>(o->Y) - pm->Y) > tolerancia_;
@@ -1367,8 +1366,6 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
     const auto tomarPropria = [&](std::size_t j, double flecha, double vao, std::pair<int, int>) {
         if (vao > 0 && (!propria[j].Lida || flecha / vao > propria[j].Flecha / propria[j].Vao)) propria[j] = {flecha, vao, true};
     };
-    const auto depoisDe = [&](double s) { return r.DepoisDe(s); };
-    const auto antesDe = [&](double s) { return r.AntesDe(s); };
     if (m == 0) {
         // Nothing holds it: the chord between its ends.
         const Estacao &a = forma.front(), &b = forma.back();
@@ -1391,8 +1388,8 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             std::size_t q = p;
             while (q < lista.size() && lista[q].de == lista[p].de)
                 ++q;
-            const std::size_t de = depoisDe(candidatos[lista[p].de].s);
-            const auto ate = [&](std::size_t v) { return std::max(de, antesDe(candidatos[lista[v].ate].s)); };
+            const std::size_t de = r.DepoisDe(candidatos[lista[p].de].s);
+            const auto ate = [&](std::size_t v) { return std::max(de, r.AntesDe(candidatos[lista[v].ate].s)); };
             double maior = -1.0, flecha = 0.0, vao = 0.0;
             std::pair<int, int> nos{-1, -1};
             std::size_t j = ate(q - 1);
@@ -1540,14 +1537,11 @@ void CApoiosFlecha::Vaos(const std::vector<Candidato>& candidatos, Rascunho& r) 
 
 // R5's cantilevers: at each end of the line that no point holds, read from the roots that no span
 // or longer cantilever runs past, into what the bars of the line read in `r` show.
-void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho& r) const {
-    const std::vector<Estacao>& forma = r.forma;
-    const std::size_t nb = r.melhor.size(), ne = forma.size(), m = candidatos.size();
+void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho& rascunho) const {
+    const std::vector<Estacao>& forma = rascunho.forma;
+    const std::size_t nb = rascunho.melhor.size(), ne = forma.size(), m = candidatos.size();
     const double tol = tolerancia_;
-    std::vector<char>& passado = r.passado;
-    const auto tomar = [&](std::size_t j, double flecha, double vao, std::pair<int, int> nos) { r.Tomar(j, flecha, vao, nos); };
-    const auto depoisDe = [&](double s) { return r.DepoisDe(s); };
-    const auto antesDe = [&](double s) { return r.AntesDe(s); };
+    std::vector<char>& passado = rascunho.passado;
     for (int lado = 0; lado < 2 && m > 0; ++lado) {
         const Estacao& ponta = lado == 0 ? forma.front() : forma.back();
         // Distance in from the end; the candidates and the stations in order from the end.
@@ -1560,7 +1554,7 @@ void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho&
             continue;
         // Each root from the end in: its fall either way (the extremes of the stations between)
         // and whether the end and the points between fall with it.
-        std::vector<Rascunho::Raiz>& raizes = r.raizes;
+        std::vector<Rascunho::Raiz>& raizes = rascunho.raizes;
         raizes.clear();
         std::size_t e = 0, kMax = lado == 0 ? 0 : ne - 1, kMin = kMax;
         const bool livre = std::none_of(candidatos.begin(), candidatos.end(), [&](const Candidato& c) {
@@ -1597,8 +1591,8 @@ void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho&
         // that none reaches is read from the nearest candidate in.
         const auto balanco = [&](std::size_t r, double flecha, double comprimento) {
             const double s = candidato(r).s;
-            for (std::size_t j = lado == 0 ? 0 : depoisDe(s); j < (lado == 0 ? antesDe(s) : nb); ++j)
-                tomar(j, flecha, 2 * comprimento, {candidato(r).no, -1});
+            for (std::size_t j = lado == 0 ? 0 : rascunho.DepoisDe(s); j < (lado == 0 ? rascunho.AntesDe(s) : nb); ++j)
+                rascunho.Tomar(j, flecha, 2 * comprimento, {candidato(r).no, -1});
             for (std::size_t q = 0; q < r; ++q)
                 if (dentro(candidato(q).s) > tol) passado[lado == 0 ? q : m - 1 - q] = 1;
         };

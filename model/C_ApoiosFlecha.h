@@ -115,8 +115,8 @@ private:
 
     // R4, R5: the spans of the line that `r` reads, and the candidates they run past.
     void Vaos(const std::vector<Candidato>& candidatos, Rascunho& r) const;
-    // R5's cantilevers at the ends of the line that `r` reads.
-    void Balancos(const std::vector<Candidato>& candidatos, Rascunho& r) const;
+    // R5's cantilevers at the ends of the line that `rascunho` reads.
+    void Balancos(const std::vector<Candidato>& candidatos, Rascunho& rascunho) const;
 
     // R5 ahead of reading the span from candidate i to j (its chord z = base + inclinacao s):
     // whether its candidates between rule it out for any sag of `minima` or more, downward and
