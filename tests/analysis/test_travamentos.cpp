@@ -117,6 +117,24 @@ TEST_F(TravamentosTeste, AnguloDeFolgaDecideOTravamentoDaPonta) {
     EXPECT_EQ(B(0).TravadoInicioY, 0);
 }
 
+// The axes' tolerance (5 mm) follows the length unit in force: a bar 30 cm off the vertical axis
+// over 3 m is no bar along it in metres, though the same numbers in millimetres are. Its axes,
+// and so which way a bar square to it braces it, come out as in a session that began in metres.
+TEST_F(TravamentosTeste, ToleranciaDosEixosSegueAUnidade) {
+    const int pilar = Barra(0, 0, 0, 0, 3, 0.3f, 4);
+    double m[3][3];
+    MatrizEixosLocais(0, 0, 3, 0.3, 0.005, m);
+    Barra(0, 0, 0, float(2 * m[2][0]), float(2 * m[2][1]), float(2 * m[2][2]), 4);
+    for (const std::int16_t unidade : {UNID_MM, UNID_M}) {
+        SCOPED_TRACE(unidade);
+        UnidadeComprimentoAtual = unidade;
+        T().ReconstruirAdjacencia();
+        T().CalcularTravamentos();
+    }
+    EXPECT_EQ(B(pilar).TravadoInicioZ, 1);
+    EXPECT_EQ(B(pilar).TravadoInicioY, 0);
+}
+
 // ---- Chains and unbraced lengths ----------------------------------------------------------------
 
 // A 6 m column split at a node nothing braces is one member of 6 m in both directions: checked
