@@ -23,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,6 @@
 #include "C_Gfx3D.h"
 #include "PorticoGerado.h"
 #include "Sistema.h"
-#include "Texto.h"
 #include "UiRoteiro.h"
 
 namespace fs = std::filesystem;
@@ -42,52 +40,39 @@ namespace {
 
 using namespace bench;
 
-// The child: the frame, its loads times `fator`, analysed by "ANAL".
+// The child: the frame, its loads times `fator`, analysed by "ANAL"; the copies discarded, as
+// the message window names them.
 int Filho(const Quadro& q, float fator, const std::string& pasta) {
     plat::UiRoteiro ui;
     auto app = IniciarProcesso(pasta, ui);
-    std::vector<std::string> mensagens;
-    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
-    v->LerConfiguracao();
-    v->Exibir->Backup = 0;
-    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
-    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
-    GerarPortico(*v, q[0], q[1], q[2]);
-    SegundaOrdem(*v->Modelo);
-    MultiplicarCargas(*v->Modelo, fator);
-    Info("bars", v->Modelo->Geometria.Barras.Count());
     plat::Biblioteca biblioteca;
     if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {
         std::fprintf(stderr, "segora: %s\n", biblioteca.Erro().c_str());
         return 1;
     }
-    analise::LigarServicosAnalise(*v, biblioteca, nullptr);
+    CGfx3D v(0, 0, -256, nullptr);
+    v.LerConfiguracao();
+    v.Exibir->Backup = 0;
+    CModelo& m = *v.Modelo;
+    GerarPortico(v, q[0], q[1], q[2]);
+    SegundaOrdem(m);
+    MultiplicarCargas(m, fator);
+    Info("bars", m.Geometria.Barras.Count());
+    analise::LigarServicosAnalise(v, biblioteca, nullptr);
     Inicio("analysis");
     const Instante t0;
-    v->ExecutarComando("ANAL", plat::OrigemTeclado);
+    v.ExecutarComando("ANAL", plat::OrigemTeclado);
     Passo("analysis", t0);
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     Info("peak", double(r.ru_maxrss) / 1024.0);
-    biblioteca.Liberar();
-    if (!v->Modelo->Analisado) {
-        for (const std::string& m : mensagens)
-            std::fprintf(stderr, "  %s\n", plat::AnsiParaUtf8(m).c_str());
-        return 1;
-    }
-    // The copies the run discarded, as the message window names them.
-    const std::string& descartadas = v->Modelo->CombinacoesDescartadas;
+    if (!m.Analisado) return 1;
     int n = 0;
-    for (std::size_t p = descartadas.find("_NL"); p != std::string::npos; p = descartadas.find("_NL", p + 1))
+    for (std::size_t p = m.CombinacoesDescartadas.find("_NL"); p != std::string::npos;
+         p = m.CombinacoesDescartadas.find("_NL", p + 1))
         ++n;
     Info("discarded", n);
     return 0;
-}
-
-double Mediana(std::vector<double> v) {
-    if (v.empty()) return -1.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -98,17 +83,14 @@ int main(int argc, char** argv) {
         return q ? Filho(*q, std::strtof(argv[3], nullptr), argv[4]) : 2;
     }
     std::vector<Quadro> quadros;
-    double limite = 1800, cargas = 30;
-    int vezes = 3;
+    double limite = 1800, cargas = 30, vezes = 3;
+    const std::map<std::string, double*> opcoes{{"--limite", &limite}, {"--cargas", &cargas}, {"--vezes", &vezes}};
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--limite" && i + 1 < argc) {
-            limite = std::atof(argv[++i]);
-        } else if (a == "--cargas" && i + 1 < argc) {
-            cargas = std::atof(argv[++i]);
-        } else if (a == "--vezes" && i + 1 < argc) {
-            vezes = std::max(1, std::atoi(argv[++i]));
-        } else if (const auto q = LerQuadro(a)) {
+        const auto o = opcoes.find(argv[i]);
+        const auto q = LerQuadro(argv[i]);
+        if (o != opcoes.end() && i + 1 < argc) {
+            *o->second = std::atof(argv[++i]);
+        } else if (q) {
             quadros.push_back(*q);
         } else {
             std::fprintf(stderr, "uso: bench_flambagem [NXxNYxNZ ...] [--cargas F] [--vezes N] [--limite SEGUNDOS]\n");
@@ -129,7 +111,7 @@ int main(int argc, char** argv) {
         const std::string nome = NomeQuadro(q);
         std::map<std::string, std::vector<double>> wall, cpu, pico, descartadas;
         bool ok = true;
-        for (int vez = 0; vez < vezes && ok; ++vez)
+        for (int vez = 0; vez < std::max(1.0, vezes) && ok; ++vez)
             for (const Variante& va : variantes) {
                 const std::string pasta = base + "/" + nome + "-" + va.nome;
                 const Resultado r =

@@ -555,12 +555,11 @@ TEST(SegundaOrdem, FlambagemNaCargaDeEuler) {
                  {"pórtico G = 1", 6, CargaCriticaPortico(1, EI, L), 1},
                  {"pórtico G = 4", 6, CargaCriticaPortico(4, EI, L), 4}};
     for (const auto& c : casos)
-        for (MetodoSolucao metodo : {MetodoSolucao::Banda, MetodoSolucao::Esparsa})
+        for (const bool esparsa : {false, true})
             for (double fracao : {0.99, 1.01}) {
-                SCOPED_TRACE(testing::Message() << c.nome << " " << fracao
-                                                << (metodo == MetodoSolucao::Banda ? " banda" : " esparsa"));
                 SegundaOrdem s;
-                s.metodo = metodo;
+                s.metodo = esparsa ? MetodoSolucao::Esparsa : MetodoSolucao::Banda;
+                SCOPED_TRACE(testing::Message() << c.nome << " " << fracao << (esparsa ? " esparsa" : " banda"));
                 const double P = fracao * c.pe;
                 if (c.G > 0) {
                     // Columns at x = 0 and x = 2L, the beam between their heads one bar of
@@ -596,7 +595,7 @@ TEST(SegundaOrdem, FlambagemNaCargaDeEuler) {
                 EXPECT_EQ(s.deslocamentos[1].Fim, esperado);
                 EXPECT_EQ(s.e.TemMensagem("Instabilidade numérica detectada!", MSG_ERRO), fracao > 1);
                 ASSERT_EQ(s.pelaBanda.size(), 2u);
-                if (metodo == MetodoSolucao::Esparsa)
+                if (esparsa)
                     for (std::size_t p = 0; p < 2; ++p) {
                         EXPECT_FALSE(s.pelaBanda[p]) << p;
                         EXPECT_GE(s.fatoracoes[p], 1) << p;
