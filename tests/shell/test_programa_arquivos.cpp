@@ -81,6 +81,15 @@ TEST_F(ProgramaTeste, MacroComLinhaRecusadaNaoExecutaNenhumaLinha) {
          4},
         {"UTF-16 com marca", Utf16(antes + "novo.bw3" + depois, true), 1},
         {"UTF-16 sem marca", Utf16(antes + "novo.bw3" + depois, false), 1},
+        // Lines end at LF or CR LF: a lone CR would name the file "novo\r.bw3", and a file of
+        // CRs alone is one line. Nor does a name hold any other control character.
+        {"CR sozinho no nome", antes + "novo\r.bw3" + depois, 3},
+        {"CR sozinho antes do fim da linha", antes + "novo.bw3\r\r\n" + "ERASE\r\ntudo\r\n\r\nsave\r\n", 3},
+        {"só CR como fim de linha", "PAGINA Geometria\rsaveas\rnovo.bw3\rERASE\rtudo\r\rsave\r", 1},
+        {"caractere de controle no nome", antes + "novo\x01.bw3" + depois, 3},
+        {"tabulação no nome", antes + "novo\t.bw3" + depois, 3},
+        {"DEL no nome", antes + "novo\x7F.bw3" + depois, 3},
+        {"ESC num comando", "PAGINA Geometria\r\nsaveas\r\nnovo.bw3\r\nER\x1B" "ASE\r\ntudo\r\n\r\nsave\r\n", 4},
     };
     const std::string original = Ler(projeto);
     for (const Caso& c : casos) {
