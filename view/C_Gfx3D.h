@@ -188,21 +188,29 @@ public:
     // Opens that failed, counted over the view's life: a macro stops at the first one, since
     // its next lines were meant for the model that file would have given.
     std::uint32_t AberturasFalhas = 0;
+    // Files asked for and not written (a project, a drawing, a combinations file, the viewer's
+    // file), counted likewise: a macro stops at the first one, since its next lines (an erase,
+    // then a save) were written for a model kept safe in that file.
+    std::uint32_t GravacoesFalhas = 0;
+    // Both counts: a macro stops when this changes.
+    std::uint32_t FalhasDeArquivo() const { return AberturasFalhas + GravacoesFalhas; }
     // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
     // and modified flag as they were; any other name is saved as a project with the extension
     // ".bw3", which becomes the model's name once the file is written. 0.
     // `gravado`, when given, tells whether the file (project or drawing) was written.
     int SalvarComo(const std::string& arquivo, bool* gravado = nullptr);
     // Runs each line of a macro file as a typed command. A line it refuses (RecusaDoMacro) runs
-    // none of them; an open that fails stops it there (MacroInterrompido). Both are told.
+    // none of them; an open or a save that fails stops it there (MacroInterrompido). Both are
+    // told.
     enum class ResultadoMacro { Executada, NaoAberta, Recusada, Interrompida };
     ResultadoMacro ExecutarMacro(const std::string& arquivo);
     // The refusal of a macro's lines, "" when every line can run: the first one holding what
     // no command holds (plat::LinhasDeTexto), or longer than `maximoLinha` characters. Every
     // route that runs a macro asks this before it runs any line.
     static std::string RecusaDoMacro(const std::vector<plat::LinhaTexto>& linhas, std::size_t maximoLinha);
-    // What a macro says when the file opened at its line `linha` was not read.
-    static std::string MacroInterrompido(int linha);
+    // What a macro says when the file opened at its line `linha` was not read, or, with
+    // `gravacao`, the file asked for there was not written.
+    static std::string MacroInterrompido(int linha, bool gravacao = false);
     // The governing design ratio of the bar when it has a valid design, else -1.
     float RazaoDimensionamento(const CLinha& barra) const;
 
