@@ -225,15 +225,17 @@ public:
     // the default place.
     static void DefinirCaminhoConfiguracao(std::string_view caminho);
     // Reads every key into its place ("" = CaminhoConfiguracao()); a missing file or key
-    // gives its default. A number key that is not a number, or a value the field cannot
-    // use, takes its default too, is reported in the message window and the read goes on
-    // (the answer is then false); so is a file with lines the reader cannot take, which
-    // every writer then leaves as it is (ConfiguracaoIntocavel).
+    // gives its default. A value the key's field cannot take (not a number for a number,
+    // integer or switch; outside the field's range) takes its default too, is reported in
+    // the message window and the read goes on (the answer is then false); so is a file with
+    // lines the reader cannot take, which every writer then leaves as it is
+    // (ConfiguracaoIntocavel).
     // Switches Backup on and asks the main window for "UPDATE_IHM" and "ATUALIZAR_FatDim".
     bool LerConfiguracao(std::string_view caminho = {});
     // Writes every key in one rewrite of the file, keeping the sections and keys it does
-    // not write. false, reported in the message window, when the file could not be written;
-    // the file then stays as it was.
+    // not write. false, reported in the message window, when the file could not be written,
+    // or may not be: a line its reader cannot take, or a value it does not take (the user's
+    // text would give way to the default that stood for it); the file then stays as it was.
     bool GravarConfiguracao(std::string_view caminho = {});
     // Why a writer of the settings file must leave it as it is (a line its reader cannot
     // take), as a message for the user; "" when it may be written.
@@ -1188,8 +1190,10 @@ public:
     // ".bw3"; then "CAPTION" to the main window.
     void AtualizarTitulo(std::string_view caminho);
     // The main window's "TimerAutoSave" runs when AutoSave is on, every AutoSaveTempo
-    // minutes; nothing without that component.
+    // minutes (the default outside the range the preferences allow); nothing without that
+    // component.
     void ConfigurarAutoSave();
+    static constexpr int AutoSaveMinimo = 1, AutoSaveMaximo = 30, AutoSavePadrao = 5; // minutes
     // "Versão: a.b.c.d-Mmm dd yyyy" (the build date) to the message window; nothing when the
     // program has no version information.
     void VersaoPrograma();

@@ -328,6 +328,85 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
     }
 }
 
+// The settings file as the program reads it at its start and writes it at its end: a value
+// its reader does not take (not a number, or outside what its key's field can use) is said,
+// naming the key and the text, the default stands in for it, and the file is not written while
+// it holds it, as with a line the reader cannot take (lines end at LF or CR LF; a UTF-8 mark
+// followed by UTF-16's, written back without the first, would read as UTF-16). Without either
+// the file is written back holding the values it held.
+TEST_F(ProgramaTeste, ConfiguracaoComValorRecusadoNaoEhReescrita) {
+    const std::string usuario = raiz + "/config/quelmar3d", cfg = usuario + "/quelmar3d.cfg";
+    const auto preparar = [&](const std::string& conteudo) {
+        std::error_code ec;
+        fs::remove_all(raiz + "/config", ec);
+        fs::create_directories(usuario);
+        ASSERT_TRUE(plat::GravarArquivoInteiro(cfg, conteudo));
+    };
+    const struct {
+        const char* Secao;
+        const char* Linha;
+    } valores[] = {
+        {"Dim", "FlechaMaxima=300,5"}, {"Dim", "FlechaMaxima=trezentos"}, {"Dim", "FlechaMaxima=nan"},
+        {"Dim", "FlechaMaxima=0"}, {"Dim", "FlechaMaxima=-300"}, {"Dim", "FlechaMaxima=inf"},
+        {"Dim", "FlechaMaxima=1e39"}, {"Dim", "ADimMax=0"}, {"Dim", "EstiloDiagrama=3"},
+        {"Dim", "DistanciaEntreLinhasDiagrama=0"}, {"Dim", "FatorDeform=2,5"}, {"Exibir", "TamanhoDiagrama=-80"},
+        {"Exibir", "FatorDiagrama=0"}, {"Exibir", "Eixos=sim"}, {"Cursor", "CurSize=dez"},
+        {"Cores", "clFundo=branco"}, {"Font", "Size=0"}, {"Config", "DistanciaMinimaEntre2Nos=600"},
+        {"Config", "DistanciaMinimaEntreNos=-1"}, {"Temperatura", "deltat=1e39"},
+        {"Temperatura", "beta=-1.2E-5"}, {"Relatorio", "CasasDecimais=9"}, {"RelatorioDim", "Item_3=um"},
+        {"Modelo", "AutoSaveTempo=0"}, {"Modelo", "AutoSaveTempo=31"},
+        {"Modelo", "Angulo_Folga_Travamento=120"}, {"Modelo", "AutoSave=sim"},
+    };
+    for (const auto& c : valores) {
+        SCOPED_TRACE(c.Linha);
+        const std::string valor = "[" + std::string(c.Secao) + "] " + c.Linha;
+        const std::string conteudo = "[" + std::string(c.Secao) + "]\r\n" + c.Linha + "\r\n";
+        preparar(conteudo);
+        const Resultado r = Rodar({"--lote", projeto});
+        EXPECT_TRUE(Contem(r.Erros, "Valor inválido no arquivo de configuração " + cfg + ": " + valor +
+                                        " (foi usado o valor padrão"))
+            << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo de configuração " + cfg + " tem um valor inválido (" + valor +
+                                        ") e não foi alterado"))
+            << r.Erros;
+        EXPECT_EQ(Ler(cfg), conteudo);
+    }
+
+    const struct {
+        const char* Nome;
+        std::string Conteudo;
+        int Linha;
+    } danificados[] = {
+        {"só CR como fim de linha", "[Dim]\rFlechaMaxima=300\r[Modelo]\rAutoSaveTempo=17\r", 1},
+        {"CR sozinho num valor", "[Dim]\r\nFlechaMaxima=300\r5\r\n", 2},
+        {"marca UTF-8 e marca UTF-16 LE", "\xEF\xBB\xBF\xFF\xFE[Dim]\r\nFlechaMaxima=300\r\n", 1},
+        {"marca UTF-8 e marca UTF-16 BE", "\xEF\xBB\xBF\xFE\xFF[Dim]\r\nFlechaMaxima=300\r\n", 1},
+    };
+    for (const auto& c : danificados) {
+        SCOPED_TRACE(c.Nome);
+        preparar(c.Conteudo);
+        const Resultado r = Rodar({"--lote", projeto});
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo de configuração " + cfg + " está danificado (linha " +
+                                        std::to_string(c.Linha) + ")"))
+            << r.Erros;
+        EXPECT_EQ(Ler(cfg), c.Conteudo);
+    }
+
+    // Values it takes, at the ends of their ranges: written back as they were, once, with the
+    // keys the file lacked.
+    const std::string bom = "[Dim]\r\nFlechaMaxima=0.5\r\n[Modelo]\r\nAutoSaveTempo=30\r\n"
+                            "Angulo_Folga_Travamento=90\r\n[Relatorio]\r\nCasasDecimais=0\r\n";
+    preparar(bom);
+    const Resultado r = Rodar({"--lote", projeto});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Valor inválido")) << r.Erros;
+    const std::string escrito = Ler(cfg);
+    for (const char* linha :
+         {"\r\nFlechaMaxima=0.5\r\n", "\r\nAutoSaveTempo=30\r\n", "\r\nAngulo_Folga_Travamento=90\r\n",
+          "\r\nCasasDecimais=0\r\n", "[Cores]\r\n"})
+        EXPECT_EQ(Vezes(escrito, linha), 1) << linha << "\n" << escrito;
+}
+
 // What the programs that write these files put in them is read: exponents, a leading '+',
 // blanks after a number, LF or CR LF; the values read are those written.
 TEST_F(ProgramaTeste, NumerosValidosDeOutrosEditoresSaoLidos) {
