@@ -163,6 +163,12 @@ int GrupoNovo(CGfx3D& v) {
         v.FinalizarComando();
         return 1;
     }
+    // A name its block would cut is refused before anything is asked or made.
+    if (const std::string recusa = RecusaNomeDeGrupo(nome.texto); !recusa.empty()) {
+        v.RecusarComando(recusa);
+        v.FinalizarComando();
+        return 1;
+    }
     v.SalvarDesfazer();
     CGrupo* grupo = grupos.Adicionar(nome.texto);
     grupo->Marcador = 1;

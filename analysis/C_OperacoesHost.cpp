@@ -125,23 +125,25 @@ void LinhaDeErro(const Pedido& p) {
     }
 }
 
+// An operation refused or failed never answers that it was carried out, nor, where its answer
+// is a position or a count, one the caller could take for it.
 int Executar(CGfx3D& vista, int indice, int codigo, void* buffer) noexcept {
     const Pedido p{vista, indice, codigo, buffer};
+    const int recusada = RespostaDeRecusaHost(codigo);
     try {
-        if (!vista.Modelo) return 0;
+        if (!vista.Modelo) return recusada;
         return Categoria(p);
     } catch (const ForaDaLista&) {
         LinhaDeErro(p);
-        return 0;
+        return recusada;
     } catch (const ValorRecusado& e) {
         LinhaDeRecusa(p, e.Motivo);
-        return 0;
+        return recusada;
     } catch (const Recusa&) {
-        return 0;
+        return recusada;
     } catch (...) {
-        // An operation that failed never answers that it was carried out.
         LinhaDeErro(p);
-        return 0;
+        return recusada;
     }
 }
 
@@ -156,7 +158,7 @@ int ExecutarOperacaoHost(CGfx3D& vista, int indice, int codigo, void* buffer) {
         return plat::ExecutarNaThreadInterface(
             [&] { return operacoes::Executar(vista, indice, codigo, buffer); });
     } catch (...) {
-        return 0;
+        return RespostaDeRecusaHost(codigo);
     }
 }
 

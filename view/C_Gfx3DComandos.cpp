@@ -617,7 +617,7 @@ std::int32_t SvcOperacao(void* c, std::int32_t indice, std::int32_t codigo, void
             Vista(c)->PrepararOperacaoExterna(codigo);
             return CGfx3D::ExecutarOperacao(c, indice, codigo, buffer);
         },
-        0);
+        RespostaDeRecusaHost(codigo));
 }
 
 // What a host operation does to the batch of a run's additions. Most leave the node and

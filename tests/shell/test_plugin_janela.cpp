@@ -1444,8 +1444,8 @@ TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOu
     janela->AoRecusarComando = nullptr;
 }
 
-// A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
-// message window says why; what runs answers 1. Each request is its own run, on the portal drawn
+// A plug-in's request that the host refuses while it runs, or that fails, answers 0 (-1 where
+// the answer is a position) and the message window says why; what runs answers 1. Each request is its own run, on the portal drawn
 // in a saved project, from the geometry page, with the user's load of -5 in a second state "E2"
 // and the self-weight generated in its own state "PP" from the profiles' 52 kgf/m: no request
 // turns the user's load into self-weight or generates the self-weight twice.
@@ -1504,7 +1504,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
          CGfx3D::PaginaGeometria},
         {"E2 renomeado PP", OP_NOME_ESTADO, "PP", 0, 0,
          recusada(OP_NOME_ESTADO, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
-        {"E2 renomeado pp pela posição", OP_ESTADO_OBTER, "pp", 0, 0,
+        {"E2 renomeado pp pela posição", OP_ESTADO_OBTER, "pp", 0, -1,
          recusada(OP_ESTADO_OBTER, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
         {"E2 sem nome", OP_NOME_ESTADO, "", 0, 0, recusada(OP_NOME_ESTADO, "O estado de ações precisa de um nome."),
          CGfx3D::PaginaGeometria, 1},
@@ -1518,7 +1518,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"peso próprio com o nome de Estado1", OP_NOME_ESTADO_PESO_PROPRIO, "Estado1", 0, 0,
          recusada(OP_NOME_ESTADO_PESO_PROPRIO, "Já existe o estado de ações \"Estado1\"."),
          CGfx3D::PaginaGeometria},
-        {"layer novo sem nome", OP_LAYER_OBTER, "", 0, 0, recusada(OP_LAYER_OBTER, "O layer precisa de um nome."),
+        {"layer novo sem nome", OP_LAYER_OBTER, "", 0, -1, recusada(OP_LAYER_OBTER, "O layer precisa de um nome."),
          CGfx3D::PaginaGeometria},
         {"tipo de linha 99", OP_LAYER_TIPO_LINHA, nullptr, 99, 0,
          recusada(OP_LAYER_TIPO_LINHA, "o tipo de linha 99 não existe (0 a 4)"), CGfx3D::PaginaGeometria},
@@ -1599,7 +1599,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         EXPECT_EQ(M().Carregamentos.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
         EXPECT_EQ(M().NomeEstadoPesoProprio, "PP");
         EXPECT_EQ(distribuidas(), cargas);
-        if (caso.resposta == 0) {
+        if (caso.resposta <= 0) {
             EXPECT_TRUE(V().DadosInstantaneo() == antes) << "a refused request changed the model";
         }
         EXPECT_TRUE(V().Ocioso());
@@ -1635,7 +1635,7 @@ TEST_F(PluginJanelaTeste, EstadoNovoComONomeDoPesoProprioNaoGeradoRecusado) {
             r.depois = Operacao(m, -1, OP_ESTADO_OBTER, pp);
         },
         &r);
-    EXPECT_EQ(r.novo, 0);
+    EXPECT_EQ(r.novo, -1);
     EXPECT_TRUE(Escreveu(plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(OP_ESTADO_OBTER)) +
                          "O nome \"pp\" é reservado a um estado que o programa gera."))
         << ::testing::PrintToString(Linhas());
