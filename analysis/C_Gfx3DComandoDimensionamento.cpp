@@ -55,6 +55,19 @@ bool PedirBarras(CGfx3D& v, std::string_view pergunta, std::uint32_t tipos, cons
     }
 }
 
+// As PedirBarras, telling Esc at the prompt (Cancelada) from a command that took it over
+// (Interrompida: another command's prompt or end changed the prompt count, or a new model, undo
+// or a deletion reset it).
+enum class Escolha { Barras, Cancelada, Interrompida };
+Escolha EscolherBarras(CGfx3D& v, std::string_view pergunta, std::uint32_t tipos) {
+    for (;;) {
+        const std::int32_t propria = v.Comando.ContadorPrompts + 1;
+        if (v.SelecionarEntidades(pergunta, EntradaComando::Barras, tipos))
+            return v.Comando.ContadorPrompts == propria ? Escolha::Cancelada : Escolha::Interrompida;
+        if (Barras(v).ContarSelecionadas() > 0) return Escolha::Barras;
+    }
+}
+
 // The four section values the analysis takes from a bar's record.
 std::array<float, 4> SecaoAnalisada(const S_DadosDimensionamento& d) {
     return {d.Area, d.Ix, d.Iy, d.Iz};
@@ -169,11 +182,16 @@ int GrupoNovo(CGfx3D& v) {
         v.FinalizarComando();
         return 1;
     }
+    // The group is made once its bars are picked, as one undo step: a save at the prompt (typed,
+    // the button, the automatic one) writes the model as it stands, and the group made after it
+    // marks the model modified again. Esc at the prompt makes the group named, empty; a command
+    // that took the prompt over (another command, undo, a new model) leaves nothing made.
+    const Escolha escolha = EscolherBarras(v, "Selecione barras para adicionar ao grupo", TodosOsTipos);
+    if (escolha == Escolha::Interrompida) return 1;
     v.SalvarDesfazer();
     CGrupo* grupo = grupos.Adicionar(nome.texto);
     grupo->Marcador = 1;
-    // A cancelled selection leaves the new group empty.
-    if (PedirBarras(v, "Selecione barras para adicionar ao grupo", TodosOsTipos, nullptr))
+    if (escolha == Escolha::Barras)
         for (CLinha* b : Selecionadas(v))
             b->IdGrupo = grupo->Id;
     v.ModeloAlterado(false);
