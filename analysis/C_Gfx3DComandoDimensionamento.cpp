@@ -502,9 +502,10 @@ void AnalisarParaVigasMistas(CGfx3D& v) {
         if (Barras(v).IndexOf(b) >= 0) b->Selecionado = true;
 }
 
-// The composite-beam program's library run as a plug-in over the exchange files. A library
-// that cannot be loaded or offers no usable record is reported and never called.
-void RodarProgramaVigaMista(CGfx3D& v) {
+// The composite-beam program's library run as a plug-in over the exchange files, from the model
+// `antes`. A library that cannot be loaded or offers no usable record is reported and never
+// called.
+void RodarProgramaVigaMista(CGfx3D& v, const CGfx3D::SAntesExterno& antes) {
     if (v.BibliotecaPlugin.Carregada()) v.BibliotecaPlugin.Liberar();
     v.ModuloPlugin = nullptr;
     const std::string caminho = v.Modelo->Travamentos.CaminhoBibliotecaVigaMista();
@@ -520,7 +521,7 @@ void RodarProgramaVigaMista(CGfx3D& v) {
     v.ModuloPlugin = modulo;
     v.PreencherServicos(modulo);
     try {
-        const CGfx3D::CPluginEmExecucao ativo(v, nullptr);
+        const CGfx3D::CPluginEmExecucao ativo(v, &antes);
         modulo->Executar();
     } catch (...) {
         v.EscreverMensagem("Erro no plugin");
@@ -570,18 +571,21 @@ int DimensionarVigasMistas(CGfx3D& v) {
                                                  "Quelmar3D", plat::BotoesMsg::YesNo,
                                                  plat::IconeMsg::Pergunta) == plat::IDYES)
         AnalisarParaVigasMistas(v);
-    if (Barras(v).ContarSelecionadas() > 0) {
-        // The step holds the model as it was, analysed if it was.
-        v.SalvarDesfazer();
-        v.ModeloAlterado(true);
-    }
+    // The model before the program's run, analysed if it was: the run and what is read back after
+    // it become one undo step at its end, as a plug-in's run does, since the program may ask and
+    // wait meanwhile; a save then (its request, or the user's at one of its prompts) leaves the
+    // model modified only where it is not what the file holds.
+    const CGfx3D::SAntesExterno antes = v.GuardarAntesExterno();
+    v.ModeloAlterado(true);
     if (!t.GravarVigasMistas(v.Modelo->NomeArquivo)) {
+        v.ConcluirAlteracaoExterna(antes);
         v.FinalizarComando();
         return 0;
     }
-    RodarProgramaVigaMista(v);
+    RodarProgramaVigaMista(v, antes);
     t.LerVigasMistas();
-    v.ModeloAlterado(true);
+    // What the design changed leaves the analysis out of date; a run that changed nothing, nothing.
+    if (v.ConcluirAlteracaoExterna(antes)) v.ModeloAlterado(true);
     v.FinalizarComando();
     return 1;
 }

@@ -759,13 +759,7 @@ TEST_F(PaginaDimensionamento, CadaComandoQueMudaOProjetoEUmPassoDeDesfazer) {
          },
          [&] { return std::vector<ItemRoteiro>{"REDEFINIR_VM", duas()}; }, false},
     };
-    const auto projeto = [this](const char* nome) {
-        const std::string arquivo = raiz + "/" + nome + ".bw3";
-        EXPECT_TRUE(v->SalvarNativo(arquivo));
-        std::string bytes;
-        EXPECT_TRUE(plat::LerArquivoInteiro(arquivo, bytes));
-        return bytes;
-    };
+    const auto projeto = [this](const char* nome) { return ProjetoGravado(nome); };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         v->NovoModelo();

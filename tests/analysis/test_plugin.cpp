@@ -43,6 +43,18 @@ protected:
         HarnessComandos::TearDown();
         plat::DefinirPastaPrograma("");
     }
+
+    using Rotina = void (*)(S_PlugInModule*, void*);
+    // The test plug-in typed as "PLUGIN$roteiro.dll", running the routine with its data.
+    void RodarRoteiro(Rotina rotina, void* dados) {
+        plat::Biblioteca biblioteca;
+        ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
+        const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
+        ASSERT_NE(definir, nullptr);
+        definir(rotina, dados, false);
+        Executar({"PLUGIN$roteiro.dll"});
+        definir(nullptr, nullptr, false);
+    }
 };
 
 // The support goes at the foot of a column, a node a bar uses.
@@ -465,11 +477,6 @@ TEST_F(PluginTeste, GeometriaDoPluginIgualAChamadasAvulsas) {
 // library run by "PLUGIN$" makes each refused request and then uses the answers as a plug-in
 // would: none reaches the user's load, state or layer, and the run changes nothing.
 TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
-    plat::Biblioteca biblioteca;
-    ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
-    using Rotina = void (*)(S_PlugInModule*, void*);
-    const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
-    ASSERT_NE(definir, nullptr);
 
     // Two bars on three nodes on the layer "Vigas", the user's load 0 on node 1 in the first
     // state, and the self-weight state "PP", generated and locked.
@@ -486,14 +493,7 @@ TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
     const std::int32_t pp = v->Modelo->Carregamentos.BuscarEstado("PP");
     ASSERT_EQ(pp, 1);
     // What the project would hold, and what an undo step would (the picture's marks aside).
-    const auto projeto = [this](const char* nome) {
-        const std::string arquivo = raiz + "/" + nome + ".bw3";
-        EXPECT_TRUE(v->SalvarNativo(arquivo));
-        std::string bytes;
-        EXPECT_TRUE(plat::LerArquivoInteiro(arquivo, bytes));
-        return bytes;
-    };
-    const std::string antes = projeto("antes");
+    const std::string antes = ProjetoGravado("antes");
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Pedido {
@@ -536,7 +536,7 @@ TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
         std::vector<std::int32_t> respostas;
         std::int32_t noDaCarga = 0, cargaNoPrimeiro = 0, layerDaBarra = 0;
     } dados{&pedidos, pp, {}};
-    definir(
+    RodarRoteiro(
         [](S_PlugInModule* m, void* d) {
             auto& dd = *static_cast<Dados*>(d);
             const auto op = [m](std::int32_t i, std::int32_t c, void* b) {
@@ -557,9 +557,7 @@ TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
             std::int32_t layer = op(0, OP_LAYER_OBTER, vazio);
             dd.layerDaBarra = op(1, OP_BARRA_LAYER, &layer);
         },
-        &dados, false);
-    Executar({"PLUGIN$roteiro.dll"});
-    definir(nullptr, nullptr, false);
+        &dados);
 
     ASSERT_EQ(dados.respostas.size(), pedidos.size());
     for (std::size_t i = 0; i < pedidos.size(); ++i)
@@ -570,7 +568,7 @@ TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
     // Nothing changed: no undo step, not modified, the user's load on node 1, the bar on "Vigas".
     EXPECT_FALSE(v->Alterado());
     EXPECT_EQ(v->ListaDesfazer.Count(), 0);
-    EXPECT_TRUE(projeto("depois") == antes);
+    EXPECT_TRUE(ProjetoGravado("depois") == antes);
     ASSERT_EQ(v->Modelo->Carregamentos.Concentradas.Count(), 1);
     EXPECT_EQ(static_cast<CCConcentrada*>(v->Modelo->Carregamentos.Concentradas.Item(0))->No, Geo().Nos.No(1));
     EXPECT_EQ(Geo().Barras.Barra(1)->Layer, vigas);
@@ -589,11 +587,6 @@ TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
 // first 199 characters stay two, and a state named like the self-weight state up to there keeps
 // its own loads. A name one character longer is refused, not cut.
 TEST_F(PluginTeste, NomesLongosInteirosNoDesfazerENoArquivo) {
-    plat::Biblioteca biblioteca;
-    ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
-    using Rotina = void (*)(S_PlugInModule*, void*);
-    const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
-    ASSERT_NE(definir, nullptr);
     v->IniciarDesfazer();
     Geo().Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
 
@@ -603,7 +596,7 @@ TEST_F(PluginTeste, NomesLongosInteirosNoDesfazerENoArquivo) {
         std::vector<std::int32_t> respostas;
     } d{base + "PP", base + "Q", std::string(MaximoCaracteresNome, 'm'), std::string(MaximoCaracteresNome + 1, 'm'),
         std::string(199, 'c') + "1", std::string(MaximoCaracteresNome - 1, 'c') + "2", {}};
-    definir(
+    RodarRoteiro(
         [](S_PlugInModule* m, void* p) {
             auto& dd = *static_cast<Dados*>(p);
             const auto op = [m, &dd](std::int32_t i, std::int32_t c, void* b) {
@@ -626,9 +619,7 @@ TEST_F(PluginTeste, NomesLongosInteirosNoDesfazerENoArquivo) {
             op(0, OP_LAYER_OBTER, dd.layer2.data());
             op(0, OP_LAYER_OBTER, dd.demais.data());
         },
-        &d, false);
-    Executar({"PLUGIN$roteiro.dll"});
-    definir(nullptr, nullptr, false);
+        &d);
     EXPECT_EQ(d.respostas, (std::vector<std::int32_t>{1, 1, 2, 0, 1, 1, 3, -1, 1, 2, -1}));
 
     // The states and layers by name, and the loads of the long state (2), which the self-weight

@@ -44,6 +44,18 @@ protected:
         ASSERT_TRUE(plat::Entradas().Vazia());
     }
     std::vector<std::string> Mensagens() const { return Mostrados(plat::TipoTexto::Mensagem); }
+    // A save while a command asks: typed, the toolbar's button, the automatic save (which saves
+    // only a model modified before, `alterado`).
+    struct RotaDeSalvar {
+        const char* nome;
+        bool alterado;
+        std::function<void()> salvar;
+    };
+    std::vector<RotaDeSalvar> RotasDeSalvar() {
+        return {{"save digitado", false, [this] { Digitar("save"); }},
+                {"o botão Salvar", false, [this] { janela->SB_Salvar->click(); }},
+                {"a gravação automática", true, [this] { janela->TimerAutoSaveTimer(); }}};
+    }
 };
 
 // Each list holds one item per element of its model list, and a refill keeps the selected
@@ -330,20 +342,11 @@ TEST_F(PainelDimensionamento, SalvarNaPerguntaDoRedefinirGravaAVigaMistaInteira)
     std::string salvo;
     ASSERT_TRUE(plat::LerArquivoInteiro(M().NomeArquivo, salvo));
 
-    const struct {
-        const char* nome;
-        bool alterado; // a change of the user's made before, so that the route saves
-        std::function<void()> salvar;
-    } rotas[] = {
-        {"save digitado", false, [this] { Digitar("save"); }},
-        {"o botão Salvar", false, [this] { janela->SB_Salvar->click(); }},
-        {"a gravação automática", true, [this] { janela->TimerAutoSaveTimer(); }},
-        {"a pergunta ao fechar", true,
-         [this] {
-             ui.Responder(plat::IDYES);
-             EXPECT_TRUE(janela->FormCloseQuery());
-         }},
-    };
+    std::vector<RotaDeSalvar> rotas = RotasDeSalvar();
+    rotas.push_back({"a pergunta ao fechar", true, [this] {
+                         ui.Responder(plat::IDYES);
+                         EXPECT_TRUE(janela->FormCloseQuery());
+                     }});
     for (const auto& rota : rotas) {
         SCOPED_TRACE(rota.nome);
         V().DefinirAlterado(rota.alterado);
@@ -401,15 +404,7 @@ TEST_F(PainelDimensionamento, SalvarNaPerguntaDeBarrasDeixaAMudancaDepoisParaSal
             r += static_cast<CPonto*>(n)->TravamentoLateral ? "T" : "-";
         return r;
     };
-    const struct {
-        const char* nome;
-        bool alterado; // a change of the user's made before, so that the route saves
-        std::function<void()> salvar;
-    } rotas[] = {
-        {"save digitado", false, [this] { Digitar("save"); }},
-        {"o botão Salvar", false, [this] { janela->SB_Salvar->click(); }},
-        {"a gravação automática", true, [this] { janela->TimerAutoSaveTimer(); }},
-    };
+    const std::vector<RotaDeSalvar> rotas = RotasDeSalvar();
     const struct {
         const char* comando;
         std::function<void()> preparar;
