@@ -658,4 +658,50 @@ TEST_F(PluginTeste, NomesLongosInteirosNoDesfazerENoArquivo) {
     EXPECT_TRUE(Mensagens.Contem("**Operação 4003c recusada: O nome não pode ter mais de 254 caracteres."));
 }
 
+// A drawing imported brings its layers by name through the host's request: a name the model
+// refuses (a control character, more than it keeps) answers -1, says why, and the line stays a
+// bar on layer "0", by the DXF importer and by an import module alike; no other layer is taken
+// or recoloured for it.
+TEST_F(PluginTeste, LayerRecusadoNaImportacaoDeixaABarraNoLayerZero) {
+    fs::copy_file(fs::path(QM_BIN_DIR) / "imp_txt.so", raiz + "/programa/imp_txt.so");
+    const auto abrir = [this](const std::string& nome, const std::string& conteudo) {
+        const std::string caminho = raiz + "/" + nome;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(caminho, conteudo));
+        std::string c = caminho;
+        EXPECT_EQ(v->AbrirArquivo(c, 1), 0);
+    };
+    const std::string comprido(MaximoCaracteresNome + 1, 'l');
+    const struct {
+        const char* nome;
+        std::function<void()> importar;
+        const char* motivo;
+    } vias[] = {
+        {"DXF com tabulação",
+         [&] {
+             abrir("desenho.dxf", "0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nTABLE\r\n2\r\nLAYER\r\n0\r\nLAYER\r\n2\r\n"
+                                  "Co\tlunas\r\n62\r\n3\r\n70\r\n0\r\n0\r\nENDTAB\r\n0\r\nENDSEC\r\n"
+                                  "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nCo\tlunas\r\n10\r\n0\r\n20\r\n0\r\n"
+                                  "30\r\n0\r\n11\r\n300\r\n21\r\n0\r\n31\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+         },
+         "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle."},
+        {"módulo de importação com nome longo demais",
+         [&] { abrir("linhas.txt", "0 0 0 300 0 0 " + comprido + "\n"); },
+         "O nome não pode ter mais de 254 caracteres."},
+    };
+    for (const auto& via : vias) {
+        SCOPED_TRACE(via.nome);
+        Mensagens.Limpar();
+        via.importar();
+        ASSERT_EQ(Geo().Barras.Count(), 1);
+        ASSERT_EQ(Geo().Layers.Count(), 1);
+        const CLayer& zero = *Geo().Layers.Layer(0);
+        EXPECT_EQ(Geo().Barras.Barra(0)->Layer, &zero);
+        EXPECT_EQ(zero.Nome, "0");
+        EXPECT_NE(zero.Cor, 0x00FF00); // the refused layer's colour 3
+        EXPECT_TRUE(Mensagens.Contem(std::string("**Operação 60004 recusada: ") + via.motivo));
+        for (const std::string& linha : Mensagens.Linhas)
+            EXPECT_EQ(linha.find("**Operação 1"), std::string::npos) << linha;
+    }
+}
+
 } // namespace
