@@ -544,7 +544,7 @@ TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
             };
             for (Pedido& p : *dd.pedidos) {
                 std::vector<char> buffer(std::max<std::size_t>(64, p.texto.size() + 1), 0);
-                std::memcpy(buffer.data(), p.reais.data(), p.reais.size() * sizeof(float));
+                if (!p.reais.empty()) std::memcpy(buffer.data(), p.reais.data(), p.reais.size() * sizeof(float));
                 if (!p.texto.empty()) std::memcpy(buffer.data(), p.texto.c_str(), p.texto.size() + 1);
                 dd.respostas.push_back(op(p.indice, p.codigo, p.semBuffer ? nullptr : buffer.data()));
             }

@@ -159,7 +159,9 @@ TEST_F(ProgramaTeste, LoteRecusaNomeQueOProjetoCortaria) {
         const Resultado r = Rodar({"--lote", copia, "--macro", Macro("nomes.mcr", c.linhas)});
         const std::string saida = r.Saida + r.Erros.substr(0, 4000);
         EXPECT_EQ(r.Codigo, c.recusa ? 1 : 0) << saida;
-        if (c.recusa) EXPECT_TRUE(Contem(r.Erros, c.recusa)) << saida;
+        if (c.recusa) {
+            EXPECT_TRUE(Contem(r.Erros, c.recusa)) << saida;
+        }
 
         CGfx3D v(0, 0, -256, nullptr);
         ASSERT_TRUE(v.LerNativo(copia, true));
