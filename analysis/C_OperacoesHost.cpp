@@ -129,22 +129,18 @@ void LinhaDeErro(const Pedido& p) {
 // is a position or a count, one the caller could take for it.
 int Executar(CGfx3D& vista, int indice, int codigo, void* buffer) noexcept {
     const Pedido p{vista, indice, codigo, buffer};
-    const int recusada = RespostaDeRecusaHost(codigo);
     try {
-        if (!vista.Modelo) return recusada;
+        if (!vista.Modelo) return RespostaDeRecusaHost(codigo);
         return Categoria(p);
     } catch (const ForaDaLista&) {
         LinhaDeErro(p);
-        return recusada;
     } catch (const ValorRecusado& e) {
         LinhaDeRecusa(p, e.Motivo);
-        return recusada;
     } catch (const Recusa&) {
-        return recusada;
     } catch (...) {
         LinhaDeErro(p);
-        return recusada;
     }
+    return RespostaDeRecusaHost(codigo);
 }
 
 } // namespace
