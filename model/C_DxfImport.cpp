@@ -81,10 +81,19 @@ int CDxfImport::Importar(const std::string& arquivo) {
         DefinirErro("Não foi possível abrir o arquivo " + arquivo);
         return 0;
     }
+    // Why the line named is damage, when more than its form can be said.
+    std::string motivo;
     const auto danificado = [&](long linha) {
         DefinirErro("O arquivo DXF está danificado (linha " + std::to_string(linha) +
-                    "): nada foi importado.");
+                    (motivo.empty() ? "" : ": " + motivo) + "): nada foi importado.");
         return 0;
+    };
+    // Every line the reader takes, checked whole before it is read.
+    const auto ler = [&](std::string& l) {
+        if (!leitor.Ler(l)) return false;
+        if (CLeitorLinhas::SemControle(l)) return true;
+        motivo = "caractere de controle";
+        return false;
     };
 
     IProgresso& progresso = ProgressoAtual();
@@ -104,18 +113,23 @@ int CDxfImport::Importar(const std::string& arquivo) {
     const auto lerPares = [&](auto&& aplicar) -> bool {
         for (;;) {
             std::string linhaCodigo;
-            if (!leitor.Ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo)) return false;
+            if (!ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo)) return false;
             if (codigo == 0) {
                 anterior = linhaCodigo;
                 return true;
             }
-            if (!leitor.Ler(valor)) return false;
+            if (!ler(valor)) return false;
             if (!aplicar(codigo, valor)) return false;
         }
     };
-    const auto numero = [](const std::string& texto, double& destino) {
+    const auto numero = [&](const std::string& texto, double& destino) {
         const auto v = plat::LerRealEstrito(texto);
         if (!v || !std::isfinite(*v)) return false;
+        // The model keeps coordinates in single precision: past it a node would lie at infinity.
+        if (!std::isfinite(static_cast<float>(*v))) {
+            motivo = "coordenada fora dos limites do modelo";
+            return false;
+        }
         destino = *v;
         return true;
     };
@@ -131,7 +145,7 @@ int CDxfImport::Importar(const std::string& arquivo) {
     // this program's drawings is the model's own.
     bool utf8 = leitor.EmUtf8();
     while (!fim) {
-        if (!leitor.Ler(linha)) break;
+        if (!ler(linha)) break;
         long long d = 0;
         const bool codigoZero = LerCodigo(anterior, d) && d == 0;
         const bool codigoNove = LerCodigo(anterior, d) && d == 9;
@@ -140,7 +154,7 @@ int CDxfImport::Importar(const std::string& arquivo) {
             fim = true;
         } else if (codigoNove && linha == "$ACADVER") {
             std::string linhaCodigo, versao;
-            if (!leitor.Ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo) || !leitor.Ler(versao))
+            if (!ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo) || !ler(versao))
                 return danificado(leitor.Numero());
             anterior = versao;
             const std::string v(plat::Aparar(versao));

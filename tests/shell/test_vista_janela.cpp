@@ -1071,6 +1071,80 @@ INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasDeTitulosNoPapelTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
 
+class CadeiasEmCadaAlturaTeste : public RelatorioSalvoTeste {};
+
+// The box frame with a row of columns beside it under a permanent and a live load (the states
+// "Permanente" and "Sobrecarga") in three combinations, "C1 ELU", "C2 ELU" and "C3 ELS", analysed by
+// the real analysis library; its linear report shown on the results page and printed by the print
+// button (20 mm margins) on sheets as wide as A5 on its side, from 25 pixels (1/96 inch) shorter to
+// 25 taller, a pixel at a time. Read back by poppler: no sheet holds a heading alone or ends with one
+// (each combination's reactions heading goes on the page of its table), and no line is cut.
+TEST_P(CadeiasEmCadaAlturaTeste, NenhumaAlturaDeFolhaSeparaTituloDaTabela) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    ASSERT_TRUE(CarregarAnalise());
+    const UnidadesRelatorio& u = GetParam();
+    FilaW310(123.5, 98.6);
+    CCarregamentos& cargas = M().Carregamentos;
+    ASSERT_TRUE(cargas.RenomearEstado(0, "Permanente"));
+    const int sobrecarga = cargas.AdicionarEstado("Sobrecarga");
+    ASSERT_EQ(sobrecarga, 1);
+    std::vector<CPonto*> carregados;
+    for (CEntidade* e : cargas.Concentradas)
+        carregados.push_back(static_cast<CCConcentrada*>(e)->No);
+    for (CPonto* no : carregados) {
+        auto* c = new CCConcentrada(no);
+        c->F[2] = float(-800 * u.kgf);
+        c->Estado = sobrecarga;
+        cargas.Concentradas.Add(c);
+    }
+    const struct {
+        const char* Nome;
+        float Gama[2];
+    } combinacoes[] = {{"C1 ELU", {1.4f, 1.4f}}, {"C2 ELU", {1.0f, 1.4f}}, {"C3 ELS", {1.0f, 1.0f}}};
+    for (const auto& c : combinacoes) {
+        S_Combinacao* comb = M().AdicionarCombinacao(c.Nome);
+        for (int e = 0; e < 2; ++e) {
+            comb->Ativo[e] = true;
+            comb->Gama[e] = c.Gama[e];
+            comb->Psi0[e] = comb->Psi12[e] = 1.0f;
+        }
+    }
+    std::memset(M().TextoRelatorio, '1', 50);
+    janela->ExecutarComando("ANAL");
+    ASSERT_TRUE(M().Analisado);
+    V().Pagina = 6;
+    janela->ExibirResultados(1);
+    const plat::DocumentoRico doc = janela->RelatorioExibido;
+    const std::string pdf = raiz + "/alturas.pdf";
+    const double a5 = 148 * 96 / 25.4; // A5 on its side, pixels
+    for (int mais = -25; mais <= 25; ++mais) {
+        const double altura = (a5 + mais) * 25.4 / 96;
+        SCOPED_TRACE("A5 deitada " + std::string(mais < 0 ? "" : "+") + std::to_string(mais) + " px");
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setPageSize(QPageSize(QSizeF(210, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            impressora->setPageOrientation(QPageLayout::Portrait);
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            return plat::IDOK;
+        }));
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        VerificarCadeias(doc, pdf);
+    }
+    BibliotecaAnalise().Liberar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasEmCadaAlturaTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 0},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 1},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 2},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 0},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 1},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 2},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
+
 class RelatorioDimensionamentoNoPeTeste : public RelatorioSalvoTeste {
 protected:
     // The box frame, its bars with design records of W 310 x 52.0 in MR250.
