@@ -157,6 +157,9 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
          {"open"}, "O arquivo DXF está danificado (linha 16: caractere de controle): nada foi importado."},
         {"DXF com caractere de controle no tipo da entidade", "planta.dxf", Trocar(Desenho, "LINE", "LI\x01NE"),
          {"dxfin"}, "O arquivo DXF está danificado (linha 6: caractere de controle): nada foi importado."},
+        // A group code garbled before an entity: the line would be passed over without a word.
+        {"DXF com código de grupo ilegível", "planta.dxf", Trocar(Desenho, "\r\n0\r\nLINE", "\r\nO\r\nLINE"),
+         {"open"}, "O arquivo DXF está danificado (linha 5): nada foi importado."},
         {"DXF com vírgula decimal", "planta.dxf", Trocar(Desenho, "11\r\n100\r\n", "11\r\n100,5\r\n"),
          {"open", "dxfin"}, "O arquivo DXF está danificado (linha 16): nada foi importado."},
         {"S2K em UTF-16", "porto.s2k", Utf16(Estrutura, false), {"open", "s2kin"},

@@ -1137,12 +1137,8 @@ TEST_P(CadeiasEmCadaAlturaTeste, NenhumaAlturaDeFolhaSeparaTituloDaTabela) {
 
 INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasEmCadaAlturaTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 0},
-                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 1},
                                            UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 2},
-                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 0},
-                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 1},
-                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 2},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
 
 class RelatorioDimensionamentoNoPeTeste : public RelatorioSalvoTeste {

@@ -177,7 +177,7 @@ TEST_F(Pdin, LeitorNumericoAceitaVirgulaESinalComoDiz) {
         bool negativo;
         double esperado;
     } casos[] = {
-        {"12,5", true, 12.5}, {"1,2,3", true, 1.2},    {"-3", true, -3.0},
+        {"12,5", true, 12.5}, {"-3", true, -3.0},
         {"-3", false, 3.0},   {"  7.25 ", true, 7.25}, {"1e2", true, 100.0},
     };
     for (const Caso& c : casos) {
@@ -196,6 +196,11 @@ TEST_F(Pdin, LeitorNumericoRecusaComMensagensQueNomeiamOCampo) {
          "O valor \"12m\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
         {"txtDimA", " x1 ",
          "O valor \" x1 \" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        // A second comma ends no number: not 1.2.
+        {"txtDimA", "1,2,3",
+         "O valor \"1,2,3\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtDimB", "2..5",
+         "O valor \"2..5\" não pode ser atribuido a DIMB pois não é um valor numérico válido."},
         {"txtS2Z", "", "S2Z deve ter um valor definido."},
         {"txtDimP", "   ", "DIMP deve ter um valor definido."},
         // Not a number, so not silently 0 (a stored NaN reaches the edits as "NAN").
