@@ -23,6 +23,18 @@ std::int32_t Operacao(void*, std::int32_t, std::int32_t, void*) {
     return 0;
 }
 
+// The file imported over and over by an importer bound to services that do nothing; `esperado`
+// what each import must answer.
+template <class Importador>
+void ImportarSempre(benchmark::State& estado, const std::string& arquivo, int esperado, const char* erro) {
+    Importador importador;
+    importador.HostAdicionarNo = {&No, nullptr};
+    importador.HostAdicionarBarra = {&Barra, nullptr};
+    importador.HostOperacao = {&Operacao, nullptr};
+    for (auto _ : estado)
+        if (importador.Importar(arquivo) != esperado) estado.SkipWithError(erro);
+}
+
 void BM_S2kLinhaLonga(benchmark::State& estado) {
     const auto n = static_cast<std::size_t>(estado.range(0));
     static const std::string pasta = CriarPastaTemporaria("qm_bench_s2k").string();
@@ -30,12 +42,7 @@ void BM_S2kLinhaLonga(benchmark::State& estado) {
     // Digits that never end in a number the model can hold: the file is refused at the end.
     plat::GravarArquivoInteiro(arquivo, "SYSTEM\r\nLENGTH=m\r\n\r\nJOINT\r\n 1 X=" + std::string(n, '1') +
                                             " Y=0 Z=0\r\n\r\n");
-    CS2KImport importador;
-    importador.HostAdicionarNo = {&No, nullptr};
-    importador.HostAdicionarBarra = {&Barra, nullptr};
-    importador.HostOperacao = {&Operacao, nullptr};
-    for (auto _ : estado)
-        if (importador.Importar(arquivo) != 0) estado.SkipWithError("a damaged file was imported");
+    ImportarSempre<CS2KImport>(estado, arquivo, 0, "a damaged file was imported");
     estado.SetComplexityN(static_cast<std::int64_t>(n));
 }
 BENCHMARK(BM_S2kLinhaLonga)
@@ -58,12 +65,7 @@ void BM_DxfMuitasLinhas(benchmark::State& estado) {
     }
     d += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     plat::GravarArquivoInteiro(arquivo, d);
-    CDxfImport importador;
-    importador.HostAdicionarNo = {&No, nullptr};
-    importador.HostAdicionarBarra = {&Barra, nullptr};
-    importador.HostOperacao = {&Operacao, nullptr};
-    for (auto _ : estado)
-        if (importador.Importar(arquivo) != 1) estado.SkipWithError("the drawing was refused");
+    ImportarSempre<CDxfImport>(estado, arquivo, 1, "the drawing was refused");
     estado.SetComplexityN(n);
 }
 BENCHMARK(BM_DxfMuitasLinhas)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -83,12 +85,7 @@ void BM_S2kMuitasJuntas(benchmark::State& estado) {
     for (int i = 1; i < n; ++i)
         s += "  " + std::to_string(i) + "  J=" + std::to_string(i) + "," + std::to_string(i + 1) + "  SEC=A\r\n";
     plat::GravarArquivoInteiro(arquivo, s);
-    CS2KImport importador;
-    importador.HostAdicionarNo = {&No, nullptr};
-    importador.HostAdicionarBarra = {&Barra, nullptr};
-    importador.HostOperacao = {&Operacao, nullptr};
-    for (auto _ : estado)
-        if (importador.Importar(arquivo) != 1) estado.SkipWithError("the file was refused");
+    ImportarSempre<CS2KImport>(estado, arquivo, 1, "the file was refused");
     estado.SetComplexityN(n);
 }
 BENCHMARK(BM_S2kMuitasJuntas)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -528,7 +528,8 @@ std::string TFrm_Ferramentas::RecusaNumerica() const {
         }
     };
     for (const SControle& c : controles_) {
-        // A disabled edit takes nothing from the user; the command leaves its value alone.
+        // A disabled edit is not the user's to mend: a text there that is no number leaves its
+        // value as it was (TextoParaReal).
         if (c.Tipo != TipoControle::Edit || !c.Habilitado || !mostrado(c)) continue;
         if (plat::Aparar(c.Texto).empty()) continue;
         const bool inteiro = c.Nome == "E_inicio" || c.Nome == "E_passo";

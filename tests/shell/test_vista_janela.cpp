@@ -538,13 +538,29 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
         return BibliotecaAnalise().Carregar("segora.dll");
     }
-    // One combination, C1: 1.4 times the first load state.
-    S_Combinacao* CombinacaoC1() {
-        S_Combinacao* comb = M().AdicionarCombinacao("C1");
-        comb->Ativo[0] = true;
-        comb->Gama[0] = 1.4f;
-        comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+    // A combination of the first load states, each with its factor (its psi 1.0).
+    S_Combinacao* Combinacao(const std::string& nome, std::initializer_list<float> gamas) {
+        S_Combinacao* comb = M().AdicionarCombinacao(nome);
+        int e = 0;
+        for (const float gama : gamas) {
+            comb->Ativo[e] = true;
+            comb->Gama[e] = gama;
+            comb->Psi0[e] = comb->Psi12[e] = 1.0f;
+            ++e;
+        }
         return comb;
+    }
+    // One combination, C1: 1.4 times the first load state.
+    S_Combinacao* CombinacaoC1() { return Combinacao("C1", {1.4f}); }
+    // The model analysed by ANAL with every item of the report on, and its linear report shown on
+    // the results page: false when the analysis did not end.
+    bool MostrarRelatorioLinear() {
+        std::memset(M().TextoRelatorio, '1', 50);
+        janela->ExecutarComando("ANAL");
+        if (!M().Analisado) return false;
+        V().Pagina = 6;
+        janela->ExibirResultados(1);
+        return true;
     }
     // The model, with a report text of 50 characters, analysed under C1 by ANAL: true when it is.
     bool AnalisarSobC1() {
@@ -616,20 +632,9 @@ TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
                 M().Carregamentos.Concentradas.Add(vento);
             }
         }
-        for (const int estados : {1, 2}) {
-            S_Combinacao* comb = M().AdicionarCombinacao("C" + std::to_string(estados));
-            for (int e = 0; e < estados; ++e) {
-                comb->Ativo[e] = true;
-                comb->Gama[e] = 1.4f;
-                comb->Psi0[e] = comb->Psi12[e] = 1.0f;
-            }
-        }
-        std::memset(M().TextoRelatorio, '1', 50);
-        janela->ExecutarComando("ANAL");
-        ASSERT_TRUE(M().Analisado);
-
-        V().Pagina = 6;
-        janela->ExibirResultados(1);
+        Combinacao("C1", {1.4f});
+        Combinacao("C2", {1.4f, 1.4f});
+        ASSERT_TRUE(MostrarRelatorioLinear());
         const std::string destino = raiz + "/relatorio-" + u.nome + ".rtf";
         ui.ResponderArquivo(destino);
         janela->SB_SaveRelClick();
@@ -1098,23 +1103,10 @@ TEST_P(CadeiasEmCadaAlturaTeste, NenhumaAlturaDeFolhaSeparaTituloDaTabela) {
         c->Estado = sobrecarga;
         cargas.Concentradas.Add(c);
     }
-    const struct {
-        const char* Nome;
-        float Gama[2];
-    } combinacoes[] = {{"C1 ELU", {1.4f, 1.4f}}, {"C2 ELU", {1.0f, 1.4f}}, {"C3 ELS", {1.0f, 1.0f}}};
-    for (const auto& c : combinacoes) {
-        S_Combinacao* comb = M().AdicionarCombinacao(c.Nome);
-        for (int e = 0; e < 2; ++e) {
-            comb->Ativo[e] = true;
-            comb->Gama[e] = c.Gama[e];
-            comb->Psi0[e] = comb->Psi12[e] = 1.0f;
-        }
-    }
-    std::memset(M().TextoRelatorio, '1', 50);
-    janela->ExecutarComando("ANAL");
-    ASSERT_TRUE(M().Analisado);
-    V().Pagina = 6;
-    janela->ExibirResultados(1);
+    Combinacao("C1 ELU", {1.4f, 1.4f});
+    Combinacao("C2 ELU", {1.0f, 1.4f});
+    Combinacao("C3 ELS", {1.0f, 1.0f});
+    ASSERT_TRUE(MostrarRelatorioLinear());
     const plat::DocumentoRico doc = janela->RelatorioExibido;
     const std::string pdf = raiz + "/alturas.pdf";
     const double a5 = 148 * 96 / 25.4; // A5 on its side, pixels
