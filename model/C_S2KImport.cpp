@@ -130,9 +130,15 @@ double CS2KImport::FatorComprimento(const std::string& linha) {
     std::string unidade;
     for (std::size_t i = p + 7; i < linha.size() && linha[i] != ' ' && linha[i] != '\t'; ++i)
         unidade.push_back(linha[i]);
-    if (plat::IguaisSemCaixa(unidade, "mm")) return 0.1;
-    if (plat::IguaisSemCaixa(unidade, "m")) return 100.0;
-    return 1.0;
+    // Feet and inches as what they are; a unit the reader does not know is none of these, never
+    // centimetres: the structure would come in at a scale nobody chose.
+    const struct {
+        const char* Nome;
+        double Fator;
+    } unidades[] = {{"mm", 0.1}, {"cm", 1.0}, {"m", 100.0}, {"in", 2.54}, {"ft", 30.48}};
+    for (const auto& u : unidades)
+        if (plat::IguaisSemCaixa(unidade, u.Nome)) return u.Fator;
+    return 0.0;
 }
 
 int CS2KImport::Importar(const std::string& arquivo) {
@@ -182,6 +188,7 @@ int CS2KImport::Importar(const std::string& arquivo) {
         if (linha == "SYSTEM" && !sistema) {
             sistema = true;
             if (ler(linha)) fator = FatorComprimento(linha);
+            if (fator == 0) return danificado(naLinha("unidade de comprimento desconhecida"));
         } else if (linha == "JOINT" && sistema && !juntas) {
             juntas = true;
             const bool ok = lerBloco([&](const std::string& l) {

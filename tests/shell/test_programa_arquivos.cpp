@@ -183,6 +183,8 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
          s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
         {"S2K com caractere de controle num bloco", "porto.s2k", Trocar(Estrutura, "FORCE=KN", "FORCE=K\x1bN"),
          {"open"}, s2kDanificado + "caractere de controle na linha 2): nada foi importado."},
+        {"S2K com unidade de comprimento desconhecida", "porto.s2k", Trocar(Estrutura, "LENGTH=m", "LENGTH=yd"),
+         {"open"}, s2kDanificado + "unidade de comprimento desconhecida na linha 2): nada foi importado."},
         {"S2K com junta fracionária numa barra", "porto.s2k", Trocar(Estrutura, "J=2,3", "J=2.5,3"), {"open"},
          s2kDanificado + "barra ilegível na linha 14): nada foi importado."},
         {"S2K com coordenada além da precisão simples", "porto.s2k", Trocar(Estrutura, "X=4", "X=4e39"), {"open", "s2kin"},
