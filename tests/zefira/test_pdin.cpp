@@ -989,6 +989,32 @@ TEST_F(PdinTeste, AberturaDominanteSoOndeDomina) {
     }
 }
 
+// An opening area typed that is no number ("2..5", "1,2,3", "3m") was read as no opening: the
+// options that the areas give (a dominant opening, the balance of the openings) refuse it naming
+// its face, and Next stays on the page; a number (the comma as its decimal point) passes.
+TEST_F(Pdin, AreaDeAberturaQueNaoEhNumeroEhRecusada) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgCpi);
+    for (const int opcao : {21, 24}) {
+        for (const char* texto : {"2..5", "1,2,3", "3m"}) {
+            SCOPED_TRACE(std::to_string(opcao) + " " + texto);
+            F().DefinirCelula(7, texto); // C1
+            F().SelecionarOpcao(opcao);
+            roteiro_.ui.LimparMostrados();
+            F().butProximoClick();
+            EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCpi);
+            EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{std::string("O valor \"") + texto +
+                                                                    "\" não pode ser atribuido a C1 pois não é um "
+                                                                    "valor numérico válido."});
+        }
+        F().DefinirCelula(7, "2,5");
+        F().SelecionarOpcao(opcao);
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        F().AtivarPagina(TFrm_PDin::pgCpi);
+    }
+}
+
 TEST_F(Pdin, CpiPelasAberturas) {
     DimensoesGalpao();
     AvancarAte(TFrm_PDin::pgCpi);
