@@ -173,7 +173,7 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
         {"restrição com vírgula decimal", "porto.s2k", Trocar(Estrutura, "ADD=1 ", "ADD=1,5 "), {"open"},
          s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
         // "U<NUL>3" read as U and 3 left the node free in z.
-        {"restrição com NUL", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", std::string("DOF=U1,U2,U\0" "3", 15)),
+        {"restrição com NUL", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", std::string("DOF=U1,U2,U\0" "3", 13)),
          {"open", "s2kin"}, s2kDanificado + "caractere de controle na linha 10): nada foi importado."},
         {"restrição com grau de liberdade desconhecido", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", "DOF=U1,U2,UZ"),
          {"open"}, s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
