@@ -91,7 +91,7 @@ int CDxfImport::Importar(const std::string& arquivo) {
     // Every line the reader takes, checked whole before it is read.
     const auto ler = [&](std::string& l) {
         if (!leitor.Ler(l)) return false;
-        if (CLeitorLinhas::SemControle(l)) return true;
+        if (leitor.SemControle(l)) return true;
         motivo = "caractere de controle";
         return false;
     };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Arquivos.h"
 #include "OperacoesHost.h"
@@ -63,10 +64,16 @@ public:
     // A line a text record may hold: no control character (a tab aside). A NUL, a lone CR or
     // any other such byte in a record is damage: a token read up to it, or past it, would be
     // a value nobody wrote ("U<NUL>3" taken as "U" and "3").
-    static bool SemControle(std::string_view linha);
+    // `linha` is the line Ler gave last.
+    bool SemControle(std::string_view linha) const;
 
 private:
     plat::ArquivoPtr arquivo_;
+    std::vector<char> bloco_ = std::vector<char>(std::size_t{1} << 16);
+    std::size_t inicio_ = 0, fim_ = 0; // what of bloco_ is still to be read
+    bool blocoLimpo_ = false;          // BlocoLimpo of what is in bloco_
+    bool limpa_ = false;               // the last line came only from clean blocks
+    static bool BlocoLimpo(const char* p, std::size_t n);
     long numero_ = 0;
     bool utf8_ = false;
 };

@@ -164,7 +164,7 @@ int CS2KImport::Importar(const std::string& arquivo) {
     bool controle = false;
     const auto ler = [&](std::string& l) {
         if (controle || !leitor.Ler(l)) return false;
-        controle = !CLeitorLinhas::SemControle(l);
+        controle = !leitor.SemControle(l);
         return !controle;
     };
     const auto ilegivel = [&](const char* oque) {

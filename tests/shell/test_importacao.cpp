@@ -58,4 +58,55 @@ TEST_F(JanelaTeste, SubestruturaRecusadaNaoMudaOModeloNemODesfazer) {
     EXPECT_EQ(V().ListaDesfazer.Count(), 1);
 }
 
+// A file longer than the reader's block: a CR LF across the block's end is a line end, and a
+// lone CR or a NUL deep in the file, in a block otherwise clean, is still found and named.
+TEST_F(JanelaTeste, ArquivoMaiorQueOBlocoDoLeitorLidoLinhaALinha) {
+    AbrirNovoProjeto();
+    CListaLinhas& barras = M().Geometria.Barras;
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    V().LimparDesfazer();
+    // Joint lines up to past 64 KiB; the line that ends there is widened so that its CR is the
+    // block's last byte and its LF the next block's first.
+    const std::size_t bloco = std::size_t{1} << 16;
+    std::string s2k = "SYSTEM\r\n  LENGTH=cm\r\n\r\nJOINT\r\n";
+    int juntas = 0;
+    std::size_t linhaDaJunta5000 = 0;
+    while (s2k.size() < 3 * bloco) {
+        const std::string n = std::to_string(++juntas);
+        std::string linha = "  " + n + " X=" + n + " Y=900 Z=0";
+        if (s2k.size() < bloco && s2k.size() + linha.size() + 2 + 40 > bloco)
+            linha.append(bloco - 1 - s2k.size() - linha.size(), ' ');
+        s2k += linha + "\r\n";
+        if (juntas == 5000) linhaDaJunta5000 = static_cast<std::size_t>(std::count(s2k.begin(), s2k.end(), '\n'));
+    }
+    ASSERT_EQ(s2k.substr(bloco - 1, 2), "\r\n");
+    ASSERT_GT(linhaDaJunta5000, 0u);
+    s2k += "\r\nFRAME\r\n  1 J=1,2\r\n";
+    const std::string junta5000 = " 5000 X=5000 Y=900";
+    const std::size_t onde = s2k.find(junta5000) + junta5000.size();
+    ASSERT_GT(onde, bloco);
+    const std::string naLinha = "O arquivo S2K está danificado (caractere de controle na linha " +
+                                std::to_string(linhaDaJunta5000) + "): nada foi importado.";
+    struct Caso {
+        const char* Nome;
+        char Byte; // put in joint 5000's line; 0 with Inteiro: the file as built
+        bool Inteiro;
+    };
+    for (const Caso& c : {Caso{"cr.s2k", '\r', false}, Caso{"nul.s2k", '\0', false}, Caso{"limpo.s2k", 0, true}}) {
+        SCOPED_TRACE(c.Nome);
+        std::string conteudo = s2k;
+        if (!c.Inteiro) conteudo.insert(onde, 1, c.Byte);
+        const std::string arquivo = raiz + "/" + c.Nome;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(arquivo, conteudo));
+        ui.LimparMostrados();
+        ui.ResponderArquivo(arquivo);
+        janela->mnu_ImpSubClick();
+        const std::vector<std::string> mensagens = Mostrados(plat::TipoTexto::Mensagem);
+        const bool disse = std::find(mensagens.begin(), mensagens.end(), naLinha) != mensagens.end();
+        EXPECT_EQ(disse, !c.Inteiro) << ::testing::PrintToString(mensagens);
+        EXPECT_EQ(barras.Count(), c.Inteiro ? 2 : 1);
+        EXPECT_EQ(V().ListaDesfazer.Count(), c.Inteiro ? 1 : 0);
+    }
+}
+
 } // namespace
