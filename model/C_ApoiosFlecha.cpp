@@ -3,7 +3,10 @@
 //
 // R1 Lines. Level bars (within 3 degrees) that meet within half a degree of straight are one
 //    line, the most nearly straight pairs joined first: a beam over its supports, a truss chord,
-//    frame or truss bars alike.
+//    frame or truss bars alike. Two level bars alone at a node that nothing holds (no support,
+//    spring, brace mark or other bar) go on as one line whatever they turn in plan, short of a
+//    corner (45 degrees): a curved or polygonal beam, a purlin bent off its line. Places along a
+//    line are distances along its bars in plan.
 // R2 Candidate holds. A line may be held where a vertical support or spring acts, where the user
 //    marked it braced vertically, and wherever any bar not of the line meets it. The chords of a
 //    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
@@ -501,6 +504,14 @@ void CApoiosFlecha::Linhas(const std::function<bool(const CLinha&)>& fora) {
                 if (p[0] * q[0] + p[1] * q[1] + p[2] * q[2] < 0 && seno2 <= Seno05Quadrado)
                     pares.emplace_back(seno2, static_cast<int>(a), static_cast<int>(b));
             }
+        // Two level bars alone at a node that nothing holds go on as one member whatever they turn
+        // in plan (a curved or polygonal beam, a purlin bent off its line), short of a corner,
+        // where one's bending becomes the other's twist (an edge beam at a cantilever's tip).
+        if (aqui.size() == 2 && t_.BarrasPorNo[z(n)].size() == 2 && !Apoio(n) && pares.empty()) {
+            const double* p = aqui[0].d;
+            const double* q = aqui[1].d;
+            if (p[0] * q[0] + p[1] * q[1] + p[2] * q[2] < -std::sqrt(0.5)) pares.emplace_back(0.0, 0, 1);
+        }
         std::sort(pares.begin(), pares.end());
         for (const auto& [seno2, a, b] : pares) {
             const int i = aqui[z(a)].barra, j = aqui[z(b)].barra;

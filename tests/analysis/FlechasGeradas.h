@@ -58,6 +58,9 @@ inline constexpr Secao W150{16.6f, 635, 82, 2};        // W 150 x 13
 inline constexpr Secao W310{49.7f, 8581, 727, 13};     // W 310 x 38.7
 inline constexpr Secao W410{59.2f, 15690, 514, 20};    // W 410 x 46.1
 inline constexpr Secao W530{92.6f, 55157, 1860, 40};   // W 530 x 72
+// A closed section bending as a W 310 (a curved beam's twist carries its bending from piece to
+// piece).
+inline constexpr Secao W310Caixao{49.7f, 8581, 727, 1300};
 inline constexpr double EAco = 20500 * kN;               // kgf/cm²
 
 // What the checked bars of a member must read. `leitura`: the member's reading, the largest
@@ -83,7 +86,9 @@ struct Faixa {
 // What the builder needs from the test (TrelicasGeradas::Construtor) and the truss builder.
 class Gerador {
 public:
-    explicit Gerador(TrelicasGeradas::Construtor c) : c_(c), t_(std::move(c)) {}
+    // `noEstado`: a uniform force along a bar in global z in a load state of the row's combination.
+    explicit Gerador(TrelicasGeradas::Construtor c, std::function<void(CLinha*, float, int)> noEstado = {})
+        : c_(c), t_(std::move(c)), noEstado_(std::move(noEstado)) {}
 
     CLinha* Barra(const Ponto& p, const Ponto& q, Secao s = W200, int tipo = 4) {
         CLinha* b = t_.Barra(p, q, tipo);
@@ -94,22 +99,36 @@ public:
     }
     void Vincular(CPonto* no, std::array<int, 6> r) { c_.vincular(no, r); }
     void Forca(CPonto* no, int componente, float kNs) { c_.forca(no, componente, kNs * kN); }
-    // kN/m along global z, up when positive.
-    void Distribuida(CLinha* b, float kNm) {
-        if (kNm != 0) c_.distribuida(b, kNm * kN / 100);
+    // kN/m along global z, up when positive, in load state `estado`.
+    void Distribuida(CLinha* b, float kNm, int estado = 0) {
+        if (kNm == 0) return;
+        if (estado == 0)
+            c_.distribuida(b, kNm * kN / 100);
+        else
+            noEstado_(b, kNm * kN / 100, estado);
     }
     TrelicasGeradas::Gerador& Trelicas() { return t_; }
 
 private:
     TrelicasGeradas::Construtor c_;
     TrelicasGeradas::Gerador t_;
+    std::function<void(CLinha*, float, int)> noEstado_;
 };
 
 // A row: its family, what it is, and its builder (which answers what its members must read).
 struct Linha {
     std::string familia, descricao;
     std::function<std::vector<Faixa>(Gerador&)> montar;
+    // Its combination, by load state: γ, ψ0, ψ1,2; state 0 alone, all 1, when empty.
+    std::vector<std::array<float, 3>> combinacao = {};
 };
+// The weight of each load state in a row's deflected shape: ψ1,2 where γ·ψ0 is positive.
+inline std::vector<double> FatoresDaForma(const Linha& l) {
+    std::vector<double> f;
+    for (const auto& [gama, psi0, psi12] : l.combinacao)
+        f.push_back(gama * psi0 > 0 ? psi12 : 0.0);
+    return f;
+}
 
 // ---- Helpers of the builders ----
 
@@ -739,6 +758,87 @@ inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao 
     return f;
 }
 
+// ---- Members polygonal in plan ----
+
+// A closed W 310 beam (W310Caixao) of `pecas` straight pieces of 150 cm, each in `partes` bars, each piece turning
+// `giro` degrees from the one before (one way round: a curved beam; or alternately: a zigzag),
+// its ends' chord `graus` from X in plan, framed into W 200 columns of 3 m clamped at their feet
+// at its ends (and at its middle node with `meio`), 10 kN/m down. It reads by distance along its
+// turns: its sag from the columns' heads over its length along them, each span between two
+// columns apart.
+inline std::vector<Faixa> VigaPoligonal(Gerador& g, int pecas, float giro, bool zigue, int partes, bool meio, int graus) {
+    const double grau = std::numbers::pi / 180;
+    std::vector<Ponto> pontos{{0, 0, 300}};
+    for (int k = 0; k < pecas; ++k) {
+        const double a = zigue ? graus + (k % 2 ? 0.5 : -0.5) * giro : graus + (k - 0.5 * (pecas - 1)) * giro;
+        const Ponto& p = pontos.back();
+        pontos.push_back({static_cast<float>(p[0] + 150 * std::cos(a * grau)), static_cast<float>(p[1] + 150 * std::sin(a * grau)), 300});
+    }
+    std::vector<std::size_t> colunas{0, static_cast<std::size_t>(pecas)};
+    if (meio) colunas.insert(colunas.begin() + 1, static_cast<std::size_t>(pecas / 2));
+    std::vector<CPonto*> cabecas;
+    for (std::size_t c : colunas) {
+        const Ponto& p = pontos[c];
+        CLinha* pilar = g.Barra({p[0], p[1], 0}, p);
+        g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+        cabecas.push_back(pilar->NoFinal);
+    }
+    std::vector<Faixa> f;
+    for (std::size_t v = 0; v + 1 < colunas.size(); ++v) {
+        std::vector<CLinha*> barras;
+        for (std::size_t k = colunas[v]; k < colunas[v + 1]; ++k)
+            for (CLinha* b : Reta(g, pontos[k], pontos[k + 1], partes, W310Caixao)) {
+                g.Distribuida(b, -10);
+                barras.push_back(b);
+            }
+        f.push_back({"span " + std::to_string(v + 1), barras, {{barras, cabecas[v], cabecas[v + 1], 0, true}}});
+    }
+    return f;
+}
+
+// Two flat Pratt trusses (six panels, 12 m, 1.5 m deep) 6 m apart, `graus` from X in plan, with W
+// 150 purlins under 3 kN/m at every top node between them; the purlin on the middle top nodes in
+// `partes` bars whose inner nodes stand off its line in plan, alternately to either side, so that
+// it turns `giro` degrees at the first. That purlin reads by distance along its turns between the
+// trusses, the others their own span, the trusses their own sag.
+inline std::vector<Faixa> TercaForaDeLinha(Gerador& g, int partes, float giro, int graus) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
+    std::vector<TrelicasGeradas::Trelica> t;
+    std::vector<Faixa> f;
+    int id = 0;
+    for (int k = 0; k < 2; ++k) {
+        const float c0 = 600.0f * static_cast<float>(k);
+        t.push_back(tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); }));
+        ApoiarTrelica(g, {t.back().apoios[0], t.back().apoios[1]}, graus);
+        tg.Travar(l, t.back());
+        for (Faixa& x : FaixasDaTrelica(t.back(), {t.back().apoios[0], t.back().apoios[1]}, graus, false, id,
+                                        "truss " + std::to_string(k + 1)))
+            f.push_back(x);
+    }
+    const float passo = 600.0f / static_cast<float>(partes);
+    // The first turn is twice the angle each bar makes with the line.
+    const float desvio = passo * static_cast<float>(std::tan(giro / 2 * std::numbers::pi / 180));
+    for (std::size_t i = 1; i + 1 < t[0].topo.size(); ++i) {
+        const CPonto* a = t[0].topo[i];
+        const CPonto* b = t[1].topo[i];
+        const float s = static_cast<float>(Ao(a, graus));
+        std::vector<CLinha*> terca;
+        const bool torta = i == t[0].topo.size() / 2;
+        Ponto p = Pt(a);
+        for (int k = 1; k <= (torta ? partes : 1); ++k) {
+            const Ponto q = k == (torta ? partes : 1) ? Pt(b) : NoPlano(graus, s + (k % 2 ? desvio : -desvio), passo * static_cast<float>(k), a->Z);
+            terca.push_back(g.Barra(p, q, W150));
+            p = q;
+        }
+        for (CLinha* x : terca)
+            g.Distribuida(x, -3);
+        f.push_back({"purlin at top node " + std::to_string(i), terca, {{terca, a, b, 0, torta}}});
+    }
+    return f;
+}
+
 // ---- Reading what the members must show ----
 
 // A span's ratio to span / limit (`u` by DeslocamentosPorticoIndependentes), with its sag in
@@ -746,26 +846,33 @@ inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao 
 struct Razao {
     double razao = 0, flecha = 0, vao = 0;
 };
-inline Razao RazaoDoTrecho(const CModelo& m, const std::vector<double>& u, const Trecho& t, double limite) {
+inline Razao RazaoDoTrecho(const CModelo& m, const std::vector<double>& u, const Trecho& t, double limite,
+                           const std::vector<double>& fatores = {}) {
     Razao r;
-    r.flecha = t.b ? FlechaEntre(m, u, t.membro, t.a, t.b) : QuedaDesde(m, u, t.membro, t.a);
-    r.vao = t.vao > 0 ? t.vao : Plano(t.a, t.b);
+    if (t.aoLongo) {
+        const auto [flecha, aoLongo] = FlechaAoLongo(m, u, t.membro, t.a, t.b, fatores);
+        r.flecha = flecha, r.vao = t.vao > 0 ? t.vao : aoLongo;
+    } else {
+        r.flecha = t.b ? FlechaEntre(m, u, t.membro, t.a, t.b, fatores) : QuedaDesde(m, u, t.membro, t.a, fatores);
+        r.vao = t.vao > 0 ? t.vao : Plano(t.a, t.b);
+    }
     r.razao = r.flecha / (r.vao / limite);
     return r;
 }
-inline Razao Maior(const CModelo& m, const std::vector<double>& u, const std::vector<Trecho>& ts, double limite) {
+inline Razao Maior(const CModelo& m, const std::vector<double>& u, const std::vector<Trecho>& ts, double limite,
+                   const std::vector<double>& fatores = {}) {
     Razao maior;
     for (const Trecho& t : ts)
-        if (const Razao r = RazaoDoTrecho(m, u, t, limite); r.razao >= maior.razao) maior = r;
+        if (const Razao r = RazaoDoTrecho(m, u, t, limite, fatores); r.razao >= maior.razao) maior = r;
     return maior;
 }
 
 // The vertical force the bars `barras` that end at node `no` put on it (up when positive).
 inline double ForcaParaCima(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& barras,
-                            const CPonto* no) {
+                            const CPonto* no, const std::vector<double>& fatores = {}) {
     double f = 0;
     for (const CLinha* b : barras) {
-        const std::array<double, 12> e = ForcasDaBarraNosNos(m, *b, u);
+        const std::array<double, 12> e = ForcasDaBarraNosNos(m, *b, u, fatores);
         if (b->NoInicial == no) f += e[2];
         if (b->NoFinal == no) f += e[8];
     }
@@ -781,17 +888,18 @@ struct Esperado {
 };
 
 // Each checked bar's range, from the members' spans.
-inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<double>& u, const std::vector<Faixa>& faixas) {
+inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<double>& u, const std::vector<Faixa>& faixas,
+                                       const std::vector<double>& fatores = {}) {
     const double limite = m.Opcoes.FlechaMaxima;
     std::vector<Esperado> e;
     // The line of each truss span that sags most from its supports.
     std::map<int, double> maisBaixa;
     for (const Faixa& f : faixas)
-        if (f.trelica >= 0) maisBaixa[f.trelica] = std::max(maisBaixa[f.trelica], RazaoDoTrecho(m, u, f.linha, limite).razao);
+        if (f.trelica >= 0) maisBaixa[f.trelica] = std::max(maisBaixa[f.trelica], RazaoDoTrecho(m, u, f.linha, limite, fatores).razao);
     for (const Faixa& f : faixas) {
-        const Razao maxima = Maior(m, u, f.leitura, limite);
-        Razao minima = f.minima.empty() ? maxima : Maior(m, u, f.minima, limite);
-        if (f.trelica >= 0 && RazaoDoTrecho(m, u, f.linha, limite).razao >= 0.999 * maisBaixa[f.trelica]) minima = maxima;
+        const Razao maxima = Maior(m, u, f.leitura, limite, fatores);
+        Razao minima = f.minima.empty() ? maxima : Maior(m, u, f.minima, limite, fatores);
+        if (f.trelica >= 0 && RazaoDoTrecho(m, u, f.linha, limite, fatores).razao >= 0.999 * maisBaixa[f.trelica]) minima = maxima;
         if (minima.razao > maxima.razao) minima = maxima;
         if (f.nos.empty()) {
             for (const CLinha* b : f.barras)
@@ -808,13 +916,13 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
         }
         std::vector<std::size_t> apoios{0};
         for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
-            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i]) < -0.01 * std::max(carga, 1.0))
+            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * std::max(carga, 1.0))
                 apoios.push_back(i);
         apoios.push_back(f.nos.size() - 1);
         for (std::size_t k = 0; k + 1 < apoios.size(); ++k) {
             const std::vector<CLinha*> trecho(f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k]),
                                               f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k + 1]));
-            const Razao r = RazaoDoTrecho(m, u, {trecho, f.nos[apoios[k]], f.nos[apoios[k + 1]], 0}, limite);
+            const Razao r = RazaoDoTrecho(m, u, {trecho, f.nos[apoios[k]], f.nos[apoios[k + 1]], 0}, limite, fatores);
             const bool menor = r.razao <= maxima.razao;
             for (const CLinha* b : trecho)
                 e.push_back({b, f.nome, menor ? r : maxima, menor ? maxima : r, f.tolerancia});
@@ -1150,6 +1258,32 @@ inline std::vector<Linha> Tabela() {
                          std::to_string(cargas.size()) + " W 310 cantilevers of 3 m, 3 m apart, their tips joined by a " + nome +
                              " edge beam, " + d + " kN/m, " + std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return Marquise(g, cargas, W310, borda, graus); }});
+        }
+    // Members polygonal in plan: curved and zigzag beams turning 1 to 10 degrees at every node,
+    // in one or two bars a piece, on columns at their ends or at their middle too; purlins whose
+    // nodes between two trusses stand off their line.
+    k = 0;
+    for (float giro : {1.0f, 2.0f, 5.0f, 10.0f})
+        for (bool zigue : {false, true})
+            for (bool meio : {false, true}) {
+                const int pecas = k % 2 ? 6 : 8, partes = 1 + k % 3 / 2, graus = angulos[k % 3];
+                ++k;
+                t.push_back({"polygonal members",
+                             std::string("W 310 ") + (zigue ? "zigzag" : "curved") + " beam of " + std::to_string(pecas) +
+                                 " pieces of 150 cm in " + std::to_string(partes) + " bar(s) each, turning " +
+                                 std::to_string(static_cast<int>(giro)) + " degrees at each node, on columns at its ends" +
+                                 (meio ? " and at its middle" : "") + ", 10 kN/m, " + std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return VigaPoligonal(g, pecas, giro, zigue, partes, meio, graus); }});
+            }
+    k = 0;
+    for (float giro : {1.0f, 2.0f, 5.0f, 10.0f, 11.4f})
+        for (int partes : {2, 3}) {
+            const int graus = angulos[k++ % 3];
+            t.push_back({"polygonal members",
+                         "two flat Pratt trusses 6 m apart, W 150 purlins under 3 kN/m, the middle one in " +
+                             std::to_string(partes) + " bars turning " + std::to_string(giro).substr(0, 4) +
+                             " degrees off its line, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return TercaForaDeLinha(g, partes, giro, graus); }});
         }
     return t;
 }

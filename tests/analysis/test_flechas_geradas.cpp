@@ -40,7 +40,8 @@ protected:
                         },
                         [](CPonto* no, std::array<int, 6> c) { Vincular(no, c); },
                         [this](CPonto* no, int componente, float valor) { Concentrada(no, componente, valor, 0); },
-                        [this](CLinha* b, float q) { Distribuida(b, q); }});
+                        [this](CLinha* b, float q) { Distribuida(b, q); }},
+                       [this](CLinha* b, float q, int estado) { Distribuida(b, q, estado); });
     }
     CGeometria& Geo() { return v->Modelo->Geometria; }
     // A row built on a new model, analysed in one combination and checked; what is off, with the
@@ -49,14 +50,26 @@ protected:
         v->NovoModelo();
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         Mensagens.Limpar();
+        for (std::size_t e = 1; e < l.combinacao.size(); ++e)
+            v->Modelo->Carregamentos.AdicionarEstado("Estado " + std::to_string(e + 1));
         Gerador g = NovoGerador();
         const std::vector<Faixa> faixas = l.montar(g);
-        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        if (l.combinacao.empty()) {
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+        } else {
+            S_Combinacao* c = Combinacao("C1", {});
+            for (std::size_t e = 0; e < l.combinacao.size(); ++e) {
+                c->Ativo[e] = true;
+                c->Gama[e] = l.combinacao[e][0], c->Psi0[e] = l.combinacao[e][1], c->Psi12[e] = l.combinacao[e][2];
+            }
+        }
         Executar({"ANAL"});
         if (!v->Modelo->Analisado) return {"\n    not analysed", 0, 0, 0};
         v->CalcularFlechas(0);
-        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
-        return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas), [this](const CLinha& b) { return v->RazaoFlecha(b); });
+        const std::vector<double> fatores = FatoresDaForma(l);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, {}, 0, fatores);
+        return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas, fatores),
+                        [this](const CLinha& b) { return v->RazaoFlecha(b); });
     }
 };
 
@@ -310,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"beams over columns", "VigasSobrePilares"},
                       Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
-                      Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"}),
+                      Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"},
+                      Familia{"polygonal members", "MembrosPoligonais"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
