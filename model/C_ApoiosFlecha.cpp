@@ -25,8 +25,13 @@
 //    own sag there (times 4t(1-t), t its place in the span). A cantilever likewise runs past
 //    points that fall with it by at least half its fall there (times the square of their place
 //    along it), its free end by at least half its fall; it is read only from a point that no span
-//    or longer cantilever runs past. A support always holds. Each bar shows the largest reading
-//    of the spans and cantilevers that take it in.
+//    or longer cantilever runs past. What carries the line to the ground always holds it,
+//    whatever its shape: a support, spring or brace mark; bars not level stiffer there than the
+//    line, and a member that is no more than a support for what rests on it (R6); a node where the
+//    line is released in bending (two members rest on what meets them there). Every other
+//    candidate holds only where the shape shows it (beams crossing that both sink under loads of
+//    their own: each reads its whole span). Each bar shows the largest reading of the spans and
+//    cantilevers that take it in.
 //    A truss is one member: its chords between its supports (the box's faces, the spans of a
 //    truss continuous over a column) show the largest of their readings; an overhang shows its
 //    own, as a cantilever.
@@ -36,14 +41,15 @@
 //    without one). Holds are its supports and where a column, brace or other bar not level meets
 //    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
-//    line softer by more than 1 % than another that meets it is held there as by a support
-//    where that one carries a share of it: where, by the analysis's end forces, the line's own
-//    bars there push the node toward their sag (the node pushes them back) by 5 % or more of
-//    the load they carry (a purlin on a truss or a rafter, a joist on a girder, an edge beam on the
-//    cantilevers it joins). Where the stiffer line sinks as far with it and carries next to
-//    nothing of it (beams about twice as stiff crossing weak ones under the same load), or pulls
-//    it down, the line spans past the point. Within 1 % neither holds the other (equal beams
-//    crossing). Without end forces the stiffness alone decides. A line that carries no
+//    loaded line softer by more than 1 % than another that meets it is held there as by a
+//    support where that one carries a share of it and is no more than a support for what rests on
+//    it: where, by the analysis's end forces, the line's own bars there push the node toward their
+//    sag (the node pushes them back) by 5 % or more of the load they carry, and the other (its
+//    truss, for a chord) takes more load from the bars that rest on it than it carries of its own
+//    (a joist on a girder, a purlin on a truss). A member that sinks under its own load alongside
+//    the line, or that carries next to nothing of it, or pulls it down, holds it only where R5
+//    shows it. Within 1 % neither holds the other (equal beams crossing). Without end forces the
+//    stiffness alone decides. A line that carries no
 //    load of its own passes load between the members it meets and is held by R5 alone, but where
 //    it takes less than 1 % of the joint's stiffness (its own there as a span between the nearest
 //    nodes something meets on either side, or at its end a cantilever from the nearest) the
@@ -438,6 +444,8 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
         }
     Membros();
     Firmes();
+    portadora_.assign(linhas_.size(), -1);
+    portadoraMembro_.assign(static_cast<std::size_t>(trelicas_), -1);
     // The lines that carry a load of their own across them: a distributed force not along x or
     // y in a state the combination takes with a factor.
     carregada_.assign(linhas_.size(), 0);
@@ -1112,8 +1120,8 @@ double CApoiosFlecha::RigidezDaAlma(int no) const {
     return std::isfinite(ei) && ei > 0 && c > 0 ? 48 * ei / (c * c * c) : 0.0;
 }
 
-bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
-    if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
+bool CApoiosFlecha::Arrastada(int linha, int no) const {
+    if (membro_[static_cast<std::size_t>(linha)] >= 0 || carregada_[static_cast<std::size_t>(linha)]) return false;
     const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
                                       linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
     // Where no chord runs through the node its truss's web meets the line there (a sloped
@@ -1126,61 +1134,103 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     // shape shows it held (R5). But where it takes less than 1 % of the joint's stiffness from a
     // line that meets it, that line's movement there is its own: the line is dragged with it as
     // with a settling support (a purlin on trusses of unequal load).
-    if (!carregada_[static_cast<std::size_t>(linha)]) {
-        const double arrastada = RigidezEntreVizinhos(linha, no);
-        return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
-                                     return o != linha && arrastada < Rigidez(o, no) / 99;
-                                 }));
-    }
-    const double propria = Rigidez(linha, no);
-    const bool maisRigida = propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
-                                return o != linha && propria < 0.99 * Rigidez(o, no);
-                            });
-    if (!maisRigida) return false;
-    // What is stiffer holds the line only where it carries a share of it: where the line's bars
-    // there push the node toward their sag by 5 % or more of the load they carry. Stiff beams
-    // crossing weak ones under the same load sink with them and carry next to nothing of them.
-    const auto [aqui, carga] = ForcaNaLinha(linha, no);
-    if (std::isnan(aqui)) return true;
-    return carga == 0 || aqui * carga >= 0.05 * carga * carga;
+    const double arrastada = RigidezEntreVizinhos(linha, no);
+    return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
+                                 return o != linha && arrastada < Rigidez(o, no) / 99;
+                             }));
 }
 
-std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
-    if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
-    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+std::array<double, 2> CApoiosFlecha::Vertical(int i) const {
     // A bar's end force turned from its local axes to global z, the axes as the analysis takes
     // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre): their z
     // components, as MatrizEixosLocais gives them, without its angles (a line of many bars).
     // Its start's and its end's.
     const double tol = tolerancia_ / 20;
-    const auto vertical = [&](int i) {
-        const CLinha& b = *g_.Barras.Barra(i);
-        const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
-                     dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
-                     dz = static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z;
-        const double h = std::sqrt(dx * dx + dz * dz), l = std::sqrt(h * h + dy * dy);
-        const bool semPlano = std::fabs(dx) < tol && std::fabs(dz) < tol;
-        const double c = semPlano ? 1.0 : dx / h, s = semPlano ? 0.0 : dz / h;
-        const bool semElevacao = std::fabs(dy) < tol && h < tol;
-        const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
-        const double m[3] = {cf * s, -sf * s, c};
-        std::array<double, 2> v{};
-        for (std::size_t p = 0; p < 2; ++p) {
-            const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * p;
-            v[p] = m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
-        }
-        return v;
-    };
+    const CLinha& b = *g_.Barras.Barra(i);
+    const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
+                 dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
+                 dz = static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z;
+    const double h = std::sqrt(dx * dx + dz * dz), l = std::sqrt(h * h + dy * dy);
+    const bool semPlano = std::fabs(dx) < tol && std::fabs(dz) < tol;
+    const double c = semPlano ? 1.0 : dx / h, s = semPlano ? 0.0 : dz / h;
+    const bool semElevacao = std::fabs(dy) < tol && h < tol;
+    const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
+    const double m[3] = {cf * s, -sf * s, c};
+    std::array<double, 2> v{};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * p;
+        v[p] = m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
+    }
+    return v;
+}
+
+std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
+    if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
     std::pair<double, double> f{0.0, 0.0};
     const int k = Posicao(linha, no);
     for (int j : {k - 1, k})
         if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
             const int b = l.barras[static_cast<std::size_t>(j)];
-            const std::array<double, 2> v = vertical(b);
+            const std::array<double, 2> v = Vertical(b);
             f.first += v[g_.Barras.Barra(b)->NoInicial->Numero == no ? 0 : 1];
             f.second += v[0] + v[1];
         }
     return f;
+}
+
+bool CApoiosFlecha::Portadora(int linha) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    const int membro = membro_[z(linha)];
+    signed char& feito = membro >= 0 ? portadoraMembro_[z(membro)] : portadora_[z(linha)];
+    if (feito >= 0) return feito != 0;
+    // Its lines: the line, or every chord of its truss.
+    const auto dela = [&](int o) { return membro >= 0 ? membro_[z(o)] == membro : o == linha; };
+    double propria = 0.0, recebida = 0.0;
+    const auto somar = [&](const Linha& l) {
+        for (const int b : l.barras) {
+            const std::array<double, 2> v = Vertical(b);
+            propria += v[0] + v[1];
+        }
+        for (const CPonto* no : l.nos)
+            for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)]) {
+                if (!Valida(b) || alma_[z(b->Numero)]) continue;
+                const int o = linhaDaBarra_[z(b->Numero)];
+                if (o >= 0 && dela(o)) continue;
+                // What a bar from outside it takes up from the node it pushes down onto it.
+                recebida += std::max(0.0, Vertical(b->Numero)[b->NoInicial == no ? 0 : 1]);
+            }
+    };
+    if (membro >= 0) {
+        for (std::size_t o = 0; o < linhas_.size(); ++o)
+            if (membro_[o] == membro) somar(linhas_[o]);
+    } else {
+        somar(linhas_[z(linha)]);
+    }
+    feito = recebida > std::fabs(propria) ? 1 : 0;
+    return feito != 0;
+}
+
+bool CApoiosFlecha::Sustentada(int linha, int no) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    if (membro_[z(linha)] >= 0 || !carregada_[z(linha)]) return false;
+    const std::span<const int> outras(linhasNo_.data() + inicioNo_[z(no)], linhasNo_.data() + inicioNo_[z(no) + 1]);
+    const double trelica = RigidezDaAlma(no);
+    if (outras.size() < 2 && !(trelica > 0)) return false;
+    const double propria = Rigidez(linha, no);
+    // A member stiffer there than the line that is no more than a support for what rests on it.
+    const bool semEsforcos = esforcos_.empty();
+    const auto porta = [&](int o) { return semEsforcos || Portadora(o); };
+    const bool portadora = (propria < 0.99 * trelica && porta(cordaDoMembro_[z(almaDoNo_[z(no)])])) ||
+                           std::any_of(outras.begin(), outras.end(), [&](int o) {
+                               return o != linha && propria < 0.99 * Rigidez(o, no) && porta(o);
+                           });
+    if (!portadora) return false;
+    // It holds the line where it carries a share of it: where the line's bars there push the node
+    // toward their sag by 5 % or more of the load they carry.
+    const auto [aqui, carga] = ForcaNaLinha(linha, no);
+    if (std::isnan(aqui)) return true;
+    return carga == 0 || aqui * carga >= 0.05 * carga * carga;
 }
 
 double CApoiosFlecha::RigidezDasBarras(int no) const {
@@ -1232,9 +1282,15 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
         if (alma && k > 0 && k + 1 < l.nos.size()) continue;
         // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
         const bool momento = (membro < 0 || (k > 0 && k + 1 < l.nos.size())) && PodeMomento(l, k);
-        // The bars not level that meet it hold it where it is softer there than they are; where
-        // it is stiffer they go down with it and hold nothing.
-        bool firme = Apoio(n) || PresaPorOutra(linha, n);
+        // What carries it to the ground always holds it (R5): a support, the bars not level that
+        // meet it where it is softer there than they are (a column, a knee brace), a member that
+        // is no more than a support for what rests on it, a node where it is released in bending
+        // (two members rest there), one that drags an unloaded line (R6). Any other point holds
+        // where the shape shows it. The bars not level that meet it, where it is stiffer there
+        // than they are, go down with it and hold nothing.
+        const bool interna = k > 0 && k + 1 < l.nos.size();
+        bool firme = Apoio(n) || (membro < 0 && interna && l.rotulas[k] > l.rotulas[k - 1]) || Arrastada(linha, n) ||
+                     Sustentada(linha, n);
         const bool coluna = std::binary_search(l.firmes.begin(), l.firmes.end(), static_cast<int>(k));
         const double sustenta = coluna && !firme ? RigidezDasBarras(n) : -1.0;
         const double propria = sustenta > 0 ? Rigidez(linha, n) : 0.0;

@@ -2,6 +2,7 @@
 // The deflection check's reading of each level bar: the span it is measured over and its sag
 // there, read from the deflected shape the analysis gives and from the sections of the lines
 // that meet. The rule is stated at the top of C_ApoiosFlecha.cpp.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -86,12 +87,21 @@ private:
     void Candidatos(int linha, std::vector<Candidato>& c) const;
     // R3: its shape; `comAlma`: with the nodes its web carries.
     void Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const;
-    // R6: whether a line is held where other level lines meet it, by their stiffness there and
-    // by what the node carries of it.
-    bool PresaPorOutra(int linha, int no) const;
+    // R6: whether an unloaded line is dragged where other level lines meet it, by their stiffness
+    // there.
+    bool Arrastada(int linha, int no) const;
+    // R6: whether a loaded line rests at node `no` on a member that is no more than a support for
+    // what rests on it there: stiffer there, carrying a share of it, and taking more from what
+    // rests on it than load of its own (a girder, a truss under purlins).
+    bool Sustentada(int linha, int no) const;
+    // Whether a line (a truss chord: its truss) takes more load from what rests on it than it
+    // carries of its own; worked out once.
+    bool Portadora(int linha) const;
     // R6: the vertical force a line's bars take from node `no` (up positive), and from all
     // their ends (what carries the load they carry); NaN without the end forces.
     std::pair<double, double> ForcaNaLinha(int linha, int no) const;
+    // The vertical force each end of a bar takes from its node (up positive), from its end forces.
+    std::array<double, 2> Vertical(int barra) const;
     // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
     // stiffness with which they hold it, the vertical force the analysis gives them over the
     // node's displacement; -1 where they show none.
@@ -157,6 +167,7 @@ private:
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
     std::vector<int> cordaDoMembro_;                // each truss's longest chord
     std::vector<int> almaDoNo_;                     // by node: a truss whose web carries it, -1
+    mutable std::vector<signed char> portadora_, portadoraMembro_; // Portadora by line and by truss, -1 unknown
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit
 };

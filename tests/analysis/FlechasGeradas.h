@@ -70,7 +70,11 @@ inline constexpr double EAco = 20500 * kN;               // kgf/cm²
 // `leitura` exactly. `nos` and `cruzamentos`: a beam's nodes from end to end, and those of them
 // where other members cross it: each bar may read its stretch between the beam's ends and the
 // crossings it leans on (where its bars push the node down: what crosses there carries a share
-// of it), or `leitura`, whichever is the larger.
+// of it), or `leitura`, whichever is the larger. `encontros`: for a beam that carries load of its
+// own, every node between its ends where another member meets it; each bar then reads the
+// largest of the spans between two of its ends and those nodes that take it in and that run only
+// past nodes going down with the beam (on the sag's side of the span's chord by half the span's
+// sag there, times 4t(1 - t)), the stiffness of what meets it notwithstanding.
 struct Faixa {
     std::string nome;
     std::vector<CLinha*> barras;
@@ -81,6 +85,10 @@ struct Faixa {
     double tolerancia = 0.01;
     std::vector<const CPonto*> nos = {};
     std::set<const CPonto*> cruzamentos = {};
+    std::set<const CPonto*> encontros = {};
+    // Of `encontros`, those where a member that carries no load of its own and is at least as stiff
+    // crosses it: where it pushes that one down, it may rest there as on a support.
+    std::set<const CPonto*> portadores = {};
 };
 
 // What the builder needs from the test (TrelicasGeradas::Construtor) and the truss builder.
@@ -640,7 +648,7 @@ inline std::vector<Faixa> Galpao(Gerador& g, std::vector<float> cargas, float ta
 // `qy` kN/m down along them, `P` kN at each crossing. Each beam reads over its span, and may read
 // between the crossings that push it up.
 inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, float largura, Secao sx, Secao sy,
-                                 float qx, float qy, float P, int graus) {
+                                 float qx, float qy, float P, int graus, int partes = 1) {
     // A beam's stiffness at midspan as a simple span, 48EI/L³, of each direction.
     const double rigidez[2] = {sx.iy / std::pow(comprimento, 3), sy.iy / std::pow(largura, 3)};
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
@@ -651,16 +659,23 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
         ys.push_back(largura * static_cast<float>(j) / static_cast<float>(ny + 1));
     xs.push_back(comprimento), ys.push_back(largura);
     std::vector<std::vector<CLinha*>> ao[2];
+    std::set<const CPonto*> cruzam;
+    const auto juntar = [&](std::vector<CLinha*>& v, const Ponto& a, const Ponto& b, Secao sec) {
+        for (CLinha* x : Reta(g, a, b, partes, sec))
+            v.push_back(x);
+    };
     for (int j = 1; j <= ny; ++j) {
         std::vector<CLinha*> v;
-        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-            v.push_back(g.Barra(p(xs[i], ys[static_cast<std::size_t>(j)]), p(xs[i + 1], ys[static_cast<std::size_t>(j)]), sx));
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            juntar(v, p(xs[i], ys[static_cast<std::size_t>(j)]), p(xs[i + 1], ys[static_cast<std::size_t>(j)]), sx);
+            if (i > 0) cruzam.insert(v[v.size() - static_cast<std::size_t>(partes)]->NoInicial);
+        }
         ao[0].push_back(v);
     }
     for (int i = 1; i <= nx; ++i) {
         std::vector<CLinha*> v;
         for (std::size_t j = 0; j + 1 < ys.size(); ++j)
-            v.push_back(g.Barra(p(xs[static_cast<std::size_t>(i)], ys[j]), p(xs[static_cast<std::size_t>(i)], ys[j + 1]), sy));
+            juntar(v, p(xs[static_cast<std::size_t>(i)], ys[j]), p(xs[static_cast<std::size_t>(i)], ys[j + 1]), sy);
         ao[1].push_back(v);
     }
     std::vector<Faixa> f;
@@ -674,14 +689,16 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
                 g.Distribuida(b, -(e == 0 ? qx : qy));
             Faixa x{std::string(e == 0 ? "beam along X " : "beam along Y ") + std::to_string(k + 1), v, {Propria(v)}};
             x.nos = Nos(v);
+            for (const CPonto* n : x.nos)
+                if (cruzam.count(n)) x.encontros.insert(n);
             // Only what is at least as stiff may carry it.
-            if (rigidez[1 - e] >= 0.99 * rigidez[e]) x.cruzamentos = {x.nos.begin() + 1, x.nos.end() - 1};
+            if (rigidez[1 - e] >= 0.99 * rigidez[e]) x.cruzamentos = x.encontros;
+            if ((e == 0 ? qy : qx) == 0) x.portadores = x.cruzamentos;
             f.push_back(x);
         }
     if (P != 0)
-        for (const auto& v : ao[0])
-            for (std::size_t i = 0; i + 1 < v.size(); ++i)
-                g.Forca(v[i]->NoFinal, 2, -P);
+        for (const CPonto* n : cruzam)
+            g.Forca(const_cast<CPonto*>(n), 2, -P);
     return f;
 }
 
@@ -712,11 +729,55 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
         if (atravessam) g.Vincular(b.back()->NoFinal, Rolete(graus));
         Faixa y{"beam " + std::to_string(k), b, {atravessam ? Propria(b) : Trecho{b, b.front()->NoInicial, n, 0}}};
         // The girder may carry it where it is at least as stiff (both span 12 m).
-        if (atravessam) y.nos = Nos(b), y.cruzamentos = principal.iy >= 0.99 * secundaria.iy ? std::set<const CPonto*>{n} : std::set<const CPonto*>{};
+        if (atravessam) {
+            y.nos = Nos(b), y.encontros = {n};
+            y.cruzamentos = principal.iy >= 0.99 * secundaria.iy ? std::set<const CPonto*>{n} : std::set<const CPonto*>{};
+            y.portadores = y.cruzamentos;
+        }
         if (secundaria.iy >= 0.99 * principal.iy) x.cruzamentos.insert(n);
         f.push_back(y);
     }
     f.insert(f.begin(), x);
+    return f;
+}
+
+// Two W 310 beams of 12 m on pins crossing in plan: the first along `graus` from X, crossed at
+// `emA` of its span, the second square to it, crossed at `emB` of its own and `razao` times as
+// stiff; each in `partes` bars on either side of the crossing, `qa` and `qb` kN/m down along them.
+// A loaded beam reads the spans between its ends and the crossing that take each bar in, running
+// past the crossing where it goes down with them, whatever crosses it.
+inline std::vector<Faixa> Cruzamento(Gerador& g, float emA, float emB, float razao, int partes, float qa, float qb,
+                                     int graus) {
+    const Secao forte{W310.area, razao * W310.iy, W310.iz, W310.ix};
+    const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
+    const Ponto meio = p(0, 0);
+    std::vector<CLinha*> a = Reta(g, p(-1200 * emA, 0), meio, partes, W310), b = Reta(g, p(0, -1200 * emB), meio, partes, forte);
+    for (CLinha* x : Reta(g, meio, p(1200 * (1 - emA), 0), partes, W310))
+        a.push_back(x);
+    for (CLinha* x : Reta(g, meio, p(0, 1200 * (1 - emB)), partes, forte))
+        b.push_back(x);
+    g.Vincular(a.front()->NoInicial, Pino(graus)), g.Vincular(a.back()->NoFinal, Rolete(graus));
+    g.Vincular(b.front()->NoInicial, Pino(graus + 90)), g.Vincular(b.back()->NoFinal, Rolete(graus + 90));
+    for (CLinha* x : a)
+        g.Distribuida(x, -qa);
+    for (CLinha* x : b)
+        g.Distribuida(x, -qb);
+    const CPonto* c = a[static_cast<std::size_t>(partes) - 1]->NoFinal;
+    // Each one's stiffness at the crossing as a simple span, 3EI(a + b)/a²b².
+    const auto rigidez = [](double iy, double em) { return iy / (em * em * (1 - em) * (1 - em)); };
+    std::vector<Faixa> f;
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<CLinha*>& v = k == 0 ? a : b;
+        Faixa x{k == 0 ? "beam crossed at " + std::to_string(static_cast<int>(emA * 100)) + " %"
+                       : "beam across, crossed at " + std::to_string(static_cast<int>(emB * 100)) + " %",
+                v, {Propria(v)}};
+        x.nos = Nos(v), x.encontros = {c};
+        const double propria = k == 0 ? rigidez(W310.iy, emA) : rigidez(forte.iy, emB),
+                     outra = k == 0 ? rigidez(forte.iy, emB) : rigidez(W310.iy, emA);
+        if (outra >= 0.99 * propria) x.cruzamentos = {c};
+        if ((k == 0 ? qb : qa) == 0) x.portadores = x.cruzamentos;
+        f.push_back(x);
+    }
     return f;
 }
 
@@ -887,6 +948,60 @@ struct Esperado {
     double tolerancia;
 };
 
+// A loaded beam's bars (Faixa::encontros): each at least the largest of the spans that take it in
+// between its ends and the nodes where others meet it, running only past nodes that go down with
+// the span and not past a member that carries it as a support would (Faixa::portadores, where
+// the beam pushes it down by 1 % of its load), and at most the largest of any such span.
+inline std::vector<Esperado> LeiturasQuePassam(const CModelo& m, const std::vector<double>& u, const Faixa& f,
+                                              double limite, const std::vector<double>& fatores, double carga) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
+    std::vector<std::size_t> pontos{0};
+    std::set<std::size_t> firmes;
+    for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
+        if (f.encontros.count(f.nos[i])) {
+            if (f.portadores.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * carga)
+                firmes.insert(pontos.size());
+            pontos.push_back(i);
+        }
+    pontos.push_back(f.nos.size() - 1);
+    std::vector<Razao> minima(f.barras.size()), maxima(f.barras.size());
+    for (std::size_t a = 0; a < pontos.size(); ++a)
+        for (std::size_t b = a + 1; b < pontos.size(); ++b) {
+            const std::size_t i = pontos[a], j = pontos[b];
+            const std::vector<CLinha*> trecho(f.barras.begin() + static_cast<std::ptrdiff_t>(i),
+                                              f.barras.begin() + static_cast<std::ptrdiff_t>(j));
+            const CPonto *pa = f.nos[i], *pb = f.nos[j];
+            const double vao = Plano(pa, pb);
+            // The sag, its side, and each node between against the chord.
+            double maior = 0, sentido = 1;
+            PercorrerEixo(m, u, trecho, [&](const double (&p)[3], double w) {
+                const double t = std::hypot(p[0] - pa->X, p[1] - pa->Y) / vao;
+                const double d = z(pa) + t * (z(pb) - z(pa)) - w;
+                if (std::fabs(d) > maior) maior = std::fabs(d), sentido = d >= 0 ? 1 : -1;
+            }, fatores);
+            bool passa = true;
+            for (std::size_t c = a + 1; c < b && passa; ++c) {
+                if (firmes.count(c)) {
+                    passa = false;
+                    break;
+                }
+                const CPonto* n = f.nos[pontos[c]];
+                const double t = Plano(pa, n) / vao;
+                passa = sentido * (z(pa) + t * (z(pb) - z(pa)) - z(n)) >= 0.5 * maior * 4 * t * (1 - t) - 1e-9;
+            }
+            const Razao r{maior / (vao / limite), maior, vao};
+            for (std::size_t k = i; k < j; ++k) {
+                if (passa && r.razao > minima[k].razao) minima[k] = r;
+                if (r.razao > maxima[k].razao) maxima[k] = r;
+            }
+        }
+    std::vector<Esperado> e;
+    for (std::size_t k = 0; k < f.barras.size(); ++k)
+        e.push_back({f.barras[k], f.nome, minima[k], maxima[k], f.tolerancia});
+    return e;
+}
+
 // Each checked bar's range, from the members' spans.
 inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<double>& u, const std::vector<Faixa>& faixas,
                                        const std::vector<double>& fatores = {}) {
@@ -906,14 +1021,19 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
                 e.push_back({b, f.nome, minima, maxima, f.tolerancia});
             continue;
         }
-        // A beam: its ends and the crossings it leans on with a real share of its load (1 %) hold
-        // it; each bar its stretch between two of them, or the whole member, or between.
         double carga = 0;
         for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
             if (std::find(f.barras.begin(), f.barras.end(), c.Barra) != f.barras.end())
-                carga += std::fabs(c.Qi) * c.Barra->Comprimento();
+                carga += std::fabs(FatorDoEstado(fatores, c.Estado) * c.Qi) * c.Barra->Comprimento();
         }
+        if (carga > 0 && !f.encontros.empty()) {
+            for (const Esperado& x : LeiturasQuePassam(m, u, f, limite, fatores, carga))
+                e.push_back(x);
+            continue;
+        }
+        // A beam: its ends and the crossings it leans on with a real share of its load (1 %) hold
+        // it; each bar its stretch between two of them, or the whole member, or between.
         std::vector<std::size_t> apoios{0};
         for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
             if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * std::max(carga, 1.0))
@@ -1284,6 +1404,34 @@ inline std::vector<Linha> Tabela() {
                              std::to_string(partes) + " bars turning " + std::to_string(giro).substr(0, 4) +
                              " degrees off its line, " + std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return TercaForaDeLinha(g, partes, giro, graus); }});
+        }
+    // Crossings at midspan and at quarter points, of beams equal and up to 1.7 times as stiff, in
+    // one to three bars between the crossing and their ends; and grillages of three by three at 1
+    // to 1.7, in one or two bars between crossings.
+    k = 0;
+    for (const auto& [emA, emB] : {std::pair{0.5f, 0.25f}, std::pair{0.25f, 0.25f}, std::pair{0.5f, 0.5f}})
+        for (float razao : {1.0f, 1.2f, 1.5f, 1.7f})
+            for (int partes : {1, 2, 3}) {
+                if (emA != 0.5f || emB != 0.25f ? (partes == 3 || razao == 1.2f) : false) continue;
+                const int graus = angulos[k++ % 3];
+                const float qb = k % 5 == 4 ? 0.0f : 5.0f;
+                t.push_back({"crossings",
+                             "W 310 beams of 12 m crossing at " + std::to_string(static_cast<int>(emA * 100)) + " % of one and " +
+                                 std::to_string(static_cast<int>(emB * 100)) + " % of the other, that one " +
+                                 std::to_string(razao).substr(0, 3) + " times as stiff, " + std::to_string(partes) +
+                                 " bar(s) each side, 5 kN/m on the first, " + std::to_string(static_cast<int>(qb)) +
+                                 " on the other, " + std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return Cruzamento(g, emA, emB, razao, partes, 5, qb, graus); }});
+            }
+    for (float razao : {1.0f, 1.2f, 1.5f, 1.7f})
+        for (int partes : {1, 2}) {
+            const int graus = angulos[k++ % 3];
+            const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
+            t.push_back({"crossings",
+                         "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
+                             std::to_string(razao).substr(0, 3) + " times as stiff, " + std::to_string(partes) +
+                             " bar(s) between crossings, 5 kN/m on all, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 5, 5, 0, graus, partes); }});
         }
     return t;
 }

@@ -196,6 +196,15 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
         const double R = (wMeio - wFora) * carga / (1.5 * balanco + borda);
         return std::pair{wMeio * carga - R * balanco, R * borda};
     };
+    // A beam of 12 m crossed at its midspan by an equal one at that one's quarter point, w on both:
+    // the force F between them makes their deflections meet, 5wL⁴/384EI − FL³/48EI at the first's
+    // midspan and wx(L³ − 2Lx² + x³)/24EI + Fa²b²/3LEI at the other's quarter point (x = a = L/4).
+    const auto cruzadaNoQuarto = [&](double w, double L, double I) {
+        const double ei = E * I, a = L / 4, b = L - a;
+        const double meio = 5 * w * std::pow(L, 4) / (384 * ei), quarto = w * a * (L * L * L - 2 * L * a * a + a * a * a) / (24 * ei);
+        const double F = (meio - quarto) / (L * L * L / (48 * ei) + a * a * b * b / (3 * L * ei));
+        return meio - F * L * L * L / (48 * ei);
+    };
     const struct {
         const char* nome;
         std::function<std::vector<Faixa>(Gerador&)> montar;
@@ -211,6 +220,10 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
         // cm for 6 kN/m over 3 m, over twice the length.
         {"three equal canopy cantilevers, the middle one", [](Gerador& g) { return Marquise(g, {6, 6, 6}, W310, W200, 0); }, 1,
          0.06 * std::pow(300.0, 4) / (8 * E * 8581), 600, 0.002},
+        // Two W 310 beams of 12 m under 5 kN/m, one crossed at its midspan by the other at its
+        // quarter point: 6.26 cm, 0.885 of its sag alone.
+        {"W 310 crossed at midspan by an equal one at its quarter point", [](Gerador& g) { return Cruzamento(g, 0.5f, 0.25f, 1, 1, 5, 5, 0); },
+         0, cruzadaNoQuarto(0.05, 1200, 8581), 1200, 0.005},
         // Two equal spans, 3 kN/m up on one and down on the other: no moment over the middle
         // support, each a simple span: 0.9458 cm.
         {"purlin of two spans loaded both ways, the first", [](Gerador& g) { return TercaContinua(g, {3, -3}, 0); }, 0,
@@ -324,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
                       Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"},
-                      Familia{"polygonal members", "MembrosPoligonais"}),
+                      Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
