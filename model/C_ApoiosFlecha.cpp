@@ -43,7 +43,8 @@
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    loaded line softer by more than 1 % than another that meets it is held there as by a
 //    support where that one carries a share of it and is no more than a support for what rests on
-//    it: where, by the analysis's end forces, the line's own bars there push the node toward their
+//    it: where, by the end forces of the shape's own combination (ψ1,2: the loads that bend it),
+//    the line's own bars there push the node toward their
 //    sag (the node pushes them back) by 5 % or more of the load they carry, and the other (its
 //    truss, for a chord) takes more load from the bars that rest on it than it carries of its own
 //    (a joist on a girder, a purlin on a truss). A member that sinks under its own load alongside

@@ -45,9 +45,9 @@ public:
     // combination; read where it stands, not copied. The nodes' translations in that combination
     // are read from CPonto::Deslocamentos, as reading its deformed shape leaves them. `fora`: the
     // bars that join no line (those of the composite beams, read as members of their own).
-    // `esforcos`: the bars' end forces in that combination as the analysis gives them (12 a bar,
-    // by bar position, local axes): what a crossing carries of a line; without them the lines
-    // that meet are weighed by their stiffness alone.
+    // `esforcos`: the bars' end forces in the combination of that shape (ψ1,2, as the analysis
+    // gives them beside it; 12 a bar, by bar position, local axes): what a crossing carries of a
+    // line; without them the lines that meet are weighed by their stiffness alone.
     CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
                   const std::function<bool(const CLinha&)>& fora = {}, std::span<const float> esforcos = {});
     ~CApoiosFlecha();

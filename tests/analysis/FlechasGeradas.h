@@ -86,9 +86,6 @@ struct Faixa {
     std::vector<const CPonto*> nos = {};
     std::set<const CPonto*> cruzamentos = {};
     std::set<const CPonto*> encontros = {};
-    // Of `encontros`, those where a member that carries no load of its own and is at least as stiff
-    // crosses it: where it pushes that one down, it may rest there as on a support.
-    std::set<const CPonto*> portadores = {};
 };
 
 // What the builder needs from the test (TrelicasGeradas::Construtor) and the truss builder.
@@ -693,7 +690,6 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
                 if (cruzam.count(n)) x.encontros.insert(n);
             // Only what is at least as stiff may carry it.
             if (rigidez[1 - e] >= 0.99 * rigidez[e]) x.cruzamentos = x.encontros;
-            if ((e == 0 ? qy : qx) == 0) x.portadores = x.cruzamentos;
             f.push_back(x);
         }
     if (P != 0)
@@ -732,7 +728,6 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
         if (atravessam) {
             y.nos = Nos(b), y.encontros = {n};
             y.cruzamentos = principal.iy >= 0.99 * secundaria.iy ? std::set<const CPonto*>{n} : std::set<const CPonto*>{};
-            y.portadores = y.cruzamentos;
         }
         if (secundaria.iy >= 0.99 * principal.iy) x.cruzamentos.insert(n);
         f.push_back(y);
@@ -747,7 +742,7 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
 // A loaded beam reads the spans between its ends and the crossing that take each bar in, running
 // past the crossing where it goes down with them, whatever crosses it.
 inline std::vector<Faixa> Cruzamento(Gerador& g, float emA, float emB, float razao, int partes, float qa, float qb,
-                                     int graus) {
+                                     int graus, int estadoA = 0, int estadoB = 0) {
     const Secao forte{W310.area, razao * W310.iy, W310.iz, W310.ix};
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
     const Ponto meio = p(0, 0);
@@ -759,9 +754,9 @@ inline std::vector<Faixa> Cruzamento(Gerador& g, float emA, float emB, float raz
     g.Vincular(a.front()->NoInicial, Pino(graus)), g.Vincular(a.back()->NoFinal, Rolete(graus));
     g.Vincular(b.front()->NoInicial, Pino(graus + 90)), g.Vincular(b.back()->NoFinal, Rolete(graus + 90));
     for (CLinha* x : a)
-        g.Distribuida(x, -qa);
+        g.Distribuida(x, -qa, estadoA);
     for (CLinha* x : b)
-        g.Distribuida(x, -qb);
+        g.Distribuida(x, -qb, estadoB);
     const CPonto* c = a[static_cast<std::size_t>(partes) - 1]->NoFinal;
     // Each one's stiffness at the crossing as a simple span, 3EI(a + b)/a²b².
     const auto rigidez = [](double iy, double em) { return iy / (em * em * (1 - em) * (1 - em)); };
@@ -775,7 +770,6 @@ inline std::vector<Faixa> Cruzamento(Gerador& g, float emA, float emB, float raz
         const double propria = k == 0 ? rigidez(W310.iy, emA) : rigidez(forte.iy, emB),
                      outra = k == 0 ? rigidez(forte.iy, emB) : rigidez(W310.iy, emA);
         if (outra >= 0.99 * propria) x.cruzamentos = {c};
-        if ((k == 0 ? qb : qa) == 0) x.portadores = x.cruzamentos;
         f.push_back(x);
     }
     return f;
@@ -948,19 +942,62 @@ struct Esperado {
     double tolerancia;
 };
 
+// A member's load of its own (its bars' distributed loads) and what it takes from the members
+// that rest on it (what their bars push down onto its nodes, `outras`), by the solve `u`.
+inline std::pair<double, double> CargaPropriaERecebida(const CModelo& m, const std::vector<double>& u, const Faixa& f,
+                                                       const std::vector<const Faixa*>& outras,
+                                                       const std::vector<double>& fatores) {
+    double propria = 0, recebida = 0;
+    for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
+        const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
+        if (std::find(f.barras.begin(), f.barras.end(), c.Barra) != f.barras.end())
+            propria += FatorDoEstado(fatores, c.Estado) * c.Qi * c.Barra->Comprimento();
+    }
+    std::set<const CPonto*> nos;
+    for (const CLinha* b : f.barras)
+        nos.insert(b->NoInicial), nos.insert(b->NoFinal);
+    for (const Faixa* o : outras)
+        for (const CPonto* n : nos) {
+            std::vector<CLinha*> aqui;
+            for (CLinha* b : o->barras)
+                if (b->NoInicial == n || b->NoFinal == n) aqui.push_back(b);
+            if (!aqui.empty()) recebida += std::max(0.0, -ForcaParaCima(m, u, aqui, n, fatores));
+        }
+    return {std::fabs(propria), recebida};
+}
+
 // A loaded beam's bars (Faixa::encontros): each at least the largest of the spans that take it in
 // between its ends and the nodes where others meet it, running only past nodes that go down with
-// the span and not past a member that carries it as a support would (Faixa::portadores, where
-// the beam pushes it down by 1 % of its load), and at most the largest of any such span.
+// the span and not past a member that carries it as a support would (at least as stiff there,
+// Faixa::cruzamentos; pushed down by the beam by 1 % of its load; and taking more from what rests
+// on it than it carries of its own), and at most the largest of any such span.
 inline std::vector<Esperado> LeiturasQuePassam(const CModelo& m, const std::vector<double>& u, const Faixa& f,
-                                              double limite, const std::vector<double>& fatores, double carga) {
+                                              const std::vector<Faixa>& faixas, double limite,
+                                              const std::vector<double>& fatores, double carga) {
     const CListaPontos& nos = m.Geometria.Nos;
     const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
+    std::vector<const Faixa*> todas;
+    for (const Faixa& x : faixas)
+        todas.push_back(&x);
+    const auto portadora = [&](const CPonto* n) {
+        for (const Faixa& o : faixas) {
+            if (&o == &f || std::none_of(o.barras.begin(), o.barras.end(),
+                                         [&](const CLinha* b) { return b->NoInicial == n || b->NoFinal == n; }))
+                continue;
+            std::vector<const Faixa*> outras;
+            for (const Faixa* x : todas)
+                if (x != &o) outras.push_back(x);
+            const auto [propria, recebida] = CargaPropriaERecebida(m, u, o, outras, fatores);
+            if (recebida > propria) return true;
+        }
+        return false;
+    };
     std::vector<std::size_t> pontos{0};
     std::set<std::size_t> firmes;
     for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
         if (f.encontros.count(f.nos[i])) {
-            if (f.portadores.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * carga)
+            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * carga &&
+                portadora(f.nos[i]))
                 firmes.insert(pontos.size());
             pontos.push_back(i);
         }
@@ -1028,7 +1065,7 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
                 carga += std::fabs(FatorDoEstado(fatores, c.Estado) * c.Qi) * c.Barra->Comprimento();
         }
         if (carga > 0 && !f.encontros.empty()) {
-            for (const Esperado& x : LeiturasQuePassam(m, u, f, limite, fatores, carga))
+            for (const Esperado& x : LeiturasQuePassam(m, u, f, faixas, limite, fatores, carga))
                 e.push_back(x);
             continue;
         }
@@ -1433,6 +1470,31 @@ inline std::vector<Linha> Tabela() {
                              " bar(s) between crossings, 5 kN/m on all, " + std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 5, 5, 0, graus, partes); }});
         }
+    // Combinations whose ψ patterns differ: a permanent load G (state 1) on one beam and a
+    // variable one Q (state 2) on the other, γ 1.4 and 1.5, ψ0 1 and 0.7, ψ1,2 1 and 0.2 to
+    // 0.6: the shape is the service one, and what holds each beam is read in it.
+    struct Combinada {
+        float emA, emB, razao, qa, qb;
+        int estadoA, estadoB;
+        float psi12;
+    };
+    k = 0;
+    for (const Combinada& x : {Combinada{0.5f, 0.5f, 2, 5, 5, 1, 0, 0.4f}, Combinada{0.5f, 0.25f, 2, 5, 5, 1, 0, 0.4f},
+                               Combinada{0.5f, 0.5f, 4, 5, 1, 1, 0, 0.3f}, Combinada{0.5f, 0.5f, 4, 5, 1, 1, 0, 0.6f},
+                               Combinada{0.5f, 0.5f, 2, 5, 5, 0, 1, 0.2f}, Combinada{0.5f, 0.25f, 1, 5, 2, 1, 0, 0.4f},
+                               Combinada{0.5f, 0.5f, 10, 3, 0.5f, 1, 0, 0.3f}}) {
+        const int graus = angulos[k++ % 3];
+        const auto carga = [](int estado) { return estado == 0 ? "G" : "Q"; };
+        t.push_back({"combinations",
+                     "W 310 beam crossed at " + std::to_string(static_cast<int>(x.emA * 100)) + " % by one " +
+                         std::to_string(static_cast<int>(x.razao)) + " times as stiff at " +
+                         std::to_string(static_cast<int>(x.emB * 100)) + " % of its own, " + std::to_string(x.qa).substr(0, 3) +
+                         " kN/m of " + carga(x.estadoA) + " on the first and " + std::to_string(x.qb).substr(0, 3) + " of " +
+                         carga(x.estadoB) + " on the other, psi1,2 of Q " + std::to_string(x.psi12).substr(0, 3) + ", " +
+                         std::to_string(graus) + " degrees in plan",
+                     [=](Gerador& g) { return Cruzamento(g, x.emA, x.emB, x.razao, 1, x.qa, x.qb, graus, x.estadoA, x.estadoB); },
+                     {{1.4f, 1.0f, 1.0f}, {1.5f, 0.7f, x.psi12}}});
+    }
     return t;
 }
 

@@ -337,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
                       Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"},
-                      Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"}),
+                      Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"},
+                      Familia{"combinations", "Combinacoes"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
