@@ -42,12 +42,13 @@
 //    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    loaded line softer by more than 1 % than another that meets it is held there as by a
-//    support where that one carries a share of it and is no more than a support for what rests on
-//    it: where, by the end forces of the shape's own combination (ψ1,2: the loads that bend it),
-//    the line's own bars there push the node toward their
-//    sag (the node pushes them back) by 5 % or more of the load they carry, and the other (its
-//    truss, for a chord) takes more load from the bars that rest on it than it carries of its own
-//    (a joist on a girder, a purlin on a truss). A member that sinks under its own load alongside
+//    support where that one carries a share of it and is no more than a support for what rests
+//    on it: where, by the end forces of the shape's own combination (psi1,2: the loads that bend
+//    it), the line's own bars there push the node toward their sag (the node pushes them back) by
+//    5 % or more of the load of its stretch between the nearest nodes on either side where
+//    something else meets it (however that stretch is split into bars), and the other (its truss,
+//    for a chord) takes more load from the bars that rest on it than it carries of its own (a
+//    joist on a girder, a purlin on a truss). A member that sinks under its own load alongside
 //    the line, or that carries next to nothing of it, or pulls it down, holds it only where R5
 //    shows it. Within 1 % neither holds the other (equal beams crossing). Without end forces the
 //    stiffness alone decides. A line that carries no
@@ -1167,16 +1168,34 @@ std::array<double, 2> CApoiosFlecha::Vertical(int i) const {
 
 std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
     if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
-    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    const Linha& l = linhas_[z(linha)];
     std::pair<double, double> f{0.0, 0.0};
-    const int k = Posicao(linha, no);
+    const int k = Posicao(linha, no), ultimo = static_cast<int>(l.nos.size()) - 1;
+    if (k < 0) return f;
     for (int j : {k - 1, k})
-        if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
-            const int b = l.barras[static_cast<std::size_t>(j)];
-            const std::array<double, 2> v = Vertical(b);
-            f.first += v[g_.Barras.Barra(b)->NoInicial->Numero == no ? 0 : 1];
-            f.second += v[0] + v[1];
+        if (j >= 0 && j < ultimo) {
+            const int b = l.barras[z(j)];
+            f.first += Vertical(b)[g_.Barras.Barra(b)->NoInicial->Numero == no ? 0 : 1];
         }
+    // The load it carries: of its bars between the nearest nodes on either side where something
+    // else meets it (its ends at the most), however the stretch is split into bars.
+    const auto segura = [&](int j) {
+        const CPonto* p = l.nos[z(j)];
+        const auto& barras = t_.BarrasPorNo[z(p->Numero)];
+        return Apoio(p->Numero) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                   return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha && !Pendente(*b, p);
+               });
+    };
+    int antes = k, depois = k;
+    while (antes > 0 && (antes == k || !segura(antes)))
+        --antes;
+    while (depois < ultimo && (depois == k || !segura(depois)))
+        ++depois;
+    for (int j = antes; j < depois; ++j) {
+        const std::array<double, 2> v = Vertical(l.barras[z(j)]);
+        f.second += v[0] + v[1];
+    }
     return f;
 }
 

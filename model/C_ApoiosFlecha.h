@@ -97,8 +97,9 @@ private:
     // Whether a line (a truss chord: its truss) takes more load from what rests on it than it
     // carries of its own; worked out once.
     bool Portadora(int linha) const;
-    // R6: the vertical force a line's bars take from node `no` (up positive), and from all
-    // their ends (what carries the load they carry); NaN without the end forces.
+    // R6: the vertical force a line's bars take from node `no` (up positive), and the load of
+    // its stretch about it between the nearest nodes where something else meets it (what its
+    // bars take from all their ends); NaN without the end forces.
     std::pair<double, double> ForcaNaLinha(int linha, int no) const;
     // The vertical force each end of a bar takes from its node (up positive), from its end forces.
     std::array<double, 2> Vertical(int barra) const;

@@ -1470,6 +1470,18 @@ inline std::vector<Linha> Tabela() {
                              " bar(s) between crossings, 5 kN/m on all, " + std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 5, 5, 0, graus, partes); }});
         }
+    // Stiff beams under no load of their own carrying weak ones: split in one to three bars
+    // between crossings, the weak ones rest on them alike.
+    for (float razao : {1.5f, 4.0f, 10.0f})
+        for (int partes : {1, 2, 3}) {
+            const int graus = angulos[k++ % 3];
+            const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
+            t.push_back({"crossings",
+                         "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
+                             std::to_string(razao).substr(0, 4) + " times as stiff and unloaded, " + std::to_string(partes) +
+                             " bar(s) between crossings, 5 kN/m on those along Y, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 0, 5, 0, graus, partes); }});
+        }
     // Combinations whose ψ patterns differ: a permanent load G (state 1) on one beam and a
     // variable one Q (state 2) on the other, γ 1.4 and 1.5, ψ0 1 and 0.7, ψ1,2 1 and 0.2 to
     // 0.6: the shape is the service one, and what holds each beam is read in it.
