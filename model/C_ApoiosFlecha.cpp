@@ -12,7 +12,11 @@
 //    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
 //    nodes part of the web though purlins cross them) are one member: a chord may also be held
 //    where the member's other chords are (their supports, the columns, posts, hangers and other
-//    members that meet them), at their place in plan along it.
+//    members that meet them), at their place in plan along it. Trusses whose chords cross
+//    through each other's nodes are one member (a double-layer grid's two ways), but one that
+//    crosses another that carries it by R6's test (stiffer there, a share of it where they
+//    cross, no more than a support for what rests on it) rests on it: they stay two, and where
+//    they cross each holds the other's chords (secondaries on both sides of a primary).
 // R3 The shape. The vertical displacement along the line at the points the analysis gives (end
 //    translations, the curve of the end rotations and the bar's own load), placed by distance
 //    in plan.
@@ -39,7 +43,8 @@
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
 //    without one). Holds are its supports and where a column, brace or other bar not level meets
-//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
+//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is held here only
+//    as its whole truss (R2);
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    loaded line softer by more than 1 % than another that meets it is held there as by a
 //    support where that one carries a share of it and is no more than a support for what rests
@@ -695,6 +700,14 @@ void CApoiosFlecha::Membros() {
         comAlma[z(rb)] = comAlma[z(rb)] || comAlma[z(ra)];
     };
     alma_.assign(z(nb), 0);
+    // Which truss each web bar is the web of (a line of it), -2 where two share it (the vertical a
+    // secondary truss ends on): what rests where is weighed by each truss's own bars.
+    std::vector<int> almaDe(z(nb), -1);
+    const auto marcarAlma = [&](int barra, int linha) {
+        alma_[z(barra)] = 1;
+        int& x = almaDe[z(barra)];
+        x = x == -1 || (x >= 0 && Representante(pai, x) == Representante(pai, linha)) ? linha : -2;
+    };
     std::vector<int> nosA, nosB;
     for (std::size_t i = 0; i < ligacoes.size();) {
         std::size_t fim = i;
@@ -728,7 +741,7 @@ void CApoiosFlecha::Membros() {
             comAlma[z(Representante(pai, a))] = 1;
             for (std::size_t k = i; k < fim; ++k)
                 for (int x : ligacoes[k].barras)
-                    if (x >= 0) alma_[z(x)] = 1;
+                    if (x >= 0) marcarAlma(x, a);
         }
         i = fim;
     }
@@ -859,18 +872,92 @@ void CApoiosFlecha::Membros() {
             for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
                 if (!Valida(b) || linhaDaBarra_[z(b->Numero)] >= 0) continue;
                 const int o = OutraPonta(*b, g_.Nos.No(m))->Numero;
-                if (!carregado(o)) alma_[z(b->Numero)] = 1;
+                if (!carregado(o)) marcarAlma(b->Numero, raiz);
                 if ((carregado(o) && m < o) || (!carregado(o) && pontaDoGrupo(o))) banzosDoGrupo[r].push_back(b->Numero);
             }
     }
     // Trusses whose chords cross through each other (a double-layer grid's two ways, trusses
-    // crossing at their nodes) are one: where a chord only ends on another, it rests on it.
+    // crossing at their nodes) are one: where a chord only ends on another, it rests on it. So
+    // does one that crosses another that carries it, as a frame line rests (R6): where that one is
+    // stiffer there, carries a share of it where they cross, and takes more from what rests on it
+    // than load of its own (secondaries on both sides of a primary, or one continuous over it).
+    const auto doGrupo = [&](int barra, int grupo) {
+        const int l = linhaDaBarra_[z(barra)];
+        const int a = l >= 0 ? l : almaDe[z(barra)];
+        return a >= 0 && Representante(pai, a) == grupo;
+    };
+    const auto nosDe = [&](int grupo) {
+        std::vector<int> nos = nosDoGrupo[z(grupo)];
+        for (std::size_t k = 0; k < linhas_.size(); ++k)
+            if (Representante(pai, static_cast<int>(k)) == grupo)
+                for (const CPonto* no : linhas_[k].nos)
+                    nos.push_back(no->Numero);
+        std::sort(nos.begin(), nos.end());
+        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
+        return nos;
+    };
+    // The vertical force a group's own bars take from node n (up positive).
+    const auto naGrupo = [&](int grupo, int n) {
+        double f = 0.0;
+        for (const CLinha* b : t_.BarrasPorNo[z(n)])
+            if (Valida(b) && doGrupo(b->Numero, grupo)) f += Vertical(b->Numero)[b->NoInicial->Numero == n ? 0 : 1];
+        return f;
+    };
+    const auto rigidezNo = [&](int linha, int n, const std::vector<int>& nos) {
+        double baixo = std::numeric_limits<double>::infinity(), alto = -baixo;
+        for (int m : nos) {
+            baixo = std::min(baixo, static_cast<double>(g_.Nos.No(m)->Z));
+            alto = std::max(alto, static_cast<double>(g_.Nos.No(m)->Z));
+        }
+        const Linha& l = linhas_[z(linha)];
+        const CPonto* p = g_.Nos.No(n);
+        int barra = -1;
+        for (const CLinha* b : t_.BarrasPorNo[z(n)])
+            if (linhaDaBarra_[z(b->Numero)] == linha) barra = b->Numero;
+        const double c = l.Comprimento(), h = alto - baixo;
+        if (barra < 0 || !(c > 0) || !p) return 0.0;
+        return 48 * (ei_[z(barra)] + ea_[z(barra)] * h * h / 2) / (c * c * c);
+    };
+    const auto descansa = [&](int linhaB, int linhaA, int n) { // B on A at n
+        if (esforcos_.empty()) return false;
+        const int a = Representante(pai, linhaA), b = Representante(pai, linhaB);
+        const std::vector<int> nosDeA = nosDe(a), nosDeB = nosDe(b);
+        if (!(rigidezNo(linhaB, n, nosDeB) < 0.99 * rigidezNo(linhaA, n, nosDeA))) return false;
+        // B's share there, at every node the two share at that place in plan, against all B carries.
+        const CPonto* p = g_.Nos.No(n);
+        double aqui = 0.0, carga = 0.0;
+        for (int m : nosDeB) {
+            const double f = naGrupo(b, m);
+            carga += std::max(0.0, f);
+            const CPonto* q = g_.Nos.No(m);
+            if (std::binary_search(nosDeA.begin(), nosDeA.end(), m) &&
+                std::hypot(static_cast<double>(q->X) - p->X, static_cast<double>(q->Y) - p->Y) <= tolerancia_)
+                aqui += f;
+        }
+        if (!(carga > 0) || aqui < 0.05 * carga) return false;
+        // A no more than a support for what rests on it.
+        double propria = 0.0, recebida = 0.0;
+        for (int m : nosDeA)
+            for (const CLinha* x : t_.BarrasPorNo[z(m)]) {
+                if (!Valida(x)) continue;
+                const std::array<double, 2> v = Vertical(x->Numero);
+                const bool inicio = x->NoInicial->Numero == m;
+                if (doGrupo(x->Numero, a))
+                    propria += v[inicio ? 0 : 1];
+                else
+                    recebida += std::max(0.0, v[inicio ? 0 : 1]);
+            }
+        // Its bars' ends at its nodes sum the load its bars carry of their own (both ends of each
+        // are its nodes).
+        return recebida > std::fabs(propria);
+    };
     for (int n = 0; n < nn; ++n) {
         const auto ls = linhasDoNo(n);
         for (std::size_t x = 0; x < ls.size(); ++x)
             for (std::size_t y = x + 1; y < ls.size(); ++y) {
                 const int a = Representante(pai, ls[x]), b = Representante(pai, ls[y]);
                 if (a == b || !comAlma[z(a)] || !comAlma[z(b)] || ponta(ls[x], n) || ponta(ls[y], n)) continue;
+                if (descansa(ls[x], ls[y], n) || descansa(ls[y], ls[x], n)) continue;
                 for (auto* lista : {&nosDoGrupo, &banzosDoGrupo}) {
                     std::vector<int>& l = (*lista)[z(b)];
                     l.insert(l.end(), (*lista)[z(a)].begin(), (*lista)[z(a)].end());

@@ -349,6 +349,68 @@ inline std::vector<Faixa> Trelica(Gerador& g, const Layout& l, Apoio apoio) {
     return f;
 }
 
+// A flat Pratt primary of `paineis` panels of 2 m, 1.5 m deep, on two supports, and flat Pratt
+// secondaries square to it on both sides, in line, 1.5 m deep, each of six panels of 1.5 m from
+// a support of its own to the primary's middle vertical (`continua`: one secondary of twelve
+// panels over the primary, its middle on that vertical; `sobre`: their bottom chords on the
+// primary's top chord), 10 kN at every top node, `graus` from X
+// in plan. Each secondary reads at least the largest sag of its chords from its support to the
+// primary, over that span (the primary carries it), and may read its sag across the primary
+// between the secondaries' far supports where the primary sinks with it.
+inline std::vector<Faixa> Secundarias(Gerador& g, int paineis, bool continua, int graus, bool sobre = false) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = paineis, l.vao = 200.0f * static_cast<float>(paineis), l.altura = 150, l.talao = 100, l.graus = graus;
+    const TrelicasGeradas::Trelica t = tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, 0, z); });
+    ApoiarTrelica(g, {t.apoios[0], t.apoios[1]}, graus);
+    tg.Travar(l, t);
+    tg.Carregar(l, t);
+    int id = 0;
+    std::vector<Faixa> f = FaixasDaTrelica(t, {t.apoios[0], t.apoios[1]}, graus, false, id, "primary");
+    const CPonto* meio = sobre ? t.topoMeio : t.baseMeio;
+    Layout o = l;
+    o.graus = graus + 90, o.vao = continua ? 1800.0f : 900.0f, o.paineis = continua ? 12 : 6;
+    std::vector<TrelicasGeradas::Trelica> secundarias;
+    for (int lado = 0; lado < (continua ? 1 : 2); ++lado) {
+        const int direcao = o.graus + 180 * lado;
+        secundarias.push_back(tg.MontarTrelica(o, [&](float x, float z) {
+            const Ponto p = NoPlano(direcao, continua ? x - 900 : x, 0, z);
+            return Ponto{meio->X + p[0], meio->Y + p[1], meio->Z + p[2]};
+        }));
+        const TrelicasGeradas::Trelica& s = secundarias.back();
+        for (CPonto* a : continua ? std::vector<CPonto*>{s.apoios[0], s.apoios[1]} : std::vector<CPonto*>{s.apoios[1]}) {
+            g.Vincular(a, {1, 1, 1, o.graus % 180 != 90, o.graus % 180 != 0, 0});
+            a->Restricoes[Rolete(o.graus)[0] ? 1 : 0] = 0;
+        }
+        for (CPonto* n : continua ? std::vector<CPonto*>{s.topo.front(), s.topo.back()} : std::vector<CPonto*>{s.topo.back()})
+            n->Restricoes[0] = o.graus % 180 != 0, n->Restricoes[1] = o.graus % 180 != 90;
+        Layout c = o;
+        c.graus = direcao;
+        tg.Carregar(c, s);
+    }
+    // Across the primary: between the secondaries' far supports, their chords.
+    std::vector<CLinha*> todas;
+    const CPonto *longe[2] = {};
+    for (std::size_t k = 0; k < secundarias.size(); ++k) {
+        for (CLinha* b : secundarias[k].Banzos())
+            todas.push_back(b);
+        longe[k] = secundarias[k].apoios[continua ? k : 1];
+    }
+    if (continua) longe[1] = secundarias[0].apoios[1];
+    for (std::size_t k = 0; k < secundarias.size(); ++k) {
+        const TrelicasGeradas::Trelica& s = secundarias[k];
+        const std::vector<const CPonto*> apoios =
+            continua ? std::vector<const CPonto*>{s.apoios[0], meio, s.apoios[1]} : std::vector<const CPonto*>{meio, s.apoios[1]};
+        for (Faixa x : FaixasDaTrelica(s, apoios, o.graus + 180 * static_cast<int>(k), false, id, "secondary " + std::to_string(k + 1))) {
+            x.minima = x.leitura;
+            x.trelica = -1;
+            x.leitura.push_back({todas, longe[0], longe[1], 1800});
+            f.push_back(x);
+        }
+    }
+    return f;
+}
+
 // ---- Double-layer grids ----
 
 // A top layer of 6 × 6 bays of 2 m at 1.5 m over a bottom layer: square on square (a bottom node
@@ -1507,6 +1569,21 @@ inline std::vector<Linha> Tabela() {
                      [=](Gerador& g) { return Cruzamento(g, x.emA, x.emB, x.razao, 1, x.qa, x.qb, graus, x.estadoA, x.estadoB); },
                      {{1.4f, 1.0f, 1.0f}, {1.5f, 0.7f, x.psi12}}});
     }
+    // Secondary trusses on both sides of a primary, in line, or one continuous over it; the
+    // primary stiff (4 and 8 m), less so (12 m) or soft (24 m).
+    k = 0;
+    for (int paineis : {2, 4, 6, 12})
+        for (bool continua : {false, true})
+            for (bool sobre : {false, true}) {
+                const int graus = angulos[k++ % 3];
+                t.push_back({"secondary trusses",
+                             "flat Pratt primary of " + std::to_string(paineis * 2) + " m, " +
+                                 (continua ? "one secondary of 18 m continuous over its middle vertical"
+                                           : "secondaries of 9 m in line on both sides of its middle vertical") +
+                                 (sobre ? ", bearing on its top chord" : "") + ", 10 kN at every top node, " +
+                                 std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return Secundarias(g, paineis, continua, graus, sobre); }});
+            }
     return t;
 }
 
