@@ -12,7 +12,10 @@
 //    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
 //    nodes part of the web though purlins cross them) are one member: a chord may also be held
 //    where the member's other chords are (their supports, the columns, posts, hangers and other
-//    members that meet them), at their place in plan along it. Trusses whose chords cross
+//    members that meet them), at their place in plan along it. A grid (a member whose chords
+//    run two ways) is held along each of its lines at the places in plan of what carries it to
+//    the ground (its supports, the columns under it): the first and the last of them along that
+//    line, its edges past them cantilevers from there. Trusses whose chords cross
 //    through each other's nodes are one member (a double-layer grid's two ways), but one that
 //    crosses another that carries it by R6's test (stiffer there, a share of it where they
 //    cross, no more than a support for what rests on it) rests on it: they stay two, and where
@@ -35,10 +38,10 @@
 //    line is released in bending (two members rest on what meets them there). Every other
 //    candidate holds only where the shape shows it (beams crossing that both sink under loads of
 //    their own: each reads its whole span). Each bar shows the largest reading of the spans and
-//    cantilevers that take it in.
+//    cantilevers that take it in (a bar whose middle is a point between two spans, of both).
 //    A truss is one member: its chords between its supports (the box's faces, the spans of a
-//    truss continuous over a column) show the largest of their readings; an overhang shows its
-//    own, as a cantilever.
+//    truss continuous over a column) show the largest of their readings; its overhang, its
+//    chords' overhangs from one root, their largest fall over twice the longest of them.
 // R6 Where level lines meet. Each line has a stiffness there: a simple span between its nearest
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
@@ -618,9 +621,10 @@ void CApoiosFlecha::Membros() {
         bool diagonal;
     };
     std::vector<Ligacao> ligacoes;
-    // The web rises between the chords more than it strays square to them in plan: a truss's
-    // web stands in its chords' plane, a double-layer grid's rises between its layers; a bracing
-    // in a pitched roof's plane, which joins purlins, strays more than it rises.
+    // The web rises between the chords nearly as much as it strays square to them in plan or more
+    // (40 degrees or steeper): a truss's web stands in its chords' plane, a double-layer grid's
+    // rises between its layers (45 degrees where its depth is half a bay's diagonal); a bracing in
+    // a pitched roof's plane, which joins purlins, strays far more than it rises.
     const auto ligar = [&](int u, int v, int b1, int b2) {
         const CPonto* pu = g_.Nos.No(u);
         const CPonto* pv = g_.Nos.No(v);
@@ -645,7 +649,7 @@ void CApoiosFlecha::Membros() {
         };
         for (int a : linhasDoNo(u))
             for (int b : linhasDoNo(v))
-                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe &&
+                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= 1.2 * sobe &&
                     (!diagonal || std::max(ao(a), ao(b)) > tolerancia_))
                     ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
                                              : Ligacao{b, a, v, u, {b1, b2}, diagonal});
@@ -1029,6 +1033,31 @@ void CApoiosFlecha::Membros() {
     }
     for (auto& f : firmesMembro_)
         std::sort(f.begin(), f.end());
+    // A grid: a member whose chords run two ways in plan. What carries it to the ground: its
+    // supports and the columns under it.
+    grade_.assign(z(trelicas_), 0);
+    std::vector<int> primeira(z(trelicas_), -1);
+    for (std::size_t k = 0; k < linhas_.size(); ++k) {
+        const int m = membro_[k];
+        if (m < 0) continue;
+        if (primeira[z(m)] < 0) {
+            primeira[z(m)] = static_cast<int>(k);
+            continue;
+        }
+        const Linha &p = linhas_[z(primeira[z(m)])], &q = linhas_[k];
+        if (std::fabs(p.direcao[0] * q.direcao[1] - p.direcao[1] * q.direcao[0]) > 0.17) grade_[z(m)] = 1;
+    }
+    apoiosMembro_.assign(z(trelicas_), {});
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : firmesMembro_[z(m)]) {
+            const CPonto* p = g_.Nos.No(n);
+            const auto& barras = t_.BarrasPorNo[z(n)];
+            if (Apoio(n) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                    return EmPe(b) && !alma_[z(b->Numero)] && !Pendente(*b, p) &&
+                           OutraPonta(*b, p)->Z < p->Z - tolerancia_;
+                }))
+                apoiosMembro_[z(m)].push_back(n);
+        }
 }
 
 void CApoiosFlecha::Firmes() {
@@ -1439,6 +1468,29 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
             c.push_back({s, VerticalNo(no), Apoio(n), true, Candidato::Projetada, n});
         }
     }
+    // A grid is held by what carries it at their places in plan along each of its lines: the first
+    // and the last of them along it, within its length or beyond its ends.
+    if (grade_[z(membro)] && !apoiosMembro_[z(membro)].empty()) {
+        Alem primeiro, ultimo;
+        for (int n : apoiosMembro_[z(membro)]) {
+            const CPonto* no = g_.Nos.No(n);
+            const double s = l.Lugar(*no);
+            if (!primeiro.no || s < primeiro.s) primeiro = {s, 0.0, no};
+            if (!ultimo.no || s > ultimo.s) ultimo = {s, 0.0, no};
+        }
+        for (const Alem& a : {primeiro, ultimo}) {
+            const int n = a.no->Numero;
+            if (a.s <= tolerancia_) {
+                if (!antes.no || a.s > antes.s + tolerancia_)
+                    antes = {a.s, std::numeric_limits<double>::infinity(), a.no};
+            } else if (a.s >= fim - tolerancia_) {
+                if (!depois.no || a.s < depois.s - tolerancia_)
+                    depois = {a.s, std::numeric_limits<double>::infinity(), a.no};
+            } else {
+                c.push_back({a.s, VerticalNo(a.no), Apoio(n), true, Candidato::Projetada, n});
+            }
+        }
+    }
     for (const Alem& a : {antes, depois})
         if (a.no) c.push_back({a.s, VerticalNo(a.no), Apoio(a.no->Numero), false, Candidato::Projetada, a.no->Numero});
     std::stable_sort(c.begin(), c.end(), [](const Candidato& x, const Candidato& y) { return x.s < y.s; });
@@ -1562,8 +1614,9 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             std::size_t q = p;
             while (q < lista.size() && lista[q].de == lista[p].de)
                 ++q;
-            const std::size_t de = r.DepoisDe(candidatos[lista[p].de].s);
-            const auto ate = [&](std::size_t v) { return std::max(de, r.AntesDe(candidatos[lista[v].ate].s)); };
+            // A bar whose middle is a span's end is the span's too: none falls between two spans.
+            const std::size_t de = r.AntesDe(candidatos[lista[p].de].s);
+            const auto ate = [&](std::size_t v) { return std::max(de, r.DepoisDe(candidatos[lista[v].ate].s)); };
             double maior = -1.0, flecha = 0.0, vao = 0.0;
             std::pair<int, int> nos{-1, -1};
             std::size_t j = ate(q - 1);
@@ -2013,11 +2066,25 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         int& m = maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))];
         if (m < 0 || razao(trechos[i].barra) > razao(m)) m = trechos[i].barra;
     }
+    // A truss's overhang, its chords' overhangs from one root (of lengths of their own), reads
+    // their largest fall over twice the longest of them.
+    std::vector<S_LeituraFlecha> balanco(trechos.size());
+    for (std::size_t i = 0; i < trechos.size(); ++i) {
+        const S_LeituraFlecha& x = leituras[z(trechos[i].barra)];
+        S_LeituraFlecha& b = balanco[z(Representante(grupo, static_cast<int>(i)))];
+        if (trechos[i].ate >= 0 || !x.Lida || b.Vao < 0) {
+            b.Vao = -1.0; // not an overhang alone
+            continue;
+        }
+        b = {std::max(b.Flecha, x.Flecha), std::max(b.Vao, x.Vao), true};
+    }
     {
         const std::vector<S_LeituraFlecha> proprias = leituras;
         for (std::size_t i = 0; i < trechos.size(); ++i)
-            if (S_LeituraFlecha& x = leituras[z(trechos[i].barra)]; x.Lida)
-                x = proprias[z(maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))])];
+            if (S_LeituraFlecha& x = leituras[z(trechos[i].barra)]; x.Lida) {
+                const std::size_t g = z(Representante(grupo, static_cast<int>(i)));
+                x = balanco[g].Lida && balanco[g].Vao > 0 ? balanco[g] : proprias[z(maiorDoGrupo[g])];
+            }
     }
     // A chord that stops short of its truss's holds (a grid's line) reads at least its sag from
     // its own ends, but no more than the truss's largest reading.

@@ -168,6 +168,8 @@ private:
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
     std::vector<int> cordaDoMembro_;                // each truss's longest chord
     std::vector<int> almaDoNo_;                     // by node: a truss whose web carries it, -1
+    std::vector<char> grade_;                       // each truss: its chords run two ways (a grid)
+    std::vector<std::vector<int>> apoiosMembro_;    // each truss's supports and the columns under it
     mutable std::vector<signed char> portadora_, portadoraMembro_; // Portadora by line and by truss, -1 unknown
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -86,6 +87,13 @@ struct Faixa {
     std::vector<const CPonto*> nos = {};
     std::set<const CPonto*> cruzamentos = {};
     std::set<const CPonto*> encontros = {};
+    // A grid's line: its reading from the places in plan of the grid's supports (sag, span), by the
+    // solve; the line of its grid (`trelica`) that reads most reads the grid's, the others between
+    // their own and that.
+    std::function<std::pair<double, double>(const CModelo&, const std::vector<double>&)> medir = {};
+    // With `medir`, another reading as right (a bar whose middle is a support's place: it may be
+    // read with the span or the overhang on either side of it).
+    std::function<std::pair<double, double>(const CModelo&, const std::vector<double>&)> outra = {};
 };
 
 // What the builder needs from the test (TrelicasGeradas::Construtor) and the truss builder.
@@ -518,6 +526,155 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
         x.trelica = 0;
         x.linha = {l, c0, c1, 1200};
         f.push_back(x);
+    }
+    return f;
+}
+
+// A double-layer grid of `n` × `n` square bays of `modulo` cm, `altura` cm deep: a top layer of
+// chords along X and Y over a bottom layer, square on square (a bottom node under the middle of
+// every top bay, its chords along the top ones) or square on diagonal (under every other bay's
+// middle, its chords diagonal in plan), each bottom node joined to the four top nodes around it
+// by truss bars; W 200 chords; `graus` from X in plan. Held at every top edge node, at the four
+// top corners, or at four top nodes one bay in from the corners (`Apoiada::Pilares`, its edges
+// cantilevered; on W 200 columns of 3 m clamped at their feet with `pilares`); 10 kN at each top
+// node not held. Each line of chords reads from the places in plan of the grid's supports: its sag
+// from the first to the last of them along it, over their distance, the line that sags most the
+// grid's; past them, each overhang as a cantilever from its place, the one that falls most the
+// largest of them.
+enum class Apoiada { Bordas, Cantos, Pilares };
+inline std::vector<Faixa> GrelhaApoiada(Gerador& g, bool diagonal, Apoiada apoio, int n, float modulo,
+                                        float altura, int graus, bool pilares = false) {
+    const auto p = [&](double x, double y, double z) {
+        return NoPlano(graus, static_cast<float>(x * modulo), static_cast<float>(y * modulo),
+                       static_cast<float>(z));
+    };
+    std::vector<std::vector<CLinha*>> linhas;
+    std::vector<double> direcoes; // each line's direction from X in plan, degrees
+    for (int j = 0; j <= n; ++j)
+        for (int eixo = 0; eixo < 2; ++eixo) {
+            std::vector<CLinha*> l;
+            for (int i = 0; i < n; ++i)
+                l.push_back(eixo == 0 ? g.Barra(p(i, j, altura), p(i + 1, j, altura))
+                                      : g.Barra(p(j, i, altura), p(j, i + 1, altura)));
+            linhas.push_back(l);
+            direcoes.push_back(graus + 90.0 * eixo);
+        }
+    const auto baixo = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < n && j < n && (!diagonal || (i + j) % 2 == 0);
+    };
+    const int passos[2][2] = {{1, 0}, {0, 1}}, diagonais[2][2] = {{1, 1}, {1, -1}};
+    for (int d = 0; d < 2; ++d) {
+        const int* s = diagonal ? diagonais[d] : passos[d];
+        for (int i0 = -n; i0 < 2 * n; ++i0)
+            for (int j0 = -n; j0 < 2 * n; ++j0) {
+                if (!baixo(i0, j0) || baixo(i0 - s[0], j0 - s[1]) || !baixo(i0 + s[0], j0 + s[1])) continue;
+                std::vector<CLinha*> l;
+                for (int i = i0, j = j0; baixo(i + s[0], j + s[1]); i += s[0], j += s[1])
+                    l.push_back(g.Barra(p(i + 0.5, j + 0.5, 0), p(i + s[0] + 0.5, j + s[1] + 0.5, 0)));
+                linhas.push_back(l);
+                direcoes.push_back(graus + (diagonal ? (d == 0 ? 45.0 : -45.0) : 90.0 * d));
+            }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (baixo(i, j))
+                for (int a = 0; a < 2; ++a)
+                    for (int b = 0; b < 2; ++b)
+                        g.Barra(p(i + 0.5, j + 0.5, 0), p(i + a, j + b, altura), W200, 3);
+    // The supports, held in plan at two of them (enough to stop it sliding and turning).
+    const auto apoiado = [&](int i, int j) {
+        switch (apoio) {
+        case Apoiada::Bordas:
+            return i == 0 || j == 0 || i == n || j == n;
+        case Apoiada::Cantos:
+            return (i == 0 || i == n) && (j == 0 || j == n);
+        case Apoiada::Pilares:
+            return (i == 1 || i == n - 1) && (j == 1 || j == n - 1);
+        }
+        return false;
+    };
+    std::vector<const CPonto*> apoios;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            // The top node at (i, j): the start of bar i of the line along X at j, or the end of the last.
+            const std::vector<CLinha*>& l = linhas[static_cast<std::size_t>(2 * j)];
+            CPonto* no = i < n ? l[static_cast<std::size_t>(i)]->NoInicial : l.back()->NoFinal;
+            if (!apoiado(i, j)) {
+                g.Forca(no, 2, -10);
+                continue;
+            }
+            const bool primeiro = apoios.empty(), segundo = apoios.size() == 1;
+            if (pilares) {
+                CLinha* pilar = g.Barra({no->X, no->Y, no->Z - 300}, Pt(no));
+                g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+                apoios.push_back(pilar->NoFinal);
+            } else {
+                g.Vincular(no, {primeiro, primeiro || segundo, 1, 0, 0, 0});
+                apoios.push_back(no);
+            }
+        }
+    // Each line: its bars between the first and the last place of the supports along it, read
+    // from those places (the grid), and those past them, each side a cantilever from its place.
+    std::vector<Faixa> f;
+    for (std::size_t k = 0; k < linhas.size(); ++k) {
+        const double angulo = direcoes[k] * std::numbers::pi / 180,
+                     d[2] = {std::cos(angulo), std::sin(angulo)};
+        const auto ao = [d](double px, double py) { return px * d[0] + py * d[1]; };
+        // The first and the last support along it; of those at one place, the nearest to it.
+        const CPonto* p0 = linhas[k].front()->NoInicial;
+        const auto fora = [&](const CPonto* q) { return std::fabs((q->X - p0->X) * d[1] - (q->Y - p0->Y) * d[0]); };
+        const CPonto *a = apoios.front(), *b = apoios.front();
+        for (const CPonto* q : apoios) {
+            const double s = ao(q->X, q->Y), sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
+            if (s < sa - 1 || (s < sa + 1 && fora(q) < fora(a))) a = q;
+            if (s > sb + 1 || (s > sb - 1 && fora(q) < fora(b))) b = q;
+        }
+        const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
+        std::vector<CLinha*> trechos[5]; // before, between, past; and across the first or last place
+        for (CLinha* x : linhas[k]) {
+            const double s = ao((x->NoInicial->X + x->NoFinal->X) / 2, (x->NoInicial->Y + x->NoFinal->Y) / 2);
+            trechos[std::fabs(s - sa) < 1   ? 3
+                    : std::fabs(s - sb) < 1 ? 4
+                    : s < sa                ? 0
+                    : s > sb                ? 2
+                                            : 1]
+                .push_back(x);
+        }
+        const std::string nome = std::string(linhas[k].front()->NoInicial->Z > 1 ? "top" : "bottom") +
+                                 " line " + std::to_string(k + 1);
+        for (int trecho = 0; trecho < 5; ++trecho) {
+            if (trechos[trecho].empty()) continue;
+            const char* nomes[] = {", overhang before", "", ", overhang past", ", across the first place",
+                                   ", across the last place"};
+            Faixa x{nome + nomes[trecho], trechos[trecho], {}};
+            x.trelica = trecho == 0 || trecho == 2 ? 1 : 0;
+            const std::vector<CLinha*> l = trechos[trecho];
+            const auto medida = [l, a, b, ao](int t) {
+                const CPonto* raiz = t == 0 ? a : b;
+                return [l, a, b, raiz, t, ao](const CModelo& m, const std::vector<double>& u) {
+                    const CListaPontos& nos = m.Geometria.Nos;
+                    const auto z = [&](const CPonto* no) {
+                        return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2];
+                    };
+                    const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
+                    double flecha = 0, balanco = 0;
+                    PercorrerEixo(m, u, l, [&](const double(&q)[3], double w) {
+                        const double s = ao(q[0], q[1]);
+                        if (t == 1) {
+                            const double c = std::clamp((s - sa) / (sb - sa), 0.0, 1.0);
+                            flecha = std::max(flecha, std::fabs(w - (z(a) + c * (z(b) - z(a)))));
+                        } else {
+                            balanco = std::max(balanco, std::fabs(s - ao(raiz->X, raiz->Y)));
+                            flecha = std::max(flecha, std::fabs(w - z(raiz)));
+                        }
+                    });
+                    return std::pair<double, double>{flecha, t == 1 ? sb - sa : 2 * balanco};
+                };
+            };
+            x.medir = medida(trecho < 3 ? trecho : 1);
+            if (trecho >= 3) x.outra = medida(trecho == 3 ? 0 : 2);
+            f.push_back(x);
+        }
     }
     return f;
 }
@@ -1109,8 +1266,35 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
     // The line of each truss span that sags most from its supports.
     std::map<int, double> maisBaixa;
     for (const Faixa& f : faixas)
-        if (f.trelica >= 0) maisBaixa[f.trelica] = std::max(maisBaixa[f.trelica], RazaoDoTrecho(m, u, f.linha, limite, fatores).razao);
+        if (f.trelica >= 0 && !f.medir)
+            maisBaixa[f.trelica] =
+                std::max(maisBaixa[f.trelica], RazaoDoTrecho(m, u, f.linha, limite, fatores).razao);
+    // The grids' lines read from their supports' places, and each grid's largest.
+    std::map<const Faixa*, Razao> medidas;
+    std::map<int, Razao> maiorDaGrade;
+    for (const Faixa& f : faixas)
+        if (f.medir) {
+            const auto [flecha, vao] = f.medir(m, u);
+            const Razao r{flecha / (vao / limite), flecha, vao};
+            medidas[&f] = r;
+            if (r.razao > maiorDaGrade[f.trelica].razao) maiorDaGrade[f.trelica] = r;
+        }
     for (const Faixa& f : faixas) {
+        if (f.medir) {
+            Razao maxima = maiorDaGrade[f.trelica];
+            Razao minima = medidas[&f].razao >= 0.999 * maxima.razao ? maxima : medidas[&f];
+            if (f.outra) {
+                // Across a place it is read with the span or the overhang, as that place goes: at
+                // least the lesser (its upper bound left open).
+                const auto [flecha, vao] = f.outra(m, u);
+                const Razao r{flecha / (vao / limite), flecha, vao};
+                if (r.razao < minima.razao) minima = r;
+                maxima = {std::numeric_limits<double>::infinity(), 0, 0};
+            }
+            for (const CLinha* b : f.barras)
+                e.push_back({b, f.nome, minima, maxima, f.tolerancia});
+            continue;
+        }
         const Razao maxima = Maior(m, u, f.leitura, limite, fatores);
         Razao minima = f.minima.empty() ? maxima : Maior(m, u, f.minima, limite, fatores);
         if (f.trelica >= 0 && RazaoDoTrecho(m, u, f.linha, limite, fatores).razao >= 0.999 * maisBaixa[f.trelica]) minima = maxima;
@@ -1583,6 +1767,32 @@ inline std::vector<Linha> Tabela() {
                                  (sobre ? ", bearing on its top chord" : "") + ", 10 kN at every top node, " +
                                  std::to_string(graus) + " degrees in plan",
                              [=](Gerador& g) { return Secundarias(g, paineis, continua, graus, sobre); }});
+            }
+    // Double-layer grids of both kinds whose centre sags most: on their corners and on four
+    // columns one bay in (their edges cantilevered), 150 cm bays 106 cm deep and 2 m bays 1.5 m
+    // deep; and on their edges.
+    k = 0;
+    for (bool diagonal : {true, false})
+        for (Apoiada apoio : {Apoiada::Cantos, Apoiada::Pilares, Apoiada::Bordas})
+            for (int r = 0; r < 2; ++r) {
+                const int n = r ? 6 : 8, graus = angulos[k % 3];
+                const float modulo = r ? 200.0f : 150.0f, altura = r ? 150.0f : 106.0f;
+                const bool pilares = apoio == Apoiada::Pilares && k % 2;
+                ++k;
+                const char* apoios[] = {"on its edges", "on its corners",
+                                        pilares ? "on four columns one bay in"
+                                                : "on four supports one bay in"};
+                t.push_back({"double-layer grids on their supports",
+                             std::string("double-layer grid ") +
+                                 (diagonal ? "square on diagonal" : "square on square") + ", " +
+                                 std::to_string(n) + " x " + std::to_string(n) + " bays of " +
+                                 std::to_string(static_cast<int>(modulo)) + " cm, " +
+                                 std::to_string(static_cast<int>(altura)) + " cm deep, " +
+                                 apoios[static_cast<int>(apoio)] + ", 10 kN at its top nodes, " +
+                                 std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) {
+                                 return GrelhaApoiada(g, diagonal, apoio, n, modulo, altura, graus, pilares);
+                             }});
             }
     return t;
 }

@@ -338,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
                       Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"},
                       Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"},
-                      Familia{"combinations", "Combinacoes"}, Familia{"secondary trusses", "Secundarias"}),
+                      Familia{"combinations", "Combinacoes"}, Familia{"secondary trusses", "Secundarias"},
+                      Familia{"double-layer grids on their supports", "GrelhasNosApoios"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
