@@ -31,8 +31,11 @@
 //    (or up) with the member: on the sag's side of the span's chord by at least half the span's
 //    own sag there (times 4t(1-t), t its place in the span). A cantilever likewise runs past
 //    points that fall with it by at least half its fall there (times the square of their place
-//    along it), its free end by at least half its fall; it is read only from a point that no span
-//    or longer cantilever runs past. What carries the line to the ground always holds it,
+//    along it), its free end by at least half its fall; it is read from the points that no span
+//    or longer cantilever runs past, and from its nearest point that carries it (a support, or
+//    where its bars are pushed against their sag by 5 % of the load of their stretch: the hanger
+//    a monorail's overhang runs past) whatever runs past there. What carries the line to the
+//    ground always holds it,
 //    whatever its shape: a support, spring or brace mark; bars not level stiffer there than the
 //    line, and a member that is no more than a support for what rests on it (R6); a node where the
 //    line is released in bending (two members rest on what meets them there). Every other
@@ -417,6 +420,7 @@ struct CApoiosFlecha::Rascunho {
     std::vector<Vao> vaos, entrePontas;
     std::vector<Raiz> raizes;
     CascosPorTrecho cascos;
+    int linha = -1; // the line read (its position), -1 for a member of its own
     // Bar j takes a reading whose ratio is larger than the one it shows, and the span's nodes.
     void Tomar(std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
         if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
@@ -1829,13 +1833,27 @@ void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho&
             balanco(raizes[q].r, raizes[q].flecha, raizes[q].comprimento);
             lido = true;
         }
+        // The fall of the end from root r's level, over its stations out there.
+        const auto queda = [&](std::size_t r) {
+            double flecha = 0.0;
+            for (const Estacao& x : forma)
+                if (dentro(x.s) <= dentro(candidato(r).s) + tol) flecha = std::max(flecha, std::fabs(x.z - candidato(r).z));
+            return flecha;
+        };
+        // Its nearest root that carries it (where its bars are pushed against their sag, a
+        // support, a hanger holding the tip of a monorail) reads it too, whatever runs past there.
+        if (livre && rascunho.linha >= 0)
+            for (std::size_t r = 0; r < m; ++r) {
+                const Candidato& c = candidato(r);
+                if (dentro(c.s) <= tol) continue;
+                const auto [aqui, carga] = ForcaNaLinha(rascunho.linha, c.no);
+                const bool carrega = c.firme || (!std::isnan(aqui) && carga != 0 && aqui * carga >= 0.05 * carga * carga);
+                if (!carrega) continue;
+                if (c.momento) balanco(r, queda(r), dentro(c.s)), lido = true;
+                break;
+            }
         if (lido || dentro(candidato(0).s) <= tol) continue;
-        const std::size_t r = 0;
-        const double d = dentro(candidato(r).s);
-        double flecha = 0.0;
-        for (const Estacao& x : forma)
-            if (dentro(x.s) <= d + tol) flecha = std::max(flecha, std::fabs(x.z - candidato(r).z));
-        balanco(r, flecha, d);
+        balanco(0, queda(0), dentro(candidato(0).s));
     }
 }
 
@@ -2010,6 +2028,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<Candidato> cand;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         Candidatos(static_cast<int>(k), cand);
+        r.linha = static_cast<int>(k);
         Ler(linhas_[k], cand, true, r, leituras, &pontas, &apoios);
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];

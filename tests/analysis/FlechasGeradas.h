@@ -419,6 +419,63 @@ inline std::vector<Faixa> Secundarias(Gerador& g, int paineis, bool continua, in
     return f;
 }
 
+// `trelicas` flat Pratts (six panels, 12 m, 1.5 m deep) 6 m apart, `graus` from X in plan, 10 kN
+// at every top node, and a W 310 monorail square to them hung from their bottom middle nodes on
+// hangers of `pendural` cm, running `balanco` cm past the last, 1 kN/m along it and `ponta` kN
+// at its tip. Each span between hangers reads at least its own sag; its overhang at least its
+// tip's fall from the last hanger, its nearest root that carries it, over twice its length; and
+// either as much as its largest fall from a hanger over twice its length from there.
+inline std::vector<Faixa> Monovia(Gerador& g, int trelicas, float pendural, float balanco, float ponta, int graus) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
+    std::vector<Faixa> f;
+    std::vector<const CPonto*> pes;
+    int id = 0;
+    for (int k = 0; k < trelicas; ++k) {
+        const float c0 = 600.0f * static_cast<float>(k);
+        const TrelicasGeradas::Trelica t = tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); });
+        ApoiarTrelica(g, {t.apoios[0], t.apoios[1]}, graus);
+        tg.Travar(l, t);
+        tg.Carregar(l, t);
+        for (Faixa& x : FaixasDaTrelica(t, {t.apoios[0], t.apoios[1]}, graus, false, id, "truss " + std::to_string(k + 1)))
+            f.push_back(x);
+        const CPonto* n = t.baseMeio;
+        pes.push_back(g.Barra(Pt(n), {n->X, n->Y, n->Z - pendural})->NoFinal);
+    }
+    std::vector<CLinha*> vaos, fora;
+    for (std::size_t k = 0; k + 1 < pes.size(); ++k)
+        for (CLinha* b : Reta(g, Pt(pes[k]), Pt(pes[k + 1]), 2, W310))
+            vaos.push_back(b);
+    const Ponto ultimo = Pt(pes.back()), passo = NoPlano(graus, 0, balanco, 0);
+    fora = Reta(g, ultimo, {ultimo[0] + passo[0], ultimo[1] + passo[1], ultimo[2]}, 2, W310);
+    g.Vincular(const_cast<CPonto*>(pes.front()), {1, 1, 0, graus % 180 == 90, graus % 180 == 0, 1});
+    for (CLinha* b : vaos)
+        g.Distribuida(b, -1);
+    for (CLinha* b : fora)
+        g.Distribuida(b, -1);
+    g.Forca(fora.back()->NoFinal, 2, -ponta);
+    // From each hanger to the tip, as a cantilever.
+    std::vector<Trecho> balancos;
+    for (std::size_t k = 0; k < pes.size(); ++k) {
+        std::vector<CLinha*> ate(vaos.begin() + static_cast<std::ptrdiff_t>(2 * k), vaos.end());
+        ate.insert(ate.end(), fora.begin(), fora.end());
+        balancos.push_back({ate, pes[k], nullptr, 2 * (balanco + 600.0 * static_cast<double>(pes.size() - 1 - k))});
+    }
+    for (std::size_t k = 0; k + 1 < pes.size(); ++k) {
+        const std::vector<CLinha*> vao(vaos.begin() + static_cast<std::ptrdiff_t>(2 * k),
+                                       vaos.begin() + static_cast<std::ptrdiff_t>(2 * k + 2));
+        Faixa x{"monorail between hangers " + std::to_string(k + 1) + " and " + std::to_string(k + 2), vao, balancos};
+        x.leitura.push_back(Propria(vaos));
+        x.minima = {Propria(vao)};
+        f.push_back(x);
+    }
+    Faixa y{"monorail's overhang", fora, balancos};
+    y.minima = {{fora, pes.back(), nullptr, 2 * balanco}};
+    f.push_back(y);
+    return f;
+}
+
 // ---- Double-layer grids ----
 
 // A top layer of 6 × 6 bays of 2 m at 1.5 m over a bottom layer: square on square (a bottom node
@@ -1794,6 +1851,20 @@ inline std::vector<Linha> Tabela() {
                                  return GrelhaApoiada(g, diagonal, apoio, n, modulo, altura, graus, pilares);
                              }});
             }
+    // Overhangs past the hangers a monorail hangs from.
+    k = 0;
+    for (int trelicas : {2, 3})
+        for (float balanco : {100.0f, 150.0f, 250.0f}) {
+            const float ponta = k % 3 == 0 ? 5.0f : k % 3 == 1 ? 10.0f : 20.0f, pendural = k % 2 ? 200.0f : 100.0f;
+            const int graus = angulos[k++ % 3];
+            t.push_back({"overhangs past hangers",
+                         "W 310 monorail hung on hangers of " + std::to_string(static_cast<int>(pendural)) + " cm from " +
+                             std::to_string(trelicas) + " flat Pratts 6 m apart, running " +
+                             std::to_string(static_cast<int>(balanco)) + " cm past the last, " +
+                             std::to_string(static_cast<int>(ponta)) + " kN at its tip, " + std::to_string(graus) +
+                             " degrees in plan",
+                         [=](Gerador& g) { return Monovia(g, trelicas, pendural, balanco, ponta, graus); }});
+        }
     return t;
 }
 

@@ -339,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"},
                       Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"},
                       Familia{"combinations", "Combinacoes"}, Familia{"secondary trusses", "Secundarias"},
-                      Familia{"double-layer grids on their supports", "GrelhasNosApoios"}),
+                      Familia{"double-layer grids on their supports", "GrelhasNosApoios"},
+                      Familia{"overhangs past hangers", "BalancosAlemDosPendurais"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
