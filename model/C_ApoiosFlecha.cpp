@@ -44,7 +44,10 @@
 //    cantilevers that take it in (a bar whose middle is a point between two spans, of both).
 //    A truss is one member: its chords between its supports (the box's faces, the spans of a
 //    truss continuous over a column) show the largest of their readings; its overhang, its
-//    chords' overhangs from one root, their largest fall over twice the longest of them.
+//    chords' overhangs from one root, their largest fall over twice the longest of them. A truss
+//    whose level chords reach nothing that carries it (no support, column or level member: a
+//    scissor truss level over its middle panels, carried through its sloped chords) cannot be
+//    read from its supports: its level chords show no check.
 // R6 Where level lines meet. Each line has a stiffness there: a simple span between its nearest
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
@@ -1038,7 +1041,8 @@ void CApoiosFlecha::Membros() {
     for (auto& f : firmesMembro_)
         std::sort(f.begin(), f.end());
     // A grid: a member whose chords run two ways in plan. What carries it to the ground: its
-    // supports and the columns under it.
+    // supports and the columns under it (standing steeper than 45 degrees: a sloped chord going
+    // down to a scissor truss's support is its own).
     grade_.assign(z(trelicas_), 0);
     std::vector<int> primeira(z(trelicas_), -1);
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
@@ -1057,8 +1061,10 @@ void CApoiosFlecha::Membros() {
             const CPonto* p = g_.Nos.No(n);
             const auto& barras = t_.BarrasPorNo[z(n)];
             if (Apoio(n) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
-                    return EmPe(b) && !alma_[z(b->Numero)] && !Pendente(*b, p) &&
-                           OutraPonta(*b, p)->Z < p->Z - tolerancia_;
+                    const CPonto* o = OutraPonta(*b, p);
+                    return EmPe(b) && !alma_[z(b->Numero)] && !Pendente(*b, p) && o->Z < p->Z - tolerancia_ &&
+                           std::hypot(static_cast<double>(o->X) - p->X, static_cast<double>(o->Y) - p->Y) <
+                               static_cast<double>(p->Z) - o->Z;
                 }))
                 apoiosMembro_[z(m)].push_back(n);
         }
@@ -2124,6 +2130,22 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         else if (r > razao(t.barra))
             x = p;
     }
+    // A truss whose level chords reach nothing that carries it, no support, column or level member
+    // (a scissor truss level over its middle panels, carried through its sloped chords): they are
+    // not read from its supports, so not read.
+    std::vector<char> alcanca(z(trelicas_), 0);
+    for (int m = 0; m < trelicas_; ++m) {
+        alcanca[z(m)] = !apoiosMembro_[z(m)].empty();
+        for (const int n : firmesMembro_[z(m)])
+            for (const CLinha* b : t_.BarrasPorNo[z(n)]) {
+                const int o = Valida(b) ? linhaDaBarra_[z(b->Numero)] : -1;
+                if (o >= 0 && membro_[z(o)] != m) alcanca[z(m)] = 1;
+            }
+    }
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0 && !alcanca[z(m)])
+            for (const int b : linhas_[k].barras)
+                leituras[z(b)] = {0.0, 0.0, false, true};
     return leituras;
 }
 

@@ -30,11 +30,13 @@ inline bool DirecaoNivelada(double dx, double dy, double dz) {
 bool BarraNivelada(const CLinha& barra);
 
 // What the check reads for a bar: its largest deflection over the span it lies in (model length
-// unit) and that span (twice its length for a cantilever); `Lida` false where no line reached it.
+// unit) and that span (twice its length for a cantilever); `Lida` false where no line reached it;
+// `SemVerificacao` where it cannot be read from what carries it (no check, -1).
 struct S_LeituraFlecha {
     double Flecha = 0.0;
     double Vao = 0.0;
     bool Lida = false;
+    bool SemVerificacao = false;
 };
 
 class CApoiosFlecha {

@@ -84,6 +84,7 @@ struct Faixa {
     int trelica = -1;
     Trecho linha = {};
     double tolerancia = 0.01;
+    bool semVerificacao = false; // it may show no check (-1) instead
     std::vector<const CPonto*> nos = {};
     std::set<const CPonto*> cruzamentos = {};
     std::set<const CPonto*> encontros = {};
@@ -474,6 +475,53 @@ inline std::vector<Faixa> Monovia(Gerador& g, int trelicas, float pendural, floa
     y.minima = {{fora, pes.back(), nullptr, 2 * balanco}};
     f.push_back(y);
     return f;
+}
+
+// A scissor truss of `paineis` panels over `vao` cm, `graus` from X in plan: its top chord rising
+// from heels of 50 cm to an apex of 300 cm, its bottom chord rising `subida` degrees from its
+// supports to a level piece over its `nivelados` middle panels, a vertical at every panel point
+// and a diagonal in each panel falling to midspan, of W 200 frame bars (a web of truss bars with
+// `almaDeTrelica`), pinned at one end and on a roller at the other, 10 kN at each top node. The
+// level piece reads the truss's sag from its supports (at least its own points' sag from them, at
+// most the truss's largest, its sloped chords too, over its span), or shows no check (-1): it does
+// not reach them.
+inline std::vector<Faixa> Tesoura(Gerador& g, int paineis, float vao, float subida, int nivelados, bool almaDeTrelica,
+                                  int graus) {
+    const float passo = vao / static_cast<float>(paineis);
+    const int meio = paineis / 2, nivel = meio - nivelados / 2; // the level piece from panel point `nivel`
+    const double sobe = passo * std::tan(subida * std::numbers::pi / 180);
+    const auto zBase = [&](int i) { return static_cast<float>(sobe * std::min({i, paineis - i, nivel})); };
+    const auto zTopo = [&](int i) { return 50.0f + 250.0f * static_cast<float>(std::min(i, paineis - i)) / static_cast<float>(meio); };
+    const auto p = [&](int i, float z) { return NoPlano(graus, passo * static_cast<float>(i), 0, z); };
+    std::vector<CLinha*> base, topo, nivelada;
+    for (int i = 0; i < paineis; ++i) {
+        base.push_back(g.Barra(p(i, zBase(i)), p(i + 1, zBase(i + 1))));
+        if (i >= nivel && i < paineis - nivel) nivelada.push_back(base.back());
+        topo.push_back(g.Barra(p(i, zTopo(i)), p(i + 1, zTopo(i + 1))));
+    }
+    const int tipo = almaDeTrelica ? 3 : 4;
+    for (int i = 0; i <= paineis; ++i)
+        g.Barra(p(i, zBase(i)), p(i, zTopo(i)), W200, tipo);
+    for (int i = 0; i < paineis; ++i)
+        if (i < meio)
+            g.Barra(p(i, zTopo(i)), p(i + 1, zBase(i + 1)), W200, tipo);
+        else
+            g.Barra(p(i, zBase(i)), p(i + 1, zTopo(i + 1)), W200, tipo);
+    CPonto* a = base.front()->NoInicial;
+    CPonto* b = base.back()->NoFinal;
+    ApoiarTrelica(g, {a, b}, graus);
+    for (CPonto* n : {topo.front()->NoInicial, topo.back()->NoFinal}) {
+        n->Restricoes[0] = graus % 180 != 0, n->Restricoes[1] = graus % 180 != 90;
+    }
+    for (std::size_t i = 1; i < topo.size(); ++i)
+        g.Forca(topo[i]->NoInicial, 2, -10);
+    std::vector<CLinha*> banzos = base;
+    banzos.insert(banzos.end(), topo.begin(), topo.end());
+    Faixa x{"level piece", nivelada, {{banzos, a, b, 0}}};
+    x.minima = {{nivelada, a, b, Plano(a, b)}};
+    x.tolerancia = 0.03;
+    x.semVerificacao = true;
+    return {x};
 }
 
 // ---- Double-layer grids ----
@@ -1216,6 +1264,7 @@ struct Esperado {
     std::string membro;
     Razao minima, maxima;
     double tolerancia;
+    bool semVerificacao = false;
 };
 
 // A member's load of its own (its bars' distributed loads) and what it takes from the members
@@ -1358,7 +1407,7 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
         if (minima.razao > maxima.razao) minima = maxima;
         if (f.nos.empty()) {
             for (const CLinha* b : f.barras)
-                e.push_back({b, f.nome, minima, maxima, f.tolerancia});
+                e.push_back({b, f.nome, minima, maxima, f.tolerancia, f.semVerificacao});
             continue;
         }
         double carga = 0;
@@ -1411,6 +1460,7 @@ inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperad
     for (const Esperado& e : esperados) {
         ++r.barras;
         const double lida = razaoLida(*e.barra);
+        if (e.semVerificacao && lida == -1) continue;
         // A hair of the allowance, for members that hardly bend.
         const double folga = 1e-4;
         const bool baixa = lida < e.minima.razao * (1 - e.tolerancia) - folga,
@@ -1864,6 +1914,19 @@ inline std::vector<Linha> Tabela() {
                              std::to_string(static_cast<int>(ponta)) + " kN at its tip, " + std::to_string(graus) +
                              " degrees in plan",
                          [=](Gerador& g) { return Monovia(g, trelicas, pendural, balanco, ponta, graus); }});
+        }
+    // Scissor trusses level over their middle panels, their bottom chords rising 5 to 15 degrees.
+    k = 0;
+    for (int nivelados : {2, 4})
+        for (float subida : {5.0f, 10.0f, 15.0f}) {
+            const int graus = angulos[k % 3];
+            const bool almaDeTrelica = k % 2;
+            ++k;
+            t.push_back({"scissor trusses",
+                         "scissor truss of 8 panels over 12 m, its bottom chord rising " + std::to_string(static_cast<int>(subida)) +
+                             " degrees to a level piece over its " + std::to_string(nivelados) + " middle panels" +
+                             (almaDeTrelica ? ", web of truss bars" : "") + ", " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Tesoura(g, 8, 1200, subida, nivelados, almaDeTrelica, graus); }});
         }
     return t;
 }

@@ -340,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"},
                       Familia{"combinations", "Combinacoes"}, Familia{"secondary trusses", "Secundarias"},
                       Familia{"double-layer grids on their supports", "GrelhasNosApoios"},
-                      Familia{"overhangs past hangers", "BalancosAlemDosPendurais"}),
+                      Familia{"overhangs past hangers", "BalancosAlemDosPendurais"},
+                      Familia{"scissor trusses", "Tesouras"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
