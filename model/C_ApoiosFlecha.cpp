@@ -43,7 +43,8 @@
 //    their own: each reads its whole span). Each bar shows the largest reading of the spans and
 //    cantilevers that take it in (a bar whose middle is a point between two spans, of both).
 //    A truss is one member: its chords between its supports (the box's faces, the spans of a
-//    truss continuous over a column) show the largest of their readings; its overhang, its
+//    truss continuous over a column) show the largest of their readings, but a grid's lines side
+//    by side are not one truss: each reads its own, from its own vertical plane; its overhang, its
 //    chords' overhangs from one root, their largest fall over twice the longest of them. A truss
 //    whose level chords reach nothing that carries it (no support, column or level member: a
 //    scissor truss level over its middle panels, carried through its sloped chords) cannot be
@@ -1043,17 +1044,21 @@ void CApoiosFlecha::Membros() {
     // A grid: a member whose chords run two ways in plan. What carries it to the ground: its
     // supports and the columns under it (standing steeper than 45 degrees: a sloped chord going
     // down to a scissor truss's support is its own).
+    // (A line of it crosses two of its others running another way or more, through nodes of both,
+    // neither ending there: an X brace's two halves cross once.)
     grade_.assign(z(trelicas_), 0);
-    std::vector<int> primeira(z(trelicas_), -1);
-    for (std::size_t k = 0; k < linhas_.size(); ++k) {
-        const int m = membro_[k];
-        if (m < 0) continue;
-        if (primeira[z(m)] < 0) {
-            primeira[z(m)] = static_cast<int>(k);
-            continue;
-        }
-        const Linha &p = linhas_[z(primeira[z(m)])], &q = linhas_[k];
-        if (std::fabs(p.direcao[0] * q.direcao[1] - p.direcao[1] * q.direcao[0]) > 0.17) grade_[z(m)] = 1;
+    std::vector<int> cruzamentos(linhas_.size(), 0);
+    for (int n = 0; n < nn; ++n) {
+        const auto ls = linhasDoNo(n);
+        for (std::size_t x = 0; x < ls.size(); ++x)
+            for (std::size_t y = x + 1; y < ls.size(); ++y) {
+                const int m = membro_[z(ls[x])];
+                const Linha &p = linhas_[z(ls[x])], &q = linhas_[z(ls[y])];
+                if (m < 0 || membro_[z(ls[y])] != m || ponta(ls[x], n) || ponta(ls[y], n) ||
+                    std::fabs(p.direcao[0] * q.direcao[1] - p.direcao[1] * q.direcao[0]) <= 0.17)
+                    continue;
+                if (++cruzamentos[z(ls[x])] >= 2 || ++cruzamentos[z(ls[y])] >= 2) grade_[z(m)] = 1;
+            }
     }
     apoiosMembro_.assign(z(trelicas_), {});
     for (int m = 0; m < trelicas_; ++m)
@@ -1481,12 +1486,20 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
     // A grid is held by what carries it at their places in plan along each of its lines: the first
     // and the last of them along it, within its length or beyond its ends.
     if (grade_[z(membro)] && !apoiosMembro_[z(membro)].empty()) {
+        // Of those at one place, the nearest to the line (its own end, on a grid's edge), and of
+        // those as near, the highest (the larger reading).
         Alem primeiro, ultimo;
+        const auto melhor = [&](double fora, const CPonto* no, const Alem& a) {
+            return fora < a.fora - tolerancia_ || (fora <= a.fora + tolerancia_ && VerticalNo(no) > VerticalNo(a.no));
+        };
         for (int n : apoiosMembro_[z(membro)]) {
             const CPonto* no = g_.Nos.No(n);
-            const double s = l.Lugar(*no);
-            if (!primeiro.no || s < primeiro.s) primeiro = {s, 0.0, no};
-            if (!ultimo.no || s > ultimo.s) ultimo = {s, 0.0, no};
+            double fora = 0.0;
+            const double s = l.Lugar(*no, &fora);
+            if (!primeiro.no || s < primeiro.s - tolerancia_ || (s <= primeiro.s + tolerancia_ && melhor(fora, no, primeiro)))
+                primeiro = {s, fora, no};
+            if (!ultimo.no || s > ultimo.s + tolerancia_ || (s >= ultimo.s - tolerancia_ && melhor(fora, no, ultimo)))
+                ultimo = {s, fora, no};
         }
         for (const Alem& a : {primeiro, ultimo}) {
             const int n = a.no->Numero;
@@ -1507,7 +1520,11 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
     // Holds of several chords at one place (the two ends of the vertical a truss bears on): a
     // support holds there before all, else the truss bears where its lowest chord is held.
     const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds rather than y
-        return x.firme != y.firme ? x.firme : g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
+        if (x.firme != y.firme) return x.firme;
+        // A grid's line: its own hold before another's at its place (its edge support).
+        if (grade_[z(membro)] && (x.origem == Candidato::Propria) != (y.origem == Candidato::Propria))
+            return x.origem == Candidato::Propria;
+        return g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
     };
     std::size_t unicos = 0; // kept in place, in order
     for (const Candidato& x : c) {
@@ -1554,10 +1571,13 @@ void CApoiosFlecha::Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e)
     // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
     // their places in plan along the line.
     const std::size_t proprias = e.size();
+    // A truss's plane may lean (as far off the line in plan as it rises); a grid's line takes only
+    // the nodes in its own vertical plane, not those of the lines beside it.
+    const bool grade = grade_[static_cast<std::size_t>(membro)] != 0;
     const auto noPlano = [&](const CPonto* p, double& s) {
         double fora = 0.0;
         s = l.Lugar(*p, &fora);
-        return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(p->Z) - l.nos.front()->Z)) &&
+        return fora <= (grade ? tolerancia_ : std::max(tolerancia_, std::fabs(static_cast<double>(p->Z) - l.nos.front()->Z))) &&
                s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_;
     };
     for (int m : nosDaAlma_[static_cast<std::size_t>(membro)]) {
@@ -2001,7 +2021,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     // line's holds (not an overhang, nor its chord's own bending within a panel).
     struct Trecho {
         int membro;
-        long direcao; // the chord's direction in plan one way round, by half degrees
+        long direcao; // the chord's direction in plan one way round, by half degrees (and a grid's plane)
         int de, ate, antes, depois, linha;
         int barra;
         bool dentro;
@@ -2025,8 +2045,9 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             }
             return algum;
         };
-        if (esquadro(u) && esquadro(v))
+        if (esquadro(u) && esquadro(v)) {
             lugar[z(Representante(lugar, u->Numero))] = Representante(lugar, v->Numero);
+        }
     }
     const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
     const std::vector<int> caixa = Caixas();
@@ -2039,7 +2060,9 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];
         const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
-        const long direcao = std::lround(2 * (volta < -0.25 ? volta + 180 : volta)) % 360;
+        // A grid's lines side by side are not one truss: each vertical plane apart (by centimetre).
+        const double plano = grade_[z(membro_[k])] ? l.origem[1] * l.direcao[0] - l.origem[0] * l.direcao[1] : 0.0;
+        const long direcao = std::lround(2 * (volta < -0.25 ? volta + 180 : volta)) % 360 + 360 * std::lround(plano / (10 * tolerancia_));
         for (std::size_t j = 0; j < l.barras.size(); ++j) {
             const double meio = 0.5 * (l.s[j] + l.s[j + 1]);
             int antes = -1, depois = -1;

@@ -85,6 +85,7 @@ struct Faixa {
     Trecho linha = {};
     double tolerancia = 0.01;
     bool semVerificacao = false; // it may show no check (-1) instead
+    bool semTeto = false;        // with `medir`: its upper bound left open
     std::vector<const CPonto*> nos = {};
     std::set<const CPonto*> cruzamentos = {};
     std::set<const CPonto*> encontros = {};
@@ -644,8 +645,8 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
 // cantilevered; on W 200 columns of 3 m clamped at their feet with `pilares`); 10 kN at each top
 // node not held. Each line of chords reads from the places in plan of the grid's supports: its sag
 // from the first to the last of them along it, over their distance, the line that sags most the
-// grid's; past them, each overhang as a cantilever from its place, the one that falls most the
-// largest of them.
+// grid's (on its edges, each line along them its own); past them, each overhang as a cantilever
+// from its place, the one that falls most the largest of them.
 enum class Apoiada { Bordas, Cantos, Pilares };
 inline std::vector<Faixa> GrelhaApoiada(Gerador& g, bool diagonal, Apoiada apoio, int n, float modulo,
                                         float altura, int graus, bool pilares = false) {
@@ -725,14 +726,21 @@ inline std::vector<Faixa> GrelhaApoiada(Gerador& g, bool diagonal, Apoiada apoio
         const double angulo = direcoes[k] * std::numbers::pi / 180,
                      d[2] = {std::cos(angulo), std::sin(angulo)};
         const auto ao = [d](double px, double py) { return px * d[0] + py * d[1]; };
-        // The first and the last support along it; of those at one place, the nearest to it.
+        // The first and the last support along it; of those at one place, the nearest to it (of
+        // those as near, either).
         const CPonto* p0 = linhas[k].front()->NoInicial;
         const auto fora = [&](const CPonto* q) { return std::fabs((q->X - p0->X) * d[1] - (q->Y - p0->Y) * d[0]); };
         const CPonto *a = apoios.front(), *b = apoios.front();
         for (const CPonto* q : apoios) {
             const double s = ao(q->X, q->Y), sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
-            if (s < sa - 1 || (s < sa + 1 && fora(q) < fora(a))) a = q;
-            if (s > sb + 1 || (s > sb - 1 && fora(q) < fora(b))) b = q;
+            if (s < sa - 1 || (s < sa + 1 && fora(q) < fora(a) - 1)) a = q;
+            if (s > sb + 1 || (s > sb - 1 && fora(q) < fora(b) - 1)) b = q;
+        }
+        // Another support as near at either place.
+        const CPonto *a2 = a, *b2 = b;
+        for (const CPonto* q : apoios) {
+            if (std::fabs(ao(q->X, q->Y) - ao(a->X, a->Y)) < 1 && std::fabs(fora(q) - fora(a)) < 1) a2 = q;
+            if (std::fabs(ao(q->X, q->Y) - ao(b->X, b->Y)) < 1 && std::fabs(fora(q) - fora(b)) < 1) b2 = q;
         }
         const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
         std::vector<CLinha*> trechos[5]; // before, between, past; and across the first or last place
@@ -752,25 +760,35 @@ inline std::vector<Faixa> GrelhaApoiada(Gerador& g, bool diagonal, Apoiada apoio
             const char* nomes[] = {", overhang before", "", ", overhang past", ", across the first place",
                                    ", across the last place"};
             Faixa x{nome + nomes[trecho], trechos[trecho], {}};
-            x.trelica = trecho == 0 || trecho == 2 ? 1 : 0;
+            // On its edges each line along them spans between supports of its own: its own sag,
+            // within 1 %.
+            // A line across them (a diagonal bottom line) meets them where it reaches the edges:
+            // at least its sag between the first and the last of them along it, and more as it
+            // goes (its upper bound left open).
+            const bool aoLongoDaBorda = std::lround(direcoes[k] - graus) % 90 == 0;
+            x.trelica = apoio == Apoiada::Bordas && aoLongoDaBorda ? 10 + static_cast<int>(k)
+                        : trecho == 0 || trecho == 2                ? 1
+                                                                    : 0;
+            x.semTeto = apoio == Apoiada::Bordas && !aoLongoDaBorda;
             const std::vector<CLinha*> l = trechos[trecho];
-            const auto medida = [l, a, b, ao](int t) {
-                const CPonto* raiz = t == 0 ? a : b;
-                return [l, a, b, raiz, t, ao](const CModelo& m, const std::vector<double>& u) {
+            const auto medida = [l, a, b, a2, b2, ao](int t) {
+                return [l, a, b, a2, b2, t, ao](const CModelo& m, const std::vector<double>& u) {
                     const CListaPontos& nos = m.Geometria.Nos;
                     const auto z = [&](const CPonto* no) {
                         return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2];
                     };
-                    const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
+                    // At a place two supports share, the higher.
+                    const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y), za = std::max(z(a), z(a2)),
+                                 zb = std::max(z(b), z(b2)), raiz = t == 0 ? sa : sb, zr = t == 0 ? za : zb;
                     double flecha = 0, balanco = 0;
                     PercorrerEixo(m, u, l, [&](const double(&q)[3], double w) {
                         const double s = ao(q[0], q[1]);
                         if (t == 1) {
                             const double c = std::clamp((s - sa) / (sb - sa), 0.0, 1.0);
-                            flecha = std::max(flecha, std::fabs(w - (z(a) + c * (z(b) - z(a)))));
+                            flecha = std::max(flecha, std::fabs(w - (za + c * (zb - za))));
                         } else {
-                            balanco = std::max(balanco, std::fabs(s - ao(raiz->X, raiz->Y)));
-                            flecha = std::max(flecha, std::fabs(w - z(raiz)));
+                            balanco = std::max(balanco, std::fabs(s - raiz));
+                            flecha = std::max(flecha, std::fabs(w - zr));
                         }
                     });
                     return std::pair<double, double>{flecha, t == 1 ? sb - sa : 2 * balanco};
@@ -1397,6 +1415,7 @@ inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<doubl
                 if (r.razao < minima.razao) minima = r;
                 maxima = {std::numeric_limits<double>::infinity(), 0, 0};
             }
+            if (f.semTeto) maxima = {std::numeric_limits<double>::infinity(), 0, 0};
             for (const CLinha* b : f.barras)
                 e.push_back({b, f.nome, minima, maxima, f.tolerancia});
             continue;
