@@ -898,16 +898,6 @@ void CApoiosFlecha::Membros() {
         const int a = l >= 0 ? l : almaDe[z(barra)];
         return a >= 0 && Representante(pai, a) == grupo;
     };
-    const auto nosDe = [&](int grupo) {
-        std::vector<int> nos = nosDoGrupo[z(grupo)];
-        for (std::size_t k = 0; k < linhas_.size(); ++k)
-            if (Representante(pai, static_cast<int>(k)) == grupo)
-                for (const CPonto* no : linhas_[k].nos)
-                    nos.push_back(no->Numero);
-        std::sort(nos.begin(), nos.end());
-        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
-        return nos;
-    };
     // The vertical force a group's own bars take from node n (up positive).
     const auto naGrupo = [&](int grupo, int n) {
         double f = 0.0;
@@ -915,53 +905,82 @@ void CApoiosFlecha::Membros() {
             if (Valida(b) && doGrupo(b->Numero, grupo)) f += Vertical(b->Numero)[b->NoInicial->Numero == n ? 0 : 1];
         return f;
     };
-    const auto rigidezNo = [&](int linha, int n, const std::vector<int>& nos) {
+    // Each group's nodes, listed in one pass over the lines (a group merged anew takes both lists).
+    std::vector<std::vector<int>> nosDosGrupos(linhas_.size());
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int g = Representante(pai, static_cast<int>(k)); comAlma[z(g)])
+            for (const CPonto* no : linhas_[k].nos)
+                nosDosGrupos[z(g)].push_back(no->Numero);
+    for (std::size_t g = 0; g < linhas_.size(); ++g) {
+        std::vector<int>& nos = nosDosGrupos[g];
+        if (nos.empty()) continue;
+        nos.insert(nos.end(), nosDoGrupo[g].begin(), nosDoGrupo[g].end());
+        std::sort(nos.begin(), nos.end());
+        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
+    }
+    const auto nosGuardados = [&](int grupo) -> const std::vector<int>& { return nosDosGrupos[z(grupo)]; };
+    // Each group's depth, worked out once (a group merged anew is measured again).
+    std::vector<double> profundidade(linhas_.size(), -1.0);
+    const auto medirProfundidade = [&](int grupo) {
+        double& h = profundidade[z(grupo)];
+        if (h >= 0) return h;
         double baixo = std::numeric_limits<double>::infinity(), alto = -baixo;
-        for (int m : nos) {
+        for (int m : nosGuardados(grupo)) {
             baixo = std::min(baixo, static_cast<double>(g_.Nos.No(m)->Z));
             alto = std::max(alto, static_cast<double>(g_.Nos.No(m)->Z));
         }
+        return h = alto - baixo;
+    };
+    const auto rigidezNo = [&](int linha, int n) {
         const Linha& l = linhas_[z(linha)];
         const CPonto* p = g_.Nos.No(n);
         int barra = -1;
         for (const CLinha* b : t_.BarrasPorNo[z(n)])
             if (linhaDaBarra_[z(b->Numero)] == linha) barra = b->Numero;
-        const double c = l.Comprimento(), h = alto - baixo;
+        const double c = l.Comprimento(), h = medirProfundidade(Representante(pai, linha));
         if (barra < 0 || !(c > 0) || !p) return 0.0;
         return 48 * (ei_[z(barra)] + ea_[z(barra)] * h * h / 2) / (c * c * c);
     };
+    std::map<int, double> cargaDosGrupos;   // what each group carries, worked out once
+    std::map<int, bool> portaDosGrupos;     // whether each is no more than a support
     const auto descansa = [&](int linhaB, int linhaA, int n) { // B on A at n
         if (esforcos_.empty()) return false;
         const int a = Representante(pai, linhaA), b = Representante(pai, linhaB);
-        const std::vector<int> nosDeA = nosDe(a), nosDeB = nosDe(b);
-        if (!(rigidezNo(linhaB, n, nosDeB) < 0.99 * rigidezNo(linhaA, n, nosDeA))) return false;
-        // B's share there, at every node the two share at that place in plan, against all B carries.
+        if (!(rigidezNo(linhaB, n) < 0.99 * rigidezNo(linhaA, n))) return false;
+        const std::vector<int>&nosDeA = nosGuardados(a), &nosDeB = nosGuardados(b);
+        // B's share there, at every node the two share at that place in plan (the node and those a
+        // vertical joins it to), against all B carries.
         const CPonto* p = g_.Nos.No(n);
-        double aqui = 0.0, carga = 0.0;
-        for (int m : nosDeB) {
-            const double f = naGrupo(b, m);
-            carga += std::max(0.0, f);
-            const CPonto* q = g_.Nos.No(m);
-            if (std::binary_search(nosDeA.begin(), nosDeA.end(), m) &&
-                std::hypot(static_cast<double>(q->X) - p->X, static_cast<double>(q->Y) - p->Y) <= tolerancia_)
-                aqui += f;
+        double aqui = naGrupo(b, n);
+        for (const CLinha* x : t_.BarrasPorNo[z(n)]) {
+            const CPonto* q = Valida(x) ? OutraPonta(*x, p) : nullptr;
+            if (q && std::hypot(static_cast<double>(q->X) - p->X, static_cast<double>(q->Y) - p->Y) <= tolerancia_ &&
+                std::binary_search(nosDeA.begin(), nosDeA.end(), q->Numero) &&
+                std::binary_search(nosDeB.begin(), nosDeB.end(), q->Numero))
+                aqui += naGrupo(b, q->Numero);
         }
-        if (!(carga > 0) || aqui < 0.05 * carga) return false;
-        // A no more than a support for what rests on it.
-        double propria = 0.0, recebida = 0.0;
-        for (int m : nosDeA)
-            for (const CLinha* x : t_.BarrasPorNo[z(m)]) {
-                if (!Valida(x)) continue;
-                const std::array<double, 2> v = Vertical(x->Numero);
-                const bool inicio = x->NoInicial->Numero == m;
-                if (doGrupo(x->Numero, a))
-                    propria += v[inicio ? 0 : 1];
-                else
-                    recebida += std::max(0.0, v[inicio ? 0 : 1]);
-            }
-        // Its bars' ends at its nodes sum the load its bars carry of their own (both ends of each
-        // are its nodes).
-        return recebida > std::fabs(propria);
+        auto [carga, ja] = cargaDosGrupos.try_emplace(b, 0.0);
+        if (ja)
+            for (int m : nosDeB)
+                carga->second += std::max(0.0, naGrupo(b, m));
+        if (!(carga->second > 0) || aqui < 0.05 * carga->second) return false;
+        // A no more than a support for what rests on it (its bars' ends at its nodes sum the load
+        // its bars carry of their own: both ends of each are its nodes).
+        auto [porta, novo] = portaDosGrupos.try_emplace(a, false);
+        if (novo) {
+            double propria = 0.0, recebida = 0.0;
+            for (int m : nosDeA)
+                for (const CLinha* x : t_.BarrasPorNo[z(m)]) {
+                    if (!Valida(x)) continue;
+                    const double v = Vertical(x->Numero)[x->NoInicial->Numero == m ? 0 : 1];
+                    if (doGrupo(x->Numero, a))
+                        propria += v;
+                    else
+                        recebida += std::max(0.0, v);
+                }
+            porta->second = recebida > std::fabs(propria);
+        }
+        return porta->second;
     };
     for (int n = 0; n < nn; ++n) {
         const auto ls = linhasDoNo(n);
@@ -977,6 +996,16 @@ void CApoiosFlecha::Membros() {
                     l.erase(std::unique(l.begin(), l.end()), l.end());
                 }
                 unir(a, b);
+                profundidade[z(a)] = profundidade[z(b)] = -1.0;
+                {
+                    std::vector<int>& l = nosDosGrupos[z(Representante(pai, a))];
+                    const std::vector<int> outra = std::move(nosDosGrupos[z(Representante(pai, a)) == z(a) ? z(b) : z(a)]);
+                    l.insert(l.end(), outra.begin(), outra.end());
+                    std::sort(l.begin(), l.end());
+                    l.erase(std::unique(l.begin(), l.end()), l.end());
+                }
+                for (int g : {a, b})
+                    cargaDosGrupos.erase(g), portaDosGrupos.erase(g);
             }
     }
     membro_.assign(linhas_.size(), -1);
