@@ -11,10 +11,12 @@
 // factor). Where that system has no stiffness the structure has free motions; the answer keeps
 // no part along them, as the band's does.
 //
+// In second order a matrix with a direction of negative stiffness (buckling) is told by the
+// factor itself: raised by a part in 1e10 of each diagonal it still stops there.
+//
 // The band stays the reference for what the factor does not answer: a free motion that a load
-// moves (the run ends with the band's messages), a matrix that is not positive definite in
-// second order (buckling), a row without stiffness that carries load, a value that is not
-// finite. The caller then runs the band on the same equations.
+// moves (the run ends with the band's messages), a row without stiffness that carries load, a
+// value that is not finite. The caller then runs the band on the same equations.
 #include "tr_ModosLivres.h"
 #include "tr_Rigidez.h"
 
@@ -61,16 +63,16 @@ public:
     enum class Resultado {
         Resolvido,
         PelaBanda,   // the band must answer: see above
+        Instavel,    // a direction of negative stiffness beyond round-off (Etapas::NegativaInstavel)
         SemMemoria,  // the factor cannot be had
         Interrompido // the termination was asked for between two stages
     };
     struct Etapas {
         std::function<void(int)> Progresso; // percent, by stage
         std::function<bool()> Parar;
-        // A matrix that is not positive definite goes to the band (second order: it counts the
-        // negative pivots); otherwise the equation where the factor fails is held, as a null
-        // pivot is, and the factor made again.
-        bool IndefinidaPelaBanda = false;
+        // Second order: a matrix with a direction of negative stiffness beyond round-off is
+        // answered Instavel (no solution; Negativos() at least 1), not by the band.
+        bool NegativaInstavel = false;
         // With 6 equations a node: a turn whose pivot kept less than QuaseNulo of its diagonal
         // is held too, and each direction of the held equations' system with as little
         // stiffness is asked of this: true when `lambda`, the stiffness along the motion `modo`,
@@ -103,7 +105,7 @@ public:
     // What the last Resolver found: the free motions (groups of motions that share
     // equations, each by an orthonormal basis), whether a right-hand side does work along one
     // of them, and the directions of negative stiffness among the held equations (beyond
-    // round-off against their own stiffness).
+    // round-off against their own stiffness), at least 1 where it answered Instavel.
     const std::vector<GrupoLivre>& Livres() const { return livres_; }
     bool Carregado() const { return carregado_; }
     // Per group of Livres(): some right-hand side moves it.
@@ -155,6 +157,8 @@ private:
     // The ns right-hand sides in f solved with the factor and the held equations' system;
     // `aposColuna`, when given, is told after each column and answers false to stop.
     Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
+    // The answer to a factor that stops even raised (Resolver).
+    Resultado Indefinida(const Etapas& etapas);
     // Takes out of the ns right-hand sides in f the work they do along the unloaded group g
     // (round-off, or what the rounding of the coordinates lets a load do along a twist): where
     // Etapas::Apoios holds them, or as moments along its motions' turns at their nodes (a mean of
