@@ -52,8 +52,10 @@
 // R6 Where level lines meet. Each line has a stiffness there: a simple span between its nearest
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
-//    without one). Holds are its supports and where a column, brace or other bar not level meets
-//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is held here only
+//    without one), softened by that hold's turning as the shape shows it under the moment there
+//    (a beam built into a column). Holds are its supports, where a column, brace or other bar not
+//    level meets it, and its ends where it rests on a level line running through them that is no
+//    more than a support for what rests on it (a girder on girders). A truss chord takes its truss's stiffness (A h^2/2 added to I) and is held here only
 //    as its whole truss (R2);
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
 //    loaded line softer by more than 1 % than another that meets it is held there as by a
@@ -63,7 +65,8 @@
 //    5 % or more of the load of its stretch between the nearest nodes on either side where
 //    something else meets it (however that stretch is split into bars), and the other (its truss,
 //    for a chord) takes more load from the bars that rest on it than it carries of its own (a
-//    joist on a girder, a purlin on a truss). A member that sinks under its own load alongside
+//    joist on a girder, a purlin on a truss); a line that ends there ends on it, whatever the
+//    other's own load. A member that sinks under its own load alongside
 //    the line, or that carries next to nothing of it, or pulls it down, holds it only where R5
 //    shows it. Within 1 % neither holds the other (equal beams crossing). Without end forces the
 //    stiffness alone decides. A line that carries no
@@ -461,9 +464,9 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
             ea_[static_cast<std::size_t>(i)] = static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area;
         }
     Membros();
-    Firmes();
     portadora_.assign(linhas_.size(), -1);
     portadoraMembro_.assign(static_cast<std::size_t>(trelicas_), -1);
+    Firmes();
     // The lines that carry a load of their own across them: a distributed force not along x or
     // y in a state the combination takes with a factor.
     carregada_.assign(linhas_.size(), 0);
@@ -1119,11 +1122,33 @@ void CApoiosFlecha::Firmes() {
                 return EmPe(o) && !alma_[z(o->Numero)] &&
                        !Pendente(*o, l.nos[k]);
             });
-            if (!Apoio(n) && !coluna) continue;
+            if (!Apoio(n) && !coluna && !(!interna && PousaEm(static_cast<int>(&l - linhas_.data()), n))) continue;
             l.firmes.push_back(static_cast<int>(k));
             l.momento.push_back(PodeMomento(l, k));
         }
     }
+}
+
+bool CApoiosFlecha::PousaEm(int linha, int no) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    if (membro_[z(linha)] >= 0) return false;
+    // A level line of no truss's web through the node, no more than a support for what rests on
+    // it, that takes the end's load: the girder a joist frames into, the girders a girder rests
+    // on. Ends that meet only ends of lines like it (a canopy's edge beam on its cantilevers'
+    // tips, which carry loads of their own) rest on nothing.
+    const std::span<const int> outras(linhasNo_.data() + inicioNo_[z(no)], linhasNo_.data() + inicioNo_[z(no) + 1]);
+    const bool sobre = std::any_of(outras.begin(), outras.end(), [&](int o) {
+        if (o == linha) return false;
+        const int k = Posicao(o, no);
+        const Linha& q = linhas_[z(o)];
+        return k > 0 && k + 1 < static_cast<int>(q.nos.size()) && (esforcos_.empty() || Portadora(o));
+    });
+    if (!sobre) return false;
+    const auto [aqui, carga] = ForcaNaLinha(linha, no);
+    if (std::isnan(aqui)) return true;
+    // The end's bars take from the node a share of their load, or, carrying none of their own
+    // there, what they pass on.
+    return carga != 0 ? aqui * carga >= 0.05 * carga * carga : std::fabs(aqui) > 0;
 }
 
 bool CApoiosFlecha::Pendente(const CLinha& b, const CPonto* no) const {
@@ -1207,11 +1232,35 @@ double CApoiosFlecha::Rigidez(int linha, int no) const {
     const bool liberada = interna && l.rotulas[static_cast<std::size_t>(k)] > l.rotulas[static_cast<std::size_t>(k - 1)];
     if (liberada) return 0.0;
     if (interna && antes >= 0 && depois >= 0 && a > 0 && b > 0) return 3 * ei * (a + b) / (a * a * b * b);
-    // A cantilever from the hold on one side that can take moment.
+    // A cantilever from the hold on one side that can take moment, turning there as the shape
+    // shows the root turning under the moment it gives it (a beam built into a column).
     double d = 0.0;
-    if (antes >= 0 && momentoAntes && a > 0) d = a;
-    if (depois >= 0 && momentoDepois && b > 0 && (d == 0.0 || b < d)) d = b;
-    return d > 0 ? 3 * ei / (d * d * d) : 0.0;
+    int raiz = -1;
+    if (antes >= 0 && momentoAntes && a > 0) d = a, raiz = antes;
+    if (depois >= 0 && momentoDepois && b > 0 && (d == 0.0 || b < d)) d = b, raiz = depois;
+    if (!(d > 0)) return 0.0;
+    return 1.0 / (d * d * d / (3 * ei) + d * d * GiroDaRaiz(l, raiz, raiz < k) / ei);
+}
+
+double CApoiosFlecha::GiroDaRaiz(const Linha& l, int raiz, bool adiante) const {
+    // The bar from the root toward the tip, its stations from the root on.
+    const auto j = static_cast<std::size_t>(adiante ? raiz : raiz - 1);
+    if (raiz < 0 || j >= l.barras.size()) return 0.0;
+    const int i = l.barras[j];
+    if (i < 0 || i >= static_cast<int>(verticais_.size())) return 0.0;
+    const std::vector<float>& v = verticais_[static_cast<std::size_t>(i)];
+    const std::size_t n = v.size();
+    if (n < 4) return 0.0;
+    const double h = std::fabs(l.s[j + 1] - l.s[j]) / static_cast<double>(n - 1);
+    const bool doInicio = adiante != (l.invertidas[j] != 0);
+    const auto w = [&](std::size_t k) { return static_cast<double>(v[doInicio ? k : n - 1 - k]); };
+    // The slope and the curvature at the root, one-sided to second order: the root's turn over
+    // the moment there (E·I times the curvature) is how freely what it is built into turns.
+    const double giro = (-3 * w(0) + 4 * w(1) - w(2)) / (2 * h),
+                 curvatura = (2 * w(0) - 5 * w(1) + 4 * w(2) - w(3)) / (h * h);
+    const double r = std::fabs(giro) / std::fabs(curvatura);
+    // Where the line hardly bends there, nothing is known: the root clamped (the stiffer line).
+    return h > 0 && std::isfinite(r) && std::fabs(curvatura) * h * h > 1e-6 * (std::fabs(w(0)) + std::fabs(w(3))) ? r : 0.0;
 }
 
 double CApoiosFlecha::RigidezEntreVizinhos(int linha, int no) const {
@@ -1399,8 +1448,13 @@ bool CApoiosFlecha::Sustentada(int linha, int no) const {
     if (outras.size() < 2 && !(trelica > 0)) return false;
     const double propria = Rigidez(linha, no);
     // A member stiffer there than the line that is no more than a support for what rests on it.
+    // A line that ends there ends on it, whatever load of its own that one carries (a beam
+    // clamped into a column bearing on a loaded girder); one that runs through rests there only
+    // on what is no more than a support.
+    const int k = Posicao(linha, no);
+    const bool ponta = k == 0 || k + 1 == static_cast<int>(linhas_[z(linha)].nos.size());
     const bool semEsforcos = esforcos_.empty();
-    const auto porta = [&](int o) { return semEsforcos || Portadora(o); };
+    const auto porta = [&](int o) { return semEsforcos || ponta || Portadora(o); };
     const bool portadora = (propria < 0.99 * trelica && porta(cordaDoMembro_[z(almaDoNo_[z(no)])])) ||
                            std::any_of(outras.begin(), outras.end(), [&](int o) {
                                return o != linha && propria < 0.99 * Rigidez(o, no) && porta(o);
@@ -1974,12 +2028,14 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
     // Cross frames: a diagonal across the section, from a chord of one truss to a chord of the
     // other, square to both in plan (no truss's web: it passes no shear along them). Where they
-    // stand in half the panels or more the section keeps its shape: the faces sink together, as
+    // stand at half the panels' places or more (an X counted once) the section keeps its shape: the faces sink together, as
     // one box, whether or not the levels are braced.
-    const std::vector<std::pair<int, int>> quadros = QuadrosTransversais();
-    const auto pares = [&](const std::pair<int, int>& p) {
-        return static_cast<std::size_t>(std::upper_bound(quadros.begin(), quadros.end(), p) -
-                                        std::lower_bound(quadros.begin(), quadros.end(), p));
+    const std::vector<Quadro> quadros = QuadrosTransversais();
+    const auto pares = [&](std::size_t i) { // the places of the pair of quadros[i], from there on
+        std::size_t j = i;
+        while (j < quadros.size() && quadros[j].a == quadros[i].a && quadros[j].b == quadros[i].b)
+            ++j;
+        return j - i;
     };
     // Braced along its length (in half its panels or more) at two levels or more, or kept by cross
     // frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
@@ -2003,8 +2059,8 @@ std::vector<int> CApoiosFlecha::Caixas() const {
         i = j;
     }
     for (std::size_t i = 0; i < quadros.size();) {
-        const auto [a, b] = quadros[i];
-        const std::size_t n = pares(quadros[i]);
+        const int a = quadros[i].a, b = quadros[i].b;
+        const std::size_t n = pares(i);
         if (2 * static_cast<int>(n) >= std::min(paineis[z(a)], paineis[z(b)]))
             caixa[z(Representante(caixa, a))] = Representante(caixa, b);
         i += n;
@@ -2014,9 +2070,9 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     return caixa;
 }
 
-std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
+std::vector<CApoiosFlecha::Quadro> CApoiosFlecha::QuadrosTransversais() const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
-    std::vector<std::pair<int, int>> quadros; // by bar: the two trusses, the lesser first
+    std::vector<Quadro> quadros; // the two trusses, the lesser first, and the place
     const int nb = g_.Barras.Count(), nn = static_cast<int>(t_.BarrasPorNo.size());
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
@@ -2030,16 +2086,24 @@ std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
             for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
                 const Linha& q = linhas_[z(linhasNo_[z(o)])];
                 const int m = membro_[z(linhasNo_[z(o)])];
-                if (m >= 0 && std::fabs(dx * q.direcao[0] + dy * q.direcao[1]) <= tolerancia_) usar(m);
+                if (m >= 0 && std::fabs(dx * q.direcao[0] + dy * q.direcao[1]) <= tolerancia_) usar(m, q);
             }
         };
+        // Its place along the chords it meets, at its end on the lesser truss: an X's two
+        // diagonals in one plane stand at one place.
+        const auto lugar = [&](const CPonto* no, const Linha& q) {
+            return std::lround((no->X * q.direcao[0] + no->Y * q.direcao[1]) / (10 * tolerancia_));
+        };
         int primeira = -1;
-        cordas(u, [&](int a) { primeira = a; });
-        cordas(v, [&](int m) {
-            if (primeira >= 0 && m != primeira) quadros.emplace_back(std::min(primeira, m), std::max(primeira, m));
+        long lugarU = 0;
+        cordas(u, [&](int a, const Linha& q) { primeira = a, lugarU = lugar(u, q); });
+        cordas(v, [&](int m, const Linha& q) {
+            if (primeira >= 0 && m != primeira)
+                quadros.push_back({std::min(primeira, m), std::max(primeira, m), primeira < m ? lugarU : lugar(v, q)});
         });
     }
     std::sort(quadros.begin(), quadros.end());
+    quadros.erase(std::unique(quadros.begin(), quadros.end()), quadros.end());
     return quadros;
 }
 

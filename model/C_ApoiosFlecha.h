@@ -4,6 +4,7 @@
 // that meet. The rule is stated at the top of C_ApoiosFlecha.cpp.
 #include <array>
 #include <cmath>
+#include <compare>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -82,9 +83,14 @@ private:
     // or more (a box's faces braced at their top and their bottom), or cross frames along their
     // length, are one, by one of their numbers.
     std::vector<int> Caixas() const;
-    // The diagonals across a section between chords of two trusses, square to them in plan, by
-    // the two trusses (in order, one pair a diagonal).
-    std::vector<std::pair<int, int>> QuadrosTransversais() const;
+    // The diagonals across a section between chords of two trusses, square to them in plan: the
+    // two trusses (the lesser first) and the place along them, once a place.
+    struct Quadro {
+        int a, b;
+        long lugar;
+        auto operator<=>(const Quadro&) const = default;
+    };
+    std::vector<Quadro> QuadrosTransversais() const;
     // R2: where a line may be held.
     void Candidatos(int linha, std::vector<Candidato>& c) const;
     // R3: its shape; `comAlma`: with the nodes its web carries.
@@ -96,6 +102,10 @@ private:
     // what rests on it there: stiffer there, carrying a share of it, and taking more from what
     // rests on it than load of its own (a girder, a truss under purlins).
     bool Sustentada(int linha, int no) const;
+    // R6: whether a line of no truss ends at node `no` on a level line running through it that
+    // is no more than a support for what rests on it and takes a share of the end: a hold of its
+    // own (a girder resting on girders has their stiffness there).
+    bool PousaEm(int linha, int no) const;
     // Whether a line (a truss chord: its truss) takes more load from what rests on it than it
     // carries of its own; worked out once.
     bool Portadora(int linha) const;
@@ -110,6 +120,10 @@ private:
     // node's displacement; -1 where they show none.
     double RigidezDasBarras(int no) const;
     double Rigidez(int linha, int no) const;
+    // How freely a cantilever's root at node `raiz` of line `l` turns, as a length: its turn over
+    // the curvature there (times E·I, a rotational flexibility); `adiante`: the tip lies further
+    // along the line. 0 where the shape does not show it.
+    double GiroDaRaiz(const Linha& l, int raiz, bool adiante) const;
     // A line bar's bending stiffness as its truss's (E·A·h²/2 added); the bar's own for none.
     double EITrelica(int barra, int membro) const;
     // R6 where a truss's web carries a node no chord of it runs through: the truss's stiffness

@@ -529,7 +529,8 @@ inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const 
         const auto atravesZ = [&](const double* v) {
             return v[2] - (v[0] * e[0] + v[1] * e[1] + v[2] * e[2]) * e[2];
         };
-        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]), ti = atravesZ(si), tj = atravesZ(sj);
+        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]);
+        double ti = atravesZ(si), tj = atravesZ(sj);
         double q = 0;
         for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
@@ -537,9 +538,21 @@ inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const 
         }
         const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
         const bool flexao = barra->Tipo != 3;
-        // The cubic holds for a bar that turns with its nodes: none is released in bending.
-        EXPECT_TRUE(!flexao || !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] ||
-                                 barra->Liberacoes[11]))
+        // A level bar released in bending in its vertical plane (about its local y) turns there on
+        // its own: its slope there makes the moment nought, w''(end) = 0 (with C the clamped
+        // bar's load term, q L⁴/24EI).
+        const bool soltaI = barra->Liberacoes[4], soltaJ = barra->Liberacoes[10], nivelada = e[2] == 0.0;
+        const double C = q * (1 - e[2] * e[2]) * L * L * L * L / (24 * ei);
+        if (flexao && nivelada && soltaI && soltaJ) {
+            ti = (wj - wi) / L + C / L, tj = (wj - wi) / L - C / L;
+        } else if (flexao && nivelada && soltaJ) {
+            tj = (-6 * wi - 2 * L * ti + 6 * wj - 2 * C) / (4 * L);
+        } else if (flexao && nivelada && soltaI) {
+            ti = (-6 * wi + 6 * wj - 2 * L * tj + 2 * C) / (4 * L);
+        }
+        // Otherwise the cubic holds for a bar that turns with its nodes.
+        EXPECT_TRUE(!flexao || (nivelada && !(barra->Liberacoes[5] || barra->Liberacoes[11])) ||
+                    !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] || barra->Liberacoes[11]))
             << "bar " << m.Geometria.Barras.IndexOf(barra) + 1 << " is released: its shape is not read here";
         for (int k = 0; k <= 200; ++k) {
             const double s = k / 200.0;
@@ -549,7 +562,7 @@ inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const 
             double w = (1 - s) * u[i + 2] + s * u[j + 2];
             if (flexao) {
                 w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
-                w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
+                w += C * s * s * (1 - s) * (1 - s);
             }
             const double p[3] = {barra->NoInicial->X + s * L * e[0], barra->NoInicial->Y + s * L * e[1],
                                  barra->NoInicial->Z + s * L * e[2]};

@@ -525,6 +525,116 @@ inline std::vector<Faixa> Tesoura(Gerador& g, int paineis, float vao, float subi
     return {x};
 }
 
+// A W 410 girder of 12 m resting on the midspans of two W 530 girders of 12 m on pins (square to
+// it, 12 m apart), and W 200 joists square to it at its quarter points and middle, from pins 6 m
+// away on either side, across it (released in bending at it, resting on it, or continuous over
+// it), 10 kN/m on the joists; `graus` from X in plan. A released joist reads each half from its
+// pin to the girder; a continuous one as a loaded beam that the girder carries; each girder its
+// own span.
+inline std::vector<Faixa> VigaSobreVigas(Gerador& g, bool liberadas, int graus) {
+    const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
+    std::vector<Faixa> f;
+    std::vector<CPonto*> meios;
+    for (float x : {0.0f, 1200.0f}) {
+        const std::vector<CLinha*> m = Reta(g, p(x, -600), p(x, 600), 2, W530);
+        g.Vincular(m.front()->NoInicial, Pino(graus + 90)), g.Vincular(m.back()->NoFinal, Rolete(graus + 90));
+        meios.push_back(m.front()->NoFinal);
+        f.push_back({"main girder at " + std::to_string(static_cast<int>(x)), m, {Propria(m)}});
+    }
+    const std::vector<CLinha*> viga = Reta(g, Pt(meios[0]), Pt(meios[1]), 4, W410);
+    Faixa x{"girder on girders", viga, {Propria(viga)}};
+    x.nos = Nos(viga);
+    f.push_back(x);
+    for (int k = 1; k <= 3; ++k) {
+        const CPonto* n = viga[static_cast<std::size_t>(k) - 1]->NoFinal;
+        const float s = 300.0f * static_cast<float>(k);
+        std::vector<CLinha*> v = Reta(g, p(s, -600), Pt(n), 2, W200);
+        const std::vector<CLinha*> outra = Reta(g, Pt(n), p(s, 600), 2, W200);
+        v.insert(v.end(), outra.begin(), outra.end());
+        g.Vincular(v.front()->NoInicial, Pino(graus + 90)), g.Vincular(v.back()->NoFinal, Rolete(graus + 90));
+        for (CLinha* b : v)
+            g.Distribuida(b, -10);
+        if (liberadas) {
+            v[1]->Liberacoes[10] = true;
+            v[2]->Liberacoes[4] = true;
+            for (int lado = 0; lado < 2; ++lado) {
+                const std::vector<CLinha*> metade(v.begin() + 2 * lado, v.begin() + 2 * lado + 2);
+                f.push_back({"joist " + std::to_string(k) + ", half " + std::to_string(lado + 1), metade, {Propria(metade)}});
+            }
+            continue;
+        }
+        Faixa y{"joist " + std::to_string(k), v, {Propria(v)}};
+        y.nos = Nos(v), y.encontros = {n}, y.cruzamentos = {n};
+        f.push_back(y);
+    }
+    return f;
+}
+
+// A W 310 beam of `vao` cm clamped into the head of a W 310 column of 3 m (clamped at its foot),
+// bearing at its other end on a softer girder of 12 m on pins square to it, at the girder's
+// middle or at its quarter point, framed into it or released there; 10 kN/m on the beam and
+// `qViga` on the girder; `graus` from X in plan. The girder carries the beam's end: the beam reads
+// its span from the column's head to the girder, not a cantilever; the girder its own span.
+inline std::vector<Faixa> VigaSobreVigaMaisFlexivel(Gerador& g, float vao, Secao secaoMestra, float emViga, bool rotulada,
+                                                     float qViga, int graus) {
+    const auto p = [&](float x, float y, float z) { return NoPlano(graus, x, y, z); };
+    CLinha* pilar = g.Barra(p(0, 0, 0), p(0, 0, 300), W200);
+    g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+    const std::vector<CLinha*> viga = Reta(g, p(0, 0, 300), p(vao, 0, 300), 2, W310);
+    for (CLinha* b : viga)
+        g.Distribuida(b, -10);
+    if (rotulada) viga.back()->Liberacoes[10] = true;
+    const float y0 = -1200 * emViga;
+    std::vector<CLinha*> mestra = Reta(g, p(vao, y0, 300), Pt(viga.back()->NoFinal), 2, secaoMestra);
+    for (CLinha* b : Reta(g, Pt(viga.back()->NoFinal), p(vao, y0 + 1200, 300), 2, secaoMestra))
+        mestra.push_back(b);
+    g.Vincular(mestra.front()->NoInicial, Pino(graus + 90)), g.Vincular(mestra.back()->NoFinal, Rolete(graus + 90));
+    for (CLinha* b : mestra)
+        g.Distribuida(b, -qViga);
+    Faixa x{"beam", viga, {{viga, pilar->NoFinal, viga.back()->NoFinal, 0}}};
+    Faixa y{"girder", mestra, {Propria(mestra)}};
+    y.nos = Nos(mestra);
+    return {x, y};
+}
+
+// Three flat Pratts (six panels, 12 m, 1.5 m deep) 6 m apart, W 200 purlins under 3 kN/m at every
+// top node, the first two braced to each other in the planes of their end verticals at both ends
+// by an X brace and a strut of rods; `graus` from X in plan. The middle truss carries more: each
+// truss reads its own sag, each purlin its own span.
+inline std::vector<Faixa> TrelicasContraventadasNasPontas(Gerador& g, int graus) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
+    std::vector<TrelicasGeradas::Trelica> t;
+    std::vector<Faixa> f;
+    int id = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float c0 = 600.0f * static_cast<float>(k);
+        t.push_back(tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); }));
+        ApoiarTrelica(g, {t.back().apoios[0], t.back().apoios[1]}, graus);
+        tg.Travar(l, t.back());
+        for (Faixa& x : FaixasDaTrelica(t.back(), {t.back().apoios[0], t.back().apoios[1]}, graus, false, id,
+                                        "truss " + std::to_string(k + 1)))
+            f.push_back(x);
+    }
+    for (std::size_t i = 0; i < t[0].topo.size(); ++i)
+        for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+            CLinha* terca = g.Barra(Pt(t[k].topo[i]), Pt(t[k + 1].topo[i]));
+            g.Distribuida(terca, -3);
+            f.push_back({"purlin at top node " + std::to_string(i) + ", bay " + std::to_string(k + 1), {terca}, {Propria({terca})}});
+        }
+    for (bool fim : {false, true}) {
+        const CPonto* a0 = fim ? t[0].base.back() : t[0].base.front();
+        const CPonto* a1 = fim ? t[0].topo.back() : t[0].topo.front();
+        const CPonto* b0 = fim ? t[1].base.back() : t[1].base.front();
+        const CPonto* b1 = fim ? t[1].topo.back() : t[1].topo.front();
+        g.Barra(Pt(a0), Pt(b1), W200, 3);
+        g.Barra(Pt(a1), Pt(b0), W200, 3);
+        g.Barra(Pt(a0), Pt(b0), W200, 3);
+    }
+    return f;
+}
+
 // ---- Double-layer grids ----
 
 // A top layer of 6 × 6 bays of 2 m at 1.5 m over a bottom layer: square on square (a bottom node
@@ -1947,6 +2057,42 @@ inline std::vector<Linha> Tabela() {
                              (almaDeTrelica ? ", web of truss bars" : "") + ", " + std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return Tesoura(g, 8, 1200, subida, nivelados, almaDeTrelica, graus); }});
         }
+    // Joists resting on a girder that rests on girders, released at it or continuous over it.
+    k = 0;
+    for (bool liberadas : {true, false})
+        for (int r = 0; r < 2; ++r) {
+            const int graus = angulos[k++ % 3];
+            t.push_back({"girders on girders",
+                         std::string("W 200 joists ") + (liberadas ? "resting on" : "continuous over") +
+                             " a W 410 girder of 12 m on the midspans of two W 530 girders, 10 kN/m, " +
+                             std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return VigaSobreVigas(g, liberadas, graus); }});
+        }
+    // A beam clamped into a column bearing at its other end on a softer girder.
+    k = 0;
+    const Secao W250{32.6f, 4937, 473, 7};
+    for (const auto& [mestra, nome] : {std::pair{W200, "W 200"}, std::pair{W250, "W 250"}})
+        for (float vao : {400.0f, 600.0f})
+            for (bool rotulada : {false, true}) {
+                // Released at the girder, the girder pinned square to X or Y: at another angle its
+                // pins leave it free to twist, a mechanism.
+                const float emViga = (k / 2 + k / 4) % 2 ? 0.25f : 0.5f, qViga = k % 3 == 2 ? 2.0f : 0.0f;
+                const int graus = rotulada ? (k / 2 % 2 ? 90 : 0) : angulos[k % 3];
+                ++k;
+                t.push_back({"beams bearing on softer girders",
+                             "W 310 beam of " + std::to_string(static_cast<int>(vao)) + " cm clamped into a column, " +
+                                 (rotulada ? "released at" : "framed into") + " a " + nome + " girder of 12 m at its " +
+                                 (emViga == 0.5f ? "middle" : "quarter point") +
+                                 (qViga != 0 ? ", 2 kN/m on it" : "") + ", 10 kN/m on the beam, " +
+                                 std::to_string(graus) + " degrees in plan",
+                             [=, m = mestra](Gerador& g) { return VigaSobreVigaMaisFlexivel(g, vao, m, emViga, rotulada, qViga, graus); }});
+            }
+    // Roof trusses braced to their neighbour in the planes of their end verticals.
+    for (int graus : {0, 30, 90})
+        t.push_back({"trusses braced at their ends",
+                     "three flat Pratts 6 m apart under purlins, the first two braced to each other by an X brace and a strut in the planes of their end verticals at both ends, " +
+                         std::to_string(graus) + " degrees in plan",
+                     [=](Gerador& g) { return TrelicasContraventadasNasPontas(g, graus); }});
     return t;
 }
 

@@ -341,7 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"combinations", "Combinacoes"}, Familia{"secondary trusses", "Secundarias"},
                       Familia{"double-layer grids on their supports", "GrelhasNosApoios"},
                       Familia{"overhangs past hangers", "BalancosAlemDosPendurais"},
-                      Familia{"scissor trusses", "Tesouras"}),
+                      Familia{"scissor trusses", "Tesouras"}, Familia{"girders on girders", "VigasSobreVigas"},
+                      Familia{"beams bearing on softer girders", "VigasSobreVigasMaisFlexiveis"},
+                      Familia{"trusses braced at their ends", "TrelicasContraventadasNasPontas"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace
