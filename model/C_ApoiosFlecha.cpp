@@ -108,6 +108,13 @@ bool Valida(const CLinha* b) {
     return b && b->NoInicial && b->NoFinal && b->NoInicial != b->NoFinal;
 }
 
+// A point's place along a direction in plan, whichever way the direction points, in steps of
+// `passo`: where along parallel chords a brace stands.
+long LugarAoLongo(double x, double y, const double (&d)[2], double passo) {
+    const double sinal = d[0] > 1e-9 || (d[0] >= -1e-9 && d[1] > 0) ? 1.0 : -1.0;
+    return std::lround(sinal * (x * d[0] + y * d[1]) / passo);
+}
+
 // A spring as the analysis input takes it: a free direction with a value other than 1.
 bool MolaVertical(const CPonto& no) {
     const float k = no.Molas[2];
@@ -2004,8 +2011,9 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         if (const int m = membro_[k]; m >= 0) paineis[z(m)] = std::max(paineis[z(m)], static_cast<int>(linhas_[k].barras.size()));
     // A brace: a level line of no truss from a chord of one truss to a chord of another, across
-    // them and not square to them; by the two trusses and the level it runs at.
-    std::vector<std::tuple<int, int, long, std::size_t>> bracos;
+    // them and not square to them; by the two trusses, the level it runs at and its middle's
+    // place along them (an X's two diagonals brace one bay).
+    std::vector<std::tuple<int, int, long, long>> bracos;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         if (membro_[k] >= 0) continue;
         const Linha& l = linhas_[k];
@@ -2014,13 +2022,16 @@ std::vector<int> CApoiosFlecha::Caixas() const {
                 const Linha& q = linhas_[z(linhasNo_[z(o)])];
                 const int m = membro_[z(linhasNo_[z(o)])];
                 const double cosseno = std::fabs(q.direcao[0] * l.direcao[0] + q.direcao[1] * l.direcao[1]);
-                if (m >= 0 && cosseno > 0.0175 && cosseno < 1 - 1e-4) usar(m);
+                if (m >= 0 && cosseno > 0.0175 && cosseno < 1 - 1e-4) usar(m, q);
             }
         };
         const long nivel = std::lround(l.nos.front()->Z / tolerancia_);
-        cordas(l.nos.front(), [&](int a) {
-            cordas(l.nos.back(), [&](int b) {
-                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel, k);
+        const double meio[2] = {(static_cast<double>(l.nos.front()->X) + l.nos.back()->X) / 2,
+                                (static_cast<double>(l.nos.front()->Y) + l.nos.back()->Y) / 2};
+        cordas(l.nos.front(), [&](int a, const Linha& q) {
+            const long lugar = LugarAoLongo(meio[0], meio[1], q.direcao, 10 * tolerancia_);
+            cordas(l.nos.back(), [&](int b, const Linha&) {
+                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel, lugar);
             });
         });
     }
@@ -2037,8 +2048,8 @@ std::vector<int> CApoiosFlecha::Caixas() const {
             ++j;
         return j - i;
     };
-    // Braced along its length (in half its panels or more) at two levels or more, or kept by cross
-    // frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
+    // Braced along its length (in half its panels' places or more) at two levels or more, or kept
+    // by cross frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
     // the trusses apart.
     const auto par = [&](std::size_t i) { return std::pair{std::get<0>(bracos[i]), std::get<1>(bracos[i])}; };
     for (std::size_t i = 0; i < bracos.size();) {
@@ -2092,7 +2103,7 @@ std::vector<CApoiosFlecha::Quadro> CApoiosFlecha::QuadrosTransversais() const {
         // Its place along the chords it meets, at its end on the lesser truss: an X's two
         // diagonals in one plane stand at one place.
         const auto lugar = [&](const CPonto* no, const Linha& q) {
-            return std::lround((no->X * q.direcao[0] + no->Y * q.direcao[1]) / (10 * tolerancia_));
+            return LugarAoLongo(no->X, no->Y, q.direcao, 10 * tolerancia_);
         };
         int primeira = -1;
         long lugarU = 0;

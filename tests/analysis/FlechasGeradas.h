@@ -264,6 +264,7 @@ inline std::vector<Faixa> FaixasDaTrelica(const TrelicasGeradas::Trelica& t, con
 
 // ---- Trusses ----
 
+
 // A truss held up at its supports (bottom chord nodes): pinned at the first, on rollers at the
 // others, each held about the truss's axis as TrelicasGeradas holds it.
 inline void ApoiarTrelica(Gerador& g, const std::vector<const CPonto*>& apoios, int graus) {
@@ -272,6 +273,26 @@ inline void ApoiarTrelica(Gerador& g, const std::vector<const CPonto*>& apoios, 
         if (k > 0) r[Rolete(graus)[0] ? 1 : 0] = 0;
         g.Vincular(const_cast<CPonto*>(apoios[k]), r);
     }
+}
+
+// `n` flat Pratts of six panels over 12 m, 1.5 m deep, 6 m apart side by side, `graus` from X in
+// plan, pinned and on a roller; their members into `f`.
+inline std::vector<TrelicasGeradas::Trelica> FilaDePratts(Gerador& g, int n, int graus, std::vector<Faixa>& f) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
+    std::vector<TrelicasGeradas::Trelica> t;
+    int id = 0;
+    for (int k = 0; k < n; ++k) {
+        const float c0 = 600.0f * static_cast<float>(k);
+        t.push_back(tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); }));
+        ApoiarTrelica(g, {t.back().apoios[0], t.back().apoios[1]}, graus);
+        tg.Travar(l, t.back());
+        for (Faixa& x : FaixasDaTrelica(t.back(), {t.back().apoios[0], t.back().apoios[1]}, graus, false, id,
+                                        "truss " + std::to_string(k + 1)))
+            f.push_back(x);
+    }
+    return t;
 }
 
 enum class Apoio { Simples, Continua, Balancos, Portico, SobreOutra, Inclinada };
@@ -525,18 +546,18 @@ inline std::vector<Faixa> Tesoura(Gerador& g, int paineis, float vao, float subi
     return {x};
 }
 
-// A W 410 girder of 12 m resting on the midspans of two W 530 girders of 12 m on pins (square to
-// it, 12 m apart), and W 200 joists square to it at its quarter points and middle, from pins 6 m
+// A W 410 girder of 12 m resting on the midspans of two girders of 12 m on pins, `principais`
+// (square to it, 12 m apart), and W 200 joists square to it at its quarter points and middle, from pins 6 m
 // away on either side, across it (released in bending at it, resting on it, or continuous over
 // it), 10 kN/m on the joists; `graus` from X in plan. A released joist reads each half from its
 // pin to the girder; a continuous one as a loaded beam that the girder carries; each girder its
 // own span.
-inline std::vector<Faixa> VigaSobreVigas(Gerador& g, bool liberadas, int graus) {
+inline std::vector<Faixa> VigaSobreVigas(Gerador& g, bool liberadas, int graus, Secao principais = W530) {
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
     std::vector<Faixa> f;
     std::vector<CPonto*> meios;
     for (float x : {0.0f, 1200.0f}) {
-        const std::vector<CLinha*> m = Reta(g, p(x, -600), p(x, 600), 2, W530);
+        const std::vector<CLinha*> m = Reta(g, p(x, -600), p(x, 600), 2, principais);
         g.Vincular(m.front()->NoInicial, Pino(graus + 90)), g.Vincular(m.back()->NoFinal, Rolete(graus + 90));
         meios.push_back(m.front()->NoFinal);
         f.push_back({"main girder at " + std::to_string(static_cast<int>(x)), m, {Propria(m)}});
@@ -598,25 +619,13 @@ inline std::vector<Faixa> VigaSobreVigaMaisFlexivel(Gerador& g, float vao, Secao
 }
 
 // Three flat Pratts (six panels, 12 m, 1.5 m deep) 6 m apart, W 200 purlins under 3 kN/m at every
-// top node, the first two braced to each other in the planes of their end verticals at both ends
-// by an X brace and a strut of rods; `graus` from X in plan. The middle truss carries more: each
-// truss reads its own sag, each purlin its own span.
-inline std::vector<Faixa> TrelicasContraventadasNasPontas(Gerador& g, int graus) {
-    TrelicasGeradas::Gerador& tg = g.Trelicas();
-    Layout l;
-    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
-    std::vector<TrelicasGeradas::Trelica> t;
+// top node, the first two braced to each other at both ends by rods: in the planes of their end
+// verticals, an X brace and a strut; or (`planos`) an X brace in the end bays in the planes of
+// both chords, and a strut between the bottom chords' ends; `graus` from X in plan. The middle
+// truss carries more: each truss reads its own sag, each purlin its own span.
+inline std::vector<Faixa> TrelicasContraventadasNasPontas(Gerador& g, int graus, bool planos = false) {
     std::vector<Faixa> f;
-    int id = 0;
-    for (int k = 0; k < 3; ++k) {
-        const float c0 = 600.0f * static_cast<float>(k);
-        t.push_back(tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); }));
-        ApoiarTrelica(g, {t.back().apoios[0], t.back().apoios[1]}, graus);
-        tg.Travar(l, t.back());
-        for (Faixa& x : FaixasDaTrelica(t.back(), {t.back().apoios[0], t.back().apoios[1]}, graus, false, id,
-                                        "truss " + std::to_string(k + 1)))
-            f.push_back(x);
-    }
+    const std::vector<TrelicasGeradas::Trelica> t = FilaDePratts(g, 3, graus, f);
     for (std::size_t i = 0; i < t[0].topo.size(); ++i)
         for (std::size_t k = 0; k + 1 < t.size(); ++k) {
             CLinha* terca = g.Barra(Pt(t[k].topo[i]), Pt(t[k + 1].topo[i]));
@@ -624,6 +633,18 @@ inline std::vector<Faixa> TrelicasContraventadasNasPontas(Gerador& g, int graus)
             f.push_back({"purlin at top node " + std::to_string(i) + ", bay " + std::to_string(k + 1), {terca}, {Propria({terca})}});
         }
     for (bool fim : {false, true}) {
+        if (planos) {
+            for (int nivel = 0; nivel < 2; ++nivel) {
+                const std::vector<CPonto*>& a = nivel ? t[0].base : t[0].topo;
+                const std::vector<CPonto*>& b = nivel ? t[1].base : t[1].topo;
+                const std::size_t i = fim ? a.size() - 1 : 0, j = fim ? a.size() - 2 : 1;
+                g.Barra(Pt(a[i]), Pt(b[j]), W200, 3);
+                g.Barra(Pt(a[j]), Pt(b[i]), W200, 3);
+            }
+            const CPonto *a0 = fim ? t[0].base.back() : t[0].base.front(), *b0 = fim ? t[1].base.back() : t[1].base.front();
+            g.Barra(Pt(a0), Pt(b0), W200, 3);
+            continue;
+        }
         const CPonto* a0 = fim ? t[0].base.back() : t[0].base.front();
         const CPonto* a1 = fim ? t[0].topo.back() : t[0].topo.front();
         const CPonto* b0 = fim ? t[1].base.back() : t[1].base.front();
@@ -1309,21 +1330,8 @@ inline std::vector<Faixa> VigaPoligonal(Gerador& g, int pecas, float giro, bool 
 // it turns `giro` degrees at the first. That purlin reads by distance along its turns between the
 // trusses, the others their own span, the trusses their own sag.
 inline std::vector<Faixa> TercaForaDeLinha(Gerador& g, int partes, float giro, int graus) {
-    TrelicasGeradas::Gerador& tg = g.Trelicas();
-    Layout l;
-    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
-    std::vector<TrelicasGeradas::Trelica> t;
     std::vector<Faixa> f;
-    int id = 0;
-    for (int k = 0; k < 2; ++k) {
-        const float c0 = 600.0f * static_cast<float>(k);
-        t.push_back(tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); }));
-        ApoiarTrelica(g, {t.back().apoios[0], t.back().apoios[1]}, graus);
-        tg.Travar(l, t.back());
-        for (Faixa& x : FaixasDaTrelica(t.back(), {t.back().apoios[0], t.back().apoios[1]}, graus, false, id,
-                                        "truss " + std::to_string(k + 1)))
-            f.push_back(x);
-    }
+    const std::vector<TrelicasGeradas::Trelica> t = FilaDePratts(g, 2, graus, f);
     const float passo = 600.0f / static_cast<float>(partes);
     // The first turn is twice the angle each bar makes with the line.
     const float desvio = passo * static_cast<float>(std::tan(giro / 2 * std::numbers::pi / 180));
@@ -2060,13 +2068,15 @@ inline std::vector<Linha> Tabela() {
     // Joists resting on a girder that rests on girders, released at it or continuous over it.
     k = 0;
     for (bool liberadas : {true, false})
-        for (int r = 0; r < 2; ++r) {
+        for (int r = 0; r < 3; ++r) {
             const int graus = angulos[k++ % 3];
+            // The main girders stiffer than the girder on them, or softer (W 310).
+            const bool macias = r == 2;
             t.push_back({"girders on girders",
                          std::string("W 200 joists ") + (liberadas ? "resting on" : "continuous over") +
-                             " a W 410 girder of 12 m on the midspans of two W 530 girders, 10 kN/m, " +
-                             std::to_string(graus) + " degrees in plan",
-                         [=](Gerador& g) { return VigaSobreVigas(g, liberadas, graus); }});
+                             " a W 410 girder of 12 m on the midspans of two " + (macias ? "W 310" : "W 530") +
+                             " girders, 10 kN/m, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return VigaSobreVigas(g, liberadas, graus, macias ? W310 : W530); }});
         }
     // A beam clamped into a column bearing at its other end on a softer girder.
     k = 0;
@@ -2088,11 +2098,14 @@ inline std::vector<Linha> Tabela() {
                              [=, m = mestra](Gerador& g) { return VigaSobreVigaMaisFlexivel(g, vao, m, emViga, rotulada, qViga, graus); }});
             }
     // Roof trusses braced to their neighbour in the planes of their end verticals.
-    for (int graus : {0, 30, 90})
-        t.push_back({"trusses braced at their ends",
-                     "three flat Pratts 6 m apart under purlins, the first two braced to each other by an X brace and a strut in the planes of their end verticals at both ends, " +
-                         std::to_string(graus) + " degrees in plan",
-                     [=](Gerador& g) { return TrelicasContraventadasNasPontas(g, graus); }});
+    for (bool planos : {false, true})
+        for (int graus : {0, 30, 90})
+            t.push_back({"trusses braced at their ends",
+                         std::string("three flat Pratts 6 m apart under purlins, the first two braced to each other at both ends by ") +
+                             (planos ? "an X brace in the end bays in the planes of both chords and a strut"
+                                     : "an X brace and a strut in the planes of their end verticals") +
+                             ", " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return TrelicasContraventadasNasPontas(g, graus, planos); }});
     return t;
 }
 
