@@ -20,7 +20,10 @@ void CGfx3D::CalcularFlechas(int combinacao) {
     CModeloResultados resultados(m, m.Travamentos.BaseResultados());
     resultados.LerDiagrama(combinacao, S_Diagrama::Deformada);
     const S_Diagrama& d = m.DiagramaAtual;
-    EsforcosFlecha = resultados.EsforcosBarras(combinacao);
+    // The share of load at a crossing is weighed in the shape's own combination: the end forces
+    // written beside it, or the combination's own where an older analysis wrote none.
+    EsforcosFlecha = resultados.EsforcosBarras(combinacao, true);
+    if (EsforcosFlecha.empty()) EsforcosFlecha = resultados.EsforcosBarras(combinacao);
 
     FlechasMembros.assign(static_cast<std::size_t>(barras.Count()), {});
     bool combinadas = false, mistas = false;

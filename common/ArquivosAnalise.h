@@ -56,6 +56,8 @@ inline constexpr const char* ExtDiagramas[7] = {ExtDeformada, ExtNormal,   ExtCo
 inline constexpr int EstacoesDiagrama = 15; // equally spaced, both ends included
 inline constexpr const char* ExtReacoes = ".vReac"; // float R (<= 6), then per node R floats
 inline constexpr const char* ExtEsforcos = ".vsol"; // float F (6 or 12), then per bar F floats
+// The end forces of the deformed shape's own combination (ψ1,2, as its displacements), as ".vsol".
+inline constexpr const char* ExtEsforcosDeformada = ".vsolD";
 
 inline constexpr int MaxValoresDiagramaExtremos = 100; // V read by the per-bar extremes
 inline constexpr int MaxValoresReacao = 6;
@@ -173,6 +175,9 @@ inline std::string ArquivoReacoes(const std::string& base, int combinacao) {
 }
 inline std::string ArquivoEsforcos(const std::string& base, int combinacao) {
     return base + ExtEsforcos + std::to_string(combinacao + 1);
+}
+inline std::string ArquivoEsforcosDeformada(const std::string& base, int combinacao) {
+    return base + ExtEsforcosDeformada + std::to_string(combinacao + 1);
 }
 
 // ---- Header field scrambling ------------------------------------------------------------

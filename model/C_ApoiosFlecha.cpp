@@ -3,13 +3,23 @@
 //
 // R1 Lines. Level bars (within 3 degrees) that meet within half a degree of straight are one
 //    line, the most nearly straight pairs joined first: a beam over its supports, a truss chord,
-//    frame or truss bars alike.
+//    frame or truss bars alike. Two level bars alone at a node that nothing holds (no support,
+//    spring, brace mark or other bar) go on as one line whatever they turn in plan, short of a
+//    corner (45 degrees): a curved or polygonal beam, a purlin bent off its line. Places along a
+//    line are distances along its bars in plan.
 // R2 Candidate holds. A line may be held where a vertical support or spring acts, where the user
 //    marked it braced vertically, and wherever any bar not of the line meets it. The chords of a
 //    truss or of a double-layer grid (lines joined panel by panel by their web, a sloped chord's
 //    nodes part of the web though purlins cross them) are one member: a chord may also be held
 //    where the member's other chords are (their supports, the columns, posts, hangers and other
-//    members that meet them), at their place in plan along it.
+//    members that meet them), at their place in plan along it. A grid (a member whose chords
+//    run two ways) is held along each of its lines at the places in plan of what carries it to
+//    the ground (its supports, the columns under it): the first and the last of them along that
+//    line, its edges past them cantilevers from there. Trusses whose chords cross
+//    through each other's nodes are one member (a double-layer grid's two ways), but one that
+//    crosses another that carries it by R6's test (stiffer there, a share of it where they
+//    cross, no more than a support for what rests on it) rests on it: they stay two, and where
+//    they cross each holds the other's chords (secondaries on both sides of a primary).
 // R3 The shape. The vertical displacement along the line at the points the analysis gives (end
 //    translations, the curve of the end rotations and the bar's own load), placed by distance
 //    in plan.
@@ -21,26 +31,45 @@
 //    (or up) with the member: on the sag's side of the span's chord by at least half the span's
 //    own sag there (times 4t(1-t), t its place in the span). A cantilever likewise runs past
 //    points that fall with it by at least half its fall there (times the square of their place
-//    along it), its free end by at least half its fall; it is read only from a point that no span
-//    or longer cantilever runs past. A support always holds. Each bar shows the largest reading
-//    of the spans and cantilevers that take it in.
+//    along it), its free end by at least half its fall; it is read from the points that no span
+//    or longer cantilever runs past, and from its nearest point that carries it (a support, or
+//    where its bars are pushed against their sag by 5 % of the load of their stretch: the hanger
+//    a monorail's overhang runs past) whatever runs past there. What carries the line to the
+//    ground always holds it,
+//    whatever its shape: a support, spring or brace mark; bars not level stiffer there than the
+//    line, and a member that is no more than a support for what rests on it (R6); a node where the
+//    line is released in bending (two members rest on what meets them there). Every other
+//    candidate holds only where the shape shows it (beams crossing that both sink under loads of
+//    their own: each reads its whole span). Each bar shows the largest reading of the spans and
+//    cantilevers that take it in (a bar whose middle is a point between two spans, of both).
 //    A truss is one member: its chords between its supports (the box's faces, the spans of a
-//    truss continuous over a column) show the largest of their readings; an overhang shows its
-//    own, as a cantilever.
+//    truss continuous over a column) show the largest of their readings, but a grid's lines side
+//    by side are not one truss: each reads its own, from its own vertical plane; its overhang, its
+//    chords' overhangs from one root, their largest fall over twice the longest of them. A truss
+//    whose level chords reach nothing that carries it (no support, column or level member: a
+//    scissor truss level over its middle panels, carried through its sloped chords) cannot be
+//    read from its supports: its level chords show no check.
 // R6 Where level lines meet. Each line has a stiffness there: a simple span between its nearest
 //    holds on either side (3EI(a+b)/a^2b^2, 48EI/L^3 at midspan), none with a bending release
 //    there; ending there, a cantilever 3EI/d^3 from its nearest hold that can take moment (none
-//    without one). Holds are its supports and where a column, brace or other bar not level meets
-//    it. A truss chord takes its truss's stiffness (A h^2/2 added to I) and is never held here;
+//    without one), softened by that hold's turning as the shape shows it under the moment there
+//    (a beam built into a column). Holds are its supports, where a column, brace or other bar not
+//    level meets it, and its ends where it rests on a level line running through them that is no
+//    more than a support for what rests on it (a girder on girders). A truss chord takes its truss's stiffness (A h^2/2 added to I) and is held here only
+//    as its whole truss (R2);
 //    so does a node its web carries where no chord runs (a sloped chord's, under a purlin). A
-//    line softer by more than 1 % than another that meets it is held there as by a support
-//    where that one carries a share of it: where, by the analysis's end forces, the line's own
-//    bars there push the node toward their sag (the node pushes them back) by 5 % or more of
-//    the load they carry (a purlin on a truss or a rafter, a joist on a girder, an edge beam on the
-//    cantilevers it joins). Where the stiffer line sinks as far with it and carries next to
-//    nothing of it (beams about twice as stiff crossing weak ones under the same load), or pulls
-//    it down, the line spans past the point. Within 1 % neither holds the other (equal beams
-//    crossing). Without end forces the stiffness alone decides. A line that carries no
+//    loaded line softer by more than 1 % than another that meets it is held there as by a
+//    support where that one carries a share of it and is no more than a support for what rests
+//    on it: where, by the end forces of the shape's own combination (psi1,2: the loads that bend
+//    it), the line's own bars there push the node toward their sag (the node pushes them back) by
+//    5 % or more of the load of its stretch between the nearest nodes on either side where
+//    something else meets it (however that stretch is split into bars), and the other (its truss,
+//    for a chord) takes more load from the bars that rest on it than it carries of its own (a
+//    joist on a girder, a purlin on a truss); a line that ends there ends on it, whatever the
+//    other's own load. A member that sinks under its own load alongside
+//    the line, or that carries next to nothing of it, or pulls it down, holds it only where R5
+//    shows it. Within 1 % neither holds the other (equal beams crossing). Without end forces the
+//    stiffness alone decides. A line that carries no
 //    load of its own passes load between the members it meets and is held by R5 alone, but where
 //    it takes less than 1 % of the joint's stiffness (its own there as a span between the nearest
 //    nodes something meets on either side, or at its end a cantilever from the nearest) the
@@ -77,6 +106,13 @@ const CPonto* OutraPonta(const CLinha& barra, const CPonto* no) {
 
 bool Valida(const CLinha* b) {
     return b && b->NoInicial && b->NoFinal && b->NoInicial != b->NoFinal;
+}
+
+// A point's place along a direction in plan, whichever way the direction points, in steps of
+// `passo`: where along parallel chords a brace stands.
+long LugarAoLongo(double x, double y, const double (&d)[2], double passo) {
+    const double sinal = d[0] > 1e-9 || (d[0] >= -1e-9 && d[1] > 0) ? 1.0 : -1.0;
+    return std::lround(sinal * (x * d[0] + y * d[1]) / passo);
 }
 
 // A spring as the analysis input takes it: a free direction with a value other than 1.
@@ -398,6 +434,7 @@ struct CApoiosFlecha::Rascunho {
     std::vector<Vao> vaos, entrePontas;
     std::vector<Raiz> raizes;
     CascosPorTrecho cascos;
+    int linha = -1; // the line read (its position), -1 for a member of its own
     // Bar j takes a reading whose ratio is larger than the one it shows, and the span's nodes.
     void Tomar(std::size_t j, double flecha, double vao, std::pair<int, int> nos) {
         if (vao > 0 && flecha / vao > razao[j]) razao[j] = flecha / vao, melhor[j] = {flecha, vao, true}, deAte[j] = nos;
@@ -434,6 +471,8 @@ CApoiosFlecha::CApoiosFlecha(const CModelo& modelo, int combinacao, const std::v
             ea_[static_cast<std::size_t>(i)] = static_cast<double>(b.ModuloElasticidade) * b.Dimensionamento->Area;
         }
     Membros();
+    portadora_.assign(linhas_.size(), -1);
+    portadoraMembro_.assign(static_cast<std::size_t>(trelicas_), -1);
     Firmes();
     // The lines that carry a load of their own across them: a distributed force not along x or
     // y in a state the combination takes with a factor.
@@ -501,6 +540,14 @@ void CApoiosFlecha::Linhas(const std::function<bool(const CLinha&)>& fora) {
                 if (p[0] * q[0] + p[1] * q[1] + p[2] * q[2] < 0 && seno2 <= Seno05Quadrado)
                     pares.emplace_back(seno2, static_cast<int>(a), static_cast<int>(b));
             }
+        // Two level bars alone at a node that nothing holds go on as one member whatever they turn
+        // in plan (a curved or polygonal beam, a purlin bent off its line), short of a corner,
+        // where one's bending becomes the other's twist (an edge beam at a cantilever's tip).
+        if (aqui.size() == 2 && t_.BarrasPorNo[z(n)].size() == 2 && !Apoio(n) && pares.empty()) {
+            const double* p = aqui[0].d;
+            const double* q = aqui[1].d;
+            if (p[0] * q[0] + p[1] * q[1] + p[2] * q[2] < -std::sqrt(0.5)) pares.emplace_back(0.0, 0, 1);
+        }
         std::sort(pares.begin(), pares.end());
         for (const auto& [seno2, a, b] : pares) {
             const int i = aqui[z(a)].barra, j = aqui[z(b)].barra;
@@ -592,9 +639,10 @@ void CApoiosFlecha::Membros() {
         bool diagonal;
     };
     std::vector<Ligacao> ligacoes;
-    // The web rises between the chords more than it strays square to them in plan: a truss's
-    // web stands in its chords' plane, a double-layer grid's rises between its layers; a bracing
-    // in a pitched roof's plane, which joins purlins, strays more than it rises.
+    // The web rises between the chords nearly as much as it strays square to them in plan or more
+    // (40 degrees or steeper): a truss's web stands in its chords' plane, a double-layer grid's
+    // rises between its layers (45 degrees where its depth is half a bay's diagonal); a bracing in
+    // a pitched roof's plane, which joins purlins, strays far more than it rises.
     const auto ligar = [&](int u, int v, int b1, int b2) {
         const CPonto* pu = g_.Nos.No(u);
         const CPonto* pv = g_.Nos.No(v);
@@ -619,7 +667,7 @@ void CApoiosFlecha::Membros() {
         };
         for (int a : linhasDoNo(u))
             for (int b : linhasDoNo(v))
-                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= sobe &&
+                if (a != b && juntas(a, b) && std::max(atravessa(a), atravessa(b)) <= 1.2 * sobe &&
                     (!diagonal || std::max(ao(a), ao(b)) > tolerancia_))
                     ligacoes.push_back(a < b ? Ligacao{a, b, u, v, {b1, b2}, diagonal}
                                              : Ligacao{b, a, v, u, {b1, b2}, diagonal});
@@ -674,6 +722,14 @@ void CApoiosFlecha::Membros() {
         comAlma[z(rb)] = comAlma[z(rb)] || comAlma[z(ra)];
     };
     alma_.assign(z(nb), 0);
+    // Which truss each web bar is the web of (a line of it), -2 where two share it (the vertical a
+    // secondary truss ends on): what rests where is weighed by each truss's own bars.
+    std::vector<int> almaDe(z(nb), -1);
+    const auto marcarAlma = [&](int barra, int linha) {
+        alma_[z(barra)] = 1;
+        int& x = almaDe[z(barra)];
+        x = x == -1 || (x >= 0 && Representante(pai, x) == Representante(pai, linha)) ? linha : -2;
+    };
     std::vector<int> nosA, nosB;
     for (std::size_t i = 0; i < ligacoes.size();) {
         std::size_t fim = i;
@@ -707,7 +763,7 @@ void CApoiosFlecha::Membros() {
             comAlma[z(Representante(pai, a))] = 1;
             for (std::size_t k = i; k < fim; ++k)
                 for (int x : ligacoes[k].barras)
-                    if (x >= 0) alma_[z(x)] = 1;
+                    if (x >= 0) marcarAlma(x, a);
         }
         i = fim;
     }
@@ -838,18 +894,111 @@ void CApoiosFlecha::Membros() {
             for (const CLinha* b : t_.BarrasPorNo[z(m)]) {
                 if (!Valida(b) || linhaDaBarra_[z(b->Numero)] >= 0) continue;
                 const int o = OutraPonta(*b, g_.Nos.No(m))->Numero;
-                if (!carregado(o)) alma_[z(b->Numero)] = 1;
+                if (!carregado(o)) marcarAlma(b->Numero, raiz);
                 if ((carregado(o) && m < o) || (!carregado(o) && pontaDoGrupo(o))) banzosDoGrupo[r].push_back(b->Numero);
             }
     }
     // Trusses whose chords cross through each other (a double-layer grid's two ways, trusses
-    // crossing at their nodes) are one: where a chord only ends on another, it rests on it.
+    // crossing at their nodes) are one: where a chord only ends on another, it rests on it. So
+    // does one that crosses another that carries it, as a frame line rests (R6): where that one is
+    // stiffer there, carries a share of it where they cross, and takes more from what rests on it
+    // than load of its own (secondaries on both sides of a primary, or one continuous over it).
+    const auto doGrupo = [&](int barra, int grupo) {
+        const int l = linhaDaBarra_[z(barra)];
+        const int a = l >= 0 ? l : almaDe[z(barra)];
+        return a >= 0 && Representante(pai, a) == grupo;
+    };
+    // The vertical force a group's own bars take from node n (up positive).
+    const auto naGrupo = [&](int grupo, int n) {
+        double f = 0.0;
+        for (const CLinha* b : t_.BarrasPorNo[z(n)])
+            if (Valida(b) && doGrupo(b->Numero, grupo)) f += Vertical(b->Numero)[b->NoInicial->Numero == n ? 0 : 1];
+        return f;
+    };
+    // Each group's nodes, listed in one pass over the lines (a group merged anew takes both lists).
+    std::vector<std::vector<int>> nosDosGrupos(linhas_.size());
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int g = Representante(pai, static_cast<int>(k)); comAlma[z(g)])
+            for (const CPonto* no : linhas_[k].nos)
+                nosDosGrupos[z(g)].push_back(no->Numero);
+    for (std::size_t g = 0; g < linhas_.size(); ++g) {
+        std::vector<int>& nos = nosDosGrupos[g];
+        if (nos.empty()) continue;
+        nos.insert(nos.end(), nosDoGrupo[g].begin(), nosDoGrupo[g].end());
+        std::sort(nos.begin(), nos.end());
+        nos.erase(std::unique(nos.begin(), nos.end()), nos.end());
+    }
+    const auto nosGuardados = [&](int grupo) -> const std::vector<int>& { return nosDosGrupos[z(grupo)]; };
+    // Each group's depth, worked out once (a group merged anew is measured again).
+    std::vector<double> profundidade(linhas_.size(), -1.0);
+    const auto medirProfundidade = [&](int grupo) {
+        double& h = profundidade[z(grupo)];
+        if (h >= 0) return h;
+        double baixo = std::numeric_limits<double>::infinity(), alto = -baixo;
+        for (int m : nosGuardados(grupo)) {
+            baixo = std::min(baixo, static_cast<double>(g_.Nos.No(m)->Z));
+            alto = std::max(alto, static_cast<double>(g_.Nos.No(m)->Z));
+        }
+        return h = alto - baixo;
+    };
+    const auto rigidezNo = [&](int linha, int n) {
+        const Linha& l = linhas_[z(linha)];
+        const CPonto* p = g_.Nos.No(n);
+        int barra = -1;
+        for (const CLinha* b : t_.BarrasPorNo[z(n)])
+            if (linhaDaBarra_[z(b->Numero)] == linha) barra = b->Numero;
+        const double c = l.Comprimento(), h = medirProfundidade(Representante(pai, linha));
+        if (barra < 0 || !(c > 0) || !p) return 0.0;
+        return 48 * (ei_[z(barra)] + ea_[z(barra)] * h * h / 2) / (c * c * c);
+    };
+    std::map<int, double> cargaDosGrupos;   // what each group carries, worked out once
+    std::map<int, bool> portaDosGrupos;     // whether each is no more than a support
+    const auto descansa = [&](int linhaB, int linhaA, int n) { // B on A at n
+        if (esforcos_.empty()) return false;
+        const int a = Representante(pai, linhaA), b = Representante(pai, linhaB);
+        if (!(rigidezNo(linhaB, n) < 0.99 * rigidezNo(linhaA, n))) return false;
+        const std::vector<int>&nosDeA = nosGuardados(a), &nosDeB = nosGuardados(b);
+        // B's share there, at every node the two share at that place in plan (the node and those a
+        // vertical joins it to), against all B carries.
+        const CPonto* p = g_.Nos.No(n);
+        double aqui = naGrupo(b, n);
+        for (const CLinha* x : t_.BarrasPorNo[z(n)]) {
+            const CPonto* q = Valida(x) ? OutraPonta(*x, p) : nullptr;
+            if (q && std::hypot(static_cast<double>(q->X) - p->X, static_cast<double>(q->Y) - p->Y) <= tolerancia_ &&
+                std::binary_search(nosDeA.begin(), nosDeA.end(), q->Numero) &&
+                std::binary_search(nosDeB.begin(), nosDeB.end(), q->Numero))
+                aqui += naGrupo(b, q->Numero);
+        }
+        auto [carga, ja] = cargaDosGrupos.try_emplace(b, 0.0);
+        if (ja)
+            for (int m : nosDeB)
+                carga->second += std::max(0.0, naGrupo(b, m));
+        if (!(carga->second > 0) || aqui < 0.05 * carga->second) return false;
+        // A no more than a support for what rests on it (its bars' ends at its nodes sum the load
+        // its bars carry of their own: both ends of each are its nodes).
+        auto [porta, novo] = portaDosGrupos.try_emplace(a, false);
+        if (novo) {
+            double propria = 0.0, recebida = 0.0;
+            for (int m : nosDeA)
+                for (const CLinha* x : t_.BarrasPorNo[z(m)]) {
+                    if (!Valida(x)) continue;
+                    const double v = Vertical(x->Numero)[x->NoInicial->Numero == m ? 0 : 1];
+                    if (doGrupo(x->Numero, a))
+                        propria += v;
+                    else
+                        recebida += std::max(0.0, v);
+                }
+            porta->second = recebida > std::fabs(propria);
+        }
+        return porta->second;
+    };
     for (int n = 0; n < nn; ++n) {
         const auto ls = linhasDoNo(n);
         for (std::size_t x = 0; x < ls.size(); ++x)
             for (std::size_t y = x + 1; y < ls.size(); ++y) {
                 const int a = Representante(pai, ls[x]), b = Representante(pai, ls[y]);
                 if (a == b || !comAlma[z(a)] || !comAlma[z(b)] || ponta(ls[x], n) || ponta(ls[y], n)) continue;
+                if (descansa(ls[x], ls[y], n) || descansa(ls[y], ls[x], n)) continue;
                 for (auto* lista : {&nosDoGrupo, &banzosDoGrupo}) {
                     std::vector<int>& l = (*lista)[z(b)];
                     l.insert(l.end(), (*lista)[z(a)].begin(), (*lista)[z(a)].end());
@@ -857,6 +1006,16 @@ void CApoiosFlecha::Membros() {
                     l.erase(std::unique(l.begin(), l.end()), l.end());
                 }
                 unir(a, b);
+                profundidade[z(a)] = profundidade[z(b)] = -1.0;
+                {
+                    std::vector<int>& l = nosDosGrupos[z(Representante(pai, a))];
+                    const std::vector<int> outra = std::move(nosDosGrupos[z(Representante(pai, a)) == z(a) ? z(b) : z(a)]);
+                    l.insert(l.end(), outra.begin(), outra.end());
+                    std::sort(l.begin(), l.end());
+                    l.erase(std::unique(l.begin(), l.end()), l.end());
+                }
+                for (int g : {a, b})
+                    cargaDosGrupos.erase(g), portaDosGrupos.erase(g);
             }
     }
     membro_.assign(linhas_.size(), -1);
@@ -921,6 +1080,38 @@ void CApoiosFlecha::Membros() {
     }
     for (auto& f : firmesMembro_)
         std::sort(f.begin(), f.end());
+    // A grid: a member whose chords run two ways in plan. What carries it to the ground: its
+    // supports and the columns under it (standing steeper than 45 degrees: a sloped chord going
+    // down to a scissor truss's support is its own).
+    // (A line of it crosses two of its others running another way or more, through nodes of both,
+    // neither ending there: an X brace's two halves cross once.)
+    grade_.assign(z(trelicas_), 0);
+    std::vector<int> cruzamentos(linhas_.size(), 0);
+    for (int n = 0; n < nn; ++n) {
+        const auto ls = linhasDoNo(n);
+        for (std::size_t x = 0; x < ls.size(); ++x)
+            for (std::size_t y = x + 1; y < ls.size(); ++y) {
+                const int m = membro_[z(ls[x])];
+                const Linha &p = linhas_[z(ls[x])], &q = linhas_[z(ls[y])];
+                if (m < 0 || membro_[z(ls[y])] != m || ponta(ls[x], n) || ponta(ls[y], n) ||
+                    std::fabs(p.direcao[0] * q.direcao[1] - p.direcao[1] * q.direcao[0]) <= 0.17)
+                    continue;
+                if (++cruzamentos[z(ls[x])] >= 2 || ++cruzamentos[z(ls[y])] >= 2) grade_[z(m)] = 1;
+            }
+    }
+    apoiosMembro_.assign(z(trelicas_), {});
+    for (int m = 0; m < trelicas_; ++m)
+        for (int n : firmesMembro_[z(m)]) {
+            const CPonto* p = g_.Nos.No(n);
+            const auto& barras = t_.BarrasPorNo[z(n)];
+            if (Apoio(n) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                    const CPonto* o = OutraPonta(*b, p);
+                    return EmPe(b) && !alma_[z(b->Numero)] && !Pendente(*b, p) && o->Z < p->Z - tolerancia_ &&
+                           std::hypot(static_cast<double>(o->X) - p->X, static_cast<double>(o->Y) - p->Y) <
+                               static_cast<double>(p->Z) - o->Z;
+                }))
+                apoiosMembro_[z(m)].push_back(n);
+        }
 }
 
 void CApoiosFlecha::Firmes() {
@@ -938,11 +1129,33 @@ void CApoiosFlecha::Firmes() {
                 return EmPe(o) && !alma_[z(o->Numero)] &&
                        !Pendente(*o, l.nos[k]);
             });
-            if (!Apoio(n) && !coluna) continue;
+            if (!Apoio(n) && !coluna && !(!interna && PousaEm(static_cast<int>(&l - linhas_.data()), n))) continue;
             l.firmes.push_back(static_cast<int>(k));
             l.momento.push_back(PodeMomento(l, k));
         }
     }
+}
+
+bool CApoiosFlecha::PousaEm(int linha, int no) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    if (membro_[z(linha)] >= 0) return false;
+    // A level line of no truss's web through the node, no more than a support for what rests on
+    // it, that takes the end's load: the girder a joist frames into, the girders a girder rests
+    // on. Ends that meet only ends of lines like it (a canopy's edge beam on its cantilevers'
+    // tips, which carry loads of their own) rest on nothing.
+    const std::span<const int> outras(linhasNo_.data() + inicioNo_[z(no)], linhasNo_.data() + inicioNo_[z(no) + 1]);
+    const bool sobre = std::any_of(outras.begin(), outras.end(), [&](int o) {
+        if (o == linha) return false;
+        const int k = Posicao(o, no);
+        const Linha& q = linhas_[z(o)];
+        return k > 0 && k + 1 < static_cast<int>(q.nos.size()) && (esforcos_.empty() || Portadora(o));
+    });
+    if (!sobre) return false;
+    const auto [aqui, carga] = ForcaNaLinha(linha, no);
+    if (std::isnan(aqui)) return true;
+    // The end's bars take from the node a share of their load, or, carrying none of their own
+    // there, what they pass on.
+    return carga != 0 ? aqui * carga >= 0.05 * carga * carga : std::fabs(aqui) > 0;
 }
 
 bool CApoiosFlecha::Pendente(const CLinha& b, const CPonto* no) const {
@@ -1026,11 +1239,35 @@ double CApoiosFlecha::Rigidez(int linha, int no) const {
     const bool liberada = interna && l.rotulas[static_cast<std::size_t>(k)] > l.rotulas[static_cast<std::size_t>(k - 1)];
     if (liberada) return 0.0;
     if (interna && antes >= 0 && depois >= 0 && a > 0 && b > 0) return 3 * ei * (a + b) / (a * a * b * b);
-    // A cantilever from the hold on one side that can take moment.
+    // A cantilever from the hold on one side that can take moment, turning there as the shape
+    // shows the root turning under the moment it gives it (a beam built into a column).
     double d = 0.0;
-    if (antes >= 0 && momentoAntes && a > 0) d = a;
-    if (depois >= 0 && momentoDepois && b > 0 && (d == 0.0 || b < d)) d = b;
-    return d > 0 ? 3 * ei / (d * d * d) : 0.0;
+    int raiz = -1;
+    if (antes >= 0 && momentoAntes && a > 0) d = a, raiz = antes;
+    if (depois >= 0 && momentoDepois && b > 0 && (d == 0.0 || b < d)) d = b, raiz = depois;
+    if (!(d > 0)) return 0.0;
+    return 1.0 / (d * d * d / (3 * ei) + d * d * GiroDaRaiz(l, raiz, raiz < k) / ei);
+}
+
+double CApoiosFlecha::GiroDaRaiz(const Linha& l, int raiz, bool adiante) const {
+    // The bar from the root toward the tip, its stations from the root on.
+    const auto j = static_cast<std::size_t>(adiante ? raiz : raiz - 1);
+    if (raiz < 0 || j >= l.barras.size()) return 0.0;
+    const int i = l.barras[j];
+    if (i < 0 || i >= static_cast<int>(verticais_.size())) return 0.0;
+    const std::vector<float>& v = verticais_[static_cast<std::size_t>(i)];
+    const std::size_t n = v.size();
+    if (n < 4) return 0.0;
+    const double h = std::fabs(l.s[j + 1] - l.s[j]) / static_cast<double>(n - 1);
+    const bool doInicio = adiante != (l.invertidas[j] != 0);
+    const auto w = [&](std::size_t k) { return static_cast<double>(v[doInicio ? k : n - 1 - k]); };
+    // The slope and the curvature at the root, one-sided to second order: the root's turn over
+    // the moment there (E·I times the curvature) is how freely what it is built into turns.
+    const double giro = (-3 * w(0) + 4 * w(1) - w(2)) / (2 * h),
+                 curvatura = (2 * w(0) - 5 * w(1) + 4 * w(2) - w(3)) / (h * h);
+    const double r = std::fabs(giro) / std::fabs(curvatura);
+    // Where the line hardly bends there, nothing is known: the root clamped (the stiffer line).
+    return h > 0 && std::isfinite(r) && std::fabs(curvatura) * h * h > 1e-6 * (std::fabs(w(0)) + std::fabs(w(3))) ? r : 0.0;
 }
 
 double CApoiosFlecha::RigidezEntreVizinhos(int linha, int no) const {
@@ -1101,8 +1338,8 @@ double CApoiosFlecha::RigidezDaAlma(int no) const {
     return std::isfinite(ei) && ei > 0 && c > 0 ? 48 * ei / (c * c * c) : 0.0;
 }
 
-bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
-    if (membro_[static_cast<std::size_t>(linha)] >= 0) return false;
+bool CApoiosFlecha::Arrastada(int linha, int no) const {
+    if (membro_[static_cast<std::size_t>(linha)] >= 0 || carregada_[static_cast<std::size_t>(linha)]) return false;
     const std::span<const int> outras(linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no)],
                                       linhasNo_.data() + inicioNo_[static_cast<std::size_t>(no) + 1]);
     // Where no chord runs through the node its truss's web meets the line there (a sloped
@@ -1115,61 +1352,126 @@ bool CApoiosFlecha::PresaPorOutra(int linha, int no) const {
     // shape shows it held (R5). But where it takes less than 1 % of the joint's stiffness from a
     // line that meets it, that line's movement there is its own: the line is dragged with it as
     // with a settling support (a purlin on trusses of unequal load).
-    if (!carregada_[static_cast<std::size_t>(linha)]) {
-        const double arrastada = RigidezEntreVizinhos(linha, no);
-        return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
-                                     return o != linha && arrastada < Rigidez(o, no) / 99;
-                                 }));
-    }
-    const double propria = Rigidez(linha, no);
-    const bool maisRigida = propria < 0.99 * trelica || std::any_of(outras.begin(), outras.end(), [&](int o) {
-                                return o != linha && propria < 0.99 * Rigidez(o, no);
-                            });
-    if (!maisRigida) return false;
-    // What is stiffer holds the line only where it carries a share of it: where the line's bars
-    // there push the node toward their sag by 5 % or more of the load they carry. Stiff beams
-    // crossing weak ones under the same load sink with them and carry next to nothing of them.
-    const auto [aqui, carga] = ForcaNaLinha(linha, no);
-    if (std::isnan(aqui)) return true;
-    return carga == 0 || aqui * carga >= 0.05 * carga * carga;
+    const double arrastada = RigidezEntreVizinhos(linha, no);
+    return arrastada > 0 && (arrastada < trelica / 99 || std::any_of(outras.begin(), outras.end(), [&](int o) {
+                                 return o != linha && arrastada < Rigidez(o, no) / 99;
+                             }));
 }
 
-std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
-    if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
-    const Linha& l = linhas_[static_cast<std::size_t>(linha)];
+std::array<double, 2> CApoiosFlecha::Vertical(int i) const {
     // A bar's end force turned from its local axes to global z, the axes as the analysis takes
     // them (no roll; its tolerance for a bar along y, a twentieth of a millimetre): their z
     // components, as MatrizEixosLocais gives them, without its angles (a line of many bars).
     // Its start's and its end's.
     const double tol = tolerancia_ / 20;
-    const auto vertical = [&](int i) {
-        const CLinha& b = *g_.Barras.Barra(i);
-        const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
-                     dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
-                     dz = static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z;
-        const double h = std::sqrt(dx * dx + dz * dz), l = std::sqrt(h * h + dy * dy);
-        const bool semPlano = std::fabs(dx) < tol && std::fabs(dz) < tol;
-        const double c = semPlano ? 1.0 : dx / h, s = semPlano ? 0.0 : dz / h;
-        const bool semElevacao = std::fabs(dy) < tol && h < tol;
-        const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
-        const double m[3] = {cf * s, -sf * s, c};
-        std::array<double, 2> v{};
-        for (std::size_t p = 0; p < 2; ++p) {
-            const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * p;
-            v[p] = m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
-        }
-        return v;
-    };
+    const CLinha& b = *g_.Barras.Barra(i);
+    const double dx = static_cast<double>(b.NoFinal->X) - b.NoInicial->X,
+                 dy = static_cast<double>(b.NoFinal->Y) - b.NoInicial->Y,
+                 dz = static_cast<double>(b.NoFinal->Z) - b.NoInicial->Z;
+    const double h = std::sqrt(dx * dx + dz * dz), l = std::sqrt(h * h + dy * dy);
+    const bool semPlano = std::fabs(dx) < tol && std::fabs(dz) < tol;
+    const double c = semPlano ? 1.0 : dx / h, s = semPlano ? 0.0 : dz / h;
+    const bool semElevacao = std::fabs(dy) < tol && h < tol;
+    const double cf = semElevacao ? 1.0 : h / l, sf = semElevacao ? 0.0 : dy / l;
+    const double m[3] = {cf * s, -sf * s, c};
+    std::array<double, 2> v{};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const float* f = esforcos_.data() + 12 * static_cast<std::size_t>(i) + 6 * p;
+        v[p] = m[0] * f[0] + m[1] * f[1] + m[2] * f[2];
+    }
+    return v;
+}
+
+std::pair<double, double> CApoiosFlecha::ForcaNaLinha(int linha, int no) const {
+    if (esforcos_.empty()) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    const Linha& l = linhas_[z(linha)];
     std::pair<double, double> f{0.0, 0.0};
-    const int k = Posicao(linha, no);
+    const int k = Posicao(linha, no), ultimo = static_cast<int>(l.nos.size()) - 1;
+    if (k < 0) return f;
     for (int j : {k - 1, k})
-        if (k >= 0 && j >= 0 && j < static_cast<int>(l.barras.size())) {
-            const int b = l.barras[static_cast<std::size_t>(j)];
-            const std::array<double, 2> v = vertical(b);
-            f.first += v[g_.Barras.Barra(b)->NoInicial->Numero == no ? 0 : 1];
-            f.second += v[0] + v[1];
+        if (j >= 0 && j < ultimo) {
+            const int b = l.barras[z(j)];
+            f.first += Vertical(b)[g_.Barras.Barra(b)->NoInicial->Numero == no ? 0 : 1];
         }
+    // The load it carries: of its bars between the nearest nodes on either side where something
+    // else meets it (its ends at the most), however the stretch is split into bars.
+    const auto segura = [&](int j) {
+        const CPonto* p = l.nos[z(j)];
+        const auto& barras = t_.BarrasPorNo[z(p->Numero)];
+        return Apoio(p->Numero) || std::any_of(barras.begin(), barras.end(), [&](const CLinha* b) {
+                   return Valida(b) && linhaDaBarra_[z(b->Numero)] != linha && !Pendente(*b, p);
+               });
+    };
+    int antes = k, depois = k;
+    while (antes > 0 && (antes == k || !segura(antes)))
+        --antes;
+    while (depois < ultimo && (depois == k || !segura(depois)))
+        ++depois;
+    for (int j = antes; j < depois; ++j) {
+        const std::array<double, 2> v = Vertical(l.barras[z(j)]);
+        f.second += v[0] + v[1];
+    }
     return f;
+}
+
+bool CApoiosFlecha::Portadora(int linha) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    const int membro = membro_[z(linha)];
+    signed char& feito = membro >= 0 ? portadoraMembro_[z(membro)] : portadora_[z(linha)];
+    if (feito >= 0) return feito != 0;
+    // Its lines: the line, or every chord of its truss.
+    const auto dela = [&](int o) { return membro >= 0 ? membro_[z(o)] == membro : o == linha; };
+    double propria = 0.0, recebida = 0.0;
+    const auto somar = [&](const Linha& l) {
+        for (const int b : l.barras) {
+            const std::array<double, 2> v = Vertical(b);
+            propria += v[0] + v[1];
+        }
+        for (const CPonto* no : l.nos)
+            for (const CLinha* b : t_.BarrasPorNo[z(no->Numero)]) {
+                if (!Valida(b) || alma_[z(b->Numero)]) continue;
+                const int o = linhaDaBarra_[z(b->Numero)];
+                if (o >= 0 && dela(o)) continue;
+                // What a bar from outside it takes up from the node it pushes down onto it.
+                recebida += std::max(0.0, Vertical(b->Numero)[b->NoInicial == no ? 0 : 1]);
+            }
+    };
+    if (membro >= 0) {
+        for (std::size_t o = 0; o < linhas_.size(); ++o)
+            if (membro_[o] == membro) somar(linhas_[o]);
+    } else {
+        somar(linhas_[z(linha)]);
+    }
+    feito = recebida > std::fabs(propria) ? 1 : 0;
+    return feito != 0;
+}
+
+bool CApoiosFlecha::Sustentada(int linha, int no) const {
+    const auto z = [](int i) { return static_cast<std::size_t>(i); };
+    if (membro_[z(linha)] >= 0 || !carregada_[z(linha)]) return false;
+    const std::span<const int> outras(linhasNo_.data() + inicioNo_[z(no)], linhasNo_.data() + inicioNo_[z(no) + 1]);
+    const double trelica = RigidezDaAlma(no);
+    if (outras.size() < 2 && !(trelica > 0)) return false;
+    const double propria = Rigidez(linha, no);
+    // A member stiffer there than the line that is no more than a support for what rests on it.
+    // A line that ends there ends on it, whatever load of its own that one carries (a beam
+    // clamped into a column bearing on a loaded girder); one that runs through rests there only
+    // on what is no more than a support.
+    const int k = Posicao(linha, no);
+    const bool ponta = k == 0 || k + 1 == static_cast<int>(linhas_[z(linha)].nos.size());
+    const bool semEsforcos = esforcos_.empty();
+    const auto porta = [&](int o) { return semEsforcos || ponta || Portadora(o); };
+    const bool portadora = (propria < 0.99 * trelica && porta(cordaDoMembro_[z(almaDoNo_[z(no)])])) ||
+                           std::any_of(outras.begin(), outras.end(), [&](int o) {
+                               return o != linha && propria < 0.99 * Rigidez(o, no) && porta(o);
+                           });
+    if (!portadora) return false;
+    // It holds the line where it carries a share of it: where the line's bars there push the node
+    // toward their sag by 5 % or more of the load they carry.
+    const auto [aqui, carga] = ForcaNaLinha(linha, no);
+    if (std::isnan(aqui)) return true;
+    return carga == 0 || aqui * carga >= 0.05 * carga * carga;
 }
 
 double CApoiosFlecha::RigidezDasBarras(int no) const {
@@ -1221,9 +1523,15 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
         if (alma && k > 0 && k + 1 < l.nos.size()) continue;
         // A truss is a cantilever only past a hold it runs on beyond: the end of a chord is none.
         const bool momento = (membro < 0 || (k > 0 && k + 1 < l.nos.size())) && PodeMomento(l, k);
-        // The bars not level that meet it hold it where it is softer there than they are; where
-        // it is stiffer they go down with it and hold nothing.
-        bool firme = Apoio(n) || PresaPorOutra(linha, n);
+        // What carries it to the ground always holds it (R5): a support, the bars not level that
+        // meet it where it is softer there than they are (a column, a knee brace), a member that
+        // is no more than a support for what rests on it, a node where it is released in bending
+        // (two members rest there), one that drags an unloaded line (R6). Any other point holds
+        // where the shape shows it. The bars not level that meet it, where it is stiffer there
+        // than they are, go down with it and hold nothing.
+        const bool interna = k > 0 && k + 1 < l.nos.size();
+        bool firme = Apoio(n) || (membro < 0 && interna && l.rotulas[k] > l.rotulas[k - 1]) || Arrastada(linha, n) ||
+                     Sustentada(linha, n);
         const bool coluna = std::binary_search(l.firmes.begin(), l.firmes.end(), static_cast<int>(k));
         const double sustenta = coluna && !firme ? RigidezDasBarras(n) : -1.0;
         const double propria = sustenta > 0 ? Rigidez(linha, n) : 0.0;
@@ -1265,13 +1573,48 @@ void CApoiosFlecha::Candidatos(int linha, std::vector<Candidato>& c) const {
             c.push_back({s, VerticalNo(no), Apoio(n), true, Candidato::Projetada, n});
         }
     }
+    // A grid is held by what carries it at their places in plan along each of its lines: the first
+    // and the last of them along it, within its length or beyond its ends.
+    if (grade_[z(membro)] && !apoiosMembro_[z(membro)].empty()) {
+        // Of those at one place, the nearest to the line (its own end, on a grid's edge), and of
+        // those as near, the highest (the larger reading).
+        Alem primeiro, ultimo;
+        const auto melhor = [&](double fora, const CPonto* no, const Alem& a) {
+            return fora < a.fora - tolerancia_ || (fora <= a.fora + tolerancia_ && VerticalNo(no) > VerticalNo(a.no));
+        };
+        for (int n : apoiosMembro_[z(membro)]) {
+            const CPonto* no = g_.Nos.No(n);
+            double fora = 0.0;
+            const double s = l.Lugar(*no, &fora);
+            if (!primeiro.no || s < primeiro.s - tolerancia_ || (s <= primeiro.s + tolerancia_ && melhor(fora, no, primeiro)))
+                primeiro = {s, fora, no};
+            if (!ultimo.no || s > ultimo.s + tolerancia_ || (s >= ultimo.s - tolerancia_ && melhor(fora, no, ultimo)))
+                ultimo = {s, fora, no};
+        }
+        for (const Alem& a : {primeiro, ultimo}) {
+            const int n = a.no->Numero;
+            if (a.s <= tolerancia_) {
+                if (!antes.no || a.s > antes.s + tolerancia_)
+                    antes = {a.s, std::numeric_limits<double>::infinity(), a.no};
+            } else if (a.s >= fim - tolerancia_) {
+                if (!depois.no || a.s < depois.s - tolerancia_)
+                    depois = {a.s, std::numeric_limits<double>::infinity(), a.no};
+            } else {
+                c.push_back({a.s, VerticalNo(a.no), Apoio(n), true, Candidato::Projetada, n});
+            }
+        }
+    }
     for (const Alem& a : {antes, depois})
         if (a.no) c.push_back({a.s, VerticalNo(a.no), Apoio(a.no->Numero), false, Candidato::Projetada, a.no->Numero});
     std::stable_sort(c.begin(), c.end(), [](const Candidato& x, const Candidato& y) { return x.s < y.s; });
     // Holds of several chords at one place (the two ends of the vertical a truss bears on): a
     // support holds there before all, else the truss bears where its lowest chord is held.
     const auto segura = [&](const Candidato& x, const Candidato& y) { // x holds rather than y
-        return x.firme != y.firme ? x.firme : g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
+        if (x.firme != y.firme) return x.firme;
+        // A grid's line: its own hold before another's at its place (its edge support).
+        if (grade_[z(membro)] && (x.origem == Candidato::Propria) != (y.origem == Candidato::Propria))
+            return x.origem == Candidato::Propria;
+        return g_.Nos.No(x.no)->Z < g_.Nos.No(y.no)->Z;
     };
     std::size_t unicos = 0; // kept in place, in order
     for (const Candidato& x : c) {
@@ -1318,10 +1661,13 @@ void CApoiosFlecha::Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e)
     // The nodes its truss's web carries in its plane, and the points along its sloped chords, at
     // their places in plan along the line.
     const std::size_t proprias = e.size();
+    // A truss's plane may lean (as far off the line in plan as it rises); a grid's line takes only
+    // the nodes in its own vertical plane, not those of the lines beside it.
+    const bool grade = grade_[static_cast<std::size_t>(membro)] != 0;
     const auto noPlano = [&](const CPonto* p, double& s) {
         double fora = 0.0;
         s = l.Lugar(*p, &fora);
-        return fora <= std::max(tolerancia_, std::fabs(static_cast<double>(p->Z) - l.nos.front()->Z)) &&
+        return fora <= (grade ? tolerancia_ : std::max(tolerancia_, std::fabs(static_cast<double>(p->Z) - l.nos.front()->Z))) &&
                s >= -tolerancia_ && s <= l.Comprimento() + tolerancia_;
     };
     for (int m : nosDaAlma_[static_cast<std::size_t>(membro)]) {
@@ -1388,8 +1734,9 @@ void CApoiosFlecha::Ler(const Linha& l, const std::vector<Candidato>& candidatos
             std::size_t q = p;
             while (q < lista.size() && lista[q].de == lista[p].de)
                 ++q;
-            const std::size_t de = r.DepoisDe(candidatos[lista[p].de].s);
-            const auto ate = [&](std::size_t v) { return std::max(de, r.AntesDe(candidatos[lista[v].ate].s)); };
+            // A bar whose middle is a span's end is the span's too: none falls between two spans.
+            const std::size_t de = r.AntesDe(candidatos[lista[p].de].s);
+            const auto ate = [&](std::size_t v) { return std::max(de, r.DepoisDe(candidatos[lista[v].ate].s)); };
             double maior = -1.0, flecha = 0.0, vao = 0.0;
             std::pair<int, int> nos{-1, -1};
             std::size_t j = ate(q - 1);
@@ -1602,13 +1949,27 @@ void CApoiosFlecha::Balancos(const std::vector<Candidato>& candidatos, Rascunho&
             balanco(raizes[q].r, raizes[q].flecha, raizes[q].comprimento);
             lido = true;
         }
+        // The fall of the end from root r's level, over its stations out there.
+        const auto queda = [&](std::size_t r) {
+            double flecha = 0.0;
+            for (const Estacao& x : forma)
+                if (dentro(x.s) <= dentro(candidato(r).s) + tol) flecha = std::max(flecha, std::fabs(x.z - candidato(r).z));
+            return flecha;
+        };
+        // Its nearest root that carries it (where its bars are pushed against their sag, a
+        // support, a hanger holding the tip of a monorail) reads it too, whatever runs past there.
+        if (livre && rascunho.linha >= 0)
+            for (std::size_t r = 0; r < m; ++r) {
+                const Candidato& c = candidato(r);
+                if (dentro(c.s) <= tol) continue;
+                const auto [aqui, carga] = ForcaNaLinha(rascunho.linha, c.no);
+                const bool carrega = c.firme || (!std::isnan(aqui) && carga != 0 && aqui * carga >= 0.05 * carga * carga);
+                if (!carrega) continue;
+                if (c.momento) balanco(r, queda(r), dentro(c.s)), lido = true;
+                break;
+            }
         if (lido || dentro(candidato(0).s) <= tol) continue;
-        const std::size_t r = 0;
-        const double d = dentro(candidato(r).s);
-        double flecha = 0.0;
-        for (const Estacao& x : forma)
-            if (dentro(x.s) <= d + tol) flecha = std::max(flecha, std::fabs(x.z - candidato(r).z));
-        balanco(r, flecha, d);
+        balanco(0, queda(0), dentro(candidato(0).s));
     }
 }
 
@@ -1650,8 +2011,9 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     for (std::size_t k = 0; k < linhas_.size(); ++k)
         if (const int m = membro_[k]; m >= 0) paineis[z(m)] = std::max(paineis[z(m)], static_cast<int>(linhas_[k].barras.size()));
     // A brace: a level line of no truss from a chord of one truss to a chord of another, across
-    // them and not square to them; by the two trusses and the level it runs at.
-    std::vector<std::tuple<int, int, long, std::size_t>> bracos;
+    // them and not square to them; by the two trusses, the level it runs at and its middle's
+    // place along them (an X's two diagonals brace one bay).
+    std::vector<std::tuple<int, int, long, long>> bracos;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         if (membro_[k] >= 0) continue;
         const Linha& l = linhas_[k];
@@ -1660,13 +2022,16 @@ std::vector<int> CApoiosFlecha::Caixas() const {
                 const Linha& q = linhas_[z(linhasNo_[z(o)])];
                 const int m = membro_[z(linhasNo_[z(o)])];
                 const double cosseno = std::fabs(q.direcao[0] * l.direcao[0] + q.direcao[1] * l.direcao[1]);
-                if (m >= 0 && cosseno > 0.0175 && cosseno < 1 - 1e-4) usar(m);
+                if (m >= 0 && cosseno > 0.0175 && cosseno < 1 - 1e-4) usar(m, q);
             }
         };
         const long nivel = std::lround(l.nos.front()->Z / tolerancia_);
-        cordas(l.nos.front(), [&](int a) {
-            cordas(l.nos.back(), [&](int b) {
-                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel, k);
+        const double meio[2] = {(static_cast<double>(l.nos.front()->X) + l.nos.back()->X) / 2,
+                                (static_cast<double>(l.nos.front()->Y) + l.nos.back()->Y) / 2};
+        cordas(l.nos.front(), [&](int a, const Linha& q) {
+            const long lugar = LugarAoLongo(meio[0], meio[1], q.direcao, 10 * tolerancia_);
+            cordas(l.nos.back(), [&](int b, const Linha&) {
+                if (a != b) bracos.emplace_back(std::min(a, b), std::max(a, b), nivel, lugar);
             });
         });
     }
@@ -1674,15 +2039,17 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     bracos.erase(std::unique(bracos.begin(), bracos.end()), bracos.end());
     // Cross frames: a diagonal across the section, from a chord of one truss to a chord of the
     // other, square to both in plan (no truss's web: it passes no shear along them). Where they
-    // stand in half the panels or more the section keeps its shape: the faces sink together, as
+    // stand at half the panels' places or more (an X counted once) the section keeps its shape: the faces sink together, as
     // one box, whether or not the levels are braced.
-    const std::vector<std::pair<int, int>> quadros = QuadrosTransversais();
-    const auto pares = [&](const std::pair<int, int>& p) {
-        return static_cast<std::size_t>(std::upper_bound(quadros.begin(), quadros.end(), p) -
-                                        std::lower_bound(quadros.begin(), quadros.end(), p));
+    const std::vector<Quadro> quadros = QuadrosTransversais();
+    const auto pares = [&](std::size_t i) { // the places of the pair of quadros[i], from there on
+        std::size_t j = i;
+        while (j < quadros.size() && quadros[j].a == quadros[i].a && quadros[j].b == quadros[i].b)
+            ++j;
+        return j - i;
     };
-    // Braced along its length (in half its panels or more) at two levels or more, or kept by cross
-    // frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
+    // Braced along its length (in half its panels' places or more) at two levels or more, or kept
+    // by cross frames: the section is closed, one box. Bracing in a few panels (a roof's end bays) leaves
     // the trusses apart.
     const auto par = [&](std::size_t i) { return std::pair{std::get<0>(bracos[i]), std::get<1>(bracos[i])}; };
     for (std::size_t i = 0; i < bracos.size();) {
@@ -1703,8 +2070,8 @@ std::vector<int> CApoiosFlecha::Caixas() const {
         i = j;
     }
     for (std::size_t i = 0; i < quadros.size();) {
-        const auto [a, b] = quadros[i];
-        const std::size_t n = pares(quadros[i]);
+        const int a = quadros[i].a, b = quadros[i].b;
+        const std::size_t n = pares(i);
         if (2 * static_cast<int>(n) >= std::min(paineis[z(a)], paineis[z(b)]))
             caixa[z(Representante(caixa, a))] = Representante(caixa, b);
         i += n;
@@ -1714,9 +2081,9 @@ std::vector<int> CApoiosFlecha::Caixas() const {
     return caixa;
 }
 
-std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
+std::vector<CApoiosFlecha::Quadro> CApoiosFlecha::QuadrosTransversais() const {
     const auto z = [](int i) { return static_cast<std::size_t>(i); };
-    std::vector<std::pair<int, int>> quadros; // by bar: the two trusses, the lesser first
+    std::vector<Quadro> quadros; // the two trusses, the lesser first, and the place
     const int nb = g_.Barras.Count(), nn = static_cast<int>(t_.BarrasPorNo.size());
     for (int i = 0; i < nb; ++i) {
         const CLinha* b = g_.Barras.Barra(i);
@@ -1730,16 +2097,24 @@ std::vector<std::pair<int, int>> CApoiosFlecha::QuadrosTransversais() const {
             for (int o = inicioNo_[z(no->Numero)]; o < inicioNo_[z(no->Numero) + 1]; ++o) {
                 const Linha& q = linhas_[z(linhasNo_[z(o)])];
                 const int m = membro_[z(linhasNo_[z(o)])];
-                if (m >= 0 && std::fabs(dx * q.direcao[0] + dy * q.direcao[1]) <= tolerancia_) usar(m);
+                if (m >= 0 && std::fabs(dx * q.direcao[0] + dy * q.direcao[1]) <= tolerancia_) usar(m, q);
             }
         };
+        // Its place along the chords it meets, at its end on the lesser truss: an X's two
+        // diagonals in one plane stand at one place.
+        const auto lugar = [&](const CPonto* no, const Linha& q) {
+            return LugarAoLongo(no->X, no->Y, q.direcao, 10 * tolerancia_);
+        };
         int primeira = -1;
-        cordas(u, [&](int a) { primeira = a; });
-        cordas(v, [&](int m) {
-            if (primeira >= 0 && m != primeira) quadros.emplace_back(std::min(primeira, m), std::max(primeira, m));
+        long lugarU = 0;
+        cordas(u, [&](int a, const Linha& q) { primeira = a, lugarU = lugar(u, q); });
+        cordas(v, [&](int m, const Linha& q) {
+            if (primeira >= 0 && m != primeira)
+                quadros.push_back({std::min(primeira, m), std::max(primeira, m), primeira < m ? lugarU : lugar(v, q)});
         });
     }
     std::sort(quadros.begin(), quadros.end());
+    quadros.erase(std::unique(quadros.begin(), quadros.end()), quadros.end());
     return quadros;
 }
 
@@ -1750,7 +2125,7 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     // line's holds (not an overhang, nor its chord's own bending within a panel).
     struct Trecho {
         int membro;
-        long direcao; // the chord's direction in plan one way round, by half degrees
+        long direcao; // the chord's direction in plan one way round, by half degrees (and a grid's plane)
         int de, ate, antes, depois, linha;
         int barra;
         bool dentro;
@@ -1774,8 +2149,9 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
             }
             return algum;
         };
-        if (esquadro(u) && esquadro(v))
+        if (esquadro(u) && esquadro(v)) {
             lugar[z(Representante(lugar, u->Numero))] = Representante(lugar, v->Numero);
+        }
     }
     const auto chamado = [&](int no) { return no < 0 ? -1 : Representante(lugar, no); };
     const std::vector<int> caixa = Caixas();
@@ -1783,11 +2159,14 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
     std::vector<Candidato> cand;
     for (std::size_t k = 0; k < linhas_.size(); ++k) {
         Candidatos(static_cast<int>(k), cand);
+        r.linha = static_cast<int>(k);
         Ler(linhas_[k], cand, true, r, leituras, &pontas, &apoios);
         if (membro_[k] < 0) continue;
         const Linha& l = linhas_[k];
         const double volta = std::atan2(l.direcao[1], l.direcao[0]) * 180 / std::numbers::pi;
-        const long direcao = std::lround(2 * (volta < -0.25 ? volta + 180 : volta)) % 360;
+        // A grid's lines side by side are not one truss: each vertical plane apart (by centimetre).
+        const double plano = grade_[z(membro_[k])] ? l.origem[1] * l.direcao[0] - l.origem[0] * l.direcao[1] : 0.0;
+        const long direcao = std::lround(2 * (volta < -0.25 ? volta + 180 : volta)) % 360 + 360 * std::lround(plano / (10 * tolerancia_));
         for (std::size_t j = 0; j < l.barras.size(); ++j) {
             const double meio = 0.5 * (l.s[j] + l.s[j + 1]);
             int antes = -1, depois = -1;
@@ -1839,11 +2218,25 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         int& m = maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))];
         if (m < 0 || razao(trechos[i].barra) > razao(m)) m = trechos[i].barra;
     }
+    // A truss's overhang, its chords' overhangs from one root (of lengths of their own), reads
+    // their largest fall over twice the longest of them.
+    std::vector<S_LeituraFlecha> balanco(trechos.size());
+    for (std::size_t i = 0; i < trechos.size(); ++i) {
+        const S_LeituraFlecha& x = leituras[z(trechos[i].barra)];
+        S_LeituraFlecha& b = balanco[z(Representante(grupo, static_cast<int>(i)))];
+        if (trechos[i].ate >= 0 || !x.Lida || b.Vao < 0) {
+            b.Vao = -1.0; // not an overhang alone
+            continue;
+        }
+        b = {std::max(b.Flecha, x.Flecha), std::max(b.Vao, x.Vao), true};
+    }
     {
         const std::vector<S_LeituraFlecha> proprias = leituras;
         for (std::size_t i = 0; i < trechos.size(); ++i)
-            if (S_LeituraFlecha& x = leituras[z(trechos[i].barra)]; x.Lida)
-                x = proprias[z(maiorDoGrupo[z(Representante(grupo, static_cast<int>(i)))])];
+            if (S_LeituraFlecha& x = leituras[z(trechos[i].barra)]; x.Lida) {
+                const std::size_t g = z(Representante(grupo, static_cast<int>(i)));
+                x = balanco[g].Lida && balanco[g].Vao > 0 ? balanco[g] : proprias[z(maiorDoGrupo[g])];
+            }
     }
     // A chord that stops short of its truss's holds (a grid's line) reads at least its sag from
     // its own ends, but no more than the truss's largest reading.
@@ -1864,6 +2257,22 @@ std::vector<S_LeituraFlecha> CApoiosFlecha::LerLinhas() const {
         else if (r > razao(t.barra))
             x = p;
     }
+    // A truss whose level chords reach nothing that carries it, no support, column or level member
+    // (a scissor truss level over its middle panels, carried through its sloped chords): they are
+    // not read from its supports, so not read.
+    std::vector<char> alcanca(z(trelicas_), 0);
+    for (int m = 0; m < trelicas_; ++m) {
+        alcanca[z(m)] = !apoiosMembro_[z(m)].empty();
+        for (const int n : firmesMembro_[z(m)])
+            for (const CLinha* b : t_.BarrasPorNo[z(n)]) {
+                const int o = Valida(b) ? linhaDaBarra_[z(b->Numero)] : -1;
+                if (o >= 0 && membro_[z(o)] != m) alcanca[z(m)] = 1;
+            }
+    }
+    for (std::size_t k = 0; k < linhas_.size(); ++k)
+        if (const int m = membro_[k]; m >= 0 && !alcanca[z(m)])
+            for (const int b : linhas_[k].barras)
+                leituras[z(b)] = {0.0, 0.0, false, true};
     return leituras;
 }
 

@@ -2,7 +2,9 @@
 // The deflection check's reading of each level bar: the span it is measured over and its sag
 // there, read from the deflected shape the analysis gives and from the sections of the lines
 // that meet. The rule is stated at the top of C_ApoiosFlecha.cpp.
+#include <array>
 #include <cmath>
+#include <compare>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -29,11 +31,13 @@ inline bool DirecaoNivelada(double dx, double dy, double dz) {
 bool BarraNivelada(const CLinha& barra);
 
 // What the check reads for a bar: its largest deflection over the span it lies in (model length
-// unit) and that span (twice its length for a cantilever); `Lida` false where no line reached it.
+// unit) and that span (twice its length for a cantilever); `Lida` false where no line reached it;
+// `SemVerificacao` where it cannot be read from what carries it (no check, -1).
 struct S_LeituraFlecha {
     double Flecha = 0.0;
     double Vao = 0.0;
     bool Lida = false;
+    bool SemVerificacao = false;
 };
 
 class CApoiosFlecha {
@@ -44,9 +48,9 @@ public:
     // combination; read where it stands, not copied. The nodes' translations in that combination
     // are read from CPonto::Deslocamentos, as reading its deformed shape leaves them. `fora`: the
     // bars that join no line (those of the composite beams, read as members of their own).
-    // `esforcos`: the bars' end forces in that combination as the analysis gives them (12 a bar,
-    // by bar position, local axes): what a crossing carries of a line; without them the lines
-    // that meet are weighed by their stiffness alone.
+    // `esforcos`: the bars' end forces in the combination of that shape (ψ1,2, as the analysis
+    // gives them beside it; 12 a bar, by bar position, local axes): what a crossing carries of a
+    // line; without them the lines that meet are weighed by their stiffness alone.
     CApoiosFlecha(const CModelo& modelo, int combinacao, const std::vector<std::vector<float>>& verticais,
                   const std::function<bool(const CLinha&)>& fora = {}, std::span<const float> esforcos = {});
     ~CApoiosFlecha();
@@ -79,24 +83,47 @@ private:
     // or more (a box's faces braced at their top and their bottom), or cross frames along their
     // length, are one, by one of their numbers.
     std::vector<int> Caixas() const;
-    // The diagonals across a section between chords of two trusses, square to them in plan, by
-    // the two trusses (in order, one pair a diagonal).
-    std::vector<std::pair<int, int>> QuadrosTransversais() const;
+    // The diagonals across a section between chords of two trusses, square to them in plan: the
+    // two trusses (the lesser first) and the place along them, once a place.
+    struct Quadro {
+        int a, b;
+        long lugar;
+        auto operator<=>(const Quadro&) const = default;
+    };
+    std::vector<Quadro> QuadrosTransversais() const;
     // R2: where a line may be held.
     void Candidatos(int linha, std::vector<Candidato>& c) const;
     // R3: its shape; `comAlma`: with the nodes its web carries.
     void Forma(const Linha& l, bool comAlma, std::vector<Estacao>& e) const;
-    // R6: whether a line is held where other level lines meet it, by their stiffness there and
-    // by what the node carries of it.
-    bool PresaPorOutra(int linha, int no) const;
-    // R6: the vertical force a line's bars take from node `no` (up positive), and from all
-    // their ends (what carries the load they carry); NaN without the end forces.
+    // R6: whether an unloaded line is dragged where other level lines meet it, by their stiffness
+    // there.
+    bool Arrastada(int linha, int no) const;
+    // R6: whether a loaded line rests at node `no` on a member that is no more than a support for
+    // what rests on it there: stiffer there, carrying a share of it, and taking more from what
+    // rests on it than load of its own (a girder, a truss under purlins).
+    bool Sustentada(int linha, int no) const;
+    // R6: whether a line of no truss ends at node `no` on a level line running through it that
+    // is no more than a support for what rests on it and takes a share of the end: a hold of its
+    // own (a girder resting on girders has their stiffness there).
+    bool PousaEm(int linha, int no) const;
+    // Whether a line (a truss chord: its truss) takes more load from what rests on it than it
+    // carries of its own; worked out once.
+    bool Portadora(int linha) const;
+    // R6: the vertical force a line's bars take from node `no` (up positive), and the load of
+    // its stretch about it between the nearest nodes where something else meets it (what its
+    // bars take from all their ends); NaN without the end forces.
     std::pair<double, double> ForcaNaLinha(int linha, int no) const;
+    // The vertical force each end of a bar takes from its node (up positive), from its end forces.
+    std::array<double, 2> Vertical(int barra) const;
     // R6 for the bars not level that meet a line at a node (a column, a knee brace): the
     // stiffness with which they hold it, the vertical force the analysis gives them over the
     // node's displacement; -1 where they show none.
     double RigidezDasBarras(int no) const;
     double Rigidez(int linha, int no) const;
+    // How freely a cantilever's root at node `raiz` of line `l` turns, as a length: its turn over
+    // the curvature there (times E·I, a rotational flexibility); `adiante`: the tip lies further
+    // along the line. 0 where the shape does not show it.
+    double GiroDaRaiz(const Linha& l, int raiz, bool adiante) const;
     // A line bar's bending stiffness as its truss's (E·A·h²/2 added); the bar's own for none.
     double EITrelica(int barra, int membro) const;
     // R6 where a truss's web carries a node no chord of it runs through: the truss's stiffness
@@ -157,6 +184,9 @@ private:
     std::vector<std::vector<int>> banzosDaAlma_;    // and its sloped chords
     std::vector<int> cordaDoMembro_;                // each truss's longest chord
     std::vector<int> almaDoNo_;                     // by node: a truss whose web carries it, -1
+    std::vector<char> grade_;                       // each truss: its chords run two ways (a grid)
+    std::vector<std::vector<int>> apoiosMembro_;    // each truss's supports and the columns under it
+    mutable std::vector<signed char> portadora_, portadoraMembro_; // Portadora by line and by truss, -1 unknown
     int trelicas_ = 0;
     double tolerancia_ = 0.1; // a millimetre in the model's length unit
 };

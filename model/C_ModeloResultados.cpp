@@ -151,11 +151,11 @@ void CModeloResultados::LerEsforcosBarras(int c) {
         std::copy_n(r.Registro(i), r.Contagem, barras.Barra(i)->Resultados);
 }
 
-std::vector<float> CModeloResultados::EsforcosBarras(int c) const {
+std::vector<float> CModeloResultados::EsforcosBarras(int c, bool daDeformada) const {
     ArquivoResultado r;
     const auto n = static_cast<std::size_t>(std::max(modelo_.Geometria.Barras.Count(), 0));
-    if (!LerResultado(ArquivoEsforcos(base_, c), MaxValoresEsforcos, r, true, n) || r.Contagem != MaxValoresEsforcos)
-        return {};
+    const std::string nome = daDeformada ? ArquivoEsforcosDeformada(base_, c) : ArquivoEsforcos(base_, c);
+    if (!LerResultado(nome, MaxValoresEsforcos, r, true, n) || r.Contagem != MaxValoresEsforcos) return {};
     r.Valores.resize(n * MaxValoresEsforcos);
     return std::move(r.Valores);
 }

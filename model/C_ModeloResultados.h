@@ -26,7 +26,8 @@ public:
     void LerEsforcosBarras(int c);
     // End forces of c by bar position, 12 values a bar (start then end, local axes), into a
     // caller's array: the model is left as it is. Empty without the file or for 6 values a bar.
-    std::vector<float> EsforcosBarras(int c) const;
+    // `daDeformada`: those of its deformed shape's combination (ψ1,2, as its displacements).
+    std::vector<float> EsforcosBarras(int c, bool daDeformada = false) const;
     // Per bar and kind: start and end in the last combination read, largest along the bar over
     // every combination and its distance.
     void LerExtremosBarras();

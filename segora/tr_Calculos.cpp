@@ -65,6 +65,7 @@ bool DestinoResultadosArquivos::Gravar(const std::string& nome, const std::strin
 void RemoverResultadosAnteriores(const std::string& caminhoBase) {
     using namespace ArquivosAnalise;
     std::vector<std::string> extensoes = {ExtEsforcos,
+                                          ExtEsforcosDeformada,
                                           ExtReacoes,
                                           ext_resultados::SolicitacoesDimensionamento,
                                           ext_resultados::DeslocamentosHipotese,

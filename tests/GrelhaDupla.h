@@ -150,6 +150,13 @@ inline std::array<double, 3> Coordenadas(const CPonto& p, double milimetro = 0) 
     return c;
 }
 
+// The weight of load state `estado` in a solve: `fatores` by state (a combination's ψ1,2 where
+// its γ·ψ0 is positive), state 0 alone when empty.
+inline double FatorDoEstado(const std::vector<double>& fatores, int estado) {
+    if (fatores.empty()) return estado == 0 ? 1.0 : 0.0;
+    return estado >= 0 && static_cast<std::size_t>(estado) < fatores.size() ? fatores[static_cast<std::size_t>(estado)] : 0.0;
+}
+
 // A bar of a frame model as the dense solutions below take it: the textbook 3D frame element
 // (no shear deformation) in local axes, released ends condensed out one by one, truss bars axial
 // only; its uniform distributed forces of state 0 along a global axis as the end forces that
@@ -165,7 +172,8 @@ struct BarraPorticoDensa {
     double Pl[12] = {};     // the clamped bar's end loads, local
     int Eq[12] = {};        // global equation of each local one (6 a node, node list order)
 };
-inline BarraPorticoDensa BarraPorticoDensaDe(const CModelo& m, const CLinha& barra, double milimetro = 0) {
+inline BarraPorticoDensa BarraPorticoDensaDe(const CModelo& m, const CLinha& barra, double milimetro = 0,
+                                             const std::vector<double>& fatores = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     BarraPorticoDensa x;
     double(&kl)[12][12] = x.Kl;
@@ -214,14 +222,15 @@ inline BarraPorticoDensa BarraPorticoDensaDe(const CModelo& m, const CLinha& bar
     // (wL/2 and wL²/12 in each local plane), in local axes.
     for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
         const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
-        if (c.Barra != &barra || c.Estado != 0) continue;
+        const double fator = FatorDoEstado(fatores, c.Estado);
+        if (c.Barra != &barra || fator == 0) continue;
         const bool uniforme = c.DeForca && c.Forma == 1 && c.Qi == c.Qf && c.Eixo >= EIXO_GLOBAL_X &&
                               c.Eixo <= EIXO_GLOBAL_Z;
         EXPECT_TRUE(uniforme) << "barra " << m.Geometria.Barras.IndexOf(&barra) + 1 << ": only uniform forces along a global axis";
         if (!uniforme) continue;
         double w[3] = {};
         for (int q = 0; q < 3; ++q)
-            w[q] = c.Qi * eixos[q][c.Eixo - EIXO_GLOBAL_X];
+            w[q] = fator * c.Qi * eixos[q][c.Eixo - EIXO_GLOBAL_X];
         for (int ponta = 0; ponta < 2; ++ponta) {
             const double sinal = ponta == 0 ? 1.0 : -1.0;
             for (int q = 0; q < 3; ++q)
@@ -250,12 +259,13 @@ inline BarraPorticoDensa BarraPorticoDensaDe(const CModelo& m, const CLinha& bar
         x.Eq[i] = 6 * (i < 6 ? ni : nj) + i % 6;
     return x;
 }
-inline std::vector<BarraPorticoDensa> BarrasPorticoDensas(const CModelo& m, double milimetro = 0) {
+inline std::vector<BarraPorticoDensa> BarrasPorticoDensas(const CModelo& m, double milimetro = 0,
+                                                         const std::vector<double>& fatores = {}) {
     const CListaLinhas& barras = m.Geometria.Barras;
     std::vector<BarraPorticoDensa> todas;
     todas.reserve(static_cast<std::size_t>(barras.Count()));
     for (int b = 0; b < barras.Count(); ++b)
-        todas.push_back(BarraPorticoDensaDe(m, *barras.Barra(b), milimetro));
+        todas.push_back(BarraPorticoDensaDe(m, *barras.Barra(b), milimetro, fatores));
     return todas;
 }
 
@@ -273,8 +283,9 @@ inline void SomarBarraDensa(const BarraPorticoDensa& x, const double (&kl)[12][1
 
 // The forces (global axes) that the bar's ends put on its nodes under the displacements `u` of
 // DeslocamentosPorticoIndependentes: minus the forces that hold it there, Tᵀ (kl T u − pl).
-inline std::array<double, 12> ForcasDaBarraNosNos(const CModelo& m, const CLinha& barra, const std::vector<double>& u) {
-    const BarraPorticoDensa x = BarraPorticoDensaDe(m, barra);
+inline std::array<double, 12> ForcasDaBarraNosNos(const CModelo& m, const CLinha& barra, const std::vector<double>& u,
+                                                  const std::vector<double>& fatores = {}) {
+    const BarraPorticoDensa x = BarraPorticoDensaDe(m, barra, 0, fatores);
     double ul[12] = {}, fl[12] = {};
     for (int p = 0; p < 12; ++p)
         for (int j = 0; j < 12; ++j)
@@ -330,12 +341,13 @@ inline std::vector<double> AoLongoDaLinha(const std::vector<CLinha*>& barras, co
 // restrained directions held at zero, and directions no bar reaches (a node where every end is
 // hinged) held at zero too, as unloaded; `giros` held as they say.
 inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {},
-                                                              double milimetro = 0) {
+                                                              double milimetro = 0,
+                                                              const std::vector<double>& fatores = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 6 * nos.Count();
     std::vector<double> k(static_cast<std::size_t>(n) * n, 0.0), f(n, 0.0);
     const auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i) * n + j]; };
-    for (const BarraPorticoDensa& x : BarrasPorticoDensas(m, milimetro)) {
+    for (const BarraPorticoDensa& x : BarrasPorticoDensas(m, milimetro, fatores)) {
         SomarBarraDensa(x, x.Kl, k, n);
         for (int i = 0; i < 12; ++i) {
             double v = 0.0;
@@ -346,10 +358,11 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
     }
     for (int i = 0; i < m.Carregamentos.Concentradas.Count(); ++i) {
         const CCConcentrada& c = *m.Carregamentos.Concentradas.Carga(i);
-        if (c.Estado != 0) continue;
+        const double fator = FatorDoEstado(fatores, c.Estado);
+        if (fator == 0) continue;
         for (int p = 0; p < 3; ++p) {
-            f[6 * nos.IndexOf(c.No) + p] += c.F[p];
-            f[6 * nos.IndexOf(c.No) + 3 + p] += c.M[p];
+            f[6 * nos.IndexOf(c.No) + p] += fator * c.F[p];
+            f[6 * nos.IndexOf(c.No) + 3 + p] += fator * c.M[p];
         }
     }
     double rigido = 0.0;
@@ -491,7 +504,8 @@ inline double FatorCriticoIndependente(const CModelo& m) {
 // cubic of its ends' rotations (a frame bar) and, under a uniform force along global z, the
 // clamped bar's q·x²(L − x)²/24EI.
 inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                          const std::function<void(const double (&p)[3], double w)>& ponto) {
+                          const std::function<void(const double (&p)[3], double w)>& ponto,
+                          const std::vector<double>& fatores = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     for (const CLinha* barra : membro) {
         const std::size_t i = 6 * static_cast<std::size_t>(nos.IndexOf(barra->NoInicial)),
@@ -515,17 +529,30 @@ inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const 
         const auto atravesZ = [&](const double* v) {
             return v[2] - (v[0] * e[0] + v[1] * e[1] + v[2] * e[2]) * e[2];
         };
-        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]), ti = atravesZ(si), tj = atravesZ(sj);
+        const double wi = atravesZ(&u[i]), wj = atravesZ(&u[j]);
+        double ti = atravesZ(si), tj = atravesZ(sj);
         double q = 0;
         for (int k = 0; k < m.Carregamentos.Distribuidas.Count(); ++k) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(k);
-            if (c.Barra == barra && c.Estado == 0 && c.Eixo == EIXO_GLOBAL_Z) q += c.Qi;
+            if (c.Barra == barra && c.Eixo == EIXO_GLOBAL_Z) q += FatorDoEstado(fatores, c.Estado) * c.Qi;
         }
         const double ei = static_cast<double>(barra->ModuloElasticidade) * barra->Dimensionamento->Iy;
         const bool flexao = barra->Tipo != 3;
-        // The cubic holds for a bar that turns with its nodes: none is released in bending.
-        EXPECT_TRUE(!flexao || !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] ||
-                                 barra->Liberacoes[11]))
+        // A level bar released in bending in its vertical plane (about its local y) turns there on
+        // its own: its slope there makes the moment nought, w''(end) = 0 (with C the clamped
+        // bar's load term, q L⁴/24EI).
+        const bool soltaI = barra->Liberacoes[4], soltaJ = barra->Liberacoes[10], nivelada = e[2] == 0.0;
+        const double C = q * (1 - e[2] * e[2]) * L * L * L * L / (24 * ei);
+        if (flexao && nivelada && soltaI && soltaJ) {
+            ti = (wj - wi) / L + C / L, tj = (wj - wi) / L - C / L;
+        } else if (flexao && nivelada && soltaJ) {
+            tj = (-6 * wi - 2 * L * ti + 6 * wj - 2 * C) / (4 * L);
+        } else if (flexao && nivelada && soltaI) {
+            ti = (-6 * wi + 6 * wj - 2 * L * tj + 2 * C) / (4 * L);
+        }
+        // Otherwise the cubic holds for a bar that turns with its nodes.
+        EXPECT_TRUE(!flexao || (nivelada && !(barra->Liberacoes[5] || barra->Liberacoes[11])) ||
+                    !(barra->Liberacoes[4] || barra->Liberacoes[5] || barra->Liberacoes[10] || barra->Liberacoes[11]))
             << "bar " << m.Geometria.Barras.IndexOf(barra) + 1 << " is released: its shape is not read here";
         for (int k = 0; k <= 200; ++k) {
             const double s = k / 200.0;
@@ -535,7 +562,7 @@ inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const 
             double w = (1 - s) * u[i + 2] + s * u[j + 2];
             if (flexao) {
                 w += (h1 - (1 - s)) * wi + (h3 - s) * wj + h2 * L * ti + h4 * L * tj;
-                w += q * (1 - e[2] * e[2]) * s * s * (1 - s) * (1 - s) * L * L * L * L / (24 * ei);
+                w += C * s * s * (1 - s) * (1 - s);
             }
             const double p[3] = {barra->NoInicial->X + s * L * e[0], barra->NoInicial->Y + s * L * e[1],
                                  barra->NoInicial->Z + s * L * e[2]};
@@ -548,7 +575,7 @@ inline void PercorrerEixo(const CModelo& m, const std::vector<double>& u, const 
 // from the straight line between the displaced nodes a and b, every point read against that line
 // at its projection on a–b.
 inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                          const CPonto* a, const CPonto* b) {
+                          const CPonto* a, const CPonto* b, const std::vector<double>& fatores = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
     const double ab[3] = {static_cast<double>(b->X) - a->X, static_cast<double>(b->Y) - a->Y,
@@ -558,17 +585,39 @@ inline double FlechaEntre(const CModelo& m, const std::vector<double>& u, const 
     PercorrerEixo(m, u, membro, [&](const double (&p)[3], double w) {
         const double t = ((p[0] - a->X) * ab[0] + (p[1] - a->Y) * ab[1] + (p[2] - a->Z) * ab[2]) / ab2;
         maior = std::max(maior, std::fabs(w - (z(a) + t * (z(b) - z(a)))));
-    });
+    }, fatores);
     return maior;
 }
 
 // The largest vertical distance (model length unit) of `membro`'s deflected axis from the level
 // of the displaced node `raiz`: a cantilever's fall from its root.
 inline double QuedaDesde(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& membro,
-                    const CPonto* raiz) {
+                    const CPonto* raiz, const std::vector<double>& fatores = {}) {
     const double z = u[6 * static_cast<std::size_t>(m.Geometria.Nos.IndexOf(raiz)) + 2];
     double maior = 0;
-    PercorrerEixo(m, u, membro, [&](const double (&)[3], double w) { maior = std::max(maior, std::fabs(w - z)); });
+    PercorrerEixo(m, u, membro, [&](const double (&)[3], double w) { maior = std::max(maior, std::fabs(w - z)); }, fatores);
     return maior;
 }
 
+
+// Along a chain of bars (`membro`, each from its start to its end, the first starting at a and the
+// last ending at b): the largest vertical distance of its deflected axis from the line that joins
+// the displaced a and b by distance along the chain in plan, and that distance (a member
+// polygonal in plan, read along its turns).
+inline std::pair<double, double> FlechaAoLongo(const CModelo& m, const std::vector<double>& u,
+                                               const std::vector<CLinha*>& membro, const CPonto* a, const CPonto* b,
+                                               const std::vector<double>& fatores = {}) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
+    std::vector<std::pair<double, double>> pontos; // distance along, vertical displacement
+    double s = 0, anterior[2] = {a->X, a->Y};
+    PercorrerEixo(m, u, membro, [&](const double (&p)[3], double w) {
+        s += std::hypot(p[0] - anterior[0], p[1] - anterior[1]);
+        anterior[0] = p[0], anterior[1] = p[1];
+        pontos.emplace_back(s, w);
+    }, fatores);
+    double maior = 0;
+    for (const auto& [x, w] : pontos)
+        maior = std::max(maior, std::fabs(w - (z(a) + x / s * (z(b) - z(a)))));
+    return {maior, s};
+}

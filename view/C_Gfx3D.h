@@ -1132,8 +1132,8 @@ public:
     // The vertical displacements of the points of every bar (model length unit, start to
     // end), by bar position. Scratch of CalcularFlechas.
     std::vector<std::vector<float>> FlechasMembros;
-    // The bars' end forces in that combination, 12 a bar (empty without them): what each
-    // crossing carries. Scratch of CalcularFlechas.
+    // The bars' end forces in the combination of that shape (ψ1,2), 12 a bar (empty without
+    // them): what each crossing carries. Scratch of CalcularFlechas.
     std::vector<float> EsforcosFlecha;
 
     // ---------------------------------------------------------------- View, layer and stored-view commands

@@ -29,7 +29,9 @@ long double FatorModeloParaMm() {
 void Atribuir(const std::vector<S_LeituraFlecha>& leituras, const std::vector<CLinha*>& barras, long double paraMm) {
     for (CLinha* b : barras) {
         const std::size_t i = static_cast<std::size_t>(b->Numero);
-        if (b->Flecha < 0 || i >= leituras.size() || !leituras[i].Lida) continue;
+        if (b->Flecha < 0 || i >= leituras.size()) continue;
+        if (leituras[i].SemVerificacao) b->Flecha = -1.0f;
+        if (!leituras[i].Lida) continue;
         b->Flecha = static_cast<float>(leituras[i].Flecha * paraMm);
         b->VaoFlecha = leituras[i].Vao;
     }

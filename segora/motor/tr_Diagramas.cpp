@@ -357,6 +357,14 @@ bool TCombinacoes::GravarDeformada(int p) {
     const double inerciaMinima = d_.Limites.InerciaMinima;
     const auto inercia = [&](double i) { return std::fabs(i) < inerciaMinima ? inerciaMinima : i; };
 
+    // Those end forces are written beside the shape: what a reader of the shape weighs against
+    // it (the deflection check's share of load at a crossing) is the same combination.
+    std::string forcas = Cabecalho(n, d_.ne);
+    for (int b = 0; b < d_.ne; ++b)
+        for (int j = 0; j < n; ++j)
+            Acrescentar(forcas, static_cast<float>(esforco(b, j)));
+    if (!Gravar(ArquivosAnalise::ExtEsforcosDeformada + std::to_string(p + 1), forcas)) return false;
+
     std::string s = Cabecalho(3 * Estacoes, d_.ne);
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -58,6 +59,9 @@ inline constexpr Secao W150{16.6f, 635, 82, 2};        // W 150 x 13
 inline constexpr Secao W310{49.7f, 8581, 727, 13};     // W 310 x 38.7
 inline constexpr Secao W410{59.2f, 15690, 514, 20};    // W 410 x 46.1
 inline constexpr Secao W530{92.6f, 55157, 1860, 40};   // W 530 x 72
+// A closed section bending as a W 310 (a curved beam's twist carries its bending from piece to
+// piece).
+inline constexpr Secao W310Caixao{49.7f, 8581, 727, 1300};
 inline constexpr double EAco = 20500 * kN;               // kgf/cm²
 
 // What the checked bars of a member must read. `leitura`: the member's reading, the largest
@@ -67,7 +71,11 @@ inline constexpr double EAco = 20500 * kN;               // kgf/cm²
 // `leitura` exactly. `nos` and `cruzamentos`: a beam's nodes from end to end, and those of them
 // where other members cross it: each bar may read its stretch between the beam's ends and the
 // crossings it leans on (where its bars push the node down: what crosses there carries a share
-// of it), or `leitura`, whichever is the larger.
+// of it), or `leitura`, whichever is the larger. `encontros`: for a beam that carries load of its
+// own, every node between its ends where another member meets it; each bar then reads the
+// largest of the spans between two of its ends and those nodes that take it in and that run only
+// past nodes going down with the beam (on the sag's side of the span's chord by half the span's
+// sag there, times 4t(1 - t)), the stiffness of what meets it notwithstanding.
 struct Faixa {
     std::string nome;
     std::vector<CLinha*> barras;
@@ -76,14 +84,26 @@ struct Faixa {
     int trelica = -1;
     Trecho linha = {};
     double tolerancia = 0.01;
+    bool semVerificacao = false; // it may show no check (-1) instead
+    bool semTeto = false;        // with `medir`: its upper bound left open
     std::vector<const CPonto*> nos = {};
     std::set<const CPonto*> cruzamentos = {};
+    std::set<const CPonto*> encontros = {};
+    // A grid's line: its reading from the places in plan of the grid's supports (sag, span), by the
+    // solve; the line of its grid (`trelica`) that reads most reads the grid's, the others between
+    // their own and that.
+    std::function<std::pair<double, double>(const CModelo&, const std::vector<double>&)> medir = {};
+    // With `medir`, another reading as right (a bar whose middle is a support's place: it may be
+    // read with the span or the overhang on either side of it).
+    std::function<std::pair<double, double>(const CModelo&, const std::vector<double>&)> outra = {};
 };
 
 // What the builder needs from the test (TrelicasGeradas::Construtor) and the truss builder.
 class Gerador {
 public:
-    explicit Gerador(TrelicasGeradas::Construtor c) : c_(c), t_(std::move(c)) {}
+    // `noEstado`: a uniform force along a bar in global z in a load state of the row's combination.
+    explicit Gerador(TrelicasGeradas::Construtor c, std::function<void(CLinha*, float, int)> noEstado = {})
+        : c_(c), t_(std::move(c)), noEstado_(std::move(noEstado)) {}
 
     CLinha* Barra(const Ponto& p, const Ponto& q, Secao s = W200, int tipo = 4) {
         CLinha* b = t_.Barra(p, q, tipo);
@@ -94,22 +114,36 @@ public:
     }
     void Vincular(CPonto* no, std::array<int, 6> r) { c_.vincular(no, r); }
     void Forca(CPonto* no, int componente, float kNs) { c_.forca(no, componente, kNs * kN); }
-    // kN/m along global z, up when positive.
-    void Distribuida(CLinha* b, float kNm) {
-        if (kNm != 0) c_.distribuida(b, kNm * kN / 100);
+    // kN/m along global z, up when positive, in load state `estado`.
+    void Distribuida(CLinha* b, float kNm, int estado = 0) {
+        if (kNm == 0) return;
+        if (estado == 0)
+            c_.distribuida(b, kNm * kN / 100);
+        else
+            noEstado_(b, kNm * kN / 100, estado);
     }
     TrelicasGeradas::Gerador& Trelicas() { return t_; }
 
 private:
     TrelicasGeradas::Construtor c_;
     TrelicasGeradas::Gerador t_;
+    std::function<void(CLinha*, float, int)> noEstado_;
 };
 
 // A row: its family, what it is, and its builder (which answers what its members must read).
 struct Linha {
     std::string familia, descricao;
     std::function<std::vector<Faixa>(Gerador&)> montar;
+    // Its combination, by load state: γ, ψ0, ψ1,2; state 0 alone, all 1, when empty.
+    std::vector<std::array<float, 3>> combinacao = {};
 };
+// The weight of each load state in a row's deflected shape: ψ1,2 where γ·ψ0 is positive.
+inline std::vector<double> FatoresDaForma(const Linha& l) {
+    std::vector<double> f;
+    for (const auto& [gama, psi0, psi12] : l.combinacao)
+        f.push_back(gama * psi0 > 0 ? psi12 : 0.0);
+    return f;
+}
 
 // ---- Helpers of the builders ----
 
@@ -230,6 +264,7 @@ inline std::vector<Faixa> FaixasDaTrelica(const TrelicasGeradas::Trelica& t, con
 
 // ---- Trusses ----
 
+
 // A truss held up at its supports (bottom chord nodes): pinned at the first, on rollers at the
 // others, each held about the truss's axis as TrelicasGeradas holds it.
 inline void ApoiarTrelica(Gerador& g, const std::vector<const CPonto*>& apoios, int graus) {
@@ -238,6 +273,26 @@ inline void ApoiarTrelica(Gerador& g, const std::vector<const CPonto*>& apoios, 
         if (k > 0) r[Rolete(graus)[0] ? 1 : 0] = 0;
         g.Vincular(const_cast<CPonto*>(apoios[k]), r);
     }
+}
+
+// `n` flat Pratts of six panels over 12 m, 1.5 m deep, 6 m apart side by side, `graus` from X in
+// plan, pinned and on a roller; their members into `f`.
+inline std::vector<TrelicasGeradas::Trelica> FilaDePratts(Gerador& g, int n, int graus, std::vector<Faixa>& f) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
+    std::vector<TrelicasGeradas::Trelica> t;
+    int id = 0;
+    for (int k = 0; k < n; ++k) {
+        const float c0 = 600.0f * static_cast<float>(k);
+        t.push_back(tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); }));
+        ApoiarTrelica(g, {t.back().apoios[0], t.back().apoios[1]}, graus);
+        tg.Travar(l, t.back());
+        for (Faixa& x : FaixasDaTrelica(t.back(), {t.back().apoios[0], t.back().apoios[1]}, graus, false, id,
+                                        "truss " + std::to_string(k + 1)))
+            f.push_back(x);
+    }
+    return t;
 }
 
 enum class Apoio { Simples, Continua, Balancos, Portico, SobreOutra, Inclinada };
@@ -321,6 +376,282 @@ inline std::vector<Faixa> Trelica(Gerador& g, const Layout& l, Apoio apoio) {
         tg.Carregar(o, s);
         for (Faixa& x : FaixasDaTrelica(s, {s.apoios[0], s.apoios[1]}, o.graus, inclinada, id, "carried truss"))
             f.push_back(x);
+    }
+    return f;
+}
+
+// A flat Pratt primary of `paineis` panels of 2 m, 1.5 m deep, on two supports, and flat Pratt
+// secondaries square to it on both sides, in line, 1.5 m deep, each of six panels of 1.5 m from
+// a support of its own to the primary's middle vertical (`continua`: one secondary of twelve
+// panels over the primary, its middle on that vertical; `sobre`: their bottom chords on the
+// primary's top chord), 10 kN at every top node, `graus` from X
+// in plan. Each secondary reads at least the largest sag of its chords from its support to the
+// primary, over that span (the primary carries it), and may read its sag across the primary
+// between the secondaries' far supports where the primary sinks with it.
+inline std::vector<Faixa> Secundarias(Gerador& g, int paineis, bool continua, int graus, bool sobre = false) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = paineis, l.vao = 200.0f * static_cast<float>(paineis), l.altura = 150, l.talao = 100, l.graus = graus;
+    const TrelicasGeradas::Trelica t = tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, 0, z); });
+    ApoiarTrelica(g, {t.apoios[0], t.apoios[1]}, graus);
+    tg.Travar(l, t);
+    tg.Carregar(l, t);
+    int id = 0;
+    std::vector<Faixa> f = FaixasDaTrelica(t, {t.apoios[0], t.apoios[1]}, graus, false, id, "primary");
+    const CPonto* meio = sobre ? t.topoMeio : t.baseMeio;
+    Layout o = l;
+    o.graus = graus + 90, o.vao = continua ? 1800.0f : 900.0f, o.paineis = continua ? 12 : 6;
+    std::vector<TrelicasGeradas::Trelica> secundarias;
+    for (int lado = 0; lado < (continua ? 1 : 2); ++lado) {
+        const int direcao = o.graus + 180 * lado;
+        secundarias.push_back(tg.MontarTrelica(o, [&](float x, float z) {
+            const Ponto p = NoPlano(direcao, continua ? x - 900 : x, 0, z);
+            return Ponto{meio->X + p[0], meio->Y + p[1], meio->Z + p[2]};
+        }));
+        const TrelicasGeradas::Trelica& s = secundarias.back();
+        for (CPonto* a : continua ? std::vector<CPonto*>{s.apoios[0], s.apoios[1]} : std::vector<CPonto*>{s.apoios[1]}) {
+            g.Vincular(a, {1, 1, 1, o.graus % 180 != 90, o.graus % 180 != 0, 0});
+            a->Restricoes[Rolete(o.graus)[0] ? 1 : 0] = 0;
+        }
+        for (CPonto* n : continua ? std::vector<CPonto*>{s.topo.front(), s.topo.back()} : std::vector<CPonto*>{s.topo.back()})
+            n->Restricoes[0] = o.graus % 180 != 0, n->Restricoes[1] = o.graus % 180 != 90;
+        Layout c = o;
+        c.graus = direcao;
+        tg.Carregar(c, s);
+    }
+    // Across the primary: between the secondaries' far supports, their chords.
+    std::vector<CLinha*> todas;
+    const CPonto *longe[2] = {};
+    for (std::size_t k = 0; k < secundarias.size(); ++k) {
+        for (CLinha* b : secundarias[k].Banzos())
+            todas.push_back(b);
+        longe[k] = secundarias[k].apoios[continua ? k : 1];
+    }
+    if (continua) longe[1] = secundarias[0].apoios[1];
+    for (std::size_t k = 0; k < secundarias.size(); ++k) {
+        const TrelicasGeradas::Trelica& s = secundarias[k];
+        const std::vector<const CPonto*> apoios =
+            continua ? std::vector<const CPonto*>{s.apoios[0], meio, s.apoios[1]} : std::vector<const CPonto*>{meio, s.apoios[1]};
+        for (Faixa x : FaixasDaTrelica(s, apoios, o.graus + 180 * static_cast<int>(k), false, id, "secondary " + std::to_string(k + 1))) {
+            x.minima = x.leitura;
+            x.trelica = -1;
+            x.leitura.push_back({todas, longe[0], longe[1], 1800});
+            f.push_back(x);
+        }
+    }
+    return f;
+}
+
+// `trelicas` flat Pratts (six panels, 12 m, 1.5 m deep) 6 m apart, `graus` from X in plan, 10 kN
+// at every top node, and a W 310 monorail square to them hung from their bottom middle nodes on
+// hangers of `pendural` cm, running `balanco` cm past the last, 1 kN/m along it and `ponta` kN
+// at its tip. Each span between hangers reads at least its own sag; its overhang at least its
+// tip's fall from the last hanger, its nearest root that carries it, over twice its length; and
+// either as much as its largest fall from a hanger over twice its length from there.
+inline std::vector<Faixa> Monovia(Gerador& g, int trelicas, float pendural, float balanco, float ponta, int graus) {
+    TrelicasGeradas::Gerador& tg = g.Trelicas();
+    Layout l;
+    l.paineis = 6, l.altura = 150, l.talao = 100, l.graus = graus;
+    std::vector<Faixa> f;
+    std::vector<const CPonto*> pes;
+    int id = 0;
+    for (int k = 0; k < trelicas; ++k) {
+        const float c0 = 600.0f * static_cast<float>(k);
+        const TrelicasGeradas::Trelica t = tg.MontarTrelica(l, [&](float s, float z) { return NoPlano(graus, s, c0, z); });
+        ApoiarTrelica(g, {t.apoios[0], t.apoios[1]}, graus);
+        tg.Travar(l, t);
+        tg.Carregar(l, t);
+        for (Faixa& x : FaixasDaTrelica(t, {t.apoios[0], t.apoios[1]}, graus, false, id, "truss " + std::to_string(k + 1)))
+            f.push_back(x);
+        const CPonto* n = t.baseMeio;
+        pes.push_back(g.Barra(Pt(n), {n->X, n->Y, n->Z - pendural})->NoFinal);
+    }
+    std::vector<CLinha*> vaos, fora;
+    for (std::size_t k = 0; k + 1 < pes.size(); ++k)
+        for (CLinha* b : Reta(g, Pt(pes[k]), Pt(pes[k + 1]), 2, W310))
+            vaos.push_back(b);
+    const Ponto ultimo = Pt(pes.back()), passo = NoPlano(graus, 0, balanco, 0);
+    fora = Reta(g, ultimo, {ultimo[0] + passo[0], ultimo[1] + passo[1], ultimo[2]}, 2, W310);
+    g.Vincular(const_cast<CPonto*>(pes.front()), {1, 1, 0, graus % 180 == 90, graus % 180 == 0, 1});
+    for (CLinha* b : vaos)
+        g.Distribuida(b, -1);
+    for (CLinha* b : fora)
+        g.Distribuida(b, -1);
+    g.Forca(fora.back()->NoFinal, 2, -ponta);
+    // From each hanger to the tip, as a cantilever.
+    std::vector<Trecho> balancos;
+    for (std::size_t k = 0; k < pes.size(); ++k) {
+        std::vector<CLinha*> ate(vaos.begin() + static_cast<std::ptrdiff_t>(2 * k), vaos.end());
+        ate.insert(ate.end(), fora.begin(), fora.end());
+        balancos.push_back({ate, pes[k], nullptr, 2 * (balanco + 600.0 * static_cast<double>(pes.size() - 1 - k))});
+    }
+    for (std::size_t k = 0; k + 1 < pes.size(); ++k) {
+        const std::vector<CLinha*> vao(vaos.begin() + static_cast<std::ptrdiff_t>(2 * k),
+                                       vaos.begin() + static_cast<std::ptrdiff_t>(2 * k + 2));
+        Faixa x{"monorail between hangers " + std::to_string(k + 1) + " and " + std::to_string(k + 2), vao, balancos};
+        x.leitura.push_back(Propria(vaos));
+        x.minima = {Propria(vao)};
+        f.push_back(x);
+    }
+    Faixa y{"monorail's overhang", fora, balancos};
+    y.minima = {{fora, pes.back(), nullptr, 2 * balanco}};
+    f.push_back(y);
+    return f;
+}
+
+// A scissor truss of `paineis` panels over `vao` cm, `graus` from X in plan: its top chord rising
+// from heels of 50 cm to an apex of 300 cm, its bottom chord rising `subida` degrees from its
+// supports to a level piece over its `nivelados` middle panels, a vertical at every panel point
+// and a diagonal in each panel falling to midspan, of W 200 frame bars (a web of truss bars with
+// `almaDeTrelica`), pinned at one end and on a roller at the other, 10 kN at each top node. The
+// level piece reads the truss's sag from its supports (at least its own points' sag from them, at
+// most the truss's largest, its sloped chords too, over its span), or shows no check (-1): it does
+// not reach them.
+inline std::vector<Faixa> Tesoura(Gerador& g, int paineis, float vao, float subida, int nivelados, bool almaDeTrelica,
+                                  int graus) {
+    const float passo = vao / static_cast<float>(paineis);
+    const int meio = paineis / 2, nivel = meio - nivelados / 2; // the level piece from panel point `nivel`
+    const double sobe = passo * std::tan(subida * std::numbers::pi / 180);
+    const auto zBase = [&](int i) { return static_cast<float>(sobe * std::min({i, paineis - i, nivel})); };
+    const auto zTopo = [&](int i) { return 50.0f + 250.0f * static_cast<float>(std::min(i, paineis - i)) / static_cast<float>(meio); };
+    const auto p = [&](int i, float z) { return NoPlano(graus, passo * static_cast<float>(i), 0, z); };
+    std::vector<CLinha*> base, topo, nivelada;
+    for (int i = 0; i < paineis; ++i) {
+        base.push_back(g.Barra(p(i, zBase(i)), p(i + 1, zBase(i + 1))));
+        if (i >= nivel && i < paineis - nivel) nivelada.push_back(base.back());
+        topo.push_back(g.Barra(p(i, zTopo(i)), p(i + 1, zTopo(i + 1))));
+    }
+    const int tipo = almaDeTrelica ? 3 : 4;
+    for (int i = 0; i <= paineis; ++i)
+        g.Barra(p(i, zBase(i)), p(i, zTopo(i)), W200, tipo);
+    for (int i = 0; i < paineis; ++i)
+        if (i < meio)
+            g.Barra(p(i, zTopo(i)), p(i + 1, zBase(i + 1)), W200, tipo);
+        else
+            g.Barra(p(i, zBase(i)), p(i + 1, zTopo(i + 1)), W200, tipo);
+    CPonto* a = base.front()->NoInicial;
+    CPonto* b = base.back()->NoFinal;
+    ApoiarTrelica(g, {a, b}, graus);
+    for (CPonto* n : {topo.front()->NoInicial, topo.back()->NoFinal}) {
+        n->Restricoes[0] = graus % 180 != 0, n->Restricoes[1] = graus % 180 != 90;
+    }
+    for (std::size_t i = 1; i < topo.size(); ++i)
+        g.Forca(topo[i]->NoInicial, 2, -10);
+    std::vector<CLinha*> banzos = base;
+    banzos.insert(banzos.end(), topo.begin(), topo.end());
+    Faixa x{"level piece", nivelada, {{banzos, a, b, 0}}};
+    x.minima = {{nivelada, a, b, Plano(a, b)}};
+    x.tolerancia = 0.03;
+    x.semVerificacao = true;
+    return {x};
+}
+
+// A W 410 girder of 12 m resting on the midspans of two girders of 12 m on pins, `principais`
+// (square to it, 12 m apart), and W 200 joists square to it at its quarter points and middle, from pins 6 m
+// away on either side, across it (released in bending at it, resting on it, or continuous over
+// it), 10 kN/m on the joists; `graus` from X in plan. A released joist reads each half from its
+// pin to the girder; a continuous one as a loaded beam that the girder carries; each girder its
+// own span.
+inline std::vector<Faixa> VigaSobreVigas(Gerador& g, bool liberadas, int graus, Secao principais = W530) {
+    const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
+    std::vector<Faixa> f;
+    std::vector<CPonto*> meios;
+    for (float x : {0.0f, 1200.0f}) {
+        const std::vector<CLinha*> m = Reta(g, p(x, -600), p(x, 600), 2, principais);
+        g.Vincular(m.front()->NoInicial, Pino(graus + 90)), g.Vincular(m.back()->NoFinal, Rolete(graus + 90));
+        meios.push_back(m.front()->NoFinal);
+        f.push_back({"main girder at " + std::to_string(static_cast<int>(x)), m, {Propria(m)}});
+    }
+    const std::vector<CLinha*> viga = Reta(g, Pt(meios[0]), Pt(meios[1]), 4, W410);
+    Faixa x{"girder on girders", viga, {Propria(viga)}};
+    x.nos = Nos(viga);
+    f.push_back(x);
+    for (int k = 1; k <= 3; ++k) {
+        const CPonto* n = viga[static_cast<std::size_t>(k) - 1]->NoFinal;
+        const float s = 300.0f * static_cast<float>(k);
+        std::vector<CLinha*> v = Reta(g, p(s, -600), Pt(n), 2, W200);
+        const std::vector<CLinha*> outra = Reta(g, Pt(n), p(s, 600), 2, W200);
+        v.insert(v.end(), outra.begin(), outra.end());
+        g.Vincular(v.front()->NoInicial, Pino(graus + 90)), g.Vincular(v.back()->NoFinal, Rolete(graus + 90));
+        for (CLinha* b : v)
+            g.Distribuida(b, -10);
+        if (liberadas) {
+            v[1]->Liberacoes[10] = true;
+            v[2]->Liberacoes[4] = true;
+            for (int lado = 0; lado < 2; ++lado) {
+                const std::vector<CLinha*> metade(v.begin() + 2 * lado, v.begin() + 2 * lado + 2);
+                f.push_back({"joist " + std::to_string(k) + ", half " + std::to_string(lado + 1), metade, {Propria(metade)}});
+            }
+            continue;
+        }
+        Faixa y{"joist " + std::to_string(k), v, {Propria(v)}};
+        y.nos = Nos(v), y.encontros = {n}, y.cruzamentos = {n};
+        f.push_back(y);
+    }
+    return f;
+}
+
+// A W 310 beam of `vao` cm clamped into the head of a W 310 column of 3 m (clamped at its foot),
+// bearing at its other end on a softer girder of 12 m on pins square to it, at the girder's
+// middle or at its quarter point, framed into it or released there; 10 kN/m on the beam and
+// `qViga` on the girder; `graus` from X in plan. The girder carries the beam's end: the beam reads
+// its span from the column's head to the girder, not a cantilever; the girder its own span.
+inline std::vector<Faixa> VigaSobreVigaMaisFlexivel(Gerador& g, float vao, Secao secaoMestra, float emViga, bool rotulada,
+                                                     float qViga, int graus) {
+    const auto p = [&](float x, float y, float z) { return NoPlano(graus, x, y, z); };
+    CLinha* pilar = g.Barra(p(0, 0, 0), p(0, 0, 300), W200);
+    g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+    const std::vector<CLinha*> viga = Reta(g, p(0, 0, 300), p(vao, 0, 300), 2, W310);
+    for (CLinha* b : viga)
+        g.Distribuida(b, -10);
+    if (rotulada) viga.back()->Liberacoes[10] = true;
+    const float y0 = -1200 * emViga;
+    std::vector<CLinha*> mestra = Reta(g, p(vao, y0, 300), Pt(viga.back()->NoFinal), 2, secaoMestra);
+    for (CLinha* b : Reta(g, Pt(viga.back()->NoFinal), p(vao, y0 + 1200, 300), 2, secaoMestra))
+        mestra.push_back(b);
+    g.Vincular(mestra.front()->NoInicial, Pino(graus + 90)), g.Vincular(mestra.back()->NoFinal, Rolete(graus + 90));
+    for (CLinha* b : mestra)
+        g.Distribuida(b, -qViga);
+    Faixa x{"beam", viga, {{viga, pilar->NoFinal, viga.back()->NoFinal, 0}}};
+    Faixa y{"girder", mestra, {Propria(mestra)}};
+    y.nos = Nos(mestra);
+    return {x, y};
+}
+
+// Three flat Pratts (six panels, 12 m, 1.5 m deep) 6 m apart, W 200 purlins under 3 kN/m at every
+// top node, the first two braced to each other at both ends by rods: in the planes of their end
+// verticals, an X brace and a strut; or (`planos`) an X brace in the end bays in the planes of
+// both chords, and a strut between the bottom chords' ends; `graus` from X in plan. The middle
+// truss carries more: each truss reads its own sag, each purlin its own span.
+inline std::vector<Faixa> TrelicasContraventadasNasPontas(Gerador& g, int graus, bool planos = false) {
+    std::vector<Faixa> f;
+    const std::vector<TrelicasGeradas::Trelica> t = FilaDePratts(g, 3, graus, f);
+    for (std::size_t i = 0; i < t[0].topo.size(); ++i)
+        for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+            CLinha* terca = g.Barra(Pt(t[k].topo[i]), Pt(t[k + 1].topo[i]));
+            g.Distribuida(terca, -3);
+            f.push_back({"purlin at top node " + std::to_string(i) + ", bay " + std::to_string(k + 1), {terca}, {Propria({terca})}});
+        }
+    for (bool fim : {false, true}) {
+        if (planos) {
+            for (int nivel = 0; nivel < 2; ++nivel) {
+                const std::vector<CPonto*>& a = nivel ? t[0].base : t[0].topo;
+                const std::vector<CPonto*>& b = nivel ? t[1].base : t[1].topo;
+                const std::size_t i = fim ? a.size() - 1 : 0, j = fim ? a.size() - 2 : 1;
+                g.Barra(Pt(a[i]), Pt(b[j]), W200, 3);
+                g.Barra(Pt(a[j]), Pt(b[i]), W200, 3);
+            }
+            const CPonto *a0 = fim ? t[0].base.back() : t[0].base.front(), *b0 = fim ? t[1].base.back() : t[1].base.front();
+            g.Barra(Pt(a0), Pt(b0), W200, 3);
+            continue;
+        }
+        const CPonto* a0 = fim ? t[0].base.back() : t[0].base.front();
+        const CPonto* a1 = fim ? t[0].topo.back() : t[0].topo.front();
+        const CPonto* b0 = fim ? t[1].base.back() : t[1].base.front();
+        const CPonto* b1 = fim ? t[1].topo.back() : t[1].topo.front();
+        g.Barra(Pt(a0), Pt(b1), W200, 3);
+        g.Barra(Pt(a1), Pt(b0), W200, 3);
+        g.Barra(Pt(a0), Pt(b0), W200, 3);
     }
     return f;
 }
@@ -432,6 +763,172 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
         x.trelica = 0;
         x.linha = {l, c0, c1, 1200};
         f.push_back(x);
+    }
+    return f;
+}
+
+// A double-layer grid of `n` × `n` square bays of `modulo` cm, `altura` cm deep: a top layer of
+// chords along X and Y over a bottom layer, square on square (a bottom node under the middle of
+// every top bay, its chords along the top ones) or square on diagonal (under every other bay's
+// middle, its chords diagonal in plan), each bottom node joined to the four top nodes around it
+// by truss bars; W 200 chords; `graus` from X in plan. Held at every top edge node, at the four
+// top corners, or at four top nodes one bay in from the corners (`Apoiada::Pilares`, its edges
+// cantilevered; on W 200 columns of 3 m clamped at their feet with `pilares`); 10 kN at each top
+// node not held. Each line of chords reads from the places in plan of the grid's supports: its sag
+// from the first to the last of them along it, over their distance, the line that sags most the
+// grid's (on its edges, each line along them its own); past them, each overhang as a cantilever
+// from its place, the one that falls most the largest of them.
+enum class Apoiada { Bordas, Cantos, Pilares };
+inline std::vector<Faixa> GrelhaApoiada(Gerador& g, bool diagonal, Apoiada apoio, int n, float modulo,
+                                        float altura, int graus, bool pilares = false) {
+    const auto p = [&](double x, double y, double z) {
+        return NoPlano(graus, static_cast<float>(x * modulo), static_cast<float>(y * modulo),
+                       static_cast<float>(z));
+    };
+    std::vector<std::vector<CLinha*>> linhas;
+    std::vector<double> direcoes; // each line's direction from X in plan, degrees
+    for (int j = 0; j <= n; ++j)
+        for (int eixo = 0; eixo < 2; ++eixo) {
+            std::vector<CLinha*> l;
+            for (int i = 0; i < n; ++i)
+                l.push_back(eixo == 0 ? g.Barra(p(i, j, altura), p(i + 1, j, altura))
+                                      : g.Barra(p(j, i, altura), p(j, i + 1, altura)));
+            linhas.push_back(l);
+            direcoes.push_back(graus + 90.0 * eixo);
+        }
+    const auto baixo = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < n && j < n && (!diagonal || (i + j) % 2 == 0);
+    };
+    const int passos[2][2] = {{1, 0}, {0, 1}}, diagonais[2][2] = {{1, 1}, {1, -1}};
+    for (int d = 0; d < 2; ++d) {
+        const int* s = diagonal ? diagonais[d] : passos[d];
+        for (int i0 = -n; i0 < 2 * n; ++i0)
+            for (int j0 = -n; j0 < 2 * n; ++j0) {
+                if (!baixo(i0, j0) || baixo(i0 - s[0], j0 - s[1]) || !baixo(i0 + s[0], j0 + s[1])) continue;
+                std::vector<CLinha*> l;
+                for (int i = i0, j = j0; baixo(i + s[0], j + s[1]); i += s[0], j += s[1])
+                    l.push_back(g.Barra(p(i + 0.5, j + 0.5, 0), p(i + s[0] + 0.5, j + s[1] + 0.5, 0)));
+                linhas.push_back(l);
+                direcoes.push_back(graus + (diagonal ? (d == 0 ? 45.0 : -45.0) : 90.0 * d));
+            }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (baixo(i, j))
+                for (int a = 0; a < 2; ++a)
+                    for (int b = 0; b < 2; ++b)
+                        g.Barra(p(i + 0.5, j + 0.5, 0), p(i + a, j + b, altura), W200, 3);
+    // The supports, held in plan at two of them (enough to stop it sliding and turning).
+    const auto apoiado = [&](int i, int j) {
+        switch (apoio) {
+        case Apoiada::Bordas:
+            return i == 0 || j == 0 || i == n || j == n;
+        case Apoiada::Cantos:
+            return (i == 0 || i == n) && (j == 0 || j == n);
+        case Apoiada::Pilares:
+            return (i == 1 || i == n - 1) && (j == 1 || j == n - 1);
+        }
+        return false;
+    };
+    std::vector<const CPonto*> apoios;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            // The top node at (i, j): the start of bar i of the line along X at j, or the end of the last.
+            const std::vector<CLinha*>& l = linhas[static_cast<std::size_t>(2 * j)];
+            CPonto* no = i < n ? l[static_cast<std::size_t>(i)]->NoInicial : l.back()->NoFinal;
+            if (!apoiado(i, j)) {
+                g.Forca(no, 2, -10);
+                continue;
+            }
+            const bool primeiro = apoios.empty(), segundo = apoios.size() == 1;
+            if (pilares) {
+                CLinha* pilar = g.Barra({no->X, no->Y, no->Z - 300}, Pt(no));
+                g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+                apoios.push_back(pilar->NoFinal);
+            } else {
+                g.Vincular(no, {primeiro, primeiro || segundo, 1, 0, 0, 0});
+                apoios.push_back(no);
+            }
+        }
+    // Each line: its bars between the first and the last place of the supports along it, read
+    // from those places (the grid), and those past them, each side a cantilever from its place.
+    std::vector<Faixa> f;
+    for (std::size_t k = 0; k < linhas.size(); ++k) {
+        const double angulo = direcoes[k] * std::numbers::pi / 180,
+                     d[2] = {std::cos(angulo), std::sin(angulo)};
+        const auto ao = [d](double px, double py) { return px * d[0] + py * d[1]; };
+        // The first and the last support along it; of those at one place, the nearest to it (of
+        // those as near, either).
+        const CPonto* p0 = linhas[k].front()->NoInicial;
+        const auto fora = [&](const CPonto* q) { return std::fabs((q->X - p0->X) * d[1] - (q->Y - p0->Y) * d[0]); };
+        const CPonto *a = apoios.front(), *b = apoios.front();
+        for (const CPonto* q : apoios) {
+            const double s = ao(q->X, q->Y), sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
+            if (s < sa - 1 || (s < sa + 1 && fora(q) < fora(a) - 1)) a = q;
+            if (s > sb + 1 || (s > sb - 1 && fora(q) < fora(b) - 1)) b = q;
+        }
+        // Another support as near at either place.
+        const CPonto *a2 = a, *b2 = b;
+        for (const CPonto* q : apoios) {
+            if (std::fabs(ao(q->X, q->Y) - ao(a->X, a->Y)) < 1 && std::fabs(fora(q) - fora(a)) < 1) a2 = q;
+            if (std::fabs(ao(q->X, q->Y) - ao(b->X, b->Y)) < 1 && std::fabs(fora(q) - fora(b)) < 1) b2 = q;
+        }
+        const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y);
+        std::vector<CLinha*> trechos[5]; // before, between, past; and across the first or last place
+        for (CLinha* x : linhas[k]) {
+            const double s = ao((x->NoInicial->X + x->NoFinal->X) / 2, (x->NoInicial->Y + x->NoFinal->Y) / 2);
+            trechos[std::fabs(s - sa) < 1   ? 3
+                    : std::fabs(s - sb) < 1 ? 4
+                    : s < sa                ? 0
+                    : s > sb                ? 2
+                                            : 1]
+                .push_back(x);
+        }
+        const std::string nome = std::string(linhas[k].front()->NoInicial->Z > 1 ? "top" : "bottom") +
+                                 " line " + std::to_string(k + 1);
+        for (int trecho = 0; trecho < 5; ++trecho) {
+            if (trechos[trecho].empty()) continue;
+            const char* nomes[] = {", overhang before", "", ", overhang past", ", across the first place",
+                                   ", across the last place"};
+            Faixa x{nome + nomes[trecho], trechos[trecho], {}};
+            // On its edges each line along them spans between supports of its own: its own sag,
+            // within 1 %.
+            // A line across them (a diagonal bottom line) meets them where it reaches the edges:
+            // at least its sag between the first and the last of them along it, and more as it
+            // goes (its upper bound left open).
+            const bool aoLongoDaBorda = std::lround(direcoes[k] - graus) % 90 == 0;
+            x.trelica = apoio == Apoiada::Bordas && aoLongoDaBorda ? 10 + static_cast<int>(k)
+                        : trecho == 0 || trecho == 2                ? 1
+                                                                    : 0;
+            x.semTeto = apoio == Apoiada::Bordas && !aoLongoDaBorda;
+            const std::vector<CLinha*> l = trechos[trecho];
+            const auto medida = [l, a, b, a2, b2, ao](int t) {
+                return [l, a, b, a2, b2, t, ao](const CModelo& m, const std::vector<double>& u) {
+                    const CListaPontos& nos = m.Geometria.Nos;
+                    const auto z = [&](const CPonto* no) {
+                        return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2];
+                    };
+                    // At a place two supports share, the higher.
+                    const double sa = ao(a->X, a->Y), sb = ao(b->X, b->Y), za = std::max(z(a), z(a2)),
+                                 zb = std::max(z(b), z(b2)), raiz = t == 0 ? sa : sb, zr = t == 0 ? za : zb;
+                    double flecha = 0, balanco = 0;
+                    PercorrerEixo(m, u, l, [&](const double(&q)[3], double w) {
+                        const double s = ao(q[0], q[1]);
+                        if (t == 1) {
+                            const double c = std::clamp((s - sa) / (sb - sa), 0.0, 1.0);
+                            flecha = std::max(flecha, std::fabs(w - (za + c * (zb - za))));
+                        } else {
+                            balanco = std::max(balanco, std::fabs(s - raiz));
+                            flecha = std::max(flecha, std::fabs(w - zr));
+                        }
+                    });
+                    return std::pair<double, double>{flecha, t == 1 ? sb - sa : 2 * balanco};
+                };
+            };
+            x.medir = medida(trecho < 3 ? trecho : 1);
+            if (trecho >= 3) x.outra = medida(trecho == 3 ? 0 : 2);
+            f.push_back(x);
+        }
     }
     return f;
 }
@@ -621,7 +1118,7 @@ inline std::vector<Faixa> Galpao(Gerador& g, std::vector<float> cargas, float ta
 // `qy` kN/m down along them, `P` kN at each crossing. Each beam reads over its span, and may read
 // between the crossings that push it up.
 inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, float largura, Secao sx, Secao sy,
-                                 float qx, float qy, float P, int graus) {
+                                 float qx, float qy, float P, int graus, int partes = 1) {
     // A beam's stiffness at midspan as a simple span, 48EI/L³, of each direction.
     const double rigidez[2] = {sx.iy / std::pow(comprimento, 3), sy.iy / std::pow(largura, 3)};
     const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
@@ -632,16 +1129,23 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
         ys.push_back(largura * static_cast<float>(j) / static_cast<float>(ny + 1));
     xs.push_back(comprimento), ys.push_back(largura);
     std::vector<std::vector<CLinha*>> ao[2];
+    std::set<const CPonto*> cruzam;
+    const auto juntar = [&](std::vector<CLinha*>& v, const Ponto& a, const Ponto& b, Secao sec) {
+        for (CLinha* x : Reta(g, a, b, partes, sec))
+            v.push_back(x);
+    };
     for (int j = 1; j <= ny; ++j) {
         std::vector<CLinha*> v;
-        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-            v.push_back(g.Barra(p(xs[i], ys[static_cast<std::size_t>(j)]), p(xs[i + 1], ys[static_cast<std::size_t>(j)]), sx));
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            juntar(v, p(xs[i], ys[static_cast<std::size_t>(j)]), p(xs[i + 1], ys[static_cast<std::size_t>(j)]), sx);
+            if (i > 0) cruzam.insert(v[v.size() - static_cast<std::size_t>(partes)]->NoInicial);
+        }
         ao[0].push_back(v);
     }
     for (int i = 1; i <= nx; ++i) {
         std::vector<CLinha*> v;
         for (std::size_t j = 0; j + 1 < ys.size(); ++j)
-            v.push_back(g.Barra(p(xs[static_cast<std::size_t>(i)], ys[j]), p(xs[static_cast<std::size_t>(i)], ys[j + 1]), sy));
+            juntar(v, p(xs[static_cast<std::size_t>(i)], ys[j]), p(xs[static_cast<std::size_t>(i)], ys[j + 1]), sy);
         ao[1].push_back(v);
     }
     std::vector<Faixa> f;
@@ -655,14 +1159,15 @@ inline std::vector<Faixa> Grelha(Gerador& g, int nx, int ny, float comprimento, 
                 g.Distribuida(b, -(e == 0 ? qx : qy));
             Faixa x{std::string(e == 0 ? "beam along X " : "beam along Y ") + std::to_string(k + 1), v, {Propria(v)}};
             x.nos = Nos(v);
+            for (const CPonto* n : x.nos)
+                if (cruzam.count(n)) x.encontros.insert(n);
             // Only what is at least as stiff may carry it.
-            if (rigidez[1 - e] >= 0.99 * rigidez[e]) x.cruzamentos = {x.nos.begin() + 1, x.nos.end() - 1};
+            if (rigidez[1 - e] >= 0.99 * rigidez[e]) x.cruzamentos = x.encontros;
             f.push_back(x);
         }
     if (P != 0)
-        for (const auto& v : ao[0])
-            for (std::size_t i = 0; i + 1 < v.size(); ++i)
-                g.Forca(v[i]->NoFinal, 2, -P);
+        for (const CPonto* n : cruzam)
+            g.Forca(const_cast<CPonto*>(n), 2, -P);
     return f;
 }
 
@@ -693,11 +1198,53 @@ inline std::vector<Faixa> VigasNaPrincipal(Gerador& g, Secao principal, Secao se
         if (atravessam) g.Vincular(b.back()->NoFinal, Rolete(graus));
         Faixa y{"beam " + std::to_string(k), b, {atravessam ? Propria(b) : Trecho{b, b.front()->NoInicial, n, 0}}};
         // The girder may carry it where it is at least as stiff (both span 12 m).
-        if (atravessam) y.nos = Nos(b), y.cruzamentos = principal.iy >= 0.99 * secundaria.iy ? std::set<const CPonto*>{n} : std::set<const CPonto*>{};
+        if (atravessam) {
+            y.nos = Nos(b), y.encontros = {n};
+            y.cruzamentos = principal.iy >= 0.99 * secundaria.iy ? std::set<const CPonto*>{n} : std::set<const CPonto*>{};
+        }
         if (secundaria.iy >= 0.99 * principal.iy) x.cruzamentos.insert(n);
         f.push_back(y);
     }
     f.insert(f.begin(), x);
+    return f;
+}
+
+// Two W 310 beams of 12 m on pins crossing in plan: the first along `graus` from X, crossed at
+// `emA` of its span, the second square to it, crossed at `emB` of its own and `razao` times as
+// stiff; each in `partes` bars on either side of the crossing, `qa` and `qb` kN/m down along them.
+// A loaded beam reads the spans between its ends and the crossing that take each bar in, running
+// past the crossing where it goes down with them, whatever crosses it.
+inline std::vector<Faixa> Cruzamento(Gerador& g, float emA, float emB, float razao, int partes, float qa, float qb,
+                                     int graus, int estadoA = 0, int estadoB = 0) {
+    const Secao forte{W310.area, razao * W310.iy, W310.iz, W310.ix};
+    const auto p = [&](float x, float y) { return NoPlano(graus, x, y, 0); };
+    const Ponto meio = p(0, 0);
+    std::vector<CLinha*> a = Reta(g, p(-1200 * emA, 0), meio, partes, W310), b = Reta(g, p(0, -1200 * emB), meio, partes, forte);
+    for (CLinha* x : Reta(g, meio, p(1200 * (1 - emA), 0), partes, W310))
+        a.push_back(x);
+    for (CLinha* x : Reta(g, meio, p(0, 1200 * (1 - emB)), partes, forte))
+        b.push_back(x);
+    g.Vincular(a.front()->NoInicial, Pino(graus)), g.Vincular(a.back()->NoFinal, Rolete(graus));
+    g.Vincular(b.front()->NoInicial, Pino(graus + 90)), g.Vincular(b.back()->NoFinal, Rolete(graus + 90));
+    for (CLinha* x : a)
+        g.Distribuida(x, -qa, estadoA);
+    for (CLinha* x : b)
+        g.Distribuida(x, -qb, estadoB);
+    const CPonto* c = a[static_cast<std::size_t>(partes) - 1]->NoFinal;
+    // Each one's stiffness at the crossing as a simple span, 3EI(a + b)/a²b².
+    const auto rigidez = [](double iy, double em) { return iy / (em * em * (1 - em) * (1 - em)); };
+    std::vector<Faixa> f;
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<CLinha*>& v = k == 0 ? a : b;
+        Faixa x{k == 0 ? "beam crossed at " + std::to_string(static_cast<int>(emA * 100)) + " %"
+                       : "beam across, crossed at " + std::to_string(static_cast<int>(emB * 100)) + " %",
+                v, {Propria(v)}};
+        x.nos = Nos(v), x.encontros = {c};
+        const double propria = k == 0 ? rigidez(W310.iy, emA) : rigidez(forte.iy, emB),
+                     outra = k == 0 ? rigidez(forte.iy, emB) : rigidez(W310.iy, emA);
+        if (outra >= 0.99 * propria) x.cruzamentos = {c};
+        f.push_back(x);
+    }
     return f;
 }
 
@@ -739,6 +1286,74 @@ inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao 
     return f;
 }
 
+// ---- Members polygonal in plan ----
+
+// A closed W 310 beam (W310Caixao) of `pecas` straight pieces of 150 cm, each in `partes` bars, each piece turning
+// `giro` degrees from the one before (one way round: a curved beam; or alternately: a zigzag),
+// its ends' chord `graus` from X in plan, framed into W 200 columns of 3 m clamped at their feet
+// at its ends (and at its middle node with `meio`), 10 kN/m down. It reads by distance along its
+// turns: its sag from the columns' heads over its length along them, each span between two
+// columns apart.
+inline std::vector<Faixa> VigaPoligonal(Gerador& g, int pecas, float giro, bool zigue, int partes, bool meio, int graus) {
+    const double grau = std::numbers::pi / 180;
+    std::vector<Ponto> pontos{{0, 0, 300}};
+    for (int k = 0; k < pecas; ++k) {
+        const double a = zigue ? graus + (k % 2 ? 0.5 : -0.5) * giro : graus + (k - 0.5 * (pecas - 1)) * giro;
+        const Ponto& p = pontos.back();
+        pontos.push_back({static_cast<float>(p[0] + 150 * std::cos(a * grau)), static_cast<float>(p[1] + 150 * std::sin(a * grau)), 300});
+    }
+    std::vector<std::size_t> colunas{0, static_cast<std::size_t>(pecas)};
+    if (meio) colunas.insert(colunas.begin() + 1, static_cast<std::size_t>(pecas / 2));
+    std::vector<CPonto*> cabecas;
+    for (std::size_t c : colunas) {
+        const Ponto& p = pontos[c];
+        CLinha* pilar = g.Barra({p[0], p[1], 0}, p);
+        g.Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+        cabecas.push_back(pilar->NoFinal);
+    }
+    std::vector<Faixa> f;
+    for (std::size_t v = 0; v + 1 < colunas.size(); ++v) {
+        std::vector<CLinha*> barras;
+        for (std::size_t k = colunas[v]; k < colunas[v + 1]; ++k)
+            for (CLinha* b : Reta(g, pontos[k], pontos[k + 1], partes, W310Caixao)) {
+                g.Distribuida(b, -10);
+                barras.push_back(b);
+            }
+        f.push_back({"span " + std::to_string(v + 1), barras, {{barras, cabecas[v], cabecas[v + 1], 0, true}}});
+    }
+    return f;
+}
+
+// Two flat Pratt trusses (six panels, 12 m, 1.5 m deep) 6 m apart, `graus` from X in plan, with W
+// 150 purlins under 3 kN/m at every top node between them; the purlin on the middle top nodes in
+// `partes` bars whose inner nodes stand off its line in plan, alternately to either side, so that
+// it turns `giro` degrees at the first. That purlin reads by distance along its turns between the
+// trusses, the others their own span, the trusses their own sag.
+inline std::vector<Faixa> TercaForaDeLinha(Gerador& g, int partes, float giro, int graus) {
+    std::vector<Faixa> f;
+    const std::vector<TrelicasGeradas::Trelica> t = FilaDePratts(g, 2, graus, f);
+    const float passo = 600.0f / static_cast<float>(partes);
+    // The first turn is twice the angle each bar makes with the line.
+    const float desvio = passo * static_cast<float>(std::tan(giro / 2 * std::numbers::pi / 180));
+    for (std::size_t i = 1; i + 1 < t[0].topo.size(); ++i) {
+        const CPonto* a = t[0].topo[i];
+        const CPonto* b = t[1].topo[i];
+        const float s = static_cast<float>(Ao(a, graus));
+        std::vector<CLinha*> terca;
+        const bool torta = i == t[0].topo.size() / 2;
+        Ponto p = Pt(a);
+        for (int k = 1; k <= (torta ? partes : 1); ++k) {
+            const Ponto q = k == (torta ? partes : 1) ? Pt(b) : NoPlano(graus, s + (k % 2 ? desvio : -desvio), passo * static_cast<float>(k), a->Z);
+            terca.push_back(g.Barra(p, q, W150));
+            p = q;
+        }
+        for (CLinha* x : terca)
+            g.Distribuida(x, -3);
+        f.push_back({"purlin at top node " + std::to_string(i), terca, {{terca, a, b, 0, torta}}});
+    }
+    return f;
+}
+
 // ---- Reading what the members must show ----
 
 // A span's ratio to span / limit (`u` by DeslocamentosPorticoIndependentes), with its sag in
@@ -746,26 +1361,33 @@ inline std::vector<Faixa> Marquise(Gerador& g, std::vector<float> cargas, Secao 
 struct Razao {
     double razao = 0, flecha = 0, vao = 0;
 };
-inline Razao RazaoDoTrecho(const CModelo& m, const std::vector<double>& u, const Trecho& t, double limite) {
+inline Razao RazaoDoTrecho(const CModelo& m, const std::vector<double>& u, const Trecho& t, double limite,
+                           const std::vector<double>& fatores = {}) {
     Razao r;
-    r.flecha = t.b ? FlechaEntre(m, u, t.membro, t.a, t.b) : QuedaDesde(m, u, t.membro, t.a);
-    r.vao = t.vao > 0 ? t.vao : Plano(t.a, t.b);
+    if (t.aoLongo) {
+        const auto [flecha, aoLongo] = FlechaAoLongo(m, u, t.membro, t.a, t.b, fatores);
+        r.flecha = flecha, r.vao = t.vao > 0 ? t.vao : aoLongo;
+    } else {
+        r.flecha = t.b ? FlechaEntre(m, u, t.membro, t.a, t.b, fatores) : QuedaDesde(m, u, t.membro, t.a, fatores);
+        r.vao = t.vao > 0 ? t.vao : Plano(t.a, t.b);
+    }
     r.razao = r.flecha / (r.vao / limite);
     return r;
 }
-inline Razao Maior(const CModelo& m, const std::vector<double>& u, const std::vector<Trecho>& ts, double limite) {
+inline Razao Maior(const CModelo& m, const std::vector<double>& u, const std::vector<Trecho>& ts, double limite,
+                   const std::vector<double>& fatores = {}) {
     Razao maior;
     for (const Trecho& t : ts)
-        if (const Razao r = RazaoDoTrecho(m, u, t, limite); r.razao >= maior.razao) maior = r;
+        if (const Razao r = RazaoDoTrecho(m, u, t, limite, fatores); r.razao >= maior.razao) maior = r;
     return maior;
 }
 
 // The vertical force the bars `barras` that end at node `no` put on it (up when positive).
 inline double ForcaParaCima(const CModelo& m, const std::vector<double>& u, const std::vector<CLinha*>& barras,
-                            const CPonto* no) {
+                            const CPonto* no, const std::vector<double>& fatores = {}) {
     double f = 0;
     for (const CLinha* b : barras) {
-        const std::array<double, 12> e = ForcasDaBarraNosNos(m, *b, u);
+        const std::array<double, 12> e = ForcasDaBarraNosNos(m, *b, u, fatores);
         if (b->NoInicial == no) f += e[2];
         if (b->NoFinal == no) f += e[8];
     }
@@ -778,43 +1400,175 @@ struct Esperado {
     std::string membro;
     Razao minima, maxima;
     double tolerancia;
+    bool semVerificacao = false;
 };
 
+// A member's load of its own (its bars' distributed loads) and what it takes from the members
+// that rest on it (what their bars push down onto its nodes, `outras`), by the solve `u`.
+inline std::pair<double, double> CargaPropriaERecebida(const CModelo& m, const std::vector<double>& u, const Faixa& f,
+                                                       const std::vector<const Faixa*>& outras,
+                                                       const std::vector<double>& fatores) {
+    double propria = 0, recebida = 0;
+    for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
+        const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
+        if (std::find(f.barras.begin(), f.barras.end(), c.Barra) != f.barras.end())
+            propria += FatorDoEstado(fatores, c.Estado) * c.Qi * c.Barra->Comprimento();
+    }
+    std::set<const CPonto*> nos;
+    for (const CLinha* b : f.barras)
+        nos.insert(b->NoInicial), nos.insert(b->NoFinal);
+    for (const Faixa* o : outras)
+        for (const CPonto* n : nos) {
+            std::vector<CLinha*> aqui;
+            for (CLinha* b : o->barras)
+                if (b->NoInicial == n || b->NoFinal == n) aqui.push_back(b);
+            if (!aqui.empty()) recebida += std::max(0.0, -ForcaParaCima(m, u, aqui, n, fatores));
+        }
+    return {std::fabs(propria), recebida};
+}
+
+// A loaded beam's bars (Faixa::encontros): each at least the largest of the spans that take it in
+// between its ends and the nodes where others meet it, running only past nodes that go down with
+// the span and not past a member that carries it as a support would (at least as stiff there,
+// Faixa::cruzamentos; pushed down by the beam by 1 % of its load; and taking more from what rests
+// on it than it carries of its own), and at most the largest of any such span.
+inline std::vector<Esperado> LeiturasQuePassam(const CModelo& m, const std::vector<double>& u, const Faixa& f,
+                                              const std::vector<Faixa>& faixas, double limite,
+                                              const std::vector<double>& fatores, double carga) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const auto z = [&](const CPonto* no) { return u[6 * static_cast<std::size_t>(nos.IndexOf(no)) + 2]; };
+    std::vector<const Faixa*> todas;
+    for (const Faixa& x : faixas)
+        todas.push_back(&x);
+    const auto portadora = [&](const CPonto* n) {
+        for (const Faixa& o : faixas) {
+            if (&o == &f || std::none_of(o.barras.begin(), o.barras.end(),
+                                         [&](const CLinha* b) { return b->NoInicial == n || b->NoFinal == n; }))
+                continue;
+            std::vector<const Faixa*> outras;
+            for (const Faixa* x : todas)
+                if (x != &o) outras.push_back(x);
+            const auto [propria, recebida] = CargaPropriaERecebida(m, u, o, outras, fatores);
+            if (recebida > propria) return true;
+        }
+        return false;
+    };
+    std::vector<std::size_t> pontos{0};
+    std::set<std::size_t> firmes;
+    for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
+        if (f.encontros.count(f.nos[i])) {
+            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * carga &&
+                portadora(f.nos[i]))
+                firmes.insert(pontos.size());
+            pontos.push_back(i);
+        }
+    pontos.push_back(f.nos.size() - 1);
+    std::vector<Razao> minima(f.barras.size()), maxima(f.barras.size());
+    for (std::size_t a = 0; a < pontos.size(); ++a)
+        for (std::size_t b = a + 1; b < pontos.size(); ++b) {
+            const std::size_t i = pontos[a], j = pontos[b];
+            const std::vector<CLinha*> trecho(f.barras.begin() + static_cast<std::ptrdiff_t>(i),
+                                              f.barras.begin() + static_cast<std::ptrdiff_t>(j));
+            const CPonto *pa = f.nos[i], *pb = f.nos[j];
+            const double vao = Plano(pa, pb);
+            // The sag, its side, and each node between against the chord.
+            double maior = 0, sentido = 1;
+            PercorrerEixo(m, u, trecho, [&](const double (&p)[3], double w) {
+                const double t = std::hypot(p[0] - pa->X, p[1] - pa->Y) / vao;
+                const double d = z(pa) + t * (z(pb) - z(pa)) - w;
+                if (std::fabs(d) > maior) maior = std::fabs(d), sentido = d >= 0 ? 1 : -1;
+            }, fatores);
+            bool passa = true;
+            for (std::size_t c = a + 1; c < b && passa; ++c) {
+                if (firmes.count(c)) {
+                    passa = false;
+                    break;
+                }
+                const CPonto* n = f.nos[pontos[c]];
+                const double t = Plano(pa, n) / vao;
+                passa = sentido * (z(pa) + t * (z(pb) - z(pa)) - z(n)) >= 0.5 * maior * 4 * t * (1 - t) - 1e-9;
+            }
+            const Razao r{maior / (vao / limite), maior, vao};
+            for (std::size_t k = i; k < j; ++k) {
+                if (passa && r.razao > minima[k].razao) minima[k] = r;
+                if (r.razao > maxima[k].razao) maxima[k] = r;
+            }
+        }
+    std::vector<Esperado> e;
+    for (std::size_t k = 0; k < f.barras.size(); ++k)
+        e.push_back({f.barras[k], f.nome, minima[k], maxima[k], f.tolerancia});
+    return e;
+}
+
 // Each checked bar's range, from the members' spans.
-inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<double>& u, const std::vector<Faixa>& faixas) {
+inline std::vector<Esperado> Esperados(const CModelo& m, const std::vector<double>& u, const std::vector<Faixa>& faixas,
+                                       const std::vector<double>& fatores = {}) {
     const double limite = m.Opcoes.FlechaMaxima;
     std::vector<Esperado> e;
     // The line of each truss span that sags most from its supports.
     std::map<int, double> maisBaixa;
     for (const Faixa& f : faixas)
-        if (f.trelica >= 0) maisBaixa[f.trelica] = std::max(maisBaixa[f.trelica], RazaoDoTrecho(m, u, f.linha, limite).razao);
+        if (f.trelica >= 0 && !f.medir)
+            maisBaixa[f.trelica] =
+                std::max(maisBaixa[f.trelica], RazaoDoTrecho(m, u, f.linha, limite, fatores).razao);
+    // The grids' lines read from their supports' places, and each grid's largest.
+    std::map<const Faixa*, Razao> medidas;
+    std::map<int, Razao> maiorDaGrade;
+    for (const Faixa& f : faixas)
+        if (f.medir) {
+            const auto [flecha, vao] = f.medir(m, u);
+            const Razao r{flecha / (vao / limite), flecha, vao};
+            medidas[&f] = r;
+            if (r.razao > maiorDaGrade[f.trelica].razao) maiorDaGrade[f.trelica] = r;
+        }
     for (const Faixa& f : faixas) {
-        const Razao maxima = Maior(m, u, f.leitura, limite);
-        Razao minima = f.minima.empty() ? maxima : Maior(m, u, f.minima, limite);
-        if (f.trelica >= 0 && RazaoDoTrecho(m, u, f.linha, limite).razao >= 0.999 * maisBaixa[f.trelica]) minima = maxima;
-        if (minima.razao > maxima.razao) minima = maxima;
-        if (f.nos.empty()) {
+        if (f.medir) {
+            Razao maxima = maiorDaGrade[f.trelica];
+            Razao minima = medidas[&f].razao >= 0.999 * maxima.razao ? maxima : medidas[&f];
+            if (f.outra) {
+                // Across a place it is read with the span or the overhang, as that place goes: at
+                // least the lesser (its upper bound left open).
+                const auto [flecha, vao] = f.outra(m, u);
+                const Razao r{flecha / (vao / limite), flecha, vao};
+                if (r.razao < minima.razao) minima = r;
+                maxima = {std::numeric_limits<double>::infinity(), 0, 0};
+            }
+            if (f.semTeto) maxima = {std::numeric_limits<double>::infinity(), 0, 0};
             for (const CLinha* b : f.barras)
                 e.push_back({b, f.nome, minima, maxima, f.tolerancia});
             continue;
         }
-        // A beam: its ends and the crossings it leans on with a real share of its load (1 %) hold
-        // it; each bar its stretch between two of them, or the whole member, or between.
+        const Razao maxima = Maior(m, u, f.leitura, limite, fatores);
+        Razao minima = f.minima.empty() ? maxima : Maior(m, u, f.minima, limite, fatores);
+        if (f.trelica >= 0 && RazaoDoTrecho(m, u, f.linha, limite, fatores).razao >= 0.999 * maisBaixa[f.trelica]) minima = maxima;
+        if (minima.razao > maxima.razao) minima = maxima;
+        if (f.nos.empty()) {
+            for (const CLinha* b : f.barras)
+                e.push_back({b, f.nome, minima, maxima, f.tolerancia, f.semVerificacao});
+            continue;
+        }
         double carga = 0;
         for (int i = 0; i < m.Carregamentos.Distribuidas.Count(); ++i) {
             const CCDistribuida& c = *m.Carregamentos.Distribuidas.Carga(i);
             if (std::find(f.barras.begin(), f.barras.end(), c.Barra) != f.barras.end())
-                carga += std::fabs(c.Qi) * c.Barra->Comprimento();
+                carga += std::fabs(FatorDoEstado(fatores, c.Estado) * c.Qi) * c.Barra->Comprimento();
         }
+        if (carga > 0 && !f.encontros.empty()) {
+            for (const Esperado& x : LeiturasQuePassam(m, u, f, faixas, limite, fatores, carga))
+                e.push_back(x);
+            continue;
+        }
+        // A beam: its ends and the crossings it leans on with a real share of its load (1 %) hold
+        // it; each bar its stretch between two of them, or the whole member, or between.
         std::vector<std::size_t> apoios{0};
         for (std::size_t i = 1; i + 1 < f.nos.size(); ++i)
-            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i]) < -0.01 * std::max(carga, 1.0))
+            if (f.cruzamentos.count(f.nos[i]) && ForcaParaCima(m, u, f.barras, f.nos[i], fatores) < -0.01 * std::max(carga, 1.0))
                 apoios.push_back(i);
         apoios.push_back(f.nos.size() - 1);
         for (std::size_t k = 0; k + 1 < apoios.size(); ++k) {
             const std::vector<CLinha*> trecho(f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k]),
                                               f.barras.begin() + static_cast<std::ptrdiff_t>(apoios[k + 1]));
-            const Razao r = RazaoDoTrecho(m, u, {trecho, f.nos[apoios[k]], f.nos[apoios[k + 1]], 0}, limite);
+            const Razao r = RazaoDoTrecho(m, u, {trecho, f.nos[apoios[k]], f.nos[apoios[k + 1]], 0}, limite, fatores);
             const bool menor = r.razao <= maxima.razao;
             for (const CLinha* b : trecho)
                 e.push_back({b, f.nome, menor ? r : maxima, menor ? maxima : r, f.tolerancia});
@@ -843,6 +1597,7 @@ inline Resultado Comparar(const CModelo& m, const std::vector<Esperado>& esperad
     for (const Esperado& e : esperados) {
         ++r.barras;
         const double lida = razaoLida(*e.barra);
+        if (e.semVerificacao && lida == -1) continue;
         // A hair of the allowance, for members that hardly bend.
         const double folga = 1e-4;
         const bool baixa = lida < e.minima.razao * (1 - e.tolerancia) - folga,
@@ -1151,6 +1906,206 @@ inline std::vector<Linha> Tabela() {
                              " edge beam, " + d + " kN/m, " + std::to_string(graus) + " degrees in plan",
                          [=](Gerador& g) { return Marquise(g, cargas, W310, borda, graus); }});
         }
+    // Members polygonal in plan: curved and zigzag beams turning 1 to 10 degrees at every node,
+    // in one or two bars a piece, on columns at their ends or at their middle too; purlins whose
+    // nodes between two trusses stand off their line.
+    k = 0;
+    for (float giro : {1.0f, 2.0f, 5.0f, 10.0f})
+        for (bool zigue : {false, true})
+            for (bool meio : {false, true}) {
+                const int pecas = k % 2 ? 6 : 8, partes = 1 + k % 3 / 2, graus = angulos[k % 3];
+                ++k;
+                t.push_back({"polygonal members",
+                             std::string("W 310 ") + (zigue ? "zigzag" : "curved") + " beam of " + std::to_string(pecas) +
+                                 " pieces of 150 cm in " + std::to_string(partes) + " bar(s) each, turning " +
+                                 std::to_string(static_cast<int>(giro)) + " degrees at each node, on columns at its ends" +
+                                 (meio ? " and at its middle" : "") + ", 10 kN/m, " + std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return VigaPoligonal(g, pecas, giro, zigue, partes, meio, graus); }});
+            }
+    k = 0;
+    for (float giro : {1.0f, 2.0f, 5.0f, 10.0f, 11.4f})
+        for (int partes : {2, 3}) {
+            const int graus = angulos[k++ % 3];
+            t.push_back({"polygonal members",
+                         "two flat Pratt trusses 6 m apart, W 150 purlins under 3 kN/m, the middle one in " +
+                             std::to_string(partes) + " bars turning " + std::to_string(giro).substr(0, 4) +
+                             " degrees off its line, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return TercaForaDeLinha(g, partes, giro, graus); }});
+        }
+    // Crossings at midspan and at quarter points, of beams equal and up to 1.7 times as stiff, in
+    // one to three bars between the crossing and their ends; and grillages of three by three at 1
+    // to 1.7, in one or two bars between crossings.
+    k = 0;
+    for (const auto& [emA, emB] : {std::pair{0.5f, 0.25f}, std::pair{0.25f, 0.25f}, std::pair{0.5f, 0.5f}})
+        for (float razao : {1.0f, 1.2f, 1.5f, 1.7f})
+            for (int partes : {1, 2, 3}) {
+                if (emA != 0.5f || emB != 0.25f ? (partes == 3 || razao == 1.2f) : false) continue;
+                const int graus = angulos[k++ % 3];
+                const float qb = k % 5 == 4 ? 0.0f : 5.0f;
+                t.push_back({"crossings",
+                             "W 310 beams of 12 m crossing at " + std::to_string(static_cast<int>(emA * 100)) + " % of one and " +
+                                 std::to_string(static_cast<int>(emB * 100)) + " % of the other, that one " +
+                                 std::to_string(razao).substr(0, 3) + " times as stiff, " + std::to_string(partes) +
+                                 " bar(s) each side, 5 kN/m on the first, " + std::to_string(static_cast<int>(qb)) +
+                                 " on the other, " + std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return Cruzamento(g, emA, emB, razao, partes, 5, qb, graus); }});
+            }
+    for (float razao : {1.0f, 1.2f, 1.5f, 1.7f})
+        for (int partes : {1, 2}) {
+            const int graus = angulos[k++ % 3];
+            const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
+            t.push_back({"crossings",
+                         "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
+                             std::to_string(razao).substr(0, 3) + " times as stiff, " + std::to_string(partes) +
+                             " bar(s) between crossings, 5 kN/m on all, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 5, 5, 0, graus, partes); }});
+        }
+    // Stiff beams under no load of their own carrying weak ones: split in one to three bars
+    // between crossings, the weak ones rest on them alike.
+    for (float razao : {1.5f, 4.0f, 10.0f})
+        for (int partes : {1, 2, 3}) {
+            const int graus = angulos[k++ % 3];
+            const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
+            t.push_back({"crossings",
+                         "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
+                             std::to_string(razao).substr(0, 4) + " times as stiff and unloaded, " + std::to_string(partes) +
+                             " bar(s) between crossings, 5 kN/m on those along Y, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 0, 5, 0, graus, partes); }});
+        }
+    // Combinations whose ψ patterns differ: a permanent load G (state 1) on one beam and a
+    // variable one Q (state 2) on the other, γ 1.4 and 1.5, ψ0 1 and 0.7, ψ1,2 1 and 0.2 to
+    // 0.6: the shape is the service one, and what holds each beam is read in it.
+    struct Combinada {
+        float emA, emB, razao, qa, qb;
+        int estadoA, estadoB;
+        float psi12;
+    };
+    k = 0;
+    for (const Combinada& x : {Combinada{0.5f, 0.5f, 2, 5, 5, 1, 0, 0.4f}, Combinada{0.5f, 0.25f, 2, 5, 5, 1, 0, 0.4f},
+                               Combinada{0.5f, 0.5f, 4, 5, 1, 1, 0, 0.3f}, Combinada{0.5f, 0.5f, 4, 5, 1, 1, 0, 0.6f},
+                               Combinada{0.5f, 0.5f, 2, 5, 5, 0, 1, 0.2f}, Combinada{0.5f, 0.25f, 1, 5, 2, 1, 0, 0.4f},
+                               Combinada{0.5f, 0.5f, 10, 3, 0.5f, 1, 0, 0.3f}}) {
+        const int graus = angulos[k++ % 3];
+        const auto carga = [](int estado) { return estado == 0 ? "G" : "Q"; };
+        t.push_back({"combinations",
+                     "W 310 beam crossed at " + std::to_string(static_cast<int>(x.emA * 100)) + " % by one " +
+                         std::to_string(static_cast<int>(x.razao)) + " times as stiff at " +
+                         std::to_string(static_cast<int>(x.emB * 100)) + " % of its own, " + std::to_string(x.qa).substr(0, 3) +
+                         " kN/m of " + carga(x.estadoA) + " on the first and " + std::to_string(x.qb).substr(0, 3) + " of " +
+                         carga(x.estadoB) + " on the other, psi1,2 of Q " + std::to_string(x.psi12).substr(0, 3) + ", " +
+                         std::to_string(graus) + " degrees in plan",
+                     [=](Gerador& g) { return Cruzamento(g, x.emA, x.emB, x.razao, 1, x.qa, x.qb, graus, x.estadoA, x.estadoB); },
+                     {{1.4f, 1.0f, 1.0f}, {1.5f, 0.7f, x.psi12}}});
+    }
+    // Secondary trusses on both sides of a primary, in line, or one continuous over it; the
+    // primary stiff (4 and 8 m), less so (12 m) or soft (24 m).
+    k = 0;
+    for (int paineis : {2, 4, 6, 12})
+        for (bool continua : {false, true})
+            for (bool sobre : {false, true}) {
+                const int graus = angulos[k++ % 3];
+                t.push_back({"secondary trusses",
+                             "flat Pratt primary of " + std::to_string(paineis * 2) + " m, " +
+                                 (continua ? "one secondary of 18 m continuous over its middle vertical"
+                                           : "secondaries of 9 m in line on both sides of its middle vertical") +
+                                 (sobre ? ", bearing on its top chord" : "") + ", 10 kN at every top node, " +
+                                 std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return Secundarias(g, paineis, continua, graus, sobre); }});
+            }
+    // Double-layer grids of both kinds whose centre sags most: on their corners and on four
+    // columns one bay in (their edges cantilevered), 150 cm bays 106 cm deep and 2 m bays 1.5 m
+    // deep; and on their edges.
+    k = 0;
+    for (bool diagonal : {true, false})
+        for (Apoiada apoio : {Apoiada::Cantos, Apoiada::Pilares, Apoiada::Bordas})
+            for (int r = 0; r < 2; ++r) {
+                const int n = r ? 6 : 8, graus = angulos[k % 3];
+                const float modulo = r ? 200.0f : 150.0f, altura = r ? 150.0f : 106.0f;
+                const bool pilares = apoio == Apoiada::Pilares && k % 2;
+                ++k;
+                const char* apoios[] = {"on its edges", "on its corners",
+                                        pilares ? "on four columns one bay in"
+                                                : "on four supports one bay in"};
+                t.push_back({"double-layer grids on their supports",
+                             std::string("double-layer grid ") +
+                                 (diagonal ? "square on diagonal" : "square on square") + ", " +
+                                 std::to_string(n) + " x " + std::to_string(n) + " bays of " +
+                                 std::to_string(static_cast<int>(modulo)) + " cm, " +
+                                 std::to_string(static_cast<int>(altura)) + " cm deep, " +
+                                 apoios[static_cast<int>(apoio)] + ", 10 kN at its top nodes, " +
+                                 std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) {
+                                 return GrelhaApoiada(g, diagonal, apoio, n, modulo, altura, graus, pilares);
+                             }});
+            }
+    // Overhangs past the hangers a monorail hangs from.
+    k = 0;
+    for (int trelicas : {2, 3})
+        for (float balanco : {100.0f, 150.0f, 250.0f}) {
+            const float ponta = k % 3 == 0 ? 5.0f : k % 3 == 1 ? 10.0f : 20.0f, pendural = k % 2 ? 200.0f : 100.0f;
+            const int graus = angulos[k++ % 3];
+            t.push_back({"overhangs past hangers",
+                         "W 310 monorail hung on hangers of " + std::to_string(static_cast<int>(pendural)) + " cm from " +
+                             std::to_string(trelicas) + " flat Pratts 6 m apart, running " +
+                             std::to_string(static_cast<int>(balanco)) + " cm past the last, " +
+                             std::to_string(static_cast<int>(ponta)) + " kN at its tip, " + std::to_string(graus) +
+                             " degrees in plan",
+                         [=](Gerador& g) { return Monovia(g, trelicas, pendural, balanco, ponta, graus); }});
+        }
+    // Scissor trusses level over their middle panels, their bottom chords rising 5 to 15 degrees.
+    k = 0;
+    for (int nivelados : {2, 4})
+        for (float subida : {5.0f, 10.0f, 15.0f}) {
+            const int graus = angulos[k % 3];
+            const bool almaDeTrelica = k % 2;
+            ++k;
+            t.push_back({"scissor trusses",
+                         "scissor truss of 8 panels over 12 m, its bottom chord rising " + std::to_string(static_cast<int>(subida)) +
+                             " degrees to a level piece over its " + std::to_string(nivelados) + " middle panels" +
+                             (almaDeTrelica ? ", web of truss bars" : "") + ", " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return Tesoura(g, 8, 1200, subida, nivelados, almaDeTrelica, graus); }});
+        }
+    // Joists resting on a girder that rests on girders, released at it or continuous over it.
+    k = 0;
+    for (bool liberadas : {true, false})
+        for (int r = 0; r < 3; ++r) {
+            const int graus = angulos[k++ % 3];
+            // The main girders stiffer than the girder on them, or softer (W 310).
+            const bool macias = r == 2;
+            t.push_back({"girders on girders",
+                         std::string("W 200 joists ") + (liberadas ? "resting on" : "continuous over") +
+                             " a W 410 girder of 12 m on the midspans of two " + (macias ? "W 310" : "W 530") +
+                             " girders, 10 kN/m, " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return VigaSobreVigas(g, liberadas, graus, macias ? W310 : W530); }});
+        }
+    // A beam clamped into a column bearing at its other end on a softer girder.
+    k = 0;
+    const Secao W250{32.6f, 4937, 473, 7};
+    for (const auto& [mestra, nome] : {std::pair{W200, "W 200"}, std::pair{W250, "W 250"}})
+        for (float vao : {400.0f, 600.0f})
+            for (bool rotulada : {false, true}) {
+                // Released at the girder, the girder pinned square to X or Y: at another angle its
+                // pins leave it free to twist, a mechanism.
+                const float emViga = (k / 2 + k / 4) % 2 ? 0.25f : 0.5f, qViga = k % 3 == 2 ? 2.0f : 0.0f;
+                const int graus = rotulada ? (k / 2 % 2 ? 90 : 0) : angulos[k % 3];
+                ++k;
+                t.push_back({"beams bearing on softer girders",
+                             "W 310 beam of " + std::to_string(static_cast<int>(vao)) + " cm clamped into a column, " +
+                                 (rotulada ? "released at" : "framed into") + " a " + nome + " girder of 12 m at its " +
+                                 (emViga == 0.5f ? "middle" : "quarter point") +
+                                 (qViga != 0 ? ", 2 kN/m on it" : "") + ", 10 kN/m on the beam, " +
+                                 std::to_string(graus) + " degrees in plan",
+                             [=, m = mestra](Gerador& g) { return VigaSobreVigaMaisFlexivel(g, vao, m, emViga, rotulada, qViga, graus); }});
+            }
+    // Roof trusses braced to their neighbour in the planes of their end verticals.
+    for (bool planos : {false, true})
+        for (int graus : {0, 30, 90})
+            t.push_back({"trusses braced at their ends",
+                         std::string("three flat Pratts 6 m apart under purlins, the first two braced to each other at both ends by ") +
+                             (planos ? "an X brace in the end bays in the planes of both chords and a strut"
+                                     : "an X brace and a strut in the planes of their end verticals") +
+                             ", " + std::to_string(graus) + " degrees in plan",
+                         [=](Gerador& g) { return TrelicasContraventadasNasPontas(g, graus, planos); }});
     return t;
 }
 

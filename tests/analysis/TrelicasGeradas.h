@@ -153,6 +153,7 @@ struct Trecho {
     std::vector<CLinha*> membro;
     const CPonto *a = nullptr, *b = nullptr;
     double vao = 0;
+    bool aoLongo = false; // a chain polygonal in plan, read by distance along it (FlechaAoLongo)
 };
 // Bars the check must read as one member: each of `barras` reads the sag of the member's span of
 // largest ratio.

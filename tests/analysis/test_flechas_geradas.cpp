@@ -40,7 +40,8 @@ protected:
                         },
                         [](CPonto* no, std::array<int, 6> c) { Vincular(no, c); },
                         [this](CPonto* no, int componente, float valor) { Concentrada(no, componente, valor, 0); },
-                        [this](CLinha* b, float q) { Distribuida(b, q); }});
+                        [this](CLinha* b, float q) { Distribuida(b, q); }},
+                       [this](CLinha* b, float q, int estado) { Distribuida(b, q, estado); });
     }
     CGeometria& Geo() { return v->Modelo->Geometria; }
     // A row built on a new model, analysed in one combination and checked; what is off, with the
@@ -49,14 +50,26 @@ protected:
         v->NovoModelo();
         v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
         Mensagens.Limpar();
+        for (std::size_t e = 1; e < l.combinacao.size(); ++e)
+            v->Modelo->Carregamentos.AdicionarEstado("Estado " + std::to_string(e + 1));
         Gerador g = NovoGerador();
         const std::vector<Faixa> faixas = l.montar(g);
-        Combinacao("C1", {{0, 1.0f, 1.0f}});
+        if (l.combinacao.empty()) {
+            Combinacao("C1", {{0, 1.0f, 1.0f}});
+        } else {
+            S_Combinacao* c = Combinacao("C1", {});
+            for (std::size_t e = 0; e < l.combinacao.size(); ++e) {
+                c->Ativo[e] = true;
+                c->Gama[e] = l.combinacao[e][0], c->Psi0[e] = l.combinacao[e][1], c->Psi12[e] = l.combinacao[e][2];
+            }
+        }
         Executar({"ANAL"});
         if (!v->Modelo->Analisado) return {"\n    not analysed", 0, 0, 0};
         v->CalcularFlechas(0);
-        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo);
-        return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas), [this](const CLinha& b) { return v->RazaoFlecha(b); });
+        const std::vector<double> fatores = FatoresDaForma(l);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, {}, 0, fatores);
+        return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas, fatores),
+                        [this](const CLinha& b) { return v->RazaoFlecha(b); });
     }
 };
 
@@ -183,6 +196,15 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
         const double R = (wMeio - wFora) * carga / (1.5 * balanco + borda);
         return std::pair{wMeio * carga - R * balanco, R * borda};
     };
+    // A beam of 12 m crossed at its midspan by an equal one at that one's quarter point, w on both:
+    // the force F between them makes their deflections meet, 5wL⁴/384EI − FL³/48EI at the first's
+    // midspan and wx(L³ − 2Lx² + x³)/24EI + Fa²b²/3LEI at the other's quarter point (x = a = L/4).
+    const auto cruzadaNoQuarto = [&](double w, double L, double I) {
+        const double ei = E * I, a = L / 4, b = L - a;
+        const double meio = 5 * w * std::pow(L, 4) / (384 * ei), quarto = w * a * (L * L * L - 2 * L * a * a + a * a * a) / (24 * ei);
+        const double F = (meio - quarto) / (L * L * L / (48 * ei) + a * a * b * b / (3 * L * ei));
+        return meio - F * L * L * L / (48 * ei);
+    };
     const struct {
         const char* nome;
         std::function<std::vector<Faixa>(Gerador&)> montar;
@@ -198,6 +220,10 @@ TEST_F(AncorasDaTabelaDeFlechas, LeiturasEsperadasIgualamAsFormasFechadas) {
         // cm for 6 kN/m over 3 m, over twice the length.
         {"three equal canopy cantilevers, the middle one", [](Gerador& g) { return Marquise(g, {6, 6, 6}, W310, W200, 0); }, 1,
          0.06 * std::pow(300.0, 4) / (8 * E * 8581), 600, 0.002},
+        // Two W 310 beams of 12 m under 5 kN/m, one crossed at its midspan by the other at its
+        // quarter point: 6.26 cm, 0.885 of its sag alone.
+        {"W 310 crossed at midspan by an equal one at its quarter point", [](Gerador& g) { return Cruzamento(g, 0.5f, 0.25f, 1, 1, 5, 5, 0); },
+         0, cruzadaNoQuarto(0.05, 1200, 8581), 1200, 0.005},
         // Two equal spans, 3 kN/m up on one and down on the other: no moment over the middle
         // support, each a simple span: 0.9458 cm.
         {"purlin of two spans loaded both ways, the first", [](Gerador& g) { return TercaContinua(g, {3, -3}, 0); }, 0,
@@ -310,7 +336,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Familia{"beams over columns", "VigasSobrePilares"},
                       Familia{"spans loaded both ways", "VaosCarregadosNosDoisSentidos"},
                       Familia{"portals under wind", "PorticosSoAoVento"}, Familia{"sheds", "Galpoes"},
-                      Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"}),
+                      Familia{"girders and grillages", "VigasPrincipaisEGrelhas"}, Familia{"canopies", "Marquises"},
+                      Familia{"polygonal members", "MembrosPoligonais"}, Familia{"crossings", "Cruzamentos"},
+                      Familia{"combinations", "Combinacoes"}, Familia{"secondary trusses", "Secundarias"},
+                      Familia{"double-layer grids on their supports", "GrelhasNosApoios"},
+                      Familia{"overhangs past hangers", "BalancosAlemDosPendurais"},
+                      Familia{"scissor trusses", "Tesouras"}, Familia{"girders on girders", "VigasSobreVigas"},
+                      Familia{"beams bearing on softer girders", "VigasSobreVigasMaisFlexiveis"},
+                      Familia{"trusses braced at their ends", "TrelicasContraventadasNasPontas"}),
     [](const ::testing::TestParamInfo<Familia>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -91,12 +91,15 @@ TEST(Combinacoes, FatoresEnvoltoriaEArquivos) {
     const auto& d = e.dados;
     // Layouts: 4 + 4·12·bars and 4 + 4·6·nodes bytes, the count first.
     ASSERT_EQ(destino.Arquivos.at(".vsol1").size(), 4u + 4 * 12);
+    ASSERT_EQ(destino.Arquivos.at(".vsolD1").size(), 4u + 4 * 12);
     ASSERT_EQ(destino.Arquivos.at(".vReac1").size(), 4u + 4 * 6 * 2);
     EXPECT_EQ(destino.Valor(".vsol1", 0), 12.0f);
     EXPECT_EQ(destino.Valor(".vReac1", 0), 6.0f);
     for (int k = 0; k < 12; ++k) {
         const float f1 = e.Esforco(0, k, 0), f2 = e.Esforco(0, k, 1);
         EXPECT_NEAR(destino.Valor(".vsol1", 1 + k), 1.4f * f1 + 0.9f * f2, 1e-3) << k;
+        // The deformed shape's own end forces, with ψ1,2 as its displacements.
+        EXPECT_NEAR(destino.Valor(".vsolD1", 1 + k), 0.5f * f1 + 0.3f * f2, 1e-3) << k;
         EXPECT_EQ(destino.Valor(".vsol2", 1 + k), 0.0f) << k;
         EXPECT_EQ(destino.Valor(".vsol3", 1 + k), 0.0f) << k;
         // Envelope over the three combinations.
