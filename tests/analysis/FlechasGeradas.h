@@ -658,6 +658,36 @@ inline std::vector<Faixa> TrelicasContraventadasNasPontas(Gerador& g, int graus,
 
 // ---- Double-layer grids ----
 
+// The bottom layer of a double-layer grid of `n` × `n` bays and its web: a bottom node under the
+// middle of every bay (of every other bay on the diagonal), its chords along X and Y or along the
+// two diagonals, each line walked from the node before which there is none. `no(x, y, topo)`
+// places a node, x and y in bays; `alma` makes a web bar from a bottom node to a top one;
+// `linha(barras, d)` takes each bottom line, `d` the number of its direction.
+template <class No, class Alma, class Linha>
+void CamadaDeBaixo(Gerador& g, int n, bool diagonal, No&& no, Alma&& alma, Linha&& linha) {
+    const auto baixo = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < n && j < n && (!diagonal || (i + j) % 2 == 0);
+    };
+    const int passos[2][2] = {{1, 0}, {0, 1}}, diagonais[2][2] = {{1, 1}, {1, -1}};
+    for (int d = 0; d < 2; ++d) {
+        const int* s = diagonal ? diagonais[d] : passos[d];
+        for (int i0 = -n; i0 < 2 * n; ++i0)
+            for (int j0 = -n; j0 < 2 * n; ++j0) {
+                if (!baixo(i0, j0) || baixo(i0 - s[0], j0 - s[1]) || !baixo(i0 + s[0], j0 + s[1])) continue;
+                std::vector<CLinha*> l;
+                for (int i = i0, j = j0; baixo(i + s[0], j + s[1]); i += s[0], j += s[1])
+                    l.push_back(g.Barra(no(i + 0.5, j + 0.5, false), no(i + s[0] + 0.5, j + s[1] + 0.5, false)));
+                linha(std::move(l), d);
+            }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (baixo(i, j))
+                for (int a = 0; a < 2; ++a)
+                    for (int b = 0; b < 2; ++b)
+                        alma(no(i + 0.5, j + 0.5, false), no(i + a, j + b, true));
+}
+
 // A top layer of 6 × 6 bays of 2 m at 1.5 m over a bottom layer: square on square (a bottom node
 // under the middle of every top bay, bottom chords along the top ones) or square on diagonal
 // (under every other bay's middle, bottom chords diagonal in plan); each bottom node joined to the
@@ -682,27 +712,11 @@ inline std::vector<Faixa> GrelhaDupla(Gerador& g, bool diagonal, bool cantos, in
             linhas.push_back(l);
             superiores.insert(superiores.end(), l.begin(), l.end());
         }
-    const auto baixo = [&](int i, int j) { return i >= 0 && j >= 0 && i < n && j < n && (!diagonal || (i + j) % 2 == 0); };
     // Bottom lines: along X and Y, or along the two diagonals.
-    const int passos[2][2] = {{1, 0}, {0, 1}}, diagonais[2][2] = {{1, 1}, {1, -1}};
-    for (int d = 0; d < 2; ++d) {
-        const int* s = diagonal ? diagonais[d] : passos[d];
-        for (int i0 = -n; i0 < 2 * n; ++i0)
-            for (int j0 = -n; j0 < 2 * n; ++j0) {
-                // A line starts at a bottom node whose predecessor is none.
-                if (!baixo(i0, j0) || baixo(i0 - s[0], j0 - s[1]) || !baixo(i0 + s[0], j0 + s[1])) continue;
-                std::vector<CLinha*> l;
-                for (int i = i0, j = j0; baixo(i + s[0], j + s[1]); i += s[0], j += s[1])
-                    l.push_back(g.Barra(p(2 * i + 1, 2 * j + 1, 0), p(2 * (i + s[0]) + 1, 2 * (j + s[1]) + 1, 0)));
-                linhas.push_back(l);
-            }
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (baixo(i, j))
-                for (int a = 0; a < 2; ++a)
-                    for (int b = 0; b < 2; ++b)
-                        g.Barra(p(2 * i + 1, 2 * j + 1, 0), p(2 * (i + a), 2 * (j + b), 1.5), W200, almaDeTrelica ? 3 : 4);
+    CamadaDeBaixo(
+        g, n, diagonal, [&](double x, double y, bool topo) { return p(2 * x, 2 * y, topo ? 1.5 : 0); },
+        [&](auto a, auto b) { g.Barra(a, b, W200, almaDeTrelica ? 3 : 4); },
+        [&](std::vector<CLinha*> l, int) { linhas.push_back(std::move(l)); });
     for (const auto& l : linhas)
         todas.insert(todas.end(), l.begin(), l.end());
     // The top nodes, held and loaded.
@@ -796,28 +810,13 @@ inline std::vector<Faixa> GrelhaApoiada(Gerador& g, bool diagonal, Apoiada apoio
             linhas.push_back(l);
             direcoes.push_back(graus + 90.0 * eixo);
         }
-    const auto baixo = [&](int i, int j) {
-        return i >= 0 && j >= 0 && i < n && j < n && (!diagonal || (i + j) % 2 == 0);
-    };
-    const int passos[2][2] = {{1, 0}, {0, 1}}, diagonais[2][2] = {{1, 1}, {1, -1}};
-    for (int d = 0; d < 2; ++d) {
-        const int* s = diagonal ? diagonais[d] : passos[d];
-        for (int i0 = -n; i0 < 2 * n; ++i0)
-            for (int j0 = -n; j0 < 2 * n; ++j0) {
-                if (!baixo(i0, j0) || baixo(i0 - s[0], j0 - s[1]) || !baixo(i0 + s[0], j0 + s[1])) continue;
-                std::vector<CLinha*> l;
-                for (int i = i0, j = j0; baixo(i + s[0], j + s[1]); i += s[0], j += s[1])
-                    l.push_back(g.Barra(p(i + 0.5, j + 0.5, 0), p(i + s[0] + 0.5, j + s[1] + 0.5, 0)));
-                linhas.push_back(l);
-                direcoes.push_back(graus + (diagonal ? (d == 0 ? 45.0 : -45.0) : 90.0 * d));
-            }
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (baixo(i, j))
-                for (int a = 0; a < 2; ++a)
-                    for (int b = 0; b < 2; ++b)
-                        g.Barra(p(i + 0.5, j + 0.5, 0), p(i + a, j + b, altura), W200, 3);
+    CamadaDeBaixo(
+        g, n, diagonal, [&](double x, double y, bool topo) { return p(x, y, topo ? altura : 0); },
+        [&](auto a, auto b) { g.Barra(a, b, W200, 3); },
+        [&](std::vector<CLinha*> l, int d) {
+            linhas.push_back(std::move(l));
+            direcoes.push_back(graus + (diagonal ? (d == 0 ? 45.0 : -45.0) : 90.0 * d));
+        });
     // The supports, held in plan at two of them (enough to stop it sliding and turning).
     const auto apoiado = [&](int i, int j) {
         switch (apoio) {
@@ -1950,28 +1949,27 @@ inline std::vector<Linha> Tabela() {
                                  " on the other, " + std::to_string(graus) + " degrees in plan",
                              [=](Gerador& g) { return Cruzamento(g, emA, emB, razao, partes, 5, qb, graus); }});
             }
-    for (float razao : {1.0f, 1.2f, 1.5f, 1.7f})
-        for (int partes : {1, 2}) {
-            const int graus = angulos[k++ % 3];
-            const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
-            t.push_back({"crossings",
-                         "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
-                             std::to_string(razao).substr(0, 3) + " times as stiff, " + std::to_string(partes) +
-                             " bar(s) between crossings, 5 kN/m on all, " + std::to_string(graus) + " degrees in plan",
-                         [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 5, 5, 0, graus, partes); }});
-        }
-    // Stiff beams under no load of their own carrying weak ones: split in one to three bars
-    // between crossings, the weak ones rest on them alike.
-    for (float razao : {1.5f, 4.0f, 10.0f})
-        for (int partes : {1, 2, 3}) {
-            const int graus = angulos[k++ % 3];
-            const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
-            t.push_back({"crossings",
-                         "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
-                             std::to_string(razao).substr(0, 4) + " times as stiff and unloaded, " + std::to_string(partes) +
-                             " bar(s) between crossings, 5 kN/m on those along Y, " + std::to_string(graus) + " degrees in plan",
-                         [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, 0, 5, 0, graus, partes); }});
-        }
+    // Grillages loaded on all their beams, and stiff beams under no load of their own carrying
+    // weak ones: split in one to three bars between crossings, the weak ones rest on them alike.
+    struct GrupoDeGrelhas {
+        std::vector<float> Razoes;
+        int Partes;
+        float Qx;
+    };
+    for (const GrupoDeGrelhas& grupo :
+         {GrupoDeGrelhas{{1.0f, 1.2f, 1.5f, 1.7f}, 2, 5}, GrupoDeGrelhas{{1.5f, 4.0f, 10.0f}, 3, 0}})
+        for (float razao : grupo.Razoes)
+            for (int partes = 1; partes <= grupo.Partes; ++partes) {
+                const int graus = angulos[k++ % 3];
+                const Secao sx{W310.area, razao * W310.iy, W310.iz, W310.ix};
+                const float qx = grupo.Qx;
+                t.push_back({"crossings",
+                             "grillage of 3 W 310 beams along X over 12 m and 3 along Y, those along X " +
+                                 std::to_string(razao).substr(0, 4) + " times as stiff" + (qx > 0 ? "" : " and unloaded") +
+                                 ", " + std::to_string(partes) + " bar(s) between crossings, 5 kN/m on " +
+                                 (qx > 0 ? "all, " : "those along Y, ") + std::to_string(graus) + " degrees in plan",
+                             [=](Gerador& g) { return Grelha(g, 3, 3, 1200, 1200, sx, W310, qx, 5, 0, graus, partes); }});
+            }
     // Combinations whose ψ patterns differ: a permanent load G (state 1) on one beam and a
     // variable one Q (state 2) on the other, γ 1.4 and 1.5, ψ0 1 and 0.7, ψ1,2 1 and 0.2 to
     // 0.6: the shape is the service one, and what holds each beam is read in it.
