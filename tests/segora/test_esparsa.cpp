@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <strings.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -633,6 +634,18 @@ TEST(SolucaoEsparsa, FatorPequenoRodaEmUmThreadDaBlas) {
     ASSERT_TRUE(s.Executar());
     EXPECT_EQ(obter(), 1);
     definir(antes);
+}
+
+// The factor's BLAS is OpenBLAS, and the kernel that OPENBLAS_CORETYPE names is the one it runs: the
+// free-motion tables run under two kernels (tests/NucleoBlas.cmake), and a verdict that hung on the
+// last bits of one would not pass under the other.
+TEST(SolucaoEsparsa, NucleoDaBlasEhODoAmbiente) {
+    using Nome = char* (*)();
+    const auto nome = reinterpret_cast<Nome>(dlsym(RTLD_DEFAULT, "openblas_get_corename"));
+    ASSERT_NE(nome, nullptr) << "the factor's BLAS is not OpenBLAS";
+    const char* pedido = std::getenv("OPENBLAS_CORETYPE");
+    if (!pedido || !*pedido) GTEST_SKIP() << "no kernel asked for";
+    EXPECT_EQ(strcasecmp(nome(), pedido), 0) << nome() << " against " << pedido;
 }
 
 // A factor that does not fit ends the run with a message, never a crash: the test runs again in
