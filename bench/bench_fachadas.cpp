@@ -64,23 +64,6 @@ const Variante Variantes[] = {
     {"turned-corner-to-corner", 31, Diagonais::Inteiras, false},
 };
 
-[[gnu::noinline]] bool AnalisarQuadro(CGfx3D& v) {
-    plat::Biblioteca biblioteca;
-    if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {
-        std::fprintf(stderr, "segora: %s\n", biblioteca.Erro().c_str());
-        return false;
-    }
-    analise::LigarServicosAnalise(v, biblioteca, nullptr);
-    v.ExecutarComando("ANAL", plat::OrigemTeclado);
-    if (!v.Modelo->Analisado) return false;
-    CModeloResultados resultados(*v.Modelo, v.PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
-    for (int c = 0; c < v.Modelo->Combinacoes.Count(); ++c) {
-        resultados.LerEsforcosBarras(c);
-        resultados.LerReacoes(c);
-    }
-    biblioteca.Liberar();
-    return true;
-}
 
 int Filho(const Quadro& q, const Variante& variante, const std::string& pasta, const std::string& saida,
           const std::string& programa) {
@@ -88,11 +71,7 @@ int Filho(const Quadro& q, const Variante& variante, const std::string& pasta, c
     auto app = IniciarProcesso(pasta, ui);
     if (!programa.empty()) plat::DefinirPastaPrograma(programa);
     std::vector<std::string> mensagens;
-    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
-    v->LerConfiguracao();
-    v->Exibir->Backup = 0;
-    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
-    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    auto v = VistaComMensagens(mensagens);
     // The benches' two states and combinations, the lateral loads in the wind state.
     EstadosDosExemplos(*v, "Vento X");
     MontarFachadasContraventadas(*v->Modelo, q[0], q[1], q[2], variante.Graus, variante.Tipo, variante.Atravessada, 1);
@@ -102,11 +81,9 @@ int Filho(const Quadro& q, const Variante& variante, const std::string& pasta, c
     Info("nodes", v->Modelo->Geometria.Nos.Count());
     Inicio("analysis");
     const Instante t0;
-    const bool analisado = AnalisarQuadro(*v);
+    const bool analisado = AnalisarQuadro(*v, false);
     Passo("analysis", t0);
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    Info("peak", double(r.ru_maxrss) / 1024.0);
+    InfoPico();
     Info("analysed", analisado ? 1 : 0);
     if (analisado == variante.Atravessada) {
         // A loaded crossing node that the run did not refuse, or a run that failed: what it said.
@@ -213,11 +190,8 @@ int main(int argc, char** argv) {
     int vezes = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--limite" && i + 1 < argc) {
-            limite = std::atof(argv[++i]);
-        } else if (a == "--vezes" && i + 1 < argc) {
-            vezes = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--antes" && i + 1 < argc) {
+        if (LerOpcao(argc, argv, i, limite, vezes)) continue;
+        if (a == "--antes" && i + 1 < argc) {
             antes = fs::absolute(argv[++i]).string();
         } else if (const auto q = LerQuadro(a); q && (*q)[0] >= 2 && (*q)[1] >= 2 && (*q)[2] >= 2) {
             quadros.push_back(*q);

@@ -781,12 +781,7 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     if (parar()) return Resultado::Interrompido;
 
     // The loads' sizes, for the work they do along a free motion.
-    std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
-    for (int i = 0; i < n_; ++i)
-        for (int s = 0; s < ns; ++s)
-            normas[s] += f[static_cast<std::size_t>(i) * ns + s] * f[static_cast<std::size_t>(i) * ns + s];
-    for (double& v : normas)
-        v = std::sqrt(v);
+    const std::vector<double> normas = NormasDasCargas(f, n_, ns);
 
     // The equations held before (the free motions of the last factor of this pattern, as the
     // second-order cycles meet them again) and those each factor finds; a few tries at most.

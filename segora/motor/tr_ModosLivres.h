@@ -49,6 +49,9 @@ std::vector<GrupoLivre> AgruparModos(const std::vector<ModoLivre>& modos, bool b
 // Takes out of each of the ns solutions in f (row-major, ns per row) its part along the groups.
 void TirarModos(const std::vector<GrupoLivre>& grupos, double* f, int ns);
 
+// The size (Euclidean norm) of each of the ns right-hand sides of the n rows of f (row-major).
+std::vector<double> NormasDasCargas(const double* f, int n, int ns);
+
 // Whether some of the ns right-hand sides in f does work along the group beyond round-off
 // against its own size (`normas`, one per right-hand side) and beyond what `folga`, when given,
 // allows each motion of the group's basis (per right-hand side, into its last argument).

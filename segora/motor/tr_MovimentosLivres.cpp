@@ -153,12 +153,7 @@ void TJuizoLivres::Pretendida(int b, double e[3], double& L, double u[3]) const 
 std::vector<PivoNulo> TJuizoLivres::SemRigidez(const std::vector<int>& equacoes, const double* f, int n, int ns) {
     // Loaded beyond round-off against the size of that right-hand side: local axes along a global
     // one keep parts of 1e-16, which a bar's end moments bring to such a row.
-    std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
-    for (int e = 0; e < n; ++e)
-        for (int s = 0; s < ns; ++s)
-            normas[s] += f[static_cast<std::size_t>(e) * ns + s] * f[static_cast<std::size_t>(e) * ns + s];
-    for (double& v : normas)
-        v = std::sqrt(v);
+    const std::vector<double> normas = NormasDasCargas(f, n, ns);
     std::vector<PivoNulo> r;
     for (int e : equacoes) {
         PivoNulo p{e, false};

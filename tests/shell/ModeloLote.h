@@ -4,6 +4,7 @@
 // forces, kept as the run writes them.
 #include "ProgramaTeste.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,21 +45,45 @@ struct ModeloLote {
         s.Area = 3.42e-3f, s.Iy = 2.611e-5f, s.Iz = 3.3e-6f, s.Ix = 7.65e-8f;
         return b;
     }
-    void Carga(CPonto* no, double fx, double fy, double fz) {
+    void Carga(CPonto* no, double fx, double fy, double fz) { Concentrada(no, {fx, fy, fz}, {}); }
+    void Momento(CPonto* no, double mx, double my, double mz) { Concentrada(no, {}, {mx, my, mz}); }
+    void Concentrada(CPonto* no, const std::array<double, 3>& f, const std::array<double, 3>& mo) {
         auto* c = new CCConcentrada(no);
-        c->F[0] = static_cast<float>(fx);
-        c->F[1] = static_cast<float>(fy);
-        c->F[2] = static_cast<float>(fz);
+        for (int i = 0; i < 3; ++i) {
+            c->F[i] = static_cast<float>(f[i]);
+            c->M[i] = static_cast<float>(mo[i]);
+        }
         c->Estado = 0;
         m.Carregamentos.Concentradas.Add(c);
     }
-    void Momento(CPonto* no, double mx, double my, double mz) {
-        auto* c = new CCConcentrada(no);
-        c->M[0] = static_cast<float>(mx);
-        c->M[1] = static_cast<float>(my);
-        c->M[2] = static_cast<float>(mz);
-        c->Estado = 0;
-        m.Carregamentos.Concentradas.Add(c);
+    // A plane Warren truss of truss bars, six 2 m panels 1.5 m deep, `ponto(s, h)` placing the
+    // point s along it and h up its plane (each coordinate rounded to the millimetre): the bottom
+    // chord's nodes (7, then the top chord's 6), the top chord's, then the diagonals.
+    struct Banzos {
+        std::vector<CPonto*> baixo, cima;
+    };
+    template <class Ponto> Banzos Warren(const Ponto& ponto) {
+        const auto barra = [&](double s1, double h1, double s2, double h2) {
+            const std::array<double, 3> a = ponto(s1, h1), b = ponto(s2, h2);
+            const auto mm = [](double v) { return std::round(v * 1000) / 1000; };
+            return Barra(mm(a[0]), mm(a[1]), mm(a[2]), mm(b[0]), mm(b[1]), mm(b[2]));
+        };
+        Banzos w;
+        for (int k = 0; k < 6; ++k) {
+            CLinha* b = barra(2 * k, 0, 2 * k + 2, 0);
+            if (k == 0) w.baixo.push_back(b->NoInicial);
+            w.baixo.push_back(b->NoFinal);
+        }
+        for (int k = 0; k < 5; ++k) {
+            CLinha* b = barra(2 * k + 1, 1.5, 2 * k + 3, 1.5);
+            if (k == 0) w.cima.push_back(b->NoInicial);
+            w.cima.push_back(b->NoFinal);
+        }
+        for (int k = 0; k < 6; ++k) {
+            barra(2 * k, 0, 2 * k + 1, 1.5);
+            barra(2 * k + 1, 1.5, 2 * k + 2, 0);
+        }
+        return w;
     }
     int Numero(const CPonto* no) const { return m.Geometria.Nos.IndexOf(no) + 1; }
     // The combination C1 of state 0 at full value; with `segundaOrdem` its copy C1_NL too.

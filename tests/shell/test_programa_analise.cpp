@@ -477,29 +477,11 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaTrelicasComoPorticos) {
                 const double normal[3] = {eixo[1] * plano[2] - eixo[2] * plano[1],
                                           eixo[2] * plano[0] - eixo[0] * plano[2],
                                           eixo[0] * plano[1] - eixo[1] * plano[0]};
-                const auto ponto = [&](double s, double h, int k) {
-                    return std::round((s * eixo[k] + h * plano[k]) * 1000) / 1000;
-                };
-                const auto barra = [&](double s1, double h1, double s2, double h2) {
-                    return t.Barra(ponto(s1, h1, 0), ponto(s1, h1, 1), ponto(s1, h1, 2), ponto(s2, h2, 0),
-                                   ponto(s2, h2, 1), ponto(s2, h2, 2));
-                };
                 // Bottom chord nodes 1 to 7, top chord nodes 8 to 13, then the diagonals.
-                std::vector<CPonto*> baixo, cima;
-                for (int k = 0; k < 6; ++k) {
-                    CLinha* b = barra(2 * k, 0, 2 * k + 2, 0);
-                    if (k == 0) baixo.push_back(b->NoInicial);
-                    baixo.push_back(b->NoFinal);
-                }
-                for (int k = 0; k < 5; ++k) {
-                    CLinha* b = barra(2 * k + 1, 1.5, 2 * k + 3, 1.5);
-                    if (k == 0) cima.push_back(b->NoInicial);
-                    cima.push_back(b->NoFinal);
-                }
-                for (int k = 0; k < 6; ++k) {
-                    barra(2 * k, 0, 2 * k + 1, 1.5);
-                    barra(2 * k + 1, 1.5, 2 * k + 2, 0);
-                }
+                const auto [baixo, cima] = t.Warren([&](double s, double h) {
+                    return std::array<double, 3>{s * eixo[0] + h * plano[0], s * eixo[1] + h * plano[1],
+                                                 s * eixo[2] + h * plano[2]};
+                });
                 ASSERT_EQ(t.m.Geometria.Nos.Count(), 13);
                 ASSERT_EQ(t.Numero(cima[3]), 11);
                 if (c.molaZ > 0) {

@@ -5,6 +5,7 @@
 #include "ProgramaTeste.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -99,6 +100,16 @@ protected:
         for (int c : esforcos)
             x.esforcos.push_back(ValoresGuardados(guarda, "Analise.vsol" + std::to_string(c), 4));
         fs::remove_all(raiz + "/guardados");
+        return x;
+    }
+    // A run that goes on (exit code 0) naming nothing unstable; its displacements are empty when
+    // it did not.
+    Rodada AnalisarSemMecanismo(const std::string& arquivo) {
+        Rodada x = Analisar(arquivo);
+        const std::string saida = x.r.Saida + x.r.Erros;
+        EXPECT_EQ(x.r.Codigo, 0) << saida;
+        EXPECT_FALSE(Contem(saida, "instável")) << saida;
+        if (x.r.Codigo != 0) x.u.clear();
         return x;
     }
     // The independent solution of the project as the run left it (it saves the model after the
@@ -285,31 +296,11 @@ TEST_F(ProgramaLivres, TrelicasJulgadasComoPorticos) {
                 SCOPED_TRACE(testing::Message() << "Warren a " << graus << " graus, subindo " << subida
                                                 << (pilar ? ", sobre um pilar" : ""));
                 const double g = graus * Pi / 180, f = subida * Pi / 180;
-                const auto ponto = [&](double s, double h, int k) {
-                    const double v = k == 0 ? s * std::cos(f) * std::cos(g) : k == 1 ? s * std::cos(f) * std::sin(g)
-                                                                                  : s * std::sin(f) + h;
-                    return std::round(v * 1000) / 1000;
-                };
                 ModeloLote t;
-                const auto barra = [&](double s1, double h1, double s2, double h2) {
-                    return t.Barra(ponto(s1, h1, 0), ponto(s1, h1, 1), ponto(s1, h1, 2), ponto(s2, h2, 0), ponto(s2, h2, 1),
-                                   ponto(s2, h2, 2));
-                };
-                std::vector<CPonto*> baixo, cima;
-                for (int k = 0; k < 6; ++k) {
-                    CLinha* b = barra(2 * k, 0, 2 * k + 2, 0);
-                    if (k == 0) baixo.push_back(b->NoInicial);
-                    baixo.push_back(b->NoFinal);
-                }
-                for (int k = 0; k < 5; ++k) {
-                    CLinha* b = barra(2 * k + 1, 1.5, 2 * k + 3, 1.5);
-                    if (k == 0) cima.push_back(b->NoInicial);
-                    cima.push_back(b->NoFinal);
-                }
-                for (int k = 0; k < 6; ++k) {
-                    barra(2 * k, 0, 2 * k + 1, 1.5);
-                    barra(2 * k + 1, 1.5, 2 * k + 2, 0);
-                }
+                const auto [baixo, cima] = t.Warren([&](double s, double h) {
+                    return std::array<double, 3>{s * std::cos(f) * std::cos(g), s * std::cos(f) * std::sin(g),
+                                                 s * std::sin(f) + h};
+                });
                 std::fill_n(baixo.front()->Restricoes, 3, 1);
                 if (pilar) {
                     CPonto* topo = baixo.back();
@@ -360,10 +351,7 @@ TEST_F(ProgramaLivres, BalancoTortoComETorcidoPelaTorcao) {
                 const int n = t.Numero(ponta);
                 const std::string arquivo = raiz + "/balanco.bw3";
                 t.Salvar(arquivo);
-                const Rodada x = Analisar(arquivo);
-                const std::string saida = x.r.Saida + x.r.Erros;
-                ASSERT_EQ(x.r.Codigo, 0) << saida;
-                EXPECT_FALSE(Contem(saida, "instável")) << saida;
+                const Rodada x = AnalisarSemMecanismo(arquivo);
                 if (x.u.empty()) GTEST_SKIP() << "the run emptied its work folder first";
                 if (subida == 0.0)
                     ConferirDeslocamentos(x.u, Independente(t, arquivo, false), x.u.size() / 6, 1e-4, "independente");
@@ -402,10 +390,7 @@ TEST_F(ProgramaLivres, TorcaoDeUmaLinhaPelaMolaOuPelaCarga) {
         b->NoFinal->Molas[3] = b->NoFinal->Molas[4] = static_cast<float>(k);
         t.Momento(a->NoFinal, 0.01 * d[0], 0.01 * d[1], 0);
         t.Salvar(arquivo);
-        const Rodada x = Analisar(arquivo);
-        const std::string saida = x.r.Saida + x.r.Erros;
-        ASSERT_EQ(x.r.Codigo, 0) << saida;
-        EXPECT_FALSE(Contem(saida, "instável")) << saida;
+        const Rodada x = AnalisarSemMecanismo(arquivo);
         if (x.u.empty()) GTEST_SKIP() << "the run emptied its work folder first";
         ConferirDeslocamentos(x.u, Independente(t, arquivo, false), x.u.size() / 6, 1e-4, "independente");
     }
@@ -494,6 +479,8 @@ TEST_F(ProgramaLivres, TercaNaMolaEmSegundaOrdemComoSozinha) {
     ASSERT_GT(maior, 1e-3);
     for (std::size_t i = 0; i < laterais[0].size(); ++i) {
         EXPECT_NEAR(laterais[1][i], laterais[0][i], 1e-3 * maior) << i;
-        if (i >= 4 && i < 8) EXPECT_NEAR(laterais[0][i], laterais[0][i - 4], 1e-3 * maior) << i; // held as free
+        if (i >= 4 && i < 8) { // held as free
+            EXPECT_NEAR(laterais[0][i], laterais[0][i - 4], 1e-3 * maior) << i;
+        }
     }
 }
