@@ -55,6 +55,19 @@ bool PedirBarras(CGfx3D& v, std::string_view pergunta, std::uint32_t tipos, cons
     }
 }
 
+// As PedirBarras, telling Esc at the prompt (Cancelada) from a command that took it over
+// (Interrompida: another command's prompt or end changed the prompt count, or a new model, undo
+// or a deletion reset it).
+enum class Escolha { Barras, Cancelada, Interrompida };
+Escolha EscolherBarras(CGfx3D& v, std::string_view pergunta, std::uint32_t tipos) {
+    for (;;) {
+        const std::int32_t propria = v.Comando.ContadorPrompts + 1;
+        if (v.SelecionarEntidades(pergunta, EntradaComando::Barras, tipos))
+            return v.Comando.ContadorPrompts == propria ? Escolha::Cancelada : Escolha::Interrompida;
+        if (Barras(v).ContarSelecionadas() > 0) return Escolha::Barras;
+    }
+}
+
 // The four section values the analysis takes from a bar's record.
 std::array<float, 4> SecaoAnalisada(const S_DadosDimensionamento& d) {
     return {d.Area, d.Ix, d.Iy, d.Iz};
@@ -163,11 +176,22 @@ int GrupoNovo(CGfx3D& v) {
         v.FinalizarComando();
         return 1;
     }
+    // A name its block would cut is refused before anything is asked or made.
+    if (const std::string recusa = RecusaNomeDeGrupo(nome.texto); !recusa.empty()) {
+        v.RecusarComando(recusa);
+        v.FinalizarComando();
+        return 1;
+    }
+    // The group is made once its bars are picked, as one undo step: a save at the prompt (typed,
+    // the button, the automatic one) writes the model as it stands, and the group made after it
+    // marks the model modified again. Esc at the prompt makes the group named, empty; a command
+    // that took the prompt over (another command, undo, a new model) leaves nothing made.
+    const Escolha escolha = EscolherBarras(v, "Selecione barras para adicionar ao grupo", TodosOsTipos);
+    if (escolha == Escolha::Interrompida) return 1;
     v.SalvarDesfazer();
     CGrupo* grupo = grupos.Adicionar(nome.texto);
     grupo->Marcador = 1;
-    // A cancelled selection leaves the new group empty.
-    if (PedirBarras(v, "Selecione barras para adicionar ao grupo", TodosOsTipos, nullptr))
+    if (escolha == Escolha::Barras)
         for (CLinha* b : Selecionadas(v))
             b->IdGrupo = grupo->Id;
     v.ModeloAlterado(false);
@@ -478,9 +502,10 @@ void AnalisarParaVigasMistas(CGfx3D& v) {
         if (Barras(v).IndexOf(b) >= 0) b->Selecionado = true;
 }
 
-// The composite-beam program's library run as a plug-in over the exchange files. A library
-// that cannot be loaded or offers no usable record is reported and never called.
-void RodarProgramaVigaMista(CGfx3D& v) {
+// The composite-beam program's library run as a plug-in over the exchange files, from the model
+// `antes`. A library that cannot be loaded or offers no usable record is reported and never
+// called.
+void RodarProgramaVigaMista(CGfx3D& v, const CGfx3D::SAntesExterno& antes) {
     if (v.BibliotecaPlugin.Carregada()) v.BibliotecaPlugin.Liberar();
     v.ModuloPlugin = nullptr;
     const std::string caminho = v.Modelo->Travamentos.CaminhoBibliotecaVigaMista();
@@ -496,7 +521,7 @@ void RodarProgramaVigaMista(CGfx3D& v) {
     v.ModuloPlugin = modulo;
     v.PreencherServicos(modulo);
     try {
-        const CGfx3D::CPluginEmExecucao ativo(v, nullptr);
+        const CGfx3D::CPluginEmExecucao ativo(v, &antes);
         modulo->Executar();
     } catch (...) {
         v.EscreverMensagem("Erro no plugin");
@@ -546,18 +571,21 @@ int DimensionarVigasMistas(CGfx3D& v) {
                                                  "Quelmar3D", plat::BotoesMsg::YesNo,
                                                  plat::IconeMsg::Pergunta) == plat::IDYES)
         AnalisarParaVigasMistas(v);
-    if (Barras(v).ContarSelecionadas() > 0) {
-        // The step holds the model as it was, analysed if it was.
-        v.SalvarDesfazer();
-        v.ModeloAlterado(true);
-    }
+    // The model before the program's run, analysed if it was: the run and what is read back after
+    // it become one undo step at its end, as a plug-in's run does, since the program may ask and
+    // wait meanwhile; a save then (its request, or the user's at one of its prompts) leaves the
+    // model modified only where it is not what the file holds.
+    const CGfx3D::SAntesExterno antes = v.GuardarAntesExterno();
+    v.ModeloAlterado(true);
     if (!t.GravarVigasMistas(v.Modelo->NomeArquivo)) {
+        v.ConcluirAlteracaoExterna(antes);
         v.FinalizarComando();
         return 0;
     }
-    RodarProgramaVigaMista(v);
+    RodarProgramaVigaMista(v, antes);
     t.LerVigasMistas();
-    v.ModeloAlterado(true);
+    // What the design changed leaves the analysis out of date; a run that changed nothing, nothing.
+    if (v.ConcluirAlteracaoExterna(antes)) v.ModeloAlterado(true);
     v.FinalizarComando();
     return 1;
 }

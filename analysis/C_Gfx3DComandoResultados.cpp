@@ -138,6 +138,12 @@ int CGfx3D::ComandoNovoPilar(const std::string& texto) {
         FinalizarComando();
         return 1;
     }
+    // A name its block would cut is refused before anything else is asked.
+    if (const std::string recusa = RecusaNomeDeGrupo(nome.texto); !recusa.empty()) {
+        RecusarComando(recusa);
+        FinalizarComando();
+        return 1;
+    }
     std::string direcao = "X";
     for (;;) {
         const plat::ResultadoTexto r = plat::Ui().PedirTexto("Direção X ou Y?", "Direção", direcao);

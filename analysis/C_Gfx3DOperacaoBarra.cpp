@@ -55,7 +55,11 @@ int Nome(const Pedido& p) {
     if (p.Leitura()) {
         EscreverTexto(p, std::string_view(b.Nome, strnlen(b.Nome, sizeof b.Nome)), TamanhoNomeBarraHost);
     } else {
-        b.DefinirNome(LerTexto(p, TamanhoNomeBarraHost));
+        // Read past the field: a longer name would be cut, and two bars named alike up to there
+        // would take one name.
+        const std::string nome = LerTexto(p, TamanhoNomeHost);
+        Recusar(RecusaNomeLongo(nome, TamanhoNomeBarraHost - 1));
+        b.DefinirNome(nome);
     }
     return 1;
 }

@@ -228,10 +228,12 @@ int ObterEstado(const Pedido& p) {
         Renomear(p, p.Indice, nome);
         return p.Indice;
     }
-    // A name no state has makes a new state, which must be able to take it; -1 when a new state
-    // would pass the most a model holds.
+    // A name no state has makes a new state, which must be able to take it, within the most a
+    // model holds.
     if (c.BuscarEstado(nome) < 0) Recusar(p.Modelo().RecusaNomeEstado(-1, nome));
-    return c.ObterEstado(nome);
+    const int estado = c.ObterEstado(nome);
+    if (estado < 0) throw ValorRecusado(EstadosDemais);
+    return estado;
 }
 
 int RemoverVazios(const Pedido& p) {

@@ -16,7 +16,6 @@ namespace {
 CModelo& M(const Pedido& p) {
     return p.Modelo();
 }
-constexpr const char* EstadosDemais = "o modelo já tem o máximo de estados de ações";
 // A count into the buffer; the answer is the count itself.
 int Contagem(const Pedido& p, int n) {
     Escrever<std::int32_t>(p, n);
@@ -123,9 +122,10 @@ int Miniatura(const Pedido& p) {
                       ? reinterpret_cast<FuncaoBwGetImagemMiniatura>(perfis.Simbolo(NomeBwGetImagemMiniatura))
                       : nullptr;
     if (!funcao) {
+        // Nothing ran: the text is empty and the answer says so.
         p.Vista.EscreverMensagem("** 'pfBwGetImagemMiniatura' não esta carregada.");
         EscreverTexto(p, "", TamanhoMiniaturaHost);
-        return 1;
+        return 0;
     }
     char saida[TamanhoMiniaturaHost] = {};
     funcao(entrada.c_str(), saida);

@@ -125,24 +125,22 @@ void LinhaDeErro(const Pedido& p) {
     }
 }
 
+// An operation refused or failed never answers that it was carried out, nor, where its answer
+// is a position or a count, one the caller could take for it.
 int Executar(CGfx3D& vista, int indice, int codigo, void* buffer) noexcept {
     const Pedido p{vista, indice, codigo, buffer};
     try {
-        if (!vista.Modelo) return 0;
+        if (!vista.Modelo) return RespostaDeRecusaHost(codigo);
         return Categoria(p);
     } catch (const ForaDaLista&) {
         LinhaDeErro(p);
-        return 0;
     } catch (const ValorRecusado& e) {
         LinhaDeRecusa(p, e.Motivo);
-        return 0;
     } catch (const Recusa&) {
-        return 0;
     } catch (...) {
-        // An operation that failed never answers that it was carried out.
         LinhaDeErro(p);
-        return 0;
     }
+    return RespostaDeRecusaHost(codigo);
 }
 
 } // namespace
@@ -156,7 +154,7 @@ int ExecutarOperacaoHost(CGfx3D& vista, int indice, int codigo, void* buffer) {
         return plat::ExecutarNaThreadInterface(
             [&] { return operacoes::Executar(vista, indice, codigo, buffer); });
     } catch (...) {
-        return 0;
+        return RespostaDeRecusaHost(codigo);
     }
 }
 

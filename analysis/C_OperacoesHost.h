@@ -46,6 +46,7 @@ struct ValorRecusado : std::exception {
     const char* what() const noexcept override { return Motivo.c_str(); }
     std::string Motivo;
 };
+inline constexpr const char* EstadosDemais = "o modelo já tem o máximo de estados de ações";
 // Refuses with the reason unless it is empty (a check of the model that found nothing).
 inline void Recusar(std::string motivo) {
     if (!motivo.empty()) throw ValorRecusado(std::move(motivo));

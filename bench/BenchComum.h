@@ -398,6 +398,13 @@ inline Medida Passo(const Resultado& r, const char* nome) {
     return i == r.passos.end() ? Medida{} : i->second;
 }
 
+// The middle value of the runs' (the upper of the two middle ones); -1 without runs.
+inline double Mediana(std::vector<double> v) {
+    if (v.empty()) return -1.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 inline Medida Razao(Medida a, Medida b) {
     const auto d = [](double x, double y) { return x >= 0 && y > 0 ? x / y : -1.0; };
     return {d(a.wall, b.wall), d(a.cpu, b.cpu)};

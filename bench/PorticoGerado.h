@@ -67,6 +67,18 @@ inline void SegundaOrdem(CModelo& m) {
     m.Opcoes.AnaliseSegundaOrdem = 1;
 }
 
+// Every combination's loads times `fator`, in both of its second-order passes: the factors of
+// the forces (γ) and of the displacements (ψ1,2).
+inline void MultiplicarCargas(CModelo& m, float fator) {
+    for (int c = 0; c < m.Combinacoes.Count(); ++c) {
+        S_Combinacao* k = m.Combinacao(c);
+        for (int e = 0; e < MaximoEstadosCombinacao; ++e) {
+            k->Gama[e] *= fator;
+            k->Psi12[e] *= fator;
+        }
+    }
+}
+
 // How the purlin on the roof stands (TercaNoTelhado).
 enum class TorcaoTerca { Livre, Presa };
 

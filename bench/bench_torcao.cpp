@@ -163,12 +163,6 @@ std::optional<CasoTorcao> LerCaso(const std::string& nome) {
     return std::nullopt;
 }
 
-double Mediana(std::vector<double> v) {
-    if (v.empty()) return -1.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -8,9 +8,11 @@
 // "--terca-presa=CASO" put other such bars (CasosTorcao: meio, nivel, y, 30, 45, duas, dez,
 // liberada, liberada-y, pilar, coluna, torta) on a frame of at least 4 x 4 x 3; "--terca=carregada"
 // is the roof's purlin with a torque about its axis (a run refused), "--terca-presa=carregada" the
-// same purlin without it; "--segunda-ordem" marks every combination for the second-order analysis.
+// same purlin without it; "--segunda-ordem" marks every combination for the second-order analysis;
+// "--cargas=F" multiplies every combination's loads by F (30 buckles the 20 x 20 x 12 frame).
 #include <QCoreApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     std::optional<CasoTorcao> caso;
     TorcaoTerca torcao = TorcaoTerca::Livre;
     bool valido = argc >= 5, segundaOrdem = false;
+    float cargas = 1.0f;
     for (int i = 5; i < argc && valido; ++i) {
         const std::string a = argv[i];
         const auto igual = a.find('=');
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
                           nome = igual == std::string::npos ? "borda" : a.substr(igual + 1);
         if (a == "--segunda-ordem" && !segundaOrdem) {
             segundaOrdem = true;
+        } else if (opcao == "--cargas" && igual != std::string::npos && cargas == 1.0f) {
+            cargas = std::strtof(nome.c_str(), nullptr);
+            valido = cargas > 0.0f && std::isfinite(cargas);
         } else if ((opcao == "--terca" || opcao == "--terca-presa") && !caso) {
             torcao = opcao == "--terca" ? TorcaoTerca::Livre : TorcaoTerca::Presa;
             for (const NomeCasoTorcao& c : CasosTorcao)
@@ -46,7 +52,7 @@ int main(int argc, char** argv) {
     if (nx < 1 || ny < 1 || nz < 2 || pequeno) {
         std::fprintf(stderr,
                      "uso: gerar_portico NX NY NZ ARQUIVO.bw3 [--terca[=CASO] | --terca-presa[=CASO]] "
-                     "[--segunda-ordem]\n");
+                     "[--segunda-ordem] [--cargas=F]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -54,6 +60,7 @@ int main(int argc, char** argv) {
     GerarPortico(v, nx, ny, nz);
     if (caso) TercasLivres(v, nx, ny, nz, *caso, torcao);
     if (segundaOrdem) SegundaOrdem(*v.Modelo);
+    MultiplicarCargas(*v.Modelo, cargas);
     v.Exibir->Backup = 0;
     return v.SalvarNativo(argv[4]) ? 0 : 1;
 }

@@ -55,7 +55,8 @@ constexpr int TamanhoMiniaturaHost = 3072;  // profile thumbnail text
 // position in its list unless stated. Unless marked, an operation answers 1; an index, Id or
 // target outside its list, or a value it does not take (a code outside its set, a real number
 // that is not finite, a value the editor's own forms and rules refuse), answers 0 and changes
-// nothing.
+// nothing. An operation whose answer is itself a position or a count ("result") answers -1
+// instead (RespostaDeRecusaHost): 0 is a position and a count.
 // Bars (index = bar position).
 constexpr int OP_BARRA_AREA = 0x10000;            // float32 Area
 constexpr int OP_BARRA_ELASTICIDADE = 0x10001;    // float32 E
@@ -243,6 +244,29 @@ static_assert(offsetof(S_FluxoMemoria, Tamanho) == 8);
 static_assert(offsetof(S_FluxoMemoria, Redimensionar) == 16);
 static_assert(offsetof(S_FluxoMemoria, Contexto) == 24);
 static_assert(sizeof(S_FluxoMemoria) == 32);
+
+// What the service answers for an operation it refused or could not carry out: -1 for those
+// whose answer is a position (of a node, a load, a state, a layer) or a count, which a caller
+// uses as one, 0 for every other.
+constexpr int RespostaDeRecusaHost(int codigo) {
+    switch (codigo & (OP_MASCARA_CATEGORIA | OP_MASCARA_OPERACAO)) {
+    case OP_NO_BUSCAR:
+        // The write moves the node and answers 1.
+        return (codigo & OP_LEITURA) != 0 ? -1 : 0;
+    case OP_CARGA_ADICIONAR:
+    case OP_ESTADO_OBTER:
+    case OP_LAYER_OBTER:
+    case OP_NUM_ESTADOS:
+    case OP_NUM_APOIOS:
+    case OP_NUM_CONCENTRADAS:
+    case OP_NUM_DISTRIBUIDAS:
+    case OP_NUM_CONCENTRADAS_ESTADO:
+    case OP_NUM_DISTRIBUIDAS_ESTADO:
+        return -1;
+    default:
+        return 0;
+    }
+}
 
 // Read of the current unit codes through the service (code 0x25000C). Answers false, and
 // leaves both values as they are, when the pair is unbound or the host did not handle it.

@@ -220,7 +220,9 @@ void CCarregamentos::RemoverTravadosInexistentes() {
 // Self-weight
 
 bool CCarregamentos::DefinirEstadoPesoProprio(std::string& nomePesoProprio, bool& atualizar,
-                                              std::string_view nome, bool ligar) {
+                                              std::string_view nomePedido, bool ligar) {
+    // The name may be the self-weight state's own, which is assigned below: a copy of it.
+    const std::string nome(nomePedido);
     if (ligar) {
         const int antigo = BuscarEstado(nomePesoProprio);
         // Generation rewrites every load of the self-weight state: a name that already
@@ -231,7 +233,7 @@ bool CCarregamentos::DefinirEstadoPesoProprio(std::string& nomePesoProprio, bool
         else if (AdicionarEstado(nome) < 0)
             return false;
         atualizar = true;
-        nomePesoProprio = std::string(nome);
+        nomePesoProprio = nome;
         TravarEstado(nome);
     } else {
         atualizar = false;

@@ -240,13 +240,15 @@ void CDxfImport::CriarLinha(double a[6], const std::string& layer) {
     if (plat::Aparar(layer).empty() || barra < 0) return;
     std::string nome = layer;
     std::int32_t posicao = Operacao(0, OP_LAYER_OBTER, nome.data());
-    Operacao(barra, OP_BARRA_LAYER, &posicao);
+    // A name the model refuses (its line says why) leaves the bar on layer "0".
+    if (posicao >= 0) Operacao(barra, OP_BARRA_LAYER, &posicao);
 }
 
 void CDxfImport::CriarLayer(const std::string& nome, std::int32_t cor, std::int32_t flags) {
     if (plat::Aparar(nome).empty()) return;
     std::string texto = nome;
     const int posicao = Operacao(0, OP_LAYER_OBTER, texto.data());
+    if (posicao < 0) return; // refused, and said why
     // Layer "0" is always there, shown and enabled.
     std::int32_t zero = 0;
     if ((cor < 0 || (flags & 4)) && posicao != 0) Operacao(posicao, OP_LAYER_HABILITADO, &zero);

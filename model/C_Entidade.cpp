@@ -261,6 +261,11 @@ std::string RecusaNomeComControle(std::string_view nome) {
     return {};
 }
 
+std::string RecusaNomeLongo(std::string_view nome, std::size_t maximo) {
+    if (nome.size() <= maximo) return {};
+    return "O nome não pode ter mais de " + std::to_string(maximo) + " caracteres.";
+}
+
 std::string CPonto::RecusaVinculo(std::int32_t codigo) {
     return codigo == 0 || codigo == 1
                ? std::string()

@@ -26,6 +26,13 @@ inline constexpr float ValorIndefinido = -9.0e30f;
 // a line break, a tab), which no field of the editor takes; empty when it has none.
 std::string RecusaNomeComControle(std::string_view nome);
 
+// The most characters of a load state's, a layer's or a stored view's name, and of the
+// self-weight state's: what the project file keeps of a text, which the undo snapshots keep too.
+inline constexpr std::size_t MaximoCaracteresNome = 254;
+// Why a name of more than `maximo` characters is refused (a longer one would be cut where it is
+// stored, and two names alike up to there would become one); empty when it fits.
+std::string RecusaNomeLongo(std::string_view nome, std::size_t maximo = MaximoCaracteresNome);
+
 class CEntidade {
 public:
     // The plain constructor draws a new identity; with `gerarId` false Id stays 0 (list

@@ -86,6 +86,7 @@ public:
     float Reservado = 1.0f;
     float DistanciaMinimaEntreNos = 1.0f;
     float DistanciaMinimaEntre2Nos = 1.0f; // kept between 0 and 500 by the preferences
+    static constexpr float DistanciaMinimaMaximaMm = 500.0f;
 
     // The model's loads, not owned; bound by the model so that freeing loose nodes also
     // drops the concentrated loads on them.

@@ -10,8 +10,6 @@ namespace {
 constexpr std::int32_t VersaoBlocoLayer = 2;
 constexpr std::int32_t VersaoListaLayers = 2;
 constexpr std::int32_t VersaoMaximaLida = 44;
-// The name is read into a text of up to 255 characters.
-constexpr std::size_t TamanhoNomeLido = 256;
 
 // Bars reach their layer's number and name through these (see C_Entidade.h).
 void LigarAcessoLayer() {
@@ -74,7 +72,8 @@ bool CLayer::Carregar(CNativeIn& entrada) {
     entrada.LerInt(cor);
     entrada.LerInt(protegido);
     std::string nome;
-    entrada.LerTextoTam(nome, TamanhoNomeLido);
+    // As many characters as the stream keeps (MaximoCaracteresNome): what a save writes back.
+    entrada.LerTextoTam(nome, MaximoCaracteresNome + 1);
     if (!entrada.LerFimEntidade()) return false;
     Preenchimento = static_cast<std::uint8_t>(preenchimento & 0xFF);
     TipoLinha = static_cast<std::uint8_t>(tipoLinha & 0xFF);
@@ -183,6 +182,7 @@ CLayer* CListaLayer::BuscarSemCaixa(std::string_view nome, const CLayer* exceto)
 std::string CListaLayer::RecusaNome(const CLayer* layer, std::string_view nome) const {
     if (layer && layer->Nome == "0" && nome != "0") return "O layer \"0\" não pode ser renomeado.";
     if (plat::Aparar(nome).empty()) return "O layer precisa de um nome.";
+    if (std::string recusa = RecusaNomeLongo(nome); !recusa.empty()) return recusa;
     if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
     if (BuscarSemCaixa(nome, layer))
         return "O nome de layer \"" + std::string(nome) + "\" já foi utilizado nesta estrutura.";

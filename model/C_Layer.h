@@ -61,8 +61,8 @@ public:
     // The first layer other than `exceto` whose name equals the text without regard to case;
     // null when none.
     CLayer* BuscarSemCaixa(std::string_view nome, const CLayer* exceto = nullptr) const;
-    // Why `layer` (null: a new layer) cannot be named `nome`, empty when it can: no name, a
-    // control character, a name
+    // Why `layer` (null: a new layer) cannot be named `nome`, empty when it can: no name, more
+    // characters than the model keeps (MaximoCaracteresNome), a control character, a name
     // another layer has (letter case aside, as the layer editor refuses it), or another name for
     // layer "0".
     std::string RecusaNome(const CLayer* layer, std::string_view nome) const;

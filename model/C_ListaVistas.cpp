@@ -9,10 +9,13 @@ namespace {
 
 constexpr std::int32_t VersaoBlocoVista = 2;
 constexpr std::int32_t VersaoBlocoVistas = 4;
-// The name is read into a text of up to 255 characters.
-constexpr std::size_t TamanhoNomeLido = 256;
 
 } // namespace
+
+std::string CListaVistas::RecusaNome(std::string_view nome) {
+    if (std::string recusa = RecusaNomeLongo(nome); !recusa.empty()) return recusa;
+    return RecusaNomeComControle(nome);
+}
 
 // ---------------------------------------------------------------------------------------
 // CVista2
@@ -77,7 +80,8 @@ bool CVista2::Carregar(CNativeIn& entrada) {
     for (auto& linha : Matriz)
         for (float& v : linha)
             entrada.LerFloat(v);
-    entrada.LerTextoTam(Nome, TamanhoNomeLido);
+    // As many characters as the stream keeps (MaximoCaracteresNome): what a save writes back.
+    entrada.LerTextoTam(Nome, MaximoCaracteresNome + 1);
     return entrada.LerFimEntidade();
 }
 

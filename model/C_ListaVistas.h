@@ -5,6 +5,7 @@
 // for which this unit gives the writer and the reader.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "C_ListaEntidades.h"
@@ -35,6 +36,9 @@ public:
     ~CListaVistas() override;
 
     CVista2* Vista(int posicao) const { return static_cast<CVista2*>(Item(posicao)); }
+    // Why a new view cannot be named `nome`: more characters than the project file keeps, or a
+    // control character, which it would not keep either; empty when it can.
+    static std::string RecusaNome(std::string_view nome);
     // Frees every view, last to first.
     void Limpar();
 

@@ -228,6 +228,7 @@ std::string JaExiste(const CCarregamentos& c, int outro) {
 std::string CModelo::RecusaNomeEstado(int estado, std::string_view nome) const {
     const CCarregamentos& c = Carregamentos;
     if (plat::Aparar(nome).empty()) return "O estado de ações precisa de um nome.";
+    if (std::string recusa = RecusaNomeLongo(nome); !recusa.empty()) return recusa;
     // The analysis writes the states' names one to a line.
     if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
     if (const int outro = c.OutroEstadoComNome(nome, estado); outro >= 0) return JaExiste(c, outro);
@@ -247,6 +248,7 @@ std::string CModelo::RecusaNomeEstado(int estado, std::string_view nome) const {
 
 std::string CModelo::RecusaNomePesoProprio(std::string_view nome) const {
     if (plat::Aparar(nome).size() < 2) return "Nome inválido para o estado de peso próprio!";
+    if (std::string recusa = RecusaNomeLongo(nome); !recusa.empty()) return recusa;
     if (std::string recusa = RecusaNomeComControle(nome); !recusa.empty()) return recusa;
     const CCarregamentos& c = Carregamentos;
     if (const int outro = c.OutroEstadoComNome(nome, c.BuscarEstado(NomeEstadoPesoProprio)); outro >= 0)

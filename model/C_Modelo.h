@@ -96,14 +96,15 @@ public:
     // model has composite beams, the states of their construction stages.
     std::vector<std::string> NomesEstadosTravados() const;
     // Why the state at `estado` (-1: a new state) cannot be named `nome`, in the words the
-    // message window shows; empty when it can. No name, a control character (the analysis
+    // message window shows; empty when it can. No name, more characters than the model keeps
+    // (MaximoCaracteresNome), a control character (the analysis
     // writes the names one to a line), a name another state has (letter case
     // aside), a generated state renamed, or another state renamed to a generated state's name
     // or to the self-weight state's, nor a new state made under the self-weight state's name:
     // the self-weight generation rewrites every load of the state of that name.
     std::string RecusaNomeEstado(int estado, std::string_view nome) const;
-    // Why the self-weight state cannot be named `nome`: fewer than two characters, a control
-    // character, or the name
+    // Why the self-weight state cannot be named `nome`: fewer than two characters or more than
+    // the model keeps, a control character, or the name
     // of a state other than the self-weight state (its loads would become self-weight, and
     // the self-weight would count twice where that state is combined).
     std::string RecusaNomePesoProprio(std::string_view nome) const;

@@ -32,7 +32,6 @@ namespace {
 constexpr std::string_view MarcaRegistro = "LINE";
 // Minimum node distance (mm) that replaces a stored one outside what the preferences allow.
 constexpr float DistanciaMinimaPadraoMm = 1.0f;
-constexpr float DistanciaMinimaMaximaMm = 500.0f;
 // The copy by a vector: a node within this (cm) of a moved end is that end, and a vector
 // shorter than twice it copies nothing.
 constexpr long double FolgaCopiaCm = 0.5L;
@@ -345,7 +344,7 @@ void CModelo::UnirNosCoincidentes() {
     nos.Renumerar();
 
     float& minima = Geometria.DistanciaMinimaEntre2Nos;
-    if (minima < 0 || minima > DistanciaMinimaMaximaMm) minima = DistanciaMinimaPadraoMm;
+    if (minima < 0 || minima > CGeometria::DistanciaMinimaMaximaMm) minima = DistanciaMinimaPadraoMm;
     const double distancia =
         static_cast<double>(ConverterComprimento(minima, UNID_MM, UnidadeComprimento(Operacao)));
 

@@ -16,6 +16,11 @@ std::string NomeDeGrupo(std::string_view nome) {
     return std::string(nome.substr(0, TamanhoMaximoNomeGrupo));
 }
 
+std::string RecusaNomeDeGrupo(std::string_view nome) {
+    if (std::string recusa = RecusaNomeLongo(nome, TamanhoMaximoNomeGrupo); !recusa.empty()) return recusa;
+    return RecusaNomeComControle(nome);
+}
+
 // ---------------------------------------------------------------------------------------
 // CGrupo
 

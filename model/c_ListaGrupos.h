@@ -15,6 +15,9 @@ inline constexpr std::size_t TamanhoMaximoNomeGrupo = EspacoNomeGrupo - 1;
 
 // The first `TamanhoMaximoNomeGrupo` characters of the name.
 std::string NomeDeGrupo(std::string_view nome);
+// Why a group or a column cannot be named `nome` by the user: more characters than its block
+// keeps, which would cut it, or a control character; empty when it can.
+std::string RecusaNomeDeGrupo(std::string_view nome);
 
 class CGrupo : public CEntidade {
 public:

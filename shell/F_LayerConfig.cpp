@@ -109,6 +109,8 @@ TFrm_LayerConfig::TFrm_LayerConfig(QWidget* dono) : QDialog(dono) {
     Edt_LayerName->setObjectName("Edt_LayerName");
     Edt_LayerName->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 _-]*")), Edt_LayerName));
+    // As long a name as the model keeps, whole, in the project file and the undo steps.
+    Edt_LayerName->setMaxLength(static_cast<int>(MaximoCaracteresNome));
     Edt_LayerName->installEventFilter(this);
     f->addRow(plat::AnsiParaQString("Nome:"), Edt_LayerName);
     CB_LayerEnabled = new QCheckBox(plat::AnsiParaQString("Habilitado"), grupo);

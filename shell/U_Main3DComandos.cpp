@@ -286,6 +286,7 @@ int TFrm_Main::SalvarCombinacoes() {
         return 0;
     const CModelo& m = *v.Modelo;
     if (!m.Combinacoes.GravarArquivo(caminho, m.Opcoes.EstadoTemperatura, m.Carregamentos.NumeroEstados())) {
+        ++v.GravacoesFalhas;
         plat::Ui().MostrarMensagem("Não foi possível salvar o arquivo:\n" + caminho);
         return 0;
     }
@@ -310,6 +311,8 @@ int TFrm_Main::AbrirCombinacoes() {
     case CListaCombinacoes::LeituraArquivo::SemBloco:
         return 0;
     case CListaCombinacoes::LeituraArquivo::Danificada:
+        // An open that failed: a macro's next lines were meant for these combinations.
+        ++v.AberturasFalhas;
         plat::Ui().MostrarMensagem("O arquivo de combinações está danificado:\n" + caminho + "\n" + erro +
                                    ".\n\nAs combinações não foram alteradas.");
         return 0;

@@ -304,24 +304,24 @@ bool LinhaLonga(const CMacro& macro, const std::string& linha) {
     return true;
 }
 
-// Runs the macro's lines as lines typed in the command line; a waiting prompt takes the next
-// lines as its answers, and in batch mode a file dialog takes the next line as the file name.
-// A line that no command or name holds runs none of the lines, and a file that could not be
-// opened stops the macro there, as in the view's own macro route.
-void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
+} // namespace
+
+bool RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
     CMacro macro;
     if (!macro.Carregar(caminho)) {
         plat::Ui().MostrarMensagem("Não foi possível abrir o arquivo\n" + caminho);
         g_execucao.Falha("não foi possível abrir o macro " + caminho);
-        return;
+        return false;
     }
     // Long lines are judged when they run: a file dialog takes its line whole.
     if (const std::string recusa = CGfx3D::RecusaDoMacro(macro.Linhas(), std::string::npos); !recusa.empty()) {
         plat::Ui().MostrarMensagem(recusa);
-        return;
+        return false;
     }
-    const std::uint32_t falhas = janela.Gfx3D ? janela.Gfx3D->AberturasFalhas : 0;
-    const auto interrompido = [&] { return janela.Gfx3D && janela.Gfx3D->AberturasFalhas != falhas; };
+    // A file opened and not read, or asked for and not written, stops the macro there.
+    const std::uint32_t falhas = janela.Gfx3D ? janela.Gfx3D->FalhasDeArquivo() : 0;
+    const std::uint32_t aberturas = janela.Gfx3D ? janela.Gfx3D->AberturasFalhas : 0;
+    const auto interrompido = [&] { return janela.Gfx3D && janela.Gfx3D->FalhasDeArquivo() != falhas; };
     const auto esc = [](plat::FilaEntrada& f) {
         plat::Entrada e;
         e.Tipo = plat::TipoEntrada::Esc;
@@ -374,12 +374,22 @@ void RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote) {
         fila.Limpar();
         g_execucao.Falha(std::string("erro no macro: ") + e.what());
     }
-    if (interrompido() && !macro.Vazia()) {
-        plat::Ui().MostrarMensagem(CGfx3D::MacroInterrompido(macro.Numero()));
+    if (interrompido()) {
+        const std::string motivo =
+            CGfx3D::MacroInterrompido(macro.Numero(), janela.Gfx3D->AberturasFalhas == aberturas);
+        if (!macro.Vazia())
+            plat::Ui().MostrarMensagem(motivo);
+        else
+            // Nothing was left to stop, but the file was still not read or written: a failure
+            // of the run even where it was said only in the message window (the viewer's file).
+            g_execucao.Falha(motivo.substr(0, motivo.find(':')));
     }
     if (lote) lote->ProximaLinha = nullptr;
     fila.DefinirFuncaoSeca(nullptr);
+    return !longa && !interrompido();
 }
+
+namespace {
 
 void ImprimirResumo(const TFrm_Main& janela) {
     const CModelo& m = *janela.Gfx3D->Modelo;
@@ -588,7 +598,16 @@ int ExecutarPrograma(int argc, char** argv) {
             opcoes.Macro.clear();
         }
         if (opcoes.Lote) {
-            if (!opcoes.Macro.empty()) RodarMacro(*janela, opcoes.Macro, lote);
+            const bool inteiro = opcoes.Macro.empty() || RodarMacro(*janela, opcoes.Macro, lote);
+            // A macro stopped short (at a file not read or written, at a line it refused) did not
+            // ask for what its changes became: the close does not save them over the project
+            // either ("saveas" to a folder that does not exist after an "ERASE" would otherwise
+            // end with the emptied model in the project's file).
+            if (!inteiro && Frm_Main && janela->Gfx3D &&
+                (janela->Gfx3D->Alterado() || janela->Gfx3D->AlteradoPeloPlugin())) {
+                lote->Responder(plat::IDNO);
+                g_execucao.Falha("o projeto alterado não foi salvo: o macro não terminou");
+            }
             if (Frm_Main && !janela->FormCloseQuery()) g_execucao.Falha("o projeto alterado não foi salvo");
             ImprimirResumo(*janela);
         } else {

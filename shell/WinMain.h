@@ -108,6 +108,14 @@ private:
     int semResposta_ = 0;
 };
 
+// Runs the macro's lines as lines typed in the command line: in a batch run (`lote`) and in
+// the window (null, where dialogs are answered at the screen). A waiting prompt takes the next
+// lines as its answers, and in batch mode a file dialog takes the next line as the file name.
+// A line that no command or name holds runs none of the lines, and a file that could not be
+// opened or written stops the macro there, as in the view's own macro route. true when every
+// line ran; false when the macro could not be read, was refused or stopped short.
+bool RodarMacro(TFrm_Main& janela, const std::string& caminho, UiLote* lote);
+
 // The whole program (WinMain); its exit code: 0 only when everything it was
 // asked to do succeeded.
 int ExecutarPrograma(int argc, char** argv);

@@ -36,6 +36,11 @@ std::int32_t Apoio() {
     }
     const std::int32_t no = Modulo.HostAdicionarNo.Funcao(Modulo.HostAdicionarNo.Contexto, -1, p[0], p[1],
                                                           p[2], Modulo.ToleranciaNos);
+    // -1: no node was added; no position to use.
+    if (no < 0) {
+        Mensagem("Plugin exemplo: o nó do apoio não foi adicionado");
+        return 0;
+    }
     float vinculos[6] = {1, 1, 1, 1, 1, 1};
     Operacao(no, OP_NO_VINCULOS, vinculos);
     char nome[] = "Apoios";

@@ -99,7 +99,8 @@ std::int32_t Importar(S_ImportModule* m) {
         if (!b.layer.empty() && m->HostOperacao.Funcao) {
             std::int32_t posicao =
                 m->HostOperacao.Funcao(m->HostOperacao.Contexto, 0, OP_LAYER_OBTER, b.layer.data());
-            m->HostOperacao.Funcao(m->HostOperacao.Contexto, barra, OP_BARRA_LAYER, &posicao);
+            // -1: the host refused the name; the bar stays on its first layer.
+            if (posicao >= 0) m->HostOperacao.Funcao(m->HostOperacao.Contexto, barra, OP_BARRA_LAYER, &posicao);
         }
     }
     Mensagem("imp_txt: " + std::to_string(feitas) + " barras, " + std::to_string(ignoradas) +

@@ -21,9 +21,12 @@ inline bool EspacamentoDiagramaValido(std::int32_t pixels) {
 }
 // Report decimal places as the preferences offer them (0..4); any other count takes the
 // default 2.
+inline constexpr std::int32_t CasasDecimaisMinimo = 0, CasasDecimaisMaximo = 4;
 inline std::int32_t CasasDecimaisValidas(std::int32_t casas) {
-    return casas < 0 || casas > 4 ? 2 : casas;
+    return casas < CasasDecimaisMinimo || casas > CasasDecimaisMaximo ? 2 : casas;
 }
+// Diagram styles, as the preferences offer them: 0 filled, 1 lines, 2 outline.
+inline constexpr std::int32_t EstiloDiagramaMaximo = 2;
 
 class CExibir {
 public:

@@ -16,6 +16,7 @@
 #include "C_ListaLigacoes.h"
 #include "ContextoGlobal.h"
 #include "Numeros.h"
+#include "OperacoesHost.h"
 #include "U_unidades.h"
 #include "Thread.h"
 #include "Ui.h"
@@ -317,7 +318,7 @@ int CGfx3D::ExecutarOperacao(int indice, int codigo, void* buffer) {
     // A program that never bound the tables would otherwise fail every plug-in in silence.
     EscreverMensagem(plat::FormatarC("**Operação %x recusada: o programa não ligou as operações do hospedeiro",
                                      static_cast<unsigned>(codigo)));
-    return 0;
+    return RespostaDeRecusaHost(codigo);
 }
 
 void CGfx3D::NovoModelo() {

@@ -188,21 +188,29 @@ public:
     // Opens that failed, counted over the view's life: a macro stops at the first one, since
     // its next lines were meant for the model that file would have given.
     std::uint32_t AberturasFalhas = 0;
+    // Files asked for and not written (a project, a drawing, a combinations file, the viewer's
+    // file), counted likewise: a macro stops at the first one, since its next lines (an erase,
+    // then a save) were written for a model kept safe in that file.
+    std::uint32_t GravacoesFalhas = 0;
+    // Both counts: a macro stops when this changes.
+    std::uint32_t FalhasDeArquivo() const { return AberturasFalhas + GravacoesFalhas; }
     // A name ending in ".dxf" (any case) is exported as a drawing, leaving the model's name
     // and modified flag as they were; any other name is saved as a project with the extension
     // ".bw3", which becomes the model's name once the file is written. 0.
     // `gravado`, when given, tells whether the file (project or drawing) was written.
     int SalvarComo(const std::string& arquivo, bool* gravado = nullptr);
     // Runs each line of a macro file as a typed command. A line it refuses (RecusaDoMacro) runs
-    // none of them; an open that fails stops it there (MacroInterrompido). Both are told.
+    // none of them; an open or a save that fails stops it there (MacroInterrompido). Both are
+    // told.
     enum class ResultadoMacro { Executada, NaoAberta, Recusada, Interrompida };
     ResultadoMacro ExecutarMacro(const std::string& arquivo);
     // The refusal of a macro's lines, "" when every line can run: the first one holding what
     // no command holds (plat::LinhasDeTexto), or longer than `maximoLinha` characters. Every
     // route that runs a macro asks this before it runs any line.
     static std::string RecusaDoMacro(const std::vector<plat::LinhaTexto>& linhas, std::size_t maximoLinha);
-    // What a macro says when the file opened at its line `linha` was not read.
-    static std::string MacroInterrompido(int linha);
+    // What a macro says when the file opened at its line `linha` was not read, or, with
+    // `gravacao`, the file asked for there was not written.
+    static std::string MacroInterrompido(int linha, bool gravacao = false);
     // The governing design ratio of the bar when it has a valid design, else -1.
     float RazaoDimensionamento(const CLinha& barra) const;
 
@@ -217,15 +225,17 @@ public:
     // the default place.
     static void DefinirCaminhoConfiguracao(std::string_view caminho);
     // Reads every key into its place ("" = CaminhoConfiguracao()); a missing file or key
-    // gives its default. A number key that is not a number, or a value the field cannot
-    // use, takes its default too, is reported in the message window and the read goes on
-    // (the answer is then false); so is a file with lines the reader cannot take, which
-    // every writer then leaves as it is (ConfiguracaoIntocavel).
+    // gives its default. A value the key's field cannot take (not a number for a number,
+    // integer or switch; outside the field's range) takes its default too, is reported in
+    // the message window and the read goes on (the answer is then false); so is a file with
+    // lines the reader cannot take, which every writer then leaves as it is
+    // (ConfiguracaoIntocavel).
     // Switches Backup on and asks the main window for "UPDATE_IHM" and "ATUALIZAR_FatDim".
     bool LerConfiguracao(std::string_view caminho = {});
     // Writes every key in one rewrite of the file, keeping the sections and keys it does
-    // not write. false, reported in the message window, when the file could not be written;
-    // the file then stays as it was.
+    // not write. false, reported in the message window, when the file could not be written,
+    // or may not be: a line its reader cannot take, or a value it does not take (the user's
+    // text would give way to the default that stood for it); the file then stays as it was.
     bool GravarConfiguracao(std::string_view caminho = {});
     // Why a writer of the settings file must leave it as it is (a line its reader cannot
     // take), as a message for the user; "" when it may be written.
@@ -1180,8 +1190,10 @@ public:
     // ".bw3"; then "CAPTION" to the main window.
     void AtualizarTitulo(std::string_view caminho);
     // The main window's "TimerAutoSave" runs when AutoSave is on, every AutoSaveTempo
-    // minutes; nothing without that component.
+    // minutes (the default outside the range the preferences allow); nothing without that
+    // component.
     void ConfigurarAutoSave();
+    static constexpr int AutoSaveMinimo = 1, AutoSaveMaximo = 30, AutoSavePadrao = 5; // minutes
     // "Versão: a.b.c.d-Mmm dd yyyy" (the build date) to the message window; nothing when the
     // program has no version information.
     void VersaoPrograma();

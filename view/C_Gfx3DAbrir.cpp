@@ -244,9 +244,10 @@ std::string CGfx3D::RecusaDoMacro(const std::vector<plat::LinhaTexto>& linhas, s
     return {};
 }
 
-std::string CGfx3D::MacroInterrompido(int linha) {
-    return "O arquivo aberto na linha " + std::to_string(linha) +
-           " do macro não foi lido: as linhas seguintes do macro não foram executadas.";
+std::string CGfx3D::MacroInterrompido(int linha, bool gravacao) {
+    return (gravacao ? "O arquivo da linha " + std::to_string(linha) + " do macro não foi gravado"
+                     : "O arquivo aberto na linha " + std::to_string(linha) + " do macro não foi lido") +
+           ": as linhas seguintes do macro não foram executadas.";
 }
 
 CGfx3D::ResultadoMacro CGfx3D::ExecutarMacro(const std::string& arquivo) {
@@ -262,12 +263,14 @@ CGfx3D::ResultadoMacro CGfx3D::ExecutarMacro(const std::string& arquivo) {
         plat::Ui().MostrarMensagem(recusa);
         return ResultadoMacro::Recusada;
     }
-    // Nor do the lines after a file that could not be opened: they were meant for its model.
-    const std::uint32_t falhas = AberturasFalhas;
+    // Nor do the lines after a file that could not be opened (they were meant for its model)
+    // or written (they were meant to follow a model kept safe in it).
+    const std::uint32_t aberturas = AberturasFalhas, falhas = FalhasDeArquivo();
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         ExecutarComando(linhas[i].Texto, plat::OrigemTeclado);
-        if (AberturasFalhas != falhas) {
-            if (i + 1 < linhas.size()) plat::Ui().MostrarMensagem(MacroInterrompido(static_cast<int>(i + 1)));
+        if (FalhasDeArquivo() != falhas) {
+            if (i + 1 < linhas.size())
+                plat::Ui().MostrarMensagem(MacroInterrompido(static_cast<int>(i + 1), AberturasFalhas == aberturas));
             return ResultadoMacro::Interrompida;
         }
     }
@@ -307,8 +310,9 @@ int CGfx3D::SalvarComo(const std::string& arquivo, bool* gravado) {
     if (!PedirOpcoesDxf(opcoes, [this](const std::string& aviso) { EscreverMensagem(aviso); })) return 0;
     if (exportador.Exportar(arquivo, opcoes) == 0) {
         if (gravado) *gravado = true;
-    } else if (!exportador.Erro().empty()) {
-        plat::Ui().MostrarMensagem(exportador.Erro());
+        return 0;
     }
+    ++GravacoesFalhas;
+    if (!exportador.Erro().empty()) plat::Ui().MostrarMensagem(exportador.Erro());
     return 0;
 }

@@ -949,6 +949,7 @@ bool CGfx3D::SalvarNativo(std::string_view nomeArquivo) {
     // A file that was not written names nothing: the model keeps its name, and with it the
     // title, the next save, the autosave and the recent list, and its modified mark.
     if (!gravado) {
+        ++GravacoesFalhas;
         plat::Ui().MostrarMensagem("Não foi possível salvar o arquivo:\n" + alvo +
                                    "\n\nO arquivo anterior não foi alterado.");
         return false;

@@ -612,12 +612,15 @@ std::int32_t SvcAdicionarBarra(void* c, std::int32_t barra, std::int32_t no1, st
 }
 
 std::int32_t SvcOperacao(void* c, std::int32_t indice, std::int32_t codigo, void* buffer) {
-    return Protegido(
-        [&] {
+    // As Protegido, the answer of a failure worked out only when there is one.
+    try {
+        return plat::ExecutarNaThreadInterface([&] {
             Vista(c)->PrepararOperacaoExterna(codigo);
             return CGfx3D::ExecutarOperacao(c, indice, codigo, buffer);
-        },
-        0);
+        });
+    } catch (...) {
+        return RespostaDeRecusaHost(codigo);
+    }
 }
 
 // What a host operation does to the batch of a run's additions. Most leave the node and

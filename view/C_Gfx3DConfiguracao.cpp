@@ -13,6 +13,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Arquivos.h"
@@ -129,26 +130,29 @@ std::string TextoFixo(const char* texto, std::size_t tamanho) {
     return std::string(texto, strnlen(texto, tamanho));
 }
 
-// ---- Reading -------------------------------------------------------------------------------
+// ---- Reading ----------------------------------------------------------------------------
 
-// Reads through the INI object with the specified defaults. Integers and switches that are
-// not numbers take their defaults silently, as the INI class always did; a number key whose
-// text is not a number (stopping the whole read there would lose every later key) takes its default, is
-// noted, and the read goes on.
+// Reads through the INI object with the specified defaults. A missing key takes its default;
+// a value present that the field cannot take (not a number, or outside what the field can
+// use) takes it too, is noted in Ruins, and the read goes on: stopping there would lose every
+// later key, and taking it silently would hide it.
 class Leitor {
 public:
     explicit Leitor(plat::ArquivoIni& ini) : ini_(ini) {}
 
-    int Inteiro(const char* secao, const char* chave, int padrao) { return ini_.LerInteiro(secao, chave, padrao); }
-    // An integer that is a number but outside what the field can use is noted as bad.
-    int InteiroEntre(const char* secao, const char* chave, int padrao, int minimo, int maximo) {
-        const int v = Inteiro(secao, chave, padrao);
-        if (v >= minimo && v <= maximo) return v;
-        Ruins.push_back("[" + std::string(secao) + "] " + chave + "=" + ini_.LerTexto(secao, chave));
+    // A whole number (decimal, or hexadecimal with "0x"/"$") within the limits.
+    int Inteiro(const char* secao, const char* chave, int padrao, int minimo = std::numeric_limits<int>::min(),
+                int maximo = std::numeric_limits<int>::max()) {
+        if (!ini_.ExisteChave(secao, chave)) return padrao;
+        const std::string texto = ini_.LerTexto(secao, chave);
+        const std::optional<int> v = plat::ArquivoIni::TextoParaInteiro(texto);
+        if (v && *v >= minimo && *v <= maximo) return *v;
+        Ruim(secao, chave, texto);
         return padrao;
     }
-    std::uint8_t Switch(const char* secao, const char* chave, bool padrao) {
-        return ini_.LerBool(secao, chave, padrao) ? 1 : 0;
+    // A switch is a whole number: 0 off, any other on.
+    bool Switch(const char* secao, const char* chave, bool padrao) {
+        return Inteiro(secao, chave, padrao ? 1 : 0) != 0;
     }
     std::string Texto(const char* secao, const char* chave, const char* padrao) {
         return ini_.LerTexto(secao, chave, padrao);
@@ -160,25 +164,120 @@ public:
         if (!ini_.ExisteChave(secao, chave)) return padrao;
         const std::string texto = ini_.LerTexto(secao, chave);
         const std::optional<double> v = plat::LerRealEstrito(texto);
-        if (v && aceito(*v)) return *v;
-        Ruins.push_back("[" + std::string(secao) + "] " + chave + "=" + texto);
+        if (v && std::isfinite(*v) && aceito(*v)) return *v;
+        Ruim(secao, chave, texto);
         return padrao;
     }
     // Into a single-precision field: a number beyond its range is as bad as no number.
-    float Float(const char* secao, const char* chave, double padrao) {
-        return static_cast<float>(Numero(secao, chave, padrao, [](double v) {
-            return std::fabs(v) <= std::numeric_limits<float>::max();
+    template <typename Aceito = bool (*)(double)>
+    float Float(const char* secao, const char* chave, double padrao, Aceito aceito = Qualquer) {
+        return static_cast<float>(Numero(secao, chave, padrao, [&](double v) {
+            return std::fabs(v) <= std::numeric_limits<float>::max() && aceito(v);
         }));
     }
-    double Double(const char* secao, const char* chave, double padrao) {
-        return Numero(secao, chave, padrao, [](double) { return true; });
-    }
 
-    std::vector<std::string> Ruins; // "[section] key=text" of every number key not taken
+    static bool Qualquer(double) { return true; }
+
+    std::vector<std::string> Ruins; // "[section] key=text" of every value not taken
 
 private:
+    void Ruim(const char* secao, const char* chave, const std::string& texto) {
+        Ruins.push_back("[" + std::string(secao) + "] " + chave + "=" + texto);
+    }
+
     plat::ArquivoIni& ini_;
 };
+
+// What the fields can use. The deflection limit and the design ratio divide; a diagram's size
+// and scale of 0 or below would flatten or turn it over; the merge distances are those the
+// preferences allow; the bracing slack is an angle between a bar and a plane; a thermal
+// coefficient below 0 turns a heating into a cooling.
+bool Positivo(double v) {
+    return v > 0;
+}
+bool NaoNegativo(double v) {
+    return v >= 0;
+}
+bool DistanciaNos(double v) {
+    return v >= 0 && v <= CGeometria::DistanciaMinimaMaximaMm;
+}
+bool AnguloFolga(double v) {
+    return v >= 0 && v <= 90;
+}
+bool EspacamentoDiagrama(double v) {
+    return std::fabs(v) < 1e9 && EspacamentoDiagramaValido(static_cast<std::int32_t>(std::lround(v)));
+}
+
+// Every key of the file in the order of its sections, read through `l` and handed to
+// `poe(field, value)`; `casas` takes the report decimal places. The check before a write
+// hands them to nothing and looks only at l.Ruins.
+template <class Poe> void LerChaves(CGfx3D& v, Leitor& l, std::int32_t& casas, Poe&& poe) {
+    CExibir& e = *v.Exibir;
+    S_OpcoesModelo& op = v.Modelo->Opcoes;
+
+    poe(e.CurSize, l.Inteiro("Cursor", "CurSize", 10));
+
+    for (const ChaveCor& c : coresVista)
+        poe(v.*c.campo, l.Inteiro("Cores", c.chave, c.padrao));
+
+    for (const ChaveSwitch& s : switchesExibir)
+        poe(e.*s.campo, l.Switch("Exibir", s.chave, s.padrao) ? 1 : 0);
+    poe(e.FatorDiagrama, l.Float("Exibir", "FatorDiagrama", 1.0, Positivo));
+    poe(e.TamanhoDiagrama, l.Float("Exibir", "TamanhoDiagrama", 80, Positivo));
+    poe(e.FatorParaExibirValorDiagramaPequeno, l.Float("Exibir", "FatorParaExibirValorDiagramaPequeno", 10));
+
+    poe(e.Fonte.Name, l.Texto("Font", "Name", "Arial"));
+    // Font heights are computed from the size in pixels: keep it to sizes a font can have.
+    poe(e.Fonte.Size, l.Inteiro("Font", "Size", 8, TamanhoFonteMinimo, TamanhoFonteMaximo));
+    poe(e.Fonte.Color, static_cast<plat::Cor>(l.Inteiro("Font", "Color", 0)));
+
+    CGeometria& g = v.Modelo->Geometria;
+    poe(g.DistanciaMinimaEntreNos, l.Float("Config", "DistanciaMinimaEntreNos", 1, DistanciaNos));
+    poe(g.DistanciaMinimaEntre2Nos, l.Float("Config", "DistanciaMinimaEntre2Nos", 1, DistanciaNos));
+
+    poe(e.DimPerc, l.Switch("Dim", "DimPerc", false) ? 1 : 0);
+    poe(op.RazaoMaximaAutoDim, l.Float("Dim", "ADimMax", 0.8, Positivo));
+    for (const ChaveCor& c : coresDim)
+        poe(v.*c.campo, l.Inteiro("Dim", c.chave, c.padrao));
+    poe(op.FlechaMaxima, l.Float("Dim", "FlechaMaxima", 250, Positivo));
+    poe(e.Deformada, l.Switch("Dim", "Deformada", false) ? 1 : 0);
+    poe(e.FatorDeform, static_cast<float>(l.Inteiro("Dim", "FatorDeform", 1)));
+    for (const ChaveCor& c : coresResultado)
+        poe(v.*c.campo, l.Inteiro("Dim", c.chave, c.padrao));
+    poe(e.EstiloDiagrama, l.Inteiro("Dim", "EstiloDiagrama", 0, 0, EstiloDiagramaMaximo));
+    // The ordinate lines of a diagram are stepped by this spacing: a spacing that is not
+    // positive would never end, one beyond the preferences' limit is refused as they refuse it.
+    const double espacamento = l.Numero("Dim", "DistanciaEntreLinhasDiagrama", 10, EspacamentoDiagrama);
+    poe(e.DistanciaEntreLinhasDiagrama, static_cast<std::int32_t>(std::lround(espacamento)));
+
+    poe(v.EfeitoTemperaturaPadrao, l.Switch("Temperatura", "ConsiderarEfeitoTemperatura", false));
+    poe(op.DeltaTTemperatura, l.Float("Temperatura", "deltat", 10));
+    poe(op.BetaTemperatura, l.Float("Temperatura", "beta", 1.2E-5, NaoNegativo));
+
+    // The report decimal places shape a format text of one "#" per place.
+    poe(casas, l.Inteiro("Relatorio", "CasasDecimais", 2, CasasDecimaisMinimo, CasasDecimaisMaximo));
+    for (int i = 0; i < itensRelatorio; ++i) {
+        const std::string chave = "Item_" + std::to_string(i + 1);
+        poe(v.Modelo->TextoRelatorio[i], static_cast<char>(l.Inteiro("Relatorio", chave.c_str(), itemLigado) & 0xFF));
+        poe(v.Modelo->TextoRelatorio[itensRelatorio + i],
+            static_cast<char>(l.Inteiro("RelatorioDim", chave.c_str(), 1) & 0xFF));
+    }
+
+    poe(op.TravamentoAutomatico, l.Inteiro("Modelo", "TravamentoAutomatico", 1) != 0);
+    poe(op.TravamentoDeTercas, l.Inteiro("Modelo", "TravamentoDeTercas", 1) != 0);
+    poe(op.AutoSave, l.Inteiro("Modelo", "AutoSave", 1) != 0);
+    poe(op.AutoSaveTempo, l.Inteiro("Modelo", "AutoSaveTempo", CGfx3D::AutoSavePadrao, CGfx3D::AutoSaveMinimo,
+                                   CGfx3D::AutoSaveMaximo));
+    poe(op.AnguloTravamento, l.Numero("Modelo", "Angulo_Folga_Travamento", 80, AnguloFolga));
+}
+
+// The values of the file that its reader did not take, as "[section] key=text".
+std::vector<std::string> ValoresRuins(CGfx3D& v, plat::ArquivoIni& ini) {
+    Leitor l(ini);
+    std::int32_t casas = 0;
+    LerChaves(v, l, casas, [](auto&, const auto&) {});
+    return std::move(l.Ruins);
+}
 
 } // namespace
 
@@ -198,82 +297,28 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
     ini.IniciarLote(); // one reading of the file for every key
     Leitor l(ini);
     CExibir& e = *Exibir;
-    S_OpcoesModelo& op = Modelo->Opcoes;
+    std::int32_t casas = 2;
+    LerChaves(*this, l, casas, [](auto& campo, const auto& valor) {
+        campo = static_cast<std::remove_reference_t<decltype(campo)>>(valor);
+    });
+    ini.TerminarLote();
 
-    e.CurSize = l.Inteiro("Cursor", "CurSize", 10);
-
-    for (const ChaveCor& c : coresVista)
-        this->*c.campo = l.Inteiro("Cores", c.chave, c.padrao);
     PintarJanelaFundo();
-
-    for (const ChaveSwitch& s : switchesExibir)
-        e.*s.campo = l.Switch("Exibir", s.chave, s.padrao);
     // The preset comes back as on/off, and on picks on the plane y = 0: the view shows that
     // plane from the front, so that a click lands where the user sees it.
     if (e.Proj == 1) MatrizVista.DefinirVista(EscalaDaMatriz(Escala), -std::numbers::pi_v<float> / 2, 0, 0);
-    e.FatorDiagrama = l.Float("Exibir", "FatorDiagrama", 1.0);
-    e.TamanhoDiagrama = l.Float("Exibir", "TamanhoDiagrama", 80);
-    e.FatorParaExibirValorDiagramaPequeno = l.Float("Exibir", "FatorParaExibirValorDiagramaPequeno", 10);
     e.Backup = 1;
-
-    e.Fonte.Name = l.Texto("Font", "Name", "Arial");
-    // Font heights are computed from the size in pixels: keep it to sizes a font can have.
-    e.Fonte.Size = l.InteiroEntre("Font", "Size", 8, TamanhoFonteMinimo, TamanhoFonteMaximo);
-    e.Fonte.Color = static_cast<plat::Cor>(l.Inteiro("Font", "Color", 0));
-
-    Modelo->Geometria.DistanciaMinimaEntreNos = l.Float("Config", "DistanciaMinimaEntreNos", 1);
-    Modelo->Geometria.DistanciaMinimaEntre2Nos = l.Float("Config", "DistanciaMinimaEntre2Nos", 1);
-
-    e.DimPerc = l.Switch("Dim", "DimPerc", false);
-    op.RazaoMaximaAutoDim = l.Float("Dim", "ADimMax", 0.8);
-    for (const ChaveCor& c : coresDim)
-        this->*c.campo = l.Inteiro("Dim", c.chave, c.padrao);
     clDim0 = clDim20;
-    op.FlechaMaxima = l.Float("Dim", "FlechaMaxima", 250);
-    // The limit divides the span of every checked bar.
-    if (!(op.FlechaMaxima > 0)) op.FlechaMaxima = 250;
-    e.Deformada = l.Switch("Dim", "Deformada", false);
-    e.FatorDeform = static_cast<float>(l.Inteiro("Dim", "FatorDeform", 1));
-    for (const ChaveCor& c : coresResultado)
-        this->*c.campo = l.Inteiro("Dim", c.chave, c.padrao);
-    e.EstiloDiagrama = l.Inteiro("Dim", "EstiloDiagrama", 0);
-    // The ordinate lines of a diagram are stepped by this spacing: a spacing that is not
-    // positive would never end, one beyond the preferences' limit is refused as they refuse it.
-    e.DistanciaEntreLinhasDiagrama = static_cast<std::int32_t>(
-        std::lround(l.Numero("Dim", "DistanciaEntreLinhasDiagrama", 10, [](double v) {
-            return std::fabs(v) < 1e9 && EspacamentoDiagramaValido(static_cast<std::int32_t>(std::lround(v)));
-        })));
-
-    EfeitoTemperaturaPadrao = l.Switch("Temperatura", "ConsiderarEfeitoTemperatura", false) != 0;
-    op.EfeitoTemperatura = EfeitoTemperaturaPadrao;
-    op.DeltaTTemperatura = l.Float("Temperatura", "deltat", 10);
-    op.BetaTemperatura = l.Float("Temperatura", "beta", 1.2E-5);
-
-    // The report decimal places shape a format text of one "#" per place: a value outside
-    // what the preferences offer is corrected as the keyed option corrects it.
-    Modelo->SetCasasDecimais(CasasDecimaisValidas(l.Inteiro("Relatorio", "CasasDecimais", 2)));
-    for (int i = 0; i < itensRelatorio; ++i) {
-        const std::string chave = "Item_" + std::to_string(i + 1);
-        Modelo->TextoRelatorio[i] = static_cast<char>(l.Inteiro("Relatorio", chave.c_str(), itemLigado) & 0xFF);
-        Modelo->TextoRelatorio[itensRelatorio + i] =
-            static_cast<char>(l.Inteiro("RelatorioDim", chave.c_str(), 1) & 0xFF);
-    }
-
-    op.TravamentoAutomatico = l.Inteiro("Modelo", "TravamentoAutomatico", 1) != 0;
-    op.TravamentoDeTercas = l.Inteiro("Modelo", "TravamentoDeTercas", 1) != 0;
-    op.AutoSave = l.Inteiro("Modelo", "AutoSave", 1) != 0;
-    op.AutoSaveTempo = l.Inteiro("Modelo", "AutoSaveTempo", 5);
-    op.AnguloTravamento = l.Double("Modelo", "Angulo_Folga_Travamento", 80);
-
-    ini.TerminarLote();
+    Modelo->Opcoes.EfeitoTemperatura = EfeitoTemperaturaPadrao;
+    Modelo->SetCasasDecimais(casas);
 
     // What cannot be read is said, and the file is left for the user to mend: written back, it
-    // would lose the lines the reader did not take.
+    // would lose the lines the reader did not take, and the values it replaced.
     const std::string aviso = ini.AvisoLeitura("O arquivo de configuração");
     if (!aviso.empty()) EscreverMensagem(aviso);
     for (const std::string& r : l.Ruins)
         EscreverMensagem("Valor inválido no arquivo de configuração " + arquivo + ": " + r +
-                         " (foi usado o valor padrão)");
+                         " (foi usado o valor padrão, e o arquivo não será alterado enquanto não for corrigido)");
 
     if (OnMensagemGfx) {
         OnMensagemGfx("UPDATE_IHM", nullptr);
@@ -298,6 +343,14 @@ bool CGfx3D::GravarConfiguracao(std::string_view caminho) {
     }
     // Every key goes to memory and the file is rewritten once, at the end of the batch.
     ini.IniciarLote();
+    // Nor while it holds a value its reader did not take: the user's text would go, and the
+    // default that stood for it would stay as if the user had chosen it.
+    if (const std::vector<std::string> ruins = ValoresRuins(*this, ini); !ruins.empty()) {
+        ini.TerminarLote(); // nothing changed: nothing is written
+        EscreverMensagem("O arquivo de configuração " + arquivo + " tem um valor inválido (" + ruins.front() +
+                         ") e não foi alterado: corrija-o ou apague-o para que as preferências sejam gravadas.");
+        return false;
+    }
     bool ok = true;
     auto texto = [&](const char* secao, const std::string& chave, const std::string& valor) {
         ok = ini.GravarTexto(secao, chave, valor) && ok;

@@ -37,7 +37,10 @@
 namespace {
 
 // Widths of the text fields.
-constexpr std::size_t TextoLongo = 200; // state, layer, steel-part and data-line texts
+constexpr std::size_t TextoLongo = 200; // steel-part and data-line texts
+// The names of load states and layers, the self-weight state's and the locked states', whole:
+// the model takes none longer than the project file keeps.
+constexpr std::size_t TextoNome = MaximoCaracteresNome + 1;
 constexpr std::size_t TextoNomeEixo = 256;
 constexpr std::size_t TextoNomeBarra = 20;
 
@@ -45,8 +48,8 @@ constexpr std::size_t TextoNomeBarra = 20;
 // refused before anything is allocated for it.
 constexpr std::size_t MinimoEntidade = 19; // the base-entity fields, part of every record
 constexpr std::size_t MinimoNo = 147;
-constexpr std::size_t MinimoEstado = TextoLongo;
-constexpr std::size_t MinimoLayer = 232;
+constexpr std::size_t MinimoEstado = TextoNome;
+constexpr std::size_t MinimoLayer = MinimoEntidade + TextoNome + 13;
 constexpr std::size_t MinimoEixo = 355;
 constexpr std::size_t MinimoBarra = 447;
 constexpr std::size_t MinimoEsforco = 4 + sizeof(S_EsforcosCombinacao);
@@ -556,7 +559,7 @@ template <class V> void CamposNo(V& v, CPonto& n) {
 
 template <class V> void CamposLayer(V& v, CLayer& l) {
     CamposEntidade(v, l);
-    v.Texto(l.Nome, TextoLongo);
+    v.Texto(l.Nome, TextoNome);
     v.I32(l.Cor);
     v.ByteI32(l.TipoLinha);
     v.ByteI32(l.Preenchimento);
@@ -756,7 +759,7 @@ template <class V> void CamposExtras(V& v, CModelo& m) {
     v.I32(o.AnaliseSegundaOrdem);
     v.I32(o.ApenasCabos);
     v.Bool(o.AtualizarPesoProprio);
-    v.Texto(m.NomeEstadoPesoProprio, TextoLongo);
+    v.Texto(m.NomeEstadoPesoProprio, TextoNome);
     v.Secao(Nivel::Projeto);
     {
         v.F32(o.AnguloFolgaCombinadas);
@@ -784,10 +787,10 @@ template <class V> void CamposExtras(V& v, CModelo& m) {
         plat::ListaTextos& travados = m.Carregamentos.EstadosTravados;
         std::vector<std::string> nomes = travados.Linhas();
         auto n = static_cast<std::int32_t>(nomes.size());
-        v.Contagem(n, TextoLongo);
+        v.Contagem(n, TextoNome);
         nomes.resize(static_cast<std::size_t>(n));
         for (std::string& nome : nomes)
-            v.Texto(nome, TextoLongo);
+            v.Texto(nome, TextoNome);
         if constexpr (V::Lendo) {
             travados.Clear();
             for (const std::string& nome : nomes)
@@ -887,7 +890,7 @@ private:
         if (n < 1) l_.Falhar();
         std::vector<std::string> nomes(static_cast<std::size_t>(n));
         for (std::string& nome : nomes)
-            l_.Texto(nome, TextoLongo);
+            l_.Texto(nome, TextoNome);
         if (!aplicar_) return;
         CCarregamentos& c = m_.Carregamentos;
         c.NomesEstados.Clear();
@@ -1410,7 +1413,7 @@ template <class G> void DescreverModelo(CGfx3D& v, G& g) {
     const std::int32_t numeroEstados = estados.Count();
     g.Contagem(numeroEstados, 0);
     for (const std::string& nome : estados.Linhas())
-        g.Texto(nome, TextoLongo);
+        g.Texto(nome, TextoNome);
     g.Secao(Nivel::Projeto);
     lista(m.Geometria.Layers, [&](CEntidade& e) { CamposLayer(g, static_cast<CLayer&>(e)); });
     lista(m.Geometria.Eixos, [&](CEntidade& e) { CamposEixo(g, static_cast<CEixo&>(e)); });

@@ -30,7 +30,6 @@ namespace {
 constexpr std::int32_t CursorNormal = 2;
 constexpr const char* PrefixoTitulo = "Quelmar 3D :: ";
 constexpr const char* ComandoGeradorEstrutura = "PLUGIN$ORBISTEL.DLL$-2";
-constexpr int AutoSaveMinimo = 1, AutoSaveMaximo = 30, AutoSavePadrao = 5; // minutes
 
 // The first name made of the state's name, "(", n = 1, 2, ... and ")" that the target lacks.
 std::string NomeEstadoLivre(const CCarregamentos& alvo, const std::string& nome) {

@@ -110,6 +110,7 @@ bool CGfx3D::GravarPrismel(const std::string& caminho) {
         f.Int(cor);
 
     if (!plat::GravarArquivoInteiro(caminho, f.Dados())) {
+        ++GravacoesFalhas;
         EscreverMensagem("Não foi possível gravar o arquivo: " + caminho);
         return false;
     }
@@ -119,6 +120,7 @@ bool CGfx3D::GravarPrismel(const std::string& caminho) {
 int CGfx3D::ComandoV3D() {
     const std::string pasta = plat::PastaTrabalho();
     if (pasta.empty()) {
+        ++GravacoesFalhas;
         EscreverMensagem("Não foi possível criar o arquivo: " + std::string(ArquivoPrismel::Nome));
         return 1;
     }

@@ -427,6 +427,11 @@ int PlanoDeDuasBarras(CGfx3D& v, const std::string& texto, Plano tipo) {
             v.EscreverMensagem("Já existe algum layer com esse nome.");
             continue;
         }
+        // What the layer editor and the plug-ins' requests refuse too (a name too long to keep).
+        if (const std::string recusa = g.Layers.RecusaNome(nullptr, r.texto); !recusa.empty()) {
+            v.EscreverMensagem(recusa);
+            continue;
+        }
         nome = r.texto;
         break;
     }
@@ -545,6 +550,10 @@ int AdicionarVista(CGfx3D& v) {
     if (r.ok) {
         if (VistaPorNome(g.Vistas, r.texto)) {
             plat::Ui().CaixaMensagem("Nome já existente. Abortando", "");
+            return 1;
+        }
+        if (const std::string recusa = CListaVistas::RecusaNome(r.texto); !recusa.empty()) {
+            v.RecusarComando(recusa);
             return 1;
         }
         // The stored views are the project's: a new one is a change to save and to undo.

@@ -142,6 +142,10 @@ std::optional<double> TextoParaReal(std::string_view s) {
 
 } // namespace
 
+std::optional<int> ArquivoIni::TextoParaInteiro(std::string_view texto) {
+    return plat::TextoParaInteiro(texto);
+}
+
 std::string ArquivoIni::RealParaTexto(double valor) {
     if (std::isnan(valor)) return "NAN";
     if (std::isinf(valor)) return valor > 0 ? "INF" : "-INF";

@@ -90,6 +90,9 @@ public:
 
     // Texts of the INI class's float writer, for callers that write the same form elsewhere.
     static std::string RealParaTexto(double valor);
+    // The integer a value holds as LerInteiro reads it (decimal, or hexadecimal with "0x"/"$",
+    // within 32 bits); nothing for any other text, so that a caller can tell it from a default.
+    static std::optional<int> TextoParaInteiro(std::string_view texto);
 
 private:
     struct Assinatura {

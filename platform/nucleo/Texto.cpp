@@ -1,8 +1,10 @@
 #include "Texto.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace plat {
 
@@ -225,11 +227,39 @@ std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo) {
 
 namespace {
 
+// A CR that ends no line: LF and CR LF end lines, and a CR at the very end is taken as the
+// first half of a CR LF cut short.
+bool TemCrSolto(std::string_view conteudo) {
+    for (std::size_t i = conteudo.find('\r'); i != std::string_view::npos; i = conteudo.find('\r', i + 1))
+        if (i + 1 < conteudo.size() && conteudo[i + 1] != '\n') return true;
+    return false;
+}
+
+// A control character within what a command line runs (its ends are trimmed): no command,
+// answer or file name holds one, and in a name it would make another file ("novo\x01.bw3").
+bool TemControle(std::string_view linha) {
+    const std::string texto = Aparar(linha);
+    return std::any_of(texto.begin(), texto.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
 // Each line of a text, as it is taken: `tomar(texto, recusada)` in order. A refused line comes
-// empty.
-template <class Tomar> void PercorrerLinhas(std::string_view conteudo, Tomar&& tomar) {
+// empty. `comandos`: lines a person wrote to be run (a macro), which hold no control character.
+template <class Tomar> void PercorrerLinhas(std::string_view conteudo, bool comandos, Tomar&& tomar) {
     // The mark says UTF-8 but is no character of the text: the rest decides, as without it.
+    const bool marcado = conteudo.starts_with(MarcaUtf8);
     conteudo = SemMarcaUtf8(conteudo);
+    // The marks of UTF-16 right after it: files joined, or one damaged. Its first line is no
+    // text the program can take (and a file written back without the first mark would read
+    // as UTF-16).
+    const bool marcaUtf16 = marcado && (conteudo.starts_with("\xFF\xFE") || conteudo.starts_with("\xFE\xFF"));
+    // Lines end at LF or CR LF, as every reader of the program's files takes them: a lone CR is
+    // no line end (a file with only CRs is one line) and no text either, so its line is refused,
+    // never read as one command or key holding the next.
+    const bool crSolto = TemCrSolto(conteudo);
+    bool primeira = true;
     bool utf8 = true, alem = false;
     for (std::size_t i = ProximoAlto(conteudo, 0); utf8 && i < conteudo.size(); i = ProximoAlto(conteudo, i)) {
         char32_t cp = 0;
@@ -243,11 +273,14 @@ template <class Tomar> void PercorrerLinhas(std::string_view conteudo, Tomar&& t
     const bool suspeito = conteudo.find('\0') != std::string_view::npos ||
                           (alem && conteudo.find(MarcaUtf8) != std::string_view::npos);
     CadaLinha(conteudo, [&](std::string_view linha) {
+        const bool inicio = std::exchange(primeira, false);
         // No command or name holds a NUL: the line is damaged, or the file is UTF-16. Nor the
         // mark of a UTF-8 file: past the file's start it tells of files joined or damaged, in a
         // Windows-1252 file as much as in a UTF-8 one.
-        if (suspeito &&
-            (linha.find('\0') != std::string_view::npos || linha.find(MarcaUtf8) != std::string_view::npos))
+        if ((suspeito &&
+             (linha.find('\0') != std::string_view::npos || linha.find(MarcaUtf8) != std::string_view::npos)) ||
+            (inicio && marcaUtf16) || (crSolto && linha.find('\r') != std::string_view::npos) ||
+            (comandos && TemControle(linha)))
             tomar(std::string(), true);
         else if (!(utf8 && alem))
             tomar(std::string(linha), false);
@@ -262,7 +295,7 @@ template <class Tomar> void PercorrerLinhas(std::string_view conteudo, Tomar&& t
 
 std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo) {
     std::vector<LinhaTexto> linhas;
-    PercorrerLinhas(conteudo, [&](std::string&& texto, bool recusada) {
+    PercorrerLinhas(conteudo, true, [&](std::string&& texto, bool recusada) {
         linhas.push_back({std::move(texto), recusada});
     });
     return linhas;
@@ -299,9 +332,9 @@ std::string Utf16ParaUtf8(std::string_view bytes, bool grandeExtremidade) {
 template <class Tomar> void LinhasDeArquivo(std::string_view conteudo, Tomar&& tomar) {
     const bool pequena = conteudo.starts_with("\xFF\xFE"), grande = conteudo.starts_with("\xFE\xFF");
     if (pequena || grande)
-        PercorrerLinhas(Utf16ParaUtf8(conteudo, grande), tomar);
+        PercorrerLinhas(Utf16ParaUtf8(conteudo, grande), false, tomar);
     else
-        PercorrerLinhas(conteudo, tomar);
+        PercorrerLinhas(conteudo, false, tomar);
 }
 
 } // namespace

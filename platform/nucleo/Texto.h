@@ -46,18 +46,20 @@ std::vector<std::string_view> LinhasDoArquivo(std::string& conteudo);
 
 // The lines of a text file a person wrote (a macro), in Windows-1252: the file is read as
 // UTF-8 when it is valid UTF-8 with a character beyond ASCII, else as Windows-1252 bytes. A
-// line holding a character the code page lacks, a NUL byte (damage, or a UTF-16 file) or the
-// UTF-8 mark past the file's start is flagged "Recusada" and left empty: it is never turned into another text. Lines as
-// LinhasDoArquivo gives them.
+// line holding a character the code page lacks, a NUL byte (damage, or a UTF-16 file), the
+// UTF-8 mark past the file's start, a CR that ends no line (lines end at LF or CR LF only), a
+// control character between its first and last visible ones, or the first line when a UTF-16
+// mark follows the UTF-8 one, is flagged "Recusada" and left empty: it is never turned into
+// another text. Lines as LinhasDoArquivo gives them.
 struct LinhaTexto {
     std::string Texto;
     bool Recusada = false;
 };
 std::vector<LinhaTexto> LinhasDeTexto(std::string_view conteudo);
 // The lines of a file the program reads and may write back (settings, lists, exchange files),
-// as LinhasDeTexto gives them, and besides: UTF-16 that begins with its mark (either byte order)
-// is text too, and a line holding a mark past the file's start, half a UTF-16 character or an
-// unpaired surrogate is refused. A refused line is damage the reader cannot take: whoever
+// as LinhasDeTexto gives them (control characters aside, which a value may hold), and besides:
+// UTF-16 that begins with its mark (either byte order) is text too, and a line holding a mark
+// past the file's start, half a UTF-16 character or an unpaired surrogate is refused. A refused line is damage the reader cannot take: whoever
 // writes such a file back would lose it.
 std::vector<LinhaTexto> LinhasDeArquivo(std::string_view conteudo);
 // The same into `linhas` (appended, a refused line left empty); the number of the first refused

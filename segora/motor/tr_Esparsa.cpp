@@ -800,11 +800,9 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
         if (tentativa > 0 && parar()) return Resultado::Interrompido;
         fator = Fatorar(presas, desvio);
         if (fator == Fator::SemMemoria) return Resultado::SemMemoria;
-        // Not positive definite: in second order the band counts what is negative. In the
-        // linear analysis a pivot vanished with round-off below zero: the raised factor finds
-        // it and every other at once.
-        if (fator == Fator::NaoPositiva && (etapas.IndefinidaPelaBanda || desvio > 0.0))
-            return Resultado::PelaBanda;
+        // Not positive definite: a pivot vanished with round-off below zero, which the raised
+        // factor finds with every other at once, or a direction of negative stiffness.
+        if (fator == Fator::NaoPositiva && desvio > 0.0) return Indefinida(etapas);
         if (fator == Fator::NaoPositiva) desvio = Desvio;
     }
     if (fator != Fator::Pronto) return Resultado::PelaBanda;
@@ -828,8 +826,20 @@ MatrizEsparsa::Resultado MatrizEsparsa::Resolver(double* f, int ns, const Etapas
     });
 }
 
+MatrizEsparsa::Resultado MatrizEsparsa::Indefinida(const Etapas& etapas) {
+    // Raised by Desvio of each diagonal, a matrix whose least stiffness is round-off (a free
+    // motion) factors: what still stops the factor is a direction whose stiffness is below zero
+    // by more than that part of its diagonal. The matrix has no answer there; in second order the
+    // structure buckles under the load (one negative direction at least: the factor stops at the
+    // first). In the linear analysis a property out of its range, which the band names.
+    if (!etapas.NegativaInstavel) return Resultado::PelaBanda;
+    negativos_ = std::max(negativos_, 1);
+    return Resultado::Instavel;
+}
+
 bool MatrizEsparsa::ResolverComFator(double* f, int ns) {
-    if (!cm_ || !cm_->L || n_ == 0) return n_ == 0;
+    // A factor that stopped (Instavel) answers nothing.
+    if (!cm_ || !cm_->L || n_ == 0 || cm_->L->minor < cm_->L->n) return n_ == 0;
     return Solucionar(f, ns, {}) == Resultado::Resolvido;
 }
 
@@ -879,12 +889,13 @@ TSolucaoLinear::FimEsparsa TSolucaoLinear::ResolverEsparsa() {
     }
     MatrizEsparsa::Etapas etapas;
     etapas.Parar = terminar_;
-    etapas.IndefinidaPelaBanda = d_.EmSegundaOrdem;
+    etapas.NegativaInstavel = d_.EmSegundaOrdem;
     if (comBarra) etapas.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
     const MatrizEsparsa::Resultado r = k.Resolver(rhs_.data(), ns, etapas);
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     switch (r) {
     case MatrizEsparsa::Resultado::Resolvido:
+    case MatrizEsparsa::Resultado::Instavel: // second order only: told below
         break;
     case MatrizEsparsa::Resultado::PelaBanda:
         return FimEsparsa::PelaBanda;

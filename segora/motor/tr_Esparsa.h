@@ -12,8 +12,11 @@
 // the factor). Where that system has no stiffness the structure has free motions; the answer
 // keeps no part along them, as the band's does.
 //
-// The band stays the reference for what the factor does not answer: a matrix that is not
-// positive definite (buckling in second order, a property out of its range), a value that is
+// In second order a matrix with a direction of negative stiffness (buckling) is told by the
+// factor itself: raised by a part in 1e10 of each diagonal it still stops there.
+//
+// The band stays the reference for what the factor does not answer: a matrix with a direction
+// of negative stiffness in the linear analysis (a property out of its range), a value that is
 // not finite. The caller then runs the band on the same equations.
 #include "tr_ModosLivres.h"
 #include "tr_Rigidez.h"
@@ -61,16 +64,17 @@ public:
     enum class Resultado {
         Resolvido,
         PelaBanda,   // the band must answer: see above
+        Instavel,    // a direction of negative stiffness beyond round-off (Etapas::NegativaInstavel)
         SemMemoria,  // the factor cannot be had
         Interrompido // the termination was asked for between two stages
     };
     struct Etapas {
         std::function<void(int)> Progresso; // percent, by stage
         std::function<bool()> Parar;
-        // A matrix that is not positive definite goes to the band (second order: it counts the
-        // negative pivots); otherwise the equation where the factor fails is held, as a null
-        // pivot is, and the factor made again.
-        bool IndefinidaPelaBanda = false;
+        // A matrix that stops the factor even raised has a direction of negative stiffness
+        // beyond round-off: in second order answered Instavel (no solution; Negativos() at
+        // least 1), in the linear analysis PelaBanda.
+        bool NegativaInstavel = false;
     };
     // Factorizes (the ordering the first time) and solves in place the ns right-hand sides
     // held row-major in f (n rows of ns). The free motions found are taken out of the answer;
@@ -83,7 +87,7 @@ public:
     // What the last Resolver found: the free motions (groups of motions that share
     // equations, each by an orthonormal basis), whether a right-hand side does work along one
     // of them, and the directions of negative stiffness among the held equations (beyond
-    // round-off against their own stiffness).
+    // round-off against their own stiffness), at least 1 where it answered Instavel.
     const std::vector<GrupoLivre>& Livres() const { return livres_; }
     bool Carregado() const { return carregado_; }
     // Per group of Livres(): some right-hand side moves it.
@@ -124,6 +128,8 @@ private:
     // The ns right-hand sides in f solved with the factor and the held equations' system;
     // `aposColuna`, when given, is told after each column and answers false to stop.
     Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
+    // The answer to a factor that stops even raised (Resolver).
+    Resultado Indefinida(const Etapas& etapas);
     // b := F⁻¹ b for `colunas` dense columns of n (column-major), with the factor in use.
     bool AplicarFator(double* b, int colunas);
     // b := the held matrix's solution of b (the matrix with the held equations on a unit

@@ -20,6 +20,7 @@
 #include "FormatarValor.h"
 #include "GrelhaDupla.h"
 #include "HarnessAnalise.h"
+#include "PorticoCritico.h"
 #include "TercasLivres.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -821,6 +822,53 @@ TEST_F(CadeiaAnalise, SegundaOrdemGuardaAsCopiasQueConvergiramEAvisaAsDescartada
               std::string::npos)
         << avisos;
     EXPECT_EQ(avisos.find("Vento_NL"), std::string::npos) << avisos;
+}
+
+TEST_F(CadeiaAnalise, PorticoNaCargaCriticaDescartadoSoAcimaDela) {
+    // A portal on fixed bases (columns 300 cm in six bars each, the beam 600 cm in one bar,
+    // G = (Ic/h)/(Ib/b) = 1 and 4), held out of its plane, both heads loaded alike: 1 % below the
+    // sway buckling load of CargaCriticaPortico the copy converges and is kept; 1 % above it the
+    // copy is discarded and the run says so, naming it.
+    const float h = 300, b = 600;
+    for (const double g : {1.0, 4.0})
+        for (const double fracao : {0.99, 1.01}) {
+            SCOPED_TRACE(testing::Message() << "G = " << g << ", " << fracao);
+            v->NovoModelo();
+            v->Modelo->Mensagem = [this](const std::string& t) { Mensagens.Escrever(t); };
+            Mensagens.Limpar();
+            CPonto* cabecas[2] = {};
+            for (int lado = 0; lado < 2; ++lado)
+                for (int i = 0; i < 6; ++i) {
+                    CLinha* pilar = Barra(lado * b, 0, h * i / 6, lado * b, 0, h * (i + 1) / 6);
+                    pilar->Dimensionamento->Iz = Iy;
+                    if (i == 0) Vincular(pilar->NoInicial, {1, 1, 1, 1, 1, 1});
+                    Vincular(pilar->NoFinal, {0, 1, 0, 1, 0, 1});
+                    cabecas[lado] = pilar->NoFinal;
+                }
+            CLinha* viga = Barra(0, 0, h, b, 0, h);
+            viga->Dimensionamento->Iy = viga->Dimensionamento->Iz = static_cast<float>(Iy * (b / h) / g);
+            const double P = fracao * CargaCriticaPortico(g, double(E) * Iy, h);
+            for (CPonto* c : cabecas)
+                Concentrada(c, 2, static_cast<float>(-P), 0);
+            Concentrada(cabecas[0], 0, 1.0f, 0);
+            Combinacao("C1", {{0, 1.0f, 1.0f}})->SegundaOrdem = true;
+            v->Modelo->Opcoes.AnaliseSegundaOrdem = 1;
+            v->Modelo->Opcoes.MaxCiclos = 20;
+            v->Modelo->Opcoes.ToleranciaConvergencia = 0.001f;
+            Analisar();
+            ASSERT_TRUE(v->Modelo->Analisado2Ordem);
+            const auto copia = Valores(".vsol2");
+            const bool mantida = std::any_of(copia.begin(), copia.end(), [](float x) { return x != 0.0f; });
+            if (fracao < 1) {
+                EXPECT_TRUE(mantida);
+                EXPECT_TRUE(v->Modelo->CombinacoesDescartadas.empty()) << v->Modelo->CombinacoesDescartadas;
+                EXPECT_TRUE(Mensagens.Contem("Análise concluída."));
+            } else {
+                EXPECT_FALSE(mantida);
+                EXPECT_EQ(v->Modelo->CombinacoesDescartadas, "C1_NL");
+                EXPECT_TRUE(Mensagens.Contem("Análise finalizada com resultados descartados nas combinações: C1_NL."));
+            }
+        }
 }
 
 TEST_F(CadeiaAnalise, SemiRigidezEMolaDaoAFlechaDeMaoOuSaoRecusadas) {

@@ -157,8 +157,13 @@ TEST_F(OperacoesTeste, Barras) {
     EXPECT_EQ(Op(1, OP_BARRA_TIPO, &tipo), 0);
     EXPECT_EQ(Geo().Barras.Barra(1)->Tipo, 4);
 
-    // The name is cut to its field; the read never passes the room the header gives.
+    // A name longer than its field is refused, not cut; the read never passes the room the
+    // header gives.
     char nome[64] = "Uma barra de nome muito comprido";
+    EXPECT_EQ(Op(0, OP_BARRA_NOME, nome), 0);
+    EXPECT_STREQ(b.Nome, "");
+    EXPECT_TRUE(Mensagens.Contem("**Operação 10004 recusada: O nome não pode ter mais de 19 caracteres."));
+    std::strcpy(nome, "Uma barra de nome m");
     EXPECT_EQ(Op(0, OP_BARRA_NOME, nome), 1);
     EXPECT_STREQ(b.Nome, "Uma barra de nome m");
     std::memset(nome, 'x', sizeof nome);
@@ -308,9 +313,9 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         {"layer 0 renomeado", 0, OP_LAYER_NOME, {}, {}, "Base", 0, "O layer \"0\" não pode ser renomeado."},
         {"layer sem nome", 2, OP_LAYER_NOME, {}, {}, "", 0, "O layer precisa de um nome."},
         {"layer só de brancos", 2, OP_LAYER_NOME, {}, {}, "   ", 0, "O layer precisa de um nome."},
-        {"layer novo sem nome", 0, OP_LAYER_OBTER, {}, {}, "", 0, "O layer precisa de um nome."},
+        {"layer novo sem nome", 0, OP_LAYER_OBTER, {}, {}, "", -1, "O layer precisa de um nome."},
         {"layer com tabulação", 2, OP_LAYER_NOME, {}, {}, "Co\tlunas", 0, ComControle},
-        {"layer novo com quebra de linha", 0, OP_LAYER_OBTER, {}, {}, "Lajes\r\n", 0, ComControle},
+        {"layer novo com quebra de linha", 0, OP_LAYER_OBTER, {}, {}, "Lajes\r\n", -1, ComControle},
         {"layer com um nome novo", 2, OP_LAYER_NOME, {}, {}, "Colunas", 1},
         {"cor de 25 bits", 1, OP_LAYER_COR, {}, {0x1000000}, "", 0, "a cor 1000000 não é uma cor RGB (0 a ffffff)"},
         {"cor -1", 1, OP_LAYER_COR, {}, {-1}, "", 0, "a cor ffffffff não é uma cor RGB (0 a ffffff)"},
@@ -325,16 +330,16 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         // name, so no state takes the name of another, of a generated state or none.
         {"estado renomeado PP", 1, OP_NOME_ESTADO, {}, {}, "PP", 0, "Já existe o estado de ações \"PP\"."},
         {"estado renomeado pp", 1, OP_NOME_ESTADO, {}, {}, "pp", 0, "Já existe o estado de ações \"PP\"."},
-        {"estado renomeado PP pela posição", 1, OP_ESTADO_OBTER, {}, {}, "PP", 0,
+        {"estado renomeado PP pela posição", 1, OP_ESTADO_OBTER, {}, {}, "PP", -1,
          "Já existe o estado de ações \"PP\"."},
         {"estado renomeado como o primeiro", 1, OP_NOME_ESTADO, {}, {}, "estado1", 0,
          "Já existe o estado de ações \"Estado1\"."},
         {"estado renomeado AÇÃO", 1, OP_NOME_ESTADO, {}, {}, "AÇÃO", 0, "Já existe o estado de ações \"Ação\"."},
         {"estado sem nome", 1, OP_NOME_ESTADO, {}, {}, "", 0, "O estado de ações precisa de um nome."},
-        {"estado novo sem nome", -1, OP_ESTADO_OBTER, {}, {}, "", 0, "O estado de ações precisa de um nome."},
+        {"estado novo sem nome", -1, OP_ESTADO_OBTER, {}, {}, "", -1, "O estado de ações precisa de um nome."},
         // The analysis writes the names one to a line: a break would shift every later name.
         {"estado com quebra de linha", 1, OP_NOME_ESTADO, {}, {}, "E2\r\nVento", 0, ComControle},
-        {"estado novo com quebra de linha", -1, OP_ESTADO_OBTER, {}, {}, "Vento\n", 0, ComControle},
+        {"estado novo com quebra de linha", -1, OP_ESTADO_OBTER, {}, {}, "Vento\n", -1, ComControle},
         {"peso próprio com tabulação", 0, OP_NOME_ESTADO_PESO_PROPRIO, {}, {}, "P\tP", 0,
          ComControle},
         {"peso próprio renomeado", 2, OP_NOME_ESTADO, {}, {}, "Permanente", 0,
@@ -360,7 +365,7 @@ TEST_F(OperacoesTeste, EscritaQueNaoPodeSerFeitaRespondeZeroENadaMuda) {
         {"cargas de E2 e do peso próprio trocadas", 1, OP_ESTADO_TROCAR_CARGAS, {}, {2}, "", 0, travado},
         {"cargas de Estado1 e E2 trocadas", 0, OP_ESTADO_TROCAR_CARGAS, {}, {1}, "", 1},
         {"peso próprio excluído", 2, OP_ESTADO_EXCLUIR, {}, {}, "", 0, travado},
-        {"concentrada nova no peso próprio", 2, OP_CARGA_ADICIONAR, {0, 0, -5, 0, 0, 0}, {}, "", 0, travado},
+        {"concentrada nova no peso próprio", 2, OP_CARGA_ADICIONAR, {0, 0, -5, 0, 0, 0}, {}, "", -1, travado},
         {"distribuída nova no peso próprio", 0, OP_DISTRIBUIDA_ADICIONAR, {0, EIXO_GLOBAL_Z, -2, -2, 1, 2}, {}, "", 0,
          travado},
         {"eixo de uma carga do peso próprio", 2, OP_DISTRIBUIDA_EIXO, {}, {EIXO_GLOBAL_Z}, "", 0, travado},
@@ -515,7 +520,7 @@ TEST_F(OperacoesTeste, CargasConcentradasEDistribuidas) {
     float valores[6] = {0, 0, -5, 0, 0, 1};
     EXPECT_EQ(Op(0, OP_CARGA_ADICIONAR, valores), 1);
     ASSERT_EQ(Cargas().Concentradas.Count(), 2);
-    EXPECT_EQ(Op(3, OP_CARGA_ADICIONAR, valores), 0); // state 3 does not exist
+    EXPECT_EQ(Op(3, OP_CARGA_ADICIONAR, valores), -1); // state 3 does not exist: no position
     std::int32_t no = 2;
     EXPECT_EQ(Op(1, OP_CARGA_NO, &no), 1);
     EXPECT_EQ(Cargas().Concentradas.Carga(1)->No, Geo().Nos.No(2));
@@ -687,9 +692,10 @@ TEST_F(OperacoesTeste, DadosDoModeloETextos) {
     EXPECT_EQ(M().Opcoes.TemperaturaAuxiliar, 4.0f);
     EXPECT_EQ(M().Opcoes.DeltaTTemperatura, 25.0f);
 
-    // The thumbnail without the profiles library: the message and an empty text.
+    // The thumbnail without the profiles library: nothing ran, the answer says so; the message
+    // and an empty text.
     char miniatura[TamanhoMiniaturaHost] = "W200";
-    EXPECT_EQ(Op(0, OP_MINIATURA_PERFIL, miniatura), 1);
+    EXPECT_EQ(Op(0, OP_MINIATURA_PERFIL, miniatura), 0);
     EXPECT_STREQ(miniatura, "");
     EXPECT_TRUE(Mensagens.Contem("** 'pfBwGetImagemMiniatura' não esta carregada."));
     // Designing a caller's record needs the library: refused, the record untouched.

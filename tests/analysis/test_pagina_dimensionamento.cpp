@@ -657,6 +657,24 @@ TEST_F(PaginaDimensionamento, Grupos) {
     EXPECT_EQ(v->ExecutarComando("GrupoNovo", plat::OrigemTeclado), 1);
     EXPECT_EQ(grupos.Count(), 2);
     EXPECT_TRUE(v->Ocioso());
+
+    // Esc at the bars prompt makes the group named, empty, as one undo step; a command that
+    // takes the prompt over (undo, another command's own prompt) leaves no group made.
+    v->LimparDesfazer();
+    ui.ResponderConfirmacao(true);
+    Executar({"GrupoNovo", Esc()});
+    ASSERT_EQ(grupos.Count(), 3);
+    EXPECT_EQ(grupos.Grupo(2)->Nome, "Grupo 3");
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    for (CLinha* b : barras)
+        EXPECT_NE(b->IdGrupo, grupos.Grupo(2)->Id);
+    ui.ResponderConfirmacao(true);
+    Executar({"GrupoNovo", "UNDO"});
+    EXPECT_EQ(grupos.Count(), 2);
+    ui.ResponderConfirmacao(true);
+    Executar({"GrupoNovo", "TL", Esc()});
+    EXPECT_EQ(grupos.Count(), 2);
+    EXPECT_TRUE(v->Ocioso());
 }
 
 // Node bracing through the tool form's two boxes, and the TL mark inverted.
@@ -741,13 +759,7 @@ TEST_F(PaginaDimensionamento, CadaComandoQueMudaOProjetoEUmPassoDeDesfazer) {
          },
          [&] { return std::vector<ItemRoteiro>{"REDEFINIR_VM", duas()}; }, false},
     };
-    const auto projeto = [this](const char* nome) {
-        const std::string arquivo = raiz + "/" + nome + ".bw3";
-        EXPECT_TRUE(v->SalvarNativo(arquivo));
-        std::string bytes;
-        EXPECT_TRUE(plat::LerArquivoInteiro(arquivo, bytes));
-        return bytes;
-    };
+    const auto projeto = [this](const char* nome) { return ProjetoGravado(nome); };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         v->NovoModelo();

@@ -4,11 +4,16 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "Arquivos.h"
+#include "C_Carga.h"
+#include "C_Layer.h"
 #include "ContextoGlobal.h"
 #include "OperacoesHost.h"
 #include "Sistema.h"
@@ -37,6 +42,18 @@ protected:
     void TearDown() override {
         HarnessComandos::TearDown();
         plat::DefinirPastaPrograma("");
+    }
+
+    using Rotina = void (*)(S_PlugInModule*, void*);
+    // The test plug-in typed as "PLUGIN$roteiro.dll", running the routine with its data.
+    void RodarRoteiro(Rotina rotina, void* dados) {
+        plat::Biblioteca biblioteca;
+        ASSERT_TRUE(biblioteca.Carregar("roteiro.so", raiz + "/programa/")) << biblioteca.Erro();
+        const auto definir = reinterpret_cast<void (*)(Rotina, void*, bool)>(biblioteca.Simbolo("DefinirRoteiro"));
+        ASSERT_NE(definir, nullptr);
+        definir(rotina, dados, false);
+        Executar({"PLUGIN$roteiro.dll"});
+        definir(nullptr, nullptr, false);
     }
 };
 
@@ -451,6 +468,240 @@ TEST_F(PluginTeste, GeometriaDoPluginIgualAChamadasAvulsas) {
         EXPECT_TRUE(v->Ocioso());
     }
     definir(nullptr, nullptr, false);
+}
+
+// ---------------------------------------------------------------- Refused requests
+
+// A request whose answer is a position or a count answers -1 when the host refuses it or its
+// index names nothing: 0 is a position, and a plug-in uses the answer as one. A real plug-in
+// library run by "PLUGIN$" makes each refused request and then uses the answers as a plug-in
+// would: none reaches the user's load, state or layer, and the run changes nothing.
+TEST_F(PluginTeste, PedidoRecusadoRespondeMenosUmQueNaoEPosicao) {
+
+    // Two bars on three nodes on the layer "Vigas", the user's load 0 on node 1 in the first
+    // state, and the self-weight state "PP", generated and locked.
+    v->IniciarDesfazer();
+    Geo().Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    Geo().Barras.AdicionarBarraCoordenadas(0, 0, 300, 500, 0, 300);
+    CLayer* vigas = Geo().Layers.Adicionar("Vigas");
+    for (CEntidade* e : Geo().Barras)
+        static_cast<CLinha*>(e)->Layer = vigas;
+    auto* carga = new CCConcentrada(Geo().Nos.No(1));
+    carga->F[2] = -10;
+    v->Modelo->Carregamentos.Concentradas.Add(carga);
+    ASSERT_TRUE(v->Modelo->DefinirEstadoPesoProprio("PP", true));
+    const std::int32_t pp = v->Modelo->Carregamentos.BuscarEstado("PP");
+    ASSERT_EQ(pp, 1);
+    // What the project would hold, and what an undo step would (the picture's marks aside).
+    const std::string antes = ProjetoGravado("antes");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Pedido {
+        const char* nome;
+        std::int32_t indice, codigo;
+        std::vector<float> reais; // the buffer as float32 ...
+        std::string texto;        // ... or a text
+        bool semBuffer = false;
+        std::int32_t resposta = 0;
+    };
+    const std::string comprido(MaximoCaracteresNome + 1, 'n');
+    std::vector<Pedido> pedidos = {
+        {"carga no estado do peso próprio", pp, OP_CARGA_ADICIONAR, {0, 0, -5, 0, 0, 0}, ""},
+        {"carga num estado que não há", 7, OP_CARGA_ADICIONAR, {0, 0, -5, 0, 0, 0}, ""},
+        {"carga no estado -1", -1, OP_CARGA_ADICIONAR, {0, 0, -5, 0, 0, 0}, ""},
+        {"estado sem nome", -1, OP_ESTADO_OBTER, {}, ""},
+        {"estado de brancos", -1, OP_ESTADO_OBTER, {}, "   "},
+        {"estado com caractere de controle", -1, OP_ESTADO_OBTER, {}, "Vento\x01"},
+        {"estado com nome longo demais", -1, OP_ESTADO_OBTER, {}, comprido},
+        {"estado com o nome do peso próprio", -1, OP_ESTADO_OBTER, {}, "pp", false, pp},
+        {"estado renomeado como o peso próprio", 0, OP_ESTADO_OBTER, {}, "pp"},
+        {"estado renomeado sem nome", 0, OP_ESTADO_OBTER, {}, ""},
+        {"layer sem nome", 0, OP_LAYER_OBTER, {}, ""},
+        {"layer com tabulação", 0, OP_LAYER_OBTER, {}, "Co\tlunas"},
+        {"layer com nome longo demais", 0, OP_LAYER_OBTER, {}, comprido},
+        {"layer que já há", 0, OP_LAYER_OBTER, {}, "VIGAS", false, 1},
+        {"nó buscado onde não há número", 0, OP_LEITURA | OP_NO_BUSCAR, {nan, 0, 0}, ""},
+        {"estados sem buffer", 0, OP_LEITURA | OP_NUM_ESTADOS, {}, "", true},
+        {"apoios sem buffer", 0, OP_LEITURA | OP_NUM_APOIOS, {}, "", true},
+        {"concentradas sem buffer", 0, OP_LEITURA | OP_NUM_CONCENTRADAS, {}, "", true},
+        {"distribuídas sem buffer", 0, OP_LEITURA | OP_NUM_DISTRIBUIDAS, {}, "", true},
+        {"concentradas de um estado que não há", 9, OP_LEITURA | OP_NUM_CONCENTRADAS_ESTADO, {0}, ""},
+        {"distribuídas do estado -1", -1, OP_LEITURA | OP_NUM_DISTRIBUIDAS_ESTADO, {0}, ""},
+    };
+    for (Pedido& p : pedidos)
+        if (p.resposta == 0) p.resposta = -1;
+    struct Dados {
+        std::vector<Pedido>* pedidos;
+        std::int32_t pp;
+        std::vector<std::int32_t> respostas;
+        std::int32_t noDaCarga = 0, cargaNoPrimeiro = 0, layerDaBarra = 0;
+    } dados{&pedidos, pp, {}};
+    RodarRoteiro(
+        [](S_PlugInModule* m, void* d) {
+            auto& dd = *static_cast<Dados*>(d);
+            const auto op = [m](std::int32_t i, std::int32_t c, void* b) {
+                return m->HostOperacao.Funcao(m->HostOperacao.Contexto, i, c, b);
+            };
+            for (Pedido& p : *dd.pedidos) {
+                std::vector<char> buffer(std::max<std::size_t>(64, p.texto.size() + 1), 0);
+                if (!p.reais.empty()) std::memcpy(buffer.data(), p.reais.data(), p.reais.size() * sizeof(float));
+                if (!p.texto.empty()) std::memcpy(buffer.data(), p.texto.c_str(), p.texto.size() + 1);
+                dd.respostas.push_back(op(p.indice, p.codigo, p.semBuffer ? nullptr : buffer.data()));
+            }
+            // The answers used as positions, as a plug-in uses them.
+            float forcas[6] = {0, 0, -5, 0, 0, 0};
+            std::int32_t no2 = 2;
+            dd.noDaCarga = op(op(dd.pp, OP_CARGA_ADICIONAR, forcas), OP_CARGA_NO, &no2);
+            char vazio[8] = "";
+            dd.cargaNoPrimeiro = op(op(-1, OP_ESTADO_OBTER, vazio), OP_CARGA_ADICIONAR, forcas);
+            std::int32_t layer = op(0, OP_LAYER_OBTER, vazio);
+            dd.layerDaBarra = op(1, OP_BARRA_LAYER, &layer);
+        },
+        &dados);
+
+    ASSERT_EQ(dados.respostas.size(), pedidos.size());
+    for (std::size_t i = 0; i < pedidos.size(); ++i)
+        EXPECT_EQ(dados.respostas[i], pedidos[i].resposta) << pedidos[i].nome;
+    EXPECT_EQ(dados.noDaCarga, 0);
+    EXPECT_EQ(dados.cargaNoPrimeiro, -1);
+    EXPECT_EQ(dados.layerDaBarra, 0);
+    // Nothing changed: no undo step, not modified, the user's load on node 1, the bar on "Vigas".
+    EXPECT_FALSE(v->Alterado());
+    EXPECT_EQ(v->ListaDesfazer.Count(), 0);
+    EXPECT_TRUE(ProjetoGravado("depois") == antes);
+    ASSERT_EQ(v->Modelo->Carregamentos.Concentradas.Count(), 1);
+    EXPECT_EQ(static_cast<CCConcentrada*>(v->Modelo->Carregamentos.Concentradas.Item(0))->No, Geo().Nos.No(1));
+    EXPECT_EQ(Geo().Barras.Barra(1)->Layer, vigas);
+    // Each refusal said why, in the editor's words.
+    EXPECT_TRUE(Mensagens.Contem("**Operação 40004 recusada: O estado \"PP\" está travado: suas cargas são geradas "
+                                 "pelo programa."));
+    EXPECT_TRUE(Mensagens.Contem("**Operação 4003c recusada: O estado de ações precisa de um nome."));
+    EXPECT_TRUE(Mensagens.Contem("**Operação 4003c recusada: O nome não pode ter mais de 254 caracteres."));
+    EXPECT_TRUE(Mensagens.Contem("**Operação 60004 recusada: O nome não pode ter mais de 254 caracteres."));
+    EXPECT_TRUE(Mensagens.Contem("**Operação 60004 recusada: O layer precisa de um nome."));
+    EXPECT_TRUE(v->Ocioso());
+}
+
+// Names as long as the project file keeps (254 characters) go whole through the plug-in's
+// requests, the run's undo step, UNDO and REDO, and a save read back: two states alike in their
+// first 199 characters stay two, and a state named like the self-weight state up to there keeps
+// its own loads. A name one character longer is refused, not cut.
+TEST_F(PluginTeste, NomesLongosInteirosNoDesfazerENoArquivo) {
+    v->IniciarDesfazer();
+    Geo().Barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+
+    const std::string base(199, 'a');
+    struct Dados {
+        std::string pesoProprio, estado, maximo, demais, layer1, layer2;
+        std::vector<std::int32_t> respostas;
+    } d{base + "PP", base + "Q", std::string(MaximoCaracteresNome, 'm'), std::string(MaximoCaracteresNome + 1, 'm'),
+        std::string(199, 'c') + "1", std::string(MaximoCaracteresNome - 1, 'c') + "2", {}};
+    RodarRoteiro(
+        [](S_PlugInModule* m, void* p) {
+            auto& dd = *static_cast<Dados*>(p);
+            const auto op = [m, &dd](std::int32_t i, std::int32_t c, void* b) {
+                const std::int32_t r = m->HostOperacao.Funcao(m->HostOperacao.Contexto, i, c, b);
+                dd.respostas.push_back(r);
+                return r;
+            };
+            std::int32_t sim = 1;
+            op(0, OP_NOME_ESTADO_PESO_PROPRIO, dd.pesoProprio.data());
+            op(0, OP_ATUALIZAR_PESO_PROPRIO, &sim);
+            const std::int32_t estado = op(-1, OP_ESTADO_OBTER, dd.estado.data());
+            float forcas[6] = {0, 0, -7, 0, 0, 0};
+            std::int32_t no = 1;
+            op(op(estado, OP_CARGA_ADICIONAR, forcas), OP_CARGA_NO, &no);
+            float distribuida[6] = {0, float(EIXO_GLOBAL_Z), -3, -3, 1, float(estado)};
+            op(0, OP_DISTRIBUIDA_ADICIONAR, distribuida);
+            op(-1, OP_ESTADO_OBTER, dd.maximo.data());
+            op(-1, OP_ESTADO_OBTER, dd.demais.data());
+            op(0, OP_LAYER_OBTER, dd.layer1.data());
+            op(0, OP_LAYER_OBTER, dd.layer2.data());
+            op(0, OP_LAYER_OBTER, dd.demais.data());
+        },
+        &d);
+    EXPECT_EQ(d.respostas, (std::vector<std::int32_t>{1, 1, 2, 0, 1, 1, 3, -1, 1, 2, -1}));
+
+    // The states and layers by name, and the loads of the long state (2), which the self-weight
+    // would rewrite were it taken for the self-weight state.
+    const auto retrato = [](const CModelo& m) {
+        std::vector<std::string> r{m.NomeEstadoPesoProprio};
+        for (int i = 0; i < m.Carregamentos.NumeroEstados(); ++i)
+            r.push_back(m.Carregamentos.NomeEstado(i));
+        for (CEntidade* e : m.Geometria.Layers)
+            r.push_back(static_cast<CLayer*>(e)->Nome);
+        for (CEntidade* e : m.Carregamentos.Concentradas)
+            if (const auto* c = static_cast<CCConcentrada*>(e); c->Estado == 2)
+                r.push_back(plat::FormatarC("carga %g", double(c->F[2])));
+        for (CEntidade* e : m.Carregamentos.Distribuidas)
+            if (const auto* c = static_cast<CCDistribuida*>(e); c->Estado == 2)
+                r.push_back(plat::FormatarC("distribuída %d %g", c->Eixo, c->Qi));
+        return r;
+    };
+    const std::vector<std::string> esperado = {d.pesoProprio, "Estado1", d.pesoProprio, d.estado, d.maximo,
+                                               "0", d.layer1, d.layer2, "carga -7", "distribuída 7 -3"};
+    EXPECT_EQ(retrato(*v->Modelo), esperado);
+    EXPECT_EQ(v->ListaDesfazer.Count(), 1);
+    Executar({"UNDO"});
+    EXPECT_EQ(v->Modelo->Carregamentos.NumeroEstados(), 1);
+    Executar({"REDO"});
+    EXPECT_EQ(retrato(*v->Modelo), esperado);
+    // The update after the redo regenerates the self-weight: the long state is not it.
+    v->Modelo->Atualizar(true);
+    EXPECT_EQ(retrato(*v->Modelo), esperado);
+
+    const std::string arquivo = raiz + "/longos.bw3";
+    ASSERT_TRUE(v->SalvarNativo(arquivo));
+    CGfx3D lido(0, 0, -256, nullptr);
+    ASSERT_TRUE(lido.LerNativo(arquivo, true));
+    EXPECT_EQ(retrato(*lido.Modelo), esperado);
+    EXPECT_TRUE(Mensagens.Contem("**Operação 4003c recusada: O nome não pode ter mais de 254 caracteres."));
+}
+
+// A drawing imported brings its layers by name through the host's request: a name the model
+// refuses (a control character, more than it keeps) answers -1, says why, and the line stays a
+// bar on layer "0", by the DXF importer and by an import module alike; no other layer is taken
+// or recoloured for it.
+TEST_F(PluginTeste, LayerRecusadoNaImportacaoDeixaABarraNoLayerZero) {
+    fs::copy_file(fs::path(QM_BIN_DIR) / "imp_txt.so", raiz + "/programa/imp_txt.so");
+    const auto abrir = [this](const std::string& nome, const std::string& conteudo) {
+        const std::string caminho = raiz + "/" + nome;
+        ASSERT_TRUE(plat::GravarArquivoInteiro(caminho, conteudo));
+        std::string c = caminho;
+        EXPECT_EQ(v->AbrirArquivo(c, 1), 0);
+    };
+    const std::string comprido(MaximoCaracteresNome + 1, 'l');
+    const struct {
+        const char* nome;
+        std::function<void()> importar;
+        const char* motivo;
+    } vias[] = {
+        {"DXF com tabulação",
+         [&] {
+             abrir("desenho.dxf", "0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nTABLE\r\n2\r\nLAYER\r\n0\r\nLAYER\r\n2\r\n"
+                                  "Co\tlunas\r\n62\r\n3\r\n70\r\n0\r\n0\r\nENDTAB\r\n0\r\nENDSEC\r\n"
+                                  "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nCo\tlunas\r\n10\r\n0\r\n20\r\n0\r\n"
+                                  "30\r\n0\r\n11\r\n300\r\n21\r\n0\r\n31\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+         },
+         "O nome não pode ter quebra de linha, tabulação nem outro caractere de controle."},
+        {"módulo de importação com nome longo demais",
+         [&] { abrir("linhas.txt", "0 0 0 300 0 0 " + comprido + "\n"); },
+         "O nome não pode ter mais de 254 caracteres."},
+    };
+    for (const auto& via : vias) {
+        SCOPED_TRACE(via.nome);
+        Mensagens.Limpar();
+        via.importar();
+        ASSERT_EQ(Geo().Barras.Count(), 1);
+        ASSERT_EQ(Geo().Layers.Count(), 1);
+        const CLayer& zero = *Geo().Layers.Layer(0);
+        EXPECT_EQ(Geo().Barras.Barra(0)->Layer, &zero);
+        EXPECT_EQ(zero.Nome, "0");
+        EXPECT_NE(zero.Cor, 0x00FF00); // the refused layer's colour 3
+        EXPECT_TRUE(Mensagens.Contem(std::string("**Operação 60004 recusada: ") + via.motivo));
+        for (const std::string& linha : Mensagens.Linhas)
+            EXPECT_EQ(linha.find("**Operação 1"), std::string::npos) << linha;
+    }
 }
 
 } // namespace

@@ -364,6 +364,12 @@ TEST_F(IniTeste, ArquivoDeOutroEditorLidoComoTextoOuDeixadoComoEsta) {
         {"UTF-16 com metade de um par", Utf16(u"[Dim]\r\nNome=\xD800x\r\nFlechaMaxima=300\r\n", false, true), 300,
          2},
         {"marca no meio de UTF-16", Utf16(u"[Dim]\r\nFlechaMaxima=300\r\n\xFEFFNome=a\r\n", true, true), 300, 3},
+        // Lines end at LF or CR LF: a lone CR is damage, a file of CRs alone one damaged line.
+        {"só CR como fim de linha", "[Dim]\rFlechaMaxima=300\r", 250, 1},
+        {"CR sozinho num valor", "[Dim]\r\nFlechaMaxima=300\r\nNome=a\rb\r\n", 300, 3},
+        {"CR CR LF", "[Dim]\r\r\nFlechaMaxima=300\r\n", 250, 1},
+        // Written back without the UTF-8 mark, the file would begin with UTF-16's.
+        {"marca UTF-8 e depois UTF-16", "\xEF\xBB\xBF\xFF\xFE[Dim]\r\nFlechaMaxima=300\r\n", 250, 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

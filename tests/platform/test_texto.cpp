@@ -134,6 +134,37 @@ TEST(Texto, LinhasDeTextoEmUtf8OuWindows1252) {
     EXPECT_EQ(LinhasDaMacro(""), V{});
 }
 
+// Lines end at LF or CR LF, and a CR at the very end is the half of a CR LF cut short: a lone
+// CR elsewhere ends no line and its line is refused, in a macro and in every file read back;
+// a macro line holds no control character between its ends (blanks and tabs around it are
+// trimmed when it runs).
+TEST(Texto, CrSozinhoEControlesRecusamALinha) {
+    using V = std::vector<std::string>;
+    const struct {
+        std::string Conteudo;
+        V Macro;             // LinhasDeTexto
+        V Arquivo;           // LinhasDeArquivo
+    } casos[] = {
+        {"saveas\rnovo.bw3\r", {"<recusada>"}, {"<recusada>"}},
+        {"ZEN\r\nnovo\r.bw3\r\nZEN\r", {"ZEN", "<recusada>", "ZEN"}, {"ZEN", "<recusada>", "ZEN"}},
+        {"ZEN\r\r\nZEN\n", {"<recusada>", "ZEN"}, {"<recusada>", "ZEN"}},
+        {"\tZEN \r\nsave\tas\r\nno\x01vo\r\nno\x7Fvo\r\nNome=a\x1B\r\n",
+         {"\tZEN ", "<recusada>", "<recusada>", "<recusada>", "Nome=a\x1B"},
+         {"\tZEN ", "save\tas", "no\x01vo", "no\x7Fvo", "Nome=a\x1B"}},
+        // A UTF-8 mark, then UTF-16's: the first line is no text of either.
+        {"\xEF\xBB\xBF\xFF\xFEZEN\r\nZEN\r\n", {"<recusada>", "ZEN"}, {"<recusada>", "ZEN"}},
+        {"\xEF\xBB\xBF\xFE\xFFZEN\r\nZEN", {"<recusada>", "ZEN"}, {"<recusada>", "ZEN"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Conteudo);
+        EXPECT_EQ(LinhasDaMacro(c.Conteudo), c.Macro);
+        V arquivo;
+        for (const LinhaTexto& l : LinhasDeArquivo(c.Conteudo))
+            arquivo.push_back(l.Recusada ? "<recusada>" : l.Texto);
+        EXPECT_EQ(arquivo, c.Arquivo);
+    }
+}
+
 // An editor's UTF-8 mark is dropped at the very start of the file, whatever the rest is (the
 // bytes would read "ï»¿" in Windows-1252, which no file starts with); anywhere else it is a
 // character the code page lacks. After the mark every reader takes the file as UTF-8; without

@@ -766,7 +766,7 @@ Passos SegundaOrdem(MetodoSolucao metodo, float gamaVertical, int nx, int nz) {
 
 TEST(SolucaoEsparsa, SegundaOrdemConvergidaEFlambadaComoNaBanda) {
     // A light vertical load converges in both passes; a heavy one buckles the columns, which
-    // only the band's negative pivots tell.
+    // the sparse factor tells as the band's negative pivots do, without the band.
     for (const float gama : {1.0f, 100.0f}) {
         SCOPED_TRACE(gama);
         const Passos banda = SegundaOrdem(MetodoSolucao::Banda, gama, 3, 5);
@@ -777,13 +777,8 @@ TEST(SolucaoEsparsa, SegundaOrdemConvergidaEFlambadaComoNaBanda) {
         EXPECT_EQ(Textos(banda.mensagens), Textos(esparsa.mensagens));
         for (std::size_t i = 0; i < banda.resultados.size(); ++i)
             Concordam(banda.resultados[i], esparsa.resultados[i], "passo " + std::to_string(i));
-        if (gama == 1.0f) {
-            EXPECT_EQ(banda.fins[0], FimPasso::Convergiu);
-            EXPECT_FALSE(esparsa.pelaBanda);
-        } else {
-            EXPECT_EQ(banda.fins[0], FimPasso::Instavel);
-            EXPECT_TRUE(esparsa.pelaBanda);
-        }
+        EXPECT_EQ(banda.fins[0], gama == 1.0f ? FimPasso::Convergiu : FimPasso::Instavel);
+        EXPECT_FALSE(esparsa.pelaBanda);
     }
 }
 

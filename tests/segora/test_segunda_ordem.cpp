@@ -1,6 +1,7 @@
 // Second-order analysis of the generated copies: the geometric stiffness of a bar, and whole
 // runs of small structures (linear solution, then the cycles) against beam-column closed forms.
 #include "EstruturaTeste.h"
+#include "PorticoCritico.h"
 #include "tr_Cargas.h"
 #include "tr_NaoLinear.h"
 
@@ -110,6 +111,8 @@ public:
         nl->AoTerminarPasso = [this](int p, bool solicitacoes, FimPasso fim) {
             (solicitacoes ? forcas : deslocamentos)[p] = {fim, e.dados.DeslocamentosCombinacao,
                                                            e.dados.EsforcosCombinacao, e.dados.ReacoesCombinacao};
+            pelaBanda.push_back(solucao->ResolvidoPelaBanda());
+            fatoracoes.push_back(solucao->FatoracoesEsparsas());
         };
         return nl->Executar();
     }
@@ -138,6 +141,10 @@ public:
     std::unique_ptr<TAnaliseNaoLinear> nl;
     std::vector<Passo> linear;
     std::map<int, Passo> forcas, deslocamentos;
+    // Per pass, as its last cycle left the solution: solved by the band, and the sparse factor's
+    // factorizations in that cycle.
+    std::vector<bool> pelaBanda;
+    std::vector<int> fatoracoes;
 };
 
 // A vertical column of n bars from the origin up to z = L; its nodes 0..n bottom to top.
@@ -533,32 +540,67 @@ TEST(SegundaOrdem, CaboComprimidoAmolecidoNoPrimeiroCiclo) {
 }
 
 TEST(SegundaOrdem, FlambagemNaCargaDeEuler) {
-    // A cantilever (Pe = π²EI/4L²) and a pinned column (Pe = π²EI/L²) in several bars: 1 %
-    // below their critical load the passes converge, 1 % above they are unstable.
+    // A cantilever (Pe = π²EI/4L²), a pinned column (Pe = π²EI/L²) and a portal on fixed bases
+    // swaying in its plane (CargaCriticaPortico, G = 1 and G = 4), in several bars a member: 1 %
+    // below the critical load the passes converge, 1 % above they are unstable, by the band and
+    // by the sparse factor alike. The sparse factor tells it itself, in the cycle that buckles:
+    // the band never answers.
     const double L = 300, EI = Perfil.E * Perfil.Iy;
     struct Caso {
         const char* nome;
         int barras;
-        double pe;
-    } casos[] = {{"balanço", 6, Pi * Pi * EI / (4 * L * L)}, {"birrotulado", 8, Pi * Pi * EI / (L * L)}};
+        double pe, G;
+    } casos[] = {{"balanço", 6, Pi * Pi * EI / (4 * L * L), 0},
+                 {"birrotulado", 8, Pi * Pi * EI / (L * L), 0},
+                 {"pórtico G = 1", 6, CargaCriticaPortico(1, EI, L), 1},
+                 {"pórtico G = 4", 6, CargaCriticaPortico(4, EI, L), 4}};
     for (const auto& c : casos)
-        for (double fracao : {0.99, 1.01}) {
-            SegundaOrdem s;
-            Coluna(s.e, L, c.barras, Perfil);
-            if (c.barras == 6) {
-                s.e.Engaste(0);
-            } else {
-                s.e.Apoio(0, {1, 1, 1, 0, 0, 1});
-                s.e.Apoio(c.barras, {1, 1, 0, 0, 0, 0});
+        for (const bool esparsa : {false, true})
+            for (double fracao : {0.99, 1.01}) {
+                SegundaOrdem s;
+                s.metodo = esparsa ? MetodoSolucao::Esparsa : MetodoSolucao::Banda;
+                SCOPED_TRACE(testing::Message() << c.nome << " " << fracao << (esparsa ? " esparsa" : " banda"));
+                const double P = fracao * c.pe;
+                if (c.G > 0) {
+                    // Columns at x = 0 and x = 2L, the beam between their heads one bar of
+                    // Ib = 2·Ic/G (its stiffness in double curvature is exact in one bar). Held
+                    // out of its plane (y, and turns about x and z) at every node.
+                    Coluna(s.e, L, c.barras, Perfil);
+                    Coluna(s.e, L, c.barras, Perfil, 2 * L);
+                    Secao viga = Perfil;
+                    viga.Iy = viga.Iz = static_cast<float>(Perfil.Iy * 2 / c.G);
+                    s.e.Barra(c.barras, 2 * c.barras + 1, viga);
+                    for (int no = 0; no < s.e.dados.nn; ++no)
+                        s.e.Apoio(no, no == 0 || no == c.barras + 1 ? std::vector<float>(6, 1.0f)
+                                                                    : std::vector<float>{0, 1, 0, 1, 0, 1});
+                    s.Carga(c.barras, 2, -P);
+                    s.Carga(2 * c.barras + 1, 2, -P);
+                    s.Carga(c.barras, 0, 1e-3);
+                } else {
+                    Coluna(s.e, L, c.barras, Perfil);
+                    if (c.barras == 6) {
+                        s.e.Engaste(0);
+                    } else {
+                        s.e.Apoio(0, {1, 1, 1, 0, 0, 1});
+                        s.e.Apoio(c.barras, {1, 1, 0, 0, 0, 0});
+                    }
+                    s.Carga(c.barras, 2, -P);
+                    s.Carga(c.barras / 2, 0, 1e-3);
+                }
+                s.Combinacao("C1", {1});
+                s.opcoes.MaxCiclos = 20;
+                ASSERT_TRUE(s.Executar());
+                const FimPasso esperado = fracao < 1 ? FimPasso::Convergiu : FimPasso::Instavel;
+                EXPECT_EQ(s.forcas[1].Fim, esperado);
+                EXPECT_EQ(s.deslocamentos[1].Fim, esperado);
+                EXPECT_EQ(s.e.TemMensagem("Instabilidade numérica detectada!", MSG_ERRO), fracao > 1);
+                ASSERT_EQ(s.pelaBanda.size(), 2u);
+                if (esparsa)
+                    for (std::size_t p = 0; p < 2; ++p) {
+                        EXPECT_FALSE(s.pelaBanda[p]) << p;
+                        EXPECT_GE(s.fatoracoes[p], 1) << p;
+                    }
             }
-            s.Carga(c.barras, 2, -fracao * c.pe);
-            s.Carga(c.barras / 2, 0, 1e-3);
-            s.Combinacao("C1", {1});
-            s.opcoes.MaxCiclos = 20;
-            ASSERT_TRUE(s.Executar()) << c.nome;
-            EXPECT_EQ(s.forcas[1].Fim, fracao < 1 ? FimPasso::Convergiu : FimPasso::Instavel)
-                << c.nome << " " << fracao;
-        }
 }
 
 TEST(SegundaOrdem, VigaSobMomentoUniformeFlambaNoMomentoCritico) {

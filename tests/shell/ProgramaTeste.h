@@ -17,12 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../platform/AplicacaoTeste.h"
@@ -122,6 +124,19 @@ inline void RespeitarPermissoes() {
     dados[0].permitted &= sem;
     dados[0].inheritable &= sem;
     ::syscall(SYS_capset, &cabecalho, dados);
+}
+
+// Whether a process of this machine can be kept from writing in the folder (root without the
+// right to drop its capabilities cannot): tests that need it skip their rows otherwise.
+inline bool PastaRecusaEscrita(const std::string& pasta) {
+    const pid_t filho = fork();
+    if (filho == 0) {
+        RespeitarPermissoes();
+        const std::string teste = pasta + "/teste";
+        std::_Exit(::open(teste.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600) < 0 ? 0 : 1);
+    }
+    int estado = 0;
+    return filho > 0 && waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
 struct Resultado {

@@ -20,6 +20,7 @@
 #include "TextoQt.h"
 #include "U_AboutBox.h"
 #include "U_IniProg.h"
+#include "WinMain.h"
 
 namespace {
 
@@ -411,6 +412,28 @@ TEST_F(AbrirProjetoTeste, OpenLeavesTheNoProjectStateAndSaveAsWritesTheCopy) {
     EXPECT_EQ(janela->ExecutarComando("saveas"), 0);
     EXPECT_EQ(LerTudo(projeto), antes);
     EXPECT_EQ(M().NomeArquivo, copia);
+}
+
+// A macro run in the window (its dialogs answered at the screen) stops at a Save As that is not
+// written, as in a batch run: its next lines, an erase and a save over the project, do not run.
+TEST_F(AbrirProjetoTeste, MacroNaJanelaParaNaGravacaoQueFalha) {
+    ui.ResponderArquivo(projeto);
+    ASSERT_EQ(janela->ExecutarComando("open"), 1);
+    const std::string original = LerTudo(projeto);
+    const std::string macro = raiz + "/apagar.mcr";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(macro, "PAGINA Geometria\r\nsaveas\r\nERASE\r\ntudo\r\n\r\nsave\r\n"));
+    ui.LimparMostrados();
+    ui.ResponderArquivo(raiz + "/naoexiste/novo.bw3");
+    EXPECT_FALSE(RodarMacro(*janela, macro, nullptr));
+    EXPECT_EQ(M().Geometria.Barras.Count(), 4);
+    EXPECT_FALSE(V().Alterado());
+    EXPECT_EQ(M().NomeArquivo, projeto);
+    EXPECT_EQ(LerTudo(projeto), original);
+    const std::vector<std::string> mensagens = Mostrados(plat::TipoTexto::Mensagem);
+    ASSERT_FALSE(mensagens.empty());
+    EXPECT_EQ(mensagens.back(), "O arquivo da linha 2 do macro não foi gravado: as linhas seguintes do macro não "
+                                "foram executadas.");
+    EXPECT_FALSE(std::filesystem::exists(raiz + "/naoexiste"));
 }
 
 // A save whose file cannot be written names nothing: the model keeps its name, and with it the

@@ -44,6 +44,18 @@ protected:
         ASSERT_TRUE(plat::Entradas().Vazia());
     }
     std::vector<std::string> Mensagens() const { return Mostrados(plat::TipoTexto::Mensagem); }
+    // A save while a command asks: typed, the toolbar's button, the automatic save (which saves
+    // only a model modified before, `alterado`).
+    struct RotaDeSalvar {
+        const char* nome;
+        bool alterado;
+        std::function<void()> salvar;
+    };
+    std::vector<RotaDeSalvar> RotasDeSalvar() {
+        return {{"save digitado", false, [this] { Digitar("save"); }},
+                {"o botão Salvar", false, [this] { janela->SB_Salvar->click(); }},
+                {"a gravação automática", true, [this] { janela->TimerAutoSaveTimer(); }}};
+    }
 };
 
 // Each list holds one item per element of its model list, and a refill keeps the selected
@@ -330,20 +342,11 @@ TEST_F(PainelDimensionamento, SalvarNaPerguntaDoRedefinirGravaAVigaMistaInteira)
     std::string salvo;
     ASSERT_TRUE(plat::LerArquivoInteiro(M().NomeArquivo, salvo));
 
-    const struct {
-        const char* nome;
-        bool alterado; // a change of the user's made before, so that the route saves
-        std::function<void()> salvar;
-    } rotas[] = {
-        {"save digitado", false, [this] { Digitar("save"); }},
-        {"o botão Salvar", false, [this] { janela->SB_Salvar->click(); }},
-        {"a gravação automática", true, [this] { janela->TimerAutoSaveTimer(); }},
-        {"a pergunta ao fechar", true,
-         [this] {
-             ui.Responder(plat::IDYES);
-             EXPECT_TRUE(janela->FormCloseQuery());
-         }},
-    };
+    std::vector<RotaDeSalvar> rotas = RotasDeSalvar();
+    rotas.push_back({"a pergunta ao fechar", true, [this] {
+                         ui.Responder(plat::IDYES);
+                         EXPECT_TRUE(janela->FormCloseQuery());
+                     }});
     for (const auto& rota : rotas) {
         SCOPED_TRACE(rota.nome);
         V().DefinirAlterado(rota.alterado);
@@ -369,6 +372,97 @@ TEST_F(PainelDimensionamento, SalvarNaPerguntaDoRedefinirGravaAVigaMistaInteira)
         EXPECT_EQ(barras.Barra(1)->IdVigaMista, 1);
         EXPECT_FALSE(V().Alterado());
         EXPECT_TRUE(V().Ocioso());
+    }
+}
+
+// The design page's commands that change the model after a bar prompt take their undo step
+// once the bars are picked: a save at the prompt (typed, the toolbar's button, the automatic
+// save) writes the project as it stood, and the change made after it leaves the model modified,
+// so that closing asks and the next save writes it. "GrupoNovo" named its group, then made it
+// before asking: the file kept it empty and nothing marked the bars picked after.
+TEST_F(PainelDimensionamento, SalvarNaPerguntaDeBarrasDeixaAMudancaDepoisParaSalvar) {
+    CListaLinhas& barras = M().Geometria.Barras;
+    for (int i = 0; i < 2; ++i)
+        barras.Barra(barras.AdicionarBarraCoordenadas(300.0f * i, 0, 300, 300.0f * (i + 1), 0, 300))->Tipo = 4;
+    M().Analisado = true;
+    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+    janela->TC_Paginas->setCurrentIndex(CGfx3D::PaginaDimensionamento);
+    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+
+    // What the project read back holds: each group with its bars' positions, and the TL marks.
+    const auto conteudo = [this] {
+        CGfx3D lido(0, 0, -256, nullptr);
+        EXPECT_TRUE(lido.LerNativo(M().NomeArquivo, true));
+        std::string r;
+        for (CEntidade* g : lido.Modelo->Grupos) {
+            r += static_cast<CGrupo*>(g)->Nome + ":";
+            for (CEntidade* b : lido.Modelo->Geometria.Barras)
+                if (static_cast<CLinha*>(b)->IdGrupo == g->Id) r += " " + std::to_string(b->Numero);
+            r += ";";
+        }
+        for (CEntidade* n : lido.Modelo->Geometria.Nos)
+            r += static_cast<CPonto*>(n)->TravamentoLateral ? "T" : "-";
+        return r;
+    };
+    const std::vector<RotaDeSalvar> rotas = RotasDeSalvar();
+    const struct {
+        const char* comando;
+        std::function<void()> preparar;
+        const char* depois; // the project after the change is saved
+    } comandos[] = {
+        {"GrupoNovo", [this] { ui.ResponderConfirmacao(true); }, "Grupo 1: 0 1;---"},
+        {"GrupoAddBarras",
+         [this] {
+             M().Grupos.Adicionar("G");
+             janela->MensagemGfx("UPDATE_IHM", nullptr);
+             janela->lbx_grupos->setCurrentRow(0);
+         },
+         "G: 0 1;---"},
+        {"TL", [] {}, "TTT"},
+    };
+    for (const auto& comando : comandos) {
+        for (const auto& rota : rotas) {
+            SCOPED_TRACE(std::string(comando.comando) + ", " + rota.nome);
+            M().Grupos.Limpar();
+            for (CEntidade* n : M().Geometria.Nos)
+                static_cast<CPonto*>(n)->TravamentoLateral = false;
+            for (CEntidade* b : barras)
+                static_cast<CLinha*>(b)->IdGrupo = -1;
+            comando.preparar();
+            ASSERT_EQ(janela->ExecutarComando("save"), 1);
+            const std::string antes = conteudo();
+            V().LimparDesfazer();
+            V().DefinirAlterado(rota.alterado);
+            int passo = 0;
+            plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+                if (V().Comando.Estado == ecSelecionar && passo == 0) {
+                    ++passo;
+                    rota.salvar();
+                    return;
+                }
+                if (V().Comando.Estado == ecSelecionar && passo == 1) {
+                    ++passo;
+                    Digitar("tudo");
+                    Digitar("");
+                    return;
+                }
+                plat::Entrada esc;
+                esc.Tipo = plat::TipoEntrada::Esc;
+                fila.Adicionar(esc);
+            });
+            Digitar(comando.comando);
+            plat::Entradas().DefinirFuncaoSeca(nullptr);
+            EXPECT_EQ(passo, 2);
+            EXPECT_TRUE(V().Ocioso());
+            // The save at the prompt wrote the project as it stood.
+            EXPECT_EQ(conteudo(), antes);
+            // The change after it is one undo step and leaves the model to save.
+            EXPECT_TRUE(V().Alterado());
+            EXPECT_EQ(V().ListaDesfazer.Count(), 1);
+            ASSERT_EQ(janela->ExecutarComando("save"), 1);
+            EXPECT_EQ(conteudo(), comando.depois);
+            EXPECT_FALSE(V().Alterado());
+        }
     }
 }
 

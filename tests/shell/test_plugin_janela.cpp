@@ -107,6 +107,8 @@ protected:
     }
     void TearDown() override {
         if (definir) definir(nullptr, nullptr, false);
+        if (definirPrograma) definirPrograma(nullptr, nullptr, false);
+        plat::DefinirArquivoRegistro("");
         UnidadeComprimentoAtual = UNID_CM;
         UnidadeForcaAtual = UNID_KGF;
         JanelaTeste::TearDown();
@@ -204,8 +206,46 @@ protected:
         return RodarEtapas(etapas, rota, nome, {}, respostas);
     }
 
+    // Two bars joined as a composite beam in a new project, saved; the test plug-in installed as
+    // the composite-beam program's library (its folder from the registry), its routine set by
+    // definirPrograma.
+    void PrepararProgramaVigaMista() {
+        AbrirNovoProjeto();
+        CListaLinhas& barras = M().Geometria.Barras;
+        CLinha* b1 = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0));
+        CLinha* b2 = barras.Barra(barras.AdicionarBarraCoordenadas(300, 0, 0, 600, 0, 0));
+        for (CLinha* b : {b1, b2})
+            b->Tipo = 4;
+        b1->Liberacoes[4] = b2->Liberacoes[10] = true;
+        b1->Selecionado = b2->Selecionado = true;
+        ASSERT_TRUE(M().Travamentos.CriarVigaMista());
+        barras.DefinirSelecao(false);
+        M().Atualizar(true);
+        ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+        const std::string pasta = raiz + "/qac/";
+        fs::create_directories(pasta);
+        fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", pasta + "quelmarACd.so");
+        plat::GravarArquivoInteiro(raiz + "/registro.ini",
+                                   "[Software\\Brenhal\\QuelmarAC]\r\nDiretorio=" + pasta + "\r\n");
+        plat::DefinirArquivoRegistro(raiz + "/registro.ini");
+        ASSERT_TRUE(programaVigaMista.Carregar("quelmarACd.so", pasta)) << programaVigaMista.Erro();
+        definirPrograma =
+            reinterpret_cast<void (*)(Rotina, void*, bool)>(programaVigaMista.Simbolo("DefinirRoteiro"));
+        ASSERT_NE(definirPrograma, nullptr);
+        V().VigaMistaInstalada = 1;
+    }
+    // The design page, opened on a model taken as analysed, without designing it.
+    void AbrirPaginaDimensionamento() {
+        M().Analisado = true;
+        ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
+        janela->MudarPagina(CGfx3D::PaginaDimensionamento);
+        ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    }
+
     plat::Biblioteca biblioteca;
     void (*definir)(Rotina, void*, bool) = nullptr;
+    plat::Biblioteca programaVigaMista;
+    void (*definirPrograma)(Rotina, void*, bool) = nullptr;
 };
 
 // What the plug-in's thread does: 100 nodes in a row, each call's return counted.
@@ -1444,8 +1484,8 @@ TEST_F(PluginJanelaTeste, BarrasECargasDoPluginFicamNoLugarQuandoOUsuarioApagaOu
     janela->AoRecusarComando = nullptr;
 }
 
-// A plug-in's request that the host refuses while it runs, or that fails, answers 0 and the
-// message window says why; what runs answers 1. Each request is its own run, on the portal drawn
+// A plug-in's request that the host refuses while it runs, or that fails, answers 0 (-1 where
+// the answer is a position) and the message window says why; what runs answers 1. Each request is its own run, on the portal drawn
 // in a saved project, from the geometry page, with the user's load of -5 in a second state "E2"
 // and the self-weight generated in its own state "PP" from the profiles' 52 kgf/m: no request
 // turns the user's load into self-weight or generates the self-weight twice.
@@ -1504,7 +1544,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
          CGfx3D::PaginaGeometria},
         {"E2 renomeado PP", OP_NOME_ESTADO, "PP", 0, 0,
          recusada(OP_NOME_ESTADO, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
-        {"E2 renomeado pp pela posição", OP_ESTADO_OBTER, "pp", 0, 0,
+        {"E2 renomeado pp pela posição", OP_ESTADO_OBTER, "pp", 0, -1,
          recusada(OP_ESTADO_OBTER, "Já existe o estado de ações \"PP\"."), CGfx3D::PaginaGeometria, 1},
         {"E2 sem nome", OP_NOME_ESTADO, "", 0, 0, recusada(OP_NOME_ESTADO, "O estado de ações precisa de um nome."),
          CGfx3D::PaginaGeometria, 1},
@@ -1518,7 +1558,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         {"peso próprio com o nome de Estado1", OP_NOME_ESTADO_PESO_PROPRIO, "Estado1", 0, 0,
          recusada(OP_NOME_ESTADO_PESO_PROPRIO, "Já existe o estado de ações \"Estado1\"."),
          CGfx3D::PaginaGeometria},
-        {"layer novo sem nome", OP_LAYER_OBTER, "", 0, 0, recusada(OP_LAYER_OBTER, "O layer precisa de um nome."),
+        {"layer novo sem nome", OP_LAYER_OBTER, "", 0, -1, recusada(OP_LAYER_OBTER, "O layer precisa de um nome."),
          CGfx3D::PaginaGeometria},
         {"tipo de linha 99", OP_LAYER_TIPO_LINHA, nullptr, 99, 0,
          recusada(OP_LAYER_TIPO_LINHA, "o tipo de linha 99 não existe (0 a 4)"), CGfx3D::PaginaGeometria},
@@ -1599,7 +1639,7 @@ TEST_F(PluginJanelaTeste, PedidoDoPluginQueNaoRodaRespondeZeroComOMotivo) {
         EXPECT_EQ(M().Carregamentos.NomesEstados.Linhas(), (std::vector<std::string>{"Estado1", "E2", "PP"}));
         EXPECT_EQ(M().NomeEstadoPesoProprio, "PP");
         EXPECT_EQ(distribuidas(), cargas);
-        if (caso.resposta == 0) {
+        if (caso.resposta <= 0) {
             EXPECT_TRUE(V().DadosInstantaneo() == antes) << "a refused request changed the model";
         }
         EXPECT_TRUE(V().Ocioso());
@@ -1635,7 +1675,7 @@ TEST_F(PluginJanelaTeste, EstadoNovoComONomeDoPesoProprioNaoGeradoRecusado) {
             r.depois = Operacao(m, -1, OP_ESTADO_OBTER, pp);
         },
         &r);
-    EXPECT_EQ(r.novo, 0);
+    EXPECT_EQ(r.novo, -1);
     EXPECT_TRUE(Escreveu(plat::FormatarC("**Operação %x recusada: ", static_cast<unsigned>(OP_ESTADO_OBTER)) +
                          "O nome \"pp\" é reservado a um estado que o programa gera."))
         << ::testing::PrintToString(Linhas());
@@ -1663,43 +1703,14 @@ TEST_F(PluginJanelaTeste, EstadoNovoComONomeDoPesoProprioNaoGeradoRecusado) {
 // refused for the whole run like any plug-in's, answers 0 and says why, and the design goes on
 // to its end.
 TEST_F(PluginJanelaTeste, ProgramaDeVigaMistaPedeAAnaliseERecebeZero) {
-    AbrirNovoProjeto();
-    CListaLinhas& barras = M().Geometria.Barras;
-    CLinha* b1 = barras.Barra(barras.AdicionarBarraCoordenadas(0, 0, 0, 300, 0, 0));
-    CLinha* b2 = barras.Barra(barras.AdicionarBarraCoordenadas(300, 0, 0, 600, 0, 0));
-    for (CLinha* b : {b1, b2})
-        b->Tipo = 4;
-    b1->Liberacoes[4] = b2->Liberacoes[10] = true;
-    b1->Selecionado = b2->Selecionado = true;
-    ASSERT_TRUE(M().Travamentos.CriarVigaMista());
-    barras.DefinirSelecao(false);
-    M().Atualizar(true);
-    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
-
-    // The program's folder from the registry, the test plug-in as its library.
-    const std::string pasta = raiz + "/qac/";
-    fs::create_directories(pasta);
-    fs::copy_file(fs::path(QM_BIN_DIR) / "roteiro.so", pasta + "quelmarACd.so");
-    plat::GravarArquivoInteiro(raiz + "/registro.ini",
-                               "[Software\\Brenhal\\QuelmarAC]\r\nDiretorio=" + pasta + "\r\n");
-    plat::DefinirArquivoRegistro(raiz + "/registro.ini");
-    plat::Biblioteca programa;
-    ASSERT_TRUE(programa.Carregar("quelmarACd.so", pasta)) << programa.Erro();
-    const auto definirPrograma =
-        reinterpret_cast<void (*)(Rotina, void*, bool)>(programa.Simbolo("DefinirRoteiro"));
-    ASSERT_NE(definirPrograma, nullptr);
+    PrepararProgramaVigaMista();
     std::int32_t resposta = -1;
     definirPrograma(
         [](S_PlugInModule* m, void* d) {
             *static_cast<std::int32_t*>(d) = Operacao(m, 0, OP_EXECUTAR_COMANDO, const_cast<char*>("ANAL"));
         },
         &resposta, false);
-
-    V().VigaMistaInstalada = 1;
-    M().Analisado = true; // the design page opens without an analysis
-    ui.Responder(plat::IDNO); // "Atualizar dados do dimensionamento?"
-    janela->MudarPagina(CGfx3D::PaginaDimensionamento);
-    ASSERT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
+    AbrirPaginaDimensionamento();
     janela->Mem_Text->clear();
     ui.LimparMostrados();
     ui.Responder(plat::IDNO); // the analysis its construction combinations would need
@@ -1707,7 +1718,6 @@ TEST_F(PluginJanelaTeste, ProgramaDeVigaMistaPedeAAnaliseERecebeZero) {
         plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
     plat::Entradas().Esvaziar();
     definirPrograma(nullptr, nullptr, false);
-    plat::DefinirArquivoRegistro("");
 
     EXPECT_EQ(resposta, 0);
     EXPECT_TRUE(Escreveu(CGfx3D::MensagemTrocaDuranteOPlugin)) << ::testing::PrintToString(Linhas());
@@ -1717,6 +1727,68 @@ TEST_F(PluginJanelaTeste, ProgramaDeVigaMistaPedeAAnaliseERecebeZero) {
     EXPECT_FALSE(V().BibliotecaPlugin.Carregada());
     EXPECT_EQ(V().Pagina, CGfx3D::PaginaDimensionamento);
     EXPECT_TRUE(V().Ocioso());
+}
+
+// The composite-beam design runs its program as a plug-in, which may ask and wait: a save at
+// its prompt writes the project as it stood, and what the program changes after it (here a
+// bar's name) leaves the model modified, in one undo step, so that closing asks and the next
+// save writes it.
+TEST_F(PluginJanelaTeste, SalvarNaPerguntaDoProgramaDeVigaMistaDeixaOQueMudouDepois) {
+    PrepararProgramaVigaMista();
+    const CLinha* b1 = M().Geometria.Barras.Barra(0);
+    // The program asks, then names the first bar.
+    definirPrograma(
+        [](S_PlugInModule* m, void*) {
+            char texto[TamanhoRespostaTextoHost] = {};
+            m->HostPedirTexto.Funcao(m->HostPedirTexto.Contexto, "Nome", texto);
+            char nome[TamanhoNomeBarraHost] = "VM1";
+            Operacao(m, 0, OP_BARRA_NOME, nome);
+        },
+        nullptr, false);
+    AbrirPaginaDimensionamento();
+    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+    const auto nomeNoArquivo = [this] {
+        CGfx3D lido(0, 0, -256, nullptr);
+        EXPECT_TRUE(lido.LerNativo(M().NomeArquivo, true));
+        return std::string(lido.Modelo->Geometria.Barras.Barra(0)->Nome);
+    };
+    ui.Responder(plat::IDNO); // the analysis its construction combinations would need
+    int passo = 0;
+    plat::Entradas().DefinirFuncaoSeca([&](plat::FilaEntrada& fila) {
+        const bool pergunta = V().Flags.PluginAtivo && V().Comando.Estado == ecPedirTexto;
+        if (passo == 0 && V().Comando.Estado == ecSelecionar) {
+            ++passo;
+            Digitar("tudo");
+            Digitar("");
+            return;
+        }
+        if (passo == 1 && pergunta) {
+            ++passo;
+            Digitar("SAVE");
+            return;
+        }
+        if (passo == 2 && pergunta) {
+            ++passo;
+            EXPECT_EQ(nomeNoArquivo(), "");
+            Digitar("B");
+            return;
+        }
+        plat::Entrada esc;
+        esc.Tipo = plat::TipoEntrada::Esc;
+        fila.Adicionar(esc);
+    });
+    Digitar("DIM_VM");
+    plat::Entradas().DefinirFuncaoSeca(nullptr);
+    definirPrograma(nullptr, nullptr, false);
+
+    EXPECT_EQ(passo, 3);
+    EXPECT_STREQ(b1->Nome, "VM1");
+    EXPECT_TRUE(V().Alterado());
+    EXPECT_EQ(V().ListaDesfazer.Count(), 1);
+    EXPECT_TRUE(V().Ocioso());
+    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+    EXPECT_EQ(nomeNoArquivo(), "VM1");
+    EXPECT_FALSE(V().Alterado());
 }
 
 // The sample portal, analysed by the analysis library beside the program, then a plug-in run:

@@ -970,8 +970,9 @@ void DevolverEscrita(const std::string& pasta) {
 }
 
 // A "saveas" whose file cannot be written renames nothing: the run says why and fails, the
-// summary names the project it began with, whatever stood at the target stays, and the next
-// "save" writes the project's own file. A read-only folder is read-only for the run even as
+// summary names the project it began with, whatever stood at the target stays, and the macro
+// stops there: its next line (a plain "save") does not run, nor does the end of the run save
+// the changes over the project, which keeps what it held. A read-only folder is read-only for the run even as
 // root (it runs without the capability to write past the folder's mode); a full disk, a
 // folder that does not exist and a "folder" that is a file fail for every user.
 TEST_F(ProgramaTeste, SalvarComoQueNaoGravaDeixaONomeDoProjeto) {
@@ -988,18 +989,8 @@ TEST_F(ProgramaTeste, SalvarComoQueNaoGravaDeixaONomeDoProjeto) {
         std::string pasta;
         ~Devolver() { DevolverEscrita(pasta); }
     } devolver{somenteLeitura};
-    // Whether a process of this machine can be kept from writing there (root without the right
-    // to drop its capabilities cannot): the row is then not made here.
-    const auto pastaRecusa = [&] {
-        const pid_t filho = fork();
-        if (filho == 0) {
-            RespeitarPermissoes();
-            const std::string teste = somenteLeitura + "/teste";
-            std::_Exit(::open(teste.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600) < 0 ? 0 : 1);
-        }
-        int estado = 0;
-        return filho > 0 && waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-    };
+    // Where this machine cannot keep a process from writing there, that row is not made here.
+    const auto pastaRecusa = [&] { return PastaRecusaEscrita(somenteLeitura); };
 
     const struct {
         const char* Nome;
@@ -1040,16 +1031,14 @@ TEST_F(ProgramaTeste, SalvarComoQueNaoGravaDeixaONomeDoProjeto) {
         } else {
             EXPECT_FALSE(fs::exists(c.Alvo));
         }
-        // The next save wrote the project's own file: the new bar is there. On a full disk it
-        // failed too, naming that file, which kept what it held.
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo da linha 8 do macro não foi gravado: as linhas seguintes do macro "
+                                    "não foram executadas."))
+            << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "o projeto alterado não foi salvo")) << r.Erros;
+        EXPECT_FALSE(Contem(r.Erros, "Não foi possível salvar o arquivo:\n" + projeto + "\n")) << r.Erros;
         const Resultado lido = Rodar({"--lote", projeto});
         EXPECT_EQ(lido.Codigo, 0) << lido.Erros;
-        if (c.Limite > 0) {
-            EXPECT_TRUE(Contem(r.Erros, "Não foi possível salvar o arquivo:\n" + projeto + "\n")) << r.Erros;
-            EXPECT_TRUE(Contem(lido.Saida, "Nós: 5, barras: 4")) << lido.Saida;
-        } else {
-            EXPECT_TRUE(Contem(lido.Saida, "Nós: 7, barras: 5")) << lido.Saida;
-        }
+        EXPECT_TRUE(Contem(lido.Saida, "Nós: 5, barras: 4")) << lido.Saida;
     }
 }
 

@@ -81,6 +81,15 @@ TEST_F(ProgramaTeste, MacroComLinhaRecusadaNaoExecutaNenhumaLinha) {
          4},
         {"UTF-16 com marca", Utf16(antes + "novo.bw3" + depois, true), 1},
         {"UTF-16 sem marca", Utf16(antes + "novo.bw3" + depois, false), 1},
+        // Lines end at LF or CR LF: a lone CR would name the file "novo\r.bw3", and a file of
+        // CRs alone is one line. Nor does a name hold any other control character.
+        {"CR sozinho no nome", antes + "novo\r.bw3" + depois, 3},
+        {"CR sozinho antes do fim da linha", antes + "novo.bw3\r\r\n" + "ERASE\r\ntudo\r\n\r\nsave\r\n", 3},
+        {"só CR como fim de linha", "PAGINA Geometria\rsaveas\rnovo.bw3\rERASE\rtudo\r\rsave\r", 1},
+        {"caractere de controle no nome", antes + "novo\x01.bw3" + depois, 3},
+        {"tabulação no nome", antes + "novo\t.bw3" + depois, 3},
+        {"DEL no nome", antes + "novo\x7F.bw3" + depois, 3},
+        {"ESC num comando", "PAGINA Geometria\r\nsaveas\r\nnovo.bw3\r\nER\x1B" "ASE\r\ntudo\r\n\r\nsave\r\n", 4},
     };
     const std::string original = Ler(projeto);
     for (const Caso& c : casos) {
@@ -121,6 +130,123 @@ TEST_F(ProgramaTeste, MacroComLinhaRecusadaNaoExecutaNenhumaLinha) {
         << r.Erros;
     EXPECT_EQ(Ler(projeto), original);
     EXPECT_FALSE(fs::exists(raiz + "/portico.bak"));
+}
+
+// A save, a Save As or an export whose file is not written stops the macro as an open that
+// fails does: `PAGINA Geometria` / `saveas` / a name that cannot be written / `ERASE` / `tudo` /
+// (empty) / `save` once said so, then erased the project and saved the empty model over it.
+// Every route a macro writes a file by, every kind of name that cannot be written; and after
+// an erase, the end of the run does not save the emptied model over the project either.
+TEST_F(ProgramaTeste, GravacaoQueFalhaParaOMacro) {
+    const std::string original = Ler(projeto);
+    const std::string nota = raiz + "/nota.txt";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(nota, "nota"));
+    for (const char* extensao : {".bw3", ".dxf", ".cmb"})
+        fs::create_directory(raiz + "/pasta" + extensao);
+    // Names without their extension: a folder that does not exist, a folder, a path through a
+    // file, a name of 300 bytes.
+    const std::vector<std::pair<const char*, std::string>> nomes = {
+        {"pasta inexistente", raiz + "/naoexiste/novo"},
+        {"nome de uma pasta", raiz + "/pasta"},
+        {"caminho por um arquivo", nota + "/novo"},
+        {"nome de 300 bytes", raiz + "/" + std::string(296, 'n')},
+    };
+    const std::vector<std::pair<const char*, const char*>> rotas = {
+        {"saveas", ".bw3"}, {"saveas", ".dxf"}, {"dxfout", ".dxf"}, {"SALVAR_CMB", ".cmb"}};
+    const auto pastas = [&] {
+        std::vector<std::string> r;
+        for (const char* extensao : {".bw3", ".dxf", ".cmb"})
+            for (const auto& e : fs::directory_iterator(raiz + "/pasta" + extensao))
+                r.push_back(e.path().string());
+        return r;
+    };
+    // The run fails, says where the macro stopped, and neither erased the model nor touched the file.
+    const auto parou = [&](const Resultado& r, int linha, const std::string& arquivo, const std::string& antes) {
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo da linha " + std::to_string(linha) + " do macro não foi gravado: as "
+                                    "linhas seguintes do macro não foram executadas."))
+            << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+        EXPECT_EQ(Ler(arquivo), antes);
+    };
+    const auto arquivos = Arquivos(raiz);
+    for (const auto& [rota, extensao] : rotas)
+        for (const auto& [caso, nome] : nomes) {
+            SCOPED_TRACE(std::string(rota) + " " + extensao + ": " + caso);
+            const std::string alvo = nome + extensao;
+            const std::string macro =
+                Macro("falha.mcr", "PAGINA Geometria\r\n" + std::string(rota) + "\r\n" + alvo +
+                                       "\r\nERASE\r\ntudo\r\n\r\nsave\r\n");
+            parou(Rodar({"--lote", projeto, "--macro", macro}), 3, projeto, original);
+            auto depois = Arquivos(raiz);
+            depois.erase("falha.mcr");
+            auto antes = arquivos;
+            antes.erase("falha.mcr");
+            EXPECT_EQ(depois, antes);
+            EXPECT_TRUE(pastas().empty());
+            EXPECT_FALSE(fs::exists(raiz + "/naoexiste"));
+        }
+
+    // An erase before the Save As: the macro stops there, and the end of the run leaves the
+    // emptied model unsaved, saying so.
+    Resultado r = Rodar({"--lote", projeto, "--macro",
+                         Macro("apagar.mcr", "PAGINA Geometria\r\nERASE\r\ntudo\r\n\r\nsaveas\r\n" + raiz +
+                                                 "/naoexiste/novo.bw3\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "o projeto alterado não foi salvo")) << r.Erros;
+    EXPECT_TRUE(Contem(r.Saida, "Nós: 0, barras: 0")) << r.Saida;
+    EXPECT_EQ(Ler(projeto), original);
+
+    // Saves that ask for no name: the project's own "save", and the one after an analysis, in
+    // a folder the run cannot write to; the viewer's file in the work folder, where a folder
+    // stands in its place. Each stops the macro at its line.
+    const std::string obra = raiz + "/somente-leitura";
+    fs::create_directory(obra);
+    ASSERT_TRUE(plat::CopiarArquivo(projeto, obra + "/obra.bw3"));
+    fs::permissions(obra, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Devolver {
+        std::string pasta;
+        ~Devolver() {
+            std::error_code ec;
+            fs::permissions(pasta, fs::perms::owner_all, ec);
+        }
+    } devolver{obra};
+    const std::string trabalho = execucao + "/quelmar3d";
+    fs::create_directories(trabalho + "/prismel.dat");
+    fs::permissions(trabalho, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string depois = "PAGINA Geometria\r\nERASE\r\ntudo\r\n\r\nsave\r\n";
+    // Where this machine cannot keep a process from writing there, those rows are not made here.
+    const bool recusa = PastaRecusaEscrita(obra);
+    const struct {
+        const char* Nome;
+        const char* Linha;
+        bool Permissoes;
+    } casos[] = {{"save", "save", true}, {"ANAL", "ANAL", true}, {"V3D", "V3D", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.Permissoes && !recusa) {
+            std::printf("[ note ] %s: this machine cannot keep a process from writing there\n", c.Nome);
+            continue;
+        }
+        permissoesValem = c.Permissoes;
+        const std::string alvo = c.Permissoes ? obra + "/obra.bw3" : projeto;
+        const std::string antes = Ler(alvo);
+        r = Rodar({"--lote", alvo, "--macro", Macro("sem-nome.mcr", std::string(c.Linha) + "\r\n" + depois)});
+        permissoesValem = false;
+        parou(r, 1, alvo, antes);
+    }
+
+    // The window's own route, a macro opened as a file: its lines stop there too, and the macro
+    // that opened it stops at the file it opened, which was not read whole.
+    r = Rodar({"--lote", projeto, "--macro",
+               Macro("abre.mcr", "open\r\n" + Macro("dentro.mcr", "V3D\r\nLC\r\n") + "\r\n")});
+    EXPECT_EQ(r.Codigo, 1) << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "O arquivo da linha 1 do macro não foi gravado: as linhas seguintes do macro "
+                                "não foram executadas."))
+        << r.Erros;
+    EXPECT_TRUE(Contem(r.Erros, "Falha: O arquivo aberto na linha 2 do macro não foi lido")) << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Último comando usado")) << r.Erros;
+    EXPECT_EQ(Ler(projeto), original);
 }
 
 // A drawing, an exchange file, a file of an import module or a project that is refused is an
@@ -202,6 +328,85 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
     }
 }
 
+// The settings file as the program reads it at its start and writes it at its end: a value
+// its reader does not take (not a number, or outside what its key's field can use) is said,
+// naming the key and the text, the default stands in for it, and the file is not written while
+// it holds it, as with a line the reader cannot take (lines end at LF or CR LF; a UTF-8 mark
+// followed by UTF-16's, written back without the first, would read as UTF-16). Without either
+// the file is written back holding the values it held.
+TEST_F(ProgramaTeste, ConfiguracaoComValorRecusadoNaoEhReescrita) {
+    const std::string usuario = raiz + "/config/quelmar3d", cfg = usuario + "/quelmar3d.cfg";
+    const auto preparar = [&](const std::string& conteudo) {
+        std::error_code ec;
+        fs::remove_all(raiz + "/config", ec);
+        fs::create_directories(usuario);
+        ASSERT_TRUE(plat::GravarArquivoInteiro(cfg, conteudo));
+    };
+    const struct {
+        const char* Secao;
+        const char* Linha;
+    } valores[] = {
+        {"Dim", "FlechaMaxima=300,5"}, {"Dim", "FlechaMaxima=trezentos"}, {"Dim", "FlechaMaxima=nan"},
+        {"Dim", "FlechaMaxima=0"}, {"Dim", "FlechaMaxima=-300"}, {"Dim", "FlechaMaxima=inf"},
+        {"Dim", "FlechaMaxima=1e39"}, {"Dim", "ADimMax=0"}, {"Dim", "EstiloDiagrama=3"},
+        {"Dim", "DistanciaEntreLinhasDiagrama=0"}, {"Dim", "FatorDeform=2,5"}, {"Exibir", "TamanhoDiagrama=-80"},
+        {"Exibir", "FatorDiagrama=0"}, {"Exibir", "Eixos=sim"}, {"Cursor", "CurSize=dez"},
+        {"Cores", "clFundo=branco"}, {"Font", "Size=0"}, {"Config", "DistanciaMinimaEntre2Nos=600"},
+        {"Config", "DistanciaMinimaEntreNos=-1"}, {"Temperatura", "deltat=1e39"},
+        {"Temperatura", "beta=-1.2E-5"}, {"Relatorio", "CasasDecimais=9"}, {"RelatorioDim", "Item_3=um"},
+        {"Modelo", "AutoSaveTempo=0"}, {"Modelo", "AutoSaveTempo=31"},
+        {"Modelo", "Angulo_Folga_Travamento=120"}, {"Modelo", "AutoSave=sim"},
+    };
+    for (const auto& c : valores) {
+        SCOPED_TRACE(c.Linha);
+        const std::string valor = "[" + std::string(c.Secao) + "] " + c.Linha;
+        const std::string conteudo = "[" + std::string(c.Secao) + "]\r\n" + c.Linha + "\r\n";
+        preparar(conteudo);
+        const Resultado r = Rodar({"--lote", projeto});
+        EXPECT_TRUE(Contem(r.Erros, "Valor inválido no arquivo de configuração " + cfg + ": " + valor +
+                                        " (foi usado o valor padrão"))
+            << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo de configuração " + cfg + " tem um valor inválido (" + valor +
+                                        ") e não foi alterado"))
+            << r.Erros;
+        EXPECT_EQ(Ler(cfg), conteudo);
+    }
+
+    const struct {
+        const char* Nome;
+        std::string Conteudo;
+        int Linha;
+    } danificados[] = {
+        {"só CR como fim de linha", "[Dim]\rFlechaMaxima=300\r[Modelo]\rAutoSaveTempo=17\r", 1},
+        {"CR sozinho num valor", "[Dim]\r\nFlechaMaxima=300\r5\r\n", 2},
+        {"marca UTF-8 e marca UTF-16 LE", "\xEF\xBB\xBF\xFF\xFE[Dim]\r\nFlechaMaxima=300\r\n", 1},
+        {"marca UTF-8 e marca UTF-16 BE", "\xEF\xBB\xBF\xFE\xFF[Dim]\r\nFlechaMaxima=300\r\n", 1},
+    };
+    for (const auto& c : danificados) {
+        SCOPED_TRACE(c.Nome);
+        preparar(c.Conteudo);
+        const Resultado r = Rodar({"--lote", projeto});
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo de configuração " + cfg + " está danificado (linha " +
+                                        std::to_string(c.Linha) + ")"))
+            << r.Erros;
+        EXPECT_EQ(Ler(cfg), c.Conteudo);
+    }
+
+    // Values it takes, at the ends of their ranges: written back as they were, once, with the
+    // keys the file lacked.
+    const std::string bom = "[Dim]\r\nFlechaMaxima=0.5\r\n[Modelo]\r\nAutoSaveTempo=30\r\n"
+                            "Angulo_Folga_Travamento=90\r\n[Relatorio]\r\nCasasDecimais=0\r\n";
+    preparar(bom);
+    const Resultado r = Rodar({"--lote", projeto});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_FALSE(Contem(r.Erros, "Valor inválido")) << r.Erros;
+    const std::string escrito = Ler(cfg);
+    for (const char* linha :
+         {"\r\nFlechaMaxima=0.5\r\n", "\r\nAutoSaveTempo=30\r\n", "\r\nAngulo_Folga_Travamento=90\r\n",
+          "\r\nCasasDecimais=0\r\n", "[Cores]\r\n"})
+        EXPECT_EQ(Vezes(escrito, linha), 1) << linha << "\n" << escrito;
+}
+
 // What the programs that write these files put in them is read: exponents, a leading '+',
 // blanks after a number, LF or CR LF; the values read are those written.
 TEST_F(ProgramaTeste, NumerosValidosDeOutrosEditoresSaoLidos) {
@@ -275,18 +480,26 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
         ASSERT_TRUE(plat::GravarArquivoInteiro(cmb, conteudo));
         std::error_code ec;
         fs::remove(lidas, ec);
-        // Read, then written again: a factor read as its first digits would be written so.
+        // Read, then written again: a factor read as its first digits would be written so. A
+        // file refused is an open that failed: the macro stops there, the model's combinations
+        // as they were.
         const Resultado r =
             Rodar({"--lote", projeto, "--macro",
                    Macro("abrir_cmb.mcr", "ABRIR_CMB\r\n" + cmb + "\r\nSALVAR_CMB\r\n" + lidas + "\r\n")});
         EXPECT_EQ(r.Codigo, c.Codigo) << r.Erros;
         EXPECT_EQ(Ler(cmb), conteudo);
-        EXPECT_EQ(Ler(lidas), escrito);
         if (c.Codigo) {
             EXPECT_TRUE(Contem(r.Erros, "O arquivo de combinações está danificado:\n" + cmb +
                                             "\nDado inválido na linha " + std::to_string(linha) +
                                             ": Número real inválido: "))
                 << r.Erros;
+            EXPECT_TRUE(Contem(r.Erros, "O arquivo aberto na linha 2 do macro não foi lido: as linhas seguintes do "
+                                        "macro não foram executadas."))
+                << r.Erros;
+            EXPECT_TRUE(Contem(r.Saida, "combinações: 2")) << r.Saida;
+            EXPECT_FALSE(fs::exists(lidas));
+        } else {
+            EXPECT_EQ(Ler(lidas), escrito);
         }
     }
 }

@@ -121,4 +121,62 @@ TEST_F(ProgramaTeste, LoteQueCancelaOuTerminaNumaPerguntaNomeiaAPergunta) {
     }
 }
 
+// A name the project would cut is refused where it is typed, by the batch program as in the
+// window: a group's or a column's of 50 characters (the block keeps 49), a stored view's of 255
+// (the file keeps 254). The run fails naming why and the project keeps nothing of it; a name
+// at the limit is taken, saved and read back whole.
+TEST_F(ProgramaTeste, LoteRecusaNomeQueOProjetoCortaria) {
+    const GuardaUnidades unidades;
+    const std::string n49(49, 'g'), n50(50, 'g'), n254(254, 'v'), n255(255, 'v');
+    const char* ate49 = "O nome não pode ter mais de 49 caracteres.";
+    const char* ate254 = "O nome não pode ter mais de 254 caracteres.";
+    const std::string grupo = "PAGINA Dimensionamento\r\nGrupoNovo\r\n";
+    const struct {
+        const char* nome;
+        std::string linhas;
+        const char* recusa; // null: the run succeeds
+        std::string grupo;  // the group the project then holds, with every bar; empty: none
+        std::string vista;  // the stored view it then holds; empty: none
+    } casos[] = {
+        {"GrupoNovo de 50", grupo + n50 + "\r\nsave\r\n", ate49, "", ""},
+        {"GrupoNovo de 49", grupo + n49 + "\r\ntudo\r\nENTER\r\nsave\r\n", nullptr, n49, ""},
+        {"Pilar1Novo de 50", "PAGINA 6\r\nPilar1Novo\r\n" + n50 + "\r\nX\r\nsave\r\n", ate49, "", ""},
+        {"ADICIONAVISTA de 255", "ADICIONAVISTA\r\n" + n255 + "\r\nsave\r\n", ate254, "", ""},
+        {"ADICIONAVISTA de 254", "ADICIONAVISTA\r\n" + n254 + "\r\nsave\r\n", nullptr, "", n254},
+    };
+    prazoMs = 60000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string copia = raiz + "/copia.bw3";
+        fs::remove(copia);
+        ASSERT_TRUE(plat::CopiarArquivo(projeto, copia));
+        int grupos = 0;
+        {
+            CGfx3D v(0, 0, -256, nullptr);
+            ASSERT_TRUE(v.LerNativo(copia, true));
+            grupos = v.Modelo->Grupos.Count();
+        }
+        const Resultado r = Rodar({"--lote", copia, "--macro", Macro("nomes.mcr", c.linhas)});
+        const std::string saida = r.Saida + r.Erros.substr(0, 4000);
+        EXPECT_EQ(r.Codigo, c.recusa ? 1 : 0) << saida;
+        if (c.recusa) {
+            EXPECT_TRUE(Contem(r.Erros, c.recusa)) << saida;
+        }
+
+        CGfx3D v(0, 0, -256, nullptr);
+        ASSERT_TRUE(v.LerNativo(copia, true));
+        const CModelo& m = *v.Modelo;
+        EXPECT_EQ(m.Grupos.Count(), grupos + (c.grupo.empty() ? 0 : 1));
+        if (!c.grupo.empty() && m.Grupos.Count() > grupos) {
+            const CGrupo& g = *m.Grupos.Grupo(m.Grupos.Count() - 1);
+            EXPECT_EQ(g.Nome, c.grupo);
+            for (CEntidade* b : m.Geometria.Barras)
+                EXPECT_EQ(static_cast<CLinha*>(b)->IdGrupo, g.Id);
+        }
+        EXPECT_EQ(m.Pilares.Count(), 0);
+        EXPECT_EQ(VistaChamada(m, n255), nullptr);
+        EXPECT_EQ(VistaChamada(m, n255.substr(0, 254)) != nullptr, !c.vista.empty());
+    }
+}
+
 } // namespace

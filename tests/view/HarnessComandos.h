@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "../platform/AplicacaoTeste.h"
+#include "Arquivos.h"
 #include "C_CamadaCargas.h"
 #include "CanvasImagem.h"
 #include "FilaEntrada.h"
@@ -221,6 +222,15 @@ protected:
     }
     // Draws the scene, which marks the nodes on screen (the snap and the pickers read it).
     void Desenhar() { v->AtualizarTela(); }
+    // The bytes of the project file the model is saved as (`nome`.bw3 in the test's folder):
+    // what the project keeps, without the picture's marks of a snapshot.
+    std::string ProjetoGravado(const std::string& nome) {
+        const std::string arquivo = raiz + "/" + nome + ".bw3";
+        EXPECT_TRUE(v->SalvarNativo(arquivo));
+        std::string bytes;
+        EXPECT_TRUE(plat::LerArquivoInteiro(arquivo, bytes));
+        return bytes;
+    }
     // The screen as the user sees it.
     const QImage& Tela() const { return tela.Imagem(); }
 

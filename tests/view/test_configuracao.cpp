@@ -341,16 +341,37 @@ TEST_F(ConfiguracaoTeste, ValorRuimTomaOPadraoEALeituraContinua) {
     EXPECT_EQ(v.Exibir->Fonte.Size, 8);
     EXPECT_EQ(v.Exibir->Fonte.Name, "Courier");
 
-    // Each number key not taken is named; the integer with letters silently takes its default.
-    ASSERT_EQ(mensagens.Linhas.size(), 6u);
-    for (const char* chave : {"ADimMax=abc", "DistanciaEntreLinhasDiagrama=0", "deltat=1,5", "beta=",
-                              "DistanciaMinimaEntreNos=1e300", "Size=2000000000"}) {
+    // Each value not taken is named, the integer with letters and the places out of range too.
+    ASSERT_EQ(mensagens.Linhas.size(), 8u);
+    for (const char* chave : {"CurSize=oops", "ADimMax=abc", "DistanciaEntreLinhasDiagrama=0", "deltat=1,5", "beta=",
+                              "DistanciaMinimaEntreNos=1e300", "Size=2000000000", "CasasDecimais=1000000"}) {
         bool achou = false;
         for (const std::string& l : mensagens.Linhas)
             achou = achou || l.find(chave) != std::string::npos;
         EXPECT_TRUE(achou) << chave;
     }
     EXPECT_EQ(pedidos.size(), 2u) << "the main window still hears of the new values";
+
+    // Written back, the defaults would stand for the user's texts: the file stays as it is.
+    const std::string antes = LerBytes();
+    EXPECT_FALSE(v.GravarConfiguracao());
+    EXPECT_EQ(LerBytes(), antes);
+}
+
+// A deflection limit that is no number, or not above zero, gives the default limit 250 and is
+// said; the limit divides every checked span.
+TEST_F(ConfiguracaoTeste, FlechaMaximaForaDaFaixaEhDitaENaoTrocadaEmSilencio) {
+    for (const char* texto : {"0", "-300", "300,5", "nan", "inf", "-0"}) {
+        SCOPED_TRACE(texto);
+        GravarBytes(std::string("[Dim]\r\nFlechaMaxima=") + texto + "\r\n");
+        CGfx3D v(400, 300, -256, nullptr);
+        CGravadorMensagens mensagens;
+        v.OnEscreverMensagem = mensagens.Escritor();
+        EXPECT_FALSE(v.LerConfiguracao());
+        EXPECT_EQ(v.Modelo->Opcoes.FlechaMaxima, 250.0f);
+        ASSERT_EQ(mensagens.Linhas.size(), 1u);
+        EXPECT_NE(mensagens.Linhas[0].find(std::string("[Dim] FlechaMaxima=") + texto), std::string::npos);
+    }
 }
 
 TEST_F(ConfiguracaoTeste, GravarMantemSecoesEChavesDeOutrosEmCp1252ComCrLf) {

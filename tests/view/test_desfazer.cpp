@@ -855,9 +855,10 @@ TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
     std::string bom;
     ASSERT_TRUE(plat::LerArquivoInteiro(caminho, bom));
 
-    // Offsets in the layout: header, nodes, states, layers, axes, then the first bar.
-    const std::size_t nos = 8, estados = nos + 4 + 3 * 147, layers = estados + 4 + 3 * 200;
-    const std::size_t barra = layers + 4 + 2 * 232 + 4 + 355 + 4;
+    // Offsets in the layout: header, nodes, states, layers, axes, then the first bar. A state's
+    // name takes 255 bytes, a layer 287 (its name 255).
+    const std::size_t nos = 8, estados = nos + 4 + 3 * 147, layers = estados + 4 + 3 * 255;
+    const std::size_t barra = layers + 4 + 2 * 287 + 4 + 355 + 4;
     auto inteiro = [](std::string& d, std::size_t pos, std::int32_t valor) {
         std::memcpy(&d[pos], &valor, 4);
     };
@@ -873,7 +874,7 @@ TEST_F(DesfazerTeste, InstantaneoDanificadoRecusadoSemAlterarOModelo) {
         {"contagem de nós enorme", [&](std::string& d) { inteiro(d, nos, 0x7FFFFFFF); }},
         {"contagem negativa", [&](std::string& d) { inteiro(d, layers, -1); }},
         {"nenhum estado", [&](std::string& d) { inteiro(d, estados, 0); }},
-        {"texto sem terminador", [&](std::string& d) { std::memset(&d[estados + 4], 'x', 200); }},
+        {"texto sem terminador", [&](std::string& d) { std::memset(&d[estados + 4], 'x', 255); }},
         {"nó inexistente", [&](std::string& d) { inteiro(d, barra + 35, 3); }},
         {"nó negativo", [&](std::string& d) { inteiro(d, barra + 43, -1); }},
         {"tamanho do registro", [&](std::string& d) { inteiro(d, barra + 131, 287); }},
