@@ -81,10 +81,19 @@ int CDxfImport::Importar(const std::string& arquivo) {
         DefinirErro("Não foi possível abrir o arquivo " + arquivo);
         return 0;
     }
+    // Why the line named is damage, when more than its form can be said.
+    std::string motivo;
     const auto danificado = [&](long linha) {
         DefinirErro("O arquivo DXF está danificado (linha " + std::to_string(linha) +
-                    "): nada foi importado.");
+                    (motivo.empty() ? "" : ": " + motivo) + "): nada foi importado.");
         return 0;
+    };
+    // Every line the reader takes, checked whole before it is read.
+    const auto ler = [&](std::string& l) {
+        if (!leitor.Ler(l)) return false;
+        if (CLeitorLinhas::SemControle(l)) return true;
+        motivo = "caractere de controle";
+        return false;
     };
 
     IProgresso& progresso = ProgressoAtual();
@@ -96,26 +105,28 @@ int CDxfImport::Importar(const std::string& arquivo) {
 
     // The whole file is read first: what it holds is made only when it read to its end.
     std::vector<SAcao> acoes;
-    std::string linha, anterior = "0", valor;
+    std::string linha, valor;
     bool fim = false;
     long long codigo = 0;
-    // Reads (group code, value) pairs until a group code 0, whose line becomes `anterior`;
+    // Reads (group code, value) pairs until a group code 0, whose value is the next line;
     // false when the file ends first or a code is not a number.
     const auto lerPares = [&](auto&& aplicar) -> bool {
         for (;;) {
             std::string linhaCodigo;
-            if (!leitor.Ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo)) return false;
-            if (codigo == 0) {
-                anterior = linhaCodigo;
-                return true;
-            }
-            if (!leitor.Ler(valor)) return false;
+            if (!ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo)) return false;
+            if (codigo == 0) return true;
+            if (!ler(valor)) return false;
             if (!aplicar(codigo, valor)) return false;
         }
     };
-    const auto numero = [](const std::string& texto, double& destino) {
+    const auto numero = [&](const std::string& texto, double& destino) {
         const auto v = plat::LerRealEstrito(texto);
         if (!v || !std::isfinite(*v)) return false;
+        // The model keeps coordinates in single precision: past it a node would lie at infinity.
+        if (!std::isfinite(static_cast<float>(*v))) {
+            motivo = "coordenada fora dos limites do modelo";
+            return false;
+        }
         destino = *v;
         return true;
     };
@@ -130,19 +141,25 @@ int CDxfImport::Importar(const std::string& arquivo) {
     // drawing an editor saved with its UTF-8 mark; older ones in their code page, which for
     // this program's drawings is the model's own.
     bool utf8 = leitor.EmUtf8();
+    // The file is pairs of lines, a group code and its value: a code that is not a whole number
+    // is damage, never a line passed over (the entity after it would be lost without a word).
+    long long d = 0;
+    bool temCodigo = false; // the code of the next value was read
     while (!fim) {
-        if (!leitor.Ler(linha)) break;
-        long long d = 0;
-        const bool codigoZero = LerCodigo(anterior, d) && d == 0;
-        const bool codigoNove = LerCodigo(anterior, d) && d == 9;
-        anterior = linha;
+        if (!temCodigo) {
+            if (!ler(linha)) break;
+            if (!LerCodigo(linha, d)) return danificado(leitor.Numero());
+        }
+        temCodigo = false;
+        if (!ler(linha)) break;
+        const bool codigoZero = d == 0;
+        const bool codigoNove = d == 9;
         if (codigoZero && linha == "EOF") {
             fim = true;
         } else if (codigoNove && linha == "$ACADVER") {
             std::string linhaCodigo, versao;
-            if (!leitor.Ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo) || !leitor.Ler(versao))
+            if (!ler(linhaCodigo) || !LerCodigo(linhaCodigo, codigo) || !ler(versao))
                 return danificado(leitor.Numero());
-            anterior = versao;
             const std::string v(plat::Aparar(versao));
             utf8 = leitor.EmUtf8() ||
                    (v.size() == 6 && plat::IguaisSemCaixa(v.substr(0, 2), "AC") && v.substr(2) >= "1021");
@@ -170,6 +187,8 @@ int CDxfImport::Importar(const std::string& arquivo) {
                 }
             });
             if (!lido) return danificado(leitor.Numero());
+            d = 0;
+            temCodigo = true;
             SAcao a;
             a.Nome = NomeAtual;
             const double p[6] = {x1, y1, z1, x2, y2, z2};
@@ -190,6 +209,8 @@ int CDxfImport::Importar(const std::string& arquivo) {
                 }
             });
             if (!lido) return danificado(leitor.Numero());
+            d = 0;
+            temCodigo = true;
             if (!NomeAtual.empty()) {
                 SAcao a;
                 a.Layer = true;

@@ -32,3 +32,11 @@ bool CLeitorLinhas::Ler(std::string& linha) {
     ++numero_;
     return true;
 }
+
+bool CLeitorLinhas::SemControle(std::string_view linha) {
+    for (const char c : linha) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) return false;
+    }
+    return true;
+}

@@ -60,6 +60,10 @@ public:
     bool Falhou() const { return arquivo_ && std::ferror(arquivo_.get()); }
     // Lines read so far.
     long Numero() const { return numero_; }
+    // A line a text record may hold: no control character (a tab aside). A NUL, a lone CR or
+    // any other such byte in a record is damage: a token read up to it, or past it, would be
+    // a value nobody wrote ("U<NUL>3" taken as "U" and "3").
+    static bool SemControle(std::string_view linha);
 
 private:
     plat::ArquivoPtr arquivo_;

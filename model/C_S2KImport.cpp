@@ -1,5 +1,6 @@
 #include "C_S2KImport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,7 @@ const char* const GrausLiberdade[6] = {"U1", "U2", "U3", "R1", "R2", "R3"};
 struct SJunta {
     long long Nome = 0;
     double X = 0, Y = 0, Z = 0;
+    long Linha = 0; // of the file, for the messages
 };
 struct SRestricao {
     long long Junta = 0;
@@ -79,9 +81,41 @@ std::optional<double> NumeroApos(const std::string& linha, const char* chave) {
     return Numero(std::string_view(linha).substr(p + std::strlen(chave)));
 }
 
+// A joint number: a whole number ("1.5" names no joint).
 std::optional<long long> Inteiro(std::optional<double> v) {
-    if (!v || std::fabs(*v) > 1e15) return std::nullopt;
-    return std::llround(*v);
+    if (!v || std::fabs(*v) > 1e15 || std::floor(*v) != *v) return std::nullopt;
+    return static_cast<long long>(*v);
+}
+
+// The degrees of freedom a restraint line fixes, 1 for each named: its tokens are blank-separated
+// "key=value" pairs, "ADD=" the joint and "DOF=" the comma-separated list of U1, U2, U3, R1, R2,
+// R3. Nothing when a token is none of these: a restraint read past a garbled name ("UX", "U3x")
+// would leave a direction free that the file holds.
+std::optional<std::array<float, 6>> GrausFixos(std::string_view linha) {
+    std::array<float, 6> codigos{};
+    std::size_t i = 0;
+    while (i < linha.size()) {
+        while (i < linha.size() && (linha[i] == ' ' || linha[i] == '\t'))
+            ++i;
+        std::size_t fim = i;
+        while (fim < linha.size() && linha[fim] != ' ' && linha[fim] != '\t')
+            ++fim;
+        const std::string_view token = linha.substr(i, fim - i);
+        i = fim;
+        if (token.empty() || token.rfind("ADD=", 0) == 0) continue;
+        if (token.rfind("DOF=", 0) != 0) return std::nullopt;
+        for (std::size_t p = 4; p <= token.size();) {
+            std::size_t virgula = token.find(',', p);
+            if (virgula == std::string_view::npos) virgula = token.size();
+            const std::string_view nome = token.substr(p, virgula - p);
+            const auto grau = std::find_if(std::begin(GrausLiberdade), std::end(GrausLiberdade),
+                                           [&](const char* g) { return nome == g; });
+            if (grau == std::end(GrausLiberdade)) return std::nullopt;
+            codigos[static_cast<std::size_t>(grau - std::begin(GrausLiberdade))] = 1.0f;
+            p = virgula + 1;
+        }
+    }
+    return codigos;
 }
 
 bool Vazia(const std::string& linha) {
@@ -96,9 +130,15 @@ double CS2KImport::FatorComprimento(const std::string& linha) {
     std::string unidade;
     for (std::size_t i = p + 7; i < linha.size() && linha[i] != ' ' && linha[i] != '\t'; ++i)
         unidade.push_back(linha[i]);
-    if (plat::IguaisSemCaixa(unidade, "mm")) return 0.1;
-    if (plat::IguaisSemCaixa(unidade, "m")) return 100.0;
-    return 1.0;
+    // Feet and inches as what they are; a unit the reader does not know is none of these, never
+    // centimetres: the structure would come in at a scale nobody chose.
+    const struct {
+        const char* Nome;
+        double Fator;
+    } unidades[] = {{"mm", 0.1}, {"cm", 1.0}, {"m", 100.0}, {"in", 2.54}, {"ft", 30.48}};
+    for (const auto& u : unidades)
+        if (plat::IguaisSemCaixa(unidade, u.Nome)) return u.Fator;
+    return 0.0;
 }
 
 int CS2KImport::Importar(const std::string& arquivo) {
@@ -119,6 +159,17 @@ int CS2KImport::Importar(const std::string& arquivo) {
     const auto naLinha = [&](const char* oque) {
         return std::string(oque) + " na linha " + std::to_string(leitor.Numero());
     };
+    // Every line the reader takes, checked whole before it is read; the reading stops at the
+    // first that holds a control character.
+    bool controle = false;
+    const auto ler = [&](std::string& l) {
+        if (controle || !leitor.Ler(l)) return false;
+        controle = !CLeitorLinhas::SemControle(l);
+        return !controle;
+    };
+    const auto ilegivel = [&](const char* oque) {
+        return danificado(naLinha(controle ? "caractere de controle" : oque));
+    };
 
     // Every block is read and checked before anything is added.
     std::string linha;
@@ -129,38 +180,40 @@ int CS2KImport::Importar(const std::string& arquivo) {
     std::vector<SBarra> barras;
     // The lines of a block, up to an empty line or the end of the file.
     const auto lerBloco = [&](auto&& linhaDoBloco) -> bool {
-        while (leitor.Ler(linha) && !Vazia(linha))
+        while (ler(linha) && !Vazia(linha))
             if (!linhaDoBloco(linha)) return false;
-        return true;
+        return !controle;
     };
-    while (leitor.Ler(linha)) {
+    while (ler(linha)) {
         if (linha == "SYSTEM" && !sistema) {
             sistema = true;
-            if (leitor.Ler(linha)) fator = FatorComprimento(linha);
+            if (ler(linha)) fator = FatorComprimento(linha);
+            if (fator == 0) return danificado(naLinha("unidade de comprimento desconhecida"));
         } else if (linha == "JOINT" && sistema && !juntas) {
             juntas = true;
             const bool ok = lerBloco([&](const std::string& l) {
                 const auto nome = Inteiro(Numero(l));
                 const auto x = NumeroApos(l, "X="), y = NumeroApos(l, "Y="), z = NumeroApos(l, "Z=");
                 if (!nome || !x || !y || !z) return false;
-                tabela.push_back({*nome, *x, *y, *z});
+                tabela.push_back({*nome, *x, *y, *z, leitor.Numero()});
                 return true;
             });
-            if (!ok) return danificado(naLinha("junta ilegível"));
+            if (!ok) return ilegivel("junta ilegível");
         } else if (linha == "RESTRAINT" && juntas) {
             const bool ok = lerBloco([&](const std::string& l) {
                 const std::size_t p = l.find("ADD=");
-                if (p == std::string::npos) return true; // sets nothing
+                // Sets nothing; but degrees of freedom without their joint are a garbled line.
+                if (p == std::string::npos) return l.find("DOF=") == std::string::npos;
                 const auto junta = Inteiro(Numero(std::string_view(l).substr(p + 4)));
-                if (!junta) return false;
+                const auto graus = GrausFixos(l);
+                if (!junta || !graus) return false;
                 SRestricao r;
                 r.Junta = *junta;
-                for (int i = 0; i < 6; ++i)
-                    r.Codigos[i] = l.find(GrausLiberdade[i]) != std::string::npos ? 1.0f : 0.0f;
+                std::copy(graus->begin(), graus->end(), r.Codigos);
                 restricoes.push_back(r);
                 return true;
             });
-            if (!ok) return danificado(naLinha("restrição ilegível"));
+            if (!ok) return ilegivel("restrição ilegível");
         } else if (linha == "FRAME" && juntas) {
             const bool ok = lerBloco([&](const std::string& l) {
                 const std::size_t p = l.find("J=");
@@ -177,13 +230,14 @@ int CS2KImport::Importar(const std::string& arquivo) {
                 barras.push_back({*j1, *j2});
                 return true;
             });
-            if (!ok) return danificado(naLinha("barra ilegível"));
+            if (!ok) return ilegivel("barra ilegível");
         }
     }
     if (leitor.Falhou()) {
         DefinirErro("Não foi possível ler o arquivo " + arquivo);
         return 0;
     }
+    if (controle) return danificado(naLinha("caractere de controle"));
     if (!sistema) return danificado("falta o bloco SYSTEM");
     if (!juntas) return danificado("falta o bloco JOINT");
 
@@ -214,7 +268,8 @@ int CS2KImport::Importar(const std::string& arquivo) {
         coordenadas[i] = {converter(tabela[i].X), converter(tabela[i].Y), converter(tabela[i].Z)};
         for (float c : coordenadas[i])
             if (!std::isfinite(c))
-                return danificado("coordenada fora dos limites na junta " + std::to_string(tabela[i].Nome));
+                return danificado("coordenada fora dos limites do modelo na linha " + std::to_string(tabela[i].Linha) +
+                                  ", junta " + std::to_string(tabela[i].Nome));
     }
     // A joint is the node that adding it answered, wherever the list put it.
     std::vector<int> no(tabela.size(), -1);

@@ -11,6 +11,7 @@ class CS2KImport : public CImport {
 public:
     int Importar(const std::string& arquivo) override;
 
-    // Centimetres per unit of the text after "LENGTH=" ("mm", "m", anything else cm).
+    // Centimetres per unit of the text after "LENGTH=" ("mm", "cm", "m", "in", "ft", in any case;
+    // 1 for a line without it), 0 for a unit the reader does not know.
     static double FatorComprimento(const std::string& linha);
 };

@@ -90,6 +90,11 @@ struct Peca {
     bool SoExtremos = false; // Linhas holds the table's first and last rows only
     int Cabecalho = 0; // a table's header rows
     std::vector<bool> Juntas; // by row: tied to the row after it
+    // The toolkit's layout: a break that starts a page with the piece (before the block or the
+    // table), by row a break before a table's row, and the bottom of the piece's box.
+    bool Quebra = false;
+    std::vector<bool> QuebraLinha;
+    double Fim = 0;
 };
 
 // Without `titulo` (no rule to keep), of a table its first and last rows only: reading a row's place
@@ -113,6 +118,14 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
             for (int l = 0; l < t->rows(); l += p.SoExtremos && l == 0 ? t->rows() - 1 : 1)
                 p.Linhas.push_back(PosicaoDe(doc, t->cellAt(l, 0).firstCursorPosition().block()));
             p.Cabecalho = t->format().headerRowCount();
+            p.Quebra = t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            p.Fim = doc.documentLayout()->frameBoundingRect(t).bottom();
+            if (titulo) {
+                p.QuebraLinha.assign(std::size_t(t->rows()), false);
+                for (int l = 1; l < t->rows(); ++l)
+                    p.QuebraLinha[std::size_t(l)] = t->cellAt(l - 1, 0).lastCursorPosition().block().blockFormat().pageBreakPolicy() &
+                                                    QTextFormat::PageBreak_AlwaysAfter;
+            }
             const QVariantList v = t->format().property(PropTabela).toList();
             if (v.size() >= 6)
                 for (const QVariant& j : v[5].toList())
@@ -120,6 +133,8 @@ std::vector<Peca> LerPaginas(QTextDocument& doc, const std::function<bool(int)>&
         } else {
             p.Bloco = it.currentBlock();
             const Posicao pos = PosicaoDe(doc, p.Bloco);
+            p.Quebra = p.Bloco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            p.Fim = doc.documentLayout()->blockBoundingRect(p.Bloco).bottom();
             p.Topo = pos.Bloco;
             p.TopoLinha = pos.Topo;
             p.Base = pos.Base;
@@ -164,8 +179,10 @@ constexpr int TitulosEncadeados = 8;
 // what it leads to. The chain goes whole with the first line of that: one break at most, before
 // its first heading.
 struct Cadeia {
-    // The bottom of the line the chain must share its page with (none: nothing follows it).
+    // The bottom of the line the chain must share its page with (none: nothing follows it), and
+    // the piece of that line.
     std::optional<double> Conteudo;
+    std::size_t Indice = 0;
     std::size_t Fim = 0; // the chain's last heading
     // The picture the chain leads to (none: npos): with its line, what the chain must share a
     // page with.
@@ -188,12 +205,14 @@ Cadeia CadeiaDoTitulo(const std::vector<Peca>& pecas, std::size_t i, double altu
         }
         if (depois >= pecas.size()) return c;
         c.Conteudo = pecas[depois].Base;
+        c.Indice = depois;
         int curtas = 0;
         std::size_t proximo = 0; // a heading the chain goes on from
         for (std::size_t k = depois; k < pecas.size() && !proximo; ++k) {
             const Peca& p = pecas[k];
             if (p.EhTabela) {
                 c.Conteudo = PrimeiraLinhaDeDados(p, altura);
+                c.Indice = k;
                 return c;
             }
             if (p.Vazia) continue;
@@ -233,10 +252,15 @@ void QuebrarAntesDaLinha(QTextTable& t, int linha) {
 // every run of rows that belong together (the header rows with the first row after them, the
 // lines of one item) that a page's foot splits when one page can hold it, gets a break before it.
 // A break only pushes what follows to the next page's top, so a running offset places what comes
-// after it; the next layout confirms. Returns the faults found; each is mended by `quebrar` (the
-// piece, and the row a table breaks before: 0 for the piece itself) when one is given.
+// after it, up to a piece that a break of the layout already starts its page with: that one starts
+// the page after the one the flow stands on, and the offset from there is whole pages. A break that
+// parts a chain of headings from what it leads to (where the chain starts its page, or where the
+// chain itself goes to the next page) is taken out. The next layout confirms. Returns the faults
+// found; each is mended by `quebrar` and `tirar` (the piece, and the row a table breaks before: 0
+// for the piece itself) when they are given.
 using Quebra = std::function<void(std::size_t peca, int linha)>;
-int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, const Quebra& quebrar) {
+int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double topoPagina, const Quebra& quebrar,
+                       const Quebra& tirar) {
     double desvio = 0;
     int faltas = 0;
     // The page of the last line that is not blank: a page that so far holds only blank lines and
@@ -247,21 +271,57 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
         desvio = (PaginaDe(y + desvio, altura) + 1) * altura + topoPagina + margem - y;
         ++faltas;
     };
+    // The breaks of the layout taken out in this walk.
+    std::vector<char> tiradas(pecas.size(), 0);
+    const auto quebrada = [&](std::size_t k) { return pecas[k].Quebra && !tiradas[k]; };
+    // The offset at a piece (or row) that a break starts its page with, the flow before it ending at
+    // `fim` in this layout, `d` the offset there: the toolkit counts whole pages of the flow.
+    const auto realinhar = [&](double fim, double d) {
+        return (std::floor((fim + d) / altura) - std::floor(fim / altura)) * altura;
+    };
+    const auto noPedaco = [&](std::size_t k, double d) { return k > 0 && quebrada(k) ? realinhar(pecas[k - 1].Fim, d) : d; };
     std::optional<std::size_t> fimCadeia; // the last heading of the chain walked through
     for (std::size_t i = 0; i < pecas.size(); ++i) {
         const Peca& p = pecas[i];
+        desvio = noPedaco(i, desvio);
         // A heading of the chain above goes where its first heading went.
         if (p.Titulo && !(fimCadeia && i <= *fimCadeia)) {
             const Cadeia cadeia = CadeiaDoTitulo(pecas, i, altura);
             fimCadeia = cadeia.Fim;
-            const std::optional<double>& seguinte = cadeia.Conteudo;
             const double topo = p.Topo + desvio;
             const int pagina = PaginaDe(topo, altura);
             // A heading that starts its page stays: its text cannot come closer.
             const bool noTopo = topo - pagina * altura < topoPagina + 1.0 || paginaConteudo < pagina;
-            if (seguinte && !noTopo && PaginaDe(*seguinte + desvio - 2.0, altura) > pagina) {
-                if (quebrar) quebrar(i, 0);
-                empurrar(p.Topo, 0);
+            if (cadeia.Conteudo) {
+                // Where the chain's line stands, past the breaks between the heading and it.
+                std::vector<std::size_t> quebras;
+                double d = desvio;
+                for (std::size_t k = i + 1; k <= cadeia.Indice && k < pecas.size(); ++k) {
+                    if (quebrada(k)) quebras.push_back(k);
+                    d = noPedaco(k, d);
+                }
+                if (PaginaDe(*cadeia.Conteudo + d - 2.0, altura) > pagina) {
+                    // A break that parts the chain from its line, where without it the line comes
+                    // under the chain on this page, is taken out.
+                    bool junto = false;
+                    if (quebras.size() == 1) {
+                        const std::size_t k = quebras.front();
+                        const double sem = pecas[k - 1].Fim + desvio + (*cadeia.Conteudo - pecas[k].Topo);
+                        junto = PaginaDe(sem - 2.0, altura) == pagina;
+                    }
+                    if (junto || !noTopo) {
+                        for (const std::size_t k : quebras) {
+                            if (tirar) tirar(k, 0);
+                            tiradas[k] = 1;
+                        }
+                        if (junto) ++faltas;
+                    }
+                    // Else the chain starts the next page with what it leads to.
+                    if (!junto && !noTopo) {
+                        if (quebrar) quebrar(i, 0);
+                        empurrar(p.Topo, 0);
+                    }
+                }
             }
         }
         if (!p.EhTabela) {
@@ -278,6 +338,9 @@ int QuebrarNumaPassada(const std::vector<Peca>& pecas, double altura, double top
             if (h > 0 && h < altura / 2) alturaCabecalho = h;
         }
         for (int inicio = 0; inicio < linhas;) {
+            // A row that a break of the layout starts its page with, as a piece that one starts.
+            if (inicio > 0 && std::size_t(inicio) < p.QuebraLinha.size() && p.QuebraLinha[std::size_t(inicio)])
+                desvio = realinhar(p.Linhas[std::size_t(inicio - 1)].Base, desvio);
             int fim = inicio;
             while (fim + 1 < linhas && junta(fim))
                 ++fim;
@@ -465,16 +528,20 @@ std::vector<Peca> Paginar(QTextDocument& doc, const std::function<bool(int)>& ti
         // The faults of paper itself first; the keep rules walk a layout that has none.
         int n = quebrar ? MendarFolhas(pecas, altura, topoPagina, baseTexto) : 0;
         if (n == 0 && titulo)
-            n = QuebrarNumaPassada(pecas, altura, topoPagina, quebrar ? Quebra([&](std::size_t i, int linha) {
-            const Peca& p = pecas[i];
-            if (p.Tabela) {
-                QuebrarAntesDaLinha(*p.Tabela, linha);
-                return;
-            }
-            QTextBlockFormat f;
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(p.Bloco).mergeBlockFormat(f);
-        }) : Quebra());
+            n = QuebrarNumaPassada(
+                pecas, altura, topoPagina,
+                quebrar ? Quebra([&](std::size_t i, int linha) {
+                    const Peca& p = pecas[i];
+                    if (p.Tabela) {
+                        QuebrarAntesDaLinha(*p.Tabela, linha);
+                        return;
+                    }
+                    QTextBlockFormat f;
+                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    QTextCursor(p.Bloco).mergeBlockFormat(f);
+                })
+                        : Quebra(),
+                quebrar ? Quebra([&](std::size_t i, int linha) { TirarQuebra(pecas[i], linha); }) : Quebra());
         edicao.endEditBlock();
         if (n == 0 || !quebrar) {
             if (faltas) *faltas = n;

@@ -18,7 +18,8 @@ namespace plat {
 // leads to; a table's header rows stay with its first row, and the rows tied to the next (the
 // lines of one item) stay together when one page can hold them, the header rows repeated atop a
 // page a table goes on to. All of one layout's breaks are placed in one walk down its pages, and
-// the next layout confirms them. Before the keep rules, each layout is rid of what paper must never
+// the next layout confirms them; a break already there (the measure's, an earlier walk's) that
+// parts a chain of headings from what it leads to is taken out. Before the keep rules, each layout is rid of what paper must never
 // show: a line over a page's foot (moved to the next page's top), a page of blank lines and rules
 // alone (they take no height there), a page of nothing (its break taken out); no break is placed
 // under nothing but blank lines on a page. False when, after a bounded number of such passes, the

@@ -4,23 +4,24 @@
 #include "U_unidades.h"
 
 #include "Ini.h"
+#include "NumeroDigitado.h"
 #include "Numeros.h"
 #include "Texto.h"
 #include "Ui.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace segora {
 
-float NumeroInicial(std::string_view texto) {
-    double v = 0;
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v, std::chars_format::general);
-    if (r.ec != std::errc() || !(std::fabs(v) <= 3.4e38)) return 0.0f;
-    return static_cast<float>(v);
+float LerFator(std::string_view texto) {
+    const std::optional<double> v = plat::LerRealEstrito(texto);
+    if (!v || !(std::fabs(*v) <= 3.4e38)) return 0.0f;
+    return static_cast<float>(*v);
 }
 
 std::string CRegrasAnalise::FormatarExato(float valor, std::string_view picture) {
@@ -229,9 +230,9 @@ void CRegrasAnalise::TransferirFatoresDasLinhas() {
     Hipotese& h = Combinacoes[static_cast<std::size_t>(HipoteseAtual)];
     for (std::size_t i = 0; i < Linhas.size(); ++i) {
         h.Ativo[i] = Linhas[i].Marcado;
-        h.Gama[i] = NumeroInicial(Linhas[i].Gama);
-        h.Psi0[i] = NumeroInicial(Linhas[i].Psi0);
-        h.Psi12[i] = NumeroInicial(Linhas[i].Psi12);
+        h.Gama[i] = LerFator(Linhas[i].Gama);
+        h.Psi0[i] = LerFator(Linhas[i].Psi0);
+        h.Psi12[i] = LerFator(Linhas[i].Psi12);
     }
 }
 
@@ -260,7 +261,14 @@ void CRegrasAnalise::MarcarEstado(int linha, bool marcado) {
 void CRegrasAnalise::DefinirFator(int linha, Coluna coluna, std::string_view texto) {
     if (linha < 0 || linha >= static_cast<int>(Linhas.size())) return;
     const auto n = static_cast<std::size_t>(linha);
-    const float v = TextoParaFloat(texto);
+    // A text that is no number changes no factor (read as 0 it would drop the state from the
+    // combination): it stays shown as typed, and the buttons that store the factors refuse it.
+    if (!RecusaNumeroDigitado("", texto).empty()) {
+        LinhaEstado& l = Linhas[n];
+        (coluna == ColunaGama ? l.Gama : coluna == ColunaPsi0 ? l.Psi0 : l.Psi12) = std::string(texto);
+        return;
+    }
+    const float v = LerFator(texto);
     switch (coluna) {
     case ColunaGama:
         HipoteseEdicao.Gama[n] = v;
@@ -308,6 +316,10 @@ bool CRegrasAnalise::ExisteCombinacao(std::string_view nome) const {
 }
 
 void CRegrasAnalise::Adicionar() {
+    if (const std::string recusa = RecusaFatores(); !recusa.empty()) {
+        Aviso(recusa);
+        return;
+    }
     int n = 1;
     while (ExisteCombinacao("Combinação " + std::to_string(n)))
         ++n;
@@ -319,8 +331,29 @@ void CRegrasAnalise::Adicionar() {
     Selecionar(static_cast<int>(Itens.size()) - 1);
 }
 
+std::string CRegrasAnalise::RecusaFatores() const {
+    const std::string combinacao =
+        HipoteseAtual >= 0 && HipoteseAtual < static_cast<int>(Combinacoes.size())
+            ? " na combinação " + Combinacoes[static_cast<std::size_t>(HipoteseAtual)].Nome
+            : std::string();
+    for (const LinhaEstado& l : Linhas) {
+        const std::pair<const char*, const std::string*> fatores[] = {
+            {"gama", &l.Gama}, {"psi0", &l.Psi0}, {"psi1,2", &l.Psi12}};
+        for (const auto& [nome, texto] : fatores)
+            if (std::string recusa =
+                    RecusaNumeroDigitado(std::string(nome) + " de " + l.Nome + combinacao, *texto);
+                !recusa.empty())
+                return recusa;
+    }
+    return {};
+}
+
 void CRegrasAnalise::AtualizarCombinacao() {
     if (ItemSelecionado < 0 || ItemSelecionado >= static_cast<int>(Combinacoes.size())) return;
+    if (const std::string recusa = RecusaFatores(); !recusa.empty()) {
+        Aviso(recusa);
+        return;
+    }
     if (!HipoteseEdicao.TemEstadoAtivo()) {
         Aviso("Selecione ao menos um estado!");
         return;
@@ -394,6 +427,11 @@ bool CRegrasAnalise::VerificarTravamento(int item) {
 bool CRegrasAnalise::Confirmar() {
     if (Combinacoes.empty()) {
         Aviso("Primeiro insira combinações antes da envoltória!");
+        return false;
+    }
+    // Read as the number they start with, the factors typed would be stored as nobody typed them.
+    if (const std::string recusa = RecusaFatores(); !recusa.empty()) {
+        Aviso(recusa);
         return false;
     }
     const double tolerancia = TextoParaFloat(TextoTolerancia);

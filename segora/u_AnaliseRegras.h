@@ -101,6 +101,10 @@ public:
     void MarcarSegundaOrdem(int item, bool marcado);
     // "&Envoltória": checks, writes into the host and sets Tag to 1; false leaves all as it was.
     bool Confirmar();
+    // The message that refuses a factor shown for the current combination whose text is no
+    // number ("1,5", "2..5"), naming the combination, the state and the factor; empty when
+    // every one is a number.
+    std::string RecusaFatores() const;
     // "Favoritos": saves, runs the host's combination generator and loads again.
     void Favoritos();
 
@@ -124,7 +128,8 @@ private:
     OperacaoHost host_;
 };
 
-// Leading decimal number of a text ("1.5abc" -> 1.5); 0 when it starts with none.
-float NumeroInicial(std::string_view texto);
+// A factor's text as a number: the whole text one number a float holds (blanks around it
+// allowed); 0 for any other text, which the checks refuse before a factor is read.
+float LerFator(std::string_view texto);
 
 } // namespace segora

@@ -26,6 +26,7 @@
 
 #include "Arquivos.h"
 #include "C_Gfx3D.h"
+#include "NumeroDigitado.h"
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -62,8 +63,16 @@ int Inteiro(const std::string& texto) {
     return std::atoi(texto.c_str());
 }
 
+// A number of the page; the checks took only numbers, so any other text is empty (0).
 double Numero(const std::string& texto) {
-    return static_cast<double>(TextoParaNumero(texto));
+    return plat::LerRealOu(texto, 0.0);
+}
+
+// The refusal of a number typed in a field named `item`, or nothing.
+std::optional<std::string> RecusaNumero(const char* item, const std::string& texto) {
+    std::string recusa = RecusaNumeroDigitado(item, texto);
+    if (recusa.empty()) return std::nullopt;
+    return recusa;
 }
 
 // The strict whole-number reading of an edit; nothing for any other text.
@@ -167,6 +176,35 @@ std::optional<std::string> CConfiguracao::Validar(const SPaginaGeral& p) const {
         return std::string("Valor inválido para prolongamento do eixo!");
     if (p.AutoSave && !InteiroDigitado(p.AutoSaveTempo))
         return std::string("Valor inválido para o intervalo de gravação automática!");
+    // Every number the page stores, read whole: a text read as 0 would be stored as a bound
+    // nobody typed. A field the page disables keeps what it holds.
+    const std::pair<const char*, const std::string*> numeros[] = {
+        {"Distância mínima entre dois nós", &p.Lnos},
+        {"Coeficiente de dilatação térmica", &p.Beta},
+        {"Variação da temperatura", p.ConsiderarTemperatura ? &p.DeltaT : nullptr},
+        {"Valor máximo para Sd/Rd no Auto-Dimens", &p.ADimMax},
+        {"Flecha máxima", &p.Flecha},
+        {"Ângulo Combinada", &p.AnguloCombinada},
+        {"Ângulo para travamento automático", p.TravamentoAutomatico ? &p.AnguloTravamento : nullptr},
+        {"Valor mínimo de deslocamento a considerar", &p.MinDesB1B2},
+    };
+    for (const auto& [item, texto] : numeros)
+        if (texto)
+            if (std::optional<std::string> recusa = RecusaNumero(item, *texto)) return recusa;
+    // The limit divides the span: a zero is no limit at all.
+    if (Numero(p.Flecha) == 0) return std::string("No item 'Flecha máxima' o valor deve ser diferente de zero.");
+    return std::nullopt;
+}
+
+std::optional<std::string> CConfiguracao::ValidarDiagramas(const SPaginaDiagramas& p) const {
+    const std::pair<const char*, const std::string*> numeros[] = {
+        {"Distância entre linhas", p.Estilo == 1 ? &p.DistanciaLinhas : nullptr},
+        {"Desenhar valor máximo dos diagramas com", &p.Tamanho},
+        {"Não exibir valores menores que", p.OcultarPequenos ? &p.FatorPequenos : nullptr},
+    };
+    for (const auto& [item, texto] : numeros)
+        if (texto)
+            if (std::optional<std::string> recusa = RecusaNumero(item, *texto)) return recusa;
     return std::nullopt;
 }
 
@@ -736,7 +774,12 @@ void TFrm_Config::ExecutarDiagramas() {
 }
 
 void TFrm_Config::Button1Click() {
-    Regras().SalvarDiagramas(PaginaDiagramas());
+    const SPaginaDiagramas p = PaginaDiagramas();
+    if (const std::optional<std::string> recusa = Regras().ValidarDiagramas(p)) {
+        plat::Ui().MostrarMensagem(*recusa);
+        return;
+    }
+    Regras().SalvarDiagramas(p);
     accept();
 }
 

@@ -102,6 +102,8 @@ public:
     bool SalvarGeral(const SPaginaGeral& p);
 
     bool CarregarDiagramas(SPaginaDiagramas& p);
+    // The diagram page's checks before storing: the refusal message naming the field, or nothing.
+    std::optional<std::string> ValidarDiagramas(const SPaginaDiagramas& p) const;
     bool SalvarDiagramas(const SPaginaDiagramas& p);
 
     // A deflection limit the checks can divide by: |x|, 250 when that is not above 0.

@@ -25,11 +25,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Arquivos.h"
 #include "CanvasImpressora.h"
 #include "Impressora.h"
 #include "Ini.h"
+#include "NumeroDigitado.h"
 #include "Numeros.h"
 #include "Sistema.h"
 #include "Texto.h"
@@ -52,9 +54,10 @@ std::string A(const QString& s) {
     return plat::QStringParaAnsi(s);
 }
 
-// A typed number as the form reads it: tolerant (anything else is 0), sign dropped.
+// A typed number as the form reads it, sign dropped; printing and the preview take only numbers
+// (RecusaNumerica), so any other text, as the layout of a page being typed reads it, is 0.
 double Valor(const QLineEdit* e) {
-    return std::fabs(static_cast<double>(TextoParaNumero(A(e->text()))));
+    return std::fabs(plat::LerRealOu(A(e->text()), 0.0));
 }
 
 template <class W> W* Nomeado(W* w, const char* nome) {
@@ -463,8 +466,24 @@ void TFimp::rb_Click() {
 // ---------------------------------------------------------------------------------------------
 // Preview and printing
 
+std::string TFimp::RecusaNumerica() const {
+    // Read as 0, a margin or a scale typed "1,5" would lay out a page nobody asked for.
+    const std::pair<const char*, const QLineEdit*> campos[] = {
+        {"Escala (mm na impressão)", ed_esc1}, {"Escala (mm no desenho)", ed_esc2},
+        {"Margem esquerda", Edit1},           {"Margem direita", Edit2},
+        {"Margem superior", Edit3},           {"Margem inferior", Edit4}};
+    for (const auto& [campo, e] : campos)
+        if (std::string recusa = RecusaNumeroDigitado(campo, A(e->text())); !recusa.empty()) return recusa;
+    return {};
+}
+
 void TFimp::BitBtn3Click() {
     const bool preview = !EmPreview();
+    if (preview)
+        if (const std::string recusa = RecusaNumerica(); !recusa.empty()) {
+            plat::Ui().MostrarMensagem(recusa);
+            return;
+        }
     pnl_cfg->setVisible(!preview);
     pnl_prev->setVisible(preview);
     impressora_.DefinirPaisagem(!rb_retrato->isChecked());
@@ -555,6 +574,10 @@ bool TFimp::ConfirmarAreaNaFolha() {
 }
 
 void TFimp::BitBtn1Click() {
+    if (const std::string recusa = RecusaNumerica(); !recusa.empty()) {
+        plat::Ui().MostrarMensagem(recusa);
+        return;
+    }
     impressora_.DefinirPaisagem(!rb_retrato->isChecked());
     AtualizarImpressora();
     // Asked before the file or the printer is: a No leaves the form open to change the scale.

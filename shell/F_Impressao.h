@@ -78,6 +78,9 @@ public:
     // What showing the form does; false (after the warning) when no printer is installed.
     bool FormShow();
 
+    // Why the margins and the scale cannot be taken: the first of them that is not one whole
+    // number, named; empty when they all are.
+    std::string RecusaNumerica() const;
     void BitBtn1Click(); // "Imprimir"
     void BitBtn3Click(); // "Preview" / "Configurações"
     void bit_setClick(); // "Configurar"

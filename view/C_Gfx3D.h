@@ -1326,8 +1326,9 @@ bool ValidarCaracteres(std::string_view texto, std::string_view permitidos);
 // The text as a decimal integer when it is not empty and made only of "1234567890+-",
 // else the default (a lone sign reads as 0).
 int TextoParaInteiro(std::string_view texto, int padrao);
-// The text as a number when it is not empty and made only of "1234567890.eE+-", else the
-// default (so a comma as decimal separator gives the default).
+// The text as a number when, blanks around it aside, it is not empty, made only of
+// "1234567890.eE+-", is one whole number and fits a float; else the default (so a comma as
+// decimal separator, "2..5" or a lone sign give the default).
 float TextoParaReal(std::string_view texto, float padrao);
 // The plug-in module record a loaded library offers through its export, the call guarded;
 // null when it offers none (such a library counts as one that cannot be loaded).

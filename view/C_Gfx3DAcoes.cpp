@@ -15,6 +15,7 @@
 #include "El_eixoslocais.h"
 #include "F_Ferramentas.h"
 #include "FormatarValor.h"
+#include "Numeros.h"
 #include "ServicosShell.h"
 #include "Texto.h"
 #include "U_TiposBarra.h"
@@ -41,31 +42,9 @@ CListaPontos& Nos(CGfx3D& v) {
     return v.Modelo->Geometria.Nos;
 }
 
-// The decimal number at the start of a text, 0 when there is none. Only digits, one point, a
-// sign and an exponent are read, so "nan", "inf" or hexadecimal texts never become loads.
-double NumeroInicial(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    const std::size_t inicio = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digitos = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digitos;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digitos;
-    }
-    if (digitos == 0) return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-            i = j;
-        }
-    }
-    const std::string numero(s.substr(inicio, i - inicio));
-    const double valor = std::strtod(numero.c_str(), nullptr);
-    return std::isfinite(valor) ? valor : 0;
+// A value of the form: the form took only numbers, so an edit that holds none is empty (0).
+double ValorDoFormulario(const std::string& texto) {
+    return plat::LerRealEstrito(texto).value_or(0.0);
 }
 
 // The lock test of the commands that write into the current state.
@@ -155,25 +134,11 @@ void DesselecionarBarras(CGfx3D& v) {
 
 // ---------------------------------------------------------------- CD
 
-// The value's name as the panel shows it: the caption leaves blanks where its small subscript
-// label sits ("q   inicial" under "L"), so the name joins the subscript to the symbol; a
-// moment shows its own symbol "m" with "T" and "L" instead.
-std::string NomeDoValor(TFrm_Ferramentas& f, const std::string& rotulo) {
-    if (rotulo == "Lbl_Q0" && !f.Controle("Lbl_Q0").Visivel && f.Controle("Label41").Visivel)
-        return f.Controle("Label41").Texto + f.Controle("Label61").Texto + f.Controle("Label42").Texto;
-    const std::string legenda = f.Controle(rotulo).Texto;
-    const std::size_t lacuna = legenda.find("  ");
-    if (lacuna == std::string::npos) return legenda;
-    const std::string resto = plat::Aparar(legenda.substr(lacuna));
-    const std::string nome = legenda.substr(0, lacuna) + f.Controle(rotulo + "L").Texto;
-    return resto.empty() ? nome : nome + " " + resto;
-}
-
 // A visible value edit left at zero: the message box, and the form stays open.
-bool ValorZero(TFrm_Ferramentas& f, const char* edit, const char* rotulo) {
+bool ValorZero(TFrm_Ferramentas& f, const char* edit) {
     const SControle& e = f.Controle(edit);
-    if (!e.Visivel || NumeroInicial(e.Texto) != 0) return false;
-    plat::Ui().MostrarMensagem("O valor de " + NomeDoValor(f, rotulo) + " deve ser diferente de zero!");
+    if (!e.Visivel || ValorDoFormulario(e.Texto) != 0) return false;
+    plat::Ui().MostrarMensagem("O valor de " + f.NomeDoCampo(edit) + " deve ser diferente de zero!");
     return true;
 }
 
@@ -202,7 +167,7 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
     struct Validacao {
         TFrm_Ferramentas& f;
         explicit Validacao(TFrm_Ferramentas& form) : f(form) {
-            f.ValidarOK = [&form] { return !ValorZero(form, "Edt_F0", "Lbl_Q0") && !ValorZero(form, "Edt_F1", "Lbl_Q1"); };
+            f.ValidarOK = [&form] { return !ValorZero(form, "Edt_F0") && !ValorZero(form, "Edt_F1"); };
         }
         ~Validacao() { f.ValidarOK = nullptr; }
     };
@@ -218,8 +183,8 @@ int CargaDistribuida(CGfx3D& v, const std::string& texto) {
     }
 
     const int eixo = LerInteiroInicial(ObterTextoFerramentas(f, "GET_CD_EIXO"));
-    double qi = NumeroInicial(ObterTextoFerramentas(f, "GET_CD_QI"));
-    double qf = NumeroInicial(ObterTextoFerramentas(f, "GET_CD_QF"));
+    double qi = ValorDoFormulario(ObterTextoFerramentas(f, "GET_CD_QI"));
+    double qf = ValorDoFormulario(ObterTextoFerramentas(f, "GET_CD_QF"));
     const int forma = LerInteiroInicial(ObterTextoFerramentas(f, "GET_CD_TIPO"));
     const bool forca = ObterTextoFerramentas(f, "GET_TIPO_CARREGAMENTO") == "1";
     if (eixo == EIXO_GRAVIDADE) {

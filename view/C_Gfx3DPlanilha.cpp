@@ -569,6 +569,8 @@ bool CGfx3D::VerificarPlanilha() {
         for (int r = 1; r < g.RowCount(); ++r) {
             int n[2] = {};
             for (int c = 1; c <= 2; ++c) {
+                // A node number is a whole number: "3x" or "2.5" would name node 3 or 2.
+                if (!plat::LerInteiroEstrito(g.Celula(c, r))) return falha(r, "Valor inválido (" + g.Celula(c, r) + ")");
                 n[c - 1] = InteiroInicialDaCelula(g.Celula(c, r));
                 if (n[c - 1] < 1) return falha(r, "Valor menor do que 1 (" + std::to_string(n[c - 1]) + ")");
                 if (n[c - 1] > nos)

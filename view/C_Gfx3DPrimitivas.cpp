@@ -3,10 +3,11 @@
 #include "C_Gfx3D.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <system_error>
+#include <optional>
+
+#include "Numeros.h"
 
 namespace {
 
@@ -45,17 +46,15 @@ int TextoParaInteiro(std::string_view texto, int padrao) {
 }
 
 float TextoParaReal(std::string_view texto, float padrao) {
+    // Blanks around the number are no part of it (the forms take " 12.5 " as 12.5).
+    while (!texto.empty() && (texto.front() == ' ' || texto.front() == '\t')) texto.remove_prefix(1);
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t')) texto.remove_suffix(1);
     if (texto.empty() || !ValidarCaracteres(texto, "1234567890.eE+-")) return padrao;
-    // The leading number in the C locale; no number at all (a lone sign) reads as 0, as for
-    // the integers. from_chars ignores the locale and takes no leading '+'.
-    std::string_view resto = texto;
-    if (resto.front() == '+') resto.remove_prefix(1);
-    double valor = 0;
-    const auto r = std::from_chars(resto.data(), resto.data() + resto.size(), valor);
-    if (r.ec == std::errc::result_out_of_range) return padrao;
-    if (r.ec != std::errc()) return 0.0f;
-    if (!std::isfinite(valor) || std::fabs(valor) > 3.4028234663852886e38) return padrao;
-    return static_cast<float>(valor);
+    // The whole text one number ("2..5", "1-2" or a lone sign are none), and one a float holds:
+    // a text read as the number it starts with would store what nobody typed.
+    const std::optional<double> valor = plat::LerRealEstrito(texto);
+    if (!valor || std::fabs(*valor) > 3.4028234663852886e38) return padrao;
+    return static_cast<float>(*valor);
 }
 
 bool CGfx3D::PaginaDeEdicao() const {

@@ -124,22 +124,16 @@ void EditarNoFormulario(CGfx3D& v, TFrm_Ferramentas& f, std::int32_t modo, const
     if (passos.depois) passos.depois();
     for (Campo& c : campos)
         c.Abrir(f);
-    // A value out of its range (or past a float) keeps the form open with a message and is
-    // never stored; nothing is written until every field passes.
+    // A value out of its range keeps the form open with a message and is never stored; nothing
+    // is written until every field passes. (A text that is no number the form itself refuses.)
     const auto validar = [&] {
         for (std::size_t i = 0; i < campos.size(); ++i) {
             const Campo& c = campos[i];
-            const std::string texto = ObterTextoFerramentas(f, c.obter, c.mostrado, c.vinculos);
             const std::optional<float> lido = c.Lido(f);
             std::string recusa;
-            if (!lido) {
-                // A number past what a float holds would be dropped without a word.
-                if (texto != c.mostrado && !texto.empty() && ValidarCaracteres(texto, "1234567890.eE+-") &&
-                    TextoParaReal(texto, ValorIndefinido) == ValorIndefinido)
-                    recusa = "Valor inválido (" + texto + ")";
-            } else if (!std::isfinite(*lido)) {
-                recusa = "Valor inválido (" + texto + ")";
-            } else if (propriedades[i].recusa) {
+            if (lido && !std::isfinite(*lido)) {
+                recusa = "Valor inválido (" + ObterTextoFerramentas(f, c.obter, c.mostrado, c.vinculos) + ")";
+            } else if (lido && propriedades[i].recusa) {
                 recusa = propriedades[i].recusa(*lido);
             }
             if (!recusa.empty()) {

@@ -9,6 +9,7 @@
 #include "U_unidades.h"
 #include "Ui.h"
 #include "FormularioQt.h"
+#include "NumeroDigitado.h"
 
 #include <algorithm>
 #include <cstring>
@@ -463,10 +464,81 @@ bool TFrm_Ferramentas::Executar() {
 
 bool TFrm_Ferramentas::Btn_OKClick() {
     okPressionado_ = true;
+    // A text read as the number it starts with ("1,5" as 1) would store what nobody typed.
+    if (const std::string recusa = RecusaNumerica(); !recusa.empty()) {
+        plat::Ui().MostrarMensagem(recusa);
+        return false;
+    }
     if (Modo == 11 && !ValidarOpcoesRelatorio(1)) return false;
     if (ValidarOK && !ValidarOK()) return false;
     Confirmado = true;
     return true;
+}
+
+// ---- Numbers typed
+
+namespace {
+
+// The keyed exchange hands a command at most this many characters of an edit.
+constexpr std::size_t MaximoTextoTroca = 255;
+
+} // namespace
+
+std::string TFrm_Ferramentas::NomeDoCampo(std::string_view edit) const {
+    // The value of a distributed load is named as its caption shows it: the caption leaves
+    // blanks where its small subscript label sits ("q   inicial" under "L"), so the name joins
+    // the subscript to the symbol; a moment shows its own symbol "m" with "T" and "L" instead.
+    if (edit == "Edt_F0" || edit == "Edt_F1") {
+        const std::string rotulo = edit == "Edt_F0" ? "Lbl_Q0" : "Lbl_Q1";
+        if (rotulo == "Lbl_Q0" && !Controle("Lbl_Q0").Visivel && Controle("Label41").Visivel)
+            return Controle("Label41").Texto + Controle("Label61").Texto + Controle("Label42").Texto;
+        const std::string legenda = Controle(rotulo).Texto;
+        const std::size_t lacuna = legenda.find("  ");
+        if (lacuna == std::string::npos) return legenda;
+        const std::string resto = plat::Aparar(legenda.substr(lacuna));
+        const std::string nome = legenda.substr(0, lacuna) + Controle(rotulo + "L").Texto;
+        return resto.empty() ? nome : nome + " " + resto;
+    }
+    // Captions in the symbol font (ν, ΔT) have no letters of the code page; the semi-rigid
+    // factors are named by their radios.
+    if (edit == "ed_ni") return "ni";
+    if (edit == "ed_deltat") return "Delta T";
+    if (edit == "Edit1") return Controle("rb_ri").Texto;
+    if (edit == "Edit2") return Controle("rb_rj").Texto;
+    if (edit == "E_inicio") return Controle("Lbl_Inicio").Texto;
+    if (edit == "E_passo") return Controle("Lbl_Passo").Texto;
+    // Elsewhere the label "Lbl_" + the edit's name after its prefix ("Edt_FX": "Fx", "X:").
+    const std::size_t traco = edit.find('_');
+    const std::string rotulo = "Lbl_" + std::string(edit.substr(traco == std::string_view::npos ? 0 : traco + 1));
+    if (!ExisteControle(rotulo)) return std::string(edit);
+    std::string nome = plat::Aparar(Controle(rotulo).Texto);
+    while (!nome.empty() && nome.back() == ':') nome.pop_back();
+    return nome;
+}
+
+std::string TFrm_Ferramentas::RecusaNumerica() const {
+    const std::string_view painel = PainelDoModo(Modo);
+    if (painel.empty()) return {};
+    // On the panel shown, and shown itself: its control and every group it sits in.
+    const auto mostrado = [&](const SControle& c) {
+        for (const SControle* p = &c;; p = &Controle(p->Pai)) {
+            if (!p->Visivel) return false;
+            if (p->Pai.empty()) return p->Nome == painel;
+            if (!ExisteControle(p->Pai)) return false;
+        }
+    };
+    for (const SControle& c : controles_) {
+        // A disabled edit is not the user's to mend: a text there that is no number leaves its
+        // value as it was (TextoParaReal).
+        if (c.Tipo != TipoControle::Edit || !c.Habilitado || !mostrado(c)) continue;
+        if (plat::Aparar(c.Texto).empty()) continue;
+        const bool inteiro = c.Nome == "E_inicio" || c.Nome == "E_passo";
+        // A longer text would reach the command cut short: refused, shown by its start.
+        const std::string texto = c.Texto.size() <= MaximoTextoTroca ? c.Texto : c.Texto.substr(0, 40) + "...";
+        if (std::string recusa = RecusaNumeroDigitado(NomeDoCampo(c.Nome), texto, inteiro); !recusa.empty())
+            return recusa;
+    }
+    return {};
 }
 
 // ---- Controls as code and the user change them

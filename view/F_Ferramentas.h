@@ -116,6 +116,13 @@ public:
     void SelecionarFormaCarga(std::int32_t inicio);
     std::int32_t FormaCargaAtual() const { return formaMostrada_; }
     bool ValidarOpcoesRelatorio(std::int32_t modo);
+    // The name the form shows for an edit ("E", "Fx", "Kx", "qL inicial"), for the messages
+    // that refuse its value.
+    std::string NomeDoCampo(std::string_view edit) const;
+    // Why OK cannot take the shown panel: the first edit the user can change whose text is
+    // not a number the model can hold (a comma, "2..5", "3kN", a value past single precision),
+    // named; empty when there is none. An empty edit is no value (a property left as it is).
+    std::string RecusaNumerica() const;
 
     // ---- Event handlers (a null sender means the call came from a command)
     void cbx_considerarClick();

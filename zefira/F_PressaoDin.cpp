@@ -773,4 +773,21 @@ double TFrm_PDin::LeCelula(int linha) {
     return LeValorNumerico(txtHelper, true, 0.0, true);
 }
 
+std::string TFrm_PDin::RecusaAreas() {
+    for (int linha = 1; linha <= NumeroFacesAberturas; ++linha) {
+        const std::string texto = TextoCelula(linha);
+        if (plat::Aparar(texto).empty()) continue;
+        txtHelper->setText(Q(texto));
+        try {
+            LeValorNumerico(txtHelper, false, 0.0, true);
+        } catch (const ErroConversao&) {
+            const QTableWidgetItem* face = grid->item(linha, 0);
+            return "O valor \"" + texto + "\" não pode ser atribuido a " +
+                   (face ? plat::QStringParaAnsi(face->text()) : std::to_string(linha)) +
+                   " pois não é um valor numérico válido.";
+        }
+    }
+    return {};
+}
+
 } // namespace zefira

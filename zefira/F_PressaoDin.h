@@ -268,6 +268,9 @@ public:
     std::string TextoCelula(int linha) const;
     void DefinirCelula(int linha, const std::string& texto);
     double LeCelula(int linha);
+    // The message that refuses the first opening area of the grid whose text is no number (an
+    // empty cell is no opening), naming its face; empty when there is none.
+    std::string RecusaAreas();
 
 protected:
     // Focus changes of the grid and the dimension edits (their Enter and Exit handlers).

@@ -100,12 +100,10 @@ double TFrm_PDin::LeValorNumerico(QLineEdit* controle, bool usarPadrao, double p
         Focar(controle);
         throw ErroConversao(nome + " deve ter um valor definido.");
     }
+    // The first comma is the decimal point; a second one is no part of a number ("1,2,3" is
+    // refused, never read as 1.2).
     const auto virgula = texto.find(',');
-    if (virgula != std::string::npos) {
-        texto[virgula] = '.';
-        const auto segunda = texto.find(',', virgula + 1);
-        if (segunda != std::string::npos) texto.resize(segunda);
-    }
+    if (virgula != std::string::npos) texto[virgula] = '.';
     double valor = 0.0;
     // "NAN" and the like are no number: taking them as 0 would silently replace what was given.
     const std::size_t lidos = LerNumeroInicial(texto, valor);

@@ -375,6 +375,13 @@ void TFrm_PDin::AtualizaOpcoesCpi() {
 bool TFrm_PDin::EscolheCpi() {
     int escolhida = OpcaoSelecionada(17, 25);
     if (escolhida == 0) escolhida = 17;
+    // An opening area that is no number would be taken as no opening: the options of the areas
+    // refuse it, naming its face.
+    if ((escolhida >= 19 && escolhida <= 22) || escolhida == 24)
+        if (const std::string recusa = RecusaAreas(); !recusa.empty()) {
+            plat::Ui().MostrarMensagem(recusa);
+            return false;
+        }
     if (escolhida == 25) {
         try {
             CpiOpcoes[8] = {LeValorNumerico(txtCpi1, false, 0.0, true),

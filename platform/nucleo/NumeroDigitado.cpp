@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+
+#include "Numeros.h"
 
 long double TextoParaNumero(std::string_view texto) {
     if (texto.empty()) return 0;
@@ -39,4 +42,20 @@ float TextoParaFloat(std::string_view texto) {
 char FiltrarTeclaNumerica(char tecla) {
     if ((tecla >= '0' && tecla <= '9') || tecla == '.' || tecla == '-' || tecla == 8) return tecla;
     return 0;
+}
+
+std::string RecusaNumeroDigitado(std::string_view campo, std::string_view texto, bool inteiro) {
+    std::optional<double> v;
+    if (!inteiro) {
+        v = plat::LerRealEstrito(texto);
+    } else if (const std::optional<long long> i = plat::LerInteiroEstrito(texto);
+               i && *i >= -2147483648LL && *i <= 2147483647LL) {
+        v = static_cast<double>(*i);
+    }
+    const std::string prefixo = "No item '" + std::string(campo) + "' o valor \"" + std::string(texto) + "\" ";
+    if (!v) return prefixo + (inteiro ? "não é um número inteiro." : "não é um número.");
+    // The model keeps single precision: past it a value would be infinite, or nothing.
+    const float f = static_cast<float>(*v);
+    if (!std::isfinite(f) || (*v != 0 && f == 0)) return prefixo + "está fora dos limites.";
+    return {};
 }

@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "TextoQt.h"
+
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -408,6 +410,52 @@ TEST_F(DialogoAnalise, JanelaLigaOsControles) {
     EXPECT_TRUE(Comb(0).Ativo[2]);
     EXPECT_FLOAT_EQ(Opcoes().ToleranciaConvergencia, 0.02f);
     EXPECT_EQ(Opcoes().AnaliseSegundaOrdem, 1);
+}
+
+// A factor typed that is no number ("2..5", a pasted "1,5") is never read as the number it starts
+// with, which stored the state at that factor (or at 0, out of the combination): the window keeps
+// it as typed and "Atualizar", "Adicionar" and "Envoltória" refuse it naming the factor, the state
+// and the combination, the model's combinations as they were; a number typed over it is then taken.
+TEST_F(DialogoAnalise, FatorQueNaoEhNumeroEhRecusadoPeloNome) {
+    TFrm_Analise f;
+    f.DefinirPlugIn(&registro);
+    f.DefinirNomeBase(base);
+    f.CarregarCombinacoes();
+    Avisos();
+    const std::string antes = Instantaneo();
+    struct Campo {
+        const char* Edit;
+        std::string Nome;
+    };
+    const std::string estado1 = Cargas().NomeEstado(1), estado0 = Cargas().NomeEstado(0);
+    for (const Campo& c : {Campo{"ed_gama_1", "gama de " + estado1 + " na combinação ELU 1"},
+                           Campo{"ed_psi0_0", "psi0 de " + estado0 + " na combinação ELU 1"}}) {
+        auto* e = f.findChild<QLineEdit*>(c.Edit);
+        ASSERT_TRUE(e);
+        const QString valido = e->text();
+        for (const char* texto : {"2..5", "1,5", "1.5-", "3kN", "-", "1e39"}) {
+            for (QPushButton* botao : {f.But_Update, f.But_Add, f.But_OK}) {
+                SCOPED_TRACE(std::string(c.Edit) + " " + texto + " " + plat::QStringParaAnsi(botao->text()));
+                e->setText(texto);
+                e->editingFinished();
+                f.setResult(-1);
+                botao->click();
+                const std::string fim = std::string(texto) == "1e39" ? "\" está fora dos limites." : "\" não é um número.";
+                EXPECT_EQ(Avisos(), std::vector<std::string>{"No item '" + c.Nome + "' o valor \"" + texto + fim});
+                EXPECT_EQ(f.result(), -1);
+                EXPECT_EQ(plat::QStringParaAnsi(e->text()), texto);
+                EXPECT_EQ(f.CKL_Comb->count(), 2);
+                EXPECT_EQ(Instantaneo(), antes);
+            }
+        }
+        e->setText(valido);
+        e->editingFinished();
+    }
+    f.findChild<QLineEdit*>("ed_gama_1")->setText(" 1.25 ");
+    f.But_OK->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << ::testing::PrintToString(Avisos());
+    EXPECT_FLOAT_EQ(Comb(0).Gama[1], 1.25f);
+    EXPECT_FLOAT_EQ(Comb(0).Psi0[0], 1.0f);
 }
 
 // ---- the run driver around the dialog ----

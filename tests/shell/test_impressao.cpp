@@ -268,6 +268,47 @@ TEST_F(ImpressaoFormTeste, SettingsAreReadOnShowKeptThroughThePreviewAndWrittenO
     EXPECT_EQ(ini.LerInteiro(Secao, "AjustarEscala", -1), 0);
 }
 
+// Margins and scale typed as the key filter lets them through but no number ("1.5-", "2..5"):
+// neither the preview nor the print takes them (read as 0 they would lay out a page nobody
+// asked for); the form stays open with the field named and the text as typed, nothing is
+// asked for, printed or written to the settings.
+TEST_F(ImpressaoFormTeste, MargemOuEscalaQueNaoEhNumeroMantemOFormularioAberto) {
+    auto f = Form();
+    ASSERT_TRUE(f->FormShow());
+    const std::string antes = LerArquivo(CGfx3D::CaminhoConfiguracao());
+    struct Caso {
+        QLineEdit* Edit;
+        const char* Campo;
+    };
+    const Caso casos[] = {{f->ed_esc1, "Escala (mm na impressão)"}, {f->ed_esc2, "Escala (mm no desenho)"},
+                          {f->Edit1, "Margem esquerda"},           {f->Edit4, "Margem inferior"}};
+    for (const Caso& c : casos) {
+        const QString valido = c.Edit->text();
+        for (const char* texto : {"1.5-", "2..5", "-", ".", "1.5.2", ""}) {
+            SCOPED_TRACE(std::string(c.Campo) + " " + texto);
+            c.Edit->clear();
+            for (const char* k = texto; *k; ++k) {
+                QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*k)));
+                QCoreApplication::sendEvent(c.Edit, &ev);
+            }
+            ASSERT_EQ(c.Edit->text(), QString(texto));
+            const std::string recusa = std::string("No item '") + c.Campo + "' o valor \"" + texto + "\" não é um número.";
+            for (QPushButton* botao : {f->BitBtn3, f->BitBtn1}) {
+                ui.LimparMostrados();
+                f->setResult(-1);
+                botao->click();
+                EXPECT_FALSE(f->EmPreview());
+                EXPECT_EQ(f->result(), -1);
+                ASSERT_EQ(ui.Mostrados().size(), 1u);
+                EXPECT_EQ(ui.Mostrados()[0].texto, recusa);
+                EXPECT_EQ(c.Edit->text(), QString(texto));
+            }
+        }
+        c.Edit->setText(valido);
+    }
+    EXPECT_EQ(LerArquivo(CGfx3D::CaminhoConfiguracao()), antes);
+}
+
 TEST_F(ImpressaoFormTeste, NumericEditsTakeOnlyDigitsPointAndMinus) {
     auto f = Form();
     for (QLineEdit* e : {f->Edit1, f->Edit4, f->ed_esc1, f->ed_esc2}) {

@@ -268,19 +268,53 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
     const std::vector<Caso> casos = {
         {"DXF em UTF-16", "planta.dxf", Utf16(Desenho, true), {"open", "dxfin"}, "O arquivo DXF está danificado (linha "},
         {"DXF com NUL num código", "planta.dxf", Trocar(Desenho, "\r\n10\r\n", std::string("\r\n1\0" "0\r\n", 6)),
-         {"open", "dxfin"}, "O arquivo DXF está danificado (linha 9): nada foi importado."},
+         {"open", "dxfin"}, "O arquivo DXF está danificado (linha 9: caractere de controle): nada foi importado."},
+        // A coordinate past single precision would be a node at infinity.
+        {"DXF com coordenada além da precisão simples", "planta.dxf", Trocar(Desenho, "11\r\n100\r\n", "11\r\n1e39\r\n"),
+         {"open", "dxfin"},
+         "O arquivo DXF está danificado (linha 16: coordenada fora dos limites do modelo): nada foi importado."},
+        {"DXF com coordenada negativa além da precisão simples", "planta.dxf",
+         Trocar(Desenho, "20\r\n0\r\n", "20\r\n-3.5e38\r\n"), {"open"},
+         "O arquivo DXF está danificado (linha 12: coordenada fora dos limites do modelo): nada foi importado."},
+        // A control character anywhere in a record: a name, a value, an entity's type.
+        {"DXF com NUL no nome do layer", "planta.dxf", Trocar(Desenho, "Pilares", std::string("Pila\0res", 8)), {"open"},
+         "O arquivo DXF está danificado (linha 8: caractere de controle): nada foi importado."},
+        {"DXF com CR sozinho num número", "planta.dxf", Trocar(Desenho, "11\r\n100\r\n", "11\r\n10\r0\r\n"),
+         {"open"}, "O arquivo DXF está danificado (linha 16: caractere de controle): nada foi importado."},
+        {"DXF com caractere de controle no tipo da entidade", "planta.dxf", Trocar(Desenho, "LINE", "LI\x01NE"),
+         {"dxfin"}, "O arquivo DXF está danificado (linha 6: caractere de controle): nada foi importado."},
+        // A group code garbled before an entity: the line would be passed over without a word.
+        {"DXF com código de grupo ilegível", "planta.dxf", Trocar(Desenho, "\r\n0\r\nLINE", "\r\nO\r\nLINE"),
+         {"open"}, "O arquivo DXF está danificado (linha 5): nada foi importado."},
         {"DXF com vírgula decimal", "planta.dxf", Trocar(Desenho, "11\r\n100\r\n", "11\r\n100,5\r\n"),
          {"open", "dxfin"}, "O arquivo DXF está danificado (linha 16): nada foi importado."},
         {"S2K em UTF-16", "porto.s2k", Utf16(Estrutura, false), {"open", "s2kin"},
-         s2kDanificado + "falta o bloco SYSTEM): nada foi importado."},
+         s2kDanificado + "caractere de controle na linha 1): nada foi importado."},
         {"S2K com vírgula decimal", "porto.s2k", Trocar(Estrutura, "X=4", "X=2,5"), {"open", "s2kin"},
          s2kDanificado + "junta ilegível na linha 7): nada foi importado."},
         {"S2K com NUL num número", "porto.s2k", Trocar(Estrutura, "X=4", std::string("X=2\0.5", 6)),
-         {"open", "s2kin"}, s2kDanificado + "junta ilegível na linha 7): nada foi importado."},
+         {"open", "s2kin"}, s2kDanificado + "caractere de controle na linha 7): nada foi importado."},
         {"S2K com a junta de uma barra cortada", "porto.s2k", Trocar(Estrutura, "J=2,3", "J=2;3"), {"open"},
          s2kDanificado + "barra ilegível na linha 14): nada foi importado."},
         {"restrição com vírgula decimal", "porto.s2k", Trocar(Estrutura, "ADD=1 ", "ADD=1,5 "), {"open"},
          s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
+        // "U<NUL>3" read as U and 3 left the node free in z.
+        {"restrição com NUL", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", std::string("DOF=U1,U2,U\0" "3", 13)),
+         {"open", "s2kin"}, s2kDanificado + "caractere de controle na linha 10): nada foi importado."},
+        {"restrição com grau de liberdade desconhecido", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", "DOF=U1,U2,UZ"),
+         {"open"}, s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
+        {"restrição com nome emendado", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", "DOF=U1,U2,U3x"), {"s2kin"},
+         s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
+        {"restrição com vírgula sobrando", "porto.s2k", Trocar(Estrutura, "DOF=U1,U2,U3", "DOF=U1,,U3"), {"open"},
+         s2kDanificado + "restrição ilegível na linha 10): nada foi importado."},
+        {"S2K com caractere de controle num bloco", "porto.s2k", Trocar(Estrutura, "FORCE=KN", "FORCE=K\x1bN"),
+         {"open"}, s2kDanificado + "caractere de controle na linha 2): nada foi importado."},
+        {"S2K com unidade de comprimento desconhecida", "porto.s2k", Trocar(Estrutura, "LENGTH=m", "LENGTH=yd"),
+         {"open"}, s2kDanificado + "unidade de comprimento desconhecida na linha 2): nada foi importado."},
+        {"S2K com junta fracionária numa barra", "porto.s2k", Trocar(Estrutura, "J=2,3", "J=2.5,3"), {"open"},
+         s2kDanificado + "barra ilegível na linha 14): nada foi importado."},
+        {"S2K com coordenada além da precisão simples", "porto.s2k", Trocar(Estrutura, "X=4", "X=4e39"), {"open", "s2kin"},
+         s2kDanificado + "coordenada fora dos limites do modelo na linha 7, junta 3): nada foi importado."},
         // The sample import module beside the program reads ".txt".
         {"módulo de importação", "barras.txt", "0 0 0 100 0 0\r\n100 0 0 100 1,5 0\r\n", {"open"},
          "O módulo de importação imp_txt.so não importou o arquivo"},
@@ -310,6 +344,8 @@ TEST_F(ProgramaTeste, ArquivoRecusadoEhAberturaQueFalha) {
             EXPECT_TRUE(Contem(r.Erros, "não foi lido: as linhas seguintes do macro não foram executadas."))
                 << r.Erros;
             EXPECT_FALSE(Contem(r.Saida, "Projeto: " + copia)) << r.Saida;
+            // Nothing of the file came in: the model the open started is empty.
+            EXPECT_TRUE(Contem(r.Saida, "Nós: 0, barras: 0, apoios: 0")) << r.Saida;
             EXPECT_EQ(semLog(Arquivos(raiz)), arquivos);
         }
     }

@@ -538,13 +538,29 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(QM_BIN_DIR) / "segora.so", programa + "segora.so");
         return BibliotecaAnalise().Carregar("segora.dll");
     }
-    // One combination, C1: 1.4 times the first load state.
-    S_Combinacao* CombinacaoC1() {
-        S_Combinacao* comb = M().AdicionarCombinacao("C1");
-        comb->Ativo[0] = true;
-        comb->Gama[0] = 1.4f;
-        comb->Psi0[0] = comb->Psi12[0] = 1.0f;
+    // A combination of the first load states, each with its factor (its psi 1.0).
+    S_Combinacao* Combinacao(const std::string& nome, std::initializer_list<float> gamas) {
+        S_Combinacao* comb = M().AdicionarCombinacao(nome);
+        int e = 0;
+        for (const float gama : gamas) {
+            comb->Ativo[e] = true;
+            comb->Gama[e] = gama;
+            comb->Psi0[e] = comb->Psi12[e] = 1.0f;
+            ++e;
+        }
         return comb;
+    }
+    // One combination, C1: 1.4 times the first load state.
+    S_Combinacao* CombinacaoC1() { return Combinacao("C1", {1.4f}); }
+    // The model analysed by ANAL with every item of the report on, and its linear report shown on
+    // the results page: false when the analysis did not end.
+    bool MostrarRelatorioLinear() {
+        std::memset(M().TextoRelatorio, '1', 50);
+        janela->ExecutarComando("ANAL");
+        if (!M().Analisado) return false;
+        V().Pagina = 6;
+        janela->ExibirResultados(1);
+        return true;
     }
     // The model, with a report text of 50 characters, analysed under C1 by ANAL: true when it is.
     bool AnalisarSobC1() {
@@ -616,20 +632,9 @@ TEST_P(RelatorioSalvoTeste, TitulosEUnidadesFicamComSuasTabelasNoLibreOffice) {
                 M().Carregamentos.Concentradas.Add(vento);
             }
         }
-        for (const int estados : {1, 2}) {
-            S_Combinacao* comb = M().AdicionarCombinacao("C" + std::to_string(estados));
-            for (int e = 0; e < estados; ++e) {
-                comb->Ativo[e] = true;
-                comb->Gama[e] = 1.4f;
-                comb->Psi0[e] = comb->Psi12[e] = 1.0f;
-            }
-        }
-        std::memset(M().TextoRelatorio, '1', 50);
-        janela->ExecutarComando("ANAL");
-        ASSERT_TRUE(M().Analisado);
-
-        V().Pagina = 6;
-        janela->ExibirResultados(1);
+        Combinacao("C1", {1.4f});
+        Combinacao("C2", {1.4f, 1.4f});
+        ASSERT_TRUE(MostrarRelatorioLinear());
         const std::string destino = raiz + "/relatorio-" + u.nome + ".rtf";
         ui.ResponderArquivo(destino);
         janela->SB_SaveRelClick();
@@ -1069,6 +1074,63 @@ TEST_P(CadeiasDeTitulosNoPapelTeste, NenhumaFolhaSoComTitulosNemTerminadaPorTitu
 
 INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasDeTitulosNoPapelTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
+
+class CadeiasEmCadaAlturaTeste : public RelatorioSalvoTeste {};
+
+// The box frame with a row of columns beside it under a permanent and a live load (the states
+// "Permanente" and "Sobrecarga") in three combinations, "C1 ELU", "C2 ELU" and "C3 ELS", analysed by
+// the real analysis library; its linear report shown on the results page and printed by the print
+// button (20 mm margins) on sheets as wide as A5 on its side, from 25 pixels (1/96 inch) shorter to
+// 25 taller, a pixel at a time. Read back by poppler: no sheet holds a heading alone or ends with one
+// (each combination's reactions heading goes on the page of its table), and no line is cut.
+TEST_P(CadeiasEmCadaAlturaTeste, NenhumaAlturaDeFolhaSeparaTituloDaTabela) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    ASSERT_TRUE(CarregarAnalise());
+    const UnidadesRelatorio& u = GetParam();
+    FilaW310(123.5, 98.6);
+    CCarregamentos& cargas = M().Carregamentos;
+    ASSERT_TRUE(cargas.RenomearEstado(0, "Permanente"));
+    const int sobrecarga = cargas.AdicionarEstado("Sobrecarga");
+    ASSERT_EQ(sobrecarga, 1);
+    std::vector<CPonto*> carregados;
+    for (CEntidade* e : cargas.Concentradas)
+        carregados.push_back(static_cast<CCConcentrada*>(e)->No);
+    for (CPonto* no : carregados) {
+        auto* c = new CCConcentrada(no);
+        c->F[2] = float(-800 * u.kgf);
+        c->Estado = sobrecarga;
+        cargas.Concentradas.Add(c);
+    }
+    Combinacao("C1 ELU", {1.4f, 1.4f});
+    Combinacao("C2 ELU", {1.0f, 1.4f});
+    Combinacao("C3 ELS", {1.0f, 1.0f});
+    ASSERT_TRUE(MostrarRelatorioLinear());
+    const plat::DocumentoRico doc = janela->RelatorioExibido;
+    const std::string pdf = raiz + "/alturas.pdf";
+    const double a5 = 148 * 96 / 25.4; // A5 on its side, pixels
+    for (int mais = -25; mais <= 25; ++mais) {
+        const double altura = (a5 + mais) * 25.4 / 96;
+        SCOPED_TRACE("A5 deitada " + std::string(mais < 0 ? "" : "+") + std::to_string(mais) + " px");
+        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+            impressora->setPageSize(QPageSize(QSizeF(210, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            impressora->setPageOrientation(QPageLayout::Portrait);
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+            return plat::IDOK;
+        }));
+        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        VerificarCadeias(doc, pdf);
+    }
+    BibliotecaAnalise().Liberar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasEmCadaAlturaTeste,
+                         ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 0},
+                                           UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 2},
+                                           UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 0},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
 
 class RelatorioDimensionamentoNoPeTeste : public RelatorioSalvoTeste {

@@ -330,7 +330,7 @@ TEST_F(AbrirTeste, S2kConverteUnidadesETomaOsNosQueAdicionarDevolve) {
         double fator; // model units per file unit
     } casos[] = {
         {"m", UNID_CM, 100.0}, {"M", UNID_M, 1.0},   {"mm", UNID_CM, 0.1},
-        {"cm", UNID_MM, 10.0}, {"FT", UNID_CM, 1.0}, // any other unit is read as centimetres
+        {"cm", UNID_MM, 10.0}, {"FT", UNID_CM, 30.48}, {"In", UNID_M, 0.0254},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.unidadeArquivo);
@@ -369,6 +369,9 @@ TEST_F(AbrirTeste, S2kSemRestricoesLeBarrasEDanificadoNaoImportaNada) {
         {"junta sem Z", S2k("cm", "  1 X=0 Y=0\r\n", "", "")},
         {"sem JOINT", "SYSTEM\r\n LENGTH=m\r\n\r\nFRAME\r\n 1 J=1,2\r\n"},
         {"sem SYSTEM", "JOINT\r\n 1 X=0 Y=0 Z=0\r\n"},
+        // A unit the reader does not know would bring the structure in at a scale nobody chose.
+        {"unidade desconhecida", S2k("yd", juntas, "", "  1 J=1,2\r\n")},
+        {"unidade emendada", S2k("mx", juntas, "", "  1 J=1,2\r\n")},
         // Finite in the file, infinite in the model's units: never saved as "inf".
         {"infinita após a conversão", S2k("m", "  1 X=1e307 Y=0 Z=0\r\n" + juntas, "", "")},
         {"grande demais para o modelo", S2k("cm", "  1 X=0 Y=1e39 Z=0\r\n", "", "")},

@@ -657,8 +657,9 @@ TEST(PrimitivasLivres, PaginaDeEdicaoEValidadores) {
     struct CasoReal {
         const char* texto;
         float esperado;
-    } reais[] = {{"1.5e3", 1500.0f}, {"-2.25", -2.25f}, {"+.5", 0.5f}, {"1,5", -9.0f},
-                 {"", -9.0f},        {"abc", -9.0f},    {"-", 0.0f},   {"1e999", -9.0f}};
+    } reais[] = {{"1.5e3", 1500.0f}, {"-2.25", -2.25f}, {"+.5", 0.5f},  {"1,5", -9.0f}, {"", -9.0f},
+                 {"abc", -9.0f},     {"-", -9.0f},      {"1e999", -9.0f}, {"2..5", -9.0f}, {"1-2", -9.0f},
+                 {"1e", -9.0f},      {"1e39", -9.0f},   {"3.4e38", 3.4e38f}, {" 12.5\t", 12.5f}, {" ", -9.0f}};
     for (const auto& c : reais)
         EXPECT_EQ(TextoParaReal(c.texto, -9.0f), c.esperado) << c.texto;
     EXPECT_EQ(TextoParaReal("x", ValorIndefinido), ValorIndefinido);

@@ -177,7 +177,7 @@ TEST_F(Pdin, LeitorNumericoAceitaVirgulaESinalComoDiz) {
         bool negativo;
         double esperado;
     } casos[] = {
-        {"12,5", true, 12.5}, {"1,2,3", true, 1.2},    {"-3", true, -3.0},
+        {"12,5", true, 12.5}, {"-3", true, -3.0},
         {"-3", false, 3.0},   {"  7.25 ", true, 7.25}, {"1e2", true, 100.0},
     };
     for (const Caso& c : casos) {
@@ -196,6 +196,11 @@ TEST_F(Pdin, LeitorNumericoRecusaComMensagensQueNomeiamOCampo) {
          "O valor \"12m\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
         {"txtDimA", " x1 ",
          "O valor \" x1 \" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        // A second comma ends no number: not 1.2.
+        {"txtDimA", "1,2,3",
+         "O valor \"1,2,3\" não pode ser atribuido a DIMA pois não é um valor numérico válido."},
+        {"txtDimB", "2..5",
+         "O valor \"2..5\" não pode ser atribuido a DIMB pois não é um valor numérico válido."},
         {"txtS2Z", "", "S2Z deve ter um valor definido."},
         {"txtDimP", "   ", "DIMP deve ter um valor definido."},
         // Not a number, so not silently 0 (a stored NaN reaches the edits as "NAN").
@@ -981,6 +986,32 @@ TEST_F(PdinTeste, AberturaDominanteSoOndeDomina) {
         if (c.opcao == 19) {
             EXPECT_NEAR(F().CeParede[3] - F().Cpi[0], 1.1, 1e-7);
         }
+    }
+}
+
+// An opening area typed that is no number ("2..5", "1,2,3", "3m") was read as no opening: the
+// options that the areas give (a dominant opening, the balance of the openings) refuse it naming
+// its face, and Next stays on the page; a number (the comma as its decimal point) passes.
+TEST_F(Pdin, AreaDeAberturaQueNaoEhNumeroEhRecusada) {
+    DimensoesGalpao();
+    AvancarAte(TFrm_PDin::pgCpi);
+    for (const int opcao : {21, 24}) {
+        for (const char* texto : {"2..5", "1,2,3", "3m"}) {
+            SCOPED_TRACE(std::to_string(opcao) + " " + texto);
+            F().DefinirCelula(7, texto); // C1
+            F().SelecionarOpcao(opcao);
+            roteiro_.ui.LimparMostrados();
+            F().butProximoClick();
+            EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgCpi);
+            EXPECT_EQ(roteiro_.Mensagens(), std::vector<std::string>{std::string("O valor \"") + texto +
+                                                                    "\" não pode ser atribuido a C1 pois não é um "
+                                                                    "valor numérico válido."});
+        }
+        F().DefinirCelula(7, "2,5");
+        F().SelecionarOpcao(opcao);
+        F().butProximoClick();
+        EXPECT_EQ(F().PaginaAtiva(), TFrm_PDin::pgResultados);
+        F().AtivarPagina(TFrm_PDin::pgCpi);
     }
 }
 
