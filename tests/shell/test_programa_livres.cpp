@@ -192,7 +192,7 @@ TEST_F(ProgramaLivres, FachadasContraventadasGiradasComoDiagonaisInteiras) {
 }
 
 // Models of truss bars alone (three degrees of freedom a node) judged by the frames' rules.
-// - Lines of 2, 3 and 4 truss bars of 3 m (5 cm²) pinned at both ends, a truss post 3 m under node 2
+// - Lines of 2 to 5 truss bars of 3 m (5 cm²) pinned at both ends, a truss post 3 m under node 2
 //   to a pinned foot, at 23, 67 and 157 degrees in plan, level and rising 30 degrees, with the
 //   coordinates the trigonometry gives them and typed to the millimetre: 10 kN along the line at
 //   node 2 goes on, warning of each inner node by its bars (node 2 out of the plane of its bars
@@ -204,16 +204,16 @@ TEST_F(ProgramaLivres, FachadasContraventadasGiradasComoDiagonaisInteiras) {
 //   along X lies along it); at 23 degrees, where the rounding of the coordinates may tilt its bars
 //   by a part in 1e4 (a trace of 0.1 kN of the 1,000 across), 0.5 kN across: refused.
 // - A plane Warren truss (6 panels of 2 m, 1.5 m deep) pinned at both ends of its bottom chord, 20
-//   kN down at each top node, unbraced out of its plane, in a vertical plane at 10, 23, 37, 61 and
-//   77 degrees in plan, level and rising 10 degrees: it goes on, warning of every node it does not
-//   pin, as the independent solution with each node held across the plane of its bars has it;
+//   kN down at each top node, unbraced out of its plane, in a vertical plane at 10, 23, 37, 61, 77
+//   and 133 degrees in plan, level and rising 10 degrees: it goes on, warning of every node it
+//   does not pin, as the independent solution with each node held across the plane of its bars has it;
 //   with a frame column (fixed at its foot) under its last bottom node instead of that pin (which
 //   its bending then holds), the same (the sparse factor's path).
 TEST_F(ProgramaLivres, TrelicasJulgadasComoPorticos) {
     const double E = 2.05e8, A = 5e-4, L = 3.0;
     const std::string arquivoTrelica = raiz + "/trelica.bw3";
     // Lines.
-    for (const int barras : {2, 3, 4})
+    for (const int barras : {2, 3, 4, 5})
         for (const double subida : {0.0, 30.0})
             for (const double graus : {23.0, 67.0, 157.0})
                 for (const bool digitada : {false, true})
@@ -292,7 +292,7 @@ TEST_F(ProgramaLivres, TrelicasJulgadasComoPorticos) {
     // Plane Warren trusses, of truss bars alone and on a frame column.
     for (const bool pilar : {false, true})
         for (const double subida : {0.0, 10.0})
-            for (const double graus : {10.0, 23.0, 37.0, 61.0, 77.0}) {
+            for (const double graus : {10.0, 23.0, 37.0, 61.0, 77.0, 133.0}) {
                 SCOPED_TRACE(testing::Message() << "Warren a " << graus << " graus, subindo " << subida
                                                 << (pilar ? ", sobre um pilar" : ""));
                 const double g = graus * Pi / 180, f = subida * Pi / 180;
