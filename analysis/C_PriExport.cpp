@@ -128,9 +128,11 @@ int CPriExport::Exportar(const std::string& arquivo) {
             Acrescentar(ced, r, sizeof(float) * gdl);
         }
         Ler6(i, Cod::NoMolas, k);
+        // A spring however weak holds what it holds: one of 2e-4 kN·m/rad left out would leave a
+        // twist with no stiffness at all. A constant of 1 is no spring, as the analysis reads it.
         bool mola = false;
         for (int j = 0; j < gdl; ++j)
-            mola |= Livre(v[j]) && std::fabs(k[j] - 1.0f) > 0.001f && std::fabs(k[j]) > 0.001f;
+            mola |= Livre(v[j]) && std::fabs(k[j] - 1.0f) > 0.001f && k[j] != 0.0f;
         if (mola) {
             ++molas;
             AcrescentarReal(ela, static_cast<float>(i));

@@ -30,8 +30,10 @@
 
 #include "Aplicacao.h"
 #include "Arquivos.h"
+#include "ArquivosAnalise.h"
 #include "C_Analise.h"
 #include "C_Gfx3D.h"
+#include "C_ModeloResultados.h"
 #include "FilaEntrada.h"
 #include "Sistema.h"
 #include "Ui.h"
@@ -54,6 +56,18 @@ inline std::optional<Quadro> LerQuadro(const std::string& s) {
         x2 != 'x' || fim != static_cast<int>(s.size()) || q[0] < 1 || q[1] < 1 || q[2] < 2)
         return std::nullopt;
     return q;
+}
+
+// The options the analysis benches share, "--limite SEGUNDOS" and "--vezes N": true when
+// argv[i] is one of them, `i` then on its value.
+inline bool LerOpcao(int argc, char** argv, int& i, double& limite, int& vezes) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc || (a != "--limite" && a != "--vezes")) return false;
+    if (a == "--limite")
+        limite = std::atof(argv[++i]);
+    else
+        vezes = std::max(1, std::atoi(argv[++i]));
+    return true;
 }
 
 inline double Processador() {
@@ -105,6 +119,45 @@ inline std::unique_ptr<plat::Aplicacao> IniciarProcesso(const std::string& pasta
     plat::DefinirPastaTrabalho(pasta + "/trabalho");
     plat::DefinirUi(&ui);
     return app;
+}
+
+// The view as the program makes it, without backups, its messages (command line and model)
+// kept in `mensagens`.
+inline std::unique_ptr<CGfx3D> VistaComMensagens(std::vector<std::string>& mensagens) {
+    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
+    v->LerConfiguracao();
+    v->Exibir->Backup = 0;
+    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    return v;
+}
+
+// The analysis by the "ANAL" command with the real analysis library from the program folder,
+// and every combination's results read back (the bars' extremes too when asked).
+[[gnu::noinline]] inline bool AnalisarQuadro(CGfx3D& v, bool extremos) {
+    plat::Biblioteca biblioteca;
+    if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {
+        std::fprintf(stderr, "segora: %s\n", biblioteca.Erro().c_str());
+        return false;
+    }
+    analise::LigarServicosAnalise(v, biblioteca, nullptr);
+    v.ExecutarComando("ANAL", plat::OrigemTeclado);
+    if (!v.Modelo->Analisado) return false;
+    CModeloResultados resultados(*v.Modelo, v.PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
+    for (int c = 0; c < v.Modelo->Combinacoes.Count(); ++c) {
+        resultados.LerEsforcosBarras(c);
+        resultados.LerReacoes(c);
+    }
+    if (extremos) resultados.LerExtremosBarras();
+    biblioteca.Liberar();
+    return true;
+}
+
+// This process's peak memory so far, as an "info peak" line.
+inline void InfoPico() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    Info("peak", double(r.ru_maxrss) / 1024.0);
 }
 
 // The main window's routing of its inputs to the interpreter (text lines, Esc, the left

@@ -402,11 +402,8 @@ int main(int argc, char** argv) {
     int vezes = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--limite" && i + 1 < argc) {
-            limite = std::atof(argv[++i]);
-        } else if (a == "--vezes" && i + 1 < argc) {
-            vezes = std::max(1, std::atoi(argv[++i]));
-        } else if (const auto f = LerFrame(a)) {
+        if (LerOpcao(argc, argv, i, limite, vezes)) continue;
+        if (const auto f = LerFrame(a)) {
             frames.push_back(*f);
         } else {
             std::fprintf(stderr, "uso: bench_flechas [NXxNYxNZ[t|c|p] ...] [--vezes N] [--limite SEGUNDOS]\n");

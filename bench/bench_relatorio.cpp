@@ -86,11 +86,7 @@ struct Relatorios {
 
 std::optional<Relatorios> Gerar(const Quadro& q, bool linear, bool projeto) {
     std::vector<std::string> mensagens;
-    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
-    v->LerConfiguracao();
-    v->Exibir->Backup = 0;
-    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
-    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    auto v = VistaComMensagens(mensagens);
     GerarPortico(*v, q[0], q[1], q[2]);
     plat::Biblioteca biblioteca;
     if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {

@@ -59,25 +59,6 @@ using namespace bench;
 
 const char* const Variantes[] = {"portico", "presa", "livre"};
 
-// The analysis by the "ANAL" command, and every combination's results read back.
-[[gnu::noinline]] bool AnalisarQuadro(CGfx3D& v) {
-    plat::Biblioteca biblioteca;
-    if (!biblioteca.Carregar(ArquivosAnalise::NomeBibliotecaAnalise)) {
-        std::fprintf(stderr, "segora: %s\n", biblioteca.Erro().c_str());
-        return false;
-    }
-    analise::LigarServicosAnalise(v, biblioteca, nullptr);
-    v.ExecutarComando("ANAL", plat::OrigemTeclado);
-    if (!v.Modelo->Analisado) return false;
-    CModeloResultados resultados(*v.Modelo, v.PastaWorkSpaceVista() + ArquivosAnalise::NomeBase);
-    for (int c = 0; c < v.Modelo->Combinacoes.Count(); ++c) {
-        resultados.LerEsforcosBarras(c);
-        resultados.LerReacoes(c);
-    }
-    resultados.LerExtremosBarras();
-    biblioteca.Liberar();
-    return true;
-}
 
 // The result files each combination writes, kept under `saida` for the parent to compare.
 const char* const Resultados[] = {".rDeslHip", ".vsol", ".vReac"};
@@ -87,11 +68,7 @@ int Filho(const Quadro& q, const std::string& variante, const std::string& pasta
     plat::UiRoteiro ui;
     auto app = IniciarProcesso(pasta, ui);
     std::vector<std::string> mensagens;
-    auto v = std::make_unique<CGfx3D>(0, 0, -256, nullptr);
-    v->LerConfiguracao();
-    v->Exibir->Backup = 0;
-    v->OnEscreverMensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
-    v->Modelo->Mensagem = [&mensagens](const std::string& t) { mensagens.push_back(t); };
+    auto v = VistaComMensagens(mensagens);
     GerarPortico(*v, q[0], q[1], q[2]);
     if (variante != "portico")
         TercasLivres(*v, q[0], q[1], q[2], caso,
@@ -102,14 +79,12 @@ int Filho(const Quadro& q, const std::string& variante, const std::string& pasta
     const Instante t0;
     // The loaded case's free variant is a run refused: its message is what it gives.
     const bool recusada = caso == CasoTorcao::Carregada && variante == "livre";
-    const bool analisado = AnalisarQuadro(*v);
+    const bool analisado = AnalisarQuadro(*v, true);
     if (recusada && !analisado &&
         std::any_of(mensagens.begin(), mensagens.end(),
                     [](const std::string& m) { return m.find("carga que as faz girar") != std::string::npos; })) {
         Passo("analysis", t0);
-        rusage r{};
-        getrusage(RUSAGE_SELF, &r);
-        Info("peak", double(r.ru_maxrss) / 1024.0);
+        InfoPico();
         return 0;
     }
     if (!analisado || recusada) {
@@ -123,9 +98,7 @@ int Filho(const Quadro& q, const std::string& variante, const std::string& pasta
         return 1;
     }
     Passo("analysis", t0);
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    Info("peak", double(r.ru_maxrss) / 1024.0);
+    InfoPico();
     if (!saida.empty()) {
         fs::create_directories(saida);
         for (int c = 1; c <= v->Modelo->Combinacoes.Count(); ++c)
@@ -207,14 +180,11 @@ int main(int argc, char** argv) {
     int vezes = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--limite" && i + 1 < argc) {
-            limite = std::atof(argv[++i]);
-        } else if (a == "--caso" && i + 1 < argc && LerCaso(argv[i + 1])) {
+        if (LerOpcao(argc, argv, i, limite, vezes)) continue;
+        if (a == "--caso" && i + 1 < argc && LerCaso(argv[i + 1])) {
             casos.push_back(argv[++i]);
         } else if (a == "--segunda-ordem") {
             segundaOrdem = true;
-        } else if (a == "--vezes" && i + 1 < argc) {
-            vezes = std::max(1, std::atoi(argv[++i]));
         } else if (const auto q = LerQuadro(a); q && (*q)[0] >= 4 && (*q)[1] >= 4 && (*q)[2] >= 3) {
             quadros.push_back(*q);
         } else {

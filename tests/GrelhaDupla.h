@@ -335,13 +335,99 @@ inline std::vector<double> AoLongoDaLinha(const std::vector<CLinha*>& barras, co
     return s;
 }
 
+// A node's move along a direction (a unit vector) held by a stiff spring: a node that moves out
+// of the line or the plane of its truss bars, which no load moves, stays where it is.
+struct DeslizePreso {
+    const CPonto* No;
+    double Direcao[3];
+};
+
+// Eigenvalues (ascending) and unit eigenvectors (columns of v) of a symmetric 3 × 3 matrix, by
+// Jacobi rotations.
+inline void Autovalores3(double a[3][3], double valores[3], double v[3][3]) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            v[i][j] = i == j;
+    for (int varredura = 0; varredura < 60; ++varredura)
+        for (int p = 0; p < 3; ++p)
+            for (int q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0.0) continue;
+                const double teta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+                const double t = (teta >= 0 ? 1.0 : -1.0) / (std::fabs(teta) + std::sqrt(teta * teta + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int r = 0; r < 3; ++r) {
+                    const double x = a[r][p], y = a[r][q];
+                    a[r][p] = c * x - s * y, a[r][q] = s * x + c * y;
+                }
+                for (int r = 0; r < 3; ++r) {
+                    const double x = a[p][r], y = a[q][r];
+                    a[p][r] = c * x - s * y, a[q][r] = s * x + c * y;
+                }
+                for (int r = 0; r < 3; ++r) {
+                    const double x = v[r][p], y = v[r][q];
+                    v[r][p] = c * x - s * y, v[r][q] = s * x + c * y;
+                }
+            }
+    int ordem[3] = {0, 1, 2};
+    std::sort(ordem, ordem + 3, [&](int x, int y) { return a[x][x] < a[y][y]; });
+    double w[3][3];
+    for (int k = 0; k < 3; ++k) {
+        valores[k] = a[ordem[k]][ordem[k]];
+        for (int i = 0; i < 3; ++i)
+            w[i][k] = v[i][ordem[k]];
+    }
+    std::copy(&w[0][0], &w[0][0] + 9, &v[0][0]);
+}
+
+// The moves of the model's nodes where only truss bars meet out of the line or the plane of their
+// bars (their coordinates as Coordenadas reads them): each direction, in the node's unrestrained
+// directions, along which the bars' axial stiffness E A / L (e · d)² is below `parte` of its largest.
+inline std::vector<DeslizePreso> DeslizesDosNos(const CModelo& m, double milimetro, double parte = 1e-5) {
+    const CListaPontos& nos = m.Geometria.Nos;
+    const CListaLinhas& barras = m.Geometria.Barras;
+    std::vector<DeslizePreso> r;
+    for (int i = 0; i < nos.Count(); ++i) {
+        const CPonto* no = nos.No(i);
+        double k[3][3] = {};
+        bool so = true, alguma = false;
+        for (int b = 0; b < barras.Count() && so; ++b) {
+            const CLinha& barra = *barras.Barra(b);
+            if (barra.NoInicial != no && barra.NoFinal != no) continue;
+            so = barra.Tipo == 3;
+            const auto a = Coordenadas(*barra.NoInicial, milimetro), c = Coordenadas(*barra.NoFinal, milimetro);
+            const double d[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            const double ea = double(barra.ModuloElasticidade) * barra.Dimensionamento->Area / l;
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q)
+                    k[p][q] += ea * d[p] * d[q] / (l * l);
+            alguma = true;
+        }
+        if (!so || !alguma) continue;
+        // Restrained directions are no part of the node's move.
+        for (int p = 0; p < 3; ++p)
+            if (no->Restricoes[p])
+                for (int q = 0; q < 3; ++q)
+                    k[p][q] = k[q][p] = p == q ? 1e30 : 0.0;
+        double valores[3], v[3][3], maior = 0;
+        for (int p = 0; p < 3; ++p)
+            if (!no->Restricoes[p]) maior = std::max(maior, k[p][p]);
+        Autovalores3(k, valores, v);
+        for (int p = 0; p < 3; ++p)
+            if (valores[p] <= parte * maior) r.push_back({no, {v[0][p], v[1][p], v[2][p]}});
+    }
+    return r;
+}
+
 // The translations and rotations of every node of a frame model (node i at 6i … 6i + 5, node
-// list order) under its concentrated loads of state 0 and its uniform distributed forces of
-// state 0 along a global axis, by a dense solution of its own of its bars (BarrasPorticoDensas);
-// restrained directions held at zero, and directions no bar reaches (a node where every end is
-// hinged) held at zero too, as unloaded; `giros` held as they say.
+// list order) under its concentrated loads and its uniform distributed forces along a global
+// axis, of state 0 or weighed by `fatores` (FatorDoEstado), by a dense solution of its own of its
+// bars (BarrasPorticoDensas); the nodes' springs; restrained directions held at zero, and
+// directions no bar reaches (a node where every end is hinged) held at zero too, as unloaded;
+// `giros` and `deslizes` held as they say.
 inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, const std::vector<GiroPreso>& giros = {},
                                                               double milimetro = 0,
+                                                              const std::vector<DeslizePreso>& deslizes = {},
                                                               const std::vector<double>& fatores = {}) {
     const CListaPontos& nos = m.Geometria.Nos;
     const int n = 6 * nos.Count();
@@ -368,11 +454,22 @@ inline std::vector<double> DeslocamentosPorticoIndependentes(const CModelo& m, c
     double rigido = 0.0;
     for (int i = 0; i < n; ++i)
         rigido = std::max(rigido, K(i, i));
+    for (int i = 0; i < nos.Count(); ++i)
+        for (int c = 0; c < 6; ++c)
+            K(6 * i + c, 6 * i + c) += nos.No(i)->Molas[c];
     for (const GiroPreso& g : giros) {
         const int r = 6 * nos.IndexOf(g.No) + 3;
         for (int p = 0; p < 3; ++p)
             for (int q = 0; q < 3; ++q)
                 K(r + p, r + q) += rigido * g.Eixo[p] * g.Eixo[q];
+    }
+    // A move held far stiffer than anything the bars give: the bars' forces have parts along it
+    // (a kink of a line, a part in 1e4 of its force), which it must take without giving way.
+    for (const DeslizePreso& g : deslizes) {
+        const int r = 6 * nos.IndexOf(g.No);
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q)
+                K(r + p, r + q) += 1e6 * rigido * g.Direcao[p] * g.Direcao[q];
     }
     return ResolverDenso(k, f, 6, nos);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <span>
+#include <limits>
 #include <unordered_map>
 
 namespace segora {
@@ -248,7 +249,7 @@ std::vector<PivoNulo> ResolverBanda(MatrizBanda& b, double* f, int ns, const Opc
     // motion (the unit there, and what the rows before it drag along).
     std::vector<double> trabalho;
     const auto nulo = [&](int i) {
-        nulos.push_back({i, false, 0.0, std::fabs(diagonal[i]) > PivoNuloLimite});
+        nulos.push_back({i, false, std::fabs(diagonal[i]) > PivoNuloLimite});
         const double* fi = f + static_cast<std::size_t>(i) * ns;
         trabalho.insert(trabalho.end(), fi, fi + ns);
     };
@@ -356,22 +357,13 @@ void SubstituirBanda(const MatrizBanda& b, double* f, int ns, const std::vector<
 
 namespace {
 
-// A length in metres as the messages show it: whole metres from 100 on, else three figures,
-// with the decimal comma.
-std::string Metros(double m) {
-    char t[64];
-    std::snprintf(t, sizeof t, m >= 100.0 ? "%.0f" : "%.3g", m);
-    std::string r = t;
-    std::replace(r.begin(), r.end(), '.', ',');
-    return r + " m";
-}
+// An answer stands when what is left of each equation it solved is below this part of what meets
+// there (the loads and each bar's and spring's part): round-off leaves a part in 1e12 or so.
+constexpr double LimiteResiduo = 1e-8;
+// Refinements of an answer that its residual denies.
+constexpr int Refinamentos = 3;
 
 } // namespace
-
-const char* NomeComponente(int componente) {
-    static const char* const nomes[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz"};
-    return componente >= 0 && componente < 6 ? nomes[componente] : "?";
-}
 
 TSolucaoLinear::TSolucaoLinear(TCalculosDados& d, Mensageiro mensagem, Consulta terminar)
     : d_(d), mensagem_(std::move(mensagem)), terminar_(std::move(terminar)) {}
@@ -456,12 +448,9 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
     const int n = d_.GrausBarra, ndf = d_.ndf;
     MatrizBarra kg, r;
     int eq[MaxGrausBarra];
-    const bool axial = ndf == 3;
-    if (axial) molasMinimas_.assign(static_cast<std::size_t>(d_.NumEquacoes), 0);
     for (int b = 0; b < d_.ne; ++b) {
         if (Parar()) return false;
-        int molas = 0;
-        switch (MatrizGlobalBarra(d_, b, kg, r, axial ? &molas : nullptr)) {
+        switch (MatrizGlobalBarra(d_, b, kg, r)) {
         case FalhaBarra::Nenhuma:
             break;
         case FalhaBarra::Comprimento:
@@ -482,8 +471,6 @@ bool TSolucaoLinear::MontarMatrizRigidez() {
                                  "análise não pode prosseguir.");
         for (int i = 0; i < n; ++i)
             eq[i] = Equacao(d_.NoBarra(b, i / ndf), i % ndf);
-        for (int i = 0; molas && i < n; ++i)
-            if (molas & (1 << i)) ++molasMinimas_[eq[i]];
         if (PelaEsparsa()) {
             esparsa_->SomarBarra(b, kg);
             continue;
@@ -562,13 +549,135 @@ void TSolucaoLinear::LimparMatriz() {
     if (banda_.Ordem() > 0) std::fill_n(banda_.Dados(), banda_.Bytes() / sizeof(double), 0.0);
 }
 
+AcessoMatriz TSolucaoLinear::AcessoBanda() {
+    AcessoMatriz m;
+    m.Diagonal = [this](int e) -> double& { return banda_(e, 0); };
+    m.Acoplamentos = [this](int e, const std::function<void(int, double&)>& f) {
+        const int n = banda_.Ordem(), h = banda_.SemiBanda();
+        for (int k = 1; k < h; ++k) {
+            if (e + k < n) f(e + k, banda_(e, k));
+            if (e - k >= 0) f(e - k, banda_(e - k, k));
+        }
+    };
+    return m;
+}
+
+std::vector<char> TSolucaoLinear::EquacoesFixas() const {
+    const int ndf = d_.ndf;
+    std::vector<char> fixa(static_cast<std::size_t>(d_.NumEquacoes), 0);
+    for (int r = 0; r < d_.nbn; ++r)
+        for (int c = 0; c < ndf; ++c)
+            if (d_.Apoios[r][1 + c] == 1.0f) fixa[Equacao(static_cast<int>(d_.Apoios[r][0]) - 1, c)] = 1;
+    for (int e : semRigidez_)
+        fixa[Equacao(e / ndf, e % ndf)] = 1;
+    return fixa;
+}
+
+void TSolucaoLinear::CompletarPresas() {
+    const std::vector<char> fixa = EquacoesFixas();
+    for (Presa& p : presas_) {
+        const auto fixo = [&](int c) { return fixa[Equacao(p.No, p.Base + c)] != 0; };
+        // The held directions square to the fixed equations and to each other.
+        double q[3][3] = {};
+        int n = 0;
+        const auto juntar = [&](double v[3]) {
+            for (int passada = 0; passada < 2; ++passada)
+                for (int k = 0; k < n; ++k) {
+                    const double t = v[0] * q[0][k] + v[1] * q[1][k] + v[2] * q[2][k];
+                    for (int i = 0; i < 3; ++i)
+                        v[i] -= t * q[i][k];
+                }
+            const double norma = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            if (!(norma > 1e-6) || n == 3) return false;
+            for (int i = 0; i < 3; ++i)
+                q[i][n] = v[i] / norma;
+            ++n;
+            return true;
+        };
+        for (int k = 0; k < p.Quantas; ++k) {
+            double v[3];
+            for (int i = 0; i < 3; ++i)
+                v[i] = fixo(i) ? 0.0 : p.Q[i][k];
+            juntar(v);
+        }
+        const int presas = n;
+        // Then each fixed equation's own axis, then what completes the basis.
+        for (const bool fixos : {true, false})
+            for (int c = 0; c < 3; ++c) {
+                if (fixo(c) != fixos) continue;
+                double v[3] = {c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0};
+                juntar(v);
+            }
+        std::copy(&q[0][0], &q[0][0] + 9, &p.Q[0][0]);
+        p.Quantas = presas;
+    }
+    presas_.erase(std::remove_if(presas_.begin(), presas_.end(), [](const Presa& p) { return p.Quantas == 0; }),
+                  presas_.end());
+}
+
+bool TSolucaoLinear::JulgarEPrender(const std::vector<int>& semRigidez, AcessoMatriz matriz, bool julgar) {
+    const int ndf = d_.ndf, ns = Colunas();
+    if (julgar) {
+        const TJuizoLivres juizo(d_, numeracao_.NovaPosicao, numeracao_.NoOriginal);
+        semRigidezNomeados_ = TJuizoLivres::SemRigidez(semRigidez, rhs_.data(), d_.NumEquacoes, ns);
+        semRigidez_.clear();
+        for (int e : semRigidez)
+            semRigidez_.push_back(numeracao_.NoOriginal[e / ndf] * ndf + e % ndf);
+        locais_ = juizo.Localizar(EquacoesFixas(), rhs_.data(), ns, d_.nec);
+        bool carregado = false;
+        for (const PivoNulo& p : semRigidezNomeados_)
+            carregado = carregado || p.ComCarga;
+        for (const LivreLocal& l : locais_)
+            carregado = carregado || l.Carregado;
+        // A load that moves one of them ends the run before any solution.
+        if (carregado) {
+            juizo.Avisar(semRigidezNomeados_, locais_, {}, {}, {}, PosicoesNaBanda(), mensagem_);
+            return Falha("Há cargas em direções sem rigidez: a estrutura é um mecanismo sob essas cargas e a "
+                         "análise não pode prosseguir.");
+        }
+        presas_.clear();
+        for (const LivreLocal& l : locais_) {
+            if (l.No < 0) {
+                juizo.PresasDoGrupo(l.Grupo, presas_);
+                continue;
+            }
+            // A node's move: every free direction of it, at the node.
+            Presa p;
+            p.No = l.No;
+            for (const ModoLivre& q : l.Grupo.Base) {
+                if (p.Quantas == 3) break;
+                for (std::size_t i = 0; i < q.Linhas.size(); ++i)
+                    p.Q[q.Linhas[i] % ndf][p.Quantas] = q.Valores[i];
+                ++p.Quantas;
+            }
+            presas_.push_back(p);
+        }
+        CompletarPresas();
+    }
+    // Rows without stiffness: alone on a unit diagonal over no load (what was left there is
+    // round-off, or ended the run), they get 0.
+    std::vector<int> linhas = semRigidez;
+    for (int e : semRigidez_)
+        linhas.push_back(Equacao(e / ndf, e % ndf));
+    for (int e : linhas) {
+        matriz.Acoplamentos(e, [](int, double& v) { v = 0.0; });
+        matriz.Diagonal(e) = 1.0;
+        std::fill_n(&rhs_[static_cast<std::size_t>(e) * ns], ns, 0.0);
+    }
+    const auto equacao = [this](int no, int c) { return Equacao(no, c); };
+    AplicarPresas(presas_, equacao, matriz);
+    GirarPresas(presas_, equacao, rhs_.data(), ns, false);
+    return !Parar();
+}
+
 bool TSolucaoLinear::ResolverSistema() {
     resolvidoPelaBanda_ = true;
+    pivosNegativos_ = 0;
+    bool julgar = !d_.EmSegundaOrdem;
     if (PelaEsparsa()) {
         switch (ResolverEsparsa()) {
         case FimEsparsa::Resolvido:
-            resolvidoPelaBanda_ = false;
-            return (d_.EmSegundaOrdem || AvisarMolasMinimas()) && !Parar();
+            return !Parar();
         case FimEsparsa::Parou:
             resolvidoPelaBanda_ = false;
             return false;
@@ -578,20 +687,40 @@ bool TSolucaoLinear::ResolverSistema() {
         const bool pronta = PrepararBanda();
         if (!pronta) usarBanda_ = false;
         if (!pronta || Parar()) return false;
+        julgar = false; // judged on the sparse matrix already
     }
     // The next solution tries the sparse factor again.
     struct Voltar {
         bool& usarBanda;
         ~Voltar() { usarBanda = false; }
     } voltar{usarBanda_};
-    // The progress bar follows the linear solution only; the cycles hide it.
     const bool segundaOrdem = d_.EmSegundaOrdem;
+    const int n = banda_.Ordem(), h = banda_.SemiBanda(), ns = Colunas();
+    // Rows that the elimination is sure to skip: nothing in them above its pivot limit.
+    std::vector<int> semRigidez;
+    {
+        std::vector<char> com(static_cast<std::size_t>(n), 0);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < h && i + k < n; ++k)
+                if (std::fabs(banda_(i, k)) > 1e-6) com[i] = com[i + k] = 1;
+        for (int i = 0; i < n; ++i)
+            if (!com[i]) semRigidez.push_back(i);
+    }
+    if (segundaOrdem) {
+        // Such a row that carries load in a cycle: the structure is unstable under the load.
+        for (const PivoNulo& p : TJuizoLivres::SemRigidez(semRigidez, rhs_.data(), d_.NumEquacoes, ns))
+            if (p.ComCarga) {
+                pivosNegativos_ = 1;
+                return !Parar();
+            }
+    }
+    if (!JulgarEPrender(semRigidez, AcessoBanda(), julgar)) return false;
+    // The progress bar follows the linear solution only; the cycles hide it.
     const bool comBarra = static_cast<bool>(mensagem_) && !segundaOrdem;
-    pivosNegativos_ = 0;
     std::vector<double> diagonal;
     if (segundaOrdem) {
-        diagonal.resize(banda_.Ordem());
-        for (int i = 0; i < banda_.Ordem(); ++i)
+        diagonal.resize(n);
+        for (int i = 0; i < n; ++i)
             diagonal[i] = banda_(i, 0);
     }
     if (comBarra) {
@@ -599,47 +728,27 @@ bool TSolucaoLinear::ResolverSistema() {
         mensagem_("0", MSG_BARRA_POSICAO);
         mensagem_("", MSG_MOSTRAR_BARRA);
     }
-    if (segundaOrdem) {
-        // What the linear solution found free and unloaded, and its rows without stiffness, the
-        // cycles hold as supports would, as the sparse factor holds them.
-        const int n = banda_.Ordem(), h = banda_.SemiBanda();
-        PrenderGirosLivres([&](int i, int j, double v) { banda_.Em(i, j) += v; },
-                           [&](int e) { return banda_(e, 0); });
-        std::vector<int> seguras = semRigidezLinear_;
-        seguras.insert(seguras.end(), presasLivresLinear_.begin(), presasLivresLinear_.end());
-        for (int e : seguras) {
-            if (e < 0 || e >= n) continue;
-            for (int k = 1; k < h; ++k) {
-                if (e + k < n) banda_(e, k) = 0.0;
-                if (e - k >= 0) banda_(e - k, k) = 0.0;
-            }
-            banda_(e, 0) = 1.0;
-            std::fill_n(&rhs_[static_cast<std::size_t>(e) * Colunas()], Colunas(), 0.0);
-            diagonal[e] = 1.0;
-        }
-        for (int i = 0; i < n; ++i)
-            diagonal[i] = banda_(i, 0);
-    }
     OpcoesSolucao op;
     op.MolaMinima = d_.Limites.MolaMinima;
     op.Parar = terminar_;
     if (comBarra) op.Progresso = [this](int pc) { mensagem_(std::to_string(pc), MSG_BARRA_POSICAO); };
     bool parou = false;
-    nulos_ = ResolverBanda(banda_, rhs_.data(), Colunas(), op, &parou);
+    nulos_ = ResolverBanda(banda_, rhs_.data(), ns, op, &parou);
     if (comBarra) mensagem_("", MSG_ESCONDER_BARRA);
     if (parou) return false;
     if (segundaOrdem) {
         // Any significant negative pivot, not only an odd count of them: a square column past
         // its load has two equal modes. A free motion that the combination's load moves in this
         // cycle has no equilibrium either: the structure is unstable under it.
-        for (int i = 0; i < banda_.Ordem(); ++i)
+        for (int i = 0; i < n; ++i)
             if (banda_(i, 0) < -1e-9 * std::fabs(diagonal[i])) ++pivosNegativos_;
         for (const PivoNulo& p : nulos_)
             if (p.ComCarga) ++pivosNegativos_;
-        return !Parar();
+        if (pivosNegativos_ > 0) return !Parar();
+        return Concluir({}, {}, {}) && !Parar();
     }
-    // The free motions that move bars, the unloaded ones grouped as the solution took them
-    // out, then the loaded ones, each group named once.
+    // The mechanisms of the whole: the unloaded ones grouped as the solution took them out, then
+    // the loaded ones, each group named once.
     std::vector<GrupoLivre> livres;
     std::vector<std::vector<int>> pivos;
     std::vector<char> carregados;
@@ -659,581 +768,159 @@ bool TSolucaoLinear::ResolverSistema() {
             carregados.push_back(comCarga);
         }
     }
-    if (!AvisarPivosNulos(nulos_, livres, pivos, carregados) || !AvisarMolasMinimas(nulos_)) return false;
-    semRigidezLinear_.clear();
+    // A pivot without stiffness of its own the judgement did not hold (the last one): named as
+    // the rows without stiffness are.
     for (const PivoNulo& p : nulos_)
-        if (!p.ComRigidez) semRigidezLinear_.push_back(p.Equacao);
-    // No group is loaded here (a loaded one ended the run): every one is held in the cycles.
-    GuardarGirosLivres(livres);
-    return !Parar();
+        if (!p.ComRigidez) semRigidezNomeados_.push_back({p.Equacao, p.ComCarga});
+    return Concluir(livres, pivos, carregados) && !Parar();
 }
 
-void TSolucaoLinear::GuardarGirosLivres(const std::vector<GrupoLivre>& grupos) {
-    girosLivresLinear_.clear();
-    presasLivresLinear_.clear();
-    for (const GrupoLivre& g : grupos)
-        GirosDoGrupo(g, girosLivresLinear_, presasLivresLinear_);
-    std::sort(presasLivresLinear_.begin(), presasLivresLinear_.end());
-}
-
-void TSolucaoLinear::GirosDoGrupo(const GrupoLivre& g, std::vector<GiroPreso>& giros, std::vector<int>& presas) const {
-    if (d_.ndf != 6 || g.Base.empty()) return;
-    if (g.Base.size() == 1) {
-        // A motion alone: about its turn where it turns most (the input's first node among
-        // those it turns alike), which is a line's own axis wherever it turns as a line; one
-        // that turns nothing, along its move where it moves most.
-        const ModoLivre& q = g.Base.front();
-        const int desliza = OndeDesliza(g);
-        for (const int base : {3, 0}) {
-            if (desliza >= 0 && base == 3) continue;
-            std::unordered_map<int, std::array<double, 3>> turnos;
-            for (std::size_t i = 0; i < q.Linhas.size(); ++i)
-                if (const int c = q.Linhas[i] % 6 - base; c >= 0 && c < 3) turnos[q.Linhas[i] / 6][c] = q.Valores[i];
-            double maior = 0.0;
-            for (const auto& [no, w] : turnos)
-                maior = std::max(maior, std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-            GiroPreso escolhido{-1, {0, 0, 0}, base};
-            for (const auto& [no, w] : turnos) {
-                const double norma = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-                if (!(norma > 0.0) || norma < (1.0 - 1e-6) * maior) continue;
-                if (desliza >= 0 && no != desliza / 6) continue;
-                if (escolhido.No >= 0 && numeracao_.NoOriginal[escolhido.No] < numeracao_.NoOriginal[no]) continue;
-                escolhido = {no, {w[0] / norma, w[1] / norma, w[2] / norma}, base};
-            }
-            if (escolhido.No >= 0) {
-                giros.push_back(escolhido);
-                return;
-            }
-        }
-        return;
+bool TSolucaoLinear::Concluir(const std::vector<GrupoLivre>& globais, const std::vector<std::vector<int>>& pivos,
+                              const std::vector<char>& carregados) {
+    const int ns = Colunas();
+    const bool linear = !d_.EmSegundaOrdem;
+    // A mechanism of the whole that a load moves: no answer.
+    if (linear && std::any_of(carregados.begin(), carregados.end(), [](char c) { return c != 0; })) {
+        TJuizoLivres(d_, numeracao_.NovaPosicao, numeracao_.NoOriginal)
+            .Avisar(semRigidezNomeados_, locais_, globais, pivos, carregados, PosicoesNaBanda(), mensagem_);
+        return Falha("Há cargas em direções sem rigidez: a estrutura é um mecanismo sob essas cargas e a "
+                     "análise não pode prosseguir.");
     }
-    // Several motions through shared nodes (twists of lines that meet hinged): each is held
-    // where it alone moves, if it can be, so that a hold takes no torque from another line. A
-    // node that the group moves along one direction only comes last in the order, which the
-    // pivots are taken from; otherwise the input's node order, which both paths share.
-    std::unordered_map<int, std::vector<std::array<double, 6>>> porNo;
-    for (std::size_t m = 0; m < g.Base.size(); ++m)
-        for (std::size_t i = 0; i < g.Base[m].Linhas.size(); ++i) {
-            auto& v = porNo[g.Base[m].Linhas[i] / 6];
-            v.resize(g.Base.size(), std::array<double, 6>{});
-            v[m][g.Base[m].Linhas[i] % 6] = g.Base[m].Valores[i];
-        }
-    std::vector<int> posicao(static_cast<std::size_t>(d_.NumEquacoes));
-    for (int e = 0; e < d_.NumEquacoes; ++e)
-        posicao[e] = numeracao_.NoOriginal[e / 6] * 6 + e % 6;
-    for (const auto& [no, v] : porNo) {
-        // Rank one: every motion's part at the node along the largest one's.
-        const auto norma = [](const std::array<double, 6>& x) {
-            double t = 0.0;
-            for (double c : x)
-                t += c * c;
-            return std::sqrt(t);
-        };
-        const auto maior = std::max_element(v.begin(), v.end(), [&](const auto& a, const auto& b) { return norma(a) < norma(b); });
-        const double nm = norma(*maior);
-        if (!(nm > 0.0)) continue;
-        bool umaDirecao = true;
-        for (const auto& x : v) {
-            double projecao = 0.0;
-            for (int c = 0; c < 6; ++c)
-                projecao += x[c] * (*maior)[c] / nm;
-            std::array<double, 6> resto;
-            for (int c = 0; c < 6; ++c)
-                resto[c] = x[c] - projecao * (*maior)[c] / nm;
-            umaDirecao = umaDirecao && norma(resto) <= 1e-6 * nm;
-        }
-        if (umaDirecao)
-            for (int c = 0; c < 6; ++c)
-                posicao[no * 6 + c] += 6 * d_.nn;
+    GirarPresas(presas_, [this](int no, int c) { return Equacao(no, c); }, rhs_.data(), ns, true);
+    // The answer against the equations it says it solved, refined while it does not satisfy them.
+    std::vector<double> r;
+    int onde = -1;
+    double pior = Residuo(r, onde);
+    for (int passo = 0; passo < Refinamentos && pior > LimiteResiduo && !Parar(); ++passo) {
+        if (!Resubstituir(r)) break;
+        for (std::size_t i = 0; i < rhs_.size(); ++i)
+            rhs_[i] += r[i];
+        pior = Residuo(r, onde);
     }
-    // Each ends where it moves by at least half its largest component: ended at what is left of
-    // it where another ended (two nodes of a line that the rounding kinked move across it by a
-    // part in 1e4 apart), or at a small component of its move (the others then take part of their
-    // moves across to cancel their drags there), it would be held along the line.
-    std::vector<ModoLivre> movimentos;
-    const std::vector<int> pivos = PivosDoGrupo(g, posicao, movimentos, 0.5);
-    for (std::size_t p = 0; p < pivos.size(); ++p) {
-        const int no = pivos[p] / 6;
-        // Its turn at the node, and its move there.
-        GiroPreso giro{no, {0, 0, 0}, 3}, move{no, {0, 0, 0}, 0};
-        for (std::size_t i = 0; i < movimentos[p].Linhas.size(); ++i)
-            if (movimentos[p].Linhas[i] / 6 == no) {
-                const int c = movimentos[p].Linhas[i] % 6;
-                (c >= 3 ? giro.Eixo[c - 3] : move.Eixo[c]) = movimentos[p].Valores[i];
-            }
-        const auto norma = [](const GiroPreso& g) {
-            return std::sqrt(g.Eixo[0] * g.Eixo[0] + g.Eixo[1] * g.Eixo[1] + g.Eixo[2] * g.Eixo[2]);
-        };
-        // Held about its turn where it ends at one; along its move where it turns nothing there
-        // (a node pulled across bars that do not bend); at the equation otherwise.
-        GiroPreso& apoio = pivos[p] % 6 >= 3 ? giro : move;
-        const double n = norma(apoio);
-        if (!(n > 0.0) || (apoio.Base == 0 && norma(giro) > 0.0)) {
-            presas.push_back(pivos[p]);
-            continue;
-        }
-        for (double& x : apoio.Eixo)
-            x /= n;
-        giros.push_back(apoio);
+    if (Parar()) return false;
+    if (!(pior <= LimiteResiduo)) {
+        const int ndf = d_.ndf, e = onde / ns;
+        char t[32];
+        std::snprintf(t, sizeof t, "%.1e", pior);
+        std::string parte = t;
+        std::replace(parte.begin(), parte.end(), '.', ',');
+        return Falha("A solução do sistema de equações não satisfaz o equilíbrio do nó " +
+                     std::to_string(numeracao_.NoOriginal[e / ndf] + 1) + " na direção " + NomeComponente(e % ndf) +
+                     " (resíduo de " + parte + " do que atua ali): a análise não pode prosseguir.");
     }
-}
-
-std::vector<ModoLivre> TSolucaoLinear::ApoiosDoGrupo(const GrupoLivre& g) const {
-    std::vector<GiroPreso> giros;
-    std::vector<int> presas;
-    GirosDoGrupo(g, giros, presas);
-    std::vector<ModoLivre> apoios;
-    for (const GiroPreso& giro : giros) {
-        const int e = giro.No * 6 + giro.Base;
-        apoios.push_back({{e, e + 1, e + 2}, {giro.Eixo[0], giro.Eixo[1], giro.Eixo[2]}});
+    if (linear) {
+        const TJuizoLivres juizo(d_, numeracao_.NovaPosicao, numeracao_.NoOriginal);
+        juizo.Avisar(semRigidezNomeados_, locais_, globais, pivos, carregados, PosicoesNaBanda(), mensagem_);
+        // The cycles hold every free motion that no load moves, the mechanisms of the whole with
+        // them, as supports would.
+        for (const GrupoLivre& g : globais)
+            juizo.PresasDoGrupo(g, presas_);
+        CompletarPresas();
     }
-    for (int e : presas)
-        apoios.push_back({{e}, {1.0}});
-    return apoios;
-}
-
-void TSolucaoLinear::PrenderGirosLivres(const std::function<void(int, int, double)>& somar,
-                                        const std::function<double(int)>& diagonal) const {
-    // A support's stiffness: far above the node's own turns' (or translations'), as the band's
-    // unit diagonal is above everything a held row keeps. Each from the diagonal as the bars leave
-    // it: read after another hold at the node, it would be that hold's stiffness times as much
-    // again, past what the factor can tell from the bars' own (a line of bars that do not bend, its
-    // node held across it twice, would then lose its stiffness along).
-    std::vector<double> rigidez(girosLivresLinear_.size());
-    for (std::size_t h = 0; h < girosLivresLinear_.size(); ++h) {
-        const int e = girosLivresLinear_[h].No * 6 + girosLivresLinear_[h].Base;
-        double escala = 0.0;
-        for (int k = 0; k < 3; ++k)
-            escala = std::max(escala, std::fabs(diagonal(e + k)));
-        rigidez[h] = 1e8 * std::max(escala, 1.0);
-    }
-    for (std::size_t h = 0; h < girosLivresLinear_.size(); ++h) {
-        const GiroPreso& g = girosLivresLinear_[h];
-        const int e = g.No * 6 + g.Base;
-        for (int i = 0; i < 3; ++i)
-            for (int j = i; j < 3; ++j)
-                if (const double v = rigidez[h] * g.Eixo[i] * g.Eixo[j]; v != 0.0) somar(e + i, e + j, v);
-    }
-}
-
-bool TSolucaoLinear::ResolverDeNovo(std::vector<double>& f) {
-    if (!resolvidoPelaBanda_) return esparsa_ && esparsa_->ResolverComFator(f.data(), Colunas());
-    if (banda_.Ordem() != d_.NumEquacoes) return false;
-    SubstituirBanda(banda_, f.data(), Colunas(), nulos_);
     return true;
 }
 
-bool TSolucaoLinear::AvisarMolasMinimas(const std::vector<PivoNulo>& saltadas) {
-    // Where no axial bar reaches a direction, the minimum spring keeps the pivot. A direction
-    // that answers its load through the springs alone is a mechanism: its spring carries the
-    // whole of that load over a fictitious stiffness, and the displacement has no meaning.
-    // Two judgements, each of which fails the run: what a spring carries, and what the springs
-    // let happen. Only a direction the minimum springs alone hold is named: one that a support
-    // or a spring of the model holds stands, however far it moves.
-    if (d_.ndf != 3 || molasMinimas_.empty()) return true;
-    const int ndf = d_.ndf, n = d_.NumEquacoes;
-    std::vector<MolaMinima> molas(static_cast<std::size_t>(n), MolaMinima::Nenhuma);
-    for (int e = 0; e < n; ++e)
-        if (molasMinimas_[e]) molas[e] = MolaMinima::Julgada;
+double TSolucaoLinear::Residuo(std::vector<double>& r, int& onde) const {
+    const int n = d_.NumEquacoes, ns = Colunas(), nec = d_.nec, ndf = d_.ndf, gb = d_.GrausBarra;
+    r.assign(static_cast<std::size_t>(n) * ns, 0.0);
+    std::vector<double> escala(r.size(), 0.0);
+    // The loads as given (the prescribed displacements' column has none).
+    for (int no = 0; no < d_.nn; ++no)
+        for (int c = 0; c < ndf; ++c)
+            for (int s = 0; s < nec; ++s) {
+                const std::size_t i = static_cast<std::size_t>(Equacao(no, c)) * ns + s;
+                r[i] = cargasAplicadas_[no * ndf + c][s];
+                escala[i] = std::fabs(r[i]);
+            }
+    // Less what each bar takes.
+    MatrizBarra kg, rot;
+    int eq[MaxGrausBarra];
+    for (int b = 0; b < d_.ne; ++b) {
+        if (MatrizGlobalBarra(d_, b, kg, rot) != FalhaBarra::Nenhuma) continue;
+        for (int i = 0; i < gb; ++i)
+            eq[i] = Equacao(d_.NoBarra(b, i / ndf), i % ndf);
+        for (int s = 0; s < ns; ++s)
+            for (int i = 0; i < gb; ++i) {
+                double t = 0.0, a = 0.0;
+                for (int j = 0; j < gb; ++j) {
+                    const double v = kg[i][j] * rhs_[static_cast<std::size_t>(eq[j]) * ns + s];
+                    t += v;
+                    a += std::fabs(v);
+                }
+                r[static_cast<std::size_t>(eq[i]) * ns + s] -= t;
+                escala[static_cast<std::size_t>(eq[i]) * ns + s] += a;
+            }
+    }
+    // And each spring.
     for (const auto& mola : d_.ApoiosElasticos) {
         const int no = static_cast<int>(mola[0]);
         for (int c = 0; c < ndf; ++c) {
-            const int e = Equacao(no, c);
-            if (molas[e] != MolaMinima::Nenhuma && std::fabs(mola[1 + c] - 1.0) > 1e-4) molas[e] = MolaMinima::Contada;
-        }
-    }
-    // Restrained directions keep their value whatever spring is on them, and a direction the
-    // elimination skipped has been judged by its load already.
-    for (int r = 0; r < d_.nbn; ++r)
-        for (int c = 0; c < ndf; ++c)
-            if (d_.Apoios[r][1 + c] == 1.0f) molas[Equacao(static_cast<int>(d_.Apoios[r][0]) - 1, c)] = MolaMinima::Nenhuma;
-    for (const PivoNulo& p : saltadas)
-        molas[p.Equacao] = MolaMinima::Nenhuma;
-    std::vector<PivoNulo> mecanismos = MolasQueCarregam(molas);
-    for (const PivoNulo& p : mecanismos)
-        molas[p.Equacao] = MolaMinima::Contada;
-    const std::vector<PivoNulo> soltas = MolasQueDeixamMover(molas);
-    mecanismos.insert(mecanismos.end(), soltas.begin(), soltas.end());
-    // Named by node and direction, whichever order the solution took.
-    const auto chave = [&](const PivoNulo& p) { return numeracao_.NoOriginal[p.Equacao / ndf] * ndf + p.Equacao % ndf; };
-    std::sort(mecanismos.begin(), mecanismos.end(),
-              [&](const PivoNulo& a, const PivoNulo& b) { return chave(a) < chave(b); });
-    return mecanismos.empty() || AvisarPivosNulos(mecanismos);
-}
-
-std::vector<PivoNulo> TSolucaoLinear::MolasQueCarregam(const std::vector<MolaMinima>& molas) const {
-    // What a spring carries, against the forces at its own node (the load given there and the
-    // axial forces of the bars that meet there): in a structure that holds, a spring carries a
-    // trace, its own small stiffness's part. A node where next to nothing meets (a post
-    // standing on a straight chord) is measured against a ten-thousandth of the state's largest
-    // load: there the spring's own part is all there is.
-    constexpr double Parcela = 1e-2;
-    const int nec = d_.nec, ns = Colunas(), ndf = d_.ndf, n = d_.NumEquacoes;
-    std::vector<double> escala(static_cast<std::size_t>(nec), 0.0);
-    for (const auto& linha : cargasAplicadas_)
-        for (int s = 0; s < nec; ++s)
-            escala[s] = std::max(escala[s], std::fabs(linha[s]));
-    // The forces at each node (band order), state by state.
-    std::vector<double> forcas(static_cast<std::size_t>(d_.nn) * nec, 0.0);
-    const auto forca = [&](int noOriginal, int s) -> double& {
-        return forcas[static_cast<std::size_t>(numeracao_.NovaPosicao[noOriginal]) * nec + s];
-    };
-    for (int no = 0; no < d_.nn; ++no)
-        for (int s = 0; s < nec; ++s) {
-            double p2 = 0.0;
-            for (int c = 0; c < ndf; ++c)
-                p2 += cargasAplicadas_[no * ndf + c][s] * cargasAplicadas_[no * ndf + c][s];
-            forca(no, s) = std::sqrt(p2);
-        }
-    for (int b = 0; b < d_.ne; ++b) {
-        const DadosBarra db = LerDadosBarra(d_, b);
-        if (!(db.L > 0.0)) continue;
-        const int ni = d_.NoBarra(b, 0), nj = d_.NoBarra(b, 1);
-        const double c[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
-        const double ka = db.E * db.A / db.L;
-        for (int s = 0; s < nec; ++s) {
-            double alongamento = 0.0;
-            for (int k = 0; k < 3; ++k)
-                alongamento += (rhs_[static_cast<std::size_t>(Equacao(nj, k)) * ns + s] -
-                                rhs_[static_cast<std::size_t>(Equacao(ni, k)) * ns + s]) *
-                               c[k];
-            const double axial = std::fabs(ka * alongamento);
-            forca(ni, s) = std::max(forca(ni, s), axial);
-            forca(nj, s) = std::max(forca(nj, s), axial);
-        }
-    }
-    std::vector<PivoNulo> carregadas;
-    for (int e = 0; e < n; ++e) {
-        if (molas[e] != MolaMinima::Julgada) continue;
-        const double k = molasMinimas_[e] * d_.Limites.MolaMinima;
-        const double* u = &rhs_[static_cast<std::size_t>(e) * ns];
-        const double* f = &forcas[static_cast<std::size_t>(e / ndf) * nec];
-        for (int s = 0; s < nec; ++s) {
-            if (std::fabs(k * u[s]) > Parcela * std::max(f[s], 1e-4 * escala[s])) {
-                carregadas.push_back({e, true});
-                break;
+            const double k = mola[1 + c];
+            if (std::fabs(k - 1.0) <= 1e-4) continue;
+            for (int s = 0; s < ns; ++s) {
+                const std::size_t i = static_cast<std::size_t>(Equacao(no, c)) * ns + s;
+                r[i] -= k * rhs_[i];
+                escala[i] += std::fabs(k * rhs_[i]);
             }
         }
     }
-    return carregadas;
-}
-
-std::vector<PivoNulo> TSolucaoLinear::MolasQueDeixamMover(const std::vector<MolaMinima>& molas) {
-    // What the springs let happen: a small load across beside large chord forces passes the
-    // first judgement and still swings a mechanism by kilometres, and so does the trace that
-    // coordinates rounded to the millimetre put across a plane truss. The part of the
-    // displacements that the springs answer for is w = K⁻¹ (the springs' forces): where a
-    // structure holds it is their stiffness's share, below a millionth; along a mechanism it
-    // is the whole movement. A spring's direction whose w exceeds every displacement the bars
-    // make anywhere (u − w), or is a real fraction of the model's size, is a mechanism,
-    // whatever the load across is. A structure on soft springs of its own moves far, and none
-    // of that is w.
-    constexpr double FracaoTamanho = 0.05;
-    const int ns = Colunas(), n = d_.NumEquacoes;
-    // Every column, the prescribed displacements' too.
-    std::vector<double> w(static_cast<std::size_t>(n) * ns, 0.0);
-    bool comForca = false;
-    for (int e = 0; e < n; ++e) {
-        if (molas[e] == MolaMinima::Nenhuma) continue;
-        for (int s = 0; s < ns; ++s) {
-            const std::size_t i = static_cast<std::size_t>(e) * ns + s;
-            w[i] = molasMinimas_[e] * d_.Limites.MolaMinima * rhs_[i];
-            comForca |= w[i] != 0.0;
-        }
-    }
-    // Without the factor the whole displacement is measured against the model's size.
-    const bool semFator = comForca && !ResolverDeNovo(w);
-    if (semFator) std::fill(w.begin(), w.end(), 0.0);
-    std::vector<double> dasBarras(static_cast<std::size_t>(ns), 0.0);
+    // What holds takes what lies along it: the supports and rows without stiffness all of theirs,
+    // a hold its own direction's part.
+    const std::vector<char> fixa = EquacoesFixas();
     for (int e = 0; e < n; ++e)
+        if (fixa[e]) std::fill_n(&r[static_cast<std::size_t>(e) * ns], ns, 0.0);
+    for (const Presa& p : presas_)
         for (int s = 0; s < ns; ++s) {
-            const std::size_t i = static_cast<std::size_t>(e) * ns + s;
-            dasBarras[s] = std::max(dasBarras[s], std::fabs(rhs_[i] - w[i]));
-        }
-    double tamanho2 = 0.0;
-    for (int k = 0; k < 3 && k < static_cast<int>(d_.Coordenadas.size()); ++k) {
-        const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
-        if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
-    }
-    const double limiteTamanho = FracaoTamanho * std::sqrt(tamanho2);
-    const double metro = d_.Limites.Milimetro * 1000.0;
-    std::vector<PivoNulo> soltas;
-    for (int e = 0; e < n; ++e) {
-        if (molas[e] != MolaMinima::Julgada) continue;
-        for (int s = 0; s < ns; ++s) {
-            const std::size_t i = static_cast<std::size_t>(e) * ns + s;
-            const double u = std::fabs(rhs_[i]), parte = semFator ? u : std::fabs(w[i]);
-            if (std::fabs(w[i]) > dasBarras[s] || (limiteTamanho > 0.0 && parte > limiteTamanho)) {
-                soltas.push_back({e, true, std::max(u, std::fabs(w[i])) / metro});
-                break;
+            double v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = r[static_cast<std::size_t>(Equacao(p.No, p.Base + k)) * ns + s];
+            for (int k = 0; k < p.Quantas; ++k) {
+                const double t = v[0] * p.Q[0][k] + v[1] * p.Q[1][k] + v[2] * p.Q[2][k];
+                for (int i = 0; i < 3; ++i)
+                    v[i] -= t * p.Q[i][k];
             }
+            for (int k = 0; k < 3; ++k)
+                r[static_cast<std::size_t>(Equacao(p.No, p.Base + k)) * ns + s] = v[k];
+        }
+    // Each equation against what meets there, and against a part of the largest of those, so that
+    // an equation where next to nothing meets is not judged on round-off alone.
+    std::vector<double> maior(static_cast<std::size_t>(ns), 0.0);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        maior[i % ns] = std::max(maior[i % ns], escala[i]);
+    double pior = 0.0;
+    onde = -1;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const double base = escala[i] + 1e-6 * maior[i % ns];
+        if (!(base > 0.0)) continue;
+        const double parte = std::fabs(r[i]) / base;
+        if (!(parte <= pior)) {
+            pior = std::isfinite(parte) ? parte : std::numeric_limits<double>::infinity();
+            onde = static_cast<int>(i);
         }
     }
-    return soltas;
+    return pior;
 }
 
-bool TSolucaoLinear::AvisarPivosNulos(const std::vector<PivoNulo>& nulos,
-                                      const std::vector<GrupoLivre>& livres,
-                                      const std::vector<std::vector<int>>& pivos,
-                                      const std::vector<char>& carregados) {
-    // A direction without stiffness that a load moves has no answer, so the run ends. An
-    // unloaded free motion (a sway, a twist that nothing holds) is a mechanism the loads do not
-    // move: it is named and the run goes on. Unloaded rotations that no bar reaches (at nodes
-    // where only axial bars or hinged ends meet) stay quiet. A twist is named by its bars and
-    // their own axis, which is what turns, and so is a node that moves across a line of bars
-    // that do not bend: the direction where the elimination meets either is only a global
-    // component of that motion.
-    const int ndf = d_.ndf;
-    struct Linha {
-        int equacao; // for a node's direction
-        std::string texto;
-    };
-    std::vector<Linha> porNo;
-    std::vector<std::pair<int, std::string>> torcoes; // by their first bar
-    bool carregado = false, deslocado = false, deGrupo = false;
-    const auto listaBarras = [](const std::vector<int>& barras) {
-        std::string lista;
-        const std::size_t mostradas = std::min<std::size_t>(barras.size(), 8);
-        for (std::size_t i = 0; i < mostradas; ++i) {
-            if (i > 0) lista += i + 1 == barras.size() ? " e " : ", ";
-            lista += std::to_string(barras[i]);
-        }
-        if (mostradas < barras.size()) lista += " e mais " + std::to_string(barras.size() - mostradas);
-        return lista;
-    };
-    // Each node moved across a line of bars named once, where the band first meets it; loaded
-    // (or out of proportion) when any of its directions is.
-    std::vector<std::vector<int>> barrasDoNo;
-    std::unordered_map<int, std::pair<std::size_t, int>> atravessados; // node: line, its weight
-    const auto barrasNo = [&](int no) -> const std::vector<int>& {
-        if (barrasDoNo.empty()) {
-            barrasDoNo.resize(static_cast<std::size_t>(d_.nn));
-            for (int b = 0; b < d_.ne; ++b)
-                for (int ponta = 0; ponta < 2; ++ponta)
-                    barrasDoNo[d_.NoBarra(b, ponta)].push_back(b);
-        }
-        return barrasDoNo[no];
-    };
-    // `modos`: the free motions the node moves along (a group's basis); the direction alone
-    // when none. Across a line of bars when every one of them moves it across.
-    const auto linhaNo = [&](int e, bool comCarga, double deslocamento,
-                             std::span<const ModoLivre> modos = {}) {
-        const int no = numeracao_.NoOriginal[e / ndf];
-        std::vector<int> barras;
-        if (e % ndf < 3) {
-            barrasNo(no);
-            const double unidade[3] = {e % ndf == 0 ? 1.0 : 0.0, e % ndf == 1 ? 1.0 : 0.0,
-                                       e % ndf == 2 ? 1.0 : 0.0};
-            if (modos.empty()) barras = BarrasAtravessadas(barrasDoNo, no, unidade, 1.0);
-            for (const ModoLivre& q : modos) {
-                // Its move at the node, against its largest anywhere.
-                std::unordered_map<int, std::array<double, 3>> moves;
-                for (std::size_t i = 0; i < q.Linhas.size(); ++i)
-                    if (q.Linhas[i] % ndf < 3) moves[q.Linhas[i] / ndf][q.Linhas[i] % ndf] = q.Valores[i];
-                double escala = 0.0;
-                for (const auto& [n, m] : moves)
-                    escala = std::max(escala, std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]));
-                const std::array<double, 3> t = moves[e / ndf];
-                if (!(std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) > 1e-9 * escala)) continue;
-                const std::vector<int> estas = BarrasAtravessadas(barrasDoNo, no, t.data(), escala);
-                if (estas.empty()) {
-                    barras.clear();
-                    break;
-                }
-                barras = estas;
-            }
-        }
-        if (barras.empty()) {
-            const std::string fim = deslocamento > 0.0
-                                        ? ": só a mola mínima a segura, e o deslocamento calculado (" +
-                                              Metros(deslocamento) + ") não tem sentido."
-                                        : (comCarga ? ", que está carregada." : ".");
-            porNo.push_back({e, std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
-                                                     : "Aviso: estrutura instável (mecanismo): o nó ") +
-                                    std::to_string(no + 1) + " não tem rigidez na direção " +
-                                    NomeComponente(e % ndf) + fim});
-            return;
-        }
-        const int peso = deslocamento > 0.0 ? 2 : comCarga ? 1 : 0;
-        const auto [it, novo] = atravessados.try_emplace(no, porNo.size(), -1);
-        if (!novo && it->second.second >= peso) return;
-        const bool uma = barras.size() == 1;
-        std::string texto = std::string(comCarga ? "Estrutura instável (mecanismo): o nó "
-                                                 : "Aviso: estrutura instável (mecanismo): o nó ") +
-                            std::to_string(no + 1) + " se desloca transversalmente " +
-                            (uma ? "à barra " : "às barras ") + listaBarras(barras) +
-                            (uma ? ", que não tem" : ", que não têm") + " rigidez nessa direção (sem flexão)";
-        if (deslocamento > 0.0)
-            texto += ": só a mola mínima o segura, e o deslocamento calculado (" + Metros(deslocamento) +
-                     ") não tem sentido.";
-        else
-            texto += comCarga ? ", e há carga que o desloca."
-                              : "; nenhuma carga o desloca, e os resultados são válidos.";
-        if (novo)
-            porNo.push_back({e, texto});
-        else
-            porNo[it->second.first].texto = texto;
-        it->second.second = peso;
-    };
-    // Turns of nodes (input order) that no bar resists: every bar that meets a turned node is
-    // axial, or hinged in bending at each end that turns across it (up to the tilt the rounding
-    // may give it), and twisted by its ends alike or free to twist at one. A skew bar hinged in
-    // bending leaves such turns a trace of stiffness: no bar's motion, but a direction no bar
-    // reaches.
-    const auto girosSoltos = [&](const std::unordered_map<int, std::array<double, 3>>& giros, double giro) {
-        const auto em = [&](int no) {
-            const auto it = giros.find(no);
-            return it == giros.end() ? std::array<double, 3>{} : it->second;
-        };
-        for (const auto& [no, w0] : giros)
-            for (const int b : barrasNo(no)) {
-                const DadosBarra db = LerDadosBarra(d_, b);
-                if (!(db.L > 0.0) || BarraAxial(db.Tipo)) continue;
-                const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
-                const double inclinacao = (2.0 * std::max(d_.Limites.Milimetro, 0.0) / db.L + 1e-9) * giro;
-                double torcao[2];
-                for (int ponta = 0; ponta < 2; ++ponta) {
-                    const std::array<double, 3> w = em(d_.NoBarra(b, ponta));
-                    torcao[ponta] = w[0] * e[0] + w[1] * e[1] + w[2] * e[2];
-                    const double x = w[1] * e[2] - w[2] * e[1], y = w[2] * e[0] - w[0] * e[2],
-                                 z = w[0] * e[1] - w[1] * e[0];
-                    const int flexao = ponta == 0 ? (1 << 4) | (1 << 5) : (1 << 10) | (1 << 11);
-                    if (std::sqrt(x * x + y * y + z * z) > inclinacao && (db.Mascara & flexao) != flexao)
-                        return false;
-                }
-                if (!(db.Mascara & ((1 << 3) | (1 << 9))) &&
-                    !(std::fabs(torcao[1] - torcao[0]) <= inclinacao))
-                    return false;
-            }
-        return true;
-    };
-    // A group's motion that ends at rotation `e` (the one largest there), unloaded, that only turns
-    // nodes whose turns no bar resists: it stays quiet, as such a direction does.
-    const auto giroSoltoNoGrupo = [&](std::span<const ModoLivre> modos, int e, bool comCarga) {
-        if (e % ndf < 3 || comCarga) return false;
-        const ModoLivre* q = nullptr;
-        double maior = -1.0;
-        for (const ModoLivre& m : modos)
-            for (std::size_t i = 0; i < m.Linhas.size(); ++i)
-                if (m.Linhas[i] == e && std::fabs(m.Valores[i]) > maior) {
-                    maior = std::fabs(m.Valores[i]);
-                    q = &m;
-                }
-        if (!q) return false;
-        std::unordered_map<int, std::array<double, 6>> nos;
-        for (std::size_t i = 0; i < q->Linhas.size(); ++i)
-            nos[q->Linhas[i] / ndf][q->Linhas[i] % ndf] = q->Valores[i];
-        double translacao = 0.0, giro = 0.0;
-        for (const auto& [no, v] : nos) {
-            translacao = std::max(translacao, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
-            giro = std::max(giro, std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]));
-        }
-        if (!(giro > 0.0) || translacao > 1e-6 * giro * std::max(1000.0 * d_.Limites.Milimetro, 1.0))
-            return false;
-        std::unordered_map<int, std::array<double, 3>> giros;
-        for (const auto& [no, v] : nos)
-            giros[numeracao_.NoOriginal[no]] = {v[3], v[4], v[5]};
-        return girosSoltos(giros, giro);
-    };
-    for (const auto& p : nulos) {
-        const int c = p.Equacao % ndf;
-        if (p.ComRigidez) continue; // named by its group
-        if (c >= 3 && !p.ComCarga && !p.ComRigidez) continue;
-        carregado |= p.ComCarga;
-        deslocado |= p.Deslocamento > 0.0;
-        linhaNo(p.Equacao, p.ComCarga, p.Deslocamento);
+bool TSolucaoLinear::Resubstituir(std::vector<double>& f) {
+    const int ns = Colunas();
+    if (f.size() != static_cast<std::size_t>(d_.NumEquacoes) * ns) return false;
+    const std::vector<char> fixa = EquacoesFixas();
+    for (int e = 0; e < d_.NumEquacoes; ++e)
+        if (fixa[e]) std::fill_n(&f[static_cast<std::size_t>(e) * ns], ns, 0.0);
+    const auto equacao = [this](int no, int c) { return Equacao(no, c); };
+    GirarPresas(presas_, equacao, f.data(), ns, false);
+    if (!resolvidoPelaBanda_) {
+        if (!esparsa_ || !esparsa_->ResolverComFator(f.data(), ns)) return false;
+    } else {
+        if (banda_.Ordem() != d_.NumEquacoes) return false;
+        SubstituirBanda(banda_, f.data(), ns, nulos_);
     }
-    std::vector<int> posicao;
-    for (std::size_t k = 0; k < livres.size(); ++k) {
-        const bool comCarga = k < carregados.size() && carregados[k];
-        carregado |= comCarga;
-        const std::vector<int> barras = BarrasQueTorcem(livres[k]);
-        if (barras.empty()) {
-            if (const int e = OndeDesliza(livres[k]); e >= 0) {
-                // A node pulled across bars that do not bend: where it moves most.
-                linhaNo(e, comCarga, 0.0, livres[k].Base);
-            } else if (k < pivos.size() && !pivos[k].empty()) {
-                for (int e : pivos[k]) {
-                    if (!giroSoltoNoGrupo(livres[k].Base, e, comCarga))
-                        linhaNo(e, comCarga, 0.0, livres[k].Base);
-                }
-            } else {
-                if (posicao.empty()) posicao = PosicoesNaBanda();
-                // Each direction named loaded only where a load does work along its own motion,
-                // as the band names it (the loads before the supports, when kept).
-                // A group that turns nothing (nodes moved across lines of bars that do not bend)
-                // is named at each node it moves, as it is held: where each motion moves by at
-                // least half its largest, never at what is left of it where another ended.
-                bool deslizes = true;
-                for (const ModoLivre& q : livres[k].Base)
-                    for (int e : q.Linhas)
-                        deslizes = deslizes && e % ndf < 3;
-                std::vector<ModoLivre> movimentos;
-                const std::vector<int> pivosGrupo = PivosDoGrupo(livres[k], posicao, movimentos, deslizes ? 0.5 : 0.0);
-                const int ns = Colunas();
-                std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
-                for (std::size_t i = 0; i < rhsAntesContorno_.size(); ++i)
-                    normas[i % ns] += rhsAntesContorno_[i] * rhsAntesContorno_[i];
-                for (double& v : normas)
-                    v = std::sqrt(v);
-                for (std::size_t p = 0; p < pivosGrupo.size(); ++p) {
-                    bool movida = comCarga;
-                    if (comCarga && rhsAntesContorno_.size() == static_cast<std::size_t>(d_.NumEquacoes) * ns)
-                        movida = GrupoCarregado(AgruparModos({movimentos[p]}).front(), rhsAntesContorno_.data(), ns,
-                                                normas, [this](const ModoLivre& modo, const double* f, int n, double* folga) {
-                                                    FolgaDoArredondamento(modo, f, n, folga);
-                                                });
-                    if (!giroSoltoNoGrupo({&movimentos[p], 1}, pivosGrupo[p], movida))
-                        linhaNo(pivosGrupo[p], movida, 0.0, livres[k].Base);
-                }
-            }
-            deGrupo = true;
-            continue;
-        }
-        const std::string lista = listaBarras(barras);
-        const bool uma = barras.size() == 1;
-        std::string texto = comCarga ? "Estrutura instável (mecanismo): " : "Aviso: estrutura instável (mecanismo): ";
-        texto += uma ? "a barra " + lista + " não tem rigidez à torção (giro em torno do seu eixo x local)"
-                     : "as barras " + lista +
-                           " não têm rigidez à torção (giro em torno do eixo x local de cada uma)";
-        if (comCarga)
-            texto += uma ? ", e há carga que a faz girar." : ", e há carga que as faz girar.";
-        else
-            texto += uma ? "; nenhuma carga a faz girar, e os resultados são válidos."
-                         : "; nenhuma carga as faz girar, e os resultados são válidos.";
-        torcoes.push_back({barras.front(), texto});
-    }
-    // A group's directions take their places among the others in the band's order.
-    if (deGrupo && porNo.size() > 1) {
-        if (posicao.empty()) posicao = PosicoesNaBanda();
-        std::stable_sort(porNo.begin(), porNo.end(), [&](const Linha& a, const Linha& b) {
-            return posicao[a.equacao] < posicao[b.equacao];
-        });
-    }
-    std::stable_sort(torcoes.begin(), torcoes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    int avisos = 0, omitidos = 0;
-    const auto dizer = [&](const std::string& texto) {
-        if (avisos == 50) {
-            ++omitidos;
-            return;
-        }
-        ++avisos;
-        if (mensagem_) mensagem_(texto, MSG_ERRO);
-    };
-    for (const Linha& l : porNo)
-        dizer(l.texto);
-    for (const auto& t : torcoes)
-        dizer(t.second);
-    if (omitidos && mensagem_)
-        mensagem_("Aviso: mais " + std::to_string(omitidos) + " direções de nós sem rigidez.", MSG_ERRO);
-    if (deslocado)
-        return Falha("Há direções que só as molas mínimas seguram, com deslocamentos fora de proporção com o "
-                     "modelo: a estrutura é um mecanismo e a análise não pode prosseguir.");
-    if (carregado)
-        return Falha("Há cargas em direções sem rigidez: a estrutura é um mecanismo sob essas cargas e a "
-                     "análise não pode prosseguir.");
+    GirarPresas(presas_, equacao, f.data(), ns, true);
     return true;
+}
+
+bool TSolucaoLinear::ResolverDeNovo(std::vector<double>& f) {
+    return Resubstituir(f);
 }
 
 std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
@@ -1248,94 +935,6 @@ std::vector<int> TSolucaoLinear::PosicoesNaBanda() const {
     for (int e = 0; e < n; ++e)
         posicao[e] = banda.NovaPosicao[numeracao_.NoOriginal[e / ndf]] * ndf + e % ndf;
     return posicao;
-}
-
-std::vector<int> TSolucaoLinear::BarrasAtravessadas(const std::vector<std::vector<int>>& barrasDoNo, int no,
-                                                    const double* t, double escala) const {
-    const double mover = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-    if (!(mover > 0.0) || no < 0 || no >= static_cast<int>(barrasDoNo.size()) || barrasDoNo[no].empty())
-        return {};
-    // Each end may be off by half a millimetre in each coordinate.
-    const double folga = 2.0 * std::max(d_.Limites.Milimetro, 0.0);
-    std::vector<int> barras;
-    double primeiro[3] = {0.0, 0.0, 0.0}, inclinacaoPrimeiro = 0.0;
-    for (const int b : barrasDoNo[no]) {
-        const DadosBarra db = LerDadosBarra(d_, b);
-        if (!(db.L > 0.0)) continue;
-        if (!BarraAxial(db.Tipo) && (db.Mascara & SemFlexao) != SemFlexao) return {};
-        const double e[3] = {db.Dx / db.L, db.Dy / db.L, db.Dz / db.L};
-        const double inclinacao = folga / db.L + 1e-9;
-        if (!(std::fabs(e[0] * t[0] + e[1] * t[1] + e[2] * t[2]) <= inclinacao * std::max(mover, escala)))
-            return {};
-        if (barras.empty()) {
-            std::copy(e, e + 3, primeiro);
-            inclinacaoPrimeiro = inclinacao;
-        } else {
-            const double x = primeiro[1] * e[2] - primeiro[2] * e[1],
-                         y = primeiro[2] * e[0] - primeiro[0] * e[2],
-                         z = primeiro[0] * e[1] - primeiro[1] * e[0];
-            if (!(std::sqrt(x * x + y * y + z * z) <= inclinacaoPrimeiro + inclinacao)) return {};
-        }
-        barras.push_back(b + 1);
-    }
-    std::sort(barras.begin(), barras.end());
-    return barras;
-}
-
-std::vector<int> TSolucaoLinear::BarrasQueTorcem(const GrupoLivre& g) const {
-    // A twist moves no node along: every translation of the group is round-off against what its
-    // turns move at the model's size, or what they move a node the rounding of the coordinates
-    // put off the line (twice the millimetre, as the free motions judge it).
-    const int ndf = d_.ndf;
-    if (ndf != 6) return {};
-    double giro = 0.0, translacao = 0.0;
-    for (const ModoLivre& q : g.Base)
-        for (std::size_t i = 0; i < q.Linhas.size(); ++i) {
-            double& maior = q.Linhas[i] % ndf < 3 ? translacao : giro;
-            maior = std::max(maior, std::fabs(q.Valores[i]));
-        }
-    double tamanho2 = 0.0;
-    for (int k = 0; k < 3 && k < static_cast<int>(d_.Coordenadas.size()); ++k) {
-        const auto [menor, maior] = std::minmax_element(d_.Coordenadas[k].begin(), d_.Coordenadas[k].end());
-        if (menor != d_.Coordenadas[k].end()) tamanho2 += (*maior - *menor) * (*maior - *menor);
-    }
-    if (!(giro > 0.0) || translacao > giro * std::max(1e-6 * std::sqrt(tamanho2), 2.0 * d_.Limites.Milimetro))
-        return {};
-    // Each motion's turns, and the largest of them.
-    std::vector<std::unordered_map<int, double>> giros(g.Base.size());
-    std::vector<double> maiores(g.Base.size(), 0.0);
-    std::vector<char> noDoGrupo(static_cast<std::size_t>(d_.nn), 0);
-    for (std::size_t m = 0; m < g.Base.size(); ++m)
-        for (std::size_t i = 0; i < g.Base[m].Linhas.size(); ++i) {
-            const int e = g.Base[m].Linhas[i];
-            noDoGrupo[numeracao_.NoOriginal[e / ndf]] = 1;
-            giros[m][e] = g.Base[m].Valores[i];
-            maiores[m] = std::max(maiores[m], std::fabs(g.Base[m].Valores[i]));
-        }
-    // A bar twists when an end that holds its torsion turns about the bar's own axis.
-    std::vector<int> barras;
-    MatrizBarra r;
-    for (int b = 0; b < d_.ne; ++b) {
-        const int ni = d_.NoBarra(b, 0), nj = d_.NoBarra(b, 1);
-        if (!noDoGrupo[ni] && !noDoGrupo[nj]) continue;
-        const DadosBarra db = LerDadosBarra(d_, b);
-        if (BarraAxial(db.Tipo) || !(db.L > 0.0)) continue;
-        MatrizRotacaoBarra(db, d_.Limites.ToleranciaEixo, d_.GrausBarra, r);
-        bool torce = false;
-        for (std::size_t m = 0; m < g.Base.size() && !torce; ++m)
-            for (int ponta = 0; ponta < 2 && !torce; ++ponta) {
-                if (db.Mascara & (1 << (ponta == 0 ? 3 : 9))) continue; // free to turn there
-                const int no = ponta == 0 ? ni : nj;
-                double x = 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    const auto it = giros[m].find(Equacao(no, 3 + k));
-                    if (it != giros[m].end()) x += r[3][3 + k] * it->second;
-                }
-                torce = std::fabs(x) > 1e-3 * maiores[m];
-            }
-        if (torce) barras.push_back(b + 1);
-    }
-    return barras;
 }
 
 bool TSolucaoLinear::DesfazerReordenamento() {

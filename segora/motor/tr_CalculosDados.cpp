@@ -230,9 +230,12 @@ bool TCalculosDados::LerNos() {
         std::vector<float> v(static_cast<std::size_t>(nn) * ValoresNo, 0.0f);
         std::size_t pos = 0;
         CopiarBloco(*d, pos, v);
+        CoordenadasLidas.assign(3, std::vector<double>(static_cast<std::size_t>(nn), 0.0));
         for (int i = 0; i < nn; ++i)
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
+                CoordenadasLidas[c][i] = v[i * 3 + c];
                 Coordenadas[c][i] = TruncarMilimetro(v[i * 3 + c], passos);
+            }
     }
     fonte_.Copiar(ext::Nos, ext::CopiaNos);
     return true;

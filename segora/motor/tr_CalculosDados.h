@@ -120,7 +120,10 @@ public:
     bool Terca = false, Tolvek = false, TrePla = false, PorPla = false, MulTip = false;
 
     // Input tables.
-    Matriz<double> Coordenadas;     // 3 rows (x, y, z) of nn values
+    Matriz<double> Coordenadas;     // 3 rows (x, y, z) of nn values, to the millimetre
+    // The coordinates as read, before the millimetre (empty when the tables were filled another
+    // way): where they say more than the millimetre, how the node was meant is known.
+    Matriz<double> CoordenadasLidas;
     Matriz<float> Conectividades;   // ne rows: start and end node, 1-based
     std::vector<float> TiposBarra;  // ne
     Matriz<float> Propriedades;     // ne rows of ValoresPorBarra: A, E, J, Iy, Iz, G, roll angle

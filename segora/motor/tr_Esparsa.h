@@ -5,18 +5,19 @@
 // column of loads. The symbolic analysis is done once and serves every later factorization of
 // the same pattern (the second-order cycles).
 //
-// A pivot as small as one the band skips is an equation where the structure moves freely (a
-// twist that nothing holds): the factor holds it, as a support would, and the held equations
-// are solved apart through their own small system (what they couple to, eliminated by the
-// factor). Where that system has no stiffness the structure has free motions; the answer keeps
-// no part along them, as the band's does.
+// The motions that only the rounding of the coordinates leaves nearly free are held before the
+// factor (tr_MovimentosLivres.h). A pivot as small as one the band skips is then a mechanism of
+// the whole (a sway, a chain of hinges): the factor holds it, as a support would, and the held
+// equations are solved apart through their own small system (what they couple to, eliminated by
+// the factor). Where that system has no stiffness the structure has free motions; the answer
+// keeps no part along them, as the band's does.
 //
 // In second order a matrix with a direction of negative stiffness (buckling) is told by the
 // factor itself: raised by a part in 1e10 of each diagonal it still stops there.
 //
-// The band stays the reference for what the factor does not answer: a free motion that a load
-// moves (the run ends with the band's messages), a row without stiffness that carries load, a
-// value that is not finite. The caller then runs the band on the same equations.
+// The band stays the reference for what the factor does not answer: a matrix with a direction
+// of negative stiffness in the linear analysis (a property out of its range), a value that is
+// not finite. The caller then runs the band on the same equations.
 #include "tr_ModosLivres.h"
 #include "tr_Rigidez.h"
 
@@ -70,30 +71,11 @@ public:
     struct Etapas {
         std::function<void(int)> Progresso; // percent, by stage
         std::function<bool()> Parar;
-        // Second order: a matrix with a direction of negative stiffness beyond round-off is
-        // answered Instavel (no solution; Negativos() at least 1), not by the band.
+        // A matrix that stops the factor even raised has a direction of negative stiffness
+        // beyond round-off: in second order answered Instavel (no solution; Negativos() at
+        // least 1), in the linear analysis PelaBanda.
         bool NegativaInstavel = false;
-        // With 6 equations a node: a turn whose pivot kept less than QuaseNulo of its diagonal
-        // is held too, and each direction of the held equations' system with as little
-        // stiffness is asked of this: true when `lambda`, the stiffness along the motion `modo`,
-        // is no more than the coordinates' rounding gives the bars it turns, so that it is a
-        // free motion of the structure as drawn (a line of bars kinked by the rounding).
-        std::function<bool(const ModoLivre& modo, double lambda)> QuaseLivre;
-        // Translations (per equation) whose pivots are looked at alike: those of nodes that only
-        // bars without bending across them reach, which the rounding may leave nearly free.
-        const std::vector<char>* Translacoes = nullptr;
-        // The work each of the ns right-hand sides in f may do along a free motion only through
-        // the rounding of the coordinates (a force off the turn's axis by that much, a moment
-        // tilted by it, a force through a bar's tilt), into `folga`; none where not given.
-        std::function<void(const ModoLivre& modo, const double* f, int ns, double* folga)> Folga;
-        // Where the structure would hold the motions of an unloaded group, one each: what the
-        // loads do along them is taken off there (a moment along a turn at a node), so that the
-        // answer is that of the structure held so; along the motions' own turns where not given.
-        std::function<std::vector<ModoLivre>(const GrupoLivre& g)> Apoios;
     };
-    // Below this part of its diagonal, a turn's pivot is looked at as a free motion that the
-    // coordinates' rounding stiffens (Etapas::QuaseLivre).
-    static constexpr double QuaseNulo = 1e-4;
     // Factorizes (the ordering the first time) and solves in place the ns right-hand sides
     // held row-major in f (n rows of ns). The free motions found are taken out of the answer;
     // Carregado() tells whether some right-hand side moves one of them, and the answer then
@@ -112,18 +94,7 @@ public:
     const std::vector<char>& GruposCarregados() const { return gruposCarregados_; }
     // Numeric factorizations the last Resolver made (a second one when the first stopped).
     int Fatoracoes() const { return fatoracoes_; }
-    // Free motions of the last Resolver that only the coordinates' rounding stiffened
-    // (Etapas::QuaseLivre): nearly, not exactly, free.
-    int QuaseLivres() const { return quaseLivres_; }
     int Negativos() const { return negativos_; }
-    // Free motions known before factoring (a twist that nothing holds, found from the bars),
-    // each with its equation to hold first at 1: the next factor holds those equations from the
-    // start, as it holds a null pivot it meets, and their system judges them like any other
-    // (a direction with stiffness after all is solved for there).
-    void Prender(const std::vector<ModoLivre>& modos);
-    // Equations that every later factor holds at zero as a support would, apart from the held
-    // equations' system (until called again).
-    void Segurar(std::vector<int> equacoes);
 
     // Bytes of the matrix, its pattern and the factor at their largest so far.
     std::size_t Bytes() const;
@@ -150,21 +121,15 @@ private:
     // vanished: their row and column emptied, a unit pivot. False, unchanged, when what such a
     // pivot spread over the columns after it is more than round-off.
     bool PrenderNoFator(const std::vector<long>& colunas);
-    // The held equations' own system (what each couples to, eliminated by the factor), its
-    // free motions and negative directions; `conhecidos`: held equations and what their free
-    // motions are known to drag along.
-    bool PrepararPresas(std::vector<std::pair<int, ModoLivre>> conhecidos);
+    // The mechanisms of the whole (step 4 of the judgement): the held equations' own system (what
+    // each couples to, eliminated by the factor), its free motions and negative directions. False
+    // when what they drag along spreads past what the factor itself holds.
+    bool MecanismosPresos();
     // The ns right-hand sides in f solved with the factor and the held equations' system;
     // `aposColuna`, when given, is told after each column and answers false to stop.
     Resultado Solucionar(double* f, int ns, const std::function<bool()>& aposColuna);
     // The answer to a factor that stops even raised (Resolver).
     Resultado Indefinida(const Etapas& etapas);
-    // Takes out of the ns right-hand sides in f the work they do along the unloaded group g
-    // (round-off, or what the rounding of the coordinates lets a load do along a twist): where
-    // Etapas::Apoios holds them, or as moments along its motions' turns at their nodes (a mean of
-    // the structures held at each of those nodes); no hold takes a force along a direction of
-    // its own.
-    void DescontarTrabalho(const GrupoLivre& g, double* f, int ns) const;
     // b := F⁻¹ b for `colunas` dense columns of n (column-major), with the factor in use.
     bool AplicarFator(double* b, int colunas);
     // b := the held matrix's solution of b (the matrix with the held equations on a unit
@@ -192,8 +157,6 @@ private:
     // column of the matrix (what it drags along, the held ones at 0), their system's
     // eigenvectors and eigenvalues by group, and which of those have stiffness.
     std::vector<int> presas_;
-    std::vector<std::pair<int, ModoLivre>> aPrender_; // held by the next factor, with their drags (Prender)
-    std::vector<int> seguras_;                         // held at zero as supports (Segurar), ascending
     std::vector<ModoLivre> arrasto_;
     struct GrupoPresas {
         std::vector<int> Indices;    // into presas_
@@ -208,7 +171,6 @@ private:
     bool carregado_ = false;
     int negativos_ = 0;
     int fatoracoes_ = 0;
-    int quaseLivres_ = 0;
 };
 
 } // namespace segora

@@ -112,6 +112,16 @@ void TirarModos(const std::vector<GrupoLivre>& grupos, double* f, int ns) {
         }
 }
 
+std::vector<double> NormasDasCargas(const double* f, int n, int ns) {
+    std::vector<double> normas(static_cast<std::size_t>(ns), 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < ns; ++s)
+            normas[s] += f[static_cast<std::size_t>(i) * ns + s] * f[static_cast<std::size_t>(i) * ns + s];
+    for (double& v : normas)
+        v = std::sqrt(v);
+    return normas;
+}
+
 bool GrupoCarregado(const GrupoLivre& g, const double* f, int ns, const std::vector<double>& normas,
                     const std::function<void(const ModoLivre&, const double*, int, double*)>& folga) {
     // The part of each load along the group (its basis is orthonormal), less what the allowance

@@ -1,9 +1,9 @@
 #pragma once
-// Free motions of a structure: mechanisms that the loads do not move (a twist that nothing holds,
-// a sway of hinged bars). An answer keeps no part along any of them, as the structure stands
-// with a hold that takes no force. Motions that share equations (two twists through one node)
-// are taken out together, by an orthonormal basis of what they span: taken out one after the
-// other, the second would put back part of the first. Shared by the band and the sparse factor.
+// The algebra of free motions (the judgement of which motions are free is tr_MovimentosLivres.h):
+// a motion's equations and values, motions that share equations grouped under an orthonormal
+// basis of what they span (taken out one after the other, the second would put back part of the
+// first), the work a load does along them, and where an elimination meets them. Shared by the
+// band and the sparse factor.
 #include <functional>
 #include <vector>
 
@@ -20,14 +20,25 @@ struct ModoLivre {
     std::vector<double> Valores;
 };
 
+// An equation eliminated without stiffness: the structure has a free motion there (a mechanism),
+// the unit at this equation with what the equations eliminated before it make it drag along.
+struct PivoNulo {
+    int Equacao; // in the band's order
+    // The load does work along the free motion in some right-hand side: the mechanism moves
+    // under it and there is no answer.
+    bool ComCarga;
+    // The equation had stiffness of its own, so the free motion moves bars (a twist, a sway);
+    // false for a direction that no bar reaches (a rotation where only axial bars meet).
+    bool ComRigidez = false;
+    // That free motion, for one with stiffness: the unit here and what it drags along.
+    ModoLivre Modo = {};
+};
+
 // Free motions that share equations, as one: an orthonormal basis of what they span, and the
 // motions it was made from (their indices in the list grouped).
 struct GrupoLivre {
     std::vector<ModoLivre> Base;
     std::vector<int> Origens;
-    // Found nearly, not exactly, free: the rounding of the coordinates gives it what stiffness
-    // it has (set by the sparse factor).
-    bool QuaseLivre = false;
 };
 
 // Joins the motions that share an equation, directly or through others, and gives each group an
@@ -37,6 +48,9 @@ std::vector<GrupoLivre> AgruparModos(const std::vector<ModoLivre>& modos, bool b
 
 // Takes out of each of the ns solutions in f (row-major, ns per row) its part along the groups.
 void TirarModos(const std::vector<GrupoLivre>& grupos, double* f, int ns);
+
+// The size (Euclidean norm) of each of the ns right-hand sides of the n rows of f (row-major).
+std::vector<double> NormasDasCargas(const double* f, int n, int ns);
 
 // Whether some of the ns right-hand sides in f does work along the group beyond round-off
 // against its own size (`normas`, one per right-hand side) and beyond what `folga`, when given,

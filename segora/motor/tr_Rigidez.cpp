@@ -327,11 +327,9 @@ void ProdutoTranspostaVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarr
     out = t;
 }
 
-FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r,
-                             int* molasMinimas) {
+FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r) {
     const DadosBarra b = LerDadosBarra(d, barra);
     const int n = d.GrausBarra;
-    if (molasMinimas) *molasMinimas = 0;
     if (!(b.L > 0.0)) {
         Limpar(kg);
         Limpar(r);
@@ -348,11 +346,6 @@ FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg
                 const double v = ka * c[i] * c[j];
                 kg[i][j] = kg[i + 3][j + 3] = v;
                 kg[i][j + 3] = kg[i + 3][j] = -v;
-            }
-        for (int i = 0; i < 6; ++i)
-            if (ValorIgual(kg[i][i], 0.0)) {
-                kg[i][i] = d.Limites.MolaMinima;
-                if (molasMinimas) *molasMinimas |= 1 << i;
             }
         return FalhaBarra::Nenhuma;
     }

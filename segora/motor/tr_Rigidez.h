@@ -60,13 +60,12 @@ void ProdutoMatrizVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarra& o
 void ProdutoTranspostaVetor(const MatrizBarra& m, const VetorBarra& v, VetorBarra& out, int n);
 
 // Global matrix of bar `barra` (0-based) with releases, its rotation, for the model's
-// GrausBarra. With 3 DOF per node the bar is axial: k = EA/L · [[ccᵀ, -ccᵀ], [-ccᵀ, ccᵀ]],
-// empty diagonal entries getting MolaMinima (bit i of `molasMinimas`, when asked, says that
-// entry i got it). Says why a bar has no matrix: no length, or releases that cannot be
-// condensed.
+// GrausBarra. With 3 DOF per node the bar is axial: k = EA/L · [[ccᵀ, -ccᵀ], [-ccᵀ, ccᵀ]]; the
+// directions it leaves without stiffness are judged with every other free motion
+// (tr_MovimentosLivres.h), not held by springs of its own. Says why a bar has no matrix: no
+// length, or releases that cannot be condensed.
 enum class FalhaBarra { Nenhuma, Comprimento, Condensacao };
-FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r,
-                             int* molasMinimas = nullptr);
+FalhaBarra MatrizGlobalBarra(const TCalculosDados& d, int barra, MatrizBarra& kg, MatrizBarra& r);
 
 // Fixed-end forces (local) of a bar whose released degrees of freedom are condensed out: false
 // when the bar has no release or its released block cannot be inverted.

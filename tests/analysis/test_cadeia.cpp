@@ -1120,7 +1120,9 @@ TEST_F(CadeiaAnalise, TercasComTorcaoLivreTemOsDeslocamentosDeUmaSolucaoIndepend
             }
         }
         Combinacao("C1", {{0, 1.0f, 1.0f}});
-        const std::vector<double> esperados = DeslocamentosPorticoIndependentes(*v->Modelo, tercas.Giros());
+        // On the analysis's coordinates (read to the millimetre): a moment meant square to the line
+        // does a trace of work along its twist on the line as the analysis lays it.
+        const std::vector<double> esperados = DeslocamentosPorticoIndependentes(*v->Modelo, tercas.Giros(), 0.1);
         Analisar();
         double translacao = 0, rotacao = 0;
         for (std::size_t i = 0; i < esperados.size(); ++i) {

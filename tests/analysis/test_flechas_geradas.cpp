@@ -67,7 +67,7 @@ protected:
         if (!v->Modelo->Analisado) return {"\n    not analysed", 0, 0, 0};
         v->CalcularFlechas(0);
         const std::vector<double> fatores = FatoresDaForma(l);
-        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, {}, 0, fatores);
+        const std::vector<double> u = DeslocamentosPorticoIndependentes(*v->Modelo, {}, 0, {}, fatores);
         return Comparar(*v->Modelo, Esperados(*v->Modelo, u, faixas, fatores),
                         [this](const CLinha& b) { return v->RazaoFlecha(b); });
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <strings.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -453,12 +454,12 @@ TEST(SolucaoEsparsa, MecanismosRespondidosPelaBanda) {
     }
 }
 
-// Truss models put the minimum spring where no bar reaches a direction. A load that only those
-// springs answer is a mechanism under load, on both paths, named by node and direction (a node
-// moved across a line of bars by the node and those bars); the
-// same trusses loaded in their plane succeed without a word. The plane at 30 degrees with a
-// post leaves no diagonal entry empty at the apex: its out-of-plane pivot is the post's springs.
-TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
+// Truss models are judged by the frames' rules: a node whose bars lie in a plane (or a line)
+// moves out of it freely, so a load across it ends the run, named by the node and its bars, on
+// both paths; the same trusses loaded in their plane go on, warning of each such node. The
+// plane at 30 degrees has a post under the apex: a load along the post does no work across the
+// plane through any tilt of its bars, so a hundredth of it across is a load.
+TEST(SolucaoEsparsa, TrelicaJulgadaComoOPortico) {
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
     const auto triangulo = [](EstruturaTeste& e, int componente) {
         const int a = e.No(0, 0, 0), b = e.No(L, 0, 0), c = e.No(L / 2, 0, L / 2);
@@ -479,20 +480,30 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
         e.Preparar();
         e.Carga(c, componente) = componente == 2 ? -10 : 10;
     };
+    const std::string apice = "o nó 3 se desloca para fora do plano das barras 2 e 3, que não têm rigidez nessa direção "
+                              "(sem flexão)",
+                      apice30 = "o nó 4 se desloca para fora do plano das barras 3, 4 e 5, que não têm rigidez nessa "
+                                "direção (sem flexão)",
+                      meio30 = "o nó 2 se desloca para fora do plano das barras 1, 2 e 5, que não têm rigidez nessa "
+                               "direção (sem flexão)",
+                      carregado = ", e há carga que o desloca.",
+                      livre = "; nenhuma carga o desloca, e os resultados são válidos.";
     const struct {
         const char* nome;
         Montagem montar;
-        const char* mensagem; // null: succeeds
+        bool ok;
+        std::vector<std::string> mensagens; // each from the start of its line
     } casos[] = {
-        {"plano XZ, carga em Y no topo", [=](EstruturaTeste& e) { triangulo(e, 1); },
-         "o nó 3 não tem rigidez na direção Dy, que está carregada"},
-        {"plano XZ, carga no plano", [=](EstruturaTeste& e) { triangulo(e, 2); }, nullptr},
-        {"plano a 30 graus com montante, carga em Y", [=](EstruturaTeste& e) { inclinado(e, 1); },
-         "o nó 4 não tem rigidez na direção Dy, que está carregada"},
-        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); },
-         nullptr},
-        // A hundredth of the load in the plane, across it: the apex's spring carries less than a
-        // hundredth of the forces at the apex, but lets it swing about the supports' line.
+        {"plano XZ, carga em Y no topo", [=](EstruturaTeste& e) { triangulo(e, 1); }, false,
+         {"Estrutura instável (mecanismo): " + apice + carregado}},
+        {"plano XZ, carga no plano", [=](EstruturaTeste& e) { triangulo(e, 2); }, true,
+         {"Aviso: estrutura instável (mecanismo): " + apice + livre}},
+        {"plano a 30 graus com montante, carga em Y", [=](EstruturaTeste& e) { inclinado(e, 1); }, false,
+         {"Estrutura instável (mecanismo): " + apice30 + carregado,
+          "Aviso: estrutura instável (mecanismo): " + meio30 + livre}},
+        {"plano a 30 graus com montante, carga no plano", [=](EstruturaTeste& e) { inclinado(e, 2); }, true,
+         {"Aviso: estrutura instável (mecanismo): " + meio30 + livre,
+          "Aviso: estrutura instável (mecanismo): " + apice30 + livre}},
         {"plano a 30 graus com montante, 1000 no plano e 1 de través",
          [=](EstruturaTeste& e) {
              inclinado(e, 2);
@@ -500,7 +511,9 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
              e.Carga(3, 0) = s30;
              e.Carga(3, 1) = -c30;
          },
-         "o nó 4 não tem rigidez na direção Dy: só a mola mínima a segura"},
+         false,
+         {"Estrutura instável (mecanismo): " + apice30 + carregado,
+          "Aviso: estrutura instável (mecanismo): " + meio30 + livre}},
         {"quatro barras colineares carregadas de través",
          [](EstruturaTeste& e) {
              for (int i = 0; i <= 4; ++i)
@@ -512,21 +525,28 @@ TEST(SolucaoEsparsa, TrelicaCarregadaOndeSoAMolaMinimaResponde) {
              e.Preparar();
              e.Carga(2, 2) = -10;
          },
-         "o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez nessa direção (sem "
-         "flexão), e "
-         "há carga que o desloca."},
+         false,
+         {"Estrutura instável (mecanismo): o nó 3 se desloca transversalmente às barras 2 e 3, que não têm rigidez "
+          "nessa direção (sem flexão), e há carga que o desloca.",
+          "Aviso: estrutura instável (mecanismo): o nó 2 se desloca transversalmente às barras 1 e 2",
+          "Aviso: estrutura instável (mecanismo): o nó 4 se desloca transversalmente às barras 3 e 4"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         for (MetodoSolucao metodo : {MetodoSolucao::Banda, MetodoSolucao::Esparsa}) {
             auto e = Montar(3, 1, c.montar);
-            EXPECT_EQ(Resolver(*e, metodo).ok, c.mensagem == nullptr);
-            if (c.mensagem) {
-                EXPECT_TRUE(e->TemMensagem(c.mensagem, MSG_ERRO)) << Textos(e->mensagens).size();
-                EXPECT_TRUE(e->TemMensagem("a estrutura é um mecanismo", MSG_ERRO));
-            } else {
-                EXPECT_EQ(e->ContarMensagens(MSG_ERRO), 0);
+            EXPECT_EQ(Resolver(*e, metodo).ok, c.ok);
+            std::vector<std::string> textos;
+            for (const auto& [t, codigo] : Textos(e->mensagens))
+                if (codigo == MSG_ERRO) textos.push_back(t);
+            if (!c.ok) {
+                ASSERT_FALSE(textos.empty());
+                EXPECT_NE(textos.back().find("a estrutura é um mecanismo"), std::string::npos) << textos.back();
+                textos.pop_back();
             }
+            ASSERT_EQ(textos.size(), c.mensagens.size()) << (textos.empty() ? "" : textos.front());
+            for (std::size_t k = 0; k < textos.size(); ++k)
+                EXPECT_EQ(textos[k].rfind(c.mensagens[k], 0), 0u) << textos[k];
         }
     }
 }
@@ -614,6 +634,18 @@ TEST(SolucaoEsparsa, FatorPequenoRodaEmUmThreadDaBlas) {
     ASSERT_TRUE(s.Executar());
     EXPECT_EQ(obter(), 1);
     definir(antes);
+}
+
+// The factor's BLAS is OpenBLAS, and the kernel that OPENBLAS_CORETYPE names is the one it runs: the
+// free-motion tables run under two kernels (tests/NucleoBlas.cmake), and a verdict that hung on the
+// last bits of one would not pass under the other.
+TEST(SolucaoEsparsa, NucleoDaBlasEhODoAmbiente) {
+    using Nome = char* (*)();
+    const auto nome = reinterpret_cast<Nome>(dlsym(RTLD_DEFAULT, "openblas_get_corename"));
+    ASSERT_NE(nome, nullptr) << "the factor's BLAS is not OpenBLAS";
+    const char* pedido = std::getenv("OPENBLAS_CORETYPE");
+    if (!pedido || !*pedido) GTEST_SKIP() << "no kernel asked for";
+    EXPECT_EQ(strcasecmp(nome(), pedido), 0) << nome() << " against " << pedido;
 }
 
 // A factor that does not fit ends the run with a message, never a crash: the test runs again in
@@ -752,7 +784,8 @@ TEST(SolucaoEsparsa, SegundaOrdemConvergidaEFlambadaComoNaBanda) {
 
 // A portal whose every bar is hinged in bending at both ends, on pinned bases, under vertical
 // loads alone: its sway, and its tops across its plane, are mechanisms the loads do not move.
-// Both paths name them and go on; the columns shorten by P L / E A.
+// Both paths name them (each top by the bars it moves across) and go on; the columns shorten by
+// P L / E A.
 TEST(SolucaoEsparsa, PorticoRotuladoAvisaODeslocamentoLateralPelosDoisCaminhos) {
     const Montagem portico = [](EstruturaTeste& e) {
         const int a = e.No(0, 0, 0), b = e.No(0, 0, 400), c = e.No(600, 0, 400), d = e.No(600, 0, 0);
@@ -772,8 +805,13 @@ TEST(SolucaoEsparsa, PorticoRotuladoAvisaODeslocamentoLateralPelosDoisCaminhos) 
     for (const EstruturaTeste* e : {banda.get(), esparsa.get()}) {
         EXPECT_TRUE(e->TemMensagem("Aviso: estrutura instável (mecanismo): o nó 3 não tem rigidez na direção Dx.",
                                    MSG_ERRO));
-        for (int no : {2, 3})
-            EXPECT_TRUE(e->TemMensagem("o nó " + std::to_string(no) + " não tem rigidez na direção Dy.", MSG_ERRO));
+        // Each top across the portal's plane, named by the bars it moves across.
+        EXPECT_TRUE(e->TemMensagem("o nó 2 se desloca para fora do plano das barras 1 e 2, que não têm rigidez "
+                                   "nessa direção (sem flexão); nenhuma carga o desloca",
+                                   MSG_ERRO));
+        EXPECT_TRUE(e->TemMensagem("o nó 3 se desloca para fora do plano das barras 2 e 3, que não têm rigidez "
+                                   "nessa direção (sem flexão); nenhuma carga o desloca",
+                                   MSG_ERRO));
         const double ea = double(Secao{}.E) * double(Secao{}.A);
         EXPECT_NEAR(e->Deslocamento(1, 2), -30 * 400 / ea, 1e-12);
         EXPECT_NEAR(e->Deslocamento(2, 2), -20 * 400 / ea, 1e-12);

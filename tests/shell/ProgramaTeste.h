@@ -8,14 +8,19 @@
 #include <QProcessEnvironment>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -45,6 +50,59 @@ inline int Vezes(const std::string& saida, const std::string& texto) {
         ++n;
     return n;
 }
+
+// Keeps a hard link, in a folder of its own, of each file whose name ends with one of the given
+// texts as a run puts it into the watched folder: a batch run empties its work folder at its
+// end. A file the run wrote again is linked again; one already gone keeps its last link.
+class GuardaArquivos {
+public:
+    GuardaArquivos(const std::string& pasta, std::string destino, std::vector<std::string> finais)
+        : pasta_(pasta), destino_(std::move(destino)), finais_(std::move(finais)) {
+        fs::create_directories(pasta_);
+        fs::create_directories(destino_);
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, pasta_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        if (pipe(parar_) == 0) vigia_ = std::thread([this] { Vigiar(); });
+    }
+    ~GuardaArquivos() { Parar(); }
+    // Stops watching once what the run left queued has been taken.
+    void Parar() {
+        if (vigia_.joinable()) {
+            (void)!write(parar_[1], "x", 1);
+            vigia_.join();
+        }
+        for (int* f : {&fd_, &parar_[0], &parar_[1]})
+            if (*f >= 0) close(std::exchange(*f, -1));
+    }
+    std::string Caminho(const std::string& nome) const { return destino_ + "/" + nome; }
+
+private:
+    void Vigiar() {
+        for (bool fim = false; !fim;) {
+            pollfd p[2] = {{fd_, POLLIN, 0}, {parar_[0], POLLIN, 0}};
+            if (poll(p, 2, -1) < 0) return;
+            fim = p[1].revents != 0;
+            alignas(inotify_event) char buf[8192];
+            for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+                for (ssize_t i = 0; i < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                    const std::string nome = e->len ? e->name : "";
+                    for (const std::string& f : finais_)
+                        if (nome.size() >= f.size() &&
+                            nome.compare(nome.size() - f.size(), f.size(), f) == 0) {
+                            const std::string novo = Caminho(nome) + ".novo";
+                            if (link((pasta_ + "/" + nome).c_str(), novo.c_str()) == 0)
+                                std::rename(novo.c_str(), Caminho(nome).c_str());
+                        }
+                    i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+        }
+    }
+    std::string pasta_, destino_;
+    std::vector<std::string> finais_;
+    int fd_ = -1, parar_[2] = {-1, -1};
+    std::thread vigia_;
+};
 
 // Reading a project takes its units, which are the process's: a test that reads one gives them
 // back when it ends.

@@ -34,6 +34,7 @@
 #include "C_Carga.h"
 #include "C_Gfx3D.h"
 #include "GrelhaDupla.h"
+#include "ModeloLote.h"
 #include "Ini.h"
 #include "Sistema.h"
 #include "TercasLivres.h"
@@ -106,59 +107,6 @@ TEST_F(ProgramaTeste, BatchSecondOrderThatDiscardsACopyFails) {
         << r.Saida;
     EXPECT_FALSE(Contem(r.Saida, "Análise: concluída")) << r.Saida;
 }
-
-// Keeps a hard link, in a folder of its own, of each file whose name ends with one of the given
-// texts as a run puts it into the watched folder: a batch run empties its work folder at its
-// end. A file the run wrote again is linked again; one already gone keeps its last link.
-class GuardaArquivos {
-public:
-    GuardaArquivos(const std::string& pasta, std::string destino, std::vector<std::string> finais)
-        : pasta_(pasta), destino_(std::move(destino)), finais_(std::move(finais)) {
-        fs::create_directories(pasta_);
-        fs::create_directories(destino_);
-        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd_ >= 0) inotify_add_watch(fd_, pasta_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-        if (pipe(parar_) == 0) vigia_ = std::thread([this] { Vigiar(); });
-    }
-    ~GuardaArquivos() { Parar(); }
-    // Stops watching once what the run left queued has been taken.
-    void Parar() {
-        if (vigia_.joinable()) {
-            (void)!write(parar_[1], "x", 1);
-            vigia_.join();
-        }
-        for (int* f : {&fd_, &parar_[0], &parar_[1]})
-            if (*f >= 0) close(std::exchange(*f, -1));
-    }
-    std::string Caminho(const std::string& nome) const { return destino_ + "/" + nome; }
-
-private:
-    void Vigiar() {
-        for (bool fim = false; !fim;) {
-            pollfd p[2] = {{fd_, POLLIN, 0}, {parar_[0], POLLIN, 0}};
-            if (poll(p, 2, -1) < 0) return;
-            fim = p[1].revents != 0;
-            alignas(inotify_event) char buf[8192];
-            for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
-                for (ssize_t i = 0; i < n;) {
-                    const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
-                    const std::string nome = e->len ? e->name : "";
-                    for (const std::string& f : finais_)
-                        if (nome.size() >= f.size() &&
-                            nome.compare(nome.size() - f.size(), f.size(), f) == 0) {
-                            const std::string novo = Caminho(nome) + ".novo";
-                            if (link((pasta_ + "/" + nome).c_str(), novo.c_str()) == 0)
-                                std::rename(novo.c_str(), Caminho(nome).c_str());
-                        }
-                    i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                }
-        }
-    }
-    std::string pasta_, destino_;
-    std::vector<std::string> finais_;
-    int fd_ = -1, parar_[2] = {-1, -1};
-    std::thread vigia_;
-};
 
 // A project of a frame that carries torque (kN, m): a cantilever column of 4 bars, an arm of 3
 // I-section bars at its top and a second arm of 2 bars at that arm's tip, one combination copied
@@ -357,11 +305,11 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeLinhaSemFlexaoQuaseReta) {
 }
 
 // A plane truss in XZ (cm, kgf; truss bars only, so three degrees of freedom per node): pinned
-// at node 1, on rollers in X at node 2, apex node 3. Nothing but the minimum spring holds the
-// apex across the plane, nor the middle of four collinear bars across their line: a load there
-// ends the run without success, naming the apex and its direction, and the middle node and the
-// bars it moves across (across a line every direction square to it is alike). A moment at a truss node is
-// refused naming the node. The truss with its vertical load alone succeeds.
+// at node 1, on rollers in X at node 2, apex node 3. Nothing holds the apex across the plane of
+// its bars, nor the middle of four collinear bars across their line: a load there ends the run
+// without success, naming the node and the bars it moves across or out of the plane of (a
+// global direction would say nothing of a skew plane). A moment at a truss node is refused
+// naming the node. The truss with its vertical load alone succeeds, warning of the apex.
 TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
     const struct {
         const char* nome;
@@ -375,7 +323,8 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
          100,
          0,
          1,
-         {"o nó 3 não tem rigidez na direção Dy, que está carregada"}},
+         {"o nó 3 se desloca para fora do plano das barras 2 e 3, que não têm rigidez nessa direção (sem "
+          "flexão), e há carga que o desloca."}},
         {"barras colineares carregadas de través",
          true,
          0,
@@ -385,7 +334,14 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
           "flexão), e há "
           "carga que o desloca."}},
         {"momento num nó da treliça", false, 0, 5000, 1, {"o nó 3 tem momento aplicado"}},
-        {"treliça só com a carga vertical", false, 0, 0, 0, {"Análise: concluída"}},
+        {"treliça só com a carga vertical",
+         false,
+         0,
+         0,
+         0,
+         {"Análise: concluída", "Aviso: estrutura instável (mecanismo): o nó 3 se desloca para fora do plano das "
+                                "barras 2 e 3, que não têm rigidez nessa direção (sem flexão); nenhuma carga o "
+                                "desloca, e os resultados são válidos."}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -434,67 +390,29 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeTrelicaRecusaCargaSemRigidezEMomentoNoNo) {
     }
 }
 
-// Truss models in metres and kilonewtons, saved as projects for the batch runs below.
-struct ModeloTrelica {
-    ModeloTrelica() : v(0, 0, -256, nullptr), m(*v.Modelo) {
-        UnidadeComprimentoAtual = 0; // m
-        UnidadeForcaAtual = 257;     // kN
-    }
-    ~ModeloTrelica() {
-        UnidadeComprimentoAtual = comprimento;
-        UnidadeForcaAtual = forca;
-    }
-    CLinha* Barra(double x1, double y1, double z1, double x2, double y2, double z2) {
-        CListaLinhas& barras = m.Geometria.Barras;
-        CLinha* b = barras.Barra(barras.AdicionarBarraCoordenadas(
-            static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(z1), static_cast<float>(x2),
-            static_cast<float>(y2), static_cast<float>(z2)));
-        b->Tipo = 3;
-        b->ModuloElasticidade = 2.05e8f; // kN/m²
-        b->Dimensionamento->Area = 1e-3f; // m²
-        return b;
-    }
-    void Carga(CPonto* no, double fx, double fy, double fz) {
-        auto* c = new CCConcentrada(no);
-        c->F[0] = static_cast<float>(fx);
-        c->F[1] = static_cast<float>(fy);
-        c->F[2] = static_cast<float>(fz);
-        c->Estado = 0;
-        m.Carregamentos.Concentradas.Add(c);
-    }
-    int Numero(const CPonto* no) const { return m.Geometria.Nos.IndexOf(no) + 1; }
-    void Salvar(const std::string& caminho) {
-        S_Combinacao* k = m.AdicionarCombinacao("C1");
-        k->Ativo[0] = true;
-        k->Gama[0] = k->Psi0[0] = k->Psi12[0] = 1;
-        ASSERT_TRUE(v.SalvarNativo(caminho));
-    }
-    std::int16_t comprimento = UnidadeComprimentoAtual, forca = UnidadeForcaAtual;
-    CGfx3D v;
-    CModelo& m;
-};
-
-std::vector<CPonto*> GrelhaDupla(ModeloTrelica& t) {
+std::vector<CPonto*> GrelhaDupla(ModeloLote& t) {
     return MontarGrelhaDupla(1.0, [&](double x1, double y1, double z1, double x2, double y2, double z2) {
         return t.Barra(x1, y1, z1, x2, y2, z2);
     });
 }
 
-// A minimum spring is judged by what it lets happen. Each row is a batch run (m, kN): its exit
-// code, the node and direction its message names, and, where it succeeds, the largest
-// translation of the summary against an independent solution.
+// Truss models are judged by the frames' rules. Each row is a batch run (m, kN): its exit code,
+// what its message names, and, where it succeeds, the largest translation of the summary against
+// an independent solution.
 // - A Warren truss of truss bars (6 panels of 2 m, 1.5 m deep) whose axis is turned 30° in plan
 //   and whose plane is tilted 20° about it, pinned at both ends of its bottom chord (the two
-//   supports on one line), its coordinates rounded to the millimetre as a user types them:
-//   only the minimum springs hold its turning about the supports' line. With 50 kN in its
-//   plane at every top node and 0.3 kN across at one (far below a hundredth of the chord
-//   forces), and with the loads in its plane alone (the rounding's trace across), it swings
-//   by hundreds of metres: the run fails, naming the loaded node and Dz.
+//   supports on one line), its coordinates rounded to the millimetre as a user types them: each
+//   node moves freely out of the plane of its bars, which is all that lets the truss turn about
+//   the supports' line. With 50 kN in its plane at every top node and 0.3 kN across at one (far
+//   below a hundredth of the chord forces, far above what the rounding's tilt of its bars makes
+//   of the 50 kN), the run fails naming that node and its bars. With the loads in its plane
+//   alone (the rounding's trace across) it stands, warning of each node, as the independent
+//   solution with every node held across the plane of its bars has it.
 // - The same truss in the vertical plane XZ: nothing crosses its plane; it stands.
 // - A truss rod hung 2 m below a bottom node of a 6 × 6 double-layer grid pinned at its top
 //   perimeter under 50 kN per top node: 10 kN down and 0.004 kN across at its foot (a
-//   four-hundredth of the rod's force), and 0.004 kN across alone, swing the rod: the run
-//   fails naming the foot and the rod it moves across.
+//   four-hundredth of the rod's force), and 0.004 kN across alone: no tilt of a rod straight down
+//   makes a load across it, so the run fails naming the foot and the rod it moves across.
 // - The grid pinned, and the grid on springs of 1e4 kN/m alone with 20 kN along X and Y at a
 //   corner: they stand.
 // - A braced frame: four fixed columns 4 m high bending alike about both axes, the beams, a
@@ -507,7 +425,7 @@ std::vector<CPonto*> GrelhaDupla(ModeloTrelica& t) {
 // - A portal 6 m wide and 4 m high, every bar hinged in bending at both ends, pinned bases,
 //   30 and 20 kN down at its tops: it stands, the warning of its free sway reaches the batch
 //   output, and the columns shorten by P L / E A.
-TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
+TEST_F(ProgramaTeste, AnaliseEmLoteJulgaTrelicasComoPorticos) {
     const double pi = std::acos(-1.0);
     enum Modelo { Warren, Grelha, Portico, PorticoRotulado };
     const struct {
@@ -524,14 +442,15 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
         double molaZ = 0; // Warren truss: kN/m of the springs in Z at its ends (0: pinned)
     } casos[] = {
         {"Warren inclinada com 0,3 kN de través", Warren, 30, 20, 50, 0.3, false, 0, false, 1,
-         "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
-        {"Warren inclinada só com cargas no plano", Warren, 30, 20, 50, 0, false, 0, false, 1,
-         "o nó 11 não tem rigidez na direção Dz: só a mola mínima a segura"},
+         "Estrutura instável (mecanismo): o nó 11 se desloca para fora do plano das barras 9, 10, 18 e 19, que "
+         "não têm rigidez nessa direção (sem flexão), e há carga que o desloca."},
+        {"Warren inclinada só com cargas no plano", Warren, 30, 20, 50, 0, false, 0, false, 0,
+         "Aviso: estrutura instável (mecanismo): o nó 11 se desloca para fora do plano das barras 9, 10, 18 e 19, "
+         "que não têm rigidez nessa direção (sem flexão); nenhuma carga o desloca, e os resultados são válidos."},
         {"Warren no plano vertical XZ", Warren, 0, 0, 50, 0, false, 0, false, 0, "Análise: concluída"},
         {"haste sob a grelha com 10 kN e 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 10, false, 1,
-         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão): "
-         "só a "
-         "mola mínima o segura"},
+         "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão), e "
+         "há carga que o desloca."},
         {"haste sob a grelha só com 0,004 kN de través", Grelha, 0, 0, 0, 0, true, 0, false, 1,
          "o nó 86 se desloca transversalmente à barra 289, que não tem rigidez nessa direção (sem flexão), e "
          "há "
@@ -550,7 +469,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
         std::vector<double> esperados;
         int ndf = 3;
         {
-            ModeloTrelica t;
+            ModeloLote t;
             if (c.modelo == Warren) {
                 const double g = c.giro * pi / 180, i = c.inclinacao * pi / 180;
                 const double eixo[3] = {std::cos(g), std::sin(g), 0};
@@ -558,29 +477,11 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
                 const double normal[3] = {eixo[1] * plano[2] - eixo[2] * plano[1],
                                           eixo[2] * plano[0] - eixo[0] * plano[2],
                                           eixo[0] * plano[1] - eixo[1] * plano[0]};
-                const auto ponto = [&](double s, double h, int k) {
-                    return std::round((s * eixo[k] + h * plano[k]) * 1000) / 1000;
-                };
-                const auto barra = [&](double s1, double h1, double s2, double h2) {
-                    return t.Barra(ponto(s1, h1, 0), ponto(s1, h1, 1), ponto(s1, h1, 2), ponto(s2, h2, 0),
-                                   ponto(s2, h2, 1), ponto(s2, h2, 2));
-                };
                 // Bottom chord nodes 1 to 7, top chord nodes 8 to 13, then the diagonals.
-                std::vector<CPonto*> baixo, cima;
-                for (int k = 0; k < 6; ++k) {
-                    CLinha* b = barra(2 * k, 0, 2 * k + 2, 0);
-                    if (k == 0) baixo.push_back(b->NoInicial);
-                    baixo.push_back(b->NoFinal);
-                }
-                for (int k = 0; k < 5; ++k) {
-                    CLinha* b = barra(2 * k + 1, 1.5, 2 * k + 3, 1.5);
-                    if (k == 0) cima.push_back(b->NoInicial);
-                    cima.push_back(b->NoFinal);
-                }
-                for (int k = 0; k < 6; ++k) {
-                    barra(2 * k, 0, 2 * k + 1, 1.5);
-                    barra(2 * k + 1, 1.5, 2 * k + 2, 0);
-                }
+                const auto [baixo, cima] = t.Warren([&](double s, double h) {
+                    return std::array<double, 3>{s * eixo[0] + h * plano[0], s * eixo[1] + h * plano[1],
+                                                 s * eixo[2] + h * plano[2]};
+                });
                 ASSERT_EQ(t.m.Geometria.Nos.Count(), 13);
                 ASSERT_EQ(t.Numero(cima[3]), 11);
                 if (c.molaZ > 0) {
@@ -671,6 +572,13 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaAMolaMinimaPeloQueElaDeixaAcontecer) {
                 t.Carga(nos.No(8), 10, 5, -30);
                 t.Carga(pilares[3]->NoFinal, 5, 8, -20);
                 t.Carga(pilares[2]->NoFinal, 0, 0, -10);
+            }
+            if (c.codigo == 0 && esperados.empty() && c.modelo == Warren && c.inclinacao != 0) {
+                // Each node held across the plane of its bars; the translations.
+                const std::vector<double> u =
+                    DeslocamentosPorticoIndependentes(t.m, {}, 0.001, DeslizesDosNos(t.m, 0.001));
+                for (std::size_t i = 0; i < u.size(); ++i)
+                    if (i % 6 < 3) esperados.push_back(u[i]);
             }
             if (c.codigo == 0 && esperados.empty())
                 esperados = ndf == 3 ? DeslocamentosIndependentes(t.m) : DeslocamentosPorticoIndependentes(t.m);
@@ -768,7 +676,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteJulgaATorcaoLivreDaTercaPeloTrabalhoDaCarga) 
         const std::string arquivo = raiz + "/terca.bw3";
         std::vector<double> esperados;
         {
-            ModeloTrelica t;
+            ModeloLote t;
             const auto portico = [&](double x1, double y1, double z1, double x2, double y2, double z2) {
                 CLinha* b = t.Barra(x1, y1, z1, x2, y2, z2);
                 b->Tipo = 4;
@@ -871,7 +779,7 @@ TEST_F(ProgramaTeste, AnaliseEmLoteDeGrelhaApoiadaSoEmMolas) {
         SCOPED_TRACE(pino ? "com um canto rotulado" : "só sobre molas");
         const std::string arquivo = raiz + "/molas.bw3";
         {
-            ModeloTrelica t;
+            ModeloLote t;
             const std::vector<CPonto*> topo = GrelhaDupla(t);
             for (int k = 0; k < 49; ++k) {
                 if (PerimetroGrelha(k)) std::fill_n(topo[k]->Molas, 3, 1e4f);

@@ -1,0 +1,28 @@
+# Runs a test program's free-motion tables under the BLAS kernel NUCLEO (OPENBLAS_CORETYPE): a
+# verdict that hung on the last bits of one kernel's arithmetic would differ under another. A
+# kernel the processor cannot run (SkylakeX needs AVX-512, Haswell AVX2) is skipped, not failed.
+#   cmake -DPROGRAMA=... -DFILTRO=... -DPASTA=... -DNUCLEO=... [-DCPUINFO=file] -P NucleoBlas.cmake
+if(NOT CPUINFO)
+  set(CPUINFO /proc/cpuinfo)
+endif()
+file(READ "${CPUINFO}" _cpu)
+if(NUCLEO STREQUAL "SkylakeX")
+  set(_exige avx512f avx512vl avx512bw avx512dq avx512cd)
+elseif(NUCLEO STREQUAL "Haswell")
+  set(_exige avx2 fma)
+else()
+  set(_exige)
+endif()
+foreach(_f IN LISTS _exige)
+  if(NOT _cpu MATCHES "[ \t]${_f}[ \n]")
+    message("SEM NUCLEO ${NUCLEO}: the processor lacks ${_f}")
+    return()
+  endif()
+endforeach()
+set(ENV{OPENBLAS_CORETYPE} "${NUCLEO}")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+message(STATUS "OPENBLAS_CORETYPE=${NUCLEO}")
+execute_process(COMMAND "${PROGRAMA}" "--gtest_filter=${FILTRO}" WORKING_DIRECTORY "${PASTA}" RESULT_VARIABLE _r)
+if(NOT _r EQUAL 0)
+  message(FATAL_ERROR "${PROGRAMA} under ${NUCLEO}: ${_r}")
+endif()
