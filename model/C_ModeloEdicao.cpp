@@ -48,29 +48,6 @@ long double ConverterComprimento(long double valor, std::int16_t de, std::int16_
     return ConverterUnidadesCod(UNID_SEM_FORCA, de, UNID_SEM_FORCA, para, valor);
 }
 
-bool Branco(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The C library's reading of a double: blanks skipped, an optional sign, the number. `pos`
-// moves past what was read; a text that is no number reads as 0 and leaves `pos` where it
-// was, as does a value that is not finite or does not fit a float (it is read past).
-float LerNumero(std::string_view texto, std::size_t& pos) {
-    std::size_t i = pos;
-    while (i < texto.size() && Branco(texto[i]))
-        ++i;
-    if (i < texto.size() && texto[i] == '+') {
-        ++i;
-        if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) return 0.0f;
-    }
-    double valor = 0;
-    const auto [fim, erro] = std::from_chars(texto.data() + i, texto.data() + texto.size(), valor);
-    if (fim == texto.data() + i) return 0.0f;
-    pos = static_cast<std::size_t>(fim - texto.data());
-    if (erro != std::errc() || !std::isfinite(static_cast<float>(valor))) return 0.0f;
-    return static_cast<float>(valor);
-}
-
 // The nodes in cells twice the merge distance wide, each under its position at the start:
 // two nodes closer than the distance lie in the same or in neighbouring cells, whatever the
 // rounding of the division, so a node's close ones are in the 27 cells around it.
@@ -250,26 +227,66 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, 
 
 namespace {
 
-// The six end coordinates of a clipboard record, in the model's length unit: the numbers
-// after the record's second tab, in millimetres (a comma is a decimal point, a number that
-// cannot be read is 0). The record ends at its line's end.
-void LerRegistroBarra(std::string_view registro, std::int16_t unidade, float v[6]) {
-    std::string linha(registro.substr(0, registro.find('\n')));
+// The six end coordinates of a clipboard record, in the model's length unit, or why the record
+// cannot be read. After the record's second tab (the word and the bar number come before it) its
+// line holds six numbers in millimetres, a comma counting as a decimal point and a tab as a blank.
+// A number that is no number, or none a float holds, a missing or extra one, or a control
+// character would put a node where nobody drew it: the record is refused, never read as 0.
+// Text where the word is not followed by a tab is no record: it leaves the six at 0, on one node.
+std::string LerRegistroBarra(std::string_view registro, std::int16_t unidade, float v[6]) {
     std::fill(v, v + 6, 0.0f);
-    // The word and the bar number come before the second tab; the record's number is not used.
-    std::size_t tab = linha.find('\t');
-    if (tab != std::string::npos) tab = linha.find('\t', tab + 1);
-    if (tab == std::string::npos) return;
-    std::string numeros = linha.substr(tab + 1);
+    std::string_view linha = registro.substr(0, registro.find('\n'));
+    if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    if (linha.size() <= MarcaRegistro.size() || linha[MarcaRegistro.size()] != '\t') return {};
+    const std::string_view corpo = linha.substr(MarcaRegistro.size() + 1);
+    for (const char c : corpo) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) return "tem um caractere de controle";
+    }
+    const std::size_t tab = corpo.find('\t');
+    if (tab == std::string_view::npos) return "não tem as coordenadas da barra";
+    std::string numeros(corpo.substr(tab + 1));
     for (char& c : numeros) {
         if (c == ',')
             c = '.';
         else if (c == '\t')
             c = ' ';
     }
-    std::size_t pos = 0;
-    for (int i = 0; i < 6; ++i)
-        v[i] = static_cast<float>(ConverterComprimento(LerNumero(numeros, pos), UNID_MM, unidade));
+    std::vector<std::string_view> campos;
+    for (std::size_t pos = numeros.find_first_not_of(' '); pos != std::string::npos;) {
+        const std::size_t fim = std::min(numeros.find(' ', pos), numeros.size());
+        campos.push_back(std::string_view(numeros).substr(pos, fim - pos));
+        pos = numeros.find_first_not_of(' ', fim);
+    }
+    if (campos.size() != 6) return "tem " + std::to_string(campos.size()) + " coordenadas em vez de 6";
+    for (int i = 0; i < 6; ++i) {
+        const std::optional<double> lido = plat::LerRealEstrito(campos[i]);
+        const std::string campo = "a coordenada \"" + std::string(campos[i]) + "\" ";
+        if (!lido) return campo + "não é um número";
+        const auto f = static_cast<float>(*lido);
+        if (!std::isfinite(f) || (*lido != 0 && f == 0)) return campo + "está fora dos limites";
+        v[i] = static_cast<float>(ConverterComprimento(f, UNID_MM, unidade));
+    }
+    return {};
+}
+
+// Every record of a clipboard text, or why one cannot be read, naming its line (from 1).
+std::string LerRegistrosBarras(std::string_view texto, std::int16_t unidade,
+                               std::vector<std::array<float, 6>>& registros) {
+    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;) {
+        const std::size_t proximo = texto.find(MarcaRegistro, pos + 1);
+        std::array<float, 6>& v = registros.emplace_back();
+        const std::string recusa =
+            LerRegistroBarra(texto.substr(pos, proximo == std::string_view::npos ? proximo : proximo - pos),
+                             unidade, v.data());
+        if (!recusa.empty()) {
+            const auto linha = 1 + std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+            return "Nada foi colado: a linha " + std::to_string(linha) + " da área de transferência " + recusa +
+                   ".";
+        }
+        pos = proximo;
+    }
+    return {};
 }
 
 // One record's bar, its nodes looked up in `indice`. A record whose ends fall on one node
@@ -288,21 +305,23 @@ int AdicionarBarraRegistro(CListaLinhas& barras, CIndiceNos& indice, const float
 
 } // namespace
 
+std::string RecusaBarrasTexto(const CModelo& modelo, std::string_view texto) {
+    std::vector<std::array<float, 6>> registros;
+    return LerRegistrosBarras(texto, UnidadeComprimento(modelo.Geometria.Barras.Operacao), registros);
+}
+
 int CModelo::ColarBarrasTexto(std::string_view texto) {
     CListaLinhas& barras = Geometria.Barras;
     if (!barras.Pontos) return 0;
-    const std::int16_t unidade = UnidadeComprimento(barras.Operacao);
+    // Every record is read before the first bar is added: a refused one leaves the model whole.
+    std::vector<std::array<float, 6>> registros;
+    if (!LerRegistrosBarras(texto, UnidadeComprimento(barras.Operacao), registros).empty()) return 0;
     // One index for the whole paste, so each record finds its nodes without a scan of the
     // list; a record ends at the next record's mark too, so no text is read twice.
     CIndiceNos indice(*barras.Pontos, ToleranciaNos);
     int adicionadas = 0;
-    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;) {
-        const std::size_t proximo = texto.find(MarcaRegistro, pos + 1);
-        float v[6];
-        LerRegistroBarra(texto.substr(pos, proximo == std::string_view::npos ? proximo : proximo - pos), unidade, v);
-        if (AdicionarBarraRegistro(barras, indice, v) >= 0) ++adicionadas;
-        pos = proximo;
-    }
+    for (const std::array<float, 6>& v : registros)
+        if (AdicionarBarraRegistro(barras, indice, v.data()) >= 0) ++adicionadas;
     return adicionadas;
 }
 

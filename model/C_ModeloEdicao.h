@@ -1,9 +1,12 @@
 #pragma once
 // Helpers of the model-level editing operations (C_ModeloEdicao.cpp) that the view's
-// structure merge shares.
+// structure merge and paste share.
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CCDistribuida;
+class CModelo;
 class CLinha;
 class CListaCDistribuidas;
 
@@ -20,3 +23,9 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
 // added.
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, int forma, double qi, double qf,
                             int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra = nullptr);
+
+// Why a clipboard text cannot be pasted into the model, naming the line of the first record that
+// cannot be read whole (a coordinate that is no number or past single precision, six coordinates
+// missing or more, a control character); empty when it can. CModelo::ColarBarrasTexto adds no bar
+// from such a text.
+std::string RecusaBarrasTexto(const CModelo& modelo, std::string_view texto);
