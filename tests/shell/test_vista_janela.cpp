@@ -1076,6 +1076,53 @@ INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasDeTitulosNoPapelTeste,
                          ::testing::Values(UnidadesRelatorio{"m_kN", UNID_M, UNID_KN, 0.01, 0.00980665, 3},
                                            UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
 
+class CadeiasDeA5DeitadaAA3Teste : public RelatorioSalvoTeste {};
+
+// The box frame of the test above, analysed to second order and designed: its linear,
+// second-order and design reports shown on the results page and printed by the print button
+// (20 mm margins) on sheets from the height of A5 on its side to that of A3, 210 or 297 mm wide,
+// every 9 mm. Read back by poppler: no page holds headings alone or ends with one, and no line is
+// cut by a page's edge.
+TEST_P(CadeiasDeA5DeitadaAA3Teste, NenhumaAlturaDeFolhaSeparaTituloDoQueEleAbre) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils não está instalado";
+    ASSERT_TRUE(CarregarAnalise());
+    FilaW310(123.5, 98.6);
+    ASSERT_TRUE(AnalisarEmSegundaOrdem(true));
+    TJanelaFerramentas ferramentas(janela.get());
+    V().Pagina = 6;
+    const std::string pdf = raiz + "/a5-a3.pdf";
+    for (const unsigned relatorio : {1u, 6u, 5u}) {
+        SCOPED_TRACE(relatorio);
+        if (relatorio == 5)
+            DimensionamentoPeloMenu();
+        else
+            janela->ExibirResultados(relatorio);
+        const plat::DocumentoRico doc = janela->RelatorioExibido;
+        ASSERT_FALSE(doc.Itens.empty());
+        for (int altura = 148; altura <= 420; altura += 9) {
+            const double largura = altura % 2 ? 297 : 210;
+            SCOPED_TRACE(std::to_string(int(largura)) + " x " + std::to_string(altura) + " mm");
+            ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+                QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+                impressora->setPageSize(QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(),
+                                                  QPageSize::ExactMatch));
+                impressora->setPageOrientation(QPageLayout::Portrait);
+                impressora->setOutputFormat(QPrinter::PdfFormat);
+                impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+                return plat::IDOK;
+            }));
+            qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+            VerificarCadeias(doc, pdf);
+        }
+    }
+    BibliotecaAnalise().Liberar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasDeA5DeitadaAA3Teste,
+                         ::testing::Values(UnidadesRelatorio{"cm_kgf", UNID_CM, UNID_KGF, 1, 1, 3}));
+
 class CadeiasEmCadaAlturaTeste : public RelatorioSalvoTeste {};
 
 // The box frame with a row of columns beside it under a permanent and a live load (the states
