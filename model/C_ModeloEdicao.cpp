@@ -305,23 +305,37 @@ int AdicionarBarraRegistro(CListaLinhas& barras, CIndiceNos& indice, const float
 
 } // namespace
 
-std::string RecusaBarrasTexto(const CModelo& modelo, std::string_view texto) {
-    std::vector<std::array<float, 6>> registros;
-    return LerRegistrosBarras(texto, UnidadeComprimento(modelo.Geometria.Barras.Operacao), registros);
-}
+namespace {
 
-int CModelo::ColarBarrasTexto(std::string_view texto) {
-    CListaLinhas& barras = Geometria.Barras;
-    if (!barras.Pontos) return 0;
+// The paste with its check; `adicionadas` counts the bars added.
+std::string Colar(CModelo& modelo, std::string_view texto, const std::function<void()>& antes, int& adicionadas) {
+    adicionadas = 0;
+    CListaLinhas& barras = modelo.Geometria.Barras;
+    if (!barras.Pontos) return {};
     // Every record is read before the first bar is added: a refused one leaves the model whole.
     std::vector<std::array<float, 6>> registros;
-    if (!LerRegistrosBarras(texto, UnidadeComprimento(barras.Operacao), registros).empty()) return 0;
+    if (std::string recusa = LerRegistrosBarras(texto, UnidadeComprimento(barras.Operacao), registros);
+        !recusa.empty())
+        return recusa;
+    if (antes) antes();
     // One index for the whole paste, so each record finds its nodes without a scan of the
     // list; a record ends at the next record's mark too, so no text is read twice.
     CIndiceNos indice(*barras.Pontos, ToleranciaNos);
-    int adicionadas = 0;
     for (const std::array<float, 6>& v : registros)
         if (AdicionarBarraRegistro(barras, indice, v.data()) >= 0) ++adicionadas;
+    return {};
+}
+
+} // namespace
+
+std::string ColarBarrasVerificadas(CModelo& modelo, std::string_view texto, const std::function<void()>& antes) {
+    int adicionadas = 0;
+    return Colar(modelo, texto, antes, adicionadas);
+}
+
+int CModelo::ColarBarrasTexto(std::string_view texto) {
+    int adicionadas = 0;
+    Colar(*this, texto, {}, adicionadas);
     return adicionadas;
 }
 

@@ -115,15 +115,15 @@ int Centralizar(CGfx3D& v, const std::string&, int) {
 }
 
 int Colar(CGfx3D& v, const std::string&, int) {
-    // Read before the undo step: a refused text takes none and leaves the model as it was.
+    // The undo step once the text is read whole: a refused text takes none and leaves the model
+    // as it was.
     const std::string texto = plat::AreaTransferencia().Texto();
-    if (const std::string recusa = RecusaBarrasTexto(*v.Modelo, texto); !recusa.empty()) {
+    if (const std::string recusa = ColarBarrasVerificadas(*v.Modelo, texto, [&v] { v.SalvarDesfazer(); });
+        !recusa.empty()) {
         v.RecusarComando(recusa);
         v.DefinirEstado(0, 0, 0, 0);
         return 1;
     }
-    v.SalvarDesfazer();
-    v.Modelo->ColarBarrasTexto(texto);
     v.ModeloAlterado(1);
     v.ExecutarComando("ZEN", plat::OrigemTeclado);
     v.DefinirEstado(0, 0, 0, 0);

@@ -169,7 +169,6 @@ TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
         SCOPED_TRACE(c.nome);
         CModelo modelo;
         UnidadesEdicao u(c.unidade, UNID_KGF);
-        EXPECT_EQ(RecusaBarrasTexto(modelo, c.texto), "");
         EXPECT_EQ(modelo.ColarBarrasTexto(c.texto), c.barras);
         EXPECT_EQ(modelo.Geometria.Barras.Count(), c.barras);
         if (c.barras == 0) {
@@ -213,8 +212,10 @@ TEST_F(EdicaoTeste, ColarRecusaRegistroIlegivelNomeandoSuaLinha) {
         CModelo modelo;
         UnidadesEdicao u(UNID_CM, UNID_KGF);
         const std::string texto = bom + c.registro + "\r\n" + bom;
-        EXPECT_EQ(RecusaBarrasTexto(modelo, texto),
+        bool antes = false;
+        EXPECT_EQ(ColarBarrasVerificadas(modelo, texto, [&antes] { antes = true; }),
                   "Nada foi colado: a linha 2 da área de transferência " + c.porque + ".");
+        EXPECT_FALSE(antes);
         EXPECT_EQ(modelo.ColarBarrasTexto(texto), 0);
         EXPECT_EQ(modelo.Geometria.Barras.Count(), 0);
         EXPECT_EQ(modelo.Geometria.Nos.Count(), 0);
