@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <iterator>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -227,6 +229,22 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, 
 
 namespace {
 
+// A coordinate of a record, the whole field: [sign] digits [. digits] [exponent], as the copy
+// writes it. No "inf", "nan" or hexadecimal form, nor a value past a double's range.
+std::optional<double> LerCoordenada(std::string_view t) {
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        if (!t.empty() && t.front() == '-') return std::nullopt;
+    }
+    const std::size_t inicio = !t.empty() && t.front() == '-' ? 1 : 0;
+    if (inicio >= t.size() || !(std::isdigit(static_cast<unsigned char>(t[inicio])) || t[inicio] == '.'))
+        return std::nullopt;
+    double valor = 0;
+    const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
+    if (erro != std::errc() || fim != t.data() + t.size()) return std::nullopt;
+    return valor;
+}
+
 // The six end coordinates of a clipboard record, in the model's length unit, or why the record
 // cannot be read. After the record's second tab (the word and the bar number come before it) its
 // line holds six numbers in millimetres, a comma counting as a decimal point and a tab as a blank.
@@ -245,27 +263,37 @@ std::string LerRegistroBarra(std::string_view registro, std::int16_t unidade, fl
     }
     const std::size_t tab = corpo.find('\t');
     if (tab == std::string_view::npos) return "não tem as coordenadas da barra";
-    std::string numeros(corpo.substr(tab + 1));
-    for (char& c : numeros) {
-        if (c == ',')
-            c = '.';
-        else if (c == '\t')
-            c = ' ';
+    // The fields between blanks (a tab is one), read in place: a paste of thousands of records
+    // copies nothing but a field with a decimal comma.
+    const std::string_view numeros = corpo.substr(tab + 1);
+    const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+    int campos = 0;
+    for (std::size_t pos = 0;; ++campos) {
+        while (pos < numeros.size() && branco(numeros[pos]))
+            ++pos;
+        if (pos == numeros.size()) break;
+        std::size_t fim = pos;
+        while (fim < numeros.size() && !branco(numeros[fim]))
+            ++fim;
+        if (campos < 6) {
+            const std::string_view campo = numeros.substr(pos, fim - pos);
+            std::string comPonto;
+            if (campo.find(',') != std::string_view::npos) {
+                comPonto = campo;
+                std::replace(comPonto.begin(), comPonto.end(), ',', '.');
+            }
+            const std::optional<double> lido = LerCoordenada(comPonto.empty() ? campo : comPonto);
+            if (!lido) return "a coordenada \"" + std::string(campo) + "\" não é um número";
+            const auto f = static_cast<float>(*lido);
+            if (!std::isfinite(f) || (*lido != 0 && f == 0))
+                return "a coordenada \"" + std::string(campo) + "\" está fora dos limites";
+            v[campos] = static_cast<float>(ConverterComprimento(f, UNID_MM, unidade));
+        }
+        pos = fim;
     }
-    std::vector<std::string_view> campos;
-    for (std::size_t pos = numeros.find_first_not_of(' '); pos != std::string::npos;) {
-        const std::size_t fim = std::min(numeros.find(' ', pos), numeros.size());
-        campos.push_back(std::string_view(numeros).substr(pos, fim - pos));
-        pos = numeros.find_first_not_of(' ', fim);
-    }
-    if (campos.size() != 6) return "tem " + std::to_string(campos.size()) + " coordenadas em vez de 6";
-    for (int i = 0; i < 6; ++i) {
-        const std::optional<double> lido = plat::LerRealEstrito(campos[i]);
-        const std::string campo = "a coordenada \"" + std::string(campos[i]) + "\" ";
-        if (!lido) return campo + "não é um número";
-        const auto f = static_cast<float>(*lido);
-        if (!std::isfinite(f) || (*lido != 0 && f == 0)) return campo + "está fora dos limites";
-        v[i] = static_cast<float>(ConverterComprimento(f, UNID_MM, unidade));
+    if (campos != 6) {
+        std::fill(v, v + 6, 0.0f);
+        return "tem " + std::to_string(campos) + " coordenadas em vez de 6";
     }
     return {};
 }

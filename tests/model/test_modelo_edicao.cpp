@@ -193,6 +193,10 @@ TEST_F(EdicaoTeste, ColarRecusaRegistroIlegivelNomeandoSuaLinha) {
     };
     const std::vector<Caso> casos = {
         {"LINE\t1\t100\tx\t0\t0\t0\t0", "a coordenada \"x\" não é um número"},
+        {"LINE\t1\t100\t+-5\t0\t0\t0\t0", "a coordenada \"+-5\" não é um número"},
+        {"LINE\t1\t100\t1e\t0\t0\t0\t0", "a coordenada \"1e\" não é um número"},
+        {"LINE\t1\t100\t0x10\t0\t0\t0\t0", "a coordenada \"0x10\" não é um número"},
+        {"LINE\t1\t100\t-infinity\t0\t0\t0\t0", "a coordenada \"-infinity\" não é um número"},
         {"LINE\t1\t1,5\t2..5\t0\t0\t0\t0", "a coordenada \"2..5\" não é um número"},
         {"LINE\t1\t1,5e2\t3kN\t0\t0\t0\t0", "a coordenada \"3kN\" não é um número"},
         {"LINE\t1\tnan\t0\t0\t0\t0\t10", "a coordenada \"nan\" não é um número"},
