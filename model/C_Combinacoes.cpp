@@ -1,10 +1,12 @@
 #include "C_Combinacoes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "C_NativeIO.h"
+#include "Numeros.h"
 
 namespace {
 
@@ -53,14 +55,23 @@ void SalvarOpcoes(CNativeOut& saida, const S_Combinacao& c) {
 }
 
 // State entries from a file: entries beyond the record's places are read and dropped. A
-// damaged count ends with the first read that fails.
-bool LerEstados(CNativeIn& entrada, S_Combinacao& c, std::int32_t n) {
+// damaged count ends with the first read that fails. With `naoFinito`, a factor kept that a
+// float holds as no finite number ("nan", "inf", 1e39) ends the read too, said there naming its
+// line: an imported file would hand the analysis a factor nobody typed.
+bool LerEstados(CNativeIn& entrada, S_Combinacao& c, std::int32_t n, std::string* naoFinito = nullptr) {
     for (std::int32_t i = 0; i < n; ++i) {
         std::uint8_t ativo = 0;
-        double gama = 0, psi0 = 0, psi12 = 0;
-        if (!entrada.LerByte(ativo) || !entrada.LerDouble(gama) || !entrada.LerDouble(psi0) ||
-            !entrada.LerDouble(psi12))
-            return false;
+        double fatores[3] = {};
+        if (!entrada.LerByte(ativo)) return false;
+        for (double& f : fatores) {
+            if (!entrada.LerDouble(f)) return false;
+            if (naoFinito && i < MaximoEstadosCombinacao && !std::isfinite(static_cast<float>(f))) {
+                *naoFinito = "Dado inválido na linha " + std::to_string(entrada.LinhaAtual()) +
+                             ": Fator que não é um número finito: " + plat::FormatarC("%.18g", f);
+                return false;
+            }
+        }
+        const auto [gama, psi0, psi12] = fatores;
         if (i >= MaximoEstadosCombinacao) continue;
         c.Ativo[i] = ativo != 0;
         c.Gama[i] = static_cast<float>(gama);
@@ -227,9 +238,13 @@ CListaCombinacoes::LeituraArquivo CListaCombinacoes::LerArquivo(std::string_view
     if (!entrada.LerInicioBloco("COMBINACOES")) return LeituraArquivo::SemBloco;
     // Read aside first: a file that breaks off must not cost the combinations in the model.
     CListaCombinacoes lidas;
+    std::string naoFinito;
     const auto danificada = [&] {
-        if (erro) *erro = entrada.Erro().empty() ? "Dado inválido na linha " + std::to_string(entrada.LinhaAtual())
-                                                 : entrada.Erro();
+        if (erro)
+            *erro = !naoFinito.empty() ? naoFinito
+                    : entrada.Erro().empty()
+                        ? "Dado inválido na linha " + std::to_string(entrada.LinhaAtual())
+                        : entrada.Erro();
         return LeituraArquivo::Danificada;
     };
     std::int32_t formato = 0, n = 0, temperatura = 0, estados = 0;
@@ -241,7 +256,7 @@ CListaCombinacoes::LeituraArquivo CListaCombinacoes::LerArquivo(std::string_view
         std::string nome;
         if (!entrada.LerTexto(nome)) return danificada();
         DefinirNomeCombinacao(*c, nome);
-        if (!LerEstados(entrada, *c, estados) || !LerOpcoes(entrada, *c)) return danificada();
+        if (!LerEstados(entrada, *c, estados, &naoFinito) || !LerOpcoes(entrada, *c)) return danificada();
     }
     itens_ = std::move(lidas.itens_);
     return LeituraArquivo::Lida;

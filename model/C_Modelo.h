@@ -171,13 +171,15 @@ public:
     // The clipboard holds bars as text records, one per bar: "LINE", tab, the bar's Numero,
     // then a tab before each of the six end coordinates (start x, y, z, end x, y, z) in
     // millimetres, in the general number format; every record ends with CR LF.
-    // Adds one bar for each record in the clipboard text; nothing without a clipboard or text.
+    // Adds one bar for each record in the clipboard text; nothing without a clipboard or text,
+    // nor when a record cannot be read whole (ColarBarrasVerificadas says why).
     void ColarBarrasDaAreaTransferencia();
     // Replaces the clipboard text by the records of the selected bars, in list order.
     void CopiarBarrasParaAreaTransferencia();
     // The records of the selected bars, as the copy puts them on the clipboard.
     std::string TextoBarrasSelecionadas() const;
-    // The paste on a text: one bar for each occurrence of "LINE". Answers the bars added.
+    // The paste on a text: one bar for each occurrence of "LINE", none when a record cannot be
+    // read whole. Answers the bars added.
     int ColarBarrasTexto(std::string_view texto);
     // Merges every pair of nodes closer than the minimum node distance (millimetres, 1 when
     // outside 0 to 500) into one node, with its bars, loads and support data; a bar that

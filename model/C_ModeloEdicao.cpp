@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <iterator>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -48,29 +50,6 @@ long double ConverterComprimento(long double valor, std::int16_t de, std::int16_
     return ConverterUnidadesCod(UNID_SEM_FORCA, de, UNID_SEM_FORCA, para, valor);
 }
 
-bool Branco(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The C library's reading of a double: blanks skipped, an optional sign, the number. `pos`
-// moves past what was read; a text that is no number reads as 0 and leaves `pos` where it
-// was, as does a value that is not finite or does not fit a float (it is read past).
-float LerNumero(std::string_view texto, std::size_t& pos) {
-    std::size_t i = pos;
-    while (i < texto.size() && Branco(texto[i]))
-        ++i;
-    if (i < texto.size() && texto[i] == '+') {
-        ++i;
-        if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) return 0.0f;
-    }
-    double valor = 0;
-    const auto [fim, erro] = std::from_chars(texto.data() + i, texto.data() + texto.size(), valor);
-    if (fim == texto.data() + i) return 0.0f;
-    pos = static_cast<std::size_t>(fim - texto.data());
-    if (erro != std::errc() || !std::isfinite(static_cast<float>(valor))) return 0.0f;
-    return static_cast<float>(valor);
-}
-
 // The nodes in cells twice the merge distance wide, each under its position at the start:
 // two nodes closer than the distance lie in the same or in neighbouring cells, whatever the
 // rounding of the division, so a node's close ones are in the 27 cells around it.
@@ -104,7 +83,8 @@ public:
                     const auto celula = celulas_.find({centro.i + di, centro.j + dj, centro.k + dk});
                     if (celula == celulas_.end()) continue;
                     for (const int j : celula->second)
-                        if (j > i && vivo[j] && (melhor < 0 || j < melhor) && a.Distancia(*ordem_[j]) < distancia)
+                        if (j > i && vivo[j] && (melhor < 0 || j < melhor) &&
+                            a.Distancia(*ordem_[j]) < distancia)
                             melhor = j;
                 }
         return melhor;
@@ -225,11 +205,12 @@ void CopiarCargasNo(CListaCConcentradas& lista, const CargasPorEstado& daOrigem,
 
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& origem, double qi, double qf,
                             int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
-    return CopiarCargaDistribuida(lista, origem.DeForca, origem.Eixo, origem.Forma, qi, qf, estado, barra, daBarra);
+    return CopiarCargaDistribuida(lista, origem.DeForca, origem.Eixo, origem.Forma, qi, qf, estado, barra,
+                                  daBarra);
 }
 
-bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, int forma, double qi, double qf,
-                            int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
+bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, int forma, double qi,
+                            double qf, int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra) {
     if (!barra) return false;
     std::vector<CCDistribuida*> daLista;
     if (!daBarra) {
@@ -250,26 +231,93 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, 
 
 namespace {
 
-// The six end coordinates of a clipboard record, in the model's length unit: the numbers
-// after the record's second tab, in millimetres (a comma is a decimal point, a number that
-// cannot be read is 0). The record ends at its line's end.
-void LerRegistroBarra(std::string_view registro, std::int16_t unidade, float v[6]) {
-    std::string linha(registro.substr(0, registro.find('\n')));
-    std::fill(v, v + 6, 0.0f);
-    // The word and the bar number come before the second tab; the record's number is not used.
-    std::size_t tab = linha.find('\t');
-    if (tab != std::string::npos) tab = linha.find('\t', tab + 1);
-    if (tab == std::string::npos) return;
-    std::string numeros = linha.substr(tab + 1);
-    for (char& c : numeros) {
-        if (c == ',')
-            c = '.';
-        else if (c == '\t')
-            c = ' ';
+// A coordinate of a record, the whole field: [sign] digits [. digits] [exponent], as the copy
+// writes it. No "inf", "nan" or hexadecimal form, nor a value past a double's range.
+std::optional<double> LerCoordenada(std::string_view t) {
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        if (!t.empty() && t.front() == '-') return std::nullopt;
     }
-    std::size_t pos = 0;
-    for (int i = 0; i < 6; ++i)
-        v[i] = static_cast<float>(ConverterComprimento(LerNumero(numeros, pos), UNID_MM, unidade));
+    const std::size_t inicio = !t.empty() && t.front() == '-' ? 1 : 0;
+    if (inicio >= t.size() || !(std::isdigit(static_cast<unsigned char>(t[inicio])) || t[inicio] == '.'))
+        return std::nullopt;
+    double valor = 0;
+    const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
+    if (erro != std::errc() || fim != t.data() + t.size()) return std::nullopt;
+    return valor;
+}
+
+// The six end coordinates of a clipboard record, in the model's length unit, or why the record
+// cannot be read. After the record's second tab (the word and the bar number come before it) its
+// line holds six numbers in millimetres, a comma counting as a decimal point and a tab as a blank.
+// A number that is no number, or none a float holds, a missing or extra one, or a control
+// character would put a node where nobody drew it: the record is refused, never read as 0.
+// Text where the word is not followed by a tab is no record: it leaves the six at 0, on one node.
+std::string LerRegistroBarra(std::string_view registro, std::int16_t unidade, float v[6]) {
+    std::fill(v, v + 6, 0.0f);
+    std::string_view linha = registro.substr(0, registro.find('\n'));
+    if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    if (linha.size() <= MarcaRegistro.size() || linha[MarcaRegistro.size()] != '\t') return {};
+    const std::string_view corpo = linha.substr(MarcaRegistro.size() + 1);
+    for (const char c : corpo) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) return "tem um caractere de controle";
+    }
+    const std::size_t tab = corpo.find('\t');
+    if (tab == std::string_view::npos) return "não tem as coordenadas da barra";
+    // The fields between blanks (a tab is one), read in place: a paste of thousands of records
+    // copies nothing but a field with a decimal comma.
+    const std::string_view numeros = corpo.substr(tab + 1);
+    const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+    int campos = 0;
+    for (std::size_t pos = 0;; ++campos) {
+        while (pos < numeros.size() && branco(numeros[pos]))
+            ++pos;
+        if (pos == numeros.size()) break;
+        std::size_t fim = pos;
+        while (fim < numeros.size() && !branco(numeros[fim]))
+            ++fim;
+        if (campos < 6) {
+            const std::string_view campo = numeros.substr(pos, fim - pos);
+            std::string comPonto;
+            if (campo.find(',') != std::string_view::npos) {
+                comPonto = campo;
+                std::replace(comPonto.begin(), comPonto.end(), ',', '.');
+            }
+            const std::optional<double> lido = LerCoordenada(comPonto.empty() ? campo : comPonto);
+            if (!lido) return "tem a coordenada \"" + std::string(campo) + "\", que não é um número";
+            const auto f = static_cast<float>(*lido);
+            if (!std::isfinite(f) || (*lido != 0 && f == 0))
+                return "tem a coordenada \"" + std::string(campo) + "\", fora dos limites do modelo";
+            v[campos] = static_cast<float>(ConverterComprimento(f, UNID_MM, unidade));
+        }
+        pos = fim;
+    }
+    if (campos != 6) {
+        std::fill(v, v + 6, 0.0f);
+        return "tem " + std::to_string(campos) + " coordenadas em vez de 6";
+    }
+    return {};
+}
+
+// Every record of a clipboard text, or why one cannot be read, naming its line (from 1).
+std::string LerRegistrosBarras(std::string_view texto, std::int16_t unidade,
+                               std::vector<std::array<float, 6>>& registros) {
+    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;) {
+        const std::size_t proximo = texto.find(MarcaRegistro, pos + 1);
+        std::array<float, 6>& v = registros.emplace_back();
+        const std::string recusa =
+            LerRegistroBarra(texto.substr(pos, proximo == std::string_view::npos ? proximo : proximo - pos),
+                             unidade, v.data());
+        if (!recusa.empty()) {
+            const auto linha =
+                1 + std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+            return "Nada foi colado: a linha " + std::to_string(linha) + " da área de transferência " +
+                   recusa + ".";
+        }
+        pos = proximo;
+    }
+    return {};
 }
 
 // One record's bar, its nodes looked up in `indice`. A record whose ends fall on one node
@@ -288,21 +336,39 @@ int AdicionarBarraRegistro(CListaLinhas& barras, CIndiceNos& indice, const float
 
 } // namespace
 
-int CModelo::ColarBarrasTexto(std::string_view texto) {
-    CListaLinhas& barras = Geometria.Barras;
-    if (!barras.Pontos) return 0;
-    const std::int16_t unidade = UnidadeComprimento(barras.Operacao);
+namespace {
+
+// The paste with its check; `adicionadas` counts the bars added.
+std::string Colar(CModelo& modelo, std::string_view texto, const std::function<void()>& antes,
+                  int& adicionadas) {
+    adicionadas = 0;
+    CListaLinhas& barras = modelo.Geometria.Barras;
+    if (!barras.Pontos) return {};
+    // Every record is read before the first bar is added: a refused one leaves the model whole.
+    std::vector<std::array<float, 6>> registros;
+    if (std::string recusa = LerRegistrosBarras(texto, UnidadeComprimento(barras.Operacao), registros);
+        !recusa.empty())
+        return recusa;
+    if (antes) antes();
     // One index for the whole paste, so each record finds its nodes without a scan of the
     // list; a record ends at the next record's mark too, so no text is read twice.
     CIndiceNos indice(*barras.Pontos, ToleranciaNos);
+    for (const std::array<float, 6>& v : registros)
+        if (AdicionarBarraRegistro(barras, indice, v.data()) >= 0) ++adicionadas;
+    return {};
+}
+
+} // namespace
+
+std::string ColarBarrasVerificadas(CModelo& modelo, std::string_view texto,
+                                   const std::function<void()>& antes) {
     int adicionadas = 0;
-    for (std::size_t pos = texto.find(MarcaRegistro); pos != std::string_view::npos;) {
-        const std::size_t proximo = texto.find(MarcaRegistro, pos + 1);
-        float v[6];
-        LerRegistroBarra(texto.substr(pos, proximo == std::string_view::npos ? proximo : proximo - pos), unidade, v);
-        if (AdicionarBarraRegistro(barras, indice, v) >= 0) ++adicionadas;
-        pos = proximo;
-    }
+    return Colar(modelo, texto, antes, adicionadas);
+}
+
+int CModelo::ColarBarrasTexto(std::string_view texto) {
+    int adicionadas = 0;
+    Colar(*this, texto, {}, adicionadas);
     return adicionadas;
 }
 
@@ -534,11 +600,9 @@ NosDasOrigens LerNosDasOrigens(const std::vector<CLinha*>& origens, const CLista
 // The search answers a node that was there before the copy, or one the copy added (never
 // another old node), so the table starts with the bars between the old nodes found now: the
 // first bar of each node pair.
-std::unordered_map<ParNos, CLinha*, EspalharParNos> BarrasNasImagens(const CListaLinhas& barras,
-                                                                     const std::vector<CLinha*>& origens,
-                                                                     CIndiceNos& indice,
-                                                                     const STransformacao& deslocamento,
-                                                                     float folga) {
+std::unordered_map<ParNos, CLinha*, EspalharParNos>
+BarrasNasImagens(const CListaLinhas& barras, const std::vector<CLinha*>& origens, CIndiceNos& indice,
+                 const STransformacao& deslocamento, float folga) {
     std::unordered_set<const CPonto*> achados;
     for (const CLinha* origem : origens) {
         if (!origem->NoInicial || !origem->NoFinal) continue;
@@ -756,7 +820,8 @@ bool CModelo::DividirBarrasSelecionadas(int partes) {
                 if (pecas[k]) {
                     std::vector<CCDistribuida*>& daPeca = cargasDaBarra(pecas[k]);
                     daPeca.push_back(CopiarCargaParaBarra(distribuidas, *carga, pecas[k],
-                                                          variavel ? valor(k) : qi, variavel ? valor(k + 1) : qf));
+                                                          variavel ? valor(k) : qi,
+                                                          variavel ? valor(k + 1) : qf));
                 }
             if (variavel) carga->Qf = valor(1);
         }
@@ -775,7 +840,8 @@ CLinha* CModelo::PartirBarra(CLinha& barra, CPonto* no, bool novaNoFim) {
     // Where the node falls along the bar, from its start: the varying loads take their value there.
     const double t = std::clamp(double(inicio->Distancia(*no)) / comprimento, 0.0, 1.0);
 
-    CLinha* nova = barras.Barra(novaNoFim ? barras.AdicionarBarraNos(no, fim) : barras.AdicionarBarraNos(inicio, no));
+    CLinha* nova =
+        barras.Barra(novaNoFim ? barras.AdicionarBarraNos(no, fim) : barras.AdicionarBarraNos(inicio, no));
     if (!nova) return nullptr;
     const std::int32_t posicao = nova->Numero;
     barra.CopiarPara(nova);
@@ -918,12 +984,14 @@ bool Proximos(double a, double b, double escala) {
 // stretch as one load would: a value that differs between pieces (or a piece without it), a
 // varying load that is not one straight line, a load about local axes on a piece that runs
 // the other way.
-bool UnirCargas(const std::vector<const PecaCadeia*>& pecas, double a, double b, std::vector<CargaPeca>& unidas) {
+bool UnirCargas(const std::vector<const PecaCadeia*>& pecas, double a, double b,
+                std::vector<CargaPeca>& unidas) {
     std::vector<CargaPeca> chaves;
     for (const PecaCadeia* p : pecas)
         for (const CargaPeca& c : p->Cargas)
             if (std::none_of(chaves.begin(), chaves.end(), [&c](const CargaPeca& k) {
-                    return k.Estado == c.Estado && k.Eixo == c.Eixo && k.Forma == c.Forma && k.DeForca == c.DeForca;
+                    return k.Estado == c.Estado && k.Eixo == c.Eixo && k.Forma == c.Forma &&
+                           k.DeForca == c.DeForca;
                 }))
                 chaves.push_back(c);
     for (const CargaPeca& chave : chaves) {
@@ -1003,8 +1071,10 @@ int CModelo::UnirBarrasSelecionadas(bool apenasTestar) {
         for (const CEntidade* c : distribuidas) {
             const auto* carga = static_cast<const CCDistribuida*>(c);
             if (carga->Barra != b) continue;
-            CargaPeca lida{carga->Estado, carga->Eixo, carga->Forma, carga->DeForca, carga->Qi, carga->Qf, {}};
-            std::copy(std::begin(carga->PalavrasReserva), std::end(carga->PalavrasReserva), lida.Reserva.begin());
+            CargaPeca lida{carga->Estado, carga->Eixo, carga->Forma, carga->DeForca, carga->Qi,
+                           carga->Qf,     {}};
+            std::copy(std::begin(carga->PalavrasReserva), std::end(carga->PalavrasReserva),
+                      lida.Reserva.begin());
             peca.Cargas.push_back(lida);
         }
         pecas.push_back(std::move(peca));
@@ -1019,7 +1089,8 @@ int CModelo::UnirBarrasSelecionadas(bool apenasTestar) {
                 doTrecho.push_back(&peca);
         PlanoTrecho& plano = planos[j];
         if (doTrecho.empty() || !UnirCargas(doTrecho, a, b, plano.Cargas)) {
-            plat::Ui().MostrarMensagem("As cargas distribuídas das barras selecionadas não permitem uni-las em uma barra.");
+            plat::Ui().MostrarMensagem(
+                "As cargas distribuídas das barras selecionadas não permitem uni-las em uma barra.");
             barras.DefinirSelecao(false);
             return 0;
         }
@@ -1054,7 +1125,8 @@ int CModelo::UnirBarrasSelecionadas(bool apenasTestar) {
         std::copy_n(plano.Liberacoes, 12, unida->Liberacoes);
         unida->SemiRigidezInicial = plano.SemiInicial;
         unida->SemiRigidezFinal = plano.SemiFinal;
-        distribuidas.LiberarSe([unida](CEntidade* e) { return static_cast<CCDistribuida*>(e)->Barra == unida; });
+        distribuidas.LiberarSe(
+            [unida](CEntidade* e) { return static_cast<CCDistribuida*>(e)->Barra == unida; });
         for (const CargaPeca& c : plano.Cargas) {
             CCDistribuida origem(false);
             origem.Estado = c.Estado;

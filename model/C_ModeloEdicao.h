@@ -1,9 +1,13 @@
 #pragma once
 // Helpers of the model-level editing operations (C_ModeloEdicao.cpp) that the view's
-// structure merge shares.
+// structure merge and paste share.
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CCDistribuida;
+class CModelo;
 class CLinha;
 class CListaCDistribuidas;
 
@@ -20,3 +24,10 @@ bool CopiarCargaDistribuida(CListaCDistribuidas& lista, const CCDistribuida& ori
 // added.
 bool CopiarCargaDistribuida(CListaCDistribuidas& lista, bool deForca, int eixo, int forma, double qi, double qf,
                             int estado, CLinha* barra, std::vector<CCDistribuida*>* daBarra = nullptr);
+
+// The paste of a clipboard text with its check: why it cannot be pasted, naming the line of the
+// first record that cannot be read whole (a coordinate that is no number or past single
+// precision, six coordinates missing or more, a control character), and then nothing is added;
+// empty when it was pasted. `antes` runs once the text is read whole, before the first bar is
+// added (the command's undo step). CModelo::ColarBarrasTexto is this paste without them.
+std::string ColarBarrasVerificadas(CModelo& modelo, std::string_view texto, const std::function<void()>& antes = {});

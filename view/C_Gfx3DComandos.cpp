@@ -12,7 +12,9 @@
 #include <exception>
 #include <iterator>
 
+#include "AreaTransferencia.h"
 #include "Arquivos.h"
+#include "C_ModeloEdicao.h"
 #include "FilaEntrada.h"
 #include "FormatarValor.h"
 #include "Numeros.h"
@@ -113,8 +115,15 @@ int Centralizar(CGfx3D& v, const std::string&, int) {
 }
 
 int Colar(CGfx3D& v, const std::string&, int) {
-    v.SalvarDesfazer();
-    v.Modelo->ColarBarrasDaAreaTransferencia();
+    // The undo step once the text is read whole: a refused text takes none and leaves the model
+    // as it was.
+    const std::string texto = plat::AreaTransferencia().Texto();
+    if (const std::string recusa = ColarBarrasVerificadas(*v.Modelo, texto, [&v] { v.SalvarDesfazer(); });
+        !recusa.empty()) {
+        v.RecusarComando(recusa);
+        v.DefinirEstado(0, 0, 0, 0);
+        return 1;
+    }
     v.ModeloAlterado(1);
     v.ExecutarComando("ZEN", plat::OrigemTeclado);
     v.DefinirEstado(0, 0, 0, 0);

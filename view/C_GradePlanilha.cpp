@@ -123,8 +123,11 @@ std::string CGradePlanilha::TextoCsv(std::string_view caption) const {
 
 std::optional<double> NumeroDaCelula(std::string_view texto) {
     const std::optional<double> v = plat::LerRealEstrito(texto);
-    // The model keeps single precision: a value beyond it is no number for a cell.
-    if (!v || !std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+    // The model keeps single precision: a value beyond it, or one it would keep as 0 (an area of
+    // 1e-50 would pass as positive and be stored as none), is no number for a cell.
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max() ||
+        (*v != 0 && static_cast<float>(*v) == 0))
+        return std::nullopt;
     return v;
 }
 

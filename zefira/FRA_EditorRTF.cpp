@@ -1,6 +1,8 @@
 #include "FRA_EditorRTF.h"
 
 #include "Arquivos.h"
+#include "NumeroDigitado.h"
+#include "Numeros.h"
 #include "Texto.h"
 #include "TextoQt.h"
 #include "PaginacaoTexto.h"
@@ -307,9 +309,20 @@ void TfraEditorRTF::cmbFontClick() {
 void TfraEditorRTF::cmbFontSizeClick() {
     const std::string texto = plat::QStringParaAnsi(cmbFontSize->currentText());
     if (!texto.empty() && !AtualizandoBarra) {
-        bool ok = false;
-        const int t = cmbFontSize->currentText().trimmed().toInt(&ok);
-        TamanhoFonte = ok ? t : 10;
+        // A size that is not a whole number of points, or none a font takes, is said and the box
+        // shows the caret's size again: read as 10 it would resize text to what nobody typed.
+        const std::optional<long long> t = plat::LerInteiroEstrito(texto);
+        if (!t || *t < 1 || *t > TamanhoFonteMaximo) {
+            const std::string recusa = RecusaNumeroDigitado("Tamanho da fonte", texto, true);
+            plat::Ui().MostrarMensagem(!recusa.empty() ? recusa
+                                                       : "No item 'Tamanho da fonte' o valor \"" + texto +
+                                                             "\" está fora dos limites (1 a " +
+                                                             std::to_string(TamanhoFonteMaximo) + ").");
+            rveCurTextStyleChanged();
+            FocoNoEditor();
+            return;
+        }
+        TamanhoFonte = static_cast<int>(*t);
         plat::ValoresConversaoTexto v;
         v.Tamanho = TamanhoFonte;
         AplicarConversaoTexto(plat::ConversaoTexto::Tamanho, v);

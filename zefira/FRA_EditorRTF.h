@@ -42,6 +42,8 @@ public:
     double MargemMm = 20;
     bool AtualizandoBarra = false; // set while the toolbar follows the caret
     int TamanhoFonte = 10;         // the size last chosen in the size box
+    // The largest size the size box takes, in points (what word processors offer).
+    static constexpr int TamanhoFonteMaximo = 1638;
     std::string NomeFonte;         // the font last chosen in the font box
 
     QToolBar *ToolBar1 = nullptr, *ToolBar2 = nullptr;

@@ -15,6 +15,7 @@
 #include "../platform/AplicacaoTeste.h"
 #include "AreaTransferencia.h"
 #include "C_Modelo.h"
+#include "C_ModeloEdicao.h"
 #include "Numeros.h"
 #include "ServicosShell.h"
 #include "Texto.h"
@@ -156,12 +157,13 @@ TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
          2,
          {0, 0, 0, 10, 0, 0}},
         {"sem LINE", "linha\t0\t0\t0\t0\t10\t0\t0\r\n", UNID_CM, 0},
-        {"numero ilegivel vale 0", "LINE\t0\t100\tx\t0\t0\t0\t0", UNID_CM, 1, {10, 0, 0, 0, 0, 0}},
-        // The numbers of a record end with its line: the next record is not read into it.
-        {"registro curto", "LINE\t0\t100\t0\nLINE\t1\t0\t0\t0\t0\t0\t50", UNID_CM, 2, {10, 0, 0, 0, 0, 0}},
         // Only the word, or a word inside other text: both ends on one node, nothing added.
         {"so a palavra", "OUTLINE of the text", UNID_CM, 0},
-        {"numeros absurdos", "LINE\t0\tnan\tinf\t1e400\t10\t0\t0", UNID_CM, 1, {0, 0, 0, 1, 0, 0}},
+        {"espacos e expoente",
+         "LINE\t3\t 1e3 \t+0\t-0\t2E+3\t0.5\t.5\r\n",
+         UNID_CM,
+         1,
+         {100, 0, 0, 200, 0.05f, 0.05f}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -178,6 +180,49 @@ TEST_F(EdicaoTeste, ColarTextoLeRegistrosComoORegistroDiz) {
                                b->NoFinal->X,   b->NoFinal->Y,   b->NoFinal->Z};
         for (int k = 0; k < 6; ++k)
             EXPECT_FLOAT_EQ(lido[k], c.coordenadas[k]) << k;
+    }
+}
+
+// A record that cannot be read whole is refused naming its line, and nothing of the text is
+// pasted: a coordinate read as 0 would put a node where nobody drew it.
+TEST_F(EdicaoTeste, ColarRecusaRegistroIlegivelNomeandoSuaLinha) {
+    const std::string bom = "LINE\t0\t0\t0\t0\t1000\t0\t0\r\n";
+    struct Caso {
+        std::string registro; // the second line of the text
+        std::string porque;
+    };
+    const std::vector<Caso> casos = {
+        {"LINE\t1\t100\tx\t0\t0\t0\t0", "tem a coordenada \"x\", que não é um número"},
+        {"LINE\t1\t100\t+-5\t0\t0\t0\t0", "tem a coordenada \"+-5\", que não é um número"},
+        {"LINE\t1\t100\t1e\t0\t0\t0\t0", "tem a coordenada \"1e\", que não é um número"},
+        {"LINE\t1\t100\t0x10\t0\t0\t0\t0", "tem a coordenada \"0x10\", que não é um número"},
+        {"LINE\t1\t100\t-infinity\t0\t0\t0\t0", "tem a coordenada \"-infinity\", que não é um número"},
+        {"LINE\t1\t1,5\t2..5\t0\t0\t0\t0", "tem a coordenada \"2..5\", que não é um número"},
+        {"LINE\t1\t1,5e2\t3kN\t0\t0\t0\t0", "tem a coordenada \"3kN\", que não é um número"},
+        {"LINE\t1\tnan\t0\t0\t0\t0\t10", "tem a coordenada \"nan\", que não é um número"},
+        {"LINE\t1\t0\tinf\t0\t0\t0\t10", "tem a coordenada \"inf\", que não é um número"},
+        {"LINE\t1\t1e400\t0\t0\t0\t0\t10", "tem a coordenada \"1e400\", que não é um número"},
+        {"LINE\t1\t1e39\t0\t0\t0\t0\t10", "tem a coordenada \"1e39\", fora dos limites do modelo"},
+        {"LINE\t1\t1e-50\t0\t0\t0\t0\t10", "tem a coordenada \"1e-50\", fora dos limites do modelo"},
+        {"LINE\t1\t100\t0", "tem 2 coordenadas em vez de 6"},
+        {"LINE\t1\t0\t0\t0\t0\t0\t10\t7", "tem 7 coordenadas em vez de 6"},
+        {"LINE\t1", "não tem as coordenadas da barra"},
+        {std::string("LINE\t1\t0\t0\t0\t0\t0\t1") + '\0' + "0", "tem um caractere de controle"},
+        {"LINE\t1\t0\t0\x01\t0\t0\t0\t10", "tem um caractere de controle"},
+        {"LINE\t1\t0\t0\t0\t0\t0\t10\r\r", "tem um caractere de controle"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        CModelo modelo;
+        UnidadesEdicao u(UNID_CM, UNID_KGF);
+        const std::string texto = bom + c.registro + "\r\n" + bom;
+        bool antes = false;
+        EXPECT_EQ(ColarBarrasVerificadas(modelo, texto, [&antes] { antes = true; }),
+                  "Nada foi colado: a linha 2 da área de transferência " + c.porque + ".");
+        EXPECT_FALSE(antes);
+        EXPECT_EQ(modelo.ColarBarrasTexto(texto), 0);
+        EXPECT_EQ(modelo.Geometria.Barras.Count(), 0);
+        EXPECT_EQ(modelo.Geometria.Nos.Count(), 0);
     }
 }
 

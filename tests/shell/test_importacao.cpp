@@ -1,7 +1,11 @@
 // A drawing or an S2K file brought into an open project as a sub-structure, through the menu:
 // one the importer refuses (a coordinate past single precision, a control character in a record)
-// leaves the model and its undo history as they were; one it takes is one undo step.
+// leaves the model and its undo history as they were; one it takes is one undo step. Bars pasted
+// from the clipboard likewise.
 #include "JanelaTeste.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <string>
@@ -107,6 +111,48 @@ TEST_F(JanelaTeste, ArquivoMaiorQueOBlocoDoLeitorLidoLinhaALinha) {
         EXPECT_EQ(barras.Count(), c.Inteiro ? 2 : 1);
         EXPECT_EQ(V().ListaDesfazer.Count(), c.Inteiro ? 1 : 0);
     }
+}
+
+// "Colar" with a clipboard text whose second record cannot be read whole: the message names the
+// line, nothing is pasted (not even the first record), no undo step, and the command is refused.
+TEST_F(JanelaTeste, ColarRecusadoNaoMudaOModeloNemODesfazer) {
+    AbrirNovoProjeto();
+    CListaLinhas& barras = M().Geometria.Barras;
+    barras.AdicionarBarraCoordenadas(0, 0, 0, 0, 0, 300);
+    V().LimparDesfazer();
+    std::vector<std::string> recusados;
+    janela->AoRecusarComando = [&](const std::string& m) { recusados.push_back(m); };
+    const std::string primeira = "LINE\t0\t0\t0\t0\t1000\t0\t0\r\n";
+    struct Caso {
+        std::string Segunda;
+        const char* Mensagem;
+    };
+    const Caso casos[] = {
+        {"LINE\t1\t0\tnan\t0\t0\t0\t10\r\n",
+         "Nada foi colado: a linha 2 da área de transferência tem a coordenada \"nan\", que não é um número."},
+        {"LINE\t1\t0\t0\t0\t0\t0\r\n",
+         "Nada foi colado: a linha 2 da área de transferência tem 5 coordenadas em vez de 6."},
+        {"LINE\t1\t0\t0\t0\t1e39\t0\t10\r\n",
+         "Nada foi colado: a linha 2 da área de transferência tem a coordenada \"1e39\", fora dos limites do modelo."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Segunda);
+        recusados.clear();
+        QGuiApplication::clipboard()->setText(plat::AnsiParaQString(primeira + c.Segunda));
+        janela->mnu_ColarClick();
+        EXPECT_TRUE(Escreveu(c.Mensagem));
+        EXPECT_EQ(recusados, std::vector<std::string>{c.Mensagem});
+        EXPECT_EQ(barras.Count(), 1);
+        EXPECT_EQ(M().Geometria.Nos.Count(), 2);
+        EXPECT_EQ(V().ListaDesfazer.Count(), 0);
+        EXPECT_TRUE(V().Ocioso());
+    }
+    // Both records whole: two bars, one undo step.
+    QGuiApplication::clipboard()->setText(
+        plat::AnsiParaQString(primeira + "LINE\t1\t0\t0\t0\t0\t0\t2000\r\n"));
+    janela->mnu_ColarClick();
+    EXPECT_EQ(barras.Count(), 3);
+    EXPECT_EQ(V().ListaDesfazer.Count(), 1);
 }
 
 } // namespace

@@ -481,8 +481,9 @@ TEST_F(ProgramaTeste, NumerosValidosDeOutrosEditoresSaoLidos) {
     EXPECT_NE(Ler(copia).find(no), std::string::npos);
 }
 
-// The combinations file: a factor cut short leaves the model's combinations as they were and
-// names the line; the forms its writer and other editors give a number are read.
+// The combinations file: a factor cut short, or one that is no finite number, leaves the model's
+// combinations as they were and names the line; the forms its writer and other editors give a
+// number are read.
 TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
     const std::string cmb = raiz + "/combinacoes.cmb", lidas = raiz + "/lidas.cmb";
     ASSERT_EQ(Rodar({"--lote", projeto, "--macro", Macro("cmb.mcr", "SALVAR_CMB\r\n" + cmb + "\r\n")}).Codigo, 0);
@@ -501,6 +502,8 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
     struct Caso {
         std::string Valor;
         int Codigo;
+        // The refusal after "Dado inválido na linha L: " when it is not a number cut short.
+        std::string Porque = "Número real inválido: ";
     };
     const std::vector<Caso> casos = {
         {inteiro + "," + fracao, 1},
@@ -508,6 +511,11 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
         {valor + "x", 1},
         {"+" + valor + " \t", 0},
         {valor + "e0", 0},
+        // Numbers the C library reads that no factor is: refused, never handed to the analysis.
+        {"nan", 1, "Fator que não é um número finito: nan"},
+        {"-inf", 1, "Fator que não é um número finito: -inf"},
+        {"1e400", 1, "Fator que não é um número finito: inf"},
+        {"1e39", 1, "Fator que não é um número finito: 9.9999999999999994e+38"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Valor);
@@ -526,8 +534,8 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
         EXPECT_EQ(Ler(cmb), conteudo);
         if (c.Codigo) {
             EXPECT_TRUE(Contem(r.Erros, "O arquivo de combinações está danificado:\n" + cmb +
-                                            "\nDado inválido na linha " + std::to_string(linha) +
-                                            ": Número real inválido: "))
+                                            "\nDado inválido na linha " + std::to_string(linha) + ": " +
+                                            c.Porque))
                 << r.Erros;
             EXPECT_TRUE(Contem(r.Erros, "O arquivo aberto na linha 2 do macro não foi lido: as linhas seguintes do "
                                         "macro não foram executadas."))

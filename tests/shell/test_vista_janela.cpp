@@ -963,6 +963,16 @@ std::vector<std::pair<QPageSize, QPageLayout::Orientation>> FolhasDasCadeias(boo
     return folhas;
 }
 
+// Sheets from the height of A5 on its side to that of A3, 210 or 297 mm wide, every 9 mm.
+std::vector<std::pair<QPageSize, QPageLayout::Orientation>> FolhasDeA5DeitadaAA3() {
+    std::vector<std::pair<QPageSize, QPageLayout::Orientation>> folhas;
+    for (int altura = 148; altura <= 420; altura += 9)
+        folhas.emplace_back(QPageSize(QSizeF(altura % 2 ? 297 : 210, altura), QPageSize::Millimeter, QString(),
+                                      QPageSize::ExactMatch),
+                            QPageLayout::Portrait);
+    return folhas;
+}
+
 // A printed report checked against its document: no line cut by a page's edge, no page but the
 // last ended by a heading, no page of headings alone.
 void VerificarCadeias(const plat::DocumentoRico& doc, const std::string& pdf) {
@@ -981,23 +991,30 @@ std::string NomeDaFolha(const QPageSize& folha, QPageLayout::Orientation orienta
            std::to_string(int(std::lround(deitada ? mm.width() : mm.height()))) + " mm";
 }
 
-// The report shown on the results page printed by the print button on each sheet (20 mm margins)
-// to the PDF printer, and checked; how many were read.
-int ImprimirEmCadaFolha(TFrm_Main& janela, plat::UiRoteiro& ui, const std::string& pdf, bool alturas) {
+// The report shown on the results page printed by the print button on the sheet (20 mm margins)
+// to the PDF printer.
+void ImprimirNaFolha(TFrm_Main& janela, plat::UiRoteiro& ui, const std::string& pdf, const QPageSize& folha,
+                     QPageLayout::Orientation orientacao = QPageLayout::Portrait) {
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+        QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
+        impressora->setPageSize(folha);
+        impressora->setPageOrientation(orientacao);
+        impressora->setOutputFormat(QPrinter::PdfFormat);
+        impressora->setOutputFileName(plat::AnsiParaQString(pdf));
+        return plat::IDOK;
+    }));
+    qobject_cast<QToolButton*>(janela.ProcurarComponente("sb_print"))->click();
+}
+
+// The report shown on the results page printed on each sheet, and checked; how many were read.
+int ImprimirEmCadaFolha(TFrm_Main& janela, plat::UiRoteiro& ui, const std::string& pdf,
+                        const std::vector<std::pair<QPageSize, QPageLayout::Orientation>>& folhas) {
     const plat::DocumentoRico doc = janela.RelatorioExibido;
     EXPECT_FALSE(doc.Itens.empty());
     int lidos = 0;
-    for (const auto& [folha, orientacao] : FolhasDasCadeias(alturas)) {
+    for (const auto& [folha, orientacao] : folhas) {
         SCOPED_TRACE(NomeDaFolha(folha, orientacao));
-        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
-            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
-            impressora->setPageSize(folha);
-            impressora->setPageOrientation(orientacao);
-            impressora->setOutputFormat(QPrinter::PdfFormat);
-            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
-            return plat::IDOK;
-        }));
-        qobject_cast<QToolButton*>(janela.ProcurarComponente("sb_print"))->click();
+        ImprimirNaFolha(janela, ui, pdf, folha, orientacao);
         VerificarCadeias(doc, pdf);
         ++lidos;
     }
@@ -1024,7 +1041,7 @@ TEST_F(VistaJanelaTeste, RelatorioDoExemploSemCadeiaDeTitulosSeparadaEmCadaFolha
     ASSERT_TRUE(M().Analisado);
     V().Pagina = 6;
     janela->ExibirResultados(1);
-    EXPECT_EQ(ImprimirEmCadaFolha(*janela, ui, raiz + "/exemplo.pdf", true), 6 + 79);
+    EXPECT_EQ(ImprimirEmCadaFolha(*janela, ui, raiz + "/exemplo.pdf", FolhasDasCadeias(true)), 6 + 79);
     BibliotecaAnalise().Liberar();
 }
 
@@ -1033,9 +1050,10 @@ class CadeiasDeTitulosNoPapelTeste : public RelatorioSalvoTeste {};
 // The box frame with a row of columns beside it, two combinations (the first also analysed to
 // second order) by the real analysis library, every bar with a design record, in m/kN and in
 // cm/kgf: its linear, second-order and design reports shown on the results page and printed by
-// the print button on the sheets of FolhasDasCadeias (the linear one at every height among them),
-// and its material list printed by the report viewer on those sheets. Read back by poppler: no
-// page holds headings alone or ends with one, and no line is cut by a page's edge.
+// the print button on the sheets of FolhasDasCadeias (the linear one at every height among them)
+// and of FolhasDeA5DeitadaAA3, and its material list printed by the report viewer on the sheets of
+// FolhasDasCadeias. Read back by poppler: no page holds headings alone or ends with one, and no
+// line is cut by a page's edge.
 TEST_P(CadeiasDeTitulosNoPapelTeste, NenhumaFolhaSoComTitulosNemTerminadaPorTitulo) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "poppler-utils não está instalado";
@@ -1051,7 +1069,10 @@ TEST_P(CadeiasDeTitulosNoPapelTeste, NenhumaFolhaSoComTitulosNemTerminadaPorTitu
         SCOPED_TRACE(relatorio);
         if (relatorio == 5) DimensionamentoPeloMenu();
         else janela->ExibirResultados(relatorio);
-        lidos += ImprimirEmCadaFolha(*janela, ui, pdf, relatorio == 1);
+        auto folhas = FolhasDasCadeias(relatorio == 1);
+        for (const auto& folha : FolhasDeA5DeitadaAA3())
+            folhas.push_back(folha);
+        lidos += ImprimirEmCadaFolha(*janela, ui, pdf, folhas);
     }
     // The material list in the report viewer.
     Tfrtf visualizador(janela.get());
@@ -1069,7 +1090,7 @@ TEST_P(CadeiasDeTitulosNoPapelTeste, NenhumaFolhaSoComTitulosNemTerminadaPorTitu
         VerificarCadeias(visualizador.Documento(), pdf);
         ++lidos;
     }
-    EXPECT_EQ(lidos, 3 * 6 + 79 + 6);
+    EXPECT_EQ(lidos, 3 * 6 + 79 + 3 * 31 + 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, CadeiasDeTitulosNoPapelTeste,
@@ -1113,15 +1134,8 @@ TEST_P(CadeiasEmCadaAlturaTeste, NenhumaAlturaDeFolhaSeparaTituloDaTabela) {
     for (int mais = -25; mais <= 25; ++mais) {
         const double altura = (a5 + mais) * 25.4 / 96;
         SCOPED_TRACE("A5 deitada " + std::string(mais < 0 ? "" : "+") + std::to_string(mais) + " px");
-        ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
-            QPrinter* impressora = static_cast<QPrintDialog&>(d).printer();
-            impressora->setPageSize(QPageSize(QSizeF(210, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-            impressora->setPageOrientation(QPageLayout::Portrait);
-            impressora->setOutputFormat(QPrinter::PdfFormat);
-            impressora->setOutputFileName(plat::AnsiParaQString(pdf));
-            return plat::IDOK;
-        }));
-        qobject_cast<QToolButton*>(janela->ProcurarComponente("sb_print"))->click();
+        ImprimirNaFolha(*janela, ui, pdf,
+                        QPageSize(QSizeF(210, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         VerificarCadeias(doc, pdf);
     }
     BibliotecaAnalise().Liberar();

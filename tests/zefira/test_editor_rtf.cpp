@@ -111,9 +111,26 @@ TEST_F(EditorRtf, FonteTamanhoECorDaBarraEDosDialogos) {
     ed.cmbFontSize->setEditText(QStringLiteral("14"));
     ed.cmbFontSizeClick();
     EXPECT_EQ(EstiloEm(1).Tamanho, 14);
-    ed.cmbFontSize->setEditText(QStringLiteral("grande"));
-    ed.cmbFontSizeClick();
-    EXPECT_EQ(EstiloEm(1).Tamanho, 10); // not a number
+    // A size that is no whole number of points, or none a font takes: said naming the box, the
+    // text keeps its size and the box shows it again.
+    const std::pair<const char*, const char*> recusados[] = {
+        {"grande", "não é um número inteiro."},      {"12,5", "não é um número inteiro."},
+        {"12.5", "não é um número inteiro."},        {"1e1", "não é um número inteiro."},
+        {"14pt", "não é um número inteiro."},        {" ", "não é um número inteiro."},
+        {"nan", "não é um número inteiro."},         {"0", "está fora dos limites (1 a 1638)."},
+        {"-3", "está fora dos limites (1 a 1638)."}, {"99999", "está fora dos limites (1 a 1638)."},
+    };
+    for (const auto& [texto, porque] : recusados) {
+        SCOPED_TRACE(texto);
+        roteiro_.ui.LimparMostrados();
+        ed.cmbFontSize->setEditText(QString::fromUtf8(texto));
+        ed.cmbFontSizeClick();
+        EXPECT_EQ(EstiloEm(1).Tamanho, 14);
+        EXPECT_EQ(ed.cmbFontSize->currentText(), QStringLiteral("14"));
+        ASSERT_EQ(roteiro_.ui.Mostrados().size(), 1u);
+        EXPECT_EQ(roteiro_.ui.Mostrados()[0].texto,
+                  std::string("No item 'Tamanho da fonte' o valor \"") + texto + "\" " + porque);
+    }
     const std::size_t estilos = ed.Documento.EstilosTexto.size();
     ed.cmbFontSize->setEditText(QStringLiteral("14"));
     ed.cmbFontSizeClick();

@@ -238,16 +238,27 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfimages").isEmpty())
         GTEST_SKIP() << "poppler-utils não instalado";
     struct Folha {
-        const char* nome;
-        QPageSize::PageSizeId papel;
+        std::string nome;
+        QPageSize papel;
         QPageLayout::Orientation orientacao;
     };
-    const Folha folhas[] = {{"A4", QPageSize::A4, QPageLayout::Portrait},
-                            {"A4 deitada", QPageSize::A4, QPageLayout::Landscape},
-                            {"Carta", QPageSize::Letter, QPageLayout::Portrait},
-                            {"Carta deitada", QPageSize::Letter, QPageLayout::Landscape},
-                            {"A5", QPageSize::A5, QPageLayout::Portrait},
-                            {"A5 deitada", QPageSize::A5, QPageLayout::Landscape}};
+    const std::vector<Folha> folhas = {
+        {"A4", QPageSize(QPageSize::A4), QPageLayout::Portrait},
+        {"A4 deitada", QPageSize(QPageSize::A4), QPageLayout::Landscape},
+        {"Carta", QPageSize(QPageSize::Letter), QPageLayout::Portrait},
+        {"Carta deitada", QPageSize(QPageSize::Letter), QPageLayout::Landscape},
+        {"A5", QPageSize(QPageSize::A5), QPageLayout::Portrait},
+        {"A5 deitada", QPageSize(QPageSize::A5), QPageLayout::Landscape}};
+    // The two-slope shed's report also on sheets from the height of A5 on its side to that of A3,
+    // 210 or 297 mm wide, every 12 mm, with 20 mm margins.
+    std::vector<Folha> alturas;
+    for (int altura = 148; altura <= 420; altura += 12) {
+        const int largura = (altura - 148) % 24 ? 297 : 210;
+        alturas.push_back(
+            {std::to_string(largura) + "x" + std::to_string(altura),
+             QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+             QPageLayout::Portrait});
+    }
     int lidos = 0;
     for (int tipo = 0; tipo < 4; ++tipo) {
         SCOPED_TRACE("tipo " + std::to_string(tipo));
@@ -286,19 +297,27 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
                                 for (const auto& p : c.Paragrafos)
                                     guardar(p);
                     }
+                    std::vector<std::pair<Folha, double>> impressoes;
                     for (const double margem : {20.0, 10.0})
-                        for (const Folha& folha : folhas) {
-                            ed.MargemMm = margem;
-                            const std::string pdf = Caminho(("vento" + std::to_string(tipo) + "-" + std::to_string(int(margem)) +
-                                                             "-" + folha.nome + ".pdf").c_str());
-                            QPrinter impressora(QPrinter::HighResolution);
-                            impressora.setPageSize(QPageSize(folha.papel));
-                            impressora.setPageOrientation(folha.orientacao);
-                            impressora.setOutputFormat(QPrinter::PdfFormat);
-                            impressora.setOutputFileName(QString::fromStdString(pdf));
-                            EXPECT_TRUE(ed.Imprimir(impressora));
-                            pdfs.emplace_back(pdf, margem);
-                        }
+                        for (const Folha& folha : folhas)
+                            impressoes.emplace_back(folha, margem);
+                    if (tipo == 0)
+                        for (const Folha& folha : alturas)
+                            impressoes.emplace_back(folha, 20.0);
+                    for (const auto& [folha, margem] : impressoes) {
+                        ed.MargemMm = margem;
+                        const std::string pdf =
+                            Caminho(("vento" + std::to_string(tipo) + "-" + std::to_string(int(margem)) +
+                                     "-" + folha.nome + ".pdf")
+                                        .c_str());
+                        QPrinter impressora(QPrinter::HighResolution);
+                        impressora.setPageSize(folha.papel);
+                        impressora.setPageOrientation(folha.orientacao);
+                        impressora.setOutputFormat(QPrinter::PdfFormat);
+                        impressora.setOutputFileName(QString::fromStdString(pdf));
+                        EXPECT_TRUE(ed.Imprimir(impressora));
+                        pdfs.emplace_back(pdf, margem);
+                    }
                 }
                 Clicar(f, "butProximo");
             }
@@ -306,7 +325,7 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
         }));
         ASSERT_EQ(Lib().ZefiraEx(&d, 0), 1);
         ASSERT_GE(numerados.size(), 8u);
-        ASSERT_EQ(pdfs.size(), 2 * std::size(folhas));
+        ASSERT_EQ(pdfs.size(), 2 * folhas.size() + (tipo == 0 ? alturas.size() : 0));
         // A heading's line, or the first or last line of one that wraps.
         const auto titulo = [&](const std::string& l) {
             return std::any_of(titulos.begin(), titulos.end(), [&l](const std::string& t) {
@@ -344,7 +363,7 @@ TEST_F(Relatorio, ImpressaoNaoTerminaPaginaComTituloEmCadaEdificacao) {
                 EXPECT_TRUE(impressos.count(t)) << t;
         }
     }
-    EXPECT_EQ(lidos, 4 * 2 * int(std::size(folhas)));
+    EXPECT_EQ(lidos, int(4 * 2 * folhas.size() + alturas.size()));
 }
 
 // The replayed report printed by the editor as its print button prints it once the print dialog
