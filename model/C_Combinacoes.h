@@ -19,8 +19,12 @@ public:
     CListaCombinacoes(const CListaCombinacoes&) = delete;
     CListaCombinacoes& operator=(const CListaCombinacoes&) = delete;
 
-    // Appends a new record (InicializarCombinacao) named `nome`, cut to 19 characters.
+    // Appends a new record (InicializarCombinacao) named `nome`, cut to 19 characters: the
+    // callers name it by RecusaNome first, or by a name of their own that fits.
     S_Combinacao* Adicionar(std::string_view nome);
+    // Why a combination cannot be named `nome`, empty when it can: the record keeps 19
+    // characters, and a longer name would be cut, two names alike up to there becoming one.
+    static std::string RecusaNome(std::string_view nome);
     // The record at the position; null outside the list.
     S_Combinacao* Combinacao(int posicao) const;
     int Count() const { return static_cast<int>(itens_.size()); }
