@@ -539,3 +539,55 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
         }
     }
 }
+
+// A combination's name longer than its record keeps (19 characters), in a combinations file or
+// in a project: refused naming its line, nothing of the file taken, and the macro stops there,
+// as at any file not read. A name of 19 characters is read and written back whole.
+TEST_F(ProgramaTeste, NomeDeCombinacaoMaiorQueORegistroNaoEhCortado) {
+    const std::string cmb = raiz + "/combinacoes.cmb", lidas = raiz + "/lidas.cmb", obra = raiz + "/obra.bw3";
+    ASSERT_EQ(Rodar({"--lote", projeto, "--macro", Macro("cmb.mcr", "SALVAR_CMB\r\n" + cmb + "\r\n")}).Codigo, 0);
+    const std::string original = Ler(projeto);
+    const struct {
+        std::string Arquivo, Texto, Abrir;
+    } arquivos[] = {{cmb, Ler(cmb), "ABRIR_CMB"}, {obra, original, "open"}};
+    const std::string longo = "ELU 1 vento a 90 gra", justo = "ELU 1 vento a 90 gr";
+    ASSERT_EQ(longo.size(), 20u);
+    for (const auto& a : arquivos)
+        for (const std::string& nome : {longo, justo}) {
+            SCOPED_TRACE(a.Arquivo + " " + nome);
+            const std::string conteudo = Trocar(a.Texto, "\r\n4\r\nELU 1\r\n", "\r\n4\r\n" + nome + "\r\n");
+            const int linha = LinhaEm(conteudo, conteudo.find(nome));
+            ASSERT_TRUE(plat::GravarArquivoInteiro(a.Arquivo, conteudo));
+            std::error_code ec;
+            fs::remove(lidas, ec);
+            const Resultado r = Rodar({"--lote", projeto, "--macro",
+                                       Macro("ler.mcr", a.Abrir + "\r\n" + a.Arquivo + "\r\nSALVAR_CMB\r\n" + lidas + "\r\n")});
+            EXPECT_EQ(Ler(a.Arquivo), conteudo);
+            EXPECT_EQ(Ler(projeto), original);
+            if (nome == justo) {
+                EXPECT_EQ(r.Codigo, 0) << r.Erros;
+                EXPECT_TRUE(Contem(Ler(lidas), "\r\n4\r\n" + justo + "\r\n")) << Ler(lidas);
+                continue;
+            }
+            EXPECT_EQ(r.Codigo, 1);
+            EXPECT_TRUE(Contem(r.Erros, "Dado inválido na linha " + std::to_string(linha) + ": o nome de combinação \"" +
+                                            longo + "\" tem mais de 19 caracteres"))
+                << r.Erros;
+            EXPECT_FALSE(fs::exists(lidas));
+        }
+}
+
+// Thawing the layers changes what the project file keeps (their visibility): the model is
+// marked modified, and the end of the batch run saves it as it saves any change.
+TEST_F(ProgramaTeste, LayerDescongeladoEhUmaMudancaDoProjeto) {
+    // Layer "0": enabled, not selected, then its visibility and identity.
+    const std::string visivel = "Entidade\r\n2\r\n2\r\n2\r\n0\r\n2\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n2\r\n";
+    const std::string congelado = "Entidade\r\n2\r\n2\r\n2\r\n0\r\n2\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n0\r\n2\r\n";
+    const std::string original = Ler(projeto);
+    const std::size_t layer = original.find("Layers\r\n") + 23;
+    ASSERT_EQ(original.find(visivel), layer);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(projeto, Trocar(original, visivel, congelado)));
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("descongelar.mcr", "DescongelarTodosLayer\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(Ler(projeto).find(visivel), layer);
+}
