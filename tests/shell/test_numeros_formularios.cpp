@@ -54,6 +54,18 @@ protected:
         ferramentas.reset();
         JanelaTeste::TearDown();
     }
+    // The preferences' general page as the program fills it, with the temperature and the
+    // automatic bracing on (their fields enabled).
+    std::unique_ptr<TFrm_Config> PaginaGeral() {
+        auto f = std::make_unique<TFrm_Config>(janela.get());
+        LigarOpcoesVista(V(), f->OnDefinirOpcao, f->OnLerOpcao);
+        f->Cores = &V();
+        f->Modelo = &M();
+        f->CarregarValores();
+        f->cbx_considerar->setChecked(true);
+        f->cbx_tr_aut->setChecked(true);
+        return f;
+    }
     static void Comandos(std::initializer_list<const char*> linhas) {
         for (const char* l : linhas)
             plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
@@ -148,13 +160,8 @@ TEST_F(NumerosFormulariosTeste, FormularioDeFerramentasRecusaTextoQueNaoEhNumero
 // The preferences: each number of the general page and of the diagram page refused by name, the
 // form left open with everything as typed and nothing stored; then the page stored.
 TEST_F(NumerosFormulariosTeste, PreferenciasRecusamTextoQueNaoEhNumero) {
-    TFrm_Config f(janela.get());
-    LigarOpcoesVista(V(), f.OnDefinirOpcao, f.OnLerOpcao);
-    f.Cores = &V();
-    f.Modelo = &M();
-    f.CarregarValores();
-    f.cbx_considerar->setChecked(true);
-    f.cbx_tr_aut->setChecked(true);
+    const std::unique_ptr<TFrm_Config> pagina = PaginaGeral();
+    TFrm_Config& f = *pagina;
     const float flecha = M().Opcoes.FlechaMaxima;
     struct Caso {
         QLineEdit* Edit;
@@ -285,13 +292,8 @@ TEST_F(NumerosFormulariosTeste, PreferenciasRecusamOQueOLeitorDaConfiguracaoRecu
         EXPECT_EQ(d.result(), QDialog::Accepted) << UltimaMensagem();
     };
 
-    TFrm_Config f(janela.get());
-    LigarOpcoesVista(V(), f.OnDefinirOpcao, f.OnLerOpcao);
-    f.Cores = &V();
-    f.Modelo = &M();
-    f.CarregarValores();
-    f.cbx_considerar->setChecked(true);
-    f.cbx_tr_aut->setChecked(true);
+    const std::unique_ptr<TFrm_Config> pagina = PaginaGeral();
+    TFrm_Config& f = *pagina;
     f.cb_autosave->setChecked(true);
     QLineEdit* const editsGerais[] = {f.ed_Lnos, f.ed_beta, f.Edit6, f.LFlecha,
                                       f.ed_ang_tr, f.ed_autosavetempo};
