@@ -591,3 +591,52 @@ TEST_F(ProgramaTeste, LayerDescongeladoEhUmaMudancaDoProjeto) {
     EXPECT_EQ(r.Codigo, 0) << r.Erros;
     EXPECT_EQ(Ler(projeto).find(visivel), layer);
 }
+
+// A file made read-only is not written over by a save, Save As or export of a macro: the file
+// stays, the run fails, and the macro stops at that line, so the erase and the save after it
+// never run.
+TEST_F(ProgramaTeste, ArquivoSomenteLeituraParaOMacro) {
+    const std::string pasta = raiz + "/teste-permissao";
+    fs::create_directory(pasta);
+    fs::permissions(pasta, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool recusa = PastaRecusaEscrita(pasta);
+    fs::permissions(pasta, fs::perms::owner_all);
+    if (!recusa) GTEST_SKIP() << "this machine cannot keep a process from writing a read-only file";
+    const std::string original = Ler(projeto), depois = "ERASE\r\ntudo\r\n\r\nsave\r\n";
+    const struct {
+        const char* Nome;
+        const char* Extensao;
+        std::string Linhas; // before the name of the read-only file
+        bool ProjetoEhOArquivo;
+    } casos[] = {
+        {"save", ".bw3", "", true},
+        {"saveas", ".bw3", "PAGINA Geometria\r\nsaveas\r\n", false},
+        {"dxfout", ".dxf", "PAGINA Geometria\r\ndxfout\r\n", false},
+        {"SALVAR_CMB", ".cmb", "PAGINA Geometria\r\nSALVAR_CMB\r\n", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string alvo = raiz + "/protegido" + c.Extensao;
+        std::error_code ec;
+        fs::permissions(alvo, fs::perms::owner_all, ec); // a file of the row before
+        ASSERT_TRUE(plat::GravarArquivoInteiro(alvo, c.ProjetoEhOArquivo ? original : std::string("antes")));
+        fs::permissions(alvo, fs::perms::owner_read | fs::perms::group_read);
+        const std::string linhas =
+            c.ProjetoEhOArquivo ? "save\r\n" + depois : c.Linhas + alvo + "\r\n" + depois;
+        const int linha = c.ProjetoEhOArquivo ? 1 : 3; // the line of the file's name
+        const std::string macro = Macro("lote.mcr", linhas);
+        const std::string antes = Ler(alvo);
+        permissoesValem = true;
+        const Resultado r = Rodar({"--lote", c.ProjetoEhOArquivo ? alvo : projeto, "--macro", macro});
+        permissoesValem = false;
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo da linha " + std::to_string(linha) +
+                                        " do macro não foi gravado: as linhas seguintes do macro não foram "
+                                        "executadas."))
+            << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+        EXPECT_EQ(Ler(alvo), antes);
+        EXPECT_EQ(Ler(projeto), original);
+        fs::permissions(alvo, fs::perms::owner_all);
+    }
+}
