@@ -194,6 +194,7 @@ void CListaCombinacoes::Salvar(CNativeOut& saida, std::int32_t estadoTemperatura
 }
 
 bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTemperatura) {
+    NomesCortados.clear();
     if (!entrada.LerInicioBloco("Combinacoes")) return false;
     std::int32_t versao = 0, n = 0;
     if (!entrada.LerInt(versao) || !entrada.LerInt(n)) return false;
@@ -205,7 +206,11 @@ bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTempera
     for (std::int32_t i = 0; i < n; ++i) {
         std::string nome;
         if (!entrada.LerTexto(nome)) return false;
-        if (std::string recusa = RecusaNome(nome); !recusa.empty()) return entrada.RecusarDado(recusa);
+        if (std::string recusa = RecusaNome(nome); !recusa.empty()) {
+            if (versao >= VersaoComOpcoes) return entrada.RecusarDado(recusa);
+            NomesCortados.push_back("linha " + std::to_string(entrada.LinhaAtual()) + ": " +
+                                    nome.substr(0, nome.find('\0')));
+        }
         S_Combinacao* c = Adicionar(nome);
         if (!LerEstados(entrada, *c, estados)) return false;
         if (versao >= VersaoComOpcoes) {

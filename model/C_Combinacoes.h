@@ -5,6 +5,7 @@
 // follows when load states are deleted or reordered.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +55,11 @@ public:
     void Salvar(CNativeOut& saida, std::int32_t estadoTemperatura, int numeroEstados) const;
     // Appends the combinations of the block; `estadoTemperatura` gets the stored value, or
     // -1 for blocks older than version 6. The stream's format version decides the layout.
+    // A name longer than the record keeps refuses the block naming its line; in a block older
+    // than version 7, written before names were held to the record, it is cut to 19 characters
+    // as those files were always read, and noted in NomesCortados ("linha N: name") to be said.
     bool Carregar(CNativeIn& entrada, std::int32_t& estadoTemperatura);
+    std::vector<std::string> NomesCortados;
 
     // Combinations file: header, block "COMBINACOES", end of file. True when written whole.
     bool GravarArquivo(std::string_view caminho, std::int32_t estadoTemperatura, int numeroEstados) const;
