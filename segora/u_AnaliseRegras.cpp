@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -161,10 +160,7 @@ void CRegrasAnalise::SalvarCombinacoes() {
         CopiasGeradas = true;
         Hipotese copia = Combinacoes[i];
         copia.GeradaSegundaOrdem = true;
-        // The record keeps 19 characters: the source's name gives way, so that "_NL" always
-        // tells the copy from its source in every list and report.
-        constexpr std::string_view sufixo = "_NL";
-        copia.Nome = copia.Nome.substr(0, MaximoNomeCombinacao - sufixo.size()) + std::string(sufixo);
+        copia.Nome += "_NL";
         if (S_Combinacao* c = RegistroHost(-1)) {
             copia.GravarRegistroHost(*c);
             c->Origem = static_cast<std::int32_t>(i);
