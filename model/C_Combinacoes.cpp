@@ -108,6 +108,13 @@ S_Combinacao* CListaCombinacoes::Adicionar(std::string_view nome) {
     return itens_.back().get();
 }
 
+std::string CListaCombinacoes::RecusaNome(std::string_view nome) {
+    if (nome.find('\0') != std::string_view::npos) return "o nome de combinação tem um caractere nulo";
+    if (nome.size() <= MaximoNomeCombinacao) return {};
+    return "o nome de combinação \"" + std::string(nome) + "\" tem mais de " + std::to_string(MaximoNomeCombinacao) +
+           " caracteres";
+}
+
 S_Combinacao* CListaCombinacoes::Combinacao(int posicao) const {
     if (posicao < 0 || posicao >= Count()) return nullptr;
     return itens_[posicao].get();
@@ -198,6 +205,7 @@ void CListaCombinacoes::Salvar(CNativeOut& saida, std::int32_t estadoTemperatura
 }
 
 bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTemperatura) {
+    NomesCortados.clear();
     if (!entrada.LerInicioBloco("Combinacoes")) return false;
     std::int32_t versao = 0, n = 0;
     if (!entrada.LerInt(versao) || !entrada.LerInt(n)) return false;
@@ -209,6 +217,11 @@ bool CListaCombinacoes::Carregar(CNativeIn& entrada, std::int32_t& estadoTempera
     for (std::int32_t i = 0; i < n; ++i) {
         std::string nome;
         if (!entrada.LerTexto(nome)) return false;
+        if (std::string recusa = RecusaNome(nome); !recusa.empty()) {
+            if (versao >= VersaoComOpcoes) return entrada.RecusarDado(recusa);
+            NomesCortados.push_back("linha " + std::to_string(entrada.LinhaAtual()) + ": " +
+                                    nome.substr(0, nome.find('\0')));
+        }
         S_Combinacao* c = Adicionar(nome);
         if (!LerEstados(entrada, *c, estados)) return false;
         if (versao >= VersaoComOpcoes) {
@@ -255,6 +268,10 @@ CListaCombinacoes::LeituraArquivo CListaCombinacoes::LerArquivo(std::string_view
         S_Combinacao* c = lidas.Adicionar("");
         std::string nome;
         if (!entrada.LerTexto(nome)) return danificada();
+        if (std::string recusa = RecusaNome(nome); !recusa.empty()) {
+            entrada.RecusarDado(recusa);
+            return danificada();
+        }
         DefinirNomeCombinacao(*c, nome);
         if (!LerEstados(entrada, *c, estados, &naoFinito) || !LerOpcoes(entrada, *c)) return danificada();
     }

@@ -5,6 +5,7 @@
 // follows when load states are deleted or reordered.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,12 @@ public:
     CListaCombinacoes(const CListaCombinacoes&) = delete;
     CListaCombinacoes& operator=(const CListaCombinacoes&) = delete;
 
-    // Appends a new record (InicializarCombinacao) named `nome`, cut to 19 characters.
+    // Appends a new record (InicializarCombinacao) named `nome`, cut to 19 characters: the
+    // callers name it by RecusaNome first, or by a name of their own that fits.
     S_Combinacao* Adicionar(std::string_view nome);
+    // Why a combination cannot be named `nome`, empty when it can: the record keeps 19
+    // characters, and a longer name would be cut, two names alike up to there becoming one.
+    static std::string RecusaNome(std::string_view nome);
     // The record at the position; null outside the list.
     S_Combinacao* Combinacao(int posicao) const;
     int Count() const { return static_cast<int>(itens_.size()); }
@@ -50,7 +55,11 @@ public:
     void Salvar(CNativeOut& saida, std::int32_t estadoTemperatura, int numeroEstados) const;
     // Appends the combinations of the block; `estadoTemperatura` gets the stored value, or
     // -1 for blocks older than version 6. The stream's format version decides the layout.
+    // A name longer than the record keeps refuses the block naming its line; in a block older
+    // than version 7, written before names were held to the record, it is cut to 19 characters
+    // as those files were always read, and noted in NomesCortados ("linha N: name") to be said.
     bool Carregar(CNativeIn& entrada, std::int32_t& estadoTemperatura);
+    std::vector<std::string> NomesCortados;
 
     // Combinations file: header, block "COMBINACOES", end of file. True when written whole.
     bool GravarArquivo(std::string_view caminho, std::int32_t estadoTemperatura, int numeroEstados) const;

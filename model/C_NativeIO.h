@@ -152,6 +152,12 @@ public:
     bool LerFloat(float& valor);
     // At most 254 characters.
     bool LerTexto(std::string& texto);
+    // A value read whole that its field cannot take: the file is damaged there. Records the
+    // detail with the line (Erro()), closes the stream and answers false.
+    bool RecusarDado(const std::string& detalhe) {
+        RegistrarDanificado(detalhe);
+        return false;
+    }
     // At most tamanho - 1 characters (nothing is read when tamanho < 1).
     bool LerTextoTam(std::string& texto, std::size_t tamanho);
     // Into a fixed field of `tamanho` bytes, zero-terminated.

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "Arquivos.h"
+#include "C_FaixasConfiguracao.h"
 #include "C_Gfx3D.h"
 #include "NumeroDigitado.h"
 #include "Numeros.h"
@@ -78,6 +79,27 @@ std::optional<std::string> RecusaNumero(const char* item, const std::string& tex
 // The strict whole-number reading of an edit; nothing for any other text.
 std::optional<long long> InteiroDigitado(const std::string& texto) {
     return plat::LerInteiroEstrito(texto);
+}
+
+// A numeric field of a page: its caption, its text (null while the page disables it) and the
+// settings file's key of its value (null when the file does not keep it).
+struct Campo {
+    const char* Item;
+    const std::string* Texto;
+    const char* Secao;
+    const char* Chave;
+};
+
+// The first field whose text is no number, or a number its key does not take.
+template <std::size_t N> std::optional<std::string> RecusaCampos(const Campo (&campos)[N]) {
+    for (const Campo& c : campos) {
+        if (!c.Texto) continue;
+        if (std::optional<std::string> recusa = RecusaNumero(c.Item, *c.Texto)) return recusa;
+        if (!c.Secao) continue;
+        if (std::string recusa = RecusaValorConfiguracao(c.Item, c.Secao, c.Chave, Numero(*c.Texto)); !recusa.empty())
+            return recusa;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -174,38 +196,42 @@ std::optional<std::string> CConfiguracao::Validar(const SPaginaGeral& p) const {
     const std::optional<long long> prolongamento = InteiroDigitado(p.Prolongamento);
     if (!prolongamento || *prolongamento <= 0)
         return std::string("Valor inválido para prolongamento do eixo!");
-    if (p.AutoSave && !InteiroDigitado(p.AutoSaveTempo))
-        return std::string("Valor inválido para o intervalo de gravação automática!");
+    const std::optional<long long> minutos = InteiroDigitado(p.AutoSaveTempo);
+    if (p.AutoSave && !minutos) return std::string("Valor inválido para o intervalo de gravação automática!");
+    if (p.AutoSave)
+        if (std::string recusa = RecusaValorConfiguracao("Salvar estrutura a cada", "Modelo", "AutoSaveTempo",
+                                                         static_cast<double>(*minutos));
+            !recusa.empty())
+            return recusa;
     // Every number the page stores, read whole: a text read as 0 would be stored as a bound
-    // nobody typed. A field the page disables keeps what it holds.
-    const std::pair<const char*, const std::string*> numeros[] = {
-        {"Distância mínima entre dois nós", &p.Lnos},
-        {"Coeficiente de dilatação térmica", &p.Beta},
-        {"Variação da temperatura", p.ConsiderarTemperatura ? &p.DeltaT : nullptr},
-        {"Valor máximo para Sd/Rd no Auto-Dimens", &p.ADimMax},
-        {"Flecha máxima", &p.Flecha},
-        {"Ângulo Combinada", &p.AnguloCombinada},
-        {"Ângulo para travamento automático", p.TravamentoAutomatico ? &p.AnguloTravamento : nullptr},
-        {"Valor mínimo de deslocamento a considerar", &p.MinDesB1B2},
+    // nobody typed. A field the page disables keeps what it holds. A value the settings file
+    // keeps is refused as its reader refuses it (the settings' key, null for the model's own).
+    const Campo numeros[] = {
+        {"Distância mínima entre dois nós", &p.Lnos, "Config", "DistanciaMinimaEntre2Nos"},
+        {"Coeficiente de dilatação térmica", &p.Beta, "Temperatura", "beta"},
+        {"Variação da temperatura", p.ConsiderarTemperatura ? &p.DeltaT : nullptr, "Temperatura", "deltat"},
+        {"Valor máximo para Sd/Rd no Auto-Dimens", &p.ADimMax, "Dim", "ADimMax"},
+        {"Flecha máxima", &p.Flecha, "Dim", "FlechaMaxima"},
+        {"Ângulo Combinada", &p.AnguloCombinada, nullptr, nullptr},
+        {"Ângulo para travamento automático", p.TravamentoAutomatico ? &p.AnguloTravamento : nullptr, "Modelo",
+         "Angulo_Folga_Travamento"},
+        {"Valor mínimo de deslocamento a considerar", &p.MinDesB1B2, nullptr, nullptr},
     };
-    for (const auto& [item, texto] : numeros)
-        if (texto)
-            if (std::optional<std::string> recusa = RecusaNumero(item, *texto)) return recusa;
     // The limit divides the span: a zero is no limit at all.
-    if (Numero(p.Flecha) == 0) return std::string("No item 'Flecha máxima' o valor deve ser diferente de zero.");
-    return std::nullopt;
+    if (!RecusaNumero("Flecha máxima", p.Flecha) && Numero(p.Flecha) == 0)
+        return std::string("No item 'Flecha máxima' o valor deve ser diferente de zero.");
+    return RecusaCampos(numeros);
 }
 
 std::optional<std::string> CConfiguracao::ValidarDiagramas(const SPaginaDiagramas& p) const {
-    const std::pair<const char*, const std::string*> numeros[] = {
-        {"Distância entre linhas", p.Estilo == 1 ? &p.DistanciaLinhas : nullptr},
-        {"Desenhar valor máximo dos diagramas com", &p.Tamanho},
-        {"Não exibir valores menores que", p.OcultarPequenos ? &p.FatorPequenos : nullptr},
+    const Campo numeros[] = {
+        {"Distância entre linhas", p.Estilo == 1 ? &p.DistanciaLinhas : nullptr, "Dim",
+         "DistanciaEntreLinhasDiagrama"},
+        {"Desenhar valor máximo dos diagramas com", &p.Tamanho, "Exibir", "TamanhoDiagrama"},
+        {"Não exibir valores menores que", p.OcultarPequenos ? &p.FatorPequenos : nullptr, "Exibir",
+         "FatorParaExibirValorDiagramaPequeno"},
     };
-    for (const auto& [item, texto] : numeros)
-        if (texto)
-            if (std::optional<std::string> recusa = RecusaNumero(item, *texto)) return recusa;
-    return std::nullopt;
+    return RecusaCampos(numeros);
 }
 
 bool CConfiguracao::SalvarGeral(const SPaginaGeral& p) {

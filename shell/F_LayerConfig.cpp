@@ -109,8 +109,8 @@ TFrm_LayerConfig::TFrm_LayerConfig(QWidget* dono) : QDialog(dono) {
     Edt_LayerName->setObjectName("Edt_LayerName");
     Edt_LayerName->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 _-]*")), Edt_LayerName));
-    // As long a name as the model keeps, whole, in the project file and the undo steps.
-    Edt_LayerName->setMaxLength(static_cast<int>(MaximoCaracteresNome));
+    // No length cap here: the edit would cut a longer pasted name without a word. A name longer
+    // than the model keeps is refused as it is typed (see the textEdited handler).
     Edt_LayerName->installEventFilter(this);
     f->addRow(plat::AnsiParaQString("Nome:"), Edt_LayerName);
     CB_LayerEnabled = new QCheckBox(plat::AnsiParaQString("Habilitado"), grupo);
@@ -176,7 +176,17 @@ TFrm_LayerConfig::TFrm_LayerConfig(QWidget* dono) : QDialog(dono) {
     connect(Edt_LayerName, &QLineEdit::textEdited, this, [this](const QString& texto) {
         CLayer* layer = Focado();
         if (!layer || LayerZero(layer) || !Edt_LayerName->isEnabled()) return;
-        layer->Nome = plat::QStringParaAnsi(texto);
+        const std::string nome = plat::QStringParaAnsi(texto);
+        if (std::string recusa = RecusaNomeLongo(nome); !recusa.empty()) {
+            plat::Ui().MostrarMensagem("Nome de layer inválido!\n\n" + recusa);
+            const QSignalBlocker bloqueio(Edt_LayerName);
+            Edt_LayerName->setText(plat::AnsiParaQString(layer->Nome));
+            return;
+        }
+        // A layer never takes no name, not even for a moment: Cancel keeps what the editor
+        // changed. The cleared edit is refused by OK.
+        if (plat::Aparar(nome).empty()) return;
+        layer->Nome = nome;
         if (QListWidgetItem* item = LB_LayerName->currentItem()) item->setText(texto);
     });
     connect(But_Add, &QPushButton::clicked, this, [this] { But_AddClick(); });
@@ -341,6 +351,11 @@ void TFrm_LayerConfig::But_RemoveClick() {
 void TFrm_LayerConfig::But_OKClick() {
     if (!Layers) {
         accept();
+        return;
+    }
+    if (Edt_LayerName->isEnabled() && plat::Aparar(plat::QStringParaAnsi(Edt_LayerName->text())).empty()) {
+        plat::Ui().MostrarMensagem("Nome de layer inválido!\n\n" + Layers->RecusaNome(Focado(), ""));
+        Edt_LayerName->setFocus();
         return;
     }
     const int n = Layers->Count();

@@ -274,6 +274,8 @@ void TFrm_Main::SB_LocalizarNoClick() {
                                      "", plat::BotoesMsg::YesNo, plat::IconeMsg::Aviso) != plat::IDYES)
             return;
         if (primeira) {
+            // Both switches are kept in the project file: the change is an undo step.
+            if (!primeira->Visivel || (primeira->Layer && !primeira->Layer->Visivel)) v.SalvarDesfazer();
             primeira->Visivel = 1;
             if (primeira->Layer) primeira->Layer->Visivel = 1;
         }

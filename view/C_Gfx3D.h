@@ -231,12 +231,13 @@ public:
     // lines the reader cannot take, which every writer then leaves as it is
     // (ConfiguracaoIntocavel).
     // Switches Backup on and asks the main window for "UPDATE_IHM" and "ATUALIZAR_FatDim".
-    bool LerConfiguracao(std::string_view caminho = {});
+    // With `dizer` false nothing is said (a second view reading what the first one said).
+    bool LerConfiguracao(std::string_view caminho = {}, bool dizer = true);
     // Writes every key in one rewrite of the file, keeping the sections and keys it does
     // not write. false, reported in the message window, when the file could not be written,
     // or may not be: a line its reader cannot take, or a value it does not take (the user's
     // text would give way to the default that stood for it); the file then stays as it was.
-    bool GravarConfiguracao(std::string_view caminho = {});
+    bool GravarConfiguracao(std::string_view caminho = {}, bool dizer = true);
     // Why a writer of the settings file must leave it as it is (a line its reader cannot
     // take), as a message for the user; "" when it may be written.
     static std::string ConfiguracaoIntocavel(plat::ArquivoIni& ini);

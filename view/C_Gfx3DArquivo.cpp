@@ -995,6 +995,12 @@ bool CGfx3D::LerNativo(std::string_view nomeArquivo, bool substituir) {
         erro = entrada.Erro();
         if (lido) leitor.GravarArquivosTrabalho();
     }
+    // An old file's longer combination names were cut as such files were always read: said.
+    if (lido)
+        for (const std::string& nota : Modelo->Combinacoes.NomesCortados)
+            EscreverMensagem("Nome de combinação com mais de " + std::to_string(MaximoNomeCombinacao) +
+                             " caracteres em arquivo de versão antiga (" + nota + "): reduzido a " +
+                             std::to_string(MaximoNomeCombinacao) + " caracteres.");
     if (!lido) {
         if (versaoNova) plat::Ui().MostrarMensagem(MensagemVersaoNova);
         // Where the file is damaged, when the stream knows it: the user can look there.

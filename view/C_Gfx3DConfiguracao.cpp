@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Arquivos.h"
+#include "C_FaixasConfiguracao.h"
 #include "Ini.h"
 #include "Numeros.h"
 
@@ -146,7 +147,7 @@ public:
         if (!ini_.ExisteChave(secao, chave)) return padrao;
         const std::string texto = ini_.LerTexto(secao, chave);
         const std::optional<int> v = plat::ArquivoIni::TextoParaInteiro(texto);
-        if (v && *v >= minimo && *v <= maximo) return *v;
+        if (v && *v >= minimo && *v <= maximo && ValorConfiguracaoAceito(secao, chave, *v)) return *v;
         Ruim(secao, chave, texto);
         return padrao;
     }
@@ -158,21 +159,21 @@ public:
         return ini_.LerTexto(secao, chave, padrao);
     }
 
-    // `aceito` rejects values that are numbers but unusable for the field.
-    template <typename Aceito>
-    double Numero(const char* secao, const char* chave, double padrao, Aceito aceito) {
+    // A number within the key's range of the shared table (C_FaixasConfiguracao.h), which the
+    // preferences refuse alike; `aceito` rejects what the field's type cannot hold.
+    template <typename Aceito = bool (*)(double)>
+    double Numero(const char* secao, const char* chave, double padrao, Aceito aceito = Qualquer) {
         if (!ini_.ExisteChave(secao, chave)) return padrao;
         const std::string texto = ini_.LerTexto(secao, chave);
         const std::optional<double> v = plat::LerRealEstrito(texto);
-        if (v && std::isfinite(*v) && aceito(*v)) return *v;
+        if (v && ValorConfiguracaoAceito(secao, chave, *v) && aceito(*v)) return *v;
         Ruim(secao, chave, texto);
         return padrao;
     }
     // Into a single-precision field: a number beyond its range is as bad as no number.
-    template <typename Aceito = bool (*)(double)>
-    float Float(const char* secao, const char* chave, double padrao, Aceito aceito = Qualquer) {
-        return static_cast<float>(Numero(secao, chave, padrao, [&](double v) {
-            return std::fabs(v) <= std::numeric_limits<float>::max() && aceito(v);
+    float Float(const char* secao, const char* chave, double padrao) {
+        return static_cast<float>(Numero(secao, chave, padrao, [](double v) {
+            return std::fabs(v) <= std::numeric_limits<float>::max();
         }));
     }
 
@@ -188,25 +189,6 @@ private:
     plat::ArquivoIni& ini_;
 };
 
-// What the fields can use. The deflection limit and the design ratio divide; a diagram's size
-// and scale of 0 or below would flatten or turn it over; the merge distances are those the
-// preferences allow; the bracing slack is an angle between a bar and a plane; a thermal
-// coefficient below 0 turns a heating into a cooling.
-bool Positivo(double v) {
-    return v > 0;
-}
-bool NaoNegativo(double v) {
-    return v >= 0;
-}
-bool DistanciaNos(double v) {
-    return v >= 0 && v <= CGeometria::DistanciaMinimaMaximaMm;
-}
-bool AnguloFolga(double v) {
-    return v >= 0 && v <= 90;
-}
-bool EspacamentoDiagrama(double v) {
-    return std::fabs(v) < 1e9 && EspacamentoDiagramaValido(static_cast<std::int32_t>(std::lround(v)));
-}
 
 // Every key of the file in the order of its sections, read through `l` and handed to
 // `poe(field, value)`; `casas` takes the report decimal places. The check before a write
@@ -222,8 +204,8 @@ template <class Poe> void LerChaves(CGfx3D& v, Leitor& l, std::int32_t& casas, P
 
     for (const ChaveSwitch& s : switchesExibir)
         poe(e.*s.campo, l.Switch("Exibir", s.chave, s.padrao) ? 1 : 0);
-    poe(e.FatorDiagrama, l.Float("Exibir", "FatorDiagrama", 1.0, Positivo));
-    poe(e.TamanhoDiagrama, l.Float("Exibir", "TamanhoDiagrama", 80, Positivo));
+    poe(e.FatorDiagrama, l.Float("Exibir", "FatorDiagrama", 1.0));
+    poe(e.TamanhoDiagrama, l.Float("Exibir", "TamanhoDiagrama", 80));
     poe(e.FatorParaExibirValorDiagramaPequeno, l.Float("Exibir", "FatorParaExibirValorDiagramaPequeno", 10));
 
     poe(e.Fonte.Name, l.Texto("Font", "Name", "Arial"));
@@ -232,27 +214,26 @@ template <class Poe> void LerChaves(CGfx3D& v, Leitor& l, std::int32_t& casas, P
     poe(e.Fonte.Color, static_cast<plat::Cor>(l.Inteiro("Font", "Color", 0)));
 
     CGeometria& g = v.Modelo->Geometria;
-    poe(g.DistanciaMinimaEntreNos, l.Float("Config", "DistanciaMinimaEntreNos", 1, DistanciaNos));
-    poe(g.DistanciaMinimaEntre2Nos, l.Float("Config", "DistanciaMinimaEntre2Nos", 1, DistanciaNos));
+    poe(g.DistanciaMinimaEntreNos, l.Float("Config", "DistanciaMinimaEntreNos", 1));
+    poe(g.DistanciaMinimaEntre2Nos, l.Float("Config", "DistanciaMinimaEntre2Nos", 1));
 
     poe(e.DimPerc, l.Switch("Dim", "DimPerc", false) ? 1 : 0);
-    poe(op.RazaoMaximaAutoDim, l.Float("Dim", "ADimMax", 0.8, Positivo));
+    poe(op.RazaoMaximaAutoDim, l.Float("Dim", "ADimMax", 0.8));
     for (const ChaveCor& c : coresDim)
         poe(v.*c.campo, l.Inteiro("Dim", c.chave, c.padrao));
-    poe(op.FlechaMaxima, l.Float("Dim", "FlechaMaxima", 250, Positivo));
+    poe(op.FlechaMaxima, l.Float("Dim", "FlechaMaxima", 250));
     poe(e.Deformada, l.Switch("Dim", "Deformada", false) ? 1 : 0);
     poe(e.FatorDeform, static_cast<float>(l.Inteiro("Dim", "FatorDeform", 1)));
     for (const ChaveCor& c : coresResultado)
         poe(v.*c.campo, l.Inteiro("Dim", c.chave, c.padrao));
     poe(e.EstiloDiagrama, l.Inteiro("Dim", "EstiloDiagrama", 0, 0, EstiloDiagramaMaximo));
-    // The ordinate lines of a diagram are stepped by this spacing: a spacing that is not
-    // positive would never end, one beyond the preferences' limit is refused as they refuse it.
-    const double espacamento = l.Numero("Dim", "DistanciaEntreLinhasDiagrama", 10, EspacamentoDiagrama);
+    // The ordinate lines of a diagram are stepped by this spacing (its range in the table).
+    const double espacamento = l.Numero("Dim", "DistanciaEntreLinhasDiagrama", 10);
     poe(e.DistanciaEntreLinhasDiagrama, static_cast<std::int32_t>(std::lround(espacamento)));
 
     poe(v.EfeitoTemperaturaPadrao, l.Switch("Temperatura", "ConsiderarEfeitoTemperatura", false));
     poe(op.DeltaTTemperatura, l.Float("Temperatura", "deltat", 10));
-    poe(op.BetaTemperatura, l.Float("Temperatura", "beta", 1.2E-5, NaoNegativo));
+    poe(op.BetaTemperatura, l.Float("Temperatura", "beta", 1.2E-5));
 
     // The report decimal places shape a format text of one "#" per place.
     poe(casas, l.Inteiro("Relatorio", "CasasDecimais", 2, CasasDecimaisMinimo, CasasDecimaisMaximo));
@@ -266,9 +247,8 @@ template <class Poe> void LerChaves(CGfx3D& v, Leitor& l, std::int32_t& casas, P
     poe(op.TravamentoAutomatico, l.Inteiro("Modelo", "TravamentoAutomatico", 1) != 0);
     poe(op.TravamentoDeTercas, l.Inteiro("Modelo", "TravamentoDeTercas", 1) != 0);
     poe(op.AutoSave, l.Inteiro("Modelo", "AutoSave", 1) != 0);
-    poe(op.AutoSaveTempo, l.Inteiro("Modelo", "AutoSaveTempo", CGfx3D::AutoSavePadrao, CGfx3D::AutoSaveMinimo,
-                                   CGfx3D::AutoSaveMaximo));
-    poe(op.AnguloTravamento, l.Numero("Modelo", "Angulo_Folga_Travamento", 80, AnguloFolga));
+    poe(op.AutoSaveTempo, l.Inteiro("Modelo", "AutoSaveTempo", CGfx3D::AutoSavePadrao));
+    poe(op.AnguloTravamento, l.Numero("Modelo", "Angulo_Folga_Travamento", 80));
 }
 
 // The values of the file that its reader did not take, as "[section] key=text".
@@ -290,7 +270,7 @@ void CGfx3D::DefinirCaminhoConfiguracao(std::string_view caminho) {
     caminhoConfiguracaoDefinido.assign(caminho);
 }
 
-bool CGfx3D::LerConfiguracao(std::string_view caminho) {
+bool CGfx3D::LerConfiguracao(std::string_view caminho, bool dizer) {
     if (!Exibir || !Modelo) return false;
     const std::string arquivo = caminho.empty() ? CaminhoConfiguracao() : std::string(caminho);
     plat::ArquivoIni ini(arquivo);
@@ -315,8 +295,8 @@ bool CGfx3D::LerConfiguracao(std::string_view caminho) {
     // What cannot be read is said, and the file is left for the user to mend: written back, it
     // would lose the lines the reader did not take, and the values it replaced.
     const std::string aviso = ini.AvisoLeitura("O arquivo de configuração");
-    if (!aviso.empty()) EscreverMensagem(aviso);
-    for (const std::string& r : l.Ruins)
+    if (!aviso.empty() && dizer) EscreverMensagem(aviso);
+    for (const std::string& r : dizer ? l.Ruins : std::vector<std::string>{})
         EscreverMensagem("Valor inválido no arquivo de configuração " + arquivo + ": " + r +
                          " (foi usado o valor padrão, e o arquivo não será alterado enquanto não for corrigido)");
 
@@ -333,12 +313,12 @@ std::string CGfx3D::ConfiguracaoIntocavel(plat::ArquivoIni& ini) {
            " e não foi alterado: corrija-o ou apague-o para que as preferências sejam gravadas.";
 }
 
-bool CGfx3D::GravarConfiguracao(std::string_view caminho) {
+bool CGfx3D::GravarConfiguracao(std::string_view caminho, bool dizer) {
     if (!Exibir || !Modelo) return false;
     const std::string arquivo = caminho.empty() ? CaminhoConfiguracao() : std::string(caminho);
     plat::ArquivoIni ini(arquivo);
     if (const std::string intocavel = ConfiguracaoIntocavel(ini); !intocavel.empty()) {
-        EscreverMensagem(intocavel);
+        if (dizer) EscreverMensagem(intocavel);
         return false;
     }
     // Every key goes to memory and the file is rewritten once, at the end of the batch.
@@ -347,7 +327,8 @@ bool CGfx3D::GravarConfiguracao(std::string_view caminho) {
     // default that stood for it would stay as if the user had chosen it.
     if (const std::vector<std::string> ruins = ValoresRuins(*this, ini); !ruins.empty()) {
         ini.TerminarLote(); // nothing changed: nothing is written
-        EscreverMensagem("O arquivo de configuração " + arquivo + " tem um valor inválido (" + ruins.front() +
+        if (dizer)
+            EscreverMensagem("O arquivo de configuração " + arquivo + " tem um valor inválido (" + ruins.front() +
                          ") e não foi alterado: corrija-o ou apague-o para que as preferências sejam gravadas.");
         return false;
     }

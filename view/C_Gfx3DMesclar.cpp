@@ -301,9 +301,10 @@ bool CGfx3D::MesclarArquivo(std::string_view arquivo) {
         origem->DefinirCursor(CursorNormal);
         origem->Grid = Grid;
         origem->CanvasTela = CanvasTela;
-        // Both views work with the same settings.
-        GravarConfiguracao();
-        origem->LerConfiguracao();
+        // Both views work with the same settings. What the file holds that its reader or
+        // writer refuses was said when this view read it, and is not said again for the merge.
+        GravarConfiguracao({}, false);
+        origem->LerConfiguracao({}, false);
 
         // Every type the program opens can be merged. A file that cannot be read was
         // reported by its reader and leaves the source empty: nothing is merged.

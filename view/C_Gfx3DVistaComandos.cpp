@@ -3,6 +3,7 @@
 #include "C_Gfx3D.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -56,6 +57,26 @@ void TodasBarrasVisiveis(CListaLinhas& barras, bool visivel) {
 void DeselecionarBarras(CListaLinhas& barras) {
     for (CEntidade* e : barras)
         e->Selecionado = 0;
+}
+
+// A layer's visibility is kept in the project file: a command that changes it takes one undo
+// step before the change (which marks the model modified), and one that changes nothing takes
+// none. The change is tried first to tell, and undone for the snapshot.
+void MudarVisibilidadeLayers(CGfx3D& v, const std::function<void()>& muda) {
+    CListaLayer& layers = v.Modelo->Geometria.Layers;
+    const auto marcas = [&layers] {
+        std::vector<std::uint8_t> r;
+        r.reserve(static_cast<std::size_t>(layers.Count()));
+        for (const CEntidade* e : layers) r.push_back(e->Visivel ? 1 : 0);
+        return r;
+    };
+    const std::vector<std::uint8_t> antes = marcas();
+    muda();
+    if (marcas() == antes) return;
+    std::size_t i = 0;
+    for (CEntidade* e : layers) e->Visivel = antes[i++];
+    v.SalvarDesfazer();
+    muda();
 }
 
 // Every layer whose name equals the name without regard to case gets the visibility; with
@@ -213,7 +234,7 @@ int IsolarLayer(CGfx3D& v, const std::string& texto) {
     bool escolheu = false;
     CLayer* layer = LayerEscolhido(g, escolheu);
     if (!escolheu) return 1;
-    if (layer) VisibilidadeLayers(g.Layers, layer->Nome, true, true);
+    if (layer) MudarVisibilidadeLayers(v, [&] { VisibilidadeLayers(g.Layers, layer->Nome, true, true); });
     v.Redesenhar();
     v.ModeloAlterado(0);
     v.DefinirEstado(0, 0, 0, 0);
@@ -227,7 +248,7 @@ int CongelarLayer(CGfx3D& v, const std::string& texto) {
         bool escolheu = false;
         CLayer* layer = LayerEscolhido(g, escolheu);
         if (!escolheu) break;
-        if (layer) VisibilidadeLayers(g.Layers, layer->Nome, false, false);
+        if (layer) MudarVisibilidadeLayers(v, [&] { VisibilidadeLayers(g.Layers, layer->Nome, false, false); });
         v.ModeloAlterado(0);
         v.Redesenhar();
         v.DefinirEstado(0, 0, 0, 0);
@@ -236,8 +257,10 @@ int CongelarLayer(CGfx3D& v, const std::string& texto) {
 }
 
 int DescongelarLayers(CGfx3D& v) {
-    for (CEntidade* e : v.Modelo->Geometria.Layers)
-        e->Visivel = 1;
+    MudarVisibilidadeLayers(v, [&v] {
+        for (CEntidade* e : v.Modelo->Geometria.Layers)
+            e->Visivel = 1;
+    });
     v.ModeloAlterado(0);
     v.Redesenhar();
     v.DefinirEstado(0, 0, 0, 0);

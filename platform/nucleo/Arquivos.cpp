@@ -310,6 +310,13 @@ GravacaoSegura::GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link) {
     // The bits to keep are those of the file that gets replaced: never a link's target when
     // the link itself is what gets replaced.
     const bool existe = (link == AlvoLink::Seguir ? ::stat(destino_.c_str(), &st) : ::lstat(destino_.c_str(), &st)) == 0;
+    // A file its owner made read-only is not replaced behind that mark: the write fails, as
+    // writing into the file itself would.
+    if (existe && S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, destino_.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        falhou_ = true;
+        return;
+    }
 
     const fs::path pasta = destino_.parent_path();
     // Short enough that the temporary name stays within the file-name limit; the process

@@ -60,7 +60,8 @@ enum class AlvoLink { Seguir, Substituir };
 // is checked; Concluir() flushes, syncs and closes it, Confirmar() does what Concluir has not
 // done yet and renames over the target, keeping the target's permission bits. Without
 // Confirmar the temporary file is removed and the target stays as it was. A target that is a
-// symbolic link is treated as `link` says.
+// symbolic link is treated as `link` says; a regular file this process may not write (read-only)
+// is not replaced: the write fails from the start.
 class GravacaoSegura {
 public:
     explicit GravacaoSegura(std::string_view caminhoAnsi, AlvoLink link = AlvoLink::Seguir);

@@ -155,4 +155,32 @@ TEST_F(JanelaTeste, ColarRecusadoNaoMudaOModeloNemODesfazer) {
     EXPECT_EQ(V().ListaDesfazer.Count(), 1);
 }
 
+// A settings file with a value its reader refuses: said when the program read it, and not said
+// again by the merge of a structure, whose second view works with the same settings.
+TEST_F(JanelaTeste, MesclagemNaoRepeteOValorRecusadoDaConfiguracao) {
+    AbrirNovoProjeto();
+    const std::string cfg = raiz + "/config-teste.cfg";
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cfg, "[Dim]\r\nFlechaMaxima=-300\r\n"));
+    CGfx3D::DefinirCaminhoConfiguracao(cfg);
+    const auto vezes = [this] {
+        int n = 0;
+        for (const std::string& l : Linhas())
+            n += l.find("FlechaMaxima=-300") != std::string::npos;
+        return n;
+    };
+    EXPECT_FALSE(V().LerConfiguracao());
+    EXPECT_EQ(vezes(), 1);
+    const std::string fonte = raiz + "/fonte.bw3";
+    ASSERT_TRUE(plat::CopiarArquivo(std::string(QM_EXAMPLES_DIR) + "/portico.bw3", fonte));
+    ui.ResponderArquivo(fonte);
+    janela->mnu_ImpSubClick();
+    EXPECT_EQ(ui.RespostasPendentes(), 0u);
+    EXPECT_EQ(M().Geometria.Barras.Count(), 4);
+    EXPECT_EQ(vezes(), 1) << ::testing::PrintToString(Linhas());
+    std::string texto;
+    ASSERT_TRUE(plat::LerArquivoInteiro(cfg, texto));
+    EXPECT_EQ(texto, "[Dim]\r\nFlechaMaxima=-300\r\n");
+    CGfx3D::DefinirCaminhoConfiguracao("");
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 // multiple selection.
 #include "JanelaTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,6 +157,54 @@ TEST_F(LayerConfigTeste, AddedLayerIsNamedByTheCountAndOkRefusesDuplicateNamesIn
               (std::vector<std::string>{
                   "Nome de layer inválido!\n\nO nome de layer \"lIvRe\"já foi utilizado nesta estrutura"}));
     EXPECT_EQ(L().Count(), 6); // nothing reverted
+}
+
+// A pasted name longer than the model keeps is refused whole, naming the limit, not cut; an
+// emptied name is refused by OK and never reaches the layer (Cancel keeps what the editor
+// changed). A name of the whole length is taken and goes through the project file whole.
+TEST_F(LayerConfigTeste, LongOrEmptyNameIsRefusedNamingTheLimitAndAFullLengthNameIsKeptWhole) {
+    const std::string longo(MaximoCaracteresNome + 1, 'a'), inteiro(MaximoCaracteresNome, 'b');
+    const auto colar = [](QLineEdit* e, const std::string& texto) {
+        e->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(texto.c_str()));
+        e->paste();
+    };
+    Editar([&](TFrm_LayerConfig& f) {
+        Focar(f, 3);
+        colar(f.Edt_LayerName, longo);
+        EXPECT_EQ(f.Edt_LayerName->text(), "Livre");
+        EXPECT_EQ(L().Layer(3)->Nome, "Livre");
+        colar(f.Edt_LayerName, inteiro);
+        EXPECT_EQ(L().Layer(3)->Nome, inteiro);
+        // Emptied: OK refuses, the layer keeps its name.
+        f.Edt_LayerName->selectAll();
+        QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.Edt_LayerName, &apagar);
+        EXPECT_EQ(f.Edt_LayerName->text(), "");
+        EXPECT_EQ(L().Layer(3)->Nome, inteiro);
+        f.But_OKClick();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        f.Edt_LayerName->setText(plat::AnsiParaQString(inteiro));
+        f.But_OKClick();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(Mostrados(plat::TipoTexto::Mensagem),
+              (std::vector<std::string>{"Nome de layer inválido!\n\nO nome não pode ter mais de 254 caracteres.",
+                                        "Nome de layer inválido!\n\nO layer precisa de um nome."}));
+    ASSERT_EQ(janela->ExecutarComando("SAVE"), 1);
+    ui.ResponderArquivo(M().NomeArquivo);
+    ASSERT_NE(janela->ExecutarComando("OPEN"), 0);
+    EXPECT_NE(L().Buscar(inteiro), nullptr);
+
+    // Emptied and cancelled: the layer keeps its name.
+    Editar([&](TFrm_LayerConfig& f) {
+        Focar(f, 1);
+        f.Edt_LayerName->selectAll();
+        QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.Edt_LayerName, &apagar);
+        f.But_Cancel->click();
+    });
+    EXPECT_EQ(L().Layer(1)->Nome, "Barras");
 }
 
 TEST_F(LayerConfigTeste, SeveralSelectedLayersShowTheFirstsValuesMarkDifferencesAndTakeEditsTogether) {

@@ -54,6 +54,18 @@ protected:
         ferramentas.reset();
         JanelaTeste::TearDown();
     }
+    // The preferences' general page as the program fills it, with the temperature and the
+    // automatic bracing on (their fields enabled).
+    std::unique_ptr<TFrm_Config> PaginaGeral() {
+        auto f = std::make_unique<TFrm_Config>(janela.get());
+        LigarOpcoesVista(V(), f->OnDefinirOpcao, f->OnLerOpcao);
+        f->Cores = &V();
+        f->Modelo = &M();
+        f->CarregarValores();
+        f->cbx_considerar->setChecked(true);
+        f->cbx_tr_aut->setChecked(true);
+        return f;
+    }
     static void Comandos(std::initializer_list<const char*> linhas) {
         for (const char* l : linhas)
             plat::Entradas().Adicionar(plat::Entrada::ComandoTexto(l));
@@ -148,13 +160,8 @@ TEST_F(NumerosFormulariosTeste, FormularioDeFerramentasRecusaTextoQueNaoEhNumero
 // The preferences: each number of the general page and of the diagram page refused by name, the
 // form left open with everything as typed and nothing stored; then the page stored.
 TEST_F(NumerosFormulariosTeste, PreferenciasRecusamTextoQueNaoEhNumero) {
-    TFrm_Config f(janela.get());
-    LigarOpcoesVista(V(), f.OnDefinirOpcao, f.OnLerOpcao);
-    f.Cores = &V();
-    f.Modelo = &M();
-    f.CarregarValores();
-    f.cbx_considerar->setChecked(true);
-    f.cbx_tr_aut->setChecked(true);
+    const std::unique_ptr<TFrm_Config> pagina = PaginaGeral();
+    TFrm_Config& f = *pagina;
     const float flecha = M().Opcoes.FlechaMaxima;
     struct Caso {
         QLineEdit* Edit;
@@ -231,6 +238,95 @@ TEST_F(NumerosFormulariosTeste, PreferenciasRecusamTextoQueNaoEhNumero) {
     diagramas.ExecutarDiagramas();
     EXPECT_EQ(recusas, 3 * int(TextosRecusados.size()));
     EXPECT_EQ(V().Exibir->TamanhoDiagrama, 2.5f);
+}
+
+// The preferences store only what the settings file's reader takes back: a number outside its
+// key's range is refused naming the field, and the same value in the settings file is refused
+// by its reader; a number at the end of the range is stored, written and read back.
+TEST_F(NumerosFormulariosTeste, PreferenciasRecusamOQueOLeitorDaConfiguracaoRecusa) {
+    const std::string cfg = raiz + "/config-teste.cfg";
+    struct Caso {
+        const char* Campo;
+        const char* Secao;
+        const char* Chave;
+        std::vector<std::string> Recusados;
+        const char* Faixa;
+        std::string Aceito;
+    };
+    const std::vector<Caso> gerais = {
+        {"Distância mínima entre dois nós", "Config", "DistanciaMinimaEntre2Nos", {"-1", "500.5"}, "de 0 a 500", "500"},
+        {"Coeficiente de dilatação térmica", "Temperatura", "beta", {"-1.2e-5"}, "maior ou igual a 0", "0"},
+        {"Valor máximo para Sd/Rd no Auto-Dimens", "Dim", "ADimMax", {"-0.8", "0"}, "maior que 0", "0.95"},
+        {"Flecha máxima", "Dim", "FlechaMaxima", {"-250"}, "maior que 0", "0.5"},
+        {"Ângulo para travamento automático", "Modelo", "Angulo_Folga_Travamento", {"-1", "90.5"}, "de 0 a 90", "90"},
+        {"Salvar estrutura a cada", "Modelo", "AutoSaveTempo", {"0", "31"}, "de 1 a 30", "30"},
+    };
+    const std::vector<Caso> diagramas = {
+        {"Distância entre linhas", "Dim", "DistanciaEntreLinhasDiagrama", {"0", "1001"}, "de 1 a 1000", "1000"},
+        {"Desenhar valor máximo dos diagramas com", "Exibir", "TamanhoDiagrama", {"0", "-80"}, "maior que 0", "2.5"},
+    };
+    // The settings file's reader refuses the value (said, the default taken) or takes it.
+    const auto lido = [&](const Caso& c, const std::string& valor) {
+        EXPECT_TRUE(plat::GravarArquivoInteiro(cfg, "[" + std::string(c.Secao) + "]\r\n" + c.Chave + "=" + valor + "\r\n"));
+        return V().LerConfiguracao(cfg);
+    };
+    // Each refused value through the form, then the accepted one; `ok` presses the page's button.
+    const auto tentar = [&](QDialog& d, const std::vector<Caso>& casos, const std::function<QLineEdit*(int)>& edit,
+                            const std::function<void()>& ok) {
+        for (std::size_t i = 0; i < casos.size(); ++i) {
+            const Caso& c = casos[i];
+            SCOPED_TRACE(c.Campo);
+            for (const std::string& texto : c.Recusados) {
+                SCOPED_TRACE(texto);
+                ui.LimparMostrados();
+                Colar(edit(int(i)), texto);
+                d.setResult(-1);
+                ok();
+                EXPECT_EQ(d.result(), -1);
+                EXPECT_EQ(UltimaMensagem(), "No item '" + std::string(c.Campo) + "' o valor deve ser " + c.Faixa + ".");
+            }
+            Colar(edit(int(i)), c.Aceito);
+        }
+        ui.LimparMostrados();
+        ok();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << UltimaMensagem();
+    };
+
+    const std::unique_ptr<TFrm_Config> pagina = PaginaGeral();
+    TFrm_Config& f = *pagina;
+    f.cb_autosave->setChecked(true);
+    QLineEdit* const editsGerais[] = {f.ed_Lnos, f.ed_beta, f.Edit6, f.LFlecha,
+                                      f.ed_ang_tr, f.ed_autosavetempo};
+    tentar(f, gerais, [&](int i) { return editsGerais[i]; }, [&] { f.But_OK->click(); });
+    EXPECT_EQ(M().Opcoes.FlechaMaxima, 0.5f);
+    EXPECT_EQ(M().Opcoes.AutoSaveTempo, 30);
+
+    ui.ResponderModal(plat::PassoDialogo([&](QDialog& d) {
+        auto& c = static_cast<TFrm_Config&>(d);
+        c.rb_linhas->setChecked(true);
+        QLineEdit* const edits[] = {c.Edit5, c.Edit7};
+        tentar(c, diagramas, [&](int i) { return edits[i]; }, [&] { c.Button1->click(); });
+        return int(plat::IDOK);
+    }));
+    TFrm_Config paginaDiagramas(janela.get());
+    LigarOpcoesVista(V(), paginaDiagramas.OnDefinirOpcao, paginaDiagramas.OnLerOpcao);
+    paginaDiagramas.ExecutarDiagramas();
+    EXPECT_EQ(V().Exibir->TamanhoDiagrama, 2.5f);
+
+    // What the form stored is written and read back without a word.
+    ASSERT_TRUE(plat::GravarArquivoInteiro(cfg, ""));
+    ASSERT_TRUE(V().GravarConfiguracao(cfg));
+    ui.LimparMostrados();
+    EXPECT_TRUE(V().LerConfiguracao(cfg));
+    EXPECT_EQ(M().Opcoes.FlechaMaxima, 0.5f);
+    EXPECT_EQ(M().Opcoes.AnguloTravamento, 90);
+    // The reader refuses what the form refused, and takes what it took.
+    for (const std::vector<Caso>* pagina : {&gerais, &diagramas})
+        for (const Caso& c : *pagina) {
+            SCOPED_TRACE(c.Chave);
+            for (const std::string& texto : c.Recusados) EXPECT_FALSE(lido(c, texto)) << texto;
+            EXPECT_TRUE(lido(c, c.Aceito));
+        }
 }
 
 } // namespace

@@ -547,3 +547,104 @@ TEST_F(ProgramaTeste, CombinacoesComNumeroCortadoNaoSaoLidas) {
         }
     }
 }
+
+// A combination's name longer than its record keeps (19 characters), in a combinations file or
+// in a project: refused naming its line, nothing of the file taken, and the macro stops there,
+// as at any file not read. A name of 19 characters is read and written back whole.
+TEST_F(ProgramaTeste, NomeDeCombinacaoMaiorQueORegistroNaoEhCortado) {
+    const std::string cmb = raiz + "/combinacoes.cmb", lidas = raiz + "/lidas.cmb", obra = raiz + "/obra.bw3";
+    ASSERT_EQ(Rodar({"--lote", projeto, "--macro", Macro("cmb.mcr", "SALVAR_CMB\r\n" + cmb + "\r\n")}).Codigo, 0);
+    const std::string original = Ler(projeto);
+    const struct {
+        std::string Arquivo, Texto, Abrir;
+    } arquivos[] = {{cmb, Ler(cmb), "ABRIR_CMB"}, {obra, original, "open"}};
+    const std::string longo = "ELU 1 vento a 90 gra", justo = "ELU 1 vento a 90 gr";
+    ASSERT_EQ(longo.size(), 20u);
+    for (const auto& a : arquivos)
+        for (const std::string& nome : {longo, justo}) {
+            SCOPED_TRACE(a.Arquivo + " " + nome);
+            const std::string conteudo = Trocar(a.Texto, "\r\n4\r\nELU 1\r\n", "\r\n4\r\n" + nome + "\r\n");
+            const int linha = LinhaEm(conteudo, conteudo.find(nome));
+            ASSERT_TRUE(plat::GravarArquivoInteiro(a.Arquivo, conteudo));
+            std::error_code ec;
+            fs::remove(lidas, ec);
+            const Resultado r = Rodar({"--lote", projeto, "--macro",
+                                       Macro("ler.mcr", a.Abrir + "\r\n" + a.Arquivo + "\r\nSALVAR_CMB\r\n" + lidas + "\r\n")});
+            EXPECT_EQ(Ler(a.Arquivo), conteudo);
+            EXPECT_EQ(Ler(projeto), original);
+            if (nome == justo) {
+                EXPECT_EQ(r.Codigo, 0) << r.Erros;
+                EXPECT_TRUE(Contem(Ler(lidas), "\r\n4\r\n" + justo + "\r\n")) << Ler(lidas);
+                continue;
+            }
+            EXPECT_EQ(r.Codigo, 1);
+            EXPECT_TRUE(Contem(r.Erros, "Dado inválido na linha " + std::to_string(linha) + ": o nome de combinação \"" +
+                                            longo + "\" tem mais de 19 caracteres"))
+                << r.Erros;
+            EXPECT_FALSE(fs::exists(lidas));
+        }
+}
+
+// Thawing the layers changes what the project file keeps (their visibility): the model is
+// marked modified, and the end of the batch run saves it as it saves any change.
+TEST_F(ProgramaTeste, LayerDescongeladoEhUmaMudancaDoProjeto) {
+    // Layer "0": enabled, not selected, then its visibility and identity.
+    const std::string visivel = "Entidade\r\n2\r\n2\r\n2\r\n0\r\n2\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n2\r\n";
+    const std::string congelado = "Entidade\r\n2\r\n2\r\n2\r\n0\r\n2\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n0\r\n2\r\n";
+    const std::string original = Ler(projeto);
+    const std::size_t layer = original.find("Layers\r\n") + 23;
+    ASSERT_EQ(original.find(visivel), layer);
+    ASSERT_TRUE(plat::GravarArquivoInteiro(projeto, Trocar(original, visivel, congelado)));
+    const Resultado r = Rodar({"--lote", projeto, "--macro", Macro("descongelar.mcr", "DescongelarTodosLayer\r\n")});
+    EXPECT_EQ(r.Codigo, 0) << r.Erros;
+    EXPECT_EQ(Ler(projeto).find(visivel), layer);
+}
+
+// A file made read-only is not written over by a save, Save As or export of a macro: the file
+// stays, the run fails, and the macro stops at that line, so the erase and the save after it
+// never run.
+TEST_F(ProgramaTeste, ArquivoSomenteLeituraParaOMacro) {
+    const std::string pasta = raiz + "/teste-permissao";
+    fs::create_directory(pasta);
+    fs::permissions(pasta, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool recusa = PastaRecusaEscrita(pasta);
+    fs::permissions(pasta, fs::perms::owner_all);
+    if (!recusa) GTEST_SKIP() << "this machine cannot keep a process from writing a read-only file";
+    const std::string original = Ler(projeto), depois = "ERASE\r\ntudo\r\n\r\nsave\r\n";
+    const struct {
+        const char* Nome;
+        const char* Extensao;
+        std::string Linhas; // before the name of the read-only file
+        bool ProjetoEhOArquivo;
+    } casos[] = {
+        {"save", ".bw3", "", true},
+        {"saveas", ".bw3", "PAGINA Geometria\r\nsaveas\r\n", false},
+        {"dxfout", ".dxf", "PAGINA Geometria\r\ndxfout\r\n", false},
+        {"SALVAR_CMB", ".cmb", "PAGINA Geometria\r\nSALVAR_CMB\r\n", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string alvo = raiz + "/protegido" + c.Extensao;
+        std::error_code ec;
+        fs::permissions(alvo, fs::perms::owner_all, ec); // a file of the row before
+        ASSERT_TRUE(plat::GravarArquivoInteiro(alvo, c.ProjetoEhOArquivo ? original : std::string("antes")));
+        fs::permissions(alvo, fs::perms::owner_read | fs::perms::group_read);
+        const std::string linhas =
+            c.ProjetoEhOArquivo ? "save\r\n" + depois : c.Linhas + alvo + "\r\n" + depois;
+        const int linha = c.ProjetoEhOArquivo ? 1 : 3; // the line of the file's name
+        const std::string macro = Macro("lote.mcr", linhas);
+        const std::string antes = Ler(alvo);
+        permissoesValem = true;
+        const Resultado r = Rodar({"--lote", c.ProjetoEhOArquivo ? alvo : projeto, "--macro", macro});
+        permissoesValem = false;
+        EXPECT_EQ(r.Codigo, 1) << r.Erros;
+        EXPECT_TRUE(Contem(r.Erros, "O arquivo da linha " + std::to_string(linha) +
+                                        " do macro não foi gravado: as linhas seguintes do macro não foram "
+                                        "executadas."))
+            << r.Erros;
+        EXPECT_TRUE(Contem(r.Saida, "Nós: 5, barras: 4, apoios: 5")) << r.Saida;
+        EXPECT_EQ(Ler(alvo), antes);
+        EXPECT_EQ(Ler(projeto), original);
+        fs::permissions(alvo, fs::perms::owner_all);
+    }
+}

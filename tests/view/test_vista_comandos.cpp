@@ -152,6 +152,53 @@ TEST_F(VistaComandosTeste, IsolarCongelarEDescongelarLayers) {
     EXPECT_TRUE(pilares->Visivel && L(0)->Visivel);
 }
 
+// A layer's visibility is kept in the project file: each command that changes it takes one undo
+// step, which brings it back, and marks the model modified; one that changes nothing takes none.
+TEST_F(VistaComandosTeste, VisibilidadeMudadaEhUmPassoDeDesfazerEMarcaOModelo) {
+    Geo().Layers.Adicionar("Pilares");
+    Barra(-300, 0, 0, -100, 0, 0);
+    Barra(100, 0, 0, 300, 0, 0);
+    B(0)->Layer = L(1);
+    struct Caso {
+        const char* Nome;
+        std::vector<int> Antes; // layers "0" and "Pilares", bars 0 and 1
+        std::vector<ItemRoteiro> Roteiro;
+        bool Muda;
+    };
+    const std::vector<Caso> casos = {
+        {"congelar", {1, 1, 1, 1}, {"CongelaLayer", CliqueEm(-200, 0), Esc()}, true},
+        {"congelar sem escolher", {1, 1, 1, 1}, {"CongelaLayer", Esc()}, false},
+        {"congelar o layer 0 com outro congelado", {1, 0, 1, 1}, {"CongelaLayer", CliqueEm(200, 0), Esc()}, true},
+        {"isolar", {1, 1, 1, 1}, {"IsolaLayer", CliqueEm(-200, 0)}, true},
+        {"isolar o único visível", {0, 1, 1, 1}, {"IsolaLayer", CliqueEm(-200, 0)}, false},
+        {"descongelar todos", {0, 0, 1, 1}, {"DescongelarTodosLayer"}, true},
+        {"descongelar todos já visíveis", {1, 1, 1, 1}, {"DescongelarTodosLayer"}, false},
+    };
+    // Undo reads the model back: its entities are looked up each time.
+    const auto marcas = [this] {
+        return std::vector<int>{L(0)->Visivel ? 1 : 0, L(1)->Visivel ? 1 : 0, B(0)->Visivel ? 1 : 0,
+                                B(1)->Visivel ? 1 : 0};
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        L(0)->Visivel = c.Antes[0];
+        L(1)->Visivel = c.Antes[1];
+        B(0)->Visivel = c.Antes[2];
+        B(1)->Visivel = c.Antes[3];
+        Desenhar();
+        v->DefinirAlterado(false);
+        const int passos = v->ListaDesfazer.Count();
+        Executar(c.Roteiro);
+        EXPECT_TRUE(v->Ocioso());
+        EXPECT_EQ(marcas() != c.Antes, c.Muda);
+        EXPECT_EQ(v->ListaDesfazer.Count(), passos + (c.Muda ? 1 : 0));
+        EXPECT_EQ(v->Alterado(), c.Muda);
+        if (!c.Muda) continue;
+        Executar({"UNDO"});
+        EXPECT_EQ(marcas(), c.Antes);
+    }
+}
+
 TEST_F(VistaComandosTeste, EsconderEMostrarBarras) {
     Barra(-300, 0, 0, -100, 0, 0);
     Barra(100, 0, 0, 300, 0, 0);
