@@ -162,7 +162,7 @@ TEST_F(LayerConfigTeste, AddedLayerIsNamedByTheCountAndOkRefusesDuplicateNamesIn
 // A pasted name longer than the model keeps is refused whole, naming the limit, not cut; an
 // emptied name is refused by OK and never reaches the layer (Cancel keeps what the editor
 // changed). A name of the whole length is taken and goes through the project file whole.
-TEST_F(LayerConfigTeste, LongOrEmptyNameIsRefusedNamingTheLimitAndAFullLengthNameIsKeptWhole) {
+TEST_F(LayerConfigTeste, NomeLongoOuVazioRecusadoDizendoOLimiteENomeDe254GuardadoInteiro) {
     const std::string longo(MaximoCaracteresNome + 1, 'a'), inteiro(MaximoCaracteresNome, 'b');
     const auto colar = [](QLineEdit* e, const std::string& texto) {
         e->selectAll();
